@@ -1,0 +1,137 @@
+// The definition parser against cJSON on the same bytes: a lobby table list of
+// about 100 KB, as the lobby receives it, and a table "act" message of about
+// 150 bytes, as a table receives many of them per second. Both parsers build
+// their whole tree and free it in every iteration.
+
+#include <benchmark/benchmark.h>
+#include <cjson/cJSON.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "foundation/defparser/definition_parser2.h"
+#include "foundation/object.h"
+#include "foundation/variant.h"
+
+namespace {
+
+using tnddefparser::CTndDefinitionParser2;
+
+constexpr size_t kLobbyBytes = 100 * 1024;
+
+// One table of the lobby list. `json` quotes the keys and separates members
+// with commas; otherwise it writes the looser definition-text form.
+std::string Table(int index, bool json) {
+  const char* format = json
+      ? "{\"id\": %d, \"name\": \"Table %d - Night Owls\", \"game\": \"holdem\", \"limit\": \"nl\", "
+        "\"sb\": 0.25, \"bb\": 0.5, \"seats\": 9, \"players\": %d, \"waiting\": %d, "
+        "\"avgpot\": %d.75, \"flags\": {\"fast\": true, \"private\": false, \"jackpot\": null}, "
+        "\"currency\": \"EUR\", \"occupied\": [1, 2, 5, 6, 8, 9]}"
+      : "{id: %d name: \"Table %d - Night Owls\" game: holdem limit: nl "
+        "sb: 0.25 bb: 0.5 seats: 9 players: %d waiting: %d "
+        "avgpot: %d.75 flags: {fast: true private: false jackpot: null} "
+        "currency: EUR occupied: [1, 2, 5, 6, 8, 9]}";
+  char buffer[512];
+  std::snprintf(buffer, sizeof(buffer), format, 100000 + index, index, index % 10, index % 4,
+                index % 97);
+  return buffer;
+}
+
+std::string LobbyList(bool json) {
+  std::string text = json ? "{\"type\": \"lobby_tables\", \"ts\": 1700000000, \"tables\": ["
+                          : "{type: lobby_tables ts: 1700000000 tables: [";
+  for (int i = 0; text.size() < kLobbyBytes; ++i) {
+    text += (i == 0 ? "" : ", ") + Table(i, json);
+  }
+  return text + "]}";
+}
+
+const std::string kAct =
+    "{\"cmd\": \"act\", \"tid\": 4711, \"hid\": 987654321, \"seat\": 3, \"action\": \"raise\", "
+    "\"amount\": 12.5, \"stack\": 187.25, \"pot\": 43.0, \"next\": 4, \"timeout\": 15000}";
+
+void ParseWithDefinitionParser(benchmark::State& state, const std::string& text) {
+  for (auto _ : state) {
+    CTndDefinitionParser2 parser(text.data(), static_cast<int>(text.size()));
+    CTndObject record;
+    parser.Parse(record);
+    benchmark::DoNotOptimize(record.GetEntries().size());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  state.counters["messages/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
+}
+
+void ParseWithCJson(benchmark::State& state, const std::string& text) {
+  for (auto _ : state) {
+    cJSON* root = cJSON_Parse(text.c_str());
+    if (root == nullptr) {
+      throw std::runtime_error("cJSON refused the text");
+    }
+    benchmark::DoNotOptimize(root);
+    cJSON_Delete(root);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  state.counters["messages/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
+}
+
+void BM_DefParse_Lobby(benchmark::State& state) {
+  static const std::string text = LobbyList(true);
+  ParseWithDefinitionParser(state, text);
+}
+
+void BM_cJSON_Parse_Lobby(benchmark::State& state) {
+  static const std::string text = LobbyList(true);
+  ParseWithCJson(state, text);
+}
+
+// The same bytes through cJSON into a CTndObject, the record the definition
+// parser fills.
+void BM_JsonToRecord_Lobby(benchmark::State& state) {
+  static const std::string text = LobbyList(true);
+  for (auto _ : state) {
+    CTndObject record(text.c_str());
+    benchmark::DoNotOptimize(record.GetEntries().size());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+// Building and freeing the parsed tree alone, without reading any text: the
+// floor the variant's storage sets for every parser that fills it.
+void BM_VariantDeepCopy_Lobby(benchmark::State& state) {
+  static const std::string text = LobbyList(true);
+  CTndVariant parsed;
+  CTndDefinitionParser2 parser(text.data(), static_cast<int>(text.size()));
+  parser.ParseVariant(parsed);
+  for (auto _ : state) {
+    CTndVariant copy;
+    copy.DeepCopyFrom(parsed);
+    benchmark::DoNotOptimize(copy.Count());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_DefParse_LobbyDefinitionText(benchmark::State& state) {
+  static const std::string text = LobbyList(false);
+  ParseWithDefinitionParser(state, text);
+}
+
+void BM_DefParse_Act(benchmark::State& state) {
+  ParseWithDefinitionParser(state, kAct);
+}
+
+void BM_cJSON_Parse_Act(benchmark::State& state) {
+  ParseWithCJson(state, kAct);
+}
+
+}  // namespace
+
+BENCHMARK(BM_DefParse_Lobby);
+BENCHMARK(BM_cJSON_Parse_Lobby);
+BENCHMARK(BM_JsonToRecord_Lobby);
+BENCHMARK(BM_VariantDeepCopy_Lobby);
+BENCHMARK(BM_DefParse_LobbyDefinitionText);
+BENCHMARK(BM_DefParse_Act);
+BENCHMARK(BM_cJSON_Parse_Act);

@@ -1,0 +1,85 @@
+#include "foundation/defparser/def_numbers.h"
+
+#include <locale.h>
+#include <stdlib.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace tnddefparser {
+
+namespace {
+
+locale_t ClassicLocale() {
+  static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return locale;
+}
+
+bool ConsumedAll(const TTndString<char>& text, const char* end) {
+  return end == text.c_str() + text.size();
+}
+
+// The common case of a few decimal digits, read as strtoll would read them.
+bool ReadShortDecimal(const TTndString<char>& text, int64_t& value) {
+  const size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
+  if (text.size() <= sign || text.size() > sign + 18) {
+    return false;
+  }
+  int64_t magnitude = 0;
+  for (size_t i = sign; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c < '0' || c > '9') {
+      return false;
+    }
+    magnitude = magnitude * 10 + (c - '0');
+  }
+  value = sign != 0 ? -magnitude : magnitude;
+  return true;
+}
+
+}  // namespace
+
+bool TndDefReadInteger(const TTndString<char>& text, int64_t& value) {
+  if (ReadShortDecimal(text, value)) {
+    return true;
+  }
+  const int base = text.compare(0, 2, "0x") == 0 ? 16 : 10;
+  char* end = nullptr;
+  value = strtoll_l(text.c_str(), &end, base, ClassicLocale());
+  return !text.empty() && ConsumedAll(text, end);
+}
+
+bool TndDefReadReal(const TTndString<char>& text, double& value) {
+  char* end = nullptr;
+  errno = 0;
+  value = strtod_l(text.c_str(), &end, ClassicLocale());
+  return end != text.c_str() && errno != ERANGE;
+}
+
+int32_t TndDefLeadingInt32(const TTndString<char>& text) {
+  const long long value = strtoll_l(text.c_str(), nullptr, 10, ClassicLocale());
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long long>(value)));
+}
+
+bool TndDefReadIndex(const TTndString<char>& text, unsigned long& index) {
+  if (text.empty()) {
+    return false;
+  }
+  char* end = nullptr;
+  index = strtoul_l(text.c_str(), &end, 10, ClassicLocale());
+  return ConsumedAll(text, end);
+}
+
+long TndDefReadHexLong(const char* bytes, int count) {
+  char buffer[9] = {};
+  std::memcpy(buffer, bytes, static_cast<size_t>(count));
+  return strtol_l(buffer, nullptr, 16, ClassicLocale());
+}
+
+unsigned long TndDefReadHexULong(const char* bytes, int count) {
+  char buffer[9] = {};
+  std::memcpy(buffer, bytes, static_cast<size_t>(count));
+  return strtoul_l(buffer, nullptr, 16, ClassicLocale());
+}
+
+}  // namespace tnddefparser

@@ -1,0 +1,412 @@
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "foundation/defparser/def_numbers.h"
+#include "foundation/defparser/definition_parser2.h"
+#include "foundation/defparser/internal/def_helpers.h"
+
+namespace tnddefparser {
+
+namespace {
+
+enum : uint8_t {
+  kDigit = 1,
+  kHexDigit = 2,
+  kWordStart = 4,
+  kWordByte = 8,
+  kSpace = 16,
+  // Bytes that end a run of plain string bytes.
+  kStringStop = 32,
+};
+
+constexpr std::array<uint8_t, 256> MakeByteClasses() {
+  std::array<uint8_t, 256> classes{};
+  for (int c = 0; c < 256; ++c) {
+    const bool digit = c >= '0' && c <= '9';
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    const bool hexLetter = (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    const bool wordStart = letter || c == '/' || c == '@' || c == '_';
+    uint8_t bits = 0;
+    bits |= digit ? kDigit : 0;
+    bits |= digit || hexLetter ? kHexDigit : 0;
+    bits |= wordStart ? kWordStart : 0;
+    bits |= wordStart || digit || c == '-' || c == '[' || c == ']' ? kWordByte : 0;
+    bits |= c == ' ' || (c >= '\t' && c <= '\r') ? kSpace : 0;
+    bits |= c == '"' || c == '\\' || c == '\n' ? kStringStop : 0;
+    classes[static_cast<size_t>(c)] = bits;
+  }
+  return classes;
+}
+
+constexpr std::array<uint8_t, 256> kByteClasses = MakeByteClasses();
+
+bool Is(char c, uint8_t byteClass) {
+  return (kByteClasses[static_cast<unsigned char>(c)] & byteClass) != 0;
+}
+
+bool IsLeadingPartOf(const char* text, size_t length, const char* word) {
+  return length <= std::strlen(word) && std::memcmp(text, word, length) == 0;
+}
+
+// A "]" ends a word only while the word could still become a keyword, so that
+// [true] and [null] parse while b] stays one word.
+bool IsKeywordStart(const char* text, size_t length) {
+  return IsLeadingPartOf(text, length, "true") || IsLeadingPartOf(text, length, "false") ||
+         IsLeadingPartOf(text, length, "null");
+}
+
+bool IsSurrogate(unsigned long code, unsigned long first) {
+  return code >= first && code <= first + 0x3FF;
+}
+
+constexpr unsigned long kReplacementCharacter = 0xFFFD;
+
+void AppendUtf8(TTndString<char>& text, unsigned long code) {
+  if (code < 0x80) {
+    text.push_back(static_cast<char>(code));
+    return;
+  }
+  if (code < 0x800) {
+    text.push_back(static_cast<char>(0xC0 | (code >> 6)));
+    text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    return;
+  }
+  if (code < 0x10000) {
+    text.push_back(static_cast<char>(0xE0 | (code >> 12)));
+    text.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    return;
+  }
+  text.push_back(static_cast<char>(0xF0 | (code >> 18)));
+  text.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+  text.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+  text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+}
+
+}  // namespace
+
+signed char CTndDefinitionParser2::ReadChar(bool consume) {
+  if (IsEndOfInput()) {
+    Raise("Unexpected EOF");
+  }
+  const char* at = m_source->data + m_source->position;
+  if (consume) {
+    ++m_source->position;
+    if (*at == '\n') {
+      ++m_source->line;
+    }
+  }
+  return static_cast<signed char>(*at);
+}
+
+void CTndDefinitionParser2::SetToken(EDefTokenType kind, const char* text, size_t length) {
+  m_token.kind = kind;
+  m_token.text.clear();
+  m_token.text.append(text, length);
+}
+
+void CTndDefinitionParser2::ScanToken() {
+  for (;;) {
+    if (m_source == nullptr) {
+      SetToken(EDefTokenType::End, "", 0);
+      return;
+    }
+    SDefSource& source = *m_source;
+    const std::vector<int32_t>& states = source.conditionalStates;
+    const bool active = states.empty() || std::all_of(states.begin(), states.end(),
+                                                      [](int32_t state) { return state == 1; });
+    SkipWhitespace(source);
+    if (source.position >= source.length) {
+      if (!states.empty()) {
+        Raise("Unterminated #if/#ifdef");
+      }
+      if (m_sources.size() > 1) {
+        PopSource();
+        continue;
+      }
+      SetToken(EDefTokenType::End, "", 0);
+      return;
+    }
+    const char c = source.data[source.position];
+    if (c == '#') {
+      ReadDirectiveLine(active);
+      continue;
+    }
+    if (!active) {
+      SkipInactiveText(source);
+      continue;
+    }
+    if (c == '/' && SkipComment(source)) {
+      continue;
+    }
+    ScanOneToken(source);
+    return;
+  }
+}
+
+void CTndDefinitionParser2::SkipWhitespace(SDefSource& source) {
+  const char* data = source.data;
+  const int32_t length = source.length;
+  int32_t position = source.position;
+  int32_t line = source.line;
+  while (position < length && Is(data[position], kSpace)) {
+    line += data[position] == '\n' ? 1 : 0;
+    ++position;
+  }
+  source.position = position;
+  source.line = line;
+}
+
+void CTndDefinitionParser2::SkipInactiveText(SDefSource& source) {
+  const char* data = source.data;
+  int32_t position = source.position;
+  while (position < source.length && data[position] != '#') {
+    source.line += data[position] == '\n' ? 1 : 0;
+    ++position;
+  }
+  source.position = position;
+}
+
+bool CTndDefinitionParser2::SkipComment(SDefSource& source) {
+  const char* data = source.data;
+  const int32_t start = source.position;
+  if (start + 1 >= source.length) {
+    return false;
+  }
+  if (data[start + 1] == '/') {
+    const void* lineFeed = std::memchr(data + start, '\n', static_cast<size_t>(source.length - start));
+    source.position = lineFeed != nullptr ? static_cast<int32_t>(static_cast<const char*>(lineFeed) - data)
+                                          : source.length;
+    return true;
+  }
+  if (data[start + 1] != '*') {
+    return false;
+  }
+  int32_t position = start + 2;
+  while (position + 1 < source.length && !(data[position] == '*' && data[position + 1] == '/')) {
+    source.line += data[position] == '\n' ? 1 : 0;
+    ++position;
+  }
+  if (position + 1 >= source.length) {
+    source.line += position < source.length && data[position] == '\n' ? 1 : 0;
+    source.position = source.length;
+    Raise("C-style comment is not terminated");
+  }
+  source.position = position + 2;
+  return true;
+}
+
+void CTndDefinitionParser2::ScanOneToken(SDefSource& source) {
+  const char* data = source.data;
+  const int32_t position = source.position;
+  const char c = data[position];
+  const bool signedNumber = c == '-' && position + 1 < source.length &&
+                            (Is(data[position + 1], kDigit) || data[position + 1] == '.');
+  if (signedNumber || c == '.' || Is(c, kDigit)) {
+    ScanNumber(source);
+  } else if (Is(c, kWordStart)) {
+    ScanWord(source);
+  } else if (c == '"') {
+    ScanString(source);
+  } else {
+    ScanSymbol(source);
+  }
+}
+
+void CTndDefinitionParser2::ScanNumber(SDefSource& source) {
+  const char* data = source.data;
+  const int32_t length = source.length;
+  const int32_t start = source.position;
+  int32_t position = start;
+  if (data[position] == '-') {
+    ++position;
+  }
+  const auto skipDigits = [&](uint8_t byteClass) {
+    while (position < length && Is(data[position], byteClass)) {
+      ++position;
+    }
+  };
+  // Base 16 only right after a leading "0", so -0x10 is -0 followed by a word.
+  if (position == start && data[position] == '0' && position + 1 < length &&
+      data[position + 1] == 'x') {
+    position += 2;
+    skipDigits(kHexDigit);
+  } else {
+    ++position;
+    skipDigits(kDigit);
+  }
+  bool real = false;
+  if (position < length && data[position] == '.') {
+    real = true;
+    ++position;
+    skipDigits(kDigit);
+  }
+  if (position < length && (data[position] == 'e' || data[position] == 'E')) {
+    real = true;
+    ++position;
+    if (position < length && (data[position] == '-' || data[position] == '+')) {
+      ++position;
+    }
+    skipDigits(kDigit);
+  }
+  source.position = position;
+  const size_t size = static_cast<size_t>(position - start);
+  if (size == 1 && data[start] == '.') {
+    SetToken(EDefTokenType::Symbol, data + start, size);
+    return;
+  }
+  SetToken(real ? EDefTokenType::Real : EDefTokenType::Integer, data + start, size);
+}
+
+void CTndDefinitionParser2::ScanWord(SDefSource& source) {
+  const char* data = source.data;
+  const int32_t start = source.position;
+  int32_t position = start + 1;
+  while (position < source.length && Is(data[position], kWordByte)) {
+    if (data[position] == ']' && IsKeywordStart(data + start, static_cast<size_t>(position - start))) {
+      break;
+    }
+    ++position;
+  }
+  source.position = position;
+  const char* text = data + start;
+  const size_t size = static_cast<size_t>(position - start);
+  EDefTokenType kind = EDefTokenType::Identifier;
+  if (size == 4 && std::memcmp(text, "null", 4) == 0) {
+    kind = EDefTokenType::Null;
+  } else if (IsLeadingPartOf(text, size, "true") || IsLeadingPartOf(text, size, "false")) {
+    kind = EDefTokenType::Bool;
+  }
+  SetToken(kind, text, size);
+}
+
+void CTndDefinitionParser2::ScanString(SDefSource& source) {
+  m_token.kind = EDefTokenType::String;
+  m_token.text.clear();
+  ++source.position;
+  for (;;) {
+    const char* data = source.data;
+    const int32_t start = source.position;
+    const int32_t length = source.length;
+    int32_t position = start;
+    int32_t lines = 0;
+    for (;;) {
+      while (position < length && !Is(data[position], kStringStop)) {
+        ++position;
+      }
+      if (position >= length || data[position] != '\n') {
+        break;
+      }
+      ++lines;
+      ++position;
+    }
+    m_token.text.append(data + start, static_cast<size_t>(position - start));
+    source.position = position;
+    source.line += lines;
+    if (position >= source.length) {
+      Raise("Unterminated string");
+    }
+    if (data[position] == '"') {
+      ++source.position;
+      return;
+    }
+    ReadEscape();
+  }
+}
+
+void CTndDefinitionParser2::ReadEscape() {
+  ReadChar(true);
+  const char escaped = static_cast<char>(ReadChar(true));
+  TTndString<char>& text = m_token.text;
+  switch (escaped) {
+    case 'n':
+      text.push_back('\n');
+      return;
+    case 'r':
+      text.push_back('\r');
+      return;
+    case 't':
+      text.push_back('\t');
+      return;
+    case 'b':
+      text.push_back('\b');
+      return;
+    case 'f':
+      text.push_back('\f');
+      return;
+    case 'u':
+      ReadUnicodeEscape();
+      return;
+    case '0':
+      break;
+    default:
+      text.push_back(escaped);
+      return;
+  }
+  if (ReadChar(false) != 'x') {
+    text.push_back('\0');
+    return;
+  }
+  ReadChar(true);
+  char digits[2];
+  digits[0] = static_cast<char>(ReadChar(true));
+  digits[1] = static_cast<char>(ReadChar(true));
+  const long value = TndDefReadHexLong(digits, 2);
+  if (value > 255) {
+    Raise("Illegal hexadecimal value in string");
+  }
+  text.push_back(static_cast<char>(value));
+}
+
+unsigned long CTndDefinitionParser2::ReadHexDigits(int count) {
+  char digits[8];
+  for (int i = 0; i < count; ++i) {
+    digits[i] = static_cast<char>(ReadChar(true));
+  }
+  return TndDefReadHexULong(digits, count);
+}
+
+// A high surrogate directly followed by an escaped low one makes one code
+// point; any surrogate left alone becomes U+FFFD, so the text stays UTF-8.
+void CTndDefinitionParser2::ReadUnicodeEscape() {
+  const unsigned long code = ReadHexDigits(4);
+  TTndString<char>& text = m_token.text;
+  if (IsSurrogate(code, 0xD800)) {
+    const char* next = m_source->data + m_source->position;
+    const bool escapeFollows = m_source->length - m_source->position >= 6 && next[0] == '\\' &&
+                               next[1] == 'u';
+    const unsigned long low = escapeFollows ? TndDefReadHexULong(next + 2, 4) : 0;
+    if (IsSurrogate(low, 0xDC00)) {
+      m_source->position += 6;
+      AppendUtf8(text, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
+      return;
+    }
+    AppendUtf8(text, kReplacementCharacter);
+    return;
+  }
+  if (IsSurrogate(code, 0xDC00) || code > 0xFFFF) {
+    AppendUtf8(text, kReplacementCharacter);
+    return;
+  }
+  AppendUtf8(text, code);
+}
+
+void CTndDefinitionParser2::ScanSymbol(SDefSource& source) {
+  const char* data = source.data;
+  const int32_t position = source.position;
+  const char c = data[position];
+  const char next = position + 1 < source.length ? data[position + 1] : '\0';
+  const bool doubled = (c == '&' || c == '|' || c == '=') && next == c;
+  const bool comparison = (c == '!' || c == '<' || c == '>') && next == '=';
+  const size_t size = doubled || comparison ? 2 : 1;
+  source.position += static_cast<int32_t>(size);
+  m_token.kind = EDefTokenType::Symbol;
+  m_token.text.clear();
+  m_token.text.push_back(c);
+  if (size == 2) {
+    m_token.text.push_back(next);
+  }
+}
+
+}  // namespace tnddefparser

@@ -1,0 +1,98 @@
+#include "foundation/object.h"
+
+#include <utility>
+
+CTndObject::CTndObject(const TndVariantMap* entries) {
+  if (entries) InsertAll(*entries);
+}
+
+CTndObject::CTndObject(CTndObject&& other) noexcept : m_entries(std::move(other.m_entries)) {
+  other.m_entries.clear();
+}
+
+CTndObject::~CTndObject() = default;
+
+bool CTndObject::Insert(const TTndString<char>& key, const CTndVariant& value) {
+  if (key.empty() || m_entries.count(key)) return false;
+  m_entries.emplace(key, std::make_shared<CTndVariant>(value));
+  return true;
+}
+
+bool CTndObject::InsertMove(const TTndString<char>& key, CTndVariant&& value) {
+  if (key.empty()) return false;
+  auto element = std::make_shared<CTndVariant>(std::move(value));
+  return m_entries.emplace(key, std::move(element)).second;
+}
+
+bool CTndObject::InsertString(const TTndString<char>& key, const TTndString<char>& value) {
+  return InsertMove(key, CTndVariant(value));
+}
+
+bool CTndObject::InsertObject(const TTndString<char>& key, const CTndObject& other) {
+  return InsertMove(key, CTndVariant(other.m_entries));
+}
+
+bool CTndObject::Set(const TTndString<char>& key, const CTndVariant& value) {
+  if (key.empty()) return false;
+  // A new element, never a write into the old one: holders of the old keep it.
+  m_entries.insert_or_assign(key, std::make_shared<CTndVariant>(value));
+  return true;
+}
+
+bool CTndObject::SetString(const TTndString<char>& key, const TTndString<char>& value) {
+  return Set(key, CTndVariant(value));
+}
+
+bool CTndObject::SetString(const TTndString<char>& key, const char* value) {
+  return Set(key, CTndVariant(value));
+}
+
+bool CTndObject::SetInt(const TTndString<char>& key, int32_t value) {
+  return Set(key, CTndVariant(value));
+}
+
+bool CTndObject::SetUInt64(const TTndString<char>& key, uint64_t value) {
+  CTndVariant element;
+  element.SetUInt64(value);
+  return Set(key, element);
+}
+
+uint32_t CTndObject::InsertAll(const TndVariantMap& entries) {
+  for (const auto& [key, element] : entries) m_entries.insert_or_assign(key, element);
+  return static_cast<uint32_t>(entries.size());
+}
+
+bool CTndObject::Get(const TTndString<char>& key, CTndVariant& value) const {
+  const auto found = m_entries.find(key);
+  if (found == m_entries.end()) return false;
+  value.CopyFrom(*found->second);
+  return true;
+}
+
+bool CTndObject::GetPtr(const TTndString<char>& key, CTndVariant** element) const {
+  const auto found = m_entries.find(key);
+  if (found == m_entries.end()) return false;
+  if (element) *element = found->second.get();
+  return true;
+}
+
+bool CTndObject::GetString(const TTndString<char>& key, TTndString<char>& value) const {
+  const auto found = m_entries.find(key);
+  if (found == m_entries.end()) return false;
+  value = found->second->GetStringRef();
+  return true;
+}
+
+bool CTndObject::GetInt(const TTndString<char>& key, int32_t& value) const {
+  const auto found = m_entries.find(key);
+  if (found == m_entries.end()) return false;
+  value = found->second->ToInt32();
+  return true;
+}
+
+bool CTndObject::GetBool(const TTndString<char>& key, bool& value) const {
+  const auto found = m_entries.find(key);
+  if (found == m_entries.end()) return false;
+  value = found->second->ToBool();
+  return true;
+}

@@ -1,0 +1,161 @@
+#include "libvint/core/window_message_queue.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace libvint {
+
+namespace {
+
+// Holds a read lock of the callback list for one scope.
+class CReadGuard {
+ public:
+  explicit CReadGuard(CTndMultiReaderWriterLock& lock) : m_lock(lock) { m_lock.ReadLock(); }
+  ~CReadGuard() { m_lock.ReadUnlock(); }
+  CReadGuard(const CReadGuard&) = delete;
+  CReadGuard& operator=(const CReadGuard&) = delete;
+
+ private:
+  CTndMultiReaderWriterLock& m_lock;
+};
+
+// Holds the write lock of the callback list for one scope.
+class CWriteGuard {
+ public:
+  explicit CWriteGuard(CTndMultiReaderWriterLock& lock) : m_lock(lock) { m_lock.WriteLock(); }
+  ~CWriteGuard() { m_lock.WriteUnlock(); }
+  CWriteGuard(const CWriteGuard&) = delete;
+  CWriteGuard& operator=(const CWriteGuard&) = delete;
+
+ private:
+  CTndMultiReaderWriterLock& m_lock;
+};
+
+bool IsOwnThread(const std::thread& thread) {
+  return thread.get_id() == std::this_thread::get_id();
+}
+
+}  // namespace
+
+CWindowMessageQueue::~CWindowMessageQueue() {
+  StopMessageThread();
+  JoinMessageThread();
+}
+
+int32_t CWindowMessageQueue::PostMessage(const std::shared_ptr<IDisplayObject>& sender,
+                                         uint32_t id, const CTndVariant& data) {
+  {
+    std::lock_guard<std::mutex> lock(m_postedMutex);
+    m_posted.push_back({sender, id, data});
+  }
+  // Harmless without a thread: a start clears the signal and its thread sets it again.
+  m_signals.Set(kPostedSignal);
+  return 0;
+}
+
+void CWindowMessageQueue::AddMessageCallback(
+    const std::shared_ptr<IWindowMessageCallback>& callback) {
+  if (!callback) return;
+  // The test and the append under one write lock, so two threads cannot both add.
+  CWriteGuard lock(m_callbacksLock);
+  std::erase_if(m_callbacks, [](const TEntryPtr& entry) {
+    if (!entry->callback.expired()) return false;
+    entry->removed = true;
+    return true;
+  });
+  if (FindLive(callback) != m_callbacks.end()) return;
+  auto entry = std::make_shared<SCallbackEntry>();
+  entry->callback = callback;
+  m_callbacks.push_back(std::move(entry));
+}
+
+void CWindowMessageQueue::RemoveMessageCallback(
+    const std::shared_ptr<IWindowMessageCallback>& callback) {
+  if (!callback) return;
+  CWriteGuard lock(m_callbacksLock);
+  const auto found = FindLive(callback);
+  if (found == m_callbacks.end()) return;
+  (*found)->removed = true;
+  m_callbacks.erase(found);
+}
+
+void CWindowMessageQueue::SuspendMessageCallback(
+    const std::shared_ptr<IWindowMessageCallback>& callback, bool suspend) {
+  if (!callback) return;
+  CWriteGuard lock(m_callbacksLock);
+  const auto found = FindLive(callback);
+  if (found != m_callbacks.end()) (*found)->enabled = !suspend;
+}
+
+void CWindowMessageQueue::StartMessageThread() {
+  if (IsOwnThread(m_thread)) return;
+  StopMessageThread();
+  JoinMessageThread();
+  m_signals.Reset(kStopSignal | kPostedSignal);
+  m_thread = std::thread(&CWindowMessageQueue::MessageThreadProc, this);
+}
+
+void CWindowMessageQueue::StopMessageThread() { m_signals.Set(kStopSignal); }
+
+void CWindowMessageQueue::JoinMessageThread() {
+  if (!m_thread.joinable() || IsOwnThread(m_thread)) return;
+  m_thread.join();
+}
+
+void CWindowMessageQueue::MessageThreadProc() {
+  // Delivers what was posted while no thread ran.
+  m_signals.Set(kPostedSignal);
+  while (m_signals.WaitAny(kStopSignal | kPostedSignal) == kPostedSignal) {
+    // Cleared before the delivery; ProcessPostedMessage sets it again while
+    // messages wait, so no post is lost between here and the next wait.
+    m_signals.Reset(kPostedSignal);
+    ProcessPostedMessage();
+  }
+}
+
+void CWindowMessageQueue::ProcessPostedMessage() {
+  const std::optional<SPostedMessage> message = TakeFront();
+  if (!message) return;
+  for (const TEntryPtr& entry : SnapshotCallbacks()) {
+    // Both strong references keep their objects alive through the call.
+    const std::shared_ptr<IWindowMessageCallback> receiver = ReceiverOf(*entry);
+    if (!receiver) continue;
+    const std::shared_ptr<IDisplayObject> sender = message->sender.lock();
+    receiver->OnMessage(sender.get(), message->id, message->data);
+  }
+  if (HasPosted()) m_signals.Set(kPostedSignal);
+}
+
+std::optional<CWindowMessageQueue::SPostedMessage> CWindowMessageQueue::TakeFront() {
+  std::lock_guard<std::mutex> lock(m_postedMutex);
+  if (m_posted.empty()) return std::nullopt;
+  std::optional<SPostedMessage> front(std::move(m_posted.front()));
+  m_posted.pop_front();
+  return front;
+}
+
+bool CWindowMessageQueue::HasPosted() {
+  std::lock_guard<std::mutex> lock(m_postedMutex);
+  return !m_posted.empty();
+}
+
+std::vector<CWindowMessageQueue::TEntryPtr> CWindowMessageQueue::SnapshotCallbacks() {
+  CReadGuard lock(m_callbacksLock);
+  return m_callbacks;
+}
+
+std::shared_ptr<IWindowMessageCallback> CWindowMessageQueue::ReceiverOf(
+    const SCallbackEntry& entry) {
+  CReadGuard lock(m_callbacksLock);
+  if (entry.removed || !entry.enabled) return nullptr;
+  return entry.callback.lock();
+}
+
+std::vector<CWindowMessageQueue::TEntryPtr>::iterator CWindowMessageQueue::FindLive(
+    const std::shared_ptr<IWindowMessageCallback>& callback) {
+  return std::find_if(m_callbacks.begin(), m_callbacks.end(), [&callback](const TEntryPtr& entry) {
+    return entry->callback.lock() == callback;
+  });
+}
+
+}  // namespace libvint

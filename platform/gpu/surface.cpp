@@ -1,0 +1,32 @@
+#include "platform/gpu/surface.h"
+
+#include <algorithm>
+
+#include "platform/gpu/float_conversion.h"
+
+namespace platform::gpu {
+
+bool CSurface::Resize(int32_t width, int32_t height) {
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return false;
+  const size_t texels = static_cast<size_t>(width) * static_cast<size_t>(height);
+  m_colour.assign(texels * 4, 0);
+  m_depth.assign(texels, 0.0f);
+  m_stencil.assign(texels, 0);
+  m_width = width;
+  m_height = height;
+  return true;
+}
+
+void CSurface::ClearColour(const SFloat4& colour) {
+  const uint8_t rgba[4] = {ToUnorm8(colour.x), ToUnorm8(colour.y), ToUnorm8(colour.z),
+                           ToUnorm8(colour.w)};
+  for (size_t i = 0; i < m_colour.size(); i += 4) std::copy(rgba, rgba + 4, m_colour.begin() + i);
+}
+
+void CSurface::ClearDepth(float depth) { std::fill(m_depth.begin(), m_depth.end(), depth); }
+
+void CSurface::ClearStencil(uint8_t stencil) {
+  std::fill(m_stencil.begin(), m_stencil.end(), stencil);
+}
+
+}  // namespace platform::gpu

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gpu/vector.h"
+
+namespace platform::gpu {
+
+// The planes one frame is drawn into: RGBA colour (8 bits a channel, rows top
+// down, pitch width × 4 bytes), a float depth plane and an 8-bit stencil
+// plane, all of one size. A new surface has no pixels until it is resized.
+//   CSurface surface; surface.Resize(640, 480); surface.ClearColour({0, 0, 0, 1});
+class CSurface {
+ public:
+  // The largest side a surface accepts, the texture limit of the Direct3D 11 class of device.
+  static constexpr int32_t kMaxSide = 16384;
+
+  // Reallocates every plane at the size, filled with zeros. False, leaving
+  // the surface unchanged, when a side is below 1 or above kMaxSide.
+  bool Resize(int32_t width, int32_t height);
+
+  int32_t GetWidth() const { return m_width; }
+  int32_t GetHeight() const { return m_height; }
+
+  // Each colour component is clamped to [0, 1] and stored in 8 bits.
+  void ClearColour(const SFloat4& colour);
+  void ClearDepth(float depth);
+  void ClearStencil(uint8_t stencil);
+
+  const std::vector<uint8_t>& GetColourBytes() const { return m_colour; }
+  const std::vector<float>& GetDepth() const { return m_depth; }
+  const std::vector<uint8_t>& GetStencil() const { return m_stencil; }
+
+ private:
+  int32_t m_width = 0;
+  int32_t m_height = 0;
+  std::vector<uint8_t> m_colour;
+  std::vector<float> m_depth;
+  std::vector<uint8_t> m_stencil;
+};
+
+}  // namespace platform::gpu

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "platform/gpu/software_device.h"
+
+namespace platform::gpu {
+namespace {
+
+std::vector<uint8_t> Repeat(std::initializer_list<uint8_t> rgba, size_t texels) {
+  std::vector<uint8_t> bytes;
+  for (size_t i = 0; i < texels; ++i) bytes.insert(bytes.end(), rgba);
+  return bytes;
+}
+
+TEST(GpuSurface, RefusesSidesOutsideTheDeviceLimitsAndKeepsItsPlanes) {
+  CSurface surface;
+  ASSERT_TRUE(surface.Resize(3, 2));
+  EXPECT_EQ(surface.GetColourBytes().size(), 3u * 2u * 4u);
+  EXPECT_EQ(surface.GetDepth().size(), 6u);
+  EXPECT_EQ(surface.GetStencil().size(), 6u);
+
+  const std::pair<int32_t, int32_t> refused[] = {{0, 2},
+                                                 {3, 0},
+                                                 {-1, 2},
+                                                 {CSurface::kMaxSide + 1, 2},
+                                                 {3, std::numeric_limits<int32_t>::max()}};
+  for (const auto& [width, height] : refused) {
+    SCOPED_TRACE(testing::Message() << width << "x" << height);
+    EXPECT_FALSE(surface.Resize(width, height));
+    EXPECT_EQ(surface.GetWidth(), 3);
+    EXPECT_EQ(surface.GetHeight(), 2);
+    EXPECT_EQ(surface.GetColourBytes().size(), 24u);
+  }
+  EXPECT_TRUE(surface.Resize(CSurface::kMaxSide, 1));
+}
+
+TEST(GpuSurface, ClearsEachPlaneOnItsOwn) {
+  CSurface surface;
+  ASSERT_TRUE(surface.Resize(2, 2));
+  surface.ClearColour({2.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), 0.5f});
+  EXPECT_EQ(surface.GetColourBytes(), Repeat({255, 0, 0, 128}, 4));
+  EXPECT_EQ(surface.GetDepth(), std::vector<float>(4, 0.0f));
+
+  surface.ClearDepth(1.0f);
+  surface.ClearStencil(7);
+  EXPECT_EQ(surface.GetDepth(), std::vector<float>(4, 1.0f));
+  EXPECT_EQ(surface.GetStencil(), std::vector<uint8_t>(4, 7));
+  EXPECT_EQ(surface.GetColourBytes(), Repeat({255, 0, 0, 128}, 4));
+}
+
+TEST(GpuSoftwareDevice, HasNothingToDrawOrPresentBeforeTheSwapChain) {
+  CSoftwareDevice device;
+  EXPECT_FALSE(device.HasSwapChain());
+  EXPECT_FALSE(device.Present());
+  EXPECT_FALSE(device.ResizeSwapChain(4, 4));
+  EXPECT_TRUE(device.GetRenderTargetRect().IsEmpty());
+  EXPECT_FALSE(device.CreateSwapChain(0, 4));
+  EXPECT_FALSE(device.HasSwapChain());
+}
+
+TEST(GpuSoftwareDevice, PresentShowsTheBackBufferAndCountsFrames) {
+  CSoftwareDevice device;
+  ASSERT_TRUE(device.CreateSwapChain(2, 1));
+  EXPECT_EQ(device.GetRenderTargetRect(), (SRect{0, 0, 2, 1}));
+
+  device.GetBackBuffer().ClearColour({1.0f, 0.0f, 0.0f, 1.0f});
+  ASSERT_TRUE(device.Present());
+  EXPECT_EQ(device.GetFrontBuffer().GetColourBytes(), Repeat({255, 0, 0, 255}, 2));
+
+  device.GetBackBuffer().ClearColour({0.0f, 0.0f, 1.0f, 1.0f});
+  EXPECT_EQ(device.GetFrontBuffer().GetColourBytes(), Repeat({255, 0, 0, 255}, 2));
+  ASSERT_TRUE(device.Present());
+  EXPECT_EQ(device.GetFrontBuffer().GetColourBytes(), Repeat({0, 0, 255, 255}, 2));
+  EXPECT_EQ(device.GetPresentedFrameCount(), 2u);
+}
+
+TEST(GpuSoftwareDevice, ResizeKeepsTheBuffersWhenTheSizeIsRefused) {
+  CSoftwareDevice device;
+  ASSERT_TRUE(device.CreateSwapChain(2, 2));
+  EXPECT_FALSE(device.ResizeSwapChain(0, 0));
+  EXPECT_EQ(device.GetRenderTargetRect(), (SRect{0, 0, 2, 2}));
+
+  ASSERT_TRUE(device.ResizeSwapChain(5, 3));
+  EXPECT_EQ(device.GetRenderTargetRect(), (SRect{0, 0, 5, 3}));
+  EXPECT_EQ(device.GetFrontBuffer().GetWidth(), 5);
+  EXPECT_EQ(device.GetFrontBuffer().GetHeight(), 3);
+}
+
+}  // namespace
+}  // namespace platform::gpu
