@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+class CTndVariant;
 
 // The text type of the whole system: a standard string with a virtual destructor
 // and the text operations every subsystem calls. TTndString<char> holds UTF-8
@@ -59,6 +62,10 @@ class TTndString : public std::basic_string<C, Traits, Allocator> {
                                         const std::map<TTndString, TTndString>& values);
   // Replaces "{0}", "{1}"... by the arguments, one `const char*` per counted index.
   static TTndString FormatIndexedArgs(const char* pattern, ...);
+  // As FormatIndexedArgs, taking the text of each string element of a vector
+  // variant's elements; missing and non-string elements give the empty text.
+  static TTndString FormatIndexed(const char* pattern,
+                                  const std::vector<std::shared_ptr<CTndVariant>>& elements);
 };
 
 using TndPlaceholderMap = std::map<TTndString<char>, TTndString<char>>;
@@ -102,6 +109,9 @@ TTndString<char> TTndString<char>::ReplacePlaceholders(const TTndString& pattern
                                                        const std::map<TTndString, TTndString>& values);
 template <>
 TTndString<char> TTndString<char>::FormatIndexedArgs(const char* pattern, ...);
+template <>
+TTndString<char> TTndString<char>::FormatIndexed(
+    const char* pattern, const std::vector<std::shared_ptr<CTndVariant>>& elements);
 
 extern template class TTndString<char>;
 extern template class TTndString<wchar_t>;

@@ -723,7 +723,8 @@ std::vector<TTndString<char>> PlaceholderNames(const char* pattern) {
 
 }  // namespace
 
-TTndString<char> TndFormatIndexed(const char* pattern, const TndVariantVector& elements) {
+template <>
+TTndString<char> TTndString<char>::FormatIndexed(const char* pattern, const TndVariantVector& elements) {
   if (!pattern) return TTndString<char>();
   const uint64_t count = TndCountPlaceholders(pattern);
   // The values of "0" to count - 1, limited to the names the pattern uses: a

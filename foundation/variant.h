@@ -230,8 +230,3 @@ bool TndVariantEquals(const CTndVariant& a, const CTndVariant& b);
 // nothing return; they are only read.
 const CTndVariant& TndEmptyVariant();
 const TndVariantVector& TndEmptyVariantVector();
-
-// The text of `pattern` (null gives the empty text) with "{0}", "{1}"...
-// replaced by the text of the string element at that index; elements that are
-// missing or not strings give the empty text.
-TTndString<char> TndFormatIndexed(const char* pattern, const TndVariantVector& elements);

@@ -522,7 +522,7 @@ TEST(CTndVariantTest, SharedEmptyObjects) {
   EXPECT_EQ(&CTndVariant(1).GetVector(), &TndEmptyVariantVector());
 }
 
-TEST(TndFormatIndexedTest, TakesOnlyStringElements) {
+TEST(FormatIndexedTest, TakesOnlyStringElements) {
   const CTndVariant textAndNumber = Vector({CTndVariant("x"), CTndVariant(5)});
   const CTndVariant single = Vector({CTndVariant("x")});
   struct SCase {
@@ -542,8 +542,8 @@ TEST(TndFormatIndexedTest, TakesOnlyStringElements) {
       {"{0}{2000000000}", single, "x"},
   };
   for (const SCase& c : cases)
-    EXPECT_EQ(TndFormatIndexed(c.pattern, c.elements.GetVector()), c.expected) << c.pattern;
-  EXPECT_EQ(TndFormatIndexed(nullptr, single.GetVector()), "");
+    EXPECT_EQ(TTndString<char>::FormatIndexed(c.pattern, c.elements.GetVector()), c.expected) << c.pattern;
+  EXPECT_EQ(TTndString<char>::FormatIndexed(nullptr, single.GetVector()), "");
 }
 
 }  // namespace
