@@ -390,20 +390,25 @@ CTndDefinitionParser2::SShape CTndDefinitionParser2::ParseVectorContent(CTndVari
   }
 }
 
+bool CTndDefinitionParser2::ReadTemplateData(const TTndString<char>& name, CTndVariant& data,
+                                             SShape& dataShape) {
+  if (!TndDefIsSymbol(PeekToken(), ':')) {
+    ExpectSymbol('>');
+    return false;
+  }
+  NextToken(true);
+  dataShape = ParseMembers(data, 2);
+  if (data.GetType() == CTndVariant::TYPE_EMPTY) {
+    Fail("Incorrect additional data definition at template '%s'", name.c_str());
+  }
+  return true;
+}
+
 void CTndDefinitionParser2::AddVectorTemplate(TndVariantVector& elements, SShape& shape) {
   const TTndString<char> name = ReadKey();
   CTndVariant data;
   SShape dataShape;
-  const bool hasData = TndDefIsSymbol(PeekToken(), ':');
-  if (hasData) {
-    NextToken(true);
-    dataShape = ParseMembers(data, 2);
-    if (data.GetType() == CTndVariant::TYPE_EMPTY) {
-      Fail("Incorrect additional data definition at template '%s'", name.c_str());
-    }
-  } else {
-    ExpectSymbol('>');
-  }
+  const bool hasData = ReadTemplateData(name, data, dataShape);
   const STemplate& found = FindTemplate("Vector template '<%s>' does not exist", name);
   const CTndVariant& source = *found.value;
   if (source.GetType() == CTndVariant::TYPE_EMPTY) {

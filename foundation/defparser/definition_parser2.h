@@ -163,6 +163,8 @@ class CTndDefinitionParser2 {
   void IncludeTemplate(CTndVariant& target, const TTndString<char>& name, SShape& shape);
   SShape ParseVectorContent(CTndVariant& target);
   void AddVectorTemplate(TndVariantVector& elements, SShape& shape);
+  // Reads ": data >" or ">" after a vector template's name; false without data.
+  bool ReadTemplateData(const TTndString<char>& name, CTndVariant& data, SShape& dataShape);
   // False for a count of 1, whose element is read as a plain one.
   bool AddRepetition(TndVariantVector& elements, SShape& shape);
   // Ends an object or vector body at End, "]" or "}": pops the matching
