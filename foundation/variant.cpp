@@ -503,6 +503,8 @@ const TndVariantMap& CTndVariant::GetMap() const {
   return m_type == TYPE_MAP ? *m_map : *empty;
 }
 
+TTndString<char>* CTndVariant::GetStringPtr() { return m_type == TYPE_STRING ? m_text : nullptr; }
+
 TndVariantVector* CTndVariant::GetVectorPtr() { return m_type == TYPE_VECTOR ? m_vector : nullptr; }
 
 TndVariantMap* CTndVariant::GetMapPtr() { return m_type == TYPE_MAP ? m_map : nullptr; }

@@ -155,7 +155,8 @@ class CTndVariant {
   // The held container, or a shared empty one for other types (only read it).
   const TndVariantVector& GetVector() const;
   const TndVariantMap& GetMap() const;
-  // The held container for changing in place, or null for other types.
+  // The held string or container for changing in place, or null for other types.
+  TTndString<char>* GetStringPtr();
   TndVariantVector* GetVectorPtr();
   TndVariantMap* GetMapPtr();
   // The type-14 value, or 0 for other types.

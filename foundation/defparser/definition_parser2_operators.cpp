@@ -22,10 +22,9 @@ bool IsFloating(int32_t type) {
   return type == CTndVariant::TYPE_FLOAT || type == CTndVariant::TYPE_DOUBLE;
 }
 
-// Appends in place, so a long chain of "+" stays linear. `text` is a string
-// variant, whose GetStringRef is its own held string.
+// Appends in place, so a long chain of "+" stays linear. `text` is a string variant.
 void AppendText(CTndVariant& text, const TTndString<char>& tail) {
-  const_cast<TTndString<char>&>(text.GetStringRef()).append(tail);
+  text.GetStringPtr()->append(tail);
 }
 
 }  // namespace
