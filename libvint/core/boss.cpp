@@ -1,0 +1,245 @@
+#include "libvint/core/boss.h"
+
+#include <cstring>
+#include <exception>
+#include <new>
+#include <utility>
+
+#include "foundation/variant.h"
+#include "libvint/core/lang_localizer.h"
+#include "libvint/core/window.h"
+#include "libvint/display/display_objects_creator.h"
+#include "libvint/media/assets_manager.h"
+#include "libvint/media/sounds_manager_direct_sound.h"
+#include "libvint/media/sounds_manager_xaudio2.h"
+
+namespace libvint {
+
+namespace {
+
+// Atomic only so that late readers on other threads see a whole pointer; the
+// contract still is that nobody uses the engine after Shutdown.
+std::atomic<CBoss*> g_instance{nullptr};
+
+CBoss::SPartFactories& PartFactories() {
+  static CBoss::SPartFactories factories;
+  return factories;
+}
+
+}  // namespace
+
+CBoss* CBoss::GetInstance() {
+  CBoss* boss = g_instance.load();
+  if (boss != nullptr) {
+    return boss;
+  }
+  boss = new (std::nothrow) CBoss();
+  g_instance.store(boss);
+  return boss;
+}
+
+CBoss* CBoss::FindInstance() {
+  return g_instance.load();
+}
+
+bool CBoss::Shutdown() {
+  CBoss* boss = g_instance.load();
+  if (boss == nullptr) {
+    return false;
+  }
+  boss->TearDown();
+  delete boss;
+  return true;
+}
+
+void CBoss::SetPartFactories(SPartFactories factories) {
+  PartFactories() = std::move(factories);
+}
+
+CBoss::CBoss() = default;
+
+CBoss::~CBoss() {
+  CBoss* self = this;
+  g_instance.compare_exchange_strong(self, nullptr);
+}
+
+bool CBoss::Init() {
+  if (m_initialized.load()) {
+    return true;
+  }
+  if (!CreateWindowsManager()) {
+    return false;
+  }
+  if (GetVideoDriver() == nullptr) {
+    return false;
+  }
+  CreateSoundsManager();
+  CreateGameModulesManager();
+  GetOrCreateLocalizer(kDefaultLocalizerName);
+  m_assetsManager = std::make_unique<CAssetsManager>();
+  m_assetsManager->Initialize(GetVideoDriver());
+  auto creator = std::make_unique<CDisplayObjectsCreator>();
+  creator->RegisterBuiltInTypes();
+  m_displayObjectsCreator = std::move(creator);
+  m_initialized.store(true);
+  return true;
+}
+
+bool CBoss::CreateWindowsManager() {
+  const auto& factory = PartFactories().createWindowsManager;
+  if (!factory) {
+    return false;
+  }
+  // Stored before its Init, which creates the main window: that window
+  // already reaches the manager through the singleton.
+  m_windowsManager = factory();
+  if (m_windowsManager == nullptr) {
+    return false;
+  }
+  if (!m_windowsManager->Init()) {
+    m_windowsManager.reset();
+    return false;
+  }
+  return true;
+}
+
+void CBoss::CreateSoundsManager() {
+  std::unique_ptr<ISoundsManagerInternal> sounds = std::make_unique<CSoundsManagerXAudio2>();
+  if (!sounds->IsReady()) {
+    sounds = std::make_unique<CSoundsManagerDirectSound>();
+  }
+  m_soundsManager = std::move(sounds);
+  m_soundsManager->Initialize();
+  m_soundsManager->SetMasterVolume(1.0f);
+}
+
+void CBoss::CreateGameModulesManager() {
+  const auto& factory = PartFactories().createGameModulesManager;
+  m_gameModulesManager = factory ? factory() : nullptr;
+}
+
+void CBoss::TearDown() {
+  // From here on PostMessage fails and the main loop raises no "next_frame".
+  m_initialized.store(false);
+  // Each reset clears the field before the object is destroyed.
+  m_displayObjectsCreator.reset();
+  m_gameModulesManager.reset();
+  if (m_windowsManager != nullptr) {
+    m_windowsManager->DestroyWindows();
+    m_windowsManager.reset();
+  }
+  std::map<TTndString<char>, std::unique_ptr<CLangLocalizer>> localizers;
+  {
+    const std::unique_lock<std::shared_mutex> lock(m_localizersMutex);
+    localizers.swap(m_localizers);
+  }
+  localizers.clear();
+  m_assetsManager.reset();
+  if (m_soundsManager != nullptr) {
+    m_soundsManager->Stop();
+    m_soundsManager.reset();
+  }
+}
+
+ISoundsManager* CBoss::GetSoundsManager() const {
+  return m_soundsManager.get();
+}
+
+CLangLocalizer* CBoss::GetLocalizer(const char* name) {
+  const bool useDefault = name == nullptr || std::strlen(name) < 2;
+  const TTndString<char> key(useDefault ? kDefaultLocalizerName : name);
+  const std::shared_lock<std::shared_mutex> lock(m_localizersMutex);
+  return FindLocalizer(key);
+}
+
+CLangLocalizer* CBoss::GetOrCreateLocalizer(const TTndString<char>& name) {
+  if (name.size() < 2) {
+    return nullptr;
+  }
+  {
+    const std::shared_lock<std::shared_mutex> lock(m_localizersMutex);
+    if (CLangLocalizer* found = FindLocalizer(name)) {
+      return found;
+    }
+  }
+  const std::unique_lock<std::shared_mutex> lock(m_localizersMutex);
+  std::unique_ptr<CLangLocalizer>& slot = m_localizers[name];
+  if (slot == nullptr) {
+    slot = std::make_unique<CLangLocalizer>();
+  }
+  return slot.get();
+}
+
+CLangLocalizer* CBoss::FindLocalizer(const TTndString<char>& name) const {
+  const auto found = m_localizers.find(name);
+  return found == m_localizers.end() ? nullptr : found->second.get();
+}
+
+bool CBoss::PostMessage(uint32_t id, const CTndVariant& data) {
+  // The flag first: Init stores every manager before it sets the flag.
+  if (!m_initialized.load()) {
+    return false;
+  }
+  IEngineWindows* windows = m_windowsManager.get();
+  if (windows == nullptr) {
+    return false;
+  }
+  // Counted once and fetched one by one, each under the read lock by itself,
+  // so that no lock is held while a window copies the message.
+  const uint64_t count = windows->GetWindowsCount();
+  for (uint64_t index = 0; index < count; ++index) {
+    if (IWindow* window = windows->GetWindowAt(index)) {
+      window->PostMessage(nullptr, id, data);
+    }
+  }
+  return true;
+}
+
+void CBoss::Log(const char* text) {
+  const std::lock_guard<std::recursive_mutex> lock(m_engineLock);
+  if (m_externalLog == nullptr) {
+    return;
+  }
+  try {
+    m_externalLog->Log(text);
+  } catch (const std::exception&) {
+    // A failing sink must not break the engine code that logs.
+  }
+}
+
+void CBoss::SetExternalLog(ILibVintaroExternalLog* sink) {
+  const std::lock_guard<std::recursive_mutex> lock(m_engineLock);
+  m_externalLog = sink;
+}
+
+void CBoss::ScreenResolutionChanged() {
+  DispatchEventWith(kEventScreenResolutionChanged, false, nullptr);
+  PostMessage(VRM_LIBVINT_SCREEN_RESOLUTION_CHANGED, CTndVariant());
+}
+
+void CBoss::ApplicationPaused() {
+  DispatchEventWith(kEventAppPause, false, nullptr);
+  if (m_soundsManager != nullptr) {
+    m_soundsManager->StopUpdateThread(false);
+  }
+  if (m_windowsManager != nullptr) {
+    m_windowsManager->StopWindowThreads();
+  }
+}
+
+void CBoss::ApplicationResumed() {
+  if (m_windowsManager != nullptr) {
+    m_windowsManager->ResumeWindows();
+  }
+  if (m_soundsManager != nullptr) {
+    m_soundsManager->StartUpdateThread();
+  }
+  DispatchEventWith(kEventAppResume, false, nullptr);
+}
+
+void CBoss::ApplicationInvokedFire(const TTndString<char>& commandLine) {
+  // Event data is untyped; listeners only read the command line.
+  DispatchEventWith(kEventAppInvoke, false, const_cast<TTndString<char>*>(&commandLine));
+}
+
+}  // namespace libvint

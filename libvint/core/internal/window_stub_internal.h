@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/multi_reader_writer_lock.h"
+#include "foundation/numeric_cast.h"
+#include "libvint/display/idisplay_object.h"
+
+namespace libvint::window_stub_internal {
+
+// Holds a read lock of a window lock for one scope.
+class CReadGuard {
+ public:
+  explicit CReadGuard(CTndMultiReaderWriterLock& lock) : m_lock(lock) { m_lock.ReadLock(); }
+  ~CReadGuard() { m_lock.ReadUnlock(); }
+  CReadGuard(const CReadGuard&) = delete;
+  CReadGuard& operator=(const CReadGuard&) = delete;
+
+ private:
+  CTndMultiReaderWriterLock& m_lock;
+};
+
+// Holds the write lock of a window lock for one scope.
+class CWriteGuard {
+ public:
+  explicit CWriteGuard(CTndMultiReaderWriterLock& lock) : m_lock(lock) { m_lock.WriteLock(); }
+  ~CWriteGuard() { m_lock.WriteUnlock(); }
+  CWriteGuard(const CWriteGuard&) = delete;
+  CWriteGuard& operator=(const CWriteGuard&) = delete;
+
+ private:
+  CTndMultiReaderWriterLock& m_lock;
+};
+
+// Holds a display object's lock (its stage's lock) for one scope.
+class CObjectLock {
+ public:
+  explicit CObjectLock(IDisplayObject& object) : m_object(object) { m_object.Lock(); }
+  ~CObjectLock() { m_object.Unlock(); }
+  CObjectLock(const CObjectLock&) = delete;
+  CObjectLock& operator=(const CObjectLock&) = delete;
+
+ private:
+  IDisplayObject& m_object;
+};
+
+// The render thread's frame period in microseconds, computed in single
+// precision and truncated: 16666 at 60 frames per second, 40000 at 25.
+inline int64_t FramePeriodUs(int32_t framesPerSecond) {
+  const float periodMs = 1000.0f / static_cast<float>(framesPerSecond);
+  return TndClampToInteger<int64_t>(periodMs * 1000.0f);
+}
+
+// Whole milliseconds left of the period after a frame that took spentUs,
+// truncated toward zero; 0 once the frame took the whole period or more.
+inline int64_t FrameWaitMs(int64_t periodUs, int64_t spentUs) {
+  const int64_t remainingMs = (periodUs - spentUs) / 1000;
+  return remainingMs > 0 ? remainingMs : 0;
+}
+
+}  // namespace libvint::window_stub_internal

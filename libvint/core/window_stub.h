@@ -1,0 +1,381 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foundation/multi_reader_writer_lock.h"
+#include "foundation/string.h"
+#include "foundation/variant.h"
+#include "libvint/core/event_dispatcher.h"
+#include "libvint/core/window.h"
+#include "libvint/core/window_message_queue.h"
+#include "platform/sync.h"
+
+namespace libvint {
+
+class CDisplayObject;
+class CJuggler;
+class CRenderSupport;
+class CStage;
+class IApp;
+
+// Posted by a window to itself when it entered or left full screen.
+inline constexpr uint32_t VRM_LIBVINT_WINDOW_FULLSCREEN_ENTERED = 4103;
+inline constexpr uint32_t VRM_LIBVINT_WINDOW_FULLSCREEN_LEFT = 4104;
+
+// The platform-independent core of every engine window: its stages, juggler
+// and render support, the render thread that draws the frames, the message
+// thread that delivers posted messages, the input queue that the main thread
+// fills and the render thread drains, the stored geometry, style, full-screen
+// state and keyboard focus. A native window derives from it, replaces the
+// operations that touch the platform and reports moves and resizes (the
+// abstract OnMoved and OnResized), sets the video driver and viewport and then
+// calls Create; it calls Destroy before it goes.
+//   window->Create(); window->Show(true); ... window->Destroy(); delete window;
+// Lock order: the window lock (stage list) before a stage's lock; the frame
+// events and posted messages run with neither held.
+class CWindowStub : public IWindow, public CEventDispatcher {
+ public:
+  // Bits of the native window's mask of changes to apply on the main thread.
+  static constexpr int32_t kPendingTitle = 0x10;
+  static constexpr int32_t kPendingSuffixedTitle = 0x2000;
+  static constexpr int32_t kPendingBringToFront = 0x4000;
+  // The engine style flags of full screen.
+  static constexpr int32_t kFullScreenStyle = 0x40;
+
+  // The application gives the target frame rate and sets the mouse cursor;
+  // it is not owned and may be null (60 frames per second, no cursor).
+  explicit CWindowStub(IApp* application);
+  // Frees the members only: Destroy (or StopAndJoinThreads) must have ended
+  // the threads, since they call operations of the derived window.
+  ~CWindowStub() override;
+  CWindowStub(const CWindowStub&) = delete;
+  CWindowStub& operator=(const CWindowStub&) = delete;
+
+  void AddEventListener(const std::shared_ptr<CEventListener>& listener) override;
+  void RemoveEventListener(const std::shared_ptr<CEventListener>& listener) override;
+  void RemoveEventListeners(const TTndString<char>& type) override;
+  void DispatchEvent(IEvent* event) override;
+  void DispatchEventWith(const TTndString<char>& type, bool bubbles, void* data) override;
+  bool HasEventListener(const TTndString<char>& type) override;
+  bool IsDisplayObject() const override { return false; }
+
+  // The native window replaces these; the window core's bodies behave as a
+  // window whose native side does not exist (yet): Show fails, the getters
+  // return the stored values and the setters only store them.
+  bool Show(bool visible) override;
+  const SPoint* GetPosition() override { return &m_position; }
+  bool SetPosition(const SPoint& position) override;
+  bool SetPosition(int32_t x, int32_t y) override;
+  const SSize* GetClientSize() override { return &m_clientSize; }
+  int32_t GetClientWidth() override { return m_clientSize.width; }
+  int32_t GetClientHeight() override { return m_clientSize.height; }
+  bool SetClientSize(const SSize& size) override;
+  bool SetClientSize(int32_t width, int32_t height) override;
+  const SSize* GetWindowSize() override { return &m_windowSize; }
+  int32_t GetWindowWidth() override { return m_windowSize.width; }
+  int32_t GetWindowHeight() override { return m_windowSize.height; }
+  bool SetWindowSize(const SSize& size) override;
+  bool SetWindowSize(int32_t width, int32_t height) override;
+  bool SetTitle(const char* utf8) override;
+  uint32_t GetNativeStyle() override { return 0; }
+  bool SetStyle(int32_t flags) override;
+  uintptr_t GetNativeHandle() override { return 0; }
+  void OnViewportChanged() override {}
+  void ShowTooltip(const std::string& utf8Text, int32_t x, int32_t y) override;
+  void HideTooltip() override {}
+  const SSize* GetOuterSize() final;
+  bool SetOuterSize(const SSize& size) final;
+  bool SetOuterSize(int32_t width, int32_t height) final;
+
+  const SSize* GetMinWindowSize() override { return &m_minWindowSize; }
+  void SetMinWindowSize(int32_t width, int32_t height) override;
+  void SetMinWindowSize(const SSize& size) override;
+  const SSize* GetMaxWindowSize() override { return &m_maxWindowSize; }
+  void SetMaxWindowSize(int32_t width, int32_t height) override;
+  void SetMaxWindowSize(const SSize& size) override;
+  const SSize* GetWindowAspectRatio() override { return &m_windowAspectRatio; }
+  void SetWindowAspectRatio(int32_t width, int32_t height) override;
+  void SetWindowAspectRatio(const SSize& ratio) override;
+  const SSize* GetMinClientSize() override { return &m_minClientSize; }
+  void SetMinClientSize(int32_t width, int32_t height) override;
+  void SetMinClientSize(const SSize& size) override;
+  const SSize* GetMaxClientSize() override { return &m_maxClientSize; }
+  void SetMaxClientSize(int32_t width, int32_t height) override;
+  void SetMaxClientSize(const SSize& size) override;
+  const SSize* GetClientAspectRatio() override { return &m_clientAspectRatio; }
+  void SetClientAspectRatio(int32_t width, int32_t height) override;
+  void SetClientAspectRatio(const SSize& ratio) override;
+
+  // The window core knows no title bar.
+  bool GetTitleBarSize(SSize* out) override;
+  const SRect* GetContentRect() override { return &m_contentRect; }
+  void SetContentRect(const SRect& rect) override { m_contentRect = rect; }
+  const SRect* GetBoundsRect() final { return GetContentRect(); }
+  // The flags last given to SetStyle.
+  int32_t GetStyle() override { return m_styleFlags; }
+
+  // The window core knows no screen.
+  bool ClientToScreen(const SPoint& client, SPoint* screen) override;
+  IVideoDriver* GetVideoDriver() override { return m_videoDriver.get(); }
+  // Defaults for a window without a native side.
+  bool BringToFront(bool activate) override;
+  bool Flash() override { return false; }
+  bool IsForeground() override { return true; }
+  bool Activate() override { return true; }
+  bool IsMinimized() override { return false; }
+  bool IsMaximized() override { return false; }
+
+  // Any thread. Saves the style, position and client area, pauses rendering
+  // and covers the display the window is on.
+  int32_t EnterFullScreen() override;
+  // Any thread. Restores what EnterFullScreen saved.
+  int32_t LeaveFullScreen() override;
+  bool IsFullScreen() override { return m_fullScreen; }
+  int32_t EnterFullscreen() final { return EnterFullScreen(); }
+  int32_t LeaveFullscreen() final { return LeaveFullScreen(); }
+  bool IsFullscreen() final { return IsFullScreen(); }
+
+  void ReadLock() override { m_windowLock.ReadLock(); }
+  void ReadUnlock() override { m_windowLock.ReadUnlock(); }
+  // Throws std::system_error when the caller reads while another thread
+  // waits for the write lock (each would wait for the other).
+  void WriteLock() override { m_windowLock.WriteLock(); }
+  void WriteUnlock() override { m_windowLock.WriteUnlock(); }
+  void LockFrame() final { WriteLock(); }
+  void UnlockFrame() final { WriteUnlock(); }
+  void Lock() final { WriteLock(); }
+  void Unlock() final { WriteUnlock(); }
+
+  CJuggler* GetJuggler() override { return m_juggler.get(); }
+  int32_t PostMessage(const std::shared_ptr<IDisplayObject>& sender, uint32_t id,
+                      const CTndVariant& data) override;
+  void AddMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback) override;
+  void RemoveMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback) override;
+  void SuspendMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback,
+                              bool suspend) override;
+
+  // Any thread; each takes the window lock itself.
+  uint32_t GetStagesCount() override;
+  // The new stage is sorted into place before the next drawn frame.
+  IStage* CreateStage() override;
+  IStage* GetMainStage() override;
+  IStage* GetFirstStage() final { return GetMainStage(); }
+  IStage* GetStageAt(uint32_t index) override;
+  void RemoveStage(IStage* stage) override;
+
+  // The window core's version applies no limit: the stored window size.
+  bool ConstrainSize(const SSize& requested, SSize* out) override;
+
+  // Any thread.
+  std::shared_ptr<IDisplayObject> GetFocusedObject() override;
+  void SetFocusedObject(const std::shared_ptr<IDisplayObject>& object) override;
+
+  // Main thread, once the native window and its video driver exist: makes the
+  // render support, the main stage and the juggler and starts both threads.
+  virtual bool Create();
+  // Main thread, never one of the window's own threads: ends and joins both
+  // threads, raises "destroy" and releases the juggler, render support,
+  // stages and drivers.
+  virtual void Destroy();
+  // Main thread: tells both threads to stop and waits for them.
+  virtual void StopAndJoinThreads();
+  // Main thread: raises the cancellable "close" (data: the native handle);
+  // true when no listener stopped it.
+  virtual bool RequestClose();
+
+  // Called by the render thread before each frame; empty here.
+  virtual void OnBeforeFrame() {}
+  // One frame, render thread: after a pause (PauseRendering) nothing for
+  // 51 ms; otherwise drains the input queue, advances the juggler and, while
+  // the window is visible and has stages, draws every active stage between
+  // "eventRenderFrameStarts" and "eventRenderFrameFinished" (data: the
+  // IWindow*) and presents.
+  virtual void RenderFrame();
+
+  // Tells both threads to stop without waiting; queued input and messages
+  // stay queued. Any thread.
+  virtual void StopThreads();
+  // Starts both threads again (each start joins the old thread first); the
+  // new message thread first delivers what was posted meanwhile. Main thread.
+  virtual void Resume();
+
+  // Mouse records (512 to 522, 675), render thread: routes them to the
+  // objects of the stages, top-most stage first. True when an object handled it.
+  virtual bool TranslateMouseMessage(const CTndVariant& record);
+  // Key and character records, render thread: offers them to the active,
+  // visible stages in list order; a record that none handled is posted to
+  // the window under its message number. True when a stage handled it.
+  virtual bool HandleInputMessage(const CTndVariant& record);
+  // Main thread: appends a copy of the record for the render thread; a move
+  // (512) replaces a move at the back of the queue. Always false.
+  virtual bool QueueInputMessage(const CTndVariant& record);
+
+  // Native reports of a new position and outer size, render thread (input
+  // records 3 and 5).
+  virtual bool OnMoved(const SPoint& position) = 0;
+  virtual bool OnMoved(int32_t x, int32_t y);
+  virtual bool OnResized(const SSize& outer) = 0;
+  virtual bool OnResized(int32_t width, int32_t height);
+
+  // Skips frames for 51 ms from now; any thread. Returns now (ns, monotonic).
+  virtual int64_t PauseRendering();
+  // (Re)starts the render thread, joining a previous one first (which is
+  // told to stop, so the start never waits for ever). Main thread.
+  virtual void StartRenderThread();
+  // (Re)starts the message thread in the same way. Main thread.
+  virtual void StartMessageThread();
+
+  // Shows the frame-rate text after the title; empty here. Render thread.
+  virtual void ShowFrameStats(const TTndString<char>& text);
+  // Converts a client position into the space of the object's stage through
+  // the stage's viewport and size; (0, 0) when the object has no stage or
+  // the viewport is empty.
+  virtual void WindowToStage(IDisplayObject* object, int32_t& x, int32_t& y);
+  // Render thread: dispatches every queued record, also those queued meanwhile.
+  virtual void ProcessInputQueue();
+  // Render thread: routes one record by its message number; records without
+  // a number or with one the window does not handle are dropped. True when
+  // an object handled it.
+  virtual bool DispatchInputMessage(const CTndVariant& record);
+
+  // Render thread, every drawn frame: sorts the stages by z order, then by
+  // insertion index, when the list changed.
+  virtual void SortStagesIfNeeded();
+  // Tells the render thread to stop; does not wait. Any thread.
+  virtual void StopRenderThread();
+  // Clears the stop signal; StartRenderThread does it before each start.
+  virtual void ResetRenderStopEvent();
+
+ protected:
+  // The rectangle of the display the window is on, in screen pixels; false
+  // when it is not available. The window core knows no display.
+  virtual bool GetDisplayRect(SRect* out);
+
+  // For the native window: the drivers it made (owned from now on), the
+  // visible flag that gates drawing, and the viewport rectangle that the next
+  // frame hands to the driver.
+  void SetVideoDriver(std::unique_ptr<IVideoDriver> driver);
+  void SetSharedDriver(std::unique_ptr<IVideoDriver> driver);
+  void SetVisibleFlag(bool visible) { m_visible = visible; }
+  void SetViewportRect(const SRect& viewport);
+  SRect GetViewportRect();
+
+ private:
+  // A handler of CDisplayObject for one input-event record.
+  using THandler = bool (CDisplayObject::*)(const CTndVariant&);
+  // The state of one mouse translation, shared by its steps.
+  struct SMouseWalk;
+
+  void RenderThreadProc();
+  void JoinRenderThread();
+  bool IsRenderPaused(int64_t nowNs);
+  void DrawFrame(int64_t elapsedMs);
+  void DrawStages(int64_t elapsedMs);
+  void UpdateFrameStatistics();
+  bool AreFrameStatisticsOn();
+  void SetSizeLimit(SSize& limit, const SSize& value);
+  void ReleaseDrivers();
+  void ReleaseSharedDriver();
+  std::vector<std::shared_ptr<CStage>> TakeStages();
+  // Takes the focus from the focused object unless it is `keep`.
+  void TakeFocus(const IDisplayObject* keep);
+  // Takes the focus from the focused object when it belongs to the stage.
+  void ForgetFocusOf(const IStage* stage);
+  void SetCursor(int32_t kind);
+  void ApplyCursorOf(CDisplayObject* object, bool& cursorReset);
+
+  // Mouse translation, render thread, under the window's read lock.
+  bool TranslateRelease(int32_t number, const CTndVariant& record);
+  // One stage of the hit-test walk; false when the walk stops there.
+  bool TranslateOverStage(CStage& stage, SMouseWalk& walk);
+  // A move while the left button holds a target goes to that target.
+  bool DragLeftTarget(SMouseWalk& walk);
+  void LeaveEmptyArea(CStage& stage, bool nothingHit, SMouseWalk& walk);
+  void TranslateOverObject(CStage& stage, const std::shared_ptr<IDisplayObject>& hit,
+                           CTndVariant eventRecord, SMouseWalk& walk);
+  // Each returns the object whose cursor counts, or null.
+  CDisplayObject* TranslateMove(const std::shared_ptr<IDisplayObject>& hit,
+                                const CTndVariant& eventRecord, SMouseWalk& walk);
+  void TranslatePress(const std::shared_ptr<IDisplayObject>& hit, const CTndVariant& eventRecord,
+                      SMouseWalk& walk);
+  CDisplayObject* TranslateWheel(CStage& stage, const std::shared_ptr<IDisplayObject>& hit,
+                                 CTndVariant& eventRecord, SMouseWalk& walk);
+  // Calls the handler with a copy of the record in the object's own stage
+  // coordinates; false when the object is gone or takes no mouse calls.
+  bool Deliver(const std::shared_ptr<IDisplayObject>& object, const CTndVariant& record,
+               THandler handler);
+  // Calls the handler with the record as it is, under the object's lock.
+  bool Call(CDisplayObject* object, const CTndVariant& record, THandler handler);
+  // Delivers to the referenced object and forgets it.
+  bool DeliverAndForget(std::weak_ptr<IDisplayObject>& reference, const CTndVariant& record,
+                        THandler handler);
+
+ protected:
+  // The stored geometry and state that the native window reads and writes.
+  SPoint m_position;
+  SSize m_clientSize{1024, 768};
+  SSize m_windowSize{1024, 768};
+  TTndString<char> m_title;
+  std::atomic<int32_t> m_styleFlags = 1;
+
+ private:
+  IApp* m_application;
+  SSize m_minClientSize{-1, -1};
+  SSize m_maxClientSize{-1, -1};
+  SSize m_clientAspectRatio{-1, -1};
+  SSize m_minWindowSize{-1, -1};
+  SSize m_maxWindowSize{-1, -1};
+  SSize m_windowAspectRatio{-1, -1};
+  SRect m_contentRect;
+  std::atomic<bool> m_fullScreen = false;
+  std::atomic<bool> m_visible = false;
+  // Written by the native window, taken by the render thread's next frame.
+  std::mutex m_viewportMutex;
+  SRect m_viewport;
+  std::atomic<bool> m_viewportChanged = false;
+  std::unique_ptr<IVideoDriver> m_videoDriver;
+  std::unique_ptr<IVideoDriver> m_sharedDriver;
+  std::unique_ptr<CRenderSupport> m_renderSupport;
+  // Monotonic nanoseconds of the previous frame; Resume writes it too.
+  std::atomic<int64_t> m_lastFrameNs = 0;
+  // Render thread only.
+  int64_t m_statisticsStartNs = 0;
+  int32_t m_statisticsFrameCount = 0;
+  float m_lastShownFrameRate = 0.0f;
+  int64_t m_lastShownDrawCount = 0;
+  // Guards m_stages and the sort; see the lock order above.
+  CTndMultiReaderWriterLock m_windowLock;
+  std::vector<std::shared_ptr<CStage>> m_stages;
+  std::atomic<bool> m_stagesChanged = false;
+  std::unique_ptr<CJuggler> m_juggler;
+  CWindowMessageQueue m_messages;
+  // Held only to append or take one record.
+  std::recursive_mutex m_inputMutex;
+  std::deque<CTndVariant> m_input;
+  std::thread m_renderThread;
+  platform::CSignalSet m_renderSignals;
+  // Render thread only.
+  std::weak_ptr<IDisplayObject> m_leftTarget;
+  std::weak_ptr<IDisplayObject> m_middleTarget;
+  std::weak_ptr<IDisplayObject> m_rightTarget;
+  std::weak_ptr<IDisplayObject> m_hovered;
+  // Other threads read and set the focus too.
+  std::mutex m_focusMutex;
+  std::weak_ptr<IDisplayObject> m_focused;
+  // Guards the pause start and flag, which any thread may set.
+  std::mutex m_pauseMutex;
+  int64_t m_renderPauseStartNs = 0;
+  bool m_renderPaused = false;
+  int32_t m_savedStyleFlags = 1;
+  SPoint m_savedPosition;
+  SPoint m_savedFarCorner;
+};
+
+}  // namespace libvint

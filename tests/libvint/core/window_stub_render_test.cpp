@@ -1,0 +1,329 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foundation/variant.h"
+#include "libvint/animation/juggler.h"
+#include "libvint/core/boss.h"
+#include "libvint/core/event_listener.h"
+#include "libvint/core/internal/window_stub_internal.h"
+#include "libvint/core/window_stub.h"
+#include "libvint/display/display_object.h"
+#include "libvint/display/stage.h"
+#include "libvint/render/video_driver_directx11.h"
+#include "tests/libvint/core/test_window.h"
+
+namespace {
+
+using libvint::CDisplayObject;
+using libvint::CEventListener;
+using libvint::CStage;
+using libvint::IEvent;
+using libvint::IWindow;
+using libvint_test::AsStage;
+using libvint_test::CFakeApp;
+using libvint_test::CFakeClock;
+using libvint_test::CMessageRecorder;
+using libvint_test::CTestWindow;
+using libvint_test::KeyRecord;
+using libvint_test::kGuard;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+using TLog = std::vector<std::string>;
+
+// A display object that notes its frame steps in a shared log.
+class CFrameProbe : public CDisplayObject {
+ public:
+  CFrameProbe(std::shared_ptr<TLog> log, const char* name) : m_log(std::move(log)) {
+    SetName(name);
+  }
+  void AdvanceTime(int64_t elapsedMs) override {
+    m_log->push_back(GetName() + ":advance " + std::to_string(elapsedMs));
+    CDisplayObject::AdvanceTime(elapsedMs);
+  }
+  void Render(libvint::CRenderSupport* renderSupport, float parentAlpha) override {
+    m_log->push_back(GetName() + ":render");
+    CDisplayObject::Render(renderSupport, parentAlpha);
+  }
+
+ private:
+  std::shared_ptr<TLog> m_log;
+};
+
+// A driver whose frames never begin.
+class CRefusingDriver : public libvint::CVideoDriverDirectX11 {
+ public:
+  bool BeginFrame(bool, bool, bool) override { return false; }
+};
+
+CTndVariant MoveRecord(int32_t x, int32_t y) {
+  CTndVariant record;
+  record.SetKey("message", 3);
+  record.SetKey("x", x);
+  record.SetKey("y", y);
+  return record;
+}
+
+// A window whose frames the test draws itself, on a fake clock.
+class WindowStubRenderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_window.AttachDriver());
+    ASSERT_TRUE(m_window.Create());
+    m_window.Show(true);
+    m_main = AsStage(m_window.GetMainStage());
+    m_main->SetActive(true);
+    AddProbe(m_main, "main");
+    for (const char* type : {"eventRenderFrameStarts", "eventRenderFrameFinished"}) {
+      m_listeners.push_back(CEventListener::Create(type, [this, type](IEvent* event) {
+        m_log->push_back(type);
+        m_eventData.push_back(event->GetData());
+      }));
+      m_window.AddEventListener(m_listeners.back());
+    }
+  }
+  void TearDown() override { m_window.Destroy(); }
+
+  std::shared_ptr<CFrameProbe> AddProbe(CStage* stage, const char* name) {
+    auto probe = std::make_shared<CFrameProbe>(m_log, name);
+    stage->Lock();
+    stage->AddChild(probe);
+    stage->Unlock();
+    return probe;
+  }
+  uint64_t Presented() const { return m_window.Driver()->GetDevice()->GetPresentedFrameCount(); }
+  void FrameAfterMs(int64_t ms) {
+    m_clock.AdvanceMs(ms);
+    m_window.RenderFrame();
+  }
+
+  CFakeClock m_clock;
+  CFakeApp m_app;
+  CTestWindow m_window{&m_app};
+  CStage* m_main = nullptr;
+  std::shared_ptr<TLog> m_log = std::make_shared<TLog>();
+  std::vector<void*> m_eventData;
+  std::vector<std::shared_ptr<CEventListener>> m_listeners;
+};
+
+TEST_F(WindowStubRenderTest, DrawsTheActiveStagesBetweenTheTwoFrameEventsAndPresents) {
+  CStage* inactive = AsStage(m_window.CreateStage());
+  AddProbe(inactive, "inactive");
+  FrameAfterMs(16);
+  FrameAfterMs(17);
+  EXPECT_THAT(*m_log, ElementsAre("eventRenderFrameStarts", "main:advance 16", "main:render",
+                                  "eventRenderFrameFinished", "eventRenderFrameStarts",
+                                  "main:advance 17", "main:render", "eventRenderFrameFinished"));
+  EXPECT_EQ(Presented(), 2u);
+  void* const window = static_cast<IWindow*>(&m_window);
+  EXPECT_THAT(m_eventData, ElementsAre(window, window, window, window));
+  EXPECT_EQ(m_window.GetJuggler()->GetElapsedTime(), 33);
+}
+
+TEST_F(WindowStubRenderTest, AHiddenWindowDrainsInputAndAdvancesTheJugglerButDrawsNothing) {
+  m_window.Show(false);
+  int32_t calls = 0;
+  const auto call = m_window.GetJuggler()->DelayCall([&](const CTndVariant&) { ++calls; }, 10, {});
+  m_window.QueueInputMessage(MoveRecord(5, 6));
+  FrameAfterMs(16);
+  FrameAfterMs(16);
+  EXPECT_EQ(calls, 1);
+  EXPECT_THAT(m_window.m_moves, ElementsAre(libvint::SPoint{5, 6}));
+  EXPECT_THAT(*m_log, IsEmpty());
+  EXPECT_EQ(Presented(), 0u);
+}
+
+TEST_F(WindowStubRenderTest, FramesAreSkippedWholeUntil51msAfterTheLatestPause) {
+  m_window.PauseRendering();
+  FrameAfterMs(40);
+  m_window.PauseRendering();
+  m_window.QueueInputMessage(MoveRecord(1, 2));
+  FrameAfterMs(50);
+  EXPECT_THAT(*m_log, IsEmpty());
+  EXPECT_THAT(m_window.m_moves, IsEmpty());
+  EXPECT_EQ(m_window.GetJuggler()->GetElapsedTime(), 0);
+
+  FrameAfterMs(1);
+  EXPECT_THAT(m_window.m_moves, ElementsAre(libvint::SPoint{1, 2}));
+  EXPECT_EQ(Presented(), 1u);
+  // The skipped time is not lost: the first frame after the pause advances by all of it.
+  EXPECT_EQ(m_window.GetJuggler()->GetElapsedTime(), 91);
+}
+
+TEST_F(WindowStubRenderTest, ASizeRecordResizesThroughTheNativeWindowAndPausesFrames) {
+  CTndVariant size;
+  size.SetKey("message", 5);
+  size.SetKey("width", 1280);
+  size.SetKey("height", 720);
+  m_window.QueueInputMessage(size);
+  FrameAfterMs(16);
+  EXPECT_THAT(m_window.m_resizes, ElementsAre(libvint::SSize{1280, 720}));
+  // The record was handled inside that frame, which then still drew.
+  EXPECT_EQ(Presented(), 1u);
+  FrameAfterMs(50);
+  EXPECT_EQ(Presented(), 1u);
+  FrameAfterMs(1);
+  EXPECT_EQ(Presented(), 2u);
+}
+
+TEST_F(WindowStubRenderTest, StagesAreSortedByZOrderThenCreationBeforeTheNextDrawnFrame) {
+  m_main->SetZOrder(5);
+  CStage* second = AsStage(m_window.CreateStage());
+  CStage* third = AsStage(m_window.CreateStage());
+  for (CStage* stage : {second, third}) stage->SetActive(true);
+  AddProbe(second, "second");
+  AddProbe(third, "third");
+  FrameAfterMs(16);
+  EXPECT_EQ(m_window.GetStageAt(0), second);
+  EXPECT_EQ(m_window.GetStageAt(1), third);
+  EXPECT_EQ(m_window.GetStageAt(2), m_main);
+  EXPECT_THAT(*m_log, ElementsAre("eventRenderFrameStarts", "second:advance 16", "second:render",
+                                  "third:advance 16", "third:render", "main:advance 16",
+                                  "main:render", "eventRenderFrameFinished"));
+}
+
+TEST_F(WindowStubRenderTest, AChangedViewportReachesTheDriverBeforeTheFrame) {
+  m_window.SetViewportRect({10, 20, 410, 320});
+  FrameAfterMs(16);
+  EXPECT_EQ(m_window.Driver()->GetDevice()->GetViewport(),
+            (platform::gpu::SRect{10, 20, 410, 320}));
+}
+
+TEST(WindowStubRenderDriverTest, AFrameTheDriverCannotBeginIsNeitherAnnouncedNorPresented) {
+  CFakeClock clock;
+  CTestWindow window(nullptr);
+  auto driver = std::make_unique<CRefusingDriver>();
+  ASSERT_TRUE(driver->Init(&window, nullptr));
+  const libvint::CVideoDriverDirectX11* driverView = driver.get();
+  window.SetVideoDriver(std::move(driver));
+  ASSERT_TRUE(window.Create());
+  window.Show(true);
+  window.GetMainStage()->SetActive(true);
+  int32_t events = 0;
+  const auto listener =
+      CEventListener::Create("eventRenderFrameStarts", [&](IEvent*) { ++events; });
+  window.AddEventListener(listener);
+  window.QueueInputMessage(MoveRecord(3, 4));
+  clock.AdvanceMs(20);
+  window.RenderFrame();
+  EXPECT_EQ(events, 0);
+  EXPECT_EQ(driverView->GetDevice()->GetPresentedFrameCount(), 0u);
+  EXPECT_THAT(window.m_moves, ElementsAre(libvint::SPoint{3, 4}));
+  EXPECT_EQ(window.GetJuggler()->GetElapsedTime(), 20);
+  window.Destroy();
+}
+
+TEST(WindowStubPacingTest, ThePeriodIsSinglePrecisionAndTheWaitWholeMillisecondsLeft) {
+  using libvint::window_stub_internal::FramePeriodUs;
+  using libvint::window_stub_internal::FrameWaitMs;
+  EXPECT_EQ(FramePeriodUs(60), 16666);
+  EXPECT_EQ(FramePeriodUs(30), 33333);
+  EXPECT_EQ(FramePeriodUs(25), 40000);
+  EXPECT_EQ(FramePeriodUs(1), 1000000);
+  struct SCase {
+    int64_t periodUs;
+    int64_t spentUs;
+    int64_t waitMs;
+  };
+  const SCase cases[] = {{16666, 5000, 11}, {16666, 0, 16},    {16666, 16666, 0},
+                         {16666, 17000, 0}, {16666, 40000, 0}, {40000, 999, 39}};
+  for (const SCase& c : cases) {
+    EXPECT_EQ(FrameWaitMs(c.periodUs, c.spentUs), c.waitMs) << c.periodUs << " " << c.spentUs;
+  }
+}
+
+TEST_F(WindowStubRenderTest, FrameStatisticsShowTheRateOnlyWhenTheRoundedRateOrDrawCountChanges) {
+  libvint::CBoss::GetInstance()->SetFrameStatistics(true);
+  // Each statistics window: 59 frames counted over 1010 ms.
+  const auto countWindow = [this] {
+    for (int frame = 0; frame < 58; ++frame) FrameAfterMs(17);
+    FrameAfterMs(24);
+  };
+  FrameAfterMs(16);
+  countWindow();
+  countWindow();
+  libvint::CBoss::Shutdown();
+  EXPECT_THAT(m_window.m_frameStats, ElementsAre(" [FPS: 58.42;Dr: 0]"));
+}
+
+TEST_F(WindowStubRenderTest, DestroyRaisesDestroyAndReleasesWhatTheWindowHeld) {
+  auto sharedDriver = std::make_unique<libvint::CVideoDriverDirectX11>();
+  ASSERT_TRUE(sharedDriver->Init(&m_window, nullptr));
+  libvint::CBoss* boss = libvint::CBoss::GetInstance();
+  boss->SetVideoDriver(sharedDriver.get());
+  m_window.SetSharedDriver(std::move(sharedDriver));
+  const std::weak_ptr<libvint::IDisplayObject> stage = m_main->GetSharedPtr();
+  int32_t destroyed = 0;
+  const auto listener = CEventListener::Create("destroy", [&](IEvent*) { ++destroyed; });
+  m_window.AddEventListener(listener);
+
+  m_window.Destroy();
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_TRUE(stage.expired());
+  EXPECT_EQ(m_window.GetStagesCount(), 0u);
+  EXPECT_EQ(m_window.GetJuggler(), nullptr);
+  EXPECT_EQ(m_window.GetVideoDriver(), nullptr);
+  EXPECT_EQ(boss->GetVideoDriver(), nullptr);
+  libvint::CBoss::Shutdown();
+}
+
+// Counts the frames finished on the render thread, with a wait for a number of them.
+class CFrameLatch {
+ public:
+  void Count() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      ++m_frames;
+      m_threadIds.push_back(std::this_thread::get_id());
+    }
+    m_changed.notify_all();
+  }
+  bool WaitFor(int32_t frames) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, kGuard, [&] { return m_frames >= frames; });
+  }
+  std::thread::id FirstThread() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_threadIds.front();
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  int32_t m_frames = 0;
+  std::vector<std::thread::id> m_threadIds;
+};
+
+TEST(WindowStubThreadsTest, TheThreadsDrawAndDeliverAndAfterAResumeHandleWhatWaitedMeanwhile) {
+  CFakeApp app;
+  CTestWindow window(&app, false);
+  ASSERT_TRUE(window.AttachDriver());
+  auto recorder = std::make_shared<CMessageRecorder>();
+  window.AddMessageCallback(recorder);
+  CFrameLatch latch;
+  const auto listener =
+      CEventListener::Create("eventRenderFrameFinished", [&](IEvent*) { latch.Count(); });
+  window.AddEventListener(listener);
+  ASSERT_TRUE(window.Create());
+  window.GetMainStage()->SetActive(true);
+  window.Show(true);
+  ASSERT_TRUE(latch.WaitFor(2));
+  EXPECT_NE(latch.FirstThread(), std::this_thread::get_id());
+
+  window.StopThreads();
+  window.PostMessage(nullptr, 4242, CTndVariant(7));
+  window.QueueInputMessage(KeyRecord(256, 65));
+  window.Resume();
+  ASSERT_TRUE(recorder->WaitFor(2));
+  window.Destroy();
+  EXPECT_THAT(recorder->Ids(), ElementsAre(4242u, 256u));
+}
+
+}  // namespace
