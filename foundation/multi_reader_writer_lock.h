@@ -36,6 +36,13 @@ class CTndMultiReaderWriterLock {
   // Gives back one write lock of the calling thread; does nothing when it is not the writer.
   virtual void WriteUnlock();
 
+  // The standard lock names, so that std::shared_lock and std::unique_lock hold
+  // a read or the write lock for a scope.
+  void lock_shared() { ReadLock(); }
+  void unlock_shared() { ReadUnlock(); }
+  void lock() { WriteLock(); }
+  void unlock() { WriteUnlock(); }
+
  private:
   struct SThreadReads {
     std::thread::id thread;

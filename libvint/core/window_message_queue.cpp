@@ -1,35 +1,17 @@
 #include "libvint/core/window_message_queue.h"
 
 #include <algorithm>
+#include <mutex>
+#include <shared_mutex>
 #include <utility>
 
 namespace libvint {
 
 namespace {
 
-// Holds a read lock of the callback list for one scope.
-class CReadGuard {
- public:
-  explicit CReadGuard(CTndMultiReaderWriterLock& lock) : m_lock(lock) { m_lock.ReadLock(); }
-  ~CReadGuard() { m_lock.ReadUnlock(); }
-  CReadGuard(const CReadGuard&) = delete;
-  CReadGuard& operator=(const CReadGuard&) = delete;
-
- private:
-  CTndMultiReaderWriterLock& m_lock;
-};
-
-// Holds the write lock of the callback list for one scope.
-class CWriteGuard {
- public:
-  explicit CWriteGuard(CTndMultiReaderWriterLock& lock) : m_lock(lock) { m_lock.WriteLock(); }
-  ~CWriteGuard() { m_lock.WriteUnlock(); }
-  CWriteGuard(const CWriteGuard&) = delete;
-  CWriteGuard& operator=(const CWriteGuard&) = delete;
-
- private:
-  CTndMultiReaderWriterLock& m_lock;
-};
+// Hold a read lock or the write lock of the callback list for one scope.
+using CReadGuard = std::shared_lock<CTndMultiReaderWriterLock>;
+using CWriteGuard = std::unique_lock<CTndMultiReaderWriterLock>;
 
 bool IsOwnThread(const std::thread& thread) {
   return thread.get_id() == std::this_thread::get_id();

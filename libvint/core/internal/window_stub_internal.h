@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
+#include <shared_mutex>
 
 #include "foundation/multi_reader_writer_lock.h"
 #include "foundation/numeric_cast.h"
@@ -8,29 +10,9 @@
 
 namespace libvint::window_stub_internal {
 
-// Holds a read lock of a window lock for one scope.
-class CReadGuard {
- public:
-  explicit CReadGuard(CTndMultiReaderWriterLock& lock) : m_lock(lock) { m_lock.ReadLock(); }
-  ~CReadGuard() { m_lock.ReadUnlock(); }
-  CReadGuard(const CReadGuard&) = delete;
-  CReadGuard& operator=(const CReadGuard&) = delete;
-
- private:
-  CTndMultiReaderWriterLock& m_lock;
-};
-
-// Holds the write lock of a window lock for one scope.
-class CWriteGuard {
- public:
-  explicit CWriteGuard(CTndMultiReaderWriterLock& lock) : m_lock(lock) { m_lock.WriteLock(); }
-  ~CWriteGuard() { m_lock.WriteUnlock(); }
-  CWriteGuard(const CWriteGuard&) = delete;
-  CWriteGuard& operator=(const CWriteGuard&) = delete;
-
- private:
-  CTndMultiReaderWriterLock& m_lock;
-};
+// Hold a read lock or the write lock of a window lock for one scope.
+using CReadGuard = std::shared_lock<CTndMultiReaderWriterLock>;
+using CWriteGuard = std::unique_lock<CTndMultiReaderWriterLock>;
 
 // Holds a display object's lock (its stage's lock) for one scope.
 class CObjectLock {
