@@ -1,7 +1,8 @@
-// The definition parser against cJSON on the same bytes: a lobby table list of
-// about 100 KB, as the lobby receives it, and a table "act" message of about
-// 150 bytes, as a table receives many of them per second. Both parsers build
-// their whole tree and free it in every iteration.
+// The definition parser against cJSON on the same bytes: lobby table lists
+// (about 100 KB, and one of 1,000 tables), as the lobby receives them, a table
+// "act" message of about 150 bytes, as a table receives many of them per
+// second, and a language file of about 50 KB of nested groups of texts. Both
+// parsers build their whole tree and free it in every iteration.
 
 #include <benchmark/benchmark.h>
 #include <cjson/cJSON.h>
@@ -19,6 +20,8 @@ namespace {
 using tnddefparser::CTndDefinitionParser2;
 
 constexpr size_t kLobbyBytes = 100 * 1024;
+constexpr int kLargeLobbyTables = 1000;
+constexpr size_t kLanguageBytes = 50 * 1024;
 
 // One table of the lobby list. `json` quotes the keys and separates members
 // with commas; otherwise it writes the looser definition-text form.
@@ -38,13 +41,39 @@ std::string Table(int index, bool json) {
   return buffer;
 }
 
-std::string LobbyList(bool json) {
+// Tables are added until the text has `minBytes` or holds `maxTables` tables.
+std::string LobbyList(bool json, size_t minBytes = kLobbyBytes, int maxTables = 1 << 30) {
   std::string text = json ? "{\"type\": \"lobby_tables\", \"ts\": 1700000000, \"tables\": ["
                           : "{type: lobby_tables ts: 1700000000 tables: [";
-  for (int i = 0; text.size() < kLobbyBytes; ++i) {
+  for (int i = 0; text.size() < minBytes && i < maxTables; ++i) {
     text += (i == 0 ? "" : ", ") + Table(i, json);
   }
   return text + "]}";
+}
+
+// One dialog of a language file: a group of texts, one with a placeholder.
+std::string LanguageDialog(int group, int dialog) {
+  char buffer[512];
+  std::snprintf(buffer, sizeof(buffer),
+                "\"dialog%d\": {\"title\": \"Table %d.%d\", "
+                "\"text\": \"The connection to the server was lost. Reconnecting in {0} seconds.\", "
+                "\"ok\": \"OK\", \"cancel\": \"Cancel\", \"retry\": \"Try again\", "
+                "\"tooltip\": \"Opens the cashier to buy chips for this table\"}",
+                dialog, group, dialog);
+  return buffer;
+}
+
+// Groups of dialogs of texts, in JSON so that cJSON reads the same bytes.
+std::string LanguageFile() {
+  std::string text = "{";
+  for (int group = 0; text.size() < kLanguageBytes; ++group) {
+    text += (group == 0 ? "\"" : ", \"") + std::string("group") + std::to_string(group) + "\": {";
+    for (int dialog = 0; dialog < 8; ++dialog) {
+      text += (dialog == 0 ? "" : ", ") + LanguageDialog(group, dialog);
+    }
+    text += "}";
+  }
+  return text + "}";
 }
 
 const std::string kAct =
@@ -118,6 +147,26 @@ void BM_DefParse_LobbyDefinitionText(benchmark::State& state) {
   ParseWithDefinitionParser(state, text);
 }
 
+void BM_DefParse_Lobby1000(benchmark::State& state) {
+  static const std::string text = LobbyList(true, std::string::npos, kLargeLobbyTables);
+  ParseWithDefinitionParser(state, text);
+}
+
+void BM_cJSON_Parse_Lobby1000(benchmark::State& state) {
+  static const std::string text = LobbyList(true, std::string::npos, kLargeLobbyTables);
+  ParseWithCJson(state, text);
+}
+
+void BM_DefParse_Language(benchmark::State& state) {
+  static const std::string text = LanguageFile();
+  ParseWithDefinitionParser(state, text);
+}
+
+void BM_cJSON_Parse_Language(benchmark::State& state) {
+  static const std::string text = LanguageFile();
+  ParseWithCJson(state, text);
+}
+
 void BM_DefParse_Act(benchmark::State& state) {
   ParseWithDefinitionParser(state, kAct);
 }
@@ -133,5 +182,9 @@ BENCHMARK(BM_cJSON_Parse_Lobby);
 BENCHMARK(BM_JsonToRecord_Lobby);
 BENCHMARK(BM_VariantDeepCopy_Lobby);
 BENCHMARK(BM_DefParse_LobbyDefinitionText);
+BENCHMARK(BM_DefParse_Lobby1000);
+BENCHMARK(BM_cJSON_Parse_Lobby1000);
+BENCHMARK(BM_DefParse_Language);
+BENCHMARK(BM_cJSON_Parse_Language);
 BENCHMARK(BM_DefParse_Act);
 BENCHMARK(BM_cJSON_Parse_Act);

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <stdexcept>
 
 #include "foundation/numeric_cast.h"
@@ -104,6 +105,25 @@ TTndString<char> FixedText(double value, int digitsAfterPoint) {
   return TTndString<char>(buffer, result.ptr);
 }
 
+// The owned string and containers come from the node pool, as the elements do.
+template <class T, class... TArgs>
+T* NewOwned(TArgs&&... args) {
+  TTndPoolAllocator<T> allocator;
+  T* object = allocator.allocate(1);
+  try {
+    return new (object) T(std::forward<TArgs>(args)...);
+  } catch (...) {
+    allocator.deallocate(object, 1);
+    throw;
+  }
+}
+
+template <class T>
+void DeleteOwned(T* object) noexcept {
+  object->~T();
+  TTndPoolAllocator<T>().deallocate(object, 1);
+}
+
 uint64_t FloatBits(float value) { return std::bit_cast<uint32_t>(value); }
 
 float BitsFloat(uint64_t bits) { return std::bit_cast<float>(static_cast<uint32_t>(bits)); }
@@ -133,7 +153,7 @@ TndVariantVector DeepCopyOf(TndVariantVector::const_iterator first,
   TndVariantVector copy;
   copy.reserve(static_cast<size_t>(last - first));
   for (; first != last; ++first) {
-    auto element = std::make_shared<CTndVariant>();
+    auto element = TndMakeVariant();
     element->DeepCopyFrom(**first);
     copy.push_back(std::move(element));
   }
@@ -143,7 +163,7 @@ TndVariantVector DeepCopyOf(TndVariantVector::const_iterator first,
 TndVariantMap DeepCopyOf(const TndVariantMap& entries) {
   TndVariantMap copy;
   for (const auto& [key, value] : entries) {
-    auto element = std::make_shared<CTndVariant>();
+    auto element = TndMakeVariant();
     element->DeepCopyFrom(*value);
     copy.emplace_hint(copy.end(), key, std::move(element));
   }
@@ -210,14 +230,14 @@ CTndVariant& CTndVariant::DeepCopyFrom(const CTndVariant& source) {
   if (source.m_type == TYPE_VECTOR) {
     TndVariantVector copy = DeepCopyOf(source.m_vector->begin(), source.m_vector->end());
     Clear();
-    m_vector = new TndVariantVector(std::move(copy));
+    m_vector = NewOwned<TndVariantVector>(std::move(copy));
     m_type = TYPE_VECTOR;
     return *this;
   }
   if (source.m_type == TYPE_MAP) {
     TndVariantMap copy = DeepCopyOf(*source.m_map);
     Clear();
-    m_map = new TndVariantMap(std::move(copy));
+    m_map = NewOwned<TndVariantMap>(std::move(copy));
     m_type = TYPE_MAP;
     return *this;
   }
@@ -228,7 +248,7 @@ CTndVariant& CTndVariant::SetVectorDeep(TndVariantVector::const_iterator first,
                                         TndVariantVector::const_iterator last) {
   TndVariantVector copy = DeepCopyOf(first, last);
   Clear();
-  m_vector = new TndVariantVector(std::move(copy));
+  m_vector = NewOwned<TndVariantVector>(std::move(copy));
   m_type = TYPE_VECTOR;
   return *this;
 }
@@ -236,13 +256,13 @@ CTndVariant& CTndVariant::SetVectorDeep(TndVariantVector::const_iterator first,
 void CTndVariant::Clear() noexcept {
   switch (m_type) {
     case TYPE_STRING:
-      delete m_text;
+      DeleteOwned(m_text);
       break;
     case TYPE_VECTOR:
-      delete m_vector;
+      DeleteOwned(m_vector);
       break;
     case TYPE_MAP:
-      delete m_map;
+      DeleteOwned(m_map);
       break;
     default:
       break;
@@ -259,9 +279,9 @@ void CTndVariant::SetType(int32_t type, bool force) {
   }
   if (!force && type == m_type) return;
   Clear();
-  if (type == TYPE_STRING) m_text = new TTndString<char>();
-  if (type == TYPE_VECTOR) m_vector = new TndVariantVector();
-  if (type == TYPE_MAP) m_map = new TndVariantMap();
+  if (type == TYPE_STRING) m_text = NewOwned<TTndString<char>>();
+  if (type == TYPE_VECTOR) m_vector = NewOwned<TndVariantVector>();
+  if (type == TYPE_MAP) m_map = NewOwned<TndVariantMap>();
   m_type = type;
 }
 
@@ -330,7 +350,7 @@ CTndVariant& CTndVariant::SetString(const TTndString<char>& value) {
     *m_text = value;
     return *this;
   }
-  auto* text = new TTndString<char>(value);
+  auto* text = NewOwned<TTndString<char>>(value);
   Clear();
   m_text = text;
   m_type = TYPE_STRING;
@@ -344,7 +364,7 @@ CTndVariant& CTndVariant::SetVector(const TndVariantVector& elements) {
     m_vector->swap(copy);
     return *this;
   }
-  auto* vector = new TndVariantVector(std::move(copy));
+  auto* vector = NewOwned<TndVariantVector>(std::move(copy));
   Clear();
   m_vector = vector;
   m_type = TYPE_VECTOR;
@@ -357,7 +377,7 @@ CTndVariant& CTndVariant::SetMap(const TndVariantMap& entries) {
     m_map->swap(copy);
     return *this;
   }
-  auto* map = new TndVariantMap(std::move(copy));
+  auto* map = NewOwned<TndVariantMap>(std::move(copy));
   Clear();
   m_map = map;
   m_type = TYPE_MAP;
@@ -378,50 +398,50 @@ CTndVariant& CTndVariant::SetShared(TndVariantPtr target) {
 }
 
 bool CTndVariant::SetKey(const char* key, int32_t value) {
-  return SetKeyShared(key, std::make_shared<CTndVariant>(value));
+  return SetKeyShared(key, TndMakeVariant(value));
 }
 
 bool CTndVariant::SetKey(const char* key, uint32_t value) {
-  auto element = std::make_shared<CTndVariant>();
+  auto element = TndMakeVariant();
   element->SetUInt32(value);
   return SetKeyShared(key, std::move(element));
 }
 
 bool CTndVariant::SetKey(const char* key, uint64_t value) {
-  auto element = std::make_shared<CTndVariant>();
+  auto element = TndMakeVariant();
   element->SetUInt64(value);
   return SetKeyShared(key, std::move(element));
 }
 
 bool CTndVariant::SetKey(const char* key, float value) {
-  auto element = std::make_shared<CTndVariant>();
+  auto element = TndMakeVariant();
   element->SetFloat(value);
   return SetKeyShared(key, std::move(element));
 }
 
 bool CTndVariant::SetKey(const char* key, bool value) {
-  return SetKeyShared(key, std::make_shared<CTndVariant>(value));
+  return SetKeyShared(key, TndMakeVariant(value));
 }
 
 bool CTndVariant::SetKey(const char* key, const char* value) {
-  return SetKeyShared(key, std::make_shared<CTndVariant>(value));
+  return SetKeyShared(key, TndMakeVariant(value));
 }
 
 bool CTndVariant::SetKey(const char* key, const TTndString<char>& value) {
-  return SetKeyShared(key, std::make_shared<CTndVariant>(value));
+  return SetKeyShared(key, TndMakeVariant(value));
 }
 
 bool CTndVariant::SetKey(const char* key, const CTndVariant& value) {
-  return SetKeyShared(key, std::make_shared<CTndVariant>(value));
+  return SetKeyShared(key, TndMakeVariant(value));
 }
 
 bool CTndVariant::SetKey(const char* key, CTndVariant&& value) {
-  return SetKeyShared(key, std::make_shared<CTndVariant>(std::move(value)));
+  return SetKeyShared(key, TndMakeVariant(std::move(value)));
 }
 
 bool CTndVariant::SetKeyShared(const char* key, TndVariantPtr element) {
   // Containers never hold a null element.
-  if (!element) element = std::make_shared<CTndVariant>();
+  if (!element) element = TndMakeVariant();
   BecomeContainer(TYPE_MAP);
   m_map->insert_or_assign(TTndString<char>(key), std::move(element));
   return true;
@@ -430,7 +450,7 @@ bool CTndVariant::SetKeyShared(const char* key, TndVariantPtr element) {
 CTndVariant* CTndVariant::GetOrAdd(const char* key) {
   BecomeContainer(TYPE_MAP);
   TndVariantPtr& element = (*m_map)[TTndString<char>(key)];
-  if (!element) element = std::make_shared<CTndVariant>();
+  if (!element) element = TndMakeVariant();
   return element.get();
 }
 
@@ -458,34 +478,34 @@ bool CTndVariant::TryGetShared(const TTndString<char>& key, TndVariantPtr& eleme
   return true;
 }
 
-void CTndVariant::PushBack(int32_t value) { AppendElement(std::make_shared<CTndVariant>(value)); }
+void CTndVariant::PushBack(int32_t value) { AppendElement(TndMakeVariant(value)); }
 
 void CTndVariant::PushBack(int64_t value) {
-  auto element = std::make_shared<CTndVariant>();
+  auto element = TndMakeVariant();
   element->SetInt64(value);
   AppendElement(std::move(element));
 }
 
 void CTndVariant::PushBack(uint64_t value) {
-  auto element = std::make_shared<CTndVariant>();
+  auto element = TndMakeVariant();
   element->SetUInt64(value);
   AppendElement(std::move(element));
 }
 
 void CTndVariant::PushBack(const char* value) {
-  AppendElement(std::make_shared<CTndVariant>(value));
+  AppendElement(TndMakeVariant(value));
 }
 
 void CTndVariant::PushBack(const TTndString<char>& value) {
-  AppendElement(std::make_shared<CTndVariant>(value));
+  AppendElement(TndMakeVariant(value));
 }
 
 void CTndVariant::PushBack(const CTndVariant& value) {
-  AppendElement(std::make_shared<CTndVariant>(value));
+  AppendElement(TndMakeVariant(value));
 }
 
 void CTndVariant::PushBack(CTndVariant&& value) {
-  AppendElement(std::make_shared<CTndVariant>(std::move(value)));
+  AppendElement(TndMakeVariant(std::move(value)));
 }
 
 size_t CTndVariant::Count() const {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/pool_allocator.h"
 #include "foundation/string.h"
 
 class CTndVariant;
@@ -16,8 +17,21 @@ class CTndVariant;
 // vector or map share the elements until one side is deep-copied.
 using TndVariantPtr = std::shared_ptr<CTndVariant>;
 using TndVariantVector = std::vector<TndVariantPtr>;
-// Keys are ordered byte-wise (bytes compared as unsigned values).
-using TndVariantMap = std::map<TTndString<char>, TndVariantPtr>;
+// The byte-wise order of map keys (bytes compared as unsigned values, a proper
+// prefix first). The first bytes are compared inline, since keys mostly differ
+// there and a map insertion compares several times.
+struct STndKeyLess {
+  bool operator()(const TTndString<char>& a, const TTndString<char>& b) const noexcept {
+    if (!a.empty() && !b.empty() && a[0] != b[0]) {
+      return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]);
+    }
+    return a < b;
+  }
+};
+// The nodes come from the node pool: parsed trees hold many of them.
+using TndVariantMap =
+    std::map<TTndString<char>, TndVariantPtr, STndKeyLess,
+             TTndPoolAllocator<std::pair<const TTndString<char>, TndVariantPtr>>>;
 
 // The tagged value in which the system carries data: message payloads,
 // settings, parsed definitions and JSON documents are one variant or a tree
@@ -223,6 +237,14 @@ class CTndVariant {
   TndVariantPtr m_shared;
   int32_t m_type = TYPE_EMPTY;
 };
+
+// A new container element constructed from `args`: one pooled block holds the
+// reference counts and the variant together.
+template <class... TArgs>
+TndVariantPtr TndMakeVariant(TArgs&&... args) {
+  return std::allocate_shared<CTndVariant>(TTndPoolAllocator<CTndVariant>(),
+                                           std::forward<TArgs>(args)...);
+}
 
 // Whether `a` equals `b` by a.Equals(b).
 bool TndVariantEquals(const CTndVariant& a, const CTndVariant& b);

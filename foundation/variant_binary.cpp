@@ -185,7 +185,7 @@ class CBinaryReader {
     elements.reserve(elements.size() +
                      std::min<size_t>(count > 0 ? count : 0, Left() / kSmallestEncoding));
     for (int32_t i = 0; i < count && TakeElement(); ++i) {
-      auto element = std::make_shared<CTndVariant>();
+      auto element = TndMakeVariant();
       Read(*element, depth + 1);
       elements.push_back(std::move(element));
     }
@@ -203,7 +203,7 @@ class CBinaryReader {
         return;
       }
       TTndString<char> key = ReadText(static_cast<size_t>(keyLength));
-      auto element = std::make_shared<CTndVariant>();
+      auto element = TndMakeVariant();
       Read(*element, depth + 1);
       entries.emplace_hint(entries.end(), std::move(key), std::move(element));
     }

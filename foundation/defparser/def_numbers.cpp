@@ -37,6 +37,37 @@ bool ReadShortDecimal(const TTndString<char>& text, int64_t& value) {
   return true;
 }
 
+// Plain decimal text ("-12.75") of at most 15 digits: the digits and the power
+// of ten are exact doubles, so one division rounds exactly as strtod does.
+bool ReadShortReal(const TTndString<char>& text, double& value) {
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
+  uint64_t digits = 0;
+  int digitCount = 0;
+  int fractionDigits = 0;
+  bool afterPoint = false;
+  for (size_t i = sign; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '.' && !afterPoint) {
+      afterPoint = true;
+      continue;
+    }
+    if (c < '0' || c > '9' || digitCount == 15) {
+      return false;
+    }
+    digits = digits * 10 + static_cast<uint64_t>(c - '0');
+    ++digitCount;
+    fractionDigits += afterPoint ? 1 : 0;
+  }
+  if (digitCount == 0) {
+    return false;
+  }
+  const double magnitude = static_cast<double>(digits) / kPowersOfTen[fractionDigits];
+  value = sign != 0 ? -magnitude : magnitude;
+  return true;
+}
+
 }  // namespace
 
 bool TndDefReadInteger(const TTndString<char>& text, int64_t& value) {
@@ -50,6 +81,9 @@ bool TndDefReadInteger(const TTndString<char>& text, int64_t& value) {
 }
 
 bool TndDefReadReal(const TTndString<char>& text, double& value) {
+  if (ReadShortReal(text, value)) {
+    return true;
+  }
   char* end = nullptr;
   errno = 0;
   value = strtod_l(text.c_str(), &end, ClassicLocale());

@@ -27,6 +27,9 @@ enum class EDefTokenType : int32_t {
 struct SDefToken {
   EDefTokenType kind = EDefTokenType::End;
   TTndString<char> text;
+  // Whether a quoted string held an escape: the only way a token's text can
+  // hold a backslash, and so a keys pattern.
+  bool escaped = false;
 };
 
 }  // namespace tnddefparser

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "foundation/defparser/def_numbers.h"
@@ -287,12 +289,13 @@ CTndDefinitionParser2::SShape CTndDefinitionParser2::ParseMembers(CTndVariant& t
 }
 
 void CTndDefinitionParser2::ParseMember(CTndVariant& target, int mode, SShape& shape) {
+  const bool mayBePattern = mode != 2 && PeekToken().escaped;
   TTndString<char> key = ReadKey();
   ExpectSymbol(':');
-  TndVariantPtr element = std::make_shared<CTndVariant>();
+  TndVariantPtr element = TndMakeVariant();
   const SShape valueShape = ParseExpression(*element);
   int32_t depth = 0;
-  if (mode != 2 && ApplyKeyPattern(key, target, *element, depth)) {
+  if (mayBePattern && ApplyKeyPattern(key, target, *element, depth)) {
     shape.height = std::max(shape.height, depth + valueShape.height);
     shape.nodes = TndDefSaturatingAdd(shape.nodes, valueShape.nodes);
     CheckHeight(shape.height);
@@ -321,7 +324,7 @@ void CTndDefinitionParser2::ParseTemplateMember(CTndVariant& target, int mode, S
     Raise("Template definitions allowed in the Root content only.");
   }
   NextToken(true);
-  TndVariantPtr value = std::make_shared<CTndVariant>();
+  TndVariantPtr value = TndMakeVariant();
   const SShape valueShape = ParseExpression(*value);
   if (value->GetType() == CTndVariant::TYPE_EMPTY) {
     Fail("Incorrect object definition at template '%s'", name.c_str());
@@ -355,13 +358,19 @@ void CTndDefinitionParser2::IncludeTemplate(CTndVariant& target, const TTndStrin
 }
 
 CTndDefinitionParser2::SShape CTndDefinitionParser2::ParseVectorContent(CTndVariant& target) {
-  TndVariantVector& elements = *target.GetVectorPtr();
+  // The elements gather on a stack that nested vectors share, so that each
+  // vector is allocated once, at its final size.
+  const size_t base = m_pendingElements.size();
   SShape shape{1, 1};
   bool afterElement = false;
   for (;;) {
     const SDefToken& token = PeekToken();
     if (IsBodyEnd(token)) {
       EndBody(token);
+      const auto first = m_pendingElements.begin() + static_cast<std::ptrdiff_t>(base);
+      target.GetVectorPtr()->assign(std::make_move_iterator(first),
+                                    std::make_move_iterator(m_pendingElements.end()));
+      m_pendingElements.resize(base);
       return shape;
     }
     if (afterElement) {
@@ -375,18 +384,18 @@ CTndDefinitionParser2::SShape CTndDefinitionParser2::ParseVectorContent(CTndVari
     afterElement = true;
     if (TndDefIsSymbol(token, '<')) {
       NextToken(true);
-      AddVectorTemplate(elements, shape);
+      AddVectorTemplate(m_pendingElements, shape);
       continue;
     }
     if (TndDefIsSymbol(token, '*')) {
       NextToken(true);
-      if (AddRepetition(elements, shape)) {
+      if (AddRepetition(m_pendingElements, shape)) {
         continue;
       }
     }
-    TndVariantPtr element = std::make_shared<CTndVariant>();
+    TndVariantPtr element = TndMakeVariant();
     AddChild(shape, ParseExpression(*element));
-    elements.push_back(std::move(element));
+    m_pendingElements.push_back(std::move(element));
   }
 }
 
@@ -425,7 +434,7 @@ void CTndDefinitionParser2::AddVectorTemplate(TndVariantVector& elements, SShape
     Charge(TndDefSaturatingMul(dataShape.nodes, items.size()));
   }
   for (const TndVariantPtr& item : items) {
-    TndVariantPtr copy = std::make_shared<CTndVariant>();
+    TndVariantPtr copy = TndMakeVariant();
     copy->DeepCopyFrom(*item);
     const SShape joined = joinData ? ConcatObjects(*copy, itemShape, data, dataShape) : itemShape;
     shape.height = std::max(shape.height, joined.height + 1);
@@ -461,7 +470,7 @@ bool CTndDefinitionParser2::AddRepetition(TndVariantVector& elements, SShape& sh
   }
   elements.reserve(elements.size() + static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
-    elements.push_back(std::make_shared<CTndVariant>(value));
+    elements.push_back(TndMakeVariant(value));
   }
   AddChild(shape, {valueShape.height, copiesNodes});
   return true;
@@ -469,9 +478,12 @@ bool CTndDefinitionParser2::AddRepetition(TndVariantVector& elements, SShape& sh
 
 void CTndDefinitionParser2::ExpectSymbol(char symbol) {
   const SDefToken& token = NextToken(true);
-  if (TndDefIsSymbol(token, symbol)) {
-    return;
+  if (!TndDefIsSymbol(token, symbol)) {
+    FailExpectedSymbol(symbol, token);
   }
+}
+
+void CTndDefinitionParser2::FailExpectedSymbol(char symbol, const SDefToken& token) {
   if (token.kind == EDefTokenType::End) {
     Fail("Expecting '%c' symbol, but got %s", symbol, "EOF");
   }

@@ -118,6 +118,9 @@ class CTndDefinitionParser2 {
   }
   const SDefToken& PeekToken() { return NextToken(false); }
   void ScanToken();
+  // The general case of ScanToken: sources ending, directives, inactive text
+  // and comments before the token.
+  void ScanTokenPastDirectives();
   void SkipWhitespace(SDefSource& source);
   void SkipInactiveText(SDefSource& source);
   // False when the "/" starts no comment (it then starts a word).
@@ -132,6 +135,8 @@ class CTndDefinitionParser2 {
   unsigned long ReadHexDigits(int count);
   void SetToken(EDefTokenType kind, const char* text, size_t length);
   void ExpectSymbol(char symbol);
+  // Kept apart from ExpectSymbol, whose every call is on the hot path.
+  [[noreturn]] __attribute__((noinline)) void FailExpectedSymbol(char symbol, const SDefToken& token);
   TTndString<char> ReadKey();
   // The innermost source's (line, file index), or (-1, -1) without a source.
   std::pair<int32_t, int32_t> GetCurrentPosition() const;
@@ -213,6 +218,8 @@ class CTndDefinitionParser2 {
   bool m_lookahead = false;
   TNameList m_fileNames;
   std::deque<SDefSource> m_sources;
+  // The elements of the vectors being read, innermost last.
+  TndVariantVector m_pendingElements;
   // The closer each open "[" or "{" expects, innermost last.
   std::string m_openBrackets;
   // The innermost of m_sources, or null before the first is pushed.

@@ -146,9 +146,9 @@ bool CTndDefinitionParser2::ApplyKeyPattern(const TTndString<char>& key, CTndVar
   const TTndString<char>& last = parts.back();
   TndVariantMap* members = node->GetMapPtr();
   if (members != nullptr && members->find(last) == members->end()) {
-    members->emplace(last, std::make_shared<CTndVariant>(std::move(value)));
+    members->emplace(last, TndMakeVariant(std::move(value)));
   } else {
-    FindPatternSlot(*node, last, key) = std::make_shared<CTndVariant>(std::move(value));
+    FindPatternSlot(*node, last, key) = TndMakeVariant(std::move(value));
   }
   depth = static_cast<int32_t>(parts.size());
   return true;
@@ -185,7 +185,7 @@ void CTndDefinitionParser2::MakeUnique(TndVariantPtr& element) {
     return;
   }
   Charge(element->Count() + 1);
-  element = std::make_shared<CTndVariant>(*element);
+  element = TndMakeVariant(*element);
 }
 
 }  // namespace tnddefparser

@@ -18,6 +18,8 @@ enum : uint8_t {
   kSpace = 16,
   // Bytes that end a run of plain string bytes.
   kStringStop = 32,
+  // Symbols that may start a two-byte symbol.
+  kPairStart = 64,
 };
 
 constexpr std::array<uint8_t, 256> MakeByteClasses() {
@@ -34,6 +36,7 @@ constexpr std::array<uint8_t, 256> MakeByteClasses() {
     bits |= wordStart || digit || c == '-' || c == '[' || c == ']' ? kWordByte : 0;
     bits |= c == ' ' || (c >= '\t' && c <= '\r') ? kSpace : 0;
     bits |= c == '"' || c == '\\' || c == '\n' ? kStringStop : 0;
+    bits |= c == '&' || c == '|' || c == '=' || c == '!' || c == '<' || c == '>' ? kPairStart : 0;
     classes[static_cast<size_t>(c)] = bits;
   }
   return classes;
@@ -43,6 +46,17 @@ constexpr std::array<uint8_t, 256> kByteClasses = MakeByteClasses();
 
 bool Is(char c, uint8_t byteClass) {
   return (kByteClasses[static_cast<unsigned char>(c)] & byteClass) != 0;
+}
+
+// The first byte from `position` on that ends a run of plain string bytes, or
+// `length`.
+int32_t FindStringStop(const char* data, int32_t position, int32_t length) {
+  const char* cursor = data + position;
+  const char* const end = data + length;
+  while (cursor < end && !Is(*cursor, kStringStop)) {
+    ++cursor;
+  }
+  return static_cast<int32_t>(cursor - data);
 }
 
 bool IsLeadingPartOf(const char* text, size_t length, const char* word) {
@@ -104,9 +118,26 @@ void CTndDefinitionParser2::SetToken(EDefTokenType kind, const char* text, size_
   m_token.kind = kind;
   m_token.text.clear();
   m_token.text.append(text, length);
+  m_token.escaped = false;
 }
 
 void CTndDefinitionParser2::ScanToken() {
+  // Most tokens stand outside any #if block, after nothing but whitespace.
+  if (m_source != nullptr && m_source->conditionalStates.empty()) {
+    SDefSource& source = *m_source;
+    SkipWhitespace(source);
+    if (source.position < source.length) {
+      const char c = source.data[source.position];
+      if (c != '#' && c != '/') {
+        ScanOneToken(source);
+        return;
+      }
+    }
+  }
+  ScanTokenPastDirectives();
+}
+
+void CTndDefinitionParser2::ScanTokenPastDirectives() {
   for (;;) {
     if (m_source == nullptr) {
       SetToken(EDefTokenType::End, "", 0);
@@ -284,6 +315,7 @@ void CTndDefinitionParser2::ScanWord(SDefSource& source) {
 void CTndDefinitionParser2::ScanString(SDefSource& source) {
   m_token.kind = EDefTokenType::String;
   m_token.text.clear();
+  m_token.escaped = false;
   ++source.position;
   for (;;) {
     const char* data = source.data;
@@ -292,9 +324,7 @@ void CTndDefinitionParser2::ScanString(SDefSource& source) {
     int32_t position = start;
     int32_t lines = 0;
     for (;;) {
-      while (position < length && !Is(data[position], kStringStop)) {
-        ++position;
-      }
+      position = FindStringStop(data, position, length);
       if (position >= length || data[position] != '\n') {
         break;
       }
@@ -316,6 +346,7 @@ void CTndDefinitionParser2::ScanString(SDefSource& source) {
 }
 
 void CTndDefinitionParser2::ReadEscape() {
+  m_token.escaped = true;
   ReadChar(true);
   const char escaped = static_cast<char>(ReadChar(true));
   TTndString<char>& text = m_token.text;
@@ -396,16 +427,20 @@ void CTndDefinitionParser2::ScanSymbol(SDefSource& source) {
   const char* data = source.data;
   const int32_t position = source.position;
   const char c = data[position];
-  const char next = position + 1 < source.length ? data[position + 1] : '\0';
-  const bool doubled = (c == '&' || c == '|' || c == '=') && next == c;
-  const bool comparison = (c == '!' || c == '<' || c == '>') && next == '=';
-  const size_t size = doubled || comparison ? 2 : 1;
+  size_t size = 1;
+  if (Is(c, kPairStart) && position + 1 < source.length) {
+    const char next = data[position + 1];
+    const bool doubled = (c == '&' || c == '|' || c == '=') && next == c;
+    const bool comparison = (c == '!' || c == '<' || c == '>') && next == '=';
+    size = doubled || comparison ? 2 : 1;
+  }
   source.position += static_cast<int32_t>(size);
   m_token.kind = EDefTokenType::Symbol;
+  m_token.escaped = false;
   m_token.text.clear();
   m_token.text.push_back(c);
   if (size == 2) {
-    m_token.text.push_back(next);
+    m_token.text.push_back(data[position + 1]);
   }
 }
 

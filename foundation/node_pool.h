@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+
+// Fixed-size blocks for the small nodes of variant trees (elements, map nodes,
+// owned strings and containers). A parse builds thousands of them and frees
+// them together, and the general heap costs more per node than the parse
+// itself. Every thread keeps its own free blocks, so the common path takes no
+// lock; a block may be freed on any thread, where it joins that thread's blocks.
+// The blocks' memory is kept for reuse for the life of the process.
+//   void* block = CTndNodePool::Allocate(48); ... CTndNodePool::Free(block, 48);
+class CTndNodePool {
+ public:
+  // Requests above this size are not pooled; TTndPoolAllocator sends them to
+  // the general heap.
+  static constexpr size_t kMaxBlockBytes = 128;
+  static constexpr size_t kBlockAlignment = 16;
+
+  // A block of at least `bytes` (1 to kMaxBlockBytes), aligned to
+  // kBlockAlignment; throws std::bad_alloc when memory is exhausted.
+  static void* Allocate(size_t bytes);
+  // `bytes` is the size the block was allocated with.
+  static void Free(void* block, size_t bytes) noexcept;
+};
