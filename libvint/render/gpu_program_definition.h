@@ -44,15 +44,18 @@ class CGPUProgramDefinition {
   // Bit (1 << type) admits the driver of that type; 0 admits every driver.
   // Clears the prepared mark.
   void SetVideoDriverMask(uint32_t mask);
+  void SetDriverKinds(uint32_t mask) { SetVideoDriverMask(mask); }
   uint32_t GetVideoDriverMask() const { return m_videoDriverMask; }
   bool AdmitsVideoDriver(int32_t driverType) const;
 
   // -1 until set.
   void SetSamplersMaxCount(int32_t count) { m_samplersMaxCount = count; }
+  void SetSamplerCount(int32_t count) { SetSamplersMaxCount(count); }
   int32_t GetSamplersMaxCount() const { return m_samplersMaxCount; }
 
   // Copies the zero-terminated text; null empties the layout.
   void SetLayout(const char* layout) { m_layout.Assign(layout); }
+  void SetInputLayout(const char* layout) { SetLayout(layout); }
   const TTndString<char>& GetLayout() const { return m_layout; }
 
   void SetPrepared(bool prepared) { m_prepared = prepared; }

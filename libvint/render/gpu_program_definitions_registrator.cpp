@@ -39,4 +39,21 @@ std::shared_ptr<CGPUProgramDefinition> CGPUProgramDefinitionsRegistrator::FindDe
   return best;
 }
 
+CGPUProgramDefinitionsRegistrator::TDefinitionByName
+CGPUProgramDefinitionsRegistrator::PrepareDefinitions(int32_t driverType,
+                                                      const TTndString<char>& driverProfile,
+                                                      int32_t driverMaxSamplers) const {
+  TDefinitionByName prepared;
+  for (const auto& [name, definitions] : m_definitionsByName) {
+    std::shared_ptr<CGPUProgramDefinition> chosen = FindDefinition(name, driverType, driverProfile);
+    if (!chosen) continue;
+    if (chosen->GetSamplersMaxCount() > driverMaxSamplers) {
+      chosen->SetSamplersMaxCount(driverMaxSamplers);
+    }
+    chosen->SetPrepared(true);
+    prepared.emplace(name, std::move(chosen));
+  }
+  return prepared;
+}
+
 }  // namespace libvint

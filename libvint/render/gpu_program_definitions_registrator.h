@@ -20,6 +20,7 @@ class CGPUProgramDefinitionsRegistrator {
  public:
   using TDefinitions = std::vector<std::shared_ptr<CGPUProgramDefinition>>;
   using TDefinitionsByName = std::map<TTndString<char>, TDefinitions>;
+  using TDefinitionByName = std::map<TTndString<char>, std::shared_ptr<CGPUProgramDefinition>>;
 
   // The process-wide registry, created empty on the first call.
   static CGPUProgramDefinitionsRegistrator& GetInstance();
@@ -42,6 +43,14 @@ class CGPUProgramDefinitionsRegistrator {
   std::shared_ptr<CGPUProgramDefinition> FindDefinition(
       const TTndString<char>& name, int32_t driverType,
       const TTndString<char>& driverProfile) const;
+
+  // What a video driver builds its programs from: for every registered name
+  // the definition FindDefinition chooses, with its samplers max count lowered
+  // to `driverMaxSamplers` where that is smaller, marked prepared. A name
+  // without a fitting definition is left out. Called by a driver's Init on the
+  // main thread.
+  TDefinitionByName PrepareDefinitions(int32_t driverType, const TTndString<char>& driverProfile,
+                                       int32_t driverMaxSamplers) const;
 
  private:
   TDefinitionsByName m_definitionsByName;

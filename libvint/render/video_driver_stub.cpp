@@ -1,15 +1,49 @@
 #include "libvint/render/video_driver_stub.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "libvint/render/driver_gpu_buffer.h"
+#include "libvint/render/driver_gpu_program.h"
+#include "libvint/render/driver_texture.h"
+#include "libvint/render/gpu_program_definitions_registrator.h"
+#include "libvint/render/internal/driver_bindings.h"
+#include "platform/gpu/cpu_program_table.h"
 
 namespace libvint {
 
+namespace {
+
+using platform::gpu::EBlendFactor;
+
+bool IsNoBlending(int32_t srcColour, int32_t destColour, int32_t srcAlpha, int32_t destAlpha) {
+  constexpr auto one = static_cast<int32_t>(EBlendFactor::One);
+  constexpr auto zero = static_cast<int32_t>(EBlendFactor::Zero);
+  return srcColour == one && destColour == zero && srcAlpha == one && destAlpha == zero;
+}
+
+platform::gpu::ECullMode DeviceCullMode(int32_t cullMode) {
+  if (cullMode == kCullFront) return platform::gpu::ECullMode::Front;
+  if (cullMode == kCullBack) return platform::gpu::ECullMode::Back;
+  return platform::gpu::ECullMode::None;
+}
+
+}  // namespace
+
+CVideoDriverStub::CVideoDriverStub() : m_bindings(std::make_shared<SDriverBindings>()) {}
+
+CVideoDriverStub::~CVideoDriverStub() = default;
+
+// Textures belong to no one driver here, so a shared driver has nothing to lend.
 bool CVideoDriverStub::Init(IWindow* window, IVideoDriver* /*sharedDriver*/) {
   SVideoDriverWindow info;
   if (!BindWindow(window, &info)) return false;
   auto device = std::make_unique<platform::gpu::CSoftwareDevice>();
   if (!device->CreateSwapChain(info.clientWidth, info.clientHeight)) return false;
   m_device = std::move(device);
+  ApplyDepthStencil();
+  PreparePrograms();
+  m_ready.store(true);
   return true;
 }
 
@@ -33,7 +67,14 @@ void CVideoDriverStub::SetViewport(int32_t left, int32_t top, int32_t right, int
 }
 
 void CVideoDriverStub::ReleaseIdleResources() {
-  // The software device caches no resources, so nothing is idle.
+  std::vector<std::shared_ptr<ITexture>> textures;
+  std::vector<std::shared_ptr<IGPUBufferObject>> buffers;
+  {
+    const std::lock_guard<std::mutex> lock(m_releaseMutex);
+    textures.swap(m_texturesToRelease);
+    buffers.swap(m_buffersToRelease);
+  }
+  // The last references go here, outside the lock.
 }
 
 bool CVideoDriverStub::HasCapability(int32_t capability) const {
@@ -56,7 +97,143 @@ bool CVideoDriverStub::Present() {
   return true;
 }
 
+std::shared_ptr<ITexture> CVideoDriverStub::CreateTexture(const void* pixels, int32_t width,
+                                                          int32_t height, uint32_t pixelFormat,
+                                                          uint32_t /*flags*/, bool smoothing,
+                                                          bool /*mipmaps*/, bool /*duplicate*/) {
+  if (!m_ready.load()) return nullptr;
+  return CDriverTexture::Create(pixels, width, height, pixelFormat, smoothing);
+}
+
+bool CVideoDriverStub::CreateTexture(std::shared_ptr<ITexture>& texture, const void* pixels,
+                                     int32_t width, int32_t height, uint32_t pixelFormat,
+                                     uint32_t flags, bool smoothing, bool mipmaps, bool duplicate) {
+  texture = CreateTexture(pixels, width, height, pixelFormat, flags, smoothing, mipmaps, duplicate);
+  return texture != nullptr;
+}
+
+void CVideoDriverStub::ReleaseTexture(std::shared_ptr<ITexture> texture) {
+  if (!texture) return;
+  const std::lock_guard<std::mutex> lock(m_releaseMutex);
+  m_texturesToRelease.push_back(std::move(texture));
+}
+
+void CVideoDriverStub::SetTexture(uint32_t unit, ITexture* texture) {
+  if (!m_device || unit >= platform::gpu::kTextureUnitCount) return;
+  if (!texture) {
+    m_device->SetTexture(unit, nullptr);
+    return;
+  }
+  if (!texture->IsCreated()) return;
+  const auto* base = dynamic_cast<const CDriverTexture*>(texture->GetBaseTexture());
+  if (!base) return;
+  m_device->SetTexture(unit, base->GetDeviceTexture());
+  m_device->SetSampler(unit, {base->IsSmoothing() ? platform::gpu::ETextureFilter::Bilinear
+                                                  : platform::gpu::ETextureFilter::Nearest});
+}
+
+std::shared_ptr<IGPUBufferObject> CVideoDriverStub::CreateBuffer(const void* data, int32_t kind,
+                                                                 int32_t usage, uint32_t byteSize,
+                                                                 uint32_t stride, uint32_t flags) {
+  if (!m_device || flags != 0) return nullptr;
+  return CDriverGPUBuffer::Create(m_bindings, data, kind, usage, byteSize, stride);
+}
+
+std::shared_ptr<IGPUBufferObject> CVideoDriverStub::CreateBuffer(int32_t kind, int32_t usage,
+                                                                 const void* data,
+                                                                 uint32_t byteSize, uint32_t stride,
+                                                                 uint32_t flags) {
+  return CreateBuffer(data, kind, usage, byteSize, stride, flags);
+}
+
+void CVideoDriverStub::ReleaseBuffer(std::shared_ptr<IGPUBufferObject>& buffer) {
+  if (!buffer) return;
+  const std::lock_guard<std::mutex> lock(m_releaseMutex);
+  // Moving leaves the caller's holder empty.
+  m_buffersToRelease.push_back(std::move(buffer));
+}
+
+IGPUProgram* CVideoDriverStub::GetGPUProgram(std::string_view name) {
+  const auto found = m_programs.find(name);
+  return found == m_programs.end() ? nullptr : found->second.get();
+}
+
+void CVideoDriverStub::DrawIndexed(uint32_t indexCount) {
+  const std::shared_ptr<const CDriverGPUBuffer>& indexBuffer = m_bindings->indexBuffer;
+  if (!indexBuffer || !PrepareDraw()) return;
+  m_device->SetIndexBuffer(indexBuffer->GetIndices().data(), indexBuffer->GetIndices().size());
+  m_device->DrawIndexedTriangles(indexCount);
+}
+
+void CVideoDriverStub::DrawTriangles(uint32_t firstVertex, uint32_t vertexCount) {
+  if (PrepareDraw()) m_device->DrawTriangles(firstVertex, vertexCount);
+}
+
+void CVideoDriverStub::DrawLines(uint32_t firstVertex, uint32_t vertexCount) {
+  if (PrepareDraw()) m_device->DrawLines(firstVertex, vertexCount);
+}
+
+void CVideoDriverStub::SetBlendFactors(int32_t source, int32_t destination) {
+  SetBlendFunc(source, destination, source, destination);
+}
+
+void CVideoDriverStub::SetBlendFunc(int32_t srcColour, int32_t destColour, int32_t srcAlpha,
+                                    int32_t destAlpha) {
+  if (!m_device) return;
+  for (const int32_t code : {srcColour, destColour, srcAlpha, destAlpha}) {
+    if (!platform::gpu::IsBlendFactorCode(code)) return;
+  }
+  platform::gpu::SBlendState blend = m_device->GetBlendState();
+  blend.enabled = !IsNoBlending(srcColour, destColour, srcAlpha, destAlpha);
+  blend.srcColour = static_cast<EBlendFactor>(srcColour);
+  blend.destColour = static_cast<EBlendFactor>(destColour);
+  blend.srcAlpha = static_cast<EBlendFactor>(srcAlpha);
+  blend.destAlpha = static_cast<EBlendFactor>(destAlpha);
+  m_device->SetBlendState(blend);
+}
+
+void CVideoDriverStub::SetBlendFunc(const SBlendFunc& blendFunc) {
+  SetBlendFunc(blendFunc.srcColour, blendFunc.destColour, blendFunc.srcAlpha, blendFunc.destAlpha);
+}
+
+void CVideoDriverStub::SetDepthTest(bool enabled) {
+  if (!m_device) return;
+  m_depthTest = enabled;
+  ApplyDepthStencil();
+}
+
+void CVideoDriverStub::SetDepthWrite(bool enabled) {
+  if (!m_device) return;
+  m_depthWrite = enabled;
+  ApplyDepthStencil();
+}
+
+void CVideoDriverStub::SetRasterizerState(int32_t cullMode, bool frontFaceCCW) {
+  if (!m_device || cullMode < kCullNone || cullMode > kCullBack) return;
+  if (cullMode == m_cullMode && frontFaceCCW == m_frontFaceCCW) return;
+  m_cullMode = cullMode;
+  m_frontFaceCCW = frontFaceCCW;
+  platform::gpu::SRasterizerState rasterizer = m_device->GetRasterizerState();
+  rasterizer.cull = DeviceCullMode(cullMode);
+  rasterizer.frontCounterClockwise = frontFaceCCW;
+  m_device->SetRasterizerState(rasterizer);
+}
+
+TTndString<char> CVideoDriverStub::GetShaderProfile() const {
+  switch (GetType()) {
+    case kVideoDriverDirectX10:
+      return "10.0";
+    case kVideoDriverDirectX11:
+      return "11.0";
+    default:
+      return "12.0";
+  }
+}
+
 bool CVideoDriverStub::BindWindow(IWindow* window, SVideoDriverWindow* info) {
+  m_ready.store(false);
+  m_programs.clear();
+  *m_bindings = {};
   m_device.reset();
   m_window = nullptr;
   m_nativeHandle = 0;
@@ -64,6 +241,40 @@ bool CVideoDriverStub::BindWindow(IWindow* window, SVideoDriverWindow* info) {
   m_window = window;
   m_nativeHandle = info->nativeHandle;
   return true;
+}
+
+void CVideoDriverStub::PreparePrograms() {
+  const auto definitions = CGPUProgramDefinitionsRegistrator::GetInstance().PrepareDefinitions(
+      GetType(), GetShaderProfile(), kMaxSamplers);
+  for (const auto& [name, definition] : definitions) {
+    auto program = CDriverGPUProgram::Create(
+        *definition, platform::gpu::CCpuProgramTable::GetInstance(), m_bindings.get());
+    if (program) m_programs.emplace(name, std::move(program));
+  }
+}
+
+bool CVideoDriverStub::PrepareDraw() {
+  if (!m_device) return false;
+  const CDriverGPUProgram* program = m_bindings->program;
+  const std::shared_ptr<const CDriverGPUBuffer>& vertexBuffer = m_bindings->vertexBuffer;
+  if (!program || !m_bindings->programApplied || !vertexBuffer) return false;
+  if (vertexBuffer->GetStride() < program->GetVertexExtent()) return false;
+  uint32_t stride = 0;
+  const std::span<const uint8_t> vertices = program->AssembleVertices(
+      vertexBuffer->GetBytes(), vertexBuffer->GetStride(), m_assembledVertices, stride);
+  m_device->SetProgram(&program->GetCpuProgram());
+  m_device->SetVertexConstants(program->GetAppliedVertexConstants());
+  m_device->SetPixelConstants(program->GetAppliedPixelConstants());
+  m_device->SetVertexBuffer(vertices.data(), vertices.size(), stride);
+  return true;
+}
+
+void CVideoDriverStub::ApplyDepthStencil() {
+  platform::gpu::SDepthStencilState depthStencil = m_device->GetDepthStencilState();
+  depthStencil.depthTest = m_depthTest;
+  // As on Direct3D, depth is written only while it is tested.
+  depthStencil.depthWrite = m_depthTest && m_depthWrite;
+  m_device->SetDepthStencilState(depthStencil);
 }
 
 }  // namespace libvint

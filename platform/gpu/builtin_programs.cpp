@@ -66,15 +66,7 @@ float QuadGlowAlpha(float dx, float dy, const SQuadGlowBuffer& glow) {
 
 }  // namespace
 
-SColourVaryings ShaderQuad2DVertex(const SColourVertex& in) {
-  return {WithUnitW(in.position), in.colour};
-}
-
 SFloat4 ShaderQuad2DPixel(const SColourVaryings& in) { return in.colour; }
-
-SSpriteVaryings ShaderSprite2DVertex(const SSpriteVertex& in) {
-  return {WithUnitW(in.position), in.colour, in.uv, in.textureIndex};
-}
 
 SFloat4 ShaderSprite2DPixel(const SSpriteVaryings& in, const TSpriteTextureSlots& textures) {
   const int32_t slot = TruncToInt32(std::floor(in.textureIndex + 0.5f));

@@ -18,11 +18,15 @@ namespace platform::gpu {
 using TSpriteTextureSlots = std::array<const ITextureSlot*, 16>;
 
 // Positions arrive in clip space; colour passes through.
-SColourVaryings ShaderQuad2DVertex(const SColourVertex& in);
+inline SColourVaryings ShaderQuad2DVertex(const SColourVertex& in) {
+  return {{in.position.x, in.position.y, in.position.z, 1.0f}, in.colour};
+}
 SFloat4 ShaderQuad2DPixel(const SColourVaryings& in);
 
 // The texture slot is floor(textureIndex + 0.5); outside 0-15 the colour alone.
-SSpriteVaryings ShaderSprite2DVertex(const SSpriteVertex& in);
+inline SSpriteVaryings ShaderSprite2DVertex(const SSpriteVertex& in) {
+  return {{in.position.x, in.position.y, in.position.z, 1.0f}, in.colour, in.uv, in.textureIndex};
+}
 SFloat4 ShaderSprite2DPixel(const SSpriteVaryings& in, const TSpriteTextureSlots& textures);
 
 // Position mul(mul(p, view), projection), p a row vector on the left.

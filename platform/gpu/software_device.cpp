@@ -1,8 +1,29 @@
 #include "platform/gpu/software_device.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "platform/gpu/internal/rasteriser.h"
+#include "platform/gpu/internal/texture_sampler.h"
+
 namespace platform::gpu {
+
+namespace {
+
+SRect Intersect(const SRect& a, const SRect& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+          std::min(a.bottom, b.bottom)};
+}
+
+const std::shared_ptr<CTexture> kNoTexture;
+
+}  // namespace
+
+CSoftwareDevice::CSoftwareDevice()
+    : m_bound(std::make_unique<std::array<CTextureSampler, kTextureUnitCount>>()),
+      m_rasteriser(std::make_unique<CRasteriser>()) {}
+
+CSoftwareDevice::~CSoftwareDevice() = default;
 
 bool CSoftwareDevice::CreateSwapChain(int32_t width, int32_t height) {
   if (!AllocateBuffers(width, height)) return false;
@@ -13,6 +34,175 @@ bool CSoftwareDevice::CreateSwapChain(int32_t width, int32_t height) {
 
 bool CSoftwareDevice::ResizeSwapChain(int32_t width, int32_t height) {
   return m_hasSwapChain && AllocateBuffers(width, height);
+}
+
+SRect CSoftwareDevice::GetRenderTargetRect() const {
+  const CSurface& target = m_target ? *m_target : m_back;
+  return {0, 0, target.GetWidth(), target.GetHeight()};
+}
+
+void CSoftwareDevice::SetVertexConstants(std::span<const uint8_t> bytes) {
+  m_vertexConstants.assign(bytes.begin(), bytes.end());
+}
+
+void CSoftwareDevice::SetPixelConstants(std::span<const uint8_t> bytes) {
+  m_pixelConstants.assign(bytes.begin(), bytes.end());
+}
+
+void CSoftwareDevice::SetTexture(uint32_t unit, std::shared_ptr<CTexture> texture) {
+  if (unit < kTextureUnitCount) m_textures[unit] = std::move(texture);
+}
+
+const std::shared_ptr<CTexture>& CSoftwareDevice::GetTexture(uint32_t unit) const {
+  return unit < kTextureUnitCount ? m_textures[unit] : kNoTexture;
+}
+
+void CSoftwareDevice::SetSampler(uint32_t unit, const SSamplerState& sampler) {
+  if (unit < kTextureUnitCount) m_samplers[unit] = sampler;
+}
+
+void CSoftwareDevice::SetVertexBuffer(const void* data, size_t byteSize, uint32_t stride) {
+  m_vertices = static_cast<const uint8_t*>(data);
+  m_vertexBytes = data ? byteSize : 0;
+  m_vertexStride = stride;
+}
+
+void CSoftwareDevice::SetIndexBuffer(const uint16_t* indices, size_t count) {
+  m_indices = indices;
+  m_indexCount = indices ? count : 0;
+}
+
+bool CSoftwareDevice::BeginDraw() {
+  if (!m_program || !m_program->vertex || !m_program->pixels ||
+      m_program->varyingCount > kMaxVaryingFloats) {
+    return false;
+  }
+  if (!m_vertices || m_vertexStride == 0 || m_vertexStride < m_program->vertexSize) return false;
+  const SRect targetRect = GetRenderTargetRect();
+  const SRect viewport = m_viewport.IsEmpty() ? targetRect : m_viewport;
+  SRect region = Intersect(targetRect, viewport);
+  if (m_rasterizer.scissor) region = Intersect(region, m_scissor);
+  if (region.IsEmpty()) return false;
+
+  m_resources.vertexConstants = m_vertexConstants;
+  m_resources.pixelConstants = m_pixelConstants;
+  for (uint32_t unit = 0; unit < kTextureUnitCount; ++unit) {
+    CTextureSampler& sampler = (*m_bound)[unit];
+    if (m_textures[unit]) {
+      sampler.Bind(m_textures[unit]->GetImage(), m_samplers[unit]);
+    } else {
+      sampler.Unbind();
+    }
+    m_resources.textures[unit] = sampler.IsBound() ? &sampler : nullptr;
+  }
+  SRasterState state;
+  state.target = &GetRenderTarget();
+  state.region = region;
+  state.viewport = viewport;
+  state.program = m_program;
+  state.resources = &m_resources;
+  state.samplers = m_bound.get();
+  state.blend = m_blend;
+  state.depthStencil = m_depthStencil;
+  state.rasterizer = m_rasterizer;
+  if (m_rasteriser->Begin(state)) return true;
+  EndDraw();
+  return false;
+}
+
+void CSoftwareDevice::EndDraw() {
+  // Images are let go at once, so that a texture's old image is freed after
+  // the upload that replaced it rather than at the next draw.
+  for (CTextureSampler& sampler : *m_bound) sampler.Unbind();
+  for (const ITextureSlot*& slot : m_resources.textures) slot = nullptr;
+}
+
+void CSoftwareDevice::TransformVertices(uint32_t first, uint32_t count) {
+  m_transformedFirst = first;
+  m_transformedCount = VerticesFrom(first, count);
+  const size_t floats = static_cast<size_t>(m_transformedCount) * (4 + m_program->varyingCount);
+  if (m_transformed.size() < floats) m_transformed.resize(floats);
+  m_transformedBlocks.assign((m_transformedCount + kVertexBlock - 1) / kVertexBlock, 0);
+}
+
+const float* CSoftwareDevice::TransformedVertex(uint32_t index) {
+  if (index < m_transformedFirst || index - m_transformedFirst >= m_transformedCount)
+    return nullptr;
+  const uint32_t slot = index - m_transformedFirst;
+  const size_t recordFloats = 4 + m_program->varyingCount;
+  const uint32_t block = slot / kVertexBlock;
+  if (!m_transformedBlocks[block]) {
+    // Blocks are made when first used, so that their outputs are still in
+    // the cache when the rasteriser reads them.
+    const uint32_t start = block * kVertexBlock;
+    const uint32_t count = std::min(kVertexBlock, m_transformedCount - start);
+    m_program->vertex(m_vertices + static_cast<size_t>(m_transformedFirst + start) * m_vertexStride,
+                      m_vertexStride, count, m_resources,
+                      m_transformed.data() + static_cast<size_t>(start) * recordFloats);
+    m_transformedBlocks[block] = 1;
+  }
+  return m_transformed.data() + static_cast<size_t>(slot) * recordFloats;
+}
+
+uint32_t CSoftwareDevice::VerticesFrom(uint32_t first, uint32_t count) const {
+  if (m_vertexBytes < m_program->vertexSize) return 0;
+  const uint64_t total = (m_vertexBytes - m_program->vertexSize) / m_vertexStride + 1;
+  return first >= total ? 0 : static_cast<uint32_t>(std::min<uint64_t>(count, total - first));
+}
+
+void CSoftwareDevice::DrawTriangles(uint32_t firstVertex, uint32_t vertexCount) {
+  if (vertexCount < 3 || !BeginDraw()) return;
+  TransformVertices(firstVertex, vertexCount);
+  DrawTriangleList(m_transformedCount / 3,
+                   [&](uint32_t corner) { return TransformedVertex(firstVertex + corner); });
+  EndDraw();
+}
+
+void CSoftwareDevice::DrawIndexedTriangles(uint32_t indexCount, uint32_t firstIndex) {
+  if (!m_indices || firstIndex >= m_indexCount) return;
+  const uint32_t available =
+      static_cast<uint32_t>(std::min<size_t>(indexCount, m_indexCount - firstIndex));
+  if (available < 3 || !BeginDraw()) return;
+  const uint16_t* indices = m_indices + firstIndex;
+  const auto [lowest, highest] = std::minmax_element(indices, indices + available);
+  TransformVertices(*lowest, static_cast<uint32_t>(*highest - *lowest) + 1);
+  DrawTriangleList(available / 3,
+                   [&](uint32_t corner) { return TransformedVertex(indices[corner]); });
+  EndDraw();
+}
+
+template <class TVertexAt>
+void CSoftwareDevice::DrawTriangleList(uint32_t triangleCount, TVertexAt vertexAt) {
+  // Triangles go to the rasteriser in pairs, so that quads can be drawn whole.
+  for (uint32_t t = 0; t < triangleCount; t += 2) {
+    const float* first[3] = {vertexAt(t * 3), vertexAt(t * 3 + 1), vertexAt(t * 3 + 2)};
+    const bool firstReadable = first[0] && first[1] && first[2];
+    if (t + 1 < triangleCount && firstReadable) {
+      const float* second[3] = {vertexAt(t * 3 + 3), vertexAt(t * 3 + 4), vertexAt(t * 3 + 5)};
+      if (second[0] && second[1] && second[2]) {
+        m_rasteriser->DrawTrianglePair(first, second);
+        continue;
+      }
+    }
+    if (firstReadable) m_rasteriser->DrawTriangle(first[0], first[1], first[2]);
+    if (t + 1 < triangleCount) {
+      const float* second[3] = {vertexAt(t * 3 + 3), vertexAt(t * 3 + 4), vertexAt(t * 3 + 5)};
+      if (second[0] && second[1] && second[2])
+        m_rasteriser->DrawTriangle(second[0], second[1], second[2]);
+    }
+  }
+}
+
+void CSoftwareDevice::DrawLines(uint32_t firstVertex, uint32_t vertexCount) {
+  if (vertexCount < 2 || !BeginDraw()) return;
+  TransformVertices(firstVertex, vertexCount);
+  for (uint32_t i = 0; i + 2 <= m_transformedCount; i += 2) {
+    const float* a = TransformedVertex(firstVertex + i);
+    const float* b = TransformedVertex(firstVertex + i + 1);
+    if (!a || !b) break;
+    m_rasteriser->DrawLine(a, b);
+  }
+  EndDraw();
 }
 
 bool CSoftwareDevice::Present() {

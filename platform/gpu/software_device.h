@@ -1,20 +1,39 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
 
+#include "platform/gpu/cpu_program.h"
+#include "platform/gpu/pipeline_state.h"
 #include "platform/gpu/rect.h"
 #include "platform/gpu/surface.h"
+#include "platform/gpu/texture.h"
 
 namespace platform::gpu {
 
+class CRasteriser;
+class CTextureSampler;
+
 // The software device that stands in for a Direct3D device and the swap chain
 // of one window: a back buffer the frame is drawn into, a front buffer that
-// holds the last presented frame, and the viewport. Nothing exists before the
-// swap chain is created. One thread draws and presents (the window's render
-// thread); the device takes no lock.
-//   CSoftwareDevice device; device.CreateSwapChain(800, 600); ...; device.Present();
+// holds the last presented frame, and the pipeline state draws use (render
+// target, viewport, scissor, program, constants, texture units, blend, depth,
+// stencil and culling). Draws run at once on the calling thread. One thread
+// draws and presents (the window's render thread); the device takes no lock,
+// only the textures are shared with other threads.
+//   CSoftwareDevice device; device.CreateSwapChain(800, 600);
+//   device.SetProgram(program); device.SetVertexBuffer(vertices, size, 40);
+//   device.DrawTriangles(0, 6); device.Present();
 class CSoftwareDevice {
  public:
+  CSoftwareDevice();
+  ~CSoftwareDevice();
+  CSoftwareDevice(const CSoftwareDevice&) = delete;
+  CSoftwareDevice& operator=(const CSoftwareDevice&) = delete;
+
   // Both buffers at the size; false, creating nothing, when CSurface refuses the size.
   bool CreateSwapChain(int32_t width, int32_t height);
   bool HasSwapChain() const { return m_hasSwapChain; }
@@ -22,17 +41,61 @@ class CSoftwareDevice {
   // a refused size, which keeps the buffers as they were.
   bool ResizeSwapChain(int32_t width, int32_t height);
 
-  // The render target: the back buffer.
   CSurface& GetBackBuffer() { return m_back; }
   const CSurface& GetBackBuffer() const { return m_back; }
   // The last presented frame, as the window shows it.
   const CSurface& GetFrontBuffer() const { return m_front; }
-  // (0, 0, width, height) of the render target; empty without a swap chain.
-  SRect GetRenderTargetRect() const { return {0, 0, m_back.GetWidth(), m_back.GetHeight()}; }
 
+  // Where draws go: an off-screen surface the caller keeps alive while it is
+  // set, or null for the back buffer (the default).
+  void SetRenderTarget(CSurface* target) { m_target = target; }
+  CSurface& GetRenderTarget() { return m_target ? *m_target : m_back; }
+  // (0, 0, width, height) of the render target; empty when it has no pixels.
+  SRect GetRenderTargetRect() const;
+
+  // Clip space maps onto the viewport, y up; an empty viewport (the initial
+  // one) stands for the whole render target.
   void SetViewport(const SRect& viewport) { m_viewport = viewport; }
-  // Empty until set.
   const SRect& GetViewport() const { return m_viewport; }
+  // Used while SRasterizerState::scissor is on; pixels outside are not drawn.
+  void SetScissorRect(const SRect& rect) { m_scissor = rect; }
+  const SRect& GetScissorRect() const { return m_scissor; }
+
+  void SetBlendState(const SBlendState& state) { m_blend = state; }
+  const SBlendState& GetBlendState() const { return m_blend; }
+  void SetDepthStencilState(const SDepthStencilState& state) { m_depthStencil = state; }
+  const SDepthStencilState& GetDepthStencilState() const { return m_depthStencil; }
+  void SetRasterizerState(const SRasterizerState& state) { m_rasterizer = state; }
+  const SRasterizerState& GetRasterizerState() const { return m_rasterizer; }
+
+  // The program draws run; null (the initial one) draws nothing. A program
+  // from a CCpuProgramTable stays valid; any other must outlive its use.
+  void SetProgram(const SCpuProgram* program) { m_program = program; }
+  const SCpuProgram* GetProgram() const { return m_program; }
+  // Copies the bytes the vertex or pixel stage reads as its constant buffer.
+  void SetVertexConstants(std::span<const uint8_t> bytes);
+  void SetPixelConstants(std::span<const uint8_t> bytes);
+
+  // Binds a texture (or null) to a unit; units from kTextureUnitCount on are ignored.
+  void SetTexture(uint32_t unit, std::shared_ptr<CTexture> texture);
+  const std::shared_ptr<CTexture>& GetTexture(uint32_t unit) const;
+  void SetSampler(uint32_t unit, const SSamplerState& sampler);
+
+  // Vertices are read from `data` (kept, not copied: it must stay valid while
+  // it is bound and drawn from), vertex i at i·stride. Vertices beyond
+  // byteSize make the primitives that use them be skipped.
+  void SetVertexBuffer(const void* data, size_t byteSize, uint32_t stride);
+  // 16-bit indices, kept like the vertex buffer.
+  void SetIndexBuffer(const uint16_t* indices, size_t count);
+
+  // A triangle list of `vertexCount` vertices from `firstVertex` (a trailing
+  // partial triangle is ignored).
+  void DrawTriangles(uint32_t firstVertex, uint32_t vertexCount);
+  // A triangle list through `indexCount` indices from `firstIndex`; indices
+  // beyond the index buffer end the draw.
+  void DrawIndexedTriangles(uint32_t indexCount, uint32_t firstIndex = 0);
+  // A line list, one pixel wide; the last pixel of each line is not drawn.
+  void DrawLines(uint32_t firstVertex, uint32_t vertexCount);
 
   // Shows the back buffer without waiting for the display: it becomes the
   // front buffer and the former front buffer is drawn into next. False
@@ -44,12 +107,57 @@ class CSoftwareDevice {
  private:
   // Both buffers at the size, or nothing changed when the size is refused.
   bool AllocateBuffers(int32_t width, int32_t height);
+  // Takes the textures' images and hands the state to the rasteriser; false
+  // when nothing can be drawn.
+  bool BeginDraw();
+  // The vertex stage's output for a vertex of the range last prepared,
+  // running the stage for its block of vertices when first asked; null for
+  // one outside the range.
+  const float* TransformedVertex(uint32_t index);
+  // How many of `count` vertices from `first` the vertex buffer holds.
+  uint32_t VerticesFrom(uint32_t first, uint32_t count) const;
+  // Prepares the outputs of the vertices [first, first + count) the vertex
+  // buffer holds.
+  void TransformVertices(uint32_t first, uint32_t count);
+  void EndDraw();
+  // Hands `triangleCount` triangles to the rasteriser; vertexAt(corner) gives
+  // the output for corner n of the list, null for one that cannot be read,
+  // which skips its triangle.
+  template <class TVertexAt>
+  void DrawTriangleList(uint32_t triangleCount, TVertexAt vertexAt);
 
   bool m_hasSwapChain = false;
   CSurface m_back;
   CSurface m_front;
+  CSurface* m_target = nullptr;
   SRect m_viewport;
+  SRect m_scissor;
+  SBlendState m_blend;
+  SDepthStencilState m_depthStencil;
+  SRasterizerState m_rasterizer;
+  const SCpuProgram* m_program = nullptr;
+  std::vector<uint8_t> m_vertexConstants;
+  std::vector<uint8_t> m_pixelConstants;
+  std::array<std::shared_ptr<CTexture>, kTextureUnitCount> m_textures;
+  std::array<SSamplerState, kTextureUnitCount> m_samplers;
+  const uint8_t* m_vertices = nullptr;
+  size_t m_vertexBytes = 0;
+  uint32_t m_vertexStride = 0;
+  const uint16_t* m_indices = nullptr;
+  size_t m_indexCount = 0;
   uint64_t m_presentedFrames = 0;
+
+  // Per draw: the texture images in use, the resources handed to programs,
+  // the vertex stage's outputs for vertices from m_transformedFirst, and the
+  // rasteriser.
+  std::unique_ptr<std::array<CTextureSampler, kTextureUnitCount>> m_bound;
+  SShaderResources m_resources;
+  static constexpr uint32_t kVertexBlock = 64;
+  std::vector<float> m_transformed;
+  std::vector<uint8_t> m_transformedBlocks;
+  uint32_t m_transformedFirst = 0;
+  uint32_t m_transformedCount = 0;
+  std::unique_ptr<CRasteriser> m_rasteriser;
 };
 
 }  // namespace platform::gpu

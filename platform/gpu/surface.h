@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/gpu/rgba_image.h"
 #include "platform/gpu/vector.h"
 
 namespace platform::gpu {
@@ -31,6 +32,14 @@ class CSurface {
   const std::vector<uint8_t>& GetColourBytes() const { return m_colour; }
   const std::vector<float>& GetDepth() const { return m_depth; }
   const std::vector<uint8_t>& GetStencil() const { return m_stencil; }
+
+  // The planes for drawing: pixel (x, y) is at y·width + x (colour: 4 bytes each).
+  uint8_t* GetColourData() { return m_colour.data(); }
+  float* GetDepthData() { return m_depth.data(); }
+  uint8_t* GetStencilData() { return m_stencil.data(); }
+
+  // A copy of the colour plane; empty before the first resize.
+  SRgbaImage ReadBack() const { return {m_width, m_height, m_colour}; }
 
  private:
   int32_t m_width = 0;

@@ -2,7 +2,9 @@
 
 #include <limits>
 
+#include "platform/gpu/cpu_program_table.h"
 #include "platform/gpu/software_device.h"
+#include "tests/platform/gpu_draw_fixture.h"
 
 namespace platform::gpu {
 namespace {
@@ -85,6 +87,59 @@ TEST(GpuSoftwareDevice, ResizeKeepsTheBuffersWhenTheSizeIsRefused) {
   EXPECT_EQ(device.GetRenderTargetRect(), (SRect{0, 0, 5, 3}));
   EXPECT_EQ(device.GetFrontBuffer().GetWidth(), 5);
   EXPECT_EQ(device.GetFrontBuffer().GetHeight(), 3);
+}
+
+class GpuRenderTarget : public CGpuDrawTest {};
+
+TEST_F(GpuRenderTarget, DrawsOffScreenAndTheResultCanBeSampledAsATexture) {
+  MakeTarget(4, 4);
+  CSurface offScreen;
+  ASSERT_TRUE(offScreen.Resize(2, 2));
+  m_device.SetRenderTarget(&offScreen);
+  EXPECT_EQ(m_device.GetRenderTargetRect(), (SRect{0, 0, 2, 2}));
+  // Left column red, right column blue, through a probe quad over the whole target.
+  const SFloat4 red{1, 0, 0, 1};
+  const SFloat4 blue{0, 0, 1, 1};
+  DrawProbe({{{-1, -1, 0, 1}, red},
+             {{-1, 1, 0, 1}, red},
+             {{0, 1, 0, 1}, red},
+             {{-1, -1, 0, 1}, red},
+             {{0, 1, 0, 1}, red},
+             {{0, -1, 0, 1}, red},
+             {{0, -1, 0, 1}, blue},
+             {{0, 1, 0, 1}, blue},
+             {{1, 1, 0, 1}, blue},
+             {{0, -1, 0, 1}, blue},
+             {{1, 1, 0, 1}, blue},
+             {{1, -1, 0, 1}, blue}});
+  EXPECT_EQ(m_device.GetBackBuffer().GetColourBytes(), std::vector<uint8_t>(64, 0));
+  EXPECT_EQ(offScreen.GetColourBytes(),
+            (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0, 255, 0, 0, 255, 255}));
+
+  // Back to the back buffer: the off-screen picture stretched over it, nearest.
+  const auto texture = CTexture::Create(2, 2, ETextureFormat::RGBA8, nullptr);
+  ASSERT_TRUE(texture->CopyFrom(offScreen));
+  m_device.SetRenderTarget(nullptr);
+  EXPECT_EQ(m_device.GetRenderTargetRect(), (SRect{0, 0, 4, 4}));
+  m_device.SetTexture(0, texture);
+  m_device.SetSampler(0, {ETextureFilter::Nearest});
+  const SFloat4 white{1, 1, 1, 1};
+  const SSpriteVertex quad[4] = {{{-1, -1, 0}, white, {0, 1}, 0},
+                                 {{1, -1, 0}, white, {1, 1}, 0},
+                                 {{-1, 1, 0}, white, {0, 0}, 0},
+                                 {{1, 1, 0}, white, {1, 0}, 0}};
+  const uint16_t indices[] = {0, 1, 2, 2, 1, 3};
+  m_device.SetProgram(CCpuProgramTable::GetInstance().Find("ShaderSprite2D"));
+  m_device.SetVertexBuffer(quad, sizeof(quad), sizeof(SSpriteVertex));
+  m_device.SetIndexBuffer(indices, 6);
+  m_device.DrawIndexedTriangles(6);
+  for (int32_t y = 0; y < 4; ++y) {
+    for (int32_t x = 0; x < 4; ++x) {
+      EXPECT_EQ(Pixel(x, y), x < 2 ? (std::array<uint8_t, 4>{255, 0, 0, 255})
+                                   : (std::array<uint8_t, 4>{0, 0, 255, 255}))
+          << x << "," << y;
+    }
+  }
 }
 
 }  // namespace

@@ -90,5 +90,19 @@ TEST(GPUProgramDefinition, DriverMaskAdmitsTheTypesOfItsBits) {
   EXPECT_FALSE(definition.AdmitsVideoDriver(32));
 }
 
+TEST(GPUProgramDefinition, BothSetterSpellingsFillTheSameFields) {
+  CGPUProgramDefinition definition;
+  definition.SetPrepared(true);
+  definition.SetDriverKinds(224);
+  EXPECT_EQ(definition.GetVideoDriverMask(), 0xE0u);
+  EXPECT_FALSE(definition.IsPrepared());
+  definition.SetSamplerCount(1);
+  EXPECT_EQ(definition.GetSamplersMaxCount(), 1);
+  definition.SetInputLayout(R"({"ps_cbuffer":[["u_ratio",4,1]]})");
+  EXPECT_EQ(definition.GetLayout(), R"({"ps_cbuffer":[["u_ratio",4,1]]})");
+  definition.SetInputLayout(nullptr);
+  EXPECT_TRUE(definition.GetLayout().empty());
+}
+
 }  // namespace
 }  // namespace libvint

@@ -70,5 +70,32 @@ TEST(GPUProgramDefinitionsRegistrator, FindsTheHighestProfileThatSuitsTheDriver)
   }
 }
 
+TEST(GPUProgramDefinitionsRegistrator, PreparesOneDefinitionPerNameWithSamplersLoweredToTheDriver) {
+  CGPUProgramDefinitionsRegistrator registry;
+  const auto sprite = Definition("ShaderSprite2D");
+  sprite->SetSamplersMaxCount(16);
+  const auto quad = Definition("ShaderQuad2D");
+  quad->SetSamplerCount(1);
+  const auto glOnly = Definition("TableAvatarShader", "", 0x06);
+  const auto tooNew = Definition("CircleProgressBarShader", "11.0");
+  const auto unset = Definition("BWImageShader");
+  const auto spriteOld = Definition("ShaderSprite2D", "9.3");
+  spriteOld->SetSamplersMaxCount(16);
+  for (const auto& definition : {sprite, quad, glOnly, tooNew, unset, spriteOld}) {
+    registry.Register(definition);
+  }
+
+  const auto prepared = registry.PrepareDefinitions(5, "10.0", 8);
+  EXPECT_EQ(prepared,
+            (CGPUProgramDefinitionsRegistrator::TDefinitionByName{
+                {"ShaderSprite2D", sprite}, {"ShaderQuad2D", quad}, {"BWImageShader", unset}}));
+  EXPECT_EQ(sprite->GetSamplersMaxCount(), 8);
+  EXPECT_EQ(quad->GetSamplersMaxCount(), 1);
+  EXPECT_EQ(unset->GetSamplersMaxCount(), -1);
+  EXPECT_EQ(spriteOld->GetSamplersMaxCount(), 16) << "not chosen, not changed";
+  for (const auto& definition : {sprite, quad, unset}) EXPECT_TRUE(definition->IsPrepared());
+  for (const auto& definition : {glOnly, tooNew, spriteOld}) EXPECT_FALSE(definition->IsPrepared());
+}
+
 }  // namespace
 }  // namespace libvint

@@ -2,31 +2,32 @@
 
 #include <memory>
 
+#include "libvint/render/gpu_program_definitions_registrator.h"
 #include "libvint/render/video_driver_directx10.h"
 #include "libvint/render/video_driver_directx11.h"
 #include "libvint/render/video_driver_directx12.h"
-#include "tests/libvint/render/fake_video_window.h"
+#include "tests/libvint/render/driver_test_support.h"
 
 namespace libvint {
 namespace {
 
 using platform::gpu::SRect;
 
-std::unique_ptr<CVideoDriverStub> MakeDriver(int32_t type) {
+std::unique_ptr<CVideoDriverStub> MakeDriverOfType(int32_t type) {
   if (type == kVideoDriverDirectX10) return std::make_unique<CVideoDriverDirectX10>();
   if (type == kVideoDriverDirectX11) return std::make_unique<CVideoDriverDirectX11>();
   return std::make_unique<CVideoDriverDirectX12>();
 }
 
-class VideoDriverTest : public CFakeVideoWindowTest {
+class VideoDriverTest : public CDriverTest {
  protected:
-  SFakeVideoWindow m_window{640, 480, 0x5a17, true};
+  VideoDriverTest() { m_window = {640, 480, 0x5a17, true}; }
 };
 
 TEST_F(VideoDriverTest, EachDriverAnswersItsTypeAndTheDirect3DCapabilities) {
   for (const int32_t type : {kVideoDriverDirectX10, kVideoDriverDirectX11, kVideoDriverDirectX12}) {
     SCOPED_TRACE(type);
-    const std::unique_ptr<IVideoDriver> driver = MakeDriver(type);
+    const std::unique_ptr<IVideoDriver> driver = MakeDriverOfType(type);
     EXPECT_EQ(driver->GetType(), type);
     EXPECT_TRUE(driver->MakeCurrent());
     for (const int32_t capability : {0, 1, 3}) EXPECT_TRUE(driver->HasCapability(capability));
@@ -50,15 +51,74 @@ TEST_F(VideoDriverTest, Direct3D12OnlyRecordsTheWindowAndFails) {
 TEST_F(VideoDriverTest, Direct3D11And10CreateASwapChainOfTheClientSize) {
   for (const int32_t type : {kVideoDriverDirectX10, kVideoDriverDirectX11}) {
     SCOPED_TRACE(type);
-    const std::unique_ptr<CVideoDriverStub> shared = MakeDriver(type);
+    const std::unique_ptr<CVideoDriverStub> shared = MakeDriverOfType(type);
     ASSERT_TRUE(shared->Init(m_window.AsWindow(), nullptr));
-    const std::unique_ptr<CVideoDriverStub> driver = MakeDriver(type);
+    const std::unique_ptr<CVideoDriverStub> driver = MakeDriverOfType(type);
     ASSERT_TRUE(driver->Init(m_window.AsWindow(), shared.get()));
     EXPECT_EQ(driver->GetWindow(), m_window.AsWindow());
     EXPECT_EQ(driver->GetNativeHandle(), 0x5a17u);
     ASSERT_NE(driver->GetDevice(), nullptr);
     EXPECT_EQ(driver->GetDevice()->GetRenderTargetRect(), (SRect{0, 0, 640, 480}));
   }
+}
+
+TEST_F(VideoDriverTest, Direct3D12ChangesNoRenderStateAndHasNothingToDrawWith) {
+  CVideoDriverDirectX12 driver;
+  EXPECT_FALSE(driver.Init(m_window.AsWindow(), nullptr));
+  driver.SetDepthTest(true);
+  driver.SetDepthWrite(false);
+  driver.SetRasterizerState(kCullBack, true);
+  EXPECT_FALSE(driver.IsDepthTestEnabled());
+  EXPECT_EQ(driver.GetCullMode(), kCullNone);
+  EXPECT_FALSE(driver.GetFrontFaceCCW());
+  EXPECT_EQ(driver.GetGPUProgram("ShaderSprite2D"), nullptr);
+  const uint8_t bytes[4] = {};
+  EXPECT_EQ(driver.CreateBuffer(bytes, kGPUBufferVertex, kGPUBufferStatic, 4, 4, 0), nullptr);
+  driver.DrawTriangles(0, 3);
+  driver.ReleaseIdleResources();
+}
+
+TEST_F(VideoDriverTest, InitPreparesTheProgramsOfTheRegisteredDefinitionsThatSuitTheDriver) {
+  // A program only a Direct3D 11 profile admits.
+  auto newer = std::make_shared<CGPUProgramDefinition>();
+  newer->SetName("TestProfile11Program");
+  SetCpuProgramStages(*newer, "ShaderQuad2D");
+  newer->SetProfile("11.0");
+  newer->SetVideoDriverMask(0xE0);
+  newer->SetLayout(R"({"vs_input":[["POSITION",0,6,0,0,0,0],["COLOR",0,2,0,12,0,0]]})");
+  ASSERT_TRUE(CGPUProgramDefinitionsRegistrator::GetInstance().Register(newer));
+
+  const char* const builtIns[] = {"ShaderQuad2D",
+                                  "ShaderSprite2D",
+                                  "ShaderSprite2D_1Tx_VP",
+                                  "ShaderColorMVP",
+                                  "ShaderSprite2D_1Tx_MVP",
+                                  "Shader3DTxNormal_MVP",
+                                  "Vintaro_BlurFilterShader",
+                                  "Vintaro_Glow2FilterShader",
+                                  "Vintaro_QuadGlowFilterShader",
+                                  "ShaderSprite2DDiscardTransparent",
+                                  "ShaderStencilRed2D",
+                                  "BWImageShader"};
+  const struct {
+    int32_t type;
+    const char* profile;
+    bool hasNewer;
+  } cases[] = {{kVideoDriverDirectX10, "10.0", false}, {kVideoDriverDirectX11, "11.0", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    const std::unique_ptr<CVideoDriverStub> driver = MakeDriverOfType(c.type);
+    EXPECT_EQ(driver->GetShaderProfile(), c.profile);
+    EXPECT_EQ(driver->GetGPUProgram("ShaderQuad2D"), nullptr) << "nothing before Init";
+    ASSERT_TRUE(driver->Init(m_window.AsWindow(), nullptr));
+    for (const char* name : builtIns) EXPECT_NE(driver->GetGPUProgram(name), nullptr) << name;
+    EXPECT_EQ(driver->GetGPUProgram("TestProfile11Program") != nullptr, c.hasNewer);
+    EXPECT_EQ(driver->GetGPUProgram("NoSuchProgram"), nullptr);
+    EXPECT_EQ(driver->GetGPUProgram("shadersprite2d"), nullptr);
+  }
+  EXPECT_TRUE(CGPUProgramDefinitionsRegistrator::GetInstance()
+                  .FindDefinition("TestProfile11Program", kVideoDriverDirectX11, "11.0")
+                  ->IsPrepared());
 }
 
 TEST_F(VideoDriverTest, InitFailsForAWindowItCannotLearnAbout) {

@@ -1,0 +1,50 @@
+#include "libvint/render/driver_texture.h"
+
+#include <optional>
+#include <utility>
+
+namespace libvint {
+
+namespace {
+
+std::optional<platform::gpu::ETextureFormat> DeviceFormatOf(uint32_t pixelFormat) {
+  switch (pixelFormat) {
+    case 0:
+    case 1:
+      return platform::gpu::ETextureFormat::A8;
+    case 5:
+      return platform::gpu::ETextureFormat::RGBA8;
+    case 6:
+      return platform::gpu::ETextureFormat::BGRA8;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<CDriverTexture> CDriverTexture::Create(const void* pixels, int32_t width,
+                                                       int32_t height, uint32_t pixelFormat,
+                                                       bool smoothing) {
+  const auto format = DeviceFormatOf(pixelFormat);
+  if (!format) return nullptr;
+  auto deviceTexture = platform::gpu::CTexture::Create(width, height, *format, pixels);
+  if (!deviceTexture) return nullptr;
+  return std::shared_ptr<CDriverTexture>(
+      new CDriverTexture(std::move(deviceTexture), pixelFormat, smoothing));
+}
+
+CDriverTexture::CDriverTexture(std::shared_ptr<platform::gpu::CTexture> deviceTexture,
+                               uint32_t pixelFormat, bool smoothing)
+    : m_deviceTexture(std::move(deviceTexture)),
+      m_pixelFormat(pixelFormat),
+      m_smoothing(smoothing) {}
+
+bool CDriverTexture::UpdatePixels(const void* pixels) { return m_deviceTexture->Upload(pixels); }
+
+void CDriverTexture::GetSize(int32_t& width, int32_t& height) const {
+  width = m_deviceTexture->GetWidth();
+  height = m_deviceTexture->GetHeight();
+}
+
+}  // namespace libvint

@@ -1,0 +1,193 @@
+#include "platform/gpu/internal/blend_span.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform::gpu {
+
+namespace {
+
+// round(value / 255) for 0 <= value <= 65535 without a division.
+inline uint32_t Div255(uint32_t value) {
+  value += 128;
+  return (value + (value >> 8)) >> 8;
+}
+
+inline void OverPixel(const uint8_t* source, uint8_t* target) {
+  const uint32_t alpha = source[3];
+  if (alpha == 255) {
+    std::memcpy(target, source, 4);
+    return;
+  }
+  const uint32_t keep = 255 - alpha;
+  for (int c = 0; c < 4; ++c) {
+    target[c] = static_cast<uint8_t>(std::min<uint32_t>(255, source[c] + Div255(target[c] * keep)));
+  }
+}
+
+inline void AddPixel(const uint8_t* source, uint8_t* target) {
+  for (int c = 0; c < 4; ++c) {
+    target[c] = static_cast<uint8_t>(std::min<uint32_t>(255, source[c] + target[c]));
+  }
+}
+
+#if defined(__SSE2__)
+// Four premultiplied pixels over four target pixels; the same arithmetic as OverPixel.
+inline __m128i Over4(__m128i source, __m128i target) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i mask255 = _mm_set1_epi16(255);
+  const __m128i half = _mm_set1_epi16(128);
+  const auto half4 = [&](__m128i s, __m128i d) {
+    __m128i alpha = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+    alpha = _mm_shufflehi_epi16(alpha, _MM_SHUFFLE(3, 3, 3, 3));
+    __m128i product = _mm_mullo_epi16(d, _mm_xor_si128(alpha, mask255));
+    product = _mm_add_epi16(product, half);
+    product = _mm_srli_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), 8);
+    return _mm_add_epi16(product, s);
+  };
+  const __m128i low = half4(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(target, zero));
+  const __m128i high = half4(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(target, zero));
+  return _mm_packus_epi16(low, high);
+}
+
+void OverRun(const uint8_t* source, uint8_t* target, uint32_t count) {
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  uint32_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i * 4));
+    const __m128i alpha = _mm_and_si128(s, opaque);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaque)) == 0xffff) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i * 4), s);
+      continue;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, _mm_setzero_si128())) == 0xffff) continue;
+    __m128i* out = reinterpret_cast<__m128i*>(target + i * 4);
+    _mm_storeu_si128(out, Over4(s, _mm_loadu_si128(out)));
+  }
+  for (; i < count; ++i) OverPixel(source + i * 4, target + i * 4);
+}
+
+void AddRun(const uint8_t* source, uint8_t* target, uint32_t count) {
+  uint32_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    __m128i* out = reinterpret_cast<__m128i*>(target + i * 4);
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i * 4));
+    _mm_storeu_si128(out, _mm_adds_epu8(s, _mm_loadu_si128(out)));
+  }
+  for (; i < count; ++i) AddPixel(source + i * 4, target + i * 4);
+}
+#else
+void OverRun(const uint8_t* source, uint8_t* target, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) OverPixel(source + i * 4, target + i * 4);
+}
+
+void AddRun(const uint8_t* source, uint8_t* target, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) AddPixel(source + i * 4, target + i * 4);
+}
+#endif
+
+// The 8-bit value of a factor for channel c (3 is alpha).
+inline uint32_t FactorValue(EBlendFactor factor, int c, const uint8_t* source,
+                            const uint8_t* target) {
+  switch (factor) {
+    case EBlendFactor::Zero:
+      return 0;
+    case EBlendFactor::One:
+      return 255;
+    case EBlendFactor::SrcColour:
+      return source[c];
+    case EBlendFactor::InvSrcColour:
+      return 255u - source[c];
+    case EBlendFactor::SrcAlpha:
+      return source[3];
+    case EBlendFactor::InvSrcAlpha:
+      return 255u - source[3];
+    case EBlendFactor::DestAlpha:
+      return target[3];
+    case EBlendFactor::InvDestAlpha:
+      return 255u - target[3];
+    case EBlendFactor::DestColour:
+      return target[c];
+    case EBlendFactor::InvDestColour:
+      return 255u - target[c];
+  }
+  return 0;
+}
+
+bool Is(const SBlendState& state, EBlendFactor src, EBlendFactor dest) {
+  return state.srcColour == src && state.destColour == dest && state.srcAlpha == src &&
+         state.destAlpha == dest;
+}
+
+// The loops by kernel; each takes a null `live` as all pixels live.
+void WriteReplace(const SBlendState&, const uint8_t* source, const uint8_t* live, uint8_t* target,
+                  uint32_t count) {
+  if (!live) {
+    std::memcpy(target, source, static_cast<size_t>(count) * 4);
+    return;
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    if (live[i]) std::memcpy(target + i * 4, source + i * 4, 4);
+  }
+}
+
+void WriteOver(const SBlendState&, const uint8_t* source, const uint8_t* live, uint8_t* target,
+               uint32_t count) {
+  if (!live) {
+    OverRun(source, target, count);
+    return;
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    if (live[i]) OverPixel(source + i * 4, target + i * 4);
+  }
+}
+
+void WriteAdditive(const SBlendState&, const uint8_t* source, const uint8_t* live, uint8_t* target,
+                   uint32_t count) {
+  if (!live) {
+    AddRun(source, target, count);
+    return;
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    if (live[i]) AddPixel(source + i * 4, target + i * 4);
+  }
+}
+
+void WriteGeneral(const SBlendState& state, const uint8_t* source, const uint8_t* live,
+                  uint8_t* target, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) {
+    if (live && !live[i]) continue;
+    const uint8_t* s = source + i * 4;
+    uint8_t* d = target + i * 4;
+    uint8_t result[4];
+    for (int c = 0; c < 4; ++c) {
+      const EBlendFactor srcFactor = c == 3 ? state.srcAlpha : state.srcColour;
+      const EBlendFactor destFactor = c == 3 ? state.destAlpha : state.destColour;
+      const uint32_t sum =
+          s[c] * FactorValue(srcFactor, c, s, d) + d[c] * FactorValue(destFactor, c, s, d);
+      result[c] = static_cast<uint8_t>(std::min<uint32_t>(255, (sum + 127) / 255));
+    }
+    for (int c = 0; c < 4; ++c) {
+      if (state.writeMask & (1u << c)) d[c] = result[c];
+    }
+  }
+}
+
+}  // namespace
+
+CBlendSpan::CBlendSpan(const SBlendState& state) : m_state(state), m_write(WriteGeneral) {
+  if (!m_state.enabled) {
+    m_state.srcColour = m_state.srcAlpha = EBlendFactor::One;
+    m_state.destColour = m_state.destAlpha = EBlendFactor::Zero;
+  }
+  if (m_state.writeMask != kWriteAll) return;
+  if (Is(m_state, EBlendFactor::One, EBlendFactor::Zero)) m_write = WriteReplace;
+  if (Is(m_state, EBlendFactor::One, EBlendFactor::InvSrcAlpha)) m_write = WriteOver;
+  if (Is(m_state, EBlendFactor::One, EBlendFactor::One)) m_write = WriteAdditive;
+}
+
+}  // namespace platform::gpu

@@ -1,0 +1,269 @@
+#include "platform/gpu/internal/texel_span.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform::gpu {
+
+namespace {
+
+// The 24.8 texel coordinate of a walk position, rounded.
+inline int32_t Coordinate8(int64_t position) {
+  return static_cast<int32_t>((position + (int64_t{1} << 23)) >> 24);
+}
+
+inline uint8_t Modulate16(uint32_t value16, uint32_t factor) {
+  return static_cast<uint8_t>((static_cast<uint64_t>(value16) * factor + (uint64_t{1} << 31)) >>
+                              32);
+}
+
+template <bool kAlphaOnly>
+inline void FetchTexel(const STextureImage& image, int32_t x, int32_t y, uint32_t rgba[4]) {
+  const size_t index =
+      static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x);
+  if constexpr (kAlphaOnly) {
+    rgba[0] = rgba[1] = rgba[2] = 0;
+    rgba[3] = image.texels[index];
+  } else {
+    const uint8_t* texel = &image.texels[index * 4];
+    rgba[0] = texel[0];
+    rgba[1] = texel[1];
+    rgba[2] = texel[2];
+    rgba[3] = texel[3];
+  }
+}
+
+// Writes a pixel from channel values scaled by 65536.
+template <bool kModulate>
+inline void Store16(const uint32_t value16[4], const SModulation& modulation, uint8_t* out) {
+  for (int c = 0; c < 4; ++c) {
+    if constexpr (kModulate) {
+      out[c] = Modulate16(value16[c], modulation.channel[c]);
+    } else {
+      out[c] = static_cast<uint8_t>((value16[c] + 32768) >> 16);
+    }
+  }
+}
+
+template <bool kAlphaOnly, bool kModulate>
+void NearestSpan(const STextureImage& image, STexelWalk walk, const SModulation& modulation,
+                 uint32_t count, uint8_t* out) {
+  const int32_t maxX = image.width - 1;
+  const int32_t maxY = image.height - 1;
+  for (uint32_t i = 0; i < count; ++i, walk.x += walk.stepX, walk.y += walk.stepY) {
+    const int32_t x = std::clamp((Coordinate8(walk.x) + 128) >> 8, 0, maxX);
+    const int32_t y = std::clamp((Coordinate8(walk.y) + 128) >> 8, 0, maxY);
+    uint32_t rgba[4];
+    FetchTexel<kAlphaOnly>(image, x, y, rgba);
+    if constexpr (kModulate) {
+      for (int c = 0; c < 4; ++c) rgba[c] <<= 16;
+      Store16<true>(rgba, modulation, out + i * 4);
+    } else {
+      for (int c = 0; c < 4; ++c) out[i * 4 + c] = static_cast<uint8_t>(rgba[c]);
+    }
+  }
+}
+
+// Texels (x0, y0) to (x0 + 1, y0 + 1) weighted by the 8-bit fractions, as
+// channel sums scaled by 65536.
+template <bool kAlphaOnly>
+inline void BilinearSums(const STextureImage& image, int32_t xa, int32_t xb, int32_t ya, int32_t yb,
+                         uint32_t fx, uint32_t fy, uint32_t sum[4]) {
+  uint32_t t00[4], t10[4], t01[4], t11[4];
+  FetchTexel<kAlphaOnly>(image, xa, ya, t00);
+  FetchTexel<kAlphaOnly>(image, xb, ya, t10);
+  FetchTexel<kAlphaOnly>(image, xa, yb, t01);
+  FetchTexel<kAlphaOnly>(image, xb, yb, t11);
+  for (int c = 0; c < 4; ++c) {
+    const uint32_t top = t00[c] * (256 - fx) + t10[c] * fx;
+    const uint32_t bottom = t01[c] * (256 - fx) + t11[c] * fx;
+    sum[c] = top * (256 - fy) + bottom * fy;
+  }
+}
+
+template <bool kAlphaOnly, bool kModulate>
+inline void BilinearPixel(const STextureImage& image, const STexelWalk& walk, uint32_t i,
+                          const SModulation& modulation, uint8_t* out) {
+  const int32_t tx = Coordinate8(walk.x + walk.stepX * i);
+  const int32_t ty = Coordinate8(walk.y + walk.stepY * i);
+  const int32_t x0 = tx >> 8;
+  const int32_t y0 = ty >> 8;
+  const int32_t maxX = image.width - 1;
+  const int32_t maxY = image.height - 1;
+  uint32_t sum[4];
+  BilinearSums<kAlphaOnly>(image, std::clamp(x0, 0, maxX), std::clamp(x0 + 1, 0, maxX),
+                           std::clamp(y0, 0, maxY), std::clamp(y0 + 1, 0, maxY),
+                           static_cast<uint32_t>(tx & 255), static_cast<uint32_t>(ty & 255), sum);
+  Store16<kModulate>(sum, modulation, out);
+}
+
+// Pixel i reads only texels inside the image, so needs no clamping.
+inline bool TapsInside(const STextureImage& image, const STexelWalk& walk, uint32_t i) {
+  const int32_t x0 = Coordinate8(walk.x + walk.stepX * i) >> 8;
+  const int32_t y0 = Coordinate8(walk.y + walk.stepY * i) >> 8;
+  return x0 >= 0 && x0 + 1 < image.width && y0 >= 0 && y0 + 1 < image.height;
+}
+
+#if defined(__SSE2__)
+// Unclamped RGBA8 bilinear pixels [first, end) of the walk, unmodulated. The
+// rows are blended first in 16 bits; their sums lose their lowest bit so that
+// the columns can be blended with a signed 16 x 16 multiply-add, which keeps
+// the result within 1/256 of a step of BilinearSums.
+void BilinearRunRgba(const STextureImage& image, const STexelWalk& walk, uint32_t first,
+                     uint32_t end, uint8_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i half = _mm_set1_epi32(16384);
+  const size_t pitch = static_cast<size_t>(image.width) * 4;
+  const uint8_t* texels = image.texels.data();
+  const int64_t stepX = walk.stepX;
+  const int64_t stepY = walk.stepY;
+  int64_t wx = walk.x + stepX * first;
+  int64_t wy = walk.y + stepY * first;
+  for (uint32_t i = first; i < end; ++i, wx += stepX, wy += stepY) {
+    const int32_t tx = Coordinate8(wx);
+    const int32_t ty = Coordinate8(wy);
+    const int32_t fx = tx & 255;
+    const int32_t fy = ty & 255;
+    const uint8_t* top =
+        texels + static_cast<size_t>(ty >> 8) * pitch + static_cast<size_t>(tx >> 8) * 4;
+    // Lanes 0-3: the left texel's channels, 4-7: the right one's.
+    const __m128i upper =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
+    const __m128i lower =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + pitch)), zero);
+    const __m128i rows = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(upper, _mm_set1_epi16(static_cast<int16_t>(256 - fy))),
+                      _mm_mullo_epi16(lower, _mm_set1_epi16(static_cast<int16_t>(fy)))),
+        1);
+    // Left and right of each channel side by side, times (256 - fx, fx).
+    const __m128i pairs = _mm_unpacklo_epi16(rows, _mm_srli_si128(rows, 8));
+    const __m128i sum = _mm_madd_epi16(pairs, _mm_set1_epi32((fx << 16) | (256 - fx)));
+    const __m128i channels = _mm_srli_epi32(_mm_add_epi32(sum, half), 15);
+    const int32_t pixel =
+        _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(channels, zero), zero));
+    std::memcpy(out + static_cast<size_t>(i) * 4, &pixel, 4);
+  }
+}
+
+// Pixels times the colour in place, the colour rounded to 8.8 fixed point
+// (within a step of the exact product), four pixels at a time.
+void ModulateRun(const SModulation& modulation, uint32_t count, uint8_t* pixels) {
+  int16_t factor[4];
+  for (int c = 0; c < 4; ++c) factor[c] = static_cast<int16_t>((modulation.channel[c] + 128) >> 8);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i half = _mm_set1_epi16(128);
+  const __m128i factors = _mm_set_epi16(factor[3], factor[2], factor[1], factor[0], factor[3],
+                                        factor[2], factor[1], factor[0]);
+  const auto scale = [&](__m128i channels) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(channels, factors), half), 8);
+  };
+  uint32_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    __m128i* at = reinterpret_cast<__m128i*>(pixels + i * 4);
+    const __m128i p = _mm_loadu_si128(at);
+    _mm_storeu_si128(
+        at, _mm_packus_epi16(scale(_mm_unpacklo_epi8(p, zero)), scale(_mm_unpackhi_epi8(p, zero))));
+  }
+  for (; i < count; ++i) {
+    for (int c = 0; c < 4; ++c) {
+      uint8_t& value = pixels[i * 4 + c];
+      value = static_cast<uint8_t>((value * static_cast<uint32_t>(factor[c]) + 128) >> 8);
+    }
+  }
+}
+#endif
+
+template <bool kAlphaOnly, bool kModulate>
+void BilinearSpan(const STextureImage& image, const STexelWalk& walk, const SModulation& modulation,
+                  uint32_t count, uint8_t* out) {
+  // The walk is a straight line, so the pixels that need clamping are at the
+  // ends of the span and those between read inside the image.
+  uint32_t first = 0;
+  while (first < count && !TapsInside(image, walk, first)) {
+    BilinearPixel<kAlphaOnly, kModulate>(image, walk, first, modulation, out + first * 4);
+    ++first;
+  }
+  uint32_t end = count;
+  while (end > first && !TapsInside(image, walk, end - 1)) {
+    --end;
+    BilinearPixel<kAlphaOnly, kModulate>(image, walk, end, modulation, out + end * 4);
+  }
+#if defined(__SSE2__)
+  if constexpr (!kAlphaOnly) {
+    BilinearRunRgba(image, walk, first, end, out);
+    if constexpr (kModulate) ModulateRun(modulation, end - first, out + first * 4);
+    return;
+  }
+#endif
+  for (uint32_t i = first; i < end; ++i) {
+    BilinearPixel<kAlphaOnly, kModulate>(image, walk, i, modulation, out + i * 4);
+  }
+}
+
+template <bool kAlphaOnly, bool kModulate>
+void SampleSpan(const STextureImage& image, ETextureFilter filter, const STexelWalk& walk,
+                const SModulation& modulation, uint32_t count, uint8_t* out) {
+  if (filter == ETextureFilter::Nearest) {
+    NearestSpan<kAlphaOnly, kModulate>(image, walk, modulation, count, out);
+  } else {
+    BilinearSpan<kAlphaOnly, kModulate>(image, walk, modulation, count, out);
+  }
+}
+
+}  // namespace
+
+bool SModulation::FromColour(float r, float g, float b, float a, SModulation* modulation) {
+  const float colour[4] = {r, g, b, a};
+  for (int c = 0; c < 4; ++c) {
+    if (!(colour[c] >= 0.0f && colour[c] <= 1.0f)) return false;
+    modulation->channel[c] = static_cast<uint32_t>(std::floor(colour[c] * 65536.0f + 0.5f));
+  }
+  return true;
+}
+
+void SampleTexelSpan(const STextureImage& image, ETextureFilter filter, const STexelWalk& walk,
+                     const SModulation& modulation, uint32_t count, uint8_t* out) {
+  const bool modulate = !modulation.IsIdentity();
+  if (image.alphaOnly) {
+    if (modulate) return SampleSpan<true, true>(image, filter, walk, modulation, count, out);
+    return SampleSpan<true, false>(image, filter, walk, modulation, count, out);
+  }
+  if (modulate) return SampleSpan<false, true>(image, filter, walk, modulation, count, out);
+  SampleSpan<false, false>(image, filter, walk, modulation, count, out);
+}
+
+void CopyTexelSpan(const STextureImage& image, int32_t x, int32_t y, const SModulation& modulation,
+                   uint32_t count, uint8_t* out) {
+  const size_t start =
+      static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x);
+  const bool modulate = !modulation.IsIdentity();
+  if (!image.alphaOnly) {
+    std::memcpy(out, &image.texels[start * 4], static_cast<size_t>(count) * 4);
+#if defined(__SSE2__)
+    if (modulate) ModulateRun(modulation, count, out);
+    return;
+#else
+    if (!modulate) return;
+#endif
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t rgba[4];
+    if (image.alphaOnly) {
+      rgba[0] = rgba[1] = rgba[2] = 0;
+      rgba[3] = image.texels[start + i];
+    } else {
+      for (int c = 0; c < 4; ++c) rgba[c] = image.texels[(start + i) * 4 + c];
+    }
+    for (int c = 0; c < 4; ++c) {
+      out[i * 4 + c] = modulate ? Modulate16(rgba[c] << 16, modulation.channel[c])
+                                : static_cast<uint8_t>(rgba[c]);
+    }
+  }
+}
+
+}  // namespace platform::gpu
