@@ -1,28 +1,45 @@
 #include "platform/window_system.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "platform/headless_window_system.h"
+#include "platform/x11_window_system.h"
 
 namespace platform {
 
 namespace {
 
 std::mutex g_choiceMutex;
-std::string g_chosenName = "headless";
+// Empty until ChooseWindowSystem names one; then the display decides.
+std::string g_chosenName;
 // Made once and kept for the whole run, so that no static destructor can
 // outlive it.
 std::atomic<IWindowSystem*> g_made{nullptr};
 std::atomic<IWindowSystem*> g_replaced{nullptr};
 
-bool IsKnownName(std::string_view name) { return name == "headless"; }
+bool IsKnownName(std::string_view name) { return name == "headless" || name == "x11"; }
 
+// A display that cannot be opened leaves the program without windows on it,
+// so it runs headless rather than not at all.
 IWindowSystem* Make(std::string_view name) {
-  if (name == "headless") return new CHeadlessWindowSystem();
-  return nullptr;
+  if (name == "x11") {
+    if (std::unique_ptr<CX11WindowSystem> x11 = CX11WindowSystem::Connect(nullptr)) return x11.release();
+  }
+  return new CHeadlessWindowSystem();
+}
+
+// TND_WINDOW_SYSTEM=headless|x11 forces a back-end over any other choice;
+// without it and without a chosen name, x11 when $DISPLAY names a display.
+std::string NameToMake() {
+  const char* setting = std::getenv("TND_WINDOW_SYSTEM");
+  if (setting != nullptr && IsKnownName(setting)) return setting;
+  if (!g_chosenName.empty()) return g_chosenName;
+  const char* display = std::getenv("DISPLAY");
+  return display != nullptr && *display != '\0' ? "x11" : "headless";
 }
 
 }  // namespace
@@ -31,7 +48,9 @@ IWindowSystem& Windows() {
   if (IWindowSystem* replaced = g_replaced.load(std::memory_order_acquire)) return *replaced;
   if (IWindowSystem* made = g_made.load(std::memory_order_acquire)) return *made;
   std::lock_guard lock(g_choiceMutex);
-  if (g_made.load(std::memory_order_relaxed) == nullptr) g_made.store(Make(g_chosenName), std::memory_order_release);
+  if (g_made.load(std::memory_order_relaxed) == nullptr) {
+    g_made.store(Make(NameToMake()), std::memory_order_release);
+  }
   return *g_made.load(std::memory_order_relaxed);
 }
 

@@ -261,8 +261,9 @@ class IWindowSystem {
   virtual bool PresentFrame(WindowId window, int32_t width, int32_t height, std::span<const uint8_t> rgba) = 0;
 };
 
-// The program's window system, made on first use: "headless" unless
-// ChooseWindowSystem named another.
+// The program's window system, made on first use: the TND_WINDOW_SYSTEM
+// setting ("headless" or "x11") when given, else a name ChooseWindowSystem
+// gave, else "x11" when $DISPLAY opens and "headless" otherwise.
 IWindowSystem& Windows();
 // Names the back-end Windows() makes. False for an unknown name or once
 // Windows() has made one.

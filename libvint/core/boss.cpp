@@ -6,8 +6,11 @@
 #include <utility>
 
 #include "foundation/variant.h"
+#include "libvint/core/application.h"
+#include "libvint/core/game_modules_manager.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/window.h"
+#include "libvint/core/windows_manager.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/media/assets_manager.h"
 #include "libvint/media/sounds_manager_direct_sound.h"
@@ -87,12 +90,9 @@ bool CBoss::Init() {
 
 bool CBoss::CreateWindowsManager() {
   const auto& factory = PartFactories().createWindowsManager;
-  if (!factory) {
-    return false;
-  }
   // Stored before its Init, which creates the main window: that window
   // already reaches the manager through the singleton.
-  m_windowsManager = factory();
+  m_windowsManager = factory ? factory() : std::make_unique<CWindowsManager>(CApp::GetCurrent());
   if (m_windowsManager == nullptr) {
     return false;
   }
@@ -115,7 +115,7 @@ void CBoss::CreateSoundsManager() {
 
 void CBoss::CreateGameModulesManager() {
   const auto& factory = PartFactories().createGameModulesManager;
-  m_gameModulesManager = factory ? factory() : nullptr;
+  m_gameModulesManager = factory ? factory() : std::make_shared<CGameModulesManager>();
 }
 
 void CBoss::TearDown() {

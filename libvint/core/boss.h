@@ -49,10 +49,8 @@ class CBoss : public CEventDispatcher {
   static constexpr const char* kEventAppResume = "app_resume";
   static constexpr const char* kEventScreenResolutionChanged = "screenResolutionChanged";
 
-  // Makes the engine parts that live outside the core's reach: the program
-  // installs the real windows and game-modules managers, tests their fakes.
-  // Without a windows manager Init fails; without a game modules manager
-  // the engine runs with none.
+  // Replaces the engine parts Init makes: tests install fakes. An empty
+  // factory makes the engine's own part.
   struct SPartFactories {
     std::function<std::unique_ptr<IEngineWindows>()> createWindowsManager;
     std::function<std::shared_ptr<CGameModulesManager>()> createGameModulesManager;

@@ -379,12 +379,11 @@ TEST(WindowSystemWindowsTest, KeepsTheLastPresentedFrameForReadingBack) {
   EXPECT_EQ(system.FrameOf(window)->count, 2u);
 }
 
-TEST(WindowSystemWindowsTest, ProgramWindowSystemIsHeadlessAndTestsCanReplaceIt) {
+TEST(WindowSystemWindowsTest, ProgramWindowSystemIsMadeOnceAndTestsCanReplaceIt) {
   IWindowSystem& made = Windows();
-  EXPECT_EQ(made.Name(), "headless");
   EXPECT_EQ(&Windows(), &made) << "made once";
   EXPECT_FALSE(ChooseWindowSystem("headless")) << "too late once made";
-  EXPECT_FALSE(ChooseWindowSystem("x11")) << "no such back-end yet";
+  EXPECT_FALSE(ChooseWindowSystem("x11")) << "too late once made";
 
   CHeadlessWindowSystem replacement;
   UseWindowSystemForTests(&replacement);

@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "libvint/core/event_listener.h"
+#include "libvint/core/game_modules_manager.h"
+#include "libvint/core/windows_manager.h"
 #include "libvint/media/sounds_manager_direct_sound.h"
+#include "platform/headless_window_system.h"
 #include "tests/libvint/core/engine_fixture.h"
 
 namespace {
@@ -87,11 +90,17 @@ TEST_F(CBossLifecycleTest, MissingVideoDriverKeepsOnlyTheWindowsManager) {
   EXPECT_FALSE(boss->PostMessage(1, CTndVariant()));
 }
 
-TEST_F(CBossLifecycleTest, InitFailsWithoutAWindowsManagerFactory) {
+TEST_F(CBossLifecycleTest, InitWithoutFactoriesMakesTheEngineOwnManagers) {
+  platform::CHeadlessWindowSystem system;
+  platform::UseWindowSystemForTests(&system);
   CBoss::SetPartFactories({});
   CBoss* boss = CBoss::GetInstance();
-  EXPECT_FALSE(boss->Init());
-  EXPECT_EQ(CJournal::DescribeBoss(), "nothing");
+  EXPECT_TRUE(boss->Init());
+  EXPECT_NE(dynamic_cast<libvint::CWindowsManager*>(boss->GetWindowsManager()), nullptr);
+  EXPECT_EQ(boss->GetWindowsManager()->GetWindowsCount(), 1u);
+  EXPECT_NE(boss->GetGameModulesManager(), nullptr);
+  CBoss::Shutdown();
+  platform::UseWindowSystemForTests(nullptr);
 }
 
 TEST_F(CBossLifecycleTest, ShutdownTearsDownInReverseOrderAndDeletesTheSingleton) {

@@ -1,0 +1,118 @@
+#include "app/shell/talmir_app.h"
+
+#include <csignal>
+
+#include "foundation/client_log.h"
+#include "libvint/core/boss.h"
+#include "libvint/core/engine_windows.h"
+#include "libvint/core/event_listener.h"
+#include "libvint/core/libvint_logger.h"
+#include "libvint/core/window.h"
+#include "libvint/render/video_driver.h"
+#include "platform/system.h"
+#include "platform/window_system.h"
+
+namespace {
+
+constexpr const char* kVersion = "3.59.2";
+constexpr const char* kBuildNumber = "11042";
+constexpr const char* kAppName = "Morvik Poker";
+constexpr const char* kAppId = "com.morvikpoker.client";
+
+volatile std::sig_atomic_t g_closeRequested = 0;
+
+void WriteLog(const TTndString<char>& line) {
+  CClientLog::GetInstance()->Write(line);
+}
+
+// The first window of the engine.
+libvint::IWindow* MainWindow() {
+  libvint::IEngineWindows* windows = libvint::CBoss::GetInstance()->GetWindowsManager();
+  return windows == nullptr ? nullptr : windows->GetWindowAt(0);
+}
+
+}  // namespace
+
+CTalmirApp::CTalmirApp(uint64_t closeAfterFrames) : m_closeAfterFrames(closeAfterFrames) {
+  SetIconResourceId(kIconResourceId);
+}
+
+CTalmirApp::~CTalmirApp() = default;
+
+void CTalmirApp::RequestClose() {
+  g_closeRequested = 1;
+}
+
+bool CTalmirApp::Initialize() {
+  m_logger = std::make_unique<libvint::CLibVintaroLogger>();
+  libvint::CBoss* boss = libvint::CBoss::GetInstance();
+  WriteLog(TTndString<char>::Format("[CTalmirApp::Initialize] %s %s (%s) started", kAppName, kVersion, kBuildNumber));
+  if (!boss->IsInitialized()) {
+    WriteLog("[CTalmirApp::Initialize] The engine could not open a window with a video driver");
+    return false;
+  }
+  WriteSystemReport();
+  // No start-up module shows it yet.
+  if (libvint::IWindow* main = MainWindow()) {
+    main->Show(true);
+  }
+  m_nextFrameListener = libvint::CEventListener::Create(libvint::CBoss::kEventNextFrame,
+                                                        [this](libvint::IEvent* event) { OnNextFrame(event); });
+  boss->AddEventListener(m_nextFrameListener);
+  return true;
+}
+
+void CTalmirApp::WriteSystemReport() {
+  WriteLog(TTndString<char>::Format("[CTalmirApp::Initialize] Operating system: %s",
+                                    platform::system::SystemName().c_str()));
+  const libvint::IVideoDriver* driver = libvint::CBoss::GetInstance()->GetVideoDriver();
+  WriteLog(TTndString<char>::Format("[CTalmirApp::Initialize] Video driver type: %d", driver->GetType()));
+}
+
+void CTalmirApp::OnNextFrame(libvint::IEvent*) {
+  ++m_frames;
+  const bool framesDone = m_closeAfterFrames != 0 && m_frames >= m_closeAfterFrames;
+  if (!m_closeSent && (framesDone || g_closeRequested != 0)) {
+    CloseMainWindow();
+  }
+}
+
+// The close travels the way a user's does, so the close rules apply.
+void CTalmirApp::CloseMainWindow() {
+  libvint::IWindow* main = MainWindow();
+  if (main == nullptr) {
+    return;
+  }
+  m_closeSent = platform::Windows().Post(main->GetNativeHandle(), platform::kMsgClose, 0, 0);
+}
+
+void CTalmirApp::OnTerminate() {
+  WriteLog("Application terminating");
+  if (m_nextFrameListener != nullptr) {
+    libvint::CBoss::GetInstance()->RemoveEventListener(m_nextFrameListener);
+    m_nextFrameListener.reset();
+  }
+  m_logger.reset();
+}
+
+void CTalmirApp::RegisterBuiltInGPUPrograms() {
+  // Set before the engine starts, so that the first windows pace at it too.
+  SetFrameRate(kFrameRate);
+  CApp::RegisterBuiltInGPUPrograms();
+}
+
+void CTalmirApp::GetVersion(TTndString<char>& out) {
+  out = kVersion;
+}
+
+void CTalmirApp::GetBuildNumber(TTndString<char>& out) {
+  out = kBuildNumber;
+}
+
+void CTalmirApp::GetAppName(TTndString<char>& out) {
+  out = kAppName;
+}
+
+void CTalmirApp::GetAppId(TTndString<char>& out) {
+  out = kAppId;
+}

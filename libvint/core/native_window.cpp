@@ -1,0 +1,627 @@
+#include "libvint/core/native_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "foundation/numeric_cast.h"
+#include "foundation/variant.h"
+#include "libvint/core/boss.h"
+#include "libvint/core/event_listener.h"
+#include "libvint/core/window_app.h"
+#include "libvint/core/window_procedure.h"
+#include "libvint/render/video_driver_directx10.h"
+#include "libvint/render/video_driver_directx11.h"
+#include "libvint/render/video_driver_directx12.h"
+#include "platform/system.h"
+#include "platform/text.h"
+#include "platform/window_system.h"
+
+namespace libvint {
+
+namespace {
+
+constexpr uint32_t kPostedSize = 5;
+// Native windows clip their children and siblings; the frame ignores the bits.
+constexpr uint32_t kClipStyles = 0x06000000;
+
+// The process-wide bans of driver APIs whose initialisation failed; main thread.
+bool g_driverBanned[3] = {false, false, false};
+
+// Engine style flags in the order they are applied, with their native bits.
+struct SStyleRow {
+  int32_t flag;
+  uint32_t bits;
+};
+constexpr SStyleRow kStyleRows[] = {
+    {CWindow::kStyleFlagBorder, platform::kStyleBorder},
+    {CWindow::kStyleFlagCaption, platform::kStyleCaption},
+    {CWindow::kStyleFlagSystemMenu, platform::kStyleSystemMenu},
+    {CWindow::kStyleFlagMinimiseBox, platform::kStyleMinimiseBox},
+    {CWindow::kStyleFlagMaximiseBox, platform::kStyleMaximiseBox},
+    {CWindow::kStyleFlagThickFrame, platform::kStyleThickFrame},
+    {CWindow::kStyleFlagPopup, platform::kStylePopup},
+};
+
+std::unique_ptr<IVideoDriver> MakeDriver(int32_t api) {
+  switch (api) {
+    case 0:
+      return std::make_unique<CVideoDriverDirectX12>();
+    case 1:
+      return std::make_unique<CVideoDriverDirectX11>();
+    default:
+      return std::make_unique<CVideoDriverDirectX10>();
+  }
+}
+
+int32_t DriverTypeOf(int32_t api) {
+  constexpr int32_t types[] = {kVideoDriverDirectX12, kVideoDriverDirectX11, kVideoDriverDirectX10};
+  return types[api];
+}
+
+const char* DriverFailureLine(int32_t api) {
+  constexpr const char* lines[] = {CWindow::kDriverFailureDirectX12, CWindow::kDriverFailureDirectX11,
+                                   CWindow::kDriverFailureDirectX10};
+  return lines[api];
+}
+
+void LogLine(const char* line) {
+  if (CBoss* boss = CBoss::FindInstance()) boss->Log(line);
+}
+
+// ConstrainSize's working state: the frame, the outer size being built, the
+// client size inside it, and which sides a limit has set.
+struct SConstraint {
+  SSize frame;
+  SSize outer;
+  int32_t clientWidth;
+  int32_t clientHeight;
+  bool widthSet;
+  bool heightSet;
+};
+
+int32_t RoundHalfUp(float value) { return TndClampToInteger<int32_t>(std::floor(value + 0.5f)); }
+
+int32_t Truncate(float value) { return TndClampToInteger<int32_t>(value); }
+
+bool IsUnset(const SSize& limit) { return limit.width == -1; }
+
+bool Beyond(int32_t value, int32_t limit, bool minimum) { return minimum ? value < limit : value > limit; }
+
+// A limit on the client area; the outer size keeps the frame around it.
+void LimitClient(SConstraint& c, const SSize& limit, bool minimum) {
+  if (Beyond(c.clientWidth, limit.width, minimum)) {
+    c.clientWidth = limit.width;
+    c.outer.width = limit.width + c.frame.width;
+    c.widthSet = true;
+  }
+  if (Beyond(c.clientHeight, limit.height, minimum)) {
+    c.clientHeight = limit.height;
+    c.outer.height = limit.height + c.frame.height;
+    c.heightSet = true;
+  }
+}
+
+void LimitWindow(SConstraint& c, const SSize& limit, bool minimum) {
+  if (Beyond(c.outer.width, limit.width, minimum)) {
+    c.outer.width = limit.width;
+    c.clientWidth = limit.width - c.frame.width;
+    c.widthSet = true;
+  }
+  if (Beyond(c.outer.height, limit.height, minimum)) {
+    c.outer.height = limit.height;
+    c.clientHeight = limit.height - c.frame.height;
+    c.heightSet = true;
+  }
+}
+
+// The side a limit did not set follows the other; with both or neither set,
+// the shorter client side decides.
+void KeepClientRatio(SConstraint& c, const SSize& ratio) {
+  if (ratio.height == 0) return;
+  const float r = static_cast<float>(ratio.width) / static_cast<float>(ratio.height);
+  const float cw = static_cast<float>(c.clientWidth);
+  const float ch = static_cast<float>(c.clientHeight);
+  if (c.clientHeight != 0 && r == cw / ch) return;
+  const SSize frame = c.frame;
+  if (c.widthSet && !c.heightSet) {
+    c.outer = {c.clientWidth + frame.width, RoundHalfUp(cw / r) + frame.height};
+  } else if (c.heightSet && !c.widthSet) {
+    c.outer = {RoundHalfUp(ch * r) + frame.width, c.clientHeight + frame.height};
+  } else if (c.clientHeight < c.clientWidth) {
+    c.outer = {Truncate(ch * r) + frame.width, c.clientHeight + frame.height};
+  } else {
+    c.outer = {c.clientWidth + frame.width, Truncate(cw / r) + frame.height};
+  }
+}
+
+void KeepWindowRatio(SConstraint& c, const SSize& ratio) {
+  if (ratio.height == 0) return;
+  const float r = static_cast<float>(ratio.width) / static_cast<float>(ratio.height);
+  const float width = static_cast<float>(c.outer.width);
+  const float height = static_cast<float>(c.outer.height);
+  if (c.outer.height != 0 && r == width / height) return;
+  if (c.widthSet && !c.heightSet) {
+    c.outer.height = RoundHalfUp(width / r);
+  } else if (c.heightSet && !c.widthSet) {
+    c.outer.width = RoundHalfUp(r * height);
+  } else if (height > width / r) {
+    c.outer.height = RoundHalfUp(width / r);
+  } else {
+    c.outer.width = RoundHalfUp(r * height);
+  }
+}
+
+}  // namespace
+
+CWindow::CWindow(IApp* application)
+    : CWindowStub(application),
+      m_lastNativePosition{platform::kUseDefault, platform::kUseDefault},
+      m_nativeStyle(platform::kStyleOverlappedWindow) {
+  m_position = {platform::kUseDefault, platform::kUseDefault};
+  m_clientSize = {platform::kUseDefault, platform::kUseDefault};
+  m_styleFlags = kDefaultStyleFlags;
+}
+
+CWindow::~CWindow() {
+  if (GetNativeHandle() != 0) Destroy();
+}
+
+void CWindow::ResetDriverBans() { std::fill(std::begin(g_driverBanned), std::end(g_driverBanned), false); }
+
+bool CWindow::Show(bool visible) {
+  const uintptr_t handle = GetNativeHandle();
+  if (handle == 0) return false;
+  SetVisibleFlag(visible);
+  platform::Windows().SetVisible(handle, visible);
+  return true;
+}
+
+bool CWindow::SetPosition(const SPoint& position) {
+  if (position == m_position) return true;
+  m_position = position;
+  if (const uintptr_t handle = GetNativeHandle()) {
+    platform::Windows().Place(handle, platform::SPoint{position.x, position.y}, std::nullopt);
+  }
+  return true;
+}
+
+bool CWindow::SetClientSize(const SSize& size) {
+  const uintptr_t handle = GetNativeHandle();
+  if (handle == 0) {
+    m_clientSize = size;
+    return true;
+  }
+  const uint32_t dpi = CurrentDpi();
+  if (size == m_clientSize && dpi == m_dpi.load()) return true;
+  m_dpi = dpi;
+  const SSize outer = OuterForClient(size, dpi);
+  m_windowSize = outer;
+  PauseRendering();
+  platform::Windows().Place(handle, std::nullopt, platform::SSize{outer.width, outer.height});
+  if (HasDirect3DDriver()) SetResizePending(true);
+  SSize requested = size;
+  DispatchEventWith("resize", false, &requested);
+  PostClientSize(size);
+  m_clientSize = size;
+  return true;
+}
+
+bool CWindow::SetWindowSize(const SSize& size) {
+  const uintptr_t handle = GetNativeHandle();
+  if (handle == 0) {
+    m_windowSize = size;
+    return true;
+  }
+  const uint32_t dpi = CurrentDpi();
+  if (size == m_windowSize && dpi == m_dpi.load()) return true;
+  m_dpi = dpi;
+  platform::Windows().Place(handle, std::nullopt, platform::SSize{size.width, size.height});
+  const SSize frame = Frame(dpi);
+  m_clientSize = {std::max(0, size.width - frame.width), std::max(0, size.height - frame.height)};
+  if (HasDirect3DDriver()) SetResizePending(true);
+  m_windowSize = size;
+  return true;
+}
+
+bool CWindow::GetTitleBarSize(SSize* out) {
+  const uintptr_t handle = GetNativeHandle();
+  if (handle == 0 || out == nullptr) return false;
+  const auto facts = platform::Windows().Facts(handle);
+  if (!facts) return false;
+  *out = {facts->titleBar.Width(), facts->titleBar.Height()};
+  return true;
+}
+
+bool CWindow::SetTitle(const char* utf8) {
+  const TTndString<char> title(utf8 ? utf8 : "");
+  {
+    const std::lock_guard<std::mutex> lock(m_titleMutex);
+    if (title == m_title) return true;
+    m_title = title;
+  }
+  ApplyTitle();
+  return true;
+}
+
+bool CWindow::SetStyle(int32_t flags) {
+  if (flags == m_styleFlags.load()) return true;
+  const uintptr_t handle = GetNativeHandle();
+  uint32_t style = 0;
+  if (handle != 0) {
+    if (const auto facts = platform::Windows().Facts(handle)) style = facts->style;
+  }
+  m_styleFlags = flags;
+  for (const SStyleRow& row : kStyleRows) {
+    style = (flags & row.flag) != 0 ? (style | row.bits) : (style & ~row.bits);
+  }
+  m_nativeStyle = style;
+  if (handle != 0) platform::Windows().SetStyle(handle, style);
+  return true;
+}
+
+bool CWindow::ClientToScreen(const SPoint& client, SPoint* screen) {
+  const uintptr_t handle = GetNativeHandle();
+  if (handle == 0 || screen == nullptr) return false;
+  const auto converted = platform::Windows().ToScreen(handle, platform::SPoint{client.x, client.y});
+  if (!converted) return false;
+  *screen = {converted->x, converted->y};
+  return true;
+}
+
+bool CWindow::BringToFront(bool activate) {
+  const uintptr_t handle = GetNativeHandle();
+  if (handle == 0) return false;
+  platform::IWindowSystem& system = platform::Windows();
+  const auto facts = system.Facts(handle);
+  if (!facts) return false;
+  if (!facts->visible || facts->minimised) system.Restore(handle);
+  if (activate) return system.Raise(handle, true);
+  if (!IsMainThread()) {
+    m_pendingWork.fetch_or(kPendingBringToFront);
+    return true;
+  }
+  m_pendingWork.fetch_and(~kPendingBringToFront);
+  return system.Raise(handle, false);
+}
+
+bool CWindow::Flash() {
+  const uintptr_t handle = GetNativeHandle();
+  return handle != 0 && platform::Windows().Attention(handle, true);
+}
+
+bool CWindow::IsForeground() {
+  const uintptr_t handle = GetNativeHandle();
+  return handle != 0 && platform::Windows().Foreground() == handle;
+}
+
+bool CWindow::Activate() {
+  const uintptr_t handle = GetNativeHandle();
+  if (handle == 0 || IsForeground()) return false;
+  return platform::Windows().Raise(handle, true);
+}
+
+bool CWindow::IsMinimized() {
+  const uintptr_t handle = GetNativeHandle();
+  if (handle == 0) return false;
+  const auto facts = platform::Windows().Facts(handle);
+  return facts && facts->minimised;
+}
+
+bool CWindow::IsMaximized() {
+  const uintptr_t handle = GetNativeHandle();
+  if (handle == 0) return false;
+  const auto facts = platform::Windows().Facts(handle);
+  return facts && facts->maximised;
+}
+
+void CWindow::ShowTooltip(const std::string& utf8Text, int32_t x, int32_t y) {
+  const uintptr_t handle = GetNativeHandle();
+  if (!m_hasTooltip || handle == 0) return;
+  platform::IWindowSystem& system = platform::Windows();
+  m_tooltipText = platform::text::FromUtf8(utf8Text);
+  const int32_t maxWidth = std::max<int32_t>(80, static_cast<int32_t>(m_tooltipText.size()));
+  platform::SPoint screen;
+  if (x < 0 && y < 0) {
+    // The tooltip's corner sits at the lower right of the visible pointer shape.
+    const platform::SPoint pointer = system.PointerPosition();
+    const platform::SPoint corner = system.PointerShapeCorner();
+    screen = {pointer.x + corner.x, pointer.y + corner.y};
+  } else {
+    const auto converted = system.ToScreen(handle, platform::SPoint{x, y});
+    if (!converted) return;
+    screen = *converted;
+  }
+  system.ShowHint(handle, m_tooltipText, screen, maxWidth);
+}
+
+void CWindow::HideTooltip() {
+  const uintptr_t handle = GetNativeHandle();
+  if (!m_hasTooltip || handle == 0) return;
+  m_tooltipText.clear();
+  platform::Windows().HideHint(handle);
+}
+
+bool CWindow::ConstrainSize(const SSize& requested, SSize* out) {
+  SConstraint c{Frame(CurrentDpi()), requested, requested.width, requested.height, false, false};
+  c.clientWidth -= c.frame.width;
+  c.clientHeight -= c.frame.height;
+  const SSize minClient = *GetMinClientSize();
+  const SSize maxClient = *GetMaxClientSize();
+  if (!IsUnset(minClient)) LimitClient(c, minClient, true);
+  if (!IsUnset(maxClient)) LimitClient(c, maxClient, false);
+  const SSize minWindow = *GetMinWindowSize();
+  const SSize maxWindow = *GetMaxWindowSize();
+  if (IsUnset(minClient) && !IsUnset(minWindow)) LimitWindow(c, minWindow, true);
+  if (IsUnset(maxClient) && !IsUnset(maxWindow)) LimitWindow(c, maxWindow, false);
+  const SSize clientRatio = *GetClientAspectRatio();
+  const SSize windowRatio = *GetWindowAspectRatio();
+  if (!IsUnset(clientRatio)) {
+    KeepClientRatio(c, clientRatio);
+  } else if (!IsUnset(windowRatio)) {
+    KeepWindowRatio(c, windowRatio);
+  }
+  *out = c.outer;
+  return true;
+}
+
+bool CWindow::Create() {
+  if (GetNativeHandle() != 0) return false;
+  m_mainThread = std::this_thread::get_id();
+  platform::IWindowSystem& system = platform::Windows();
+  system.SetHandler(&TndWindowProc);
+  const bool positionDefault = m_position.x == platform::kUseDefault || m_position.y == platform::kUseDefault;
+  const bool sizeDefault =
+      m_clientSize.width == platform::kUseDefault || m_clientSize.height == platform::kUseDefault;
+  platform::SWindowSpec spec;
+  {
+    const std::lock_guard<std::mutex> lock(m_titleMutex);
+    spec.titleUtf8 = m_title.c_str();
+  }
+  spec.x = m_position.x;
+  spec.y = m_position.y;
+  if (!sizeDefault) {
+    m_windowSize = OuterForClient(m_clientSize, system.SystemDpi());
+    spec.outerWidth = m_windowSize.width;
+    spec.outerHeight = m_windowSize.height;
+  }
+  spec.style = m_nativeStyle.load() | kClipStyles;
+  IWindowApp* app = TndGetWindowApp();
+  spec.iconId = app ? app->GetIconResourceId() : 0;
+  const uintptr_t handle = system.Open(spec);
+  if (handle == 0) return false;
+  m_nativeHandle = handle;
+  m_hasTooltip = true;
+  if (!ReadBackNativeGeometry(positionDefault, sizeDefault)) return false;
+  if (!CreateVideoDriver()) return false;
+  m_driverType = GetVideoDriver()->GetType();
+  SetViewportRect({0, 0, m_clientSize.width, m_clientSize.height});
+  if (CBoss* boss = CBoss::FindInstance()) {
+    m_nextFrameListener =
+        CEventListener::Create(CBoss::kEventNextFrame, [this](IEvent* event) { OnNextFrame(event); });
+    boss->AddEventListener(m_nextFrameListener);
+  }
+  return CWindowStub::Create();
+}
+
+void CWindow::Destroy() {
+  CWindowStub::Destroy();
+  m_nextFrameListener.reset();
+  CloseNative();
+}
+
+void CWindow::RenderFrame() {
+  bool resize = false;
+  {
+    const std::lock_guard<std::recursive_mutex> lock(m_resizeMutex);
+    resize = std::exchange(m_resizePending, false);
+  }
+  IVideoDriver* driver = GetVideoDriver();
+  if (resize && driver != nullptr && !driver->ResizeBuffers(this)) {
+    SetResizePending(true);
+    return;
+  }
+  CWindowStub::RenderFrame();
+}
+
+bool CWindow::OnMoved(const SPoint& position) {
+  if (!(position == m_lastNativePosition)) {
+    m_position = position;
+    m_lastNativePosition = position;
+    // Recomputes the outer size when the window reached a display of another DPI.
+    const SSize client = m_clientSize;
+    SetClientSize(client);
+  }
+  SPoint moved = m_position;
+  DispatchEventWith("move", false, &moved);
+  return true;
+}
+
+bool CWindow::OnResized(const SSize& outer) {
+  if (GetNativeHandle() != 0) {
+    const uint32_t dpi = CurrentDpi();
+    if (!(outer == m_windowSize) || dpi != m_dpi.load()) {
+      m_dpi = dpi;
+      m_windowSize = outer;
+      const SSize frame = Frame(dpi);
+      m_clientSize = {std::max(0, outer.width - frame.width), std::max(0, outer.height - frame.height)};
+      if (HasDirect3DDriver()) SetResizePending(true);
+    }
+  }
+  const SSize client = m_clientSize;
+  const SRect viewport{0, 0, client.width, client.height};
+  const SRect current = GetViewportRect();
+  if (current.left != 0 || current.top != 0 || current.right != client.width || current.bottom != client.height) {
+    SetViewportRect(viewport);
+    OnViewportChanged();
+  }
+  SSize data = client;
+  DispatchEventWith("resize", false, &data);
+  PostClientSize(client);
+  return true;
+}
+
+void CWindow::ShowFrameStats(const TTndString<char>& text) {
+  {
+    const std::lock_guard<std::mutex> lock(m_titleMutex);
+    m_suffixedTitle = m_title;
+    m_suffixedTitle += text;
+  }
+  ApplyTitleWithSuffix();
+}
+
+void CWindow::ApplyTitle() {
+  if (!ClaimMainThreadWork(kPendingTitle)) return;
+  TTndString<char> title;
+  {
+    const std::lock_guard<std::mutex> lock(m_titleMutex);
+    title = m_title;
+  }
+  platform::Windows().SetTitle(GetNativeHandle(), title.c_str());
+}
+
+void CWindow::ApplyTitleWithSuffix() {
+  if (!ClaimMainThreadWork(kPendingSuffixedTitle)) return;
+  TTndString<char> title;
+  {
+    const std::lock_guard<std::mutex> lock(m_titleMutex);
+    title = m_suffixedTitle;
+  }
+  platform::Windows().SetTitle(GetNativeHandle(), title.c_str());
+}
+
+void CWindow::OnNextFrame(IEvent* /*event*/) {
+  const int32_t pending = m_pendingWork.load();
+  if (pending == 0) return;
+  if ((pending & kPendingTitle) != 0) ApplyTitle();
+  if ((pending & kPendingSuffixedTitle) != 0) ApplyTitleWithSuffix();
+  if ((pending & kPendingBringToFront) != 0) {
+    m_pendingWork.fetch_and(~kPendingBringToFront);
+    RaiseNow();
+  }
+}
+
+bool CWindow::GetDisplayRect(SRect* out) {
+  const uintptr_t handle = GetNativeHandle();
+  if (handle == 0 || out == nullptr) return false;
+  platform::IWindowSystem& system = platform::Windows();
+  const auto facts = system.Facts(handle);
+  if (!facts) return false;
+  const auto display = system.NearestDisplay(facts->outer);
+  if (!display) return false;
+  *out = {display->bounds.left, display->bounds.top, display->bounds.right, display->bounds.bottom};
+  return true;
+}
+
+bool CWindow::IsMainThread() const { return std::this_thread::get_id() == m_mainThread; }
+
+SSize CWindow::Frame(uint32_t dpi) const { return OuterForClient({0, 0}, dpi); }
+
+SSize CWindow::OuterForClient(const SSize& client, uint32_t dpi) const {
+  const platform::SRect outer =
+      platform::Windows().OuterForClient({0, 0, client.width, client.height}, m_nativeStyle.load(), dpi);
+  return {outer.Width(), outer.Height()};
+}
+
+uint32_t CWindow::CurrentDpi() const {
+  platform::IWindowSystem& system = platform::Windows();
+  const uintptr_t handle = m_nativeHandle.load();
+  const uint32_t dpi = handle != 0 ? system.DpiOf(handle) : 0;
+  return dpi != 0 ? dpi : system.SystemDpi();
+}
+
+bool CWindow::HasDirect3DDriver() const {
+  return m_driverType == kVideoDriverDirectX10 || m_driverType == kVideoDriverDirectX11 ||
+         m_driverType == kVideoDriverDirectX12;
+}
+
+void CWindow::SetResizePending(bool pending) {
+  const std::lock_guard<std::recursive_mutex> lock(m_resizeMutex);
+  m_resizePending = pending;
+}
+
+bool CWindow::ReadBackNativeGeometry(bool positionDefault, bool sizeDefault) {
+  if (!positionDefault && !sizeDefault) return true;
+  const auto facts = platform::Windows().Facts(GetNativeHandle());
+  if (!facts) return false;
+  if (positionDefault) m_position = {facts->outer.left, facts->outer.top};
+  if (sizeDefault) {
+    m_clientSize = {facts->client.Width(), facts->client.Height()};
+    m_windowSize = {facts->outer.Width(), facts->outer.Height()};
+  }
+  return true;
+}
+
+bool CWindow::CreateVideoDriver() {
+  for (int32_t api = kApi12; api < kApiCount && GetVideoDriver() == nullptr; ++api) {
+    if (!g_driverBanned[api]) TryDriverApi(static_cast<EDriverApi>(api));
+  }
+  return GetVideoDriver() != nullptr;
+}
+
+bool CWindow::TryDriverApi(EDriverApi api) {
+  if (api == kApi12 && !platform::system::VersionAtLeast(10, 0, 0)) {
+    g_driverBanned[api] = true;
+    return false;
+  }
+  CBoss* boss = CBoss::FindInstance();
+  IVideoDriver* shared = boss ? boss->GetVideoDriver() : nullptr;
+  // Never hand a driver the shared driver of another API.
+  if (shared != nullptr && shared->GetType() != DriverTypeOf(api)) return false;
+  std::unique_ptr<IVideoDriver> madeShared;
+  if (shared == nullptr) {
+    madeShared = MakeDriver(api);
+    if (!madeShared->Init(this, nullptr)) {
+      LogLine(DriverFailureLine(api));
+      g_driverBanned[api] = true;
+      return false;
+    }
+    shared = madeShared.get();
+  }
+  std::unique_ptr<IVideoDriver> own = MakeDriver(api);
+  if (!own->Init(this, shared)) {
+    // A shared driver made here goes with it, so the next API makes its own.
+    if (api != kApi10) g_driverBanned[api] = true;
+    return false;
+  }
+  if (madeShared != nullptr) {
+    if (boss != nullptr) boss->SetVideoDriver(madeShared.get());
+    SetSharedDriver(std::move(madeShared));
+  }
+  own->SetViewport(0, 0, m_clientSize.width, m_clientSize.height, true);
+  SetVideoDriver(std::move(own));
+  return true;
+}
+
+void CWindow::RaiseNow() {
+  if (const uintptr_t handle = GetNativeHandle()) platform::Windows().Raise(handle, false);
+}
+
+bool CWindow::ClaimMainThreadWork(int32_t bit) {
+  if (GetNativeHandle() == 0) return false;
+  if (!IsMainThread()) {
+    m_pendingWork.fetch_or(bit);
+    return false;
+  }
+  // Cleared before the work is done, so a request made meanwhile sets it again.
+  m_pendingWork.fetch_and(~bit);
+  return true;
+}
+
+void CWindow::PostClientSize(const SSize& client) {
+  CTndVariant data;
+  data.SetKey("width", client.width);
+  data.SetKey("height", client.height);
+  PostMessage(nullptr, kPostedSize, data);
+}
+
+void CWindow::CloseNative() {
+  const uintptr_t handle = m_nativeHandle.exchange(0);
+  if (handle == 0) return;
+  platform::IWindowSystem& system = platform::Windows();
+  if (m_hasTooltip) system.HideHint(handle);
+  m_hasTooltip = false;
+  system.Close(handle);
+}
+
+}  // namespace libvint

@@ -1,0 +1,1209 @@
+#include "platform/x11_window_system.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+constexpr int32_t kThickFrame = 8;
+constexpr int32_t kThinBorder = 3;
+constexpr int32_t kCaption = 23;
+constexpr uint32_t kDpi = 96;
+constexpr SPoint kDefaultPosition{26, 26};
+constexpr SSize kDefaultOuterSize{1024, 768};
+constexpr uint32_t kKeyboardLayout = 0x04090409;
+constexpr SPoint kPointerShapeCorner{16, 20};
+constexpr unsigned long kNoWindow = 0;
+
+std::atomic<WindowId> g_nextId{0x80000};
+constexpr WindowId kIdStep = 16;
+
+int32_t Scale(int32_t base, uint32_t dpi) { return static_cast<int32_t>((static_cast<int64_t>(base) * dpi + 48) / 96); }
+
+struct SFrameSize {
+  int32_t side = 0;
+  int32_t caption = 0;
+};
+
+// The same frame table as the headless back-end, so that both give a window
+// the same client area for the same outer rectangle.
+SFrameSize FrameFor(uint32_t style, uint32_t dpi) {
+  if (dpi == 0) dpi = kDpi;
+  SFrameSize frame;
+  if ((style & kStyleThickFrame) != 0) {
+    frame.side = Scale(kThickFrame, dpi);
+  } else if ((style & (kStyleBorder | kStyleDialogFrame)) != 0) {
+    frame.side = Scale(kThinBorder, dpi);
+  }
+  if ((style & kStyleCaption) == kStyleCaption) frame.caption = Scale(kCaption, dpi);
+  return frame;
+}
+
+int64_t PackPoint(int32_t x, int32_t y) {
+  const uint32_t packed =
+      static_cast<uint32_t>(static_cast<uint16_t>(x)) | (static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16);
+  return static_cast<int64_t>(packed);
+}
+
+void SetKey(SKeySnapshot& keys, uint16_t virtualKey, bool down) {
+  uint8_t& entry = keys.state[virtualKey & 0xFF];
+  if (down && (entry & 0x80) == 0) entry ^= 0x01;
+  entry = static_cast<uint8_t>(down ? (entry | 0x80) : (entry & ~0x80));
+}
+
+void SetSharedModifier(SKeySnapshot& keys, uint16_t shared, uint16_t left, uint16_t right) {
+  const bool down = keys.IsDown(left) || keys.IsDown(right);
+  if (keys.IsDown(shared) != down) SetKey(keys, shared, down);
+}
+
+struct SKeyMapping {
+  KeySym keysym;
+  uint16_t virtualKey;
+};
+
+constexpr SKeyMapping kKeyMappings[] = {
+    {XK_BackSpace, 8},
+    {XK_Tab, 9},
+    {XK_ISO_Left_Tab, 9},
+    {XK_Return, 13},
+    {XK_KP_Enter, 13},
+    {XK_Pause, 19},
+    {XK_Caps_Lock, 20},
+    {XK_Escape, 27},
+    {XK_space, 32},
+    {XK_Prior, 33},
+    {XK_Next, 34},
+    {XK_End, 35},
+    {XK_Home, 36},
+    {XK_Left, 37},
+    {XK_Up, 38},
+    {XK_Right, 39},
+    {XK_Down, 40},
+    {XK_Insert, 45},
+    {XK_Delete, 46},
+    {XK_KP_Prior, 33},
+    {XK_KP_Next, 34},
+    {XK_KP_End, 35},
+    {XK_KP_Home, 36},
+    {XK_KP_Left, 37},
+    {XK_KP_Up, 38},
+    {XK_KP_Right, 39},
+    {XK_KP_Down, 40},
+    {XK_KP_Insert, 45},
+    {XK_KP_Delete, 46},
+    {XK_Super_L, 91},
+    {XK_Super_R, 92},
+    {XK_Menu, 93},
+    {XK_KP_Multiply, 0x6A},
+    {XK_KP_Add, 0x6B},
+    {XK_KP_Separator, 0x6C},
+    {XK_KP_Subtract, 0x6D},
+    {XK_KP_Decimal, 0x6E},
+    {XK_KP_Divide, 0x6F},
+    {XK_Num_Lock, 0x90},
+    {XK_Scroll_Lock, 0x91},
+    {XK_Shift_L, kVkShift},
+    {XK_Shift_R, kVkShift},
+    {XK_Control_L, kVkControl},
+    {XK_Control_R, kVkControl},
+    {XK_Alt_L, kVkMenu},
+    {XK_Alt_R, kVkMenu},
+    {XK_ISO_Level3_Shift, kVkMenu},
+    {XK_Meta_L, kVkMenu},
+    {XK_semicolon, 0xBA},
+    {XK_equal, 0xBB},
+    {XK_comma, 0xBC},
+    {XK_minus, 0xBD},
+    {XK_period, 0xBE},
+    {XK_slash, 0xBF},
+    {XK_grave, 0xC0},
+    {XK_bracketleft, 0xDB},
+    {XK_backslash, 0xDC},
+    {XK_bracketright, 0xDD},
+    {XK_apostrophe, 0xDE},
+};
+
+bool IsKeypad(KeySym keysym) { return keysym >= XK_KP_Space && keysym <= XK_KP_9; }
+
+// The virtual key of the key's unshifted symbol; the keypad follows Num Lock
+// (the digits with it on, the navigation keys with it off), so it takes the
+// symbol the modifiers made.
+uint16_t VirtualKeyOf(KeySym base, KeySym applied) {
+  const KeySym keysym = IsKeypad(base) ? applied : base;
+  if (keysym >= XK_a && keysym <= XK_z) return static_cast<uint16_t>('A' + (keysym - XK_a));
+  if (keysym >= XK_A && keysym <= XK_Z) return static_cast<uint16_t>('A' + (keysym - XK_A));
+  if (keysym >= XK_0 && keysym <= XK_9) return static_cast<uint16_t>('0' + (keysym - XK_0));
+  if (keysym >= XK_KP_0 && keysym <= XK_KP_9) return static_cast<uint16_t>(0x60 + (keysym - XK_KP_0));
+  if (keysym >= XK_F1 && keysym <= XK_F24) return static_cast<uint16_t>(0x70 + (keysym - XK_F1));
+  for (const SKeyMapping& mapping : kKeyMappings) {
+    if (mapping.keysym == keysym) return mapping.virtualKey;
+  }
+  return 0;
+}
+
+struct SScanCode {
+  uint8_t scan = 0;
+  bool extended = false;
+};
+
+// Linux key codes below 89 are the PC scan codes; the extended keys sit
+// higher and share the scan code of their main-block twin.
+SScanCode ScanOf(unsigned int keycode) {
+  struct SExtended {
+    unsigned int linuxCode;
+    uint8_t scan;
+  };
+  static constexpr SExtended kExtended[] = {
+      {96, 0x1C},  {97, 0x1D},  {98, 0x35},  {99, 0x37},  {100, 0x38}, {102, 0x47},
+      {103, 0x48}, {104, 0x49}, {105, 0x4B}, {106, 0x4D}, {107, 0x4F}, {108, 0x50},
+      {109, 0x51}, {110, 0x52}, {111, 0x53}, {125, 0x5B}, {126, 0x5C}, {127, 0x5D},
+  };
+  if (keycode < 8) return {};
+  const unsigned int linuxCode = keycode - 8;
+  // Num Lock carries the extended bit; Pause has its scan code without it.
+  if (linuxCode == 69) return {0x45, true};
+  if (linuxCode <= 88) return {static_cast<uint8_t>(linuxCode), false};
+  if (linuxCode == 119) return {0x45, false};
+  for (const SExtended& each : kExtended) {
+    if (each.linuxCode == linuxCode) return {each.scan, true};
+  }
+  return {};
+}
+
+// The left/right key of a shared modifier, by its scan code.
+uint16_t SidedKey(uint16_t virtualKey, SScanCode scan) {
+  if (virtualKey == kVkShift) return scan.scan == kScanRightShift ? kVkRightShift : kVkLeftShift;
+  if (virtualKey == kVkControl) return scan.extended ? kVkRightControl : kVkLeftControl;
+  if (virtualKey == kVkMenu) return scan.extended ? kVkRightMenu : kVkLeftMenu;
+  return 0;
+}
+
+void AppendUtf16(std::u16string& out, uint32_t codePoint) {
+  if (codePoint < 0x10000) {
+    out.push_back(static_cast<char16_t>(codePoint));
+    return;
+  }
+  codePoint -= 0x10000;
+  out.push_back(static_cast<char16_t>(0xD800 + (codePoint >> 10)));
+  out.push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
+}
+
+size_t Utf8TrailCount(uint8_t lead) {
+  if (lead < 0x80) return 0;
+  if ((lead >> 5) == 0x6) return 1;
+  if ((lead >> 4) == 0xE) return 2;
+  if ((lead >> 3) == 0x1E) return 3;
+  return SIZE_MAX;
+}
+
+// Skips malformed bytes; the input method gives well-formed text.
+std::u16string Utf8ToUtf16(const char* bytes, size_t length) {
+  std::u16string out;
+  size_t i = 0;
+  while (i < length) {
+    const auto lead = static_cast<uint8_t>(bytes[i]);
+    const size_t trail = Utf8TrailCount(lead);
+    if (trail == SIZE_MAX || trail >= length - i) {
+      ++i;
+      continue;
+    }
+    uint32_t codePoint = trail == 0 ? lead : lead & (0x3Fu >> trail);
+    for (size_t k = 1; k <= trail; ++k) codePoint = (codePoint << 6) | (static_cast<uint8_t>(bytes[i + k]) & 0x3Fu);
+    AppendUtf16(out, codePoint);
+    i += trail + 1;
+  }
+  return out;
+}
+
+int CursorShapeOf(int32_t kind) {
+  switch (kind) {
+    case 2:
+      return XC_crosshair;
+    case 3:
+      return XC_hand2;
+    case 4:
+      return XC_xterm;
+    case 5:
+      return XC_watch;
+    default:
+      return XC_left_ptr;
+  }
+}
+
+int (*g_previousErrorHandler)(Display*, XErrorEvent*) = nullptr;
+
+// A focus request races the window manager mapping the window; losing that
+// race is harmless, every other error goes to the handler before ours.
+int IgnoreFocusRaces(Display* display, XErrorEvent* error) {
+  if (error->request_code == X_SetInputFocus) return 0;
+  return g_previousErrorHandler ? g_previousErrorHandler(display, error) : 0;
+}
+
+void InstallErrorHandler() {
+  static std::once_flag once;
+  std::call_once(once, [] { g_previousErrorHandler = XSetErrorHandler(IgnoreFocusRaces); });
+}
+
+uint32_t ShiftOf(unsigned long mask) {
+  uint32_t shift = 0;
+  while (mask != 0 && (mask & 1) == 0) {
+    mask >>= 1;
+    ++shift;
+  }
+  return shift;
+}
+
+}  // namespace
+
+std::unique_ptr<CX11WindowSystem> CX11WindowSystem::Connect(const char* displayName) {
+  XInitThreads();
+  Display* display = XOpenDisplay(displayName);
+  if (display == nullptr) return nullptr;
+  Display* presentDisplay = XOpenDisplay(displayName);
+  if (presentDisplay == nullptr) {
+    XCloseDisplay(display);
+    return nullptr;
+  }
+  InstallErrorHandler();
+  return std::unique_ptr<CX11WindowSystem>(new CX11WindowSystem(display, presentDisplay));
+}
+
+CX11WindowSystem::CX11WindowSystem(Display* display, Display* presentDisplay)
+    : m_display(display), m_presentDisplay(presentDisplay), m_mainThread(std::this_thread::get_id()) {
+  m_root = DefaultRootWindow(m_display);
+  m_atomProtocols = XInternAtom(m_display, "WM_PROTOCOLS", False);
+  m_atomDeleteWindow = XInternAtom(m_display, "WM_DELETE_WINDOW", False);
+  m_atomNetWmName = XInternAtom(m_display, "_NET_WM_NAME", False);
+  m_atomUtf8String = XInternAtom(m_display, "UTF8_STRING", False);
+  m_screenSize = {DisplayWidth(m_display, DefaultScreen(m_display)),
+                  DisplayHeight(m_display, DefaultScreen(m_display))};
+  // Held keys repeat as presses alone, so a repeat shows as a press of a key
+  // that is down.
+  XkbSetDetectableAutoRepeat(m_display, True, nullptr);
+  m_inputMethod = XOpenIM(m_display, nullptr, nullptr, nullptr);
+  m_presentGc = XCreateGC(m_presentDisplay, DefaultRootWindow(m_presentDisplay), 0, nullptr);
+}
+
+CX11WindowSystem::~CX11WindowSystem() {
+  for (auto& [id, w] : m_windows) {
+    if (w.inputContext != nullptr) XDestroyIC(w.inputContext);
+    XDestroyWindow(m_display, w.xid);
+  }
+  for (const auto& [kind, cursor] : m_cursors) XFreeCursor(m_display, cursor);
+  if (m_inputMethod != nullptr) XCloseIM(m_inputMethod);
+  XFreeGC(m_presentDisplay, m_presentGc);
+  XCloseDisplay(m_presentDisplay);
+  XCloseDisplay(m_display);
+}
+
+void CX11WindowSystem::SetHandler(EventHandler handler) {
+  auto shared = std::make_shared<const EventHandler>(std::move(handler));
+  std::lock_guard lock(m_mutex);
+  m_handler = std::move(shared);
+}
+
+// Open and Close answer at once, so they use the main connection from the
+// calling thread, as does a change made on a window's own thread; Xlib is set
+// up for threads, and only the main thread reads events from the connection.
+WindowId CX11WindowSystem::Open(const SWindowSpec& spec) {
+  const bool defaultSize = spec.outerWidth == kUseDefault || spec.outerHeight == kUseDefault;
+  const SSize size =
+      defaultSize ? kDefaultOuterSize : SSize{std::max(0, spec.outerWidth), std::max(0, spec.outerHeight)};
+  SPoint position{spec.x, spec.y};
+  if (spec.x == kUseDefault || spec.y == kUseDefault) position = kDefaultPosition;
+  SWindow w;
+  w.thread = std::this_thread::get_id();
+  w.style = spec.style;
+  w.title = spec.titleUtf8;
+  w.outer = {position.x, position.y, position.x + size.width, position.y + size.height};
+  const SRect client = ClientLocked(w);
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = BlackPixel(m_display, DefaultScreen(m_display));
+  attributes.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                          EnterWindowMask | LeaveWindowMask | StructureNotifyMask | FocusChangeMask | ExposureMask;
+  w.xid = XCreateWindow(m_display, m_root, client.left, client.top, static_cast<unsigned>(std::max(1, client.Width())),
+                        static_cast<unsigned>(std::max(1, client.Height())), 0, CopyFromParent, InputOutput,
+                        CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+  if (w.xid == kNoWindow) return 0;
+  Atom protocols[] = {m_atomDeleteWindow};
+  XSetWMProtocols(m_display, w.xid, protocols, 1);
+  XSizeHints* hints = XAllocSizeHints();
+  hints->flags = PPosition;
+  hints->x = client.left;
+  hints->y = client.top;
+  XSetWMNormalHints(m_display, w.xid, hints);
+  XFree(hints);
+  ApplyTitle(w.xid, w.title);
+  if (m_inputMethod != nullptr) {
+    w.inputContext = XCreateIC(m_inputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, w.xid,
+                               XNFocusWindow, w.xid, nullptr);
+  }
+  XFlush(m_display);
+  const WindowId id = g_nextId.fetch_add(kIdStep);
+  std::lock_guard lock(m_mutex);
+  m_windows.emplace(id, std::move(w));
+  m_zOrder.insert(m_zOrder.begin(), id);
+  return id;
+}
+
+bool CX11WindowSystem::Close(WindowId window) {
+  std::vector<SSend> sends;
+  {
+    std::lock_guard lock(m_mutex);
+    const auto found = m_windows.find(window);
+    if (found == m_windows.end()) return false;
+    if (found->second.inputContext != nullptr) XDestroyIC(found->second.inputContext);
+    XDestroyWindow(m_display, found->second.xid);
+    XFlush(m_display);
+    m_windows.erase(found);
+    m_zOrder.erase(std::remove(m_zOrder.begin(), m_zOrder.end(), window), m_zOrder.end());
+    if (m_pointerHolder == window) m_pointerHolder = 0;
+    if (m_exitWatched == window) m_exitWatched = 0;
+    if (m_pointerInside == window) m_pointerInside = 0;
+    if (m_focus == window) {
+      m_focus = 0;
+      ActivateNextLocked(window, sends);
+    }
+  }
+  SendAll(sends);
+  return true;
+}
+
+bool CX11WindowSystem::TakeEvent(SEvent& out) {
+  if (OnMainThread()) ReadServerEvents();
+  for (;;) {
+    SQueued item;
+    {
+      std::lock_guard lock(m_mutex);
+      if (!m_characters.empty()) {
+        out = std::move(m_characters.front());
+        m_characters.pop_front();
+        if (FindLocked(out.window) != nullptr) return true;
+        continue;
+      }
+      if (m_queue.empty()) return false;
+      item = std::move(m_queue.front());
+      m_queue.pop_front();
+    }
+    if (item.send) item.send();
+    if (!item.posted) continue;
+    std::lock_guard lock(m_mutex);
+    SEvent& event = *item.posted;
+    if (event.window != 0 && FindLocked(event.window) == nullptr) continue;
+    if (item.quit) {
+      event.wparam = static_cast<uint64_t>(static_cast<int64_t>(m_quitCode));
+      m_quitQueued = false;
+    }
+    out = std::move(event);
+    return true;
+  }
+}
+
+void CX11WindowSystem::ExpandKeyText(const SEvent& keyDown) {
+  if (keyDown.code != kMsgKeyDown && keyDown.code != kMsgSysKeyDown) return;
+  const uint32_t code = keyDown.code == kMsgKeyDown ? kMsgChar : kMsgSysChar;
+  std::lock_guard lock(m_mutex);
+  for (char16_t unit : keyDown.text) {
+    SEvent character;
+    character.window = keyDown.window;
+    character.code = code;
+    character.wparam = unit;
+    character.lparam = keyDown.lparam;
+    character.keys = keyDown.keys;
+    character.text = std::u16string(1, unit);
+    m_characters.push_back(std::move(character));
+  }
+}
+
+int64_t CX11WindowSystem::Deliver(const SEvent& event) {
+  SharedHandler handler;
+  {
+    std::lock_guard lock(m_mutex);
+    handler = m_handler;
+  }
+  return handler && *handler ? (*handler)(event) : 0;
+}
+
+int64_t CX11WindowSystem::DefaultHandling(const SEvent& event) {
+  if (event.code == kMsgClose) Close(event.window);
+  return event.code == kMsgEraseBackground ? 1 : 0;
+}
+
+void CX11WindowSystem::RequestQuit(int32_t code) {
+  std::lock_guard lock(m_mutex);
+  m_quitCode = code;
+  if (m_quitQueued) return;
+  m_quitQueued = true;
+  SQueued item;
+  item.posted = SEvent{};
+  item.posted->code = kMsgQuit;
+  item.posted->keys = m_keys;
+  item.quit = true;
+  PushLocked(std::move(item));
+}
+
+bool CX11WindowSystem::Post(WindowId window, uint32_t code, uint64_t wparam, int64_t lparam) {
+  std::lock_guard lock(m_mutex);
+  if (window != 0 && FindLocked(window) == nullptr) return false;
+  PostLocked(window, code, wparam, lparam);
+  return true;
+}
+
+bool CX11WindowSystem::SetTitle(WindowId window, std::string_view utf8) {
+  unsigned long xid = 0;
+  {
+    std::lock_guard lock(m_mutex);
+    SWindow* w = FindLocked(window);
+    if (w == nullptr) return false;
+    w->title = utf8;
+    xid = w->xid;
+  }
+  OnMain([this, window, xid, title = std::string(utf8)] {
+    std::lock_guard lock(m_mutex);
+    if (FindLocked(window) != nullptr) ApplyTitle(xid, title);
+  });
+  return true;
+}
+
+bool CX11WindowSystem::Place(WindowId window, std::optional<SPoint> position, std::optional<SSize> outerSize) {
+  return ApplyOnWindowThread(
+      window, [this, window, position, outerSize](bool async) { ApplyPlace(window, position, outerSize, async); });
+}
+
+bool CX11WindowSystem::SetVisible(WindowId window, bool visible) {
+  return ApplyOnWindowThread(window, [this, window, visible](bool) { ApplyVisible(window, visible); });
+}
+
+bool CX11WindowSystem::Restore(WindowId window) {
+  return ApplyOnWindowThread(window, [this, window](bool) { ApplyRestore(window); });
+}
+
+bool CX11WindowSystem::SetStyle(WindowId window, uint32_t style) {
+  {
+    std::lock_guard lock(m_mutex);
+    SWindow* w = FindLocked(window);
+    if (w == nullptr) return false;
+    w->style = style;
+  }
+  OnMain([this, window] {
+    std::lock_guard lock(m_mutex);
+    SWindow* w = FindLocked(window);
+    if (w == nullptr) return;
+    const SRect client = ClientLocked(*w);
+    w->configureSerial = NextRequest(m_display);
+    XMoveResizeWindow(m_display, w->xid, client.left, client.top, static_cast<unsigned>(std::max(1, client.Width())),
+                      static_cast<unsigned>(std::max(1, client.Height())));
+    XFlush(m_display);
+  });
+  return true;
+}
+
+bool CX11WindowSystem::Raise(WindowId window, bool activate) {
+  if (activate) return ApplyOnWindowThread(window, [this, window](bool) { ApplyActivate(window); });
+  {
+    std::lock_guard lock(m_mutex);
+    if (FindLocked(window) == nullptr) return false;
+  }
+  OnMain([this, window] {
+    std::lock_guard lock(m_mutex);
+    SWindow* w = FindLocked(window);
+    if (w == nullptr) return;
+    const auto found = std::find(m_zOrder.begin(), m_zOrder.end(), window);
+    if (found != m_zOrder.end()) std::rotate(m_zOrder.begin(), found, found + 1);
+    XRaiseWindow(m_display, w->xid);
+    XFlush(m_display);
+  });
+  return true;
+}
+
+bool CX11WindowSystem::Attention(WindowId window, bool on) {
+  std::lock_guard lock(m_mutex);
+  SWindow* w = FindLocked(window);
+  if (w == nullptr) return false;
+  w->attention = on;
+  return true;
+}
+
+std::optional<SWindowFacts> CX11WindowSystem::Facts(WindowId window) {
+  std::lock_guard lock(m_mutex);
+  SWindow* w = FindLocked(window);
+  if (w == nullptr) return std::nullopt;
+  SWindowFacts facts;
+  facts.outer = w->outer;
+  facts.client = ClientLocked(*w);
+  facts.dpi = kDpi;
+  const SFrameSize frame = FrameFor(w->style, kDpi);
+  if (frame.caption > 0) {
+    const int32_t top = w->outer.top + frame.side;
+    facts.titleBar = {w->outer.left + frame.side, top, w->outer.right - frame.side, top + frame.caption};
+  }
+  facts.style = w->style;
+  facts.titleUtf8 = w->title;
+  facts.visible = w->visible;
+  facts.foreground = m_focus == window;
+  facts.focused = m_focus == window;
+  facts.attention = w->attention;
+  return facts;
+}
+
+SRect CX11WindowSystem::OuterForClient(SRect client, uint32_t style, uint32_t dpi) {
+  const SFrameSize frame = FrameFor(style, dpi);
+  return {client.left - frame.side, client.top - frame.side - frame.caption, client.right + frame.side,
+          client.bottom + frame.side};
+}
+
+uint32_t CX11WindowSystem::DpiOf(WindowId window) {
+  std::lock_guard lock(m_mutex);
+  return FindLocked(window) != nullptr ? kDpi : 0;
+}
+
+uint32_t CX11WindowSystem::SystemDpi() { return kDpi; }
+
+std::optional<SPoint> CX11WindowSystem::ToScreen(WindowId window, SPoint client) {
+  std::lock_guard lock(m_mutex);
+  SWindow* w = FindLocked(window);
+  if (w == nullptr) return std::nullopt;
+  const SRect area = ClientLocked(*w);
+  return SPoint{area.left + client.x, area.top + client.y};
+}
+
+std::optional<SPoint> CX11WindowSystem::ToClient(WindowId window, SPoint screen) {
+  std::lock_guard lock(m_mutex);
+  SWindow* w = FindLocked(window);
+  if (w == nullptr) return std::nullopt;
+  const SRect area = ClientLocked(*w);
+  return SPoint{screen.x - area.left, screen.y - area.top};
+}
+
+SPoint CX11WindowSystem::PointerPosition() {
+  if (OnMainThread()) {
+    Window root = 0;
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int mask = 0;
+    if (XQueryPointer(m_display, m_root, &root, &child, &rootX, &rootY, &x, &y, &mask)) {
+      std::lock_guard lock(m_mutex);
+      m_pointer = {rootX, rootY};
+    }
+  }
+  std::lock_guard lock(m_mutex);
+  return m_pointer;
+}
+
+WindowId CX11WindowSystem::WindowAt(SPoint screen) {
+  std::lock_guard lock(m_mutex);
+  for (WindowId each : m_zOrder) {
+    const SWindow& w = m_windows.at(each);
+    if (w.visible && w.outer.Contains(screen)) return each;
+  }
+  return 0;
+}
+
+WindowId CX11WindowSystem::Foreground() {
+  std::lock_guard lock(m_mutex);
+  return m_focus;
+}
+
+bool CX11WindowSystem::HoldPointer(WindowId window) {
+  unsigned long xid = 0;
+  {
+    std::lock_guard lock(m_mutex);
+    SWindow* w = FindLocked(window);
+    if (w == nullptr) return false;
+    m_pointerHolder = window;
+    xid = w->xid;
+  }
+  OnMain([this, xid] {
+    XGrabPointer(m_display, xid, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                 GrabModeAsync, None, None, CurrentTime);
+    XFlush(m_display);
+  });
+  return true;
+}
+
+void CX11WindowSystem::ReleasePointer() {
+  {
+    std::lock_guard lock(m_mutex);
+    m_pointerHolder = 0;
+    if (m_exitWatched != 0 && m_pointerInside != m_exitWatched) PostPointerExitLocked();
+  }
+  OnMain([this] {
+    XUngrabPointer(m_display, CurrentTime);
+    XFlush(m_display);
+  });
+}
+
+bool CX11WindowSystem::WatchPointerExit(WindowId window) {
+  std::lock_guard lock(m_mutex);
+  if (FindLocked(window) == nullptr) return false;
+  m_exitWatched = window;
+  if (m_pointerHolder == 0 && m_pointerInside != window) PostPointerExitLocked();
+  return true;
+}
+
+uint16_t CX11WindowSystem::ScanToVirtualKey(uint8_t scan, bool extended) {
+  switch (scan) {
+    case kScanLeftShift:
+      return kVkLeftShift;
+    case kScanRightShift:
+      return kVkRightShift;
+    case kScanControl:
+      return extended ? kVkRightControl : kVkLeftControl;
+    case kScanAlt:
+      return extended ? kVkRightMenu : kVkLeftMenu;
+    default:
+      return 0;
+  }
+}
+
+uint32_t CX11WindowSystem::KeyboardLayout() { return kKeyboardLayout; }
+
+void CX11WindowSystem::SetPointerShape(int32_t kind) {
+  {
+    std::lock_guard lock(m_mutex);
+    m_pointerShape = kind;
+  }
+  OnMain([this, kind] {
+    auto found = m_cursors.find(kind);
+    if (found == m_cursors.end()) {
+      found = m_cursors.emplace(kind, XCreateFontCursor(m_display, static_cast<unsigned>(CursorShapeOf(kind)))).first;
+    }
+    std::lock_guard lock(m_mutex);
+    for (const auto& [id, w] : m_windows) XDefineCursor(m_display, w.xid, found->second);
+    XFlush(m_display);
+  });
+}
+
+SPoint CX11WindowSystem::PointerShapeCorner() { return kPointerShapeCorner; }
+
+bool CX11WindowSystem::ShowHint(WindowId owner, std::u16string_view, SPoint, int32_t) {
+  std::lock_guard lock(m_mutex);
+  return FindLocked(owner) != nullptr;
+}
+
+bool CX11WindowSystem::HideHint(WindowId owner) {
+  std::lock_guard lock(m_mutex);
+  return FindLocked(owner) != nullptr;
+}
+
+std::vector<SDisplay> CX11WindowSystem::Displays() {
+  SDisplay display;
+  display.name = "DISPLAY1";
+  display.bounds = {0, 0, m_screenSize.width, m_screenSize.height};
+  display.workArea = display.bounds;
+  display.primary = true;
+  display.dpi = kDpi;
+  return {display};
+}
+
+std::optional<SDisplay> CX11WindowSystem::NearestDisplay(SRect) { return Displays().front(); }
+
+// The present connection keeps rendering threads off the main connection; the
+// round trip at the end makes the frame visible to anyone reading the screen
+// once PresentFrame returns.
+bool CX11WindowSystem::PresentFrame(WindowId window, int32_t width, int32_t height, std::span<const uint8_t> rgba) {
+  if (width < 0 || height < 0) return false;
+  if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4 != rgba.size()) return false;
+  unsigned long xid = 0;
+  SSize client;
+  {
+    std::lock_guard lock(m_mutex);
+    SWindow* w = FindLocked(window);
+    if (w == nullptr) return false;
+    xid = w->xid;
+    const SRect area = ClientLocked(*w);
+    client = {std::max(1, area.Width()), std::max(1, area.Height())};
+  }
+  std::lock_guard present(m_presentMutex);
+  const int screen = DefaultScreen(m_presentDisplay);
+  Visual* visual = DefaultVisual(m_presentDisplay, screen);
+  const auto bytes = static_cast<size_t>(client.width) * static_cast<size_t>(client.height) * 4;
+  auto* data = static_cast<char*>(std::calloc(bytes, 1));
+  if (data == nullptr) return false;
+  XImage* image =
+      XCreateImage(m_presentDisplay, visual, static_cast<unsigned>(DefaultDepth(m_presentDisplay, screen)), ZPixmap, 0,
+                   data, static_cast<unsigned>(client.width), static_cast<unsigned>(client.height), 32, 0);
+  if (image == nullptr) {
+    std::free(data);
+    return false;
+  }
+  const uint32_t redShift = ShiftOf(visual->red_mask);
+  const uint32_t greenShift = ShiftOf(visual->green_mask);
+  const uint32_t blueShift = ShiftOf(visual->blue_mask);
+  const int32_t rows = std::min(height, client.height);
+  const int32_t columns = std::min(width, client.width);
+  // 32-bit pixels in the host's byte order are written straight; anything
+  // else goes through Xlib's slower per-pixel path.
+  const bool direct = image->bits_per_pixel == 32 && image->byte_order == ImageByteOrder(m_presentDisplay) &&
+                      image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+  for (int32_t y = 0; y < rows; ++y) {
+    const uint8_t* source = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+    char* row = image->data + static_cast<size_t>(y) * static_cast<size_t>(image->bytes_per_line);
+    for (int32_t x = 0; x < columns; ++x, source += 4) {
+      const auto pixel = static_cast<uint32_t>((uint32_t{source[0]} << redShift) | (uint32_t{source[1]} << greenShift) |
+                                               (uint32_t{source[2]} << blueShift));
+      if (direct) {
+        std::memcpy(row + static_cast<size_t>(x) * 4, &pixel, sizeof pixel);
+      } else {
+        XPutPixel(image, x, y, pixel);
+      }
+    }
+  }
+  XPutImage(m_presentDisplay, xid, m_presentGc, image, 0, 0, 0, 0, static_cast<unsigned>(client.width),
+            static_cast<unsigned>(client.height));
+  XDestroyImage(image);
+  XSync(m_presentDisplay, False);
+  return true;
+}
+
+unsigned long CX11WindowSystem::NativeWindow(WindowId window) {
+  std::lock_guard lock(m_mutex);
+  SWindow* w = FindLocked(window);
+  return w ? w->xid : 0;
+}
+
+void CX11WindowSystem::OnMain(std::function<void()> work) {
+  if (OnMainThread()) {
+    work();
+    return;
+  }
+  std::lock_guard lock(m_mutex);
+  PushSendLocked(std::move(work));
+}
+
+bool CX11WindowSystem::ApplyOnWindowThread(WindowId window, std::function<void(bool async)> change) {
+  {
+    std::lock_guard lock(m_mutex);
+    const SWindow* w = FindLocked(window);
+    if (w == nullptr) return false;
+    if (w->thread != std::this_thread::get_id()) {
+      PushSendLocked([change = std::move(change)] { change(true); });
+      return true;
+    }
+  }
+  change(false);
+  return true;
+}
+
+int64_t CX11WindowSystem::Send(const SSend& send) {
+  SharedHandler handler;
+  SEvent event;
+  {
+    std::lock_guard lock(m_mutex);
+    if (send.window != 0 && FindLocked(send.window) == nullptr) return 0;
+    handler = m_handler;
+    event.keys = m_keys;
+  }
+  if (!handler || !*handler) return 0;
+  event.window = send.window;
+  event.code = send.code;
+  event.wparam = send.wparam;
+  event.lparam = send.lparam;
+  return (*handler)(event);
+}
+
+void CX11WindowSystem::SendAll(const std::vector<SSend>& sends) {
+  for (const SSend& send : sends) Send(send);
+}
+
+void CX11WindowSystem::ApplyPlace(WindowId window, std::optional<SPoint> position, std::optional<SSize> outerSize,
+                                  bool async) {
+  SWindowPos pos;
+  {
+    std::lock_guard lock(m_mutex);
+    SWindow* w = FindLocked(window);
+    if (w == nullptr) return;
+    SRect next = w->outer;
+    if (position) next = {position->x, position->y, position->x + next.Width(), position->y + next.Height()};
+    if (outerSize) {
+      next.right = next.left + std::max(0, outerSize->width);
+      next.bottom = next.top + std::max(0, outerSize->height);
+    }
+    const bool moved = next.left != w->outer.left || next.top != w->outer.top;
+    const bool sized = next.Width() != w->outer.Width() || next.Height() != w->outer.Height();
+    if (!moved && !sized) return;
+    w->outer = next;
+    const SRect client = ClientLocked(*w);
+    w->configureSerial = NextRequest(m_display);
+    XMoveResizeWindow(m_display, w->xid, client.left, client.top, static_cast<unsigned>(std::max(1, client.Width())),
+                      static_cast<unsigned>(std::max(1, client.Height())));
+    XFlush(m_display);
+    pos = {window, 0, next.left, next.top, next.Width(), next.Height(), kSwpNoZOrder | kSwpNoActivate};
+    if (!moved) pos.flags |= kSwpNoMove;
+    if (!sized) pos.flags |= kSwpNoSize;
+    if (async) pos.flags |= kSwpAsyncWindowPos;
+  }
+  Send({window, kMsgWindowPosChanged, 0, reinterpret_cast<intptr_t>(&pos)});
+}
+
+// The round trip after mapping makes the window viewable before anything is
+// drawn into it through the present connection.
+void CX11WindowSystem::ApplyVisible(WindowId window, bool visible) {
+  std::vector<SSend> sends;
+  {
+    std::lock_guard lock(m_mutex);
+    SWindow* w = FindLocked(window);
+    if (w == nullptr) return;
+    w->visible = visible;
+    if (visible) {
+      XMapRaised(m_display, w->xid);
+      ActivateLocked(window, sends);
+    } else {
+      XUnmapWindow(m_display, w->xid);
+      w->mapped = false;
+      if (m_focus == window) ActivateNextLocked(window, sends);
+    }
+    XSync(m_display, False);
+  }
+  SendAll(sends);
+}
+
+void CX11WindowSystem::ApplyRestore(WindowId window) { ApplyVisible(window, true); }
+
+void CX11WindowSystem::ApplyActivate(WindowId window) {
+  std::vector<SSend> sends;
+  {
+    std::lock_guard lock(m_mutex);
+    if (window != 0 && FindLocked(window) == nullptr) return;
+    ActivateLocked(window, sends);
+    XFlush(m_display);
+  }
+  SendAll(sends);
+}
+
+void CX11WindowSystem::ApplyTitle(unsigned long xid, const std::string& utf8) {
+  XChangeProperty(m_display, xid, m_atomNetWmName, m_atomUtf8String, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+  XStoreName(m_display, xid, utf8.c_str());
+  XFlush(m_display);
+}
+
+void CX11WindowSystem::ReadServerEvents() {
+  while (XPending(m_display) > 0) {
+    XEvent event;
+    XNextEvent(m_display, &event);
+    if (XFilterEvent(&event, None)) continue;
+    if (event.type == MappingNotify) {
+      XRefreshKeyboardMapping(&event.xmapping);
+      continue;
+    }
+    Translate(event);
+  }
+}
+
+void CX11WindowSystem::Translate(XEvent& event) {
+  WindowId window = 0;
+  {
+    std::lock_guard lock(m_mutex);
+    window = FindByXidLocked(event.xany.window);
+  }
+  if (window == 0) return;
+  switch (event.type) {
+    case KeyPress:
+    case KeyRelease:
+      TranslateKey(window, event);
+      break;
+    case ButtonPress:
+    case ButtonRelease:
+      TranslateButton(window, event);
+      break;
+    case MotionNotify:
+      TranslateMotion(window, event);
+      break;
+    case EnterNotify:
+    case LeaveNotify:
+      TranslateCrossing(window, event);
+      break;
+    case ClientMessage:
+      TranslateClientMessage(window, event);
+      break;
+    case MapNotify:
+      TranslateMap(window, true);
+      break;
+    case UnmapNotify:
+      TranslateMap(window, false);
+      break;
+    case ConfigureNotify:
+      TranslateConfigure(window, event);
+      break;
+    case FocusIn:
+      if (event.xfocus.mode == NotifyNormal) {
+        std::lock_guard lock(m_mutex);
+        if (window != m_focus && event.xfocus.serial >= m_focusRequestSerial)
+          PushSendLocked([this, window] { ApplyActivate(window); });
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void CX11WindowSystem::TranslateKey(WindowId window, XEvent& event) {
+  const bool down = event.type == KeyPress;
+  const KeySym base = XLookupKeysym(&event.xkey, 0);
+  KeySym applied = 0;
+  XLookupString(&event.xkey, nullptr, 0, &applied, nullptr);
+  const uint16_t virtualKey = VirtualKeyOf(base, applied);
+  if (virtualKey == 0) return;
+  const SScanCode scan = ScanOf(event.xkey.keycode);
+  std::u16string text;
+  if (down) {
+    std::lock_guard lock(m_mutex);
+    SWindow* w = FindLocked(window);
+    if (w != nullptr) text = KeyText(*w, event, applied);
+  }
+  std::lock_guard lock(m_mutex);
+  const bool altBefore = m_keys.IsDown(kVkMenu);
+  const bool wasDown = m_keys.IsDown(virtualKey);
+  SetKey(m_keys, virtualKey, down);
+  if (const uint16_t sided = SidedKey(virtualKey, scan)) {
+    SetKey(m_keys, sided, down);
+    SetSharedModifier(m_keys, kVkShift, kVkLeftShift, kVkRightShift);
+    SetSharedModifier(m_keys, kVkControl, kVkLeftControl, kVkRightControl);
+    SetSharedModifier(m_keys, kVkMenu, kVkLeftMenu, kVkRightMenu);
+  }
+  const bool alt = down ? m_keys.IsDown(kVkMenu) : altBefore;
+  const bool system = (alt && !m_keys.IsDown(kVkControl)) || virtualKey == kVkF10;
+  const uint32_t code = down ? (system ? kMsgSysKeyDown : kMsgKeyDown) : (system ? kMsgSysKeyUp : kMsgKeyUp);
+  const uint32_t lparam = 1u | (uint32_t{scan.scan} << 16) | (uint32_t{scan.extended} << 24) | (uint32_t{alt} << 29) |
+                          (uint32_t{down ? wasDown : true} << 30) | (uint32_t{!down} << 31);
+  PostLocked(window, code, virtualKey, static_cast<int64_t>(lparam));
+  m_queue.back().posted->text = std::move(text);
+}
+
+// Delete has no character, although X gives it one.
+std::u16string CX11WindowSystem::KeyText(const SWindow& w, XEvent& event, unsigned long keysym) {
+  if (keysym == XK_Delete || keysym == XK_KP_Delete) return {};
+  char buffer[64];
+  if (w.inputContext != nullptr) {
+    KeySym looked = 0;
+    Status status = 0;
+    const int length = Xutf8LookupString(w.inputContext, &event.xkey, buffer, sizeof buffer, &looked, &status);
+    if (status != XLookupChars && status != XLookupBoth) return {};
+    return Utf8ToUtf16(buffer, static_cast<size_t>(std::max(0, length)));
+  }
+  const int length = XLookupString(&event.xkey, buffer, sizeof buffer, nullptr, nullptr);
+  std::u16string text;
+  if (keysym >= 0x01000100 && keysym <= 0x0110FFFF) {
+    AppendUtf16(text, static_cast<uint32_t>(keysym - 0x01000000));
+    return text;
+  }
+  for (int i = 0; i < length; ++i) text.push_back(static_cast<char16_t>(static_cast<uint8_t>(buffer[i])));
+  return text;
+}
+
+void CX11WindowSystem::TranslateButton(WindowId window, XEvent& event) {
+  const bool down = event.type == ButtonPress;
+  const unsigned int button = event.xbutton.button;
+  std::lock_guard lock(m_mutex);
+  m_pointer = {event.xbutton.x_root, event.xbutton.y_root};
+  if (button >= 4 && button <= 7) {
+    if (!down) return;
+    const int32_t delta = (button == 4 || button == 7) ? kWheelDelta : -kWheelDelta;
+    const uint64_t wparam = MouseBitsLocked() | (uint64_t{static_cast<uint16_t>(static_cast<int16_t>(delta))} << 16);
+    PostLocked(window, button <= 5 ? kMsgMouseWheel : kMsgMouseHorizontalWheel, wparam,
+               PackPoint(event.xbutton.x_root, event.xbutton.y_root));
+    return;
+  }
+  uint16_t key = 0;
+  uint32_t code = 0;
+  if (button == 1) {
+    key = kVkLeftButton;
+    code = down ? kMsgLeftButtonDown : kMsgLeftButtonUp;
+  } else if (button == 2) {
+    key = kVkMiddleButton;
+    code = down ? kMsgMiddleButtonDown : kMsgMiddleButtonUp;
+  } else if (button == 3) {
+    key = kVkRightButton;
+    code = down ? kMsgRightButtonDown : kMsgRightButtonUp;
+  } else {
+    return;
+  }
+  SetKey(m_keys, key, down);
+  SQueued item;
+  if (down && m_pointerHolder == 0 && window != m_focus) item.send = [this, window] { ApplyActivate(window); };
+  const WindowId target = m_pointerHolder != 0 ? m_pointerHolder : window;
+  SEvent posted;
+  posted.window = target;
+  posted.code = code;
+  posted.wparam = MouseBitsLocked();
+  posted.lparam = PackPoint(event.xbutton.x, event.xbutton.y);
+  posted.keys = m_keys;
+  item.posted = std::move(posted);
+  PushLocked(std::move(item));
+}
+
+void CX11WindowSystem::TranslateMotion(WindowId window, XEvent& event) {
+  std::lock_guard lock(m_mutex);
+  m_pointer = {event.xmotion.x_root, event.xmotion.y_root};
+  SQueued item;
+  if (m_pointerHolder == 0) {
+    item.send = [this, window] { Send({window, kMsgSetCursor, window, kHitClient | (int64_t{kMsgMouseMove} << 16)}); };
+  }
+  SEvent posted;
+  posted.window = m_pointerHolder != 0 ? m_pointerHolder : window;
+  posted.code = kMsgMouseMove;
+  posted.wparam = MouseBitsLocked();
+  posted.lparam = PackPoint(event.xmotion.x, event.xmotion.y);
+  posted.keys = m_keys;
+  item.posted = std::move(posted);
+  PushLocked(std::move(item));
+}
+
+void CX11WindowSystem::TranslateCrossing(WindowId window, XEvent& event) {
+  if (event.xcrossing.mode != NotifyNormal) return;
+  std::lock_guard lock(m_mutex);
+  m_pointer = {event.xcrossing.x_root, event.xcrossing.y_root};
+  if (event.type == EnterNotify) {
+    m_pointerInside = window;
+    return;
+  }
+  if (m_pointerInside == window) m_pointerInside = 0;
+  if (m_exitWatched == window && m_pointerHolder == 0) PostPointerExitLocked();
+}
+
+void CX11WindowSystem::TranslateClientMessage(WindowId window, XEvent& event) {
+  if (event.xclient.message_type != m_atomProtocols) return;
+  if (static_cast<unsigned long>(event.xclient.data.l[0]) != m_atomDeleteWindow) return;
+  std::lock_guard lock(m_mutex);
+  PostLocked(window, kMsgClose, 0, 0);
+}
+
+void CX11WindowSystem::TranslateMap(WindowId window, bool mapped) {
+  std::lock_guard lock(m_mutex);
+  SWindow* w = FindLocked(window);
+  if (w == nullptr) return;
+  w->mapped = mapped;
+  if (mapped && w->focusWhenMapped) RequestFocusLocked(*w);
+}
+
+// A move or resize made by the window manager or the user; the frame table
+// gives the outer rectangle around the client area the server reports. The
+// answer to a change asked for before our latest one is stale.
+void CX11WindowSystem::TranslateConfigure(WindowId window, XEvent& event) {
+  int rootX = 0;
+  int rootY = 0;
+  Window child = 0;
+  XTranslateCoordinates(m_display, event.xconfigure.window, m_root, 0, 0, &rootX, &rootY, &child);
+  std::lock_guard lock(m_mutex);
+  SWindow* w = FindLocked(window);
+  if (w == nullptr || event.xconfigure.serial < w->configureSerial) return;
+  const SRect client{rootX, rootY, rootX + event.xconfigure.width, rootY + event.xconfigure.height};
+  const SRect outer = OuterForClient(client, w->style, kDpi);
+  if (outer == w->outer) return;
+  w->outer = outer;
+  SQueued item;
+  item.send = [this, window, outer] {
+    SWindowPos pos{window, 0, outer.left, outer.top, outer.Width(), outer.Height(), kSwpNoZOrder | kSwpNoActivate};
+    Send({window, kMsgWindowPosChanged, 0, reinterpret_cast<intptr_t>(&pos)});
+  };
+  PushLocked(std::move(item));
+}
+
+CX11WindowSystem::SWindow* CX11WindowSystem::FindLocked(WindowId window) {
+  const auto found = m_windows.find(window);
+  return found == m_windows.end() ? nullptr : &found->second;
+}
+
+WindowId CX11WindowSystem::FindByXidLocked(unsigned long xid) const {
+  for (const auto& [id, w] : m_windows) {
+    if (w.xid == xid) return id;
+  }
+  return 0;
+}
+
+SRect CX11WindowSystem::ClientLocked(const SWindow& w) const {
+  const SFrameSize frame = FrameFor(w.style, kDpi);
+  SRect client{w.outer.left + frame.side, w.outer.top + frame.side + frame.caption, w.outer.right - frame.side,
+               w.outer.bottom - frame.side};
+  client.right = std::max(client.left, client.right);
+  client.bottom = std::max(client.top, client.bottom);
+  return client;
+}
+
+// Focus and foreground move together, as on the headless back-end; the
+// server is asked for the focus once the window can take it.
+void CX11WindowSystem::ActivateLocked(WindowId window, std::vector<SSend>& sends) {
+  if (window != 0) {
+    const auto found = std::find(m_zOrder.begin(), m_zOrder.end(), window);
+    if (found != m_zOrder.end()) std::rotate(m_zOrder.begin(), found, found + 1);
+    RequestFocusLocked(m_windows.at(window));
+  }
+  if (window == m_focus) return;
+  const WindowId old = m_focus;
+  m_focus = window;
+  if (old != 0) sends.push_back({old, kMsgKillFocus, window, 0});
+  if ((old == 0) != (window == 0)) {
+    for (WindowId each : m_zOrder) sends.push_back({each, kMsgActivateApp, window != 0 ? 1u : 0u, 0});
+  }
+  if (window != 0) sends.push_back({window, kMsgSetFocus, old, 0});
+}
+
+void CX11WindowSystem::ActivateNextLocked(WindowId leaving, std::vector<SSend>& sends) {
+  for (WindowId each : m_zOrder) {
+    const SWindow& w = m_windows.at(each);
+    if (each == leaving || !w.visible) continue;
+    ActivateLocked(each, sends);
+    return;
+  }
+  ActivateLocked(0, sends);
+}
+
+void CX11WindowSystem::RequestFocusLocked(SWindow& w) {
+  if (!w.mapped && !w.visible) return;
+  w.focusWhenMapped = !w.mapped;
+  m_focusRequestSerial = NextRequest(m_display);
+  XSetInputFocus(m_display, w.xid, RevertToParent, CurrentTime);
+  if (w.inputContext != nullptr) XSetICFocus(w.inputContext);
+}
+
+void CX11WindowSystem::PostLocked(WindowId window, uint32_t code, uint64_t wparam, int64_t lparam) {
+  SQueued item;
+  item.posted = SEvent{};
+  item.posted->window = window;
+  item.posted->code = code;
+  item.posted->wparam = wparam;
+  item.posted->lparam = lparam;
+  item.posted->keys = m_keys;
+  PushLocked(std::move(item));
+}
+
+void CX11WindowSystem::PushLocked(SQueued item) { m_queue.push_back(std::move(item)); }
+
+void CX11WindowSystem::PushSendLocked(std::function<void()> send) {
+  SQueued item;
+  item.send = std::move(send);
+  PushLocked(std::move(item));
+}
+
+uint64_t CX11WindowSystem::MouseBitsLocked() const {
+  return (m_keys.IsDown(kVkLeftButton) ? kMkLeftButton : 0) | (m_keys.IsDown(kVkRightButton) ? kMkRightButton : 0) |
+         (m_keys.IsDown(kVkShift) ? kMkShift : 0) | (m_keys.IsDown(kVkControl) ? kMkControl : 0) |
+         (m_keys.IsDown(kVkMiddleButton) ? kMkMiddleButton : 0);
+}
+
+void CX11WindowSystem::PostPointerExitLocked() {
+  PostLocked(m_exitWatched, kMsgMouseLeave, 0, 0);
+  m_exitWatched = 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,200 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/window_system.h"
+
+// Xlib's types, kept out of the header so that its macros (None, Bool,
+// Status...) do not leak into every includer.
+struct _XDisplay;
+struct _XGC;
+struct _XIM;
+struct _XIC;
+union _XEvent;
+
+namespace platform {
+
+// The window system on a real X server through Xlib. Windows get the same
+// messages with the same packing as on the headless back-end; the frame
+// around the client area follows the same table (the X window is the client
+// area, the window manager draws the rest).
+//
+// Connections: the main thread (the one that connected) owns one connection
+// and alone reads events from it; operations from other threads that change
+// what the server shows are queued and run by its next TakeEvent (Open, Close
+// and changes on a window's own thread use it directly, Xlib being set up for
+// threads). PresentFrame has a second connection of its own behind a mutex,
+// so a render thread presents without waiting for the main thread.
+//   auto system = CX11WindowSystem::Connect(nullptr);  // $DISPLAY
+//   if (system) { WindowId w = system->Open({.titleUtf8 = "Table"}); system->SetVisible(w, true); }
+class CX11WindowSystem final : public IWindowSystem {
+ public:
+  // Null when the display (null: $DISPLAY) cannot be opened.
+  static std::unique_ptr<CX11WindowSystem> Connect(const char* displayName);
+
+  CX11WindowSystem(const CX11WindowSystem&) = delete;
+  CX11WindowSystem& operator=(const CX11WindowSystem&) = delete;
+  ~CX11WindowSystem() override;
+
+  std::string_view Name() const override { return "x11"; }
+  void SetHandler(EventHandler handler) override;
+  WindowId Open(const SWindowSpec& spec) override;
+  bool Close(WindowId window) override;
+  bool TakeEvent(SEvent& out) override;
+  void ExpandKeyText(const SEvent& keyDown) override;
+  int64_t Deliver(const SEvent& event) override;
+  int64_t DefaultHandling(const SEvent& event) override;
+  void RequestQuit(int32_t code) override;
+  bool Post(WindowId window, uint32_t code, uint64_t wparam, int64_t lparam) override;
+  bool SetTitle(WindowId window, std::string_view utf8) override;
+  bool Place(WindowId window, std::optional<SPoint> position, std::optional<SSize> outerSize) override;
+  bool SetVisible(WindowId window, bool visible) override;
+  bool Restore(WindowId window) override;
+  bool SetStyle(WindowId window, uint32_t style) override;
+  bool Raise(WindowId window, bool activate) override;
+  bool Attention(WindowId window, bool on) override;
+  std::optional<SWindowFacts> Facts(WindowId window) override;
+  SRect OuterForClient(SRect client, uint32_t style, uint32_t dpi) override;
+  uint32_t DpiOf(WindowId window) override;
+  uint32_t SystemDpi() override;
+  std::optional<SPoint> ToScreen(WindowId window, SPoint client) override;
+  std::optional<SPoint> ToClient(WindowId window, SPoint screen) override;
+  SPoint PointerPosition() override;
+  WindowId WindowAt(SPoint screen) override;
+  WindowId Foreground() override;
+  bool HoldPointer(WindowId window) override;
+  void ReleasePointer() override;
+  bool WatchPointerExit(WindowId window) override;
+  uint16_t ScanToVirtualKey(uint8_t scan, bool extended) override;
+  uint32_t KeyboardLayout() override;
+  void SetPointerShape(int32_t kind) override;
+  SPoint PointerShapeCorner() override;
+  bool ShowHint(WindowId owner, std::u16string_view text, SPoint screen, int32_t maxWidth) override;
+  bool HideHint(WindowId owner) override;
+  std::vector<SDisplay> Displays() override;
+  std::optional<SDisplay> NearestDisplay(SRect rect) override;
+  bool PresentFrame(WindowId window, int32_t width, int32_t height, std::span<const uint8_t> rgba) override;
+
+  // The X window behind a window; 0 for an unknown id. For tests and for
+  // code that reads the screen back.
+  unsigned long NativeWindow(WindowId window);
+
+ private:
+  struct SWindow {
+    unsigned long xid = 0;
+    std::thread::id thread;
+    // The outer rectangle as the frame table gives it around the X window.
+    SRect outer;
+    uint32_t style = 0;
+    std::string title;
+    bool visible = false;
+    bool mapped = false;
+    bool focusWhenMapped = false;
+    bool attention = false;
+    _XIC* inputContext = nullptr;
+    // The request of our latest move or resize.
+    unsigned long configureSerial = 0;
+  };
+
+  struct SQueued {
+    std::function<void()> send;
+    std::optional<SEvent> posted;
+    bool quit = false;
+  };
+
+  struct SSend {
+    WindowId window = 0;
+    uint32_t code = 0;
+    uint64_t wparam = 0;
+    int64_t lparam = 0;
+  };
+
+  using SharedHandler = std::shared_ptr<const EventHandler>;
+
+  CX11WindowSystem(_XDisplay* display, _XDisplay* presentDisplay);
+
+  bool OnMainThread() const { return std::this_thread::get_id() == m_mainThread; }
+  // Runs `work` now on the main thread, else queues it for TakeEvent.
+  void OnMain(std::function<void()> work);
+  bool ApplyOnWindowThread(WindowId window, std::function<void(bool async)> change);
+  int64_t Send(const SSend& send);
+  void SendAll(const std::vector<SSend>& sends);
+
+  void ApplyPlace(WindowId window, std::optional<SPoint> position, std::optional<SSize> outerSize, bool async);
+  void ApplyVisible(WindowId window, bool visible);
+  void ApplyRestore(WindowId window);
+  void ApplyActivate(WindowId window);
+  void ApplyTitle(unsigned long xid, const std::string& utf8);
+
+  // Reads what the server has sent and turns it into queued items.
+  void ReadServerEvents();
+  void Translate(_XEvent& event);
+  void TranslateKey(WindowId window, _XEvent& event);
+  void TranslateButton(WindowId window, _XEvent& event);
+  void TranslateMotion(WindowId window, _XEvent& event);
+  void TranslateCrossing(WindowId window, _XEvent& event);
+  void TranslateClientMessage(WindowId window, _XEvent& event);
+  void TranslateMap(WindowId window, bool mapped);
+  void TranslateConfigure(WindowId window, _XEvent& event);
+  std::u16string KeyText(const SWindow& w, _XEvent& event, unsigned long keysym);
+
+  // The *Locked helpers expect m_mutex held.
+  SWindow* FindLocked(WindowId window);
+  WindowId FindByXidLocked(unsigned long xid) const;
+  SRect ClientLocked(const SWindow& w) const;
+  void ActivateLocked(WindowId window, std::vector<SSend>& sends);
+  void ActivateNextLocked(WindowId leaving, std::vector<SSend>& sends);
+  void RequestFocusLocked(SWindow& w);
+  void PostLocked(WindowId window, uint32_t code, uint64_t wparam, int64_t lparam);
+  void PushLocked(SQueued item);
+  void PushSendLocked(std::function<void()> send);
+  uint64_t MouseBitsLocked() const;
+  void PostPointerExitLocked();
+
+  _XDisplay* m_display = nullptr;
+  _XDisplay* m_presentDisplay = nullptr;
+  _XGC* m_presentGc = nullptr;
+  _XIM* m_inputMethod = nullptr;
+  std::thread::id m_mainThread;
+  unsigned long m_root = 0;
+  unsigned long m_atomProtocols = 0;
+  unsigned long m_atomDeleteWindow = 0;
+  unsigned long m_atomNetWmName = 0;
+  unsigned long m_atomUtf8String = 0;
+  std::map<int32_t, unsigned long> m_cursors;
+  SSize m_screenSize;
+  // Focus events older than our last focus request answer an earlier one.
+  unsigned long m_focusRequestSerial = 0;
+
+  // Present connection: PresentFrame only.
+  std::mutex m_presentMutex;
+
+  mutable std::mutex m_mutex;
+  SharedHandler m_handler;
+  std::map<WindowId, SWindow> m_windows;
+  // Top first, as far as this program raised them.
+  std::vector<WindowId> m_zOrder;
+  std::deque<SQueued> m_queue;
+  std::deque<SEvent> m_characters;
+  WindowId m_focus = 0;
+  WindowId m_pointerHolder = 0;
+  WindowId m_exitWatched = 0;
+  // The window whose client area the pointer is in, 0 for none.
+  WindowId m_pointerInside = 0;
+  SPoint m_pointer;
+  int32_t m_pointerShape = 1;
+  SKeySnapshot m_keys;
+  int32_t m_quitCode = 0;
+  bool m_quitQueued = false;
+};
+
+}  // namespace platform

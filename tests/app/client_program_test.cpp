@@ -1,0 +1,148 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "libvint/core/application.h"
+#include "libvint/core/boss.h"
+#include "libvint/core/event_listener.h"
+#include "libvint/core/native_window.h"
+#include "platform/headless_window_system.h"
+#include "platform/instance_gate.h"
+#include "tests/support/temp_dir.h"
+
+extern char** environ;
+
+namespace {
+
+using libvint::CBoss;
+using libvint::CEventListener;
+using libvint::IEvent;
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing::HasSubstr;
+
+// The gate the client claims, as its process entry names it.
+constexpr const char* kClientGateName = "f8d0feb2-4799-49a9-8950-bca75486ab57";
+
+// A home of its own for the client program: its documents, its runtime
+// folder for the instance gate, and no display.
+class CClientHome {
+ public:
+  CClientHome() : m_home(m_root.Path() + "home"), m_runtime(m_root.Path() + "run") {
+    mkdir(m_home.c_str(), 0700);
+    mkdir(m_runtime.c_str(), 0700);
+  }
+
+  const std::string& Runtime() const { return m_runtime; }
+  std::string LogPath() const { return m_home + "/Documents/Morvik Poker/Poker_log.txt"; }
+
+  // Runs the client with the arguments and extra variables; its exit code,
+  // or -1000 when it did not exit normally.
+  int Run(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& extra) const {
+    std::map<std::string, std::string> variables = {{"HOME", m_home}, {"XDG_RUNTIME_DIR", m_runtime}};
+    for (const char* inherited : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+      if (const char* value = std::getenv(inherited)) variables[inherited] = value;
+    }
+    for (const auto& [name, value] : extra) variables[name] = value;
+    std::vector<std::string> texts = {TND_CLIENT_PATH};
+    texts.insert(texts.end(), arguments.begin(), arguments.end());
+    const size_t argumentCount = texts.size();
+    for (const auto& [name, value] : variables) texts.push_back(name + "=" + value);
+    std::vector<char*> argv;
+    std::vector<char*> envp;
+    for (size_t index = 0; index < texts.size(); ++index) {
+      (index < argumentCount ? argv : envp).push_back(texts[index].data());
+    }
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, TND_CLIENT_PATH, nullptr, nullptr, argv.data(), envp.data()) != 0) return -1000;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1000;
+    return WEXITSTATUS(status);
+  }
+
+ private:
+  CTempDir m_root;
+  std::string m_home;
+  std::string m_runtime;
+};
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::ifstream file(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(ClientProgramTest, TheExitSettingEndsARunWhoseLogHasItsStartAndEnd) {
+  CClientHome home;
+  ASSERT_EQ(home.Run({}, {{"TND_EXIT_AFTER_FRAMES", "3"}}), 0);
+  const std::vector<std::string> lines = ReadLines(home.LogPath());
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines.front(), "*** Logging started");
+  EXPECT_THAT(lines[1], EndsWith("] [CTalmirApp::Initialize] Morvik Poker 3.59.2 (11042) started"));
+  EXPECT_THAT(lines.back(), EndsWith("] Application terminating"));
+}
+
+// The test process stands for the client's first instance: it holds the
+// gate and runs the main loop; the client program started meanwhile is the
+// second instance.
+class CHandoverTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    platform::CInstanceGate::UseRuntimeFolderForTests(m_home.Runtime());
+    platform::UseWindowSystemForTests(&m_system);
+    CBoss::Shutdown();
+    CBoss::SetPartFactories({});
+    libvint::CWindow::ResetDriverBans();
+  }
+  void TearDown() override {
+    CBoss::Shutdown();
+    platform::UseWindowSystemForTests(nullptr);
+    platform::CInstanceGate::UseRuntimeFolderForTests("");
+  }
+
+  CClientHome m_home;
+  platform::CHeadlessWindowSystem m_system;
+};
+
+class CFirstInstanceApp : public libvint::CApp {
+ public:
+  bool Initialize() override { return true; }
+};
+
+TEST_F(CHandoverTest, EachLaterStartHandsItsCommandLineOverInOrderAndExits) {
+  std::unique_ptr<platform::CInstanceGate> gate = platform::CInstanceGate::TryClaim(kClientGateName);
+  ASSERT_NE(gate, nullptr);
+  for (const char* link : {"ticket=T1", "ticket=T2", "ticket=T3"}) {
+    EXPECT_EQ(m_home.Run({link}, {}), 255) << link;
+  }
+  CFirstInstanceApp app;
+  app.SetInstanceGate(std::move(gate));
+  std::vector<std::string> invoked;
+  auto listener = CEventListener::Create(CBoss::kEventAppInvoke, [&](IEvent* event) {
+    invoked.push_back(*static_cast<TTndString<char>*>(event->GetData()));
+    if (invoked.size() == 4) m_system.RequestQuit(0);
+  });
+  CBoss::GetInstance()->AddEventListener(listener);
+  ASSERT_EQ(app.Run(), 0);
+  ASSERT_EQ(invoked.size(), 4u);
+  EXPECT_THAT(invoked[1], EndsWith(" ticket=T1"));
+  EXPECT_THAT(invoked[2], EndsWith(" ticket=T2"));
+  EXPECT_THAT(invoked[3], EndsWith(" ticket=T3"));
+  EXPECT_THAT(invoked[1], HasSubstr("MorvikPoker"));
+}
+
+}  // namespace

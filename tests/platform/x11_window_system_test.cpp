@@ -1,0 +1,538 @@
+#include "platform/x11_window_system.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/headless_window_system.h"
+#include "tests/platform/window_system_recorder.h"
+#include "tests/support/xvfb.h"
+
+// After the rest: Xlib's macros (None, Bool...) clash with their names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace {
+
+using platform::CHeadlessWindowSystem;
+using platform::CX11WindowSystem;
+using platform::SEvent;
+using platform::SPoint;
+using platform::WindowId;
+using EButton = CHeadlessWindowSystem::EButton;
+using SKeyStroke = CHeadlessWindowSystem::SKeyStroke;
+using Posted = std::vector<SEvent>;
+
+// Outer rectangle at (100, 100) of the overlapped style: an 800 × 600 client
+// area at (108, 131).
+const platform::SWindowSpec kSpec{
+    .titleUtf8 = "Tisch \xE2\x99\xA0 1", .x = 100, .y = 100, .outerWidth = 816, .outerHeight = 639};
+constexpr SPoint kClientOrigin{108, 131};
+// The ace of spades, outside the BMP.
+constexpr KeySym kAceOfSpades = 0x0101F0A1;
+
+bool IsInput(uint32_t code) {
+  return (code >= 256 && code <= 262) || (code >= 512 && code <= 526) || code == platform::kMsgMouseLeave;
+}
+
+Posted InputEventsOf(const Posted& events) {
+  Posted input;
+  for (const SEvent& event : events) {
+    if (IsInput(event.code)) input.push_back(event);
+  }
+  return input;
+}
+
+std::string Describe(const SEvent& event) {
+  std::string text;
+  for (char16_t unit : event.text) text += std::to_string(static_cast<unsigned>(unit)) + " ";
+  return std::to_string(event.code) + " w=" + std::to_string(event.wparam) + " l=" + std::to_string(event.lparam) +
+         " text=[" + text + "]";
+}
+
+class X11WindowSystemTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { s_xvfb = new CXvfb(); }
+  static void TearDownTestSuite() {
+    delete s_xvfb;
+    s_xvfb = nullptr;
+  }
+
+  void SetUp() override {
+    if (!s_xvfb->Running()) GTEST_SKIP() << "no X server for the x11 back-end: " << s_xvfb->Failure();
+    m_peer = XOpenDisplay(s_xvfb->Name().c_str());
+    ASSERT_NE(m_peer, nullptr);
+    m_system = CX11WindowSystem::Connect(s_xvfb->Name().c_str());
+    ASSERT_NE(m_system, nullptr);
+    m_recorder = std::make_unique<CWindowSystemRecorder>(*m_system);
+  }
+
+  void TearDown() override {
+    m_recorder.reset();
+    m_system.reset();
+    if (m_peer != nullptr) XCloseDisplay(m_peer);
+  }
+
+  // Pumps until `done` holds for the posted events, or gives up after a
+  // while: the server delivers asynchronously, so the test polls the queue.
+  Posted PumpUntil(const std::function<bool(const Posted&)>& done) {
+    XSync(m_peer, False);
+    Posted posted;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done(posted) && std::chrono::steady_clock::now() < deadline) {
+      for (SEvent& event : m_recorder->Pump()) posted.push_back(std::move(event));
+      std::this_thread::yield();
+    }
+    return posted;
+  }
+
+  // What the server has delivered by the time a round trip of the system's
+  // own connection is answered.
+  Posted Settle() {
+    XSync(m_peer, False);
+    m_system->PointerPosition();
+    return m_recorder->Pump();
+  }
+
+  WindowId OpenShown(const platform::SWindowSpec& spec) {
+    const WindowId window = m_system->Open(spec);
+    m_system->SetVisible(window, true);
+    Settle();
+    return window;
+  }
+
+  std::optional<std::string> Property(unsigned long xid, const char* name) {
+    const Atom atom = XInternAtom(m_peer, name, False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(m_peer, xid, atom, 0, 1024, False, AnyPropertyType, &type, &format, &count, &after, &data) !=
+            Success ||
+        data == nullptr) {
+      return std::nullopt;
+    }
+    std::string value(reinterpret_cast<char*>(data), count);
+    XFree(data);
+    return value;
+  }
+
+  static CXvfb* s_xvfb;
+  Display* m_peer = nullptr;
+  std::unique_ptr<CX11WindowSystem> m_system;
+  std::unique_ptr<CWindowSystemRecorder> m_recorder;
+};
+
+CXvfb* X11WindowSystemTest::s_xvfb = nullptr;
+
+TEST_F(X11WindowSystemTest, OpensTheRequestedClientAreaWithItsUtf8Title) {
+  const WindowId window = OpenShown(kSpec);
+  const unsigned long xid = m_system->NativeWindow(window);
+  ASSERT_NE(xid, 0u);
+
+  Window root = 0;
+  int x = 0;
+  int y = 0;
+  unsigned int width = 0;
+  unsigned int height = 0;
+  unsigned int border = 0;
+  unsigned int depth = 0;
+  ASSERT_TRUE(XGetGeometry(m_peer, xid, &root, &x, &y, &width, &height, &border, &depth));
+  EXPECT_EQ(width, 800u);
+  EXPECT_EQ(height, 600u);
+  Window child = 0;
+  XTranslateCoordinates(m_peer, xid, root, 0, 0, &x, &y, &child);
+  EXPECT_EQ(x, kClientOrigin.x);
+  EXPECT_EQ(y, kClientOrigin.y);
+  EXPECT_EQ(Property(xid, "_NET_WM_NAME"), kSpec.titleUtf8);
+
+  const auto facts = m_system->Facts(window);
+  ASSERT_TRUE(facts.has_value());
+  EXPECT_EQ(facts->outer, (platform::SRect{100, 100, 916, 739}));
+  EXPECT_EQ(facts->client, (platform::SRect{108, 131, 908, 731}));
+  EXPECT_TRUE(facts->visible);
+  EXPECT_TRUE(facts->focused);
+
+  ASSERT_TRUE(m_system->SetTitle(window, "Lobby"));
+  Settle();
+  EXPECT_EQ(Property(xid, "_NET_WM_NAME"), "Lobby");
+  EXPECT_EQ(m_system->Facts(window)->titleUtf8, "Lobby");
+}
+
+TEST_F(X11WindowSystemTest, CloseFromTheWindowManagerBecomesTheCloseMessage) {
+  const WindowId window = OpenShown(kSpec);
+  const unsigned long xid = m_system->NativeWindow(window);
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = xid;
+  close.xclient.message_type = XInternAtom(m_peer, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(m_peer, "WM_DELETE_WINDOW", False));
+  close.xclient.data.l[1] = CurrentTime;
+  XSendEvent(m_peer, xid, False, NoEventMask, &close);
+
+  const Posted posted = PumpUntil([](const Posted& events) { return !events.empty(); });
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0].window, window);
+  EXPECT_EQ(posted[0].code, platform::kMsgClose);
+
+  m_system->DefaultHandling(posted[0]);
+  EXPECT_FALSE(m_system->Facts(window).has_value());
+  EXPECT_EQ(m_system->NativeWindow(window), 0u);
+}
+
+TEST_F(X11WindowSystemTest, PlaceMovesTheXWindowAndReportsEachChangeOnce) {
+  const WindowId window = OpenShown(kSpec);
+  m_recorder->Clear();
+  ASSERT_TRUE(m_system->Place(window, SPoint{200, 150}, std::nullopt));
+  ASSERT_TRUE(m_system->Place(window, std::nullopt, platform::SSize{416, 339}));
+  Settle();
+
+  const auto reports = m_recorder->Entries(platform::kMsgWindowPosChanged);
+  ASSERT_EQ(reports.size(), 2u) << "the server's answers to our own changes report nothing again";
+  EXPECT_EQ(reports[0].position->x, 200);
+  EXPECT_EQ(reports[0].position->cx, 816);
+  EXPECT_EQ(reports[1].position->x, 200);
+  EXPECT_EQ(reports[1].position->cx, 416);
+  EXPECT_EQ(reports[1].position->cy, 339);
+  EXPECT_EQ(m_system->Facts(window)->outer, (platform::SRect{200, 150, 616, 489}));
+
+  Window root = 0;
+  int x = 0;
+  int y = 0;
+  unsigned int width = 0;
+  unsigned int height = 0;
+  unsigned int border = 0;
+  unsigned int depth = 0;
+  ASSERT_TRUE(XGetGeometry(m_peer, m_system->NativeWindow(window), &root, &x, &y, &width, &height, &border, &depth));
+  EXPECT_EQ(x, 208);
+  EXPECT_EQ(y, 181);
+  EXPECT_EQ(width, 400u);
+  EXPECT_EQ(height, 300u);
+}
+
+// One user action, as XTest performs it and as the headless back-end is told.
+struct SAction {
+  // Watch asks for 675 on leaving; Leave moves the pointer off the window.
+  enum class EKind { Key, Move, Button, Wheel, Watch, Leave };
+  EKind kind = EKind::Key;
+  KeySym keysym = 0;
+  SKeyStroke stroke{};
+  SPoint client{};
+  EButton button = EButton::Left;
+  bool down = true;
+  int32_t notches = 0;
+};
+
+SAction Key(KeySym keysym, uint16_t virtualKey, uint8_t scan, bool extended, bool down, std::u16string text = {}) {
+  SAction action;
+  action.keysym = keysym;
+  action.stroke = {virtualKey, scan, extended, down, std::move(text)};
+  return action;
+}
+
+// A press and its release.
+std::vector<SAction> Stroke(KeySym keysym, uint16_t virtualKey, uint8_t scan, bool extended, std::u16string text = {}) {
+  return {Key(keysym, virtualKey, scan, extended, true, std::move(text)),
+          Key(keysym, virtualKey, scan, extended, false)};
+}
+
+SAction Move(int32_t x, int32_t y) {
+  SAction action;
+  action.kind = SAction::EKind::Move;
+  action.client = {x, y};
+  return action;
+}
+
+SAction Button(EButton button, bool down) {
+  SAction action;
+  action.kind = SAction::EKind::Button;
+  action.button = button;
+  action.down = down;
+  return action;
+}
+
+SAction Wheel(int32_t notches) {
+  SAction action;
+  action.kind = SAction::EKind::Wheel;
+  action.notches = notches;
+  return action;
+}
+
+SAction Kind(SAction::EKind kind) {
+  SAction action;
+  action.kind = kind;
+  return action;
+}
+
+// Left of and above the window, on no window.
+constexpr SPoint kOffWindow{50, 60};
+
+std::vector<SAction> Join(std::initializer_list<std::vector<SAction>> parts) {
+  std::vector<SAction> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+unsigned int XButtonOf(EButton button) {
+  switch (button) {
+    case EButton::Left:
+      return 1;
+    case EButton::Middle:
+      return 2;
+    case EButton::Right:
+      return 3;
+  }
+  return 1;
+}
+
+void Perform(Display* peer, const SAction& action) {
+  switch (action.kind) {
+    case SAction::EKind::Watch:
+      return;
+    case SAction::EKind::Leave:
+      XTestFakeMotionEvent(peer, 0, kOffWindow.x, kOffWindow.y, CurrentTime);
+      return;
+    case SAction::EKind::Key:
+      XTestFakeKeyEvent(peer, XKeysymToKeycode(peer, action.keysym), action.stroke.down, CurrentTime);
+      return;
+    case SAction::EKind::Move:
+      XTestFakeMotionEvent(peer, 0, kClientOrigin.x + action.client.x, kClientOrigin.y + action.client.y, CurrentTime);
+      return;
+    case SAction::EKind::Button:
+      XTestFakeButtonEvent(peer, XButtonOf(action.button), action.down, CurrentTime);
+      return;
+    case SAction::EKind::Wheel: {
+      const unsigned int button = action.notches > 0 ? 4 : 5;
+      for (int32_t i = 0; i < std::abs(action.notches); ++i) {
+        XTestFakeButtonEvent(peer, button, True, CurrentTime);
+        XTestFakeButtonEvent(peer, button, False, CurrentTime);
+      }
+      return;
+    }
+  }
+}
+
+void Perform(CHeadlessWindowSystem& system, WindowId window, const SAction& action) {
+  switch (action.kind) {
+    case SAction::EKind::Watch:
+      system.WatchPointerExit(window);
+      return;
+    case SAction::EKind::Leave:
+      system.InjectPointerMove(kOffWindow);
+      return;
+    case SAction::EKind::Key:
+      system.InjectKey(action.stroke);
+      return;
+    case SAction::EKind::Move:
+      system.InjectPointerMove(window, action.client);
+      return;
+    case SAction::EKind::Button:
+      system.InjectButton(action.button, action.down);
+      return;
+    case SAction::EKind::Wheel: {
+      const int32_t notch = action.notches > 0 ? platform::kWheelDelta : -platform::kWheelDelta;
+      for (int32_t i = 0; i < std::abs(action.notches); ++i) system.InjectWheel(notch, false);
+      return;
+    }
+  }
+}
+
+// Gives the key of `q` the ace of spades on its shifted level.
+class CAceOnQ {
+ public:
+  explicit CAceOnQ(Display* display) : m_display(display), m_keycode(XKeysymToKeycode(display, XK_q)) {
+    KeySym* current = XGetKeyboardMapping(display, m_keycode, 1, &m_perCode);
+    m_saved.assign(current, current + m_perCode);
+    XFree(current);
+    std::vector<KeySym> changed = m_saved;
+    changed.resize(std::max(2, m_perCode), NoSymbol);
+    changed[1] = kAceOfSpades;
+    XChangeKeyboardMapping(display, m_keycode, static_cast<int>(changed.size()), changed.data(), 1);
+    XSync(display, False);
+  }
+  ~CAceOnQ() {
+    XChangeKeyboardMapping(m_display, m_keycode, m_perCode, m_saved.data(), 1);
+    XSync(m_display, False);
+  }
+  CAceOnQ(const CAceOnQ&) = delete;
+  CAceOnQ& operator=(const CAceOnQ&) = delete;
+
+ private:
+  Display* m_display;
+  KeyCode m_keycode;
+  int m_perCode = 0;
+  std::vector<KeySym> m_saved;
+};
+
+TEST_F(X11WindowSystemTest, InjectedKeysAndClicksArriveAsOnTheHeadlessBackEnd) {
+  using platform::kVkLeftMenu;
+  using platform::kVkLeftShift;
+  using platform::kVkRightControl;
+  using platform::kVkRightMenu;
+  struct SCase {
+    const char* what;
+    std::vector<SAction> actions;
+  };
+  const SCase cases[] = {
+      {"letter", Stroke(XK_a, 'A', 0x1E, false, u"a")},
+      {"shifted letter", Join({{Key(XK_Shift_L, kVkLeftShift, 0, false, true)},
+                               Stroke(XK_a, 'A', 0x1E, false, u"A"),
+                               {Key(XK_Shift_L, kVkLeftShift, 0, false, false)}})},
+      {"digit and punctuation",
+       Join({Stroke(XK_5, '5', 0x06, false, u"5"), Stroke(XK_semicolon, 0xBA, 0x27, false, u";"),
+             Stroke(XK_bracketleft, 0xDB, 0x1A, false, u"["), Stroke(XK_apostrophe, 0xDE, 0x28, false, u"'")})},
+      {"control keys with characters",
+       Join({Stroke(XK_Return, 13, 0x1C, false, u"\r"), Stroke(XK_Escape, 27, 0x01, false, u"\x1b"),
+             Stroke(XK_BackSpace, 8, 0x0E, false, u"\b"), Stroke(XK_Tab, 9, 0x0F, false, u"\t")})},
+      {"extended navigation keys", Join({Stroke(XK_Left, 37, 0x4B, true), Stroke(XK_Home, 36, 0x47, true),
+                                         Stroke(XK_Prior, 33, 0x49, true), Stroke(XK_Delete, 46, 0x53, true)})},
+      {"function keys, F10 as a system key",
+       Join({Stroke(XK_F1, 0x70, 0x3B, false), Stroke(XK_F10, 0x79, 0x44, false)})},
+      {"right Ctrl with a letter", Join({{Key(XK_Control_R, kVkRightControl, 0, false, true)},
+                                         Stroke(XK_c, 'C', 0x2E, false, u"\x03"),
+                                         {Key(XK_Control_R, kVkRightControl, 0, false, false)}})},
+      {"Alt with a letter", Join({{Key(XK_Alt_L, kVkLeftMenu, 0, false, true)},
+                                  Stroke(XK_f, 'F', 0x21, false, u"f"),
+                                  {Key(XK_Alt_L, kVkLeftMenu, 0, false, false)}})},
+      {"right Alt",
+       Join({{Key(XK_Alt_R, kVkRightMenu, 0, false, true)}, {Key(XK_Alt_R, kVkRightMenu, 0, false, false)}})},
+      {"keypad under Num Lock",
+       Join({Stroke(XK_KP_End, 35, 0x4F, false), Stroke(XK_Num_Lock, 0x90, 0x45, true),
+             Stroke(XK_KP_End, 0x61, 0x4F, false, u"1"), Stroke(XK_KP_Enter, 13, 0x1C, true, u"\r"),
+             Stroke(XK_Num_Lock, 0x90, 0x45, true)})},
+      {"character outside the BMP", Join({{Key(XK_Shift_L, kVkLeftShift, 0, false, true)},
+                                          Stroke(XK_q, 'Q', 0x10, false, u"\U0001F0A1"),
+                                          {Key(XK_Shift_L, kVkLeftShift, 0, false, false)}})},
+      {"move and left click", {Move(10, 20), Button(EButton::Left, true), Button(EButton::Left, false)}},
+      {"drag", {Button(EButton::Left, true), Move(40, 2), Button(EButton::Left, false)}},
+      {"right click with Shift",
+       {Key(XK_Shift_L, kVkLeftShift, 0, false, true), Button(EButton::Right, true), Button(EButton::Right, false),
+        Key(XK_Shift_L, kVkLeftShift, 0, false, false)}},
+      {"middle click at the far corner",
+       {Move(799, 599), Button(EButton::Middle, true), Button(EButton::Middle, false)}},
+      {"wheel both ways", {Move(5, 6), Wheel(1), Wheel(-2)}},
+      {"leaving a watched window", {Kind(SAction::EKind::Watch), Move(7, 8), Kind(SAction::EKind::Leave), Move(9, 9)}},
+  };
+
+  CHeadlessWindowSystem headless;
+  CWindowSystemRecorder headlessRecorder(headless);
+  const WindowId headlessWindow = headless.Open(kSpec);
+  headless.SetVisible(headlessWindow, true);
+  headlessRecorder.Pump();
+  const WindowId window = OpenShown(kSpec);
+  const CAceOnQ ace(m_peer);
+  Settle();
+
+  for (const SCase& c : cases) {
+    for (const SAction& action : c.actions) {
+      Perform(headless, headlessWindow, action);
+      Perform(m_peer, action);
+      if (action.kind == SAction::EKind::Watch) m_system->WatchPointerExit(window);
+    }
+    const Posted expected = InputEventsOf(headlessRecorder.Pump());
+    const Posted got =
+        InputEventsOf(PumpUntil([&](const Posted& events) { return InputEventsOf(events).size() >= expected.size(); }));
+    ASSERT_EQ(got.size(), expected.size()) << c.what;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].window, window) << c.what << " #" << i;
+      EXPECT_EQ(Describe(got[i]), Describe(expected[i])) << c.what << " #" << i;
+    }
+  }
+  EXPECT_TRUE(InputEventsOf(Settle()).empty()) << "nothing beyond what the headless back-end gives";
+}
+
+TEST_F(X11WindowSystemTest, PresentedFrameReadsBackPixelForPixel) {
+  constexpr int32_t kWidth = 64;
+  constexpr int32_t kHeight = 48;
+  const WindowId window =
+      OpenShown({.titleUtf8 = "frame", .x = 40, .y = 30, .outerWidth = kWidth + 16, .outerHeight = kHeight + 39});
+  std::vector<uint8_t> rgba(kWidth * kHeight * 4);
+  for (int32_t y = 0; y < kHeight; ++y) {
+    for (int32_t x = 0; x < kWidth; ++x) {
+      uint8_t* pixel = &rgba[static_cast<size_t>(y * kWidth + x) * 4];
+      pixel[0] = static_cast<uint8_t>(x * 4);
+      pixel[1] = static_cast<uint8_t>(y * 5);
+      pixel[2] = static_cast<uint8_t>((x * 7) ^ (y * 3));
+      pixel[3] = 255;
+    }
+  }
+
+  bool presented = false;
+  std::thread renderer([&] { presented = m_system->PresentFrame(window, kWidth, kHeight, rgba); });
+  renderer.join();
+  ASSERT_TRUE(presented);
+
+  XImage* image = XGetImage(m_peer, m_system->NativeWindow(window), 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+  ASSERT_NE(image, nullptr);
+  int mismatches = 0;
+  for (int32_t y = 0; y < kHeight; ++y) {
+    for (int32_t x = 0; x < kWidth; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      const uint8_t* want = &rgba[static_cast<size_t>(y * kWidth + x) * 4];
+      const bool same = ((pixel & image->red_mask) >> 16) == want[0] && ((pixel & image->green_mask) >> 8) == want[1] &&
+                        (pixel & image->blue_mask) == want[2];
+      if (!same && ++mismatches <= 3) ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << pixel;
+    }
+  }
+  XDestroyImage(image);
+  EXPECT_EQ(mismatches, 0);
+
+  EXPECT_FALSE(m_system->PresentFrame(window, kWidth, kHeight, std::span(rgba).first(10))) << "size mismatch";
+  EXPECT_FALSE(m_system->PresentFrame(window + 1, kWidth, kHeight, rgba)) << "unknown window";
+}
+
+// Windows() is made once per process, so each choice runs in a fresh copy of
+// the test program.
+TEST_F(X11WindowSystemTest, ProgramChoosesX11WhereTheDisplayOpensUnlessTheSettingForcesOtherwise) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct SCase {
+    const char* what;
+    const char* display;
+    const char* setting;
+    const char* chosen;
+    const char* expected;
+  };
+  const std::string name = s_xvfb->Name();
+  const SCase cases[] = {
+      {"display set", name.c_str(), nullptr, nullptr, "x11"},
+      {"no display", nullptr, nullptr, nullptr, "headless"},
+      {"display that cannot be opened", ":65000", nullptr, nullptr, "headless"},
+      {"setting forces headless", name.c_str(), "headless", nullptr, "headless"},
+      {"setting forces x11 over a chosen headless", name.c_str(), "x11", "headless", "x11"},
+      {"chosen headless with a display", name.c_str(), nullptr, "headless", "headless"},
+      {"chosen x11 without a display", nullptr, nullptr, "x11", "headless"},
+      {"unknown setting is ignored", name.c_str(), "wayland", nullptr, "x11"},
+  };
+  for (const SCase& c : cases) {
+    EXPECT_EXIT(
+        {
+          if (c.display)
+            setenv("DISPLAY", c.display, 1);
+          else
+            unsetenv("DISPLAY");
+          if (c.setting)
+            setenv("TND_WINDOW_SYSTEM", c.setting, 1);
+          else
+            unsetenv("TND_WINDOW_SYSTEM");
+          if (c.chosen) platform::ChooseWindowSystem(c.chosen);
+          std::_Exit(platform::Windows().Name() == c.expected ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << c.what;
+  }
+}
+
+}  // namespace
