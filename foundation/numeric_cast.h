@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cmath>
 #include <concepts>
-#include <limits>
+
+#include "platform/numeric_cast.h"
 
 // The integer a floating value truncates to, with NaN as 0 and values beyond
 // the integer's range clamped to its ends, so that no conversion of an
@@ -10,12 +10,5 @@
 //   int32_t seconds = TndClampToInteger<int32_t>(delaySeconds);
 template <std::integral TInt>
 TInt TndClampToInteger(double value) {
-  if (std::isnan(value)) return 0;
-  const double truncated = std::trunc(value);
-  // Both ends are powers of two (or zero), so they are exact as doubles.
-  const double lowest = static_cast<double>(std::numeric_limits<TInt>::min());
-  const double pastHighest = std::ldexp(1.0, std::numeric_limits<TInt>::digits);
-  if (truncated < lowest) return std::numeric_limits<TInt>::min();
-  if (truncated >= pastHighest) return std::numeric_limits<TInt>::max();
-  return static_cast<TInt>(truncated);
+  return platform::ClampToInteger<TInt>(value);
 }
