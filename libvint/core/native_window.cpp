@@ -181,7 +181,7 @@ bool CWindow::SetPosition(const SPoint& position) {
   if (position == m_position) return true;
   m_position = position;
   if (const uintptr_t handle = GetNativeHandle()) {
-    platform::Windows().Place(handle, platform::SPoint{position.x, position.y}, std::nullopt);
+    platform::Windows().Place(handle, position, std::nullopt);
   }
   return true;
 }
@@ -198,7 +198,7 @@ bool CWindow::SetClientSize(const SSize& size) {
   const SSize outer = OuterForClient(size, dpi);
   m_windowSize = outer;
   PauseRendering();
-  platform::Windows().Place(handle, std::nullopt, platform::SSize{outer.width, outer.height});
+  platform::Windows().Place(handle, std::nullopt, outer);
   if (HasDirect3DDriver()) SetResizePending(true);
   SSize requested = size;
   DispatchEventWith("resize", false, &requested);
@@ -216,7 +216,7 @@ bool CWindow::SetWindowSize(const SSize& size) {
   const uint32_t dpi = CurrentDpi();
   if (size == m_windowSize && dpi == m_dpi.load()) return true;
   m_dpi = dpi;
-  platform::Windows().Place(handle, std::nullopt, platform::SSize{size.width, size.height});
+  platform::Windows().Place(handle, std::nullopt, size);
   const SSize frame = Frame(dpi);
   m_clientSize = {std::max(0, size.width - frame.width), std::max(0, size.height - frame.height)};
   if (HasDirect3DDriver()) SetResizePending(true);
@@ -263,7 +263,7 @@ bool CWindow::SetStyle(int32_t flags) {
 bool CWindow::ClientToScreen(const SPoint& client, SPoint* screen) {
   const uintptr_t handle = GetNativeHandle();
   if (handle == 0 || screen == nullptr) return false;
-  const auto converted = platform::Windows().ToScreen(handle, platform::SPoint{client.x, client.y});
+  const auto converted = platform::Windows().ToScreen(handle, client);
   if (!converted) return false;
   *screen = {converted->x, converted->y};
   return true;

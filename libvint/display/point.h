@@ -1,16 +1,12 @@
 #pragma once
 
-#include <cstdint>
+#include "platform/screen_geometry.h"
 
 namespace libvint {
 
 // A position in whole units of some display space (stage, parent or local);
-// the operation that takes or returns it names the space.
-struct SPoint {
-  int32_t x = 0;
-  int32_t y = 0;
-};
-
-inline bool operator==(const SPoint& a, const SPoint& b) { return a.x == b.x && a.y == b.y; }
+// the operation that takes or returns it names the space. The same record as
+// the window system's, so positions pass between them without conversion.
+using SPoint = platform::SPoint;
 
 }  // namespace libvint

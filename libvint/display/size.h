@@ -1,17 +1,11 @@
 #pragma once
 
-#include <cstdint>
+#include "platform/screen_geometry.h"
 
 namespace libvint {
 
-// A width and height in whole units of a display space.
-struct SSize {
-  int32_t width = 0;
-  int32_t height = 0;
-};
-
-inline bool operator==(const SSize& a, const SSize& b) {
-  return a.width == b.width && a.height == b.height;
-}
+// A width and height in whole units of a display space; the same record as
+// the window system's.
+using SSize = platform::SSize;
 
 }  // namespace libvint
