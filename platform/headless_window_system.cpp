@@ -9,42 +9,12 @@ namespace platform {
 
 namespace {
 
-constexpr int32_t kThickFrame = 8;
-constexpr int32_t kThinBorder = 3;
-constexpr int32_t kCaption = 23;
 constexpr SPoint kMinTrackSize{136, 39};
 constexpr uint64_t kBitsPerPixel = 32;
 
 // Shared by every instance, so that an id stays unique for the whole run.
 std::atomic<WindowId> g_nextId{0x1000};
 constexpr WindowId kIdStep = 16;
-
-int32_t Scale(int32_t base, uint32_t dpi) {
-  return static_cast<int32_t>((static_cast<int64_t>(base) * dpi + 48) / 96);
-}
-
-struct SFrameSize {
-  int32_t side = 0;
-  int32_t caption = 0;
-};
-
-SFrameSize FrameFor(uint32_t style, uint32_t dpi) {
-  if (dpi == 0) dpi = 96;
-  SFrameSize frame;
-  if ((style & kStyleThickFrame) != 0) {
-    frame.side = Scale(kThickFrame, dpi);
-  } else if ((style & (kStyleBorder | kStyleDialogFrame)) != 0) {
-    frame.side = Scale(kThinBorder, dpi);
-  }
-  if ((style & kStyleCaption) == kStyleCaption) frame.caption = Scale(kCaption, dpi);
-  return frame;
-}
-
-int64_t PackPoint(int32_t x, int32_t y) {
-  const uint32_t packed = static_cast<uint32_t>(static_cast<uint16_t>(x)) |
-                          (static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16);
-  return static_cast<int64_t>(packed);
-}
 
 int64_t Area(const SRect& a, const SRect& b) {
   const int64_t width = std::min(a.right, b.right) - static_cast<int64_t>(std::max(a.left, b.left));
@@ -179,17 +149,6 @@ uint16_t SidedKey(const CHeadlessWindowSystem::SKeyStroke& stroke) {
   return 0;
 }
 
-void SetKey(SKeySnapshot& keys, uint16_t virtualKey, bool down) {
-  uint8_t& entry = keys.state[virtualKey & 0xFF];
-  if (down && (entry & 0x80) == 0) entry ^= 0x01;
-  entry = static_cast<uint8_t>(down ? (entry | 0x80) : (entry & ~0x80));
-}
-
-void SetSharedModifier(SKeySnapshot& keys, uint16_t shared, uint16_t left, uint16_t right) {
-  const bool down = keys.IsDown(left) || keys.IsDown(right);
-  if (keys.IsDown(shared) != down) SetKey(keys, shared, down);
-}
-
 }  // namespace
 
 std::vector<SDisplay> CHeadlessWindowSystem::DefaultDisplays() {
@@ -207,12 +166,6 @@ CHeadlessWindowSystem::CHeadlessWindowSystem() : CHeadlessWindowSystem(DefaultDi
 CHeadlessWindowSystem::CHeadlessWindowSystem(std::vector<SDisplay> displays) : m_displays(std::move(displays)) {}
 
 CHeadlessWindowSystem::~CHeadlessWindowSystem() = default;
-
-void CHeadlessWindowSystem::SetHandler(EventHandler handler) {
-  auto shared = std::make_shared<const EventHandler>(std::move(handler));
-  std::lock_guard lock(m_mutex);
-  m_handler = std::move(shared);
-}
 
 WindowId CHeadlessWindowSystem::Open(const SWindowSpec& spec) {
   SWindow window;
@@ -242,92 +195,10 @@ bool CHeadlessWindowSystem::Close(WindowId window) {
   {
     std::lock_guard lock(m_mutex);
     if (m_windows.erase(window) == 0) return false;
-    m_zOrder.erase(std::remove(m_zOrder.begin(), m_zOrder.end(), window), m_zOrder.end());
-    if (m_pointerHolder == window) m_pointerHolder = 0;
-    if (m_exitWatched == window) m_exitWatched = 0;
-    if (m_focus == window) {
-      m_focus = 0;
-      ActivateNextLocked(window, sends);
-    }
+    ForgetLocked(window, sends);
   }
   SendAll(sends);
   return true;
-}
-
-bool CHeadlessWindowSystem::TakeEvent(SEvent& out) {
-  for (;;) {
-    SQueued item;
-    {
-      std::lock_guard lock(m_mutex);
-      if (!m_characters.empty()) {
-        out = std::move(m_characters.front());
-        m_characters.pop_front();
-        if (FindLocked(out.window) != nullptr) return true;
-        continue;
-      }
-      if (m_queue.empty()) return false;
-      item = std::move(m_queue.front());
-      m_queue.pop_front();
-    }
-    if (item.send) item.send();
-    if (!item.posted) continue;
-    std::lock_guard lock(m_mutex);
-    SEvent& event = *item.posted;
-    if (event.window != 0 && FindLocked(event.window) == nullptr) continue;
-    if (item.quit) {
-      event.wparam = static_cast<uint64_t>(static_cast<int64_t>(m_quitCode));
-      m_quitQueued = false;
-    }
-    if (item.input) {
-      m_takenKeys = event.keys;
-    } else {
-      event.keys = m_takenKeys;
-    }
-    out = std::move(event);
-    return true;
-  }
-}
-
-void CHeadlessWindowSystem::ExpandKeyText(const SEvent& keyDown) {
-  if (keyDown.code != kMsgKeyDown && keyDown.code != kMsgSysKeyDown) return;
-  const uint32_t code = keyDown.code == kMsgKeyDown ? kMsgChar : kMsgSysChar;
-  std::lock_guard lock(m_mutex);
-  for (char16_t unit : keyDown.text) {
-    SEvent character;
-    character.window = keyDown.window;
-    character.code = code;
-    character.wparam = unit;
-    character.lparam = keyDown.lparam;
-    character.keys = keyDown.keys;
-    character.text = std::u16string(1, unit);
-    m_characters.push_back(std::move(character));
-  }
-}
-
-int64_t CHeadlessWindowSystem::Deliver(const SEvent& event) {
-  SharedHandler handler;
-  {
-    std::lock_guard lock(m_mutex);
-    handler = m_handler;
-  }
-  return handler && *handler ? (*handler)(event) : 0;
-}
-
-int64_t CHeadlessWindowSystem::DefaultHandling(const SEvent& event) {
-  if (event.code == kMsgClose) Close(event.window);
-  return event.code == kMsgEraseBackground ? 1 : 0;
-}
-
-void CHeadlessWindowSystem::RequestQuit(int32_t code) {
-  std::lock_guard lock(m_mutex);
-  m_quitCode = code;
-  if (m_quitQueued) return;
-  m_quitQueued = true;
-  SQueued item;
-  item.posted = SEvent{};
-  item.posted->code = kMsgQuit;
-  item.quit = true;
-  PushLocked(std::move(item));
 }
 
 bool CHeadlessWindowSystem::Post(WindowId window, uint32_t code, uint64_t wparam, int64_t lparam) {
@@ -375,14 +246,6 @@ bool CHeadlessWindowSystem::Raise(WindowId window, bool activate) {
   return true;
 }
 
-bool CHeadlessWindowSystem::Attention(WindowId window, bool on) {
-  std::lock_guard lock(m_mutex);
-  SWindow* w = FindLocked(window);
-  if (w == nullptr) return false;
-  w->attention = on;
-  return true;
-}
-
 std::optional<SWindowFacts> CHeadlessWindowSystem::Facts(WindowId window) {
   std::lock_guard lock(m_mutex);
   const SWindow* w = FindLocked(window);
@@ -391,11 +254,7 @@ std::optional<SWindowFacts> CHeadlessWindowSystem::Facts(WindowId window) {
   facts.outer = w->outer;
   facts.client = ClientLocked(*w);
   facts.dpi = DpiOfLocked(*w);
-  const SFrameSize frame = FrameFor(w->style, facts.dpi);
-  if (frame.caption > 0) {
-    const int32_t top = w->outer.top + frame.side;
-    facts.titleBar = {w->outer.left + frame.side, top, w->outer.right - frame.side, top + frame.caption};
-  }
+  facts.titleBar = TitleBarFor(w->outer, w->style, facts.dpi);
   facts.style = w->style;
   facts.titleUtf8 = w->title;
   facts.visible = w->visible;
@@ -405,12 +264,6 @@ std::optional<SWindowFacts> CHeadlessWindowSystem::Facts(WindowId window) {
   facts.focused = m_focus == window;
   facts.attention = w->attention;
   return facts;
-}
-
-SRect CHeadlessWindowSystem::OuterForClient(SRect client, uint32_t style, uint32_t dpi) {
-  const SFrameSize frame = FrameFor(style, dpi);
-  return {client.left - frame.side, client.top - frame.side - frame.caption, client.right + frame.side,
-          client.bottom + frame.side};
 }
 
 uint32_t CHeadlessWindowSystem::DpiOf(WindowId window) {
@@ -425,22 +278,6 @@ uint32_t CHeadlessWindowSystem::SystemDpi() {
   return primary ? primary->dpi : 96;
 }
 
-std::optional<SPoint> CHeadlessWindowSystem::ToScreen(WindowId window, SPoint client) {
-  std::lock_guard lock(m_mutex);
-  const SWindow* w = FindLocked(window);
-  if (w == nullptr) return std::nullopt;
-  const SRect area = ClientLocked(*w);
-  return SPoint{area.left + client.x, area.top + client.y};
-}
-
-std::optional<SPoint> CHeadlessWindowSystem::ToClient(WindowId window, SPoint screen) {
-  std::lock_guard lock(m_mutex);
-  const SWindow* w = FindLocked(window);
-  if (w == nullptr) return std::nullopt;
-  const SRect area = ClientLocked(*w);
-  return SPoint{screen.x - area.left, screen.y - area.top};
-}
-
 SPoint CHeadlessWindowSystem::PointerPosition() {
   std::lock_guard lock(m_mutex);
   return m_pointer;
@@ -449,11 +286,6 @@ SPoint CHeadlessWindowSystem::PointerPosition() {
 WindowId CHeadlessWindowSystem::WindowAt(SPoint screen) {
   std::lock_guard lock(m_mutex);
   return WindowAtLocked(screen);
-}
-
-WindowId CHeadlessWindowSystem::Foreground() {
-  std::lock_guard lock(m_mutex);
-  return m_focus;
 }
 
 bool CHeadlessWindowSystem::HoldPointer(WindowId window) {
@@ -475,16 +307,6 @@ bool CHeadlessWindowSystem::WatchPointerExit(WindowId window) {
   m_exitWatched = window;
   if (m_pointerHolder == 0 && ClientWindowAtLocked(m_pointer) != window) PostPointerExitLocked();
   return true;
-}
-
-uint16_t CHeadlessWindowSystem::ScanToVirtualKey(uint8_t scan, bool extended) {
-  switch (scan) {
-    case kScanLeftShift: return kVkLeftShift;
-    case kScanRightShift: return kVkRightShift;
-    case kScanControl: return extended ? kVkRightControl : kVkLeftControl;
-    case kScanAlt: return extended ? kVkRightMenu : kVkLeftMenu;
-    default: return 0;
-  }
 }
 
 uint32_t CHeadlessWindowSystem::KeyboardLayout() {
@@ -596,9 +418,7 @@ void CHeadlessWindowSystem::InjectKey(const SKeyStroke& given) {
   SetKey(m_injectedKeys, stroke.virtualKey, stroke.down);
   if (const uint16_t sided = SidedKey(stroke)) {
     SetKey(m_injectedKeys, sided, stroke.down);
-    SetSharedModifier(m_injectedKeys, kVkShift, kVkLeftShift, kVkRightShift);
-    SetSharedModifier(m_injectedKeys, kVkControl, kVkLeftControl, kVkRightControl);
-    SetSharedModifier(m_injectedKeys, kVkMenu, kVkLeftMenu, kVkRightMenu);
+    SetSharedModifiers(m_injectedKeys);
   }
   if (m_focus == 0) return;
   const bool alt = stroke.down ? m_injectedKeys.IsDown(kVkMenu) : altBefore;
@@ -707,66 +527,6 @@ uint16_t CHeadlessWindowSystem::IconOf(WindowId window) {
   return w ? w->iconId : 0;
 }
 
-bool CHeadlessWindowSystem::ApplyOnWindowThread(WindowId window, std::function<void(bool async)> change) {
-  {
-    std::lock_guard lock(m_mutex);
-    const SWindow* w = FindLocked(window);
-    if (w == nullptr) return false;
-    if (w->thread != std::this_thread::get_id()) {
-      PushSendLocked([change = std::move(change)] { change(true); });
-      return true;
-    }
-  }
-  change(false);
-  return true;
-}
-
-int64_t CHeadlessWindowSystem::Send(const SSend& send) {
-  SharedHandler handler;
-  SEvent event;
-  {
-    std::lock_guard lock(m_mutex);
-    if (send.window != 0 && FindLocked(send.window) == nullptr) return 0;
-    handler = m_handler;
-    event.keys = m_takenKeys;
-  }
-  if (!handler || !*handler) return 0;
-  event.window = send.window;
-  event.code = send.code;
-  event.wparam = send.wparam;
-  event.lparam = send.lparam;
-  return (*handler)(event);
-}
-
-void CHeadlessWindowSystem::SendAll(const std::vector<SSend>& sends) {
-  for (const SSend& send : sends) Send(send);
-}
-
-void CHeadlessWindowSystem::ApplyPlace(WindowId window, std::optional<SPoint> position, std::optional<SSize> outerSize,
-                                       bool async) {
-  SWindowPos pos;
-  {
-    std::lock_guard lock(m_mutex);
-    SWindow* w = FindLocked(window);
-    if (w == nullptr) return;
-    SRect next = w->outer;
-    if (position) next = {position->x, position->y, position->x + next.Width(), position->y + next.Height()};
-    if (outerSize) {
-      next.right = next.left + std::max(0, outerSize->width);
-      next.bottom = next.top + std::max(0, outerSize->height);
-    }
-    const bool moved = next.left != w->outer.left || next.top != w->outer.top;
-    const bool sized = next.Width() != w->outer.Width() || next.Height() != w->outer.Height();
-    if (!moved && !sized) return;
-    w->outer = next;
-    pos = {window, 0, next.left, next.top, next.Width(), next.Height(), kSwpNoZOrder | kSwpNoActivate};
-    if (!moved) pos.flags |= kSwpNoMove;
-    if (!sized) pos.flags |= kSwpNoSize;
-    if (async) pos.flags |= kSwpAsyncWindowPos;
-  }
-  Send({window, kMsgWindowPosChanged, 0, reinterpret_cast<intptr_t>(&pos)});
-}
-
 void CHeadlessWindowSystem::ApplyVisible(WindowId window, bool visible) {
   std::vector<SSend> sends;
   {
@@ -848,6 +608,25 @@ SMinMaxInfo CHeadlessWindowSystem::DefaultMinMaxInfoLocked(const SWindow& w) con
   return info;
 }
 
+CWindowSystemCore::SWindowCore* CHeadlessWindowSystem::FindCoreLocked(WindowId window) { return FindLocked(window); }
+
+SKeySnapshot CHeadlessWindowSystem::SentKeysLocked() const { return m_takenKeys; }
+
+// A minimised window keeps its place but gives up the focus.
+bool CHeadlessWindowSystem::CanActivateLocked(WindowId window) {
+  const SWindow& w = m_windows.at(window);
+  return w.visible && !w.minimised;
+}
+
+// Input sets the keyboard later events see until the next input is taken.
+void CHeadlessWindowSystem::TakingLocked(const SQueued& item, SEvent& event) {
+  if (item.input) {
+    m_takenKeys = event.keys;
+  } else {
+    event.keys = m_takenKeys;
+  }
+}
+
 CHeadlessWindowSystem::SWindow* CHeadlessWindowSystem::FindLocked(WindowId window) {
   const auto found = m_windows.find(window);
   return found == m_windows.end() ? nullptr : &found->second;
@@ -858,45 +637,11 @@ const CHeadlessWindowSystem::SWindow* CHeadlessWindowSystem::FindLocked(WindowId
   return found == m_windows.end() ? nullptr : &found->second;
 }
 
-// Focus and foreground move together: the window loses or gains both, and
-// the application is active while one of its windows has them.
-void CHeadlessWindowSystem::ActivateLocked(WindowId window, std::vector<SSend>& sends) {
-  if (window != 0) RaiseLocked(window);
-  if (window == m_focus) return;
-  const WindowId old = m_focus;
-  m_focus = window;
-  if (old != 0) sends.push_back({old, kMsgKillFocus, window, 0});
-  if ((old == 0) != (window == 0)) {
-    for (WindowId each : m_zOrder) sends.push_back({each, kMsgActivateApp, window != 0 ? 1u : 0u, 0});
-  }
-  if (window != 0) sends.push_back({window, kMsgSetFocus, old, 0});
+SRect CHeadlessWindowSystem::ClientLocked(const SWindowCore& w) const {
+  return ClientFor(w.outer, w.style, DpiOfLocked(w));
 }
 
-void CHeadlessWindowSystem::ActivateNextLocked(WindowId leaving, std::vector<SSend>& sends) {
-  for (WindowId each : m_zOrder) {
-    const SWindow& w = m_windows.at(each);
-    if (each == leaving || !w.visible || w.minimised) continue;
-    ActivateLocked(each, sends);
-    return;
-  }
-  ActivateLocked(0, sends);
-}
-
-void CHeadlessWindowSystem::RaiseLocked(WindowId window) {
-  const auto found = std::find(m_zOrder.begin(), m_zOrder.end(), window);
-  if (found != m_zOrder.end()) std::rotate(m_zOrder.begin(), found, found + 1);
-}
-
-SRect CHeadlessWindowSystem::ClientLocked(const SWindow& w) const {
-  const SFrameSize frame = FrameFor(w.style, DpiOfLocked(w));
-  SRect client{w.outer.left + frame.side, w.outer.top + frame.side + frame.caption, w.outer.right - frame.side,
-               w.outer.bottom - frame.side};
-  client.right = std::max(client.left, client.right);
-  client.bottom = std::max(client.top, client.bottom);
-  return client;
-}
-
-uint32_t CHeadlessWindowSystem::DpiOfLocked(const SWindow& w) const {
+uint32_t CHeadlessWindowSystem::DpiOfLocked(const SWindowCore& w) const {
   const SDisplay* display = NearestIn(m_displays, w.outer);
   return display ? display->dpi : 96;
 }
@@ -924,14 +669,6 @@ void CHeadlessWindowSystem::PostPointerExitLocked() {
   m_exitWatched = 0;
 }
 
-void CHeadlessWindowSystem::PushLocked(SQueued item) { m_queue.push_back(std::move(item)); }
-
-void CHeadlessWindowSystem::PushSendLocked(std::function<void()> send) {
-  SQueued item;
-  item.send = std::move(send);
-  PushLocked(std::move(item));
-}
-
 void CHeadlessWindowSystem::PushPostedLocked(WindowId window, uint32_t code, uint64_t wparam, int64_t lparam,
                                              bool input) {
   SQueued item;
@@ -940,12 +677,7 @@ void CHeadlessWindowSystem::PushPostedLocked(WindowId window, uint32_t code, uin
   PushLocked(std::move(item));
 }
 
-uint64_t CHeadlessWindowSystem::MouseBitsLocked() const {
-  const SKeySnapshot& keys = m_injectedKeys;
-  return (keys.IsDown(kVkLeftButton) ? kMkLeftButton : 0) | (keys.IsDown(kVkRightButton) ? kMkRightButton : 0) |
-         (keys.IsDown(kVkShift) ? kMkShift : 0) | (keys.IsDown(kVkControl) ? kMkControl : 0) |
-         (keys.IsDown(kVkMiddleButton) ? kMkMiddleButton : 0);
-}
+uint64_t CHeadlessWindowSystem::MouseBitsLocked() const { return MouseBits(m_injectedKeys); }
 
 SEvent CHeadlessWindowSystem::MakeInputLocked(WindowId window, uint32_t code, uint64_t wparam, int64_t lparam) const {
   SEvent event;

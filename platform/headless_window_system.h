@@ -1,17 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <map>
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "platform/window_system.h"
+#include "platform/window_system_core.h"
 
 namespace platform {
 
@@ -25,7 +20,7 @@ namespace platform {
 // Frames follow a fixed table scaled by DPI/96: a thick frame is 8 pixels a
 // side, a thin border 3, a caption 23, so the overlapped style at 96 DPI has
 // a 16 × 39 frame. Ids start at 0x1000 and step by 16 across every instance.
-class CHeadlessWindowSystem final : public IWindowSystem {
+class CHeadlessWindowSystem final : public CWindowSystemCore {
  public:
   enum class EButton { Left, Right, Middle };
   enum class EShowState { Normal, Minimised, Maximised };
@@ -70,14 +65,8 @@ class CHeadlessWindowSystem final : public IWindowSystem {
   ~CHeadlessWindowSystem() override;
 
   std::string_view Name() const override { return "headless"; }
-  void SetHandler(EventHandler handler) override;
   WindowId Open(const SWindowSpec& spec) override;
   bool Close(WindowId window) override;
-  bool TakeEvent(SEvent& out) override;
-  void ExpandKeyText(const SEvent& keyDown) override;
-  int64_t Deliver(const SEvent& event) override;
-  int64_t DefaultHandling(const SEvent& event) override;
-  void RequestQuit(int32_t code) override;
   bool Post(WindowId window, uint32_t code, uint64_t wparam, int64_t lparam) override;
   bool SetTitle(WindowId window, std::string_view utf8) override;
   bool Place(WindowId window, std::optional<SPoint> position, std::optional<SSize> outerSize) override;
@@ -85,20 +74,14 @@ class CHeadlessWindowSystem final : public IWindowSystem {
   bool Restore(WindowId window) override;
   bool SetStyle(WindowId window, uint32_t style) override;
   bool Raise(WindowId window, bool activate) override;
-  bool Attention(WindowId window, bool on) override;
   std::optional<SWindowFacts> Facts(WindowId window) override;
-  SRect OuterForClient(SRect client, uint32_t style, uint32_t dpi) override;
   uint32_t DpiOf(WindowId window) override;
   uint32_t SystemDpi() override;
-  std::optional<SPoint> ToScreen(WindowId window, SPoint client) override;
-  std::optional<SPoint> ToClient(WindowId window, SPoint screen) override;
   SPoint PointerPosition() override;
   WindowId WindowAt(SPoint screen) override;
-  WindowId Foreground() override;
   bool HoldPointer(WindowId window) override;
   void ReleasePointer() override;
   bool WatchPointerExit(WindowId window) override;
-  uint16_t ScanToVirtualKey(uint8_t scan, bool extended) override;
   uint32_t KeyboardLayout() override;
   void SetPointerShape(int32_t kind) override;
   SPoint PointerShapeCorner() override;
@@ -149,50 +132,20 @@ class CHeadlessWindowSystem final : public IWindowSystem {
   uint16_t IconOf(WindowId window);
 
  private:
-  struct SWindow {
-    std::thread::id thread;
-    SRect outer;
-    uint32_t style = 0;
-    std::string title;
+  struct SWindow : SWindowCore {
     uint16_t iconId = 0;
-    bool visible = false;
     bool minimised = false;
     bool maximised = false;
-    bool attention = false;
     std::optional<SHint> hint;
     std::optional<SFrame> frame;
   };
 
-  // One entry of the queue: work that sends messages when the main thread
-  // reaches it, then the event it posts (either may be absent).
-  struct SQueued {
-    std::function<void()> send;
-    std::optional<SEvent> posted;
-    // Input updates the keyboard the main thread sees; the quit marker takes
-    // its code when taken.
-    bool input = false;
-    bool quit = false;
-  };
+  SWindowCore* FindCoreLocked(WindowId window) override;
+  SKeySnapshot SentKeysLocked() const override;
+  SRect ClientLocked(const SWindowCore& w) const override;
+  bool CanActivateLocked(WindowId window) override;
+  void TakingLocked(const SQueued& item, SEvent& event) override;
 
-  // A message the system sends straight to the handler.
-  struct SSend {
-    WindowId window = 0;
-    uint32_t code = 0;
-    uint64_t wparam = 0;
-    int64_t lparam = 0;
-  };
-
-  using SharedHandler = std::shared_ptr<const EventHandler>;
-
-  // Runs `change` at once when the caller is the window's thread, else
-  // queues it for TakeEvent; `async` tells the change which happened.
-  bool ApplyOnWindowThread(WindowId window, std::function<void(bool async)> change);
-  // Calls the handler without the lock, so that it may call back in; a
-  // message for a window closed meanwhile is dropped.
-  int64_t Send(const SSend& send);
-  void SendAll(const std::vector<SSend>& sends);
-
-  void ApplyPlace(WindowId window, std::optional<SPoint> position, std::optional<SSize> outerSize, bool async);
   void ApplyVisible(WindowId window, bool visible);
   void ApplyRestore(WindowId window);
   void ApplyActivate(WindowId window);
@@ -203,42 +156,22 @@ class CHeadlessWindowSystem final : public IWindowSystem {
   SMinMaxInfo DefaultMinMaxInfoLocked(const SWindow& w) const;
   SWindow* FindLocked(WindowId window);
   const SWindow* FindLocked(WindowId window) const;
-  void ActivateLocked(WindowId window, std::vector<SSend>& sends);
-  void ActivateNextLocked(WindowId leaving, std::vector<SSend>& sends);
-  void RaiseLocked(WindowId window);
-  SRect ClientLocked(const SWindow& w) const;
-  uint32_t DpiOfLocked(const SWindow& w) const;
+  uint32_t DpiOfLocked(const SWindowCore& w) const;
   WindowId WindowAtLocked(SPoint screen) const;
   WindowId ClientWindowAtLocked(SPoint screen) const;
   WindowId PointerTargetLocked() const;
   void PostPointerExitLocked();
-  void PushLocked(SQueued item);
-  void PushSendLocked(std::function<void()> send);
   void PushPostedLocked(WindowId window, uint32_t code, uint64_t wparam, int64_t lparam, bool input);
   uint64_t MouseBitsLocked() const;
   // An event with the keyboard as injection has left it.
   SEvent MakeInputLocked(WindowId window, uint32_t code, uint64_t wparam, int64_t lparam) const;
 
-  mutable std::mutex m_mutex;
-  SharedHandler m_handler;
   std::vector<SDisplay> m_displays;
   std::map<WindowId, SWindow> m_windows;
-  // Top first.
-  std::vector<WindowId> m_zOrder;
-  std::deque<SQueued> m_queue;
-  // Characters of expanded key-downs, taken before the rest of the queue.
-  std::deque<SEvent> m_characters;
-  WindowId m_focus = 0;
-  WindowId m_pointerHolder = 0;
-  WindowId m_exitWatched = 0;
-  SPoint m_pointer;
-  int32_t m_pointerShape = 1;
   uint32_t m_keyboardLayout = kDefaultKeyboardLayout;
   // The keyboard as injection leaves it, and as of the last input taken.
   SKeySnapshot m_injectedKeys;
   SKeySnapshot m_takenKeys;
-  int32_t m_quitCode = 0;
-  bool m_quitQueued = false;
 };
 
 }  // namespace platform

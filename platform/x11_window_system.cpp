@@ -21,9 +21,6 @@ namespace platform {
 
 namespace {
 
-constexpr int32_t kThickFrame = 8;
-constexpr int32_t kThinBorder = 3;
-constexpr int32_t kCaption = 23;
 constexpr uint32_t kDpi = 96;
 constexpr SPoint kDefaultPosition{26, 26};
 constexpr SSize kDefaultOuterSize{1024, 768};
@@ -33,44 +30,6 @@ constexpr unsigned long kNoWindow = 0;
 
 std::atomic<WindowId> g_nextId{0x80000};
 constexpr WindowId kIdStep = 16;
-
-int32_t Scale(int32_t base, uint32_t dpi) { return static_cast<int32_t>((static_cast<int64_t>(base) * dpi + 48) / 96); }
-
-struct SFrameSize {
-  int32_t side = 0;
-  int32_t caption = 0;
-};
-
-// The same frame table as the headless back-end, so that both give a window
-// the same client area for the same outer rectangle.
-SFrameSize FrameFor(uint32_t style, uint32_t dpi) {
-  if (dpi == 0) dpi = kDpi;
-  SFrameSize frame;
-  if ((style & kStyleThickFrame) != 0) {
-    frame.side = Scale(kThickFrame, dpi);
-  } else if ((style & (kStyleBorder | kStyleDialogFrame)) != 0) {
-    frame.side = Scale(kThinBorder, dpi);
-  }
-  if ((style & kStyleCaption) == kStyleCaption) frame.caption = Scale(kCaption, dpi);
-  return frame;
-}
-
-int64_t PackPoint(int32_t x, int32_t y) {
-  const uint32_t packed =
-      static_cast<uint32_t>(static_cast<uint16_t>(x)) | (static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16);
-  return static_cast<int64_t>(packed);
-}
-
-void SetKey(SKeySnapshot& keys, uint16_t virtualKey, bool down) {
-  uint8_t& entry = keys.state[virtualKey & 0xFF];
-  if (down && (entry & 0x80) == 0) entry ^= 0x01;
-  entry = static_cast<uint8_t>(down ? (entry | 0x80) : (entry & ~0x80));
-}
-
-void SetSharedModifier(SKeySnapshot& keys, uint16_t shared, uint16_t left, uint16_t right) {
-  const bool down = keys.IsDown(left) || keys.IsDown(right);
-  if (keys.IsDown(shared) != down) SetKey(keys, shared, down);
-}
 
 struct SKeyMapping {
   KeySym keysym;
@@ -312,12 +271,6 @@ CX11WindowSystem::~CX11WindowSystem() {
   XCloseDisplay(m_display);
 }
 
-void CX11WindowSystem::SetHandler(EventHandler handler) {
-  auto shared = std::make_shared<const EventHandler>(std::move(handler));
-  std::lock_guard lock(m_mutex);
-  m_handler = std::move(shared);
-}
-
 // Open and Close answer at once, so they use the main connection from the
 // calling thread, as does a change made on a window's own thread; Xlib is set
 // up for threads, and only the main thread reads events from the connection.
@@ -372,90 +325,11 @@ bool CX11WindowSystem::Close(WindowId window) {
     XDestroyWindow(m_display, found->second.xid);
     XFlush(m_display);
     m_windows.erase(found);
-    m_zOrder.erase(std::remove(m_zOrder.begin(), m_zOrder.end(), window), m_zOrder.end());
-    if (m_pointerHolder == window) m_pointerHolder = 0;
-    if (m_exitWatched == window) m_exitWatched = 0;
     if (m_pointerInside == window) m_pointerInside = 0;
-    if (m_focus == window) {
-      m_focus = 0;
-      ActivateNextLocked(window, sends);
-    }
+    ForgetLocked(window, sends);
   }
   SendAll(sends);
   return true;
-}
-
-bool CX11WindowSystem::TakeEvent(SEvent& out) {
-  if (OnMainThread()) ReadServerEvents();
-  for (;;) {
-    SQueued item;
-    {
-      std::lock_guard lock(m_mutex);
-      if (!m_characters.empty()) {
-        out = std::move(m_characters.front());
-        m_characters.pop_front();
-        if (FindLocked(out.window) != nullptr) return true;
-        continue;
-      }
-      if (m_queue.empty()) return false;
-      item = std::move(m_queue.front());
-      m_queue.pop_front();
-    }
-    if (item.send) item.send();
-    if (!item.posted) continue;
-    std::lock_guard lock(m_mutex);
-    SEvent& event = *item.posted;
-    if (event.window != 0 && FindLocked(event.window) == nullptr) continue;
-    if (item.quit) {
-      event.wparam = static_cast<uint64_t>(static_cast<int64_t>(m_quitCode));
-      m_quitQueued = false;
-    }
-    out = std::move(event);
-    return true;
-  }
-}
-
-void CX11WindowSystem::ExpandKeyText(const SEvent& keyDown) {
-  if (keyDown.code != kMsgKeyDown && keyDown.code != kMsgSysKeyDown) return;
-  const uint32_t code = keyDown.code == kMsgKeyDown ? kMsgChar : kMsgSysChar;
-  std::lock_guard lock(m_mutex);
-  for (char16_t unit : keyDown.text) {
-    SEvent character;
-    character.window = keyDown.window;
-    character.code = code;
-    character.wparam = unit;
-    character.lparam = keyDown.lparam;
-    character.keys = keyDown.keys;
-    character.text = std::u16string(1, unit);
-    m_characters.push_back(std::move(character));
-  }
-}
-
-int64_t CX11WindowSystem::Deliver(const SEvent& event) {
-  SharedHandler handler;
-  {
-    std::lock_guard lock(m_mutex);
-    handler = m_handler;
-  }
-  return handler && *handler ? (*handler)(event) : 0;
-}
-
-int64_t CX11WindowSystem::DefaultHandling(const SEvent& event) {
-  if (event.code == kMsgClose) Close(event.window);
-  return event.code == kMsgEraseBackground ? 1 : 0;
-}
-
-void CX11WindowSystem::RequestQuit(int32_t code) {
-  std::lock_guard lock(m_mutex);
-  m_quitCode = code;
-  if (m_quitQueued) return;
-  m_quitQueued = true;
-  SQueued item;
-  item.posted = SEvent{};
-  item.posted->code = kMsgQuit;
-  item.posted->keys = m_keys;
-  item.quit = true;
-  PushLocked(std::move(item));
 }
 
 bool CX11WindowSystem::Post(WindowId window, uint32_t code, uint64_t wparam, int64_t lparam) {
@@ -503,13 +377,7 @@ bool CX11WindowSystem::SetStyle(WindowId window, uint32_t style) {
   }
   OnMain([this, window] {
     std::lock_guard lock(m_mutex);
-    SWindow* w = FindLocked(window);
-    if (w == nullptr) return;
-    const SRect client = ClientLocked(*w);
-    w->configureSerial = NextRequest(m_display);
-    XMoveResizeWindow(m_display, w->xid, client.left, client.top, static_cast<unsigned>(std::max(1, client.Width())),
-                      static_cast<unsigned>(std::max(1, client.Height())));
-    XFlush(m_display);
+    if (FindLocked(window) != nullptr) PlacedLocked(window);
   });
   return true;
 }
@@ -524,19 +392,10 @@ bool CX11WindowSystem::Raise(WindowId window, bool activate) {
     std::lock_guard lock(m_mutex);
     SWindow* w = FindLocked(window);
     if (w == nullptr) return;
-    const auto found = std::find(m_zOrder.begin(), m_zOrder.end(), window);
-    if (found != m_zOrder.end()) std::rotate(m_zOrder.begin(), found, found + 1);
+    RaiseLocked(window);
     XRaiseWindow(m_display, w->xid);
     XFlush(m_display);
   });
-  return true;
-}
-
-bool CX11WindowSystem::Attention(WindowId window, bool on) {
-  std::lock_guard lock(m_mutex);
-  SWindow* w = FindLocked(window);
-  if (w == nullptr) return false;
-  w->attention = on;
   return true;
 }
 
@@ -548,11 +407,7 @@ std::optional<SWindowFacts> CX11WindowSystem::Facts(WindowId window) {
   facts.outer = w->outer;
   facts.client = ClientLocked(*w);
   facts.dpi = kDpi;
-  const SFrameSize frame = FrameFor(w->style, kDpi);
-  if (frame.caption > 0) {
-    const int32_t top = w->outer.top + frame.side;
-    facts.titleBar = {w->outer.left + frame.side, top, w->outer.right - frame.side, top + frame.caption};
-  }
+  facts.titleBar = TitleBarFor(w->outer, w->style, kDpi);
   facts.style = w->style;
   facts.titleUtf8 = w->title;
   facts.visible = w->visible;
@@ -562,34 +417,12 @@ std::optional<SWindowFacts> CX11WindowSystem::Facts(WindowId window) {
   return facts;
 }
 
-SRect CX11WindowSystem::OuterForClient(SRect client, uint32_t style, uint32_t dpi) {
-  const SFrameSize frame = FrameFor(style, dpi);
-  return {client.left - frame.side, client.top - frame.side - frame.caption, client.right + frame.side,
-          client.bottom + frame.side};
-}
-
 uint32_t CX11WindowSystem::DpiOf(WindowId window) {
   std::lock_guard lock(m_mutex);
   return FindLocked(window) != nullptr ? kDpi : 0;
 }
 
 uint32_t CX11WindowSystem::SystemDpi() { return kDpi; }
-
-std::optional<SPoint> CX11WindowSystem::ToScreen(WindowId window, SPoint client) {
-  std::lock_guard lock(m_mutex);
-  SWindow* w = FindLocked(window);
-  if (w == nullptr) return std::nullopt;
-  const SRect area = ClientLocked(*w);
-  return SPoint{area.left + client.x, area.top + client.y};
-}
-
-std::optional<SPoint> CX11WindowSystem::ToClient(WindowId window, SPoint screen) {
-  std::lock_guard lock(m_mutex);
-  SWindow* w = FindLocked(window);
-  if (w == nullptr) return std::nullopt;
-  const SRect area = ClientLocked(*w);
-  return SPoint{screen.x - area.left, screen.y - area.top};
-}
 
 SPoint CX11WindowSystem::PointerPosition() {
   if (OnMainThread()) {
@@ -616,11 +449,6 @@ WindowId CX11WindowSystem::WindowAt(SPoint screen) {
     if (w.visible && w.outer.Contains(screen)) return each;
   }
   return 0;
-}
-
-WindowId CX11WindowSystem::Foreground() {
-  std::lock_guard lock(m_mutex);
-  return m_focus;
 }
 
 bool CX11WindowSystem::HoldPointer(WindowId window) {
@@ -658,21 +486,6 @@ bool CX11WindowSystem::WatchPointerExit(WindowId window) {
   m_exitWatched = window;
   if (m_pointerHolder == 0 && m_pointerInside != window) PostPointerExitLocked();
   return true;
-}
-
-uint16_t CX11WindowSystem::ScanToVirtualKey(uint8_t scan, bool extended) {
-  switch (scan) {
-    case kScanLeftShift:
-      return kVkLeftShift;
-    case kScanRightShift:
-      return kVkRightShift;
-    case kScanControl:
-      return extended ? kVkRightControl : kVkLeftControl;
-    case kScanAlt:
-      return extended ? kVkRightMenu : kVkLeftMenu;
-    default:
-      return 0;
-  }
 }
 
 uint32_t CX11WindowSystem::KeyboardLayout() { return kKeyboardLayout; }
@@ -788,71 +601,6 @@ void CX11WindowSystem::OnMain(std::function<void()> work) {
   }
   std::lock_guard lock(m_mutex);
   PushSendLocked(std::move(work));
-}
-
-bool CX11WindowSystem::ApplyOnWindowThread(WindowId window, std::function<void(bool async)> change) {
-  {
-    std::lock_guard lock(m_mutex);
-    const SWindow* w = FindLocked(window);
-    if (w == nullptr) return false;
-    if (w->thread != std::this_thread::get_id()) {
-      PushSendLocked([change = std::move(change)] { change(true); });
-      return true;
-    }
-  }
-  change(false);
-  return true;
-}
-
-int64_t CX11WindowSystem::Send(const SSend& send) {
-  SharedHandler handler;
-  SEvent event;
-  {
-    std::lock_guard lock(m_mutex);
-    if (send.window != 0 && FindLocked(send.window) == nullptr) return 0;
-    handler = m_handler;
-    event.keys = m_keys;
-  }
-  if (!handler || !*handler) return 0;
-  event.window = send.window;
-  event.code = send.code;
-  event.wparam = send.wparam;
-  event.lparam = send.lparam;
-  return (*handler)(event);
-}
-
-void CX11WindowSystem::SendAll(const std::vector<SSend>& sends) {
-  for (const SSend& send : sends) Send(send);
-}
-
-void CX11WindowSystem::ApplyPlace(WindowId window, std::optional<SPoint> position, std::optional<SSize> outerSize,
-                                  bool async) {
-  SWindowPos pos;
-  {
-    std::lock_guard lock(m_mutex);
-    SWindow* w = FindLocked(window);
-    if (w == nullptr) return;
-    SRect next = w->outer;
-    if (position) next = {position->x, position->y, position->x + next.Width(), position->y + next.Height()};
-    if (outerSize) {
-      next.right = next.left + std::max(0, outerSize->width);
-      next.bottom = next.top + std::max(0, outerSize->height);
-    }
-    const bool moved = next.left != w->outer.left || next.top != w->outer.top;
-    const bool sized = next.Width() != w->outer.Width() || next.Height() != w->outer.Height();
-    if (!moved && !sized) return;
-    w->outer = next;
-    const SRect client = ClientLocked(*w);
-    w->configureSerial = NextRequest(m_display);
-    XMoveResizeWindow(m_display, w->xid, client.left, client.top, static_cast<unsigned>(std::max(1, client.Width())),
-                      static_cast<unsigned>(std::max(1, client.Height())));
-    XFlush(m_display);
-    pos = {window, 0, next.left, next.top, next.Width(), next.Height(), kSwpNoZOrder | kSwpNoActivate};
-    if (!moved) pos.flags |= kSwpNoMove;
-    if (!sized) pos.flags |= kSwpNoSize;
-    if (async) pos.flags |= kSwpAsyncWindowPos;
-  }
-  Send({window, kMsgWindowPosChanged, 0, reinterpret_cast<intptr_t>(&pos)});
 }
 
 // The round trip after mapping makes the window viewable before anything is
@@ -977,9 +725,7 @@ void CX11WindowSystem::TranslateKey(WindowId window, XEvent& event) {
   SetKey(m_keys, virtualKey, down);
   if (const uint16_t sided = SidedKey(virtualKey, scan)) {
     SetKey(m_keys, sided, down);
-    SetSharedModifier(m_keys, kVkShift, kVkLeftShift, kVkRightShift);
-    SetSharedModifier(m_keys, kVkControl, kVkLeftControl, kVkRightControl);
-    SetSharedModifier(m_keys, kVkMenu, kVkLeftMenu, kVkRightMenu);
+    SetSharedModifiers(m_keys);
   }
   const bool alt = down ? m_keys.IsDown(kVkMenu) : altBefore;
   const bool system = (alt && !m_keys.IsDown(kVkControl)) || virtualKey == kVkF10;
@@ -1119,6 +865,25 @@ void CX11WindowSystem::TranslateConfigure(WindowId window, XEvent& event) {
   PushLocked(std::move(item));
 }
 
+CWindowSystemCore::SWindowCore* CX11WindowSystem::FindCoreLocked(WindowId window) { return FindLocked(window); }
+
+SKeySnapshot CX11WindowSystem::SentKeysLocked() const { return m_keys; }
+
+void CX11WindowSystem::PlacedLocked(WindowId window) {
+  SWindow& w = m_windows.at(window);
+  const SRect client = ClientLocked(w);
+  w.configureSerial = NextRequest(m_display);
+  XMoveResizeWindow(m_display, w.xid, client.left, client.top, static_cast<unsigned>(std::max(1, client.Width())),
+                    static_cast<unsigned>(std::max(1, client.Height())));
+  XFlush(m_display);
+}
+
+void CX11WindowSystem::ActivatingLocked(WindowId window) { RequestFocusLocked(m_windows.at(window)); }
+
+void CX11WindowSystem::BeforeTake() {
+  if (OnMainThread()) ReadServerEvents();
+}
+
 CX11WindowSystem::SWindow* CX11WindowSystem::FindLocked(WindowId window) {
   const auto found = m_windows.find(window);
   return found == m_windows.end() ? nullptr : &found->second;
@@ -1131,42 +896,7 @@ WindowId CX11WindowSystem::FindByXidLocked(unsigned long xid) const {
   return 0;
 }
 
-SRect CX11WindowSystem::ClientLocked(const SWindow& w) const {
-  const SFrameSize frame = FrameFor(w.style, kDpi);
-  SRect client{w.outer.left + frame.side, w.outer.top + frame.side + frame.caption, w.outer.right - frame.side,
-               w.outer.bottom - frame.side};
-  client.right = std::max(client.left, client.right);
-  client.bottom = std::max(client.top, client.bottom);
-  return client;
-}
-
-// Focus and foreground move together, as on the headless back-end; the
-// server is asked for the focus once the window can take it.
-void CX11WindowSystem::ActivateLocked(WindowId window, std::vector<SSend>& sends) {
-  if (window != 0) {
-    const auto found = std::find(m_zOrder.begin(), m_zOrder.end(), window);
-    if (found != m_zOrder.end()) std::rotate(m_zOrder.begin(), found, found + 1);
-    RequestFocusLocked(m_windows.at(window));
-  }
-  if (window == m_focus) return;
-  const WindowId old = m_focus;
-  m_focus = window;
-  if (old != 0) sends.push_back({old, kMsgKillFocus, window, 0});
-  if ((old == 0) != (window == 0)) {
-    for (WindowId each : m_zOrder) sends.push_back({each, kMsgActivateApp, window != 0 ? 1u : 0u, 0});
-  }
-  if (window != 0) sends.push_back({window, kMsgSetFocus, old, 0});
-}
-
-void CX11WindowSystem::ActivateNextLocked(WindowId leaving, std::vector<SSend>& sends) {
-  for (WindowId each : m_zOrder) {
-    const SWindow& w = m_windows.at(each);
-    if (each == leaving || !w.visible) continue;
-    ActivateLocked(each, sends);
-    return;
-  }
-  ActivateLocked(0, sends);
-}
+SRect CX11WindowSystem::ClientLocked(const SWindowCore& w) const { return ClientFor(w.outer, w.style, kDpi); }
 
 void CX11WindowSystem::RequestFocusLocked(SWindow& w) {
   if (!w.mapped && !w.visible) return;
@@ -1187,19 +917,7 @@ void CX11WindowSystem::PostLocked(WindowId window, uint32_t code, uint64_t wpara
   PushLocked(std::move(item));
 }
 
-void CX11WindowSystem::PushLocked(SQueued item) { m_queue.push_back(std::move(item)); }
-
-void CX11WindowSystem::PushSendLocked(std::function<void()> send) {
-  SQueued item;
-  item.send = std::move(send);
-  PushLocked(std::move(item));
-}
-
-uint64_t CX11WindowSystem::MouseBitsLocked() const {
-  return (m_keys.IsDown(kVkLeftButton) ? kMkLeftButton : 0) | (m_keys.IsDown(kVkRightButton) ? kMkRightButton : 0) |
-         (m_keys.IsDown(kVkShift) ? kMkShift : 0) | (m_keys.IsDown(kVkControl) ? kMkControl : 0) |
-         (m_keys.IsDown(kVkMiddleButton) ? kMkMiddleButton : 0);
-}
+uint64_t CX11WindowSystem::MouseBitsLocked() const { return MouseBits(m_keys); }
 
 void CX11WindowSystem::PostPointerExitLocked() {
   PostLocked(m_exitWatched, kMsgMouseLeave, 0, 0);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/window_system.h"
+#include "platform/window_system_core.h"
 
 // Xlib's types, kept out of the header so that its macros (None, Bool,
 // Status...) do not leak into every includer.
@@ -36,7 +35,7 @@ namespace platform {
 // so a render thread presents without waiting for the main thread.
 //   auto system = CX11WindowSystem::Connect(nullptr);  // $DISPLAY
 //   if (system) { WindowId w = system->Open({.titleUtf8 = "Table"}); system->SetVisible(w, true); }
-class CX11WindowSystem final : public IWindowSystem {
+class CX11WindowSystem final : public CWindowSystemCore {
  public:
   // Null when the display (null: $DISPLAY) cannot be opened.
   static std::unique_ptr<CX11WindowSystem> Connect(const char* displayName);
@@ -46,14 +45,8 @@ class CX11WindowSystem final : public IWindowSystem {
   ~CX11WindowSystem() override;
 
   std::string_view Name() const override { return "x11"; }
-  void SetHandler(EventHandler handler) override;
   WindowId Open(const SWindowSpec& spec) override;
   bool Close(WindowId window) override;
-  bool TakeEvent(SEvent& out) override;
-  void ExpandKeyText(const SEvent& keyDown) override;
-  int64_t Deliver(const SEvent& event) override;
-  int64_t DefaultHandling(const SEvent& event) override;
-  void RequestQuit(int32_t code) override;
   bool Post(WindowId window, uint32_t code, uint64_t wparam, int64_t lparam) override;
   bool SetTitle(WindowId window, std::string_view utf8) override;
   bool Place(WindowId window, std::optional<SPoint> position, std::optional<SSize> outerSize) override;
@@ -61,20 +54,14 @@ class CX11WindowSystem final : public IWindowSystem {
   bool Restore(WindowId window) override;
   bool SetStyle(WindowId window, uint32_t style) override;
   bool Raise(WindowId window, bool activate) override;
-  bool Attention(WindowId window, bool on) override;
   std::optional<SWindowFacts> Facts(WindowId window) override;
-  SRect OuterForClient(SRect client, uint32_t style, uint32_t dpi) override;
   uint32_t DpiOf(WindowId window) override;
   uint32_t SystemDpi() override;
-  std::optional<SPoint> ToScreen(WindowId window, SPoint client) override;
-  std::optional<SPoint> ToClient(WindowId window, SPoint screen) override;
   SPoint PointerPosition() override;
   WindowId WindowAt(SPoint screen) override;
-  WindowId Foreground() override;
   bool HoldPointer(WindowId window) override;
   void ReleasePointer() override;
   bool WatchPointerExit(WindowId window) override;
-  uint16_t ScanToVirtualKey(uint8_t scan, bool extended) override;
   uint32_t KeyboardLayout() override;
   void SetPointerShape(int32_t kind) override;
   SPoint PointerShapeCorner() override;
@@ -89,47 +76,31 @@ class CX11WindowSystem final : public IWindowSystem {
   unsigned long NativeWindow(WindowId window);
 
  private:
-  struct SWindow {
+  struct SWindow : SWindowCore {
     unsigned long xid = 0;
-    std::thread::id thread;
-    // The outer rectangle as the frame table gives it around the X window.
-    SRect outer;
-    uint32_t style = 0;
-    std::string title;
-    bool visible = false;
     bool mapped = false;
     bool focusWhenMapped = false;
-    bool attention = false;
     _XIC* inputContext = nullptr;
     // The request of our latest move or resize.
     unsigned long configureSerial = 0;
   };
-
-  struct SQueued {
-    std::function<void()> send;
-    std::optional<SEvent> posted;
-    bool quit = false;
-  };
-
-  struct SSend {
-    WindowId window = 0;
-    uint32_t code = 0;
-    uint64_t wparam = 0;
-    int64_t lparam = 0;
-  };
-
-  using SharedHandler = std::shared_ptr<const EventHandler>;
 
   CX11WindowSystem(_XDisplay* display, _XDisplay* presentDisplay);
 
   bool OnMainThread() const { return std::this_thread::get_id() == m_mainThread; }
   // Runs `work` now on the main thread, else queues it for TakeEvent.
   void OnMain(std::function<void()> work);
-  bool ApplyOnWindowThread(WindowId window, std::function<void(bool async)> change);
-  int64_t Send(const SSend& send);
-  void SendAll(const std::vector<SSend>& sends);
 
-  void ApplyPlace(WindowId window, std::optional<SPoint> position, std::optional<SSize> outerSize, bool async);
+  SWindowCore* FindCoreLocked(WindowId window) override;
+  SKeySnapshot SentKeysLocked() const override;
+  SRect ClientLocked(const SWindowCore& w) const override;
+  // The server is asked for the focus once the window can take it.
+  void ActivatingLocked(WindowId window) override;
+  // Moves the X window to the client area of the new outer rectangle.
+  void PlacedLocked(WindowId window) override;
+  // Only the main thread reads the server.
+  void BeforeTake() override;
+
   void ApplyVisible(WindowId window, bool visible);
   void ApplyRestore(WindowId window);
   void ApplyActivate(WindowId window);
@@ -150,13 +121,8 @@ class CX11WindowSystem final : public IWindowSystem {
   // The *Locked helpers expect m_mutex held.
   SWindow* FindLocked(WindowId window);
   WindowId FindByXidLocked(unsigned long xid) const;
-  SRect ClientLocked(const SWindow& w) const;
-  void ActivateLocked(WindowId window, std::vector<SSend>& sends);
-  void ActivateNextLocked(WindowId leaving, std::vector<SSend>& sends);
   void RequestFocusLocked(SWindow& w);
   void PostLocked(WindowId window, uint32_t code, uint64_t wparam, int64_t lparam);
-  void PushLocked(SQueued item);
-  void PushSendLocked(std::function<void()> send);
   uint64_t MouseBitsLocked() const;
   void PostPointerExitLocked();
 
@@ -178,23 +144,10 @@ class CX11WindowSystem final : public IWindowSystem {
   // Present connection: PresentFrame only.
   std::mutex m_presentMutex;
 
-  mutable std::mutex m_mutex;
-  SharedHandler m_handler;
   std::map<WindowId, SWindow> m_windows;
-  // Top first, as far as this program raised them.
-  std::vector<WindowId> m_zOrder;
-  std::deque<SQueued> m_queue;
-  std::deque<SEvent> m_characters;
-  WindowId m_focus = 0;
-  WindowId m_pointerHolder = 0;
-  WindowId m_exitWatched = 0;
   // The window whose client area the pointer is in, 0 for none.
   WindowId m_pointerInside = 0;
-  SPoint m_pointer;
-  int32_t m_pointerShape = 1;
   SKeySnapshot m_keys;
-  int32_t m_quitCode = 0;
-  bool m_quitQueued = false;
 };
 
 }  // namespace platform
