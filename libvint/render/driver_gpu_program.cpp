@@ -55,8 +55,10 @@ std::unique_ptr<CDriverGPUProgram> CDriverGPUProgram::Create(
   if (!cpuProgram || PackedVertexSize(layout->GetInputElements()) != cpuProgram->vertexSize) {
     return nullptr;
   }
-  return std::unique_ptr<CDriverGPUProgram>(
+  auto program = std::unique_ptr<CDriverGPUProgram>(
       new CDriverGPUProgram(cpuProgram, std::move(*layout), bindings));
+  program->m_samplersMaxCount = definition.GetSamplersMaxCount();
+  return program;
 }
 
 CDriverGPUProgram::CDriverGPUProgram(const platform::gpu::SCpuProgram* cpuProgram,

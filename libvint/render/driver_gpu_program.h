@@ -49,6 +49,8 @@ class CDriverGPUProgram : public IGPUProgram {
   void SetVertexAttribute(std::string_view name, int32_t components, int32_t type, bool normalized,
                           int32_t stride, int32_t offset) override;
 
+  int32_t GetSamplersMaxCount() const override { return m_samplersMaxCount; }
+
   const platform::gpu::SCpuProgram& GetCpuProgram() const { return *m_cpuProgram; }
   const CGPUProgramLayout& GetLayout() const { return m_layout; }
   // The constants as the last Apply handed them on.
@@ -78,6 +80,7 @@ class CDriverGPUProgram : public IGPUProgram {
   SDriverBindings* const m_bindings;
   uint32_t m_vertexExtent = 0;
   bool m_gathersVertices = false;
+  int32_t m_samplersMaxCount = -1;
   std::vector<uint8_t> m_vertexConstants;
   std::vector<uint8_t> m_pixelConstants;
   std::vector<uint8_t> m_appliedVertexConstants;

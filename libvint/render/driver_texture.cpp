@@ -34,6 +34,20 @@ std::shared_ptr<CDriverTexture> CDriverTexture::Create(const void* pixels, int32
       new CDriverTexture(std::move(deviceTexture), pixelFormat, smoothing));
 }
 
+std::shared_ptr<CDriverTexture> CDriverTexture::CreateRenderTexture(int32_t width, int32_t height,
+                                                                    bool smoothing) {
+  auto surface = std::make_unique<platform::gpu::CSurface>();
+  if (!surface->Resize(width, height)) return nullptr;
+  auto texture = Create(nullptr, width, height, 5, smoothing);
+  if (!texture) return nullptr;
+  texture->m_surface = std::move(surface);
+  return texture;
+}
+
+void CDriverTexture::Resolve() {
+  if (m_surface) m_deviceTexture->CopyFrom(*m_surface);
+}
+
 CDriverTexture::CDriverTexture(std::shared_ptr<platform::gpu::CTexture> deviceTexture,
                                uint32_t pixelFormat, bool smoothing)
     : m_deviceTexture(std::move(deviceTexture)),

@@ -41,6 +41,10 @@ class IGPUProgram {
   virtual int32_t SetUniformMatrix(std::string_view name, int32_t count, bool transpose,
                                    const float* values) = 0;
 
+  // The texture units the program reads, from its definition as the driver
+  // prepared it (-1 when the definition gives none).
+  virtual int32_t GetSamplersMaxCount() const = 0;
+
   // Vertex attributes come from the definition's "vs_input", so naming them
   // changes nothing on these drivers.
   virtual void SetVertexAttribute(std::string_view name, int32_t components, int32_t type,

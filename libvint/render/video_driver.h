@@ -32,6 +32,14 @@ constexpr int32_t kCullNone = 1;
 constexpr int32_t kCullFront = 2;
 constexpr int32_t kCullBack = 3;
 
+// Stencil modes of SetStencil: off; every pixel drawn writes the write
+// reference; only pixels whose stencil equals the test reference are drawn;
+// both (masks drawn inside masks).
+constexpr int32_t kStencilOff = 0;
+constexpr int32_t kStencilWrite = 1;
+constexpr int32_t kStencilTestEqual = 2;
+constexpr int32_t kStencilTestEqualWrite = 3;
+
 // A display object's four blend factors in the engine's codes (the GL
 // numbers: ZERO 0, ONE 1, SRC_COLOR 768 ... ONE_MINUS_DST_COLOR 775).
 struct SBlendFunc {
@@ -149,6 +157,34 @@ class IVideoDriver {
   virtual void SetRasterizerState(int32_t cullMode, bool frontFaceCCW) = 0;
   virtual int32_t GetCullMode() const = 0;
   virtual bool GetFrontFaceCCW() const = 0;
+
+  // The viewport draws map clip space onto: the whole render target until a
+  // viewport is set. Zeros before Init.
+  virtual void GetViewport(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const = 0;
+  // While enabled, pixels outside the rectangle (render-target pixels, right
+  // and bottom exclusive) are not drawn. Starts disabled.
+  virtual void SetScissor(bool enabled, int32_t left, int32_t top, int32_t right,
+                          int32_t bottom) = 0;
+  // One of the kStencil modes with its test and write references; another
+  // mode changes nothing. Starts off.
+  virtual void SetStencil(int32_t mode, uint8_t testReference, uint8_t writeReference) = 0;
+
+  // An RGBA texture (format 5) that draws can go to through SetRenderTarget,
+  // cleared to transparent black, with its own depth and stencil planes.
+  // Null for a refused size or before Init. Render thread.
+  virtual std::shared_ptr<ITexture> CreateRenderTexture(int32_t width, int32_t height,
+                                                        bool smoothing) = 0;
+  // Sends the next draws to a render texture with the viewport on its whole
+  // area, or back to the window's back buffer and its viewport for null. The
+  // texture's pixels can be sampled once another target is set. The driver
+  // keeps the texture alive while it is the target. False, changing nothing,
+  // for a texture CreateRenderTexture did not make, or before Init.
+  virtual bool SetRenderTarget(ITexture* renderTexture) = 0;
+  // The render texture draws go to; null for the back buffer.
+  virtual ITexture* GetRenderTarget() const = 0;
+  // Clears the current render target's colour to the given one, its depth to
+  // 1 and its stencil to 0.
+  virtual void ClearRenderTarget(float red, float green, float blue, float alpha) = 0;
 };
 
 }  // namespace libvint

@@ -22,6 +22,19 @@ bool IsNoBlending(int32_t srcColour, int32_t destColour, int32_t srcAlpha, int32
   return srcColour == one && destColour == zero && srcAlpha == one && destAlpha == zero;
 }
 
+platform::gpu::EStencilMode DeviceStencilMode(int32_t mode) {
+  switch (mode) {
+    case kStencilWrite:
+      return platform::gpu::EStencilMode::WriteReference;
+    case kStencilTestEqual:
+      return platform::gpu::EStencilMode::TestEqual;
+    case kStencilTestEqualWrite:
+      return platform::gpu::EStencilMode::TestEqualWriteReference;
+    default:
+      return platform::gpu::EStencilMode::Off;
+  }
+}
+
 platform::gpu::ECullMode DeviceCullMode(int32_t cullMode) {
   if (cullMode == kCullFront) return platform::gpu::ECullMode::Front;
   if (cullMode == kCullBack) return platform::gpu::ECullMode::Back;
@@ -219,6 +232,69 @@ void CVideoDriverStub::SetRasterizerState(int32_t cullMode, bool frontFaceCCW) {
   m_device->SetRasterizerState(rasterizer);
 }
 
+void CVideoDriverStub::GetViewport(int32_t& left, int32_t& top, int32_t& right,
+                                   int32_t& bottom) const {
+  platform::gpu::SRect viewport;
+  if (m_device) {
+    viewport = m_device->GetViewport();
+    if (viewport.IsEmpty()) viewport = m_device->GetRenderTargetRect();
+  }
+  left = viewport.left;
+  top = viewport.top;
+  right = viewport.right;
+  bottom = viewport.bottom;
+}
+
+void CVideoDriverStub::SetScissor(bool enabled, int32_t left, int32_t top, int32_t right,
+                                  int32_t bottom) {
+  if (!m_device) return;
+  platform::gpu::SRasterizerState rasterizer = m_device->GetRasterizerState();
+  rasterizer.scissor = enabled;
+  m_device->SetRasterizerState(rasterizer);
+  m_device->SetScissorRect({left, top, right, bottom});
+}
+
+void CVideoDriverStub::SetStencil(int32_t mode, uint8_t testReference, uint8_t writeReference) {
+  if (!m_device || mode < kStencilOff || mode > kStencilTestEqualWrite) return;
+  platform::gpu::SDepthStencilState depthStencil = m_device->GetDepthStencilState();
+  depthStencil.stencil = DeviceStencilMode(mode);
+  // The device tests against stencilReference and writes it in the plain write mode.
+  depthStencil.stencilReference = mode == kStencilWrite ? writeReference : testReference;
+  depthStencil.stencilWriteReference = writeReference;
+  m_device->SetDepthStencilState(depthStencil);
+}
+
+std::shared_ptr<ITexture> CVideoDriverStub::CreateRenderTexture(int32_t width, int32_t height,
+                                                                bool smoothing) {
+  if (!m_device) return nullptr;
+  return CDriverTexture::CreateRenderTexture(width, height, smoothing);
+}
+
+bool CVideoDriverStub::SetRenderTarget(ITexture* renderTexture) {
+  if (!m_device) return false;
+  auto* texture = dynamic_cast<CDriverTexture*>(renderTexture);
+  if (renderTexture && (!texture || !texture->GetSurface())) return false;
+  if (m_renderTarget) {
+    m_renderTarget->Resolve();
+  } else {
+    m_backBufferViewport = m_device->GetViewport();
+  }
+  m_renderTarget = texture ? texture->shared_from_this() : nullptr;
+  m_device->SetRenderTarget(texture ? texture->GetSurface() : nullptr);
+  m_device->SetViewport(texture ? platform::gpu::SRect{} : m_backBufferViewport);
+  return true;
+}
+
+ITexture* CVideoDriverStub::GetRenderTarget() const { return m_renderTarget.get(); }
+
+void CVideoDriverStub::ClearRenderTarget(float red, float green, float blue, float alpha) {
+  if (!m_device) return;
+  platform::gpu::CSurface& target = m_device->GetRenderTarget();
+  target.ClearColour({red, green, blue, alpha});
+  target.ClearDepth(1.0f);
+  target.ClearStencil(0);
+}
+
 TTndString<char> CVideoDriverStub::GetShaderProfile() const {
   switch (GetType()) {
     case kVideoDriverDirectX10:
@@ -233,6 +309,8 @@ TTndString<char> CVideoDriverStub::GetShaderProfile() const {
 bool CVideoDriverStub::BindWindow(IWindow* window, SVideoDriverWindow* info) {
   m_ready.store(false);
   m_programs.clear();
+  m_renderTarget.reset();
+  m_backBufferViewport = {};
   *m_bindings = {};
   m_device.reset();
   m_window = nullptr;

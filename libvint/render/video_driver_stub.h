@@ -16,6 +16,7 @@
 namespace libvint {
 
 class CDriverGPUProgram;
+class CDriverTexture;
 struct SDriverBindings;
 
 // The base of the Direct3D drivers: it binds a window, owns the software
@@ -82,6 +83,15 @@ class CVideoDriverStub : public IVideoDriver {
   int32_t GetCullMode() const override { return m_cullMode; }
   bool GetFrontFaceCCW() const override { return m_frontFaceCCW; }
 
+  void GetViewport(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const override;
+  void SetScissor(bool enabled, int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+  void SetStencil(int32_t mode, uint8_t testReference, uint8_t writeReference) override;
+  std::shared_ptr<ITexture> CreateRenderTexture(int32_t width, int32_t height,
+                                                bool smoothing) override;
+  bool SetRenderTarget(ITexture* renderTexture) override;
+  ITexture* GetRenderTarget() const override;
+  void ClearRenderTarget(float red, float green, float blue, float alpha) override;
+
   // The window recorded by the last Init and its native handle; null and 0
   // before, or when Init could not learn about its window.
   IWindow* GetWindow() const { return m_window; }
@@ -113,6 +123,10 @@ class CVideoDriverStub : public IVideoDriver {
   const std::shared_ptr<SDriverBindings> m_bindings;
   std::map<TTndString<char>, std::unique_ptr<CDriverGPUProgram>, std::less<>> m_programs;
   std::vector<uint8_t> m_assembledVertices;
+  // The render texture draws go to, and the back buffer's viewport to go
+  // back to when it is unset.
+  std::shared_ptr<CDriverTexture> m_renderTarget;
+  platform::gpu::SRect m_backBufferViewport;
   bool m_depthTest = false;
   bool m_depthWrite = true;
   int32_t m_cullMode = kCullNone;

@@ -35,7 +35,60 @@ inline void AddPixel(const uint8_t* source, uint8_t* target) {
   }
 }
 
+// Straight alpha: every channel, alpha included, becomes
+// (source·alpha + target·(255 - alpha) + 127) / 255, as the general loop
+// computes for source alpha and one minus source alpha.
+inline void StraightOverPixel(const uint8_t* source, uint8_t* target) {
+  const uint32_t alpha = source[3];
+  if (alpha == 255) {
+    std::memcpy(target, source, 4);
+    return;
+  }
+  if (alpha == 0) return;
+  const uint32_t keep = 255 - alpha;
+  for (int c = 0; c < 4; ++c) {
+    target[c] = static_cast<uint8_t>((source[c] * alpha + target[c] * keep + 127) / 255);
+  }
+}
+
 #if defined(__SSE2__)
+// Four straight-alpha pixels over four target pixels; the same arithmetic as StraightOverPixel.
+inline __m128i StraightOver4(__m128i source, __m128i target) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i mask255 = _mm_set1_epi16(255);
+  const __m128i bias = _mm_set1_epi16(127);
+  const __m128i one = _mm_set1_epi16(1);
+  const auto half4 = [&](__m128i s, __m128i d) {
+    __m128i alpha = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+    alpha = _mm_shufflehi_epi16(alpha, _MM_SHUFFLE(3, 3, 3, 3));
+    __m128i sum =
+        _mm_add_epi16(_mm_mullo_epi16(s, alpha), _mm_mullo_epi16(d, _mm_xor_si128(alpha, mask255)));
+    sum = _mm_add_epi16(sum, bias);
+    // floor(y / 255) = (y + 1 + (y >> 8)) >> 8 for every y that occurs here.
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(sum, one), _mm_srli_epi16(sum, 8)), 8);
+  };
+  const __m128i low = half4(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(target, zero));
+  const __m128i high = half4(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(target, zero));
+  return _mm_packus_epi16(low, high);
+}
+
+void StraightOverRun(const uint8_t* source, uint8_t* target, uint32_t count) {
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  uint32_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i * 4));
+    const __m128i alpha = _mm_and_si128(s, opaque);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaque)) == 0xffff) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i * 4), s);
+      continue;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xffff) continue;
+    __m128i* out = reinterpret_cast<__m128i*>(target + i * 4);
+    _mm_storeu_si128(out, StraightOver4(s, _mm_loadu_si128(out)));
+  }
+  for (; i < count; ++i) StraightOverPixel(source + i * 4, target + i * 4);
+}
+
 // Four premultiplied pixels over four target pixels; the same arithmetic as OverPixel.
 inline __m128i Over4(__m128i source, __m128i target) {
   const __m128i zero = _mm_setzero_si128();
@@ -81,6 +134,10 @@ void AddRun(const uint8_t* source, uint8_t* target, uint32_t count) {
   for (; i < count; ++i) AddPixel(source + i * 4, target + i * 4);
 }
 #else
+void StraightOverRun(const uint8_t* source, uint8_t* target, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) StraightOverPixel(source + i * 4, target + i * 4);
+}
+
 void OverRun(const uint8_t* source, uint8_t* target, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) OverPixel(source + i * 4, target + i * 4);
 }
@@ -146,6 +203,17 @@ void WriteOver(const SBlendState&, const uint8_t* source, const uint8_t* live, u
   }
 }
 
+void WriteStraightOver(const SBlendState&, const uint8_t* source, const uint8_t* live,
+                       uint8_t* target, uint32_t count) {
+  if (!live) {
+    StraightOverRun(source, target, count);
+    return;
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    if (live[i]) StraightOverPixel(source + i * 4, target + i * 4);
+  }
+}
+
 void WriteAdditive(const SBlendState&, const uint8_t* source, const uint8_t* live, uint8_t* target,
                    uint32_t count) {
   if (!live) {
@@ -187,6 +255,7 @@ CBlendSpan::CBlendSpan(const SBlendState& state) : m_state(state), m_write(Write
   if (m_state.writeMask != kWriteAll) return;
   if (Is(m_state, EBlendFactor::One, EBlendFactor::Zero)) m_write = WriteReplace;
   if (Is(m_state, EBlendFactor::One, EBlendFactor::InvSrcAlpha)) m_write = WriteOver;
+  if (Is(m_state, EBlendFactor::SrcAlpha, EBlendFactor::InvSrcAlpha)) m_write = WriteStraightOver;
   if (Is(m_state, EBlendFactor::One, EBlendFactor::One)) m_write = WriteAdditive;
 }
 

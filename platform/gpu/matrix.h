@@ -36,6 +36,12 @@ inline SFloat4 MulRow(const SFloat4& p, const SMatrix4& m) {
           Dot(p, m.registers[3])};
 }
 
+// The product a·b for column vectors: (a·b)·p applies b first, then a.
+inline SMatrix4 operator*(const SMatrix4& a, const SMatrix4& b) {
+  return {{MulColumn(a, b.registers[0]), MulColumn(a, b.registers[1]), MulColumn(a, b.registers[2]),
+           MulColumn(a, b.registers[3])}};
+}
+
 // mul((float3x3)m, v): the upper-left 3x3 of m times v as a column vector.
 inline SFloat3 MulUpper3x3Column(const SMatrix4& m, const SFloat3& v) {
   return v.x * m.registers[0].Xyz() + v.y * m.registers[1].Xyz() + v.z * m.registers[2].Xyz();

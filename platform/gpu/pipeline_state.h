@@ -51,6 +51,9 @@ enum class EStencilMode : uint8_t {
   WriteReference,
   // Only pixels whose stencil equals the reference are drawn; the stencil is kept.
   TestEqual,
+  // Only pixels whose stencil equals the reference are drawn, and each one
+  // drawn sets the stencil to stencilWriteReference (nested masks).
+  TestEqualWriteReference,
 };
 
 // The depth test passes when the pixel's depth is less than or equal to the
@@ -61,6 +64,7 @@ struct SDepthStencilState {
   bool depthWrite = false;
   EStencilMode stencil = EStencilMode::Off;
   uint8_t stencilReference = 0;
+  uint8_t stencilWriteReference = 0;
 };
 
 enum class ECullMode : uint8_t { None, Front, Back };

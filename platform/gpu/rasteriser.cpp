@@ -61,7 +61,8 @@ bool CRasteriser::Begin(const SRasterState& state) {
                       static_cast<float>(std::max(1.0, kGuardPixels / halfHeight)));
   const SDepthStencilState& ds = state.depthStencil;
   m_needsDepth = ds.depthTest || ds.depthWrite;
-  m_needsLive = ds.depthTest || ds.stencil == EStencilMode::TestEqual;
+  m_needsLive = ds.depthTest || ds.stencil == EStencilMode::TestEqual ||
+                ds.stencil == EStencilMode::TestEqualWriteReference;
   m_onlyColour = !m_needsDepth && ds.stencil == EStencilMode::Off && state.program->writesColour &&
                  state.blend.writeMask != 0;
   m_blend = CBlendSpan(state.blend);
@@ -308,8 +309,20 @@ bool CRasteriser::DrawRectangle(const float* const first[3], const float* const 
     CopyRows(top, bottom, left, right);
     return true;
   }
-  for (int32_t y = top; y <= bottom; ++y) DrawSpan(y, left, right);
+  for (int32_t y = top; y <= bottom; ++y) {
+    if (y + kPrefetchRows <= bottom) PrefetchTargetRow(y + kPrefetchRows, left, right);
+    DrawSpan(y, left, right);
+  }
   return true;
+}
+
+void CRasteriser::PrefetchTargetRow(int32_t y, int32_t left, int32_t right) const {
+  const size_t first = static_cast<size_t>(y) * static_cast<size_t>(m_state.target->GetWidth()) +
+                       static_cast<size_t>(left);
+  const uint8_t* row = m_state.target->GetColourData() + first * 4;
+  const size_t bytes = static_cast<size_t>(right - left + 1) * 4;
+  for (size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(row + offset, 1);
+  __builtin_prefetch(row + bytes - 1, 1);
 }
 
 void CRasteriser::CopyRows(int32_t top, int32_t bottom, int32_t left, int32_t right) {
@@ -322,6 +335,7 @@ void CRasteriser::CopyRows(int32_t top, int32_t bottom, int32_t left, int32_t ri
                           static_cast<size_t>(left + m_copyOffsetX) * 4;
   const uint32_t count = static_cast<uint32_t>(right - left + 1);
   for (int32_t y = top; y <= bottom; ++y, row += targetPitch, texels += texturePitch) {
+    if (y + kPrefetchRows <= bottom) PrefetchTargetRow(y + kPrefetchRows, left, right);
     m_blend.Write(texels, nullptr, row, count);
   }
 }
@@ -515,7 +529,8 @@ void CRasteriser::ShadeChunk(int32_t x, int32_t y, uint32_t count) {
   const bool useLive = m_needsLive || m_source == ESource::Program;
   if (useLive) {
     std::memset(m_live, 1, count);
-    if (ds.stencil == EStencilMode::TestEqual) {
+    if (ds.stencil == EStencilMode::TestEqual ||
+        ds.stencil == EStencilMode::TestEqualWriteReference) {
       for (uint32_t i = 0; i < count; ++i) m_live[i] &= stencil[i] == ds.stencilReference;
     }
     if (ds.depthTest) {
@@ -533,6 +548,10 @@ void CRasteriser::ShadeChunk(int32_t x, int32_t y, uint32_t count) {
   if (ds.stencil == EStencilMode::WriteReference) {
     for (uint32_t i = 0; i < count; ++i) {
       if (!live || live[i]) stencil[i] = ds.stencilReference;
+    }
+  } else if (ds.stencil == EStencilMode::TestEqualWriteReference) {
+    for (uint32_t i = 0; i < count; ++i) {
+      if (live[i]) stencil[i] = ds.stencilWriteReference;
     }
   }
   if (!m_state.program->writesColour || m_state.blend.writeMask == 0) return;

@@ -106,6 +106,10 @@ class CRasteriser {
   // Rows [top, bottom] of columns [left, right] straight from the texels to
   // the blend (a one-to-one copy with nothing else to do).
   void CopyRows(int32_t top, int32_t bottom, int32_t left, int32_t right);
+  // Asks the processor to fetch a row's target pixels ahead of their use:
+  // rectangles touch short runs of many rows, so each row start would miss.
+  void PrefetchTargetRow(int32_t y, int32_t left, int32_t right) const;
+  static constexpr int32_t kPrefetchRows = 2;
   void FillVaryings(int32_t x, int32_t y, uint32_t count);
   void FillDepth(int32_t x, int32_t y, uint32_t count);
   // Runs the tests, the pixel stage and the writes for `count` pixels of row
