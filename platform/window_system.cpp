@@ -6,7 +6,9 @@
 #include <mutex>
 #include <string>
 
+#include "platform/clipboard.h"
 #include "platform/headless_window_system.h"
+#include "platform/x11_clipboard.h"
 #include "platform/x11_window_system.h"
 
 namespace platform {
@@ -24,10 +26,16 @@ std::atomic<IWindowSystem*> g_replaced{nullptr};
 bool IsKnownName(std::string_view name) { return name == "headless" || name == "x11"; }
 
 // A display that cannot be opened leaves the program without windows on it,
-// so it runs headless rather than not at all.
+// so it runs headless rather than not at all. Windows on a display share
+// its clipboard; headless ones keep the one in memory.
 IWindowSystem* Make(std::string_view name) {
   if (name == "x11") {
-    if (std::unique_ptr<CX11WindowSystem> x11 = CX11WindowSystem::Connect(nullptr)) return x11.release();
+    if (std::unique_ptr<CX11WindowSystem> x11 = CX11WindowSystem::Connect(nullptr)) {
+      if (std::unique_ptr<CX11Clipboard> shared = CX11Clipboard::Connect(nullptr)) {
+        clipboard::UseClipboard(shared.release());
+      }
+      return x11.release();
+    }
   }
   return new CHeadlessWindowSystem();
 }

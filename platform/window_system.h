@@ -263,7 +263,8 @@ class IWindowSystem {
 
 // The program's window system, made on first use: the TND_WINDOW_SYSTEM
 // setting ("headless" or "x11") when given, else a name ChooseWindowSystem
-// gave, else "x11" when $DISPLAY opens and "headless" otherwise.
+// gave, else "x11" when $DISPLAY opens and "headless" otherwise. The x11
+// back-end also makes platform::clipboard the display's shared clipboard.
 IWindowSystem& Windows();
 // Names the back-end Windows() makes. False for an unknown name or once
 // Windows() has made one.

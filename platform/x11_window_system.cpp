@@ -3,30 +3,30 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <limits>
 #include <utility>
+
+#include "platform/text.h"
+#include "platform/x11_dpi.h"
+#include "platform/x11_errors.h"
 
 namespace platform {
 
 namespace {
 
-constexpr uint32_t kDpi = 96;
 constexpr SPoint kDefaultPosition{26, 26};
 constexpr SSize kDefaultOuterSize{1024, 768};
 constexpr uint32_t kKeyboardLayout = 0x04090409;
 constexpr SPoint kPointerShapeCorner{16, 20};
 constexpr unsigned long kNoWindow = 0;
+// The smallest outer size a user can drag a window to, at 96 DPI.
+constexpr SPoint kMinTrackSize{136, 39};
 
 std::atomic<WindowId> g_nextId{0x80000};
 constexpr WindowId kIdStep = 16;
@@ -163,33 +163,6 @@ void AppendUtf16(std::u16string& out, uint32_t codePoint) {
   out.push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
 }
 
-size_t Utf8TrailCount(uint8_t lead) {
-  if (lead < 0x80) return 0;
-  if ((lead >> 5) == 0x6) return 1;
-  if ((lead >> 4) == 0xE) return 2;
-  if ((lead >> 3) == 0x1E) return 3;
-  return SIZE_MAX;
-}
-
-// Skips malformed bytes; the input method gives well-formed text.
-std::u16string Utf8ToUtf16(const char* bytes, size_t length) {
-  std::u16string out;
-  size_t i = 0;
-  while (i < length) {
-    const auto lead = static_cast<uint8_t>(bytes[i]);
-    const size_t trail = Utf8TrailCount(lead);
-    if (trail == SIZE_MAX || trail >= length - i) {
-      ++i;
-      continue;
-    }
-    uint32_t codePoint = trail == 0 ? lead : lead & (0x3Fu >> trail);
-    for (size_t k = 1; k <= trail; ++k) codePoint = (codePoint << 6) | (static_cast<uint8_t>(bytes[i + k]) & 0x3Fu);
-    AppendUtf16(out, codePoint);
-    i += trail + 1;
-  }
-  return out;
-}
-
 int CursorShapeOf(int32_t kind) {
   switch (kind) {
     case 2:
@@ -205,58 +178,36 @@ int CursorShapeOf(int32_t kind) {
   }
 }
 
-int (*g_previousErrorHandler)(Display*, XErrorEvent*) = nullptr;
-
-// A focus request races the window manager mapping the window; losing that
-// race is harmless, every other error goes to the handler before ours.
-int IgnoreFocusRaces(Display* display, XErrorEvent* error) {
-  if (error->request_code == X_SetInputFocus) return 0;
-  return g_previousErrorHandler ? g_previousErrorHandler(display, error) : 0;
-}
-
-void InstallErrorHandler() {
-  static std::once_flag once;
-  std::call_once(once, [] { g_previousErrorHandler = XSetErrorHandler(IgnoreFocusRaces); });
-}
-
-uint32_t ShiftOf(unsigned long mask) {
-  uint32_t shift = 0;
-  while (mask != 0 && (mask & 1) == 0) {
-    mask >>= 1;
-    ++shift;
-  }
-  return shift;
-}
-
 }  // namespace
 
 std::unique_ptr<CX11WindowSystem> CX11WindowSystem::Connect(const char* displayName) {
   XInitThreads();
   Display* display = XOpenDisplay(displayName);
   if (display == nullptr) return nullptr;
-  Display* presentDisplay = XOpenDisplay(displayName);
-  if (presentDisplay == nullptr) {
+  std::unique_ptr<CX11FramePresenter> presenter = CX11FramePresenter::Connect(displayName);
+  if (presenter == nullptr) {
     XCloseDisplay(display);
     return nullptr;
   }
-  InstallErrorHandler();
-  return std::unique_ptr<CX11WindowSystem>(new CX11WindowSystem(display, presentDisplay));
+  x11errors::Install();
+  return std::unique_ptr<CX11WindowSystem>(new CX11WindowSystem(display, std::move(presenter)));
 }
 
-CX11WindowSystem::CX11WindowSystem(Display* display, Display* presentDisplay)
-    : m_display(display), m_presentDisplay(presentDisplay), m_mainThread(std::this_thread::get_id()) {
+CX11WindowSystem::CX11WindowSystem(Display* display, std::unique_ptr<CX11FramePresenter> presenter)
+    : m_display(display), m_presenter(std::move(presenter)), m_mainThread(std::this_thread::get_id()) {
   m_root = DefaultRootWindow(m_display);
   m_atomProtocols = XInternAtom(m_display, "WM_PROTOCOLS", False);
   m_atomDeleteWindow = XInternAtom(m_display, "WM_DELETE_WINDOW", False);
   m_atomNetWmName = XInternAtom(m_display, "_NET_WM_NAME", False);
   m_atomUtf8String = XInternAtom(m_display, "UTF8_STRING", False);
-  m_screenSize = {DisplayWidth(m_display, DefaultScreen(m_display)),
-                  DisplayHeight(m_display, DefaultScreen(m_display))};
+  const int screen = DefaultScreen(m_display);
+  m_screenSize = {DisplayWidth(m_display, screen), DisplayHeight(m_display, screen)};
+  const char* resources = XResourceManagerString(m_display);
+  m_dpi = X11Dpi(resources != nullptr ? resources : "", m_screenSize.width, DisplayWidthMM(m_display, screen));
   // Held keys repeat as presses alone, so a repeat shows as a press of a key
   // that is down.
   XkbSetDetectableAutoRepeat(m_display, True, nullptr);
   m_inputMethod = XOpenIM(m_display, nullptr, nullptr, nullptr);
-  m_presentGc = XCreateGC(m_presentDisplay, DefaultRootWindow(m_presentDisplay), 0, nullptr);
 }
 
 CX11WindowSystem::~CX11WindowSystem() {
@@ -266,8 +217,7 @@ CX11WindowSystem::~CX11WindowSystem() {
   }
   for (const auto& [kind, cursor] : m_cursors) XFreeCursor(m_display, cursor);
   if (m_inputMethod != nullptr) XCloseIM(m_inputMethod);
-  XFreeGC(m_presentDisplay, m_presentGc);
-  XCloseDisplay(m_presentDisplay);
+  m_presenter.reset();
   XCloseDisplay(m_display);
 }
 
@@ -406,8 +356,8 @@ std::optional<SWindowFacts> CX11WindowSystem::Facts(WindowId window) {
   SWindowFacts facts;
   facts.outer = w->outer;
   facts.client = ClientLocked(*w);
-  facts.dpi = kDpi;
-  facts.titleBar = TitleBarFor(w->outer, w->style, kDpi);
+  facts.dpi = m_dpi;
+  facts.titleBar = TitleBarFor(w->outer, w->style, m_dpi);
   facts.style = w->style;
   facts.titleUtf8 = w->title;
   facts.visible = w->visible;
@@ -419,10 +369,10 @@ std::optional<SWindowFacts> CX11WindowSystem::Facts(WindowId window) {
 
 uint32_t CX11WindowSystem::DpiOf(WindowId window) {
   std::lock_guard lock(m_mutex);
-  return FindLocked(window) != nullptr ? kDpi : 0;
+  return FindLocked(window) != nullptr ? m_dpi : 0;
 }
 
-uint32_t CX11WindowSystem::SystemDpi() { return kDpi; }
+uint32_t CX11WindowSystem::SystemDpi() { return m_dpi; }
 
 SPoint CX11WindowSystem::PointerPosition() {
   if (OnMainThread()) {
@@ -524,15 +474,12 @@ std::vector<SDisplay> CX11WindowSystem::Displays() {
   display.bounds = {0, 0, m_screenSize.width, m_screenSize.height};
   display.workArea = display.bounds;
   display.primary = true;
-  display.dpi = kDpi;
+  display.dpi = m_dpi;
   return {display};
 }
 
 std::optional<SDisplay> CX11WindowSystem::NearestDisplay(SRect) { return Displays().front(); }
 
-// The present connection keeps rendering threads off the main connection; the
-// round trip at the end makes the frame visible to anyone reading the screen
-// once PresentFrame returns.
 bool CX11WindowSystem::PresentFrame(WindowId window, int32_t width, int32_t height, std::span<const uint8_t> rgba) {
   if (width < 0 || height < 0) return false;
   if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4 != rgba.size()) return false;
@@ -546,46 +493,7 @@ bool CX11WindowSystem::PresentFrame(WindowId window, int32_t width, int32_t heig
     const SRect area = ClientLocked(*w);
     client = {std::max(1, area.Width()), std::max(1, area.Height())};
   }
-  std::lock_guard present(m_presentMutex);
-  const int screen = DefaultScreen(m_presentDisplay);
-  Visual* visual = DefaultVisual(m_presentDisplay, screen);
-  const auto bytes = static_cast<size_t>(client.width) * static_cast<size_t>(client.height) * 4;
-  auto* data = static_cast<char*>(std::calloc(bytes, 1));
-  if (data == nullptr) return false;
-  XImage* image =
-      XCreateImage(m_presentDisplay, visual, static_cast<unsigned>(DefaultDepth(m_presentDisplay, screen)), ZPixmap, 0,
-                   data, static_cast<unsigned>(client.width), static_cast<unsigned>(client.height), 32, 0);
-  if (image == nullptr) {
-    std::free(data);
-    return false;
-  }
-  const uint32_t redShift = ShiftOf(visual->red_mask);
-  const uint32_t greenShift = ShiftOf(visual->green_mask);
-  const uint32_t blueShift = ShiftOf(visual->blue_mask);
-  const int32_t rows = std::min(height, client.height);
-  const int32_t columns = std::min(width, client.width);
-  // 32-bit pixels in the host's byte order are written straight; anything
-  // else goes through Xlib's slower per-pixel path.
-  const bool direct = image->bits_per_pixel == 32 && image->byte_order == ImageByteOrder(m_presentDisplay) &&
-                      image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
-  for (int32_t y = 0; y < rows; ++y) {
-    const uint8_t* source = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
-    char* row = image->data + static_cast<size_t>(y) * static_cast<size_t>(image->bytes_per_line);
-    for (int32_t x = 0; x < columns; ++x, source += 4) {
-      const auto pixel = static_cast<uint32_t>((uint32_t{source[0]} << redShift) | (uint32_t{source[1]} << greenShift) |
-                                               (uint32_t{source[2]} << blueShift));
-      if (direct) {
-        std::memcpy(row + static_cast<size_t>(x) * 4, &pixel, sizeof pixel);
-      } else {
-        XPutPixel(image, x, y, pixel);
-      }
-    }
-  }
-  XPutImage(m_presentDisplay, xid, m_presentGc, image, 0, 0, 0, 0, static_cast<unsigned>(client.width),
-            static_cast<unsigned>(client.height));
-  XDestroyImage(image);
-  XSync(m_presentDisplay, False);
-  return true;
+  return m_presenter->Present(xid, client, width, height, rgba);
 }
 
 unsigned long CX11WindowSystem::NativeWindow(WindowId window) {
@@ -606,6 +514,7 @@ void CX11WindowSystem::OnMain(std::function<void()> work) {
 // The round trip after mapping makes the window viewable before anything is
 // drawn into it through the present connection.
 void CX11WindowSystem::ApplyVisible(WindowId window, bool visible) {
+  if (visible) ApplySizeHints(window);
   std::vector<SSend> sends;
   {
     std::lock_guard lock(m_mutex);
@@ -626,6 +535,48 @@ void CX11WindowSystem::ApplyVisible(WindowId window, bool visible) {
 }
 
 void CX11WindowSystem::ApplyRestore(WindowId window) { ApplyVisible(window, true); }
+
+// The handler sets the limits through 36 as it would for a drag on the
+// system's own frame; the window manager that draws the frame here holds a
+// resize to them, given for the client area. A window without a thick frame
+// keeps its size.
+void CX11WindowSystem::ApplySizeHints(WindowId window) {
+  SMinMaxInfo info;
+  {
+    std::lock_guard lock(m_mutex);
+    const SWindow* w = FindLocked(window);
+    if (w == nullptr) return;
+    const SFrameSize frame = FrameFor(w->style, m_dpi);
+    info.maxSize = {m_screenSize.width + 2 * frame.side, m_screenSize.height + 2 * frame.side};
+    info.maxPosition = {-frame.side, -frame.side};
+    info.minTrackSize = {Scale(kMinTrackSize.x, m_dpi), Scale(kMinTrackSize.y, m_dpi)};
+    info.maxTrackSize = {m_screenSize.width + 2 * frame.side, m_screenSize.height + 2 * frame.side + frame.caption};
+  }
+  Send({window, kMsgGetMinMaxInfo, 0, reinterpret_cast<intptr_t>(&info)});
+  std::lock_guard lock(m_mutex);
+  const SWindow* w = FindLocked(window);
+  if (w == nullptr) return;
+  const SRect client = ClientLocked(*w);
+  const SSize frame{w->outer.Width() - client.Width(), w->outer.Height() - client.Height()};
+  SSize least{std::max(1, info.minTrackSize.x - frame.width), std::max(1, info.minTrackSize.y - frame.height)};
+  SSize most{std::max(least.width, info.maxTrackSize.x - frame.width),
+             std::max(least.height, info.maxTrackSize.y - frame.height)};
+  if ((w->style & kStyleThickFrame) == 0) {
+    least = {std::max(1, client.Width()), std::max(1, client.Height())};
+    most = least;
+  }
+  XSizeHints* hints = XAllocSizeHints();
+  hints->flags = PPosition | PMinSize | PMaxSize;
+  hints->x = client.left;
+  hints->y = client.top;
+  hints->min_width = least.width;
+  hints->min_height = least.height;
+  hints->max_width = most.width;
+  hints->max_height = most.height;
+  XSetWMNormalHints(m_display, w->xid, hints);
+  XFree(hints);
+  XFlush(m_display);
+}
 
 void CX11WindowSystem::ApplyActivate(WindowId window) {
   std::vector<SSend> sends;
@@ -745,7 +696,7 @@ std::u16string CX11WindowSystem::KeyText(const SWindow& w, XEvent& event, unsign
     Status status = 0;
     const int length = Xutf8LookupString(w.inputContext, &event.xkey, buffer, sizeof buffer, &looked, &status);
     if (status != XLookupChars && status != XLookupBoth) return {};
-    return Utf8ToUtf16(buffer, static_cast<size_t>(std::max(0, length)));
+    return text::FromUtf8(std::string_view(buffer, static_cast<size_t>(std::max(0, length))));
   }
   const int length = XLookupString(&event.xkey, buffer, sizeof buffer, nullptr, nullptr);
   std::u16string text;
@@ -854,7 +805,7 @@ void CX11WindowSystem::TranslateConfigure(WindowId window, XEvent& event) {
   SWindow* w = FindLocked(window);
   if (w == nullptr || event.xconfigure.serial < w->configureSerial) return;
   const SRect client{rootX, rootY, rootX + event.xconfigure.width, rootY + event.xconfigure.height};
-  const SRect outer = OuterForClient(client, w->style, kDpi);
+  const SRect outer = OuterForClient(client, w->style, m_dpi);
   if (outer == w->outer) return;
   w->outer = outer;
   SQueued item;
@@ -876,6 +827,8 @@ void CX11WindowSystem::PlacedLocked(WindowId window) {
   XMoveResizeWindow(m_display, w.xid, client.left, client.top, static_cast<unsigned>(std::max(1, client.Width())),
                     static_cast<unsigned>(std::max(1, client.Height())));
   XFlush(m_display);
+  // The limits may have changed with the size; the handler is asked without the lock.
+  if (w.visible) PushSendLocked([this, window] { ApplySizeHints(window); });
 }
 
 void CX11WindowSystem::ActivatingLocked(WindowId window) { RequestFocusLocked(m_windows.at(window)); }
@@ -896,7 +849,7 @@ WindowId CX11WindowSystem::FindByXidLocked(unsigned long xid) const {
   return 0;
 }
 
-SRect CX11WindowSystem::ClientLocked(const SWindowCore& w) const { return ClientFor(w.outer, w.style, kDpi); }
+SRect CX11WindowSystem::ClientLocked(const SWindowCore& w) const { return ClientFor(w.outer, w.style, m_dpi); }
 
 void CX11WindowSystem::RequestFocusLocked(SWindow& w) {
   if (!w.mapped && !w.visible) return;

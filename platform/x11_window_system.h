@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "platform/window_system_core.h"
+#include "platform/x11_frame_presenter.h"
 
 // Xlib's types, kept out of the header so that its macros (None, Bool,
 // Status...) do not leak into every includer.
 struct _XDisplay;
-struct _XGC;
 struct _XIM;
 struct _XIC;
 union _XEvent;
@@ -25,14 +25,17 @@ namespace platform {
 // The window system on a real X server through Xlib. Windows get the same
 // messages with the same packing as on the headless back-end; the frame
 // around the client area follows the same table (the X window is the client
-// area, the window manager draws the rest).
+// area, the window manager draws the rest), at the one DPI of the screen
+// that the server's resources or its size give (X11Dpi). The window manager
+// learns the close protocol (WM_DELETE_WINDOW becomes 16) and, each time a
+// window is shown or placed, the size limits the handler answers to 36.
 //
 // Connections: the main thread (the one that connected) owns one connection
 // and alone reads events from it; operations from other threads that change
 // what the server shows are queued and run by its next TakeEvent (Open, Close
 // and changes on a window's own thread use it directly, Xlib being set up for
-// threads). PresentFrame has a second connection of its own behind a mutex,
-// so a render thread presents without waiting for the main thread.
+// threads). PresentFrame goes through a CX11FramePresenter, a connection of
+// its own, so a render thread presents without waiting for the main thread.
 //   auto system = CX11WindowSystem::Connect(nullptr);  // $DISPLAY
 //   if (system) { WindowId w = system->Open({.titleUtf8 = "Table"}); system->SetVisible(w, true); }
 class CX11WindowSystem final : public CWindowSystemCore {
@@ -85,7 +88,7 @@ class CX11WindowSystem final : public CWindowSystemCore {
     unsigned long configureSerial = 0;
   };
 
-  CX11WindowSystem(_XDisplay* display, _XDisplay* presentDisplay);
+  CX11WindowSystem(_XDisplay* display, std::unique_ptr<CX11FramePresenter> presenter);
 
   bool OnMainThread() const { return std::this_thread::get_id() == m_mainThread; }
   // Runs `work` now on the main thread, else queues it for TakeEvent.
@@ -105,6 +108,9 @@ class CX11WindowSystem final : public CWindowSystemCore {
   void ApplyRestore(WindowId window);
   void ApplyActivate(WindowId window);
   void ApplyTitle(unsigned long xid, const std::string& utf8);
+  // Asks the handler for the size limits (36) and hands them to the window
+  // manager; without the lock.
+  void ApplySizeHints(WindowId window);
 
   // Reads what the server has sent and turns it into queued items.
   void ReadServerEvents();
@@ -127,8 +133,7 @@ class CX11WindowSystem final : public CWindowSystemCore {
   void PostPointerExitLocked();
 
   _XDisplay* m_display = nullptr;
-  _XDisplay* m_presentDisplay = nullptr;
-  _XGC* m_presentGc = nullptr;
+  std::unique_ptr<CX11FramePresenter> m_presenter;
   _XIM* m_inputMethod = nullptr;
   std::thread::id m_mainThread;
   unsigned long m_root = 0;
@@ -138,11 +143,10 @@ class CX11WindowSystem final : public CWindowSystemCore {
   unsigned long m_atomUtf8String = 0;
   std::map<int32_t, unsigned long> m_cursors;
   SSize m_screenSize;
+  // One DPI for the whole screen, as the server's resources or size give it.
+  uint32_t m_dpi = 96;
   // Focus events older than our last focus request answer an earlier one.
   unsigned long m_focusRequestSerial = 0;
-
-  // Present connection: PresentFrame only.
-  std::mutex m_presentMutex;
 
   std::map<WindowId, SWindow> m_windows;
   // The window whose client area the pointer is in, 0 for none.

@@ -9,6 +9,7 @@
 #include "libvint/render/gpu_program_definitions_registrator.h"
 #include "libvint/render/internal/driver_bindings.h"
 #include "platform/gpu/cpu_program_table.h"
+#include "platform/window_system.h"
 
 namespace libvint {
 
@@ -106,8 +107,17 @@ bool CVideoDriverStub::BeginFrame(bool clearColour, bool clearDepth, bool clearS
 
 bool CVideoDriverStub::Present() {
   if (!m_device || !m_device->Present()) return false;
+  ShowFrontBuffer();
   ReleaseIdleResources();
   return true;
+}
+
+// The window shows the frame just presented. A window closing meanwhile
+// refuses it; the next frame goes to the window that replaces it.
+void CVideoDriverStub::ShowFrontBuffer() const {
+  if (m_nativeHandle == 0) return;
+  const platform::gpu::CSurface& front = m_device->GetFrontBuffer();
+  platform::Windows().PresentFrame(m_nativeHandle, front.GetWidth(), front.GetHeight(), front.GetColourBytes());
 }
 
 std::shared_ptr<ITexture> CVideoDriverStub::CreateTexture(const void* pixels, int32_t width,

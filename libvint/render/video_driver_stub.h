@@ -108,6 +108,7 @@ class CVideoDriverStub : public IVideoDriver {
   bool BindWindow(IWindow* window, SVideoDriverWindow* info);
 
  private:
+  void ShowFrontBuffer() const;
   // Builds the programs of every registered name that a definition suits.
   void PreparePrograms();
   // Hands the device the begun program, its applied constants and the bound

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <limits>
@@ -48,9 +49,13 @@ TEST_F(CClockTest, SystemSourceComesBackAndNeverRunsBackwards) {
 }
 
 TEST_F(CClockTest, WallClockAgreesWithTheSystemTime) {
-  const int64_t before = static_cast<int64_t>(std::time(nullptr));
+  // std::time reads the coarse clock, which can lag a second boundary behind.
+  const auto systemSeconds = [] {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  };
+  const int64_t before = systemSeconds();
   const int64_t wall = clock::WallUnixSeconds();
-  const int64_t after = static_cast<int64_t>(std::time(nullptr));
+  const int64_t after = systemSeconds();
   EXPECT_GE(wall, before);
   EXPECT_LE(wall, after);
 }

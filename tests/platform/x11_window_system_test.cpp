@@ -223,6 +223,94 @@ TEST_F(X11WindowSystemTest, PlaceMovesTheXWindowAndReportsEachChangeOnce) {
   EXPECT_EQ(height, 300u);
 }
 
+TEST_F(X11WindowSystemTest, WindowManagerGetsTheSizeLimitsTheHandlerSets) {
+  struct SCase {
+    const char* what;
+    uint32_t style;
+    bool answer;
+    platform::SSize least;
+    platform::SSize most;
+  };
+  const SCase cases[] = {
+      {"limits of the handler, for the client area", platform::kStyleOverlappedWindow, true, {400, 300}, {1000, 800}},
+      {"system limits when the handler leaves them", platform::kStyleOverlappedWindow, false, {120, 1}, {1280, 1024}},
+      {"no thick frame keeps the size", platform::kStyleCaption | platform::kStyleSystemMenu, true, {800, 600},
+       {800, 600}},
+  };
+  for (const SCase& c : cases) {
+    m_system->SetHandler([&](const SEvent& event) -> int64_t {
+      if (event.code != platform::kMsgGetMinMaxInfo || !c.answer) return 0;
+      auto* info = reinterpret_cast<platform::SMinMaxInfo*>(event.lparam);
+      const platform::SRect frame = m_system->OuterForClient({}, c.style, 96);
+      info->minTrackSize = {400 + frame.Width(), 300 + frame.Height()};
+      info->maxTrackSize = {1000 + frame.Width(), 800 + frame.Height()};
+      return 0;
+    });
+    const platform::SRect outer = m_system->OuterForClient({108, 131, 908, 731}, c.style, 96);
+    const WindowId window = m_system->Open({.titleUtf8 = "limits", .x = outer.left, .y = outer.top,
+                                            .outerWidth = outer.Width(), .outerHeight = outer.Height(),
+                                            .style = c.style});
+    m_system->SetVisible(window, true);
+    Settle();
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(m_peer, m_system->NativeWindow(window), &hints, &supplied)) << c.what;
+    EXPECT_EQ(hints.flags & (PMinSize | PMaxSize), PMinSize | PMaxSize) << c.what;
+    EXPECT_EQ((platform::SSize{hints.min_width, hints.min_height}), c.least) << c.what;
+    EXPECT_EQ((platform::SSize{hints.max_width, hints.max_height}), c.most) << c.what;
+    m_system->Close(window);
+  }
+}
+
+// Sets the server's resource database for the test's span, as a desktop
+// does at log-in.
+class CServerResources {
+ public:
+  CServerResources(Display* display, const std::string& text) : m_display(display) {
+    XChangeProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    XSync(display, False);
+  }
+  ~CServerResources() {
+    XDeleteProperty(m_display, DefaultRootWindow(m_display), XA_RESOURCE_MANAGER);
+    XSync(m_display, False);
+  }
+  CServerResources(const CServerResources&) = delete;
+  CServerResources& operator=(const CServerResources&) = delete;
+
+ private:
+  Display* m_display;
+};
+
+TEST_F(X11WindowSystemTest, DpiComesFromTheServersResourcesAndScalesTheFrame) {
+  EXPECT_EQ(m_system->SystemDpi(), 96u) << "the test server's screen is 96 DPI";
+  const CServerResources resources(m_peer, "Xft.antialias:\t1\nXft.dpi:\t144\n");
+  auto system = CX11WindowSystem::Connect(s_xvfb->Name().c_str());
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(system->SystemDpi(), 144u);
+  EXPECT_EQ(system->Displays().front().dpi, 144u);
+
+  const platform::SRect outer = system->OuterForClient({300, 200, 1100, 800}, platform::kStyleOverlappedWindow, 144);
+  EXPECT_EQ(outer, (platform::SRect{288, 153, 1112, 812})) << "the frame at 144 DPI: 12 a side, a 35 caption";
+  const WindowId window = system->Open({.titleUtf8 = "dpi",
+                                        .x = outer.left,
+                                        .y = outer.top,
+                                        .outerWidth = outer.Width(),
+                                        .outerHeight = outer.Height()});
+  EXPECT_EQ(system->DpiOf(window), 144u);
+  EXPECT_EQ(system->Facts(window)->client, (platform::SRect{300, 200, 1100, 800}));
+  Window root = 0;
+  int x = 0;
+  int y = 0;
+  unsigned int width = 0;
+  unsigned int height = 0;
+  unsigned int border = 0;
+  unsigned int depth = 0;
+  ASSERT_TRUE(XGetGeometry(m_peer, system->NativeWindow(window), &root, &x, &y, &width, &height, &border, &depth));
+  EXPECT_EQ(width, 800u);
+  EXPECT_EQ(height, 600u);
+}
+
 // One user action, as XTest performs it and as the headless back-end is told.
 struct SAction {
   // Watch asks for 675 on leaving; Leave moves the pointer off the window.

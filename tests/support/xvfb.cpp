@@ -39,18 +39,22 @@ CXvfb::CXvfb() {
     m_name = shared;
     return;
   }
-  Start();
+  Start({});
+  m_shared = Running();
+  if (m_shared) setenv(kSharedVariable, m_name.c_str(), 1);
 }
+
+CXvfb::CXvfb(std::vector<std::string> extraArguments) { Start(extraArguments); }
 
 CXvfb::~CXvfb() {
   if (m_pid == 0) return;
-  unsetenv(kSharedVariable);
+  if (m_shared) unsetenv(kSharedVariable);
   kill(m_pid, SIGTERM);
   int status = 0;
   waitpid(m_pid, &status, 0);
 }
 
-void CXvfb::Start() {
+void CXvfb::Start(const std::vector<std::string>& extraArguments) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
     m_failure = "no pipe for Xvfb";
@@ -61,7 +65,11 @@ void CXvfb::Start() {
   // The child gets the write end without close-on-exec, as descriptor 3.
   posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> args = {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+  // Without -noreset the server starts over whenever its last client leaves,
+  // refusing connections meanwhile; tests connect and leave all the time.
+  std::vector<std::string> args = {"Xvfb", "-displayfd", "3",   "-screen",  "0",       "1280x1024x24",
+                                   "-dpi", "96",         "-nolisten", "tcp", "-noreset"};
+  args.insert(args.end(), extraArguments.begin(), extraArguments.end());
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -85,5 +93,4 @@ void CXvfb::Start() {
     return;
   }
   m_name = ":" + number;
-  setenv(kSharedVariable, m_name.c_str(), 1);
 }

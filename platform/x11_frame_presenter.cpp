@@ -1,0 +1,187 @@
+#include "platform/x11_frame_presenter.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "platform/x11_errors.h"
+
+namespace platform {
+
+namespace {
+
+uint32_t ShiftOf(unsigned long mask) {
+  uint32_t shift = 0;
+  while (mask != 0 && (mask & 1) == 0) {
+    mask >>= 1;
+    ++shift;
+  }
+  return shift;
+}
+
+// A segment lives in this machine's memory: a server reached over the
+// network could at best attach another one of the same number.
+bool IsLocal(std::string_view displayName) {
+  return displayName.starts_with(":") || displayName.starts_with("unix:");
+}
+
+}  // namespace
+
+struct CX11FramePresenter::SSegment {
+  XShmSegmentInfo info{};
+  // 0 while no segment is attached.
+  size_t bytes = 0;
+};
+
+std::unique_ptr<CX11FramePresenter> CX11FramePresenter::Connect(const char* displayName) {
+  XInitThreads();
+  Display* display = XOpenDisplay(displayName);
+  if (display == nullptr) return nullptr;
+  return std::unique_ptr<CX11FramePresenter>(new CX11FramePresenter(display));
+}
+
+// A frame can race the window's destruction on the main thread, and a
+// segment can be refused: both are errors this connection survives.
+CX11FramePresenter::CX11FramePresenter(Display* display) : m_display(display), m_segment(std::make_unique<SSegment>()) {
+  x11errors::Trap(m_display);
+  m_gc = XCreateGC(m_display, DefaultRootWindow(m_display), 0, nullptr);
+  m_sharedMemory = IsLocal(DisplayString(m_display)) && XShmQueryExtension(m_display) == True;
+}
+
+CX11FramePresenter::~CX11FramePresenter() {
+  DropSegment();
+  XFreeGC(m_display, m_gc);
+  XSync(m_display, False);
+  x11errors::Untrap(m_display);
+  XCloseDisplay(m_display);
+}
+
+bool CX11FramePresenter::Present(unsigned long xid, SSize client, int32_t width, int32_t height,
+                                 std::span<const uint8_t> rgba) {
+  if (width < 0 || height < 0 || client.width <= 0 || client.height <= 0) return false;
+  if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4 != rgba.size()) return false;
+  std::lock_guard lock(m_mutex);
+  XImage* image = MakeImage(client);
+  if (image == nullptr) return false;
+  Fill(image, width, height, rgba);
+  const uint64_t errorsBefore = x11errors::Count(m_display);
+  const auto columns = static_cast<unsigned>(client.width);
+  const auto rows = static_cast<unsigned>(client.height);
+  if (m_sharedMemory) {
+    XShmPutImage(m_display, xid, m_gc, image, 0, 0, 0, 0, columns, rows, False);
+  } else {
+    XPutImage(m_display, xid, m_gc, image, 0, 0, 0, 0, columns, rows);
+  }
+  // The round trip also tells that the server has read the segment, so the
+  // next frame may overwrite it.
+  XSync(m_display, False);
+  if (m_sharedMemory) image->data = nullptr;
+  XDestroyImage(image);
+  return x11errors::Count(m_display) == errorsBefore;
+}
+
+bool CX11FramePresenter::UsesSharedMemory() {
+  std::lock_guard lock(m_mutex);
+  return m_sharedMemory;
+}
+
+XImage* CX11FramePresenter::MakeImage(SSize client) {
+  const int screen = DefaultScreen(m_display);
+  Visual* visual = DefaultVisual(m_display, screen);
+  const auto depth = static_cast<unsigned>(DefaultDepth(m_display, screen));
+  const auto columns = static_cast<unsigned>(client.width);
+  const auto rows = static_cast<unsigned>(client.height);
+  if (m_sharedMemory) {
+    XImage* image = XShmCreateImage(m_display, visual, depth, ZPixmap, nullptr, &m_segment->info, columns, rows);
+    if (image != nullptr) {
+      const size_t bytes = static_cast<size_t>(image->bytes_per_line) * rows;
+      if (EnsureSegment(bytes)) {
+        image->data = m_segment->info.shmaddr;
+        return image;
+      }
+      XDestroyImage(image);
+    }
+    m_sharedMemory = false;
+  }
+  const size_t bytes = static_cast<size_t>(columns) * rows * 4;
+  auto* data = static_cast<char*>(std::calloc(bytes, 1));
+  if (data == nullptr) return nullptr;
+  XImage* image = XCreateImage(m_display, visual, depth, ZPixmap, 0, data, columns, rows, 32, 0);
+  if (image == nullptr) std::free(data);
+  return image;
+}
+
+// The segment grows to the largest frame so far. It is marked for removal as
+// soon as the server has attached it, so it goes with the program however
+// the program ends.
+bool CX11FramePresenter::EnsureSegment(size_t bytes) {
+  if (m_segment->bytes >= bytes) return true;
+  DropSegment();
+  const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+  if (id < 0) return false;
+  void* address = shmat(id, nullptr, 0);
+  if (address == reinterpret_cast<void*>(-1)) {
+    shmctl(id, IPC_RMID, nullptr);
+    return false;
+  }
+  m_segment->info.shmid = id;
+  m_segment->info.shmaddr = static_cast<char*>(address);
+  m_segment->info.readOnly = False;
+  const uint64_t errorsBefore = x11errors::Count(m_display);
+  XShmAttach(m_display, &m_segment->info);
+  XSync(m_display, False);
+  shmctl(id, IPC_RMID, nullptr);
+  if (x11errors::Count(m_display) != errorsBefore) {
+    shmdt(address);
+    m_segment->info = {};
+    return false;
+  }
+  m_segment->bytes = bytes;
+  return true;
+}
+
+void CX11FramePresenter::DropSegment() {
+  if (m_segment->bytes == 0) return;
+  XShmDetach(m_display, &m_segment->info);
+  XSync(m_display, False);
+  shmdt(m_segment->info.shmaddr);
+  m_segment->info = {};
+  m_segment->bytes = 0;
+}
+
+// 32-bit pixels in the host's byte order are written straight; anything else
+// goes through Xlib's slower per-pixel path. The image is reused, so what the
+// frame leaves uncovered is cleared.
+void CX11FramePresenter::Fill(XImage* image, int32_t width, int32_t height, std::span<const uint8_t> rgba) const {
+  std::memset(image->data, 0, static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(image->height));
+  const uint32_t redShift = ShiftOf(image->red_mask);
+  const uint32_t greenShift = ShiftOf(image->green_mask);
+  const uint32_t blueShift = ShiftOf(image->blue_mask);
+  const int32_t rows = std::min(height, image->height);
+  const int32_t columns = std::min(width, image->width);
+  const bool direct = image->bits_per_pixel == 32 && image->byte_order == ImageByteOrder(m_display) &&
+                      image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+  for (int32_t y = 0; y < rows; ++y) {
+    const uint8_t* source = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+    char* row = image->data + static_cast<size_t>(y) * static_cast<size_t>(image->bytes_per_line);
+    for (int32_t x = 0; x < columns; ++x, source += 4) {
+      const auto pixel = static_cast<uint32_t>((uint32_t{source[0]} << redShift) | (uint32_t{source[1]} << greenShift) |
+                                               (uint32_t{source[2]} << blueShift));
+      if (direct) {
+        std::memcpy(row + static_cast<size_t>(x) * 4, &pixel, sizeof pixel);
+      } else {
+        XPutPixel(image, x, y, pixel);
+      }
+    }
+  }
+}
+
+}  // namespace platform

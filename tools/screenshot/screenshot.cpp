@@ -1,0 +1,282 @@
+// screenshot: runs the client on a virtual X server of its own and writes
+// what its main window shows as a PNG file, so that anyone can look at the
+// client without a desktop.
+//
+//   screenshot [--frames N] [--client PATH] OUTPUT.png
+//
+// Xvfb starts on a free display number (it reports the number on -displayfd);
+// the client runs there on its x11 back-end and closes itself after N frames
+// (30 by default; TND_EXIT_AFTER_FRAMES). The window is read back until then,
+// each time under a server grab, so the last picture is whole and the one the
+// client showed last. The client is the one beside this program unless
+// --client names another.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/folders.h"
+#include "platform/gpu/png_writer.h"
+#include "platform/gpu/rgba_image.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr uint64_t kDefaultFrames = 30;
+constexpr const char* kClientName = "MorvikPoker";
+// How often the window is read back while the client runs.
+constexpr std::chrono::milliseconds kCaptureInterval{10};
+
+struct SOptions {
+  uint64_t frames = kDefaultFrames;
+  std::string client;
+  std::string output;
+};
+
+struct SServer {
+  pid_t pid = 0;
+  std::string display;
+};
+
+// A window can go away between two requests of ours; such errors only mean
+// that the picture taken before stays the last.
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+std::string ClientBesideThisProgram() {
+  return (std::filesystem::path(platform::folders::ExecutableDirectory()) / kClientName).string();
+}
+
+std::optional<SOptions> ParseOptions(int argc, char** argv) {
+  SOptions options;
+  options.client = ClientBesideThisProgram();
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--frames" && i + 1 < argc) {
+      const std::string_view text = argv[++i];
+      const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), options.frames);
+      if (error != std::errc() || rest != text.data() + text.size() || options.frames == 0) return std::nullopt;
+    } else if (arg == "--client" && i + 1 < argc) {
+      options.client = argv[++i];
+    } else if (!arg.starts_with("-") && options.output.empty()) {
+      options.output = arg;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (options.output.empty()) return std::nullopt;
+  return options;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& each : strings) pointers.push_back(each.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Reads the display number Xvfb writes once it accepts connections.
+std::string ReadDisplayNumber(int fd) {
+  std::string number;
+  char c = 0;
+  for (;;) {
+    const ssize_t got = read(fd, &c, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0 || c == '\n') break;
+    number.push_back(c);
+  }
+  return number;
+}
+
+std::optional<SServer> StartXvfb() {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<std::string> args = {"Xvfb",         "-displayfd", "3",  "-screen",   "0",
+                                   "1280x1024x24", "-dpi",       "96", "-nolisten", "tcp"};
+  std::vector<char*> argv = Pointers(args);
+  SServer server;
+  const int spawned = posix_spawnp(&server.pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  const std::string number = spawned == 0 ? ReadDisplayNumber(fds[0]) : std::string();
+  close(fds[0]);
+  if (spawned != 0) return std::nullopt;
+  if (number.empty()) {
+    waitpid(server.pid, nullptr, 0);
+    return std::nullopt;
+  }
+  server.display = ":" + number;
+  return server;
+}
+
+void StopXvfb(const SServer& server) {
+  kill(server.pid, SIGTERM);
+  waitpid(server.pid, nullptr, 0);
+}
+
+// The program's environment with the display, the back-end and the frame
+// count set.
+std::vector<std::string> ClientEnvironment(const SOptions& options, const SServer& server) {
+  const std::vector<std::string> overrides = {"DISPLAY=" + server.display, "TND_WINDOW_SYSTEM=x11",
+                                              "TND_EXIT_AFTER_FRAMES=" + std::to_string(options.frames)};
+  std::vector<std::string> environment;
+  for (char** each = environ; *each != nullptr; ++each) {
+    const std::string_view entry = *each;
+    bool overridden = false;
+    for (const std::string& o : overrides) overridden |= entry.starts_with(o.substr(0, o.find('=') + 1));
+    if (!overridden) environment.emplace_back(entry);
+  }
+  environment.insert(environment.end(), overrides.begin(), overrides.end());
+  return environment;
+}
+
+std::optional<pid_t> StartClient(const SOptions& options, const SServer& server) {
+  std::vector<std::string> args = {options.client};
+  std::vector<char*> argv = Pointers(args);
+  std::vector<std::string> environment = ClientEnvironment(options, server);
+  std::vector<char*> envp = Pointers(environment);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, options.client.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return std::nullopt;
+  return pid;
+}
+
+uint32_t ShiftOf(unsigned long mask) {
+  uint32_t shift = 0;
+  while (mask != 0 && (mask & 1) == 0) {
+    mask >>= 1;
+    ++shift;
+  }
+  return shift;
+}
+
+platform::gpu::SRgbaImage ToRgba(XImage* image) {
+  platform::gpu::SRgbaImage rgba{image->width, image->height, {}};
+  rgba.pixels.reserve(static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4);
+  const uint32_t red = ShiftOf(image->red_mask);
+  const uint32_t green = ShiftOf(image->green_mask);
+  const uint32_t blue = ShiftOf(image->blue_mask);
+  for (int y = 0; y < image->height; ++y) {
+    for (int x = 0; x < image->width; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      rgba.pixels.push_back(static_cast<uint8_t>((pixel & image->red_mask) >> red));
+      rgba.pixels.push_back(static_cast<uint8_t>((pixel & image->green_mask) >> green));
+      rgba.pixels.push_back(static_cast<uint8_t>((pixel & image->blue_mask) >> blue));
+      rgba.pixels.push_back(255);
+    }
+  }
+  return rgba;
+}
+
+// The window's picture while it is on the screen; the grab keeps the client
+// from changing or destroying it in between.
+std::optional<platform::gpu::SRgbaImage> Capture(Display* display, Window window) {
+  XGrabServer(display);
+  std::optional<platform::gpu::SRgbaImage> picture;
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable) {
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image != nullptr) {
+      picture = ToRgba(image);
+      XDestroyImage(image);
+    }
+  }
+  XUngrabServer(display);
+  XSync(display, False);
+  return picture;
+}
+
+// The client's first top-level window that is not a popup of its own.
+void FollowWindows(Display* display, Window& mainWindow) {
+  while (XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type == MapNotify && mainWindow == 0 && !event.xmap.override_redirect) mainWindow = event.xmap.window;
+  }
+}
+
+// Reads the main window back until the client ends; its exit status, or
+// none when it could not be waited for.
+std::optional<int> CaptureUntilExit(Display* display, pid_t client, std::optional<platform::gpu::SRgbaImage>& last) {
+  Window mainWindow = 0;
+  for (;;) {
+    FollowWindows(display, mainWindow);
+    if (mainWindow != 0) {
+      if (auto picture = Capture(display, mainWindow)) last = std::move(picture);
+    }
+    int status = 0;
+    const pid_t ended = waitpid(client, &status, WNOHANG);
+    if (ended == client) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (ended < 0) return std::nullopt;
+    std::this_thread::sleep_for(kCaptureInterval);
+  }
+}
+
+int Run(const SOptions& options) {
+  const std::optional<SServer> server = StartXvfb();
+  if (!server) {
+    std::fprintf(stderr, "screenshot: Xvfb cannot be started\n");
+    return 1;
+  }
+  Display* display = XOpenDisplay(server->display.c_str());
+  if (display == nullptr) {
+    std::fprintf(stderr, "screenshot: cannot connect to Xvfb on %s\n", server->display.c_str());
+    StopXvfb(*server);
+    return 1;
+  }
+  XSetErrorHandler(IgnoreErrors);
+  XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+  XSync(display, False);
+  std::optional<platform::gpu::SRgbaImage> picture;
+  std::optional<int> status;
+  if (const std::optional<pid_t> client = StartClient(options, *server)) {
+    status = CaptureUntilExit(display, *client, picture);
+  } else {
+    std::fprintf(stderr, "screenshot: cannot start %s\n", options.client.c_str());
+  }
+  XCloseDisplay(display);
+  StopXvfb(*server);
+  if (status && *status != 0) std::fprintf(stderr, "screenshot: the client ended with status %d\n", *status);
+  if (!picture) {
+    std::fprintf(stderr, "screenshot: the client showed no window\n");
+    return 1;
+  }
+  if (!platform::gpu::WritePngFile(options.output, *picture)) {
+    std::fprintf(stderr, "screenshot: cannot write %s\n", options.output.c_str());
+    return 1;
+  }
+  std::printf("%s: %d x %d\n", options.output.c_str(), picture->width, picture->height);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::optional<SOptions> options = ParseOptions(argc, argv);
+  if (!options) {
+    std::fprintf(stderr, "usage: screenshot [--frames N] [--client PATH] OUTPUT.png\n");
+    return 2;
+  }
+  return Run(*options);
+}
