@@ -8,6 +8,7 @@ terminated (or, with --exit-on-eof, until its standard input closes).
 
 import argparse
 import gzip
+import html
 import http.server
 import json
 import os
@@ -79,7 +80,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             (r"/bytes", self.serve_bytes),
             (r"/slow", self.serve_slow),
             (r"/cookies/set", self.serve_set_cookies),
+            (r"/cookies/html", self.serve_cookies_html),
             (r"/cookies", self.serve_cookies),
+            (r"/html", self.serve_html),
+            (r"/redirect", self.serve_redirect),
             (r"/mark/([^/]+)", self.serve_mark),
             (r"/marked/([^/]+)", self.serve_marked),
             (r"/blackhole-port", self.serve_blackhole_port),
@@ -185,6 +189,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def serve_cookies(self):
         self.reply(200, self.headers.get("Cookie", "").encode())
+
+    def serve_cookies_html(self):
+        cookies = html.escape(self.headers.get("Cookie", ""))
+        page = "<html><head><title>%s</title></head><body></body></html>" % cookies
+        self.reply(200, page.encode(), [("Content-Type", "text/html")])
+
+    def serve_html(self):
+        page = self.query.get("html", [""])[0]
+        self.reply(200, page.encode(), [("Content-Type", "text/html")])
+
+    def serve_redirect(self):
+        code = self.query_int("code", 302)
+        target = self.query.get("to", ["/html"])[0]
+        self.reply(code, b"", [("Location", target)])
 
     def serve_mark(self, key):
         self.server.marks.add(key)

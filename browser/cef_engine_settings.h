@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/string.h"
+
+namespace TanduRodado::CEFEngine {
+
+// What the engine's owner fills in before the engine exists; an empty text
+// leaves the framework's own default.
+struct SCEFEngineSettings {
+  TTndString<char> resourcesDirectory;
+  TTndString<char> localesDirectory;
+  TTndString<char> cacheRoot;
+  TTndString<char> userAgent;
+  TTndString<char> userAgentProduct;
+  TTndString<char> logFile;
+  TTndString<char> helperProgramPath;
+  int32_t logSeverity = 0;
+  int32_t persistSessionCookies = 0;
+  int32_t remoteDebuggingPort = 0;
+};
+
+}  // namespace TanduRodado::CEFEngine

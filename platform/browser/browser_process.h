@@ -1,0 +1,66 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/browser/browser_records.h"
+#include "platform/browser/command_line.h"
+
+namespace platform::browser {
+
+class CApp;
+class CBrowser;
+class CClient;
+
+// The browser process of the stand-in: initialisation, the message-loop
+// step and shutdown, run on one thread, the UI thread (the one that
+// initialises). Every browser callback runs on it inside DoMessageLoopWork,
+// except the resource-request callbacks, which run on the IO thread.
+// Browser, host and frame calls made on another thread are refused, logged
+// and counted (ThreadViolations), so that tests catch them.
+//   CBrowserProcess::Initialize(args, settings, app, nullptr);
+//   every frame: CBrowserProcess::DoMessageLoopWork();
+//   at the end: CBrowserProcess::Shutdown();
+class CBrowserProcess {
+ public:
+  // False when already initialised. Calls the app's browser-process
+  // handler's OnContextInitialized before it returns, as a single-threaded
+  // framework does.
+  static bool Initialize(const SMainArgs& args, const SSettings& settings, const std::shared_ptr<CApp>& app,
+                         void* sandboxInfo);
+  // Runs the work queued before this call (callbacks, renderer messages,
+  // load steps), then delivers due paints. Work queued meanwhile waits for
+  // the next step. UI thread.
+  static void DoMessageLoopWork();
+  // Asks every renderer to quit, kills those that do not within a bounded
+  // time, reaps them all, stops the IO thread and drops queued work. The
+  // stand-in can be initialised again afterwards. UI thread.
+  static void Shutdown();
+  static bool IsInitialized();
+
+  // Waits until work is queued for the UI thread or timeoutMs passes.
+  static bool WaitForWork(int timeoutMs);
+  static void PostUiTask(std::function<void()> task);
+  static void PostIoTask(std::function<void()> task);
+  static bool IsUiThread();
+  // False (and the violation logged and counted) off the UI thread.
+  static bool CheckUiThread(const char* operation);
+  static int ThreadViolations();
+
+  static SSettings GetSettings();
+  // The browser process's command line after the app saw it.
+  static CCommandLine GetCommandLine();
+  // Set while the process shuts down, so that running fetches end early.
+  static const std::atomic<bool>& ShutdownFlag();
+
+  // The browsers that exist, in creation order.
+  static std::vector<std::shared_ptr<CBrowser>> GetBrowsers();
+  static bool CreateBrowser(const SWindowInfo& windowInfo, const std::shared_ptr<CClient>& client,
+                            const std::string& url, const SBrowserSettings& settings);
+  static void RemoveBrowser(int identifier);
+};
+
+}  // namespace platform::browser

@@ -1,0 +1,114 @@
+#include "tests/browser/engine_harness.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+
+#include "browser/cef_engine_settings.h"
+#include "browser/tandu_cef_engine_impl.h"
+#include "foundation/string.h"
+#include "platform/browser/browser.h"
+#include "platform/browser/browser_host.h"
+#include "platform/browser/browser_process.h"
+
+std::string HelperPath() { return TND_HELPER_PATH; }
+
+std::string UrlEncode(const std::string& text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    }
+  }
+  return out;
+}
+
+uint16_t ClosedLoopbackPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+bool IsReaped(int pid) {
+  int status = 0;
+  return pid > 0 && ::waitpid(pid, &status, WNOHANG) == -1 && errno == ECHILD;
+}
+
+CEngineHarness::CEngineHarness(const std::string& helperPath, int32_t persistSessionCookies)
+    : m_violationsAtStart(platform::browser::CBrowserProcess::ThreadViolations()) {
+  TanduRodado::CEFEngine::SCEFEngineSettings settings;
+  settings.helperProgramPath = helperPath;
+  settings.cacheRoot = "/nonexistent-cache/cef/";
+  settings.logFile = "TanduCEF.log";
+  settings.logSeverity = 4;
+  settings.persistSessionCookies = persistSessionCookies;
+  m_engine = static_cast<TanduRodado::CEFEngine::CTanduCEFEngineImpl*>(
+      TanduRodado::CEFEngine::TndCreateCEFEngine(settings, this));
+}
+
+CEngineHarness::~CEngineHarness() { Shutdown(); }
+
+bool CEngineHarness::OpenBrowser(CRecordingListener& listener, const std::string& url, int32_t width, int32_t height,
+                                 bool contextMenuEnabled, bool transparent) {
+  TanduRodado::CEFEngine::SCEFBrowserParams params;
+  params.width = width;
+  params.height = height;
+  params.contextMenuEnabled = contextMenuEnabled;
+  params.transparent = transparent;
+  m_engine->CreateBrowser(params, url, &listener);
+  return PumpUntil([&listener] { return listener.Client() != nullptr; });
+}
+
+bool CEngineHarness::PumpUntil(const std::function<bool()>& done, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < deadline) {
+    m_engine->DoMessageLoopWork();
+    if (done()) {
+      return true;
+    }
+    platform::browser::CBrowserProcess::WaitForWork(20);
+  }
+  return done();
+}
+
+std::shared_ptr<platform::browser::CBrowser> CEngineHarness::LastBrowser() const {
+  const auto browsers = platform::browser::CBrowserProcess::GetBrowsers();
+  return browsers.empty() ? nullptr : browsers.back();
+}
+
+int CEngineHarness::NewThreadViolations() const {
+  return platform::browser::CBrowserProcess::ThreadViolations() - m_violationsAtStart;
+}
+
+void CEngineHarness::Shutdown() {
+  if (m_engine != nullptr) {
+    for (const auto& browser : platform::browser::CBrowserProcess::GetBrowsers()) {
+      browser->GetHost()->CloseBrowser(true);
+    }
+  }
+  ShutdownLeavingBrowsersOpen();
+}
+
+void CEngineHarness::ShutdownLeavingBrowsersOpen() {
+  if (m_engine != nullptr) {
+    m_engine->Shutdown();
+    m_engine = nullptr;
+  }
+}
