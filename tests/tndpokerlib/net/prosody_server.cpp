@@ -1,0 +1,194 @@
+#include "prosody_server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace tndpokerlib {
+
+namespace {
+
+uint16_t FreeLoopbackPort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return 0;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  uint16_t port = 0;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+    port = ntohs(address.sin_port);
+  }
+  close(fd);
+  return port;
+}
+
+bool CanConnect(uint16_t port) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return false;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(port);
+  const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+  close(fd);
+  return connected;
+}
+
+void ReplaceAll(std::string& text, const std::string& name, const std::string& value) {
+  for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size())) {
+    text.replace(at, name.size(), value);
+  }
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Runs the program found on PATH with its output into the file; the child
+// dies with the test program.
+pid_t Spawn(const std::vector<std::string>& arguments, const std::string& outputFile) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+  if (out >= 0) {
+    dup2(out, STDOUT_FILENO);
+    dup2(out, STDERR_FILENO);
+  }
+  const int in = open("/dev/null", O_RDONLY);
+  if (in >= 0) dup2(in, STDIN_FILENO);
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  execvp(argv[0], argv.data());
+  _exit(127);
+}
+
+}  // namespace
+
+CProsodyServer::~CProsodyServer() { Signal(SIGKILL); }
+
+bool CProsodyServer::Start(bool tls) {
+  m_clientPort = FreeLoopbackPort();
+  m_componentPort = FreeLoopbackPort();
+  if (m_clientPort == 0 || m_componentPort == 0 || m_clientPort == m_componentPort) return false;
+  if (tls && !MakeCertificates()) {
+    std::fprintf(stderr, "openssl could not make the certificates\n");
+    return false;
+  }
+  return WriteConfiguration(tls) && Launch();
+}
+
+bool CProsodyServer::MakeCertificates() {
+  const std::string dir = m_dir.Path();
+  const std::string log = dir + "openssl.txt";
+  m_dir.WriteFile("server.ext",
+                  "subjectAltName=DNS:localhost,IP:127.0.0.1\nbasicConstraints=CA:FALSE\n"
+                  "keyUsage=digitalSignature,keyEncipherment\nextendedKeyUsage=serverAuth\n");
+  return RunTool({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=Test authority",
+                  "-keyout", dir + "authority.key", "-out", AuthorityFile()},
+                 log) == 0 &&
+         RunTool({"openssl", "req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=localhost", "-keyout",
+                  dir + "key.pem", "-out", dir + "server.csr"},
+                 log) == 0 &&
+         RunTool({"openssl", "x509", "-req", "-in", dir + "server.csr", "-CA", AuthorityFile(), "-CAkey",
+                  dir + "authority.key", "-CAcreateserial", "-days", "1", "-extfile", dir + "server.ext", "-out",
+                  dir + "cert.pem"},
+                 log) == 0;
+}
+
+bool CProsodyServer::AddAccount(const std::string& user, const std::string& password) {
+  return RunTool({"prosodyctl", "--config", m_configFile, "register", user, kDomain, password},
+                 m_dir.Path() + "prosodyctl.txt") == 0;
+}
+
+void CProsodyServer::Signal(int signalNumber) {
+  if (m_pid <= 0) return;
+  kill(m_pid, signalNumber);
+  if (signalNumber == SIGSTOP || signalNumber == SIGCONT) return;
+  int status = 0;
+  waitpid(m_pid, &status, 0);
+  m_pid = -1;
+}
+
+bool CProsodyServer::Restart() {
+  Signal(SIGKILL);
+  return Launch();
+}
+
+std::string CProsodyServer::LogText() const { return ReadFile(m_dir.Path() + "data/prosody.log"); }
+
+bool CProsodyServer::WriteConfiguration(bool tls) {
+  const std::string toolDir = std::string(TND_TEST_DATA_DIR) + "/../../tools/prosody";
+  std::string text = ReadFile(toolDir + "/prosody.cfg.lua.in");
+  if (text.empty()) {
+    std::fprintf(stderr, "the prosody configuration template is missing\n");
+    return false;
+  }
+  const std::string dataDir = m_dir.Path() + "data";
+  m_dir.WriteFile("data/certs/.keep", "");
+  const std::string tlsBlock = tls ? "  ssl = { certificate = \"" + m_dir.Path() + "cert.pem\"; key = \"" +
+                                         m_dir.Path() + "key.pem\" }"
+                                   : "";
+  ReplaceAll(text, "@TLS@", tlsBlock);
+  ReplaceAll(text, "@TLS_MODULE@", tls ? "\"tls\";" : "");
+  ReplaceAll(text, "@DATA_DIR@", dataDir);
+  ReplaceAll(text, "@PLUGIN_DIR@", toolDir);
+  ReplaceAll(text, "@C2S_PORT@", std::to_string(m_clientPort));
+  ReplaceAll(text, "@COMPONENT_PORT@", std::to_string(m_componentPort));
+  ReplaceAll(text, "@COMPONENT_DOMAIN@", kComponentDomain);
+  ReplaceAll(text, "@COMPONENT_SECRET@", kComponentSecret);
+  ReplaceAll(text, "@REQUIRE_ENCRYPTION@", tls ? "true" : "false");
+  m_configFile = m_dir.WriteFile("prosody.cfg.lua", text);
+  return true;
+}
+
+bool CProsodyServer::Launch() {
+  m_pid = Spawn({"prosody", "--config", m_configFile, "-F"}, m_dir.Path() + "prosody-output.txt");
+  if (m_pid < 0) return false;
+  if (WaitForPort()) return true;
+  std::fprintf(stderr, "prosody did not start:\n%s\n", LogText().c_str());
+  Signal(SIGKILL);
+  return false;
+}
+
+bool CProsodyServer::WaitForPort() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (CanConnect(m_clientPort) && CanConnect(m_componentPort)) return true;
+    int status = 0;
+    if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+      m_pid = -1;
+      return false;
+    }
+    // Polling the port is the only sign of readiness prosody gives.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+int CProsodyServer::RunTool(const std::vector<std::string>& arguments, const std::string& outputFile) {
+  const pid_t pid = Spawn(arguments, outputFile);
+  if (pid < 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+}  // namespace tndpokerlib
