@@ -2,8 +2,8 @@
 
 namespace libvint {
 
-bool CSoundsManagerDirectSound::OpenOutput() {
-  return true;
+std::unique_ptr<platform::ISoundOutput> CSoundsManagerDirectSound::OpenOutput() {
+  return platform::OpenSoundOutput();
 }
 
 }  // namespace libvint

@@ -5,16 +5,16 @@
 namespace libvint {
 
 // The fallback sound manager, standing for DirectSound. Construction makes no
-// device; Initialize opens a null output of the primary buffer's format
-// (44100 Hz, 16-bit stereo) that accepts everything and plays nothing, and
-// starts the update thread.
+// device; Initialize opens the system's sound output in the primary buffer's
+// format (44100 Hz, 16-bit stereo): ALSA's default device, or the null output
+// where none opens, so it is always ready once initialised.
 class CSoundsManagerDirectSound : public CSoundsManagerBase {
  public:
   CSoundsManagerDirectSound() = default;
   ~CSoundsManagerDirectSound() override = default;
 
  protected:
-  bool OpenOutput() override;
+  std::unique_ptr<platform::ISoundOutput> OpenOutput() override;
 };
 
 }  // namespace libvint

@@ -2,8 +2,8 @@
 
 namespace libvint {
 
-bool CSoundsManagerXAudio2::OpenOutput() {
-  return false;
+std::unique_ptr<platform::ISoundOutput> CSoundsManagerXAudio2::OpenOutput() {
+  return nullptr;
 }
 
 }  // namespace libvint
