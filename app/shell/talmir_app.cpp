@@ -3,12 +3,15 @@
 #include <csignal>
 
 #include "foundation/client_log.h"
+#include "libvint/animation/animation_creators.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/engine_windows.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/libvint_logger.h"
 #include "libvint/core/window.h"
+#include "libvint/display/display_objects_creator.h"
 #include "libvint/render/video_driver.h"
+#include "libvint/widgets/widget_creators.h"
 #include "platform/system.h"
 #include "platform/window_system.h"
 
@@ -31,10 +34,18 @@ libvint::IWindow* MainWindow() {
   return windows == nullptr ? nullptr : windows->GetWindowAt(0);
 }
 
+// The types of the subsystems above the display list join its built-in
+// ones; the engine registers them all when it starts.
+void RegisterDisplayObjectTypes() {
+  libvint::CDisplayObjectsCreator::AddBuiltInTypesRegistrar(libvint::RegisterAnimationCreators);
+  libvint::CDisplayObjectsCreator::AddBuiltInTypesRegistrar(libvint::RegisterWidgetCreators);
+}
+
 }  // namespace
 
 CTalmirApp::CTalmirApp(uint64_t closeAfterFrames) : m_closeAfterFrames(closeAfterFrames) {
   SetIconResourceId(kIconResourceId);
+  RegisterDisplayObjectTypes();
 }
 
 CTalmirApp::~CTalmirApp() = default;

@@ -36,7 +36,9 @@ class IJuggler {
   // not advanced again, not even later in a running advance; safe from inside
   // an advance. Nothing when it is not in; an empty pointer is ignored.
   virtual void Remove(const std::shared_ptr<IAnimateable>& animateable) = 0;
-  // Takes out the tweens whose target is the object; null is ignored.
+  // Takes out every tween whose target is the object, also those still
+  // queued, so that none is advanced again; null is ignored. May wait
+  // briefly while a running advance touches the list.
   virtual void RemoveTweensOf(CDisplayObject* target) = 0;
   // Forgets queued adds and removals and takes every animateable out, without
   // telling them. For the window's teardown, after its render thread stopped.

@@ -6,7 +6,9 @@
 
 #include "libvint/animation/animateable.h"
 #include "libvint/animation/delayed_call.h"
+#include "libvint/animation/tween.h"
 #include "libvint/core/ievent_dispatcher.h"
+#include "libvint/display/display_object.h"
 
 namespace libvint {
 
@@ -36,9 +38,8 @@ void CJuggler::Add(const std::shared_ptr<IAnimateable>& animateable) {
 bool CJuggler::Contains(const std::shared_ptr<IAnimateable>& animateable) {
   if (!animateable) return false;
   std::lock_guard<std::recursive_mutex> lock(m_listLock);
-  return std::any_of(m_entries.begin(), m_entries.end(), [&](const SEntry& entry) {
-    return IsSameAnimateable(entry.animateable, animateable);
-  });
+  return std::any_of(m_entries.begin(), m_entries.end(),
+                     [&](const SEntry& entry) { return IsSameAnimateable(entry.animateable, animateable); });
 }
 
 void CJuggler::Remove(const std::shared_ptr<IAnimateable>& animateable) {
@@ -62,9 +63,45 @@ void CJuggler::Remove(const std::shared_ptr<IAnimateable>& animateable) {
   m_pendingRemoves.push_back(animateable);
 }
 
-// Tweens are the only animateables with a target, and no tween type exists
-// yet, so no entry can match.
-void CJuggler::RemoveTweensOf(CDisplayObject*) {}
+void CJuggler::RemoveTweensOf(CDisplayObject* target) {
+  if (!target) return;
+  const IDisplayObject* targetObject = target;
+  const auto isTweenOfTarget = [targetObject](const std::shared_ptr<IAnimateable>& animateable) {
+    const auto* tween = dynamic_cast<const CTween*>(animateable.get());
+    return tween && tween->GetTarget().get() == targetObject;
+  };
+  // Strong references made under a lock are released after it, in case one
+  // is the last.
+  std::vector<std::shared_ptr<IAnimateable>> held;
+  {
+    // Queued ones too, so that a tween added just before never starts.
+    std::lock_guard<std::recursive_mutex> lock(m_addLock);
+    std::erase_if(m_pendingAdds, [&](const std::weak_ptr<IAnimateable>& add) {
+      std::shared_ptr<IAnimateable> animateable = add.lock();
+      if (!animateable || !isTweenOfTarget(animateable)) return false;
+      held.push_back(std::move(animateable));
+      return true;
+    });
+  }
+  std::lock_guard<std::recursive_mutex> lock(m_listLock);
+  for (SEntry& entry : m_entries) {
+    std::shared_ptr<IAnimateable> animateable = entry.animateable.lock();
+    if (!animateable) continue;
+    if (!isTweenOfTarget(animateable)) {
+      held.push_back(std::move(animateable));
+      continue;
+    }
+    // Every matching tween, cleared in place: an advance may be walking the list.
+    if (entry.listener) {
+      if (auto* dispatcher = dynamic_cast<IEventDispatcher*>(animateable.get())) {
+        dispatcher->RemoveEventListener(entry.listener);
+      }
+    }
+    entry.animateable.reset();
+    entry.listener.reset();
+    held.push_back(std::move(animateable));
+  }
+}
 
 void CJuggler::Purge() {
   {
@@ -103,8 +140,7 @@ std::shared_ptr<IAnimateable> CJuggler::DelayCall(TCallback callback, int64_t de
 }
 
 std::shared_ptr<IAnimateable> CJuggler::DelayCallRepeating(TCallback callback, int64_t intervalMs,
-                                                           int32_t repeatCount,
-                                                           const CTndVariant& argument) {
+                                                           int32_t repeatCount, const CTndVariant& argument) {
   if (!callback) return {};
   auto call = std::make_shared<CDelayedCall>(std::move(callback), intervalMs, argument);
   call->SetRepeatCount(repeatCount);
@@ -213,10 +249,9 @@ std::shared_ptr<IAnimateable> CJuggler::KeepEntry(size_t index, size_t& kept, bo
 
 bool CJuggler::IsRemovalPending(const std::shared_ptr<IAnimateable>& animateable) {
   std::lock_guard<std::recursive_mutex> lock(m_removeLock);
-  return std::any_of(m_pendingRemoves.begin(), m_pendingRemoves.end(),
-                     [&](const std::weak_ptr<IAnimateable>& removal) {
-                       return IsSameAnimateable(removal, animateable);
-                     });
+  return std::any_of(
+      m_pendingRemoves.begin(), m_pendingRemoves.end(),
+      [&](const std::weak_ptr<IAnimateable>& removal) { return IsSameAnimateable(removal, animateable); });
 }
 
 void CJuggler::CompactAfterWalk(size_t walked, size_t kept) {

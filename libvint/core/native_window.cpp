@@ -457,6 +457,7 @@ bool CWindow::OnResized(const SSize& outer) {
   }
   SSize data = client;
   DispatchEventWith("resize", false, &data);
+  NotifyStagesResized(client);
   PostClientSize(client);
   return true;
 }

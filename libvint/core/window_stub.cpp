@@ -315,14 +315,31 @@ void CWindowStub::StartMessageThread() { m_messages.StartMessageThread(); }
 void CWindowStub::ShowFrameStats(const TTndString<char>& /*text*/) {}
 
 void CWindowStub::SortStagesIfNeeded() {
-  if (!m_stagesChanged) return;
-  CWriteGuard lock(m_windowLock);
-  // Stable, so stages of equal keys keep their list order.
-  std::stable_sort(m_stages.begin(), m_stages.end(), [](const auto& a, const auto& b) {
+  const auto sortsBefore = [](const auto& a, const auto& b) {
     if (a->GetZOrder() != b->GetZOrder()) return a->GetZOrder() < b->GetZOrder();
     return a->GetInsertionIndex() < b->GetInsertionIndex();
-  });
+  };
+  if (!m_stagesChanged) {
+    // A stage's order can change after it was added (IStage::SetOrder).
+    CReadGuard lock(m_windowLock);
+    if (std::is_sorted(m_stages.begin(), m_stages.end(), sortsBefore)) return;
+  }
+  CWriteGuard lock(m_windowLock);
+  // Stable, so stages of equal keys keep their list order.
+  std::stable_sort(m_stages.begin(), m_stages.end(), sortsBefore);
   m_stagesChanged = false;
+}
+
+void CWindowStub::NotifyStagesResized(const SSize& client) {
+  std::vector<std::shared_ptr<CStage>> stages;
+  {
+    CReadGuard lock(m_windowLock);
+    stages = m_stages;
+  }
+  for (const std::shared_ptr<CStage>& stage : stages) {
+    window_stub_internal::CObjectLock stageLock(*stage);
+    stage->OnWindowResized(client.width, client.height);
+  }
 }
 
 bool CWindowStub::OnMoved(int32_t x, int32_t y) { return OnMoved(SPoint{x, y}); }

@@ -246,7 +246,7 @@ class CWindowStub : public IWindow, public CEventDispatcher {
   virtual bool DispatchInputMessage(const CTndVariant& record);
 
   // Render thread, every drawn frame: sorts the stages by z order, then by
-  // insertion index, when the list changed.
+  // insertion index, when the list or an order changed.
   virtual void SortStagesIfNeeded();
   // Tells the render thread to stop; does not wait. Any thread.
   virtual void StopRenderThread();
@@ -266,6 +266,9 @@ class CWindowStub : public IWindow, public CEventDispatcher {
   void SetVisibleFlag(bool visible) { m_visible = visible; }
   void SetViewportRect(const SRect& viewport);
   SRect GetViewportRect();
+  // Tells every stage the new client size ("resize" on each, then a layout
+  // pass), each under its own lock, after the window's stage-list lock.
+  void NotifyStagesResized(const SSize& client);
 
  private:
   // A handler of CDisplayObject for one input-event record.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "foundation/numeric_cast.h"
+#include "libvint/display/query_kind.h"
 #include "libvint/display/stage.h"
 
 namespace libvint {
@@ -17,52 +17,120 @@ std::atomic<int64_t> g_nextInsertionIndex = 0;
 
 int64_t NextInsertionIndex() { return g_nextInsertionIndex.fetch_add(1) + 1; }
 
-int32_t FloorToInt(double value) { return TndClampToInteger<int32_t>(std::floor(value)); }
-int32_t CeilToInt(double value) { return TndClampToInteger<int32_t>(std::ceil(value)); }
+bool SortsBefore(const std::shared_ptr<CDisplayObject>& a,
+                 const std::shared_ptr<CDisplayObject>& b) {
+  if (a->GetZOrder() != b->GetZOrder()) return a->GetZOrder() < b->GetZOrder();
+  return a->GetInsertionIndex() < b->GetInsertionIndex();
+}
+
+// The list position of an index counted from the end when negative; -1 when
+// out of range.
+int64_t ListPosition(int32_t index, size_t count) {
+  const int64_t size = static_cast<int64_t>(count);
+  const int64_t position = index < 0 ? size + index : index;
+  return position < 0 || position >= size ? -1 : position;
+}
 
 }  // namespace
 
-CDisplayObject::CDisplayObject() : m_insertionIndex(NextInsertionIndex()) {}
+CDisplayObject::CDisplayObject()
+    : m_insertionIndex(NextInsertionIndex()), m_layoutParams(std::make_unique<CLayoutParams>()) {}
 
 CDisplayObject::~CDisplayObject() {
   for (const std::shared_ptr<CDisplayObject>& child : m_children) DetachChild(*child);
 }
 
+void CDisplayObject::SetName(const TTndString<char>& name) {
+  if (name == m_name) return;
+  CStage* const stage = m_stage.load();
+  if (stage && !IsStageRoot()) stage->UnregisterName(this, m_name);
+  m_name = name;
+  if (stage && !IsStageRoot()) stage->RegisterName(this, m_name);
+}
+
 IStage* CDisplayObject::GetStage() const { return m_stage.load(); }
+
+void CDisplayObject::SetStage(CStage* stage) {
+  CStage* const previous = m_stage.load();
+  if (previous != stage) {
+    if (previous) previous->UnregisterName(this, m_name);
+    m_stage = stage;
+    if (stage) stage->RegisterName(this, m_name);
+    if (stage && m_timerIntervalMs > 0) RegisterAsTimerObject();
+  }
+  for (const std::shared_ptr<CDisplayObject>& child : m_children) child->SetStage(stage);
+}
 
 std::shared_ptr<IDisplayObject> CDisplayObject::GetSharedPtr() const {
   return std::const_pointer_cast<CDisplayObject>(weak_from_this().lock());
 }
 
-void CDisplayObject::SetStage(CStage* stage) {
-  m_stage = stage;
-  for (const std::shared_ptr<CDisplayObject>& child : m_children) child->SetStage(stage);
+void* CDisplayObject::QueryKind(int32_t kind) {
+  if (kind == kQueryKindDisplayObject || kind == kQueryKindQuad) return this;
+  return nullptr;
 }
 
 int32_t CDisplayObject::GetNumChildren() const { return static_cast<int32_t>(m_children.size()); }
 
 std::shared_ptr<IDisplayObject> CDisplayObject::GetChildAt(int32_t index) const {
-  const int64_t count = static_cast<int64_t>(m_children.size());
-  const int64_t position = index < 0 ? count + index : index;
-  if (position < 0 || position >= count) return {};
+  const int64_t position = ListPosition(index, m_children.size());
+  if (position < 0) return {};
   return m_children[static_cast<size_t>(position)];
 }
 
-void CDisplayObject::AddChild(const std::shared_ptr<CDisplayObject>& child) {
+void CDisplayObject::AddChild(const std::shared_ptr<CDisplayObject>& child, bool requestLayout) {
   if (!child || IsSelfOrAncestor(child.get())) return;
   // The caller's pointer may be the old parent's own entry.
   const std::shared_ptr<CDisplayObject> added = child;
   added->RemoveFromParent();
-  m_children.push_back(added);
-  added->m_parent = this;
   added->m_insertionIndex = NextInsertionIndex();
-  added->SetStage(m_stage.load());
+  // The newest insertion sorts last among its z order: the list stays sorted
+  // unless a later child has a higher z order.
+  if (!m_children.empty() && m_children.back()->m_zOrder > added->m_zOrder) {
+    m_childrenUnsorted = true;
+  }
+  InsertChild(added, m_children.size(), requestLayout);
+}
+
+void CDisplayObject::AddChildAt(const std::shared_ptr<CDisplayObject>& child, int32_t index,
+                                bool requestLayout) {
+  if (!child || IsSelfOrAncestor(child.get())) return;
+  const std::shared_ptr<CDisplayObject> added = child;
+  added->RemoveFromParent();
+  SortChildrenIfDirty();
+  if (index < 0 || static_cast<size_t>(index) >= m_children.size()) {
+    AddChild(added, requestLayout);
+    return;
+  }
+  InsertChild(added, static_cast<size_t>(index), requestLayout);
+  // The insertion order must follow the list, or the next sort would undo the place.
+  RenumberChildren();
+  m_childrenUnsorted = true;
+}
+
+void CDisplayObject::AddChildSorted(const std::shared_ptr<CDisplayObject>& child, int32_t zOrder,
+                                    bool requestLayout) {
+  if (!child || IsSelfOrAncestor(child.get())) return;
+  const std::shared_ptr<CDisplayObject> added = child;
+  added->RemoveFromParent();
+  added->m_zOrder = zOrder;
+  added->m_insertionIndex = NextInsertionIndex();
+  SortChildrenIfDirty();
+  const auto place = std::upper_bound(m_children.begin(), m_children.end(), added, SortsBefore);
+  InsertChild(added, static_cast<size_t>(place - m_children.begin()), requestLayout);
+}
+
+bool CDisplayObject::RemoveChild(const CDisplayObject* child) {
+  if (!child || child->m_parent != this) return false;
+  const auto found = std::find_if(m_children.begin(), m_children.end(),
+                                  [child](const auto& entry) { return entry.get() == child; });
+  if (found == m_children.end()) return false;
+  return RemoveChildAt(static_cast<int32_t>(found - m_children.begin())) != nullptr;
 }
 
 std::shared_ptr<CDisplayObject> CDisplayObject::RemoveChildAt(int32_t index) {
-  const int64_t count = static_cast<int64_t>(m_children.size());
-  const int64_t position = index < 0 ? count + index : index;
-  if (position < 0 || position >= count) return {};
+  const int64_t position = ListPosition(index, m_children.size());
+  if (position < 0) return {};
   const auto entry = m_children.begin() + static_cast<std::ptrdiff_t>(position);
   std::shared_ptr<CDisplayObject> removed = std::move(*entry);
   m_children.erase(entry);
@@ -70,113 +138,183 @@ std::shared_ptr<CDisplayObject> CDisplayObject::RemoveChildAt(int32_t index) {
   return removed;
 }
 
+void CDisplayObject::RemoveChildren(int32_t from, int32_t to, bool dispose) {
+  const int64_t first = ListPosition(from, m_children.size());
+  const int64_t last = ListPosition(to, m_children.size());
+  if (first < 0 || last < first) return;
+  std::vector<std::shared_ptr<CDisplayObject>> removed(
+      m_children.begin() + static_cast<std::ptrdiff_t>(first),
+      m_children.begin() + static_cast<std::ptrdiff_t>(last + 1));
+  m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(first),
+                   m_children.begin() + static_cast<std::ptrdiff_t>(last + 1));
+  for (const std::shared_ptr<CDisplayObject>& child : removed) {
+    DetachChild(*child);
+    if (dispose) child->RemoveChildren(0, -1, true);
+  }
+}
+
 void CDisplayObject::RemoveFromParent() {
   if (!m_parent) return;
-  const auto& siblings = m_parent->m_children;
-  const auto found = std::find_if(siblings.begin(), siblings.end(),
-                                  [this](const auto& sibling) { return sibling.get() == this; });
-  if (found == siblings.end()) return;
   // Keeps this object alive until the removal has finished with it.
-  const std::shared_ptr<CDisplayObject> removed =
-      m_parent->RemoveChildAt(static_cast<int32_t>(found - siblings.begin()));
+  const std::shared_ptr<CDisplayObject> self = weak_from_this().lock();
+  if (!m_parent->RemoveChild(this)) m_parent = nullptr;
 }
 
-void CDisplayObject::SetPosition(int32_t x, int32_t y) {
-  m_x = x;
-  m_y = y;
-}
-
-void CDisplayObject::SetSize(int32_t width, int32_t height) {
-  m_width = width;
-  m_height = height;
-}
-
-void CDisplayObject::SetAlpha(float alpha) {
-  m_alpha = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
-}
-
-void CDisplayObject::GetBounds(const IDisplayObject* targetSpace, SRect& bounds) const {
-  const double cornersX[4] = {0.0, static_cast<double>(m_width), 0.0, static_cast<double>(m_width)};
-  const double cornersY[4] = {0.0, 0.0, static_cast<double>(m_height),
-                              static_cast<double>(m_height)};
-  const auto* target = dynamic_cast<const CDisplayObject*>(targetSpace);
-  double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-  for (int corner = 0; corner < 4; ++corner) {
-    double x = cornersX[corner];
-    double y = cornersY[corner];
-    LocalToStage(x, y);
-    if (target && !target->StageToLocal(x, y)) {
-      bounds = SRect{};
-      return;
-    }
-    minX = std::min(minX, x);
-    minY = std::min(minY, y);
-    maxX = std::max(maxX, x);
-    maxY = std::max(maxY, y);
+bool CDisplayObject::ReplaceChild(const CDisplayObject* oldChild,
+                                  const std::shared_ptr<CDisplayObject>& newChild,
+                                  bool requestLayout) {
+  if (!oldChild || oldChild->m_parent != this || !newChild || newChild.get() == oldChild) {
+    return false;
   }
-  bounds = SRect{FloorToInt(minX), FloorToInt(minY), CeilToInt(maxX), CeilToInt(maxY)};
+  if (IsSelfOrAncestor(newChild.get())) return false;
+  const std::shared_ptr<CDisplayObject> added = newChild;
+  added->RemoveFromParent();
+  const auto found =
+      std::find_if(m_children.begin(), m_children.end(),
+                   [oldChild](const auto& entry) { return entry.get() == oldChild; });
+  if (found == m_children.end()) return false;
+  const size_t position = static_cast<size_t>(found - m_children.begin());
+  added->m_zOrder = oldChild->m_zOrder;
+  added->m_insertionIndex = oldChild->m_insertionIndex;
+  const std::shared_ptr<CDisplayObject> removed = RemoveChildAt(static_cast<int32_t>(position));
+  InsertChild(added, position, requestLayout);
+  return true;
 }
 
-bool CDisplayObject::IsInsideHotZone(const SPoint& stagePoint) const {
-  if (!m_hasHotZone) return true;
-  double x = stagePoint.x;
-  double y = stagePoint.y;
-  if (!StageToLocal(x, y)) return false;
-  return x >= m_hotZone.left && x <= m_hotZone.right && y >= m_hotZone.top && y <= m_hotZone.bottom;
+void CDisplayObject::SwapChildrenShared(const std::shared_ptr<CDisplayObject>& a,
+                                        const std::shared_ptr<CDisplayObject>& b) {
+  if (!a || !b || a->m_parent != this || b->m_parent != this) return;
+  std::swap(a->m_zOrder, b->m_zOrder);
+  std::swap(a->m_insertionIndex, b->m_insertionIndex);
+  m_childrenUnsorted = true;
 }
 
-void CDisplayObject::SetHotZone(const SRect& localZone) {
-  m_hotZone = localZone;
-  m_hasHotZone = true;
+void CDisplayObject::SortChildrenIfDirty() {
+  if (!m_childrenUnsorted) return;
+  std::stable_sort(m_children.begin(), m_children.end(), SortsBefore);
+  m_childrenUnsorted = false;
 }
 
-void CDisplayObject::Lock() { TreeMutex().lock(); }
-
-void CDisplayObject::Unlock() { TreeMutex().unlock(); }
-
-void CDisplayObject::RequestLayout() {
-  m_layoutRequested = true;
-  if (m_parent && !m_parent->m_layoutRequested) m_parent->RequestLayout();
+void CDisplayObject::OffsetChildrenX(int32_t dx) {
+  for (const std::shared_ptr<CDisplayObject>& child : m_children) child->SetX(child->m_x + dx);
 }
 
-void CDisplayObject::AdvanceTime(int64_t elapsedMs) {
-  // By index with a strong reference: a step may remove children.
-  for (size_t index = 0; index < m_children.size(); ++index) {
-    const std::shared_ptr<CDisplayObject> child = m_children[index];
-    child->AdvanceTime(elapsedMs);
+void CDisplayObject::OffsetChildrenY(int32_t dy) {
+  for (const std::shared_ptr<CDisplayObject>& child : m_children) child->SetY(child->m_y + dy);
+}
+
+void CDisplayObject::SetZOrder(int32_t zOrder) {
+  if (zOrder == m_zOrder) return;
+  m_zOrder = zOrder;
+  MarkParentForSorting();
+}
+
+void CDisplayObject::SetVisible(bool visible) {
+  if (visible == m_visible) return;
+  m_visible = visible;
+  if (!visible) {
+    if (m_focused) SetFocused(false);
+    HideTooltip();
   }
+  Invalidate(true);
+  RequestLayout();
+}
+
+void CDisplayObject::SetEnabled(bool enabled) {
+  if (enabled == m_enabled) return;
+  m_enabled = enabled;
+  Invalidate(true);
+}
+
+void CDisplayObject::SetFocused(bool focused) {
+  m_focused = focused;
+  Invalidate(true);
+}
+
+void CDisplayObject::SetSelected(bool selected) {
+  if (selected == m_selected) return;
+  m_selected = selected;
+  Invalidate(true);
+}
+
+void CDisplayObject::SetActivated(bool activated) {
+  if (activated == m_activated) return;
+  m_activated = activated;
+  Invalidate(true);
 }
 
 bool CDisplayObject::IsRenderable() const {
   return m_visible && m_alpha != 0.0f && m_scaleX != 0.0f && m_scaleY != 0.0f;
 }
 
+void CDisplayObject::SetAlpha(float alpha) {
+  m_alpha = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
+}
+
+void CDisplayObject::SetColor(uint32_t argb) {
+  if (argb == m_color) return;
+  m_color = argb;
+  Invalidate(true);
+}
+
+void CDisplayObject::SetClipRect(const SRect& clipRect) {
+  m_clipRect = clipRect;
+  m_hasClipRect = true;
+  Invalidate(true);
+}
+
+void CDisplayObject::ClearClipRect() {
+  m_hasClipRect = false;
+  Invalidate(true);
+}
+
+void CDisplayObject::SetClipToOwnArea(bool clip) {
+  if (clip == m_clipToOwnArea) return;
+  m_clipToOwnArea = clip;
+  Invalidate(true);
+}
+
+void CDisplayObject::SetClipRectArea(const SRectF& insets) {
+  if (insets == m_clipRectArea) return;
+  m_clipRectArea = insets;
+  Invalidate(true);
+}
+
+void CDisplayObject::Invalidate(bool redraw) {
+  if (!redraw) return;
+  // Stops at the first object already marked: everything above it is too.
+  for (CDisplayObject* node = this; node && !node->m_invalidated; node = node->m_parent) {
+    node->m_invalidated = true;
+  }
+  if (CStage* stage = m_stage.load()) stage->m_invalidated = true;
+}
+
+void CDisplayObject::Lock() { TreeMutex().lock(); }
+
+void CDisplayObject::Unlock() { TreeMutex().unlock(); }
+
+void CDisplayObject::AdvanceTime(int64_t elapsedMs) {
+  AdvanceTimer();
+  AdvanceTooltip(elapsedMs);
+  const CStage* const stage = m_stage.load();
+  const int64_t frame = stage ? stage->GetFrameNumber() : -1;
+  // By index with a strong reference: a step may remove children.
+  for (size_t index = 0; index < m_children.size(); ++index) {
+    const std::shared_ptr<CDisplayObject> child = m_children[index];
+    child->m_advancedFrame = frame;
+    child->AdvanceTime(elapsedMs);
+  }
+}
+
 void CDisplayObject::Render(CRenderSupport* renderSupport, float parentAlpha) {
   const float alpha = parentAlpha * m_alpha;
+  SortChildrenIfDirty();
   for (size_t index = 0; index < m_children.size(); ++index) {
     const std::shared_ptr<CDisplayObject> child = m_children[index];
     if (child->IsRenderable()) child->Render(renderSupport, alpha);
   }
+  RenderAfterChildren(renderSupport, alpha);
 }
-
-bool CDisplayObject::OnTouchBegin(const CTndVariant&) { return IsPointerTarget(); }
-bool CDisplayObject::OnDoubleClick(const CTndVariant&) { return IsPointerTarget(); }
-bool CDisplayObject::OnTouchEnd(const CTndVariant&) { return IsPointerTarget(); }
-bool CDisplayObject::OnMiddleDown(const CTndVariant&) { return IsPointerTarget(); }
-bool CDisplayObject::OnMiddleDoubleClick(const CTndVariant&) { return IsPointerTarget(); }
-bool CDisplayObject::OnMiddleUp(const CTndVariant&) { return IsPointerTarget(); }
-bool CDisplayObject::OnRightDown(const CTndVariant&) { return IsPointerTarget(); }
-bool CDisplayObject::OnRightDoubleClick(const CTndVariant&) { return IsPointerTarget(); }
-bool CDisplayObject::OnRightUp(const CTndVariant&) { return IsPointerTarget(); }
-bool CDisplayObject::OnMouseEnter(const CTndVariant&) { return true; }
-bool CDisplayObject::OnTouchMove(const CTndVariant&) { return IsPointerTarget(); }
-bool CDisplayObject::OnMouseLeave(const CTndVariant&) { return true; }
-bool CDisplayObject::OnMouseWheel(const CTndVariant&) { return true; }
-bool CDisplayObject::OnKeyDown(const CTndVariant&) { return false; }
-bool CDisplayObject::OnKeyUp(const CTndVariant&) { return false; }
-bool CDisplayObject::OnChar(const CTndVariant&) { return false; }
-
-bool CDisplayObject::IsPointerTarget() const { return m_enabled && m_touchable && m_visible; }
 
 bool CDisplayObject::IsSelfOrAncestor(const CDisplayObject* object) const {
   for (const CDisplayObject* node = this; node; node = node->m_parent) {
@@ -185,9 +323,28 @@ bool CDisplayObject::IsSelfOrAncestor(const CDisplayObject* object) const {
   return false;
 }
 
+void CDisplayObject::InsertChild(const std::shared_ptr<CDisplayObject>& child, size_t position,
+                                 bool requestLayout) {
+  m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(position), child);
+  child->m_parent = this;
+  child->SetStage(m_stage.load());
+  child->OnAddedToParent();
+  if (requestLayout) RequestLayout();
+}
+
 void CDisplayObject::DetachChild(CDisplayObject& child) {
   child.m_parent = nullptr;
   child.SetStage(nullptr);
+}
+
+void CDisplayObject::RenumberChildren() {
+  for (const std::shared_ptr<CDisplayObject>& child : m_children) {
+    child->m_insertionIndex = NextInsertionIndex();
+  }
+}
+
+void CDisplayObject::MarkParentForSorting() {
+  if (m_parent) m_parent->m_childrenUnsorted = true;
 }
 
 std::recursive_mutex& CDisplayObject::TreeMutex() const {
@@ -197,26 +354,6 @@ std::recursive_mutex& CDisplayObject::TreeMutex() const {
 
 bool CDisplayObject::IsStageRoot() const {
   return static_cast<const CDisplayObject*>(m_stage.load()) == this;
-}
-
-void CDisplayObject::LocalToStage(double& x, double& y) const {
-  for (const CDisplayObject* node = this; node && !node->IsStageRoot(); node = node->m_parent) {
-    x = node->m_x + x * node->m_scaleX;
-    y = node->m_y + y * node->m_scaleY;
-  }
-}
-
-bool CDisplayObject::StageToLocal(double& x, double& y) const {
-  std::vector<const CDisplayObject*> chain;
-  for (const CDisplayObject* node = this; node && !node->IsStageRoot(); node = node->m_parent) {
-    chain.push_back(node);
-  }
-  for (auto node = chain.rbegin(); node != chain.rend(); ++node) {
-    if ((*node)->m_scaleX == 0.0f || (*node)->m_scaleY == 0.0f) return false;
-    x = (x - (*node)->m_x) / (*node)->m_scaleX;
-    y = (y - (*node)->m_y) / (*node)->m_scaleY;
-  }
-  return true;
 }
 
 }  // namespace libvint

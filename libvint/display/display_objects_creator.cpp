@@ -1,14 +1,64 @@
 #include "libvint/display/display_objects_creator.h"
 
+#include <algorithm>
+#include <exception>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "libvint/display/display_object.h"
+#include "libvint/display/frame_layout.h"
+#include "libvint/display/internal/display_log.h"
 
 namespace libvint {
 
+namespace {
+
+// Deeper records are refused, so that a malformed definition cannot exhaust the stack.
+constexpr int32_t kMaxDepth = 256;
+
+std::mutex g_registrarsMutex;
+
+std::vector<CDisplayObjectsCreator::TRegistrar>& Registrars() {
+  static std::vector<CDisplayObjectsCreator::TRegistrar> registrars;
+  return registrars;
+}
+
+std::shared_ptr<CDisplayObject> CreateGroup(const CTndVariant& record) {
+  auto group = std::make_shared<CDisplayObject>();
+  group->LoadDefinition(record);
+  return group;
+}
+
+const CTndVariant* ChildrenOf(const CTndVariant& records) {
+  if (records.GetType() == CTndVariant::TYPE_VECTOR) return &records;
+  CTndVariant* children = nullptr;
+  if (records.GetType() != CTndVariant::TYPE_MAP || !records.TryGet("children", &children)) {
+    return nullptr;
+  }
+  return children->GetType() == CTndVariant::TYPE_VECTOR ? children : nullptr;
+}
+
+}  // namespace
+
+void CDisplayObjectsCreator::AddBuiltInTypesRegistrar(TRegistrar registrar) {
+  if (!registrar) return;
+  std::lock_guard<std::mutex> lock(g_registrarsMutex);
+  std::vector<TRegistrar>& registrars = Registrars();
+  if (std::find(registrars.begin(), registrars.end(), registrar) == registrars.end()) {
+    registrars.push_back(registrar);
+  }
+}
+
 void CDisplayObjectsCreator::RegisterBuiltInTypes() {
-  RegisterCreator("group", [](const CTndVariant&) { return std::make_shared<CDisplayObject>(); });
+  RegisterCreator("group", CreateGroup);
+  RegisterCreator("framelayout", CFrameLayout::CreateFromDefinition);
+  std::vector<TRegistrar> registrars;
+  {
+    std::lock_guard<std::mutex> lock(g_registrarsMutex);
+    registrars = Registrars();
+  }
+  for (const TRegistrar registrar : registrars) registrar(*this);
 }
 
 bool CDisplayObjectsCreator::RegisterCreator(const TTndString<char>& type, TCreator creator) {
@@ -23,27 +73,71 @@ bool CDisplayObjectsCreator::HasCreator(const TTndString<char>& type) const {
   return m_creators.count(type) != 0;
 }
 
+std::shared_ptr<CDisplayObject> CDisplayObjectsCreator::CreateObject(const CTndVariant& record) {
+  return Create(record, 0);
+}
+
 std::shared_ptr<CDisplayObject> CDisplayObjectsCreator::CreateFromDefinition(
     const CTndVariant& record) {
-  CTndVariant* type = nullptr;
-  if (!record.TryGet("type", &type)) return {};
-  const TCreator creator = FindCreator(type->GetStringRef());
-  if (!creator) return {};
-  std::shared_ptr<CDisplayObject> object = creator(record);
-  if (!object) return {};
-  CTndVariant* children = nullptr;
-  if (record.TryGet("children", &children)) CreateChildren(object.get(), *children);
+  std::shared_ptr<CDisplayObject> object = Create(record, 0);
+  if (object && ChildrenOf(record) && record.GetType() == CTndVariant::TYPE_MAP) {
+    CreateChildrenAt(object.get(), record, 1);
+  }
   return object;
 }
 
-void CDisplayObjectsCreator::CreateChildren(CDisplayObject* parent, const CTndVariant& records) {
-  if (!parent || records.GetType() != CTndVariant::TYPE_VECTOR) return;
-  for (const TndVariantPtr& record : records.GetVector()) {
-    if (!record) continue;
-    if (std::shared_ptr<CDisplayObject> child = CreateFromDefinition(*record)) {
-      parent->AddChild(child);
-    }
+bool CDisplayObjectsCreator::CreateChildren(CDisplayObject* parent, const CTndVariant& records) {
+  return CreateChildrenAt(parent, records, 1);
+}
+
+std::shared_ptr<CDisplayObject> CDisplayObjectsCreator::Create(const CTndVariant& record,
+                                                               int32_t depth) {
+  if (depth > kMaxDepth) {
+    display_internal::Log(
+        "[CDisplayObjectsCreator::CreateFromDefinition] Skipped a record nested too deep");
+    return {};
   }
+  CTndVariant* type = nullptr;
+  if (record.GetType() != CTndVariant::TYPE_MAP || !record.TryGet("type", &type) ||
+      type->GetType() != CTndVariant::TYPE_STRING) {
+    display_internal::Log(
+        "[CDisplayObjectsCreator::CreateFromDefinition] Skipped a record without a type name");
+    return {};
+  }
+  const TCreator creator = FindCreator(type->GetStringRef());
+  if (!creator) {
+    display_internal::Log(TTndString<char>::Format(
+        "[CDisplayObjectsCreator::CreateFromDefinition] Unknown display object type '%s'",
+        type->GetStringRef().c_str()));
+    return {};
+  }
+  try {
+    return creator(record);
+  } catch (const std::exception& error) {
+    display_internal::Log(TTndString<char>::Format(
+        "[CDisplayObjectsCreator::CreateFromDefinition] Creating '%s' failed: %s",
+        type->GetStringRef().c_str(), error.what()));
+    return {};
+  }
+}
+
+bool CDisplayObjectsCreator::CreateChildrenAt(CDisplayObject* parent, const CTndVariant& records,
+                                              int32_t depth) {
+  const CTndVariant* const children = ChildrenOf(records);
+  if (!parent || !children) return false;
+  bool complete = true;
+  for (const TndVariantPtr& record : children->GetVector()) {
+    std::shared_ptr<CDisplayObject> child = record ? Create(*record, depth) : nullptr;
+    if (!child) {
+      complete = false;
+      continue;
+    }
+    if (ChildrenOf(*record) && record->GetType() == CTndVariant::TYPE_MAP) {
+      complete = CreateChildrenAt(child.get(), *record, depth + 1) && complete;
+    }
+    parent->AddChild(child);
+  }
+  return complete;
 }
 
 CDisplayObjectsCreator::TCreator CDisplayObjectsCreator::FindCreator(

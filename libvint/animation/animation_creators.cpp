@@ -1,0 +1,12 @@
+#include "libvint/animation/animation_creators.h"
+
+#include "libvint/animation/frame_animation.h"
+#include "libvint/display/display_objects_creator.h"
+
+namespace libvint {
+
+void RegisterAnimationCreators(CDisplayObjectsCreator& creator) {
+  creator.RegisterCreator("animation", &CFrameAnimation::CreateFromDefinition);
+}
+
+}  // namespace libvint

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/variant.h"
+#include "libvint/animation/ianimation.h"
+#include "libvint/display/frame_layout.h"
+
+namespace libvint {
+
+// A frame layout whose children are the frames of an animation: one child is
+// visible at a time, each for its own delay. It can repeat, play forward and
+// back (ping-pong), stop at a chosen frame, and be driven by a tween through
+// its property "frame". Made by definition files as "animation":
+//   {"type": "animation", "delays": [100, 200], "repeat": 0, "play": true, "children": [...]}
+// It registers itself as a timer object of its stage, which steps it every
+// frame on the render thread with the stage locked; the step reads the
+// monotonic clock itself, so frames follow each other without drift.
+class CFrameAnimation : public CFrameLayout, public IAnimation {
+ public:
+  static std::shared_ptr<CFrameAnimation> Create();
+  // The creator of "animation".
+  static std::shared_ptr<CDisplayObject> CreateFromDefinition(const CTndVariant& record);
+
+  CFrameAnimation();
+
+  // The frame layout's keys, then "delays" (taken only when "children" has
+  // as many entries), "repeat", "reverse" and, last, "play".
+  void LoadDefinition(const CTndVariant& record) override;
+  // "frame" is the current frame; other names are the frame layout's.
+  bool GetProperty(const TTndString<char>& name, CTndVariant& value) const override;
+  bool SetProperty(const TTndString<char>& name, const CTndVariant& value) override;
+  void* QueryKind(int32_t kind) override;
+  void OnAddedToParent() override;
+  void SetStage(CStage* stage) override;
+  // Shows the frame that is due now; stops at the stop frame or when the
+  // passes are used up. The elapsed time is not used.
+  void AdvanceTime(int64_t elapsedMs) override;
+
+  // Stops; when it was playing on a stage, posts the completion message and
+  // dispatches "animation_stop".
+  void Stop();
+  // The sum of the first n delays.
+  int64_t GetFrameStartTime(int32_t frame) const;
+
+  int32_t GetFrameCount() override;
+  int32_t GetCurrentFrame() override;
+  int64_t GetDuration() override;
+  // Shows only child n (none when out of range); the timing is not touched.
+  int32_t SetCurrentFrame(int32_t frame) override;
+  int32_t GetStopFrame() override { return m_stopFrame; }
+  int32_t SetStopFrame(int32_t frame) override;
+  bool IsPlaying() override { return m_playing; }
+  bool SetPlaying(bool playing) override;
+  // Stored and reported; frames keep their delays.
+  float GetSpeed() override { return m_speed; }
+  void SetSpeed(float speed) override { m_speed = speed; }
+  int32_t GetRepeatCount() override { return m_repeatCount; }
+  void SetRepeatCount(int32_t repeatCount) override;
+  bool IsReverse() override { return m_reverse; }
+  void SetReverse(bool reverse) override;
+
+ private:
+  static int64_t NowMs();
+  // The first visible child; -1 when none is.
+  int32_t FirstVisibleFrame() const;
+  // The delay of a frame: 0 for a frame without one, never negative.
+  int64_t DelayOf(int32_t frame) const;
+  void RegisterAsTimer();
+
+  int64_t m_frameStartTime = 0;
+  int32_t m_repeatCount = 1;
+  int32_t m_remainingPasses = 1;
+  bool m_playing = false;
+  int32_t m_stopFrame = -1;
+  float m_speed = 1.0f;
+  std::vector<int64_t> m_delays;
+  bool m_reverse = false;
+  // True while a ping-pong pass runs back.
+  bool m_backwards = false;
+};
+
+}  // namespace libvint

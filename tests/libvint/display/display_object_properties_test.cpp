@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "foundation/defparser/definition_parser2.h"
+#include "libvint/display/display_object.h"
+#include "libvint/display/layout_params.h"
+
+namespace {
+
+using libvint::CDisplayObject;
+using libvint::CLayoutParams;
+
+CTndVariant Definition(const char* text) {
+  CTndVariant record;
+  tnddefparser::CTndDefinitionParser2 parser(text, static_cast<int>(std::strlen(text)));
+  parser.ParseVariant(record);
+  return record;
+}
+
+CTndVariant Float(float value) {
+  CTndVariant variant;
+  variant.SetFloat(value);
+  return variant;
+}
+
+TEST(CDisplayObjectPropertyTest, SettersConvertToThePropertyTypeAndGettersReadBack) {
+  const struct {
+    const char* name;
+    CTndVariant written;
+    CTndVariant read;
+  } cases[] = {
+      {"x", Float(12.9f), CTndVariant(12)},
+      {"Y", CTndVariant("-7"), CTndVariant(-7)},
+      {"width", CTndVariant(30), CTndVariant(30)},
+      {"HEIGHT", Float(NAN), CTndVariant(0)},
+      {"alpha", CTndVariant(2), Float(1.0f)},
+      {"rotation", CTndVariant(45), Float(45.0f)},
+      {"scale", Float(0.5f), Float(0.5f)},
+      {"scaleY", Float(3.0f), Float(3.0f)},
+      {"visible", CTndVariant("false"), CTndVariant(false)},
+      {"zorder", CTndVariant(4), CTndVariant(4)},
+      {"clipAreaRight", Float(0.25f), Float(0.25f)},
+      {"colorRed", Float(127.6f), Float(128.0f)},
+      {"colorblue", CTndVariant(-20), Float(0.0f)},
+      {"layout_marginTop", CTndVariant(9), CTndVariant(9)},
+      {"layout_margintop", CTndVariant(11), CTndVariant(11)},
+      {"layout_weight", Float(2.5f), Float(2.5f)},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    CDisplayObject object;
+    EXPECT_TRUE(object.SetProperty(entry.name, entry.written));
+    CTndVariant value;
+    EXPECT_TRUE(object.GetProperty(entry.name, value));
+    EXPECT_TRUE(value.Equals(entry.read)) << value.ToString();
+    EXPECT_EQ(value.GetType(), entry.read.GetType());
+  }
+}
+
+TEST(CDisplayObjectPropertyTest, ColourComponentsChangeOnlyTheirByte) {
+  CDisplayObject object;
+  object.SetColor(0x80102030u);
+  object.SetProperty("colorGreen", CTndVariant(255));
+  EXPECT_EQ(object.GetColor(), 0x8010FF30u);
+  CTndVariant color;
+  object.GetProperty("color", color);
+  EXPECT_EQ(color.ToInt64(), 0x8010FF30);
+}
+
+TEST(CDisplayObjectPropertyTest, UnknownNamesChangeAndAnswerNothing) {
+  CDisplayObject object;
+  CTndVariant value("untouched");
+  EXPECT_FALSE(object.GetProperty("frame", value));
+  EXPECT_FALSE(object.HasProperty("", value));
+  EXPECT_EQ(value.GetStringRef(), "untouched");
+  EXPECT_FALSE(object.SetProperty("opacity", CTndVariant(0)));
+  EXPECT_EQ(object.GetAlpha(), 1.0f);
+}
+
+TEST(CDisplayObjectPropertyTest, ALayoutPropertyRequestsALayoutOnlyWhenItChanges) {
+  auto parent = std::make_shared<CDisplayObject>();
+  auto child = std::make_shared<CDisplayObject>();
+  parent->AddChild(child);
+  child->SetProperty("layout_marginLeft", CTndVariant(0));
+  EXPECT_FALSE(parent->IsLayoutRequested());
+  child->SetProperty("layout_marginLeft", CTndVariant(5));
+  EXPECT_TRUE(parent->IsLayoutRequested());
+}
+
+TEST(CDisplayObjectDefinitionTest, BaseKeysFillTheObjectAndItsLayoutParams) {
+  CDisplayObject object;
+  object.LoadDefinition(Definition(R"({
+      name: "panel", tag: { id: 7 }, gravity: "center", layout_gravity: "bottom|right",
+      size_min: [10, "20px"], size_max: [300, 400], padding: 4, paddingLeft: 6,
+      layout_width: "match_parent", layout_height: "25%", layout_marginLeft: 3,
+      layout_marginTop: "10vh", layout_marginRight: "5%", layout_weight: 2,
+      layout_ignore_measure: "1", layout_pivot: [50, 25], cliprectarea: true })"));
+  EXPECT_EQ(object.GetName(), "panel");
+  EXPECT_EQ(object.GetTag().GetMap().at("id")->ToInt32(), 7);
+  EXPECT_EQ(object.GetGravity(), 0x11);
+  EXPECT_EQ(object.GetMinWidth(), 10);
+  EXPECT_EQ(object.GetMinHeight(), 20);
+  EXPECT_EQ(object.GetMaxHeight(), 400);
+  EXPECT_EQ(object.GetPaddingLeft(), 6);
+  EXPECT_EQ(object.GetPaddingBottom(), 4);
+  EXPECT_TRUE(object.IsClipToOwnArea());
+  const CLayoutParams& params = *object.GetLayoutParams();
+  EXPECT_EQ(params.m_gravity, 0x55);
+  EXPECT_EQ(params.m_layoutWidth, libvint::kLayoutMatchParent);
+  EXPECT_EQ(params.m_layoutHeight, libvint::kLayoutPercentOfParent);
+  EXPECT_FLOAT_EQ(params.m_heightFraction, 0.25f);
+  EXPECT_EQ(params.m_leftMargin, 3);
+  EXPECT_EQ(params.m_topMarginUnit, libvint::kMarginUnitViewportHeight);
+  EXPECT_FLOAT_EQ(params.m_topMarginValue, 0.1f);
+  EXPECT_TRUE(params.m_viewportMarginsPending);
+  EXPECT_EQ(params.m_rightMarginUnit, libvint::kMarginUnitPercentOfParent);
+  EXPECT_FLOAT_EQ(params.m_weight, 2.0f);
+  EXPECT_TRUE(params.m_ignoreMeasure);
+  EXPECT_FLOAT_EQ(params.m_pivotX, 0.5f);
+  EXPECT_TRUE(params.m_changed);
+}
+
+TEST(CDisplayObjectDefinitionTest, MalformedValuesAreSkippedAndTheRestStillApplies) {
+  CDisplayObject object;
+  object.SetMinSize(1, 2);
+  object.LoadDefinition(Definition(R"({
+      name: 5, size_min: [1, 2, 3], size_max: "big", padding: { all: 1 },
+      layout_width: 99999999999, layout_height: [1], layout_marginLeft: { x: 1 },
+      layout_pivot: 50, paddingTop: 1e300, layout_marginBottom: 8 })"));
+  EXPECT_EQ(object.GetName(), "");
+  EXPECT_EQ(object.GetMinWidth(), 1);
+  EXPECT_EQ(object.GetMaxWidth(), INT32_MAX);
+  EXPECT_EQ(object.GetPaddingLeft(), 0);
+  EXPECT_EQ(object.GetPaddingTop(), libvint::MEASURED_SIZE_MASK);
+  const CLayoutParams& params = *object.GetLayoutParams();
+  EXPECT_EQ(params.m_layoutWidth, 0);
+  EXPECT_EQ(params.m_layoutHeight, 0);
+  EXPECT_EQ(params.m_leftMargin, 0);
+  EXPECT_FLOAT_EQ(params.m_pivotX, 0.0f);
+  EXPECT_EQ(params.m_bottomMargin, 8);
+  object.LoadDefinition(CTndVariant(3));
+  EXPECT_EQ(params.m_bottomMargin, 8);
+}
+
+TEST(CLayoutParamsTest, InequalityComparesEveryLayoutFieldButNotTheChangedMark) {
+  CLayoutParams a;
+  CLayoutParams b;
+  b.m_changed = true;
+  EXPECT_FALSE(a.IsDifferent(b));
+  b.m_bottomMarginValue = 0.5f;
+  EXPECT_TRUE(a != b);
+  a.CopyFrom(b);
+  EXPECT_TRUE(a == b);
+  EXPECT_FALSE(a.m_changed);
+  a.m_widthFraction = NAN;
+  b.m_widthFraction = NAN;
+  EXPECT_TRUE(a.IsDifferent(b));
+}
+
+}  // namespace
