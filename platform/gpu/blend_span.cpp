@@ -214,6 +214,30 @@ void WriteStraightOver(const SBlendState&, const uint8_t* source, const uint8_t*
   }
 }
 
+// Straight alpha over the colour and the alpha added up as coverage
+// (source alpha, one minus it; one, one minus source alpha), as pictures are
+// drawn into textures: the general loop's rounding, without its factor switch.
+inline void IntoTexturePixel(const uint8_t* source, uint8_t* target) {
+  const uint32_t alpha = source[3];
+  if (alpha == 255) {
+    std::memcpy(target, source, 4);
+    return;
+  }
+  if (alpha == 0) return;
+  const uint32_t keep = 255 - alpha;
+  for (int c = 0; c < 3; ++c) {
+    target[c] = static_cast<uint8_t>((source[c] * alpha + target[c] * keep + 127) / 255);
+  }
+  target[3] = static_cast<uint8_t>((alpha * 255 + target[3] * keep + 127) / 255);
+}
+
+void WriteIntoTexture(const SBlendState&, const uint8_t* source, const uint8_t* live,
+                      uint8_t* target, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!live || live[i]) IntoTexturePixel(source + i * 4, target + i * 4);
+  }
+}
+
 void WriteAdditive(const SBlendState&, const uint8_t* source, const uint8_t* live, uint8_t* target,
                    uint32_t count) {
   if (!live) {
@@ -257,6 +281,11 @@ CBlendSpan::CBlendSpan(const SBlendState& state) : m_state(state), m_write(Write
   if (Is(m_state, EBlendFactor::One, EBlendFactor::InvSrcAlpha)) m_write = WriteOver;
   if (Is(m_state, EBlendFactor::SrcAlpha, EBlendFactor::InvSrcAlpha)) m_write = WriteStraightOver;
   if (Is(m_state, EBlendFactor::One, EBlendFactor::One)) m_write = WriteAdditive;
+  const bool intoTexture = m_state.srcColour == EBlendFactor::SrcAlpha &&
+                           m_state.destColour == EBlendFactor::InvSrcAlpha &&
+                           m_state.srcAlpha == EBlendFactor::One &&
+                           m_state.destAlpha == EBlendFactor::InvSrcAlpha;
+  if (intoTexture) m_write = WriteIntoTexture;
 }
 
 }  // namespace platform::gpu

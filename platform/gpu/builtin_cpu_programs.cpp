@@ -1,6 +1,8 @@
 #include "platform/gpu/builtin_cpu_programs.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/gpu/float_conversion.h"
 #include "platform/gpu/pipeline_state.h"
@@ -53,6 +55,35 @@ SFastShading Sprite(const float* const v[3], const SShaderResources& resources) 
 
 const ITextureSlot* UnitZero(const SShaderResources& r) { return r.textures[0]; }
 
+// The blur's pixel stage for a whole span at once. The blur discards
+// nothing, so dead pixels are coloured too; their colours go unused.
+void BlurSpan(const float* varyings, uint32_t stride, uint32_t count,
+              const SShaderResources& resources, SFloat4* colours, uint8_t*) {
+  constexpr uint32_t kRun = 256;
+  const SBlurBuffer blur = ReadConstants<SBlurBuffer>(resources.pixelConstants);
+  SFloat2 uvs[kRun];
+  for (uint32_t first = 0; first < count; first += kRun) {
+    const uint32_t run = std::min(kRun, count - first);
+    for (uint32_t i = 0; i < run; ++i) {
+      STexCoordVaryings in;
+      std::memcpy(static_cast<void*>(&in), varyings + static_cast<size_t>(first + i) * stride,
+                  sizeof(in));
+      uvs[i] = in.uv;
+    }
+    BlurFilterSpan(uvs, run, blur, UnitZero(resources), colours + first);
+  }
+}
+
+SCpuProgram BlurProgram() {
+  SCpuProgram program = MakeCpuProgram<SFilterVertex, STexCoordVaryings>(
+      [](const SFilterVertex& v, const SShaderResources&) { return BlurFilterVertex(v); },
+      [](const STexCoordVaryings& v, const SShaderResources& r) {
+        return BlurFilterPixel(v, ReadConstants<SBlurBuffer>(r.pixelConstants), UnitZero(r));
+      });
+  program.pixels = &BlurSpan;
+  return program;
+}
+
 }  // namespace
 
 bool RegisterBuiltInCpuPrograms(CCpuProgramTable& table) {
@@ -104,12 +135,7 @@ bool RegisterBuiltInCpuPrograms(CCpuProgramTable& table) {
                                         v, ReadConstants<SMeshMaterialBuffer>(r.pixelConstants),
                                         UnitZero(r));
                                   }));
-  add("Vintaro_BlurFilterShader",
-      MakeCpuProgram<SFilterVertex, STexCoordVaryings>(
-          [](const SFilterVertex& v, R) { return BlurFilterVertex(v); },
-          [](const STexCoordVaryings& v, R r) {
-            return BlurFilterPixel(v, ReadConstants<SBlurBuffer>(r.pixelConstants), UnitZero(r));
-          }));
+  add("Vintaro_BlurFilterShader", BlurProgram());
   add("Vintaro_Glow2FilterShader",
       MakeCpuProgram<SFilterVertex, STexCoordVaryings>(
           [](const SFilterVertex& v, R) { return Glow2FilterVertex(v); },

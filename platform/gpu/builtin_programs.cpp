@@ -1,7 +1,9 @@
 #include "platform/gpu/builtin_programs.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "platform/gpu/float_conversion.h"
 
@@ -17,6 +19,82 @@ SFloat4 Sample(const ITextureSlot* texture, const SFloat2& uv) {
 
 SFloat4 Load(const ITextureSlot* texture, int32_t x, int32_t y) {
   return texture ? texture->Load(x, y) : SFloat4{};
+}
+
+void SampleSpan(const ITextureSlot* texture, const SFloat2* uvs, uint32_t count, SFloat4* out) {
+  if (texture) {
+    texture->SampleSpan(uvs, count, out);
+  } else {
+    std::fill_n(out, count, SFloat4{});
+  }
+}
+
+// value >= 0 and value <= 1 decided on the float's bits read as a signed
+// integer, without branches: NaN fails both, -0 passes both.
+int32_t AtLeastZero(int32_t bits) {
+  return ((bits >= 0) & (bits <= 0x7f800000)) | (bits == INT32_MIN);
+}
+
+int32_t AtMostOne(int32_t bits) {
+  return (bits <= 0x3f800000) & ((bits & 0x7fffffff) <= 0x7f800000);
+}
+
+// A blur tap's coordinate is inside the texture on its side: at or above 0
+// before the pixel, at or below 1 after it.
+template <bool kAfter>
+int32_t Inside(int32_t bits) {
+  return kAfter ? AtMostOne(bits) : AtLeastZero(bits);
+}
+
+constexpr uint32_t kTapBlock = 16;
+constexpr uint32_t kTapFloats = kTapBlock * 2;
+
+// taps[i] = uvs[i] + offset, or uvs[i] - offset before the pixel, a block at
+// a time on the coordinates as floats, so that the vectoriser takes it whole.
+template <bool kAfter>
+void OffsetTapBlock(const SFloat2* uvs, const float* offsets, SFloat2* taps) {
+  float in[kTapFloats];
+  float out[kTapFloats];
+  std::memcpy(in, uvs, sizeof(in));
+  for (uint32_t k = 0; k < kTapFloats; ++k) {
+    out[k] = kAfter ? in[k] + offsets[k] : in[k] - offsets[k];
+  }
+  std::memcpy(static_cast<void*>(taps), out, sizeof(out));
+}
+
+template <bool kAfter>
+void OffsetTaps(const SFloat2* uvs, uint32_t count, const SFloat2& offset, SFloat2* taps) {
+  float offsets[kTapFloats];
+  for (uint32_t k = 0; k < kTapFloats; k += 2) {
+    offsets[k] = offset.x;
+    offsets[k + 1] = offset.y;
+  }
+  uint32_t i = 0;
+  for (; i + kTapBlock <= count; i += kTapBlock) OffsetTapBlock<kAfter>(uvs + i, offsets, taps + i);
+  for (; i < count; ++i) taps[i] = kAfter ? uvs[i] + offset : uvs[i] - offset;
+}
+
+// Whether both coordinates of every tap of a block are inside; a loop the
+// vectoriser takes whole.
+template <bool kAfter>
+bool TapBlockInside(const SFloat2* taps) {
+  int32_t bits[kTapFloats];
+  std::memcpy(bits, taps, sizeof(bits));
+  int32_t outside = 0;
+  for (uint32_t k = 0; k < kTapFloats; ++k) outside |= Inside<kAfter>(bits[k]) ^ 1;
+  return outside == 0;
+}
+
+template <bool kAfter>
+bool AllInside(const SFloat2* taps, uint32_t count) {
+  bool all = true;
+  uint32_t i = 0;
+  for (; i + kTapBlock <= count; i += kTapBlock) all &= TapBlockInside<kAfter>(taps + i);
+  for (; i < count; ++i) {
+    all &= (Inside<kAfter>(std::bit_cast<int32_t>(taps[i].x)) &
+            Inside<kAfter>(std::bit_cast<int32_t>(taps[i].y))) != 0;
+  }
+  return all;
 }
 
 int32_t WidthOf(const ITextureSlot* texture) { return texture ? texture->GetWidth() : 0; }
@@ -151,6 +229,44 @@ SFloat4 BlurFilterPixel(const STexCoordVaryings& in, const SBlurBuffer& blur,
   const SFloat2 outerAfter = in.uv + outer;
   addIf(outerAfter, outerAfter.x <= 1.0f && outerAfter.y <= 1.0f, blur.weights.z);
   return sum;
+}
+
+void BlurFilterSpan(const SFloat2* uvs, uint32_t count, const SBlurBuffer& blur,
+                    const ITextureSlot* texture, SFloat4* out) {
+  constexpr uint32_t kRun = 256;
+  const SFloat2 inner{blur.offsets.x, blur.offsets.y};
+  const SFloat2 outer{blur.offsets.z, blur.offsets.w};
+  SFloat2 taps[kRun];
+  SFloat4 samples[kRun];
+  for (uint32_t first = 0; first < count; first += kRun) {
+    const uint32_t run = std::min(kRun, count - first);
+    const SFloat2* at = uvs + first;
+    SFloat4* sums = out + first;
+    SampleSpan(texture, at, run, sums);
+    for (uint32_t i = 0; i < run; ++i) sums[i] = sums[i] * blur.weights.x;
+    // The taps in BlurFilterPixel's order, so that every sum rounds the same way.
+    const auto addTap = [&](const SFloat2& offset, bool after, float weight) {
+      if (after) {
+        OffsetTaps<true>(at, run, offset, taps);
+      } else {
+        OffsetTaps<false>(at, run, offset, taps);
+      }
+      SampleSpan(texture, taps, run, samples);
+      if (after ? AllInside<true>(taps, run) : AllInside<false>(taps, run)) {
+        for (uint32_t i = 0; i < run; ++i) sums[i] = sums[i] + samples[i] * weight;
+        return;
+      }
+      for (uint32_t i = 0; i < run; ++i) {
+        const bool inside = after ? taps[i].x <= 1.0f && taps[i].y <= 1.0f
+                                  : taps[i].x >= 0.0f && taps[i].y >= 0.0f;
+        if (inside) sums[i] = sums[i] + samples[i] * weight;
+      }
+    };
+    addTap(outer, false, blur.weights.z);
+    addTap(inner, false, blur.weights.y);
+    addTap(inner, true, blur.weights.y);
+    addTap(outer, true, blur.weights.z);
+  }
 }
 
 SFloat4 Glow2FilterPixel(const STexCoordVaryings& in, const SGlow2Buffer& glow,

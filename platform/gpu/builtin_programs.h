@@ -56,6 +56,10 @@ SFloat4 Shader3DTxNormalMVPPixel(const SMeshVaryings& in, const SMeshMaterialBuf
 STexCoordVaryings BlurFilterVertex(const SFilterVertex& in);
 SFloat4 BlurFilterPixel(const STexCoordVaryings& in, const SBlurBuffer& blur,
                         const ITextureSlot* texture);
+// BlurFilterPixel for each of `count` coordinates, out[i] for uvs[i], the
+// same values bit for bit; the texture samples each tap over the whole run.
+void BlurFilterSpan(const SFloat2* uvs, uint32_t count, const SBlurBuffer& blur,
+                    const ITextureSlot* texture, SFloat4* out);
 
 // Box glow: below the threshold, the mean alpha of 9 x 9 texels around the
 // pixel times the intensity. Rows sit at (i - 4.5)·size and columns at j·size,

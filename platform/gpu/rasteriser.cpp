@@ -42,6 +42,31 @@ bool IsFinitePosition(const float* record) {
          std::isfinite(record[3]);
 }
 
+constexpr uint32_t kColourBlock = 8;
+
+// ToUnorm8 of kColourBlock colours' components, a loop the vectoriser takes whole.
+void ComponentBlockToRgba8(const float* components, uint8_t* rgba) {
+  for (uint32_t k = 0; k < kColourBlock * 4; ++k) rgba[k] = ToUnorm8(components[k]);
+}
+
+// The colours as R, G, B, A bytes.
+void ColoursToRgba8(const SFloat4* colours, uint32_t count, uint8_t* rgba) {
+  uint32_t i = 0;
+  for (; i + kColourBlock <= count; i += kColourBlock) {
+    float components[kColourBlock * 4];
+    std::memcpy(components, colours + i, sizeof(components));
+    ComponentBlockToRgba8(components, rgba + i * 4);
+  }
+  for (; i < count; ++i) {
+    const SFloat4& colour = colours[i];
+    uint8_t* out = rgba + i * 4;
+    out[0] = ToUnorm8(colour.x);
+    out[1] = ToUnorm8(colour.y);
+    out[2] = ToUnorm8(colour.z);
+    out[3] = ToUnorm8(colour.w);
+  }
+}
+
 float Clamp01(float value) { return value > 0.0f ? (value < 1.0f ? value : 1.0f) : 0.0f; }
 
 }  // namespace
@@ -505,15 +530,8 @@ const uint8_t* CRasteriser::MakeSourceChunk(int32_t x, int32_t y, uint32_t count
     }
     case ESource::Program:
       m_state.program->pixels(m_varyings, m_stride, count, *m_state.resources, m_colours, live);
-      for (uint32_t i = 0; i < count; ++i) {
-        if (!live[i]) continue;
-        const SFloat4& colour = m_colours[i];
-        uint8_t* out = m_pixels + i * 4;
-        out[0] = ToUnorm8(colour.x);
-        out[1] = ToUnorm8(colour.y);
-        out[2] = ToUnorm8(colour.z);
-        out[3] = ToUnorm8(colour.w);
-      }
+      // Dead pixels convert whatever their colours hold and are never written.
+      ColoursToRgba8(m_colours, count, m_pixels);
       return m_pixels;
   }
   return m_pixels;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "platform/gpu/float_conversion.h"
 
@@ -46,6 +49,45 @@ TEST(GpuFloatConversion, StoresAColourComponentInEightBits) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(ToUnorm8(c.value), c.expected);
+  }
+}
+
+// Every float class, and steps around each 8-bit rounding edge, against the
+// plain comparison form.
+TEST(GpuFloatConversion, EightBitComponentsMatchTheClampedRoundingEverywhere) {
+  const auto reference = [](float value) -> uint8_t {
+    if (!(value > 0.0f)) return 0;
+    if (value >= 1.0f) return 255;
+    return static_cast<uint8_t>(value * 255.0f + 0.5f);
+  };
+  const float infinity = std::numeric_limits<float>::infinity();
+  std::vector<float> values = {0.0f,
+                               -0.0f,
+                               infinity,
+                               -infinity,
+                               std::numeric_limits<float>::quiet_NaN(),
+                               -std::numeric_limits<float>::quiet_NaN(),
+                               std::numeric_limits<float>::denorm_min(),
+                               std::numeric_limits<float>::min(),
+                               std::numeric_limits<float>::max(),
+                               std::nextafter(1.0f, 0.0f),
+                               std::nextafter(1.0f, 2.0f)};
+  for (int step = 0; step <= 255; ++step) {
+    const float edge = (static_cast<float>(step) + 0.5f) / 255.0f;
+    values.insert(values.end(), {edge, std::nextafter(edge, 0.0f), std::nextafter(edge, 1.0f)});
+  }
+  uint32_t seed = 2463534242u;
+  for (int i = 0; i < 20000; ++i) {
+    seed ^= seed << 13;
+    seed ^= seed >> 17;
+    seed ^= seed << 5;
+    float value = 0.0f;
+    std::memcpy(&value, &seed, sizeof(value));
+    values.push_back(value);
+    values.push_back(static_cast<float>(seed >> 8) / 16777216.0f);
+  }
+  for (const float value : values) {
+    ASSERT_EQ(ToUnorm8(value), reference(value)) << value;
   }
 }
 

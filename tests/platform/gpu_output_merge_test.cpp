@@ -147,6 +147,29 @@ TEST_F(GpuOutputMerge, AlphaTakesItsOwnFactors) {
   }
 }
 
+TEST_F(GpuOutputMerge, BlendingIntoTexturesRoundsAsTheGeneralSum) {
+  // Straight alpha over for the colour, coverage added up for the alpha.
+  const SBlendState blend{true,
+                          EBlendFactor::SrcAlpha,
+                          EBlendFactor::InvSrcAlpha,
+                          EBlendFactor::One,
+                          EBlendFactor::InvSrcAlpha,
+                          kWriteAll};
+  DrawPixels(kTarget, {});
+  DrawPixels(kSource, blend);
+  for (int32_t x = 0; x < 16; ++x) {
+    const uint8_t* s = &kSource[static_cast<size_t>(x) * 4];
+    const uint8_t* d = &kTarget[static_cast<size_t>(x) * 4];
+    const std::array<uint8_t, 4> pixel = Pixel(x, 0);
+    const uint32_t alpha = s[3];
+    for (int c = 0; c < 4; ++c) {
+      const uint32_t sum = s[c] * (c == 3 ? 255u : alpha) + d[c] * (255u - alpha);
+      EXPECT_EQ(pixel[c], std::min<uint32_t>(255, (sum + 127) / 255))
+          << "pixel " << x << " channel " << c;
+    }
+  }
+}
+
 TEST_F(GpuOutputMerge, WritesOnlyTheChannelsOfTheWriteMask) {
   const SBlendState over{true,
                          EBlendFactor::One,

@@ -26,6 +26,7 @@ class CTextureSampler final : public ITextureSlot {
   ETextureFilter GetFilter() const { return m_sampler.filter; }
 
   SFloat4 Sample(const SFloat2& uv) const override;
+  void SampleSpan(const SFloat2* uvs, uint32_t count, SFloat4* out) const override;
   SFloat4 Load(int32_t x, int32_t y) const override;
   int32_t GetWidth() const override;
   int32_t GetHeight() const override;
