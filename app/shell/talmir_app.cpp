@@ -11,6 +11,7 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/render/video_driver.h"
+#include "libvint/widgets/list_view_creators.h"
 #include "libvint/widgets/widget_creators.h"
 #include "platform/system.h"
 #include "platform/window_system.h"
@@ -39,6 +40,7 @@ libvint::IWindow* MainWindow() {
 void RegisterDisplayObjectTypes() {
   libvint::CDisplayObjectsCreator::AddBuiltInTypesRegistrar(libvint::RegisterAnimationCreators);
   libvint::CDisplayObjectsCreator::AddBuiltInTypesRegistrar(libvint::RegisterWidgetCreators);
+  libvint::CDisplayObjectsCreator::AddBuiltInTypesRegistrar(libvint::RegisterListViewCreators);
 }
 
 }  // namespace

@@ -1,0 +1,143 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "libvint/core/boss.h"
+#include "libvint/display/layout_params.h"
+#include "libvint/display/measure_spec.h"
+#include "libvint/display/stage.h"
+#include "libvint/widgets/list_view.h"
+#include "libvint/widgets/tnd_list_data_provider_base.h"
+
+namespace {
+
+using libvint::CListView;
+
+constexpr int32_t kRowHeight = 40;
+
+// Lobby-like rows: ids, 40-pixel item views, counting the views it makes.
+class CRows : public libvint::CTndListDataProviderBase {
+ public:
+  explicit CRows(int32_t count) {
+    m_ids.reserve(static_cast<size_t>(count));
+    for (int32_t row = 0; row < count; ++row) m_ids.push_back(row);
+  }
+  int32_t GetCount() override { return static_cast<int32_t>(m_ids.size()); }
+  int32_t GetItemId(int32_t position) override {
+    return position >= 0 && position < GetCount() ? m_ids[static_cast<size_t>(position)] : position;
+  }
+  std::shared_ptr<libvint::CDisplayObject> GetView(
+      int32_t position, const std::shared_ptr<libvint::CDisplayObject>& convertView) override {
+    if (position < 0 || position >= GetCount()) return nullptr;
+    if (convertView) return convertView;
+    ++m_created;
+    auto view = std::make_shared<libvint::CDisplayObject>();
+    view->GetLayoutParams()->m_layoutWidth = libvint::kLayoutMatchParent;
+    view->GetLayoutParams()->m_layoutHeight = kRowHeight;
+    return view;
+  }
+  std::vector<int32_t> m_ids;
+  int64_t m_created = 0;
+};
+
+int32_t Exactly(int32_t size) {
+  return libvint::MeasureSpec::MakeMeasureSpec(size, libvint::MeasureSpec::EXACTLY);
+}
+
+// A 400 x 600 list over the rows on a locked stage, laid out once.
+class CListBench {
+ public:
+  explicit CListBench(int32_t rows)
+      : m_stage(std::make_shared<libvint::CStage>(nullptr)), m_rows(std::make_shared<CRows>(rows)) {
+    m_stage->SetSize(1920, 1080);
+    m_stage->Lock();
+    m_list = CListView::Create();
+    m_stage->AddChild(m_list);
+    m_list->SetDataProvider(m_rows);
+    Layout();
+  }
+  ~CListBench() {
+    m_stage->RemoveChildren(0, -1);
+    m_stage->Unlock();
+  }
+  void Layout() {
+    m_list->ForceLayout();
+    m_list->Measure(Exactly(400), Exactly(600));
+    m_list->Layout(0, 0, 400, 600);
+  }
+  bool AtEnd() const {
+    return m_list->GetFirstShownPosition() + m_list->GetNumChildren() >= m_list->GetCount();
+  }
+
+  std::shared_ptr<libvint::CStage> m_stage;
+  std::shared_ptr<CRows> m_rows;
+  std::shared_ptr<CListView> m_list;
+};
+
+// One scroll step per iteration, turning at either end; the stage's frame
+// work (heap trim) runs every 16 steps, as frames would.
+void RunScrollSteps(benchmark::State& state, int32_t step) {
+  CListBench bench(static_cast<int32_t>(state.range(0)));
+  int32_t direction = -1;
+  for (int warm = 0; warm < 64; ++warm) bench.m_list->ScrollItemsBy(-step, false, true);
+  const int64_t createdAfterWarmUp = bench.m_rows->m_created;
+  int64_t steps = 0;
+  for (auto _ : state) {
+    bench.m_list->ScrollItemsBy(direction * step, false, true);
+    if (direction < 0 && bench.AtEnd()) direction = 1;
+    if (direction > 0 && bench.m_list->GetFirstShownPosition() == 0) direction = -1;
+    if ((++steps & 15) == 0) bench.m_stage->AdvanceTime(16);
+  }
+  state.counters["views_created_after_warmup"] =
+      static_cast<double>(bench.m_rows->m_created - createdAfterWarmUp);
+}
+
+void BM_ListWheelStep(benchmark::State& state) { RunScrollSteps(state, kRowHeight); }
+void BM_ListDragPixelStep(benchmark::State& state) { RunScrollSteps(state, 1); }
+
+// A scroll-bar drag from the start to the middle and back: one jump each way.
+void BM_ListJumpToMiddleAndBack(benchmark::State& state) {
+  CListBench bench(static_cast<int32_t>(state.range(0)));
+  const int64_t created = bench.m_rows->m_created;
+  const int64_t middle = static_cast<int64_t>(state.range(0)) / 2 * kRowHeight;
+  for (auto _ : state) {
+    bench.m_list->ScrollItemsBy(static_cast<int32_t>(-middle), false, true);
+    bench.m_list->ScrollItemsBy(static_cast<int32_t>(middle), false, true);
+  }
+  state.counters["views_created"] = static_cast<double>(bench.m_rows->m_created - created);
+}
+
+// A change notice and the layout pass that follows, with the selected row's
+// id found next to its old place or missing (the search then visits every
+// row within its time budget).
+void RunDataChange(benchmark::State& state, bool idMissing) {
+  CListBench bench(static_cast<int32_t>(state.range(0)));
+  const int32_t middle = static_cast<int32_t>(state.range(0)) / 2;
+  bench.m_list->SetSelection(middle);
+  bench.Layout();
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench.m_list->SetSelection(middle);
+    bench.Layout();
+    bench.m_rows->m_ids[static_cast<size_t>(middle)] = idMissing ? -1 : middle;
+    state.ResumeTiming();
+    bench.m_rows->NotifyDataSetChanged();
+    bench.Layout();
+    state.PauseTiming();
+    bench.m_rows->m_ids[static_cast<size_t>(middle)] = middle;
+    state.ResumeTiming();
+  }
+}
+
+void BM_ListDataChangeIdFound(benchmark::State& state) { RunDataChange(state, false); }
+void BM_ListDataChangeIdMissing(benchmark::State& state) { RunDataChange(state, true); }
+
+BENCHMARK(BM_ListWheelStep)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_ListDragPixelStep)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_ListJumpToMiddleAndBack)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_ListDataChangeIdFound)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_ListDataChangeIdMissing)->Arg(10000)->Arg(100000);
+
+}  // namespace
