@@ -482,6 +482,13 @@ uint32_t TTndString<char>::Split(std::vector<TTndString>& parts, const TTndStrin
 }
 
 template <>
+TTndString<char>& TTndString<char>::TrimRight(const TTndString& set) {
+  const size_t last = find_last_not_of(set);
+  erase(last == npos ? 0 : last + 1);
+  return *this;
+}
+
+template <>
 TTndString<char>& TTndString<char>::MakeLower() {
   for (char& c : *this) {
     if (c >= 'A' && c <= 'Z') {

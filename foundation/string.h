@@ -53,6 +53,9 @@ class TTndString : public std::basic_string<C, Traits, Allocator> {
 
   // The separator is a set of bytes; appends to `parts` and returns how many were appended.
   uint32_t Split(std::vector<TTndString>& parts, const TTndString& separator) const;
+  // Removes the trailing characters that belong to the set; a text made only
+  // of them becomes empty.
+  TTndString& TrimRight(const TTndString& set);
   // ASCII letters only; no locale.
   TTndString& MakeLower();
   TTndString& MakeUpper();
@@ -100,6 +103,8 @@ template <>
 TTndString<wchar_t>& TTndString<wchar_t>::FormatWideV(const wchar_t* format, va_list args);
 template <>
 uint32_t TTndString<char>::Split(std::vector<TTndString>& parts, const TTndString& separator) const;
+template <>
+TTndString<char>& TTndString<char>::TrimRight(const TTndString& set);
 template <>
 TTndString<char>& TTndString<char>::MakeLower();
 template <>

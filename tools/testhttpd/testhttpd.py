@@ -38,6 +38,30 @@ class Marks:
             return self._changed.wait_for(lambda: key in self._keys, timeout_seconds)
 
 
+class Canned:
+    """Replies a test sets for /canned/<path>, and the requests that path received."""
+
+    def __init__(self):
+        self._replies = {}
+        self._requests = {}
+        self._changed = threading.Condition()
+
+    def set_reply(self, path, status, body, hold):
+        with self._changed:
+            self._replies[path] = (status, body, hold)
+
+    def take(self, path, record):
+        with self._changed:
+            self._requests.setdefault(path, []).append(record)
+            self._changed.notify_all()
+            return self._replies.get(path)
+
+    def wait(self, path, count, timeout_seconds):
+        with self._changed:
+            self._changed.wait_for(lambda: len(self._requests.get(path, [])) >= count, timeout_seconds)
+            return list(self._requests.get(path, []))
+
+
 def pattern_bytes(start, end):
     """The bytes of /bytes: byte i is i % 251, so that offsets show in the data."""
     return bytes(i % 251 for i in range(start, end))
@@ -87,6 +111,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             (r"/mark/([^/]+)", self.serve_mark),
             (r"/marked/([^/]+)", self.serve_marked),
             (r"/blackhole-port", self.serve_blackhole_port),
+            (r"/canned-reply/(.+)", self.serve_canned_reply),
+            (r"/canned-requests/(.+)", self.serve_canned_requests),
+            (r"/canned/(.+)", self.serve_canned),
         ]
         for pattern, serve in routes:
             match = re.fullmatch(pattern, url.path)
@@ -218,6 +245,31 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def serve_blackhole_port(self):
         self.reply(200, str(self.server.blackhole_port).encode())
 
+    def serve_canned_reply(self, path):
+        hold = self.query.get("hold", [""])[0]
+        self.server.canned.set_reply(path, self.query_int("status", 200), self.request_body, hold)
+        self.reply(200, b"set\n")
+
+    def serve_canned_requests(self, path):
+        timeout_seconds = self.query_int("timeout_ms", 5000) / 1000.0
+        records = self.server.canned.wait(path, self.query_int("count", 1), timeout_seconds)
+        self.reply(200, json.dumps(records).encode(), [("Content-Type", "application/json")])
+
+    def serve_canned(self, path):
+        record = {
+            "method": self.command,
+            "query": self.query_text,
+            "contentType": self.headers.get("Content-Type", ""),
+            "body": self.request_body.decode("utf-8", "replace"),
+        }
+        canned = self.server.canned.take(path, record)
+        if canned is None:
+            self.reply(404, b"no canned reply\n")
+            return
+        if canned[2]:
+            self.server.marks.wait(canned[2], 30)
+        self.reply(canned[0], canned[1])
+
 
 class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
@@ -258,6 +310,7 @@ def main():
     server = Server(("127.0.0.1", args.port), Handler)
     server.verbose = args.verbose
     server.marks = Marks()
+    server.canned = Canned()
     blackhole, filler = open_blackhole()
     server.blackhole_port = blackhole.getsockname()[1]
     if args.tls_cert:

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/string.h"
+
+namespace tndpokerlib {
+
+// The player's balance and bonus points as the server last pushed them; any thread.
+class ITndPokerDBBalanceTable {
+ public:
+  virtual ~ITndPokerDBBalanceTable() = default;
+
+  // Empty before the first push or when the push had no text "currency".
+  virtual TTndString<char> GetCurrency() = 0;
+  virtual int64_t GetEurAmount() = 0;
+  virtual int64_t GetNativeAmount() = 0;
+  virtual float GetCurrencyRate() = 0;
+  // -1 when the balance has no (or an empty) "odamount".
+  virtual int64_t GetOdAmount() = 0;
+  virtual int64_t GetBonusPoints() = 0;
+};
+
+}  // namespace tndpokerlib

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "foundation/variant.h"
+#include "libvint/core/window_message_callback.h"
+#include "tndpokerlib/data/data_store_context.h"
+#include "tndpokerlib/data/ipoker_app_db.h"
+
+namespace libvint {
+class IAnimateable;
+}
+
+namespace tndpokerlib {
+
+class CTalmirDBUserSettingsTable;
+class CTndPokerContentValidationHelperTable;
+class CTndPokerDBBalanceTable;
+class CTndPokerDBNotificationsListTable;
+class CTndPokerDBTimeLimitFr;
+class CTndCommonDBAppConfigTable;
+class CTndCommonDBUserLocalSettingsTable;
+class CTndPokerTokenData;
+
+// Numbered messages the store handles and posts.
+inline constexpr uint32_t VRM_TNDPOKERLIB_DB_BALANCE_UPDATED = 108692;
+inline constexpr uint32_t VRM_TNDPOKERLIB_DB_BALANCE_DETAILS_UPDATED = 108693;
+inline constexpr uint32_t VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED = 108694;
+inline constexpr uint32_t VRM_TNDPOKERLIB_TOKEN_DATA_UPDATED = 108701;
+inline constexpr uint32_t VRM_TNDPOKERLIB_DB_NOTIFICATIONS_LIST_UPDATED = 108709;
+inline constexpr uint32_t VRM_TNDPOKERLIB_DB_NOTIFICATIONS_UNREAD_COUNT_UPDATED = 108710;
+inline constexpr uint32_t VRM_TNDPOKERLIB_REALITY_CHECK_TRIGGER = 108702;
+inline constexpr uint32_t VRM_TNDPOKERLIB_LOCAL_SETTINGS_UPDATED = 108705;
+inline constexpr uint32_t VRM_TNDPOKERLIB_MONEY_IN_PLAY_UPDATED = 108708;
+inline constexpr uint32_t VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED = 108992;
+inline constexpr uint32_t VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED = 108996;
+inline constexpr uint32_t VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED = 108998;
+inline constexpr uint32_t VRM_TNDPOKERLIB_REGISTRATION_NEEDED = 109003;
+inline constexpr uint32_t VRM_TNDPOKERLIB_UNREAD_MESSAGES_COUNT = 109011;
+inline constexpr uint32_t VRM_TNDPOKERLIB_APP_CONFIG_LOADED = 208194;
+
+// The client's in-memory data store: owns the data tables and hands them out
+// by GUID, keeps the process-wide counters, follows the login session through
+// the numbered messages it is given, and applies the server messages (108996)
+// one at a time, in arrival order, on a worker thread of its own. The worker
+// starts at construction and stops, after finishing its drain, at destruction.
+//   CTalmirDB store(TndEngineDataStoreContext());
+//   ITndCommonDBUserSettingsTable* settings = nullptr;
+//   store.QueryTable(kUserSettingsTableGuid, reinterpret_cast<void**>(&settings));
+class CTalmirDB : public ITndPokerAppDB, public libvint::IWindowMessageCallback {
+ public:
+  // The delay of the profile refresh after a "bonus" push.
+  static constexpr int64_t kBonusRefreshDelayMs = 1000;
+
+  // Throws std::system_error when the worker cannot start.
+  explicit CTalmirDB(const STndDataStoreContext& context);
+  ~CTalmirDB() override;
+  CTalmirDB(const CTalmirDB&) = delete;
+  CTalmirDB& operator=(const CTalmirDB&) = delete;
+
+  bool QueryTable(const char* guid, void** out) override;
+  TTndString<char> NewLocalInstanceId(bool sitAndGo) override;
+  int64_t GetSessionStartTime() override { return m_sessionStartTime; }
+  int64_t NextFlashNotificationId() override { return ++m_flashNotificationCounter; }
+
+  bool IsTridoraEnabled();
+  bool IsAnySeatSngEnabled();
+  bool IsSngGameTypeEnabled(const TTndString<char>& name);
+  bool IsLumoraEnabled();
+
+  // The "databaseConfiguration" section of the client configuration; false
+  // when it has no "tablesConfiguration".
+  bool ApplyDatabaseConfiguration(const CTndVariant& config);
+
+  // Messages with a sender are ignored.
+  int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id,
+                    const CTndVariant& data) override;
+
+  // Test seam: the instance counter's current value.
+  uint32_t GetInstanceCounterForTests() const { return m_instanceCounter; }
+  void SetInstanceCounterForTests(uint32_t value) { m_instanceCounter = value; }
+
+ protected:
+  void StartWorker();
+  void RunWorker();
+  // The stop signal; the worker ends after finishing the drain it is in.
+  void SignalStop();
+  void JoinWorker();
+  void HandleServerMessage(const CTndVariant& record);
+  void DispatchServerMessage(const CTndVariant& body, const TTndString<char>& tag0,
+                             const TTndString<char>& tag1, bool promoGame);
+
+ private:
+  void RegisterTable(const char* guid, void* table);
+  void QueueServerMessage(const CTndVariant& data);
+  void DispatchNotify(const CTndVariant& payload, const TTndString<char>& tag1);
+  void RaiseInstanceCounter(const CTndVariant& payload);
+  void ArmBonusRefresh();
+  void ClearQueue();
+  void ClearSessionData();
+  void SeedInstanceCounter();
+  bool PostToAllWindows(uint32_t id, const CTndVariant& data);
+  bool PostToMainWindow(uint32_t id, const CTndVariant& data);
+
+  // Lets a fired bonus refresh find the store only while it lives.
+  struct SRefreshGuard {
+    std::mutex mutex;
+    CTalmirDB* store;
+  };
+
+  STndDataStoreContext m_context;
+  std::unique_ptr<CTndPokerDBBalanceTable> m_balance;
+  std::unique_ptr<CTndPokerContentValidationHelperTable> m_contentValidation;
+  std::unique_ptr<CTndPokerDBTimeLimitFr> m_timeLimit;
+  std::unique_ptr<CTndPokerDBNotificationsListTable> m_notifications;
+  std::map<TTndString<char>, void*> m_tables;
+  std::atomic<uint32_t> m_instanceCounter{0};
+  std::atomic<int64_t> m_sessionStartTime{0};
+  std::atomic<int64_t> m_flashNotificationCounter{0};
+  std::shared_ptr<SRefreshGuard> m_refreshGuard;
+  std::mutex m_bonusRefreshMutex;
+  std::shared_ptr<libvint::IAnimateable> m_bonusRefresh;
+  std::recursive_mutex m_clearMutex;
+  std::deque<TndVariantPtr> m_queue;
+  std::recursive_mutex m_queueMutex;
+  // The two worker signals; the stop signal wins when both are set.
+  std::mutex m_signalMutex;
+  std::condition_variable m_signal;
+  bool m_stopSignalled = false;
+  bool m_workSignalled = false;
+  std::thread m_worker;
+  std::unique_ptr<CTalmirDBUserSettingsTable> m_userSettings;
+  std::unique_ptr<CTndCommonDBUserLocalSettingsTable> m_localSettings;
+  std::unique_ptr<CTndPokerTokenData> m_session;
+  std::unique_ptr<CTndCommonDBAppConfigTable> m_appConfig;
+};
+
+}  // namespace tndpokerlib
