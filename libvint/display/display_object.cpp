@@ -252,6 +252,7 @@ void CDisplayObject::SetAlpha(float alpha) {
 }
 
 void CDisplayObject::SetColor(uint32_t argb) {
+  for (uint32_t& corner : m_vertexColors) corner = argb;
   if (argb == m_color) return;
   m_color = argb;
   Invalidate(true);
@@ -304,16 +305,6 @@ void CDisplayObject::AdvanceTime(int64_t elapsedMs) {
     child->m_advancedFrame = frame;
     child->AdvanceTime(elapsedMs);
   }
-}
-
-void CDisplayObject::Render(CRenderSupport* renderSupport, float parentAlpha) {
-  const float alpha = parentAlpha * m_alpha;
-  SortChildrenIfDirty();
-  for (size_t index = 0; index < m_children.size(); ++index) {
-    const std::shared_ptr<CDisplayObject> child = m_children[index];
-    if (child->IsRenderable()) child->Render(renderSupport, alpha);
-  }
-  RenderAfterChildren(renderSupport, alpha);
 }
 
 bool CDisplayObject::IsSelfOrAncestor(const CDisplayObject* object) const {

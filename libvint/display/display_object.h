@@ -17,12 +17,15 @@
 #include "libvint/display/rect.h"
 #include "libvint/display/rect_f.h"
 #include "libvint/display/size.h"
+#include "libvint/render/batch_quad_source.h"
 #include "platform/gpu/matrix.h"
 
 namespace libvint {
 
+class CFragmentFilter;
 class CRenderSupport;
 class CStage;
+class ITexture;
 
 // The base of every node of a display tree: a named object with a position
 // and size in its parent's coordinates, a transform (anchor, pivot, scale,
@@ -44,6 +47,7 @@ class CStage;
 // which carries "message" and, for pointer input, "xstage" and "ystage".
 class CDisplayObject : public CEventDispatcher,
                        public IDisplayObject,
+                       public IBatchQuadSource,
                        public std::enable_shared_from_this<CDisplayObject> {
  public:
   CDisplayObject();
@@ -412,11 +416,52 @@ class CDisplayObject : public CEventDispatcher,
   // children's in list order; the window's render thread calls it on each
   // active stage with the stage locked.
   virtual void AdvanceTime(int64_t elapsedMs);
-  // Draws the object, then its renderable children in sorted order with the
-  // alpha multiplied down the tree, then RenderAfterChildren. The window
-  // passes 1.0 for a stage.
+  // Draws the object in the render support's current model-view (the
+  // object's own space): applies the clip, begins the mask, sorts the
+  // children, then draws RenderSelf, the renderable children through
+  // RenderChild and RenderAfterChildren with the alpha multiplied down the
+  // tree; a fragment filter, when set, draws all of that instead. Ends the
+  // mask and pops the clip. The window passes 1.0 for a stage.
   virtual void Render(CRenderSupport* renderSupport, float parentAlpha);
+  // The object's own drawing, beneath its children; nothing in the base.
+  // The render support may be null (a walk without drawing).
+  virtual void RenderSelf(CRenderSupport* /*renderSupport*/, float /*alpha*/) {}
   virtual void RenderAfterChildren(CRenderSupport* /*renderSupport*/, float /*parentAlpha*/) {}
+  // Draws the child (not necessarily a child of this object) in its own
+  // space: pushes its local matrix onto the model-view, renders it when it
+  // is renderable and pops. Nothing for null.
+  void RenderChild(CDisplayObject* child, CRenderSupport* renderSupport, float alpha);
+  // Pushes the clip the object asks for (its clip rectangle, its own area
+  // when "cliprectarea" is set or `force`, less the clip-area insets),
+  // carried into stage space by the current model-view. 1 when a clip was
+  // pushed (the caller pops it), 0 when none was needed, -1 when the clip
+  // is empty and nothing is to be drawn (nothing left pushed).
+  int32_t ApplyClip(CRenderSupport* renderSupport, bool force);
+
+  // The program the object's quads are drawn with, "ShaderSprite2D" at first.
+  const TTndString<char>& GetGPUProgramName() const { return m_programName; }
+  void SetGPUProgramName(const TTndString<char>& name);
+  // The blend factors the object's quads are drawn with.
+  SBlendFunc GetBlendFunc() const { return m_blendFunc; }
+  void SetBlendFunc(const SBlendFunc& blendFunc);
+  const std::shared_ptr<CFragmentFilter>& GetFilter() const { return m_filter; }
+  // Null removes the filter.
+  void SetFilter(const std::shared_ptr<CFragmentFilter>& filter);
+  const std::shared_ptr<ITexture>& GetMaskTexture() const { return m_maskTexture; }
+  // The texture whose alpha masks the object's drawing over its rectangle.
+  void SetMaskTexture(const std::shared_ptr<ITexture>& texture);
+  // One corner's colour (0 top-left, 1 top-right, 2 bottom-left, 3
+  // bottom-right; packed ARGB) until the next SetColor, which colours all
+  // four; other corners are ignored.
+  void SetVertexColorBytes(int32_t corner, uint32_t argb);
+  uint32_t GetVertexColor(int32_t corner) const;
+
+  // The object's rectangle (0, 0, width, height) with its vertex colours
+  // and texture coordinates 0-1.
+  void GetBatchQuad(TRenderQuad& quad) const override;
+  const TTndString<char>& GetBatchProgramName() const override { return m_programName; }
+  SBlendFunc GetBatchBlendFunc() const override { return m_blendFunc; }
+  ITexture* GetBatchMaskTexture() const override { return m_maskTexture.get(); }
 
   // Pointer handlers, called on the render thread with the stage locked; each
   // returns whether it handled the input. Presses, releases, moves and
@@ -472,6 +517,10 @@ class CDisplayObject : public CEventDispatcher,
   void LoadLayoutDefinition(const CTndVariant& record);
   void LoadSizeLimits(const CTndVariant& record);
   void LoadPadding(const CTndVariant& record);
+  // RenderSelf, the children and RenderAfterChildren.
+  void RenderContent(CRenderSupport* renderSupport, float alpha);
+  // The clip in the object's own space; false when it asks for none.
+  bool GetOwnClip(bool force, SRectF& clip) const;
 
   TTndString<char> m_name;
   CTndVariant m_tag;
@@ -541,6 +590,11 @@ class CDisplayObject : public CEventDispatcher,
   bool m_activated = false;
   bool m_depthTest = false;
   int32_t m_stencilRef = 0;
+  TTndString<char> m_programName{"ShaderSprite2D"};
+  SBlendFunc m_blendFunc{770, 771, 770, 771};
+  std::shared_ptr<CFragmentFilter> m_filter;
+  std::shared_ptr<ITexture> m_maskTexture;
+  uint32_t m_vertexColors[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
   bool m_spotTouchMode = false;
   int32_t m_touchSlop = 8;
   bool m_pressed = false;

@@ -8,6 +8,9 @@
 
 #include "libvint/display/display_object.h"
 #include "libvint/display/frame_layout.h"
+#include "libvint/display/image.h"
+#include "libvint/display/quad.h"
+#include "libvint/display/quad_multi_color.h"
 #include "libvint/display/internal/display_log.h"
 
 namespace libvint {
@@ -53,6 +56,9 @@ void CDisplayObjectsCreator::AddBuiltInTypesRegistrar(TRegistrar registrar) {
 void CDisplayObjectsCreator::RegisterBuiltInTypes() {
   RegisterCreator("group", CreateGroup);
   RegisterCreator("framelayout", CFrameLayout::CreateFromDefinition);
+  RegisterCreator("quad", CQuad::CreateFromDefinition);
+  RegisterCreator("image", CImage::CreateFromDefinition);
+  RegisterCreator("quadmulticolor", CQuadMultiColor::CreateFromDefinition);
   std::vector<TRegistrar> registrars;
   {
     std::lock_guard<std::mutex> lock(g_registrarsMutex);

@@ -5,6 +5,8 @@
 #include "libvint/display/internal/layout_math.h"
 #include "libvint/display/layout_params.h"
 #include "libvint/display/measure_spec.h"
+#include "libvint/display/vertex_data_2d.h"
+#include "libvint/render/render_support.h"
 
 namespace libvint {
 
@@ -66,6 +68,17 @@ bool CLayoutBase::OnMouseLeave(const CTndVariant& record) {
     m_childColorsBeforeHover.clear();
   }
   return CDisplayObject::OnMouseLeave(record);
+}
+
+void CLayoutBase::RenderSelf(CRenderSupport* renderSupport, float alpha) {
+  if (!renderSupport || (!m_hasBackground && !m_hovering)) return;
+  if (GetWidth() <= 0 || GetHeight() <= 0) return;
+  CVertexData2D vertices(4);
+  vertices.SetQuad(0, 0.0f, 0.0f, static_cast<float>(GetWidth()), static_cast<float>(GetHeight()));
+  vertices.SetColor(m_hovering ? m_hoverColor : m_backgroundColor);
+  TRenderQuad quad;
+  vertices.GetQuad(0, quad);
+  renderSupport->BatchTexturedQuad(quad, GetGPUProgramName(), nullptr, GetBlendFunc(), alpha);
 }
 
 bool CLayoutBase::IsHoverActive() const {

@@ -34,6 +34,9 @@ class CLayoutBase : public CQuad, public ILayout {
   // back on leave, under the stage lock; then the display object's handler.
   bool OnMouseEnter(const CTndVariant& record) override;
   bool OnMouseLeave(const CTndVariant& record) override;
+  // Fills the layout's rectangle with the hover colour while hovered, else
+  // with the background colour when it has one; nothing otherwise.
+  void RenderSelf(CRenderSupport* renderSupport, float alpha) override;
 
   // The spec for a child of layout size childSize (pixels, or a code of
   // layout_params.h with its fraction) under parentSpec, less padding.

@@ -8,6 +8,8 @@
 #include "foundation/numeric_cast.h"
 #include "libvint/display/layout_base.h"
 #include "libvint/display/measure_spec.h"
+#include "libvint/display/tree_lock.h"
+#include "libvint/render/render_support.h"
 
 namespace libvint {
 
@@ -18,18 +20,6 @@ constexpr int32_t kWmChar = 258;
 constexpr int32_t kWmSysKeyDown = 260;
 constexpr int32_t kWmSysChar = 262;
 constexpr int32_t kWmImeChar = 646;
-
-// Holds a display object's lock for a scope, also when a handler throws.
-class CTreeLock {
- public:
-  explicit CTreeLock(CDisplayObject& object) : m_object(object) { m_object.Lock(); }
-  ~CTreeLock() { m_object.Unlock(); }
-  CTreeLock(const CTreeLock&) = delete;
-  CTreeLock& operator=(const CTreeLock&) = delete;
-
- private:
-  CDisplayObject& m_object;
-};
 
 int32_t MessageNumber(const CTndVariant& record) {
   CTndVariant* message = nullptr;
@@ -208,6 +198,12 @@ void CStage::AdvanceTime(int64_t elapsedMs) {
 
 void CStage::Render(CRenderSupport* renderSupport, float parentAlpha) {
   UpdateLayout();
+  // The window maps its pointer over the stage's full size, so the
+  // projection spans the same rectangle.
+  if (renderSupport) {
+    renderSupport->SetOrthographicProjection(0.0f, 0.0f, static_cast<float>(GetWidth()),
+                                             static_cast<float>(GetHeight()));
+  }
   CDisplayObject::Render(renderSupport, parentAlpha);
 }
 

@@ -10,8 +10,9 @@
 #include "libvint/display/measure_spec.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/display/stage.h"
+#include "libvint/display/tree_lock.h"
+#include "libvint/render/render_support.h"
 #include "libvint/widgets/ilist_data_provider.h"
-#include "libvint/widgets/internal/tree_lock.h"
 #include "libvint/widgets/iscroll_bar.h"
 #include "libvint/widgets/list_view_fling_runner.h"
 #include "libvint/widgets/list_view_layout_params.h"
@@ -348,22 +349,26 @@ void CListView::AdvanceTime(int64_t /*elapsedMs*/) {
 
 void CListView::Render(CRenderSupport* renderSupport, float parentAlpha) {
   const float alpha = parentAlpha * GetAlpha();
+  const int32_t clip = ApplyClip(renderSupport, false);
+  if (clip < 0) return;
   SortChildrenIfDirty();
+  RenderSelf(renderSupport, alpha);
   const int32_t count = GetNumChildren();
   for (int32_t index = 0; index < count; ++index) {
     CDisplayObject* child = ChildAt(index);
     if (!child->IsRenderable()) continue;
-    child->Render(renderSupport, alpha);
+    RenderChild(child, renderSupport, alpha);
     if (!m_divider || m_firstPosition + index >= m_itemCount - 1) continue;
     if (m_orientation == kVertical) {
       m_divider->SetY(child->GetBottom());
     } else {
       m_divider->SetX(child->GetRight());
     }
-    if (m_divider->IsRenderable()) m_divider->Render(renderSupport, alpha);
+    RenderChild(m_divider.get(), renderSupport, alpha);
   }
   RenderOverscrollObjects(renderSupport, alpha);
-  if (m_scrollBar && m_scrollBar->IsRenderable()) m_scrollBar->Render(renderSupport, alpha);
+  if (m_scrollBar) RenderChild(m_scrollBar.get(), renderSupport, alpha);
+  if (clip > 0) renderSupport->PopClipRect();
 }
 
 void CListView::RenderOverscrollObjects(CRenderSupport* renderSupport, float alpha) {
@@ -375,12 +380,12 @@ void CListView::RenderOverscrollObjects(CRenderSupport* renderSupport, float alp
     const bool before =
         m_firstPosition > 0 ||
         (first && (vertical ? first->GetY() < GetPaddingTop() : first->GetX() < GetPaddingLeft()));
-    if (before) m_overscrollHeader->Render(renderSupport, alpha);
+    if (before) RenderChild(m_overscrollHeader.get(), renderSupport, alpha);
   }
   if (m_overscrollFooter && m_overscrollFooter->IsRenderable()) {
     const bool after = m_firstPosition + GetNumChildren() < m_itemCount ||
                        (last && (vertical ? last->GetBottom() > GetHeight() : last->GetRight() > GetWidth()));
-    if (after) m_overscrollFooter->Render(renderSupport, alpha);
+    if (after) RenderChild(m_overscrollFooter.get(), renderSupport, alpha);
   }
 }
 

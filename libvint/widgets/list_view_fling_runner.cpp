@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "foundation/numeric_cast.h"
-#include "libvint/widgets/internal/tree_lock.h"
+#include "libvint/display/tree_lock.h"
 #include "libvint/widgets/list_view.h"
 #include "platform/clock.h"
 

@@ -3,7 +3,7 @@
 
 #include "foundation/numeric_cast.h"
 #include "libvint/widgets/ilist_data_provider.h"
-#include "libvint/widgets/internal/tree_lock.h"
+#include "libvint/display/tree_lock.h"
 #include "libvint/widgets/list_view.h"
 #include "libvint/widgets/list_view_fling_runner.h"
 

@@ -4,7 +4,7 @@
 #include "libvint/display/measure_spec.h"
 #include "libvint/display/stage.h"
 #include "libvint/widgets/ilist_data_provider.h"
-#include "libvint/widgets/internal/tree_lock.h"
+#include "libvint/display/tree_lock.h"
 #include "libvint/widgets/list_view.h"
 #include "libvint/widgets/list_view_layout_params.h"
 #include "platform/clock.h"

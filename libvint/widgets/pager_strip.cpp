@@ -11,7 +11,7 @@
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/measure_spec.h"
 #include "libvint/display/stage.h"
-#include "libvint/widgets/internal/tree_lock.h"
+#include "libvint/display/tree_lock.h"
 
 namespace libvint {
 namespace {

@@ -11,6 +11,7 @@
 #include "libvint/display/measure_spec.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/display/stage.h"
+#include "libvint/display/tree_lock.h"
 #include "libvint/render/render_support.h"
 
 namespace libvint {
@@ -39,17 +40,6 @@ int32_t WantedExtent(int32_t measured, int32_t marginA, int32_t marginB, float a
   const int32_t anchored = ToInt(static_cast<float>(measured) * anchor);
   return std::max(ToInt(static_cast<double>(measured) + marginA + marginB - anchored), 0);
 }
-
-class CTreeLock {
- public:
-  explicit CTreeLock(CDisplayObject& object) : m_object(object) { m_object.Lock(); }
-  ~CTreeLock() { m_object.Unlock(); }
-  CTreeLock(const CTreeLock&) = delete;
-  CTreeLock& operator=(const CTreeLock&) = delete;
-
- private:
-  CDisplayObject& m_object;
-};
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/measure_spec.h"
 #include "libvint/widgets/ilist_data_provider.h"
-#include "libvint/widgets/internal/tree_lock.h"
+#include "libvint/display/tree_lock.h"
 #include "libvint/widgets/list_view_layout_params.h"
 
 namespace libvint {
