@@ -4,6 +4,7 @@
 
 #include "foundation/client_log.h"
 #include "libvint/animation/animation_creators.h"
+#include "libvint/animation/key_frame_animation_creators.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/engine_windows.h"
 #include "libvint/core/event_listener.h"
@@ -12,6 +13,7 @@
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/render/video_driver.h"
 #include "libvint/widgets/list_view_creators.h"
+#include "libvint/widgets/scroll_and_page_creators.h"
 #include "libvint/widgets/widget_creators.h"
 #include "platform/system.h"
 #include "platform/window_system.h"
@@ -41,6 +43,8 @@ void RegisterDisplayObjectTypes() {
   libvint::CDisplayObjectsCreator::AddBuiltInTypesRegistrar(libvint::RegisterAnimationCreators);
   libvint::CDisplayObjectsCreator::AddBuiltInTypesRegistrar(libvint::RegisterWidgetCreators);
   libvint::CDisplayObjectsCreator::AddBuiltInTypesRegistrar(libvint::RegisterListViewCreators);
+  libvint::CDisplayObjectsCreator::AddBuiltInTypesRegistrar(libvint::RegisterKeyFrameAnimationCreators);
+  libvint::CDisplayObjectsCreator::AddBuiltInTypesRegistrar(libvint::RegisterScrollAndPageCreators);
 }
 
 }  // namespace

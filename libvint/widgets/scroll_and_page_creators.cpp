@@ -1,0 +1,14 @@
+#include "libvint/widgets/scroll_and_page_creators.h"
+
+#include "libvint/display/display_objects_creator.h"
+#include "libvint/widgets/page_indicator.h"
+#include "libvint/widgets/page_switch.h"
+
+namespace libvint {
+
+void RegisterScrollAndPageCreators(CDisplayObjectsCreator& creator) {
+  creator.RegisterCreator("pageindicator", &CPageIndicator::CreateFromDefinition);
+  creator.RegisterCreator("pageswitch", &CPageSwitch::CreateFromDefinition);
+}
+
+}  // namespace libvint
