@@ -1,4 +1,4 @@
-#include "canned_http_server.h"
+#include "tests/tndpokerlib/net/canned_http_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -8,8 +8,8 @@
 
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
-#include "xmpp_test_data.h"
-#include "xmpp_test_doubles.h"
+#include "tests/tndpokerlib/net/xmpp_test_data.h"
+#include "tests/tndpokerlib/net/xmpp_test_doubles.h"
 
 namespace tndpokerlib {
 namespace {

@@ -9,9 +9,9 @@
 #include "tndpokerlib/net/http_url.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tests/support/test_http_server.h"
-#include "canned_http_server.h"
-#include "xmpp_test_data.h"
-#include "xmpp_test_doubles.h"
+#include "tests/tndpokerlib/net/canned_http_server.h"
+#include "tests/tndpokerlib/net/xmpp_test_data.h"
+#include "tests/tndpokerlib/net/xmpp_test_doubles.h"
 
 namespace tndpokerlib {
 namespace {

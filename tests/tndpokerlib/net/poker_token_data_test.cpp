@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "foundation/server_clock.h"
-#include "xmpp_test_data.h"
+#include "tests/tndpokerlib/net/xmpp_test_data.h"
 
 namespace tndpokerlib {
 namespace {

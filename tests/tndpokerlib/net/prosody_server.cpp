@@ -1,4 +1,4 @@
-#include "prosody_server.h"
+#include "tests/tndpokerlib/net/prosody_server.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -19,20 +20,29 @@ namespace tndpokerlib {
 
 namespace {
 
-uint16_t FreeLoopbackPort() {
+bool CanBind(uint16_t port) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return 0;
+  if (fd < 0) return false;
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof(address);
-  uint16_t port = 0;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-    port = ntohs(address.sin_port);
-  }
+  address.sin_port = htons(port);
+  const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
   close(fd);
-  return port;
+  return bound;
+}
+
+// A free port below the kernel's ephemeral range, so that no other test's
+// socket can be handed it while the server is restarted on it.
+uint16_t FreeLoopbackPort() {
+  constexpr uint16_t kFirst = 20000;
+  constexpr uint16_t kCount = 12000;
+  std::random_device random;
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    const auto port = static_cast<uint16_t>(kFirst + random() % kCount);
+    if (CanBind(port)) return port;
+  }
+  return 0;
 }
 
 bool CanConnect(uint16_t port) {

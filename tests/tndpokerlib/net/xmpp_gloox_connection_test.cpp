@@ -15,9 +15,9 @@
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/net/xmpp_messages.h"
-#include "prosody_server.h"
-#include "xmpp_test_doubles.h"
-#include "xmpp_test_peer.h"
+#include "tests/tndpokerlib/net/prosody_server.h"
+#include "tests/tndpokerlib/net/xmpp_test_doubles.h"
+#include "tests/tndpokerlib/net/xmpp_test_peer.h"
 
 namespace tndpokerlib {
 namespace {

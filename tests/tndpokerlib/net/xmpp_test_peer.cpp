@@ -1,4 +1,4 @@
-#include "xmpp_test_peer.h"
+#include "tests/tndpokerlib/net/xmpp_test_peer.h"
 
 #include <gloox/message.h>
 #include <gloox/presence.h>
