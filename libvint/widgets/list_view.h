@@ -233,6 +233,12 @@ class CListView : public CLayoutBase, public IListView {
                                               bool selected);
   // Adds and places one item for a scroll step.
   std::shared_ptr<CDisplayObject> AddScrollItem(int32_t position, int32_t coordinate, bool forward);
+  // The items' extent along the list's axis (heights when vertical) from
+  // start to end with padding and dividers, measured with crossSpec across;
+  // limit when reached (or the last extent that ends on a whole item past
+  // disallowPartial, when that is 0 or more).
+  int32_t MeasureItemsAlong(bool vertical, int32_t crossSpec, int32_t start, int32_t end, int32_t limit,
+                            int32_t disallowPartial);
   // The view leaves the list for its scrap heap.
   void ScrapChildAt(int32_t index, int32_t position);
   CDisplayObject* ChildAt(int32_t index) const { return GetChildObjectAt(index); }

@@ -161,31 +161,17 @@ void CListView::MeasureItemView(CDisplayObject& view, int32_t position, int32_t 
 
 int32_t CListView::MeasureItemsHeight(int32_t widthSpec, int32_t start, int32_t end, int32_t maxHeight,
                                       int32_t disallowPartial) {
-  int64_t total = GetPaddingTop() + GetPaddingBottom();
-  if (!m_dataProvider) return static_cast<int32_t>(total);
-  if (end == -1) end = std::max(m_dataProvider->GetCount(), 0) - 1;
-  int64_t saved = 0;
-  for (int32_t position = start; position <= end; ++position) {
-    bool recycled = false;
-    std::shared_ptr<CDisplayObject> view = ObtainItemView(position, recycled);
-    if (!view) continue;
-    MeasureItemView(*view, position, widthSpec);
-    if (position > start) total += m_dividerHeight;
-    if (GetListLayoutParams(*view).m_viewType >= 0) m_recycler.PutScrapView(view, -1);
-    total += view->GetMeasuredHeight();
-    if (total >= maxHeight) {
-      const bool partial =
-          disallowPartial >= 0 && position > disallowPartial && saved > 0 && total != maxHeight;
-      return partial ? static_cast<int32_t>(saved) : maxHeight;
-    }
-    if (disallowPartial >= 0 && position >= disallowPartial) saved = total;
-  }
-  return static_cast<int32_t>(total);
+  return MeasureItemsAlong(true, widthSpec, start, end, maxHeight, disallowPartial);
 }
 
 int32_t CListView::MeasureItemsWidth(int32_t heightSpec, int32_t start, int32_t end, int32_t maxWidth,
                                      int32_t disallowPartial) {
-  int64_t total = GetPaddingLeft() + GetPaddingRight();
+  return MeasureItemsAlong(false, heightSpec, start, end, maxWidth, disallowPartial);
+}
+
+int32_t CListView::MeasureItemsAlong(bool vertical, int32_t crossSpec, int32_t start, int32_t end,
+                                     int32_t limit, int32_t disallowPartial) {
+  int64_t total = vertical ? GetPaddingTop() + GetPaddingBottom() : GetPaddingLeft() + GetPaddingRight();
   if (!m_dataProvider) return static_cast<int32_t>(total);
   if (end == -1) end = std::max(m_dataProvider->GetCount(), 0) - 1;
   int64_t saved = 0;
@@ -193,14 +179,13 @@ int32_t CListView::MeasureItemsWidth(int32_t heightSpec, int32_t start, int32_t 
     bool recycled = false;
     std::shared_ptr<CDisplayObject> view = ObtainItemView(position, recycled);
     if (!view) continue;
-    MeasureItemView(*view, position, heightSpec);
-    if (position > start) total += m_dividerWidth;
+    MeasureItemView(*view, position, crossSpec);
+    if (position > start) total += vertical ? m_dividerHeight : m_dividerWidth;
     if (GetListLayoutParams(*view).m_viewType >= 0) m_recycler.PutScrapView(view, -1);
-    total += view->GetMeasuredWidth();
-    if (total >= maxWidth) {
-      const bool partial =
-          disallowPartial >= 0 && position > disallowPartial && saved > 0 && total != maxWidth;
-      return partial ? static_cast<int32_t>(saved) : maxWidth;
+    total += vertical ? view->GetMeasuredHeight() : view->GetMeasuredWidth();
+    if (total >= limit) {
+      const bool partial = disallowPartial >= 0 && position > disallowPartial && saved > 0 && total != limit;
+      return partial ? static_cast<int32_t>(saved) : limit;
     }
     if (disallowPartial >= 0 && position >= disallowPartial) saved = total;
   }

@@ -20,17 +20,21 @@ namespace tndpokerlib {
 
 namespace {
 
-bool CanBind(uint16_t port) {
+// Whether a fresh socket can bind (listen) or connect to the loopback port.
+bool TryLoopbackPort(uint16_t port, bool connectToIt) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   if (fd < 0) return false;
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = htons(port);
-  const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+  const auto* raw = reinterpret_cast<sockaddr*>(&address);
+  const bool done = (connectToIt ? connect(fd, raw, sizeof(address)) : bind(fd, raw, sizeof(address))) == 0;
   close(fd);
-  return bound;
+  return done;
 }
+
+bool CanConnect(uint16_t port) { return TryLoopbackPort(port, true); }
 
 // A free port below the kernel's ephemeral range, so that no other test's
 // socket can be handed it while the server is restarted on it.
@@ -40,21 +44,9 @@ uint16_t FreeLoopbackPort() {
   std::random_device random;
   for (int attempt = 0; attempt < 200; ++attempt) {
     const auto port = static_cast<uint16_t>(kFirst + random() % kCount);
-    if (CanBind(port)) return port;
+    if (TryLoopbackPort(port, false)) return port;
   }
   return 0;
-}
-
-bool CanConnect(uint16_t port) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return false;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(port);
-  const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-  close(fd);
-  return connected;
 }
 
 void ReplaceAll(std::string& text, const std::string& name, const std::string& value) {
