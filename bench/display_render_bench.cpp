@@ -6,15 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_video_driver.h"
 #include "libvint/display/image.h"
 #include "libvint/display/quad.h"
 #include "libvint/display/quad_multi_color.h"
 #include "libvint/display/stage.h"
-#include "libvint/render/builtin_gpu_programs.h"
 #include "libvint/render/render_support.h"
 #include "libvint/render/texture.h"
-#include "libvint/render/video_driver_directx11.h"
-#include "libvint/render/video_driver_window.h"
 
 namespace {
 
@@ -24,29 +22,6 @@ constexpr int32_t kObjectCount = 500;
 constexpr int32_t kTextureCount = 8;
 constexpr int32_t kTextureSide = 32;
 constexpr double kFrameBudgetMs = 16.7;
-
-struct SBenchWindow {
-  int32_t width;
-  int32_t height;
-};
-
-bool QueryBenchWindow(libvint::IWindow* window, libvint::SVideoDriverWindow* out) {
-  const auto* bench = reinterpret_cast<const SBenchWindow*>(window);
-  *out = {bench->width, bench->height, 1};
-  return true;
-}
-
-std::unique_ptr<libvint::CVideoDriverDirectX11> MakeDriver(SBenchWindow& window) {
-  static const bool registered = [] {
-    libvint::TndRegisterBuiltInGPUPrograms();
-    libvint::TndSetVideoDriverWindowQuery(&QueryBenchWindow);
-    return true;
-  }();
-  (void)registered;
-  auto driver = std::make_unique<libvint::CVideoDriverDirectX11>();
-  driver->Init(reinterpret_cast<libvint::IWindow*>(&window), nullptr);
-  return driver;
-}
 
 std::shared_ptr<libvint::ITexture> MakeTexture(libvint::IVideoDriver& driver, int32_t tint) {
   std::vector<uint8_t> pixels;
@@ -109,7 +84,7 @@ void FillStage(libvint::CStage& stage,
 
 void BM_StageOf500MixedObjects(benchmark::State& state) {
   SBenchWindow window{kWidth, kHeight};
-  auto driver = MakeDriver(window);
+  auto driver = MakeBenchDriver(window);
   libvint::CRenderSupport support(driver.get());
   std::vector<std::shared_ptr<libvint::ITexture>> textures;
   for (int32_t tint = 0; tint < kTextureCount; ++tint) {

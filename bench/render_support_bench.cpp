@@ -7,12 +7,10 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_video_driver.h"
 #include "libvint/render/blur_filter.h"
-#include "libvint/render/builtin_gpu_programs.h"
 #include "libvint/render/render_support.h"
 #include "libvint/render/texture.h"
-#include "libvint/render/video_driver_directx11.h"
-#include "libvint/render/video_driver_window.h"
 
 namespace {
 
@@ -27,30 +25,6 @@ constexpr int32_t kTextureSide = 48;
 constexpr int32_t kTextureCount = 16;
 constexpr int32_t kBlurSide = 512;
 constexpr double kFrameBudgetMs = 16.7;
-
-struct SBenchWindow {
-  int32_t width;
-  int32_t height;
-};
-
-bool QueryBenchWindow(libvint::IWindow* window, libvint::SVideoDriverWindow* out) {
-  const auto* bench = reinterpret_cast<const SBenchWindow*>(window);
-  *out = {bench->width, bench->height, 1};
-  return true;
-}
-
-// A window-sized Direct3D 11 driver with the built-in programs.
-std::unique_ptr<libvint::CVideoDriverDirectX11> MakeDriver(SBenchWindow& window) {
-  static const bool registered = [] {
-    libvint::TndRegisterBuiltInGPUPrograms();
-    libvint::TndSetVideoDriverWindowQuery(&QueryBenchWindow);
-    return true;
-  }();
-  (void)registered;
-  auto driver = std::make_unique<libvint::CVideoDriverDirectX11>();
-  driver->Init(reinterpret_cast<libvint::IWindow*>(&window), nullptr);
-  return driver;
-}
 
 // Straight-alpha RGBA: an opaque disc with a soft edge on a transparent
 // ground, tinted per texture, as UI pictures mix opaque, edge and empty texels.
@@ -84,7 +58,7 @@ void ReportShareOfFrame(benchmark::State& state, std::chrono::steady_clock::dura
 // textures at scattered places, flush, present.
 void BM_SpriteFrameThroughRenderSupport(benchmark::State& state) {
   SBenchWindow window{kWidth, kHeight};
-  auto driver = MakeDriver(window);
+  auto driver = MakeBenchDriver(window);
   std::vector<std::shared_ptr<ITexture>> textures;
   for (int32_t i = 0; i < kTextureCount; ++i) {
     const std::vector<uint8_t> pixels = MakeSpritePixels(i);
@@ -128,7 +102,7 @@ BENCHMARK(BM_SpriteFrameThroughRenderSupport)->Unit(benchmark::kMillisecond);
 void BM_Blur512Target(benchmark::State& state) {
   const auto amount = static_cast<float>(state.range(0));
   SBenchWindow window{kBlurSide, kBlurSide};
-  auto driver = MakeDriver(window);
+  auto driver = MakeBenchDriver(window);
   const std::vector<uint8_t> pixels = MakeSpritePixels(3);
   const auto picture = driver->CreateTexture(pixels.data(), kTextureSide, kTextureSide, 5, 0, true);
   CRenderSupport support(driver.get());
