@@ -14,6 +14,7 @@
 
 #include "platform/headless_window_system.h"
 #include "tests/platform/window_system_recorder.h"
+#include "tests/support/ace_on_q.h"
 #include "tests/support/xvfb.h"
 
 // After the rest: Xlib's macros (None, Bool...) clash with their names.
@@ -39,9 +40,6 @@ using Posted = std::vector<SEvent>;
 const platform::SWindowSpec kSpec{
     .titleUtf8 = "Tisch \xE2\x99\xA0 1", .x = 100, .y = 100, .outerWidth = 816, .outerHeight = 639};
 constexpr SPoint kClientOrigin{108, 131};
-// The ace of spades, outside the BMP.
-constexpr KeySym kAceOfSpades = 0x0101F0A1;
-
 bool IsInput(uint32_t code) {
   return (code >= 256 && code <= 262) || (code >= 512 && code <= 526) || code == platform::kMsgMouseLeave;
 }
@@ -437,33 +435,6 @@ void Perform(CHeadlessWindowSystem& system, WindowId window, const SAction& acti
     }
   }
 }
-
-// Gives the key of `q` the ace of spades on its shifted level.
-class CAceOnQ {
- public:
-  explicit CAceOnQ(Display* display) : m_display(display), m_keycode(XKeysymToKeycode(display, XK_q)) {
-    KeySym* current = XGetKeyboardMapping(display, m_keycode, 1, &m_perCode);
-    m_saved.assign(current, current + m_perCode);
-    XFree(current);
-    std::vector<KeySym> changed = m_saved;
-    changed.resize(std::max(2, m_perCode), NoSymbol);
-    changed[1] = kAceOfSpades;
-    XChangeKeyboardMapping(display, m_keycode, static_cast<int>(changed.size()), changed.data(), 1);
-    XSync(display, False);
-  }
-  ~CAceOnQ() {
-    XChangeKeyboardMapping(m_display, m_keycode, m_perCode, m_saved.data(), 1);
-    XSync(m_display, False);
-  }
-  CAceOnQ(const CAceOnQ&) = delete;
-  CAceOnQ& operator=(const CAceOnQ&) = delete;
-
- private:
-  Display* m_display;
-  KeyCode m_keycode;
-  int m_perCode = 0;
-  std::vector<KeySym> m_saved;
-};
 
 TEST_F(X11WindowSystemTest, InjectedKeysAndClicksArriveAsOnTheHeadlessBackEnd) {
   using platform::kVkLeftMenu;

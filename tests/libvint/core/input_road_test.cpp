@@ -21,6 +21,7 @@
 #include "platform/x11_window_system.h"
 #include "tests/libvint/core/native_engine_fixture.h"
 #include "tests/libvint/core/test_window.h"
+#include "tests/support/ace_on_q.h"
 #include "tests/support/xvfb.h"
 
 // After the rest: Xlib's macros (None, Bool...) clash with their names.
@@ -38,9 +39,6 @@ using SKeyStroke = CHeadlessWindowSystem::SKeyStroke;
 using TLog = std::vector<std::string>;
 
 constexpr uint16_t kSentinelKey = 0x7B;
-// The ace of spades, outside the BMP.
-constexpr KeySym kAceOfSpades = 0x0101F0A1;
-
 int32_t IntOf(const CTndVariant& record, const char* key) {
   CTndVariant* value = nullptr;
   return record.TryGet(key, &value) ? value->ToInt32() : 0;
@@ -344,34 +342,6 @@ class CX11User final : public IUser {
   Display* m_peer;
   platform::CX11WindowSystem& m_system;
   SPoint m_clientOrigin;
-};
-
-// Gives the key of `q` the ace of spades on its shifted level, as a keyboard
-// layout with that character would.
-class CAceOnQ {
- public:
-  explicit CAceOnQ(Display* display) : m_display(display), m_keycode(XKeysymToKeycode(display, XK_q)) {
-    KeySym* current = XGetKeyboardMapping(display, m_keycode, 1, &m_perCode);
-    m_saved.assign(current, current + m_perCode);
-    XFree(current);
-    std::vector<KeySym> changed = m_saved;
-    changed.resize(std::max(2, m_perCode), NoSymbol);
-    changed[1] = kAceOfSpades;
-    XChangeKeyboardMapping(display, m_keycode, static_cast<int>(changed.size()), changed.data(), 1);
-    XSync(display, False);
-  }
-  ~CAceOnQ() {
-    XChangeKeyboardMapping(m_display, m_keycode, m_perCode, m_saved.data(), 1);
-    XSync(m_display, False);
-  }
-  CAceOnQ(const CAceOnQ&) = delete;
-  CAceOnQ& operator=(const CAceOnQ&) = delete;
-
- private:
-  Display* m_display;
-  KeyCode m_keycode;
-  int m_perCode = 0;
-  std::vector<KeySym> m_saved;
 };
 
 enum class EBackEnd { Headless, X11 };
