@@ -3,12 +3,14 @@
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/widgets/page_indicator.h"
 #include "libvint/widgets/page_switch.h"
+#include "libvint/widgets/progress_bar.h"
 
 namespace libvint {
 
 void RegisterScrollAndPageCreators(CDisplayObjectsCreator& creator) {
   creator.RegisterCreator("pageindicator", &CPageIndicator::CreateFromDefinition);
   creator.RegisterCreator("pageswitch", &CPageSwitch::CreateFromDefinition);
+  creator.RegisterCreator("progressbar", &CProgressBar::CreateFromDefinition);
 }
 
 }  // namespace libvint
