@@ -15,6 +15,10 @@
 #include "tndpokerlib/data/common_db_user_local_settings_table.h"
 #include "tndpokerlib/data/poker_content_validation_helper_table.h"
 #include "tndpokerlib/data/poker_db_balance_table.h"
+#include "tndpokerlib/data/poker_db_playthrough_bonus_table.h"
+#include "tndpokerlib/data/poker_db_challenges_table.h"
+#include "tndpokerlib/data/poker_db_game_lab_data_table.h"
+#include "tndpokerlib/data/poker_db_loyalty_fr_table.h"
 #include "tndpokerlib/data/poker_db_notifications_list_table.h"
 #include "tndpokerlib/data/poker_db_time_limit_fr.h"
 #include "tndpokerlib/data/talmir_db_user_settings_table.h"
@@ -75,12 +79,24 @@ CTalmirDB::CTalmirDB(const STndDataStoreContext& context)
       m_timeLimit(std::make_unique<CTndPokerDBTimeLimitFr>(context.poster)),
       m_notifications(std::make_unique<CTndPokerDBNotificationsListTable>(
           context.poster, context.sendGetNotisCount)),
+      m_loyalty(std::make_unique<CTndPokerDBLoyaltyFrTable>(this, context,
+                                                            [] { return TndSendGetNewLoyalty(); })),
+      m_gameLab(std::make_unique<CTndPokerDBGameLabDataTable>(
+          this, context, [] { return TndSendLabGetAvailableData(); },
+          [](const TTndString<char>& name, int32_t level) { return TndSendLabGetData(name, level); })),
+      m_challenges(std::make_unique<CTndPokerDBChallengesTable>(context.poster)),
+      m_playthroughBonus(std::make_unique<CTndPokerDBPlaythroughBonusTable>(context.poster)),
       m_refreshGuard(std::make_shared<SRefreshGuard>()) {
   m_refreshGuard->store = this;
   RegisterTable(kBalanceTableGuid, static_cast<ITndPokerDBBalanceTable*>(m_balance.get()));
   RegisterTable(kNotificationsListTableGuid,
                 static_cast<ITndPokerDBNotificationsListTable*>(m_notifications.get()));
   RegisterTable(kTimeLimitFrTableGuid, static_cast<ITndPokerDBTimeLimitFr*>(m_timeLimit.get()));
+  RegisterTable(kLoyaltyFrTableGuid, static_cast<ITndPokerDBLoyaltyFrTable*>(m_loyalty.get()));
+  RegisterTable(kGameLabDataTableGuid, static_cast<ITndPokerDBGameLabDataTable*>(m_gameLab.get()));
+  RegisterTable(kChallengesTableGuid, static_cast<ITndPokerDBChallengesTable*>(m_challenges.get()));
+  RegisterTable(kPlaythroughBonusTableGuid,
+                static_cast<ITndPokerDBPlaythroughBonusTable*>(m_playthroughBonus.get()));
   RegisterTable(kContentValidationTableGuid,
                 static_cast<ITndPokerContentValidationHelperTable*>(m_contentValidation.get()));
   m_userSettings = std::make_unique<CTalmirDBUserSettingsTable>(this, m_context);
@@ -285,6 +301,14 @@ void CTalmirDB::DispatchServerMessage(const CTndVariant& body, const TTndString<
     m_notifications->ApplyNotifications(payload);
   } else if (tag0 == "acknotis") {
     if (m_context.sendGetNotisCount) m_context.sendGetNotisCount();
+  } else if (tag0 == "getnewloyalty") {
+    m_loyalty->ApplyLoyalty(payload);
+  } else if ((tag0 == "labgetdata" || tag0 == "labgetavailabledata") && ok) {
+    m_gameLab->ApplyLabData(payload, tag0);
+  } else if ((tag0 == "getchallenges" || tag0 == "discardchallenge") && ok) {
+    m_challenges->ApplyChallenges(payload);
+  } else if (tag0 == "getbonuses") {
+    m_playthroughBonus->ApplyBonuses(payload, false);
   } else if (tag0 == "getmoneyinplay") {
     if (payload.HasKey("moneyinplay"))
       PostToAllWindows(VRM_TNDPOKERLIB_MONEY_IN_PLAY_UPDATED, Member(payload, "moneyinplay"));
@@ -302,6 +326,8 @@ void CTalmirDB::DispatchNotify(const CTndVariant& payload, const TTndString<char
     PostToAllWindows(VRM_TNDPOKERLIB_REALITY_CHECK_TRIGGER, payload);
   } else if (tag1 == "bonus") {
     ArmBonusRefresh();
+  } else if (tag1 == "bonusupdate") {
+    m_playthroughBonus->ApplyBonuses(payload, true);
   } else if (tag1 == "unreadmessages") {
     if (!payload.HasKey("unread")) return;
     CTndVariant unread(TndVariantMap{});
@@ -373,6 +399,10 @@ void CTalmirDB::ClearSessionData() {
   m_balance->Clear();
   m_timeLimit->Clear();
   m_notifications->Clear();
+  m_loyalty->Clear();
+  m_gameLab->Clear();
+  m_challenges->Clear();
+  m_playthroughBonus->Clear();
   m_session->Clear();
 }
 

@@ -23,6 +23,10 @@ namespace tndpokerlib {
 class CTalmirDBUserSettingsTable;
 class CTndPokerContentValidationHelperTable;
 class CTndPokerDBBalanceTable;
+class CTndPokerDBPlaythroughBonusTable;
+class CTndPokerDBChallengesTable;
+class CTndPokerDBGameLabDataTable;
+class CTndPokerDBLoyaltyFrTable;
 class CTndPokerDBNotificationsListTable;
 class CTndPokerDBTimeLimitFr;
 class CTndCommonDBAppConfigTable;
@@ -120,6 +124,10 @@ class CTalmirDB : public ITndPokerAppDB, public libvint::IWindowMessageCallback 
   std::unique_ptr<CTndPokerContentValidationHelperTable> m_contentValidation;
   std::unique_ptr<CTndPokerDBTimeLimitFr> m_timeLimit;
   std::unique_ptr<CTndPokerDBNotificationsListTable> m_notifications;
+  std::unique_ptr<CTndPokerDBLoyaltyFrTable> m_loyalty;
+  std::unique_ptr<CTndPokerDBGameLabDataTable> m_gameLab;
+  std::unique_ptr<CTndPokerDBChallengesTable> m_challenges;
+  std::unique_ptr<CTndPokerDBPlaythroughBonusTable> m_playthroughBonus;
   std::map<TTndString<char>, void*> m_tables;
   std::atomic<uint32_t> m_instanceCounter{0};
   std::atomic<int64_t> m_sessionStartTime{0};

@@ -1,0 +1,89 @@
+#include "tndpokerlib/data/poker_db_challenges_table.h"
+
+#include <exception>
+#include <set>
+
+#include "tndpokerlib/net/inet_message_poster.h"
+
+namespace tndpokerlib {
+
+namespace {
+
+const CTndVariant* Member(const CTndVariant& object, const char* key) {
+  CTndVariant* element = nullptr;
+  if (object.GetType() != CTndVariant::TYPE_MAP || !object.TryGet(key, &element)) return nullptr;
+  return element;
+}
+
+bool MemberEquals(const CTndVariant& object, const char* key, const TTndString<char>& expected) {
+  const CTndVariant* value = Member(object, key);
+  if (value == nullptr) return false;
+  const TTndString<char> text =
+      value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef() : TTndString<char>();
+  return text == expected;
+}
+
+// False for a string without digits or beyond 32 bits.
+bool ToUInt32(const CTndVariant& value, uint32_t& out) {
+  try {
+    out = value.ToUInt32();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+bool CTndPokerDBChallengesTable::GetRewards(TndVariantVector& out) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  out = m_rewards;
+  return true;
+}
+
+bool CTndPokerDBChallengesTable::FindChallenge(const TTndString<char>& game, const TTndString<char>& size,
+                                               CTndVariant& out) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  for (const auto& [id, challenge] : m_challenges) {
+    if (!MemberEquals(challenge, "game", game) || !MemberEquals(challenge, "size", size)) continue;
+    out.DeepCopyFrom(challenge);
+    return true;
+  }
+  return false;
+}
+
+void CTndPokerDBChallengesTable::Clear() {
+  m_points = 0;
+  m_resets = 0;
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  m_challenges.clear();
+}
+
+void CTndPokerDBChallengesTable::ApplyChallenges(const CTndVariant& payload) {
+  const CTndVariant* challenges = Member(payload, "challenges");
+  if (challenges == nullptr || challenges->GetType() != CTndVariant::TYPE_VECTOR) return;
+  uint32_t points = 0;
+  if (const CTndVariant* value = Member(payload, "points"); value != nullptr && ToUInt32(*value, points))
+    m_points = points;
+  if (const CTndVariant* resets = Member(payload, "resets")) m_resets = resets->ToUInt64();
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const CTndVariant* rewards = Member(payload, "rewards");
+    if (rewards != nullptr && rewards->GetType() == CTndVariant::TYPE_VECTOR)
+      m_rewards = rewards->GetVector();
+    std::set<uint32_t> absent;
+    for (const auto& [id, challenge] : m_challenges) absent.insert(id);
+    for (const TndVariantPtr& element : challenges->GetVector()) {
+      if (element == nullptr) continue;
+      const CTndVariant* idValue = Member(*element, "challengeid");
+      uint32_t id = 0;
+      if (idValue == nullptr || !ToUInt32(*idValue, id)) continue;
+      m_challenges[id].DeepCopyFrom(*element);
+      absent.erase(id);
+    }
+    for (uint32_t id : absent) m_challenges.erase(id);
+  }
+  if (m_poster != nullptr) m_poster->PostToAllWindows(VRM_TNDPOKERLIB_DB_CHALLENGES_UPDATED, CTndVariant());
+}
+
+}  // namespace tndpokerlib

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+
+#include "tndpokerlib/data/ipoker_db_challenges_table.h"
+
+namespace tndpokerlib {
+
+class ITndNetMessagePoster;
+
+inline constexpr const char* kChallengesTableGuid = "0ceb74e4-c801-4bc4-930e-de25c604504b";
+inline constexpr uint32_t VRM_TNDPOKERLIB_DB_CHALLENGES_UPDATED = 108725;
+
+// The "getchallenges" and "discardchallenge" replies: each carries the full
+// set of challenges (absent ones disappear), the points and the next reset;
+// every applied reply posts 108725. Clear keeps the rewards.
+class CTndPokerDBChallengesTable : public ITndPokerDBChallengesTable {
+ public:
+  explicit CTndPokerDBChallengesTable(ITndNetMessagePoster* poster) : m_poster(poster) {}
+
+  uint32_t GetPoints() override { return m_points; }
+  uint64_t GetResets() override { return m_resets; }
+  bool GetRewards(TndVariantVector& out) override;
+  bool FindChallenge(const TTndString<char>& game, const TTndString<char>& size, CTndVariant& out) override;
+
+  void Clear();
+  // The payLoad is shared with other readers and is left as it is.
+  void ApplyChallenges(const CTndVariant& payload);
+
+ private:
+  ITndNetMessagePoster* m_poster;
+  std::atomic<uint32_t> m_points{0};
+  std::atomic<uint64_t> m_resets{0};
+  std::recursive_mutex m_mutex;
+  TndVariantVector m_rewards;
+  std::map<uint32_t, CTndVariant> m_challenges;
+};
+
+}  // namespace tndpokerlib

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "tndpokerlib/data/ipoker_db_playthrough_bonus_table.h"
+
+namespace tndpokerlib {
+
+class ITndNetMessagePoster;
+
+inline constexpr const char* kPlaythroughBonusTableGuid = "351e8365-2f1c-4514-ac32-35438b84eddc";
+inline constexpr uint32_t VRM_TNDPOKERLIB_DB_PLAYTHROUGH_BONUS_UPDATED = 108724;
+
+// The "getbonuses" lists (replacing everything) and the "bonusupdate" pushes
+// (changing or adding bonuses in place); each applied payLoad posts 108724,
+// with the added bonuses when an update added some.
+class CTndPokerDBPlaythroughBonusTable : public ITndPokerDBPlaythroughBonusTable {
+ public:
+  // `now` reads the server clock in seconds (the session's server time when empty).
+  explicit CTndPokerDBPlaythroughBonusTable(ITndNetMessagePoster* poster, std::function<int64_t()> now = {});
+
+  bool IsLoaded() override;
+  bool GetActiveBonus(SPlaythroughBonusDBTableRecord& out) override;
+  bool GetPendingBonuses(std::vector<SPlaythroughBonusDBTableRecord>& out) override;
+
+  void Clear();
+  void ApplyBonuses(const CTndVariant& payload, bool isUpdate);
+
+ private:
+  ITndNetMessagePoster* m_poster;
+  std::function<int64_t()> m_now;
+  std::recursive_mutex m_mutex;
+  std::vector<SPlaythroughBonusDBTableRecord> m_records;
+  bool m_loaded = false;
+};
+
+}  // namespace tndpokerlib
