@@ -363,8 +363,8 @@ class CDisplayObject : public CEventDispatcher,
   int32_t GetMeasuredHeightAndState() const { return m_measuredHeight; }
   // The width's flags (bits 24-31) with the height's flags moved to bits 8-15.
   int32_t GetMeasuredState() const;
-  // AT_MOST: the least of desired, the spec size and maximum; EXACTLY: the
-  // spec size; otherwise the lesser of desired and maximum.
+  // AT_MOST: the least of desired, the measure spec's size and maximum; EXACTLY: the
+  // measure spec's size; otherwise the lesser of desired and maximum.
   static int32_t ResolveSize(int32_t desired, int32_t maximum, int32_t spec);
   int32_t GetLastWidthMeasureSpec() const { return m_lastWidthSpec; }
   int32_t GetLastHeightMeasureSpec() const { return m_lastHeightSpec; }

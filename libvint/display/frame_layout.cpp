@@ -15,7 +15,7 @@ namespace {
 
 using display_internal::TruncatedProduct;
 
-// The resolved size of one axis: the spec's size when exact, the spec's size
+// The resolved size of one axis: the measure spec's size when exact, the measure spec's size
 // marked too small when an upper limit is below the desired size.
 int32_t ResolveAxis(int32_t spec, int32_t desired) {
   const int32_t specSize = MeasureSpec::GetSize(spec);

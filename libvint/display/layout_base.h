@@ -38,11 +38,11 @@ class CLayoutBase : public CQuad, public ILayout {
   // with the background colour when it has one; nothing otherwise.
   void RenderSelf(CRenderSupport* renderSupport, float alpha) override;
 
-  // The spec for a child of layout size childSize (pixels, or a code of
+  // The measure spec for a child of layout size childSize (pixels, or a code of
   // layout_params.h with its fraction) under parentSpec, less padding.
   static int32_t GetChildMeasureSpec(int32_t parentSpec, int32_t padding, int32_t childSize,
                                      float childFraction, const SSize& viewport);
-  // Resolves the child's percentage margins against the spec sizes and its
+  // Resolves the child's percentage margins against the measure specs' sizes and its
   // viewport margins against the viewport, writes them into its params, and
   // measures it with its margins, this layout's padding and the used space.
   virtual void MeasureChildWithMargins(CDisplayObject& child, int32_t widthSpec, int32_t widthUsed,

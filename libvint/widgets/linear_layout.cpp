@@ -26,8 +26,8 @@ int32_t Exactly(int32_t size) {
   return MeasureSpec::MakeMeasureSpec(std::max(size, 0), MeasureSpec::EXACTLY);
 }
 
-// The size a spec allows: the spec size (flagged too small when it is below
-// `size`) for AT_MOST, the spec size for EXACTLY, `size` otherwise.
+// The size a measure spec allows: its size (flagged too small when it is below
+// `size`) for AT_MOST, its size for EXACTLY, `size` otherwise.
 int32_t ResolveWithState(int32_t size, int32_t spec) {
   const int32_t specSize = MeasureSpec::GetSize(spec);
   switch (MeasureSpec::GetMode(spec)) {

@@ -208,6 +208,11 @@ class CListView : public CLayoutBase, public IListView {
 
   std::shared_ptr<CDisplayObject> FillForwardVertical(int32_t position, int32_t top);
   std::shared_ptr<CDisplayObject> FillBackwardVertical(int32_t position, int32_t bottom);
+  // Adds items from position on, forward (leading edge at `edge`, until the
+  // end of the list's area) or backward (trailing edge at `edge`, until its
+  // start), along the list's axis; the selected item's view, if added.
+  std::shared_ptr<CDisplayObject> FillForwardAlong(bool vertical, int32_t position, int32_t edge);
+  std::shared_ptr<CDisplayObject> FillBackwardAlong(bool vertical, int32_t position, int32_t edge);
   std::shared_ptr<CDisplayObject> FillAroundPositionVertical(int32_t position, int32_t top);
   std::shared_ptr<CDisplayObject> FillAroundView(CDisplayObject& view, int32_t position);
   void RemoveLeadingGapVertical();

@@ -309,53 +309,41 @@ void CListView::RunItemLayout() {
 }
 
 std::shared_ptr<CDisplayObject> CListView::FillForwardVertical(int32_t position, int32_t top) {
-  std::shared_ptr<CDisplayObject> selectedView;
-  const int32_t end = GetHeight();
-  while (top < end && position < m_itemCount) {
-    std::shared_ptr<CDisplayObject> view = AddItemView(position, top, true, position == m_selectedPosition);
-    if (!view) break;
-    if (position == m_selectedPosition) selectedView = view;
-    top = view->GetBottom() + m_dividerHeight;
-    ++position;
-  }
-  return selectedView;
+  return FillForwardAlong(true, position, top);
 }
 
 std::shared_ptr<CDisplayObject> CListView::FillForwardHorizontal(int32_t position, int32_t left) {
+  return FillForwardAlong(false, position, left);
+}
+
+std::shared_ptr<CDisplayObject> CListView::FillBackwardVertical(int32_t position, int32_t bottom) {
+  return FillBackwardAlong(true, position, bottom);
+}
+
+std::shared_ptr<CDisplayObject> CListView::FillBackwardHorizontal(int32_t position, int32_t right) {
+  return FillBackwardAlong(false, position, right);
+}
+
+std::shared_ptr<CDisplayObject> CListView::FillForwardAlong(bool vertical, int32_t position, int32_t edge) {
   std::shared_ptr<CDisplayObject> selectedView;
-  const int32_t end = GetWidth();
-  while (left < end && position < m_itemCount) {
-    std::shared_ptr<CDisplayObject> view = AddItemView(position, left, true, position == m_selectedPosition);
+  const int32_t end = vertical ? GetHeight() : GetWidth();
+  while (edge < end && position < m_itemCount) {
+    std::shared_ptr<CDisplayObject> view = AddItemView(position, edge, true, position == m_selectedPosition);
     if (!view) break;
     if (position == m_selectedPosition) selectedView = view;
-    left = view->GetRight() + m_dividerWidth;
+    edge = vertical ? view->GetBottom() + m_dividerHeight : view->GetRight() + m_dividerWidth;
     ++position;
   }
   return selectedView;
 }
 
-std::shared_ptr<CDisplayObject> CListView::FillBackwardVertical(int32_t position, int32_t bottom) {
+std::shared_ptr<CDisplayObject> CListView::FillBackwardAlong(bool vertical, int32_t position, int32_t edge) {
   std::shared_ptr<CDisplayObject> selectedView;
-  while (bottom > 0 && position >= 0) {
-    std::shared_ptr<CDisplayObject> view =
-        AddItemView(position, bottom, false, position == m_selectedPosition);
+  while (edge > 0 && position >= 0) {
+    std::shared_ptr<CDisplayObject> view = AddItemView(position, edge, false, position == m_selectedPosition);
     if (!view) break;
     if (position == m_selectedPosition) selectedView = view;
-    bottom = view->GetY() - m_dividerHeight;
-    --position;
-  }
-  m_firstPosition = position + 1;
-  return selectedView;
-}
-
-std::shared_ptr<CDisplayObject> CListView::FillBackwardHorizontal(int32_t position, int32_t right) {
-  std::shared_ptr<CDisplayObject> selectedView;
-  while (right > 0 && position >= 0) {
-    std::shared_ptr<CDisplayObject> view =
-        AddItemView(position, right, false, position == m_selectedPosition);
-    if (!view) break;
-    if (position == m_selectedPosition) selectedView = view;
-    right = view->GetX() - m_dividerWidth;
+    edge = vertical ? view->GetY() - m_dividerHeight : view->GetX() - m_dividerWidth;
     --position;
   }
   m_firstPosition = position + 1;

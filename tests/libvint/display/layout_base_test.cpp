@@ -55,7 +55,7 @@ TEST(CLayoutBaseTest, ChildMeasureSpecFollowsTheParentModeAndTheChildSize) {
       {Spec(300, kUnspecified), 20, -1, 0.0f, Spec(0, kUnspecified)},
       {Spec(300, kUnspecified), 20, -2, 0.0f, Spec(0, kUnspecified)},
       {Spec(300, kUnspecified), 20, -3, 0.25f, Spec(75, kUnspecified)},
-      // Percentages round half up from the spec's size, padding not taken off.
+      // Percentages round half up from the measure spec's size, padding not taken off.
       {Spec(301, kExactly), 0, -3, 0.5f, Spec(151, kExactly)},
       {Spec(10, kExactly), 50, -1, 0.0f, Spec(0, kExactly)},
       {Spec(300, kExactly), 20, -4, 0.1f, Spec(100, kExactly)},
