@@ -1,0 +1,10 @@
+#include "tndpokerlib/data/empty_object_map.h"
+
+namespace tndpokerlib {
+
+const TndVariantMap& TndEmptyObjectMap() {
+  static const TndVariantMap empty;
+  return empty;
+}
+
+}  // namespace tndpokerlib

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+
+#include "tndpokerlib/data/ipoker_db_bonus_shop_bundles_table.h"
+
+namespace tndpokerlib {
+
+class ITndNetMessagePoster;
+
+inline constexpr const char* kBonusShopBundlesTableGuid = "f3084603-d3f6-4029-a919-8d6ed713991f";
+inline constexpr uint32_t VRM_TNDPOKERLIB_DB_BONUS_SHOP_BUNDLES_UPDATED = 108723;
+
+// The bundles of the last "getbundles" reply, in the reply's order; each
+// applied reply replaces the whole list and posts 108723.
+class CTndPokerDBBonusShopBundlesTable : public ITndPokerDBBonusShopBundlesTable {
+ public:
+  explicit CTndPokerDBBonusShopBundlesTable(ITndNetMessagePoster* poster) : m_poster(poster) {}
+
+  bool HasBundles() override;
+  bool GetBundle(int32_t bundleId, CTndVariant& out) override;
+  bool GetBundles(const TTndString<char>& itemType, const CTndVariant& filter,
+                  TndVariantVector& out) override;
+
+  void Clear();
+  // Keeps copies of the bundles: the payLoad is shared with other readers and
+  // is left as it is. A payLoad without a "bundles" array changes nothing.
+  void ApplyBundles(const CTndVariant& payload);
+
+ private:
+  ITndNetMessagePoster* m_poster;
+  std::recursive_mutex m_mutex;
+  TndVariantVector m_bundles;
+};
+
+}  // namespace tndpokerlib
