@@ -8,16 +8,21 @@
 #include <system_error>
 
 #include "foundation/client_log.h"
+#include "foundation/external_log.h"
 #include "libvint/animation/ijuggler.h"
+#include "libvint/core/boss.h"
 #include "libvint/core/device.h"
 #include "platform/clock.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/common_db_user_local_settings_table.h"
+#include "tndpokerlib/data/empty_object_map.h"
 #include "tndpokerlib/data/poker_content_validation_helper_table.h"
 #include "tndpokerlib/data/poker_db_balance_table.h"
+#include "tndpokerlib/data/poker_db_bonus_shop_bundles_table.h"
 #include "tndpokerlib/data/poker_db_playthrough_bonus_table.h"
 #include "tndpokerlib/data/poker_db_challenges_table.h"
 #include "tndpokerlib/data/poker_db_game_lab_data_table.h"
+#include "tndpokerlib/data/poker_db_hand_history_table.h"
 #include "tndpokerlib/data/poker_db_loyalty_fr_table.h"
 #include "tndpokerlib/data/poker_db_notifications_list_table.h"
 #include "tndpokerlib/data/poker_db_time_limit_fr.h"
@@ -68,11 +73,24 @@ bool ParseHex(const TTndString<char>& text, uint32_t& value) {
   return true;
 }
 
+// The application's log sink as the engine holds it: lines go where the
+// engine's own go, and nowhere while the application installed none.
+class CEngineLogForwarder : public libvint::ILibVintaroExternalLog {
+ public:
+  void Log(const char* line) override { libvint::CBoss::GetInstance()->Log(line); }
+};
+
+libvint::ILibVintaroExternalLog* EngineLogForwarder() {
+  static CEngineLogForwarder forwarder;
+  return &forwarder;
+}
+
 }  // namespace
 
 CTalmirDB::CTalmirDB(const STndDataStoreContext& context)
     : m_context(context),
       m_balance(std::make_unique<CTndPokerDBBalanceTable>(context.poster)),
+      m_handHistory(std::make_unique<CTndPokerDBHandHistoryTable>(context.poster)),
       m_contentValidation(std::make_unique<CTndPokerContentValidationHelperTable>(
           libvint::CDevice::GetInstance()->GetDeviceClass(),
           libvint::CDevice::GetInstance()->GetOSType())),
@@ -86,9 +104,11 @@ CTalmirDB::CTalmirDB(const STndDataStoreContext& context)
           [](const TTndString<char>& name, int32_t level) { return TndSendLabGetData(name, level); })),
       m_challenges(std::make_unique<CTndPokerDBChallengesTable>(context.poster)),
       m_playthroughBonus(std::make_unique<CTndPokerDBPlaythroughBonusTable>(context.poster)),
+      m_bonusShopBundles(std::make_unique<CTndPokerDBBonusShopBundlesTable>(context.poster)),
       m_refreshGuard(std::make_shared<SRefreshGuard>()) {
   m_refreshGuard->store = this;
   RegisterTable(kBalanceTableGuid, static_cast<ITndPokerDBBalanceTable*>(m_balance.get()));
+  RegisterTable(kHandHistoryTableGuid, static_cast<ITndPokerDBHandHistoryTable*>(m_handHistory.get()));
   RegisterTable(kNotificationsListTableGuid,
                 static_cast<ITndPokerDBNotificationsListTable*>(m_notifications.get()));
   RegisterTable(kTimeLimitFrTableGuid, static_cast<ITndPokerDBTimeLimitFr*>(m_timeLimit.get()));
@@ -97,11 +117,13 @@ CTalmirDB::CTalmirDB(const STndDataStoreContext& context)
   RegisterTable(kChallengesTableGuid, static_cast<ITndPokerDBChallengesTable*>(m_challenges.get()));
   RegisterTable(kPlaythroughBonusTableGuid,
                 static_cast<ITndPokerDBPlaythroughBonusTable*>(m_playthroughBonus.get()));
+  RegisterTable(kBonusShopBundlesTableGuid,
+                static_cast<ITndPokerDBBonusShopBundlesTable*>(m_bonusShopBundles.get()));
   RegisterTable(kContentValidationTableGuid,
                 static_cast<ITndPokerContentValidationHelperTable*>(m_contentValidation.get()));
   m_userSettings = std::make_unique<CTalmirDBUserSettingsTable>(this, m_context);
   m_userSettings->SetChangeMessageId(VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED);
-  m_userSettings->Initialize(CTndVariant(TndVariantMap()), kUserSettingsPath);
+  m_userSettings->Initialize(CTndVariant(TndEmptyObjectMap()), kUserSettingsPath);
   m_localSettings = std::make_unique<CTndCommonDBUserLocalSettingsTable>(m_context);
   m_localSettings->SetChangeMessageId(VRM_TNDPOKERLIB_LOCAL_SETTINGS_UPDATED);
   m_localSettings->Initialize(CTndVariant(), kLocalSettingsPath);
@@ -131,6 +153,7 @@ CTalmirDB::CTalmirDB(const STndDataStoreContext& context)
     session->GetTokenData().GetString("locale", locale);
     return locale;
   });
+  m_contentValidation->SetLogSink(EngineLogForwarder());
   SeedInstanceCounter();
   StartWorker();
 }
@@ -307,6 +330,8 @@ void CTalmirDB::DispatchServerMessage(const CTndVariant& body, const TTndString<
     m_gameLab->ApplyLabData(payload, tag0);
   } else if ((tag0 == "getchallenges" || tag0 == "discardchallenge") && ok) {
     m_challenges->ApplyChallenges(payload);
+  } else if (tag0 == "getbundles") {
+    m_bonusShopBundles->ApplyBundles(payload);
   } else if (tag0 == "getbonuses") {
     m_playthroughBonus->ApplyBonuses(payload, false);
   } else if (tag0 == "getmoneyinplay") {
@@ -397,11 +422,13 @@ void CTalmirDB::ClearSessionData() {
     pending.swap(m_bonusRefresh);
   }
   m_balance->Clear();
+  m_handHistory->Clear();
   m_timeLimit->Clear();
   m_notifications->Clear();
   m_loyalty->Clear();
   m_gameLab->Clear();
   m_challenges->Clear();
+  m_bonusShopBundles->Clear();
   m_playthroughBonus->Clear();
   m_session->Clear();
 }

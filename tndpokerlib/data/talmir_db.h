@@ -23,6 +23,8 @@ namespace tndpokerlib {
 class CTalmirDBUserSettingsTable;
 class CTndPokerContentValidationHelperTable;
 class CTndPokerDBBalanceTable;
+class CTndPokerDBBonusShopBundlesTable;
+class CTndPokerDBHandHistoryTable;
 class CTndPokerDBPlaythroughBonusTable;
 class CTndPokerDBChallengesTable;
 class CTndPokerDBGameLabDataTable;
@@ -121,6 +123,7 @@ class CTalmirDB : public ITndPokerAppDB, public libvint::IWindowMessageCallback 
 
   STndDataStoreContext m_context;
   std::unique_ptr<CTndPokerDBBalanceTable> m_balance;
+  std::unique_ptr<CTndPokerDBHandHistoryTable> m_handHistory;
   std::unique_ptr<CTndPokerContentValidationHelperTable> m_contentValidation;
   std::unique_ptr<CTndPokerDBTimeLimitFr> m_timeLimit;
   std::unique_ptr<CTndPokerDBNotificationsListTable> m_notifications;
@@ -128,6 +131,7 @@ class CTalmirDB : public ITndPokerAppDB, public libvint::IWindowMessageCallback 
   std::unique_ptr<CTndPokerDBGameLabDataTable> m_gameLab;
   std::unique_ptr<CTndPokerDBChallengesTable> m_challenges;
   std::unique_ptr<CTndPokerDBPlaythroughBonusTable> m_playthroughBonus;
+  std::unique_ptr<CTndPokerDBBonusShopBundlesTable> m_bonusShopBundles;
   std::map<TTndString<char>, void*> m_tables;
   std::atomic<uint32_t> m_instanceCounter{0};
   std::atomic<int64_t> m_sessionStartTime{0};
