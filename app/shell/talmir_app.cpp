@@ -2,6 +2,8 @@
 
 #include <csignal>
 
+#include "browser/web_view_creators.h"
+#include "browser/web_view_services.h"
 #include "foundation/client_log.h"
 #include "libvint/animation/animation_creators.h"
 #include "libvint/animation/key_frame_animation_creators.h"
@@ -17,6 +19,7 @@
 #include "libvint/widgets/widget_creators.h"
 #include "platform/system.h"
 #include "platform/window_system.h"
+#include "tndpokerlib/query_poker_service.h"
 
 namespace {
 
@@ -45,6 +48,7 @@ void RegisterDisplayObjectTypes() {
   libvint::CDisplayObjectsCreator::AddBuiltInTypesRegistrar(libvint::RegisterListViewCreators);
   libvint::CDisplayObjectsCreator::AddBuiltInTypesRegistrar(libvint::RegisterKeyFrameAnimationCreators);
   libvint::CDisplayObjectsCreator::AddBuiltInTypesRegistrar(libvint::RegisterScrollAndPageCreators);
+  libvint::CDisplayObjectsCreator::AddBuiltInTypesRegistrar(tndpokerlib::RegisterWebViewCreators);
 }
 
 }  // namespace
@@ -52,6 +56,7 @@ void RegisterDisplayObjectTypes() {
 CTalmirApp::CTalmirApp(uint64_t closeAfterFrames) : m_closeAfterFrames(closeAfterFrames) {
   SetIconResourceId(kIconResourceId);
   RegisterDisplayObjectTypes();
+  tndpokerlib::TndSetWebViewServiceContainer(&tndpokerlib::TndGetPokerServiceContainer);
 }
 
 CTalmirApp::~CTalmirApp() = default;

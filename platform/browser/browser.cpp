@@ -176,6 +176,11 @@ void CBrowser::ExecuteScriptInFrame(const std::string& frameId, const std::strin
   if (!CBrowserProcess::CheckUiThread("ExecuteJavaScript")) {
     return;
   }
+  if (frameId == m_loadStartingFrameId) {
+    // The new document is not in the renderer yet: the script goes to its start.
+    m_renderer.Send(CWireFrame(EFrameKind::kDocumentStartScript).AddText(frameId).AddText(code).AddText(scriptUrl));
+    return;
+  }
   m_renderer.Send(
       CWireFrame(EFrameKind::kExecuteScript).AddText(frameId).AddText(code).AddText(scriptUrl).AddNumber(startLine));
 }
@@ -496,7 +501,9 @@ void CBrowser::FinishLoad(const std::shared_ptr<CFrame>& frame, const std::strin
     m_viewDirty = true;
   }
   if (loadHandler) {
+    m_loadStartingFrameId = frame->GetIdentifier();
     loadHandler->OnLoadStart(self, frame, ETransitionType::kExplicit);
+    m_loadStartingFrameId.clear();
   }
   m_renderer.Send(CWireFrame(EFrameKind::kDocument)
                       .AddText(frame->GetIdentifier())

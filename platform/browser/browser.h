@@ -111,6 +111,8 @@ class CBrowser : public IFrameHost, public std::enable_shared_from_this<CBrowser
   uint32_t m_pageColour = 0;
   bool m_hasPageColour = false;
 
+  // The frame whose OnLoadStart runs now (UI thread only).
+  std::string m_loadStartingFrameId;
   CRendererConnection m_renderer;
   bool m_rendererJoined = false;
   bool m_closing = false;

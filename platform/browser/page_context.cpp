@@ -327,13 +327,16 @@ CPageContext::~CPageContext() {
   }
 }
 
-bool CPageContext::Load(const std::string& html) {
+bool CPageContext::Load(const std::string& html, const std::vector<std::pair<std::string, std::string>>& startScripts) {
   if (m_context == nullptr) {
     return false;
   }
   InstallShim();
   for (size_t index = 0; index < m_extensions.size(); ++index) {
     Evaluate(BindNatives(m_extensions[index].code, index), m_extensions[index].name);
+  }
+  for (const auto& [code, scriptUrl] : startScripts) {
+    Evaluate(code, scriptUrl);
   }
   const std::string lower = Lower(html);
   size_t from = 0;

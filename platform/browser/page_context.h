@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/browser/extension.h"
@@ -27,8 +28,9 @@ class CPageContext {
   CPageContext(const CPageContext&) = delete;
   CPageContext& operator=(const CPageContext&) = delete;
 
-  // False when the interpreter could not be made.
-  bool Load(const std::string& html);
+  // False when the interpreter could not be made. The start scripts (code,
+  // script URL) run after the extensions, before the document's own.
+  bool Load(const std::string& html, const std::vector<std::pair<std::string, std::string>>& startScripts = {});
   void Execute(const std::string& code, const std::string& scriptUrl);
   // Runs the timers that are due; returns the milliseconds until the next
   // one, or -1 when none is set.

@@ -89,6 +89,11 @@ bool CRendererMain::Handle(const CWireFrame& frame) {
     case EFrameKind::kExecuteScript:
       ExecuteScriptInFrame(frame.Text(0), frame.Text(1), frame.Text(2), frame.Number(0));
       break;
+    case EFrameKind::kDocumentStartScript:
+      if (frame.Text(0).compare(0, m_framePrefix.size(), m_framePrefix) == 0) {
+        m_frames[frame.Text(0)].startScripts.emplace_back(frame.Text(1), frame.Text(2));
+      }
+      break;
     case EFrameKind::kProcessMessage: {
       const auto found = m_frames.find(frame.Text(0));
       if (m_handler && found != m_frames.end()) {
@@ -114,7 +119,9 @@ void CRendererMain::LoadDocument(const CWireFrame& frame) {
   entry.frame = std::make_shared<CFrame>(weak_from_this(), frameId, isMain);
   entry.frame->SetURL(frame.Text(1));
   entry.page = std::make_unique<CPageContext>(entry.frame, *this, RegisteredExtensions());
-  entry.page->Load(frame.Text(2));
+  std::vector<std::pair<std::string, std::string>> startScripts;
+  startScripts.swap(entry.startScripts);
+  entry.page->Load(frame.Text(2), startScripts);
 }
 
 int CRendererMain::RunTimers() {

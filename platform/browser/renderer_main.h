@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/browser/frame_host.h"
 #include "platform/browser/page_sink.h"
@@ -41,6 +43,8 @@ class CRendererMain : public IFrameHost, public IPageSink, public std::enable_sh
   struct SFrameEntry {
     std::shared_ptr<CFrame> frame;
     std::unique_ptr<CPageContext> page;
+    // Run at the start of the next document: (code, script URL).
+    std::vector<std::pair<std::string, std::string>> startScripts;
   };
 
   // False when the loop must end.

@@ -17,6 +17,8 @@ const char* Layout(EFrameKind kind) {
       return "sssi";
     case EFrameKind::kProcessMessage:
       return "ssL";
+    case EFrameKind::kDocumentStartScript:
+      return "sss";
     case EFrameKind::kTitle:
     case EFrameKind::kPopupRequest:
     case EFrameKind::kNavigationRequest:
@@ -297,6 +299,7 @@ bool CWireFrame::IsBrowserToRenderer(EFrameKind kind) {
     case EFrameKind::kHello:
     case EFrameKind::kDocument:
     case EFrameKind::kExecuteScript:
+    case EFrameKind::kDocumentStartScript:
     case EFrameKind::kProcessMessage:
     case EFrameKind::kClose:
     case EFrameKind::kQuit:

@@ -22,6 +22,9 @@ enum class EFrameKind : uint8_t {
   kConsole = 8,            // frame id, text
   kClose = 9,
   kQuit = 10,
+  // Script run at the start of the frame's next document, before its own
+  // scripts: what a script executed during load start becomes.
+  kDocumentStartScript = 11,  // frame id, code, script URL
 };
 
 // One frame of the browser-renderer protocol: a kind, its text and number
