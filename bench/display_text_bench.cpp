@@ -8,21 +8,31 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "bench/bench_video_driver.h"
 #include "libvint/display/display_helpers.h"
+#include "libvint/display/stage.h"
+#include "libvint/display/text_field.h"
 #include "libvint/display/text_layout.h"
+#include "libvint/media/asset_kind.h"
+#include "libvint/media/assets_manager.h"
 #include "libvint/media/font_face.h"
+#include "libvint/render/render_support.h"
 
 namespace {
 
 constexpr double kFrameBudgetMs = 16.7;
 constexpr size_t kGlyphs = 2000;
 
+std::string FontPath() {
+  return (std::filesystem::path(TND_TEST_DATA_DIR) / "media" / "DejaVuSansMono.ttf").string();
+}
+
 // The tests' font, so that the figures are those of a real face.
 std::shared_ptr<libvint::CFontFace> LoadFont() {
-  const auto path = std::filesystem::path(TND_TEST_DATA_DIR) / "media" / "DejaVuSansMono.ttf";
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(FontPath(), std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());
   TTndString<char> error;
@@ -71,5 +81,107 @@ void BM_TextLayout2000Glyphs(benchmark::State& state) {
   state.counters["budget_share"] = frameMs / kFrameBudgetMs;
 }
 BENCHMARK(BM_TextLayout2000Glyphs)->Unit(benchmark::kMillisecond);
+
+// A 1280 x 720 stage with one text field of the 2,000-glyph text in a
+// 1200 x 700 box, its font loaded as an asset.
+class CTextStage {
+ public:
+  CTextStage() : m_driver(MakeBenchDriver(m_window)), m_support(m_driver.get()) {
+    m_assets.Initialize(m_driver.get());
+    int64_t request = 0;
+    m_assets.BeginRequest(request);
+    CTndVariant record;
+    record.SetKey("id", "mono");
+    record.SetKey("file", FontPath().c_str());
+    m_assets.QueueAssetRecord(request, libvint::EAssetKind::kFont, record);
+    m_assets.StartLoading();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (m_assets.IsLoading() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::yield();
+    }
+    libvint::CTextField::SetAssetsManager(&m_assets);
+    m_stage->SetSize(1280, 720);
+    m_field->SetFont("mono");
+    m_field->SetFontSize(16);
+    m_field->SetWordWrap(true);
+    m_field->SetAlign(libvint::kTextAlignHJustify);
+    m_field->SetTextColors({0xFFFFD24A});
+    m_field->SetPosition(40, 10);
+    m_field->SetSize(1200, 700);
+    m_stage->AddChild(m_field);
+  }
+  ~CTextStage() {
+    m_stage.reset();
+    m_field.reset();
+    libvint::CTextField::SetAssetsManager(nullptr);
+  }
+
+  bool Ready() { return m_assets.GetFont("mono") != nullptr; }
+  libvint::CTextField& Field() { return *m_field; }
+
+  // One frame as the window core draws it.
+  void Frame() {
+    m_driver->BeginFrame(true, true, true);
+    m_support.ResetFrame();
+    m_stage->Lock();
+    m_stage->Render(&m_support, 1.0f);
+    m_stage->Unlock();
+    m_support.FlushBatch();
+    m_driver->Present();
+  }
+
+ private:
+  SBenchWindow m_window{1280, 720};
+  std::unique_ptr<libvint::CVideoDriverDirectX11> m_driver;
+  libvint::CRenderSupport m_support;
+  libvint::CAssetsManager m_assets;
+  std::shared_ptr<libvint::CStage> m_stage = std::make_shared<libvint::CStage>(nullptr);
+  std::shared_ptr<libvint::CTextField> m_field = libvint::CTextField::Create();
+};
+
+void ReportFrames(benchmark::State& state, std::chrono::steady_clock::time_point start,
+                  size_t glyphs) {
+  const double frameMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+      static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  state.counters["glyphs"] = static_cast<double>(glyphs);
+  state.counters["frame_ms"] = frameMs;
+  state.counters["budget_share"] = frameMs / kFrameBudgetMs;
+}
+
+// Drawing the laid-out text each frame, the glyphs already in the cache.
+void BM_TextFieldDraw2000Glyphs(benchmark::State& state) {
+  CTextStage scene;
+  if (!scene.Ready()) {
+    state.SkipWithError("the test font cannot be loaded");
+    return;
+  }
+  scene.Field().SetText(MakeText());
+  scene.Frame();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) scene.Frame();
+  ReportFrames(state, start, scene.Field().GetGlyphRects().size());
+}
+BENCHMARK(BM_TextFieldDraw2000Glyphs)->Unit(benchmark::kMillisecond);
+
+// A new text each frame: the field lays it out again and draws it.
+void BM_TextFieldLayoutAndDraw2000Glyphs(benchmark::State& state) {
+  CTextStage scene;
+  if (!scene.Ready()) {
+    state.SkipWithError("the test font cannot be loaded");
+    return;
+  }
+  const TTndString<char> texts[2] = {MakeText(), MakeText() + " "};
+  scene.Field().SetText(texts[0]);
+  scene.Frame();
+  size_t frame = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    scene.Field().SetText(texts[++frame % 2]);
+    scene.Frame();
+  }
+  ReportFrames(state, start, scene.Field().GetGlyphRects().size());
+}
+BENCHMARK(BM_TextFieldLayoutAndDraw2000Glyphs)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -154,8 +154,13 @@ class CDisplayObject : public CEventDispatcher,
   bool IsRenderable() const;
   bool IsDepthTest() const { return m_depthTest; }
   void SetDepthTest(bool depthTest) { m_depthTest = depthTest; }
+  // A reference of 1 to 255 keeps the children's drawing inside the
+  // object's own: its RenderSelf writes the reference into the stencil and
+  // its children and RenderAfterChildren show only where the stencil holds
+  // it, so objects that may overlap take different references. 0, the
+  // default, and other values use no stencil.
   int32_t GetStencilRef() const { return m_stencilRef; }
-  void SetStencilRef(int32_t stencilRef) { m_stencilRef = stencilRef; }
+  void SetStencilRef(int32_t stencilRef);
   // In spot-touch mode a press is cancelled once the pointer moves more than
   // the touch slop from where it went down, and a release without a press
   // posts nothing.

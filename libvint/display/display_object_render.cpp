@@ -79,7 +79,14 @@ void CDisplayObject::Render(CRenderSupport* renderSupport, float parentAlpha) {
 }
 
 void CDisplayObject::RenderContent(CRenderSupport* renderSupport, float alpha) {
+  const bool stencil = renderSupport && m_stencilRef > 0 && m_stencilRef <= 255;
+  const auto reference = static_cast<uint8_t>(stencil ? m_stencilRef : 0);
+  if (stencil) renderSupport->PushStencilReference(reference, true);
   RenderSelf(renderSupport, alpha);
+  if (stencil) {
+    renderSupport->PopStencilReference();
+    renderSupport->PushStencilReference(reference, false);
+  }
   // By index with a strong reference: drawing may not change the list, but
   // a child must outlive its own drawing.
   for (size_t index = 0; index < m_children.size(); ++index) {
@@ -87,6 +94,7 @@ void CDisplayObject::RenderContent(CRenderSupport* renderSupport, float alpha) {
     RenderChild(child.get(), renderSupport, alpha);
   }
   RenderAfterChildren(renderSupport, alpha);
+  if (stencil) renderSupport->PopStencilReference();
 }
 
 void CDisplayObject::RenderChild(CDisplayObject* child, CRenderSupport* renderSupport,
@@ -133,6 +141,12 @@ int32_t CDisplayObject::ApplyClip(CRenderSupport* renderSupport, bool force) {
   }
   renderSupport->PopClipRect();
   return -1;
+}
+
+void CDisplayObject::SetStencilRef(int32_t stencilRef) {
+  if (stencilRef == m_stencilRef) return;
+  m_stencilRef = stencilRef;
+  Invalidate(true);
 }
 
 void CDisplayObject::SetGPUProgramName(const TTndString<char>& name) {

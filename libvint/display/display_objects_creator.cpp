@@ -6,11 +6,15 @@
 #include <utility>
 #include <vector>
 
+#include "libvint/display/3d_scene_display_object.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/frame_layout.h"
 #include "libvint/display/image.h"
+#include "libvint/display/perspective_image.h"
+#include "libvint/display/perspective_text_field.h"
 #include "libvint/display/quad.h"
 #include "libvint/display/quad_multi_color.h"
+#include "libvint/display/text_field.h"
 #include "libvint/display/internal/display_log.h"
 
 namespace libvint {
@@ -59,6 +63,10 @@ void CDisplayObjectsCreator::RegisterBuiltInTypes() {
   RegisterCreator("quad", CQuad::CreateFromDefinition);
   RegisterCreator("image", CImage::CreateFromDefinition);
   RegisterCreator("quadmulticolor", CQuadMultiColor::CreateFromDefinition);
+  RegisterCreator("text", CTextField::CreateFromDefinition);
+  RegisterCreator("text_perspective", CPerspectiveTextField::CreateFromDefinition);
+  RegisterCreator("image_perspective", CPerspectiveImage::CreateFromDefinition);
+  RegisterCreator("scene3d", C3DSceneDisplayObject::CreateFromDefinition);
   std::vector<TRegistrar> registrars;
   {
     std::lock_guard<std::mutex> lock(g_registrarsMutex);

@@ -7,6 +7,8 @@
 #include "foundation/numeric_cast.h"
 #include "libvint/core/boss.h"
 #include "libvint/display/display_helpers.h"
+#include "libvint/display/layout_base.h"
+#include "libvint/display/layout_params.h"
 #include "libvint/display/measure_spec.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/media/assets_manager.h"
@@ -99,6 +101,37 @@ void CImage::SetScaleArea(int32_t left, int32_t top, int32_t right, int32_t bott
   m_scaleArea = {left, top, right, bottom};
   m_hasScaleArea = true;
   Changed();
+}
+
+void CImage::SetActiveArea(const SRect& area) {
+  if (area == m_activeArea) return;
+  m_activeArea = area;
+  RequestLayout();
+}
+
+bool CImage::HasActiveArea() const {
+  return m_activeArea.left != m_activeArea.right || m_activeArea.top != m_activeArea.bottom;
+}
+
+SRect CImage::GetActiveAreaBounds() const {
+  SRect bounds{0, 0, GetWidth(), GetHeight()};
+  const std::shared_ptr<ITexture> texture = GetTexture();
+  if (!texture || !HasActiveArea()) return bounds;
+  int32_t textureWidth = 0;
+  int32_t textureHeight = 0;
+  texture->GetSize(textureWidth, textureHeight);
+  if (textureWidth <= 0 || textureHeight <= 0) return bounds;
+  const double scaleX = static_cast<double>(GetWidth()) / textureWidth;
+  const double scaleY = static_cast<double>(GetHeight()) / textureHeight;
+  const auto nearest = [](double value) {
+    return TndClampToInteger<int32_t>(std::floor(value + 0.5));
+  };
+  const SRect& area = m_activeArea;
+  bounds.left += nearest(scaleX * area.left);
+  bounds.top += nearest(scaleY * area.top);
+  bounds.right -= nearest(scaleX * (textureWidth - area.right));
+  bounds.bottom -= nearest(scaleY * (textureHeight - area.bottom));
+  return bounds;
 }
 
 void CImage::SetAdjustViewBounds(bool adjust) {
@@ -209,6 +242,32 @@ void CImage::OnMeasure(int32_t widthSpec, int32_t heightSpec) {
   height = std::max(height, GetMinHeight());
   SetMeasuredDimension(ResolveSize(width, GetMaxWidth(), widthSpec),
                        ResolveSize(height, GetMaxHeight(), heightSpec));
+}
+
+void CImage::OnLayout(bool /*changed*/, int32_t /*left*/, int32_t /*top*/, int32_t /*right*/,
+                      int32_t /*bottom*/) {
+  const SRect area = GetActiveAreaBounds();
+  const SRect box{area.left + GetPaddingLeft(), area.top + GetPaddingTop(),
+                  area.right - GetPaddingRight(), area.bottom - GetPaddingBottom()};
+  const int32_t widthSpec =
+      MeasureSpec::MakeMeasureSpec(std::max(box.right - box.left, 0), MeasureSpec::EXACTLY);
+  const int32_t heightSpec =
+      MeasureSpec::MakeMeasureSpec(std::max(box.bottom - box.top, 0), MeasureSpec::EXACTLY);
+  const SSize viewport = GetViewportSize();
+  for (int32_t index = 0; index < GetNumChildren(); ++index) {
+    CDisplayObject* const child = GetChildObjectAt(index);
+    if (!child->IsVisible()) continue;
+    const CLayoutParams& params = *child->GetLayoutParams();
+    child->Measure(CLayoutBase::GetChildMeasureSpec(widthSpec,
+                                                    params.m_leftMargin + params.m_rightMargin,
+                                                    params.m_layoutWidth, params.m_widthFraction,
+                                                    viewport),
+                   CLayoutBase::GetChildMeasureSpec(heightSpec,
+                                                    params.m_topMargin + params.m_bottomMargin,
+                                                    params.m_layoutHeight,
+                                                    params.m_heightFraction, viewport));
+    CLayoutBase::LayoutChildByGravity(*child, box.left, box.top, box.right, box.bottom, false);
+  }
 }
 
 const CVertexData2D& CImage::GetPictureVertices() {

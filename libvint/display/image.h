@@ -49,8 +49,17 @@ class CImage : public CQuad, public IImage {
   void ClearTexture() override;
   void SetScaleArea(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
   bool HasScaleArea() const { return m_hasScaleArea; }
-  void SetActiveArea(const SRect& area) override { m_activeArea = area; }
+  // Texture pixels (left, top, right, bottom) of the part of the picture
+  // that holds the image's content; a change lays the image out again.
+  void SetActiveArea(const SRect& area) override;
   const SRect& GetActiveArea() const override { return m_activeArea; }
+  // False when left = right and top = bottom.
+  bool HasActiveArea() const;
+  // The object's rectangle shrunk by the active area carried from texture
+  // pixels onto the object's size, each edge moved by a whole number of
+  // pixels (rounded to the nearest); the whole rectangle without a texture
+  // or an active area.
+  SRect GetActiveAreaBounds() const;
   bool IsAdjustViewBounds() const override { return m_adjustViewBounds; }
   void SetAdjustViewBounds(bool adjust) override;
   bool IsFlipTextureU() const override { return m_flipU; }
@@ -76,6 +85,9 @@ class CImage : public CQuad, public IImage {
   // With adjusted view bounds, a side that is not fixed by its spec
   // follows the picture's aspect ratio.
   void OnMeasure(int32_t widthSpec, int32_t heightSpec) override;
+  // Measures the visible children in, and places them by their gravity and
+  // margins inside, the active area's bounds less the padding.
+  void OnLayout(bool changed, int32_t left, int32_t top, int32_t right, int32_t bottom) override;
 
   // The picture's quads in the object's space, texture coordinates in the
   // texture that is bound (an atlas picture's page).

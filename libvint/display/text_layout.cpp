@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "libvint/display/display_helpers.h"
+#include "libvint/display/text_metrics_cache.h"
 #include "libvint/media/font_face.h"
 
 namespace libvint {
@@ -106,25 +107,41 @@ std::vector<SChar> DecodeText(const TTndString<char>& text) {
 
 float FromFixed(FT_Pos value) { return static_cast<float>(value) / 64.0f; }
 
-SItem LoadItem(FT_Face face, SChar ch) {
+SItem LoadItem(FT_Face face, SChar ch, CTextMetricsCache* cache) {
   SItem item;
   item.ch = ch;
+  const CTextMetricsCache::SMetrics* known = cache ? cache->Find(ch.code) : nullptr;
+  if (known) {
+    item.glyphIndex = known->glyphIndex;
+    item.advance = known->advance;
+    item.bearingX = known->bearingX;
+    item.bearingY = known->bearingY;
+    item.width = known->width;
+    item.height = known->height;
+    return item;
+  }
   item.glyphIndex = FT_Get_Char_Index(face, ch.code);
-  if (FT_Load_Glyph(face, item.glyphIndex, FT_LOAD_DEFAULT) != 0) return item;
-  const FT_Glyph_Metrics& metrics = face->glyph->metrics;
-  item.advance = FromFixed(face->glyph->advance.x);
-  item.bearingX = FromFixed(metrics.horiBearingX);
-  item.bearingY = FromFixed(metrics.horiBearingY);
-  item.width = FromFixed(metrics.width);
-  item.height = FromFixed(metrics.height);
+  if (FT_Load_Glyph(face, item.glyphIndex, FT_LOAD_DEFAULT) == 0) {
+    const FT_Glyph_Metrics& metrics = face->glyph->metrics;
+    item.advance = FromFixed(face->glyph->advance.x);
+    item.bearingX = FromFixed(metrics.horiBearingX);
+    item.bearingY = FromFixed(metrics.horiBearingY);
+    item.width = FromFixed(metrics.width);
+    item.height = FromFixed(metrics.height);
+  }
+  if (cache) {
+    cache->Store(ch.code, {item.glyphIndex, item.advance, item.bearingX, item.bearingY, item.width,
+                           item.height});
+  }
   return item;
 }
 
 // Lays the glyphs of one face out; the caller holds the face's lock.
 class CLayouter {
  public:
-  CLayouter(FT_Face face, bool kerning, const STextLayoutRequest& request)
-      : m_face(face), m_kerning(kerning), m_request(request) {}
+  CLayouter(FT_Face face, bool kerning, const STextLayoutRequest& request,
+            CTextMetricsCache* metrics)
+      : m_face(face), m_kerning(kerning), m_request(request), m_metrics(metrics) {}
 
   float Kern(const SItem* previous, const SItem& item) const {
     if (!m_kerning || previous == nullptr) return 0.0f;
@@ -157,7 +174,7 @@ class CLayouter {
         pen = 0.0f;
         continue;
       }
-      const SItem item = LoadItem(m_face, ch);
+      const SItem item = LoadItem(m_face, ch, m_metrics);
       float advance = Kern(line.items.empty() ? nullptr : &line.items.back(), item) + item.advance;
       if (wrap && !line.items.empty() && pen + advance > maxWidth) {
         if (ch.code == ' ') {
@@ -223,7 +240,7 @@ class CLayouter {
 
   void AddIndicator(SLine& line) const {
     const int32_t color = line.items.empty() ? 0 : line.items.back().ch.colorIndex;
-    const SItem indicator = LoadItem(m_face, {kEllipsis, color});
+    const SItem indicator = LoadItem(m_face, {kEllipsis, color}, m_metrics);
     const float maxWidth = m_request.width > 0 ? static_cast<float>(m_request.width) : 0.0f;
     while (!line.items.empty() && maxWidth > 0.0f &&
            Width(line.items) + indicator.advance > maxWidth) {
@@ -236,6 +253,7 @@ class CLayouter {
   FT_Face m_face;
   bool m_kerning;
   const STextLayoutRequest& m_request;
+  CTextMetricsCache* m_metrics;
 };
 
 float AlignOffset(int32_t align, float box, float content) {
@@ -272,7 +290,8 @@ void PlaceGlyph(const SItem& item, float x, float baseline, int32_t line,
 }  // namespace
 
 bool CTextLayout::Layout(const CFontFace& face, uint16_t pixelSize, const TTndString<char>& text,
-                         const STextLayoutRequest& request, STextLayoutResult& result) {
+                         const STextLayoutRequest& request, STextLayoutResult& result,
+                         CTextMetricsCache* metrics) {
   result = STextLayoutResult{};
   const std::vector<SChar> chars = DecodeText(text);
   if (chars.empty() || pixelSize == 0) return false;
@@ -285,7 +304,8 @@ bool CTextLayout::Layout(const CFontFace& face, uint16_t pixelSize, const TTndSt
   const float ascender = FromFixed(ftFace->size->metrics.ascender);
   if (lineHeight <= 0) return false;
 
-  CLayouter layouter(ftFace, face.HasKerning(), request);
+  if (metrics) metrics->Use(&face, pixelSize);
+  CLayouter layouter(ftFace, face.HasKerning(), request, metrics);
   std::vector<SLine> lines = layouter.BreakLines(chars);
   result.notFit = layouter.FitLines(lines, lineHeight);
 

@@ -9,6 +9,7 @@
 namespace libvint {
 
 class CFontFace;
+class CTextMetricsCache;
 
 // Where and how a text is laid out: the box (0 or less leaves that side
 // unbounded), the alignment flags of TndParseTextAlign, wrapping and the
@@ -54,8 +55,10 @@ struct STextLayoutResult {
 class CTextLayout {
  public:
   // False for empty text, a zero size or a face that cannot take the size.
+  // With `metrics`, character metrics come from it and new ones go into it.
   static bool Layout(const CFontFace& face, uint16_t pixelSize, const TTndString<char>& text,
-                     const STextLayoutRequest& request, STextLayoutResult& result);
+                     const STextLayoutRequest& request, STextLayoutResult& result,
+                     CTextMetricsCache* metrics = nullptr);
 };
 
 }  // namespace libvint

@@ -57,6 +57,7 @@ CRenderSupport::CRenderSupport(IVideoDriver* videoDriver) : m_videoDriver(videoD
 CRenderSupport::~CRenderSupport() {
   if (!m_videoDriver) return;
   m_videoDriver->ReleaseBuffer(m_vertexBuffer);
+  m_videoDriver->ReleaseBuffer(m_perspectiveBuffer);
   m_videoDriver->ReleaseBuffer(m_quadIndexBuffer);
 }
 
@@ -88,6 +89,11 @@ void CRenderSupport::SetOrthographicProjection(float x, float y, float width, fl
                          {0.0f, -2.0f / height, 0.0f, 0.0f},
                          {0.0f, 0.0f, 1.0f, 0.0f},
                          {-1.0f - 2.0f * x / width, 1.0f + 2.0f * y / height, 0.0f, 1.0f}}};
+}
+
+void CRenderSupport::SetViewMatrix(const SMatrix4& matrix) {
+  m_viewMatrix = matrix;
+  m_viewIsIdentity = matrix == SMatrix4::Identity();
 }
 
 void CRenderSupport::PushMatrix() { m_matrixStack.push_back(m_modelViewMatrix); }
@@ -163,6 +169,19 @@ void CRenderSupport::EndMask() {
   ApplyStencil();
 }
 
+void CRenderSupport::PushStencilReference(uint8_t reference, bool write) {
+  FlushBatch();
+  m_stencilReferences.push_back({reference, write});
+  ApplyStencil();
+}
+
+void CRenderSupport::PopStencilReference() {
+  if (m_stencilReferences.empty()) return;
+  FlushBatch();
+  m_stencilReferences.pop_back();
+  ApplyStencil();
+}
+
 const std::shared_ptr<IGPUBufferObject>& CRenderSupport::GetQuadIndexBuffer() {
   if (!m_quadIndexBuffer && m_videoDriver) {
     const std::vector<uint16_t> indices = QuadIndices(kMaxBatchQuads);
@@ -189,9 +208,7 @@ void CRenderSupport::BatchTexturedQuad(const TRenderQuad& quad, std::string_view
   texture = texture && texture->IsValid() ? texture->GetBaseTexture() : nullptr;
   IGPUProgram* program = m_videoDriver->GetGPUProgram(programName);
   if (!program) return;
-  const SBlendFunc& blend = !m_savedTargets.empty() && SameBlendFunc(blendFunc, kDefaultBlendFunc)
-                                ? kIntoTextureBlendFunc
-                                : blendFunc;
+  const SBlendFunc& blend = DrawnBlendFunc(blendFunc);
   int32_t slot = 0;
   if (!FitsPendingBatch(programName, program, texture, blend, slot)) {
     FlushBatch();
@@ -209,16 +226,43 @@ void CRenderSupport::BatchTexturedQuad(const TRenderQuad& quad, std::string_view
   AppendQuad(quad, textureIndex, alpha);
 }
 
+void CRenderSupport::DrawPerspectiveQuads(std::span<const SRenderVertex> vertices,
+                                          std::string_view programName, ITexture* texture,
+                                          const SBlendFunc& blendFunc, float alpha) {
+  if (!m_videoDriver || vertices.empty() || vertices.size() % 4 != 0) return;
+  if (!texture || !texture->IsValid()) return;
+  IGPUProgram* program = m_videoDriver->GetGPUProgram(programName);
+  if (!program || !EnsurePerspectiveBuffers()) return;
+  FlushBatch();
+  m_videoDriver->SetBlendFunc(DrawnBlendFunc(blendFunc));
+  constexpr size_t kChunkVertices = static_cast<size_t>(kMaxPerspectiveQuads) * 4;
+  std::vector<platform::gpu::STexturedVertex> chunk;
+  chunk.reserve(kChunkVertices);
+  for (size_t first = 0; first < vertices.size(); first += kChunkVertices) {
+    chunk.clear();
+    const size_t end = std::min(vertices.size(), first + kChunkVertices);
+    for (size_t index = first; index < end; ++index) {
+      const SRenderVertex& vertex = vertices[index];
+      chunk.push_back({{vertex.x, vertex.y, 0.0f},
+                       {vertex.red, vertex.green, vertex.blue, vertex.alpha * alpha},
+                       {vertex.u, vertex.v}});
+    }
+    DrawPerspectiveChunk(program, chunk, texture->GetBaseTexture());
+  }
+}
+
 bool CRenderSupport::BeginRenderToTexture(ITexture* target, bool clear) {
   if (!m_videoDriver || !target) return false;
   FlushBatch();
   ITexture* previous = m_videoDriver->GetRenderTarget();
   if (!m_videoDriver->SetRenderTarget(target)) return false;
-  m_savedTargets.push_back({previous, m_modelViewMatrix, m_projectionMatrix,
-                            std::move(m_matrixStack), std::move(m_clipStack), std::move(m_masks)});
+  m_savedTargets.push_back({previous, m_modelViewMatrix, m_viewMatrix, m_projectionMatrix,
+                            std::move(m_matrixStack), std::move(m_clipStack), std::move(m_masks),
+                            std::move(m_stencilReferences)});
   m_matrixStack.clear();
   m_clipStack.clear();
   m_masks.clear();
+  m_stencilReferences.clear();
   ApplyClipRect();
   ApplyStencil();
   if (clear) m_videoDriver->ClearRenderTarget(0.0f, 0.0f, 0.0f, 0.0f);
@@ -226,6 +270,7 @@ bool CRenderSupport::BeginRenderToTexture(ITexture* target, bool clear) {
   int32_t height = 0;
   target->GetSize(width, height);
   m_modelViewMatrix = SMatrix4::Identity();
+  SetViewMatrix(SMatrix4::Identity());
   SetOrthographicProjection(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
   return true;
 }
@@ -237,10 +282,12 @@ void CRenderSupport::EndRenderToTexture() {
   m_savedTargets.pop_back();
   m_videoDriver->SetRenderTarget(saved.target);
   m_modelViewMatrix = saved.modelView;
+  SetViewMatrix(saved.view);
   m_projectionMatrix = saved.projection;
   m_matrixStack = std::move(saved.matrixStack);
   m_clipStack = std::move(saved.clipStack);
   m_masks = std::move(saved.masks);
+  m_stencilReferences = std::move(saved.stencilReferences);
   // The scissor was switched off for the texture; the clip is put back as it was.
   m_scissorOn = false;
   m_scissor = {};
@@ -279,9 +326,10 @@ void CRenderSupport::AppendQuad(const TRenderQuad& quad, float textureIndex, flo
 
 SSpriteVertex CRenderSupport::ToClipSpace(const SRenderVertex& vertex, float textureIndex,
                                           float alpha) const {
-  const SFloat4 placed = platform::gpu::MulColumn(
-      m_projectionMatrix,
-      platform::gpu::MulColumn(m_modelViewMatrix, SFloat4{vertex.x, vertex.y, 0.0f, 1.0f}));
+  SFloat4 placed =
+      platform::gpu::MulColumn(m_modelViewMatrix, SFloat4{vertex.x, vertex.y, 0.0f, 1.0f});
+  if (!m_viewIsIdentity) placed = platform::gpu::MulColumn(m_viewMatrix, placed);
+  placed = platform::gpu::MulColumn(m_projectionMatrix, placed);
   // The 2D programs take positions as clip space with w = 1.
   const float w = placed.w != 0.0f ? placed.w : 1.0f;
   SSpriteVertex out;
@@ -322,6 +370,39 @@ bool CRenderSupport::EnsureBuffers() {
   return m_vertexBuffer != nullptr;
 }
 
+bool CRenderSupport::EnsurePerspectiveBuffers() {
+  if (!GetQuadIndexBuffer()) return false;
+  if (!m_perspectiveBuffer) {
+    m_perspectiveBuffer = m_videoDriver->CreateBuffer(
+        kGPUBufferVertex, kGPUBufferDynamic, nullptr,
+        static_cast<uint32_t>(kMaxPerspectiveQuads) * 4 * sizeof(platform::gpu::STexturedVertex),
+        sizeof(platform::gpu::STexturedVertex), 0);
+  }
+  return m_perspectiveBuffer != nullptr;
+}
+
+void CRenderSupport::DrawPerspectiveChunk(
+    IGPUProgram* program, const std::vector<platform::gpu::STexturedVertex>& vertices,
+    ITexture* texture) {
+  m_perspectiveBuffer->Update(
+      vertices.data(),
+      static_cast<uint32_t>(vertices.size() * sizeof(platform::gpu::STexturedVertex)));
+  program->Begin();
+  m_videoDriver->SetTexture(0, texture);
+  m_perspectiveBuffer->Bind();
+  m_quadIndexBuffer->Bind();
+  program->SetUniformMatrix("VRC_MMatrix", 1, false, &m_modelViewMatrix.registers[0].x);
+  program->SetUniformMatrix("VRC_VMatrix", 1, false, &m_viewMatrix.registers[0].x);
+  program->SetUniformMatrix("VRC_PMatrix", 1, false, &m_projectionMatrix.registers[0].x);
+  program->Apply();
+  m_videoDriver->DrawIndexed(static_cast<uint32_t>(vertices.size() / 4 * 6));
+  m_perspectiveBuffer->Unbind();
+  m_quadIndexBuffer->Unbind();
+  m_videoDriver->SetTexture(0, nullptr);
+  program->End();
+  ++m_drawCount;
+}
+
 void CRenderSupport::DrawMaskStencil(const SMask& mask, uint8_t testReference,
                                      uint8_t writeReference) {
   IGPUProgram* program = m_videoDriver->GetGPUProgram(kMaskProgram);
@@ -332,11 +413,27 @@ void CRenderSupport::DrawMaskStencil(const SMask& mask, uint8_t testReference,
 
 void CRenderSupport::ApplyStencil() {
   if (!m_videoDriver) return;
+  if (!m_stencilReferences.empty()) {
+    const SStencilReference& top = m_stencilReferences.back();
+    m_videoDriver->SetStencil(top.write ? kStencilWrite : kStencilTestEqual, top.reference,
+                              top.reference);
+    return;
+  }
   if (m_masks.empty()) {
     m_videoDriver->SetStencil(kStencilOff, 0, 0);
     return;
   }
   m_videoDriver->SetStencil(kStencilTestEqual, static_cast<uint8_t>(m_masks.size()), 0);
+}
+
+const SBlendFunc& CRenderSupport::DrawnBlendFunc(const SBlendFunc& blendFunc) const {
+  return !m_savedTargets.empty() && SameBlendFunc(blendFunc, kDefaultBlendFunc)
+             ? kIntoTextureBlendFunc
+             : blendFunc;
+}
+
+SMatrix4 CRenderSupport::ViewProjection() const {
+  return m_viewIsIdentity ? m_projectionMatrix : m_projectionMatrix * m_viewMatrix;
 }
 
 platform::gpu::SRect CRenderSupport::ScissorOf(const SClip& clip) const {
@@ -345,8 +442,9 @@ platform::gpu::SRect CRenderSupport::ScissorOf(const SClip& clip) const {
   int32_t right = 0;
   int32_t bottom = 0;
   m_videoDriver->GetViewport(left, top, right, bottom);
+  const SMatrix4 toClip = ViewProjection();
   const auto toPixels = [&](float x, float y) {
-    const SFloat4 placed = platform::gpu::MulColumn(m_projectionMatrix, SFloat4{x, y, 0.0f, 1.0f});
+    const SFloat4 placed = platform::gpu::MulColumn(toClip, SFloat4{x, y, 0.0f, 1.0f});
     const float w = placed.w != 0.0f ? placed.w : 1.0f;
     const float px =
         static_cast<float>(left) + (placed.x / w + 1.0f) * 0.5f * static_cast<float>(right - left);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +49,9 @@ class CRenderSupport {
   // leave colour times alpha and alpha squared at every soft edge.
   static constexpr SBlendFunc kIntoTextureBlendFunc{770, 771, 1, 771};
   static constexpr SBlendFunc kPremultipliedBlendFunc{1, 771, 1, 771};
+  // The program DrawPerspectiveQuads draws with and the quads one of its draws holds.
+  static constexpr std::string_view kPerspectiveProgram = "ShaderSprite2D_1Tx_MVP";
+  static constexpr int32_t kMaxPerspectiveQuads = 64;
 
   // Identity matrices, empty stacks; the driver is not owned and must
   // outlive the render support.
@@ -78,9 +82,10 @@ class CRenderSupport {
   // The same as GetModelViewMatrix.
   const platform::gpu::SMatrix4& GetModelMatrix() const { return m_modelViewMatrix; }
   void SetModelViewMatrix(const platform::gpu::SMatrix4& matrix) { m_modelViewMatrix = matrix; }
-  // Not used by the 2D batch; kept for the programs that take a view matrix.
+  // Applies between the model-view and the projection; the identity unless
+  // a 3D scene has set its camera.
   const platform::gpu::SMatrix4& GetViewMatrix() const { return m_viewMatrix; }
-  void SetViewMatrix(const platform::gpu::SMatrix4& matrix) { m_viewMatrix = matrix; }
+  void SetViewMatrix(const platform::gpu::SMatrix4& matrix);
   const platform::gpu::SMatrix4& GetProjectionMatrix() const { return m_projectionMatrix; }
   void SetProjectionMatrix(const platform::gpu::SMatrix4& matrix) { m_projectionMatrix = matrix; }
   // A projection that maps the rectangle (x, y, width, height), y down, onto
@@ -114,6 +119,13 @@ class CRenderSupport {
   bool BeginMask(const IBatchQuadSource& object);
   // Ends the mask begun last; nothing when none is open.
   void EndMask();
+  // Until the matching PopStencilReference, the draws write the reference
+  // into the stencil (write) or show only where the stencil holds it (not
+  // write), in place of what the open masks ask. Flushes the pending batch
+  // first. The stencil keeps what was written until the frame clears it.
+  void PushStencilReference(uint8_t reference, bool write);
+  // Back to the stencil use beneath; nothing when none is pushed.
+  void PopStencilReference();
 
   // The shared index buffer of kMaxBatchQuads quads (0, 1, 2, 2, 1, 3 for
   // each four vertices), made on first use; null before the driver's Init.
@@ -127,6 +139,19 @@ class CRenderSupport {
   // default blending is drawn as kIntoTextureBlendFunc.
   void BatchTexturedQuad(const TRenderQuad& quad, std::string_view programName, ITexture* texture,
                          const SBlendFunc& blendFunc = kDefaultBlendFunc, float alpha = 1.0f);
+
+  // Draws quads (four vertices each, corners in TRenderQuad's order) at once
+  // with a program of kPerspectiveProgram's form (textured vertices; the
+  // matrices "VRC_MMatrix", "VRC_VMatrix", "VRC_PMatrix" get the model-view,
+  // view and projection), so positions keep their clip w: the device
+  // interpolates texture coordinates in perspective and cuts what lies
+  // behind the near plane, which the 2D batch, dividing on the processor,
+  // cannot. Flushes the pending batch first. Nothing without a valid
+  // texture, with a count that is not a multiple of 4, or for a program the
+  // driver does not have; one draw call per kMaxPerspectiveQuads quads.
+  void DrawPerspectiveQuads(std::span<const SRenderVertex> vertices, std::string_view programName,
+                            ITexture* texture, const SBlendFunc& blendFunc = kDefaultBlendFunc,
+                            float alpha = 1.0f);
 
   // Sends drawing to a render texture (of the driver's CreateRenderTexture),
   // optionally cleared to transparent black, with an identity model-view, a
@@ -142,6 +167,10 @@ class CRenderSupport {
     std::shared_ptr<const void> textureKeeper;
     ITexture* texture = nullptr;
   };
+  struct SStencilReference {
+    uint8_t reference = 0;
+    bool write = false;
+  };
   struct SClip {
     float left = 0.0f;
     float top = 0.0f;
@@ -152,10 +181,12 @@ class CRenderSupport {
   struct SSavedTarget {
     ITexture* target = nullptr;
     platform::gpu::SMatrix4 modelView;
+    platform::gpu::SMatrix4 view;
     platform::gpu::SMatrix4 projection;
     std::vector<platform::gpu::SMatrix4> matrixStack;
     std::vector<SClip> clipStack;
     std::vector<SMask> masks;
+    std::vector<SStencilReference> stencilReferences;
   };
 
   // Whether a quad with these can join the pending batch; sets `slot` to
@@ -171,22 +202,36 @@ class CRenderSupport {
   void DrawQuads(IGPUProgram* program, const std::vector<platform::gpu::SSpriteVertex>& vertices,
                  const std::vector<ITexture*>& textures);
   bool EnsureBuffers();
+  bool EnsurePerspectiveBuffers();
+  // One draw of up to kMaxPerspectiveQuads quads with the model-view, view
+  // and projection as the program's matrices.
+  void DrawPerspectiveChunk(IGPUProgram* program,
+                            const std::vector<platform::gpu::STexturedVertex>& vertices,
+                            ITexture* texture);
   // Draws a mask's quad into the stencil where it holds `testReference`,
   // writing `writeReference`.
   void DrawMaskStencil(const SMask& mask, uint8_t testReference, uint8_t writeReference);
   void ApplyStencil();
+  // Blending as drawn: the default one becomes kIntoTextureBlendFunc inside
+  // a render texture.
+  const SBlendFunc& DrawnBlendFunc(const SBlendFunc& blendFunc) const;
+  // The projection times the view: what carries model-view space into clip space.
+  platform::gpu::SMatrix4 ViewProjection() const;
   // The scissor the clip on top gives, in render-target pixels.
   platform::gpu::SRect ScissorOf(const SClip& clip) const;
 
   IVideoDriver* m_videoDriver;
   platform::gpu::SMatrix4 m_modelViewMatrix = platform::gpu::SMatrix4::Identity();
   platform::gpu::SMatrix4 m_viewMatrix = platform::gpu::SMatrix4::Identity();
+  // Spares the 2D batch a product per vertex in the usual case.
+  bool m_viewIsIdentity = true;
   platform::gpu::SMatrix4 m_projectionMatrix = platform::gpu::SMatrix4::Identity();
   std::vector<platform::gpu::SMatrix4> m_matrixStack;
   std::vector<SClip> m_clipStack;
   bool m_scissorOn = false;
   platform::gpu::SRect m_scissor;
   std::vector<SMask> m_masks;
+  std::vector<SStencilReference> m_stencilReferences;
   std::vector<SSavedTarget> m_savedTargets;
 
   // The pending batch: its program (null: empty), blending, textures by
@@ -203,6 +248,7 @@ class CRenderSupport {
 
   std::shared_ptr<IGPUBufferObject> m_quadIndexBuffer;
   std::shared_ptr<IGPUBufferObject> m_vertexBuffer;
+  std::shared_ptr<IGPUBufferObject> m_perspectiveBuffer;
 };
 
 }  // namespace libvint

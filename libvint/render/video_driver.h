@@ -152,6 +152,7 @@ class IVideoDriver {
   virtual void SetDepthTest(bool enabled) = 0;
   virtual bool IsDepthTestEnabled() const = 0;
   virtual void SetDepthWrite(bool enabled) = 0;
+  virtual bool IsDepthWriteEnabled() const = 0;
   // Cull mode (kCullNone, kCullFront, kCullBack) and whether front faces run
   // counter-clockwise; another mode changes nothing. Starts as none and clockwise.
   virtual void SetRasterizerState(int32_t cullMode, bool frontFaceCCW) = 0;

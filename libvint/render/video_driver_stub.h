@@ -79,6 +79,7 @@ class CVideoDriverStub : public IVideoDriver {
   void SetDepthTest(bool enabled) override;
   bool IsDepthTestEnabled() const override { return m_depthTest; }
   void SetDepthWrite(bool enabled) override;
+  bool IsDepthWriteEnabled() const override { return m_depthWrite; }
   void SetRasterizerState(int32_t cullMode, bool frontFaceCCW) override;
   int32_t GetCullMode() const override { return m_cullMode; }
   bool GetFrontFaceCCW() const override { return m_frontFaceCCW; }

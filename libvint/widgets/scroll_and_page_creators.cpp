@@ -4,6 +4,7 @@
 #include "libvint/widgets/page_indicator.h"
 #include "libvint/widgets/page_switch.h"
 #include "libvint/widgets/progress_bar.h"
+#include "libvint/widgets/scroll_layout.h"
 
 namespace libvint {
 
@@ -11,6 +12,7 @@ void RegisterScrollAndPageCreators(CDisplayObjectsCreator& creator) {
   creator.RegisterCreator("pageindicator", &CPageIndicator::CreateFromDefinition);
   creator.RegisterCreator("pageswitch", &CPageSwitch::CreateFromDefinition);
   creator.RegisterCreator("progressbar", &CProgressBar::CreateFromDefinition);
+  creator.RegisterCreator("scrolllayout", &CScrollLayout::CreateFromDefinition);
 }
 
 }  // namespace libvint
