@@ -2,6 +2,7 @@
 
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/widgets/button.h"
+#include "libvint/widgets/edit_box.h"
 #include "libvint/widgets/linear_layout.h"
 #include "libvint/widgets/thumb_scroll_bar.h"
 
@@ -9,6 +10,7 @@ namespace libvint {
 
 void RegisterWidgetCreators(CDisplayObjectsCreator& creator) {
   creator.RegisterCreator("button", &CButton::CreateFromDefinition);
+  creator.RegisterCreator("editbox", &CEditBox::CreateFromDefinition);
   creator.RegisterCreator("linearlayout", &CLinearLayout::CreateFromDefinition);
   creator.RegisterCreator("thumbscrollbar", &CThumbScrollBar::CreateFromDefinition);
 }
