@@ -18,15 +18,23 @@
 #include "tndpokerlib/data/empty_object_map.h"
 #include "tndpokerlib/data/poker_content_validation_helper_table.h"
 #include "tndpokerlib/data/poker_db_balance_table.h"
-#include "tndpokerlib/data/poker_db_bonus_shop_bundles_table.h"
+#include "tndpokerlib/data/poker_db_hand_history_table.h"
 #include "tndpokerlib/data/poker_db_playthrough_bonus_table.h"
+#include "tndpokerlib/data/poker_db_bonus_shop_bundles_table.h"
 #include "tndpokerlib/data/poker_db_challenges_table.h"
 #include "tndpokerlib/data/poker_db_game_lab_data_table.h"
-#include "tndpokerlib/data/poker_db_hand_history_table.h"
 #include "tndpokerlib/data/poker_db_loyalty_fr_table.h"
 #include "tndpokerlib/data/poker_db_notifications_list_table.h"
 #include "tndpokerlib/data/poker_db_time_limit_fr.h"
 #include "tndpokerlib/data/talmir_db_user_settings_table.h"
+#include "tndpokerlib/data/poker_db_cash_games_table.h"
+#include "tndpokerlib/data/poker_db_cash_games_tickets_table.h"
+#include "tndpokerlib/data/poker_db_jpsng_auxiliary_data_table.h"
+#include "tndpokerlib/data/poker_db_player_profile_table.h"
+#include "tndpokerlib/data/poker_db_sng_queues_table.h"
+#include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
+#include "tndpokerlib/data/poker_db_tournaments_data_table.h"
+#include "tndpokerlib/data/poker_games_exclusion_by_jurisdiction_helper_table.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/poker_token_data.h"
@@ -154,6 +162,7 @@ CTalmirDB::CTalmirDB(const STndDataStoreContext& context)
     return locale;
   });
   m_contentValidation->SetLogSink(EngineLogForwarder());
+  CreateLobbyTables();
   SeedInstanceCounter();
   StartWorker();
 }
@@ -170,6 +179,7 @@ CTalmirDB::~CTalmirDB() {
   TndSetCommandLocaleSource(nullptr);
   // The configuration goes first: its pending links reply reads the user settings.
   m_tables.clear();
+  m_jpsngAuxiliary.reset();
   m_appConfig.reset();
   m_userSettings.reset();
   m_session.reset();
@@ -203,6 +213,7 @@ bool CTalmirDB::ApplyDatabaseConfiguration(const CTndVariant& config) {
   if (config.GetType() != CTndVariant::TYPE_MAP || !config.HasKey("tablesConfiguration"))
     return false;
   const CTndVariant& tables = Member(config, "tablesConfiguration");
+  if (tables.HasKey("sngQueues")) m_sngQueues->ApplyConfiguration(Member(tables, "sngQueues"));
   if (tables.HasKey("appConfig")) m_appConfig->SetDefaults(Member(tables, "appConfig"));
   if (tables.HasKey("userSettings"))
     m_userSettings->Initialize(Member(tables, "userSettings"), kUserSettingsPath);
@@ -212,6 +223,7 @@ bool CTalmirDB::ApplyDatabaseConfiguration(const CTndVariant& config) {
 int32_t CTalmirDB::OnMessage(libvint::IDisplayObject* sender, uint32_t id,
                              const CTndVariant& data) {
   if (sender != nullptr) return 0;
+  OnLobbyMessage(id, data);
   switch (id) {
     case VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED:
       if (data.HasKey("language")) m_appConfig->RequestLinksConfiguration();
@@ -314,6 +326,7 @@ void CTalmirDB::DispatchServerMessage(const CTndVariant& body, const TTndString<
   const CTndVariant& payload = Member(body, "payLoad");
   const bool ok = tag1 == "ok";
   if (promoGame) return;
+  if (DispatchLobbyMessage(payload, tag0, tag1)) return;
   if (tag0 == "notify") {
     DispatchNotify(payload, tag1);
   } else if (tag0 == "getbuyins" && ok) {
@@ -341,6 +354,7 @@ void CTalmirDB::DispatchServerMessage(const CTndVariant& body, const TTndString<
 }
 
 void CTalmirDB::DispatchNotify(const CTndVariant& payload, const TTndString<char>& tag1) {
+  if (DispatchLobbyNotify(payload, tag1)) return;
   if (tag1 == "balance") {
     m_balance->ApplyBalance(payload);
   } else if (tag1 == "bonuspoints") {
@@ -430,6 +444,7 @@ void CTalmirDB::ClearSessionData() {
   m_challenges->Clear();
   m_bonusShopBundles->Clear();
   m_playthroughBonus->Clear();
+  ClearLobbyTables();
   m_session->Clear();
 }
 
@@ -462,6 +477,116 @@ bool CTalmirDB::PostToAllWindows(uint32_t id, const CTndVariant& data) {
 
 bool CTalmirDB::PostToMainWindow(uint32_t id, const CTndVariant& data) {
   return m_context.poster != nullptr && m_context.poster->PostToMainWindow(id, data);
+}
+
+namespace {
+
+// The connection reports the user connected; the jackpot data download starts.
+constexpr uint32_t kUserConnectedMessage = 108993;
+
+}  // namespace
+
+void CTalmirDB::CreateLobbyTables() {
+  m_tournaments = std::make_unique<CTndPokerDBTournamentsDataTable>(m_context.poster, this, TTndString<char>());
+  m_tournamentTickets = std::make_unique<CTndPokerDBTournamentTicketsTable>(m_context.poster);
+  m_tournamentTickets->SetChangeMessageId(VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_UPDATED);
+  m_cashGameTickets = std::make_unique<CTndPokerDBCashGamesTicketsTable>(m_context.poster);
+  m_cashGameTickets->SetChangeMessageIds(VRM_TNDPOKERLIB_DB_CASH_GAME_TICKETS_UPDATED,
+                                         VRM_TNDPOKERLIB_DB_CASH_GAME_TICKETS_DETAILS_UPDATED);
+  m_cashGames = std::make_unique<CTndPokerDBCashGamesTable>(m_context.poster);
+  m_cashGames->SetChangeMessageIds(VRM_TNDPOKERLIB_DB_CASH_GAMES_UPDATED, VRM_TNDPOKERLIB_DB_CASH_GAMES_DETAILS_UPDATED);
+  m_playerProfile = std::make_unique<CTndPokerDBPlayerProfileTable>(m_context.poster, m_context.sendGetPlayerProfile);
+  m_playerProfile->SetChangeMessageIds(VRM_TNDPOKERLIB_DB_PLAYER_PROFILE_UPDATED,
+                                       VRM_TNDPOKERLIB_DB_PLAYER_IDENTITY_CREATE_FAILED);
+  m_gamesExclusion = std::make_unique<CTndPokerGamesExclusionByJurisdictionHelperTable>();
+  m_sngQueues = std::make_unique<CTndPokerDBSNGQueuesTable>(m_context.poster, this);
+  m_sngQueues->SetChangeMessageIds(
+      VRM_TNDPOKERLIB_DB_SNG_QUEUES_UPDATED, VRM_TNDPOKERLIB_DB_SNG_QUEUES_JACKPOT_UPDATED,
+      VRM_TNDPOKERLIB_DB_SNG_QUEUE_RULES_UPDATED, VRM_TNDPOKERLIB_DB_SNG_QUEUES_NOTIFICATION_4,
+      VRM_TNDPOKERLIB_DB_SNG_QUEUES_NOTIFICATION_5, VRM_TNDPOKERLIB_DB_SNG_QUEUES_JACKPOT_LIST_LOADED);
+  m_jpsngAuxiliary = std::make_unique<CTndPokerDBJPSNGAuxiliaryDataTable>(this, m_context);
+  m_jpsngAuxiliary->SetChangeMessageId(VRM_TNDPOKERLIB_DB_JPSNG_AUX_DATA_UPDATED);
+  RegisterTable(kTournamentsDataTableGuid, static_cast<ITndPokerDBTournamentsDataTable*>(m_tournaments.get()));
+  RegisterTable(kTournamentTicketsTableGuid,
+                static_cast<ITndPokerDBTournamentTicketsTable*>(m_tournamentTickets.get()));
+  RegisterTable(kCashGamesTicketsTableGuid, static_cast<ITndPokerDBCashGamesTicketsTable*>(m_cashGameTickets.get()));
+  RegisterTable(kCashGamesTableGuid, static_cast<ITndPokerDBCashGamesTable*>(m_cashGames.get()));
+  RegisterTable(kPlayerProfileTableGuid, static_cast<ITndPokerDBPlayerProfileTable*>(m_playerProfile.get()));
+  RegisterTable(kGamesExclusionTableGuid,
+                static_cast<ITndPokerGamesExclusionByJurisdictionHelperTable*>(m_gamesExclusion.get()));
+  RegisterTable(kSngQueuesTableGuid, static_cast<ITndPokerDBSNGQueuesTable*>(m_sngQueues.get()));
+  RegisterTable(kJPSNGAuxiliaryDataTableGuid,
+                static_cast<ITndPokerDBJPSNGAuxiliaryDataTable*>(m_jpsngAuxiliary.get()));
+  m_tournaments->SetDefaultHeroEyeMode(true);
+}
+
+void CTalmirDB::ClearLobbyTables() {
+  m_playerProfile->Clear();
+  m_tournaments->Clear();
+  m_tournamentTickets->Clear();
+  m_cashGameTickets->Clear();
+  m_cashGames->Clear();
+  m_gamesExclusion->Clear();
+  m_sngQueues->Clear();
+  m_jpsngAuxiliary->Clear();
+}
+
+void CTalmirDB::OnLobbyMessage(uint32_t id, const CTndVariant&) {
+  if (id == VRM_TNDPOKERLIB_TOKEN_DATA_UPDATED) {
+    m_gamesExclusion->SetJurisdiction(m_session->GetJurisdiction());
+  } else if (id == kUserConnectedMessage) {
+    m_jpsngAuxiliary->RequestLeaderboard(CTndVariant());
+  } else if (id == VRM_TNDPOKERLIB_APP_CONFIG_LOADED) {
+    CTndVariant exclusion;
+    if (m_appConfig->GetValue("gamesExclusionByJurisdiction", exclusion)) m_gamesExclusion->SetConfiguration(exclusion);
+  }
+}
+
+bool CTalmirDB::DispatchLobbyMessage(const CTndVariant& payload, const TTndString<char>& tag0,
+                                     const TTndString<char>& tag1) {
+  const bool ok = tag1 == "ok";
+  if (tag0 == "trnupdate") {
+    m_tournaments->ApplyTournamentsUpdate(payload, tag1);
+  } else if (tag0 == "sngupdate") {
+    m_sngQueues->ApplySngUpdate(payload, tag1);
+  } else if (tag0 == "gettourtickets") {
+    if (ok) m_tournamentTickets->ApplyTickets(payload, false);
+  } else if (tag0 == "getcgtickets") {
+    if (ok) m_cashGameTickets->ApplyTickets(payload, false);
+  } else if (tag0 == "getcashgames") {
+    if (ok) m_cashGames->ApplyCashGames(payload);
+  } else if (tag0 == "getjpsngs" || tag0 == "getsngs") {
+    m_sngQueues->ApplySngList(payload);
+  } else if (tag0 == "cgupdate") {
+    if (tag1 == "pools") m_cashGames->ApplyPoolsUpdate(payload);
+  } else if (tag0 == "getplayerprofile" || tag0 == "createidentity" || tag0 == "setidentity" ||
+             tag0 == "setbackground" || tag0 == "changeavatar") {
+    m_playerProfile->ApplyProfileReply(payload, tag0.c_str());
+  } else if (tag0 == "addPlayer") {
+    m_tournaments->ApplyAddPlayerReply(payload, tag1);
+  } else if (tag0 == "removePlayer") {
+    m_tournaments->ApplyRemovePlayerReply(payload, tag1);
+  } else if (tag0 == "getregistrations") {
+    m_tournaments->ApplyRegistrations(payload);
+  } else if (tag0 == "leave") {
+    m_tournaments->ApplyLeaveReply(payload, tag1);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool CTalmirDB::DispatchLobbyNotify(const CTndVariant& payload, const TTndString<char>& tag1) {
+  if (tag1 == "cgticketupdate" || tag1 == "cgtbalance") {
+    m_cashGameTickets->ApplyTickets(payload, true);
+  } else if (tag1 == "tourticketupdate") {
+    m_tournamentTickets->ApplyTickets(payload, true);
+  } else if (tag1 == "tour") {
+    m_tournaments->ApplyTournamentNotify(payload);
+  } else {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace tndpokerlib

@@ -23,9 +23,9 @@ namespace tndpokerlib {
 class CTalmirDBUserSettingsTable;
 class CTndPokerContentValidationHelperTable;
 class CTndPokerDBBalanceTable;
-class CTndPokerDBBonusShopBundlesTable;
 class CTndPokerDBHandHistoryTable;
 class CTndPokerDBPlaythroughBonusTable;
+class CTndPokerDBBonusShopBundlesTable;
 class CTndPokerDBChallengesTable;
 class CTndPokerDBGameLabDataTable;
 class CTndPokerDBLoyaltyFrTable;
@@ -34,6 +34,14 @@ class CTndPokerDBTimeLimitFr;
 class CTndCommonDBAppConfigTable;
 class CTndCommonDBUserLocalSettingsTable;
 class CTndPokerTokenData;
+class CTndPokerDBTournamentsDataTable;
+class CTndPokerDBTournamentTicketsTable;
+class CTndPokerDBCashGamesTicketsTable;
+class CTndPokerDBCashGamesTable;
+class CTndPokerDBPlayerProfileTable;
+class CTndPokerDBSNGQueuesTable;
+class CTndPokerDBJPSNGAuxiliaryDataTable;
+class CTndPokerGamesExclusionByJurisdictionHelperTable;
 
 // Numbered messages the store handles and posts.
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_BALANCE_UPDATED = 108692;
@@ -105,6 +113,13 @@ class CTalmirDB : public ITndPokerAppDB, public libvint::IWindowMessageCallback 
 
  private:
   void RegisterTable(const char* guid, void* table);
+  // The lobby tables: tournaments, tickets, queues, cash games, profile, exclusion.
+  void CreateLobbyTables();
+  void ClearLobbyTables();
+  void OnLobbyMessage(uint32_t id, const CTndVariant& data);
+  // True when the message was a lobby table's.
+  bool DispatchLobbyMessage(const CTndVariant& payload, const TTndString<char>& tag0, const TTndString<char>& tag1);
+  bool DispatchLobbyNotify(const CTndVariant& payload, const TTndString<char>& tag1);
   void QueueServerMessage(const CTndVariant& data);
   void DispatchNotify(const CTndVariant& payload, const TTndString<char>& tag1);
   void RaiseInstanceCounter(const CTndVariant& payload);
@@ -152,6 +167,14 @@ class CTalmirDB : public ITndPokerAppDB, public libvint::IWindowMessageCallback 
   std::unique_ptr<CTndCommonDBUserLocalSettingsTable> m_localSettings;
   std::unique_ptr<CTndPokerTokenData> m_session;
   std::unique_ptr<CTndCommonDBAppConfigTable> m_appConfig;
+  std::unique_ptr<CTndPokerDBTournamentsDataTable> m_tournaments;
+  std::unique_ptr<CTndPokerDBTournamentTicketsTable> m_tournamentTickets;
+  std::unique_ptr<CTndPokerDBCashGamesTicketsTable> m_cashGameTickets;
+  std::unique_ptr<CTndPokerDBCashGamesTable> m_cashGames;
+  std::unique_ptr<CTndPokerDBPlayerProfileTable> m_playerProfile;
+  std::unique_ptr<CTndPokerGamesExclusionByJurisdictionHelperTable> m_gamesExclusion;
+  std::unique_ptr<CTndPokerDBSNGQueuesTable> m_sngQueues;
+  std::unique_ptr<CTndPokerDBJPSNGAuxiliaryDataTable> m_jpsngAuxiliary;
 };
 
 }  // namespace tndpokerlib

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "foundation/variant.h"
+#include "tndpokerlib/data/data_store_context.h"
+#include "tndpokerlib/data/ipoker_db_jpsng_auxiliary_data_table.h"
+
+namespace libvint {
+class IAnimateable;
+}
+
+namespace tndpokerlib {
+
+class CTndHttpListener2;
+class ITndCommonDBAppConfigTable;
+class ITndPokerAppDB;
+
+inline constexpr const char* kJPSNGAuxiliaryDataTableGuid = "23d84705-b0a4-4169-8aef-76f952c8967d";
+inline constexpr uint32_t VRM_TNDPOKERLIB_DB_JPSNG_AUX_DATA_UPDATED = 108698;
+
+// Downloads the jackpot sit-and-go data from the configured
+// "jpsngleaderboard" address and again after the interval each reply gives
+// (300 s by default, also for an interval of 0 or less), on the main
+// window's juggler, until a transport failure or Clear. Replies arrive on
+// the HTTP client's thread; the entry map is under a recursive mutex.
+class CTndPokerDBJPSNGAuxiliaryDataTable : public ITndPokerDBJPSNGAuxiliaryDataTable {
+ public:
+  static constexpr int32_t kDefaultIntervalSeconds = 300;
+
+  CTndPokerDBJPSNGAuxiliaryDataTable(ITndPokerAppDB* store, const STndDataStoreContext& context);
+  ~CTndPokerDBJPSNGAuxiliaryDataTable() override;
+  CTndPokerDBJPSNGAuxiliaryDataTable(const CTndPokerDBJPSNGAuxiliaryDataTable&) = delete;
+  CTndPokerDBJPSNGAuxiliaryDataTable& operator=(const CTndPokerDBJPSNGAuxiliaryDataTable&) = delete;
+
+  std::shared_ptr<const SJPSNGGameAuxiliaryData> GetAuxiliaryData(uint32_t queueId) override;
+
+  // Cancels the next download, aborts the one in flight and empties the entries.
+  void Clear();
+  void RequestLeaderboard(const CTndVariant& ignored);
+  void SetChangeMessageId(int32_t id) { m_changeMessageId = id; }
+  // Test seams: a download was started and has not ended; one is scheduled.
+  bool IsTransferPendingForTests();
+  bool IsDownloadScheduledForTests();
+
+ private:
+  // Lets a late reply or delayed call find the table only while it lives.
+  struct SGuard {
+    std::mutex mutex;
+    CTndPokerDBJPSNGAuxiliaryDataTable* table = nullptr;
+  };
+
+  void OnHttpOperationCompleted(CTndHttpListener2* client, int32_t httpStatus);
+  void OnHttpOperationFailed(CTndHttpListener2* client, int32_t errorCode, int32_t httpStatus);
+  void StoreEntries(const CTndVariant& games);
+  void ScheduleNextDownload(int32_t intervalSeconds);
+  void ReleaseTransfer(CTndHttpListener2* client);
+
+  STndDataStoreContext m_context;
+  ITndCommonDBAppConfigTable* m_config = nullptr;
+  std::shared_ptr<SGuard> m_guard;
+  std::recursive_mutex m_mutex;
+  // Guards the two handles, which the caller's, the juggler's and the HTTP threads replace.
+  std::mutex m_handlesMutex;
+  std::shared_ptr<CTndHttpListener2> m_transfer;
+  std::shared_ptr<libvint::IAnimateable> m_nextDownload;
+  std::map<uint32_t, std::shared_ptr<const SJPSNGGameAuxiliaryData>> m_entries;
+  int32_t m_changeMessageId = 0;
+};
+
+}  // namespace tndpokerlib

@@ -1,0 +1,583 @@
+#include "tndpokerlib/data/poker_db_tournaments_data_table.h"
+
+#include <utility>
+
+#include "libvint/core/event_dispatcher.h"
+#include "tndpokerlib/data/internal/payload_reading.h"
+#include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/net/inet_message_poster.h"
+#include "tndpokerlib/net/poker_token_data.h"
+#include "tndpokerlib/net/server_time.h"
+
+namespace tndpokerlib {
+
+using payload::ArrayHoldsText;
+using payload::Element;
+using payload::Elements;
+using payload::IsArray;
+using payload::IsMap;
+using payload::Member;
+using payload::Text;
+using payload::UInt64Value;
+
+namespace {
+
+TTndString<char> LowerAscii(const TTndString<char>& text) {
+  TTndString<char> lower(text);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+
+bool HasAllTags(const CTndVariant& record, const std::vector<TTndString<char>>& tags) {
+  const CTndVariant& recordTags = Member(record, "tournamentTags");
+  for (const TTndString<char>& tag : tags)
+    if (!ArrayHoldsText(recordTags, tag)) return false;
+  return true;
+}
+
+std::vector<TTndString<char>> TagTexts(const CTndVariant& array) {
+  std::vector<TTndString<char>> texts;
+  for (const TndVariantPtr& element : Elements(array)) texts.push_back(element ? Text(*element) : TTndString<char>());
+  return texts;
+}
+
+// The alias element of a player entry: 2 of a four-element entry, 5 of one
+// of six or more; SIZE_MAX for other shapes.
+size_t AliasIndex(const CTndVariant& entry) {
+  const size_t count = Elements(entry).size();
+  if (count == 4) return 2;
+  return count >= 6 ? 5 : SIZE_MAX;
+}
+
+// The first player entry of the record holding the old alias takes the new one.
+void UpdateAlias(const CTndVariant& payload, CTndVariant& record) {
+  if (!record.HasKey("players") || !payload.HasKey("oldalias") || !payload.HasKey("newalias")) return;
+  const TTndString<char>& oldAlias = Text(Member(payload, "oldalias"));
+  TndVariantVector players = Elements(Member(record, "players"));
+  for (TndVariantPtr& entry : players) {
+    const size_t index = entry == nullptr ? SIZE_MAX : AliasIndex(*entry);
+    if (index == SIZE_MAX || Text(Element(*entry, index)) != oldAlias) continue;
+    // Readers may hold the entry: the changed one is a new entry.
+    TndVariantVector changed = entry->GetVector();
+    changed[index] = TndMakeVariant(CTndVariant(Text(Member(payload, "newalias"))));
+    entry = TndMakeVariant(CTndVariant());
+    entry->SetVector(changed);
+    break;
+  }
+  CTndVariant replaced;
+  replaced.SetVector(players);
+  record.SetKey("players", std::move(replaced));
+}
+
+// The body's players become the record's merged with the new ones by alias,
+// in alias order; an entry whose element 1 is below -1 removes its alias.
+void MergePlayers(const CTndVariant& newPlayers, const CTndVariant& record, CTndVariant& body) {
+  std::map<TTndString<char>, TndVariantPtr> byAlias;
+  for (const TndVariantPtr& entry : Elements(Member(record, "players")))
+    if (entry != nullptr) byAlias[Text(Element(*entry, 2))] = entry;
+  for (const TndVariantPtr& entry : newPlayers.GetVector()) {
+    if (entry == nullptr) continue;
+    const TTndString<char>& alias = Text(Element(*entry, 2));
+    if (Element(*entry, 1).ToInt64() < -1)
+      byAlias.erase(alias);
+    else
+      byAlias[alias] = entry;
+  }
+  TndVariantVector merged;
+  merged.reserve(byAlias.size());
+  for (auto& [alias, entry] : byAlias) merged.push_back(entry);
+  CTndVariant players;
+  players.SetVector(merged);
+  body.SetKey("players", std::move(players));
+}
+
+// "pinned" and "bounty" among the update's tags mark the body; the record
+// loses the markers its new tags no longer carry.
+void SetTagMarkers(CTndVariant& body, CTndVariant* record) {
+  if (!body.HasKey("tournamentTags")) return;
+  const CTndVariant& tags = Member(body, "tournamentTags");
+  const bool pinned = ArrayHoldsText(tags, "pinned");
+  const bool bounty = ArrayHoldsText(tags, "bounty");
+  if (pinned) body.SetKey("__tagPinned", true);
+  if (bounty) body.SetKey("__tagBounty", true);
+  if (record != nullptr && !pinned) payload::Erase(*record, "__tagPinned");
+  if (record != nullptr && !bounty) payload::Erase(*record, "__tagBounty");
+}
+
+}  // namespace
+
+// The filter of QueryTournaments, read once per query.
+struct CTndPokerDBTournamentsDataTable::SQueryFilter {
+  explicit SQueryFilter(const CTndVariant& filter) {
+    if (!IsMap(filter) || filter.Count() == 0) return;
+    for (const TndVariantPtr& id : Elements(Member(filter, "listTrIds")))
+      if (id != nullptr) ids.push_back(id->ToUInt64());
+    const TTndString<char> name = LowerAscii(Text(Member(filter, "tname")));
+    if (name.size() >= 3) nameSearch = name;
+    hasBuyIn = filter.HasKey("buyIn");
+    buyIn = Member(filter, "buyIn").ToInt64();
+    hasRegistered = filter.HasKey("__registered");
+    registered = Member(filter, "__registered").ToBool();
+    hasEliminated = filter.HasKey("__eliminated");
+    eliminated = Member(filter, "__eliminated").ToBool();
+    minStart = Member(filter, "minStartTime").ToUInt64();
+    maxStart = Member(filter, "maxStartTime").ToUInt64();
+    hasTags = filter.HasKey("tags");
+    tags = TagTexts(Member(filter, "tags"));
+  }
+
+  std::vector<uint64_t> ids;
+  TTndString<char> nameSearch;
+  bool hasBuyIn = false;
+  int64_t buyIn = 0;
+  bool hasRegistered = false;
+  bool registered = false;
+  bool hasEliminated = false;
+  bool eliminated = false;
+  uint64_t minStart = 0;
+  uint64_t maxStart = 0;
+  bool hasTags = false;
+  std::vector<TTndString<char>> tags;
+};
+
+CTndPokerDBTournamentsDataTable::CTndPokerDBTournamentsDataTable(ITndNetMessagePoster* poster, ITndPokerAppDB* store,
+                                                                 TTndString<char> brandCode, TServerClock serverNow)
+    : m_poster(poster), m_store(store), m_brandCode(std::move(brandCode)), m_serverNow(std::move(serverNow)) {}
+
+CTndPokerDBTournamentsDataTable::~CTndPokerDBTournamentsDataTable() { Clear(); }
+
+bool CTndPokerDBTournamentsDataTable::GetTournament(uint64_t id, CTndVariant& out) {
+  TRecordPtr record;
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_recordsMutex);
+    auto found = m_records.find(id);
+    if (found == m_records.end()) return false;
+    record = found->second;
+  }
+  out.CopyFrom(*record);
+  return true;
+}
+
+uint32_t CTndPokerDBTournamentsDataTable::GetTournaments(const CTndVariant& filter, std::vector<CTndVariant>* out) {
+  return QueryTournaments(filter, out);
+}
+
+uint32_t CTndPokerDBTournamentsDataTable::CountTournaments(const CTndVariant& filter) {
+  return QueryTournaments(filter, nullptr);
+}
+
+uint32_t CTndPokerDBTournamentsDataTable::QueryTournaments(const CTndVariant& filter, std::vector<CTndVariant>* out) {
+  const SQueryFilter parsed(filter);
+  TTndString<char> country;
+  const std::vector<TRecordPtr> records = Snapshot(country);
+  if (out != nullptr && out->capacity() < records.size()) out->reserve(records.size());
+  uint32_t count = 0;
+  for (const TRecordPtr& record : records) {
+    if (!MatchesQuery(*record, parsed, country)) continue;
+    if (out != nullptr) out->emplace_back(*record);
+    ++count;
+  }
+  return count;
+}
+
+std::vector<CTndPokerDBTournamentsDataTable::TRecordPtr> CTndPokerDBTournamentsDataTable::Snapshot(
+    TTndString<char>& country) {
+  std::vector<TRecordPtr> records;
+  std::lock_guard<std::recursive_mutex> lock(m_recordsMutex);
+  country = Country();
+  records.reserve(m_records.size());
+  for (const auto& [id, record] : m_records) records.push_back(record);
+  return records;
+}
+
+CTndVariant& CTndPokerDBTournamentsDataTable::Writable(TRecordPtr& record) {
+  // A published record is never changed, since snapshots may hold it: the
+  // change goes into a new record sharing the old one's elements.
+  record = std::make_shared<CTndVariant>(*record);
+  return *record;
+}
+
+bool CTndPokerDBTournamentsDataTable::IsListable(const CTndVariant& record, const TTndString<char>& country) {
+  if (Member(record, "removed").ToBool()) return false;
+  if (Text(Member(record, "tournamentType")) != "MTT") return false;
+  if (Text(Member(record, "tname")).empty()) return false;
+  if (Text(Member(record, "tournamentStatus")) == "CANCELLED") return false;
+  return IsCountryEligible(record, country) && IsBrandEligible(record);
+}
+
+bool CTndPokerDBTournamentsDataTable::MatchesQuery(const CTndVariant& record, const SQueryFilter& parsed,
+                                                   const TTndString<char>& country) {
+  if (!parsed.ids.empty() && record.HasKey("trid")) {
+    const uint64_t trid = Member(record, "trid").ToUInt64();
+    bool listed = false;
+    for (uint64_t id : parsed.ids) listed = listed || id == trid;
+    if (!listed) return false;
+  }
+  if (!IsListable(record, country)) return false;
+  if (!parsed.nameSearch.empty() &&
+      LowerAscii(Text(Member(record, "tname"))).find(parsed.nameSearch) == TTndString<char>::npos)
+    return false;
+  if (parsed.hasBuyIn && (!record.HasKey("buyIn") || Member(record, "buyIn").ToInt64() != parsed.buyIn)) return false;
+  if (parsed.hasRegistered && record.HasKey("__registered") != parsed.registered) return false;
+  if (parsed.hasEliminated && Member(record, "__eliminated").ToBool() != parsed.eliminated) return false;
+  if (parsed.minStart != 0 || parsed.maxStart != 0) {
+    if (!record.HasKey("time")) return false;
+    const uint64_t start = Member(record, "time").ToUInt64();
+    if (parsed.minStart != 0 && parsed.minStart > start) return false;
+    if (parsed.maxStart != 0 && parsed.maxStart < start) return false;
+  }
+  return !parsed.hasTags || HasAllTags(record, parsed.tags);
+}
+
+void CTndPokerDBTournamentsDataTable::GetTournamentLists(const CTndVariant& filter, std::vector<CTndVariant>& list,
+                                                         std::vector<CTndVariant>& pinned) {
+  const bool useFilter = IsMap(filter) && filter.Count() > 0;
+  const bool registeredOnly = useFilter && filter.HasKey("__registered");
+  const bool pinnedRouting = useFilter && filter.HasKey("__tagPinned");
+  const bool hasEliminated = useFilter && filter.HasKey("__eliminated");
+  const bool eliminated = Member(filter, "__eliminated").ToBool();
+  const bool hasTags = useFilter && filter.HasKey("tags");
+  const std::vector<TTndString<char>> tags = TagTexts(Member(filter, "tags"));
+  const int64_t now = Now();
+  TTndString<char> country;
+  const std::vector<TRecordPtr> records = Snapshot(country);
+  if (list.capacity() < records.size()) list.reserve(records.size());
+  if (pinned.capacity() < records.size()) pinned.reserve(records.size());
+  for (const TRecordPtr& pointer : records) {
+    const CTndVariant& record = *pointer;
+    if (!IsListable(record, country)) continue;
+    if (registeredOnly && !record.HasKey("__registered")) continue;
+    if (hasEliminated && Member(record, "__eliminated").ToBool() != eliminated) continue;
+    if (hasTags && !HasAllTags(record, tags)) continue;
+    if (!pinnedRouting || !record.HasKey("__tagPinned")) {
+      list.emplace_back(record);
+      continue;
+    }
+    bool open = false;
+    if (Text(Member(record, "tournamentStatus")) != "ENDED" && record.HasKey("time")) {
+      const int64_t start = static_cast<int64_t>(Member(record, "time").ToUInt64());
+      if (now < start)
+        open = record.HasKey("registrationOpens") &&
+               now >= static_cast<int64_t>(Member(record, "registrationOpens").ToUInt64());
+      else
+        open = record.HasKey("registrationCloses") &&
+               now < static_cast<int64_t>(Member(record, "registrationCloses").ToUInt64());
+    }
+    (open ? pinned : list).emplace_back(record);
+  }
+}
+
+void CTndPokerDBTournamentsDataTable::AddTournamentListener(uint64_t id,
+                                                            const std::shared_ptr<libvint::CEventListener>& listener) {
+  std::lock_guard<std::recursive_mutex> lock(m_listenersMutex);
+  std::unique_ptr<libvint::CEventDispatcher>& dispatcher = m_dispatchers[id];
+  if (dispatcher == nullptr) dispatcher = std::make_unique<libvint::CEventDispatcher>();
+  dispatcher->AddEventListener(listener);
+}
+
+void CTndPokerDBTournamentsDataTable::WatchTournament(uint64_t id) {
+  if (id == 0) return;
+  std::lock_guard<std::recursive_mutex> lock(m_listenersMutex);
+  ++m_watchCounts[id];
+}
+
+void CTndPokerDBTournamentsDataTable::UnwatchTournament(uint64_t id) {
+  if (id == 0) return;
+  std::lock_guard<std::recursive_mutex> lock(m_listenersMutex);
+  auto found = m_watchCounts.find(id);
+  if (found == m_watchCounts.end()) return;
+  if (found->second < 2)
+    m_watchCounts.erase(found);
+  else
+    --found->second;
+}
+
+void CTndPokerDBTournamentsDataTable::SetHeroEyeMode(uint64_t id, bool on) {
+  std::lock_guard<std::recursive_mutex> lock(m_recordsMutex);
+  auto found = m_records.find(id);
+  if (found != m_records.end()) Writable(found->second).SetKey("__heroPlayerEyeMode", on);
+}
+
+bool CTndPokerDBTournamentsDataTable::IsMysteryProgressive(const uint64_t& id) {
+  std::lock_guard<std::recursive_mutex> lock(m_recordsMutex);
+  auto found = m_records.find(id);
+  if (found == m_records.end()) return false;
+  if (Member(*found->second, "mysteryProgressive").ToBool()) return true;
+  return ArrayHoldsText(Member(*found->second, "tournamentTags"), "jppko");
+}
+
+void CTndPokerDBTournamentsDataTable::Clear() {
+  {
+    std::map<uint64_t, std::unique_ptr<libvint::CEventDispatcher>> dropped;
+    std::lock_guard<std::recursive_mutex> lock(m_listenersMutex);
+    dropped.swap(m_dispatchers);
+    m_watchCounts.clear();
+  }
+  std::lock_guard<std::recursive_mutex> lock(m_recordsMutex);
+  m_records.clear();
+  m_registrations.clear();
+  m_country.clear();
+}
+
+void CTndPokerDBTournamentsDataTable::MergeRecord(const CTndVariant& source, CTndVariant& target) {
+  if (!IsMap(source)) return;
+  for (const auto& [key, value] : source.GetMap()) {
+    if (value == nullptr) continue;
+    if (!IsMap(*value)) {
+      target.SetKeyShared(key.c_str(), value);
+      continue;
+    }
+    // A nested map is rebuilt rather than changed, since readers may hold it.
+    CTndVariant merged(TndVariantMap{});
+    const CTndVariant& current = Member(target, key.c_str());
+    if (IsMap(current)) merged.CopyFrom(current);
+    MergeRecord(*value, merged);
+    target.SetKey(key.c_str(), std::move(merged));
+  }
+}
+
+void CTndPokerDBTournamentsDataTable::ApplyTournamentsUpdate(const CTndVariant& payload, const TTndString<char>& subKind,
+                                                             const CTndVariant*) {
+  if (!IsMap(payload) || !payload.HasKey("trid")) return;
+  const uint64_t id = Member(payload, "trid").ToUInt64();
+  if (id == 0) return;
+  const bool removal = subKind == "removed";
+  const CTndVariant* body = &payload;
+  if (subKind == "rules" && payload.HasKey("rules")) {
+    body = &Member(payload, "rules");
+    if (body->GetType() == CTndVariant::TYPE_EMPTY) return;
+  }
+  // Array bodies pass the size test but cannot become a record.
+  if (!IsMap(*body) || body->Count() < 2) return;
+  CTndVariant update(*body);
+  ApplyUpdateToRecords(payload, subKind, id, update);
+  NotifyUpdated(id, Member(payload, "trid"), removal);
+}
+
+void CTndPokerDBTournamentsDataTable::ApplyUpdateToRecords(const CTndVariant& payload, const TTndString<char>& subKind,
+                                                           uint64_t id, CTndVariant& body) {
+  const bool removal = subKind == "removed";
+  std::lock_guard<std::recursive_mutex> lock(m_recordsMutex);
+  auto found = m_records.find(id);
+  CTndVariant* record = found == m_records.end() ? nullptr : &Writable(found->second);
+  if (subKind == "updatealias" && record != nullptr) UpdateAlias(payload, *record);
+  const CTndVariant& newPlayers = Member(payload, "players");
+  if (subKind == "players" && IsArray(newPlayers) && record != nullptr && !Member(body, "replaceplayers").ToBool() &&
+      record->HasKey("players"))
+    MergePlayers(newPlayers, *record, body);
+  const TTndString<char> type = body.HasKey("tournamentType") ? Text(Member(body, "tournamentType"))
+                                : record != nullptr         ? Text(Member(*record, "tournamentType"))
+                                                            : TTndString<char>();
+  if (type == "MTT") {
+    SetTagMarkers(body, record);
+    if (record != nullptr) ApplyCancellation(id, body, *record);
+  }
+  CTndVariant tombstone(TndVariantMap{});
+  tombstone.SetKey("trid", UInt64Value(id));
+  tombstone.SetKey("removed", true);
+  if (record == nullptr) {
+    auto created = std::make_shared<CTndVariant>(removal ? tombstone : body);
+    created->SetKey("trid", UInt64Value(id));
+    m_records.emplace(id, std::move(created));
+    return;
+  }
+  if (removal) {
+    *record = tombstone;
+    return;
+  }
+  MergeRecord(body, *record);
+  record->SetKey("trid", UInt64Value(id));
+}
+
+void CTndPokerDBTournamentsDataTable::ApplyCancellation(uint64_t id, const CTndVariant& body, CTndVariant& record) {
+  if (Text(Member(body, "tournamentStatus")) != "CANCELLED") return;
+  if (Text(Member(record, "tournamentStatus")) == "CANCELLED") return;
+  payload::Erase(record, "__registered");
+  auto registration = m_registrations.find(id);
+  const bool registered = registration != m_registrations.end();
+  if (registered) m_registrations.erase(registration);
+  Post(registered ? VRM_TNDPOKERLIB_TOURNAMENT_CANCELED : VRM_TNDPOKERLIB_TOURNAMENT_STATE_CHANGED, UInt64Value(id));
+}
+
+void CTndPokerDBTournamentsDataTable::NotifyUpdated(uint64_t id, const CTndVariant& trid, bool removed) {
+  std::lock_guard<std::recursive_mutex> lock(m_listenersMutex);
+  auto dispatcher = m_dispatchers.find(id);
+  if (dispatcher != m_dispatchers.end()) {
+    uint64_t eventId = id;
+    dispatcher->second->DispatchEventWith(kTournamentDataUpdatedEvent, false, &eventId);
+    // A listener may have added dispatchers meanwhile: look the id up again.
+    if (removed) m_dispatchers.erase(id);
+  }
+  auto watch = m_watchCounts.find(id);
+  if (watch == m_watchCounts.end()) return;
+  if (watch->second > 0) Post(VRM_TNDPOKERLIB_TOURNAMENT_HERO_ADDONS_UPDATED, trid);
+  if (removed) m_watchCounts.erase(watch);
+}
+
+void CTndPokerDBTournamentsDataTable::ApplyAddPlayerReply(const CTndVariant& payload, const TTndString<char>& status) {
+  if (!IsMap(payload) || !payload.HasKey("trid")) return;
+  if (status == "error") {
+    Post(VRM_TNDPOKERLIB_TOURNAMENT_REGISTRATION_FAILED, payload);
+    return;
+  }
+  if (status != "ok") return;
+  const uint64_t id = Member(payload, "trid").ToUInt64();
+  const TTndString<char> instance = Text(Member(payload, "instance"));
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_recordsMutex);
+    auto found = m_records.find(id);
+    if (found != m_records.end()) {
+      CTndVariant& record = Writable(found->second);
+      record.SetKey("__registered", instance);
+      if (m_defaultEyeMode) record.SetKey("__heroPlayerEyeMode", true);
+      CTndVariant updated(TndVariantMap{});
+      updated.SetKey("id", UInt64Value(id));
+      if (record.HasKey("tname")) updated.SetKey("tname", Member(record, "tname"));
+      Post(VRM_TNDPOKERLIB_DB_TOURNAMENTS_DATA_UPDATED, updated);
+    }
+    m_registrations[id] = instance;
+  }
+  Post(VRM_TNDPOKERLIB_TOURNAMENT_REGISTERED, payload);
+}
+
+void CTndPokerDBTournamentsDataTable::ApplyRemovePlayerReply(const CTndVariant& payload,
+                                                             const TTndString<char>& status) {
+  if (!IsMap(payload) || !payload.HasKey("trid")) return;
+  if (status == "error") {
+    Post(VRM_TNDPOKERLIB_TOURNAMENT_UNREGISTRATION_FAILED, payload);
+    return;
+  }
+  if (status != "ok") return;
+  const uint64_t id = Member(payload, "trid").ToUInt64();
+  {
+    std::lock_guard<std::recursive_mutex> lock(m_recordsMutex);
+    auto found = m_records.find(id);
+    if (found != m_records.end()) {
+      CTndVariant& record = Writable(found->second);
+      payload::Erase(record, "__registered");
+      payload::Erase(record, "__heroPlayerEyeMode");
+    }
+    m_registrations.erase(id);
+  }
+  Post(VRM_TNDPOKERLIB_TOURNAMENT_UNREGISTERED, payload);
+}
+
+void CTndPokerDBTournamentsDataTable::ApplyRegistrations(const CTndVariant& payload) {
+  if (!IsArray(payload)) return;
+  std::lock_guard<std::recursive_mutex> lock(m_recordsMutex);
+  m_registrations.clear();
+  for (const TndVariantPtr& entry : payload.GetVector()) {
+    if (entry == nullptr) continue;
+    uint64_t id = entry->ToUInt64();
+    TTndString<char> instance;
+    bool eliminated = false;
+    int32_t addons = -1;
+    int32_t rebuys = -1;
+    if (IsArray(*entry)) {
+      const size_t count = entry->Count();
+      id = Element(*entry, 0).ToUInt64();
+      instance = Text(Element(*entry, 1));
+      eliminated = count > 2 && Element(*entry, 2).ToInt32() >= 0;
+      if (count >= 5) addons = Element(*entry, 4).ToInt32();
+      if (count >= 6) rebuys = Element(*entry, 5).ToInt32();
+    }
+    m_registrations[id] = instance;
+    auto found = m_records.find(id);
+    if (found == m_records.end()) {
+      found = m_records.emplace(id, std::make_shared<CTndVariant>(TndVariantMap{})).first;
+      found->second->SetKey("trid", UInt64Value(id));
+    }
+    CTndVariant& record = Writable(found->second);
+    record.SetKey("__registered", instance);
+    if (eliminated) record.SetKey("__eliminated", true);
+    if (rebuys >= 0) record.SetKey("__heroPlayerRebuysTaken", rebuys);
+    if (addons >= 0) record.SetKey("__heroPlayerAddonsTaken", addons);
+  }
+}
+
+void CTndPokerDBTournamentsDataTable::ApplyLeaveReply(const CTndVariant& payload, const TTndString<char>& status) {
+  if (status != "ok" || !IsMap(payload) || !payload.HasKey("instance")) return;
+  const TTndString<char> instance = Text(Member(payload, "instance"));
+  std::lock_guard<std::recursive_mutex> lock(m_recordsMutex);
+  for (auto& [id, pointer] : m_records) {
+    if (!pointer->HasKey("__registered") || Text(Member(*pointer, "__registered")) != instance) continue;
+    CTndVariant& record = Writable(pointer);
+    record.SetKey("__eliminated", true);
+    Post(VRM_TNDPOKERLIB_TOURNAMENT_HERO_ELIMINATED, UInt64Value(Member(record, "trid").ToUInt64()));
+    return;
+  }
+}
+
+bool CTndPokerDBTournamentsDataTable::FindRegistrationByInstance(const CTndVariant& payload, uint64_t& id) {
+  id = Member(payload, "trid").ToUInt64();
+  if (id != 0) return true;
+  if (!payload.HasKey("instance")) return false;
+  const TTndString<char> instance = Text(Member(payload, "instance"));
+  for (const auto& [registered, text] : m_registrations) {
+    if (text != instance) continue;
+    id = registered;
+    return true;
+  }
+  return false;
+}
+
+void CTndPokerDBTournamentsDataTable::ApplyTournamentNotify(const CTndVariant& payload) {
+  if (!IsMap(payload) || Member(payload, "type").GetType() != CTndVariant::TYPE_STRING) return;
+  const TTndString<char>& type = Text(Member(payload, "type"));
+  if (type == "rebuystaken") {
+    const int32_t addons = payload.HasKey("addonstaken") ? Member(payload, "addonstaken").ToInt32() : -1;
+    const int32_t rebuys = payload.HasKey("rebuystaken") ? Member(payload, "rebuystaken").ToInt32() : -1;
+    if (addons < 0 && rebuys < 0) return;
+    std::lock_guard<std::recursive_mutex> lock(m_recordsMutex);
+    uint64_t id = 0;
+    if (!FindRegistrationByInstance(payload, id)) return;
+    auto found = m_records.find(id);
+    if (found == m_records.end()) return;
+    CTndVariant& record = Writable(found->second);
+    if (rebuys >= 0) record.SetKey("__heroPlayerRebuysTaken", rebuys);
+    if (addons >= 0) record.SetKey("__heroPlayerAddonsTaken", addons);
+    Post(VRM_TNDPOKERLIB_TOURNAMENT_HERO_ADDONS_UPDATED, UInt64Value(id));
+    return;
+  }
+  if (type != "break" || Text(Member(payload, "breaktype")) != "break") return;
+  std::lock_guard<std::recursive_mutex> lock(m_recordsMutex);
+  uint64_t id = 0;
+  if (!FindRegistrationByInstance(payload, id)) return;
+  auto found = m_records.find(id);
+  if (found == m_records.end()) return;
+  CTndVariant& record = Writable(found->second);
+  record.SetKey("tournamentStatus", "ON_BREAK");
+  record.SetKey("breakEnds", UInt64Value(Member(payload, "continues").ToUInt64()));
+}
+
+bool CTndPokerDBTournamentsDataTable::IsCountryEligible(const CTndVariant& record, const TTndString<char>& country) {
+  if (!record.HasKey("eligibleCountries")) return true;
+  const CTndVariant& countries = Member(record, "eligibleCountries");
+  if (Elements(countries).empty() || country.empty()) return true;
+  return ArrayHoldsText(countries, country);
+}
+
+const TTndString<char>& CTndPokerDBTournamentsDataTable::Country() {
+  if (m_country.empty() && m_store != nullptr) {
+    void* found = nullptr;
+    if (m_store->QueryTable(kPokerTokenDataTableGuid, &found) && found != nullptr)
+      m_country = static_cast<ITndPokerTokenData*>(found)->GetCountry();
+  }
+  return m_country;
+}
+
+bool CTndPokerDBTournamentsDataTable::IsBrandEligible(const CTndVariant& record) {
+  if (!record.HasKey("eligibleBrands")) return true;
+  const CTndVariant& brands = Member(record, "eligibleBrands");
+  if (Elements(brands).empty() || m_brandCode.empty()) return true;
+  return ArrayHoldsText(brands, m_brandCode);
+}
+
+void CTndPokerDBTournamentsDataTable::Post(uint32_t id, const CTndVariant& data) {
+  if (m_poster != nullptr) m_poster->PostToAllWindows(id, data);
+}
+
+int64_t CTndPokerDBTournamentsDataTable::Now() const { return m_serverNow ? m_serverNow() : TndGetServerTime(); }
+
+}  // namespace tndpokerlib

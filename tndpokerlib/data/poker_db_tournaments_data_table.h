@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
+
+namespace libvint {
+class CEventDispatcher;
+}
+
+namespace tndpokerlib {
+
+class ITndNetMessagePoster;
+class ITndPokerAppDB;
+
+inline constexpr const char* kTournamentsDataTableGuid = "df32b539-1e1d-4071-bc65-675d48012c0f";
+inline constexpr const char* kTournamentDataUpdatedEvent = "db_tournament_data_updated";
+inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENT_REGISTERED = 108715;
+inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENT_REGISTRATION_FAILED = 108716;
+inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENT_UNREGISTERED = 108717;
+inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENT_UNREGISTRATION_FAILED = 108718;
+inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENT_STATE_CHANGED = 108719;
+inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENT_CANCELED = 108720;
+inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENT_HERO_ELIMINATED = 108721;
+inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENT_HERO_ADDONS_UPDATED = 108722;
+inline constexpr uint32_t VRM_TNDPOKERLIB_DB_TOURNAMENTS_DATA_UPDATED = 108744;
+
+// The tournaments table, fed on the data store's worker by the "trnupdate"
+// pushes, the registration replies and the "tour" notifications. Two
+// recursive locks: one for the records and registrations, one for the
+// per-tournament dispatchers and watch counts; never both at once, so a
+// listener may query the table from its event. Records are changed copy on
+// write: a nested container handed to a reader is never changed afterwards,
+// and queries walk a snapshot of the records outside the lock, so the worker
+// never waits for a lobby list to be copied.
+class CTndPokerDBTournamentsDataTable : public ITndPokerDBTournamentsDataTable {
+ public:
+  using TServerClock = std::function<int64_t()>;
+
+  // `store` gives the session's country (may be null); `serverNow` is the
+  // server clock, read once per query.
+  CTndPokerDBTournamentsDataTable(ITndNetMessagePoster* poster, ITndPokerAppDB* store,
+                                  TTndString<char> brandCode, TServerClock serverNow = {});
+  ~CTndPokerDBTournamentsDataTable() override;
+  CTndPokerDBTournamentsDataTable(const CTndPokerDBTournamentsDataTable&) = delete;
+  CTndPokerDBTournamentsDataTable& operator=(const CTndPokerDBTournamentsDataTable&) = delete;
+
+  bool GetTournament(uint64_t id, CTndVariant& out) override;
+  uint32_t GetTournaments(const CTndVariant& filter, std::vector<CTndVariant>* out) override;
+  void GetTournamentLists(const CTndVariant& filter, std::vector<CTndVariant>& list,
+                          std::vector<CTndVariant>& pinned) override;
+  uint32_t CountTournaments(const CTndVariant& filter) override;
+  void AddTournamentListener(uint64_t id, const std::shared_ptr<libvint::CEventListener>& listener) override;
+  void WatchTournament(uint64_t id) override;
+  void UnwatchTournament(uint64_t id) override;
+  void ApplyTournamentsUpdate(const CTndVariant& payload, const TTndString<char>& subKind,
+                              const CTndVariant* unused = nullptr) override;
+  void SetHeroEyeMode(uint64_t id, bool on) override;
+  void SetDefaultHeroEyeMode(bool on) override { m_defaultEyeMode = on; }
+  bool IsMysteryProgressive(const uint64_t& id) override;
+
+  void Clear();
+  void ApplyAddPlayerReply(const CTndVariant& payload, const TTndString<char>& status);
+  void ApplyRemovePlayerReply(const CTndVariant& payload, const TTndString<char>& status);
+  void ApplyRegistrations(const CTndVariant& payload);
+  void ApplyLeaveReply(const CTndVariant& payload, const TTndString<char>& status);
+  void ApplyTournamentNotify(const CTndVariant& payload);
+  // Source members replace or join the target's; nested maps merge into new maps.
+  static void MergeRecord(const CTndVariant& source, CTndVariant& target);
+  uint32_t QueryTournaments(const CTndVariant& filter, std::vector<CTndVariant>* out);
+
+ private:
+  struct SQueryFilter;
+  using TRecordPtr = std::shared_ptr<CTndVariant>;
+
+  // The records as they are now, for a query to walk without the lock, and
+  // the player's country (fetched from the session when still unknown).
+  std::vector<TRecordPtr> Snapshot(TTndString<char>& country);
+  // A new record, to change, in place of the published one. Records lock held.
+  static CTndVariant& Writable(TRecordPtr& record);
+  // Records lock held.
+  const TTndString<char>& Country();
+  static bool IsCountryEligible(const CTndVariant& record, const TTndString<char>& country);
+  bool IsBrandEligible(const CTndVariant& record);
+  bool IsListable(const CTndVariant& record, const TTndString<char>& country);
+  bool MatchesQuery(const CTndVariant& record, const SQueryFilter& filter, const TTndString<char>& country);
+  void ApplyUpdateToRecords(const CTndVariant& payload, const TTndString<char>& subKind, uint64_t id,
+                            CTndVariant& body);
+  void ApplyCancellation(uint64_t id, const CTndVariant& body, CTndVariant& record);
+  bool FindRegistrationByInstance(const CTndVariant& payload, uint64_t& id);
+  void NotifyUpdated(uint64_t id, const CTndVariant& trid, bool removed);
+  void Post(uint32_t id, const CTndVariant& data);
+  int64_t Now() const;
+
+  ITndNetMessagePoster* m_poster;
+  ITndPokerAppDB* m_store;
+  TTndString<char> m_brandCode;
+  TServerClock m_serverNow;
+  bool m_defaultEyeMode = false;
+  std::recursive_mutex m_recordsMutex;
+  std::map<uint64_t, TRecordPtr> m_records;
+  std::map<uint64_t, TTndString<char>> m_registrations;
+  TTndString<char> m_country;
+  std::recursive_mutex m_listenersMutex;
+  std::map<uint64_t, std::unique_ptr<libvint::CEventDispatcher>> m_dispatchers;
+  std::map<uint64_t, int32_t> m_watchCounts;
+};
+
+}  // namespace tndpokerlib
