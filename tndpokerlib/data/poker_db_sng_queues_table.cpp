@@ -6,6 +6,7 @@
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_tridora_launch_promo_table.h"
+#include "tndpokerlib/data/poker_db_tridora_launch_promo_table.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 
 namespace tndpokerlib {
@@ -18,8 +19,6 @@ using payload::Text;
 namespace {
 
 using TLock = std::lock_guard<std::recursive_mutex>;
-
-constexpr const char* kLaunchPromotionTableGuid = "7d054b2a-a0b1-479e-a6e6-37dc3d3c9063";
 
 enum EMessage { kUpdated, kJackpotUpdated, kRulesUpdated, kRemoved, kListLoaded, kJackpotListLoaded };
 
@@ -201,7 +200,7 @@ void CTndPokerDBSNGQueuesTable::ApplySngUpdate(const CTndVariant& payload, const
 void CTndPokerDBSNGQueuesTable::NotifyLaunchPromotion(uint32_t id) {
   if (m_launchPromotion == nullptr && m_store != nullptr) {
     void* found = nullptr;
-    if (m_store->QueryTable(kLaunchPromotionTableGuid, &found))
+    if (m_store->QueryTable(kTridoraLaunchPromoTableGuid, &found))
       m_launchPromotion = static_cast<ITndPokerDBTridoraLaunchPromoTable*>(found);
   }
   if (m_launchPromotion != nullptr && m_launchPromotion->IsRunning())

@@ -35,6 +35,7 @@
 #include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
 #include "tndpokerlib/data/poker_db_tournaments_data_table.h"
 #include "tndpokerlib/data/poker_games_exclusion_by_jurisdiction_helper_table.h"
+#include "tndpokerlib/data/talmir_db_promotion_tables.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/poker_token_data.h"
@@ -163,6 +164,7 @@ CTalmirDB::CTalmirDB(const STndDataStoreContext& context)
   });
   m_contentValidation->SetLogSink(EngineLogForwarder());
   CreateLobbyTables();
+  CreatePromotionTables();
   SeedInstanceCounter();
   StartWorker();
 }
@@ -179,6 +181,7 @@ CTalmirDB::~CTalmirDB() {
   TndSetCommandLocaleSource(nullptr);
   // The configuration goes first: its pending links reply reads the user settings.
   m_tables.clear();
+  m_leaderboards.reset();
   m_jpsngAuxiliary.reset();
   m_appConfig.reset();
   m_userSettings.reset();
@@ -248,6 +251,7 @@ int32_t CTalmirDB::OnMessage(libvint::IDisplayObject* sender, uint32_t id,
     default:
       break;
   }
+  OnPromotionMessage(id, data);
   return 0;
 }
 
@@ -325,7 +329,7 @@ void CTalmirDB::DispatchServerMessage(const CTndVariant& body, const TTndString<
   if (!body.HasKey("payLoad")) return;
   const CTndVariant& payload = Member(body, "payLoad");
   const bool ok = tag1 == "ok";
-  if (promoGame) return;
+  if (DispatchPromotionMessage(payload, tag0, tag1, promoGame)) return;
   if (DispatchLobbyMessage(payload, tag0, tag1)) return;
   if (tag0 == "notify") {
     DispatchNotify(payload, tag1);
@@ -445,6 +449,7 @@ void CTalmirDB::ClearSessionData() {
   m_bonusShopBundles->Clear();
   m_playthroughBonus->Clear();
   ClearLobbyTables();
+  ClearPromotionTables();
   m_session->Clear();
 }
 

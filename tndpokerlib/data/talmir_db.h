@@ -42,6 +42,17 @@ class CTndPokerDBPlayerProfileTable;
 class CTndPokerDBSNGQueuesTable;
 class CTndPokerDBJPSNGAuxiliaryDataTable;
 class CTndPokerGamesExclusionByJurisdictionHelperTable;
+class CTndPokerPromoEligibilityTable;
+class CTndPokerDBLeaderboardsTable;
+class CTndPokerDBMissionsTable;
+class CTndPokerDBMissionsCampaignsTable;
+class CTndPokerDBDailySpecialsPromo;
+class CTndPokerDBHighHandPromoTable;
+class CTndPokerDBPrizeDropPromoTable;
+class CTndPokerDBBingoPromoTable;
+class CTndPokerDBTridoraLaunchPromoTable;
+class CTndPokerDBPromoGamesContainerTable;
+class CTndPokerDBServerNotificationHelperTable;
 
 // Numbered messages the store handles and posts.
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_BALANCE_UPDATED = 108692;
@@ -120,6 +131,13 @@ class CTalmirDB : public ITndPokerAppDB, public libvint::IWindowMessageCallback 
   // True when the message was a lobby table's.
   bool DispatchLobbyMessage(const CTndVariant& payload, const TTndString<char>& tag0, const TTndString<char>& tag1);
   bool DispatchLobbyNotify(const CTndVariant& payload, const TTndString<char>& tag1);
+  // The promotion, mission and reward tables.
+  void CreatePromotionTables();
+  void ClearPromotionTables();
+  void OnPromotionMessage(uint32_t id, const CTndVariant& data);
+  // True when the message was a promotion table's.
+  bool DispatchPromotionMessage(const CTndVariant& payload, const TTndString<char>& tag0,
+                                const TTndString<char>& tag1, bool promoGame);
   void QueueServerMessage(const CTndVariant& data);
   void DispatchNotify(const CTndVariant& payload, const TTndString<char>& tag1);
   void RaiseInstanceCounter(const CTndVariant& payload);
@@ -175,6 +193,18 @@ class CTalmirDB : public ITndPokerAppDB, public libvint::IWindowMessageCallback 
   std::unique_ptr<CTndPokerGamesExclusionByJurisdictionHelperTable> m_gamesExclusion;
   std::unique_ptr<CTndPokerDBSNGQueuesTable> m_sngQueues;
   std::unique_ptr<CTndPokerDBJPSNGAuxiliaryDataTable> m_jpsngAuxiliary;
+  // Last, so that they go before the tables they point into.
+  std::unique_ptr<CTndPokerPromoEligibilityTable> m_promoEligibility;
+  std::unique_ptr<CTndPokerDBMissionsTable> m_missions;
+  std::unique_ptr<CTndPokerDBMissionsCampaignsTable> m_missionsCampaigns;
+  std::unique_ptr<CTndPokerDBLeaderboardsTable> m_leaderboards;
+  std::unique_ptr<CTndPokerDBDailySpecialsPromo> m_dailySpecials;
+  std::unique_ptr<CTndPokerDBHighHandPromoTable> m_highHand;
+  std::unique_ptr<CTndPokerDBPrizeDropPromoTable> m_prizeDrop;
+  std::unique_ptr<CTndPokerDBBingoPromoTable> m_bingo;
+  std::unique_ptr<CTndPokerDBTridoraLaunchPromoTable> m_tridoraLaunch;
+  std::unique_ptr<CTndPokerDBPromoGamesContainerTable> m_promoGames;
+  std::unique_ptr<CTndPokerDBServerNotificationHelperTable> m_serverNotificationHelper;
 };
 
 }  // namespace tndpokerlib

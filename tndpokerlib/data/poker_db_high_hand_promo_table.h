@@ -1,0 +1,43 @@
+#pragma once
+
+#include <mutex>
+#include <vector>
+
+#include "foundation/variant.h"
+#include "tndpokerlib/data/ipoker_db_high_hand_promo_table.h"
+#include "tndpokerlib/data/poker_db_promotion_base_table.h"
+
+namespace tndpokerlib {
+
+inline constexpr const char* kHighHandPromoTableGuid = "4a4dfeba-5895-45b3-b6a0-e304c631090a";
+inline constexpr uint32_t VRM_TNDPOKERLIB_DB_HIGH_HAND_PROMO_UPDATED = 108711;
+
+// The high-hand promotion table of kind "besthand": one campaign object per
+// "campaignType" of "besthandspromo" (a later payload replaces its type's),
+// its period only from the eligibility rule. Every payload posts 108711.
+class CTndPokerDBHighHandPromoTable : public CTndPokerDBPromotionBaseTable, public ITndPokerDBHighHandPromoTable {
+ public:
+  CTndPokerDBHighHandPromoTable(ITndPokerAppDB* store, ITndNetMessagePoster* poster);
+
+  bool GetTexasHighHandLead(TTndString<char>& handName, TTndString<char>& leader,
+                            std::vector<TTndString<char>>& winningHand) override;
+  bool GetOmahaHighHandLead(TTndString<char>& handName, TTndString<char>& leader,
+                            std::vector<TTndString<char>>& winningHand) override;
+  uint64_t GetNextPeriodStart() override;
+  uint64_t GetCurrentPeriodEnd() override;
+
+  int Reset() override;
+  void ApplyPromotion(const CTndVariant& payload);
+  // The cash-game list changes nothing here.
+  void OnCashGames(const CTndVariant&) {}
+  bool GetCampaignLead(const TTndString<char>& campaignType, TTndString<char>& handName, TTndString<char>& leader,
+                       std::vector<TTndString<char>>& winningHand);
+
+ private:
+  uint64_t FirstTimeAfterNow(const char* key);
+
+  std::recursive_mutex m_mutex;
+  std::vector<CTndVariant> m_campaigns;
+};
+
+}  // namespace tndpokerlib

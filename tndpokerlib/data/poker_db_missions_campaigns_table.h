@@ -1,0 +1,63 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+
+#include "tndpokerlib/data/ipoker_db_missions_campaigns_table.h"
+
+namespace tndpokerlib {
+
+class ITndNetMessagePoster;
+class ITndPokerAppDB;
+class ITndPokerDBMissionsTable;
+class ITndPokerPromoEligibilityTable;
+class ITndPokerTokenData;
+
+inline constexpr const char* kMissionsCampaignsTableGuid = "227d764d-b730-4801-8544-889a0592ecc0";
+inline constexpr uint32_t VRM_TNDPOKERLIB_DB_MISSIONS_CAMPAIGNS_UPDATED = 108730;
+
+// The campaigns of "campaignUpdate": a new key is taken only when the
+// eligibility rules allow the player's jurisdiction and country, with its
+// window from the rule or its missions and its priority from "promopriority"
+// (13 by default); a known key replaces its object. Each change posts 108730
+// {key: {"updated": bool}}; a campaign that came before the player's campaign
+// mission (type 6) is announced again once "getmissions" brings it. Lock
+// order: this table, then the missions table.
+class CTndPokerDBMissionsCampaignsTable : public ITndPokerDBMissionsCampaignsTable {
+ public:
+  static constexpr int32_t kDefaultPriority = 13;
+  static constexpr int32_t kUnknownPriority = 10000;
+
+  CTndPokerDBMissionsCampaignsTable(ITndPokerAppDB* store, ITndNetMessagePoster* poster)
+      : m_store(store), m_poster(poster) {}
+
+  int32_t GetPriority(const TTndString<char>& key) override;
+  bool GetCampaign(const TTndString<char>& key, STndPokerDBMissionsCampaignRecord& out) override;
+  uint32_t GetActiveMissionId(const TTndString<char>& key) override;
+  uint32_t GetCompletedMissionsCount(const TTndString<char>& key) override;
+
+  void ApplyCampaignUpdate(const CTndVariant& payload);
+  void Clear();
+  // On the store's worker, after each "getmissions" the missions table took.
+  void OnMissionsUpdated();
+  void PostCampaignUpdated(const TTndString<char>& key, bool updated);
+
+ private:
+  void FetchTables();
+  bool AddCampaign(const TTndString<char>& key, const CTndVariant& campaign);
+  uint32_t CampaignMissionId();
+
+  ITndPokerAppDB* m_store;
+  ITndNetMessagePoster* m_poster;
+  std::recursive_mutex m_mutex;
+  std::map<TTndString<char>, STndPokerDBMissionsCampaignRecord> m_campaigns;
+  std::atomic<bool> m_reannounce{false};
+  bool m_tablesFetched = false;
+  std::atomic<ITndPokerDBMissionsTable*> m_missions{nullptr};
+  ITndPokerPromoEligibilityTable* m_eligibility = nullptr;
+  ITndPokerTokenData* m_session = nullptr;
+};
+
+}  // namespace tndpokerlib

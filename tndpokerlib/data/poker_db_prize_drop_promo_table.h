@@ -1,0 +1,38 @@
+#pragma once
+
+#include <mutex>
+
+#include "foundation/variant.h"
+#include "tndpokerlib/data/ipoker_db_prize_drop_promo_table.h"
+#include "tndpokerlib/data/poker_db_promotion_base_table.h"
+
+namespace tndpokerlib {
+
+inline constexpr const char* kPrizeDropPromoTableGuid = "7472e455-dae1-4450-aa2c-56063e4cc274";
+inline constexpr uint32_t VRM_TNDPOKERLIB_DB_PRIZE_DROP_PROMO_UPDATED = 108712;
+
+// The prize-drop promotion table of kind "prizedrop": each "pdbutton" push
+// replaces the whole object and recounts the awards; its period comes from
+// the eligibility rule, its end from the object's "date".
+class CTndPokerDBPrizeDropPromoTable : public CTndPokerDBPromotionBaseTable, public ITndPokerDBPrizeDropPromoTable {
+ public:
+  CTndPokerDBPrizeDropPromoTable(ITndPokerAppDB* store, ITndNetMessagePoster* poster);
+
+  // 23:59:59 UTC of the "date"; 0 without one.
+  uint64_t GetEndTime() override;
+  SPromotionProgress GetTierAwards(int32_t tier) override;
+  SPromotionProgress GetGameAwards(uint64_t gameId) override;
+  TndVariantPtr GetTier(int32_t tier) override;
+
+  // Keeps the progress sums until the next push.
+  int Reset() override;
+  void ApplyButtonUpdate(const CTndVariant& payload);
+  void RecountAwards();
+  static bool IsGameListed(uint64_t gameId, const CTndVariant& games);
+
+ private:
+  std::recursive_mutex m_mutex;
+  CTndVariant m_promotion;
+};
+
+}  // namespace tndpokerlib

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "foundation/variant.h"
+#include "tndpokerlib/data/ipoker_db_promo_games_container_table.h"
+
+namespace tndpokerlib {
+
+class CTndTokensTiersPromoGameTable;
+class ITndNetMessagePoster;
+class ITndPokerAppDB;
+
+inline constexpr const char* kPromoGamesContainerTableGuid = "755541f6-3259-430e-9591-54fb7bc367a1";
+inline constexpr uint32_t VRM_TNDPOKERLIB_DB_PROMO_GAMES_UPDATED = 108728;
+inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_GAME_TOKENS_UPDATED = 108729;
+
+// Owns one token-tier table per promo game id, created on the first message
+// naming it; routes each game's part of a promo-game message to it and posts
+// 108728 with the ids whose tables report a change. Readers hold plain
+// pointers to the tables, so Clear retires them rather than deleting them:
+// they go with the container.
+class CTndPokerDBPromoGamesContainerTable : public ITndPokerDBPromoGamesContainerTable {
+ public:
+  CTndPokerDBPromoGamesContainerTable(ITndPokerAppDB* store, ITndNetMessagePoster* poster);
+  ~CTndPokerDBPromoGamesContainerTable() override;
+
+  bool GetGameIds(std::vector<TTndString<char>>& out) override;
+  bool GetGameTable(const TTndString<char>& id, ITndTokensTiersPromoGameTable** out) override;
+
+  void Clear();
+  void ApplyServerMessage(const CTndVariant& payload, const TTndString<char>& action);
+  // The data of 108729: {"gameId", "data"}.
+  void ApplyGameTokens(const CTndVariant& data);
+
+  // The names the promotion providers use for the same operations.
+  void ApplyPromoGameMessage(const CTndVariant& payload, const TTndString<char>& action) {
+    ApplyServerMessage(payload, action);
+  }
+  void ApplyPromoGameTokens(const CTndVariant& data) { ApplyGameTokens(data); }
+
+ private:
+  ITndPokerAppDB* m_store;
+  ITndNetMessagePoster* m_poster;
+  std::recursive_mutex m_mutex;
+  std::map<TTndString<char>, std::unique_ptr<CTndTokensTiersPromoGameTable>> m_games;
+  std::vector<std::unique_ptr<CTndTokensTiersPromoGameTable>> m_retired;
+};
+
+}  // namespace tndpokerlib
