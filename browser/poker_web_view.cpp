@@ -12,7 +12,6 @@
 #include "libvint/core/event.h"
 #include "libvint/core/window.h"
 #include "libvint/display/istage.h"
-#include "libvint/render/video_driver.h"
 
 namespace tndpokerlib {
 
@@ -59,10 +58,7 @@ CPokerWebView::~CPokerWebView() {
     client->DetachListener();
     CTanduWebViewService::Instance()->CloseBrowserClient(client);
   }
-  if (libvint::IVideoDriver* driver = m_videoDriver.load()) {
-    driver->ReleaseTexture(std::move(m_popupTexture));
-    driver->ReleaseTexture(std::move(m_viewTexture));
-  }
+  ReleaseTextures();
 }
 
 std::shared_ptr<libvint::CDisplayObject> CPokerWebView::Create(const CTndVariant& record) {

@@ -70,6 +70,9 @@ class CPokerWebView : public CTndWebViewBase, public TanduRodado::CEFBrowser::IT
 
   // Draws the newest frame and popup; nothing else of a frame layout.
   void Render(libvint::CRenderSupport* renderSupport, float parentAlpha) override;
+  // Leaving a stage hands the textures back to that window's driver, which
+  // may go with its window; the next render uploads the last frame anew.
+  void SetStage(libvint::CStage* stage) override;
 
   bool OnTouchBegin(const CTndVariant& record) override;
   bool OnTouchEnd(const CTndVariant& record) override;
@@ -147,6 +150,7 @@ class CPokerWebView : public CTndWebViewBase, public TanduRodado::CEFBrowser::IT
   bool PostKeyTask(const CTndVariant& record);
   void UploadView();
   void UploadPopup();
+  void ReleaseTextures();
   void DrawPopup(libvint::CRenderSupport* renderSupport);
 
   std::atomic<TanduRodado::CEFBrowser::ITanduCEFBrowserClient*> m_browserClient{nullptr};

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "browser/poker_web_view.h"
+#include "libvint/display/stage.h"
 #include "libvint/render/render_support.h"
 #include "libvint/render/texture.h"
 #include "libvint/render/video_driver.h"
@@ -22,6 +23,31 @@ bool HasSize(const std::shared_ptr<libvint::ITexture>& texture, int32_t width, i
   return textureWidth == width && textureHeight == height;
 }
 
+// Keeps the buffer's allocation while the frame size stays the same.
+void CopyFrame(std::vector<uint8_t>& target, const void* frame, int32_t width, int32_t height) {
+  const size_t bytes = ByteSize(width, height);
+  if (target.size() != bytes) {
+    target.resize(bytes);
+  }
+  std::memcpy(target.data(), frame, bytes);
+}
+
+// Updates the texture in place when it has the frame's size; otherwise the
+// old one goes to the driver's deferred release and a new one is made (none
+// for an empty frame, nor without a driver).
+void UploadFrame(libvint::IVideoDriver* driver, std::shared_ptr<libvint::ITexture>& texture,
+                 const std::vector<uint8_t>& frame, int32_t width, int32_t height) {
+  if (texture && HasSize(texture, width, height)) {
+    texture->UpdateData(frame.data());
+    return;
+  }
+  if (driver == nullptr) {
+    return;
+  }
+  driver->ReleaseTexture(std::move(texture));
+  texture = width > 0 && height > 0 ? driver->CreateTexture(frame.data(), width, height, kPixelFormatBgra) : nullptr;
+}
+
 }  // namespace
 
 void CPokerWebView::OnPaint(const void* buffer, int32_t width, int32_t height) {
@@ -30,11 +56,7 @@ void CPokerWebView::OnPaint(const void* buffer, int32_t width, int32_t height) {
   }
   {
     const std::lock_guard<std::recursive_mutex> hold(m_bufferMutex);
-    const size_t bytes = ByteSize(width, height);
-    if (m_viewBuffer.size() != bytes) {
-      m_viewBuffer.resize(bytes);
-    }
-    std::memcpy(m_viewBuffer.data(), buffer, bytes);
+    CopyFrame(m_viewBuffer, buffer, width, height);
     m_viewWidth = width;
     m_viewHeight = height;
   }
@@ -48,11 +70,7 @@ void CPokerWebView::OnPopupPaint(const void* buffer, int32_t x, int32_t y, int32
   }
   {
     const std::lock_guard<std::recursive_mutex> hold(m_bufferMutex);
-    const size_t bytes = ByteSize(width, height);
-    if (m_popupBuffer.size() != bytes) {
-      m_popupBuffer.resize(bytes);
-    }
-    std::memcpy(m_popupBuffer.data(), buffer, bytes);
+    CopyFrame(m_popupBuffer, buffer, width, height);
     const libvint::SRect rect{x, y, x + width, y + height};
     if (!(rect == m_popupRect)) {
       m_popupRect = rect;
@@ -84,6 +102,14 @@ void CPokerWebView::Render(libvint::CRenderSupport* renderSupport, float parentA
   }
 }
 
+void CPokerWebView::SetStage(libvint::CStage* stage) {
+  libvint::IStage* const previous = GetStage();
+  CTndWebViewBase::SetStage(stage);
+  if (previous != nullptr && previous != static_cast<libvint::IStage*>(stage)) {
+    ReleaseTextures();
+  }
+}
+
 std::shared_ptr<libvint::ITexture> CPokerWebView::GetViewTexture() {
   const std::lock_guard<std::recursive_mutex> hold(m_bufferMutex);
   return m_viewTexture;
@@ -100,15 +126,7 @@ void CPokerWebView::UploadView() {
   if (!hold.owns_lock()) {
     return;
   }
-  libvint::IVideoDriver* driver = m_videoDriver.load();
-  if (m_viewTexture && HasSize(m_viewTexture, m_viewWidth, m_viewHeight)) {
-    m_viewTexture->UpdateData(m_viewBuffer.data());
-  } else if (driver != nullptr) {
-    driver->ReleaseTexture(std::move(m_viewTexture));
-    m_viewTexture = m_viewWidth > 0 && m_viewHeight > 0
-                        ? driver->CreateTexture(m_viewBuffer.data(), m_viewWidth, m_viewHeight, kPixelFormatBgra)
-                        : nullptr;
-  }
+  UploadFrame(m_videoDriver.load(), m_viewTexture, m_viewBuffer, m_viewWidth, m_viewHeight);
   m_viewDirty.store(false);
 }
 
@@ -117,16 +135,20 @@ void CPokerWebView::UploadPopup() {
   if (!hold.owns_lock()) {
     return;
   }
-  libvint::IVideoDriver* driver = m_videoDriver.load();
-  const int32_t width = m_popupRect.right - m_popupRect.left;
-  const int32_t height = m_popupRect.bottom - m_popupRect.top;
-  if (m_popupTexture && HasSize(m_popupTexture, width, height)) {
-    m_popupTexture->UpdateData(m_popupBuffer.data());
-  } else if (driver != nullptr) {
-    driver->ReleaseTexture(std::move(m_popupTexture));
-    m_popupTexture = driver->CreateTexture(m_popupBuffer.data(), width, height, kPixelFormatBgra);
-  }
+  UploadFrame(m_videoDriver.load(), m_popupTexture, m_popupBuffer, m_popupRect.right - m_popupRect.left,
+              m_popupRect.bottom - m_popupRect.top);
   m_popupDirty.store(false);
+}
+
+void CPokerWebView::ReleaseTextures() {
+  const std::lock_guard<std::recursive_mutex> hold(m_bufferMutex);
+  if (libvint::IVideoDriver* driver = m_videoDriver.exchange(nullptr)) {
+    driver->ReleaseTexture(std::move(m_popupTexture));
+    driver->ReleaseTexture(std::move(m_viewTexture));
+  }
+  m_viewDirty.store(!m_viewBuffer.empty());
+  m_popupDirty.store(!m_popupBuffer.empty());
+  m_popupRectChanged = true;
 }
 
 // The quad is kept in view pixels: the render support carries it by the

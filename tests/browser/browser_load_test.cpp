@@ -16,7 +16,7 @@ class BrowserLoadTest : public ::testing::Test {
     EXPECT_EQ(m_engine.NewThreadViolations(), 0);
   }
 
-  std::string Page(const std::string& html) { return m_server.Url("/html?html=" + UrlEncode(html)); }
+  std::string Page(const std::string& html) { return HtmlPageUrl(m_server, html); }
 
   bool WaitFor(const std::string& prefix) {
     return m_engine.PumpUntil([&] { return m_listener.Has(prefix); });

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include "browser/cef_engine_settings.h"
 #include "browser/tandu_cef_engine_impl.h"
@@ -16,6 +18,7 @@
 #include "platform/browser/browser.h"
 #include "platform/browser/browser_host.h"
 #include "platform/browser/browser_process.h"
+#include "tests/support/test_http_server.h"
 
 std::string HelperPath() { return TND_HELPER_PATH; }
 
@@ -32,6 +35,22 @@ std::string UrlEncode(const std::string& text) {
     }
   }
   return out;
+}
+
+std::string HtmlPageUrl(const CTestHttpServer& server, const std::string& html, const std::string& host) {
+  std::string url = server.Url("/html?html=" + UrlEncode(html));
+  const std::string loopback = "127.0.0.1";
+  if (host != loopback) {
+    url.replace(url.find(loopback), loopback.size(), host);
+  }
+  return url;
+}
+
+std::string ReadTestPage(const std::string& name) {
+  std::ifstream file(std::string(TND_TEST_DATA_DIR) + "/browser/" + name);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
 }
 
 uint16_t ClosedLoopbackPort() {

@@ -18,9 +18,17 @@ namespace platform::browser {
 class CBrowser;
 }
 
+class CTestHttpServer;
+
 // The built helper program.
 std::string HelperPath();
 std::string UrlEncode(const std::string& text);
+// The URL at which the server serves the HTML text; another host than the
+// loopback address makes the page of another origin.
+std::string HtmlPageUrl(const CTestHttpServer& server, const std::string& html,
+                        const std::string& host = "127.0.0.1");
+// A test page of the browser's test data.
+std::string ReadTestPage(const std::string& name);
 // A loopback port nothing listens on.
 uint16_t ClosedLoopbackPort();
 // True when the process has ended and been reaped (no zombie is left).

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "browser/callback_handler.h"
 #include "browser/tandu_cef_browser_client.h"
 #include "browser/tandu_cef_browser_client_impl.h"
@@ -17,13 +14,6 @@ namespace {
 
 using TanduRodado::CEFBrowser::CTanduCEFResponseBuilder;
 using TanduRodado::CEFBrowser::ICallbackHandler;
-
-std::string ReadTestPage(const std::string& name) {
-  std::ifstream file(std::string(TND_TEST_DATA_DIR) + "/browser/" + name);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 // Answers with its first string argument, or nothing when told so, and
 // counts its calls and destruction.
@@ -60,11 +50,7 @@ class JavascriptBridgeTest : public ::testing::Test {
   }
 
   std::string Page(const std::string& html, const std::string& host = "127.0.0.1") {
-    std::string url = m_server.Url("/html?html=" + UrlEncode(html));
-    if (host != "127.0.0.1") {
-      url.replace(url.find("127.0.0.1"), 9, host);
-    }
-    return url;
+    return HtmlPageUrl(m_server, html, host);
   }
 
   // Opens the page and registers "echo" once the page announced its bindings.

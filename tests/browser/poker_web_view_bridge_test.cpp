@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <atomic>
-#include <fstream>
-#include <sstream>
+#include <ostream>
 
 #include "foundation/defparser/definition_parser2.h"
 #include "tests/browser/web_view_window_harness.h"
@@ -12,13 +9,6 @@
 namespace {
 
 using tndpokerlib::CPokerWebView;
-
-std::string ReadTestPage(const std::string& name) {
-  std::ifstream file(std::string(TND_TEST_DATA_DIR) + "/browser/" + name);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 // Counts the bindings-ready announcements of its main frame (derived views
 // bind their own functions there).
@@ -98,6 +88,26 @@ TEST_F(PokerWebViewBridgeTest, AStoppedCloseKeepsTheBrowserAndAnUnstoppedOneClos
   ASSERT_TRUE(PassUntil([&] { return !plain->IsValid(); }));
   EXPECT_TRUE(PassUntil([] { return platform::browser::CBrowserProcess::GetBrowsers().size() == 1; }));
   EXPECT_TRUE(view->IsValid());
+}
+
+// A new page in the same view is bound again: its functions call the
+// handlers registered for the first page, once per call, and the deep-link
+// answer reaches the new page's callback.
+TEST_F(PokerWebViewBridgeTest, ANewPageInTheSameViewIsBoundAgainToTheFirstHandlers) {
+  const auto view = OpenView(Page(ReadTestPage("web_view_functions.html")), kAllFunctions);
+  ASSERT_TRUE(PassUntil([&] { return view->m_mainFrameBindings.load() == 1; }));
+  view->Reload(false);
+  ASSERT_TRUE(PassUntil([&] { return view->m_mainFrameBindings.load() == 2; }));
+  RunInPage("openLink('https://example.com/again'); requestLink('lobby'); document.title = 'called';");
+  ASSERT_TRUE(PassUntilTitle("called"));
+  const std::string request =
+      std::string(tndpokerlib::kWebViewOpenExternalLinkRequested) + " https://example.com/again as link";
+  ASSERT_TRUE(PassUntil([&] { return m_events.Has(request); }));
+  ASSERT_TRUE(PassUntil([&] { return !m_container->m_deeplink->Links().empty(); }));
+  m_container->m_deeplink->Answer(m_container->m_deeplink->LastId(), "zuzoredeve://lobby");
+  EXPECT_TRUE(PassUntilTitle("deeplink zuzoredeve://lobby"));
+  EXPECT_EQ(m_events.Count(request), 1u);
+  EXPECT_EQ(m_container->m_deeplink->Links(), std::vector<std::string>{"lobby"});
 }
 
 struct SInjectionCase {

@@ -64,6 +64,21 @@ TEST_F(PokerWebViewEventsTest, AFailedLoadGivesTheFailedUrl) {
   EXPECT_TRUE(PassUntilEvent(Event(tndpokerlib::kWebViewFailedLoading, refused)));
 }
 
+TEST_F(PokerWebViewEventsTest, ReloadLoadsThePageAgainAndCloseBrowserDetachesAtOnce) {
+  const auto view = MakeView("{}");
+  const std::string url = Page("<html></html>");
+  Open(*view, url);
+  const std::string finished = Event(tndpokerlib::kWebViewFinishLoading, url);
+  view->Reload(true);
+  EXPECT_TRUE(PassUntil([&] { return m_events.Count(finished) == 2; }));
+  view->CloseBrowser();
+  EXPECT_FALSE(view->IsValid());
+  EXPECT_TRUE(PassUntilNoBrowser());
+  view->Reload(false);
+  Pass();
+  EXPECT_EQ(m_events.Count(finished), 2u) << "no browser, no reload";
+}
+
 struct SInterceptionCase {
   const char* what;
   const char* definition;

@@ -14,19 +14,30 @@ using EButton = platform::CHeadlessWindowSystem::EButton;
 // The numbered messages the window's message thread delivers.
 class CMessageRecorder : public libvint::IWindowMessageCallback {
  public:
-  int32_t OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant&) override {
+  int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant&) override {
     const std::lock_guard<std::mutex> hold(m_lock);
     m_ids.push_back(id);
+    m_senders.push_back(sender);
     return 0;
   }
   bool Has(uint32_t id) {
     const std::lock_guard<std::mutex> hold(m_lock);
     return std::find(m_ids.begin(), m_ids.end(), id) != m_ids.end();
   }
+  bool HasFrom(uint32_t id, const libvint::IDisplayObject* sender) {
+    const std::lock_guard<std::mutex> hold(m_lock);
+    for (size_t i = 0; i < m_ids.size(); ++i) {
+      if (m_ids[i] == id && m_senders[i] == sender) {
+        return true;
+      }
+    }
+    return false;
+  }
 
  private:
   std::mutex m_lock;
   std::vector<uint32_t> m_ids;
+  std::vector<const libvint::IDisplayObject*> m_senders;
 };
 
 class PokerWebViewInputTest : public CWebViewWindowTest {
@@ -126,6 +137,84 @@ TEST_F(PokerWebViewInputTest, WithoutABrowserAPressMarksActivityAndIsAPlainPress
   EXPECT_EQ(m_container->m_activityMarks.load(), 1);
   m_system.InjectButton(EButton::Left, false);
   EXPECT_TRUE(PassUntil([&] { return messages->Has(514); }));
+  EXPECT_TRUE(platform::browser::CBrowserProcess::GetBrowsers().empty());
+}
+
+// The stage's record of a pointer event at (x, y) in stage pixels.
+CTndVariant PointerRecord(int32_t message, int32_t x, int32_t y) {
+  CTndVariant record;
+  record.SetKey("message", message);
+  record.SetKey("xstage", x);
+  record.SetKey("ystage", y);
+  return record;
+}
+
+// Each handler hands the stage's record on; its "message" alone tells the
+// browser which button and direction, or that the pointer left.
+TEST_F(PokerWebViewInputTest, RightMiddleAndLeaveReachThePageAsTheirMessagesSay) {
+  struct SCase {
+    bool (CPokerWebView::*handler)(const CTndVariant&);
+    int32_t message;
+    const char* line;
+  };
+  const SCase cases[] = {
+      {&CPokerWebView::OnRightDown, 516, "click x=5 y=6 button=right up=0"},
+      {&CPokerWebView::OnRightUp, 517, "click x=5 y=6 button=right up=1"},
+      {&CPokerWebView::OnMiddleDown, 519, "click x=5 y=6 button=middle up=0"},
+      {&CPokerWebView::OnMiddleUp, 520, "click x=5 y=6 button=middle up=1"},
+      {&CPokerWebView::OnMouseLeave, 675, "move x=5 y=6 modifiers=0 leave=1"},
+  };
+  const auto view = OpenView();
+  const int marksBefore = m_container->m_activityMarks.load();
+  for (const SCase& c : cases) {
+    const size_t before = InputLog().size();
+    m_stage->Lock();
+    EXPECT_TRUE(((*view).*c.handler)(PointerRecord(c.message, kViewX + 5, kViewY + 6))) << c.message;
+    m_stage->Unlock();
+    ASSERT_TRUE(PassUntil([&] { return InputLog().size() > before; })) << c.message;
+    EXPECT_TRUE(Starts(InputLog()[before], c.line)) << InputLog()[before];
+  }
+  EXPECT_EQ(m_container->m_activityMarks.load() - marksBefore, 2) << "the two presses";
+}
+
+// Without a browser the view answers as a plain display object of the same
+// flags does, and presses, wheel turns and key downs still count as user
+// activity; the wheel's inherited handling posts its window message.
+TEST_F(PokerWebViewInputTest, WithoutABrowserTheViewAnswersAsAPlainDisplayObject) {
+  struct SCase {
+    bool (libvint::CDisplayObject::*handler)(const CTndVariant&);
+    int32_t message;
+    bool marksActivity;
+  };
+  const SCase cases[] = {
+      {&libvint::CDisplayObject::OnRightDown, 516, true},   {&libvint::CDisplayObject::OnRightUp, 517, false},
+      {&libvint::CDisplayObject::OnMiddleDown, 519, true},  {&libvint::CDisplayObject::OnMiddleUp, 520, false},
+      {&libvint::CDisplayObject::OnMouseWheel, 522, true},  {&libvint::CDisplayObject::OnKeyDown, 256, true},
+      {&libvint::CDisplayObject::OnKeyUp, 257, false},      {&libvint::CDisplayObject::OnChar, 258, false},
+  };
+  CTndVariant definition;
+  definition.SetKey("url", Page("<html></html>"));
+  const auto view = AddView(definition, kViewX, kViewY, 100, 80);
+  const auto plain = AddView(std::make_shared<libvint::CDisplayObject>(), kViewX, kViewY + 90, 100, 50);
+  plain->SetEnabled(true);
+  plain->SetTouchable(true);
+  plain->SetFocusable(true);
+  Focus(view);
+  const auto messages = std::make_shared<CMessageRecorder>();
+  m_window->AddMessageCallback(messages);
+  for (const SCase& c : cases) {
+    const int marksBefore = m_container->m_activityMarks.load();
+    const CTndVariant record = PointerRecord(c.message, kViewX + 5, kViewY + 6);
+    m_stage->Lock();
+    plain->SetFocused(true);
+    const bool expected = ((*plain).*c.handler)(record);
+    view->SetFocused(true);
+    EXPECT_EQ(((*view).*c.handler)(record), expected) << c.message;
+    m_stage->Unlock();
+    EXPECT_EQ(m_container->m_activityMarks.load() - marksBefore, c.marksActivity ? 1 : 0) << c.message;
+  }
+  EXPECT_TRUE(PassUntil([&] { return messages->HasFrom(522, view.get()); }));
+  m_window->RemoveMessageCallback(messages);
   EXPECT_TRUE(platform::browser::CBrowserProcess::GetBrowsers().empty());
 }
 

@@ -111,4 +111,42 @@ TEST_F(PokerWebViewRenderTest, AZeroSizedViewAsksForAOneByOneBrowserAndTurnsInvi
   EXPECT_FALSE(narrow->IsVisible());
 }
 
+// The view outlives the window it was shown in: its textures go back to
+// that window's driver while the driver lives, none is left pointing into
+// it, and the last frame shows again in the next window.
+TEST_F(PokerWebViewRenderTest, AViewOutlivingItsWindowKeepsNoTextureOfTheFreedDriver) {
+  libvint::IWindow* second = Manager()->CreateWindow();
+  ASSERT_NE(second, nullptr);
+  second->SetClientSize(kClientWidth, kClientHeight);
+  second->Show(true);
+  auto* secondStage = dynamic_cast<libvint::CStage*>(second->GetMainStage());
+  ASSERT_NE(secondStage, nullptr);
+  CTndVariant record;
+  record.SetKey("url", Page(kColouredPage));
+  auto view = std::dynamic_pointer_cast<CPokerWebView>(CPokerWebView::Create(record));
+  secondStage->Lock();
+  secondStage->SetActive(true);
+  secondStage->SetViewportRect({0, 0, kClientWidth, kClientHeight});
+  secondStage->SetSize(kClientWidth, kClientHeight);
+  view->SetSize(64, 48);
+  secondStage->AddChild(view);
+  secondStage->Unlock();
+  view->CreateBrowser();
+  ASSERT_TRUE(PassUntil([&] { return TextureIs(*view, 64, 48); }));
+
+  ASSERT_TRUE(Manager()->CloseWindow(second));
+  ASSERT_TRUE(PassUntil([&] { return Manager()->GetWindowsCount() == 1u; }));
+  EXPECT_EQ(view->GetViewTexture(), nullptr);
+  EXPECT_EQ(view->GetStage(), nullptr);
+
+  AddView(view, 0, 0, 64, 48);
+  EXPECT_TRUE(PassUntilPixel(10, 10, kPageColour)) << "the kept frame is uploaded to the new window's driver";
+  m_stage->Lock();
+  m_stage->RemoveChildren();
+  m_stage->Unlock();
+  m_views.clear();
+  EXPECT_EQ(view->GetViewTexture(), nullptr);
+  view.reset();
+}
+
 }  // namespace

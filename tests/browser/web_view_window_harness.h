@@ -179,11 +179,7 @@ class CWebViewWindowTest : public nativetest::CNativeEngineTest {
 
   // The URL of a page the server serves from the text.
   std::string Page(const std::string& html, const std::string& host = "127.0.0.1") {
-    std::string url = m_server.Url("/html?html=" + UrlEncode(html));
-    if (host != "127.0.0.1") {
-      url.replace(url.find("127.0.0.1"), 9, host);
-    }
-    return url;
+    return HtmlPageUrl(m_server, html, host);
   }
 
   static std::shared_ptr<platform::browser::CBrowser> Browser() {
