@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/bench_video_driver.h"
+#include "bench/display_bench_stage.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/stage.h"
 #include "libvint/display/text_field.h"
@@ -23,7 +24,8 @@
 
 namespace {
 
-constexpr double kFrameBudgetMs = 16.7;
+using displaybench::ReportFrameBudget;
+
 constexpr size_t kGlyphs = 2000;
 
 std::string FontPath() {
@@ -73,20 +75,22 @@ void BM_TextLayout2000Glyphs(benchmark::State& state) {
     libvint::CTextLayout::Layout(*font, 16, text, request, result);
     benchmark::DoNotOptimize(result.glyphs.data());
   }
-  const double frameMs =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-      static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  ReportFrameBudget(state, start);
   state.counters["glyphs"] = static_cast<double>(result.glyphs.size());
-  state.counters["frame_ms"] = frameMs;
-  state.counters["budget_share"] = frameMs / kFrameBudgetMs;
 }
 BENCHMARK(BM_TextLayout2000Glyphs)->Unit(benchmark::kMillisecond);
 
 // A 1280 x 720 stage with one text field of the 2,000-glyph text in a
-// 1200 x 700 box, its font loaded as an asset.
+// 1200 x 700 box, its font loaded as an asset; over the 500 mixed objects
+// when asked.
 class CTextStage {
  public:
-  CTextStage() : m_driver(MakeBenchDriver(m_window)), m_support(m_driver.get()) {
+  explicit CTextStage(bool overMixedObjects = false)
+      : m_driver(MakeBenchDriver(m_window)), m_support(m_driver.get()) {
+    if (overMixedObjects) {
+      m_mixed = std::make_unique<displaybench::CMixedStage>(*m_driver);
+      m_stage = m_mixed->Stage();
+    }
     m_assets.Initialize(m_driver.get());
     int64_t request = 0;
     m_assets.BeginRequest(request);
@@ -119,34 +123,22 @@ class CTextStage {
   bool Ready() { return m_assets.GetFont("mono") != nullptr; }
   libvint::CTextField& Field() { return *m_field; }
 
-  // One frame as the window core draws it.
-  void Frame() {
-    m_driver->BeginFrame(true, true, true);
-    m_support.ResetFrame();
-    m_stage->Lock();
-    m_stage->Render(&m_support, 1.0f);
-    m_stage->Unlock();
-    m_support.FlushBatch();
-    m_driver->Present();
-  }
+  void Frame() { displaybench::DrawFrame(*m_driver, m_support, *m_stage); }
 
  private:
   SBenchWindow m_window{1280, 720};
   std::unique_ptr<libvint::CVideoDriverDirectX11> m_driver;
   libvint::CRenderSupport m_support;
   libvint::CAssetsManager m_assets;
+  std::unique_ptr<displaybench::CMixedStage> m_mixed;
   std::shared_ptr<libvint::CStage> m_stage = std::make_shared<libvint::CStage>(nullptr);
   std::shared_ptr<libvint::CTextField> m_field = libvint::CTextField::Create();
 };
 
 void ReportFrames(benchmark::State& state, std::chrono::steady_clock::time_point start,
                   size_t glyphs) {
-  const double frameMs =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-      static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  ReportFrameBudget(state, start);
   state.counters["glyphs"] = static_cast<double>(glyphs);
-  state.counters["frame_ms"] = frameMs;
-  state.counters["budget_share"] = frameMs / kFrameBudgetMs;
 }
 
 // Drawing the laid-out text each frame, the glyphs already in the cache.
@@ -164,9 +156,10 @@ void BM_TextFieldDraw2000Glyphs(benchmark::State& state) {
 }
 BENCHMARK(BM_TextFieldDraw2000Glyphs)->Unit(benchmark::kMillisecond);
 
-// A new text each frame: the field lays it out again and draws it.
-void BM_TextFieldLayoutAndDraw2000Glyphs(benchmark::State& state) {
-  CTextStage scene;
+// A new text each frame: the field lays it out again and draws it (over
+// the 500 mixed objects for the whole frame's figure).
+void BM_TextFieldLayoutAndDraw2000Glyphs(benchmark::State& state, bool overMixedObjects) {
+  CTextStage scene(overMixedObjects);
   if (!scene.Ready()) {
     state.SkipWithError("the test font cannot be loaded");
     return;
@@ -182,6 +175,13 @@ void BM_TextFieldLayoutAndDraw2000Glyphs(benchmark::State& state) {
   }
   ReportFrames(state, start, scene.Field().GetGlyphRects().size());
 }
-BENCHMARK(BM_TextFieldLayoutAndDraw2000Glyphs)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TextFieldLayoutAndDraw2000Glyphs, alone, false)
+    ->Unit(benchmark::kMillisecond);
+
+// The stage alone, so that one run gives every share of the frame budget.
+BENCHMARK(displaybench::BM_StageOf500MixedObjects)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(BM_TextFieldLayoutAndDraw2000Glyphs, over500MixedObjects, true)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

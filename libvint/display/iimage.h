@@ -24,8 +24,16 @@ class IImage {
   // nothing answers to it (the image is cleared then).
   virtual bool SetTextureByName(const TTndString<char>& name) = 0;
   virtual const TTndString<char>& GetTextureName() const = 0;
+  // GetTextureName into `name`.
+  virtual void GetTextureName(TTndString<char>& name) const = 0;
   // Drops the name and the texture.
   virtual void ClearTexture() = 0;
+  // The same as ClearTexture.
+  virtual void ReleaseTexture() = 0;
+  // Drops the texture, then resolves the name again when one was set (an
+  // image shown by name picks up the asset loaded under it now; one without
+  // a name stays empty).
+  virtual void RefreshTexture() = 0;
   // Texture pixels of the nine-patch's stretched middle; a rectangle that
   // is empty or reversed is ignored.
   virtual void SetScaleArea(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
@@ -37,7 +45,9 @@ class IImage {
   virtual void SetFlipTextureU(bool flip) = 0;
   virtual bool IsFlipTextureV() const = 0;
   virtual void SetFlipTextureV(bool flip) = 0;
-  // A quarter turn either way; setting one clears the other.
+  // A change of a flip or a turn lays the image out again and redraws it;
+  // setting the value it has changes nothing. A quarter turn either way;
+  // setting one clears the other.
   virtual bool IsRotateClockwise() const = 0;
   virtual void SetRotateClockwise(bool rotate) = 0;
   virtual bool IsRotateCounterClockwise() const = 0;
@@ -45,6 +55,8 @@ class IImage {
   // With the strong reference the image keeps its texture alive; without
   // it, it holds it weakly and resolves its name again once it is gone.
   virtual void SetKeepTextureStrongRef(bool keep) = 0;
+  // The same as SetKeepTextureStrongRef.
+  virtual void SetHoldTexture(bool hold) = 0;
   // Draws the picture in grey.
   virtual void SetBWState(bool grey) = 0;
 };

@@ -96,6 +96,12 @@ void CImage::ClearTexture() {
   Changed();
 }
 
+void CImage::RefreshTexture() {
+  const TTndString<char> name = m_textureName;
+  ClearTexture();
+  if (!name.empty()) SetTextureByName(name);
+}
+
 void CImage::SetScaleArea(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   if (left < 0 || top < 0 || right <= left || bottom <= top) return;
   m_scaleArea = {left, top, right, bottom};
@@ -143,12 +149,14 @@ void CImage::SetAdjustViewBounds(bool adjust) {
 void CImage::SetFlipTextureU(bool flip) {
   if (flip == m_flipU) return;
   m_flipU = flip;
+  RequestLayout();
   Changed();
 }
 
 void CImage::SetFlipTextureV(bool flip) {
   if (flip == m_flipV) return;
   m_flipV = flip;
+  RequestLayout();
   Changed();
 }
 
@@ -202,7 +210,9 @@ void CImage::LoadDefinition(const CTndVariant& record) {
   }
   SRect rect;
   if (const CTndVariant* value = Find(record, "scale_area"); value && ReadRect(*value, rect)) {
-    SetScaleArea(rect.left, rect.top, rect.right, rect.bottom);
+    // Written as [x, y, width, height].
+    SetScaleArea(rect.left, rect.top, TndClampToInteger<int32_t>(int64_t{rect.left} + rect.right),
+                 TndClampToInteger<int32_t>(int64_t{rect.top} + rect.bottom));
   }
   if (const CTndVariant* value = Find(record, "active_area"); value && ReadRect(*value, rect)) {
     SetActiveArea(rect);

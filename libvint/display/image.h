@@ -46,7 +46,10 @@ class CImage : public CQuad, public IImage {
   void SetTexture(const std::shared_ptr<ITexture>& texture) override;
   bool SetTextureByName(const TTndString<char>& name) override;
   const TTndString<char>& GetTextureName() const override { return m_textureName; }
+  void GetTextureName(TTndString<char>& name) const override { name = m_textureName; }
   void ClearTexture() override;
+  void ReleaseTexture() override { ClearTexture(); }
+  void RefreshTexture() override;
   void SetScaleArea(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
   bool HasScaleArea() const { return m_hasScaleArea; }
   // Texture pixels (left, top, right, bottom) of the part of the picture
@@ -71,6 +74,7 @@ class CImage : public CQuad, public IImage {
   bool IsRotateCounterClockwise() const override { return m_rotateCounterClockwise; }
   void SetRotateCounterClockwise(bool rotate) override;
   void SetKeepTextureStrongRef(bool keep) override;
+  void SetHoldTexture(bool hold) override { SetKeepTextureStrongRef(hold); }
   bool IsKeepTextureStrongRef() const { return m_keepStrongRef; }
   void SetBWState(bool grey) override;
   bool GetBWState() const { return m_grey; }
@@ -78,9 +82,9 @@ class CImage : public CQuad, public IImage {
   void SetScaleType(int32_t scaleType);
 
   // The base keys and "texture", "scaletype", "adjustViewBounds",
-  // "scale_area" ([left, top, right, bottom] texture pixels),
-  // "active_area" (the same form), "flipTextureU", "flipTextureV" and
-  // "keepTextureStrongRef".
+  // "scale_area" ([x, y, width, height] texture pixels), "active_area"
+  // ([left, top, right, bottom] texture pixels), "flipTextureU",
+  // "flipTextureV" and "keepTextureStrongRef".
   void LoadDefinition(const CTndVariant& record) override;
   // With adjusted view bounds, a side that is not fixed by its spec
   // follows the picture's aspect ratio.

@@ -223,7 +223,15 @@ std::vector<SRect> CTextField::GetGlyphRects() {
   const STextLayoutResult* const layout = GetLayout();
   if (!layout) return rects;
   rects.reserve(layout->glyphs.size());
-  for (const SLaidOutGlyph& glyph : layout->glyphs) rects.push_back(ToFieldRect(glyph.rect));
+  for (const SLaidOutGlyph& glyph : layout->glyphs) {
+    const SRect rect = ToFieldRect(glyph.rect);
+    rects.push_back(rect);
+    // Callers index the rectangles by the wide text's units: the second
+    // unit of a surrogate pair sits at the glyph's right edge.
+    for (int32_t unit = 1; unit < glyph.units; ++unit) {
+      rects.push_back({rect.right, rect.top, rect.right, rect.bottom});
+    }
+  }
   return rects;
 }
 

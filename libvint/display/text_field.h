@@ -78,7 +78,9 @@ class CTextField : public CDisplayObject, public ITextField {
   const std::vector<uint32_t>& GetTextColors() const { return m_textColors; }
   // The laid-out glyphs' rectangles relative to the field, in text order:
   // one per character but line feeds and the spaces a line was wrapped at;
-  // a glyph without pixels has zero height.
+  // a glyph without pixels has zero height. Characters count as the text's
+  // UTF-16 units do: one beyond U+FFFF gives its rectangle and then a
+  // zero-width one at its right edge.
   std::vector<SRect> GetGlyphRects();
   // Whether the text was cut to fit the field's box.
   bool IsTextNotFit();

@@ -3,16 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <string>
+#include <string_view>
 
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/text_metrics_cache.h"
 #include "libvint/media/font_face.h"
+#include "platform/text.h"
 
 namespace libvint {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
 constexpr char32_t kEllipsis = 0x2026;
 // More digits than this are no colour code, so the index cannot overflow.
 constexpr size_t kMaxColorDigits = 4;
@@ -20,6 +22,7 @@ constexpr size_t kMaxColorDigits = 4;
 struct SChar {
   char32_t code = 0;
   int32_t colorIndex = 0;
+  int32_t units = 1;
 };
 
 struct SItem {
@@ -56,52 +59,43 @@ size_t ColorCodeAt(const TTndString<char>& text, size_t pos, int32_t& color) {
   return end + 1 - pos;
 }
 
-// One code point from UTF-8 at `pos`; malformed bytes become U+FFFD one at a time.
-char32_t DecodeUtf8(const TTndString<char>& text, size_t& pos) {
-  const auto lead = static_cast<unsigned char>(text[pos++]);
-  if (lead < 0x80) return lead;
-  int32_t extra = 0;
-  char32_t code = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    code = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    code = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    code = lead & 0x07;
-  } else {
-    return kReplacement;
-  }
-  const size_t start = pos;
-  for (int32_t i = 0; i < extra; ++i) {
-    if (pos >= text.size() || (static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80) {
-      pos = start;
-      return kReplacement;
+// The code points of a run of UTF-8 without colour codes, each with the
+// UTF-16 units it takes; the platform's decoder replaces ill-formed parts
+// exactly as the wide text does.
+void DecodeRun(std::string_view run, int32_t color, std::vector<SChar>& chars) {
+  const std::u16string units = platform::text::FromUtf8(run);
+  for (size_t i = 0; i < units.size(); ++i) {
+    const char16_t unit = units[i];
+    // The decoder only makes whole surrogate pairs.
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size()) {
+      const char32_t code = 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+      chars.push_back({code, color, 2});
+      ++i;
+      continue;
     }
-    code = (code << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3F);
+    chars.push_back({unit, color, 1});
   }
-  static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-  if (code < kMinimum[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-    return kReplacement;
-  return code;
 }
 
 std::vector<SChar> DecodeText(const TTndString<char>& text) {
   std::vector<SChar> chars;
+  const std::string_view whole(text.c_str());
   int32_t color = 0;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    if (text[pos] == '{') {
-      const size_t codeLength = ColorCodeAt(text, pos, color);
-      if (codeLength > 0) {
-        pos += codeLength;
-        continue;
-      }
+  size_t runStart = 0;
+  size_t pos = whole.find('{');
+  while (pos != std::string_view::npos) {
+    int32_t next = color;
+    const size_t codeLength = ColorCodeAt(text, pos, next);
+    if (codeLength == 0) {
+      pos = whole.find('{', pos + 1);
+      continue;
     }
-    chars.push_back({DecodeUtf8(text, pos), color});
+    DecodeRun(whole.substr(runStart, pos - runStart), color, chars);
+    color = next;
+    runStart = pos + codeLength;
+    pos = whole.find('{', runStart);
   }
+  DecodeRun(whole.substr(runStart), color, chars);
   return chars;
 }
 
@@ -273,6 +267,7 @@ void PlaceGlyph(const SItem& item, float x, float baseline, int32_t line,
                 STextLayoutResult& result) {
   SLaidOutGlyph glyph;
   glyph.code = item.ch.code;
+  glyph.units = item.ch.units;
   glyph.glyphIndex = item.glyphIndex;
   glyph.penX = x;
   glyph.baseline = baseline;

@@ -24,9 +24,11 @@ struct STextLayoutRequest {
 
 // One laid-out character: its rectangle relative to the box (zero height
 // when it has no pixels), its pen position on the baseline, its FreeType
-// glyph and its colour (0 the default, n the n-th colour of the field).
+// glyph, its colour (0 the default, n the n-th colour of the field) and the
+// UTF-16 units it takes in the text (2 beyond U+FFFF).
 struct SLaidOutGlyph {
   char32_t code = 0;
+  int32_t units = 1;
   uint32_t glyphIndex = 0;
   float penX = 0.0f;
   float baseline = 0.0f;
@@ -46,7 +48,9 @@ struct STextLayoutResult {
   bool notFit = false;
 };
 
-// Lays UTF-8 text out with a FreeType face at a pixel size: colour codes
+// Lays UTF-8 text out with a FreeType face at a pixel size: the text ends
+// at its first NUL and reads as TndUtf8ToWide reads it (each ill-formed
+// part one U+FFFD), so characters count as the wide text's do; colour codes
 // "{c1}".."{cN}" and "{d}" are taken out of the text, lines break at line
 // feeds and, when wrapping, at spaces (or inside a word that is wider than
 // the box); each line is aligned left, centred, right or justified.

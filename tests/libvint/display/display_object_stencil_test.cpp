@@ -8,20 +8,6 @@
 namespace libvint {
 namespace {
 
-const SPixel kBlack{0, 0, 0, 255};
-const SPixel kRed{255, 0, 0, 255};
-const SPixel kGreen{0, 255, 0, 255};
-const SPixel kBlue{0, 0, 255, 255};
-
-std::shared_ptr<CQuad> ColouredQuad(int32_t x, int32_t y, int32_t width, int32_t height,
-                                    uint32_t argb) {
-  std::shared_ptr<CQuad> quad = CQuad::Create();
-  quad->SetPosition(x, y);
-  quad->SetSize(width, height);
-  quad->SetColor(argb);
-  return quad;
-}
-
 class DisplayObjectStencilTest : public CStageRenderTest {
  protected:
   void SetUp() override {

@@ -1,23 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
-#include <memory>
 #include <string>
-#include <thread>
 
-#include "foundation/object.h"
-#include "foundation/variant.h"
-#include "libvint/display/display_objects_creator.h"
-#include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
-#include "libvint/media/assets_manager.h"
 #include "platform/folders.h"
 #include "platform/gpu/png_writer.h"
-#include "tests/libvint/display/render_fixture.h"
-#include "tests/libvint/media/media_test_files.h"
+#include "tests/libvint/display/asset_set_fixture.h"
 
 namespace libvint {
 namespace {
@@ -25,76 +16,14 @@ namespace {
 constexpr int32_t kWidth = 640;
 constexpr int32_t kHeight = 360;
 
-// The asset set as the build copied it beside the test program.
-std::string AssetPath(const std::string& relative) {
-  return platform::folders::ExecutableDirectory() + "/assets/" + relative;
-}
-
-// Points the records' "app:/" files at the folder that holds the asset set.
-void PlaceFiles(CTndVariant& list) {
-  if (list.GetType() != CTndVariant::TYPE_VECTOR) return;
-  const std::string root = platform::folders::ExecutableDirectory() + "/";
-  for (const TndVariantPtr& record : list.GetVector()) {
-    CTndVariant* file = nullptr;
-    if (!record || !record->TryGet("file", &file)) continue;
-    std::string path = file->ToString().c_str();
-    if (path.rfind("app:/", 0) == 0) path = root + path.substr(5);
-    record->SetKey("file", path.c_str());
-  }
-}
-
-// The first screen of the asset set, loaded through the assets manager and
-// the creator, on a stage of its design size drawn by the software renderer.
-class CFirstScreenTest : public CStageRenderTest {
+// The first screen of the asset set on a stage of its design size.
+class CFirstScreenTest : public CAssetSetTest {
  protected:
   void SetUp() override {
-    CStageRenderTest::SetUp();
-    MakeWindow(kWidth, kHeight, kWidth, kHeight);
-    const std::vector<uint8_t> bytes = mediatest::ReadFile(AssetPath("screens/first_screen.rdf.bin"));
-    ASSERT_FALSE(bytes.empty()) << "build the assets target first";
-    CTndObject definition;
-    ASSERT_TRUE(definition.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size())));
-    CTndVariant lists(definition.GetEntries());
-    PlaceFiles(*lists.GetOrAdd("fonts"));
-    PlaceFiles(*lists.GetOrAdd("textures"));
-
-    m_assets = std::make_unique<CAssetsManager>();
-    ASSERT_TRUE(m_assets->Initialize(m_driver.get()));
-    int64_t request = 0;
-    ASSERT_EQ(m_assets->BeginRequest(request), CAssetsManager::kRequestOpened);
-    CTndVariant assetLists;
-    assetLists.SetKey("fonts", *lists.GetOrAdd("fonts"));
-    assetLists.SetKey("textures", *lists.GetOrAdd("textures"));
-    ASSERT_TRUE(m_assets->QueueAssetLists(request, assetLists));
-    ASSERT_TRUE(m_assets->StartLoading());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (m_assets->IsLoading() && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::yield();
-    }
+    CAssetSetTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(LoadScreen("screens/first_screen.rdf", kWidth, kHeight));
     ASSERT_NE(m_assets->GetFont("DejaVuSans"), nullptr);
     ASSERT_NE(m_assets->GetTexture("first_screen/felt"), nullptr);
-    CImage::SetAssetsManager(m_assets.get());
-    CTextField::SetAssetsManager(m_assets.get());
-
-    CDisplayObjectsCreator creator;
-    creator.RegisterBuiltInTypes();
-    m_screen = creator.CreateFromDefinition(*lists.GetOrAdd("screen"));
-    ASSERT_NE(m_screen, nullptr);
-    m_stage->AddChild(m_screen);
-    m_stage->RequestLayout();
-  }
-
-  void TearDown() override {
-    m_screen.reset();
-    m_stage.reset();
-    CImage::SetAssetsManager(nullptr);
-    CTextField::SetAssetsManager(nullptr);
-    m_assets.reset();
-    CStageRenderTest::TearDown();
-  }
-
-  CDisplayObject* Named(const char* name) const {
-    return dynamic_cast<CDisplayObject*>(m_stage->FindObjectByName(name));
   }
 
   SRect BoundsOf(const char* name) const {
@@ -102,9 +31,6 @@ class CFirstScreenTest : public CStageRenderTest {
     Named(name)->GetBounds(nullptr, bounds);
     return bounds;
   }
-
-  std::unique_ptr<CAssetsManager> m_assets;
-  std::shared_ptr<CDisplayObject> m_screen;
 };
 
 // How many pixels of the rectangle (right and bottom exclusive) are `colour`.

@@ -12,11 +12,6 @@
 namespace libvint {
 namespace {
 
-const SPixel kRed{255, 0, 0, 255};
-const SPixel kGreen{0, 255, 0, 255};
-const SPixel kBlue{0, 0, 255, 255};
-const SPixel kWhite{255, 255, 255, 255};
-
 // One quad as left, top, right, bottom and its texture coordinates u0, v0, u1, v1.
 struct SQuadBox {
   float left, top, right, bottom, u0, v0, u1, v1;
@@ -177,6 +172,22 @@ TEST_F(ImageTest, ANinePatchKeepsItsBordersAndStretchesItsMiddle) {
   EXPECT_EQ(image->GetPictureVertices().GetNumQuads(), 9);
 }
 
+TEST_F(ImageTest, TheDefinitionsScaleAreaIsItsOriginAndSize) {
+  CTndVariant record;
+  CTndVariant area;
+  for (const int32_t value : {4, 2, 4, 8}) area.PushBack(value);
+  record.SetKey("scale_area", area);
+  auto object = CImage::CreateFromDefinition(record);
+  auto* image = dynamic_cast<CImage*>(object.get());
+  ASSERT_NE(image, nullptr);
+  image->SetTexture(Solid(12, 12, kRed));
+  image->SetSize(30, 20);
+  // Borders of 4 left and right, 2 at the top and the bottom.
+  const CVertexData2D& vertices = image->GetPictureVertices();
+  ASSERT_EQ(vertices.GetNumQuads(), 9);
+  ExpectBox(BoxOf(vertices, 4), {4, 2, 26, 18, 1.0f / 3.0f, 1.0f / 6.0f, 2.0f / 3.0f, 5.0f / 6.0f});
+}
+
 TEST_F(ImageTest, AnAtlasPictureMapsIntoItsRegionOfThePage) {
   auto page = Solid(4, 4, kRed);
   struct SCase {
@@ -274,6 +285,23 @@ TEST_F(ImageTest, AdjustedViewBoundsFollowThePicturesAspectRatio) {
   image->Measure(MeasureSpec::MakeMeasureSpec(1000, MeasureSpec::AT_MOST),
                  MeasureSpec::MakeMeasureSpec(30, MeasureSpec::EXACTLY));
   EXPECT_EQ(image->GetMeasuredWidth(), 60);
+}
+
+TEST(ImageOptionsTest, AChangedFlipOrTurnLaysOutAgainAndAnEqualOneDoesNot) {
+  using TSetter = void (CImage::*)(bool);
+  for (const TSetter set : {TSetter{&CImage::SetFlipTextureU}, TSetter{&CImage::SetFlipTextureV},
+                            TSetter{&CImage::SetRotateClockwise},
+                            TSetter{&CImage::SetRotateCounterClockwise}}) {
+    CImage image;
+    image.ClearLayoutFlags();
+    (image.*set)(false);
+    EXPECT_FALSE(image.IsLayoutRequested());
+    (image.*set)(true);
+    EXPECT_TRUE(image.IsLayoutRequested());
+    image.ClearLayoutFlags();
+    (image.*set)(true);
+    EXPECT_FALSE(image.IsLayoutRequested());
+  }
 }
 
 TEST_F(ImageTest, TheDefinitionSetsTheImageKeysAndAnUnknownNameClears) {

@@ -13,8 +13,6 @@
 namespace libvint {
 namespace {
 
-const SPixel kBlack{0, 0, 0, 255};
-const SPixel kWhite{255, 255, 255, 255};
 const SPixel (&kStripes)[4] = turned_stripes::kStripes;
 
 // A 64 x 64 scene with a 90 degree field of view: its camera stands 32

@@ -9,11 +9,6 @@
 namespace libvint {
 namespace {
 
-const SPixel kBlack{0, 0, 0, 255};
-const SPixel kRed{255, 0, 0, 255};
-const SPixel kGreen{0, 255, 0, 255};
-const SPixel kBlue{0, 0, 255, 255};
-
 // Whether the pixel is within 2 of the colour `from` blended towards `to` by t.
 ::testing::AssertionResult IsBlend(const SPixel& pixel, const SPixel& from, const SPixel& to,
                                    double t) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "libvint/display/quad.h"
 #include "libvint/display/stage.h"
 #include "libvint/render/render_support.h"
 #include "libvint/render/texture.h"
@@ -50,6 +51,23 @@ class CStageRenderTest : public CDriverTest {
   std::unique_ptr<libvint::CRenderSupport> m_support;
   std::shared_ptr<libvint::CStage> m_stage;
 };
+
+// Opaque colours the drawing tests paint with and read back.
+inline constexpr SPixel kBlack{0, 0, 0, 255};
+inline constexpr SPixel kRed{255, 0, 0, 255};
+inline constexpr SPixel kGreen{0, 255, 0, 255};
+inline constexpr SPixel kBlue{0, 0, 255, 255};
+inline constexpr SPixel kWhite{255, 255, 255, 255};
+
+// A quad of one colour at (x, y) in its parent.
+inline std::shared_ptr<libvint::CQuad> ColouredQuad(int32_t x, int32_t y, int32_t width,
+                                                    int32_t height, uint32_t argb) {
+  std::shared_ptr<libvint::CQuad> quad = libvint::CQuad::Create();
+  quad->SetPosition(x, y);
+  quad->SetSize(width, height);
+  quad->SetColor(argb);
+  return quad;
+}
 
 // Whether every pixel of the rectangle (right and bottom exclusive) is `inside`.
 inline ::testing::AssertionResult AreaIs(const platform::gpu::SRgbaImage& image, int32_t left,

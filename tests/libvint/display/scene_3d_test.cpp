@@ -14,11 +14,6 @@ namespace {
 
 using platform::gpu::SFloat4;
 
-const SPixel kBlack{0, 0, 0, 255};
-const SPixel kRed{255, 0, 0, 255};
-const SPixel kGreen{0, 255, 0, 255};
-const SPixel kBlue{0, 0, 255, 255};
-
 std::shared_ptr<CQuad> ColouredQuad(int32_t x, int32_t y, int32_t z, int32_t side, uint32_t argb) {
   std::shared_ptr<CQuad> quad = CQuad::Create();
   quad->SetPosition3D(x, y, z);

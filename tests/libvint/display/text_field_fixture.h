@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "foundation/variant.h"
 #include "libvint/display/text_field.h"
@@ -16,6 +17,23 @@
 #include "libvint/media/font_face.h"
 #include "tests/libvint/display/render_fixture.h"
 #include "tests/libvint/media/media_test_files.h"
+
+// A glyph as FreeType renders it at the test size: its coverage and where it
+// lies relative to the pen on the baseline, with the size's metrics.
+struct SGlyphBitmap {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint8_t> coverage;
+  float advance = 0.0f;
+  float ascender = 0.0f;
+  int32_t lineHeight = 0;
+
+  uint8_t At(int32_t x, int32_t y) const {
+    return coverage[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+  }
+};
 
 // A stage drawn by the software renderer with an assets manager on its
 // driver that has loaded the monospaced DejaVu font as "mono", the manager
@@ -65,6 +83,29 @@ class CTextFieldTest : public CStageRenderTest {
     field->SetFontSize(kSize);
     field->SetText(text.c_str());
     return field;
+  }
+
+  SGlyphBitmap RenderGlyph(char32_t code, uint16_t size = kSize) const {
+    const std::lock_guard<std::mutex> lock(m_face->GetMutex());
+    FT_Face face = m_face->GetFace();
+    FT_Set_Pixel_Sizes(face, 0, size);
+    EXPECT_NE(FT_Get_Char_Index(face, code), 0u)
+        << "the font has U+" << std::hex << static_cast<uint32_t>(code);
+    EXPECT_EQ(FT_Load_Char(face, code, FT_LOAD_RENDER), 0);
+    SGlyphBitmap glyph;
+    glyph.left = face->glyph->bitmap_left;
+    glyph.top = face->glyph->bitmap_top;
+    glyph.width = static_cast<int32_t>(face->glyph->bitmap.width);
+    glyph.height = static_cast<int32_t>(face->glyph->bitmap.rows);
+    for (int32_t y = 0; y < glyph.height; ++y) {
+      const unsigned char* row = face->glyph->bitmap.buffer + y * face->glyph->bitmap.pitch;
+      glyph.coverage.insert(glyph.coverage.end(), row, row + glyph.width);
+    }
+    glyph.advance = static_cast<float>(face->glyph->advance.x) / 64.0f;
+    glyph.ascender = static_cast<float>(face->size->metrics.ascender) / 64.0f;
+    glyph.lineHeight =
+        static_cast<int32_t>(std::ceil(static_cast<float>(face->size->metrics.height) / 64.0f));
+    return glyph;
   }
 
   // FreeType's advance and line height of the font at kSize.

@@ -215,8 +215,45 @@ TEST_F(CTextLayoutTest, Utf8IsOneGlyphPerCodePointAndMalformedBytesAreReplaced) 
   const STextLayoutResult result = Lay("\xC3\xA9\xE2\x82\xAC\xFF\xE2\x82", {});
   std::vector<char32_t> codes;
   for (const SLaidOutGlyph& glyph : result.glyphs) codes.push_back(glyph.code);
-  EXPECT_EQ(codes, (std::vector<char32_t>{0xE9, 0x20AC, 0xFFFD, 0xFFFD, 0xFFFD}));
+  EXPECT_EQ(codes, (std::vector<char32_t>{0xE9, 0x20AC, 0xFFFD, 0xFFFD}))
+      << "a truncated sequence is one replacement";
   EXPECT_NE(result.glyphs[0].glyphIndex, 0u);
+}
+
+// Callers map glyphs onto the wide text (the edit box's caret indices): the
+// layout must count the UTF-16 units the wide text has, however malformed
+// the bytes and wherever the colour codes are.
+TEST_F(CTextLayoutTest, GlyphsCountTheWideTextsUnits) {
+  const std::string cases[] = {
+      "ab",
+      "a\xF0\x9F\x98\x80" "b",        // beyond U+FFFF: a surrogate pair
+      "\xE2\x82" "a",                 // truncated
+      "\xED\xA0\x80",                // an encoded surrogate
+      "\xF0\x82\x82\xAC",             // overlong
+      "\xF4\x90\x80\x80",             // beyond U+10FFFF
+      "\x80\xBF" "x",                 // stray continuation bytes
+      "{c1}\xF0\x9F\x98\x80{d}\xC3",  // codes around a pair, a cut tail
+  };
+  for (const std::string& text : cases) {
+    const STextLayoutResult result = Lay(text, {});
+    size_t units = 0;
+    for (const SLaidOutGlyph& glyph : result.glyphs) {
+      EXPECT_EQ(glyph.units, glyph.code > 0xFFFF ? 2 : 1) << text;
+      units += static_cast<size_t>(glyph.units);
+    }
+    std::string plain = text;
+    for (const char* code : {"{c1}", "{d}"}) {
+      for (size_t at = plain.find(code); at != std::string::npos; at = plain.find(code)) {
+        plain.erase(at, std::char_traits<char>::length(code));
+      }
+    }
+    EXPECT_EQ(units, TndUtf8ToWide(plain.c_str()).size()) << text;
+  }
+}
+
+TEST_F(CTextLayoutTest, TheTextEndsAtItsFirstNul) {
+  const STextLayoutResult result = Lay(std::string("ab\0cd", 5), {});
+  EXPECT_EQ(result.glyphs.size(), 2u);
 }
 
 TEST_F(CTextLayoutTest, TheNotFitIndicatorEndsTheLastLineThatFits) {

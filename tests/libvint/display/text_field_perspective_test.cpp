@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -36,33 +35,6 @@ class CPerspectiveTextFieldTest : public CTextFieldTest {
     field->SetFontSize(kSize);
     field->SetText(text);
     return field;
-  }
-
-  // FreeType's rendering of the full block: its bitmap's left edge and
-  // width, its top above the baseline and its coverage.
-  struct SBlock {
-    int32_t left = 0;
-    int32_t width = 0;
-    int32_t top = 0;
-    float ascender = 0.0f;
-    std::vector<uint8_t> coverage;
-    int32_t pitch = 0;
-  };
-  SBlock Block() const {
-    const std::lock_guard<std::mutex> lock(m_face->GetMutex());
-    FT_Face face = m_face->GetFace();
-    FT_Set_Pixel_Sizes(face, 0, kSize);
-    EXPECT_NE(FT_Get_Char_Index(face, 0x2588), 0u) << "the font has the full block";
-    EXPECT_EQ(FT_Load_Char(face, 0x2588, FT_LOAD_RENDER), 0);
-    const FT_Bitmap& bitmap = face->glyph->bitmap;
-    SBlock block;
-    block.left = face->glyph->bitmap_left;
-    block.width = static_cast<int32_t>(bitmap.width);
-    block.top = face->glyph->bitmap_top;
-    block.ascender = static_cast<float>(face->size->metrics.ascender) / 64.0f;
-    block.pitch = bitmap.pitch;
-    block.coverage.assign(bitmap.buffer, bitmap.buffer + bitmap.pitch * bitmap.rows);
-    return block;
   }
 };
 
@@ -134,11 +106,11 @@ TEST_F(CPerspectiveTextFieldTest, TurnedInASceneTheTextIsForeshortened) {
   const platform::gpu::SRgbaImage frame = Frame();
 
   // The blocks' pixels on the field's middle row, which shows on row 32.
-  const SBlock block = Block();
+  const SGlyphBitmap block = RenderGlyph(0x2588);
   const int32_t row =
       LineHeight() / 2 - (static_cast<int32_t>(std::lround(block.ascender)) - block.top);
   ASSERT_GE(row, 0);
-  ASSERT_EQ(block.coverage[static_cast<size_t>(row * block.pitch + block.width / 2)], 255);
+  ASSERT_EQ(block.At(block.width / 2, row), 255);
   // Each block's span in the field's x from the pivot. Its outer columns
   // are partly covered and filtering softens a pixel beside every edge, so
   // only pixels well inside the spans, or well outside all, are checked.

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -17,46 +16,8 @@
 namespace libvint {
 namespace {
 
-// A glyph as FreeType renders it at the test size: its coverage and where it
-// lies relative to the pen on the baseline.
-struct SGlyphBitmap {
-  int32_t left = 0;
-  int32_t top = 0;
-  int32_t width = 0;
-  int32_t height = 0;
-  std::vector<uint8_t> coverage;
-  float advance = 0.0f;
-  float ascender = 0.0f;
-  int32_t lineHeight = 0;
-
-  uint8_t At(int32_t x, int32_t y) const {
-    return coverage[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-  }
-};
-
 class CTextFieldRenderTest : public CTextFieldTest {
  protected:
-  SGlyphBitmap Render(char32_t code, uint16_t size = kSize) const {
-    const std::lock_guard<std::mutex> lock(m_face->GetMutex());
-    FT_Face face = m_face->GetFace();
-    FT_Set_Pixel_Sizes(face, 0, size);
-    EXPECT_EQ(FT_Load_Char(face, code, FT_LOAD_RENDER), 0);
-    SGlyphBitmap glyph;
-    glyph.left = face->glyph->bitmap_left;
-    glyph.top = face->glyph->bitmap_top;
-    glyph.width = static_cast<int32_t>(face->glyph->bitmap.width);
-    glyph.height = static_cast<int32_t>(face->glyph->bitmap.rows);
-    for (int32_t y = 0; y < glyph.height; ++y) {
-      const unsigned char* row = face->glyph->bitmap.buffer + y * face->glyph->bitmap.pitch;
-      glyph.coverage.insert(glyph.coverage.end(), row, row + glyph.width);
-    }
-    glyph.advance = static_cast<float>(face->glyph->advance.x) / 64.0f;
-    glyph.ascender = static_cast<float>(face->size->metrics.ascender) / 64.0f;
-    glyph.lineHeight =
-        static_cast<int32_t>(std::ceil(static_cast<float>(face->size->metrics.height) / 64.0f));
-    return glyph;
-  }
-
   // Checks every pixel of the glyph's box, and a ring of one pixel around
   // it, against the colour blended over black by the coverage.
   static ::testing::AssertionResult GlyphDrawn(const platform::gpu::SRgbaImage& frame,
@@ -96,8 +57,8 @@ TEST_F(CTextFieldRenderTest, DrawsEachGlyphsCoverageInTheTextColour) {
   m_stage->AddChild(field);
   const platform::gpu::SRgbaImage frame = Frame();
 
-  const SGlyphBitmap a = Render('A');
-  const SGlyphBitmap g = Render('g');
+  const SGlyphBitmap a = RenderGlyph('A');
+  const SGlyphBitmap g = RenderGlyph('g');
   const int32_t baseline = 3 + static_cast<int32_t>(std::lround(a.ascender));
   const SPixel orange{255, 128, 0, 255};
   EXPECT_TRUE(GlyphDrawn(frame, a, 5, baseline, orange));
@@ -115,7 +76,7 @@ TEST_F(CTextFieldRenderTest, ColourCodesAndTheFieldsAlphaTintTheGlyphs) {
   m_stage->AddChild(field);
   const platform::gpu::SRgbaImage frame = Frame();
 
-  const SGlyphBitmap m = Render('M');
+  const SGlyphBitmap m = RenderGlyph('M');
   const int32_t baseline = static_cast<int32_t>(std::lround(m.ascender));
   const int32_t step = static_cast<int32_t>(std::lround(m.advance));
   EXPECT_TRUE(GlyphDrawn(frame, m, 0, baseline, {255, 0, 0, 255}, 0.5f)) << "colour 1";
@@ -132,7 +93,7 @@ TEST_F(CTextFieldRenderTest, PaddingAndAlignmentMoveTheDrawnText) {
   m_stage->AddChild(field);
   const platform::gpu::SRgbaImage frame = Frame();
 
-  const SGlyphBitmap a = Render('A');
+  const SGlyphBitmap a = RenderGlyph('A');
   const float penX = 40.0f - a.advance;
   const float baseline = 28.0f - static_cast<float>(LineHeight()) + a.ascender;
   EXPECT_TRUE(GlyphDrawn(frame, a, 4 + static_cast<int32_t>(std::lround(penX)),
@@ -181,7 +142,7 @@ TEST_F(CTextFieldRenderTest, TheCacheAddsPagesThenStartsOverWhenFull) {
   int32_t height = 0;
   first.texture->GetSize(side, height);
   EXPECT_EQ(side, 24);
-  const SGlyphBitmap a = Render('A');
+  const SGlyphBitmap a = RenderGlyph('A');
   EXPECT_EQ(first.width, a.width);
   EXPECT_EQ(first.height, a.height);
   EXPECT_NEAR(first.u1 - first.u0, static_cast<float>(a.width) / 24.0f, 1e-6);
@@ -246,7 +207,7 @@ TEST_F(CTextFieldRenderTest, TextAddedLaterDrawsFromTheGrownCache) {
   Frame();
   field->SetText("AB");
   const platform::gpu::SRgbaImage frame = Frame();
-  const SGlyphBitmap b = Render('B');
+  const SGlyphBitmap b = RenderGlyph('B');
   EXPECT_TRUE(GlyphDrawn(frame, b, static_cast<int32_t>(std::lround(b.advance)),
                          static_cast<int32_t>(std::lround(b.ascender)), {255, 255, 255, 255}));
 }
@@ -275,7 +236,7 @@ TEST_F(CLargeTextRenderTest, ATextWithMoreGlyphsThanTheCacheHoldsStillDrawsWhole
   const char32_t codes[3][2] = {{'A', 'B'}, {'C', 'D'}, {'E', 'F'}};
   for (int32_t line = 0; line < 3; ++line) {
     for (int32_t column = 0; column < 2; ++column) {
-      const SGlyphBitmap glyph = Render(codes[line][column], kLarge);
+      const SGlyphBitmap glyph = RenderGlyph(codes[line][column], kLarge);
       ASSERT_LE(3 * glyph.lineHeight, m_windowHeight);
       const auto penX = static_cast<int32_t>(std::lround(2.0f * column * glyph.advance));
       const auto baseline = static_cast<int32_t>(

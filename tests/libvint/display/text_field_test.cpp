@@ -148,6 +148,22 @@ TEST_F(CTextFieldTest, MetricsAreTheLayoutsOffsetByThePadding) {
   EXPECT_EQ(field->GetTextBounds().right, 100) << "so does a new size";
 }
 
+// The edit box indexes the rectangles by its wide text's units.
+TEST_F(CTextFieldTest, GlyphRectsFollowTheWideTextsUnits) {
+  const std::string text = "a\xF0\x9F\x98\x80" "b c";
+  auto field = Field(text);
+  field->SetWordWrap(true);
+  field->SetSize(static_cast<int32_t>(std::ceil(3.5f * Advance())), 100);
+  const std::vector<SRect> rects = field->GetGlyphRects();
+  ASSERT_EQ(field->GetLineCount(), 2);
+  ASSERT_EQ(rects.size(), TndUtf8ToWide(text.c_str()).size() - 1) << "all units but the wrap space";
+  EXPECT_LT(rects[1].left, rects[1].right);
+  EXPECT_EQ(rects[2], (SRect{rects[1].right, rects[1].top, rects[1].right, rects[1].bottom}))
+      << "the pair's second unit has a zero-width rectangle at the glyph's right edge";
+  EXPECT_GE(rects[3].left, rects[2].right) << "b follows the pair";
+  EXPECT_GE(rects[4].top, LineHeight()) << "c starts the second line";
+}
+
 TEST_F(CTextFieldTest, WithoutTextOrFontThereAreNoMetrics) {
   auto empty = Field("");
   auto unknown = Field("abc");
