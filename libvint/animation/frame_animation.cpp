@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "libvint/display/istage.h"
 #include "libvint/display/query_kind.h"
-#include "platform/clock.h"
 
 namespace libvint {
 
@@ -71,12 +69,12 @@ void* CFrameAnimation::QueryKind(int32_t kind) {
 
 void CFrameAnimation::OnAddedToParent() {
   CFrameLayout::OnAddedToParent();
-  RegisterAsTimer();
+  RegisterAsTimer(*this);
 }
 
 void CFrameAnimation::SetStage(CStage* stage) {
   CFrameLayout::SetStage(stage);
-  RegisterAsTimer();
+  RegisterAsTimer(*this);
 }
 
 void CFrameAnimation::AdvanceTime(int64_t) {
@@ -128,14 +126,7 @@ void CFrameAnimation::AdvanceTime(int64_t) {
   if (frame != start) SetCurrentFrame(frame);
 }
 
-void CFrameAnimation::Stop() {
-  const bool wasPlaying = m_playing;
-  m_playing = false;
-  m_backwards = false;
-  if (!wasPlaying || !GetStage()) return;
-  PostMessage(VRM_LIBVINT_ANIMATION_COMPLETE, CTndVariant());
-  DispatchEventWith("animation_stop", false, nullptr);
-}
+void CFrameAnimation::Stop() { StopPlaying(*this); }
 
 int64_t CFrameAnimation::GetFrameStartTime(int32_t frame) const {
   int64_t startMs = 0;
@@ -178,16 +169,6 @@ bool CFrameAnimation::SetPlaying(bool playing) {
   return true;
 }
 
-void CFrameAnimation::SetRepeatCount(int32_t repeatCount) {
-  if (repeatCount == m_repeatCount || m_playing) return;
-  m_repeatCount = std::max(repeatCount, 0);
-}
-
-void CFrameAnimation::SetReverse(bool reverse) {
-  if (m_playing || reverse == m_reverse) return;
-  m_reverse = reverse;
-}
-
 int32_t CFrameAnimation::FirstVisibleFrame() const {
   const int32_t count = GetNumChildren();
   for (int32_t i = 0; i < count; ++i) {
@@ -197,17 +178,9 @@ int32_t CFrameAnimation::FirstVisibleFrame() const {
   return -1;
 }
 
-int64_t CFrameAnimation::NowMs() { return platform::clock::MonotonicNs() / 1000000; }
-
 int64_t CFrameAnimation::DelayOf(int32_t frame) const {
   if (frame < 0 || static_cast<size_t>(frame) >= m_delays.size()) return 0;
   return std::max<int64_t>(m_delays[static_cast<size_t>(frame)], 0);
-}
-
-void CFrameAnimation::RegisterAsTimer() {
-  IStage* stage = GetStage();
-  if (!stage) return;
-  if (std::shared_ptr<CDisplayObject> self = weak_from_this().lock()) stage->AddTimerObject(self);
 }
 
 }  // namespace libvint

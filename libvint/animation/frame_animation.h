@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/variant.h"
-#include "libvint/animation/ianimation.h"
+#include "libvint/animation/animation_playback.h"
 #include "libvint/display/frame_layout.h"
 
 namespace libvint {
@@ -18,7 +18,7 @@ namespace libvint {
 // It registers itself as a timer object of its stage, which steps it every
 // frame on the render thread with the stage locked; the step reads the
 // monotonic clock itself, so frames follow each other without drift.
-class CFrameAnimation : public CFrameLayout, public IAnimation {
+class CFrameAnimation : public CFrameLayout, public CAnimationPlayback {
  public:
   static std::shared_ptr<CFrameAnimation> Create();
   // The creator of "animation".
@@ -50,36 +50,17 @@ class CFrameAnimation : public CFrameLayout, public IAnimation {
   int64_t GetDuration() override;
   // Shows only child n (none when out of range); the timing is not touched.
   int32_t SetCurrentFrame(int32_t frame) override;
-  int32_t GetStopFrame() override { return m_stopFrame; }
   int32_t SetStopFrame(int32_t frame) override;
-  bool IsPlaying() override { return m_playing; }
   bool SetPlaying(bool playing) override;
-  // Stored and reported; frames keep their delays.
-  float GetSpeed() override { return m_speed; }
-  void SetSpeed(float speed) override { m_speed = speed; }
-  int32_t GetRepeatCount() override { return m_repeatCount; }
-  void SetRepeatCount(int32_t repeatCount) override;
-  bool IsReverse() override { return m_reverse; }
-  void SetReverse(bool reverse) override;
 
  private:
-  static int64_t NowMs();
   // The first visible child; -1 when none is.
   int32_t FirstVisibleFrame() const;
   // The delay of a frame: 0 for a frame without one, never negative.
   int64_t DelayOf(int32_t frame) const;
-  void RegisterAsTimer();
 
   int64_t m_frameStartTime = 0;
-  int32_t m_repeatCount = 1;
-  int32_t m_remainingPasses = 1;
-  bool m_playing = false;
-  int32_t m_stopFrame = -1;
-  float m_speed = 1.0f;
   std::vector<int64_t> m_delays;
-  bool m_reverse = false;
-  // True while a ping-pong pass runs back.
-  bool m_backwards = false;
 };
 
 }  // namespace libvint

@@ -12,14 +12,12 @@
 #include "libvint/core/boss.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/image.h"
-#include "libvint/display/istage.h"
 #include "libvint/display/measure_spec.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/media/assets_manager.h"
 #include "libvint/render/render_support.h"
 #include "libvint/render/texture.h"
 #include "libvint/render/video_driver.h"
-#include "platform/clock.h"
 
 namespace libvint {
 
@@ -220,12 +218,12 @@ void* CPackedFrameAnimation::QueryKind(int32_t kind) {
 
 void CPackedFrameAnimation::OnAddedToParent() {
   CLayoutBase::OnAddedToParent();
-  RegisterAsTimer();
+  RegisterAsTimer(*this);
 }
 
 void CPackedFrameAnimation::SetStage(CStage* stage) {
   CLayoutBase::SetStage(stage);
-  RegisterAsTimer();
+  RegisterAsTimer(*this);
 }
 
 void CPackedFrameAnimation::SetColor(uint32_t argb) {
@@ -321,27 +319,27 @@ void CPackedFrameAnimation::AdvanceTime(int64_t) {
     }
     const int64_t nextMs = m_frameTimeMs + durationMs;
     if (nextMs > nowMs) break;
-    const bool lastPass = m_repeatsLeft == 1;
-    if (m_reverse ? (m_backward && frame - 1 < 0 && lastPass) : (frame + 1 >= count && lastPass)) {
+    const bool lastPass = m_remainingPasses == 1;
+    if (m_reverse ? (m_backwards && frame - 1 < 0 && lastPass) : (frame + 1 >= count && lastPass)) {
       stop = true;
       break;
     }
     m_frameTimeMs = nextMs;
-    frame = (m_backward ? frame - 1 : frame + 1) % count;
+    frame = (m_backwards ? frame - 1 : frame + 1) % count;
     if (frame > 0) continue;
     if (!m_reverse) {
-      if (m_repeatsLeft > 1) --m_repeatsLeft;
-    } else if (m_backward) {
-      m_backward = false;
+      if (m_remainingPasses > 1) --m_remainingPasses;
+    } else if (m_backwards) {
+      m_backwards = false;
       frame = 0;
       if (lastPass) {
         stop = true;
         break;
       }
-      if (m_repeatsLeft > 1) --m_repeatsLeft;
+      if (m_remainingPasses > 1) --m_remainingPasses;
     } else {
       // The last frame is not shown twice.
-      m_backward = true;
+      m_backwards = true;
       frame = std::max(count - 2, 0);
     }
   }
@@ -431,14 +429,7 @@ void CPackedFrameAnimation::Unload() {
   m_lastDecodedFrame = -1;
 }
 
-void CPackedFrameAnimation::Stop() {
-  const bool wasPlaying = m_playing;
-  m_playing = false;
-  m_backward = false;
-  if (!wasPlaying || !GetStage()) return;
-  PostMessage(VRM_LIBVINT_ANIMATION_COMPLETE, CTndVariant());
-  DispatchEventWith("animation_stop", false, nullptr);
-}
+void CPackedFrameAnimation::Stop() { StopPlaying(*this); }
 
 void CPackedFrameAnimation::SetFlipU(bool flip) {
   if (flip == m_flipU) return;
@@ -580,7 +571,7 @@ bool CPackedFrameAnimation::SetPlaying(bool playing) {
     return true;
   }
   if (!IsLoaded() || GetFrameCount() <= 0) return false;
-  m_repeatsLeft = m_repeatCount;
+  m_remainingPasses = m_repeatCount;
   m_playing = true;
   if (m_currentFrame < 0) SetCurrentFrame(0);
   const int64_t nowMs = NowMs();
@@ -588,18 +579,6 @@ bool CPackedFrameAnimation::SetPlaying(bool playing) {
   m_playOriginMs = nowMs - m_currentFrame * m_frameDurationMs;
   return true;
 }
-
-void CPackedFrameAnimation::SetRepeatCount(int32_t repeatCount) {
-  if (m_playing || repeatCount == m_repeatCount) return;
-  m_repeatCount = std::max(repeatCount, 0);
-}
-
-void CPackedFrameAnimation::SetReverse(bool reverse) {
-  if (m_playing) return;
-  m_reverse = reverse;
-}
-
-int64_t CPackedFrameAnimation::NowMs() { return platform::clock::MonotonicNs() / 1000000; }
 
 bool CPackedFrameAnimation::GetContentSize(int32_t& width, int32_t& height) const {
   if (!IsLoaded()) {
@@ -625,12 +604,6 @@ bool CPackedFrameAnimation::Accepted(bool parsed) {
 void CPackedFrameAnimation::ReleaseTexture() {
   if (m_texture && m_videoDriver) m_videoDriver->ReleaseTexture(std::move(m_texture));
   m_texture.reset();
-}
-
-void CPackedFrameAnimation::RegisterAsTimer() {
-  IStage* stage = GetStage();
-  if (!stage) return;
-  if (std::shared_ptr<CDisplayObject> self = weak_from_this().lock()) stage->AddTimerObject(self);
 }
 
 }  // namespace libvint

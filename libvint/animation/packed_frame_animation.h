@@ -7,7 +7,7 @@
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
-#include "libvint/animation/ianimation.h"
+#include "libvint/animation/animation_playback.h"
 #include "libvint/animation/packed_frames.h"
 #include "libvint/display/layout_base.h"
 #include "libvint/display/vertex_data_2d.h"
@@ -30,7 +30,7 @@ class IVideoDriver;
 // timer object of its stage, stepped on the render thread with the stage
 // locked; the step reads the monotonic clock itself, so that a late frame
 // catches up without drift. Load with the stage locked.
-class CPackedFrameAnimation : public CLayoutBase, public IAnimation {
+class CPackedFrameAnimation : public CLayoutBase, public CAnimationPlayback {
  public:
   static std::shared_ptr<CPackedFrameAnimation> Create();
   // The creator of "packedanimation".
@@ -119,27 +119,16 @@ class CPackedFrameAnimation : public CLayoutBase, public IAnimation {
   int64_t GetDuration() override;
   // -1 without a file or for a frame out of range; else shows it.
   int32_t SetCurrentFrame(int32_t frame) override;
-  int32_t GetStopFrame() override { return m_stopFrame; }
   int32_t SetStopFrame(int32_t frame) override;
-  bool IsPlaying() override { return m_playing; }
   // Starting needs a file.
   bool SetPlaying(bool playing) override;
-  // Stored only.
-  float GetSpeed() override { return m_speed; }
-  void SetSpeed(float speed) override { m_speed = speed; }
-  int32_t GetRepeatCount() override { return m_repeatCount; }
-  void SetRepeatCount(int32_t repeatCount) override;
-  bool IsReverse() override { return m_reverse; }
-  void SetReverse(bool reverse) override;
 
  private:
-  static int64_t NowMs();
   // The frame's size as shown (exchanged when turned); false without a file.
   bool GetContentSize(int32_t& width, int32_t& height) const;
   // Loaded bytes accepted: the current frame is shown.
   bool Accepted(bool parsed);
   void ReleaseTexture();
-  void RegisterAsTimer();
   void MeasureWithAspect(int32_t widthSpec, int32_t heightSpec, int32_t contentWidth,
                          int32_t contentHeight, int32_t& width, int32_t& height);
   int32_t MeasureSide(int32_t content, int32_t padding, int32_t minimum, int32_t maximum,
@@ -147,14 +136,7 @@ class CPackedFrameAnimation : public CLayoutBase, public IAnimation {
 
   int64_t m_playOriginMs = 0;
   int64_t m_frameTimeMs = 0;
-  int32_t m_repeatCount = 1;
-  int32_t m_repeatsLeft = 1;
-  bool m_playing = false;
-  int32_t m_stopFrame = -1;
-  float m_speed = 1.0f;
   int32_t m_currentFrame = 0;
-  bool m_reverse = false;
-  bool m_backward = false;
   int32_t m_fpsOverride = 0;
   CPackedFrames m_frames;
   int64_t m_frameDurationMs = 0;

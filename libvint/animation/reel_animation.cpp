@@ -6,7 +6,6 @@
 #include <new>
 
 #include "foundation/numeric_cast.h"
-#include "libvint/display/istage.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/display/tree_lock.h"
 #include "libvint/render/render_support.h"
@@ -74,9 +73,7 @@ void* CReelAnimation::QueryKind(int32_t kind) {
 
 void CReelAnimation::OnAddedToParent() {
   CDisplayObject::OnAddedToParent();
-  IStage* stage = GetStage();
-  if (!stage) return;
-  if (std::shared_ptr<CDisplayObject> self = weak_from_this().lock()) stage->AddTimerObject(self);
+  RegisterAsTimer(*this);
 }
 
 void CReelAnimation::OnSizeChanged() {
@@ -186,11 +183,6 @@ bool CReelAnimation::SetPlaying(bool playing) {
   PostMessage(VRM_LIBVINT_ANIMATION_COMPLETE, payload);
   DispatchEventWith("animation_stop", false, nullptr);
   return true;
-}
-
-void CReelAnimation::SetReverse(bool reverse) {
-  if (m_playing) return;
-  m_reverse = reverse;
 }
 
 int32_t CReelAnimation::GetStripLength() {

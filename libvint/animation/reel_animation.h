@@ -9,7 +9,7 @@
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
-#include "libvint/animation/ianimation.h"
+#include "libvint/animation/animation_playback.h"
 #include "libvint/animation/ireel_animation.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/rect.h"
@@ -20,13 +20,14 @@ namespace libvint {
 // through the object's area and moving down as the reel plays. A revolution
 // has a fixed number of frames, played at the revolution duration divided by
 // the speed; play stops at the stop frame with its symbol in the third slot.
+// It always turns one way: its reverse flag is only stored.
 // Symbols are display objects given by code per id. Made by definition
 // files as "reelanimation" ({"type": "reelanimation", "play": false}); the
 // strip and symbols come from code through IReelAnimation:
 //   reel->SetStrip({1, 2, 3, 1}); reel->SetSymbol(1, cherry); reel->SetPlaying(true);
 //   reel->SetStopFrame(reel->GetFrameOfSymbol(2));
 // It is advanced and drawn on the render thread with the stage locked.
-class CReelAnimation : public CDisplayObject, public IReelAnimation, public IAnimation {
+class CReelAnimation : public CDisplayObject, public IReelAnimation, public CAnimationPlayback {
  public:
   static std::shared_ptr<CReelAnimation> Create();
   // The creator of "reelanimation".
@@ -67,19 +68,12 @@ class CReelAnimation : public CDisplayObject, public IReelAnimation, public IAni
   int64_t GetDuration() override { return m_revolutionDurationMs; }
   // Unchecked: any frame is shown.
   int32_t SetCurrentFrame(int32_t frame) override;
-  int32_t GetStopFrame() override { return m_stopFrame; }
   int32_t SetStopFrame(int32_t frame) override;
-  bool IsPlaying() override { return m_playing; }
   // Stopping a playing reel posts the completion message with {"id": name,
   // "object": the reel} and dispatches "animation_stop". Always true.
   bool SetPlaying(bool playing) override;
-  float GetSpeed() override { return m_speed; }
-  void SetSpeed(float speed) override { m_speed = speed; }
   int32_t GetRepeatCount() override { return 0; }
   void SetRepeatCount(int32_t) override {}
-  // Stored only; the reel always turns one way. Ignored while playing.
-  bool IsReverse() override { return m_reverse; }
-  void SetReverse(bool reverse) override;
 
   int32_t GetStripLength() override;
   bool SetFramesPerRevolution(int32_t frames) override;
@@ -120,14 +114,10 @@ class CReelAnimation : public CDisplayObject, public IReelAnimation, public IAni
   // The time of one frame at the speed; 0 when none can be computed.
   int64_t StepMs() const;
 
-  bool m_playing = false;
   int32_t m_framesPerRevolution = 100;
   int64_t m_revolutionDurationMs = 0;
-  bool m_reverse = false;
   int32_t m_currentFrame = 0;
   int32_t m_laidOutFrame = -1;
-  int32_t m_stopFrame = -1;
-  float m_speed = 1.0f;
   float m_stripOffset = 0.0f;
   int32_t m_symbolWidth = -1;
   int32_t m_symbolHeight = -1;

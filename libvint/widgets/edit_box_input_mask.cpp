@@ -1,6 +1,8 @@
 // g++ 12 reports a false "may be used uninitialized" inside <regex>'s own
 // std::function moves at -O1 and above; the pragma must precede <regex>.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include "libvint/widgets/edit_box_input_mask.h"
 

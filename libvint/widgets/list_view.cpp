@@ -16,6 +16,7 @@
 #include "libvint/widgets/iscroll_bar.h"
 #include "libvint/widgets/list_view_fling_runner.h"
 #include "libvint/widgets/list_view_layout_params.h"
+#include "libvint/widgets/widget_input.h"
 #include "platform/platform_id.h"
 
 namespace libvint {
@@ -23,7 +24,6 @@ namespace {
 
 constexpr uint32_t kMessageFocusSet = 2310;
 constexpr uint32_t kMessageFocusLost = 2311;
-constexpr float kTouchSlopFactor = 0.0122f;
 const char* const kScrollBarEvent = "scrollbar.pos_changed";
 
 int32_t AtMostOf(int32_t size) { return MeasureSpec::MakeMeasureSpec(size, MeasureSpec::AT_MOST); }
@@ -309,9 +309,7 @@ void CListView::OnMeasure(int32_t widthSpec, int32_t heightSpec) {
   for (CDisplayObject* decoration : {m_scrollBar.get(), m_overscrollHeader.get(), m_overscrollFooter.get()}) {
     if (decoration) MeasureChildWithMargins(*decoration, measuredWidth, 0, measuredHeight, 0);
   }
-  const SSize viewport = GetViewportSize();
-  SetTouchSlop(TndClampToInteger<int32_t>(static_cast<float>(std::max(viewport.width, viewport.height)) *
-                                          kTouchSlopFactor));
+  SetTouchSlop(TndTouchSlopOf(GetViewportSize()));
 }
 
 void CListView::OnLayout(bool changed, int32_t left, int32_t top, int32_t right, int32_t bottom) {

@@ -218,6 +218,11 @@ class CListView : public CLayoutBase, public IListView {
   void RemoveLeadingGapVertical();
   void CloseEndGapVertical(int32_t childCount);
   void RememberScrollAnchor();
+  // Shows the position with its start at `start` on the main axis, which
+  // goes to `specificStart` (the specific top or left).
+  void ShowPositionAt(int32_t position, int32_t start, int32_t& specificStart);
+  // A press that moved past the slop along the axis becomes a drag.
+  bool BeginDragIfPastSlop(bool vertical, int32_t x, int32_t y);
   void ReconcileAfterDataChange();
   int32_t ItemPositionAtAxis(int32_t coordinate) const;
   void OnScrollBarPositionChanged(IEvent* event);

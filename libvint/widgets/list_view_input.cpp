@@ -6,6 +6,7 @@
 #include "libvint/display/tree_lock.h"
 #include "libvint/widgets/list_view.h"
 #include "libvint/widgets/list_view_fling_runner.h"
+#include "libvint/widgets/widget_input.h"
 
 namespace libvint {
 namespace {
@@ -24,16 +25,6 @@ constexpr int32_t kKeyUp = 0x26;
 constexpr int32_t kKeyRight = 0x27;
 constexpr int32_t kKeyDown = 0x28;
 
-int32_t IntOf(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? value->ToInt32() : 0;
-}
-
-bool BoolOf(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) && value->ToBool();
-}
-
 int32_t ClampToInt32(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN + 1, INT32_MAX));
 }
@@ -50,8 +41,8 @@ bool CListView::OnTouchBegin(const CTndVariant& record) {
   if (!IsEnabled() || !IsTouchable() || !IsVisible()) return CLayoutBase::OnTouchBegin(record);
   Lock();
   if (IsFocusable()) SetFocused(true);
-  const int32_t x = IntOf(record, "xstage");
-  const int32_t y = IntOf(record, "ystage");
+  const int32_t x = TndRecordInt(record, "xstage");
+  const int32_t y = TndRecordInt(record, "ystage");
   if (m_scrollBar && m_scrollBar->IsVisible() && m_scrollBar->IsEnabled()) {
     SRect own;
     GetBounds(nullptr, own);
@@ -120,8 +111,8 @@ bool CListView::OnTouchMove(const CTndVariant& record) {
     m_touchOnScrollBar = false;
   }
   if (m_touchMode == kTouchIdle) return CLayoutBase::OnTouchMove(record);
-  const int32_t x = IntOf(record, "xstage");
-  const int32_t y = IntOf(record, "ystage");
+  const int32_t x = TndRecordInt(record, "xstage");
+  const int32_t y = TndRecordInt(record, "ystage");
   SRect own;
   GetBounds(nullptr, own);
   if (m_dataChanged) RunItemLayoutByOrientation();
@@ -145,25 +136,22 @@ bool CListView::OnTouchMove(const CTndVariant& record) {
   return CLayoutBase::OnTouchMove(record);
 }
 
-bool CListView::BeginDragIfPastSlopVertical(int32_t x, int32_t y) {
-  const int32_t travel = y - m_motionY;
-  if (std::abs(travel) <= GetTouchSlop()) return false;
-  m_touchMode = kTouchDragging;
-  m_motionCorrection = travel > 0 ? GetTouchSlop() : -GetTouchSlop();
-  SetPressed(m_motionPosition, false);
-  SetScrollState(1);
-  DragScrollVertical(x, y);
-  return true;
-}
+bool CListView::BeginDragIfPastSlopVertical(int32_t x, int32_t y) { return BeginDragIfPastSlop(true, x, y); }
 
-bool CListView::BeginDragIfPastSlopHorizontal(int32_t x, int32_t y) {
-  const int32_t travel = x - m_motionX;
+bool CListView::BeginDragIfPastSlopHorizontal(int32_t x, int32_t y) { return BeginDragIfPastSlop(false, x, y); }
+
+bool CListView::BeginDragIfPastSlop(bool vertical, int32_t x, int32_t y) {
+  const int32_t travel = vertical ? y - m_motionY : x - m_motionX;
   if (std::abs(travel) <= GetTouchSlop()) return false;
   m_touchMode = kTouchDragging;
   m_motionCorrection = travel > 0 ? GetTouchSlop() : -GetTouchSlop();
   SetPressed(m_motionPosition, false);
   SetScrollState(1);
-  DragScrollHorizontal(x, y);
+  if (vertical) {
+    DragScrollVertical(x, y);
+  } else {
+    DragScrollHorizontal(x, y);
+  }
   return true;
 }
 
@@ -188,8 +176,8 @@ void CListView::DragScrollHorizontal(int32_t x, int32_t /*y*/) {
 
 bool CListView::OnTouchEnd(const CTndVariant& record) {
   Lock();
-  const int32_t x = IntOf(record, "xstage");
-  const int32_t y = IntOf(record, "ystage");
+  const int32_t x = TndRecordInt(record, "xstage");
+  const int32_t y = TndRecordInt(record, "ystage");
   if (m_touchOnScrollBar) {
     m_touchOnScrollBar = false;
     if (m_scrollBar && m_scrollBar->IsVisible() && m_scrollBar->IsEnabled()) {
@@ -316,8 +304,8 @@ bool CListView::OnMouseWheel(const CTndVariant& record) {
 
 bool CListView::OnKeyDown(const CTndVariant& record) {
   if (m_itemCount <= 0) return false;
-  if (BoolOf(record, "shift") || BoolOf(record, "ctrl")) return true;
-  const int32_t key = IntOf(record, "key");
+  if (TndRecordBool(record, "shift") || TndRecordBool(record, "ctrl")) return true;
+  const int32_t key = TndRecordInt(record, "key");
   const bool vertical = m_orientation == kVertical;
   if ((vertical && (key == kKeyLeft || key == kKeyRight)) ||
       (!vertical && (key == kKeyUp || key == kKeyDown))) {

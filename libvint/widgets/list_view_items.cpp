@@ -595,25 +595,14 @@ void CListView::SetSelection(int32_t position) {
 }
 
 void CListView::ShowPositionAtTop(int32_t position, int32_t offset) {
-  if (!m_dataProvider) return;
-  if (IsTouchInProgress()) {
-    m_resurrectPosition = position;
-    if (position < 0) return;
-  } else {
-    position = FindEnabledPosition(position, true);
-    if (position < 0) return;
-    SetNextSelectedPosition(position);
-  }
-  m_layoutMode = kLayoutAtOffset;
-  m_specificTop = offset + GetPaddingTop();
-  if (m_needSync) {
-    m_syncPosition = position;
-    m_syncItemId = m_dataProvider->GetItemId(position);
-  }
-  RequestLayout();
+  ShowPositionAt(position, offset + GetPaddingTop(), m_specificTop);
 }
 
 void CListView::ShowPositionAtLeft(int32_t position, int32_t offset) {
+  ShowPositionAt(position, offset + GetPaddingLeft(), m_specificLeft);
+}
+
+void CListView::ShowPositionAt(int32_t position, int32_t start, int32_t& specificStart) {
   if (!m_dataProvider) return;
   if (IsTouchInProgress()) {
     m_resurrectPosition = position;
@@ -624,7 +613,7 @@ void CListView::ShowPositionAtLeft(int32_t position, int32_t offset) {
     SetNextSelectedPosition(position);
   }
   m_layoutMode = kLayoutAtOffset;
-  m_specificLeft = offset + GetPaddingLeft();
+  specificStart = start;
   if (m_needSync) {
     m_syncPosition = position;
     m_syncItemId = m_dataProvider->GetItemId(position);

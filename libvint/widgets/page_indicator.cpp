@@ -8,17 +8,9 @@
 #include "libvint/display/query_kind.h"
 #include "libvint/display/rect.h"
 #include "libvint/display/tree_lock.h"
+#include "libvint/widgets/widget_input.h"
 
 namespace libvint {
-
-namespace {
-
-int32_t RecordInt(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? value->ToInt32() : 0;
-}
-
-}  // namespace
 
 std::shared_ptr<CPageIndicator> CPageIndicator::Create() {
   try {
@@ -160,8 +152,8 @@ bool CPageIndicator::TakesTouches() const { return IsVisible() && IsTouchable() 
 int32_t CPageIndicator::HitChild(const CTndVariant& record) const {
   SRect bounds;
   GetBounds(nullptr, bounds);
-  const int32_t x = RecordInt(record, "xstage") - bounds.left;
-  const int32_t y = RecordInt(record, "ystage") - bounds.top;
+  const int32_t x = TndRecordInt(record, "xstage") - bounds.left;
+  const int32_t y = TndRecordInt(record, "ystage") - bounds.top;
   const int32_t orientation = GetOrientation();
   for (int32_t i = 0; i < GetNumChildren(); ++i) {
     const std::shared_ptr<IDisplayObject> child = GetChildAt(i);

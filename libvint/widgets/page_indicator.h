@@ -48,6 +48,8 @@ class CPageIndicator : public CLinearLayout, public IVintaroPageControl {
   void SetCount(int32_t count) override;
   int32_t GetSelected() override { return m_selected; }
   void SetSelected(int32_t page) override;
+  // The selected look of a display object, which the page overload would hide.
+  using CLinearLayout::SetSelected;
 
  private:
   bool TakesTouches() const;

@@ -8,20 +8,15 @@
 #include "foundation/numeric_cast.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/istage.h"
-#include "libvint/display/point.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/display/tree_lock.h"
+#include "libvint/widgets/widget_input.h"
 
 namespace libvint {
 
 namespace {
 
 constexpr uint32_t kWmMouseWheel = 522;
-
-int32_t RecordInt(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? value->ToInt32() : 0;
-}
 
 // The leading number of a text, read in the "C" form; 0 when there is none.
 double LeadingNumber(const TTndString<char>& text) {
@@ -136,7 +131,7 @@ void CPageSwitch::AdvanceTime(int64_t elapsedMs) {
 
 bool CPageSwitch::OnTouchBegin(const CTndVariant& record) {
   if (!TakesInput()) return CFrameLayout::OnTouchBegin(record);
-  const int32_t x = RecordInt(record, "xstage");
+  const int32_t x = TndRecordInt(record, "xstage");
   m_touchDown = true;
   {
     CTreeLock lock(*this);
@@ -150,10 +145,10 @@ bool CPageSwitch::OnTouchBegin(const CTndVariant& record) {
       m_targetIndex = -1;
       m_releasedIndex = -1;
     } else {
-      const int32_t y = RecordInt(record, "ystage");
+      const int32_t y = TndRecordInt(record, "ystage");
       m_touchDownX = m_referenceX = x;
       m_touchDownY = y;
-      CDisplayObject* hit = HitAt(x, y);
+      CDisplayObject* hit = TndHitBelow(*this, x, y);
       if (hit && hit != this) {
         const auto target = hit->weak_from_this().lock();
         m_touchTarget = target;
@@ -169,7 +164,7 @@ bool CPageSwitch::OnTouchEnd(const CTndVariant& record) {
   m_gestureRefused = false;
   if (TakesInput() && m_dragging && m_currentPage) {
     CTreeLock lock(*this);
-    const int32_t x = RecordInt(record, "xstage");
+    const int32_t x = TndRecordInt(record, "xstage");
     const int64_t moved = int64_t{x} - m_referenceX + m_currentPage->GetX() - m_currentStartX;
     const int64_t travel = std::llabs(int64_t{m_currentEndX} - m_currentStartX);
     // Without any travel there is nothing to settle back to.
@@ -208,8 +203,8 @@ bool CPageSwitch::OnMouseEnter(const CTndVariant& record) { return CLayoutBase::
 
 bool CPageSwitch::OnTouchMove(const CTndVariant& record) {
   if (!TakesInput()) return CFrameLayout::OnTouchMove(record);
-  const int32_t x = RecordInt(record, "xstage");
-  const int32_t y = RecordInt(record, "ystage");
+  const int32_t x = TndRecordInt(record, "xstage");
+  const int32_t y = TndRecordInt(record, "ystage");
   const int32_t dx = x - m_referenceX;
   if (m_dragging) {
     m_referenceX = x;
@@ -448,7 +443,7 @@ bool CPageSwitch::ForwardMove(const CTndVariant& record, int32_t x, int32_t y, i
       m_gestureRefused = touch->CanScrollHorizontallyBy(dx);
     }
   }
-  CDisplayObject* hit = HitAt(x, y);
+  CDisplayObject* hit = TndHitBelow(*this, x, y);
   std::shared_ptr<CDisplayObject> hover = Alive(m_hoverTarget);
   if (hit == this) {
     if (hover && hover.get() != this) {
@@ -486,21 +481,6 @@ bool CPageSwitch::ForwardMove(const CTndVariant& record, int32_t x, int32_t y, i
     }
   }
   return handled;
-}
-
-CDisplayObject* CPageSwitch::HitAt(int32_t x, int32_t y) {
-  SPoint point;
-  point.x = x;
-  point.y = y;
-  // The switch hides its children from hit tests that reach it, so its own
-  // test starts at each child, the top-most first.
-  SortChildrenIfDirty();
-  for (int32_t index = GetNumChildren() - 1; index >= 0; --index) {
-    const std::shared_ptr<IDisplayObject> child = GetChildAt(index);
-    if (!child || !child->IsVisible()) continue;
-    if (IDisplayObject* hit = HitTest(nullptr, point, child.get())) return dynamic_cast<CDisplayObject*>(hit);
-  }
-  return dynamic_cast<CDisplayObject*>(HitTest(nullptr, point, this));
 }
 
 std::shared_ptr<CDisplayObject> CPageSwitch::Alive(const std::weak_ptr<CDisplayObject>& target) const {

@@ -78,7 +78,6 @@ class CPageSwitch : public CFrameLayout, public IPageSwitch {
   // True when a drag began; false when the gesture is refused or undecided.
   bool DetectDrag(const CTndVariant& record, int32_t x, int32_t y, int32_t dx);
   bool ForwardMove(const CTndVariant& record, int32_t x, int32_t y, int32_t dx);
-  CDisplayObject* HitAt(int32_t x, int32_t y);
   std::shared_ptr<CDisplayObject> Alive(const std::weak_ptr<CDisplayObject>& target) const;
   void FinishChangeAtOnce();
   int32_t PageX(int32_t start, int32_t end, double eased) const;

@@ -12,17 +12,13 @@
 #include "libvint/display/measure_spec.h"
 #include "libvint/display/stage.h"
 #include "libvint/display/tree_lock.h"
+#include "libvint/widgets/widget_input.h"
 
 namespace libvint {
 namespace {
 
 constexpr int32_t kCursorArrow = 1;
 constexpr int32_t kCursorHand = 3;
-
-int32_t IntOf(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? value->ToInt32() : 0;
-}
 
 // The leading number of a text, read in the "C" locale as atof reads it.
 double LeadingNumber(const std::string& text) {
@@ -384,8 +380,8 @@ bool CPagerStrip::OnTouchBegin(const CTndVariant& record) {
   if (!IsEnabled() || !IsTouchable() || !IsVisible()) return CListView::OnTouchBegin(record);
   SRect own;
   GetBounds(nullptr, own);
-  const int32_t x = IntOf(record, "xstage") - own.left;
-  const int32_t y = IntOf(record, "ystage") - own.top;
+  const int32_t x = TndRecordInt(record, "xstage") - own.left;
+  const int32_t y = TndRecordInt(record, "ystage") - own.top;
   if (HitsNavObject(m_headerNav.get(), x, y, true) && GetNumChildren() > 0) {
     m_headerNavPressed = true;
     m_layoutMode = kLayoutRestoreAnchor;
@@ -425,8 +421,8 @@ bool CPagerStrip::OnTouchMove(const CTndVariant& record) {
   }
   SRect own;
   GetBounds(nullptr, own);
-  const int32_t x = IntOf(record, "xstage") - own.left;
-  const int32_t y = IntOf(record, "ystage") - own.top;
+  const int32_t x = TndRecordInt(record, "xstage") - own.left;
+  const int32_t y = TndRecordInt(record, "ystage") - own.top;
   bool overItem =
       HitsNavObject(m_headerNav.get(), x, y, false) || HitsNavObject(m_footerNav.get(), x, y, false);
   const int32_t widening = HitWidening();

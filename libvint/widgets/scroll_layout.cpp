@@ -16,6 +16,7 @@
 #include "libvint/render/render_support.h"
 #include "libvint/widgets/iscroll_bar.h"
 #include "libvint/widgets/scroll_layout_fling_runner.h"
+#include "libvint/widgets/widget_input.h"
 #include "platform/platform_id.h"
 
 namespace libvint {
@@ -23,7 +24,6 @@ namespace libvint {
 namespace {
 
 constexpr uint32_t kWmMouseWheel = 522;
-constexpr float kDragSlopShare = 0.0122f;
 const char* const kScrollBarEvent = "scrollbar.pos_changed";
 
 constexpr int32_t kKeyPageUp = 0x21;
@@ -32,16 +32,6 @@ constexpr int32_t kKeyEnd = 0x23;
 constexpr int32_t kKeyHome = 0x24;
 constexpr int32_t kKeyUp = 0x26;
 constexpr int32_t kKeyDown = 0x28;
-
-int32_t RecordInt(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? value->ToInt32() : 0;
-}
-
-bool RecordBool(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) && value->ToBool();
-}
 
 int32_t ToInt32(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
@@ -166,8 +156,7 @@ void CScrollLayout::OnMeasure(int32_t widthSpec, int32_t heightSpec) {
           MeasureSpec::MakeMeasureSpec(available, MeasureSpec::EXACTLY));
     }
   }
-  const float longerSide = static_cast<float>(std::max(viewport.width, viewport.height));
-  SetTouchSlop(TndClampToInteger<int32_t>(longerSide * kDragSlopShare));
+  SetTouchSlop(TndTouchSlopOf(viewport));
 }
 
 void CScrollLayout::MeasureChildWithMargins(CDisplayObject& child, int32_t widthSpec, int32_t widthUsed,
@@ -213,11 +202,11 @@ void CScrollLayout::Render(CRenderSupport* renderSupport, float parentAlpha) {
 }
 
 bool CScrollLayout::OnKeyDown(const CTndVariant& record) {
-  if (GetScrollRange() <= 0 || RecordBool(record, "shift") || RecordBool(record, "ctrl")) return false;
+  if (GetScrollRange() <= 0 || TndRecordBool(record, "shift") || TndRecordBool(record, "ctrl")) return false;
   const int64_t position = m_scrollY;
   const int64_t page = GetHeight();
   int64_t target = 0;
-  switch (RecordInt(record, "key")) {
+  switch (TndRecordInt(record, "key")) {
     case kKeyPageUp:
       target = position - page;
       break;
@@ -246,10 +235,10 @@ bool CScrollLayout::OnKeyDown(const CTndVariant& record) {
 bool CScrollLayout::OnMouseWheel(const CTndVariant& record) {
   if (TakesInput()) {
     CTreeLock lock(*this);
-    const int32_t x = RecordInt(record, "xstage");
-    const int32_t y = RecordInt(record, "ystage");
-    const int64_t units = RecordInt(record, "delta");
-    CDisplayObject* hit = HitDescendant(x, y);
+    const int32_t x = TndRecordInt(record, "xstage");
+    const int32_t y = TndRecordInt(record, "ystage");
+    const int64_t units = TndRecordInt(record, "delta");
+    CDisplayObject* hit = TndHitBelow(*this, x, y);
     if (hit && hit != this && hit->CanScrollVerticallyBy(ToInt32(units * 5))) {
       hit->OnMouseWheel(record);
     } else if (Content()) {
@@ -344,19 +333,6 @@ void CScrollLayout::OnScrollBarPositionChanged(IEvent* event) {
 bool CScrollLayout::TakesInput() const { return IsEnabled() && IsTouchable() && IsVisible(); }
 
 CDisplayObject* CScrollLayout::Content() const { return GetNumChildren() > 0 ? GetChildObjectAt(0) : nullptr; }
-
-CDisplayObject* CScrollLayout::HitDescendant(int32_t x, int32_t y) {
-  const SPoint point{x, y};
-  // Hit tests that reach the layout stop at it, so its own test starts at
-  // each child, the top-most first.
-  SortChildrenIfDirty();
-  for (int32_t index = GetNumChildren() - 1; index >= 0; --index) {
-    CDisplayObject* child = GetChildObjectAt(index);
-    if (!child->IsVisible()) continue;
-    if (IDisplayObject* hit = HitTest(nullptr, point, child)) return dynamic_cast<CDisplayObject*>(hit);
-  }
-  return dynamic_cast<CDisplayObject*>(HitTest(nullptr, point, this));
-}
 
 bool CScrollLayout::IsOnScrollBar(int32_t x, int32_t y) const {
   if (!m_scrollBar || !m_scrollBar->IsVisible() || !m_scrollBar->IsEnabled() || !m_scrollBar->IsTouchable()) {

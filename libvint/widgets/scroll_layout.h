@@ -134,9 +134,6 @@ class CScrollLayout : public CFrameLayout {
 
   bool TakesInput() const;
   CDisplayObject* Content() const;
-  // The deepest descendant under a stage point, the top-most first; the
-  // layout itself when only it is hit; null when nothing is.
-  CDisplayObject* HitDescendant(int32_t x, int32_t y);
   bool IsOnScrollBar(int32_t x, int32_t y) const;
   // The press is taken by the descendant under the point, if any.
   void PassPressOn(const CTndVariant& record, int32_t x, int32_t y);

@@ -5,6 +5,7 @@
 #include "libvint/display/tree_lock.h"
 #include "libvint/widgets/scroll_layout.h"
 #include "libvint/widgets/scroll_layout_fling_runner.h"
+#include "libvint/widgets/widget_input.h"
 #include "platform/platform_id.h"
 
 namespace libvint {
@@ -12,11 +13,6 @@ namespace libvint {
 namespace {
 
 constexpr float kMaxVelocity = 8000.0f;
-
-int32_t RecordInt(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? value->ToInt32() : 0;
-}
 
 std::shared_ptr<CDisplayObject> SharedOf(CDisplayObject* object) {
   return object ? object->weak_from_this().lock() : nullptr;
@@ -26,8 +22,8 @@ std::shared_ptr<CDisplayObject> SharedOf(CDisplayObject* object) {
 
 bool CScrollLayout::OnTouchBegin(const CTndVariant& record) {
   if (!TakesInput()) return CFrameLayout::OnTouchBegin(record);
-  const int32_t x = RecordInt(record, "xstage");
-  const int32_t y = RecordInt(record, "ystage");
+  const int32_t x = TndRecordInt(record, "xstage");
+  const int32_t y = TndRecordInt(record, "ystage");
   Lock();
   if (IsOnScrollBar(x, y)) {
     StopFling();
@@ -63,8 +59,8 @@ bool CScrollLayout::OnTouchBegin(const CTndVariant& record) {
 bool CScrollLayout::OnTouchMove(const CTndVariant& record) {
   if (!TakesInput()) return CFrameLayout::OnTouchMove(record);
   CTreeLock lock(*this);
-  const int32_t x = RecordInt(record, "xstage");
-  const int32_t y = RecordInt(record, "ystage");
+  const int32_t x = TndRecordInt(record, "xstage");
+  const int32_t y = TndRecordInt(record, "ystage");
   const int32_t dy = static_cast<int32_t>(std::clamp<int64_t>(int64_t{y} - m_lastY, INT32_MIN, INT32_MAX));
   if (m_flingRunner) m_velocityTracker.AddMovement(x, y);
   bool pressed = false;
@@ -190,7 +186,7 @@ bool CScrollLayout::OnMouseLeave(const CTndVariant& record) {
 }
 
 void CScrollLayout::PassPressOn(const CTndVariant& record, int32_t x, int32_t y) {
-  const std::shared_ptr<CDisplayObject> hit = SharedOf(HitDescendant(x, y));
+  const std::shared_ptr<CDisplayObject> hit = SharedOf(TndHitBelow(*this, x, y));
   if (!hit || hit.get() == this) return;
   m_touchTarget = hit;
   hit->OnTouchBegin(record);
@@ -234,7 +230,7 @@ bool CScrollLayout::ForwardMove(const CTndVariant& record, int32_t x, int32_t y,
   if (const std::shared_ptr<CDisplayObject> target = m_touchTarget.lock()) {
     m_childOwnsGesture = target->CanScrollVerticallyBy(dy);
   }
-  const std::shared_ptr<CDisplayObject> hit = SharedOf(HitDescendant(x, y));
+  const std::shared_ptr<CDisplayObject> hit = SharedOf(TndHitBelow(*this, x, y));
   const std::shared_ptr<CDisplayObject> hovered = m_hoveredChild.lock();
   if (hit.get() == this) {
     if (!hovered) return false;

@@ -1,7 +1,4 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -14,32 +11,14 @@
 #include "foundation/object.h"
 #include "foundation/variant.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
+#include "tests/tools/run_program.h"
 
 namespace {
 
 const std::string kDataDir = TND_TEST_DATA_DIR "/rdfc/";
 
-// Runs the built compiler with `arguments`; its error output goes to
-// `stderrPath`. The exit status, or -1 when it did not exit normally.
 int RunRdfc(const std::vector<std::string>& arguments, const std::string& stderrPath) {
-  std::vector<std::string> words = {TND_RDFC_PATH};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, TND_RDFC_PATH, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+  return RunProgram(TND_RDFC_PATH, arguments, stderrPath);
 }
 
 std::string ReadFile(const std::string& path) {

@@ -32,9 +32,10 @@ bool ParseOptions(int argc, char** argv, SOptions& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--fps" && i + 1 < argc) {
+      const char* text = argv[++i];
       char* end = nullptr;
-      const long fps = std::strtol(argv[++i], &end, 10);
-      if (*end != '\0' || fps < -1000000 || fps > 1000000) return false;
+      const long fps = std::strtol(text, &end, 10);
+      if (end == text || *end != '\0' || fps < -1000000 || fps > 1000000) return false;
       options.framesPerSecond = static_cast<int32_t>(fps);
     } else if (argument == "--fast") {
       options.high = false;

@@ -45,12 +45,14 @@ inline std::vector<uint8_t> WritePackedBlocks(int32_t width, int32_t height, int
 // Lays out a packed frame-animation file ("KPAF"): the 28-byte header (the two
 // reserved words 0), the table of block sizes and each frame compressed by
 // itself as one LZ4 block. Every frame must hold width × height × 4 bytes of
-// RGBA, top row first. Empty when a frame has another size or does not
-// compress.
+// RGBA, top row first. Empty when the size is not one a reader accepts
+// (positive, a frame within 2^31 bytes), a frame has another size or one
+// does not compress.
 //   std::vector<uint8_t> file = kpafpack::WritePackedFrames(64, 64, 30, frames, true);
 inline std::vector<uint8_t> WritePackedFrames(int32_t width, int32_t height, int32_t framesPerSecond,
                                               const std::vector<std::vector<uint8_t>>& frames,
                                               bool high) {
+  if (width <= 0 || height <= 0 || static_cast<int64_t>(width) * height * 4 > INT32_MAX) return {};
   const size_t frameBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
   std::vector<std::vector<uint8_t>> blocks;
   for (const std::vector<uint8_t>& frame : frames) {

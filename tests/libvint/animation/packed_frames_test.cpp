@@ -211,6 +211,10 @@ TEST(CPackedFramesTest, WriterRoundTripsFramesOfEitherEncoder) {
     }
   }
   EXPECT_TRUE(kpafpack::WritePackedFrames(32, 9, 60, frames, true).empty());
+  // Sizes no reader accepts are never written, not even for empty frames.
+  const std::vector<std::vector<uint8_t>> empty(1);
+  EXPECT_TRUE(kpafpack::WritePackedFrames(0, 8, 60, empty, true).empty());
+  EXPECT_TRUE(kpafpack::WritePackedFrames(8, 0, 60, empty, false).empty());
 }
 
 }  // namespace

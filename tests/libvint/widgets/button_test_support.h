@@ -13,7 +13,6 @@
 #include "libvint/core/event_listener.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/image.h"
-#include "libvint/display/measure_spec.h"
 #include "libvint/display/stage.h"
 #include "libvint/display/text_field.h"
 #include "libvint/media/asset_kind.h"
@@ -27,30 +26,21 @@
 #include "platform/sound_output_capture.h"
 #include "tests/libvint/core/engine_fixture.h"
 #include "tests/libvint/core/test_window.h"
+#include "tests/libvint/widgets/widget_test_support.h"
 
 namespace buttontest {
 
-inline int32_t Exactly(int32_t size) {
-  return libvint::MeasureSpec::MakeMeasureSpec(size, libvint::MeasureSpec::EXACTLY);
-}
-inline int32_t Unspecified() { return libvint::MeasureSpec::MakeMeasureSpec(0, libvint::MeasureSpec::UNSPECIFIED); }
+using widgettest::Def;
+using widgettest::Exactly;
+using widgettest::Unspecified;
 
 // A pointer record at a stage point that is also its window point (the
 // fixture's viewport maps the window onto the stage one to one).
 inline CTndVariant Pointer(int32_t x, int32_t y) {
-  CTndVariant record;
+  CTndVariant record = widgettest::Pointer(x, y);
   record.SetKey("x", x);
   record.SetKey("y", y);
-  record.SetKey("xstage", x);
-  record.SetKey("ystage", y);
   return record;
-}
-
-inline CTndVariant Def(const std::string& text) {
-  tnddefparser::CTndDefinitionParser2 parser(text.c_str(), static_cast<int>(text.size()));
-  CTndVariant value;
-  EXPECT_TRUE(parser.ParseVariant(value)) << text;
-  return value;
 }
 
 // An engine with one running window whose assets hold the button atlas of
@@ -59,10 +49,10 @@ inline CTndVariant Def(const std::string& text) {
 // ("mono"); its sound manager mixes into a capture output only when the
 // test says, on a fake clock. An 800 x 600 stage on the window, its
 // viewport the same size, stays locked during each test.
-class CButtonTest : public enginetest::CEngineTest {
+class CButtonTest : public widgettest::CWidgetStageTest {
  protected:
   void SetUp() override {
-    CEngineTest::SetUp();
+    CWidgetStageTest::SetUp();
     platform::clock::UseSourceForTests([this] { return m_nowNs.load(); });
     platform::UseSoundOutputForTests([this] { return std::make_unique<platform::CCaptureSoundOutput>(m_capture); });
     libvint::CDisplayObjectsCreator::AddBuiltInTypesRegistrar(libvint::RegisterWidgetCreators);
@@ -79,16 +69,9 @@ class CButtonTest : public enginetest::CEngineTest {
     m_stage->Lock();
   }
   void TearDown() override {
-    m_stage->RemoveChildren(0, -1);
-    m_stage->Unlock();
-    m_stage.reset();
-    CEngineTest::TearDown();
+    CWidgetStageTest::TearDown();
     platform::UseSoundOutputForTests({});
     platform::clock::UseSystemSource();
-  }
-
-  static libvint::CDisplayObjectsCreator& Creator() {
-    return *libvint::CBoss::GetInstance()->GetDisplayObjectsCreator();
   }
   std::shared_ptr<libvint::ITexture> Texture(const char* name) const { return m_assets->GetTexture(name); }
 
@@ -132,21 +115,7 @@ class CButtonTest : public enginetest::CEngineTest {
   }
 
   // The ids posted to the window since the assets loaded, once all arrived.
-  std::vector<uint32_t> PostedIds() {
-    constexpr uint32_t kEnd = 60000;
-    m_stage->PostMessage(kEnd, CTndVariant());
-    for (size_t count = m_baseline + 1;; ++count) {
-      const auto messages = Window(0).WaitFor(count);
-      if (messages.size() < count || messages.back().id == kEnd) {
-        std::vector<uint32_t> ids;
-        for (size_t i = m_baseline; i < messages.size(); ++i) {
-          if (messages[i].id != kEnd) ids.push_back(messages[i].id);
-        }
-        m_baseline = messages.size();
-        return ids;
-      }
-    }
-  }
+  std::vector<uint32_t> PostedIds() { return widgettest::PostedIds(*m_stage, Window(0), m_baseline); }
 
   // Records the button's string events by type, in order, with copies of
   // their data.
@@ -168,7 +137,6 @@ class CButtonTest : public enginetest::CEngineTest {
       std::make_shared<platform::CCaptureSoundOutput::SStore>();
   libvint::CSoundsManagerBase* m_sounds = nullptr;
   libvint::CAssetsManager* m_assets = nullptr;
-  std::shared_ptr<libvint::CStage> m_stage;
   size_t m_baseline = 0;
   std::vector<std::string> m_events;
   std::vector<CTndVariant> m_eventData;

@@ -11,6 +11,7 @@
 #include "libvint/display/measure_spec.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/widgets/widget_creators.h"
+#include "tests/libvint/widgets/widget_test_support.h"
 
 namespace {
 
@@ -21,9 +22,9 @@ using libvint::MeasureSpec;
 constexpr int32_t kMatch = libvint::kLayoutMatchParent;
 constexpr int32_t kWrap = libvint::kLayoutWrapContent;
 
-int32_t Exactly(int32_t size) { return MeasureSpec::MakeMeasureSpec(size, MeasureSpec::EXACTLY); }
-int32_t AtMost(int32_t size) { return MeasureSpec::MakeMeasureSpec(size, MeasureSpec::AT_MOST); }
-int32_t Unspecified() { return MeasureSpec::MakeMeasureSpec(0, MeasureSpec::UNSPECIFIED); }
+using widgettest::AtMost;
+using widgettest::Exactly;
+using widgettest::Unspecified;
 
 // A child as a case describes it: its layout size and weight, the content
 // size it wants (its minimum size) and its margins.

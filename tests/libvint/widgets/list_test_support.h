@@ -11,13 +11,13 @@
 #include "libvint/core/boss.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/layout_params.h"
-#include "libvint/display/measure_spec.h"
 #include "libvint/display/stage.h"
 #include "libvint/widgets/list_view.h"
 #include "libvint/widgets/list_view_creators.h"
 #include "libvint/widgets/tnd_list_data_provider_base.h"
 #include "libvint/widgets/widget_creators.h"
 #include "tests/libvint/core/engine_fixture.h"
+#include "tests/libvint/widgets/widget_test_support.h"
 
 namespace listtest {
 
@@ -81,37 +81,18 @@ class CRowsProvider : public libvint::CTndListDataProviderBase {
   int32_t m_getViewCalls = 0;
 };
 
-inline int32_t Exactly(int32_t size) {
-  return libvint::MeasureSpec::MakeMeasureSpec(size, libvint::MeasureSpec::EXACTLY);
-}
-
-inline CTndVariant Pointer(int32_t x, int32_t y) {
-  CTndVariant record;
-  record.SetKey("xstage", x);
-  record.SetKey("ystage", y);
-  return record;
-}
+using widgettest::Exactly;
+using widgettest::Pointer;
 
 // The list definitions of the test data, and an engine whose creator knows
 // the list types, with a stage (on a window when asked) kept locked.
-class CListTest : public enginetest::CEngineTest {
+class CListTest : public widgettest::CWidgetStageTest {
  protected:
   void SetUp() override {
-    CEngineTest::SetUp();
+    CWidgetStageTest::SetUp();
     libvint::CDisplayObjectsCreator::AddBuiltInTypesRegistrar(libvint::RegisterWidgetCreators);
     libvint::CDisplayObjectsCreator::AddBuiltInTypesRegistrar(libvint::RegisterListViewCreators);
-    StartEngine(WindowCount());
-    m_stage = std::make_shared<libvint::CStage>(WindowCount() > 0 ? Window(0).Get() : nullptr);
-    m_stage->SetSize(1000, 1000);
-    m_stage->Lock();
-    tnddefparser::CTndDefinitionParser2 parser(TND_TEST_DATA_DIR "/widgets/list_views.rdf");
-    ASSERT_TRUE(parser.ParseVariant(m_definitions));
-  }
-  void TearDown() override {
-    m_stage->RemoveChildren(0, -1);
-    m_stage->Unlock();
-    m_stage.reset();
-    CEngineTest::TearDown();
+    StartStage(WindowCount(), 1000, 1000, "list_views.rdf");
   }
   virtual int WindowCount() const { return 0; }
 
@@ -123,8 +104,7 @@ class CListTest : public enginetest::CEngineTest {
     CTndVariant* record = nullptr;
     EXPECT_TRUE(m_definitions.TryGet(name, &record)) << name;
     if (!record) return nullptr;
-    auto list = std::dynamic_pointer_cast<TList>(
-        libvint::CBoss::GetInstance()->GetDisplayObjectsCreator()->CreateFromDefinition(*record));
+    auto list = std::dynamic_pointer_cast<TList>(Creator().CreateFromDefinition(*record));
     EXPECT_TRUE(list) << name;
     if (!list) return nullptr;
     m_stage->AddChild(list);
@@ -158,9 +138,6 @@ class CListTest : public enginetest::CEngineTest {
     for (int32_t i = 0; i < list.GetNumChildren(); ++i) lefts.push_back(list.GetChildObjectAt(i)->GetX());
     return lefts;
   }
-
-  CTndVariant m_definitions;
-  std::shared_ptr<libvint::CStage> m_stage;
 };
 
 }  // namespace listtest

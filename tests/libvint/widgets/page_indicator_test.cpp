@@ -13,6 +13,7 @@
 #include "libvint/display/stage.h"
 #include "libvint/widgets/scroll_and_page_creators.h"
 #include "tests/libvint/core/engine_fixture.h"
+#include "tests/libvint/widgets/widget_test_support.h"
 
 namespace {
 
@@ -20,19 +21,8 @@ using libvint::CDisplayObject;
 using libvint::CPageIndicator;
 using libvint::MeasureSpec;
 
-CTndVariant Def(const std::string& text) {
-  tnddefparser::CTndDefinitionParser2 parser(text.c_str(), static_cast<int>(text.size()));
-  CTndVariant value;
-  EXPECT_TRUE(parser.ParseVariant(value)) << text;
-  return value;
-}
-
-CTndVariant Touch(int32_t x, int32_t y) {
-  CTndVariant record;
-  record.SetKey("xstage", x);
-  record.SetKey("ystage", y);
-  return record;
-}
+using widgettest::Def;
+using widgettest::Pointer;
 
 // Marks 20 px wide in a row that starts at stage x 10; the selected mark is
 // named "selected".
@@ -168,39 +158,39 @@ TEST_F(CPageIndicatorTest, TouchSelectsTheMarkUnderIt) {
   indicator->SetCount(4);
   Lay(*indicator);
   // Mark 2 spans stage x 50 to 70.
-  EXPECT_TRUE(indicator->OnTouchBegin(Touch(55, 5)));
+  EXPECT_TRUE(indicator->OnTouchBegin(Pointer(55, 5)));
   EXPECT_EQ(indicator->GetSelected(), 2);
   // The layout pass places the marks in their new order.
   Lay(*indicator);
-  EXPECT_TRUE(indicator->OnTouchBegin(Touch(60, 5)));
-  EXPECT_TRUE(indicator->OnTouchBegin(Touch(500, 5)));
+  EXPECT_TRUE(indicator->OnTouchBegin(Pointer(60, 5)));
+  EXPECT_TRUE(indicator->OnTouchBegin(Pointer(500, 5)));
   // Without swipe selection moves and ends are not taken.
-  EXPECT_FALSE(indicator->OnTouchMove(Touch(15, 5)));
-  EXPECT_FALSE(indicator->OnTouchEnd(Touch(15, 5)));
+  EXPECT_FALSE(indicator->OnTouchMove(Pointer(15, 5)));
+  EXPECT_FALSE(indicator->OnTouchEnd(Pointer(15, 5)));
   EXPECT_EQ(m_changes, std::vector<int32_t>{2});
   EXPECT_EQ(PostedPages(*indicator), std::vector<int32_t>{2});
   indicator->SetEnabled(false);
-  EXPECT_FALSE(indicator->OnTouchBegin(Touch(15, 5)));
+  EXPECT_FALSE(indicator->OnTouchBegin(Pointer(15, 5)));
 }
 
 TEST_F(CPageIndicatorTest, SwipeSelectionFollowsTheFingerAndNotifiesOnRelease) {
   auto indicator = Make(std::string(kMarks) + ", swipeSelection: true");
   indicator->SetCount(4);
   Lay(*indicator);
-  EXPECT_TRUE(indicator->OnTouchBegin(Touch(35, 5)));
+  EXPECT_TRUE(indicator->OnTouchBegin(Pointer(35, 5)));
   EXPECT_EQ(indicator->GetSelected(), 1);
   Lay(*indicator);
-  EXPECT_TRUE(indicator->OnTouchMove(Touch(75, 5)));
+  EXPECT_TRUE(indicator->OnTouchMove(Pointer(75, 5)));
   EXPECT_EQ(indicator->GetSelected(), 3);
   EXPECT_TRUE(m_changes.empty());
   // A release outside every mark still reports the selection.
-  EXPECT_TRUE(indicator->OnTouchEnd(Touch(400, 5)));
+  EXPECT_TRUE(indicator->OnTouchEnd(Pointer(400, 5)));
   EXPECT_EQ(m_changes, std::vector<int32_t>{3});
   // Leaving with the mouse ends a swipe without a report.
-  indicator->OnTouchBegin(Touch(15, 5));
-  EXPECT_TRUE(indicator->OnMouseLeave(Touch(400, 5)));
-  EXPECT_FALSE(indicator->OnMouseLeave(Touch(400, 5)));
-  EXPECT_FALSE(indicator->OnTouchEnd(Touch(15, 5)));
+  indicator->OnTouchBegin(Pointer(15, 5));
+  EXPECT_TRUE(indicator->OnMouseLeave(Pointer(400, 5)));
+  EXPECT_FALSE(indicator->OnMouseLeave(Pointer(400, 5)));
+  EXPECT_FALSE(indicator->OnTouchEnd(Pointer(15, 5)));
   EXPECT_EQ(m_changes, std::vector<int32_t>{3});
   EXPECT_EQ(PostedPages(*indicator), std::vector<int32_t>{3});
 }

@@ -15,6 +15,7 @@
 #include "libvint/display/stage.h"
 #include "libvint/widgets/scroll_and_page_creators.h"
 #include "tests/libvint/core/engine_fixture.h"
+#include "tests/libvint/widgets/widget_test_support.h"
 
 namespace {
 
@@ -22,19 +23,8 @@ using libvint::CDisplayObject;
 using libvint::CPageSwitch;
 using libvint::MeasureSpec;
 
-CTndVariant Def(const std::string& text) {
-  tnddefparser::CTndDefinitionParser2 parser(text.c_str(), static_cast<int>(text.size()));
-  CTndVariant value;
-  EXPECT_TRUE(parser.ParseVariant(value)) << text;
-  return value;
-}
-
-CTndVariant Touch(int32_t x, int32_t y) {
-  CTndVariant record;
-  record.SetKey("xstage", x);
-  record.SetKey("ystage", y);
-  return record;
-}
+using widgettest::Def;
+using widgettest::Pointer;
 
 // A child that uses horizontal movements itself, as a pager strip does.
 class CHorizontalScroller : public CDisplayObject {
@@ -168,18 +158,18 @@ TEST_F(CPageSwitchTest, AChangeCutShortBySeekingRaisesNothingForItself) {
 TEST_F(CPageSwitchTest, ADragPastTheRatioCompletesTheChange) {
   m_switch->SetCurrentPage(0);
   Lay();
-  EXPECT_TRUE(m_switch->OnTouchBegin(Touch(300, 150)));
+  EXPECT_TRUE(m_switch->OnTouchBegin(Pointer(300, 150)));
   EXPECT_EQ(m_childTouches, 1);
   // Within the slop nothing moves.
-  m_switch->OnTouchMove(Touch(290, 150));
+  m_switch->OnTouchMove(Pointer(290, 150));
   EXPECT_EQ(PageX(0), 0);
-  m_switch->OnTouchMove(Touch(200, 150));
+  m_switch->OnTouchMove(Pointer(200, 150));
   EXPECT_EQ(PageX(0), -100);
   EXPECT_EQ(PageX(1), 410);
-  m_switch->OnTouchMove(Touch(150, 150));
+  m_switch->OnTouchMove(Pointer(150, 150));
   EXPECT_EQ(PageX(0), -227);
   EXPECT_EQ(PageX(1), 283);
-  m_switch->OnTouchEnd(Touch(150, 150));
+  m_switch->OnTouchEnd(Pointer(150, 150));
   Advance(250);
   EXPECT_EQ(m_switch->GetCurrentPage(), 1);
   EXPECT_EQ(PageX(1), 0);
@@ -190,10 +180,10 @@ TEST_F(CPageSwitchTest, ADragPastTheRatioCompletesTheChange) {
 
 TEST_F(CPageSwitchTest, AShortDragSettlesBackAndReportsTheSamePage) {
   m_switch->SetCurrentPage(0);
-  m_switch->OnTouchBegin(Touch(300, 150));
-  m_switch->OnTouchMove(Touch(250, 150));
+  m_switch->OnTouchBegin(Pointer(300, 150));
+  m_switch->OnTouchMove(Pointer(250, 150));
   EXPECT_EQ(PageX(0), -50);
-  m_switch->OnTouchEnd(Touch(277, 150));
+  m_switch->OnTouchEnd(Pointer(277, 150));
   Advance(250);
   EXPECT_EQ(m_switch->GetCurrentPage(), 0);
   EXPECT_EQ(m_adapter->hidden, std::vector<int32_t>{1});
@@ -224,12 +214,12 @@ TEST_F(CPageSwitchTest, TheRatioDecidesBetweenCompletingAndSettlingBack) {
     Lay();
     // A drag starts 24 px out, one past the slop, with the page at -24;
     // later moves count from the slop's edge.
-    m_switch->OnTouchBegin(Touch(300, 150));
-    m_switch->OnTouchMove(Touch(276, 150));
+    m_switch->OnTouchBegin(Pointer(300, 150));
+    m_switch->OnTouchMove(Pointer(276, 150));
     ASSERT_EQ(PageX(0), -24);
-    m_switch->OnTouchMove(Touch(277 - (c.moved - 24), 150));
+    m_switch->OnTouchMove(Pointer(277 - (c.moved - 24), 150));
     ASSERT_EQ(PageX(0), -c.moved);
-    m_switch->OnTouchEnd(Touch(277 - (c.moved - 24), 150));
+    m_switch->OnTouchEnd(Pointer(277 - (c.moved - 24), 150));
     Advance(300);
     EXPECT_EQ(m_switch->GetCurrentPage(), c.expectedPage) << c.record << " " << c.moved;
   }
@@ -240,13 +230,13 @@ TEST_F(CPageSwitchTest, TouchingDuringAChangeCatchesThePages) {
   m_switch->SetCurrentPage(1);
   Advance(125);
   ASSERT_EQ(PageX(1), 205);
-  m_switch->OnTouchBegin(Touch(200, 150));
+  m_switch->OnTouchBegin(Pointer(200, 150));
   Advance(100);
   EXPECT_EQ(PageX(1), 205);
-  m_switch->OnTouchMove(Touch(100, 150));
+  m_switch->OnTouchMove(Pointer(100, 150));
   EXPECT_EQ(PageX(0), -304);
   EXPECT_EQ(PageX(1), 105);
-  m_switch->OnTouchEnd(Touch(100, 150));
+  m_switch->OnTouchEnd(Pointer(100, 150));
   Advance(250);
   EXPECT_EQ(m_switch->GetCurrentPage(), 1);
   EXPECT_EQ(m_selected, (std::vector<int32_t>{0, 1}));
@@ -268,11 +258,11 @@ TEST_F(CPageSwitchTest, GesturesThatCannotMovePagesStayWithTheChild) {
     m_switch->SetCurrentPage(c.page);
     Advance(300);
     Lay();
-    m_switch->OnTouchBegin(Touch(200, 150));
-    m_switch->OnTouchMove(Touch(202, 150));
-    m_switch->OnTouchMove(Touch(c.toX, c.toY));
-    m_switch->OnTouchMove(Touch(c.toX - 100, c.toY));
-    m_switch->OnTouchEnd(Touch(c.toX - 100, c.toY));
+    m_switch->OnTouchBegin(Pointer(200, 150));
+    m_switch->OnTouchMove(Pointer(202, 150));
+    m_switch->OnTouchMove(Pointer(c.toX, c.toY));
+    m_switch->OnTouchMove(Pointer(c.toX - 100, c.toY));
+    m_switch->OnTouchEnd(Pointer(c.toX - 100, c.toY));
     Advance(300);
     EXPECT_EQ(m_switch->GetCurrentPage(), c.page) << c.label;
     EXPECT_EQ(PageX(static_cast<size_t>(c.page)), 0) << c.label;

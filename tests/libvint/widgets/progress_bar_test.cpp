@@ -15,6 +15,7 @@
 #include "libvint/display/query_kind.h"
 #include "libvint/widgets/scroll_and_page_creators.h"
 #include "tests/libvint/display/render_fixture.h"
+#include "tests/libvint/widgets/widget_test_support.h"
 
 namespace libvint {
 namespace {
@@ -23,12 +24,7 @@ const SPixel kRed{255, 0, 0, 255};
 const SPixel kGreen{0, 255, 0, 255};
 const SPixel kBlack{0, 0, 0, 255};
 
-CTndVariant Def(const std::string& text) {
-  tnddefparser::CTndDefinitionParser2 parser(text.c_str(), static_cast<int>(text.size()));
-  CTndVariant value;
-  EXPECT_TRUE(parser.ParseVariant(value)) << text;
-  return value;
-}
+using widgettest::Def;
 
 // A quad's edges and texture range: left, top, right, bottom, u0, v0, u1, v1.
 struct SBox {

@@ -10,33 +10,19 @@
 #include "foundation/defparser/definition_parser2.h"
 #include "libvint/core/boss.h"
 #include "libvint/display/display_objects_creator.h"
-#include "libvint/display/measure_spec.h"
 #include "libvint/display/stage.h"
 #include "libvint/widgets/list_view_creators.h"
 #include "libvint/widgets/scroll_and_page_creators.h"
 #include "libvint/widgets/scroll_layout.h"
 #include "libvint/widgets/widget_creators.h"
 #include "tests/libvint/core/engine_fixture.h"
+#include "tests/libvint/widgets/widget_test_support.h"
 
 namespace scrolltest {
 
-inline int32_t Exactly(int32_t size) {
-  return libvint::MeasureSpec::MakeMeasureSpec(size, libvint::MeasureSpec::EXACTLY);
-}
-
-inline CTndVariant Pointer(int32_t x, int32_t y) {
-  CTndVariant record;
-  record.SetKey("xstage", x);
-  record.SetKey("ystage", y);
-  return record;
-}
-
-inline CTndVariant Def(const std::string& text) {
-  tnddefparser::CTndDefinitionParser2 parser(text.c_str(), static_cast<int>(text.size()));
-  CTndVariant value;
-  EXPECT_TRUE(parser.ParseVariant(value)) << text;
-  return value;
-}
+using widgettest::Def;
+using widgettest::Exactly;
+using widgettest::Pointer;
 
 // A touchable descendant that writes each pointer call it gets into a
 // shared journal as "<name>:<call>"; it scrolls vertically when told to.
@@ -73,29 +59,14 @@ class CProbe : public libvint::CDisplayObject {
 // 1920 x 1080 stage (drag slop 23) on a window whose messages are kept, and
 // the scroll-layout definitions of the test data. The stage stays locked
 // during each test.
-class CScrollLayoutTest : public enginetest::CEngineTest {
+class CScrollLayoutTest : public widgettest::CWidgetStageTest {
  protected:
   void SetUp() override {
-    CEngineTest::SetUp();
+    CWidgetStageTest::SetUp();
     libvint::CDisplayObjectsCreator::AddBuiltInTypesRegistrar(libvint::RegisterWidgetCreators);
     libvint::CDisplayObjectsCreator::AddBuiltInTypesRegistrar(libvint::RegisterListViewCreators);
     libvint::CDisplayObjectsCreator::AddBuiltInTypesRegistrar(libvint::RegisterScrollAndPageCreators);
-    StartEngine(1);
-    m_stage = std::make_shared<libvint::CStage>(Window(0).Get());
-    m_stage->SetSize(1920, 1080);
-    m_stage->Lock();
-    tnddefparser::CTndDefinitionParser2 parser(TND_TEST_DATA_DIR "/widgets/scroll_layouts.rdf");
-    ASSERT_TRUE(parser.ParseVariant(m_definitions));
-  }
-  void TearDown() override {
-    m_stage->RemoveChildren(0, -1);
-    m_stage->Unlock();
-    m_stage.reset();
-    CEngineTest::TearDown();
-  }
-
-  static libvint::CDisplayObjectsCreator& Creator() {
-    return *libvint::CBoss::GetInstance()->GetDisplayObjectsCreator();
+    StartStage(1, 1920, 1080, "scroll_layouts.rdf");
   }
 
   // The layout of the named definition on the stage at (0, 0), its content
@@ -146,22 +117,10 @@ class CScrollLayoutTest : public enginetest::CEngineTest {
 
   // The ids of the messages posted so far, in order, once all have arrived.
   std::vector<uint32_t> PostedIds() {
-    constexpr uint32_t kEnd = 60000;
-    m_stage->PostMessage(kEnd, CTndVariant());
-    for (size_t count = 1;; ++count) {
-      const auto messages = Window(0).WaitFor(count);
-      if (messages.size() < count || messages.back().id == kEnd) {
-        std::vector<uint32_t> ids;
-        for (const auto& message : messages) {
-          if (message.id != kEnd) ids.push_back(message.id);
-        }
-        return ids;
-      }
-    }
+    size_t baseline = 0;
+    return widgettest::PostedIds(*m_stage, Window(0), baseline);
   }
 
-  CTndVariant m_definitions;
-  std::shared_ptr<libvint::CStage> m_stage;
   std::vector<std::string> m_journal;
 };
 
