@@ -1,7 +1,9 @@
 // g++ 12 reports a false "may be used uninitialized" inside <regex>'s own
 // std::function moves at -O1 and above; the pragma must precede every
 // include to reach those header lines.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include <mutex>
 #include <regex>

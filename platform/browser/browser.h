@@ -114,7 +114,6 @@ class CBrowser : public IFrameHost, public std::enable_shared_from_this<CBrowser
   // The frame whose OnLoadStart runs now (UI thread only).
   std::string m_loadStartingFrameId;
   CRendererConnection m_renderer;
-  bool m_rendererJoined = false;
   bool m_closing = false;
   bool m_closed = false;
   bool m_viewDirty = false;
