@@ -4,6 +4,7 @@
 
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/json.h"
+#include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/net/http_headers.h"
@@ -15,8 +16,6 @@
 namespace tndpokerlib {
 
 namespace {
-
-constexpr const char* kAppConfigGuid = "dc21a8cd-8ec5-465e-9a6c-5bebb4cfee4e";
 
 CTndVariant ParseReply(const TTndString<char>& text) {
   CTndObject reply;
@@ -83,7 +82,7 @@ bool CTndCommonDBUserSettingsTable::StartServerSync() {
   if (!BuildRequestParams()) return false;
   void* found = nullptr;
   CTndVariant getToken;
-  if (m_store == nullptr || !m_store->QueryTable(kAppConfigGuid, &found) ||
+  if (m_store == nullptr || !m_store->QueryTable(kAppConfigTableGuid, &found) ||
       !static_cast<ITndCommonDBAppConfigTable*>(found)->GetValue("gettoken", getToken))
     return false;
   const TTndString<char> login = StringOf(getToken);

@@ -7,6 +7,7 @@
 #include "foundation/file.h"
 #include "foundation/object.h"
 #include "foundation/external_log.h"
+#include "tndpokerlib/data/internal/payload_reading.h"
 
 namespace tndpokerlib {
 
@@ -14,16 +15,8 @@ namespace {
 
 constexpr const char* kAssetsRoot = "app:/assets/";
 
-const CTndVariant* Member(const CTndVariant& object, const char* key) {
-  CTndVariant* element = nullptr;
-  if (object.GetType() != CTndVariant::TYPE_MAP || !object.TryGet(key, &element)) return nullptr;
-  return element;
-}
-
-TTndString<char> TextOf(const CTndVariant* value) {
-  return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef()
-                                                                          : TTndString<char>();
-}
+using payload::MemberPointer;
+using payload::TextOf;
 
 TTndString<char> TrimmedLower(TTndString<char> name) {
   name.TrimRight(" ");
@@ -97,19 +90,19 @@ bool CTndPokerContentValidationHelperTable::AddManifestEntry(const CTndVariant& 
                                                              const TTndString<char>& basePath) {
   if (!AppliesToDevice(entry)) return true;
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  if (const CTndVariant* file = Member(entry, "file")) {
-    const CTndVariant* checksum = Member(entry, "csum");
+  if (const CTndVariant* file = MemberPointer(entry, "file")) {
+    const CTndVariant* checksum = MemberPointer(entry, "csum");
     if (file->GetType() != CTndVariant::TYPE_STRING || checksum == nullptr) return true;
-    const CTndVariant* mandatory = Member(entry, "mandatory");
+    const CTndVariant* mandatory = MemberPointer(entry, "mandatory");
     m_files[basePath + file->GetStringRef()] =
         SFile{TextOf(checksum), mandatory == nullptr || mandatory->ToBool()};
     return true;
   }
-  const CTndVariant* nested = Member(entry, "files");
+  const CTndVariant* nested = MemberPointer(entry, "files");
   if (nested == nullptr || nested->GetType() != CTndVariant::TYPE_VECTOR) return true;
   TTndString<char> nestedBase = basePath.empty() ? TTndString<char>(kAssetsRoot) : basePath;
-  const CTndVariant* src = Member(entry, "src");
-  const TTndString<char> folder = TextOf(Member(entry, "folder"));
+  const CTndVariant* src = MemberPointer(entry, "src");
+  const TTndString<char> folder = TextOf(MemberPointer(entry, "folder"));
   if (src != nullptr) {
     nestedBase = basePath + TextOf(src) + "/";
   } else if (!folder.empty()) {
@@ -132,10 +125,10 @@ CTndPokerContentValidationHelperTable::GetFiles() {
 }
 
 bool CTndPokerContentValidationHelperTable::AppliesToDevice(const CTndVariant& entry) {
-  if (const CTndVariant* deviceType = Member(entry, "deviceType"))
+  if (const CTndVariant* deviceType = MemberPointer(entry, "deviceType"))
     if (!FilterNames(*deviceType, [this](const TTndString<char>& name) { return NamesFormFactor(name); }))
       return false;
-  if (const CTndVariant* os = Member(entry, "os"))
+  if (const CTndVariant* os = MemberPointer(entry, "os"))
     if (!FilterNames(*os, [this](const TTndString<char>& name) { return NamesPlatform(name); }))
       return false;
   return true;

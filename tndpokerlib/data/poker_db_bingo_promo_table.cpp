@@ -13,12 +13,6 @@ using payload::Text;
 
 namespace {
 
-std::vector<TTndString<char>> TextList(const CTndVariant& array) {
-  std::vector<TTndString<char>> texts;
-  for (const TndVariantPtr& element : Elements(array)) texts.push_back(element ? Text(*element) : TTndString<char>());
-  return texts;
-}
-
 // An id that is not a number names no game.
 std::vector<int32_t> IdList(const CTndVariant& array) {
   std::vector<int32_t> ids;
@@ -248,7 +242,7 @@ bool CTndPokerDBBingoPromoTable::ApplyHistory(const CTndVariant& payload) {
     record->tier = Member(board, "tier").ToInt32();
     record->timestamp = Member(board, "timestamp").ToUInt64();
     record->collectedCards = Member(board, "collectedCards").ToInt32();
-    record->board = TextList(Member(board, "board"));
+    record->board = payload::Texts(Member(board, "board"));
     record->prizesWon = PrizeList(Member(board, "prizesWon"));
     record->expired = Member(board, "expired").ToBool();
     history.push_back(std::move(record));
@@ -262,7 +256,7 @@ bool CTndPokerDBBingoPromoTable::ApplyHistory(const CTndVariant& payload) {
 void CTndPokerDBBingoPromoTable::ReadTier(const CTndVariant& element, SBingoPromoTier& tier) {
   if (element.HasKey("maxhands")) tier.maxHands = Member(element, "maxhands").ToInt32();
   if (element.HasKey("dailycap")) tier.dailyCap = Member(element, "dailycap").ToInt32();
-  if (element.HasKey("board")) tier.board = TextList(Member(element, "board"));
+  if (element.HasKey("board")) tier.board = payload::Texts(Member(element, "board"));
   tier.patterns.clear();
   for (const TndVariantPtr& pattern : Elements(Member(element, "patterns"))) {
     if (pattern == nullptr || !pattern->HasKey("pattern")) continue;
@@ -271,7 +265,7 @@ void CTndPokerDBBingoPromoTable::ReadTier(const CTndVariant& element, SBingoProm
   if (element.HasKey("tridoras")) tier.tridoras = IdList(Member(element, "tridoras"));
   if (element.HasKey("cashgames")) tier.cashGames = IdList(Member(element, "cashgames"));
   if (element.HasKey("sngs")) tier.sngs = IdList(Member(element, "sngs"));
-  if (element.HasKey("mtttags")) tier.mttTags = TextList(Member(element, "mtttags"));
+  if (element.HasKey("mtttags")) tier.mttTags = payload::Texts(Member(element, "mtttags"));
 }
 
 const CTndPokerDBBingoPromoTable::SBingoPromoTier* CTndPokerDBBingoPromoTable::Tier(int32_t index) const {

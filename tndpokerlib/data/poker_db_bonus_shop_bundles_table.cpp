@@ -3,22 +3,15 @@
 #include <algorithm>
 #include <exception>
 
+#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 
 namespace tndpokerlib {
 
 namespace {
 
-const CTndVariant* Member(const CTndVariant& object, const char* key) {
-  CTndVariant* element = nullptr;
-  if (object.GetType() != CTndVariant::TYPE_MAP || !object.TryGet(key, &element)) return nullptr;
-  return element;
-}
-
-TTndString<char> TextOf(const CTndVariant* value) {
-  return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef()
-                                                                           : TTndString<char>();
-}
+using payload::MemberPointer;
+using payload::TextOf;
 
 bool Contains(const CTndVariant& list, const TTndString<char>& text) {
   const TndVariantVector& elements = list.GetVector();
@@ -28,7 +21,7 @@ bool Contains(const CTndVariant& list, const TTndString<char>& text) {
 
 // The first item of a bundle when it is an object with "itemtype", else null.
 const CTndVariant* FirstItem(const CTndVariant& bundle) {
-  const CTndVariant* items = Member(bundle, "items");
+  const CTndVariant* items = MemberPointer(bundle, "items");
   if (items == nullptr || items->GetType() != CTndVariant::TYPE_VECTOR || items->Count() == 0)
     return nullptr;
   const CTndVariant* item = items->GetVector().front().get();
@@ -38,19 +31,19 @@ const CTndVariant* FirstItem(const CTndVariant& bundle) {
 
 // The item's "filters"."tags" when it is an array, else null.
 const CTndVariant* ItemTags(const CTndVariant& item) {
-  const CTndVariant* filters = Member(item, "filters");
-  const CTndVariant* tags = filters != nullptr ? Member(*filters, "tags") : nullptr;
+  const CTndVariant* filters = MemberPointer(item, "filters");
+  const CTndVariant* tags = filters != nullptr ? MemberPointer(*filters, "tags") : nullptr;
   return tags != nullptr && tags->GetType() == CTndVariant::TYPE_VECTOR ? tags : nullptr;
 }
 
 // The item's "filters"."variant", or null when it has none.
 const CTndVariant* ItemVariant(const CTndVariant& item) {
-  const CTndVariant* filters = Member(item, "filters");
-  return filters != nullptr ? Member(*filters, "variant") : nullptr;
+  const CTndVariant* filters = MemberPointer(item, "filters");
+  return filters != nullptr ? MemberPointer(*filters, "variant") : nullptr;
 }
 
 bool PassesTags(const CTndVariant& item, const CTndVariant& filter) {
-  const CTndVariant* allowed = Member(filter, "tags");
+  const CTndVariant* allowed = MemberPointer(filter, "tags");
   if (allowed == nullptr) return true;
   const CTndVariant* tags = ItemTags(item);
   if (tags == nullptr) return false;
@@ -60,7 +53,7 @@ bool PassesTags(const CTndVariant& item, const CTndVariant& filter) {
 }
 
 bool PassesExclusiveTags(const CTndVariant& item, const CTndVariant& filter) {
-  const CTndVariant* excluded = Member(filter, "tagsExclusive");
+  const CTndVariant* excluded = MemberPointer(filter, "tagsExclusive");
   if (excluded == nullptr) return true;
   const CTndVariant* tags = ItemTags(item);
   if (tags == nullptr) return false;
@@ -70,8 +63,8 @@ bool PassesExclusiveTags(const CTndVariant& item, const CTndVariant& filter) {
 }
 
 bool PassesVariants(const CTndVariant& item, const CTndVariant& filter) {
-  const CTndVariant* allowed = Member(filter, "variants");
-  const CTndVariant* excluded = Member(filter, "variantsExcluded");
+  const CTndVariant* allowed = MemberPointer(filter, "variants");
+  const CTndVariant* excluded = MemberPointer(filter, "variantsExcluded");
   if (allowed == nullptr && excluded == nullptr) return true;
   const CTndVariant* variant = ItemVariant(item);
   if (variant == nullptr) return false;
@@ -83,13 +76,13 @@ bool PassesVariants(const CTndVariant& item, const CTndVariant& filter) {
 bool Passes(const CTndVariant& bundle, const TTndString<char>& itemType, const CTndVariant& filter) {
   const CTndVariant* item = FirstItem(bundle);
   if (item == nullptr) return false;
-  if (!itemType.empty() && TextOf(Member(*item, "itemtype")) != itemType) return false;
+  if (!itemType.empty() && TextOf(MemberPointer(*item, "itemtype")) != itemType) return false;
   return PassesTags(*item, filter) && PassesExclusiveTags(*item, filter) && PassesVariants(*item, filter);
 }
 
 // A "bundleid" that is not a number matches no id.
 bool HasBundleId(const CTndVariant& bundle, int32_t bundleId) {
-  const CTndVariant* id = Member(bundle, "bundleid");
+  const CTndVariant* id = MemberPointer(bundle, "bundleid");
   if (id == nullptr) return false;
   try {
     return id->ToUInt32() == static_cast<uint32_t>(bundleId);
@@ -117,7 +110,7 @@ bool CTndPokerDBBonusShopBundlesTable::GetBundle(int32_t bundleId, CTndVariant& 
 
 bool CTndPokerDBBonusShopBundlesTable::GetBundles(const TTndString<char>& itemType,
                                                   const CTndVariant& filter, TndVariantVector& out) {
-  const TTndString<char> type = itemType.empty() ? TextOf(Member(filter, "itemtype")) : itemType;
+  const TTndString<char> type = itemType.empty() ? TextOf(MemberPointer(filter, "itemtype")) : itemType;
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   for (const TndVariantPtr& bundle : m_bundles)
     if (bundle != nullptr && Passes(*bundle, type, filter)) out.push_back(bundle);
@@ -130,7 +123,7 @@ void CTndPokerDBBonusShopBundlesTable::Clear() {
 }
 
 void CTndPokerDBBonusShopBundlesTable::ApplyBundles(const CTndVariant& payload) {
-  const CTndVariant* bundles = Member(payload, "bundles");
+  const CTndVariant* bundles = MemberPointer(payload, "bundles");
   if (bundles == nullptr || bundles->GetType() != CTndVariant::TYPE_VECTOR) return;
   CTndVariant copy;
   copy.DeepCopyFrom(*bundles);

@@ -136,17 +136,7 @@ void CTndPokerDBCashGamesTicketsTable::ApplyTickets(const CTndVariant& payload, 
   for (const TndVariantPtr& element : list.GetVector()) {
     __SCashGamesTicketDBTableRecord__ ticket;
     if (element == nullptr || !TndParseCashGameTicket(*element, ticket)) continue;
-    if (isUpdate && m_tickets.find(ticket.id) == m_tickets.end()) {
-      CTndVariant notice(TndVariantMap{});
-      notice.SetKey("id", ticket.id);
-      notice.SetKey("name", ticket.name);
-      CTndVariant amount;
-      amount.SetInt64(ticket.amount);
-      notice.SetKey("amount", amount);
-      notice.SetKey("created", ticket.created);
-      notice.SetKey("expires", ticket.expires);
-      notices.PushBack(std::move(notice));
-    }
+    if (isUpdate && m_tickets.find(ticket.id) == m_tickets.end()) notices.PushBack(payload::NewTicketNotice(ticket));
     m_tickets[ticket.id] = std::move(ticket);
   }
   Post(m_listUpdatedId, CTndVariant());

@@ -3,20 +3,17 @@
 #include <exception>
 #include <set>
 
+#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 
 namespace tndpokerlib {
 
 namespace {
 
-const CTndVariant* Member(const CTndVariant& object, const char* key) {
-  CTndVariant* element = nullptr;
-  if (object.GetType() != CTndVariant::TYPE_MAP || !object.TryGet(key, &element)) return nullptr;
-  return element;
-}
+using payload::MemberPointer;
 
 bool MemberEquals(const CTndVariant& object, const char* key, const TTndString<char>& expected) {
-  const CTndVariant* value = Member(object, key);
+  const CTndVariant* value = MemberPointer(object, key);
   if (value == nullptr) return false;
   const TTndString<char> text =
       value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef() : TTndString<char>();
@@ -60,22 +57,22 @@ void CTndPokerDBChallengesTable::Clear() {
 }
 
 void CTndPokerDBChallengesTable::ApplyChallenges(const CTndVariant& payload) {
-  const CTndVariant* challenges = Member(payload, "challenges");
+  const CTndVariant* challenges = MemberPointer(payload, "challenges");
   if (challenges == nullptr || challenges->GetType() != CTndVariant::TYPE_VECTOR) return;
   uint32_t points = 0;
-  if (const CTndVariant* value = Member(payload, "points"); value != nullptr && ToUInt32(*value, points))
+  if (const CTndVariant* value = MemberPointer(payload, "points"); value != nullptr && ToUInt32(*value, points))
     m_points = points;
-  if (const CTndVariant* resets = Member(payload, "resets")) m_resets = resets->ToUInt64();
+  if (const CTndVariant* resets = MemberPointer(payload, "resets")) m_resets = resets->ToUInt64();
   {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const CTndVariant* rewards = Member(payload, "rewards");
+    const CTndVariant* rewards = MemberPointer(payload, "rewards");
     if (rewards != nullptr && rewards->GetType() == CTndVariant::TYPE_VECTOR)
       m_rewards = rewards->GetVector();
     std::set<uint32_t> absent;
     for (const auto& [id, challenge] : m_challenges) absent.insert(id);
     for (const TndVariantPtr& element : challenges->GetVector()) {
       if (element == nullptr) continue;
-      const CTndVariant* idValue = Member(*element, "challengeid");
+      const CTndVariant* idValue = MemberPointer(*element, "challengeid");
       uint32_t id = 0;
       if (idValue == nullptr || !ToUInt32(*idValue, id)) continue;
       m_challenges[id].DeepCopyFrom(*element);

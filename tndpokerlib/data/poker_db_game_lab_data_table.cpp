@@ -6,6 +6,7 @@
 #include "libvint/animation/ijuggler.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
+#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/server_time.h"
@@ -26,11 +27,7 @@ constexpr SCategory kCategories[] = {
     {4, -1, "triDoraStats"},   {5, -1, "mttStats"},     {6, -1, "lumora20"},
 };
 
-const CTndVariant* Member(const CTndVariant& object, const char* key) {
-  CTndVariant* element = nullptr;
-  if (object.GetType() != CTndVariant::TYPE_MAP || !object.TryGet(key, &element)) return nullptr;
-  return element;
-}
+using payload::MemberPointer;
 
 }  // namespace
 
@@ -42,14 +39,10 @@ CTndPokerDBGameLabDataTable::CTndPokerDBGameLabDataTable(ITndPokerAppDB* store,
       m_context(context),
       m_sendAvailableData(std::move(sendAvailableData)),
       m_sendData(std::move(sendData)),
-      m_now(now ? std::move(now) : std::function<int64_t()>(TndGetServerTime)),
-      m_guard(std::make_shared<SGuard>()) {
-  m_guard->table = this;
-}
+      m_now(now ? std::move(now) : std::function<int64_t()>(TndGetServerTime)) {}
 
 CTndPokerDBGameLabDataTable::~CTndPokerDBGameLabDataTable() {
-  std::lock_guard<std::mutex> lock(m_guard->mutex);
-  m_guard->table = nullptr;
+  m_guard.Release();
   DropRefresh();
 }
 
@@ -100,7 +93,7 @@ void CTndPokerDBGameLabDataTable::Clear() {
 void CTndPokerDBGameLabDataTable::ApplyLabData(const CTndVariant& payload, const TTndString<char>& action) {
   if (payload.GetType() != CTndVariant::TYPE_MAP || action.empty()) return;
   if (action == "labgetavailabledata") {
-    const CTndVariant* level = Member(payload, "loyaltyLevel");
+    const CTndVariant* level = MemberPointer(payload, "loyaltyLevel");
     if (level == nullptr) return;
     const int32_t value = level->ToInt32();
     if (value == m_loyaltyLevel) return;
@@ -109,8 +102,8 @@ void CTndPokerDBGameLabDataTable::ApplyLabData(const CTndVariant& payload, const
     return;
   }
   if (action != "labgetdata") return;
-  const CTndVariant* level = Member(payload, "level");
-  const CTndVariant* name = Member(payload, "dataCategory");
+  const CTndVariant* level = MemberPointer(payload, "level");
+  const CTndVariant* name = MemberPointer(payload, "dataCategory");
   if (level == nullptr || name == nullptr) return;
   int32_t category = 0;
   int32_t subcategory = 0;
@@ -168,16 +161,10 @@ void CTndPokerDBGameLabDataTable::ScheduleRefresh() {
   libvint::IJuggler* juggler = m_context.mainJuggler ? m_context.mainJuggler() : nullptr;
   if (juggler == nullptr) return;
   const int64_t delaySeconds = std::max<int64_t>(0, m_updateInterval - (m_now() - earliest));
-  std::weak_ptr<SGuard> weakGuard = m_guard;
   std::lock_guard<std::mutex> lock(m_refreshMutex);
   if (m_refresh != nullptr) return;
   m_refresh = juggler->DelayCall(
-      [weakGuard](const CTndVariant&) {
-        std::shared_ptr<SGuard> guard = weakGuard.lock();
-        if (guard == nullptr) return;
-        std::lock_guard<std::mutex> alive(guard->mutex);
-        if (guard->table != nullptr) guard->table->RunRefresh();
-      },
+      m_guard.Bind([](CTndPokerDBGameLabDataTable* table, const CTndVariant&) { table->RunRefresh(); }),
       delaySeconds * 1000, CTndVariant());
 }
 

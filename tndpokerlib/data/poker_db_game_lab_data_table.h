@@ -10,6 +10,7 @@
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
+#include "tndpokerlib/data/internal/owner_guard.h"
 #include "tndpokerlib/data/data_store_context.h"
 #include "tndpokerlib/data/ipoker_db_game_lab_data_table.h"
 
@@ -64,12 +65,6 @@ class CTndPokerDBGameLabDataTable : public ITndPokerDBGameLabDataTable {
     bool pending = false;
   };
 
-  // Lets a fired refresh reach the table only while it lives.
-  struct SGuard {
-    std::mutex mutex;
-    CTndPokerDBGameLabDataTable* table;
-  };
-
   void ScheduleRefresh();
   void RunRefresh();
   void SendRequest(const TKey& key);
@@ -82,7 +77,7 @@ class CTndPokerDBGameLabDataTable : public ITndPokerDBGameLabDataTable {
   TSendAvailableData m_sendAvailableData;
   TSendData m_sendData;
   std::function<int64_t()> m_now;
-  std::shared_ptr<SGuard> m_guard;
+  TTndOwnerGuard<CTndPokerDBGameLabDataTable> m_guard{this};
   std::atomic<int32_t> m_loyaltyLevel{0};
   std::recursive_mutex m_mutex;
   std::map<TKey, TndVariantPtr> m_data;

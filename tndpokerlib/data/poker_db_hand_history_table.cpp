@@ -3,6 +3,7 @@
 #include <exception>
 #include <iterator>
 
+#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 
 namespace tndpokerlib {
@@ -11,13 +12,9 @@ namespace {
 
 using CHandMessageHistory = ITndPokerDBHandHistoryTable::CHandMessageHistory;
 
-const CTndVariant* Member(const CTndVariant& object, const char* key) {
-  CTndVariant* element = nullptr;
-  if (object.GetType() != CTndVariant::TYPE_MAP || !object.TryGet(key, &element)) return nullptr;
-  return element;
-}
+using payload::MemberPointer;
 
-const CTndVariant* Member(const CTndObject& object, const char* key) {
+const CTndVariant* MemberPointer(const CTndObject& object, const char* key) {
   CTndVariant* element = nullptr;
   return object.GetPtr(key, &element) ? element : nullptr;
 }
@@ -39,35 +36,35 @@ uint32_t ColorCode(const CTndVariant& value) {
 }
 
 void ReadTridoraData(const CTndVariant& data, CHandMessageHistory& record) {
-  if (const CTndVariant* value = Member(data, "background")) record.background = value->ToInt32();
-  if (const CTndVariant* value = Member(data, "colorCodeTableBack"))
+  if (const CTndVariant* value = MemberPointer(data, "background")) record.background = value->ToInt32();
+  if (const CTndVariant* value = MemberPointer(data, "colorCodeTableBack"))
     record.tableBackColorCode = ColorCode(*value);
-  if (const CTndVariant* value = Member(data, "colorCodeTableBackText"))
+  if (const CTndVariant* value = MemberPointer(data, "colorCodeTableBackText"))
     record.tableBackTextColorCode = ColorCode(*value);
-  if (const CTndVariant* value = Member(data, "prizePoolValue")) record.prizePoolValue = value->ToInt64();
-  if (const CTndVariant* value = Member(data, "prizeDistributionText"))
+  if (const CTndVariant* value = MemberPointer(data, "prizePoolValue")) record.prizePoolValue = value->ToInt64();
+  if (const CTndVariant* value = MemberPointer(data, "prizeDistributionText"))
     record.prizeDistributionText = value->GetStringRef();
-  if (const CTndVariant* value = Member(data, "prizetype")) {
+  if (const CTndVariant* value = MemberPointer(data, "prizetype")) {
     record.prizeType = value->ToInt32();
     record.mainPrize = record.prizeType == 1 || record.prizeType == 2;
   }
-  if (const CTndVariant* value = Member(data, "mainprizeCount")) record.mainPrizeCount = value->ToInt32();
+  if (const CTndVariant* value = MemberPointer(data, "mainprizeCount")) record.mainPrizeCount = value->ToInt32();
 }
 
 void ReadMttData(const CTndVariant& data, CHandMessageHistory& record) {
-  if (const CTndVariant* value = Member(data, "background")) record.background = value->ToInt32();
-  if (const CTndVariant* value = Member(data, "mysteryProgressive"))
+  if (const CTndVariant* value = MemberPointer(data, "background")) record.background = value->ToInt32();
+  if (const CTndVariant* value = MemberPointer(data, "mysteryProgressive"))
     record.mysteryProgressive = value->ToBool();
-  if (const CTndVariant* value = Member(data, "bounties")) record.bounties.CopyFrom(*value);
+  if (const CTndVariant* value = MemberPointer(data, "bounties")) record.bounties.CopyFrom(*value);
 }
 
 void ReadTableFormatData(const CTndObject& message, CHandMessageHistory& record) {
-  const CTndVariant* tridora = Member(message, "__tridoraData");
+  const CTndVariant* tridora = MemberPointer(message, "__tridoraData");
   if (tridora != nullptr && tridora->GetType() == CTndVariant::TYPE_MAP) {
     ReadTridoraData(*tridora, record);
     return;
   }
-  const CTndVariant* mtt = Member(message, "__mttData");
+  const CTndVariant* mtt = MemberPointer(message, "__mttData");
   if (mtt != nullptr) ReadMttData(*mtt, record);
 }
 
@@ -194,11 +191,11 @@ void CTndPokerDBHandHistoryTable::Clear() {
 }
 
 void CTndPokerDBHandHistoryTable::ProcessHandMessage(const CTndObject& message) {
-  const CTndVariant* tags = Member(message, "tags");
-  const CTndVariant* payload = Member(message, "payLoad");
+  const CTndVariant* tags = MemberPointer(message, "tags");
+  const CTndVariant* payload = MemberPointer(message, "payLoad");
   if (tags == nullptr || tags->GetType() != CTndVariant::TYPE_VECTOR || payload == nullptr) return;
-  const CTndVariant* hid = Member(*payload, "hid");
-  const CTndVariant* players = Member(*payload, "p");
+  const CTndVariant* hid = MemberPointer(*payload, "hid");
+  const CTndVariant* players = MemberPointer(*payload, "p");
   if (hid == nullptr || players == nullptr) return;
   const TTndString<char> tableKey = FirstText(*players);
   if (tableKey.empty()) return;

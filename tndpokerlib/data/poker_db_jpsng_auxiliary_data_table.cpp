@@ -58,18 +58,14 @@ std::shared_ptr<const SEntry> ParseEntry(const TTndString<char>& name, const CTn
 
 CTndPokerDBJPSNGAuxiliaryDataTable::CTndPokerDBJPSNGAuxiliaryDataTable(ITndPokerAppDB* store,
                                                                        const STndDataStoreContext& context)
-    : m_context(context), m_guard(std::make_shared<SGuard>()) {
-  m_guard->table = this;
+    : m_context(context) {
   void* config = nullptr;
   if (store != nullptr && store->QueryTable(kAppConfigTableGuid, &config))
     m_config = static_cast<ITndCommonDBAppConfigTable*>(config);
 }
 
 CTndPokerDBJPSNGAuxiliaryDataTable::~CTndPokerDBJPSNGAuxiliaryDataTable() {
-  {
-    std::lock_guard<std::mutex> lock(m_guard->mutex);
-    m_guard->table = nullptr;
-  }
+  m_guard.Release();
   Clear();
 }
 
@@ -104,19 +100,13 @@ void CTndPokerDBJPSNGAuxiliaryDataTable::RequestLeaderboard(const CTndVariant&) 
   if (m_context.httpPool == nullptr) return;
   std::shared_ptr<CTndHttpListener2> client = m_context.httpPool->GetListener();
   if (client == nullptr) return;
-  std::weak_ptr<SGuard> weakGuard = m_guard;
-  client->SetCompletedCallback([weakGuard](CTndHttpListener2* done, int32_t status) {
-    std::shared_ptr<SGuard> guard = weakGuard.lock();
-    if (guard == nullptr) return;
-    std::lock_guard<std::mutex> lock(guard->mutex);
-    if (guard->table != nullptr) guard->table->OnHttpOperationCompleted(done, status);
-  });
-  client->SetFailedCallback([weakGuard](CTndHttpListener2* failed, int32_t code, int32_t status) {
-    std::shared_ptr<SGuard> guard = weakGuard.lock();
-    if (guard == nullptr) return;
-    std::lock_guard<std::mutex> lock(guard->mutex);
-    if (guard->table != nullptr) guard->table->OnHttpOperationFailed(failed, code, status);
-  });
+  client->SetCompletedCallback(
+      m_guard.Bind([](CTndPokerDBJPSNGAuxiliaryDataTable* table, CTndHttpListener2* done, int32_t status) {
+        table->OnHttpOperationCompleted(done, status);
+      }));
+  client->SetFailedCallback(
+      m_guard.Bind([](CTndPokerDBJPSNGAuxiliaryDataTable* table, CTndHttpListener2* failed, int32_t code,
+                      int32_t status) { table->OnHttpOperationFailed(failed, code, status); }));
   {
     std::shared_ptr<CTndHttpListener2> previous;
     std::lock_guard<std::mutex> lock(m_handlesMutex);
@@ -162,14 +152,10 @@ void CTndPokerDBJPSNGAuxiliaryDataTable::StoreEntries(const CTndVariant& games) 
 void CTndPokerDBJPSNGAuxiliaryDataTable::ScheduleNextDownload(int32_t intervalSeconds) {
   libvint::IJuggler* juggler = m_context.mainJuggler ? m_context.mainJuggler() : nullptr;
   if (juggler == nullptr) return;
-  std::weak_ptr<SGuard> weakGuard = m_guard;
   std::shared_ptr<libvint::IAnimateable> call = juggler->DelayCall(
-      [weakGuard](const CTndVariant& argument) {
-        std::shared_ptr<SGuard> guard = weakGuard.lock();
-        if (guard == nullptr) return;
-        std::lock_guard<std::mutex> lock(guard->mutex);
-        if (guard->table != nullptr) guard->table->RequestLeaderboard(argument);
-      },
+      m_guard.Bind([](CTndPokerDBJPSNGAuxiliaryDataTable* table, const CTndVariant& argument) {
+        table->RequestLeaderboard(argument);
+      }),
       static_cast<int64_t>(intervalSeconds) * 1000, CTndVariant());
   std::shared_ptr<libvint::IAnimateable> previous;
   std::lock_guard<std::mutex> lock(m_handlesMutex);

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "foundation/variant.h"
+#include "tndpokerlib/data/internal/owner_guard.h"
 #include "tndpokerlib/data/data_store_context.h"
 #include "tndpokerlib/data/ipoker_db_jpsng_auxiliary_data_table.h"
 
@@ -47,12 +48,6 @@ class CTndPokerDBJPSNGAuxiliaryDataTable : public ITndPokerDBJPSNGAuxiliaryDataT
   bool IsDownloadScheduledForTests();
 
  private:
-  // Lets a late reply or delayed call find the table only while it lives.
-  struct SGuard {
-    std::mutex mutex;
-    CTndPokerDBJPSNGAuxiliaryDataTable* table = nullptr;
-  };
-
   void OnHttpOperationCompleted(CTndHttpListener2* client, int32_t httpStatus);
   void OnHttpOperationFailed(CTndHttpListener2* client, int32_t errorCode, int32_t httpStatus);
   void StoreEntries(const CTndVariant& games);
@@ -61,7 +56,7 @@ class CTndPokerDBJPSNGAuxiliaryDataTable : public ITndPokerDBJPSNGAuxiliaryDataT
 
   STndDataStoreContext m_context;
   ITndCommonDBAppConfigTable* m_config = nullptr;
-  std::shared_ptr<SGuard> m_guard;
+  TTndOwnerGuard<CTndPokerDBJPSNGAuxiliaryDataTable> m_guard{this};
   std::recursive_mutex m_mutex;
   // Guards the two handles, which the caller's, the juggler's and the HTTP threads replace.
   std::mutex m_handlesMutex;

@@ -70,19 +70,15 @@ bool FeedCounts(const CTndVariant& feed, int64_t now, const TTndString<char>& ju
 }  // namespace
 
 CTndPokerDBLeaderboardsTable::CTndPokerDBLeaderboardsTable(ITndPokerAppDB* store, const STndDataStoreContext& context)
-    : CTndPokerDBPromotionBaseTable(store, context.poster), m_context(context), m_guard(std::make_shared<SGuard>()) {
+    : CTndPokerDBPromotionBaseTable(store, context.poster), m_context(context) {
   SetKind("leaderboards");
-  m_guard->table = this;
   void* config = nullptr;
   if (store != nullptr && store->QueryTable(kAppConfigTableGuid, &config))
     m_config = static_cast<ITndCommonDBAppConfigTable*>(config);
 }
 
 CTndPokerDBLeaderboardsTable::~CTndPokerDBLeaderboardsTable() {
-  {
-    std::lock_guard<std::mutex> lock(m_guard->mutex);
-    m_guard->table = nullptr;
-  }
+  m_guard.Release();
   Reset();
 }
 
@@ -218,7 +214,7 @@ size_t CTndPokerDBLeaderboardsTable::GetPendingRequestCountForTests() {
 
 bool CTndPokerDBLeaderboardsTable::IsIdleForTests() {
   // Replies are handled with the guard held, and leave the pending map only there.
-  std::lock_guard<std::mutex> guard(m_guard->mutex);
+  std::unique_lock<std::mutex> held = m_guard.HoldCallbacks();
   return GetPendingRequestCountForTests() == 0;
 }
 
@@ -366,19 +362,14 @@ void CTndPokerDBLeaderboardsTable::BuildBaseUrl() {
 bool CTndPokerDBLeaderboardsTable::SendRequest(const TTndString<char>& leaderboardId) {
   std::shared_ptr<CTndHttpListener2> client = m_context.httpPool->GetListener();
   if (client == nullptr) return false;
-  std::weak_ptr<SGuard> weakGuard = m_guard;
-  client->SetCompletedCallback([weakGuard](CTndHttpListener2* done, int32_t status) {
-    std::shared_ptr<SGuard> guard = weakGuard.lock();
-    if (guard == nullptr) return;
-    std::lock_guard<std::mutex> lock(guard->mutex);
-    if (guard->table != nullptr) guard->table->OnHttpOperationCompleted(done, status);
-  });
-  client->SetFailedCallback([weakGuard](CTndHttpListener2* failed, int32_t code, int32_t status) {
-    std::shared_ptr<SGuard> guard = weakGuard.lock();
-    if (guard == nullptr) return;
-    std::lock_guard<std::mutex> lock(guard->mutex);
-    if (guard->table != nullptr) guard->table->OnHttpOperationFailed(failed, code, status);
-  });
+  client->SetCompletedCallback(
+      m_guard.Bind([](CTndPokerDBLeaderboardsTable* table, CTndHttpListener2* done, int32_t status) {
+        table->OnHttpOperationCompleted(done, status);
+      }));
+  client->SetFailedCallback(
+      m_guard.Bind([](CTndPokerDBLeaderboardsTable* table, CTndHttpListener2* failed, int32_t code, int32_t status) {
+        table->OnHttpOperationFailed(failed, code, status);
+      }));
   CTndObject body;
   body.SetString("playerid", GetSessionTable()->GetPlayerId());
   body.SetString("tandutoken", GetSessionTable()->GetSessionToken());
@@ -502,14 +493,10 @@ std::shared_ptr<libvint::IAnimateable> CTndPokerDBLeaderboardsTable::Schedule(in
   const int64_t delayMs = (remainingSeconds + 2) * 1000;
   libvint::IJuggler* juggler = m_context.mainJuggler ? m_context.mainJuggler() : nullptr;
   if (juggler == nullptr || delayMs <= 0) return nullptr;
-  std::weak_ptr<SGuard> weakGuard = m_guard;
   return juggler->DelayCall(
-      [weakGuard, leaderboardId](const CTndVariant&) {
-        std::shared_ptr<SGuard> guard = weakGuard.lock();
-        if (guard == nullptr) return;
-        std::lock_guard<std::mutex> lock(guard->mutex);
-        if (guard->table != nullptr) guard->table->OnTimer(leaderboardId);
-      },
+      m_guard.Bind([leaderboardId](CTndPokerDBLeaderboardsTable* table, const CTndVariant&) {
+        table->OnTimer(leaderboardId);
+      }),
       delayMs, CTndVariant());
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/variant.h"
+#include "tndpokerlib/data/internal/owner_guard.h"
 #include "tndpokerlib/data/data_store_context.h"
 #include "tndpokerlib/data/ipoker_db_leaderboards_table.h"
 #include "tndpokerlib/data/poker_db_promotion_base_table.h"
@@ -89,11 +90,6 @@ class CTndPokerDBLeaderboardsTable : public CTndPokerDBPromotionBaseTable, publi
     std::shared_ptr<libvint::IAnimateable> timer;
     std::vector<TTndString<char>> subscribers;
   };
-  // Lets a late reply or delayed call find the table only while it lives.
-  struct SGuard {
-    std::mutex mutex;
-    CTndPokerDBLeaderboardsTable* table = nullptr;
-  };
   struct SCurrentEvent {
     bool known = false;
     TTndString<char> id;
@@ -111,7 +107,7 @@ class CTndPokerDBLeaderboardsTable : public CTndPokerDBPromotionBaseTable, publi
 
   STndDataStoreContext m_context;
   ITndCommonDBAppConfigTable* m_config = nullptr;
-  std::shared_ptr<SGuard> m_guard;
+  TTndOwnerGuard<CTndPokerDBLeaderboardsTable> m_guard{this};
   std::recursive_mutex m_mutex;
   std::map<TTndString<char>, STndPokerDBLeaderboardRecord> m_records;
   std::map<int64_t, SPendingRequest> m_pending;

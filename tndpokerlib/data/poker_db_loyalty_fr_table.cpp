@@ -4,6 +4,7 @@
 #include "libvint/animation/ijuggler.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
+#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
@@ -16,11 +17,7 @@ namespace {
 
 constexpr int32_t kNewLoyaltyProgramme = 2;
 
-const CTndVariant* Member(const CTndVariant& object, const char* key) {
-  CTndVariant* element = nullptr;
-  if (object.GetType() != CTndVariant::TYPE_MAP || !object.TryGet(key, &element)) return nullptr;
-  return element;
-}
+using payload::MemberPointer;
 
 template <typename TValue>
 bool StoreIfChanged(std::atomic<TValue>& member, TValue value) {
@@ -38,14 +35,10 @@ CTndPokerDBLoyaltyFrTable::CTndPokerDBLoyaltyFrTable(ITndPokerAppDB* store,
     : m_store(store),
       m_context(context),
       m_send(std::move(sendGetNewLoyalty)),
-      m_now(now ? std::move(now) : std::function<int64_t()>(TndGetServerTime)),
-      m_guard(std::make_shared<SGuard>()) {
-  m_guard->table = this;
-}
+      m_now(now ? std::move(now) : std::function<int64_t()>(TndGetServerTime)) {}
 
 CTndPokerDBLoyaltyFrTable::~CTndPokerDBLoyaltyFrTable() {
-  std::lock_guard<std::mutex> lock(m_guard->mutex);
-  m_guard->table = nullptr;
+  m_guard.Release();
   DropRefresh();
 }
 
@@ -101,7 +94,7 @@ void CTndPokerDBLoyaltyFrTable::ApplyLoyalty(const CTndVariant& payload) {
     return;
   }
   bool changed = false;
-  if (const CTndVariant* level = Member(payload, "loyaltyLevel")) {
+  if (const CTndVariant* level = MemberPointer(payload, "loyaltyLevel")) {
     const int32_t value = level->ToInt32();
     if (value != m_level) {
       if (!first) Post(VRM_TNDPOKERLIB_DB_LOYALTY_LEVEL_UPDATED, CTndVariant(value));
@@ -109,17 +102,17 @@ void CTndPokerDBLoyaltyFrTable::ApplyLoyalty(const CTndVariant& payload) {
       changed = true;
     }
   }
-  if (const CTndVariant* retained = Member(payload, "loyaltyLevelRetained"))
+  if (const CTndVariant* retained = MemberPointer(payload, "loyaltyLevelRetained"))
     changed |= StoreIfChanged(m_levelRetained, retained->ToInt32());
-  if (const CTndVariant* step = Member(payload, "currentStep"))
+  if (const CTndVariant* step = MemberPointer(payload, "currentStep"))
     changed |= StoreIfChanged(m_currentStep, step->ToInt32());
-  const CTndVariant* multiplier = Member(payload, "pointsValueMultiplier");
+  const CTndVariant* multiplier = MemberPointer(payload, "pointsValueMultiplier");
   const float factor = multiplier != nullptr ? multiplier->ToFloat() : 1.0f;
-  if (const CTndVariant* points = Member(payload, "points")) {
+  if (const CTndVariant* points = MemberPointer(payload, "points")) {
     const float value = points->ToFloat() * factor;
     changed |= StoreIfChanged(m_points, TndClampToInteger<int64_t>(value));
   }
-  if (const CTndVariant* paid = Member(payload, "paidPoints"))
+  if (const CTndVariant* paid = MemberPointer(payload, "paidPoints"))
     changed |= StoreIfChanged(m_paidPoints, paid->ToInt64());
   {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -139,14 +132,8 @@ void CTndPokerDBLoyaltyFrTable::ScheduleRefresh() {
   const int64_t interval = m_updateInterval;
   const int64_t elapsed = m_now() - m_lastUpdateTime;
   const int64_t delaySeconds = interval < elapsed ? interval : interval - elapsed;
-  std::weak_ptr<SGuard> weakGuard = m_guard;
   m_refresh = juggler->DelayCall(
-      [weakGuard](const CTndVariant&) {
-        std::shared_ptr<SGuard> guard = weakGuard.lock();
-        if (guard == nullptr) return;
-        std::lock_guard<std::mutex> alive(guard->mutex);
-        if (guard->table != nullptr) guard->table->SendNow();
-      },
+      m_guard.Bind([](CTndPokerDBLoyaltyFrTable* table, const CTndVariant&) { table->SendNow(); }),
       delaySeconds * 1000, CTndVariant());
 }
 

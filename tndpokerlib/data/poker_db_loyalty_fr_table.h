@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "foundation/variant.h"
+#include "tndpokerlib/data/internal/owner_guard.h"
 #include "tndpokerlib/data/data_store_context.h"
 #include "tndpokerlib/data/ipoker_db_loyalty_fr_table.h"
 
@@ -53,12 +54,6 @@ class CTndPokerDBLoyaltyFrTable : public ITndPokerDBLoyaltyFrTable {
   void ApplyLoyalty(const CTndVariant& payload);
 
  private:
-  // Lets a fired refresh reach the table only while it lives.
-  struct SGuard {
-    std::mutex mutex;
-    CTndPokerDBLoyaltyFrTable* table;
-  };
-
   void ScheduleRefresh();
   void SendNow();
   void DropRefresh();
@@ -70,7 +65,7 @@ class CTndPokerDBLoyaltyFrTable : public ITndPokerDBLoyaltyFrTable {
   STndDataStoreContext m_context;
   std::function<bool()> m_send;
   std::function<int64_t()> m_now;
-  std::shared_ptr<SGuard> m_guard;
+  TTndOwnerGuard<CTndPokerDBLoyaltyFrTable> m_guard{this};
   std::recursive_mutex m_mutex;
   CTndVariant m_data;
   std::atomic<bool> m_firstReply{true};

@@ -21,13 +21,9 @@ using payload::Member;
 
 namespace {
 
-bool IsReadableNumber(const CTndVariant& value) {
-  return value.IsNumber() || value.GetType() == CTndVariant::TYPE_BOOL || value.GetType() == CTndVariant::TYPE_STRING;
-}
-
 uint32_t MissionIdOf(const CTndVariant& mission) {
   const CTndVariant& id = Member(mission, "missionid");
-  return IsReadableNumber(id) ? payload::UInt32(id) : 0;
+  return payload::IsReadableNumber(id) ? payload::UInt32(id) : 0;
 }
 
 bool AllStepsDone(const CTndVariant& mission) {

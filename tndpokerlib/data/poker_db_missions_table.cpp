@@ -16,10 +16,6 @@ using payload::Member;
 
 namespace {
 
-bool IsReadableNumber(const CTndVariant& value) {
-  return value.IsNumber() || value.GetType() == CTndVariant::TYPE_BOOL || value.GetType() == CTndVariant::TYPE_STRING;
-}
-
 bool HoldsId(const CTndVariant& ids, uint32_t missionId) {
   if (!IsArray(ids)) return payload::UInt32(ids) == missionId;
   for (const TndVariantPtr& id : Elements(ids))
@@ -36,9 +32,9 @@ bool PhaseHoldsPendingStep(CTndPokerMissionRecord& mission, int32_t stepType) {
     for (const TndVariantPtr& step : phase.steps) {
       if (step == nullptr || step->Count() < 3 || !IsArray(*step)) continue;
       const CTndVariant& type = Element(*step, 0);
-      if (!IsReadableNumber(type) || type.ToInt32() != stepType) continue;
+      if (!payload::IsReadableNumber(type) || type.ToInt32() != stepType) continue;
       const CTndVariant& done = Element(*step, 2);
-      if (!IsReadableNumber(done) || done.ToInt32() == 0) return true;
+      if (!payload::IsReadableNumber(done) || done.ToInt32() == 0) return true;
     }
     return false;
   }

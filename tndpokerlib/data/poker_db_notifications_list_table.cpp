@@ -2,17 +2,14 @@
 
 #include <set>
 
+#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 
 namespace tndpokerlib {
 
 namespace {
 
-const CTndVariant* Member(const CTndVariant& object, const char* key) {
-  CTndVariant* element = nullptr;
-  if (object.GetType() != CTndVariant::TYPE_MAP || !object.TryGet(key, &element)) return nullptr;
-  return element;
-}
+using payload::MemberPointer;
 
 const CTndVariant& Element(const CTndVariant& array, size_t index) {
   if (array.GetType() != CTndVariant::TYPE_VECTOR || index >= array.Count() ||
@@ -32,7 +29,7 @@ std::shared_ptr<const ITndPokerDBNotificationsListTable::SNotificationsListRecor
   record->bodyTextId = Element(texts, 1).ToInt32();
   record->thirdId = Element(texts, 2).ToInt32();
   record->readFlag = Element(entry, 3).ToInt32();
-  const CTndVariant* placeholders = Member(Element(entry, 4), "ph");
+  const CTndVariant* placeholders = MemberPointer(Element(entry, 4), "ph");
   if (placeholders != nullptr && placeholders->GetType() == CTndVariant::TYPE_VECTOR)
     record->placeholders = placeholders->GetVector();
   record->time = Element(entry, 5).ToUInt64();
@@ -79,7 +76,7 @@ void CTndPokerDBNotificationsListTable::Clear() {
 }
 
 void CTndPokerDBNotificationsListTable::ApplyNotifications(const CTndVariant& payload) {
-  const CTndVariant* entries = Member(payload, "notis");
+  const CTndVariant* entries = MemberPointer(payload, "notis");
   if (entries == nullptr || entries->GetType() != CTndVariant::TYPE_VECTOR) return;
   std::vector<std::shared_ptr<const SNotificationsListRecord>> records;
   for (const TndVariantPtr& entry : entries->GetVector())
@@ -93,8 +90,8 @@ void CTndPokerDBNotificationsListTable::ApplyNotifications(const CTndVariant& pa
 }
 
 void CTndPokerDBNotificationsListTable::ApplyNotificationsCount(const CTndVariant& payload) {
-  if (const CTndVariant* total = Member(payload, "notiscount")) m_totalCount = total->ToInt32();
-  if (const CTndVariant* unread = Member(payload, "unreadnotiscount")) m_unreadCount = unread->ToInt32();
+  if (const CTndVariant* total = MemberPointer(payload, "notiscount")) m_totalCount = total->ToInt32();
+  if (const CTndVariant* unread = MemberPointer(payload, "unreadnotiscount")) m_unreadCount = unread->ToInt32();
   CTndVariant counts(TndVariantMap{});
   counts.SetKey("totalMessages", m_totalCount.load());
   counts.SetKey("unreadMessages", m_unreadCount.load());

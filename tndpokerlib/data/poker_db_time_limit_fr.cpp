@@ -3,17 +3,14 @@
 #include <exception>
 
 #include "foundation/variant.h"
+#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 
 namespace tndpokerlib {
 
 namespace {
 
-const CTndVariant* Member(const CTndVariant& object, const char* key) {
-  CTndVariant* element = nullptr;
-  if (object.GetType() != CTndVariant::TYPE_MAP || !object.TryGet(key, &element)) return nullptr;
-  return element;
-}
+using payload::MemberPointer;
 
 }  // namespace
 
@@ -25,9 +22,9 @@ void CTndPokerDBTimeLimitFr::Clear() {
 }
 
 void CTndPokerDBTimeLimitFr::ApplyTimeLimit(const CTndVariant& payload) {
-  const CTndVariant* limit = Member(payload, "timelimit");
-  const CTndVariant* left = Member(payload, "timeleft");
-  const CTndVariant* elapsed = Member(payload, "timeelapsed");
+  const CTndVariant* limit = MemberPointer(payload, "timelimit");
+  const CTndVariant* left = MemberPointer(payload, "timeleft");
+  const CTndVariant* elapsed = MemberPointer(payload, "timeelapsed");
   bool limitValid = limit != nullptr;
   uint32_t limitValue = 0;
   if (limitValid) {

@@ -19,26 +19,8 @@ namespace {
 
 constexpr size_t kTicketElements = 7;
 
-std::vector<TTndString<char>> Texts(const CTndVariant& array) {
-  std::vector<TTndString<char>> texts;
-  for (const TndVariantPtr& element : Elements(array)) texts.push_back(element ? Text(*element) : TTndString<char>());
-  return texts;
-}
-
 bool Holds(const std::vector<TTndString<char>>& texts, const TTndString<char>& text) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
-
-CTndVariant NewTicketNotice(const __STournamentTicketDBTableRecord__& ticket) {
-  CTndVariant notice(TndVariantMap{});
-  notice.SetKey("id", ticket.id);
-  notice.SetKey("name", ticket.name);
-  CTndVariant amount;
-  amount.SetInt64(ticket.amount);
-  notice.SetKey("amount", amount);
-  notice.SetKey("created", ticket.created);
-  notice.SetKey("expires", ticket.expires);
-  return notice;
 }
 
 }  // namespace
@@ -54,7 +36,7 @@ bool TndParseTournamentTicket(const CTndVariant& element, __STournamentTicketDBT
   if (IsMap(details)) {
     for (const TndVariantPtr& id : Elements(Member(details, "trnids")))
       if (id != nullptr) ticket.tournamentIds.push_back(payload::UInt32(*id));
-    ticket.tags = Texts(Member(details, "tags"));
+    ticket.tags = payload::Texts(Member(details, "tags"));
     std::sort(ticket.tags.begin(), ticket.tags.end());
   }
   ticket.statusText = Text(Element(element, 5));
@@ -80,7 +62,7 @@ bool CTndPokerDBTournamentTicketsTable::GetTicket(uint32_t id, __STournamentTick
 
 std::vector<__STournamentTicketDBTableRecord__> CTndPokerDBTournamentTicketsTable::GetTickets(
     uint64_t tournamentId, int64_t amount, const CTndVariant& tags, bool activeOnly, bool excludeMarked) {
-  const std::vector<TTndString<char>> tagTexts = Texts(tags);
+  const std::vector<TTndString<char>> tagTexts = payload::Texts(tags);
   const int64_t now = Now();
   std::vector<__STournamentTicketDBTableRecord__> tickets;
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -94,7 +76,7 @@ std::vector<__STournamentTicketDBTableRecord__> CTndPokerDBTournamentTicketsTabl
 uint32_t CTndPokerDBTournamentTicketsTable::CountTickets(uint64_t tournamentId, int64_t amount,
                                                          const CTndVariant& tags, bool activeOnly,
                                                          bool excludeMarked, bool stopAtFirst) {
-  const std::vector<TTndString<char>> tagTexts = Texts(tags);
+  const std::vector<TTndString<char>> tagTexts = payload::Texts(tags);
   const int64_t now = Now();
   uint32_t count = 0;
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -141,8 +123,8 @@ bool CTndPokerDBTournamentTicketsTable::GetActiveTicketsSummary(int32_t& count, 
 void CTndPokerDBTournamentTicketsTable::GetTicketsByTags(std::vector<__STournamentTicketDBTableRecord__>& out,
                                                          const CTndVariant& include, const CTndVariant& exclude,
                                                          bool activeOnly) {
-  const std::vector<TTndString<char>> included = Texts(include);
-  const std::vector<TTndString<char>> excluded = Texts(exclude);
+  const std::vector<TTndString<char>> included = payload::Texts(include);
+  const std::vector<TTndString<char>> excluded = payload::Texts(exclude);
   if (included.empty() && excluded.empty()) return;
   const int64_t now = Now();
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -152,8 +134,8 @@ void CTndPokerDBTournamentTicketsTable::GetTicketsByTags(std::vector<__STourname
 
 uint32_t CTndPokerDBTournamentTicketsTable::CountTicketsByTags(const CTndVariant& include, const CTndVariant& exclude,
                                                                bool activeOnly) {
-  const std::vector<TTndString<char>> included = Texts(include);
-  const std::vector<TTndString<char>> excluded = Texts(exclude);
+  const std::vector<TTndString<char>> included = payload::Texts(include);
+  const std::vector<TTndString<char>> excluded = payload::Texts(exclude);
   if (included.empty() && excluded.empty()) return 0;
   const int64_t now = Now();
   uint32_t count = 0;
@@ -180,7 +162,7 @@ void CTndPokerDBTournamentTicketsTable::ApplyTickets(const CTndVariant& payload,
   for (const TndVariantPtr& element : list.GetVector()) {
     __STournamentTicketDBTableRecord__ ticket;
     if (element == nullptr || !TndParseTournamentTicket(*element, ticket)) continue;
-    if (isUpdate && m_tickets.find(ticket.id) == m_tickets.end()) notices.PushBack(NewTicketNotice(ticket));
+    if (isUpdate && m_tickets.find(ticket.id) == m_tickets.end()) notices.PushBack(payload::NewTicketNotice(ticket));
     m_tickets[ticket.id] = std::move(ticket);
   }
   Post(m_changeMessageId, CTndVariant());

@@ -36,12 +36,6 @@ bool HasAllTags(const CTndVariant& record, const std::vector<TTndString<char>>& 
   return true;
 }
 
-std::vector<TTndString<char>> TagTexts(const CTndVariant& array) {
-  std::vector<TTndString<char>> texts;
-  for (const TndVariantPtr& element : Elements(array)) texts.push_back(element ? Text(*element) : TTndString<char>());
-  return texts;
-}
-
 // The alias element of a player entry: 2 of a four-element entry, 5 of one
 // of six or more; SIZE_MAX for other shapes.
 size_t AliasIndex(const CTndVariant& entry) {
@@ -124,7 +118,7 @@ struct CTndPokerDBTournamentsDataTable::SQueryFilter {
     minStart = Member(filter, "minStartTime").ToUInt64();
     maxStart = Member(filter, "maxStartTime").ToUInt64();
     hasTags = filter.HasKey("tags");
-    tags = TagTexts(Member(filter, "tags"));
+    tags = payload::Texts(Member(filter, "tags"));
   }
 
   std::vector<uint64_t> ids;
@@ -238,7 +232,7 @@ void CTndPokerDBTournamentsDataTable::GetTournamentLists(const CTndVariant& filt
   const bool hasEliminated = useFilter && filter.HasKey("__eliminated");
   const bool eliminated = Member(filter, "__eliminated").ToBool();
   const bool hasTags = useFilter && filter.HasKey("tags");
-  const std::vector<TTndString<char>> tags = TagTexts(Member(filter, "tags"));
+  const std::vector<TTndString<char>> tags = payload::Texts(Member(filter, "tags"));
   const int64_t now = Now();
   TTndString<char> country;
   const std::vector<TRecordPtr> records = Snapshot(country);

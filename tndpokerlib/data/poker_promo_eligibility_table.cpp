@@ -13,12 +13,6 @@ using payload::Text;
 
 namespace {
 
-std::vector<TTndString<char>> TextList(const CTndVariant& array) {
-  std::vector<TTndString<char>> texts;
-  for (const TndVariantPtr& element : Elements(array)) texts.push_back(element ? Text(*element) : TTndString<char>());
-  return texts;
-}
-
 TTndString<char> ChannelOfDevice(int32_t deviceKind) {
   if (deviceKind == 3 || deviceKind == 4 || deviceKind == 7) return "mobile";
   if (deviceKind == 5) return "web";
@@ -127,10 +121,10 @@ bool CTndPokerPromoEligibilityTable::MatchesChannel(const CTndVariant& rule) con
 CTndPokerPromoEligibilityTable::SPromoEligibilityRule CTndPokerPromoEligibilityTable::BuildRule(
     const CTndVariant& rule) const {
   SPromoEligibilityRule built;
-  if (rule.HasKey("jurisdictions")) built.jurisdictions = TextList(Member(rule, "jurisdictions"));
-  if (rule.HasKey("countries")) built.countries = TextList(Member(rule, "countries"));
-  if (rule.HasKey("excluded")) built.excluded = TextList(Member(rule, "excluded"));
-  if (rule.HasKey("excludedcountries")) built.excludedCountries = TextList(Member(rule, "excludedcountries"));
+  if (rule.HasKey("jurisdictions")) built.jurisdictions = payload::Texts(Member(rule, "jurisdictions"));
+  if (rule.HasKey("countries")) built.countries = payload::Texts(Member(rule, "countries"));
+  if (rule.HasKey("excluded")) built.excluded = payload::Texts(Member(rule, "excluded"));
+  if (rule.HasKey("excludedcountries")) built.excludedCountries = payload::Texts(Member(rule, "excludedcountries"));
   if (rule.HasKey("start")) built.start = Member(rule, "start").ToUInt64();
   if (rule.HasKey("stop")) built.stop = Member(rule, "stop").ToUInt64();
   if (rule.HasKey("channels")) built.channelAllowed = MatchesChannel(rule);

@@ -16,6 +16,7 @@
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/common_db_user_local_settings_table.h"
 #include "tndpokerlib/data/empty_object_map.h"
+#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/poker_content_validation_helper_table.h"
 #include "tndpokerlib/data/poker_db_balance_table.h"
 #include "tndpokerlib/data/poker_db_hand_history_table.h"
@@ -44,31 +45,15 @@
 
 namespace tndpokerlib {
 
+using payload::Element;
+using payload::Member;
+
 namespace {
 
 constexpr const char* kUserSettingsPath = "cache:/settings.dat";
 constexpr const char* kLocalSettingsPath = "cache:/local.dat";
 constexpr uint32_t kFirstSeededInstance = 0x100000;
 constexpr uint32_t kLastSeededInstance = 0xAFFFFF;
-
-const CTndVariant& Member(const CTndVariant& object, const char* key) {
-  CTndVariant* element = nullptr;
-  if (object.GetType() != CTndVariant::TYPE_MAP || !object.TryGet(key, &element) ||
-      element == nullptr)
-    return TndEmptyVariant();
-  return *element;
-}
-
-const CTndVariant& Element(const CTndVariant& array, size_t index) {
-  if (array.GetType() != CTndVariant::TYPE_VECTOR) return TndEmptyVariant();
-  const TndVariantVector& elements = array.GetVector();
-  if (index >= elements.size() || elements[index] == nullptr) return TndEmptyVariant();
-  return *elements[index];
-}
-
-TTndString<char> StringOrEmpty(const CTndVariant& value) {
-  return value.GetType() == CTndVariant::TYPE_STRING ? value.GetStringRef() : TTndString<char>();
-}
 
 // Base-16 as the standard string-to-unsigned-long conversion reads it: false
 // when no digit is read or the value does not fit.
@@ -113,9 +98,7 @@ CTalmirDB::CTalmirDB(const STndDataStoreContext& context)
           [](const TTndString<char>& name, int32_t level) { return TndSendLabGetData(name, level); })),
       m_challenges(std::make_unique<CTndPokerDBChallengesTable>(context.poster)),
       m_playthroughBonus(std::make_unique<CTndPokerDBPlaythroughBonusTable>(context.poster)),
-      m_bonusShopBundles(std::make_unique<CTndPokerDBBonusShopBundlesTable>(context.poster)),
-      m_refreshGuard(std::make_shared<SRefreshGuard>()) {
-  m_refreshGuard->store = this;
+      m_bonusShopBundles(std::make_unique<CTndPokerDBBonusShopBundlesTable>(context.poster)) {
   RegisterTable(kBalanceTableGuid, static_cast<ITndPokerDBBalanceTable*>(m_balance.get()));
   RegisterTable(kHandHistoryTableGuid, static_cast<ITndPokerDBHandHistoryTable*>(m_handHistory.get()));
   RegisterTable(kNotificationsListTableGuid,
@@ -172,10 +155,7 @@ CTalmirDB::CTalmirDB(const STndDataStoreContext& context)
 CTalmirDB::~CTalmirDB() {
   SignalStop();
   JoinWorker();
-  {
-    std::lock_guard<std::mutex> guard(m_refreshGuard->mutex);
-    m_refreshGuard->store = nullptr;
-  }
+  m_refreshGuard.Release();
   ClearSessionData();
   TndSetUserTimeZoneSettingsSource(nullptr);
   TndSetCommandLocaleSource(nullptr);
@@ -313,8 +293,8 @@ void CTalmirDB::HandleServerMessage(const CTndVariant& record) {
   if (body.GetType() != CTndVariant::TYPE_MAP) return;
   const CTndVariant& tags = Member(body, "tags");
   if (tags.GetType() != CTndVariant::TYPE_VECTOR) return;
-  const TTndString<char> tag0 = StringOrEmpty(Element(tags, 0));
-  const TTndString<char> tag1 = StringOrEmpty(Element(tags, 1));
+  const TTndString<char> tag0 = payload::Text(Element(tags, 0));
+  const TTndString<char> tag1 = payload::Text(Element(tags, 1));
   try {
     DispatchServerMessage(body, tag0, tag1, promoGame);
   } catch (const std::exception& error) {
@@ -388,7 +368,7 @@ void CTalmirDB::RaiseInstanceCounter(const CTndVariant& payload) {
   for (const TndVariantPtr& buyIn : buyIns.GetVector()) {
     if (buyIn == nullptr || buyIn->GetType() != CTndVariant::TYPE_VECTOR || buyIn->Count() < 4)
       continue;
-    TTndString<char> id = StringOrEmpty(Element(*buyIn, 0));
+    TTndString<char> id = payload::Text(Element(*buyIn, 0));
     if (id.size() > 2) id.erase(0, 2);
     const uint32_t kind = Element(*buyIn, 3).ToUInt32();
     uint32_t value = 0;
@@ -403,22 +383,15 @@ void CTalmirDB::RaiseInstanceCounter(const CTndVariant& payload) {
 void CTalmirDB::ArmBonusRefresh() {
   libvint::IJuggler* juggler = m_context.mainJuggler ? m_context.mainJuggler() : nullptr;
   if (juggler == nullptr) return;
-  std::weak_ptr<SRefreshGuard> weakGuard = m_refreshGuard;
-  auto refresh = juggler->DelayCall(
-      [weakGuard](const CTndVariant&) {
-        std::shared_ptr<SRefreshGuard> guard = weakGuard.lock();
-        if (guard == nullptr) return;
-        std::lock_guard<std::mutex> lock(guard->mutex);
-        if (guard->store == nullptr) return;
-        {
-          std::shared_ptr<libvint::IAnimateable> fired;
-          std::lock_guard<std::mutex> holder(guard->store->m_bonusRefreshMutex);
-          fired.swap(guard->store->m_bonusRefresh);
-        }
-        if (guard->store->m_context.sendGetPlayerProfile)
-          guard->store->m_context.sendGetPlayerProfile();
-      },
-      kBonusRefreshDelayMs, CTndVariant());
+  auto refresh = juggler->DelayCall(m_refreshGuard.Bind([](CTalmirDB* store, const CTndVariant&) {
+    {
+      std::shared_ptr<libvint::IAnimateable> fired;
+      std::lock_guard<std::mutex> holder(store->m_bonusRefreshMutex);
+      fired.swap(store->m_bonusRefresh);
+    }
+    if (store->m_context.sendGetPlayerProfile) store->m_context.sendGetPlayerProfile();
+  }),
+                                    kBonusRefreshDelayMs, CTndVariant());
   std::shared_ptr<libvint::IAnimateable> previous;
   std::lock_guard<std::mutex> lock(m_bonusRefreshMutex);
   previous.swap(m_bonusRefresh);

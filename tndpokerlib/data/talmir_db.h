@@ -12,6 +12,7 @@
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
 #include "tndpokerlib/data/data_store_context.h"
+#include "tndpokerlib/data/internal/owner_guard.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 
 namespace libvint {
@@ -148,12 +149,6 @@ class CTalmirDB : public ITndPokerAppDB, public libvint::IWindowMessageCallback 
   bool PostToAllWindows(uint32_t id, const CTndVariant& data);
   bool PostToMainWindow(uint32_t id, const CTndVariant& data);
 
-  // Lets a fired bonus refresh find the store only while it lives.
-  struct SRefreshGuard {
-    std::mutex mutex;
-    CTalmirDB* store;
-  };
-
   STndDataStoreContext m_context;
   std::unique_ptr<CTndPokerDBBalanceTable> m_balance;
   std::unique_ptr<CTndPokerDBHandHistoryTable> m_handHistory;
@@ -169,7 +164,8 @@ class CTalmirDB : public ITndPokerAppDB, public libvint::IWindowMessageCallback 
   std::atomic<uint32_t> m_instanceCounter{0};
   std::atomic<int64_t> m_sessionStartTime{0};
   std::atomic<int64_t> m_flashNotificationCounter{0};
-  std::shared_ptr<SRefreshGuard> m_refreshGuard;
+  // Lets a fired bonus refresh find the store only while it lives.
+  TTndOwnerGuard<CTalmirDB> m_refreshGuard{this};
   std::mutex m_bonusRefreshMutex;
   std::shared_ptr<libvint::IAnimateable> m_bonusRefresh;
   std::recursive_mutex m_clearMutex;

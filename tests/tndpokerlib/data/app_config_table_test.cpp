@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/test_http_server.h"
-#include "tests/tndpokerlib/data/data_store_test_support.h"
+#include "tests/tndpokerlib/data/http_store_test_support.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/common_db_user_settings_table.h"
 #include "tndpokerlib/data/talmir_db.h"
-#include "tndpokerlib/net/http_listener_pool_service.h"
 
 namespace tndpokerlib {
 namespace {
@@ -84,24 +82,18 @@ TEST_F(AppConfigTableTest, FeatureAnswers) {
   }
 }
 
-class LinksConfigurationTest : public ::testing::Test {
+class LinksConfigurationTest : public testing::CHttpStoreTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_server.IsRunning());
-    m_context = m_harness.Context();
-    m_context.httpPool = &m_pool;
     m_context.applicationLanguage = [] { return TTndString<char>("en"); };
-    m_store = std::make_unique<CTalmirDB>(m_context);
-    void* found = nullptr;
-    ASSERT_TRUE(m_store->QueryTable(kAppConfigTableGuid, &found));
-    m_config = static_cast<CTndCommonDBAppConfigTable*>(static_cast<ITndCommonDBAppConfigTable*>(found));
-    ASSERT_TRUE(m_store->QueryTable(kUserSettingsTableGuid, &found));
-    m_settings = static_cast<ITndCommonDBUserSettingsTable*>(found);
+    CHttpStoreTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_config = Table<CTndCommonDBAppConfigTable, ITndCommonDBAppConfigTable>(kAppConfigTableGuid);
+    m_settings = Table<ITndCommonDBUserSettingsTable>(kUserSettingsTableGuid);
   }
 
   void SetReply(const std::string& path, const std::string& body, int status = 200) {
-    ASSERT_EQ("set\n", HttpCall(m_server.Url("/canned-reply/" + path + "?status=" + std::to_string(status)),
-                                body, true));
+    SetCannedReply(path + "?status=" + std::to_string(status), body);
   }
 
   std::string Requests(const std::string& path, int count) {
@@ -117,11 +109,6 @@ class LinksConfigurationTest : public ::testing::Test {
            R"(", "support": "from-configuration", "terms": "configured-terms"})";
   }
 
-  CTestHttpServer m_server;
-  CHttpListenerPoolService m_pool;
-  CDataStoreHarness m_harness;
-  STndDataStoreContext m_context;
-  std::unique_ptr<CTalmirDB> m_store;
   CTndCommonDBAppConfigTable* m_config = nullptr;
   ITndCommonDBUserSettingsTable* m_settings = nullptr;
 };

@@ -8,12 +8,14 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/client_log.h"
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/json.h"
 #include "foundation/object.h"
 #include "foundation/path_resolver.h"
 #include "foundation/variant.h"
 #include "libvint/animation/juggler.h"
+#include "libvint/core/window_message_callback.h"
 #include "tests/support/fake_home.h"
 #include "tndpokerlib/data/data_store_context.h"
 #include "tndpokerlib/net/http_listener2.h"
@@ -31,6 +33,23 @@ inline CTndVariant ParseJson(const std::string& text) {
 inline std::string ToJson(const CTndVariant& value) {
   if (value.GetType() != CTndVariant::TYPE_MAP) return value.ToString();
   return TndObjectToJson(CTndObject(&value.GetMap()));
+}
+
+// The 108996 data as the classifier builds it: a shared record around the body.
+inline CTndVariant ServerMessage(const std::string& body, bool handMsg = false, bool promoGame = false) {
+  CTndVariant record(TndVariantMap{});
+  record.SetKey("data", ParseJson(body));
+  record.SetKey("handMsg", handMsg);
+  if (promoGame) record.SetKey("promogameMsg", true);
+  CTndVariant data;
+  data.SetShared(TndMakeVariant(std::move(record)));
+  return data;
+}
+
+// A reply the worker answers with 108708 carrying the marker: sent behind
+// other messages, its post shows that the worker applied them.
+inline CTndVariant MarkerMessage(const std::string& marker) {
+  return ServerMessage(R"({"tags": ["getmoneyinplay", "ok"], "payLoad": {"moneyinplay": ")" + marker + R"("}})");
 }
 
 // Waits, without sleeping, until the condition holds; false after a generous time-out.
@@ -122,15 +141,27 @@ class CRecordingPoster : public ITndNetMessagePoster {
   std::vector<SPosted> m_posted;
 };
 
+// Sends a marker behind what the store was sent and waits until its worker
+// posted it; false after a generous time-out.
+inline bool DrainStore(libvint::IWindowMessageCallback& store, CRecordingPoster& poster, const std::string& marker) {
+  store.OnMessage(nullptr, 108996, MarkerMessage(marker));
+  return poster.WaitFor([&](const SPosted& post) { return post.id == 108708 && post.data.ToString() == marker; });
+}
+
 // A home of its own with "cache:" under it, a recording poster, a juggler the
 // test drives, and command senders that count their calls.
 class CDataStoreHarness {
  public:
+  // The log's writer resolves paths too: its queued lines are written before the roots change.
   CDataStoreHarness() {
+    CClientLog::GetInstance()->Flush();
     CTndPathResolver::GetInstance()->ResetForTests();
     CTndPathResolver::GetInstance()->SetApplicationName("MorvikPoker");
   }
-  ~CDataStoreHarness() { CTndPathResolver::GetInstance()->ResetForTests(); }
+  ~CDataStoreHarness() {
+    CClientLog::GetInstance()->Flush();
+    CTndPathResolver::GetInstance()->ResetForTests();
+  }
 
   STndDataStoreContext Context() {
     STndDataStoreContext context;

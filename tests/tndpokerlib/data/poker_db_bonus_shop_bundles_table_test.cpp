@@ -14,6 +14,7 @@ namespace {
 using testing::CDataStoreHarness;
 using testing::CRecordingPoster;
 using testing::ParseJson;
+using testing::ServerMessage;
 using testing::ToJson;
 
 // Bundle ids name what their first item has: type, tags and variant.
@@ -127,14 +128,6 @@ TEST_F(BonusShopBundlesTableTest, AReplyReplacesTheListWithoutTouchingTheMessage
   m_table.ApplyBundles(ParseJson(R"({"bundles": []})"));
   EXPECT_FALSE(m_table.HasBundles());
   EXPECT_EQ(3u, m_poster.PostedWithId(108723).size());
-}
-
-CTndVariant ServerMessage(const std::string& body) {
-  CTndVariant record(TndVariantMap{});
-  record.SetKey("data", ParseJson(body));
-  CTndVariant data;
-  data.SetShared(TndMakeVariant(std::move(record)));
-  return data;
 }
 
 TEST(BonusShopBundlesTableInStoreTest, EveryGetBundlesReplyReachesTheTableAndDisconnectionEmptiesIt) {

@@ -13,6 +13,7 @@ namespace {
 using testing::CDataStoreHarness;
 using testing::CRecordingPoster;
 using testing::ParseJson;
+using testing::ServerMessage;
 using testing::ToJson;
 
 class ChallengesTableTest : public ::testing::Test {
@@ -105,14 +106,6 @@ TEST_F(ChallengesTableTest, RewardsStayUntilAReplyCarriesNewOnesAndTheReplyIsLef
   m_table.ApplyChallenges(ParseJson(R"({"rewards": [], "challenges": []})"));
   ASSERT_TRUE(m_table.GetRewards(rewards));
   EXPECT_TRUE(rewards.empty());
-}
-
-CTndVariant ServerMessage(const std::string& body) {
-  CTndVariant record(TndVariantMap{});
-  record.SetKey("data", ParseJson(body));
-  CTndVariant data;
-  data.SetShared(TndMakeVariant(std::move(record)));
-  return data;
 }
 
 TEST(ChallengesTableInStoreTest, TheStoreAppliesOkRepliesOfBothCommandsAndClearsAtDisconnection) {

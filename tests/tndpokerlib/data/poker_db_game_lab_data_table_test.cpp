@@ -15,6 +15,7 @@ namespace {
 
 using testing::CDataStoreHarness;
 using testing::ParseJson;
+using testing::ServerMessage;
 
 // A store holding only the configuration the table reads.
 class CConfigOnlyStore : public ITndPokerAppDB {
@@ -237,14 +238,6 @@ TEST_F(GameLabDataTableTest, ClearEmptiesTheTableAndCancelsTheRefresh) {
   m_now += 100;
   m_harness.Advance(100'000);
   EXPECT_EQ(2u, m_sent.size());
-}
-
-CTndVariant ServerMessage(const std::string& body) {
-  CTndVariant record(TndVariantMap{});
-  record.SetKey("data", ParseJson(body));
-  CTndVariant data;
-  data.SetShared(TndMakeVariant(std::move(record)));
-  return data;
 }
 
 TEST(GameLabDataTableInStoreTest, TheStoreAppliesOkLabRepliesOnly) {

@@ -5,33 +5,26 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/test_http_server.h"
-#include "tests/tndpokerlib/data/data_store_test_support.h"
+#include "tests/tndpokerlib/data/http_store_test_support.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/talmir_db.h"
-#include "tndpokerlib/net/http_listener_pool_service.h"
 
 namespace tndpokerlib {
 namespace {
 
-using testing::CDataStoreHarness;
 using testing::HttpCall;
 using testing::WaitUntil;
 
 // The store downloading the jackpot data from the loopback server; the test
 // drives the main juggler, so each next download happens when it advances.
-class JPSNGAuxiliaryDataTest : public ::testing::Test {
+class JPSNGAuxiliaryDataTest : public testing::CHttpStoreTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_server.IsRunning());
-    m_context = m_harness.Context();
-    m_context.httpPool = &m_pool;
-    m_store = std::make_unique<CTalmirDB>(m_context);
-    void* found = nullptr;
-    ASSERT_TRUE(m_store->QueryTable(kAppConfigTableGuid, &found));
-    m_config = static_cast<CTndCommonDBAppConfigTable*>(static_cast<ITndCommonDBAppConfigTable*>(found));
-    ASSERT_TRUE(m_store->QueryTable(kJPSNGAuxiliaryDataTableGuid, &found));
-    m_table = static_cast<CTndPokerDBJPSNGAuxiliaryDataTable*>(static_cast<ITndPokerDBJPSNGAuxiliaryDataTable*>(found));
+    CHttpStoreTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_config = Table<CTndCommonDBAppConfigTable, ITndCommonDBAppConfigTable>(kAppConfigTableGuid);
+    m_table = Table<CTndPokerDBJPSNGAuxiliaryDataTable, ITndPokerDBJPSNGAuxiliaryDataTable>(
+        kJPSNGAuxiliaryDataTableGuid);
   }
 
   void Configure(const std::string& address) {
@@ -39,7 +32,7 @@ class JPSNGAuxiliaryDataTest : public ::testing::Test {
   }
 
   void SetReply(const std::string& body, const std::string& hold = "") {
-    ASSERT_EQ("set\n", HttpCall(m_server.Url("/canned-reply/jpsng" + (hold.empty() ? "" : "?hold=" + hold)), body, true));
+    SetCannedReply("jpsng" + (hold.empty() ? "" : "?hold=" + hold), body);
   }
 
   // Waits until the download in flight has been answered.
@@ -47,11 +40,6 @@ class JPSNGAuxiliaryDataTest : public ::testing::Test {
 
   size_t Updates() { return m_harness.poster.PostedWithId(108698).size(); }
 
-  CTestHttpServer m_server;
-  CHttpListenerPoolService m_pool;
-  CDataStoreHarness m_harness;
-  STndDataStoreContext m_context;
-  std::unique_ptr<CTalmirDB> m_store;
   CTndCommonDBAppConfigTable* m_config = nullptr;
   CTndPokerDBJPSNGAuxiliaryDataTable* m_table = nullptr;
 };

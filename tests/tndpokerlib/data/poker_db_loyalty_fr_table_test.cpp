@@ -16,6 +16,7 @@ namespace {
 
 using testing::CDataStoreHarness;
 using testing::ParseJson;
+using testing::ServerMessage;
 
 // A store holding only the session and the configuration the table reads.
 class CSessionAndConfigStore : public ITndPokerAppDB {
@@ -210,14 +211,6 @@ TEST_F(LoyaltyFrTableTest, ADeferredRequestOutlivingTheTableDoesNothing) {
   m_table.reset();
   m_harness.Advance(120'000);
   EXPECT_EQ(1, m_requests);
-}
-
-CTndVariant ServerMessage(const std::string& body) {
-  CTndVariant record(TndVariantMap{});
-  record.SetKey("data", ParseJson(body));
-  CTndVariant data;
-  data.SetShared(TndMakeVariant(std::move(record)));
-  return data;
 }
 
 TEST(LoyaltyFrTableInStoreTest, TheStoreAppliesGetNewLoyaltyRepliesAndEmptiesTheTableAtDisconnection) {

@@ -14,6 +14,7 @@ namespace {
 using testing::CDataStoreHarness;
 using testing::CRecordingPoster;
 using testing::ParseJson;
+using testing::ServerMessage;
 using testing::ToJson;
 
 constexpr int64_t kNow = 1'700'000'000;
@@ -138,14 +139,6 @@ TEST_F(PlaythroughBonusTableTest, MalformedElementsGiveDefaultOrUnchangedRecords
   EXPECT_FALSE(m_table.IsLoaded());
   pending.clear();
   EXPECT_FALSE(m_table.GetPendingBonuses(pending));
-}
-
-CTndVariant ServerMessage(const std::string& body) {
-  CTndVariant record(TndVariantMap{});
-  record.SetKey("data", ParseJson(body));
-  CTndVariant data;
-  data.SetShared(TndMakeVariant(std::move(record)));
-  return data;
 }
 
 TEST(PlaythroughBonusTableInStoreTest, ListsAndUpdatesReachTheTable) {

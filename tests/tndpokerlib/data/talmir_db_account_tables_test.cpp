@@ -30,16 +30,9 @@ namespace {
 
 using testing::CDataStoreHarness;
 using testing::ParseJson;
+using testing::ServerMessage;
 using testing::SPosted;
 using testing::ToJson;
-
-CTndVariant ServerMessage(const std::string& body) {
-  CTndVariant record(TndVariantMap{});
-  record.SetKey("data", ParseJson(body));
-  CTndVariant data;
-  data.SetShared(TndMakeVariant(std::move(record)));
-  return data;
-}
 
 class TalmirDBAccountTablesTest : public ::testing::Test {
  protected:
@@ -66,11 +59,7 @@ class TalmirDBAccountTablesTest : public ::testing::Test {
     const size_t before = m_harness.poster.Posted().size();
     m_store.OnMessage(nullptr, 108996, ServerMessage(body));
     const std::string marker = "marker-" + std::to_string(++m_markers);
-    m_store.OnMessage(nullptr, 108996,
-                      ServerMessage(R"({"tags": ["getmoneyinplay"], "payLoad": {"moneyinplay": ")" + marker +
-                                    R"("}})"));
-    EXPECT_TRUE(m_harness.poster.WaitFor(
-        [&](const SPosted& post) { return post.id == 108708 && post.data.ToString() == marker; }));
+    EXPECT_TRUE(testing::DrainStore(m_store, m_harness.poster, marker));
     std::vector<std::string> posts;
     const std::vector<SPosted> all = m_harness.poster.Posted();
     for (size_t i = before; i < all.size() && all[i].id != 108708; ++i)

@@ -17,12 +17,15 @@
 #include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
 #include "tndpokerlib/data/poker_db_tournaments_data_table.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/net/server_time.h"
 
 namespace tndpokerlib {
 namespace {
 
 using testing::CDataStoreHarness;
+using testing::MarkerMessage;
 using testing::ParseJson;
+using testing::ServerMessage;
 using testing::ToJson;
 
 // What reached the test window's message thread, with the thread it ran on.
@@ -91,14 +94,6 @@ std::string Json(const CTndVariant& value) {
   return "[" + text + "]";
 }
 
-CTndVariant ServerMessage(const std::string& body) {
-  CTndVariant record(TndVariantMap{});
-  record.SetKey("data", ParseJson(body));
-  CTndVariant data;
-  data.SetShared(TndMakeVariant(std::move(record)));
-  return data;
-}
-
 // The store fed server messages as real message texts through 108996, its
 // tables posting to a test window.
 class TalmirDBLobbyTest : public ::testing::Test {
@@ -129,8 +124,7 @@ class TalmirDBLobbyTest : public ::testing::Test {
   std::vector<CWindowRecorder::SMessage> Exchange(const std::vector<std::string>& bodies) {
     for (const std::string& body : bodies) m_store->OnMessage(nullptr, 108996, ServerMessage(body));
     const std::string marker = "marker-" + std::to_string(++m_markers);
-    m_store->OnMessage(nullptr, 108996,
-                       ServerMessage(R"({"tags": ["getmoneyinplay"], "payLoad": {"moneyinplay": ")" + marker + R"("}})"));
+    m_store->OnMessage(nullptr, 108996, MarkerMessage(marker));
     EXPECT_TRUE(m_recorder->WaitForMarker(marker));
     std::vector<CWindowRecorder::SMessage> messages = m_recorder->Take();
     for (const auto& message : messages) EXPECT_NE(std::this_thread::get_id(), message.thread);
@@ -244,6 +238,35 @@ TEST_F(TalmirDBLobbyTest, SngQueueConfigurationComesFromTheDatabaseConfiguration
   Exchange({R"({"tags": ["getjpsngs"], "payLoad": {"games": [{"sngid": 5, "rules": {"tournamentType": "JPSNG",
                                                                                      "tournamentTags": ["a", "x10"]}}]}})"});
   EXPECT_EQ("x10", Table<ITndPokerDBSNGQueuesTable>(kSngQueuesTableGuid)->GetQueue(5)->GetMatchedTag());
+}
+
+TEST_F(TalmirDBLobbyTest, AJackpotQueueArrivingSendsTheLaunchPromotionsOwedReport) {
+  const int64_t now = TndGetServerTime();
+  m_store->OnMessage(nullptr, 108998, ParseJson(R"({"tokendata": {"promopriority": {"tridorapromo": 4}},
+      "promoeligibility": {"tridorapromo": {"start": )" + std::to_string(now - 1000) +
+                                                R"(, "stop": )" + std::to_string(now + 100000) + "}}}"));
+  const std::string withoutQueue =
+      R"({"tridorapromo": {"mystery": false, "nextRoundStarts": 1700000000, "active": true, "updated": false,
+                           "priority": 4, "stepsCompleted": 1, "stepsTotal": 2}})";
+  EXPECT_EQ("108700=" + ToJson(ParseJson(withoutQueue)) + " ", Summary(Exchange({
+      R"({"tags": ["tridorapromo"], "payLoad": {"nextRoundStarts": 1700000000, "phases": [
+          {"sngId": 5, "hitTime": 100}, {"sngId": 6, "active": true, "tournamentsPlayed": 2, "maxRounds": 5}]}})"})));
+
+  // A list reply stores the queue without telling the promotion; the next push does.
+  EXPECT_EQ("108758 ", Summary(Exchange({R"({"tags": ["getjpsngs", "ok"], "payLoad": {"games": [
+      {"sngId": 6, "rules": {"tournamentType": "JPSNG", "buyIn": 10, "maxMultiplier": 0}}]}})"})));
+  EXPECT_EQ("108697=5 ", Summary(Exchange({R"({"tags": ["sngupdate"], "payLoad": {"sngid": 5,
+      "rules": {"tournamentType": "JPSNG", "buyIn": 2}}})"}))) << "not the active phase's queue";
+  const std::string withQueue =
+      R"({"tridorapromo": {"mystery": false, "nextRoundStarts": 1700000000, "active": true,
+                           "activeData": {"sngId": 6, "gamesLeft": 3, "buyInValue": 10, "prizepoolValue": 10000},
+                           "updated": false, "priority": 4, "stepsCompleted": 1, "stepsTotal": 2}})";
+  auto pushSix = [](int playing) {
+    return R"({"tags": ["sngupdate"], "payLoad": {"sngid": 6, "playing": )" + std::to_string(playing) +
+           R"(, "rules": {"tournamentType": "JPSNG", "buyIn": 10, "maxMultiplier": 0}}})";
+  };
+  EXPECT_EQ("108697=6 108700=" + ToJson(ParseJson(withQueue)) + " ", Summary(Exchange({pushSix(3)})));
+  EXPECT_EQ("108697=6 ", Summary(Exchange({pushSix(4)}))) << "the owed report goes once";
 }
 
 }  // namespace

@@ -3,71 +3,39 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/test_http_server.h"
+#include "tests/tndpokerlib/data/http_store_test_support.h"
 #include "tests/tndpokerlib/data/promotion_test_support.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/data/talmir_db_promotion_tables.h"
-#include "tndpokerlib/net/http_listener_pool_service.h"
 #include "tndpokerlib/net/server_time.h"
 
 namespace tndpokerlib {
 namespace {
 
-using testing::CDataStoreHarness;
 using testing::HttpCall;
 using testing::ParseJson;
-using testing::SPosted;
+using testing::ServerMessage;
 using testing::ToJson;
 using testing::WaitUntil;
 
-CTndVariant ServerMessage(const std::string& body, bool promoGame = false) {
-  CTndVariant record(TndVariantMap{});
-  record.SetKey("data", ParseJson(body));
-  record.SetKey("handMsg", false);
-  if (promoGame) record.SetKey("promogameMsg", true);
-  CTndVariant data;
-  data.SetShared(TndMakeVariant(std::move(record)));
-  return data;
-}
-
-class TalmirDBPromotionsTest : public ::testing::Test {
+class TalmirDBPromotionsTest : public testing::CHttpStoreTest {
  protected:
-  void SetUp() override {
-    m_context.httpPool = &m_pool;
-    m_store = std::make_unique<CTalmirDB>(m_context);
-  }
-
-  template <class TInterface>
-  TInterface* Table(const char* guid) {
-    void* found = nullptr;
-    EXPECT_TRUE(m_store->QueryTable(guid, &found)) << guid;
-    return static_cast<TInterface*>(found);
-  }
-
   CTndCommonDBAppConfigTable* Config() {
-    return static_cast<CTndCommonDBAppConfigTable*>(Table<ITndCommonDBAppConfigTable>(kAppConfigTableGuid));
+    return Table<CTndCommonDBAppConfigTable, ITndCommonDBAppConfigTable>(kAppConfigTableGuid);
   }
 
   void Send(const std::string& body, bool promoGame = false) {
-    m_store->OnMessage(nullptr, 108996, ServerMessage(body, promoGame));
+    m_store->OnMessage(nullptr, 108996, ServerMessage(body, false, promoGame));
   }
 
   // Waits until the worker applied everything sent so far.
   void Drain() {
-    const std::string marker = "drained-" + std::to_string(++m_markers);
-    Send(R"({"tags": ["getmoneyinplay", "ok"], "payLoad": {"moneyinplay": ")" + marker + R"("}})");
-    ASSERT_TRUE(m_harness.poster.WaitFor(
-        [&](const SPosted& post) { return post.id == 108708 && post.data.ToString() == marker; }));
+    ASSERT_TRUE(testing::DrainStore(*m_store, m_harness.poster, "drained-" + std::to_string(++m_markers)));
   }
 
   size_t Posts(uint32_t id) { return m_harness.poster.PostedWithId(id).size(); }
 
-  CTestHttpServer m_server;
-  CHttpListenerPoolService m_pool;
-  CDataStoreHarness m_harness;
-  STndDataStoreContext m_context = m_harness.Context();
-  std::unique_ptr<CTalmirDB> m_store;
   int m_markers = 0;
 };
 
@@ -202,8 +170,7 @@ TEST_F(TalmirDBPromotionsTest, DisconnectionCancelsTheLeaderboardTimers) {
   ASSERT_TRUE(m_server.IsRunning());
   ASSERT_TRUE(Config()->Update(R"({"pokercapi": ")" + m_server.Url("/canned/") + R"("})"));
   m_store->OnMessage(nullptr, 108998, ParseJson(R"({"xmpp": {"username": "p1", "password": "t"}})"));
-  ASSERT_EQ("set\n", HttpCall(m_server.Url("/canned-reply/poker/leaderboard/myleaderboards"),
-                              R"({"status": "ok", "leaderboards": [{"id": "a"}]})", true));
+  SetCannedReply("poker/leaderboard/myleaderboards", R"({"status": "ok", "leaderboards": [{"id": "a"}]})");
   auto* leaderboards = static_cast<CTndPokerDBLeaderboardsTable*>(
       Table<ITndPokerDBLeaderboardsTable>(kLeaderboardsTableGuid));
   ASSERT_TRUE(leaderboards->SubscribeListUpdates("lobby"));

@@ -20,25 +20,11 @@ namespace tndpokerlib {
 namespace {
 
 using testing::CDataStoreHarness;
+using testing::MarkerMessage;
 using testing::ParseJson;
+using testing::ServerMessage;
 using testing::SPosted;
 using testing::ToJson;
-
-// The 108996 data as the classifier builds it: a shared record around the body.
-CTndVariant ServerMessage(const std::string& body, bool handMsg = false, bool promoGame = false) {
-  CTndVariant record(TndVariantMap{});
-  record.SetKey("data", ParseJson(body));
-  record.SetKey("handMsg", handMsg);
-  if (promoGame) record.SetKey("promogameMsg", true);
-  CTndVariant data;
-  data.SetShared(TndMakeVariant(std::move(record)));
-  return data;
-}
-
-CTndVariant MoneyInPlay(const std::string& marker) {
-  return ServerMessage(R"({"tags": ["getmoneyinplay", "ok"], "payLoad": {"moneyinplay": ")" +
-                       marker + R"("}})");
-}
 
 // The store with its worker seams opened for the drain tests.
 class CTestableTalmirDB : public CTalmirDB {
@@ -54,11 +40,7 @@ class TalmirDBTest : public ::testing::Test {
 
   // Sends a marker behind what was sent, and waits until the worker reached it.
   void Drain() {
-    const std::string marker = "drained-" + std::to_string(++m_markers);
-    Send(MoneyInPlay(marker));
-    ASSERT_TRUE(m_harness.poster.WaitFor([&](const SPosted& post) {
-      return post.id == 108708 && post.data.ToString() == marker;
-    }));
+    ASSERT_TRUE(testing::DrainStore(*m_store, m_harness.poster, "drained-" + std::to_string(++m_markers)));
   }
 
   std::vector<SPosted> PostedExceptMarkers() {
@@ -302,10 +284,10 @@ TEST_F(TalmirDBTest, WorkerKeepsOrderAndFinishesItsDrainBeforeStopping) {
     if (post.id != 108708 || post.data.ToString() != "0" || !first.exchange(false)) return;
     // On the worker, in the middle of a drain: queue more and ask it to stop.
     queued.wait();
-    for (int i = 100; i < 150; ++i) Send(MoneyInPlay(std::to_string(i)));
+    for (int i = 100; i < 150; ++i) Send(MarkerMessage(std::to_string(i)));
     m_store->SignalStop();
   };
-  for (int i = 0; i < 50; ++i) Send(MoneyInPlay(std::to_string(i)));
+  for (int i = 0; i < 50; ++i) Send(MarkerMessage(std::to_string(i)));
   allQueued.set_value();
   m_store->JoinWorker();
 
@@ -317,7 +299,7 @@ TEST_F(TalmirDBTest, WorkerKeepsOrderAndFinishesItsDrainBeforeStopping) {
   EXPECT_EQ(expected, applied) << "in order, also those queued during the drain";
 
   m_harness.poster.onPost = nullptr;
-  Send(MoneyInPlay("after the stop"));
+  Send(MarkerMessage("after the stop"));
   m_store.reset();
   for (const SPosted& post : m_harness.poster.Posted()) EXPECT_NE("after the stop", post.data.ToString());
 }

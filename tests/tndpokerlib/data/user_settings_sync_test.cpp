@@ -4,17 +4,14 @@
 #include <iterator>
 
 #include "foundation/client_log.h"
-#include "tests/support/test_http_server.h"
-#include "tests/tndpokerlib/data/data_store_test_support.h"
+#include "tests/tndpokerlib/data/http_store_test_support.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/common_db_user_settings_table.h"
 #include "tndpokerlib/data/talmir_db.h"
-#include "tndpokerlib/net/http_listener_pool_service.h"
 
 namespace tndpokerlib {
 namespace {
 
-using testing::CDataStoreHarness;
 using testing::HttpCall;
 using testing::ParseJson;
 using testing::ToJson;
@@ -22,18 +19,13 @@ using testing::WaitUntil;
 
 constexpr const char* kToken = "tok-secret-5f3a9c";
 
-class UserSettingsSyncTest : public ::testing::Test {
+class UserSettingsSyncTest : public testing::CHttpStoreTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(m_server.IsRunning());
-    m_context = m_harness.Context();
-    m_context.httpPool = &m_pool;
-    m_store = std::make_unique<CTalmirDB>(m_context);
-    void* found = nullptr;
-    ASSERT_TRUE(m_store->QueryTable(kUserSettingsTableGuid, &found));
-    m_settings = static_cast<CTndCommonDBUserSettingsTable*>(static_cast<ITndCommonDBUserSettingsTable*>(found));
-    ASSERT_TRUE(m_store->QueryTable(kAppConfigTableGuid, &found));
-    ASSERT_TRUE(static_cast<ITndCommonDBAppConfigTable*>(found)->Update(
+    CHttpStoreTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_settings = Table<CTndCommonDBUserSettingsTable, ITndCommonDBUserSettingsTable>(kUserSettingsTableGuid);
+    ASSERT_TRUE(Table<ITndCommonDBAppConfigTable>(kAppConfigTableGuid)->Update(
         R"({"gettoken": ")" + m_server.Url("/canned/svc/gettoken") + R"(?brand=x"})"));
     m_settings->SetValue("language", CTndVariant("en"));
   }
@@ -45,7 +37,7 @@ class UserSettingsSyncTest : public ::testing::Test {
   }
 
   void SetReply(const std::string& operation, const std::string& body, const std::string& hold = "") {
-    ASSERT_EQ("set\n", HttpCall(m_server.Url("/canned-reply/svc/" + operation + "?hold=" + hold), body, true));
+    SetCannedReply("svc/" + operation + "?hold=" + hold, body);
   }
 
   CTndVariant Requests(const std::string& operation, int count) {
@@ -69,11 +61,6 @@ class UserSettingsSyncTest : public ::testing::Test {
     return value.GetType() == CTndVariant::TYPE_MAP ? ToJson(value) : value.ToString();
   }
 
-  CTestHttpServer m_server;
-  CHttpListenerPoolService m_pool;
-  CDataStoreHarness m_harness;
-  STndDataStoreContext m_context;
-  std::unique_ptr<CTalmirDB> m_store;
   CTndCommonDBUserSettingsTable* m_settings = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <vector>
 
 #include "foundation/variant.h"
 
@@ -23,6 +24,19 @@ inline const CTndVariant& Element(const CTndVariant& array, size_t index) {
   return *elements[index];
 }
 
+// The member under the key, as the account tables read it: nullptr when the
+// object is no map or lacks the key.
+inline const CTndVariant* MemberPointer(const CTndVariant& object, const char* key) {
+  CTndVariant* element = nullptr;
+  if (object.GetType() != CTndVariant::TYPE_MAP || !object.TryGet(key, &element)) return nullptr;
+  return element;
+}
+
+// The text a member pointer holds; empty for nullptr or a value of another kind.
+inline TTndString<char> TextOf(const CTndVariant* value) {
+  return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef() : TTndString<char>();
+}
+
 inline bool IsMap(const CTndVariant& value) { return value.GetType() == CTndVariant::TYPE_MAP; }
 inline bool IsArray(const CTndVariant& value) { return value.GetType() == CTndVariant::TYPE_VECTOR; }
 
@@ -35,6 +49,18 @@ inline const TTndString<char>& Text(const CTndVariant& value) {
 inline const TndVariantVector& Elements(const CTndVariant& value) {
   static const TndVariantVector empty;
   return IsArray(value) ? value.GetVector() : empty;
+}
+
+// The texts of an array's elements, in order; elements that are no text read as empty.
+inline std::vector<TTndString<char>> Texts(const CTndVariant& array) {
+  std::vector<TTndString<char>> texts;
+  for (const TndVariantPtr& element : Elements(array)) texts.push_back(element ? Text(*element) : TTndString<char>());
+  return texts;
+}
+
+// A value the number conversions read without throwing: a number, a truth value or a text.
+inline bool IsReadableNumber(const CTndVariant& value) {
+  return value.IsNumber() || value.GetType() == CTndVariant::TYPE_BOOL || value.GetType() == CTndVariant::TYPE_STRING;
 }
 
 // ToUInt32 without its exceptions: `fallback` for text that is not a number.
@@ -75,6 +101,20 @@ inline int32_t TicketStatusCode(const TTndString<char>& status) {
   for (int32_t code = 0; code < 5; ++code)
     if (status == kStatuses[code]) return code;
   return 5;
+}
+
+// The notice of a ticket new to its table: its id, name, amount, creation and expiry.
+template <class TTicket>
+CTndVariant NewTicketNotice(const TTicket& ticket) {
+  CTndVariant notice(TndVariantMap{});
+  notice.SetKey("id", ticket.id);
+  notice.SetKey("name", ticket.name);
+  CTndVariant amount;
+  amount.SetInt64(ticket.amount);
+  notice.SetKey("amount", amount);
+  notice.SetKey("created", ticket.created);
+  notice.SetKey("expires", ticket.expires);
+  return notice;
 }
 
 inline CTndVariant UInt32Value(uint32_t value) {
