@@ -34,7 +34,9 @@ int64_t ListPosition(int32_t index, size_t count) {
 }  // namespace
 
 CDisplayObject::CDisplayObject()
-    : m_insertionIndex(NextInsertionIndex()), m_layoutParams(std::make_unique<CLayoutParams>()) {}
+    : m_insertionIndex(NextInsertionIndex()), m_layoutParams(std::make_unique<CLayoutParams>()) {
+  ResetTexCoords(m_vertexData);
+}
 
 CDisplayObject::~CDisplayObject() {
   for (const std::shared_ptr<CDisplayObject>& child : m_children) DetachChild(*child);

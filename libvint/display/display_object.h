@@ -17,6 +17,7 @@
 #include "libvint/display/rect.h"
 #include "libvint/display/rect_f.h"
 #include "libvint/display/size.h"
+#include "libvint/display/vertex_data_2d.h"
 #include "libvint/render/batch_quad_source.h"
 #include "platform/gpu/matrix.h"
 
@@ -464,6 +465,33 @@ class CDisplayObject : public CEventDispatcher,
   // The object's rectangle (0, 0, width, height) with its vertex colours
   // and texture coordinates 0-1.
   void GetBatchQuad(TRenderQuad& quad) const override;
+
+  // Corners of the object's own vertex data and of what AddVerticesEx
+  // writes, four per quad.
+  enum EVertexCorner : int32_t {
+    kVertexBottomLeft = 0,
+    kVertexBottomRight = 1,
+    kVertexTopLeft = 2,
+    kVertexTopRight = 3,
+  };
+  // Rewrites the object's own four vertices from the quad it batches: its
+  // rectangle (0, 0, width, height), its vertex colours and unit texture
+  // coordinates, in the corner order above. Runs on every size change.
+  virtual void UpdateVertices();
+  // The own vertices as of the last UpdateVertices.
+  const CVertexData2D& GetVertexData() const { return m_vertexData; }
+  // Writes (0, 1), (1, 1), (0, 0), (1, 0) into the first four vertices;
+  // false, writing nothing, when there are fewer than four.
+  static bool ResetTexCoords(CVertexData2D& vertices);
+  // Writes the vertices the object is drawn with into target (which takes
+  // their number, four for a plain object), positions carried by the
+  // model-view matrix, then the projection, into clip space; colours and
+  // texture coordinates as drawn, without the object's alpha.
+  virtual void AddVerticesEx(CVertexData2D& target, const platform::gpu::SMatrix4& modelView,
+                             const platform::gpu::SMatrix4& projection);
+  // Writes a quad given in the render support's corner order into vertices
+  // at quad index `quad`, in the corner order above.
+  static void StoreQuad(const TRenderQuad& quad, int32_t index, CVertexData2D& vertices);
   const TTndString<char>& GetBatchProgramName() const override { return m_programName; }
   SBlendFunc GetBatchBlendFunc() const override { return m_blendFunc; }
   ITexture* GetBatchMaskTexture() const override { return m_maskTexture.get(); }
@@ -489,7 +517,10 @@ class CDisplayObject : public CEventDispatcher,
   virtual bool OnMouseLeave(const CTndVariant& record);
   virtual bool OnMouseWheel(const CTndVariant& record);  // 522
   virtual bool OnTouchCancel(const CTndVariant& record);
-  // Key handlers, offered by IStage::DispatchKeyMessage; the base takes none.
+  // Key handlers, offered by IStage::DispatchKeyMessage. Key down and up
+  // post 256 and 257 with the record and answer true while the object is
+  // touchable and enabled and accepts the keyboard or is focusable and
+  // focused; the base takes no character.
   virtual bool OnKeyDown(const CTndVariant& record);
   virtual bool OnKeyUp(const CTndVariant& record);
   virtual bool OnChar(const CTndVariant& record);
@@ -504,6 +535,10 @@ class CDisplayObject : public CEventDispatcher,
   static IDisplayObject* HitWalk(CDisplayObject& node, const platform::gpu::SMatrix4& toStage,
                                  const SPoint& stagePoint);
   bool IsPointerTarget() const;
+  // The middle and right buttons: hides the tooltip, then posts the message
+  // with the record while the object is a pointer target.
+  bool PostButtonMessage(uint32_t message, const CTndVariant& record);
+  bool PostKeyMessage(uint32_t message, const CTndVariant& record);
   bool IsSelfOrAncestor(const CDisplayObject* object) const;
   void InsertChild(const std::shared_ptr<CDisplayObject>& child, size_t position,
                    bool requestLayout);
@@ -600,6 +635,7 @@ class CDisplayObject : public CEventDispatcher,
   std::shared_ptr<CFragmentFilter> m_filter;
   std::shared_ptr<ITexture> m_maskTexture;
   uint32_t m_vertexColors[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+  CVertexData2D m_vertexData{4};
   bool m_spotTouchMode = false;
   int32_t m_touchSlop = 8;
   bool m_pressed = false;

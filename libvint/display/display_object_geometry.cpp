@@ -159,6 +159,7 @@ void CDisplayObject::ApplySize(int32_t width, int32_t height) {
   m_width = width;
   m_height = height;
   MarkTransformChanged();
+  UpdateVertices();
   OnSizeChanged();
 }
 

@@ -10,10 +10,16 @@ namespace libvint {
 
 namespace {
 
+constexpr uint32_t kWmKeyDown = 256;
+constexpr uint32_t kWmKeyUp = 257;
 constexpr uint32_t kWmTimer = 275;
 constexpr uint32_t kWmMouseMove = 512;
 constexpr uint32_t kWmLButtonDown = 513;
 constexpr uint32_t kWmLButtonUp = 514;
+constexpr uint32_t kWmRButtonDown = 516;
+constexpr uint32_t kWmRButtonUp = 517;
+constexpr uint32_t kWmMButtonDown = 519;
+constexpr uint32_t kWmMButtonUp = 520;
 constexpr uint32_t kWmMouseWheel = 522;
 constexpr uint32_t kWmMouseLeave = 675;
 constexpr uint32_t kMouseEnterMessage = 2304;
@@ -176,14 +182,38 @@ bool CDisplayObject::OnMouseWheel(const CTndVariant& record) {
 }
 
 bool CDisplayObject::OnDoubleClick(const CTndVariant&) { return IsPointerTarget(); }
-bool CDisplayObject::OnMiddleDown(const CTndVariant&) { return IsPointerTarget(); }
 bool CDisplayObject::OnMiddleDoubleClick(const CTndVariant&) { return IsPointerTarget(); }
-bool CDisplayObject::OnMiddleUp(const CTndVariant&) { return IsPointerTarget(); }
-bool CDisplayObject::OnRightDown(const CTndVariant&) { return IsPointerTarget(); }
 bool CDisplayObject::OnRightDoubleClick(const CTndVariant&) { return IsPointerTarget(); }
-bool CDisplayObject::OnRightUp(const CTndVariant&) { return IsPointerTarget(); }
-bool CDisplayObject::OnKeyDown(const CTndVariant&) { return false; }
-bool CDisplayObject::OnKeyUp(const CTndVariant&) { return false; }
+bool CDisplayObject::OnMiddleDown(const CTndVariant& record) {
+  return PostButtonMessage(kWmMButtonDown, record);
+}
+bool CDisplayObject::OnMiddleUp(const CTndVariant& record) {
+  return PostButtonMessage(kWmMButtonUp, record);
+}
+bool CDisplayObject::OnRightDown(const CTndVariant& record) {
+  return PostButtonMessage(kWmRButtonDown, record);
+}
+bool CDisplayObject::OnRightUp(const CTndVariant& record) {
+  return PostButtonMessage(kWmRButtonUp, record);
+}
+bool CDisplayObject::OnKeyDown(const CTndVariant& record) {
+  return PostKeyMessage(kWmKeyDown, record);
+}
+bool CDisplayObject::OnKeyUp(const CTndVariant& record) { return PostKeyMessage(kWmKeyUp, record); }
 bool CDisplayObject::OnChar(const CTndVariant&) { return false; }
+
+bool CDisplayObject::PostButtonMessage(uint32_t message, const CTndVariant& record) {
+  HideTooltip();
+  if (!IsPointerTarget()) return false;
+  PostMessage(message, record);
+  return true;
+}
+
+bool CDisplayObject::PostKeyMessage(uint32_t message, const CTndVariant& record) {
+  if (!m_touchable || !m_enabled) return false;
+  if (!m_acceptsKeyboard && !(m_focusable && m_focused)) return false;
+  PostMessage(message, record);
+  return true;
+}
 
 }  // namespace libvint

@@ -190,4 +190,39 @@ void CDisplayObject::GetBatchQuad(TRenderQuad& quad) const {
   }
 }
 
+void CDisplayObject::UpdateVertices() {
+  TRenderQuad quad;
+  CDisplayObject::GetBatchQuad(quad);
+  m_vertexData.Resize(4);
+  StoreQuad(quad, 0, m_vertexData);
+}
+
+bool CDisplayObject::ResetTexCoords(CVertexData2D& vertices) {
+  if (vertices.GetNumVertices() < 4) return false;
+  vertices.SetTexCoords(kVertexBottomLeft, 0.0f, 1.0f);
+  vertices.SetTexCoords(kVertexBottomRight, 1.0f, 1.0f);
+  vertices.SetTexCoords(kVertexTopLeft, 0.0f, 0.0f);
+  vertices.SetTexCoords(kVertexTopRight, 1.0f, 0.0f);
+  return true;
+}
+
+void CDisplayObject::AddVerticesEx(CVertexData2D& target, const platform::gpu::SMatrix4& modelView,
+                                   const platform::gpu::SMatrix4& projection) {
+  // The quad the render support batches is the one source of the vertices.
+  TRenderQuad quad;
+  GetBatchQuad(quad);
+  m_vertexData.Resize(4);
+  StoreQuad(quad, 0, m_vertexData);
+  m_vertexData.CopyTransformedTo(target, projection * modelView);
+}
+
+void CDisplayObject::StoreQuad(const TRenderQuad& quad, int32_t index, CVertexData2D& vertices) {
+  // Render-quad corners: top-left, top-right, bottom-left, bottom-right.
+  constexpr size_t kFrom[4] = {2, 3, 0, 1};
+  const int32_t first = index * 4;
+  for (int32_t corner = 0; corner < 4; ++corner) {
+    vertices.SetVertex(first + corner, quad[kFrom[corner]]);
+  }
+}
+
 }  // namespace libvint

@@ -310,6 +310,22 @@ void CImage::RenderSelf(CRenderSupport* renderSupport, float alpha) {
   }
 }
 
+void CImage::AddVerticesEx(CVertexData2D& target, const platform::gpu::SMatrix4& modelView,
+                           const platform::gpu::SMatrix4& projection) {
+  const CVertexData2D& picture = GetPictureVertices();
+  if (picture.GetNumQuads() == 0) {
+    CQuad::AddVerticesEx(target, modelView, projection);
+    return;
+  }
+  CVertexData2D corners(picture.GetNumVertices());
+  TRenderQuad quad;
+  for (int32_t index = 0; index < picture.GetNumQuads(); ++index) {
+    picture.GetQuad(index, quad);
+    StoreQuad(quad, index, corners);
+  }
+  corners.CopyTransformedTo(target, projection * modelView);
+}
+
 bool CImage::GetPictureSize(float& width, float& height) const {
   const std::shared_ptr<ITexture> texture = GetTexture();
   if (!texture) return false;

@@ -97,6 +97,11 @@ class CImage : public CQuad, public IImage {
   // texture that is bound (an atlas picture's page).
   const CVertexData2D& GetPictureVertices();
   void RenderSelf(CRenderSupport* renderSupport, float alpha) override;
+  // The picture's quads, refreshed from the texture with the flips and
+  // rotations, each in the display object's vertex corner order; the plain
+  // object's quad while there is no picture to show.
+  void AddVerticesEx(CVertexData2D& target, const platform::gpu::SMatrix4& modelView,
+                     const platform::gpu::SMatrix4& projection) override;
 
  private:
   // The picture's size as shown (turned by the rotation options).

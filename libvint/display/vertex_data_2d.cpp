@@ -32,6 +32,10 @@ void CVertexData2D::SetTexCoords(int32_t index, float u, float v) {
   vertex.v = v;
 }
 
+void CVertexData2D::SetVertex(int32_t index, const SRenderVertex& vertex) {
+  if (IsIndex(index)) m_vertices[static_cast<size_t>(index)] = vertex;
+}
+
 void CVertexData2D::SetVertexColor(int32_t index, uint32_t argb) {
   if (!IsIndex(index)) return;
   SRenderVertex& vertex = m_vertices[static_cast<size_t>(index)];

@@ -26,6 +26,7 @@ class CVertexData2D {
 
   // The setters ignore an index out of range; Get answers a default vertex.
   SRenderVertex GetVertex(int32_t index) const;
+  void SetVertex(int32_t index, const SRenderVertex& vertex);
   void SetPosition(int32_t index, float x, float y);
   void SetTexCoords(int32_t index, float u, float v);
   // One packed ARGB colour (alpha byte included) into one or every vertex.

@@ -52,6 +52,15 @@ int32_t AtMost(int32_t size) { return MeasureSpec::MakeMeasureSpec(size, Measure
 int32_t Exactly(int32_t size) { return MeasureSpec::MakeMeasureSpec(size, MeasureSpec::EXACTLY); }
 constexpr int32_t kUnspecified = MeasureSpec::UNSPECIFIED;
 
+// An index between the two halves of a surrogate pair moves past the pair.
+int32_t PastSplitPair(const TTndString<wchar_t>& text, int32_t index) {
+  if (index <= 0 || static_cast<size_t>(index) >= text.size()) return index;
+  const auto before = static_cast<uint32_t>(text[static_cast<size_t>(index) - 1]);
+  const auto at = static_cast<uint32_t>(text[static_cast<size_t>(index)]);
+  const bool split = (before & 0xFC00u) == 0xD800u && (at & 0xFC00u) == 0xDC00u;
+  return split ? index + 1 : index;
+}
+
 }  // namespace
 
 void CEditBoxStub::RebuildCharBoxes() {
@@ -163,7 +172,8 @@ int32_t CEditBoxStub::CharIndexAt(int32_t x, int32_t y) {
   // Lines are found in the field's space, wherever the alignment, the
   // padding and the scroll put the field.
   const int32_t dy = y - (m_textField ? m_textField->GetY() : -m_scrollY);
-  return IsMultiLineBox() ? CharIndexAtMultiLine(dx, dy) : CharIndexAtSingleLine(dx);
+  const int32_t index = IsMultiLineBox() ? CharIndexAtMultiLine(dx, dy) : CharIndexAtSingleLine(dx);
+  return PastSplitPair(m_text, index);
 }
 
 int32_t CEditBoxStub::CharIndexAtSingleLine(int32_t dx) const {

@@ -46,6 +46,22 @@ const CTndVariant& Field(const CTndVariant& record, const char* key) {
   return record.TryGet(key, &value) && value ? *value : kEmpty;
 }
 
+bool IsPairAt(const TTndString<wchar_t>& text, int32_t first) {
+  if (first < 0 || static_cast<size_t>(first) + 1 >= text.size()) return false;
+  const auto high = static_cast<uint32_t>(text[static_cast<size_t>(first)]);
+  const auto low = static_cast<uint32_t>(text[static_cast<size_t>(first) + 1]);
+  return (high & 0xFC00u) == 0xD800u && (low & 0xFC00u) == 0xDC00u;
+}
+
+// The index one character on from index, a surrogate pair counting as one.
+int32_t StepForward(const TTndString<wchar_t>& text, int32_t index) {
+  return index + (IsPairAt(text, index) ? 2 : 1);
+}
+
+int32_t StepBack(const TTndString<wchar_t>& text, int32_t index) {
+  return index - (IsPairAt(text, index - 2) ? 2 : 1);
+}
+
 int64_t IntegerField(const CTndVariant& record, const char* key) {
   const CTndVariant& value = Field(record, key);
   return value.IsNumber() || value.GetType() == CTndVariant::TYPE_BOOL ||
@@ -236,7 +252,7 @@ CEditBoxStub::EKeyResult CEditBoxStub::HandlePlainKey(SKeyState& state) {
     case kKeyRight: {
       const bool forward = state.key == kKeyRight;
       const bool canMove = forward ? state.caret < TextLength() : state.caret > 0;
-      const int32_t target = state.caret + (forward ? 1 : -1);
+      const int32_t target = forward ? StepForward(m_text, state.caret) : StepBack(m_text, state.caret);
       if (state.shift) {
         if (canMove) state.Pending(anchor, target);
       } else {
@@ -305,9 +321,9 @@ void CEditBoxStub::RemoveSelectionOrChar(SKeyState& state, bool forward) {
     from = std::clamp(std::min(m_selectionStart, m_selectionEnd), 0, length);
     to = std::clamp(std::max(m_selectionStart, m_selectionEnd), 0, length);
   } else if (forward) {
-    to = std::min(caret + 1, length);
+    to = std::min(StepForward(m_text, caret), length);
   } else {
-    from = std::max(caret - 1, 0);
+    from = std::max(StepBack(m_text, caret), 0);
   }
   TTndString<wchar_t> text = m_text;
   text.erase(static_cast<size_t>(from), static_cast<size_t>(to - from));

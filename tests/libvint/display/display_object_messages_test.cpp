@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "libvint/core/event_listener.h"
@@ -24,6 +25,11 @@ CTndVariant Pointer(int32_t x, int32_t y) {
   record.SetKey("xstage", x);
   record.SetKey("ystage", y);
   return record;
+}
+
+int32_t IntAt(const CTndVariant& record, const char* key) {
+  CTndVariant* value = nullptr;
+  return record.TryGet(key, &value) ? value->ToInt32() : -1;
 }
 
 // An object on a stage of a window that records what is posted and shown.
@@ -174,6 +180,76 @@ TEST_F(CDisplayObjectMessagesTest, NothingIsPostedOffTheStage) {
   ASSERT_EQ(m_window.m_posted.size(), 1u);
   EXPECT_EQ(m_window.m_posted[0].sender.lock().get(),
             static_cast<libvint::IDisplayObject*>(m_stage.get()));
+}
+
+TEST_F(CDisplayObjectMessagesTest, MiddleAndRightButtonsPostTheirMessagesWithTheRecord) {
+  using THandler = bool (CDisplayObject::*)(const CTndVariant&);
+  const std::pair<THandler, uint32_t> buttons[] = {
+      {&CDisplayObject::OnRightDown, 516},
+      {&CDisplayObject::OnRightUp, 517},
+      {&CDisplayObject::OnMiddleDown, 519},
+      {&CDisplayObject::OnMiddleUp, 520},
+  };
+  for (const auto& [handler, id] : buttons) {
+    m_window.m_posted.clear();
+    EXPECT_TRUE(((*m_object).*handler)(Pointer(3, 4))) << id;
+    ASSERT_EQ(m_window.m_posted.size(), 1u) << id;
+    EXPECT_EQ(m_window.m_posted[0].id, id);
+    EXPECT_EQ(m_window.m_posted[0].sender.lock(), m_object);
+    EXPECT_EQ(IntAt(m_window.m_posted[0].data, "xstage"), 3);
+    EXPECT_EQ(IntAt(m_window.m_posted[0].data, "ystage"), 4);
+  }
+  m_window.m_posted.clear();
+  m_object->SetEnabled(false);
+  for (const auto& [handler, id] : buttons) EXPECT_FALSE(((*m_object).*handler)(Pointer(3, 4)));
+  EXPECT_TRUE(m_window.m_posted.empty());
+}
+
+TEST_F(CDisplayObjectMessagesTest, AButtonPressHidesAShownTooltip) {
+  m_object->SetTooltip("tip");
+  m_object->OnMouseEnter(Pointer(1, 1));
+  m_clock.AdvanceMs(600);
+  m_stage->AdvanceTime(600);
+  ASSERT_TRUE(m_object->IsTooltipShown());
+  m_object->SetTouchable(false);
+  EXPECT_FALSE(m_object->OnRightDown(Pointer(1, 1)));
+  EXPECT_FALSE(m_object->IsTooltipShown());
+  EXPECT_EQ(m_window.m_tooltips.back(), "hide");
+}
+
+// Who takes key down (256) and key up (257): touchable and enabled, and
+// either accepting the keyboard or focusable and focused; never a character.
+TEST_F(CDisplayObjectMessagesTest, KeysArePostedOnlyByAnObjectThatTakesTheKeyboard) {
+  struct SCase {
+    bool touchable, enabled, accepts, focusable, focused, takes;
+  };
+  const SCase cases[] = {
+      {true, true, true, false, false, true},   {true, true, false, true, true, true},
+      {true, true, false, true, false, false},  {true, true, false, false, true, false},
+      {false, true, true, true, true, false},   {true, false, true, true, true, false},
+      {true, true, false, false, false, false},
+  };
+  CTndVariant key;
+  key.SetKey("message", 256);
+  key.SetKey("wParam", 65);
+  for (const SCase& c : cases) {
+    m_window.m_posted.clear();
+    m_object->SetTouchable(c.touchable);
+    m_object->SetEnabled(c.enabled);
+    m_object->SetAcceptsKeyboard(c.accepts);
+    m_object->SetFocusable(c.focusable);
+    m_object->SetFocused(c.focused);
+    EXPECT_EQ(m_object->OnKeyDown(key), c.takes);
+    EXPECT_EQ(m_object->OnKeyUp(key), c.takes);
+    EXPECT_FALSE(m_object->OnChar(key));
+    if (!c.takes) {
+      EXPECT_TRUE(m_window.m_posted.empty());
+      continue;
+    }
+    EXPECT_THAT(m_window.PostedIds(), ElementsAre(256u, 257u));
+    EXPECT_EQ(m_window.m_posted[0].sender.lock(), m_object);
+    EXPECT_EQ(IntAt(m_window.m_posted[0].data, "wParam"), 65);
+  }
 }
 
 }  // namespace
