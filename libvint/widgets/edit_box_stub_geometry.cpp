@@ -34,8 +34,9 @@ int32_t Half(int32_t value) { return value >> 1; }
 // Where a press inside a box of that width turns into the index after it.
 int32_t AfterThreshold(int32_t width) { return TndClampToInteger<int32_t>(0.7 * static_cast<double>(width)); }
 
-// The measured size for a spec: EXACTLY its size, AT_MOST the minimum or
-// the spec's size marked too small, UNSPECIFIED the minimum.
+// The measured size under a measure spec: EXACTLY its size, AT_MOST the
+// minimum or, past the limit, the limit marked too small, UNSPECIFIED the
+// minimum.
 int32_t MeasuredSize(int32_t spec, int32_t minimum) {
   const int32_t size = MeasureSpec::GetSize(spec);
   switch (MeasureSpec::GetMode(spec)) {
