@@ -4,6 +4,8 @@
 
 #include "foundation/client_log.h"
 #include "foundation/variant.h"
+#include "libvint/core/boss.h"
+#include "libvint/core/event_listener.h"
 #include "platform/clock.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/net/http_listener2.h"
@@ -46,10 +48,19 @@ bool CTalmirLoginManager::Init(const CTndVariant& configuration) {
   const int64_t minutes = Member(configuration, "idleLogoutMinutes").ToInt64();
   m_idleLogoutNs = minutes > 0 ? minutes * kNanosecondsPerMinute : 0;
   m_lastActivityNs = platform::clock::MonotonicNs();
+  libvint::CBoss* boss = libvint::CBoss::FindInstance();
+  if (m_idleLogoutNs > 0 && boss != nullptr && !m_frameListener) {
+    m_frameListener =
+        libvint::CEventListener::Create(libvint::CBoss::kEventNextFrame, [this](libvint::IEvent*) { CheckIdle(); });
+    boss->AddEventListener(m_frameListener);
+  }
   return true;
 }
 
 void CTalmirLoginManager::Shutdown() {
+  libvint::CBoss* boss = libvint::CBoss::FindInstance();
+  if (boss != nullptr && m_frameListener) boss->RemoveEventListener(m_frameListener);
+  m_frameListener.reset();
   std::unique_ptr<tndpokerlib::CTndPlatformLogin> login;
   {
     std::lock_guard<std::mutex> lock(m_mutex);

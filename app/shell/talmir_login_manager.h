@@ -9,6 +9,10 @@
 #include "tndpokerlib/poker_lib_service.h"
 #include "tndpokerlib/user_activity_tracker.h"
 
+namespace libvint {
+class CEventListener;
+}
+
 namespace tndpokerlib {
 class CTndHttpListener2;
 class CTndPlatformLogin;
@@ -43,7 +47,8 @@ class CTalmirLoginManager : public tndpokerlib::ITndPokerLibService, public tndp
   explicit CTalmirLoginManager(STalmirLoginManagerContext context);
   ~CTalmirLoginManager() override;
 
-  // Reads "gettoken" and "idleLogoutMinutes" from the client configuration.
+  // Reads "gettoken" and "idleLogoutMinutes" from the client configuration;
+  // with an idle time and a running engine, CheckIdle runs at every frame.
   bool Init(const CTndVariant& configuration) override;
   void Shutdown() override;
   bool Start() override { return true; }
@@ -78,6 +83,7 @@ class CTalmirLoginManager : public tndpokerlib::ITndPokerLibService, public tndp
   bool m_session = false;
   int64_t m_lastActivityNs = 0;
   std::unique_ptr<tndpokerlib::CTndPlatformLogin> m_login;
+  std::shared_ptr<libvint::CEventListener> m_frameListener;
 };
 
 // The GUID the container keeps the login manager under.

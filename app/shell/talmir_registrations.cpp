@@ -1,5 +1,10 @@
 #include "app/shell/talmir_registrations.h"
 
+#include <memory>
+
+#include "app/shell/talmir_login_manager.h"
+#include "app/shell/talmir_poker_manager.h"
+#include "app/shell/talmir_startup.h"
 #include "browser/web_view_creators.h"
 #include "libvint/animation/animation_creators.h"
 #include "libvint/animation/key_frame_animation_creators.h"
@@ -8,20 +13,25 @@
 #include "libvint/widgets/list_view_creators.h"
 #include "libvint/widgets/scroll_and_page_creators.h"
 #include "libvint/widgets/widget_creators.h"
+#include "tndpokerlib/net/engine_message_poster.h"
 #include "tndpokerlib/net/http_listener_pool_service.h"
+#include "tndpokerlib/net/ihttp_listener_pool_service.h"
 #include "tndpokerlib/poker_service_factories.h"
+#include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/shell/poker_lib_app.h"
 
-void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules,
-                                    libvint::CDisplayObjectsCreator& creator,
+void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvint::CDisplayObjectsCreator& creator,
                                     tndpokerlib::CTndPokerServiceFactories& services) {
   TalmirRegisterGameModules(modules);
   TalmirRegisterDisplayObjectTypes(creator);
   TalmirRegisterServices(services);
 }
 
-// "talmirStartup", "talmirLobby", the tables and "tndCIPWebGame" join here
-// as their modules are built.
-void TalmirRegisterGameModules(libvint::CGameModulesManager&) {}
+// "talmirLobby", the tables and "tndCIPWebGame" join here as their modules
+// are built.
+void TalmirRegisterGameModules(libvint::CGameModulesManager& modules) {
+  modules.RegisterGameModule(CTalmirStartup::kModuleName, [] { return new CTalmirStartup(); });
+}
 
 void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator) {
   libvint::RegisterAnimationCreators(creator);
@@ -34,6 +44,24 @@ void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator) 
 
 void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
   tndpokerlib::TndRegisterHttpListenerPoolService(services);
+  services.Register(tndpokerlib::ETndServiceTrigger::ContainerInit, kTalmirLoginManagerGuid, [] {
+    STalmirLoginManagerContext context;
+    context.poster = std::make_shared<tndpokerlib::CTndEngineMessagePoster>();
+    context.httpClient = []() -> std::shared_ptr<tndpokerlib::CTndHttpListener2> {
+      tndpokerlib::IHttpListenerPoolService* pool = nullptr;
+      if (!tndpokerlib::TndQueryPokerService(tndpokerlib::kHttpListenerPoolServiceGuid, &pool)) return nullptr;
+      return pool->GetListener();
+    };
+    context.xmppManager = []() -> std::shared_ptr<tndpokerlib::CXmppConnectionManager> {
+      const auto container = CTalmirPokerManager::GetInstance();
+      return container ? container->GetXmppConnectionManager() : nullptr;
+    };
+    if (auto* app = tndpokerlib::CTndPokerLibApp::GetPokerLibApp()) context.clientId = app->GetClientId("");
+    context.logout = [] {
+      if (const auto container = CTalmirPokerManager::GetInstance()) container->LogoutUser();
+    };
+    return std::make_shared<CTalmirLoginManager>(std::move(context));
+  });
 }
 
 void TalmirRegisterGpuPrograms() {}
