@@ -122,7 +122,10 @@ bool CTalmirStartup::Load(const TLoadedCallback&, void*) {
   m_readyListener = libvint::CEventListener::Create(libvint::CGameModulesManager::kEventGameReady,
                                                     [this](libvint::IEvent* event) { OnGameReady(event); });
   boss->GetGameModulesManager()->AddEventListener(m_readyListener);
+  SetActive(true);
   ShowGameModuleStages(true);
+  FitStageToWindow();
+  if (libvint::IWindow* window = GetWindow()) window->Show(true);
   if (PollAssetsLoading()) BuildLayout();
   m_sequence = std::make_unique<CTalmirStartupSequence>(MakeHost(), MakeSettings());
   m_sequence->Start();
@@ -148,6 +151,20 @@ int64_t CTalmirStartup::StartAssetsLoading(const CTndVariant& lists) {
   return request;
 }
 
+void CTalmirStartup::FitStageToWindow() {
+  libvint::IWindow* window = GetWindow();
+  auto* stage = dynamic_cast<libvint::CDisplayObject*>(GetLandscapeStage());
+  if (window == nullptr || stage == nullptr) return;
+  const libvint::SRect whole{0, 0, window->GetClientWidth(), window->GetClientHeight()};
+  libvint::SRect viewport;
+  ComputeStageViewport(whole, viewport);
+  stage->Lock();
+  GetLandscapeStage()->SetViewportRect(viewport);
+  stage->SetSize(viewport.right - viewport.left, viewport.bottom - viewport.top);
+  stage->RequestLayout();
+  stage->Unlock();
+}
+
 void CTalmirStartup::BuildLayout() {
   if (m_layoutBuilt) return;
   m_layoutBuilt = true;
@@ -164,7 +181,9 @@ void CTalmirStartup::BuildLayout() {
   } else {
     m_loadingScreen.reset();
   }
+  root->RequestLayout();
   root->Unlock();
+  WriteLog("[CTalmirStartup::BuildLayout] The start-up screen is built");
   if (m_sequence) ShowProgress(CTalmirStartupSequence::StateName(m_sequence->GetState()));
   // A box queued before the layout existed shows now.
   if (GetQueuedMessageBoxCount() > 0) ShowFrontMessageBox();

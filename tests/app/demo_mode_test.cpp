@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "libvint/media/bitmap.h"
+#include "libvint/media/png_loader.h"
+#include "tests/support/operator_double.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+struct SRgb {
+  uint8_t r, g, b;
+};
+
+// Pixels of the picture within a few steps of the colour.
+int32_t CountNear(const libvint::CBitmap& picture, const SRgb& colour) {
+  int32_t count = 0;
+  for (int32_t y = 0; y < picture.GetHeight(); ++y) {
+    const uint8_t* row = picture.GetPixels() + picture.GetPitch() * static_cast<size_t>(y);
+    for (int32_t x = 0; x < picture.GetWidth(); ++x) {
+      const uint8_t* p = row + 4 * x;
+      count += std::abs(p[0] - colour.r) <= 3 && std::abs(p[1] - colour.g) <= 3 && std::abs(p[2] - colour.b) <= 3;
+    }
+  }
+  return count;
+}
+
+// Demo mode as scripts/run starts it: the client with "ticket=demo" against
+// the operator test double, on a real X11 window under Xvfb, photographed by
+// tools/screenshot once it stands at the lobby hand-over.
+TEST(DemoModeTest, ShowsTheLoadingScreenAtTheLobbyHandOverAndLogsNoSecret) {
+  COperatorDouble operatorDouble;
+  ASSERT_TRUE(operatorDouble.IsRunning());
+  CTempDir home;
+  const std::string picture =
+      (std::filesystem::path(TND_SCREENSHOT_PATH).parent_path().parent_path() / "demo_mode.png").string();
+  std::vector<std::string> texts = {TND_SCREENSHOT_PATH, "--frames", "150", picture, "--", "ticket=demo"};
+  std::vector<std::string> environment = {
+      "HOME=" + home.Path(), "XDG_DATA_HOME=" + home.Path() + "data", "XDG_CONFIG_HOME=" + home.Path() + "config",
+      "XDG_RUNTIME_DIR=" + home.Path() + "run", "TND_CLIENT_CONFIG_URL=" + operatorDouble.ConfigUrl()};
+  for (const char* inherited : {"PATH", "LANG"}) {
+    if (const char* value = std::getenv(inherited)) environment.push_back(std::string(inherited) + "=" + value);
+  }
+  std::filesystem::create_directories(home.Path() + "run");
+  std::filesystem::permissions(home.Path() + "run", std::filesystem::perms::owner_all);
+  std::vector<char*> argv;
+  for (std::string& text : texts) argv.push_back(text.data());
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, TND_SCREENSHOT_PATH, nullptr, nullptr, argv.data(), envp.data()), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "screenshot failed";
+  std::cout << "demo mode: " << picture << "\n";
+
+  std::string log;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path())) {
+    if (entry.path().filename() == "Poker_log.txt") log = ReadFile(entry.path().string());
+  }
+  ASSERT_NE(log.find("[CTalmirStartupSequence::Enter] waitingForLobby"), std::string::npos) << log;
+  EXPECT_EQ(log.find("ticket=demo"), std::string::npos);
+  EXPECT_NE(log.find("ticket=***"), std::string::npos);
+
+  const std::string bytes = ReadFile(picture);
+  libvint::CBitmap shot;
+  TTndString<char> error;
+  ASSERT_TRUE(libvint::CPngLoader().Load(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), shot, error))
+      << error.c_str();
+  const int32_t area = shot.GetWidth() * shot.GetHeight();
+  ASSERT_GT(area, 0);
+  // The gold logo, the bar filled to the end at the hand-over, the white text.
+  EXPECT_GT(CountNear(shot, {255, 193, 7}), area / 50);
+  EXPECT_GT(CountNear(shot, {76, 175, 80}), area / 200);
+  EXPECT_EQ(CountNear(shot, {60, 60, 60}), 0) << "no empty part of the bar is left";
+  EXPECT_GT(CountNear(shot, {255, 255, 255}), 50);
+}
+
+}  // namespace
