@@ -212,6 +212,22 @@ TEST_F(CTalmirPokerManagerTest, TheHubHandlesThenHandsToTheStoreThenToEachServic
   EXPECT_TRUE(m_journal.Lines().empty()) << "nothing after the shutdown";
 }
 
+TEST_F(CTalmirPokerManagerTest, AServiceDroppedDuringADeliveryGetsNothingMore) {
+  auto* first = Add(ETndServiceTrigger::ContainerInit, "first");
+  Add(ETndServiceTrigger::ContainerInit, "second");
+  Make();
+  ASSERT_TRUE(m_manager->Initialize(CTndVariant()));
+  // The first service's handling ends the container (as the last window's
+  // close does) while the hub delivers.
+  (*first)->m_onMessage = [this](uint32_t id) {
+    if (id == 5151) m_manager->Shutdown();
+  };
+  m_journal.Clear();
+  m_manager->OnMessage(nullptr, 5151, CTndVariant());
+  EXPECT_THAT(m_journal.Lines(), ElementsAre("store 5151", "first 5151", "shutdown second", "shutdown first",
+                                             "web views stopped", "store deleted"));
+}
+
 // One link of each form, and two that are no web addresses.
 constexpr const char* kLinks = R"json({
     "cashier": "https://pay.example/deposit",
