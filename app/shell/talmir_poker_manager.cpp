@@ -27,6 +27,7 @@
 #include "tndpokerlib/net/server_time.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/shell/poker_lib_app.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 
 using tndpokerlib::ETndServiceTrigger;
@@ -129,6 +130,11 @@ void CTalmirPokerManager::CreateDataStore() {
       ITndPokerLibService* pool = nullptr;
       QueryService(tndpokerlib::kHttpListenerPoolServiceGuid, &pool);
       context.httpPool = dynamic_cast<tndpokerlib::IHttpListenerPoolService*>(pool);
+      context.applicationLanguage = [] {
+        const tndpokerlib::CTndPokerLibApp* app = tndpokerlib::CTndPokerLibApp::GetPokerLibApp();
+        return app != nullptr ? app->GetLanguage()
+                              : TTndString<char>(tndpokerlib::CTndPokerLibApp::kDefaultLanguage);
+      };
       store = std::make_shared<tndpokerlib::CTalmirDB>(context);
     }
   } catch (const std::exception& error) {
