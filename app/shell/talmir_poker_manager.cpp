@@ -375,7 +375,7 @@ void CTalmirPokerManager::HandleOwnMessage(libvint::IDisplayObject* sender, uint
     default:
       break;
   }
-  UpdateCurrencyFormatter(id);
+  UpdateCurrencyFormatter(id, data);
 }
 
 void CTalmirPokerManager::DeliverToServices(libvint::IDisplayObject* sender, uint32_t id,
@@ -511,7 +511,7 @@ void CTalmirPokerManager::MarkUserActivity() { m_lastUserActivity.store(tndpoker
 
 void CTalmirPokerManager::CreateCurrencyFormatter(const CTndVariant&) {}
 
-void CTalmirPokerManager::UpdateCurrencyFormatter(uint32_t) {}
+void CTalmirPokerManager::UpdateCurrencyFormatter(uint32_t, const CTndVariant&) {}
 
 void CTalmirPokerManager::DeleteCurrencyFormatter() {
   const std::lock_guard lock(m_membersMutex);

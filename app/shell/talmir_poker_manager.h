@@ -160,11 +160,15 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
   bool FindConfiguredLink(const TTndString<char>& key, CTndVariant& out);
   libvint::IWindow* MainWindow();
 
-  // The currency formatter and ticket helper hooks: the formatter's issue
-  // makes it after the store from "poker_format_amounts_data" and follows
-  // the jurisdiction and user settings; the ticket helper takes its texts.
+  // The currency formatter and ticket helper hooks, empty until those
+  // exist. Create runs right after the store is made (the formatter reads
+  // "poker_format_amounts_data" of the configuration and the store's
+  // tables); Update sees every hub message after the container's own
+  // handling (the jurisdiction at 108993 and 108992, the user settings at
+  // 108694); Delete runs last in the shutdown. The ticket helper takes its
+  // texts at the initialisation and again at every 4108.
   void CreateCurrencyFormatter(const CTndVariant& configuration);
-  void UpdateCurrencyFormatter(uint32_t id);
+  void UpdateCurrencyFormatter(uint32_t id, const CTndVariant& data);
   void DeleteCurrencyFormatter();
   void InitTicketHelper();
   void UpdateTicketHelper();

@@ -225,7 +225,7 @@ TEST(AppGameModuleViewportTest, ReadsTheDesignedViewportOrKeepsTheDefaults) {
     CRecordingModule module;
     const CTndVariant definition = ParseText(c.definition);
     EXPECT_EQ(module.LoadDesignedViewport(definition), c.loaded) << c.name;
-    const auto& viewport = module.GetDesignedViewport(CTndAppGameModuleBase::kOrientationLandscape);
+    const auto viewport = module.GetDesignedViewport(CTndAppGameModuleBase::kOrientationLandscape);
     EXPECT_EQ(viewport.width, c.width) << c.name;
     EXPECT_FLOAT_EQ(viewport.maxAspectRatio, c.maxRatio) << c.name;
   }
