@@ -27,6 +27,7 @@
 #include "tndpokerlib/net/server_time.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/shell/poker_lib_app.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 
 using tndpokerlib::ETndServiceTrigger;
@@ -129,6 +130,11 @@ void CTalmirPokerManager::CreateDataStore() {
       ITndPokerLibService* pool = nullptr;
       QueryService(tndpokerlib::kHttpListenerPoolServiceGuid, &pool);
       context.httpPool = dynamic_cast<tndpokerlib::IHttpListenerPoolService*>(pool);
+      context.applicationLanguage = [] {
+        const tndpokerlib::CTndPokerLibApp* app = tndpokerlib::CTndPokerLibApp::GetPokerLibApp();
+        return app != nullptr ? app->GetLanguage()
+                              : TTndString<char>(tndpokerlib::CTndPokerLibApp::kDefaultLanguage);
+      };
       store = std::make_shared<tndpokerlib::CTalmirDB>(context);
     }
   } catch (const std::exception& error) {
@@ -185,9 +191,9 @@ bool CTalmirPokerManager::QueryService(const char* guid, ITndPokerLibService** s
   if (guid == nullptr) return false;
   const std::shared_lock lock(m_servicesLock);
   const auto found = std::find_if(m_services.begin(), m_services.end(),
-                                  [&](const SKeptService& kept) { return kept.guid == guid; });
+                                  [&](const TKeptService& kept) { return kept->guid == guid; });
   if (found == m_services.end()) return false;
-  *service = found->service.get();
+  *service = (*found)->service.get();
   return true;
 }
 
@@ -195,9 +201,9 @@ bool CTalmirPokerManager::RegisterService(const char* guid, std::shared_ptr<ITnd
   if (guid == nullptr || *guid == '\0' || !service) return false;
   const std::unique_lock lock(m_servicesLock);
   const bool taken = std::any_of(m_services.begin(), m_services.end(),
-                                 [&](const SKeptService& kept) { return kept.guid == guid; });
+                                 [&](const TKeptService& kept) { return kept->guid == guid; });
   if (taken) return false;
-  m_services.push_back({guid, std::move(service)});
+  m_services.push_back(std::make_shared<const SKeptService>(SKeptService{guid, std::move(service)}));
   return true;
 }
 
@@ -241,16 +247,23 @@ void CTalmirPokerManager::CreateService(const tndpokerlib::STndPokerServiceFacto
 
 void CTalmirPokerManager::Forget(const ITndPokerLibService* service) {
   const std::unique_lock lock(m_servicesLock);
-  std::erase_if(m_services, [&](const SKeptService& kept) { return kept.service.get() == service; });
+  if (std::erase_if(m_services, [&](const TKeptService& kept) { return kept->service.get() == service; }) >
+      0) {
+    ++m_removals;
+  }
 }
 
 bool CTalmirPokerManager::IsKept(const ITndPokerLibService* service) const {
   const std::shared_lock lock(m_servicesLock);
   return std::any_of(m_services.begin(), m_services.end(),
-                     [&](const SKeptService& kept) { return kept.service.get() == service; });
+                     [&](const TKeptService& kept) { return kept->service.get() == service; });
 }
 
-std::vector<CTalmirPokerManager::SKeptService> CTalmirPokerManager::Snapshot() const {
+bool CTalmirPokerManager::IsStillKept(const ITndPokerLibService* service, uint64_t removals) const {
+  return m_removals.load() == removals || IsKept(service);
+}
+
+std::vector<CTalmirPokerManager::TKeptService> CTalmirPokerManager::Snapshot() const {
   const std::shared_lock lock(m_servicesLock);
   return m_services;
 }
@@ -260,17 +273,17 @@ void CTalmirPokerManager::Shutdown() {
   m_shutDown.store(true);
   // The services stay findable while they shut down; one added meanwhile is
   // shut down by the next pass.
-  for (std::vector<SKeptService> services = Snapshot(); !services.empty(); services = Snapshot()) {
+  for (std::vector<TKeptService> services = Snapshot(); !services.empty(); services = Snapshot()) {
     for (auto kept = services.rbegin(); kept != services.rend(); ++kept) {
-      WriteLog(
-          TTndString<char>::Format("[CTalmirPokerManager::Shutdown] Shutting down %s", kept->guid.c_str()));
+      WriteLog(TTndString<char>::Format("[CTalmirPokerManager::Shutdown] Shutting down %s",
+                                        (*kept)->guid.c_str()));
       try {
-        kept->service->Shutdown();
+        (*kept)->service->Shutdown();
       } catch (const std::exception& error) {
-        WriteLog(TTndString<char>::Format("[CTalmirPokerManager::Shutdown] %s: %s", kept->guid.c_str(),
+        WriteLog(TTndString<char>::Format("[CTalmirPokerManager::Shutdown] %s: %s", (*kept)->guid.c_str(),
                                           error.what()));
       }
-      Forget(kept->service.get());
+      Forget((*kept)->service.get());
     }
     // Latest first here too, so that a service goes before those it uses.
     while (!services.empty()) services.pop_back();
@@ -362,43 +375,46 @@ void CTalmirPokerManager::HandleOwnMessage(libvint::IDisplayObject* sender, uint
     default:
       break;
   }
-  UpdateCurrencyFormatter(id);
+  UpdateCurrencyFormatter(id, data);
 }
 
 void CTalmirPokerManager::DeliverToServices(libvint::IDisplayObject* sender, uint32_t id,
                                             const CTndVariant& data) {
-  for (const SKeptService& kept : Snapshot()) {
+  const uint64_t removals = m_removals.load();
+  for (const TKeptService& kept : Snapshot()) {
     // A service dropped by an earlier one's handling gets nothing more.
-    if (!IsKept(kept.service.get())) continue;
+    if (!IsStillKept(kept->service.get(), removals)) continue;
     try {
-      kept.service->OnMessage(sender, id, data);
+      kept->service->OnMessage(sender, id, data);
     } catch (const std::exception& error) {
-      WriteLog(TTndString<char>::Format("[CTalmirPokerManager::OnMessage] %s: %s", kept.guid.c_str(),
+      WriteLog(TTndString<char>::Format("[CTalmirPokerManager::OnMessage] %s: %s", kept->guid.c_str(),
                                         error.what()));
     }
   }
 }
 
 void CTalmirPokerManager::StartServices() {
-  for (const SKeptService& kept : Snapshot()) {
-    if (!IsKept(kept.service.get())) continue;
+  const uint64_t removals = m_removals.load();
+  for (const TKeptService& kept : Snapshot()) {
+    if (!IsStillKept(kept->service.get(), removals)) continue;
     try {
-      kept.service->Start();
+      kept->service->Start();
     } catch (const std::exception& error) {
       WriteLog(
-          TTndString<char>::Format("[CTalmirPokerManager::Start] %s: %s", kept.guid.c_str(), error.what()));
+          TTndString<char>::Format("[CTalmirPokerManager::Start] %s: %s", kept->guid.c_str(), error.what()));
     }
   }
 }
 
 void CTalmirPokerManager::StopServices() {
-  for (const SKeptService& kept : Snapshot()) {
-    if (!IsKept(kept.service.get())) continue;
+  const uint64_t removals = m_removals.load();
+  for (const TKeptService& kept : Snapshot()) {
+    if (!IsStillKept(kept->service.get(), removals)) continue;
     try {
-      kept.service->Stop();
+      kept->service->Stop();
     } catch (const std::exception& error) {
       WriteLog(
-          TTndString<char>::Format("[CTalmirPokerManager::Stop] %s: %s", kept.guid.c_str(), error.what()));
+          TTndString<char>::Format("[CTalmirPokerManager::Stop] %s: %s", kept->guid.c_str(), error.what()));
     }
   }
 }
@@ -495,7 +511,7 @@ void CTalmirPokerManager::MarkUserActivity() { m_lastUserActivity.store(tndpoker
 
 void CTalmirPokerManager::CreateCurrencyFormatter(const CTndVariant&) {}
 
-void CTalmirPokerManager::UpdateCurrencyFormatter(uint32_t) {}
+void CTalmirPokerManager::UpdateCurrencyFormatter(uint32_t, const CTndVariant&) {}
 
 void CTalmirPokerManager::DeleteCurrencyFormatter() {
   const std::lock_guard lock(m_membersMutex);

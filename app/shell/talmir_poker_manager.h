@@ -135,12 +135,17 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
     std::string guid;
     std::shared_ptr<tndpokerlib::ITndPokerLibService> service;
   };
+  // Entries never change once made, so a snapshot copies pointers only.
+  using TKeptService = std::shared_ptr<const SKeptService>;
 
   void CreateService(const tndpokerlib::STndPokerServiceFactoryEntry& factory,
                      const CTndVariant& configuration);
   void Forget(const tndpokerlib::ITndPokerLibService* service);
   bool IsKept(const tndpokerlib::ITndPokerLibService* service) const;
-  std::vector<SKeptService> Snapshot() const;
+  std::vector<TKeptService> Snapshot() const;
+  // Whether the service is still kept, asked only once one was removed
+  // after `removals` was read, so that a delivery stays linear.
+  bool IsStillKept(const tndpokerlib::ITndPokerLibService* service, uint64_t removals) const;
   void HandleOwnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   void DeliverToServices(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   void StartServices();
@@ -155,11 +160,15 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
   bool FindConfiguredLink(const TTndString<char>& key, CTndVariant& out);
   libvint::IWindow* MainWindow();
 
-  // The currency formatter and ticket helper hooks: the formatter's issue
-  // makes it after the store from "poker_format_amounts_data" and follows
-  // the jurisdiction and user settings; the ticket helper takes its texts.
+  // The currency formatter and ticket helper hooks, empty until those
+  // exist. Create runs right after the store is made (the formatter reads
+  // "poker_format_amounts_data" of the configuration and the store's
+  // tables); Update sees every hub message after the container's own
+  // handling (the jurisdiction at 108993 and 108992, the user settings at
+  // 108694); Delete runs last in the shutdown. The ticket helper takes its
+  // texts at the initialisation and again at every 4108.
   void CreateCurrencyFormatter(const CTndVariant& configuration);
-  void UpdateCurrencyFormatter(uint32_t id);
+  void UpdateCurrencyFormatter(uint32_t id, const CTndVariant& data);
   void DeleteCurrencyFormatter();
   void InitTicketHelper();
   void UpdateTicketHelper();
@@ -172,7 +181,8 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
   std::atomic<int64_t> m_lastUserActivity{0};
   // The GUID map, in order of addition; see the class comment.
   mutable std::shared_mutex m_servicesLock;
-  std::vector<SKeptService> m_services;
+  std::vector<TKeptService> m_services;
+  std::atomic<uint64_t> m_removals{0};
   std::recursive_mutex m_deliveryMutex;
   // Guards the members below, never held while calling out.
   mutable std::mutex m_membersMutex;

@@ -33,7 +33,7 @@ class ITndAppCommonUIView {
   // messages from here.
   virtual bool Show(bool show) = 0;
   // `extra` is what forwarding views pass on; 0 otherwise.
-  virtual void SetOrientation(int32_t orientation, int32_t extra) = 0;
+  virtual void SetOrientation(int32_t orientation, int32_t extra = 0) = 0;
   virtual void Resize(int32_t orientation, libvint::IStage* stage) = 0;
   // The object the view is built on; null before Create.
   virtual std::shared_ptr<libvint::IDisplayObject> GetRootObject() = 0;

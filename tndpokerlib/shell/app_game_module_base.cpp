@@ -307,13 +307,14 @@ bool CTndAppGameModuleBase::LoadDesignedViewport(const CTndVariant& definition) 
   return true;
 }
 
-const CTndAppGameModuleBase::SDesignedViewport& CTndAppGameModuleBase::GetDesignedViewport(
+CTndAppGameModuleBase::SDesignedViewport CTndAppGameModuleBase::GetDesignedViewport(
     int32_t orientation) const {
+  const std::lock_guard lock(m_moduleMutex);
   return orientation == kOrientationPortrait ? m_portraitViewport : m_landscapeViewport;
 }
 
 void CTndAppGameModuleBase::ComputeStageViewport(const libvint::SRect& window, libvint::SRect& out) const {
-  const SDesignedViewport& viewport = GetDesignedViewport(GetDeviceOrientation());
+  const SDesignedViewport viewport = GetDesignedViewport(GetDeviceOrientation());
   out = FitViewport(window, viewport.minAspectRatio, viewport.maxAspectRatio);
 }
 

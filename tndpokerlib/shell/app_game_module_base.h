@@ -125,7 +125,7 @@ class CTndAppGameModuleBase : public libvint::IGameModule {
   // for the landscape orientation. False (the defaults stay) when the record
   // is missing or holds a size or ratio that is not positive.
   bool LoadDesignedViewport(const CTndVariant& definition);
-  const SDesignedViewport& GetDesignedViewport(int32_t orientation) const;
+  SDesignedViewport GetDesignedViewport(int32_t orientation) const;
   // The centred part of the window rectangle the stage of the current
   // orientation is shown in: the whole rectangle while its ratio lies in the
   // supported range, else the largest part at the nearest supported ratio.

@@ -225,7 +225,7 @@ TEST(AppGameModuleViewportTest, ReadsTheDesignedViewportOrKeepsTheDefaults) {
     CRecordingModule module;
     const CTndVariant definition = ParseText(c.definition);
     EXPECT_EQ(module.LoadDesignedViewport(definition), c.loaded) << c.name;
-    const auto& viewport = module.GetDesignedViewport(CTndAppGameModuleBase::kOrientationLandscape);
+    const auto viewport = module.GetDesignedViewport(CTndAppGameModuleBase::kOrientationLandscape);
     EXPECT_EQ(viewport.width, c.width) << c.name;
     EXPECT_FLOAT_EQ(viewport.maxAspectRatio, c.maxRatio) << c.name;
   }
@@ -322,6 +322,41 @@ TEST_F(CAppGameModuleBaseTest, TheCallbackChainStopsAtTheFirstZeroAndSkipsReleas
   ASSERT_TRUE(lonely.AddMessageCallback(passes));
   EXPECT_EQ(lonely.OnMessage(nullptr, 7, CTndVariant()), 1);
   EXPECT_THAT(log, ElementsAre("passes 7"));
+}
+
+// A popup on a root object; it counts its closes.
+class CPopup : public tndpokerlib::ITndOneTouchCloseLayerUIItem {
+ public:
+  void CloseByOutsideTouch() override { ++m_closes; }
+  bool ContainsObject(libvint::IDisplayObject* object) override { return object == m_root.get(); }
+
+  std::shared_ptr<libvint::CDisplayObject> m_root = std::make_shared<libvint::CDisplayObject>();
+  int m_closes = 0;
+};
+
+TEST_F(CAppGameModuleBaseTest, APressElsewhereOnTheModuleClosesItsCurrentPopupAndTheChainStillRuns) {
+  std::vector<std::string> log;
+  auto callback = std::make_shared<CAnsweringCallback>("callback", 1, log);
+  ASSERT_TRUE(m_module->AddMessageCallback(callback));
+  auto popup = std::make_shared<CPopup>();
+  auto other = std::make_shared<CPopup>();
+  ASSERT_TRUE(m_module->RegisterOneTouchCloseItem(popup));
+  libvint::CDisplayObject table;
+
+  m_module->OnMessage(popup->m_root.get(), tndpokerlib::CTndOneTouchCloseUILayer::kPressMessage,
+                      CTndVariant());
+  EXPECT_EQ(popup->m_closes, 0) << "a press on the popup";
+  m_module->OnMessage(&table, tndpokerlib::CTndOneTouchCloseUILayer::kPressMessage, CTndVariant());
+  EXPECT_EQ(popup->m_closes, 1);
+  EXPECT_THAT(log, ElementsAre("callback 513", "callback 513"));
+
+  // A new popup closes the current one; clearing closes nothing.
+  m_module->SetCurrentPopup(popup);
+  m_module->SetCurrentPopup(other);
+  EXPECT_EQ(popup->m_closes, 2);
+  m_module->ClearCurrentPopup();
+  m_module->OnMessage(&table, tndpokerlib::CTndOneTouchCloseUILayer::kPressMessage, CTndVariant());
+  EXPECT_EQ(other->m_closes, 0);
 }
 
 TEST(AppGameModuleAssetsTest, KeepsOnlyAvailableEntriesAndFinishesWhenNothingLoads) {
