@@ -316,6 +316,12 @@ void CTalmirStartupSequence::RunRemoteAssets() {
     Enter(EState::ContentValidation);
     return;
   }
+  // Without the cache folder a relative name would land in the working directory.
+  if (CacheRoot().empty()) {
+    WriteLog("[CTalmirStartupSequence::RunRemoteAssets] No cache folder for the remote assets");
+    FailWithRetry(kTextRemoteAssetsFailed, EState::RemoteAssets);
+    return;
+  }
   for (const auto& entry : assets.GetVector()) {
     const TTndString<char> name = Member(*entry, "file").ToString();
     if (!IsSafeAssetName(name) || Member(*entry, "md5").ToString().size() != 32 ||
@@ -432,7 +438,7 @@ void CTalmirStartupSequence::RunLanguageFile() {
 void CTalmirStartupSequence::OnLanguageFile(bool ok, int32_t httpStatus, const TTndString<char>& body) {
   const std::string cached = std::string(CacheRoot().c_str()) + kLanguageCacheFolder + m_language.c_str() + ".txt";
   if (ok && httpStatus == 200 && m_host.loadLanguageBuffer && m_host.loadLanguageBuffer(body, m_language, true)) {
-    WriteWhole(cached, body);
+    if (!CacheRoot().empty()) WriteWhole(cached, body);
   } else if (m_host.loadLanguageFile) {
     // The texts downloaded at an earlier start, when there are any.
     WriteLog("[CTalmirStartupSequence::OnLanguageFile] No new language file; using the one kept");
