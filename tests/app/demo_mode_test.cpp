@@ -53,7 +53,7 @@ SShot Photograph(const COperatorDouble& operatorDouble, const std::string& name)
   SShot shot;
   CTempDir home;
   const std::string picture = (std::filesystem::path(TND_SCREENSHOT_PATH).parent_path().parent_path() / name).string();
-  std::vector<std::string> texts = {TND_SCREENSHOT_PATH, "--frames", "150", picture, "--", "ticket=demo"};
+  std::vector<std::string> texts = {TND_SCREENSHOT_PATH, "--frames", "240", picture, "--", "ticket=demo"};
   std::vector<std::string> environment = {
       "HOME=" + home.Path(), "XDG_DATA_HOME=" + home.Path() + "data", "XDG_CONFIG_HOME=" + home.Path() + "config",
       "XDG_RUNTIME_DIR=" + home.Path() + "run", "TND_CLIENT_CONFIG_URL=" + operatorDouble.ConfigUrl()};
