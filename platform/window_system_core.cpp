@@ -258,9 +258,8 @@ void CWindowSystemCore::ApplyPlace(WindowId window, std::optional<SPoint> positi
 }
 
 bool CWindowSystemCore::Place(WindowId window, std::optional<SPoint> position, std::optional<SSize> outerSize) {
-  return ApplyOnWindowThread(window, [this, window, position, outerSize](bool async) {
-    ApplyPlace(window, position, outerSize, async);
-  });
+  return ApplyOnWindowThread(
+      window, [this, window, position, outerSize](bool async) { ApplyPlace(window, position, outerSize, async); });
 }
 
 bool CWindowSystemCore::SetVisible(WindowId window, bool visible) {

@@ -50,8 +50,8 @@ void CXvfbServer::Start(const std::vector<std::string>& extraArguments) {
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   // Without -noreset the server starts over whenever its last client leaves,
   // refusing connections meanwhile; tests connect and leave all the time.
-  std::vector<std::string> args = {"Xvfb", "-displayfd", "3",   "-screen",  "0",       "1280x1024x24",
-                                   "-dpi", "96",         "-nolisten", "tcp", "-noreset"};
+  std::vector<std::string> args = {"Xvfb", "-displayfd", "3",         "-screen", "0",       "1280x1024x24",
+                                   "-dpi", "96",         "-nolisten", "tcp",     "-noreset"};
   args.insert(args.end(), extraArguments.begin(), extraArguments.end());
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
