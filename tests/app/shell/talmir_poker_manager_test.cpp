@@ -367,18 +367,22 @@ TEST_F(CTalmirPokerManagerTest, QueriesFromEightThreadsNeverWaitForServicesLooki
 
   std::atomic<bool> stop{false};
   std::atomic<int64_t> found{0};
+  std::atomic<int> running{0};
   std::vector<std::thread> readers;
   for (int thread = 0; thread < 8; ++thread) {
     readers.emplace_back([&, thread] {
-      while (!stop.load()) {
+      for (bool first = true; !stop.load(); first = false) {
         for (const std::string& guid : guids) {
           ITndPokerLibService* service = nullptr;
           if (m_manager->QueryService(guid.c_str(), &service)) ++found;
         }
         if (thread == 0) m_manager->MarkUserActivity();
+        if (first) ++running;
       }
     });
   }
+  // Every reader is querying before the hub starts.
+  while (running.load() < 8) std::this_thread::yield();
   for (int round = 0; round < 300; ++round) {
     m_manager->OnMessage(nullptr, round == 100 ? kLobbyStarted : 4000 + round, CTndVariant());
   }
