@@ -383,4 +383,28 @@ TEST(AppGameModuleAssetsTest, KeepsOnlyAvailableEntriesAndFinishesWhenNothingLoa
   EXPECT_TRUE(module.PollAssetsLoading()) << "without a loader nothing waits";
 }
 
+// A module whose loader answers request 42 and keeps the lists it got.
+class CLoadingModule : public CRecordingModule {
+ public:
+  CTndVariant m_started;
+
+ protected:
+  int64_t StartAssetsLoading(const CTndVariant& lists) override {
+    m_started = lists;
+    return 42;
+  }
+};
+
+TEST(AppGameModuleAssetsTest, LoadingEndsWithTheAssetsLoadedMessageOfItsOwnRequest) {
+  CLoadingModule module;
+  module.SetAssetLists(ParseText(R"({"textures": [{"id": "a"}], "sounds": []})"));
+  EXPECT_FALSE(module.PollAssetsLoading());
+  EXPECT_TRUE(module.m_started.HasKey("textures"));
+  EXPECT_FALSE(module.m_started.HasKey("sounds")) << "empty lists are not handed on";
+  module.OnMessage(nullptr, CTndAppGameModuleBase::kAssetsLoadedMessage, CTndVariant(41));
+  EXPECT_FALSE(module.PollAssetsLoading()) << "another request's message";
+  module.OnMessage(nullptr, CTndAppGameModuleBase::kAssetsLoadedMessage, CTndVariant(42));
+  EXPECT_TRUE(module.PollAssetsLoading());
+}
+
 }  // namespace
