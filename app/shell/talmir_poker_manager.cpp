@@ -88,16 +88,14 @@ std::shared_ptr<CTalmirPokerManager> CTalmirPokerManager::GetInstance() {
 bool CTalmirPokerManager::Initialize(const CTndVariant& clientConfiguration) {
   const std::lock_guard delivery(m_deliveryMutex);
   if (m_initialized.exchange(true)) return false;
-  CTndVariant configuration;
-  configuration.DeepCopyFrom(clientConfiguration);
-  if (configuration.GetType() != CTndVariant::TYPE_MAP) configuration.SetType(CTndVariant::TYPE_MAP, true);
   {
     const std::lock_guard lock(m_membersMutex);
-    m_appServices = configuration;
+    m_appServices.DeepCopyFrom(clientConfiguration);
+    if (m_appServices.GetType() != CTndVariant::TYPE_MAP) m_appServices.SetType(CTndVariant::TYPE_MAP, true);
   }
-  CreateServices(ETndServiceTrigger::ContainerInit, configuration);
+  CreateServices(ETndServiceTrigger::ContainerInit, m_appServices);
   CreateDataStore();
-  CreateCurrencyFormatter(configuration);
+  CreateCurrencyFormatter(m_appServices);
   CreateXmppConnectionManager();
   const bool webViews = m_parts.startWebViews ? m_parts.startWebViews()
                                               : tndpokerlib::CTanduWebViewService::Instance()->Start();
@@ -108,7 +106,7 @@ bool CTalmirPokerManager::Initialize(const CTndVariant& clientConfiguration) {
   if (!webViews) WriteLog("[CTalmirPokerManager::Initialize] The web view service did not start");
   InitTicketHelper();
   RegisterHub();
-  CreateServices(ETndServiceTrigger::ContainerLateInit, configuration);
+  CreateServices(ETndServiceTrigger::ContainerLateInit, m_appServices);
   return true;
 }
 
@@ -350,15 +348,13 @@ void CTalmirPokerManager::HandleOwnMessage(libvint::IDisplayObject* sender, uint
                                            const CTndVariant& data) {
   switch (id) {
     case tndpokerlib::VRM_TNDPOKERLIB_APP_CONFIG_LOADED:
-      if (sender == nullptr)
-        CreateServices(ETndServiceTrigger::AppConfigLoaded, GetAppServicesConfiguration());
+      if (sender == nullptr) CreateServices(ETndServiceTrigger::AppConfigLoaded, m_appServices);
       break;
     case kStartupLoadLanguageFiles:
-      if (sender != nullptr)
-        CreateServices(ETndServiceTrigger::StartupLanguageFiles, GetAppServicesConfiguration());
+      if (sender != nullptr) CreateServices(ETndServiceTrigger::StartupLanguageFiles, m_appServices);
       break;
     case kLobbyStarted:
-      CreateServices(ETndServiceTrigger::LobbyStarted, GetAppServicesConfiguration());
+      CreateServices(ETndServiceTrigger::LobbyStarted, m_appServices);
       break;
     case kXmppUserConnected:
       StartServices();

@@ -74,7 +74,8 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
   // it), the data store (then its "databaseConfiguration"), the currency
   // formatter, the XMPP connection manager, starts the web views, inits the
   // ticket helper, registers the hub with the main window, then creates the
-  // ContainerLateInit services. False when called again.
+  // ContainerLateInit services. False when called again. Main window's
+  // message thread or start-up, before the hub delivers.
   bool Initialize(const CTndVariant& clientConfiguration);
   bool IsInitialized() const { return m_initialized.load(); }
   // A copy of the client configuration every Init receives.
@@ -186,6 +187,8 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
   std::recursive_mutex m_deliveryMutex;
   // Guards the members below, never held while calling out.
   mutable std::mutex m_membersMutex;
+  // Filled once by Initialize and only read after: every Init receives this
+  // record itself, which lives as long as the container.
   CTndVariant m_appServices;
   std::shared_ptr<tndpokerlib::CTalmirDB> m_dataStore;
   std::shared_ptr<tndpokerlib::CXmppConnectionManager> m_xmppManager;
