@@ -55,7 +55,8 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
     std::function<libvint::IWindow*()> mainWindow;
   };
 
-  // The registry must outlive the container.
+  // The registry must outlive the container. Make it with make_shared: the
+  // window and the link listener hold it weakly.
   CTalmirPokerManager(const tndpokerlib::CTndPokerServiceFactories& factories, SParts parts);
   ~CTalmirPokerManager() override;
   CTalmirPokerManager(const CTalmirPokerManager&) = delete;
