@@ -110,12 +110,8 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
   // browser with SetOpenUnconfiguredExternally(true), else 210343. Only http
   // and https addresses are opened or posted.
   bool OpenLink(const TTndString<char>& link, bool forceDeeplink) override;
-  bool OpenConfiguredLink(const TTndString<char>& link, bool forceDeeplink) {
-    return OpenLink(link, forceDeeplink);
-  }
-  bool OpenLinkById(const TTndString<char>& link, bool forceDeeplink) {
-    return OpenLink(link, forceDeeplink);
-  }
+  bool OpenConfiguredLink(const TTndString<char>& link, bool forceDeeplink) { return OpenLink(link, forceDeeplink); }
+  bool OpenLinkById(const TTndString<char>& link, bool forceDeeplink) { return OpenLink(link, forceDeeplink); }
   void SetOpenUnconfiguredExternally(bool external) { m_openUnconfiguredExternally.store(external); }
   std::shared_ptr<libvint::CEventListener> GetLinkTouchListener() override;
   std::shared_ptr<libvint::CEventListener> GetLinkButtonListener() { return GetLinkTouchListener(); }
@@ -140,8 +136,7 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
   // Entries never change once made, so a snapshot copies pointers only.
   using TKeptService = std::shared_ptr<const SKeptService>;
 
-  void CreateService(const tndpokerlib::STndPokerServiceFactoryEntry& factory,
-                     const CTndVariant& configuration);
+  void CreateService(const tndpokerlib::STndPokerServiceFactoryEntry& factory, const CTndVariant& configuration);
   void Forget(const tndpokerlib::ITndPokerLibService* service);
   bool IsKept(const tndpokerlib::ITndPokerLibService* service) const;
   std::vector<TKeptService> Snapshot() const;
