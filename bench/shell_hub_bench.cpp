@@ -52,9 +52,7 @@ CTndVariant ServerMessage() {
 
 CTalmirPokerManager::SParts BenchParts() {
   CTalmirPokerManager::SParts parts;
-  parts.createDataStore = [] {
-    return std::make_shared<tndpokerlib::CTalmirDB>(tndpokerlib::STndDataStoreContext{});
-  };
+  parts.createDataStore = [] { return std::make_shared<tndpokerlib::CTalmirDB>(tndpokerlib::STndDataStoreContext{}); };
   parts.startWebViews = [] { return true; };
   parts.stopWebViews = [] {};
   parts.mainWindow = [] { return nullptr; };

@@ -55,7 +55,8 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
     std::function<libvint::IWindow*()> mainWindow;
   };
 
-  // The registry must outlive the container.
+  // The registry must outlive the container. Make it with make_shared: the
+  // window and the link listener hold it weakly.
   CTalmirPokerManager(const tndpokerlib::CTndPokerServiceFactories& factories, SParts parts);
   ~CTalmirPokerManager() override;
   CTalmirPokerManager(const CTalmirPokerManager&) = delete;
@@ -74,7 +75,8 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
   // it), the data store (then its "databaseConfiguration"), the currency
   // formatter, the XMPP connection manager, starts the web views, inits the
   // ticket helper, registers the hub with the main window, then creates the
-  // ContainerLateInit services. False when called again.
+  // ContainerLateInit services. False when called again. Main window's
+  // message thread or start-up, before the hub delivers.
   bool Initialize(const CTndVariant& clientConfiguration);
   bool IsInitialized() const { return m_initialized.load(); }
   // A copy of the client configuration every Init receives.
@@ -108,12 +110,8 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
   // browser with SetOpenUnconfiguredExternally(true), else 210343. Only http
   // and https addresses are opened or posted.
   bool OpenLink(const TTndString<char>& link, bool forceDeeplink) override;
-  bool OpenConfiguredLink(const TTndString<char>& link, bool forceDeeplink) {
-    return OpenLink(link, forceDeeplink);
-  }
-  bool OpenLinkById(const TTndString<char>& link, bool forceDeeplink) {
-    return OpenLink(link, forceDeeplink);
-  }
+  bool OpenConfiguredLink(const TTndString<char>& link, bool forceDeeplink) { return OpenLink(link, forceDeeplink); }
+  bool OpenLinkById(const TTndString<char>& link, bool forceDeeplink) { return OpenLink(link, forceDeeplink); }
   void SetOpenUnconfiguredExternally(bool external) { m_openUnconfiguredExternally.store(external); }
   std::shared_ptr<libvint::CEventListener> GetLinkTouchListener() override;
   std::shared_ptr<libvint::CEventListener> GetLinkButtonListener() { return GetLinkTouchListener(); }
@@ -138,8 +136,7 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
   // Entries never change once made, so a snapshot copies pointers only.
   using TKeptService = std::shared_ptr<const SKeptService>;
 
-  void CreateService(const tndpokerlib::STndPokerServiceFactoryEntry& factory,
-                     const CTndVariant& configuration);
+  void CreateService(const tndpokerlib::STndPokerServiceFactoryEntry& factory, const CTndVariant& configuration);
   void Forget(const tndpokerlib::ITndPokerLibService* service);
   bool IsKept(const tndpokerlib::ITndPokerLibService* service) const;
   std::vector<TKeptService> Snapshot() const;
@@ -186,6 +183,8 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
   std::recursive_mutex m_deliveryMutex;
   // Guards the members below, never held while calling out.
   mutable std::mutex m_membersMutex;
+  // Filled once by Initialize and only read after: every Init receives this
+  // record itself, which lives as long as the container.
   CTndVariant m_appServices;
   std::shared_ptr<tndpokerlib::CTalmirDB> m_dataStore;
   std::shared_ptr<tndpokerlib::CXmppConnectionManager> m_xmppManager;

@@ -26,8 +26,7 @@ class ITndAppCommonUIView {
   // Builds the view on `parent` (its root object, or the object it adds its
   // root to) from `definitions` (a definitions map or the view's own record).
   // False when the view cannot be built.
-  virtual bool Create(const std::shared_ptr<libvint::IDisplayObject>& parent,
-                      const CTndVariant& definitions) = 0;
+  virtual bool Create(const std::shared_ptr<libvint::IDisplayObject>& parent, const CTndVariant& definitions) = 0;
   virtual bool IsShown() = 0;
   // Whether the shown state changed; views post their shown and hidden
   // messages from here.

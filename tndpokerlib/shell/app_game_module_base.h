@@ -105,9 +105,7 @@ class CTndAppGameModuleBase : public libvint::IGameModule {
   bool AddModuleComponent(const std::shared_ptr<ITndAppCommonUIView>& component);
   bool AddChildComponent(const std::shared_ptr<ITndAppCommonUIView>& c) { return AddModuleComponent(c); }
   bool AddGameStageComponent(const std::shared_ptr<ITndAppCommonUIView>& c) { return AddModuleComponent(c); }
-  bool RegisterOrientationView(const std::shared_ptr<ITndAppCommonUIView>& c) {
-    return AddModuleComponent(c);
-  }
+  bool RegisterOrientationView(const std::shared_ptr<ITndAppCommonUIView>& c) { return AddModuleComponent(c); }
 
   // Message boxes: appended, and the front one is shown when it is new.
   void QueueMessageBox(const SMessageBoxRequest& request);

@@ -49,8 +49,8 @@ class CTalmirAppTest : public nativetest::CNativeEngineTest {
     nativetest::CNativeEngineTest::TearDown();
   }
   void RegisterStartup(bool loads) {
-    m_boss->GetGameModulesManager()->RegisterGameModule(
-        CTalmirApp::kStartupModule, [this, loads] { return new CStartupModule(m_journal, loads); });
+    m_boss->GetGameModulesManager()->RegisterGameModule(CTalmirApp::kStartupModule,
+                                                        [this, loads] { return new CStartupModule(m_journal, loads); });
   }
 
   CJournal m_journal;

@@ -71,8 +71,7 @@ class CTalmirPokerManagerTest : public nativetest::CNativeEngineTest {
 
   void Make(bool recordingStore = true) {
     CTalmirPokerManager::SParts parts;
-    if (recordingStore)
-      parts.createDataStore = [this] { return std::make_shared<CRecordingStore>(m_journal); };
+    if (recordingStore) parts.createDataStore = [this] { return std::make_shared<CRecordingStore>(m_journal); };
     parts.startWebViews = [this] {
       m_journal.Add("web views started");
       return true;
@@ -160,8 +159,7 @@ TEST_F(CTalmirPokerManagerTest, AServiceIsFoundInItsOwnInitAndOneThatRefusesOrTh
   Add(ETndServiceTrigger::ContainerInit, "throws", []() -> bool { throw std::runtime_error("no section"); });
   ASSERT_TRUE(m_factories.Register(ETndServiceTrigger::ContainerInit, "factory-throws",
                                    []() -> std::shared_ptr<ITndPokerLibService> { throw std::bad_alloc(); }));
-  ASSERT_TRUE(
-      m_factories.Register(ETndServiceTrigger::ContainerInit, "makes-nothing", [] { return nullptr; }));
+  ASSERT_TRUE(m_factories.Register(ETndServiceTrigger::ContainerInit, "makes-nothing", [] { return nullptr; }));
   Add(ETndServiceTrigger::ContainerInit, "after");
   Make();
   ASSERT_TRUE(m_manager->Initialize(CTndVariant()));
@@ -195,10 +193,9 @@ TEST_F(CTalmirPokerManagerTest, TheHubHandlesThenHandsToTheStoreThenToEachServic
   m_manager->OnMessage(nullptr, kUserConnected, CTndVariant());
   m_manager->OnMessage(nullptr, 4242, CTndVariant());
   m_manager->OnMessage(nullptr, kUserDisconnected, CTndVariant());
-  EXPECT_THAT(m_journal.Lines(),
-              ElementsAre("start first", "start second", "store 108993", "first 108993", "second 108993",
-                          "store 4242", "first 4242", "second 4242", "stop first", "stop second",
-                          "store 108992", "first 108992", "second 108992"));
+  EXPECT_THAT(m_journal.Lines(), ElementsAre("start first", "start second", "store 108993", "first 108993",
+                                             "second 108993", "store 4242", "first 4242", "second 4242", "stop first",
+                                             "stop second", "store 108992", "first 108992", "second 108992"));
 
   m_journal.Clear();
   m_manager->Shutdown();
@@ -244,14 +241,13 @@ class CTalmirPokerManagerLinksTest : public CTalmirPokerManagerTest {
  protected:
   void SetUp() override {
     CTalmirPokerManagerTest::SetUp();
+    ASSERT_TRUE(m_factories.Register(ETndServiceTrigger::ContainerInit, tndpokerlib::kTndDeeplinkServiceGuid, [this] {
+      auto service = std::make_shared<CRecordingDeeplinkService>("deeplinks", m_journal);
+      service->m_record = false;
+      return service;
+    }));
     ASSERT_TRUE(
-        m_factories.Register(ETndServiceTrigger::ContainerInit, tndpokerlib::kTndDeeplinkServiceGuid, [this] {
-          auto service = std::make_shared<CRecordingDeeplinkService>("deeplinks", m_journal);
-          service->m_record = false;
-          return service;
-        }));
-    ASSERT_TRUE(m_factories.Register(
-        ETndServiceTrigger::ContainerInit, tndpokerlib::kTndInAppWebBrowserServiceGuid, [this] {
+        m_factories.Register(ETndServiceTrigger::ContainerInit, tndpokerlib::kTndInAppWebBrowserServiceGuid, [this] {
           auto service = std::make_shared<CRecordingBrowserService>("browser", m_journal);
           service->m_record = false;
           return service;
@@ -274,8 +270,7 @@ TEST_F(CTalmirPokerManagerLinksTest, OpensEachFormOfLinkWhereItBelongs) {
   };
   const SCase cases[] = {
       {"a text is an internal link", "cashier", false, true, "in-app https://pay.example/deposit ''"},
-      {"a record, its desktop address and title", "help", false, true,
-       "in-app https://help.example/desktop 'Help'"},
+      {"a record, its desktop address and title", "help", false, true, "in-app https://help.example/desktop 'Help'"},
       {"external: the system browser", "terms", false, true, "browser https://terms.example"},
       {"the deeplink flag", "promo", false, true, "deeplink https://promo.example/week"},
       {"the address \"deeplink\"", "mission", false, true, "deeplink mission"},
@@ -367,18 +362,22 @@ TEST_F(CTalmirPokerManagerTest, QueriesFromEightThreadsNeverWaitForServicesLooki
 
   std::atomic<bool> stop{false};
   std::atomic<int64_t> found{0};
+  std::atomic<int> running{0};
   std::vector<std::thread> readers;
   for (int thread = 0; thread < 8; ++thread) {
     readers.emplace_back([&, thread] {
-      while (!stop.load()) {
+      for (bool first = true; !stop.load(); first = false) {
         for (const std::string& guid : guids) {
           ITndPokerLibService* service = nullptr;
           if (m_manager->QueryService(guid.c_str(), &service)) ++found;
         }
         if (thread == 0) m_manager->MarkUserActivity();
+        if (first) ++running;
       }
     });
   }
+  // Every reader is querying before the hub starts.
+  while (running.load() < 8) std::this_thread::yield();
   for (int round = 0; round < 300; ++round) {
     m_manager->OnMessage(nullptr, round == 100 ? kLobbyStarted : 4000 + round, CTndVariant());
   }
