@@ -68,6 +68,18 @@ class CPromotionsHub : public IPromotionsHelperService {
     *out = static_cast<IDailySpecialsPromotionProviderItem*>(&item);
     return true;
   }
+  bool HasAvailableItems(const SPromotionTableFilter*) override { return false; }
+  std::vector<IPromotionProvider*> GetProvidersWithItems(const SPromotionTableFilter*) override { return {}; }
+  std::vector<IPromotionProviderItem*> CollectItems(const SPromotionTableFilter*, bool) override { return {}; }
+  IPromotionProvider* GetProvider(const TTndString<char>&, bool) override { return nullptr; }
+  IPromotionProviderItem* FindItem(const TTndString<char>&, bool) override { return nullptr; }
+  bool HasActivatedItems() override { return false; }
+  bool IsMonetary(const TTndString<char>&) override { return true; }
+  int32_t GetOptInState(const TTndString<char>&) override { return 0; }
+  bool SelectOptIn(const TTndString<char>&, bool) override { return false; }
+  bool AreOptInsKnown() override { return false; }
+  bool FindOptInCategory(const TTndString<char>&, TTndString<char>&) override { return false; }
+  bool IsStarted() override { return true; }
 
   CDailySpecialsItem item;
 };
