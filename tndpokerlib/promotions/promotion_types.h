@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "libvint/core/libvintaro_unknown.h"
+// SPromotionProgress {done, total}: the progress counts of tables and items, (-1, -1) for none.
+#include "tndpokerlib/data/ipoker_db_promotion_table.h"
 
 namespace tndpokerlib {
 
@@ -13,12 +15,6 @@ struct SPromotionTableFilter {
   int32_t gameType = -1;
   // The cash game id or sit-and-go id of the table.
   int32_t gameId = 0;
-};
-
-// Progress counts of an item; (-1, -1) is no progress to show.
-struct SPromotionProgress {
-  int32_t achieved = -1;
-  int32_t target = -1;
 };
 
 // The opt-in states the hub answers.

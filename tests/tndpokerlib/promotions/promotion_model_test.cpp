@@ -89,7 +89,7 @@ TEST(PromotionModelTest, ItemAliasesReachTheirTargets) {
   std::vector<SCase> cases;
   cases.push_back({"GetSortOrder", std::to_string(item.GetSortOrder()), item.last, "GetPriority", "17"});
   const SPromotionProgress counter = item.GetCounter();
-  cases.push_back({"GetCounter", std::to_string(counter.achieved) + "/" + std::to_string(counter.target), item.last,
+  cases.push_back({"GetCounter", std::to_string(counter.done) + "/" + std::to_string(counter.total), item.last,
                    "GetProgress", "3/9"});
   cases.push_back({"NeedsAttention", std::to_string(item.NeedsAttention()), item.last, "IsActivated", "1"});
   item.ClearAttention();
@@ -123,8 +123,8 @@ TEST(PromotionModelTest, HubAliasesReachTheirTargets) {
 
 TEST(PromotionModelTest, ValueTypesDefaultToNoFilterAndNoProgress) {
   const SPromotionProgress none;
-  EXPECT_EQ(-1, none.achieved);
-  EXPECT_EQ(-1, none.target);
+  EXPECT_EQ(-1, none.done);
+  EXPECT_EQ(-1, none.total);
   EXPECT_EQ(-1, SPromotionTableFilter{}.gameType);
   EXPECT_STREQ("TND_00000000-0000-0000-0000-000000000000_VRK", kPromotionItemBaseInterfaceId);
 }
