@@ -357,6 +357,52 @@ TEST_F(NewTicketAwardServiceTest, MatchingRules) {
   }
 }
 
+// Texts where numbers belong, and a progress value that is no number, read
+// as 0 or as the text's leading number without an exception.
+TEST_F(NewTicketAwardServiceTest, ServerTextsWhereNumbersBelongNeverThrow) {
+  SetAppConfig(R"("newTicketAwardService": {"disableCashGamesRecords": ["x"], "records": {"12": "not an object"}})");
+  m_settings->RemoveValue(CTndNewTicketAwardService::kProgressKey);
+  LoginWithSettings(R"({"tndNewTicketAwardService": {"12": "garbage", "13": [1]}})");
+  auto service =
+      MakeService(R"({"requestCashGamesTickets": "yes", "cashgames": [)"
+                  R"({"id": "12", "broadcastMsgId": [["110305"], [110306, "payload"]], "completionMsgId": ["110401"],)"
+                  R"( "ticketFilter": {"timeCreatedFrom": "abc", "currentTurnOver": "zz", "promoCode": 5}},)"
+                  R"({"id": {"a": 1}, "broadcastMsgId": [[110305]]}]})");
+  Feed({CashReply({CashTicket(1, "A", 10)})});
+  TakeAnnouncements();
+  EXPECT_NO_THROW(service->Start());
+  EXPECT_NO_THROW(service->OnMessage(nullptr, VRM_TNDPOKERLIB_DB_CASH_GAME_TICKETS_UPDATED, CTndVariant()));
+  EXPECT_EQ(R"(110306{"newTicketsCount":1,"ticketId":1} 110304)", TakeAnnouncements())
+      << "\"110305\" as text is no message id; the payload that is no object becomes {}";
+  service->Stop();
+}
+
+// A receiver that stops the service when a broadcast reaches it: the posts
+// leave only after the record walk, so the walk never runs on cleared maps.
+TEST_F(NewTicketAwardServiceTest, AReceiverStoppingTheServiceDoesNotBreakTheWalk) {
+  SetAppConfig();
+  LoginWithSettings();
+  auto service =
+      MakeService(R"({"requestCashGamesTickets": true, "cashgames": [)"
+                  R"({"id": 1, "checkOnceOnStart": true, "broadcastMsgId": [[110305]], "ticketFilter": {}},)"
+                  R"({"id": 2, "broadcastMsgId": [[110306]], "ticketFilter": {}},)"
+                  R"({"id": 3, "checkOnceOnStart": true, "broadcastMsgId": [[110307]], "ticketFilter": {}}]})");
+  Feed({CashReply({CashTicket(1, "A", 10)})});
+  TakeAnnouncements();
+  service->Start();
+  std::atomic<int> stops{0};
+  m_harness.poster.onPost = [&](const testing::SPosted& post) {
+    if (post.id == 110305) stops += service->Stop() ? 1 : 0;
+  };
+  service->OnMessage(nullptr, VRM_TNDPOKERLIB_DB_CASH_GAME_TICKETS_UPDATED, CTndVariant());
+  m_harness.poster.onPost = nullptr;
+  EXPECT_EQ(1, stops.load());
+  EXPECT_EQ(R"(110305{"newTicketsCount":1,"ticketId":1} 110306{"newTicketsCount":1,"ticketId":1})"
+            R"( 110307{"newTicketsCount":1,"ticketId":1} 110304)",
+            TakeAnnouncements());
+  EXPECT_EQ(R"({"1":10,"2":10,"3":10})", Progress()) << "the stop saved what the walk recorded";
+}
+
 TEST_F(NewTicketAwardServiceTest, BothRequestsOffEndsTheChecksAtStart) {
   SetAppConfig();
   LoginWithSettings();
