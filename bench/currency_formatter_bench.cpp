@@ -1,8 +1,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "foundation/format_amount.h"
+#include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/data/ipoker_db_balance_table.h"
+#include "tndpokerlib/data/poker_db_balance_table.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 
 namespace {
@@ -11,39 +15,81 @@ using tndpokerlib::CTndPokerCurrencyFormatter;
 
 constexpr int64_t kAmount = 123456789;
 
-// The kind of the built-in format each style ends in (styles 3 and 5 without
-// a crown account format like style 2 and like nothing).
-int32_t KindOfStyle(uint32_t style) {
-  switch (style) {
-    case 6:
-      return 0;
-    case 7:
-      return 4;
-    default:
-      return 1;
-  }
-}
+// A Danish crown account, so that styles 3 and 5 convert as they do for such players.
+class CCrownBalance : public tndpokerlib::ITndPokerDBBalanceTable {
+ public:
+  TTndString<char> GetCurrency() override { return "DKK"; }
+  int64_t GetEurAmount() override { return 0; }
+  int64_t GetNativeAmount() override { return 0; }
+  float GetCurrencyRate() override { return 0.5f; }
+  double GetCurrencyRateDouble() override { return 0.5; }
+  int64_t GetOdAmount() override { return -1; }
+  int64_t GetBonusPoints() override { return 0; }
+};
 
-libvint::CTndFormatAmount::Settings EuroDefaults() {
-  return {{"currency", "€{amount}"}, {"long_cents", ".%02d"}, {"long_thousands", ",%03d%s"}};
+class CBalanceStore : public tndpokerlib::ITndPokerAppDB {
+ public:
+  bool QueryTable(const char* guid, void** out) override {
+    if (std::strcmp(guid, tndpokerlib::kBalanceTableGuid) != 0) return false;
+    *out = static_cast<tndpokerlib::ITndPokerDBBalanceTable*>(&m_balance);
+    return true;
+  }
+  TTndString<char> NewLocalInstanceId(bool) override { return {}; }
+  int64_t GetSessionStartTime() override { return 0; }
+  int64_t NextFlashNotificationId() override { return 0; }
+
+ private:
+  CCrownBalance m_balance;
+};
+
+libvint::CTndFormatAmount Configured(const char* currency) {
+  libvint::CTndFormatAmount format;
+  format.Configure({{"currency", currency}, {"long_cents", ".%02d"}, {"long_thousands", ",%03d%s"}});
+  return format;
 }
 
 // Views format every amount they show through the formatter: its snapshot
-// copy must cost a small fraction of the format itself.
+// and its style rules must cost a small fraction of the formats themselves.
 void BM_CurrencyFormatter_FormatAmount(benchmark::State& state) {
-  CTndPokerCurrencyFormatter formatter(CTndVariant(), nullptr);
-  formatter.ConfigureForLanguage("en_US");
+  CBalanceStore store;
+  CTndPokerCurrencyFormatter formatter(CTndVariant(), &store);
+  formatter.ConfigureForLanguage("da_DK");
+  formatter.SetJurisdiction("DK");
   const auto style = static_cast<uint32_t>(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(formatter.FormatAmount(kAmount, style, false, false));
 }
 BENCHMARK(BM_CurrencyFormatter_FormatAmount)->DenseRange(0, 7);
 
-// The peer: the bare amount format, on the same amount and kind.
+// The peer: the same texts made by bare amount formats, style by style.
 void BM_CurrencyFormatter_BareFormat(benchmark::State& state) {
-  libvint::CTndFormatAmount format;
-  format.Configure(EuroDefaults());
-  const int32_t kind = KindOfStyle(static_cast<uint32_t>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(format.Format(kAmount, kind));
+  const libvint::CTndFormatAmount euro = Configured("€{amount}");
+  const libvint::CTndFormatAmount credits = Configured("{amount}");
+  const libvint::CTndFormatAmount native = Configured("{amount} kr.");
+  const auto style = static_cast<uint32_t>(state.range(0));
+  for (auto _ : state) {
+    switch (style) {
+      case 1:
+      case 4:
+        benchmark::DoNotOptimize(credits.Format(kAmount, 1));
+        break;
+      case 3:
+        benchmark::DoNotOptimize(
+            TTndString<char>(euro.Format(kAmount, 1) + " (" + native.Format(kAmount * 2, 0) + ")"));
+        break;
+      case 5:
+        benchmark::DoNotOptimize(native.Format(kAmount * 2, 0));
+        break;
+      case 6:
+        benchmark::DoNotOptimize(credits.Format(kAmount, 0));
+        break;
+      case 7:
+        benchmark::DoNotOptimize(credits.Format(kAmount, 4));
+        break;
+      default:
+        benchmark::DoNotOptimize(euro.Format(kAmount, 1));
+        break;
+    }
+  }
 }
 BENCHMARK(BM_CurrencyFormatter_BareFormat)->DenseRange(0, 7);
 
