@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include "foundation/client_log.h"
 #include "foundation/variant.h"
 #include "libvint/animation/juggler.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
@@ -216,7 +219,9 @@ TEST(ServerValueReadersTest, MessageIdsOnlyInTheClientRanges) {
   }
 }
 
+// The refusals are logged: the log goes to a home of the test's own.
 TEST(ContentPathTest, OnlyApplicationPathsWithoutParentSteps) {
+  testing::CDataStoreHarness harness;
   struct SCase {
     const char* name;
     const char* resolved;
@@ -244,6 +249,10 @@ TEST(ContentPathTest, OnlyApplicationPathsWithoutParentSteps) {
     EXPECT_EQ(c.resolved != nullptr, TndResolveContentPath(c.name, out)) << c.name;
     EXPECT_EQ(c.resolved != nullptr ? c.resolved : "untouched", out) << c.name;
   }
+  CClientLog::GetInstance()->Flush();
+  std::ifstream in(harness.home.DocumentsFolder() + "MorvikPoker/Poker_log.txt");
+  const std::string log((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(std::string::npos, log.find("[TndResolveContentPath] refused the content path \"/etc/passwd\""));
 }
 
 }  // namespace
