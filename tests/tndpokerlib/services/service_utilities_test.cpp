@@ -124,8 +124,12 @@ TEST(GuardedDelayedCallTest, NeverRunsAfterStopAndNeverTouchesAFreedOwner) {
   };
   libvint::CJuggler juggler;
   std::atomic<bool> done{false};
+  std::atomic<uint64_t> advances{0};
   std::thread render([&] {
-    while (!done.load()) juggler.AdvanceTime(1);
+    while (!done.load()) {
+      juggler.AdvanceTime(1);
+      ++advances;
+    }
   });
   int totalRuns = 0;
   for (int round = 0; round < 3000; ++round) {
@@ -139,6 +143,9 @@ TEST(GuardedDelayedCallTest, NeverRunsAfterStopAndNeverTouchesAFreedOwner) {
     if (round % 2 == 0) {
       owner->call.Stop();
       owner->stopped = true;
+      // Past the longest delay: a call that survived Stop would have run by now.
+      const uint64_t seen = advances.load();
+      while (advances.load() < seen + 5) std::this_thread::yield();
       EXPECT_EQ(0, owner->runsAfterStop.load());
     } else {
       std::this_thread::yield();
