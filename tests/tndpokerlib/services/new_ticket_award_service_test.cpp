@@ -16,6 +16,7 @@
 #include "tndpokerlib/data/poker_db_cash_games_tickets_table.h"
 #include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/basic_poker_service_container.h"
 #include "tndpokerlib/poker_service_factories.h"
 #include "tndpokerlib/services/register_client_services.h"
 
@@ -589,6 +590,20 @@ TEST_F(NewTicketAwardServiceTest, RegisteredForTheConfigurationTrigger) {
   ASSERT_EQ(1u, entries.size());
   EXPECT_EQ(kNewTicketAwardServiceGuid, entries[0].guid);
   EXPECT_NE(nullptr, dynamic_cast<ITndNewTicketAwardService*>(entries[0].create().get()));
+
+  struct SCase {
+    const char* configuration;
+    bool kept;
+  };
+  const SCase cases[] = {{R"({"newTicketAwardService": {}})", true}, {R"({"other": {}})", false}};
+  for (const SCase& c : cases) {
+    CTndBasicPokerServiceContainer container(factories);
+    container.CreateServices(ETndServiceTrigger::AppConfigLoaded, ParseJson(c.configuration));
+    ITndPokerLibService* found = nullptr;
+    EXPECT_EQ(c.kept, container.QueryService(kNewTicketAwardServiceGuid, &found)) << c.configuration;
+    EXPECT_EQ(c.kept, dynamic_cast<ITndNewTicketAwardService*>(found) != nullptr) << c.configuration;
+    container.Shutdown();
+  }
 }
 
 }  // namespace
