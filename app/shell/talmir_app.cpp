@@ -13,6 +13,7 @@
 #include "libvint/core/libvint_logger.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_objects_creator.h"
+#include "libvint/parts/engine_parts.h"
 #include "libvint/render/video_driver.h"
 #include "libvint/widgets/list_view_creators.h"
 #include "libvint/widgets/scroll_and_page_creators.h"
@@ -55,6 +56,7 @@ void RegisterDisplayObjectTypes() {
 
 CTalmirApp::CTalmirApp(uint64_t closeAfterFrames) : m_closeAfterFrames(closeAfterFrames) {
   SetIconResourceId(kIconResourceId);
+  libvint::RegisterEngineParts();
   RegisterDisplayObjectTypes();
   tndpokerlib::TndSetWebViewServiceContainer(&tndpokerlib::TndGetPokerServiceContainer);
 }

@@ -7,12 +7,11 @@
 #include "foundation/numeric_cast.h"
 #include "foundation/variant.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/window_app.h"
 #include "libvint/core/window_procedure.h"
-#include "libvint/render/video_driver_directx10.h"
-#include "libvint/render/video_driver_directx11.h"
-#include "libvint/render/video_driver_directx12.h"
+#include "libvint/render/video_driver.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "platform/window_system.h"
@@ -43,15 +42,13 @@ constexpr SStyleRow kStyleRows[] = {
     {CWindow::kStyleFlagPopup, platform::kStylePopup},
 };
 
+// Null when the engine registered no driver of the API.
 std::unique_ptr<IVideoDriver> MakeDriver(int32_t api) {
-  switch (api) {
-    case 0:
-      return std::make_unique<CVideoDriverDirectX12>();
-    case 1:
-      return std::make_unique<CVideoDriverDirectX11>();
-    default:
-      return std::make_unique<CVideoDriverDirectX10>();
-  }
+  const CBoss::SPartFactories parts = CBoss::GetPartFactories();
+  const auto& factory = api == 0   ? parts.createVideoDriverDirectX12
+                        : api == 1 ? parts.createVideoDriverDirectX11
+                                   : parts.createVideoDriverDirectX10;
+  return factory ? factory() : nullptr;
 }
 
 int32_t DriverTypeOf(int32_t api) {
@@ -63,10 +60,6 @@ const char* DriverFailureLine(int32_t api) {
   constexpr const char* lines[] = {CWindow::kDriverFailureDirectX12, CWindow::kDriverFailureDirectX11,
                                    CWindow::kDriverFailureDirectX10};
   return lines[api];
-}
-
-void LogLine(const char* line) {
-  if (CBoss* boss = CBoss::FindInstance()) boss->Log(line);
 }
 
 // ConstrainSize's working state: the frame, the outer size being built, the
@@ -572,15 +565,15 @@ bool CWindow::TryDriverApi(EDriverApi api) {
   std::unique_ptr<IVideoDriver> madeShared;
   if (shared == nullptr) {
     madeShared = MakeDriver(api);
-    if (!madeShared->Init(this, nullptr)) {
-      LogLine(DriverFailureLine(api));
+    if (!madeShared || !madeShared->Init(this, nullptr)) {
+      TndEngineLog(DriverFailureLine(api));
       g_driverBanned[api] = true;
       return false;
     }
     shared = madeShared.get();
   }
   std::unique_ptr<IVideoDriver> own = MakeDriver(api);
-  if (!own->Init(this, shared)) {
+  if (!own || !own->Init(this, shared)) {
     // A shared driver made here goes with it, so the next API makes its own.
     if (api != kApi10) g_driverBanned[api] = true;
     return false;

@@ -6,8 +6,8 @@
 #include <new>
 
 #include "foundation/numeric_cast.h"
+#include "libvint/core/istage.h"
 #include "libvint/display/display_helpers.h"
-#include "libvint/display/istage.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/display/tree_lock.h"
 #include "libvint/widgets/widget_input.h"
