@@ -182,7 +182,7 @@ bool CWindow::SetPosition(const SPoint& position) {
 bool CWindow::SetClientSize(const SSize& size) {
   const uintptr_t handle = GetNativeHandle();
   if (handle == 0) {
-    m_clientSize = size;
+    StoreClientSize(size);
     return true;
   }
   const uint32_t dpi = CurrentDpi();
@@ -196,7 +196,7 @@ bool CWindow::SetClientSize(const SSize& size) {
   SSize requested = size;
   DispatchEventWith("resize", false, &requested);
   PostClientSize(size);
-  m_clientSize = size;
+  StoreClientSize(size);
   return true;
 }
 
@@ -211,7 +211,7 @@ bool CWindow::SetWindowSize(const SSize& size) {
   m_dpi = dpi;
   platform::Windows().Place(handle, std::nullopt, size);
   const SSize frame = Frame(dpi);
-  m_clientSize = {std::max(0, size.width - frame.width), std::max(0, size.height - frame.height)};
+  StoreClientSize({std::max(0, size.width - frame.width), std::max(0, size.height - frame.height)});
   if (HasDirect3DDriver()) SetResizePending(true);
   m_windowSize = size;
   return true;
@@ -437,7 +437,7 @@ bool CWindow::OnResized(const SSize& outer) {
       m_dpi = dpi;
       m_windowSize = outer;
       const SSize frame = Frame(dpi);
-      m_clientSize = {std::max(0, outer.width - frame.width), std::max(0, outer.height - frame.height)};
+      StoreClientSize({std::max(0, outer.width - frame.width), std::max(0, outer.height - frame.height)});
       if (HasDirect3DDriver()) SetResizePending(true);
     }
   }
@@ -540,7 +540,7 @@ bool CWindow::ReadBackNativeGeometry(bool positionDefault, bool sizeDefault) {
   if (!facts) return false;
   if (positionDefault) m_position = {facts->outer.left, facts->outer.top};
   if (sizeDefault) {
-    m_clientSize = {facts->client.Width(), facts->client.Height()};
+    StoreClientSize({facts->client.Width(), facts->client.Height()});
     m_windowSize = {facts->outer.Width(), facts->outer.Height()};
   }
   return true;

@@ -27,8 +27,10 @@ namespace {
 bool QueryDriverWindow(IWindow* window, SVideoDriverWindow* out) {
   const uintptr_t handle = window->GetNativeHandle();
   if (!handle) return false;
-  const SSize* client = window->GetClientSize();
-  *out = {client->width, client->height, handle};
+  // The render thread asks while the main thread may change the size.
+  auto* const stub = dynamic_cast<CWindowStub*>(window);
+  const SSize client = stub ? stub->ReadClientSize() : *window->GetClientSize();
+  *out = {client.width, client.height, handle};
   return true;
 }
 
@@ -75,7 +77,7 @@ bool CWindowStub::SetPosition(const SPoint& position) {
 bool CWindowStub::SetPosition(int32_t x, int32_t y) { return SetPosition(SPoint{x, y}); }
 
 bool CWindowStub::SetClientSize(const SSize& size) {
-  m_clientSize = size;
+  StoreClientSize(size);
   return true;
 }
 
@@ -372,6 +374,16 @@ void CWindowStub::SetViewportRect(const SRect& viewport) {
 SRect CWindowStub::GetViewportRect() {
   std::lock_guard<std::mutex> lock(m_viewportMutex);
   return m_viewport;
+}
+
+SSize CWindowStub::ReadClientSize() {
+  const std::lock_guard<std::mutex> lock(m_clientSizeMutex);
+  return m_clientSize;
+}
+
+void CWindowStub::StoreClientSize(const SSize& size) {
+  const std::lock_guard<std::mutex> lock(m_clientSizeMutex);
+  m_clientSize = size;
 }
 
 void CWindowStub::SetSizeLimit(SSize& limit, const SSize& value) {

@@ -173,6 +173,8 @@ class CWindowStub : public IWindow, public CEventDispatcher {
 
   // Any thread.
   std::shared_ptr<IDisplayObject> GetFocusedObject() override;
+  // The client size under its lock, for the render thread's drivers.
+  SSize ReadClientSize();
   void SetFocusedObject(const std::shared_ptr<IDisplayObject>& object) override;
 
   // Main thread, once the native window and its video driver exist: makes the
@@ -267,6 +269,9 @@ class CWindowStub : public IWindow, public CEventDispatcher {
   // Tells every stage the new client size ("resize" on each, then a layout
   // pass), each under its own lock, after the window's stage-list lock.
   void NotifyStagesResized(const SSize& client);
+  // Every change of the stored client size goes through here, so that the
+  // drivers' reads on the render thread see a whole size.
+  void StoreClientSize(const SSize& size);
 
  private:
   // A mouse handler of a display object for one input-event record.
@@ -322,6 +327,7 @@ class CWindowStub : public IWindow, public CEventDispatcher {
   // The stored geometry and state that the native window reads and writes.
   SPoint m_position;
   SSize m_clientSize{1024, 768};
+  std::mutex m_clientSizeMutex;
   SSize m_windowSize{1024, 768};
   TTndString<char> m_title;
   std::atomic<int32_t> m_styleFlags = 1;
