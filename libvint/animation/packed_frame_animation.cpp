@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 #include <utility>
 
 #include "foundation/file.h"
 #include "foundation/memory_mapped_file.h"
 #include "foundation/numeric_cast.h"
 #include "libvint/core/engine_log.h"
+#include "libvint/display/create.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/image.h"
 #include "libvint/display/measure_spec.h"
@@ -130,18 +130,12 @@ void FitByScaleType(int32_t scaleType, int32_t cw, int32_t ch, int32_t frameW, i
 }  // namespace
 
 std::shared_ptr<CPackedFrameAnimation> CPackedFrameAnimation::Create() {
-  try {
-    return std::make_shared<CPackedFrameAnimation>();
-  } catch (const std::bad_alloc&) {
-    return {};
-  }
+  return TndCreate<CPackedFrameAnimation>();
 }
 
 std::shared_ptr<CDisplayObject> CPackedFrameAnimation::CreateFromDefinition(
     const CTndVariant& record) {
-  std::shared_ptr<CPackedFrameAnimation> animation = Create();
-  if (animation && record.GetType() == CTndVariant::TYPE_MAP) animation->LoadDefinition(record);
-  return animation;
+  return TndCreate<CPackedFrameAnimation>(&record);
 }
 
 CPackedFrameAnimation::CPackedFrameAnimation() { m_vertices.SetColor(GetColor()); }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/numeric_cast.h"
+#include "libvint/display/create.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/layout_base.h"
 #include "libvint/display/layout_params.h"
@@ -34,9 +35,7 @@ const CTndVariant* Find(const CTndVariant& record, const char* key) {
 }  // namespace
 
 std::shared_ptr<CDisplayObject> CImage::CreateFromDefinition(const CTndVariant& record) {
-  auto image = std::make_shared<CImage>();
-  image->LoadDefinition(record);
-  return image;
+  return TndCreate<CImage>(&record);
 }
 
 void* CImage::QueryKind(int32_t kind) {

@@ -19,8 +19,6 @@ CAssetsManager* TndFindAssetsManager() {
   return boss ? dynamic_cast<CAssetsManager*>(boss->GetAssetsManager()) : nullptr;
 }
 
-void TndSetAssetsManagerOverride(CAssetsManager* assetsManager) {
-  g_assetsManagerOverride = assetsManager;
-}
+void TndSetAssetsManagerOverride(CAssetsManager* assetsManager) { g_assetsManagerOverride = assetsManager; }
 
 }  // namespace libvint

@@ -29,9 +29,7 @@ void RegisterEngineParts() {
   };
   parts.createStage = [](IWindow* window) { return std::make_shared<CStage>(window); };
   parts.createJuggler = [] { return std::make_unique<CJuggler>(); };
-  parts.createRenderSupport = [](IVideoDriver* driver) {
-    return std::make_unique<CRenderSupport>(driver);
-  };
+  parts.createRenderSupport = [](IVideoDriver* driver) { return std::make_unique<CRenderSupport>(driver); };
   parts.createVideoDriverDirectX12 = [] { return std::make_unique<CVideoDriverDirectX12>(); };
   parts.createVideoDriverDirectX11 = [] { return std::make_unique<CVideoDriverDirectX11>(); };
   parts.createVideoDriverDirectX10 = [] { return std::make_unique<CVideoDriverDirectX10>(); };

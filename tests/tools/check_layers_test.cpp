@@ -30,9 +30,7 @@ class CheckLayersTest : public testing::Test {
   CTempDir m_temp;
 };
 
-TEST_F(CheckLayersTest, TheRealTreePasses) {
-  EXPECT_EQ(Run(TND_SOURCE_ROOT), 0) << Errors();
-}
+TEST_F(CheckLayersTest, TheRealTreePasses) { EXPECT_EQ(Run(TND_SOURCE_ROOT), 0) << Errors(); }
 
 // Each case is a tree of its own holding one source with one include; the
 // headers it names need not exist.
@@ -43,19 +41,15 @@ TEST_F(CheckLayersTest, JudgesEachIncludeByTheLayering) {
       {"poker library up to the browser", "tndpokerlib/service.cpp", "browser/web_view.h", false},
       {"browser up to the program", "browser/web_view.cpp", "app/shell/talmir_app.h", false},
       {"core up to display", "libvint/core/window_stub.cpp", "libvint/display/stage.h", false},
-      {"core to a concrete render class", "libvint/core/window_stub.cpp",
-       "libvint/render/render_support.h", false},
+      {"core to a concrete render class", "libvint/core/window_stub.cpp", "libvint/render/render_support.h", false},
       {"media up to widgets", "libvint/media/sound.cpp", "libvint/widgets/button.h", false},
-      {"animation up to the engine parts", "libvint/animation/tween.h",
-       "libvint/parts/engine_parts.h", false},
+      {"animation up to the engine parts", "libvint/animation/tween.h", "libvint/parts/engine_parts.h", false},
       {"product code to the tests", "tndpokerlib/data/table.cpp", "tests/support/temp_dir.h", false},
-      {"core to the video driver interface", "libvint/core/native_window.cpp",
-       "libvint/render/video_driver.h", true},
+      {"core to the video driver interface", "libvint/core/native_window.cpp", "libvint/render/video_driver.h", true},
       {"display down to a core interface", "libvint/display/stage.h", "libvint/core/istage.h", true},
       {"browser down to the poker library", "browser/services.cpp", "tndpokerlib/deeplink.h", true},
       {"a test up to the program", "tests/app/client_test.cpp", "app/shell/talmir_app.h", true},
-      {"a test to the test support", "tests/libvint/core/boss_test.cpp", "tests/support/xvfb.h",
-       true},
+      {"a test to the test support", "tests/libvint/core/boss_test.cpp", "tests/support/xvfb.h", true},
   };
   for (const SIncludeCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -59,9 +59,7 @@ class CSoundsDouble : public libvint::ISoundsManagerInternal {
   void SetMasterVolume(float volume) override {
     m_journal.push_back(m_name + " volume " + std::to_string(static_cast<int>(volume * 100)));
   }
-  int64_t PlaySound(const TTndString<char>&, bool, float, int64_t, libvint::TSoundCompletion) override {
-    return -1;
-  }
+  int64_t PlaySound(const TTndString<char>&, bool, float, int64_t, libvint::TSoundCompletion) override { return -1; }
   bool StopSound(int64_t) override { return false; }
   bool SetSoundVolume(int64_t, float) override { return false; }
   bool SetSoundLooping(int64_t, bool) override { return false; }
@@ -106,11 +104,8 @@ class CJugglerDouble : public libvint::IJuggler {
   void RemoveTweensOf(libvint::CDisplayObject*) override {}
   void Purge() override { m_journal.push_back("juggler purged"); }
   int64_t GetElapsedTime() override { return m_elapsedMs; }
-  std::shared_ptr<libvint::IAnimateable> DelayCall(TCallback, int64_t, const CTndVariant&) override {
-    return nullptr;
-  }
-  std::shared_ptr<libvint::IAnimateable> DelayCallRepeating(TCallback, int64_t, int32_t,
-                                                            const CTndVariant&) override {
+  std::shared_ptr<libvint::IAnimateable> DelayCall(TCallback, int64_t, const CTndVariant&) override { return nullptr; }
+  std::shared_ptr<libvint::IAnimateable> DelayCallRepeating(TCallback, int64_t, int32_t, const CTndVariant&) override {
     return nullptr;
   }
   void AdvanceTime(int64_t elapsedMs) override {
@@ -227,21 +222,15 @@ class CStageDouble : public IStage {
   int32_t GetOrder() const override { return 0; }
   void SetOrder(int32_t) override {}
   IDisplayObject* FindObjectByName(const TTndString<char>&) const override { return nullptr; }
-  std::shared_ptr<IDisplayObject> FindObjectByNameShared(const TTndString<char>&) const override {
+  std::shared_ptr<IDisplayObject> FindObjectByNameShared(const TTndString<char>&) const override { return nullptr; }
+  IDisplayObject* FindObjectByNameUnder(const TTndString<char>&, const IDisplayObject*) const override {
     return nullptr;
   }
-  IDisplayObject* FindObjectByNameUnder(const TTndString<char>&,
-                                        const IDisplayObject*) const override {
+  std::shared_ptr<IDisplayObject> FindObjectByNameUnderShared(const TTndString<char>&,
+                                                              const IDisplayObject*) const override {
     return nullptr;
   }
-  std::shared_ptr<IDisplayObject> FindObjectByNameUnderShared(
-      const TTndString<char>&, const IDisplayObject*) const override {
-    return nullptr;
-  }
-  bool FindObjectsByPattern(const TTndString<char>&,
-                            std::vector<IDisplayObject*>&) const override {
-    return false;
-  }
+  bool FindObjectsByPattern(const TTndString<char>&, std::vector<IDisplayObject*>&) const override { return false; }
   bool AddTimerObject(const std::shared_ptr<libvint::CDisplayObject>&) override { return false; }
   void RemoveTimerObject(const libvint::CDisplayObject*) override {}
   bool DispatchKeyMessage(IDisplayObject* root, const CTndVariant&) override {
@@ -299,9 +288,7 @@ class CorePartsTest : public testing::Test {
     CBoss::SPartFactories parts;
     parts.createWindowsManager = [this] { return std::make_unique<CWindowsDouble>(&m_driver); };
     parts.createAssetsManager = [this] { return std::make_unique<CAssetsDouble>(m_journal); };
-    parts.createSoundsManager = [this] {
-      return std::make_unique<CSoundsDouble>(m_journal, "first sound", false);
-    };
+    parts.createSoundsManager = [this] { return std::make_unique<CSoundsDouble>(m_journal, "first sound", false); };
     parts.createFallbackSoundsManager = [this] {
       return std::make_unique<CSoundsDouble>(m_journal, "fallback sound", true);
     };
@@ -335,10 +322,9 @@ TEST_F(CorePartsTest, TheEngineMakesItsPartsThroughTheFactories) {
   // No creator was registered, and the core names none of its own.
   EXPECT_EQ(boss->GetDisplayObjectsCreator(), nullptr);
   CBoss::Shutdown();
-  const TJournal expected = {"first sound deleted",  "fallback sound initialised",
-                             "fallback sound volume 100", "assets initialised",
-                             "assets deleted",       "fallback sound stopped",
-                             "fallback sound deleted"};
+  const TJournal expected = {
+      "first sound deleted", "fallback sound initialised", "fallback sound volume 100", "assets initialised",
+      "assets deleted",      "fallback sound stopped",     "fallback sound deleted"};
   EXPECT_EQ(m_journal, expected);
 }
 
@@ -361,9 +347,12 @@ TEST_F(CorePartsTest, AWindowWalksInputThroughTheStageAndObjectInterfaces) {
   window.NotifyStagesResized({640, 480});
   window.Destroy();
 
-  const TJournal expected = {"button touch begin at 50,25", "button touch end at 60,30",
-                             "key offered to stage",        "juggler advanced",
-                             "resized 640x480",             "juggler purged"};
+  const TJournal expected = {"button touch begin at 50,25",
+                             "button touch end at 60,30",
+                             "key offered to stage",
+                             "juggler advanced",
+                             "resized 640x480",
+                             "juggler purged"};
   EXPECT_EQ(m_journal, expected);
 }
 
