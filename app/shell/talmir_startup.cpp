@@ -18,7 +18,7 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
-#include "libvint/display/istage.h"
+#include "libvint/core/istage.h"
 #include "libvint/display/text_field.h"
 #include "libvint/media/assets_manager.h"
 #include "platform/system.h"

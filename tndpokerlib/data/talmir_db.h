@@ -56,7 +56,8 @@ class CTndPokerDBTridoraLaunchPromoTable;
 class CTndPokerDBPromoGamesContainerTable;
 class CTndPokerDBServerNotificationHelperTable;
 
-// Numbered messages the store handles and posts.
+// Numbered messages the store handles and posts, besides those of the
+// connection (xmpp_messages.h).
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_BALANCE_UPDATED = 108692;
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_BALANCE_DETAILS_UPDATED = 108693;
 inline constexpr uint32_t VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED = 108694;
