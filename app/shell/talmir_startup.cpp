@@ -14,11 +14,11 @@
 #include "libvint/core/event_listener.h"
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/ievent.h"
+#include "libvint/core/istage.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
-#include "libvint/core/istage.h"
 #include "libvint/display/text_field.h"
 #include "libvint/media/assets_manager.h"
 #include "platform/system.h"
@@ -141,7 +141,7 @@ int32_t CTalmirStartup::OnMessage(libvint::IDisplayObject* sender, uint32_t id, 
 }
 
 int64_t CTalmirStartup::StartAssetsLoading(const CTndVariant& lists) {
-  libvint::CAssetsManager* assets = libvint::CBoss::GetInstance()->GetAssetsManager();
+  auto* assets = dynamic_cast<libvint::CAssetsManager*>(libvint::CBoss::GetInstance()->GetAssetsManager());
   int64_t request = 0;
   if (assets == nullptr || assets->BeginRequest(request) != libvint::CAssetsManager::kRequestOpened) return -1;
   if (!assets->QueueAssetLists(request, lists) || !assets->StartLoading()) {
