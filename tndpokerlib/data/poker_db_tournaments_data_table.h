@@ -14,10 +14,11 @@ class CEventDispatcher;
 
 namespace tndpokerlib {
 
+class CTndDataStoreRoutes;
+
 class ITndNetMessagePoster;
 class ITndPokerAppDB;
 
-inline constexpr const char* kTournamentsDataTableGuid = "df32b539-1e1d-4071-bc65-675d48012c0f";
 inline constexpr const char* kTournamentDataUpdatedEvent = "db_tournament_data_updated";
 inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENT_REGISTERED = 108715;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENT_REGISTRATION_FAILED = 108716;
@@ -39,6 +40,9 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_DB_TOURNAMENTS_DATA_UPDATED = 108744;
 // never waits for a lobby list to be copied.
 class CTndPokerDBTournamentsDataTable : public ITndPokerDBTournamentsDataTable {
  public:
+  // Declares the messages this table applies; the store calls it once, when it adds the table.
+  void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
+
   using TServerClock = std::function<int64_t()>;
 
   // `store` gives the session's country (may be null); `serverNow` is the

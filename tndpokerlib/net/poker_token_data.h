@@ -8,7 +8,6 @@
 namespace tndpokerlib {
 
 // The data-store table GUID the session is found by.
-inline constexpr const char* kPokerTokenDataTableGuid = "ce8d62ae-f579-4adf-94a9-5b252234ac3c";
 
 // The session table: holds the platform login's reply and answers the
 // session's accessors under its own mutex. The data store fills it from the

@@ -7,7 +7,17 @@
 #include "tests/tndpokerlib/data/promotion_test_support.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/talmir_db.h"
-#include "tndpokerlib/data/talmir_db_promotion_tables.h"
+#include "tndpokerlib/data/poker_db_bingo_promo_table.h"
+#include "tndpokerlib/data/poker_db_daily_specials_promo.h"
+#include "tndpokerlib/data/poker_db_high_hand_promo_table.h"
+#include "tndpokerlib/data/poker_db_leaderboards_table.h"
+#include "tndpokerlib/data/poker_db_missions_campaigns_table.h"
+#include "tndpokerlib/data/poker_db_missions_table.h"
+#include "tndpokerlib/data/poker_db_prize_drop_promo_table.h"
+#include "tndpokerlib/data/poker_db_promo_games_container_table.h"
+#include "tndpokerlib/data/poker_db_server_notification_helper_table.h"
+#include "tndpokerlib/data/poker_db_tridora_launch_promo_table.h"
+#include "tndpokerlib/data/poker_promo_eligibility_table.h"
 #include "tndpokerlib/net/server_time.h"
 
 namespace tndpokerlib {
