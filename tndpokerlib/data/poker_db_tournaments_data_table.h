@@ -37,7 +37,8 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_DB_TOURNAMENTS_DATA_UPDATED = 108744;
 // listener may query the table from its event. Records are changed copy on
 // write: a nested container handed to a reader is never changed afterwards,
 // and queries walk a snapshot of the records outside the lock, so the worker
-// never waits for a lobby list to be copied.
+// never waits for a lobby list to be copied. Applied on the store's worker
+// thread; read from any thread.
 class CTndPokerDBTournamentsDataTable : public ITndPokerDBTournamentsDataTable {
  public:
   // Declares the messages this table applies; the store calls it once, when it adds the table.
