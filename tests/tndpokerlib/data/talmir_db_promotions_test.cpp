@@ -6,7 +6,6 @@
 #include "tests/tndpokerlib/data/http_store_test_support.h"
 #include "tests/tndpokerlib/data/promotion_test_support.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
-#include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/data/poker_db_bingo_promo_table.h"
 #include "tndpokerlib/data/poker_db_daily_specials_promo.h"
 #include "tndpokerlib/data/poker_db_high_hand_promo_table.h"
@@ -18,6 +17,7 @@
 #include "tndpokerlib/data/poker_db_server_notification_helper_table.h"
 #include "tndpokerlib/data/poker_db_tridora_launch_promo_table.h"
 #include "tndpokerlib/data/poker_promo_eligibility_table.h"
+#include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/net/server_time.h"
 
 namespace tndpokerlib {
