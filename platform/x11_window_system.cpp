@@ -273,7 +273,9 @@ bool CX11WindowSystem::Close(WindowId window) {
     if (found == m_windows.end()) return false;
     if (found->second.inputContext != nullptr) XDestroyIC(found->second.inputContext);
     XDestroyWindow(m_display, found->second.xid);
-    XFlush(m_display);
+    // A round trip, so that once Close returns no other connection can still
+    // draw into the window.
+    XSync(m_display, False);
     m_windows.erase(found);
     if (m_pointerInside == window) m_pointerInside = 0;
     ForgetLocked(window, sends);
