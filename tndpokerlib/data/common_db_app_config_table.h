@@ -10,7 +10,6 @@
 namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
-
 class CTndHttpListener2;
 class ITndPokerAppDB;
 
@@ -19,7 +18,8 @@ class ITndPokerAppDB;
 // configuration fetched from "<linksconfig>/<language>.json" after each
 // Update and each change of the user's language. Its own recursive mutex
 // guards both objects, since the links arrive on an HTTP request thread.
-// Loaded on the service container's thread, its links applied on the HTTP client's thread; read from any thread.
+// Loaded on the service container's thread, its links applied on the HTTP
+// client's thread; read from any thread.
 class CTndCommonDBAppConfigTable : public ITndCommonDBAppConfigTable {
  public:
   // Declares the messages this table applies; the store calls it once, when it adds the table.

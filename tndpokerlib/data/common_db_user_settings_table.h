@@ -10,7 +10,6 @@
 namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
-
 class CTndHttpListener2;
 class ITndPokerAppDB;
 class ITndPokerTokenData;
@@ -21,7 +20,8 @@ class ITndPokerTokenData;
 // ("/setsettings"). Every change is announced with the change message and the
 // event "event_dbtable_usersettings_updated" and saved five seconds after the
 // last one; an object or array value is stored and announced even when equal.
-// Written from any thread and by its sync replies on the HTTP client's thread; read from any thread.
+// Written from any thread and by its sync replies on the HTTP client's thread;
+// read from any thread.
 class CTndCommonDBUserSettingsTable : public CTndSettingsTableBase, public ITndUserTimeZoneSettings {
  public:
   // Declares the messages this table applies; the store calls it once, when it adds the table.

@@ -24,7 +24,8 @@ struct STndServerMessage {
 // (tag, sub-tag), and which ones a numbered message, by its id. Each table
 // declares its own routes when the store adds it, so the route of a message
 // is read beside the operation that applies it:
-//   routes.OnServerMessage("notify", "balance", [this](const STndServerMessage& m) { ApplyBalance(m.payload); });
+//   routes.OnServerMessage("notify", "balance",
+//                          [this](const STndServerMessage& m) { ApplyBalance(m.payload); });
 // Filled on the store's constructing thread before its worker starts and only
 // read afterwards, so it takes no lock.
 class CTndDataStoreRoutes {

@@ -16,7 +16,8 @@ class ITndPokerAppDB;
 // at disconnection and keeps the routes they declared. Adding a table is one
 // call, which also takes the table's `Clear` and `DeclareRoutes` when it has
 // them:
-//   tables.Add<ITndPokerDBBalanceTable>(kBalanceTableGuid, std::make_unique<CTndPokerDBBalanceTable>(poster));
+//   tables.Add<ITndPokerDBBalanceTable>(kBalanceTableGuid,
+//                                       std::make_unique<CTndPokerDBBalanceTable>(poster));
 // A table may look up the tables added before it, from its constructor on;
 // the tables go in the reverse order of their adding, so each outlives the
 // tables that point into it. Tables are added on the store's constructing

@@ -9,9 +9,8 @@
 namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
-class ITndPokerAppDB;
-
 class ITndNetMessagePoster;
+class ITndPokerAppDB;
 
 // The balance map of the last "notify"/"balance" push, replaced whole, and
 // the bonus points of the last "notify"/"bonuspoints" push. A balance push

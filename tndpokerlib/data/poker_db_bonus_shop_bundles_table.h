@@ -8,9 +8,8 @@
 namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
-class ITndPokerAppDB;
-
 class ITndNetMessagePoster;
+class ITndPokerAppDB;
 
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_BONUS_SHOP_BUNDLES_UPDATED = 108723;
 

@@ -9,9 +9,8 @@
 namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
-class ITndPokerAppDB;
-
 class ITndNetMessagePoster;
+class ITndPokerAppDB;
 
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_CASH_GAMES_UPDATED = 108713;
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_CASH_GAMES_DETAILS_UPDATED = 108714;

@@ -11,9 +11,8 @@
 namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
-class ITndPokerAppDB;
-
 class ITndNetMessagePoster;
+class ITndPokerAppDB;
 
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_CASH_GAME_TICKETS_UPDATED = 109217;
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_CASH_GAME_TICKETS_DETAILS_UPDATED = 109229;

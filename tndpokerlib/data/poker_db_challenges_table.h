@@ -10,9 +10,8 @@
 namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
-class ITndPokerAppDB;
-
 class ITndNetMessagePoster;
+class ITndPokerAppDB;
 
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_CHALLENGES_UPDATED = 108725;
 

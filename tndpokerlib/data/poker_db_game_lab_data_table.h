@@ -21,7 +21,6 @@ class IAnimateable;
 namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
-
 class ITndPokerAppDB;
 
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_GAME_LAB_DATA_UPDATED = 108732;

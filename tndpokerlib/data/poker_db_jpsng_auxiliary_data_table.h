@@ -17,7 +17,6 @@ class IAnimateable;
 namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
-
 class CTndHttpListener2;
 class ITndCommonDBAppConfigTable;
 class ITndPokerAppDB;
@@ -29,7 +28,8 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_DB_JPSNG_AUX_DATA_UPDATED = 108698;
 // (300 s by default, also for an interval of 0 or less), on the main
 // window's juggler, until a transport failure or Clear. Replies arrive on
 // the HTTP client's thread; the entry map is under a recursive mutex.
-// Its download starts on the store's message thread (108993) and its replies are applied on the HTTP client's thread; read from any thread.
+// Its download starts on the store's message thread (108993) and its replies
+// are applied on the HTTP client's thread; read from any thread.
 class CTndPokerDBJPSNGAuxiliaryDataTable : public ITndPokerDBJPSNGAuxiliaryDataTable {
  public:
   // Declares the messages this table applies; the store calls it once, when it adds the table.

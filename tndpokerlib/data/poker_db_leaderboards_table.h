@@ -34,7 +34,8 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_LEADERBOARD_STANDING_UPDATED = 108706;
 // subscriptions and the timers; the daily-specials item is asked before that
 // mutex is taken, since the item takes its provider's lock and the provider
 // calls into this table while holding it.
-// Loads over HTTP: replies applied on the HTTP client's thread, timers on the main juggler's; read from any thread.
+// Loads over HTTP: replies applied on the HTTP client's thread, timers on the
+// main juggler's; read from any thread.
 class CTndPokerDBLeaderboardsTable : public CTndPokerDBPromotionBaseTable, public ITndPokerDBLeaderboardsTable {
  public:
   static constexpr int32_t kRefreshIntervalSeconds = 300;

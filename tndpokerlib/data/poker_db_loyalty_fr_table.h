@@ -18,7 +18,6 @@ class IAnimateable;
 namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
-
 class ITndPokerAppDB;
 class ITndPokerTokenData;
 

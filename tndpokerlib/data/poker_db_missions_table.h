@@ -10,7 +10,6 @@
 namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
-
 class ITndNetMessagePoster;
 class ITndPokerAppDB;
 class ITndPokerTokenData;

@@ -10,9 +10,8 @@
 namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
-class ITndPokerAppDB;
-
 class ITndNetMessagePoster;
+class ITndPokerAppDB;
 
 // The notifications of the last "getnotis" reply, replaced whole, and the
 // counts of the last "getnotiscount" reply. Pushes of the notification kinds

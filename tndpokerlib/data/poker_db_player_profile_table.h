@@ -10,9 +10,8 @@
 namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
-class ITndPokerAppDB;
-
 class ITndNetMessagePoster;
+class ITndPokerAppDB;
 
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_PLAYER_PROFILE_UPDATED = 108695;
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_PLAYER_IDENTITY_CREATE_FAILED = 108704;

@@ -11,7 +11,6 @@
 namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
-
 class CTndTokensTiersPromoGameTable;
 class ITndNetMessagePoster;
 class ITndPokerAppDB;
@@ -24,7 +23,8 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_GAME_TOKENS_UPDATED = 108729;
 // 108728 with the ids whose tables report a change. Readers hold plain
 // pointers to the tables, so Clear retires them rather than deleting them:
 // they go with the container.
-// Applied on the store's worker thread, the game tokens (108729) on the store's message thread; read from any thread.
+// Applied on the store's worker thread, the game tokens (108729) on the store's
+// message thread; read from any thread.
 class CTndPokerDBPromoGamesContainerTable : public ITndPokerDBPromoGamesContainerTable {
  public:
   // Declares the messages this table applies; the store calls it once, when it adds the table.

@@ -9,7 +9,6 @@
 namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
-
 class ITndNetMessagePoster;
 class ITndPokerAppDB;
 class ITndPokerDBTridoraLaunchPromoTable;
@@ -28,7 +27,8 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_DB_SNG_QUEUES_JACKPOT_LIST_LOADED = 10
 // changed jackpot queue is reported to the running launch promotion after
 // the table's lock is released, since that table reads the queues under its
 // own lock.
-// Applied on the store's worker thread, its configuration on the service container's thread; read from any thread.
+// Applied on the store's worker thread, its configuration on the service
+// container's thread; read from any thread.
 class CTndPokerDBSNGQueuesTable : public ITndPokerDBSNGQueuesTable {
  public:
   // Declares the messages this table applies; the store calls it once, when it adds the table.

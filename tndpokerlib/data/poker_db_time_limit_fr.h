@@ -10,9 +10,8 @@ class CTndVariant;
 namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
-class ITndPokerAppDB;
-
 class ITndNetMessagePoster;
+class ITndPokerAppDB;
 
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_TIME_LIMIT_FR_UPDATED = 108727;
 

@@ -13,9 +13,8 @@
 namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
-class ITndPokerAppDB;
-
 class ITndNetMessagePoster;
+class ITndPokerAppDB;
 
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_UPDATED = 108699;
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_CHANGED = 108743;

@@ -15,7 +15,6 @@ class CEventDispatcher;
 namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
-
 class ITndNetMessagePoster;
 class ITndPokerAppDB;
 

@@ -15,7 +15,6 @@ namespace tndpokerlib {
 
 class CTndDataStoreRoutes;
 class ITndPokerAppDB;
-
 class ITndPokerDBSNGQueuesTable;
 
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_TRIDORA_LAUNCH_PROMO_UPDATED = 108700;
@@ -26,7 +25,8 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_DB_TRIDORA_LAUNCH_PROMO_UPDATED = 1087
 // prize pool once its sit-and-go queue is known (else the report is owed
 // until OnJackpotQueueChanged finds it). A recursive mutex guards the phases;
 // the table's own operations re-enter it.
-// Applied on the store's worker thread (the queues table reports to it there too); read from any thread.
+// Applied on the store's worker thread (the queues table reports to it there
+// too); read from any thread.
 class CTndPokerDBTridoraLaunchPromoTable : public CTndPokerDBPromotionBaseTable,
                                           public ITndPokerDBTridoraLaunchPromoTable {
  public:
