@@ -18,7 +18,9 @@
 #include "tndpokerlib/net/ihttp_listener_pool_service.h"
 #include "tndpokerlib/poker_service_factories.h"
 #include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/services/register_client_services.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
+#include "tndpokerlib/shell/poker_manager_accessors.h"
 
 void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvint::CDisplayObjectsCreator& creator,
                                     tndpokerlib::CTndPokerServiceFactories& services) {
@@ -62,6 +64,8 @@ void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
     };
     return std::make_shared<CTalmirLoginManager>(std::move(context));
   });
+  tndpokerlib::RegisterClientServices(
+      tndpokerlib::TndDefaultClientServicesContext([] { return tndpokerlib::TndGetPokerDataStore(); }), services);
 }
 
 void TalmirRegisterGpuPrograms() {}

@@ -22,11 +22,9 @@
 #include "libvint/display/text_field.h"
 #include "libvint/media/assets_manager.h"
 #include "platform/system.h"
-#include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_content_validation_helper_table.h"
-#include "tndpokerlib/data/poker_content_validation_helper_table.h"
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/shell/loading_screen.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
@@ -76,11 +74,8 @@ libvint::CLangLocalizer* Texts() {
 
 template <class TTable>
 TTable* FindStoreTable(const char* guid) {
-  tndpokerlib::ITndPokerAppDB* store = nullptr;
-  if (const auto container = CTalmirPokerManager::GetInstance()) store = container->GetDataStore();
-  void* table = nullptr;
-  if (store == nullptr || !store->QueryTable(guid, &table)) return nullptr;
-  return static_cast<TTable*>(table);
+  const auto container = CTalmirPokerManager::GetInstance();
+  return container ? tndpokerlib::FindTable<TTable>(container->GetDataStore(), guid) : nullptr;
 }
 
 }  // namespace
