@@ -44,7 +44,7 @@ class CTableMessageSource {
   CTndObject Classify(const std::string& body, const std::string& from = kHandJid) {
     m_poster.Clear();
     if (!TndClassifyXmppMessage(body, from, m_context)) return CTndObject();
-    const std::vector<CRecordingPoster::SPost> posts = m_poster.Posts();
+    const std::vector<::tndpokerlib::CRecordingPoster::SPost> posts = m_poster.Posts();
     if (posts.size() != 1 || !posts[0].data.GetShared()) return CTndObject();
     CTndVariant* data = nullptr;
     if (!posts[0].data.GetShared()->TryGet("data", &data) || data->GetType() != CTndVariant::TYPE_MAP) {
@@ -55,7 +55,7 @@ class CTableMessageSource {
 
  private:
   CTndPokerTokenData m_session;
-  CRecordingPoster m_poster;
+  ::tndpokerlib::CRecordingPoster m_poster;
   STndXmppClassifierContext m_context;
 };
 
