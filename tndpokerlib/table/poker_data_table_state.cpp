@@ -211,6 +211,8 @@ bool CTndPokerDataTableState::ParseMessage(const CTndObject& message, const TTnd
   }
   ReadBoard(state);
   ReadDealer(state, seatCount);
+  // A button kept from a larger table must not point past this one's seats.
+  DropDealerOutside(seatCount);
   int64_t number = 0;
   if (ReadNumber(state, 10, number)) m_tableType = static_cast<int32_t>(number);
   if (ReadNumber(state, 11, number)) m_tableFormat = static_cast<int32_t>(number);
@@ -262,6 +264,12 @@ void CTndPokerDataTableState::ReadDealer(const TndCompactStateMap& state, uint32
   if (dealer >= 0 && dealer < count) index = static_cast<int32_t>(Modulo(dealer - m_layoutOffset, count));
   if (index != m_dealerIndex) m_cardsChanged = true;
   m_dealerIndex = index;
+}
+
+void CTndPokerDataTableState::DropDealerOutside(uint32_t count) {
+  if (m_dealerIndex < 0 || static_cast<uint32_t>(m_dealerIndex) < count) return;
+  m_dealerIndex = -1;
+  m_cardsChanged = true;
 }
 
 void CTndPokerDataTableState::ParseSeats(const TTndString<char>& tag, const TndCompactStateMap& state,

@@ -108,6 +108,7 @@ class CTndPokerDataTableState : public libvint::CEventDispatcher {
                                                      int32_t heroSeat);
   void ReadBoard(const TndCompactStateMap& state);
   void ReadDealer(const TndCompactStateMap& state, uint32_t count);
+  void DropDealerOutside(uint32_t count);
   void ParseSeats(const TTndString<char>& tag, const TndCompactStateMap& state, uint32_t count,
                   const CTndVariant* payLoad);
   void ApplyHeroCards(const CTndVariant* heroArray);

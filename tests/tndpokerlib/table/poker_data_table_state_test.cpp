@@ -242,7 +242,8 @@ TEST_F(CDataTableStateTest, FirstEmptyBoardAndNewHandRaiseCardsChange) {
   ASSERT_TRUE(Parse(GameState("flop", Compact(6, {{4, "[[300,0]]"}, {7, "\"7c8d9h\""}, {8, "2"}, {13, "1"}}))));
   m_model.RaiseChangeEvents();
   EXPECT_EQ(events.Count(CTndPokerDataTableState::kCardsChangeEvent), 2);
-  ASSERT_TRUE(Parse(Body("tupdate", "\"instance\":\"inst\",\"d\":[\"s0|s1\",[1,1],[1,1],[1,2],[0,0],4]")));
+  ASSERT_TRUE(Parse(Body("tupdate", R"("instance":"inst","d":["s0|s1|s2|s3|s4|s5",[1,1,1,1,1,1],[1,1,1,1,1,1],)"
+                                    R"([1,2,3,4,5,6],[0,0,0,0,0,0],4])")));
   EXPECT_TRUE(m_model.GetBoardCards().empty());
   EXPECT_FALSE(m_model.HasPots());
   EXPECT_EQ(m_model.GetDealerIndex(), 2);
@@ -297,6 +298,16 @@ TEST_F(CDataTableStateTest, DealerAndHeroSeatsOutsideTheTable) {
       EXPECT_EQ(model.GetHeroPlayerState(), nullptr) << body;
     }
   }
+}
+
+TEST_F(CDataTableStateTest, KeptDealerNeverPointsPastTheSeats) {
+  ASSERT_TRUE(Parse(GameState("init", Compact(6, {{8, "4"}}))));
+  EXPECT_EQ(m_model.GetDealerIndex(), 4);
+  // The table update keeps the button, unless the table shrank below it.
+  ASSERT_TRUE(Parse(Body("tupdate", R"("instance":"inst","d":["a|b|c|d|e|f",[1,1,1,1,1,1],[1,1,1,1,1,1],[1,1,1,1,1,1],[0]])")));
+  EXPECT_EQ(m_model.GetDealerIndex(), 4);
+  ASSERT_TRUE(Parse(Body("tupdate", R"("instance":"inst","d":["a|b|c",[1,1,1],[1,1,1],[1,1,1],[0]])")));
+  EXPECT_EQ(m_model.GetDealerIndex(), -1);
 }
 
 TEST_F(CDataTableStateTest, ResetHandStateForgetsTheBoard) {
