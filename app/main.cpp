@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/shell/talmir_app.h"
+#include "app/shell/talmir_poker_manager.h"
 #include "foundation/client_log.h"
 #include "foundation/path_resolver.h"
 #include "platform/folders.h"
@@ -62,6 +63,7 @@ int main() {
   // "app:" is the program's own folder.
   platform::folders::ChangeWorkingDirectory(platform::folders::ExecutableDirectory());
   CTndPathResolver::GetInstance()->SetApplicationName("Morvik Poker");
+  CTalmirPokerManager::Install();
   std::unique_ptr<platform::CInstanceGate> gate = platform::CInstanceGate::TryClaim(kInstanceGateName);
   if (gate == nullptr && platform::CInstanceGate::HandTo(kInstanceGateName, platform::ProcessCommandLine())) {
     return -1;
