@@ -308,7 +308,7 @@ void CTndPokerDataTableState::ParseSeats(const TTndString<char>& tag, const TndC
     seat->SetStreetDescription(TTndString<char>(), 5);
     // Only the acting seat's bet tells whether the action matched it.
     if (act != nullptr && act->GetSeat() == s) act->SetCallAmount(act->GetAmount() == seat->GetBet());
-    m_totalBets += seat->GetBet();
+    m_totalBets = TndAddSaturated(m_totalBets, seat->GetBet());
     if (part < equities.size() && equities[part] && equities[part]->GetType() != CTndVariant::TYPE_EMPTY) {
       const float value = equities[part]->ToFloat();
       seat->SetEquity(equityStreet, value, RoundedEquity(value) == leader ? 1 : 2);

@@ -169,7 +169,8 @@ bool CTndPokerHandHistorySerializedJsonParser::Parse(const CTndVariant& reply) {
     const int64_t pot = IntegerOf(*action, "pot");
     if (pot < 0 || pot > kMaxPotIndex) continue;
     if (walk.finalPots.size() <= static_cast<size_t>(pot)) walk.finalPots.resize(static_cast<size_t>(pot) + 1, 0);
-    walk.finalPots[static_cast<size_t>(pot)] += IntegerOf(*action, "amount");
+    walk.finalPots[static_cast<size_t>(pot)] =
+        TndAddSaturated(walk.finalPots[static_cast<size_t>(pot)], IntegerOf(*action, "amount"));
   }
 
   m_history = std::make_shared<ITndPokerDBHandHistoryTable::CHandMessageHistory>();
@@ -310,7 +311,7 @@ bool CTndPokerHandHistorySerializedJsonParser::Flush(const TTndString<char>& cur
     walk.tags.PushBack("antes");
     Emit(walk);
     int64_t total = 0;
-    for (const int64_t bet : state.bets) total += bet;
+    for (const int64_t bet : state.bets) total = TndAddSaturated(total, bet);
     if (state.pots.empty()) state.pots.emplace_back(0, 0);
     state.pots.front() = {total, 0};
     zeroBets();
@@ -401,7 +402,7 @@ void CTndPokerHandHistorySerializedJsonParser::ApplyAction(const CTndVariant& ac
     }
     if (seat >= 0) {
       state.bets[s] = 0;
-      state.stacks[s] += amount;
+      state.stacks[s] = TndAddSaturated(state.stacks[s], amount);
       walk.winners[s] = true;
     }
     AddWinner(action, seat, seat >= 0 ? amount : 0, walk);
@@ -410,8 +411,8 @@ void CTndPokerHandHistorySerializedJsonParser::ApplyAction(const CTndVariant& ac
   if (seat < 0) return;
   if (name == "call" || name == "raise") {
     if (hasAmount) {
-      state.bets[s] += amount;
-      state.stacks[s] -= amount;
+      state.bets[s] = TndAddSaturated(state.bets[s], amount);
+      state.stacks[s] = TndSubtractSaturated(state.stacks[s], amount);
       walk.changed = true;
     }
     int32_t kind = name == "call" ? 2 : 3;
@@ -438,13 +439,13 @@ void CTndPokerHandHistorySerializedJsonParser::ApplyAction(const CTndVariant& ac
     walk.data.PushBack(0);
   } else if (name == "postsb" || name == "postbb" || name == "postante") {
     state.bets[s] = amount;
-    state.stacks[s] -= amount;
+    state.stacks[s] = TndSubtractSaturated(state.stacks[s], amount);
     if (allIn) state.statuses[s] = 2;
     if (name == "postbb") walk.bigBlindSeat = seat;
     if (name == "postante") walk.antes[s] = amount;
   } else if (name == "postnew") {
-    state.bets[s] += amount;
-    state.stacks[s] -= amount;
+    state.bets[s] = TndAddSaturated(state.bets[s], amount);
+    state.stacks[s] = TndSubtractSaturated(state.stacks[s], amount);
   } else if (name == "cards") {
     const CTndVariant* visible = Member(action, "visible");
     if (visible != nullptr) walk.faceUpCards[s] = CardsOf(visible);
@@ -453,8 +454,8 @@ void CTndPokerHandHistorySerializedJsonParser::ApplyAction(const CTndVariant& ac
       if (walk.hero.cards.empty()) walk.hero.cards = CardsOf(Member(action, "hidden"));
     }
   } else if (name == "moneyback") {
-    state.bets[s] -= amount;
-    state.stacks[s] += amount;
+    state.bets[s] = TndSubtractSaturated(state.bets[s], amount);
+    state.stacks[s] = TndAddSaturated(state.stacks[s], amount);
   } else if (name == "show") {
     if (Member(action, "cards") != nullptr) walk.shownCards[s] = CardsOf(Member(action, "cards"));
   }
@@ -466,7 +467,7 @@ void CTndPokerHandHistorySerializedJsonParser::AddWinner(const CTndVariant& acti
   const size_t seats = static_cast<size_t>(walk.seatCount);
   if (data.Count() == 0) {
     CTndVariant potAndRake = EmptyArray();
-    potAndRake.PushBack(walk.pot - walk.rake);
+    potAndRake.PushBack(TndSubtractSaturated(walk.pot, walk.rake));
     potAndRake.PushBack(walk.rake);
     data.PushBack(std::move(potAndRake));
     CTndVariant showing = EmptyArray();
@@ -548,8 +549,12 @@ void CTndPokerHandHistorySerializedJsonParser::CollectBets(int64_t seatCount, fl
                                                            SReplayTableState& state, CTndVariant& out) const {
   const size_t seats = static_cast<size_t>(std::max<int64_t>(seatCount, 0));
   int64_t total = 0;
-  for (const int64_t bet : state.bets) total += bet;
-  const int64_t rake = static_cast<int64_t>(std::floor(static_cast<double>(total) * rakeFraction + 0.5));
+  for (const int64_t bet : state.bets) total = TndAddSaturated(total, bet);
+  const double rakeValue = std::floor(static_cast<double>(total) * rakeFraction + 0.5);
+  // A rake outside [0, total] is no rake a pot can hold.
+  const int64_t rake = std::isfinite(rakeValue) && rakeValue > 0 && rakeValue <= static_cast<double>(total)
+                           ? static_cast<int64_t>(rakeValue)
+                           : 0;
   int64_t remaining = total - rake;
   CTndVariant result = EmptyArray();
   if (remaining <= 0) {
@@ -562,18 +567,18 @@ void CTndPokerHandHistorySerializedJsonParser::CollectBets(int64_t seatCount, fl
         result.PushBack(ArrayOf(std::vector<int64_t>(seats, 0)));
         continue;
       }
-      if (amount + remaining <= finalPots[k]) {
-        amount += remaining;
-        potRake += rake;
+      if (TndAddSaturated(amount, remaining) <= finalPots[k]) {
+        amount = TndAddSaturated(amount, remaining);
+        potRake = TndAddSaturated(potRake, rake);
         std::vector<int64_t> contributions(seats, 0);
         for (size_t s = 0; s < seats && s < state.bets.size(); ++s) contributions[s] = state.bets[s];
         result.PushBack(ArrayOf(contributions));
         std::fill(state.bets.begin(), state.bets.end(), 0);
         break;
       }
-      remaining = remaining + amount - finalPots[k];
+      remaining = TndSubtractSaturated(TndAddSaturated(remaining, amount), finalPots[k]);
       amount = finalPots[k];
-      potRake += rake;
+      potRake = TndAddSaturated(potRake, rake);
       int64_t smallest = 0;
       for (const int64_t bet : state.bets) {
         if (bet > 0 && (smallest == 0 || bet < smallest)) smallest = bet;

@@ -118,7 +118,7 @@ void CTndPokerTableDataPlayerState::ApplyTagData(const std::shared_ptr<CTndPoker
     int64_t won = 0;
     for (const TndVariantPtr& pair : TndTableElements(pot.get())) {
       if (!pair || pair->Count() < 2) continue;
-      if (IsSeat(TndTableElement(pair.get(), 0), m_serverSeat)) won += TndTableReadInt64(TndTableElement(pair.get(), 1));
+      if (IsSeat(TndTableElement(pair.get(), 0), m_serverSeat)) won = TndAddSaturated(won, TndTableReadInt64(TndTableElement(pair.get(), 1)));
     }
     m_potWins.push_back(won);
   }

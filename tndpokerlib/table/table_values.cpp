@@ -1,5 +1,7 @@
 #include "tndpokerlib/table/table_values.h"
 
+#include <limits>
+
 namespace tndpokerlib {
 
 int32_t TndTableReadInt32(const CTndVariant* value) { return value != nullptr ? value->ToInt32() : 0; }
@@ -26,6 +28,18 @@ bool TndSplitCards(const TTndString<char>& text, size_t limit, std::vector<TTndS
     cards.emplace_back(text.substr(start, 2));
   }
   return false;
+}
+
+int64_t TndAddSaturated(int64_t a, int64_t b) {
+  int64_t sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+int64_t TndSubtractSaturated(int64_t a, int64_t b) {
+  int64_t difference = 0;
+  if (!__builtin_sub_overflow(a, b, &difference)) return difference;
+  return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 
 const CTndVariant* TndTableMember(const CTndVariant* record, const char* key) {

@@ -28,6 +28,10 @@ const TndVariantVector& TndTableElements(const CTndVariant* array);
 // result tells whether pieces were left out.
 bool TndSplitCards(const TTndString<char>& text, size_t limit, std::vector<TTndString<char>>& cards);
 
+// Amounts from the server may be anything: sums saturate instead of overflowing.
+int64_t TndAddSaturated(int64_t a, int64_t b);
+int64_t TndSubtractSaturated(int64_t a, int64_t b);
+
 // A payload member, or null.
 const CTndVariant* TndTableMember(const CTndVariant* record, const char* key);
 
