@@ -27,9 +27,9 @@ std::string ActBody(int seats, int actionId) {
   }
   return R"({"tags":["act"],"payLoad":{"instance":"cg000001","hid":9001,"tid":4711,)"
          R"("p":["cg000001",2,0,"ahkd","Pair of kings"],"c":[")" +
-         names + "\"," + perSeat("1") + "," + perSeat("98765") + "," + perSeat("200") +
-         R"(,[[1200,60],[400,0]],")" + shown + R"(","","7c8d9h2s",0,)" + std::to_string(actionId) + ",0,0,0,2," +
-         perSeat("501") + ",100," + perSeat("0") + ",50]," + R"("d":[1,3,200],"aie":)" + perSeat("33.3") + "}}";
+         names + "\"," + perSeat("1") + "," + perSeat("98765") + "," + perSeat("200") + R"(,[[1200,60],[400,0]],")" +
+         shown + R"(","","7c8d9h2s",0,)" + std::to_string(actionId) + ",0,0,0,2," + perSeat("501") + ",100," +
+         perSeat("0") + ",50]," + R"("d":[1,3,200],"aie":)" + perSeat("33.3") + "}}";
 }
 
 CTndObject ParseBody(const std::string& text) {

@@ -122,8 +122,8 @@ const CTndVariant* CTndPokerDataTableState::ReadKind(const TndCompactStateMap& s
 }
 
 void CTndPokerDataTableState::ReadHeroArray(const CTndVariant* heroArray, int32_t& heroSeat, uint32_t& offset) {
-  m_heroIdentity = TndTableElement(heroArray, 0) != nullptr ? TndTableElement(heroArray, 0)->GetStringRef()
-                                                            : TTndString<char>();
+  m_heroIdentity =
+      TndTableElement(heroArray, 0) != nullptr ? TndTableElement(heroArray, 0)->GetStringRef() : TTndString<char>();
   const CTndVariant* seat = TndTableElement(heroArray, 1);
   heroSeat = IsHeroSeatNumber(seat) ? TndTableReadInt32(seat) : -1;
   // A negative seat is no hero and rotates nothing.
@@ -272,12 +272,13 @@ void CTndPokerDataTableState::DropDealerOutside(uint32_t count) {
   m_cardsChanged = true;
 }
 
-void CTndPokerDataTableState::ParseSeats(const TTndString<char>& tag, const TndCompactStateMap& state,
-                                         uint32_t count, const CTndVariant* payLoad) {
+void CTndPokerDataTableState::ParseSeats(const TTndString<char>& tag, const TndCompactStateMap& state, uint32_t count,
+                                         const CTndVariant* payLoad) {
   std::vector<TTndString<char>> names;
   if (const CTndVariant* text = ReadKind(state, 0, CTndVariant::TYPE_STRING)) text->GetStringRef().Split(names, "|");
   std::vector<TTndString<char>> shownParts;
-  if (const CTndVariant* text = ReadKind(state, 5, CTndVariant::TYPE_STRING)) text->GetStringRef().Split(shownParts, "|");
+  if (const CTndVariant* text = ReadKind(state, 5, CTndVariant::TYPE_STRING))
+    text->GetStringRef().Split(shownParts, "|");
   m_shownCards = !shownParts.empty();
 
   const TndVariantVector& equities = TndTableElements(TndTableMember(payLoad, "aie"));

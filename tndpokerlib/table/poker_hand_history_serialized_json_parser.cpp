@@ -115,8 +115,8 @@ struct CTndPokerHandHistorySerializedJsonParser::SWalk {
 };
 
 bool CTndPokerHandHistorySerializedJsonParser::Refuse(const char* why) {
-  TndTableLog(TTndString<char>::Format("[CTndPokerHandHistorySerializedJsonParser::Parse] Refused the stored hand: %s",
-                                       why));
+  TndTableLog(
+      TTndString<char>::Format("[CTndPokerHandHistorySerializedJsonParser::Parse] Refused the stored hand: %s", why));
   return false;
 }
 
@@ -317,7 +317,8 @@ bool CTndPokerHandHistorySerializedJsonParser::Flush(const TTndString<char>& cur
     zeroBets();
     return true;
   }
-  if (previous == "showdown" && std::any_of(state.bets.begin(), state.bets.end(), [](int64_t bet) { return bet > 0; })) {
+  if (previous == "showdown" &&
+      std::any_of(state.bets.begin(), state.bets.end(), [](int64_t bet) { return bet > 0; })) {
     walk.tags.PushBack("showcards");
     CollectBets(walk.seatCount, 0, walk.finalPots, state, walk.data);
     Emit(walk);

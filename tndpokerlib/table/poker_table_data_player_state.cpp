@@ -46,8 +46,7 @@ void CTndPokerTableDataPlayerState::ParseSeat(const TTndString<char>& tag, const
 }
 
 void CTndPokerTableDataPlayerState::ApplySeatState(const TTndString<char>& tag, const TndCompactStateMap& state,
-                                                   int32_t serverSeat, const TTndString<char>& name,
-                                                   bool newHand) {
+                                                   int32_t serverSeat, const TTndString<char>& name, bool newHand) {
   m_updated = true;
   m_lastTag = tag;
   if (name != m_name) {
@@ -108,8 +107,7 @@ void CTndPokerTableDataPlayerState::ApplyTagData(const std::shared_ptr<CTndPoker
     }
   }
   const CTndPokerTableTagBlinds* blinds = data->GetBlinds();
-  if (blinds != nullptr &&
-      (blinds->GetSmallBlindSeat() == m_serverSeat || blinds->GetBigBlindSeat() == m_serverSeat)) {
+  if (blinds != nullptr && (blinds->GetSmallBlindSeat() == m_serverSeat || blinds->GetBigBlindSeat() == m_serverSeat)) {
     FileInLastStreet(data);
   }
   const CTndPokerTableTagFinishedWinner* finished = data->GetFinished();
@@ -118,7 +116,8 @@ void CTndPokerTableDataPlayerState::ApplyTagData(const std::shared_ptr<CTndPoker
     int64_t won = 0;
     for (const TndVariantPtr& pair : TndTableElements(pot.get())) {
       if (!pair || pair->Count() < 2) continue;
-      if (IsSeat(TndTableElement(pair.get(), 0), m_serverSeat)) won = TndAddSaturated(won, TndTableReadInt64(TndTableElement(pair.get(), 1)));
+      if (IsSeat(TndTableElement(pair.get(), 0), m_serverSeat))
+        won = TndAddSaturated(won, TndTableReadInt64(TndTableElement(pair.get(), 1)));
     }
     m_potWins.push_back(won);
   }
@@ -153,7 +152,8 @@ const TTndString<char>& CTndPokerTableDataPlayerState::GetHoleCard(uint32_t inde
   std::lock_guard<std::recursive_mutex> lock(m_lock);
   const bool dealtSittingOut = m_tournament && m_status == 4 && m_streetLists.size() == 1;
   if (!IsInHand() && !dealtSittingOut) return NoCard();
-  const bool beforeDeal = m_lastTag == "init" || m_lastTag == "antes" || m_lastTag == "blinds" || m_lastTag == "tupdate";
+  const bool beforeDeal =
+      m_lastTag == "init" || m_lastTag == "antes" || m_lastTag == "blinds" || m_lastTag == "tupdate";
   return beforeDeal ? NoCard() : UnknownCard();
 }
 

@@ -57,11 +57,16 @@ int32_t CTndPokerTableReplayUI::OnMessage(libvint::IDisplayObject* sender, uint3
       const std::shared_ptr<libvint::CDisplayObject>& button;
       uint32_t message;
     } buttons[] = {
-        {c.previousHand, VRM_TNDPOKERLIB_REPLAY_PREV_HAND}, {c.nextHand, VRM_TNDPOKERLIB_REPLAY_NEXT_HAND},
-        {c.previousStep, VRM_TNDPOKERLIB_REPLAY_PREV_STEP}, {c.nextStep, VRM_TNDPOKERLIB_REPLAY_NEXT_STEP},
-        {c.play, VRM_TNDPOKERLIB_REPLAY_PLAY},              {c.stop, VRM_TNDPOKERLIB_REPLAY_STOP},
-        {c.gotoStart, VRM_TNDPOKERLIB_REPLAY_GOTO_START},   {c.gotoEnd, VRM_TNDPOKERLIB_REPLAY_GOTO_END},
-        {c.gotoFlop, VRM_TNDPOKERLIB_REPLAY_GOTO_FLOP},     {c.gotoTurn, VRM_TNDPOKERLIB_REPLAY_GOTO_TURN},
+        {c.previousHand, VRM_TNDPOKERLIB_REPLAY_PREV_HAND},
+        {c.nextHand, VRM_TNDPOKERLIB_REPLAY_NEXT_HAND},
+        {c.previousStep, VRM_TNDPOKERLIB_REPLAY_PREV_STEP},
+        {c.nextStep, VRM_TNDPOKERLIB_REPLAY_NEXT_STEP},
+        {c.play, VRM_TNDPOKERLIB_REPLAY_PLAY},
+        {c.stop, VRM_TNDPOKERLIB_REPLAY_STOP},
+        {c.gotoStart, VRM_TNDPOKERLIB_REPLAY_GOTO_START},
+        {c.gotoEnd, VRM_TNDPOKERLIB_REPLAY_GOTO_END},
+        {c.gotoFlop, VRM_TNDPOKERLIB_REPLAY_GOTO_FLOP},
+        {c.gotoTurn, VRM_TNDPOKERLIB_REPLAY_GOTO_TURN},
         {c.gotoRiver, VRM_TNDPOKERLIB_REPLAY_GOTO_RIVER},
     };
     for (const auto& button : buttons) {
@@ -111,7 +116,8 @@ void CTndPokerTableReplayUI::RefreshHandIdText() {
       libvint::CBoss* boss = libvint::CBoss::FindInstance();
       texts = boss != nullptr ? boss->GetLocalizer(nullptr) : nullptr;
     }
-    const TTndString<char> prefix = texts != nullptr ? texts->GetText(kHandIdTextId, true) : TTndString<char>(kHandIdTextId);
+    const TTndString<char> prefix =
+        texts != nullptr ? texts->GetText(kHandIdTextId, true) : TTndString<char>(kHandIdTextId);
     text.SetText(TTndString<char>::Format("%s %" PRIu64, prefix.c_str(), m_handId));
   }
   text.SetVisible(m_handId != 0);

@@ -58,8 +58,8 @@ class CTndPokerTableReplayUI : public libvint::IWindowMessageCallback, public IT
   void SetLocalizer(libvint::CLangLocalizer* localizer) { m_localizer = localizer; }
 
   // The name other parts of the client use for SetButtonsState.
-  void SetControlStates(bool atStart, bool atEnd, bool hasPreviousHand, bool hasNextHand, bool hasFlop,
-                        bool hasTurn, bool hasRiver) {
+  void SetControlStates(bool atStart, bool atEnd, bool hasPreviousHand, bool hasNextHand, bool hasFlop, bool hasTurn,
+                        bool hasRiver) {
     SetButtonsState(atStart, atEnd, hasPreviousHand, hasNextHand, hasFlop, hasTurn, hasRiver);
   }
 

@@ -102,7 +102,8 @@ bool CTndPokerTableSettingsCache::ReadAll() {
 ITndCommonDBUserSettingsTable* CTndPokerTableSettingsCache::FindSettingsTable() {
   if (m_settings != nullptr || m_store == nullptr) return m_settings;
   void* table = nullptr;
-  if (m_store->QueryTable(kUserSettingsTableGuid, &table)) m_settings = static_cast<ITndCommonDBUserSettingsTable*>(table);
+  if (m_store->QueryTable(kUserSettingsTableGuid, &table))
+    m_settings = static_cast<ITndCommonDBUserSettingsTable*>(table);
   return m_settings;
 }
 

@@ -13,8 +13,7 @@ const CTndVariant* Entry(const TndVariantVector& data, size_t index) {
   return index < data.size() ? data[index].get() : nullptr;
 }
 
-void ReportShort(CTndPokerTableShortDataLog* shortData, const TTndString<char>& tag, size_t entries,
-                 size_t needed) {
+void ReportShort(CTndPokerTableShortDataLog* shortData, const TTndString<char>& tag, size_t entries, size_t needed) {
   if (shortData != nullptr && entries < needed) shortData->Report(tag.c_str(), entries);
 }
 

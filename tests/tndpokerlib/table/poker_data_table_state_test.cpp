@@ -95,8 +95,8 @@ TEST_F(CDataTableStateTest, EventDataRecordsByTagAndLength) {
     ASSERT_NE(update, nullptr);
     std::vector<uint64_t> positions;
     for (const auto& [position, value] : update->GetPositions()) positions.push_back(position);
-    EXPECT_EQ(positions, withBackground ? std::vector<uint64_t>({0, 1, 2, 14, 16, 18})
-                                        : std::vector<uint64_t>({0, 1, 2, 14, 16}));
+    EXPECT_EQ(positions,
+              withBackground ? std::vector<uint64_t>({0, 1, 2, 14, 16, 18}) : std::vector<uint64_t>({0, 1, 2, 14, 16}));
     EXPECT_EQ(m_model.GetBackgroundId(), withBackground ? 9 : 0);
   }
   // finished: four entries move chips but make no finished record; seven fill both lists.
@@ -136,8 +136,8 @@ TEST_F(CDataTableStateTest, CompactStateReadsOfTextsAndNumbers) {
   // A dealer sent as text is no number for the table, but the seats still compare it.
   ASSERT_TRUE(Parse(GameState("init", Compact(6, {{8, "1"}}))));
   EXPECT_EQ(m_model.GetDealerIndex(), 1);
-  const CTndObject textual = m_source.Classify(
-      Body("deal", "\"hid\":\"12\",\"p\":[\"inst\",0,0],\"c\":" + Compact(6, {{8, "\"3\""}})));
+  const CTndObject textual =
+      m_source.Classify(Body("deal", "\"hid\":\"12\",\"p\":[\"inst\",0,0],\"c\":" + Compact(6, {{8, "\"3\""}})));
   ASSERT_TRUE(m_model.ParseMessage(textual, "deal"));
   EXPECT_EQ(m_model.GetDealerIndex(), 1);
   EXPECT_TRUE(Seat(3).IsDealer());
@@ -219,8 +219,8 @@ TEST_F(CDataTableStateTest, NewOccupantAndNewHandRotateTheSeatHistory) {
   // Someone else sits down at server seat 1 during the hand: its history goes.
   ASSERT_TRUE(Parse(Body("act", "\"hid\":78,\"p\":[\"inst\",0,0],\"d\":[1,1,0],\"c\":" +
                                     Compact(2, {{0, "\"s0|zed\""}, {5, "\"|qcqd\""}}))));
-  ASSERT_TRUE(Parse(Body("act", "\"hid\":78,\"p\":[\"inst\",0,0],\"d\":[0,1,0],\"c\":" +
-                                    Compact(2, {{0, "\"s0|yan\""}}))));
+  ASSERT_TRUE(
+      Parse(Body("act", "\"hid\":78,\"p\":[\"inst\",0,0],\"d\":[0,1,0],\"c\":" + Compact(2, {{0, "\"s0|yan\""}}))));
   EXPECT_EQ(Seat(1).GetName(), "yan");
   EXPECT_TRUE(Seat(1).GetLastKnownCards().empty());
   EXPECT_TRUE(Seat(1).GetPreviousStreetLists().empty());
@@ -256,8 +256,9 @@ TEST_F(CDataTableStateTest, FirstEmptyBoardAndNewHandRaiseCardsChange) {
 
 TEST_F(CDataTableStateTest, TableUpdateWithoutPrivateDataKeepsTheRotation) {
   ASSERT_TRUE(Parse(GameState("init", Compact(6, {{8, "1"}}), "", 4)));
-  ASSERT_TRUE(Parse(Body("tupdate", "\"instance\":\"inst\",\"d\":[\"s0|s1|s2|s3|s4|s5\",[1,1,1,1,1,1],"
-                                    "[1,1,1,1,1,1],[9,9,9,9,9,9],[0,0,0,0,0,0]]")));
+  ASSERT_TRUE(Parse(Body("tupdate",
+                         "\"instance\":\"inst\",\"d\":[\"s0|s1|s2|s3|s4|s5\",[1,1,1,1,1,1],"
+                         "[1,1,1,1,1,1],[9,9,9,9,9,9],[0,0,0,0,0,0]]")));
   EXPECT_EQ(Seat(0).GetServerSeat(), 4);
   EXPECT_EQ(Seat(0).GetName(), "s4");
   EXPECT_TRUE(Seat(0).IsHero());
@@ -304,7 +305,8 @@ TEST_F(CDataTableStateTest, KeptDealerNeverPointsPastTheSeats) {
   ASSERT_TRUE(Parse(GameState("init", Compact(6, {{8, "4"}}))));
   EXPECT_EQ(m_model.GetDealerIndex(), 4);
   // The table update keeps the button, unless the table shrank below it.
-  ASSERT_TRUE(Parse(Body("tupdate", R"("instance":"inst","d":["a|b|c|d|e|f",[1,1,1,1,1,1],[1,1,1,1,1,1],[1,1,1,1,1,1],[0]])")));
+  ASSERT_TRUE(
+      Parse(Body("tupdate", R"("instance":"inst","d":["a|b|c|d|e|f",[1,1,1,1,1,1],[1,1,1,1,1,1],[1,1,1,1,1,1],[0]])")));
   EXPECT_EQ(m_model.GetDealerIndex(), 4);
   ASSERT_TRUE(Parse(Body("tupdate", R"("instance":"inst","d":["a|b|c",[1,1,1],[1,1,1],[1,1,1],[0]])")));
   EXPECT_EQ(m_model.GetDealerIndex(), -1);
@@ -329,25 +331,23 @@ TEST_F(CDataTableStateTest, ServerCountsAndIndexesAreBounded) {
   EXPECT_NE(m_model.GetPlayerState(9), nullptr);
   CTndPokerDataTableState model;
   const std::string twelve = "[1,1,1,1,1,1,1,1,1,1,1,1]";
-  ASSERT_TRUE(model.ParseMessage(m_source.Classify(GameState("init", Compact(6, {{1, twelve}, {7, "\"2c3c4c5c6c7c8c\""}}),
-                                                             "", 0)),
-                                 "init"));
+  ASSERT_TRUE(model.ParseMessage(
+      m_source.Classify(GameState("init", Compact(6, {{1, twelve}, {7, "\"2c3c4c5c6c7c8c\""}}), "", 0)), "init"));
   EXPECT_EQ(model.GetSeatCount(), CTndPokerDataTableState::kMaxSeats);
   EXPECT_EQ(model.GetPlayerStateCount(), CTndPokerDataTableState::kMaxSeats);
   EXPECT_EQ(model.GetBoardCards().size(), 5u);
   EXPECT_EQ(log.CountContaining("cut to 5 cards"), 1);
-  const CTndObject hero = m_source.Classify(
-      Body("deal", "\"hid\":77,\"p\":[\"inst\",0,0,\"ahkdqcjs2d\",\"High\"],\"c\":" + Compact(2, {{5, "\"ahkdqcjs2d|\""}})));
+  const CTndObject hero = m_source.Classify(Body(
+      "deal", "\"hid\":77,\"p\":[\"inst\",0,0,\"ahkdqcjs2d\",\"High\"],\"c\":" + Compact(2, {{5, "\"ahkdqcjs2d|\""}})));
   ASSERT_TRUE(m_model.ParseMessage(hero, "deal"));
   EXPECT_EQ(Seat(0).GetCurrentCards().size(), 4u);
   EXPECT_EQ(Seat(0).GetHandDescription(), "High");
   // Seat numbers from the server that name no seat land nowhere.
-  for (const char* body :
-       {R"("d":[50,2,100])", R"("d":[-1,2,100])", R"("d":[[[1,2]],40,-3])",
-        R"("d":[[700,0],[],[[[99,700],[-1,5],[1]]],[[1,2]],[0,0],[[99,"x"]],[[99,"ahah"]]])"}) {
-    const std::string tag = std::string(body).find("[[700") != std::string::npos ? "finished"
+  for (const char* body : {R"("d":[50,2,100])", R"("d":[-1,2,100])", R"("d":[[[1,2]],40,-3])",
+                           R"("d":[[700,0],[],[[[99,700],[-1,5],[1]]],[[1,2]],[0,0],[[99,"x"]],[[99,"ahah"]]])"}) {
+    const std::string tag = std::string(body).find("[[700") != std::string::npos      ? "finished"
                             : std::string(body).find("[[[1,2]]") != std::string::npos ? "blinds"
-                                                                                        : "act";
+                                                                                      : "act";
     ASSERT_TRUE(Parse(GameState(tag, Compact(2), body)));
     for (uint32_t i = 0; i < 2; ++i) {
       EXPECT_EQ(Seat(i).GetLastRecord(), nullptr) << body;

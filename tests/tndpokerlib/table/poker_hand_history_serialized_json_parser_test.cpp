@@ -68,8 +68,8 @@ CTndVariant PayLoad(const TParser& parser, size_t index) {
 TEST(CHandHistoryParserTest, CashHandMessagesInOrder) {
   TParser parser;
   ASSERT_TRUE(parser.Parse(ReadReply("stored_hand_cash.json")));
-  EXPECT_EQ(Tags(parser), std::vector<std::string>(
-                              {"blinds", "deal", "act", "act", "act", "flop", "act", "finished+winner"}));
+  EXPECT_EQ(Tags(parser),
+            std::vector<std::string>({"blinds", "deal", "act", "act", "act", "flop", "act", "finished+winner"}));
   EXPECT_EQ(parser.GetTableName(), "Table Alpha");
   EXPECT_EQ(parser.GetGameKind(), 0);
   EXPECT_EQ(parser.GetGameId(), 101);
@@ -143,9 +143,10 @@ TEST(CHandHistoryParserTest, CashHandMessagesInOrder) {
 TEST(CHandHistoryParserTest, NinePlayerTournamentHand) {
   TParser parser;
   ASSERT_TRUE(parser.Parse(ReadReply("stored_hand_mtt_nine.json")));
-  EXPECT_EQ(Tags(parser), std::vector<std::string>({"antes", "blinds", "deal", "act", "act", "act", "act", "act",
-                                                    "act", "flop", "act", "act", "act", "act", "act", "turn", "act",
-                                                    "river", "act", "finished+winner"}));
+  EXPECT_EQ(Tags(parser),
+            std::vector<std::string>(
+                {"antes", "blinds", "deal", "act", "act", "act",  "act", "act",   "act", "flop",
+                 "act",   "act",    "act",  "act", "act", "turn", "act", "river", "act", "finished+winner"}));
   EXPECT_EQ(parser.GetGameKind(), 1);
   EXPECT_EQ(parser.GetGameId(), 555);
   const auto history = parser.GetHistory();
@@ -185,8 +186,7 @@ TEST(CHandHistoryParserTest, NinePlayerTournamentHand) {
       {15, "c7", R"("kh7d2c5s")"},
       {17, "c7", R"("kh7d2c5s9c")"},
       {19, "c2", "[9690,9190,9990,9990,9990,9610,2160,9990,9990]"},
-      {19, "d",
-       R"([[2580,0],[5,6],[[[6,2160]],[[5,420]]],[[0,0,0,0,0,0,0,0,0]],[0,0,0,0,0,0,0,0,0],[],[[6,"jhjs"]]])"},
+      {19, "d", R"([[2580,0],[5,6],[[[6,2160]],[[5,420]]],[[0,0,0,0,0,0,0,0,0]],[0,0,0,0,0,0,0,0,0],[],[[6,"jhjs"]]])"},
   };
   for (const auto& e : expected) {
     CTndVariant payLoad = PayLoad(parser, e.message);
@@ -286,7 +286,8 @@ TEST(CHandHistoryParserTest, WinnerDataAndCollectBets) {
   CTndVariant reply = ReadReply("stored_hand_cash.json");
   CTndVariant& actions = Member(Member(reply, "hhjson"), "actions");
   // The win names the third pot: empty lists stand for the first two.
-  actions.GetVectorPtr()->back() = TndMakeVariant(ParseJson(R"({"action":"win","screenName":"bob","amount":200,"pot":2})"));
+  actions.GetVectorPtr()->back() =
+      TndMakeVariant(ParseJson(R"({"action":"win","screenName":"bob","amount":200,"pot":2})"));
   TParser parser;
   ASSERT_TRUE(parser.Parse(reply));
   CTndVariant last = PayLoad(parser, parser.GetHistory()->messages.size() - 1);

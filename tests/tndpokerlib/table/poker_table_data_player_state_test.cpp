@@ -45,9 +45,9 @@ TEST_F(CPlayerStateTest, HoleCardPlaceholders) {
     const char* type;
     const char* expected;
   } cases[] = {
-      {"deal", "1", "0", "unknown"},  {"blinds", "1", "0", "none"}, {"deal", "2", "0", "unknown"},
-      {"deal", "3", "0", "none"},     {"deal", "4", "0", "none"},   {"deal", "4", "1", "unknown"},
-      {"blinds", "4", "1", "none"},   {"tupdate", "1", "0", "none"},
+      {"deal", "1", "0", "unknown"}, {"blinds", "1", "0", "none"},  {"deal", "2", "0", "unknown"},
+      {"deal", "3", "0", "none"},    {"deal", "4", "0", "none"},    {"deal", "4", "1", "unknown"},
+      {"blinds", "4", "1", "none"},  {"tupdate", "1", "0", "none"},
   };
   for (const auto& c : cases) {
     CTndPokerDataTableState model;
@@ -69,11 +69,9 @@ TEST_F(CPlayerStateTest, LastActionKind) {
     const char* act;
     int32_t expected;
   } cases[] = {
-      {"3", "50", "100", nullptr, 0},       {"3", "0", "100", nullptr, 999},
-      {"2", "0", "0", nullptr, 4},          {"1", "100", "0", nullptr, 4},
-      {"1", "100", "5", nullptr, 999},      {"1", "500", "5", "[1,3,500]", 5},
-      {"1", "0", "5", "[1,3,300]", 3},    {"1", "0", "5", "[1,1,0]", 1},
-      {"1", "300", "0", "[1,4,300]", 4},
+      {"3", "50", "100", nullptr, 0},  {"3", "0", "100", nullptr, 999}, {"2", "0", "0", nullptr, 4},
+      {"1", "100", "0", nullptr, 4},   {"1", "100", "5", nullptr, 999}, {"1", "500", "5", "[1,3,500]", 5},
+      {"1", "0", "5", "[1,3,300]", 3}, {"1", "0", "5", "[1,1,0]", 1},   {"1", "300", "0", "[1,4,300]", 4},
   };
   for (const auto& c : cases) {
     CTndPokerDataTableState model;

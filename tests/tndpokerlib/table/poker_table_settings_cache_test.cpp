@@ -109,8 +109,8 @@ TEST_F(CTableSettingsCacheTest, ChangeRecordsTouchOnlyTheirKeys) {
       {R"({"deckSimple": false})", true, "4color", 2, 2, false},
       {R"({"language": "fr", "soundVolume": 3})", false, "4color", 2, 2, false},
       {R"({"rabbitHuntFeature": "0"})", true, "4color", 0, 2, false},
-      {R"({"rabbitHuntFeature": 1, "heroDealHandCardsFaceDownOnAceEnabled": false, "playInCents": 1})", true,
-       "4color", 1, 0, true},
+      {R"({"rabbitHuntFeature": 1, "heroDealHandCardsFaceDownOnAceEnabled": false, "playInCents": 1})", true, "4color",
+       1, 0, true},
       {R"({"deck4Colors": false, "playInCents": false})", true, "normal", 1, 0, false},
   };
   for (const auto& step : steps) {

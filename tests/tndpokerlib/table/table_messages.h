@@ -18,8 +18,23 @@ inline std::string Compact(int seats, const std::map<int, std::string>& changes 
   };
   std::string names;
   for (int i = 0; i < seats; ++i) names += (i > 0 ? "|s" : "s") + std::to_string(i);
-  std::vector<std::string> c = {"\"" + names + "\"", perSeat("1"), perSeat("1000"), perSeat("0"), "[]", "\"\"",
-                                "\"\"", "\"\"", "0", "1", "0", "0", "0", "0", perSeat("7"), "100", perSeat("0"),
+  std::vector<std::string> c = {"\"" + names + "\"",
+                                perSeat("1"),
+                                perSeat("1000"),
+                                perSeat("0"),
+                                "[]",
+                                "\"\"",
+                                "\"\"",
+                                "\"\"",
+                                "0",
+                                "1",
+                                "0",
+                                "0",
+                                "0",
+                                "0",
+                                perSeat("7"),
+                                "100",
+                                perSeat("0"),
                                 "50"};
   for (const auto& [position, value] : changes) {
     if (value == "-") {
