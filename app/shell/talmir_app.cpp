@@ -52,8 +52,7 @@ void CTalmirApp::RequestClose() { g_closeRequested = 1; }
 bool CTalmirApp::Initialize() {
   m_logger = std::make_unique<libvint::CLibVintaroLogger>();
   libvint::CBoss* boss = libvint::CBoss::GetInstance();
-  WriteLog(TTndString<char>::Format("[CTalmirApp::Initialize] %s %s (%s) started", kAppName, kVersion,
-                                    kBuildNumber));
+  WriteLog(TTndString<char>::Format("[CTalmirApp::Initialize] %s %s (%s) started", kAppName, kVersion, kBuildNumber));
   if (!boss->IsInitialized()) {
     WriteLog(
         "[CTalmirApp::Initialize] The engine could not open a window with "
@@ -66,8 +65,8 @@ bool CTalmirApp::Initialize() {
   WriteSystemReport();
   TalmirRegisterApplicationParts(*boss->GetGameModulesManager(), *boss->GetDisplayObjectsCreator(),
                                  tndpokerlib::TndGetPokerServiceFactories());
-  m_nextFrameListener = libvint::CEventListener::Create(
-      libvint::CBoss::kEventNextFrame, [this](libvint::IEvent* event) { OnNextFrame(event); });
+  m_nextFrameListener = libvint::CEventListener::Create(libvint::CBoss::kEventNextFrame,
+                                                        [this](libvint::IEvent* event) { OnNextFrame(event); });
   boss->AddEventListener(m_nextFrameListener);
   if (boss->GetGameModulesManager()->IsGameModuleRegistered(kStartupModule)) return StartStartupModule();
   // Until the start-up module exists: its container step, then the window.
@@ -90,8 +89,7 @@ bool CTalmirApp::StartStartupModule() {
 void CTalmirApp::WriteSystemReport() {
   TTndString<char> commandLine;
   GetCommandLine(commandLine);
-  WriteLog(TTndString<char>::Format("[CTalmirApp::Initialize] Command line: %s",
-                                    MaskCommandLine(commandLine).c_str()));
+  WriteLog(TTndString<char>::Format("[CTalmirApp::Initialize] Command line: %s", MaskCommandLine(commandLine).c_str()));
   WriteLog(TTndString<char>::Format("[CTalmirApp::Initialize] Operating system: %s",
                                     platform::system::SystemName().c_str()));
   const libvint::IVideoDriver* driver = libvint::CBoss::GetInstance()->GetVideoDriver();

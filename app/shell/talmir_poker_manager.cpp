@@ -27,6 +27,7 @@
 #include "tndpokerlib/net/server_time.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/shell/poker_lib_app.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 
 using tndpokerlib::ETndServiceTrigger;
@@ -42,9 +43,7 @@ constexpr const char* kTouchEndEvent = "eventTouchEnd";
 
 void WriteLog(const TTndString<char>& line) { CClientLog::GetInstance()->Write(line); }
 
-bool IsWebAddress(const TTndString<char>& url) {
-  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-}
+bool IsWebAddress(const TTndString<char>& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 
 TTndString<char> TextOf(const CTndVariant& record, const char* key) {
   CTndVariant* value = nullptr;
@@ -66,8 +65,7 @@ libvint::IWindow* EngineMainWindow() {
 
 }  // namespace
 
-CTalmirPokerManager::CTalmirPokerManager(const tndpokerlib::CTndPokerServiceFactories& factories,
-                                         SParts parts)
+CTalmirPokerManager::CTalmirPokerManager(const tndpokerlib::CTndPokerServiceFactories& factories, SParts parts)
     : m_factories(factories), m_parts(std::move(parts)) {
   m_appServices.SetType(CTndVariant::TYPE_MAP);
 }
@@ -75,9 +73,8 @@ CTalmirPokerManager::CTalmirPokerManager(const tndpokerlib::CTndPokerServiceFact
 CTalmirPokerManager::~CTalmirPokerManager() { Shutdown(); }
 
 void CTalmirPokerManager::Install() {
-  tndpokerlib::TndSetPokerServiceContainerFactory([] {
-    return std::make_shared<CTalmirPokerManager>(tndpokerlib::TndGetPokerServiceFactories(), SParts{});
-  });
+  tndpokerlib::TndSetPokerServiceContainerFactory(
+      [] { return std::make_shared<CTalmirPokerManager>(tndpokerlib::TndGetPokerServiceFactories(), SParts{}); });
 }
 
 std::shared_ptr<CTalmirPokerManager> CTalmirPokerManager::GetInstance() {
@@ -87,19 +84,17 @@ std::shared_ptr<CTalmirPokerManager> CTalmirPokerManager::GetInstance() {
 bool CTalmirPokerManager::Initialize(const CTndVariant& clientConfiguration) {
   const std::lock_guard delivery(m_deliveryMutex);
   if (m_initialized.exchange(true)) return false;
-  CTndVariant configuration;
-  configuration.DeepCopyFrom(clientConfiguration);
-  if (configuration.GetType() != CTndVariant::TYPE_MAP) configuration.SetType(CTndVariant::TYPE_MAP, true);
   {
     const std::lock_guard lock(m_membersMutex);
-    m_appServices = configuration;
+    m_appServices.DeepCopyFrom(clientConfiguration);
+    if (m_appServices.GetType() != CTndVariant::TYPE_MAP) m_appServices.SetType(CTndVariant::TYPE_MAP, true);
   }
-  CreateServices(ETndServiceTrigger::ContainerInit, configuration);
+  CreateServices(ETndServiceTrigger::ContainerInit, m_appServices);
   CreateDataStore();
-  CreateCurrencyFormatter(configuration);
+  CreateCurrencyFormatter(m_appServices);
   CreateXmppConnectionManager();
-  const bool webViews = m_parts.startWebViews ? m_parts.startWebViews()
-                                              : tndpokerlib::CTanduWebViewService::Instance()->Start();
+  const bool webViews =
+      m_parts.startWebViews ? m_parts.startWebViews() : tndpokerlib::CTanduWebViewService::Instance()->Start();
   {
     const std::lock_guard lock(m_membersMutex);
     m_webViewsStarted = webViews;
@@ -107,7 +102,7 @@ bool CTalmirPokerManager::Initialize(const CTndVariant& clientConfiguration) {
   if (!webViews) WriteLog("[CTalmirPokerManager::Initialize] The web view service did not start");
   InitTicketHelper();
   RegisterHub();
-  CreateServices(ETndServiceTrigger::ContainerLateInit, configuration);
+  CreateServices(ETndServiceTrigger::ContainerLateInit, m_appServices);
   return true;
 }
 
@@ -129,6 +124,10 @@ void CTalmirPokerManager::CreateDataStore() {
       ITndPokerLibService* pool = nullptr;
       QueryService(tndpokerlib::kHttpListenerPoolServiceGuid, &pool);
       context.httpPool = dynamic_cast<tndpokerlib::IHttpListenerPoolService*>(pool);
+      context.applicationLanguage = [] {
+        const tndpokerlib::CTndPokerLibApp* app = tndpokerlib::CTndPokerLibApp::GetPokerLibApp();
+        return app != nullptr ? app->GetLanguage() : TTndString<char>(tndpokerlib::CTndPokerLibApp::kDefaultLanguage);
+      };
       store = std::make_shared<tndpokerlib::CTalmirDB>(context);
     }
   } catch (const std::exception& error) {
@@ -154,8 +153,7 @@ void CTalmirPokerManager::CreateXmppConnectionManager() {
   void* table = nullptr;
   if (!store->QueryTable(tndpokerlib::kPokerTokenDataTableGuid, &table) || table == nullptr) return;
   // The session lives in the store: the manager's hold keeps the store alive.
-  std::shared_ptr<tndpokerlib::ITndPokerTokenData> session(
-      store, static_cast<tndpokerlib::ITndPokerTokenData*>(table));
+  std::shared_ptr<tndpokerlib::ITndPokerTokenData> session(store, static_cast<tndpokerlib::ITndPokerTokenData*>(table));
   auto manager = std::make_shared<tndpokerlib::CXmppConnectionManager>(
       std::make_shared<tndpokerlib::CTndEngineMessagePoster>(), session);
   tndpokerlib::CTalmirDB* rawStore = store.get();
@@ -184,20 +182,20 @@ bool CTalmirPokerManager::QueryService(const char* guid, ITndPokerLibService** s
   *service = nullptr;
   if (guid == nullptr) return false;
   const std::shared_lock lock(m_servicesLock);
-  const auto found = std::find_if(m_services.begin(), m_services.end(),
-                                  [&](const SKeptService& kept) { return kept.guid == guid; });
+  const auto found =
+      std::find_if(m_services.begin(), m_services.end(), [&](const TKeptService& kept) { return kept->guid == guid; });
   if (found == m_services.end()) return false;
-  *service = found->service.get();
+  *service = (*found)->service.get();
   return true;
 }
 
 bool CTalmirPokerManager::RegisterService(const char* guid, std::shared_ptr<ITndPokerLibService> service) {
   if (guid == nullptr || *guid == '\0' || !service) return false;
   const std::unique_lock lock(m_servicesLock);
-  const bool taken = std::any_of(m_services.begin(), m_services.end(),
-                                 [&](const SKeptService& kept) { return kept.guid == guid; });
+  const bool taken =
+      std::any_of(m_services.begin(), m_services.end(), [&](const TKeptService& kept) { return kept->guid == guid; });
   if (taken) return false;
-  m_services.push_back({guid, std::move(service)});
+  m_services.push_back(std::make_shared<const SKeptService>(SKeptService{guid, std::move(service)}));
   return true;
 }
 
@@ -217,8 +215,8 @@ void CTalmirPokerManager::CreateService(const tndpokerlib::STndPokerServiceFacto
   try {
     service = factory.create();
   } catch (const std::exception& error) {
-    WriteLog(TTndString<char>::Format("[CTalmirPokerManager::CreateServices] %s: %s", factory.guid.c_str(),
-                                      error.what()));
+    WriteLog(
+        TTndString<char>::Format("[CTalmirPokerManager::CreateServices] %s: %s", factory.guid.c_str(), error.what()));
   }
   // Registered before Init, so that the service and those it creates find it.
   if (!service || !RegisterService(factory.guid.c_str(), service)) return;
@@ -226,31 +224,35 @@ void CTalmirPokerManager::CreateService(const tndpokerlib::STndPokerServiceFacto
   try {
     initialised = service->Init(configuration);
   } catch (const std::exception& error) {
-    WriteLog(TTndString<char>::Format("[CTalmirPokerManager::CreateServices] %s: %s", factory.guid.c_str(),
-                                      error.what()));
-  } catch (...) {
     WriteLog(
-        TTndString<char>::Format("[CTalmirPokerManager::CreateServices] %s failed", factory.guid.c_str()));
+        TTndString<char>::Format("[CTalmirPokerManager::CreateServices] %s: %s", factory.guid.c_str(), error.what()));
+  } catch (...) {
+    WriteLog(TTndString<char>::Format("[CTalmirPokerManager::CreateServices] %s failed", factory.guid.c_str()));
   }
   if (initialised) return;
-  WriteLog(
-      TTndString<char>::Format("[CTalmirPokerManager::CreateServices] %s is not used", factory.guid.c_str()));
+  WriteLog(TTndString<char>::Format("[CTalmirPokerManager::CreateServices] %s is not used", factory.guid.c_str()));
   // `service` still holds the refused one, so it is destroyed outside the lock.
   Forget(service.get());
 }
 
 void CTalmirPokerManager::Forget(const ITndPokerLibService* service) {
   const std::unique_lock lock(m_servicesLock);
-  std::erase_if(m_services, [&](const SKeptService& kept) { return kept.service.get() == service; });
+  if (std::erase_if(m_services, [&](const TKeptService& kept) { return kept->service.get() == service; }) > 0) {
+    ++m_removals;
+  }
 }
 
 bool CTalmirPokerManager::IsKept(const ITndPokerLibService* service) const {
   const std::shared_lock lock(m_servicesLock);
   return std::any_of(m_services.begin(), m_services.end(),
-                     [&](const SKeptService& kept) { return kept.service.get() == service; });
+                     [&](const TKeptService& kept) { return kept->service.get() == service; });
 }
 
-std::vector<CTalmirPokerManager::SKeptService> CTalmirPokerManager::Snapshot() const {
+bool CTalmirPokerManager::IsStillKept(const ITndPokerLibService* service, uint64_t removals) const {
+  return m_removals.load() == removals || IsKept(service);
+}
+
+std::vector<CTalmirPokerManager::TKeptService> CTalmirPokerManager::Snapshot() const {
   const std::shared_lock lock(m_servicesLock);
   return m_services;
 }
@@ -260,17 +262,16 @@ void CTalmirPokerManager::Shutdown() {
   m_shutDown.store(true);
   // The services stay findable while they shut down; one added meanwhile is
   // shut down by the next pass.
-  for (std::vector<SKeptService> services = Snapshot(); !services.empty(); services = Snapshot()) {
+  for (std::vector<TKeptService> services = Snapshot(); !services.empty(); services = Snapshot()) {
     for (auto kept = services.rbegin(); kept != services.rend(); ++kept) {
-      WriteLog(
-          TTndString<char>::Format("[CTalmirPokerManager::Shutdown] Shutting down %s", kept->guid.c_str()));
+      WriteLog(TTndString<char>::Format("[CTalmirPokerManager::Shutdown] Shutting down %s", (*kept)->guid.c_str()));
       try {
-        kept->service->Shutdown();
+        (*kept)->service->Shutdown();
       } catch (const std::exception& error) {
-        WriteLog(TTndString<char>::Format("[CTalmirPokerManager::Shutdown] %s: %s", kept->guid.c_str(),
-                                          error.what()));
+        WriteLog(
+            TTndString<char>::Format("[CTalmirPokerManager::Shutdown] %s: %s", (*kept)->guid.c_str(), error.what()));
       }
-      Forget(kept->service.get());
+      Forget((*kept)->service.get());
     }
     // Latest first here too, so that a service goes before those it uses.
     while (!services.empty()) services.pop_back();
@@ -318,8 +319,7 @@ tndpokerlib::CTndPokerCurrencyFormatter* CTalmirPokerManager::GetCurrencyFormatt
 
 int32_t CTalmirPokerManager::GetMaxAppWindows() { return tndpokerlib::kTndMaxAppWindows; }
 
-int32_t CTalmirPokerManager::OnMessage(libvint::IDisplayObject* sender, uint32_t id,
-                                       const CTndVariant& data) {
+int32_t CTalmirPokerManager::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   const std::lock_guard delivery(m_deliveryMutex);
   if (m_shutDown.load()) return 1;
   HandleOwnMessage(sender, id, data);
@@ -333,19 +333,16 @@ int32_t CTalmirPokerManager::OnMessage(libvint::IDisplayObject* sender, uint32_t
   return 1;
 }
 
-void CTalmirPokerManager::HandleOwnMessage(libvint::IDisplayObject* sender, uint32_t id,
-                                           const CTndVariant& data) {
+void CTalmirPokerManager::HandleOwnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   switch (id) {
     case tndpokerlib::VRM_TNDPOKERLIB_APP_CONFIG_LOADED:
-      if (sender == nullptr)
-        CreateServices(ETndServiceTrigger::AppConfigLoaded, GetAppServicesConfiguration());
+      if (sender == nullptr) CreateServices(ETndServiceTrigger::AppConfigLoaded, m_appServices);
       break;
     case kStartupLoadLanguageFiles:
-      if (sender != nullptr)
-        CreateServices(ETndServiceTrigger::StartupLanguageFiles, GetAppServicesConfiguration());
+      if (sender != nullptr) CreateServices(ETndServiceTrigger::StartupLanguageFiles, m_appServices);
       break;
     case kLobbyStarted:
-      CreateServices(ETndServiceTrigger::LobbyStarted, GetAppServicesConfiguration());
+      CreateServices(ETndServiceTrigger::LobbyStarted, m_appServices);
       break;
     case kXmppUserConnected:
       StartServices();
@@ -362,43 +359,42 @@ void CTalmirPokerManager::HandleOwnMessage(libvint::IDisplayObject* sender, uint
     default:
       break;
   }
-  UpdateCurrencyFormatter(id);
+  UpdateCurrencyFormatter(id, data);
 }
 
-void CTalmirPokerManager::DeliverToServices(libvint::IDisplayObject* sender, uint32_t id,
-                                            const CTndVariant& data) {
-  for (const SKeptService& kept : Snapshot()) {
+void CTalmirPokerManager::DeliverToServices(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
+  const uint64_t removals = m_removals.load();
+  for (const TKeptService& kept : Snapshot()) {
     // A service dropped by an earlier one's handling gets nothing more.
-    if (!IsKept(kept.service.get())) continue;
+    if (!IsStillKept(kept->service.get(), removals)) continue;
     try {
-      kept.service->OnMessage(sender, id, data);
+      kept->service->OnMessage(sender, id, data);
     } catch (const std::exception& error) {
-      WriteLog(TTndString<char>::Format("[CTalmirPokerManager::OnMessage] %s: %s", kept.guid.c_str(),
-                                        error.what()));
+      WriteLog(TTndString<char>::Format("[CTalmirPokerManager::OnMessage] %s: %s", kept->guid.c_str(), error.what()));
     }
   }
 }
 
 void CTalmirPokerManager::StartServices() {
-  for (const SKeptService& kept : Snapshot()) {
-    if (!IsKept(kept.service.get())) continue;
+  const uint64_t removals = m_removals.load();
+  for (const TKeptService& kept : Snapshot()) {
+    if (!IsStillKept(kept->service.get(), removals)) continue;
     try {
-      kept.service->Start();
+      kept->service->Start();
     } catch (const std::exception& error) {
-      WriteLog(
-          TTndString<char>::Format("[CTalmirPokerManager::Start] %s: %s", kept.guid.c_str(), error.what()));
+      WriteLog(TTndString<char>::Format("[CTalmirPokerManager::Start] %s: %s", kept->guid.c_str(), error.what()));
     }
   }
 }
 
 void CTalmirPokerManager::StopServices() {
-  for (const SKeptService& kept : Snapshot()) {
-    if (!IsKept(kept.service.get())) continue;
+  const uint64_t removals = m_removals.load();
+  for (const TKeptService& kept : Snapshot()) {
+    if (!IsStillKept(kept->service.get(), removals)) continue;
     try {
-      kept.service->Stop();
+      kept->service->Stop();
     } catch (const std::exception& error) {
-      WriteLog(
-          TTndString<char>::Format("[CTalmirPokerManager::Stop] %s: %s", kept.guid.c_str(), error.what()));
+      WriteLog(TTndString<char>::Format("[CTalmirPokerManager::Stop] %s: %s", kept->guid.c_str(), error.what()));
     }
   }
 }
@@ -419,8 +415,7 @@ bool CTalmirPokerManager::OpenLink(const TTndString<char>& link, bool forceDeepl
   if (!FindConfiguredLink(link, configured)) {
     return m_openUnconfiguredExternally.load() ? OpenExternally(link) : PostInternalLink(link, "");
   }
-  if (configured.GetType() == CTndVariant::TYPE_STRING)
-    return PostInternalLink(configured.GetStringRef(), "");
+  if (configured.GetType() == CTndVariant::TYPE_STRING) return PostInternalLink(configured.GetStringRef(), "");
   if (configured.GetType() != CTndVariant::TYPE_MAP) return false;
   TTndString<char> url = TextOf(configured, "url_desktop");
   if (url.empty()) url = TextOf(configured, "url");
@@ -437,8 +432,7 @@ bool CTalmirPokerManager::FindConfiguredLink(const TTndString<char>& key, CTndVa
     store = m_dataStore;
   }
   void* table = nullptr;
-  if (!store || !store->QueryTable(tndpokerlib::kAppConfigTableGuid, &table) || table == nullptr)
-    return false;
+  if (!store || !store->QueryTable(tndpokerlib::kAppConfigTableGuid, &table) || table == nullptr) return false;
   return static_cast<tndpokerlib::ITndCommonDBAppConfigTable*>(table)->GetLink(key, out);
 }
 
@@ -495,7 +489,7 @@ void CTalmirPokerManager::MarkUserActivity() { m_lastUserActivity.store(tndpoker
 
 void CTalmirPokerManager::CreateCurrencyFormatter(const CTndVariant&) {}
 
-void CTalmirPokerManager::UpdateCurrencyFormatter(uint32_t) {}
+void CTalmirPokerManager::UpdateCurrencyFormatter(uint32_t, const CTndVariant&) {}
 
 void CTalmirPokerManager::DeleteCurrencyFormatter() {
   const std::lock_guard lock(m_membersMutex);

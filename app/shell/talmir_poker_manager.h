@@ -55,7 +55,8 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
     std::function<libvint::IWindow*()> mainWindow;
   };
 
-  // The registry must outlive the container.
+  // The registry must outlive the container. Make it with make_shared: the
+  // window and the link listener hold it weakly.
   CTalmirPokerManager(const tndpokerlib::CTndPokerServiceFactories& factories, SParts parts);
   ~CTalmirPokerManager() override;
   CTalmirPokerManager(const CTalmirPokerManager&) = delete;
@@ -74,7 +75,8 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
   // it), the data store (then its "databaseConfiguration"), the currency
   // formatter, the XMPP connection manager, starts the web views, inits the
   // ticket helper, registers the hub with the main window, then creates the
-  // ContainerLateInit services. False when called again.
+  // ContainerLateInit services. False when called again. Main window's
+  // message thread or start-up, before the hub delivers.
   bool Initialize(const CTndVariant& clientConfiguration);
   bool IsInitialized() const { return m_initialized.load(); }
   // A copy of the client configuration every Init receives.
@@ -108,12 +110,8 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
   // browser with SetOpenUnconfiguredExternally(true), else 210343. Only http
   // and https addresses are opened or posted.
   bool OpenLink(const TTndString<char>& link, bool forceDeeplink) override;
-  bool OpenConfiguredLink(const TTndString<char>& link, bool forceDeeplink) {
-    return OpenLink(link, forceDeeplink);
-  }
-  bool OpenLinkById(const TTndString<char>& link, bool forceDeeplink) {
-    return OpenLink(link, forceDeeplink);
-  }
+  bool OpenConfiguredLink(const TTndString<char>& link, bool forceDeeplink) { return OpenLink(link, forceDeeplink); }
+  bool OpenLinkById(const TTndString<char>& link, bool forceDeeplink) { return OpenLink(link, forceDeeplink); }
   void SetOpenUnconfiguredExternally(bool external) { m_openUnconfiguredExternally.store(external); }
   std::shared_ptr<libvint::CEventListener> GetLinkTouchListener() override;
   std::shared_ptr<libvint::CEventListener> GetLinkButtonListener() { return GetLinkTouchListener(); }
@@ -135,12 +133,16 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
     std::string guid;
     std::shared_ptr<tndpokerlib::ITndPokerLibService> service;
   };
+  // Entries never change once made, so a snapshot copies pointers only.
+  using TKeptService = std::shared_ptr<const SKeptService>;
 
-  void CreateService(const tndpokerlib::STndPokerServiceFactoryEntry& factory,
-                     const CTndVariant& configuration);
+  void CreateService(const tndpokerlib::STndPokerServiceFactoryEntry& factory, const CTndVariant& configuration);
   void Forget(const tndpokerlib::ITndPokerLibService* service);
   bool IsKept(const tndpokerlib::ITndPokerLibService* service) const;
-  std::vector<SKeptService> Snapshot() const;
+  std::vector<TKeptService> Snapshot() const;
+  // Whether the service is still kept, asked only once one was removed
+  // after `removals` was read, so that a delivery stays linear.
+  bool IsStillKept(const tndpokerlib::ITndPokerLibService* service, uint64_t removals) const;
   void HandleOwnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   void DeliverToServices(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   void StartServices();
@@ -155,11 +157,15 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
   bool FindConfiguredLink(const TTndString<char>& key, CTndVariant& out);
   libvint::IWindow* MainWindow();
 
-  // The currency formatter and ticket helper hooks: the formatter's issue
-  // makes it after the store from "poker_format_amounts_data" and follows
-  // the jurisdiction and user settings; the ticket helper takes its texts.
+  // The currency formatter and ticket helper hooks, empty until those
+  // exist. Create runs right after the store is made (the formatter reads
+  // "poker_format_amounts_data" of the configuration and the store's
+  // tables); Update sees every hub message after the container's own
+  // handling (the jurisdiction at 108993 and 108992, the user settings at
+  // 108694); Delete runs last in the shutdown. The ticket helper takes its
+  // texts at the initialisation and again at every 4108.
   void CreateCurrencyFormatter(const CTndVariant& configuration);
-  void UpdateCurrencyFormatter(uint32_t id);
+  void UpdateCurrencyFormatter(uint32_t id, const CTndVariant& data);
   void DeleteCurrencyFormatter();
   void InitTicketHelper();
   void UpdateTicketHelper();
@@ -172,10 +178,13 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
   std::atomic<int64_t> m_lastUserActivity{0};
   // The GUID map, in order of addition; see the class comment.
   mutable std::shared_mutex m_servicesLock;
-  std::vector<SKeptService> m_services;
+  std::vector<TKeptService> m_services;
+  std::atomic<uint64_t> m_removals{0};
   std::recursive_mutex m_deliveryMutex;
   // Guards the members below, never held while calling out.
   mutable std::mutex m_membersMutex;
+  // Filled once by Initialize and only read after: every Init receives this
+  // record itself, which lives as long as the container.
   CTndVariant m_appServices;
   std::shared_ptr<tndpokerlib::CTalmirDB> m_dataStore;
   std::shared_ptr<tndpokerlib::CXmppConnectionManager> m_xmppManager;

@@ -11,8 +11,7 @@
 #include "tndpokerlib/net/http_listener_pool_service.h"
 #include "tndpokerlib/poker_service_factories.h"
 
-void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules,
-                                    libvint::CDisplayObjectsCreator& creator,
+void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvint::CDisplayObjectsCreator& creator,
                                     tndpokerlib::CTndPokerServiceFactories& services) {
   TalmirRegisterGameModules(modules);
   TalmirRegisterDisplayObjectTypes(creator);

@@ -13,8 +13,7 @@ class CTndPokerServiceFactories;
 // game-module factories by name, the display-object creators of the types
 // above the display list, then the service factories by creation trigger.
 // Later subsystems add their Register... calls here, in their place.
-void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules,
-                                    libvint::CDisplayObjectsCreator& creator,
+void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvint::CDisplayObjectsCreator& creator,
                                     tndpokerlib::CTndPokerServiceFactories& services);
 void TalmirRegisterGameModules(libvint::CGameModulesManager& modules);
 void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator);

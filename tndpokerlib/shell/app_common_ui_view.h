@@ -26,14 +26,13 @@ class ITndAppCommonUIView {
   // Builds the view on `parent` (its root object, or the object it adds its
   // root to) from `definitions` (a definitions map or the view's own record).
   // False when the view cannot be built.
-  virtual bool Create(const std::shared_ptr<libvint::IDisplayObject>& parent,
-                      const CTndVariant& definitions) = 0;
+  virtual bool Create(const std::shared_ptr<libvint::IDisplayObject>& parent, const CTndVariant& definitions) = 0;
   virtual bool IsShown() = 0;
   // Whether the shown state changed; views post their shown and hidden
   // messages from here.
   virtual bool Show(bool show) = 0;
   // `extra` is what forwarding views pass on; 0 otherwise.
-  virtual void SetOrientation(int32_t orientation, int32_t extra) = 0;
+  virtual void SetOrientation(int32_t orientation, int32_t extra = 0) = 0;
   virtual void Resize(int32_t orientation, libvint::IStage* stage) = 0;
   // The object the view is built on; null before Create.
   virtual std::shared_ptr<libvint::IDisplayObject> GetRootObject() = 0;

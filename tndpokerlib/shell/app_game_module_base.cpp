@@ -103,10 +103,10 @@ void CTndAppGameModuleBase::ListenOnce() {
   if (boss == nullptr) return;
   const std::lock_guard lock(m_moduleMutex);
   if (m_pauseListener) return;
-  m_pauseListener = libvint::CEventListener::Create(libvint::CBoss::kEventAppPause,
-                                                    [this](libvint::IEvent*) { OnAppPause(); });
-  m_resumeListener = libvint::CEventListener::Create(libvint::CBoss::kEventAppResume,
-                                                     [this](libvint::IEvent*) { OnAppResume(); });
+  m_pauseListener =
+      libvint::CEventListener::Create(libvint::CBoss::kEventAppPause, [this](libvint::IEvent*) { OnAppPause(); });
+  m_resumeListener =
+      libvint::CEventListener::Create(libvint::CBoss::kEventAppResume, [this](libvint::IEvent*) { OnAppResume(); });
   boss->AddEventListener(m_pauseListener);
   boss->AddEventListener(m_resumeListener);
 }
@@ -183,8 +183,7 @@ bool CTndAppGameModuleBase::IsActive() const {
   return m_active;
 }
 
-int32_t CTndAppGameModuleBase::OnMessage(libvint::IDisplayObject* sender, uint32_t id,
-                                         const CTndVariant& data) {
+int32_t CTndAppGameModuleBase::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   if (sender != nullptr) m_popupLayer.OnTouchMessage(sender, id, data);
   if (id == VRM_TNDPOKERLIB_SHOW_MESSAGE_BOX) {
     QueueMessageBox(SMessageBoxRequest::FromRecord(data));
@@ -207,8 +206,7 @@ int32_t CTndAppGameModuleBase::OnMessage(libvint::IDisplayObject* sender, uint32
   return 1;
 }
 
-bool CTndAppGameModuleBase::AddMessageCallback(
-    const std::shared_ptr<libvint::IWindowMessageCallback>& callback) {
+bool CTndAppGameModuleBase::AddMessageCallback(const std::shared_ptr<libvint::IWindowMessageCallback>& callback) {
   if (!callback) return false;
   const std::lock_guard lock(m_moduleMutex);
   m_callbacks.push_back(callback);
@@ -238,8 +236,7 @@ void CTndAppGameModuleBase::QueueMessageBox(const SMessageBoxRequest& request) {
 }
 
 void CTndAppGameModuleBase::QueueMessageBox(const TTndString<char>& text, const TTndString<char>& footerText,
-                                            uint32_t buttonCount,
-                                            const SMessageBoxRequest::TResultFunction& result,
+                                            uint32_t buttonCount, const SMessageBoxRequest::TResultFunction& result,
                                             const CTndVariant& userValue) {
   SMessageBoxRequest request;
   request.text = text;
@@ -284,8 +281,7 @@ size_t CTndAppGameModuleBase::GetQueuedMessageBoxCount() const {
 
 bool CTndAppGameModuleBase::LoadDesignedViewport(const CTndVariant& definition) {
   CTndVariant* vars = nullptr;
-  if (!definition.TryGet("designedViewportVars", &vars) || vars->GetType() != CTndVariant::TYPE_MAP)
-    return false;
+  if (!definition.TryGet("designedViewportVars", &vars) || vars->GetType() != CTndVariant::TYPE_MAP) return false;
   bool ok = true;
   SDesignedViewport viewport = DefaultLandscapeViewport();
   CTndVariant* value = nullptr;
@@ -295,8 +291,7 @@ bool CTndAppGameModuleBase::LoadDesignedViewport(const CTndVariant& definition) 
     viewport.minAspectRatio = PositiveFloat(*vars, "minSupportedApectRatio", ok);
   if (vars->HasKey("maxSupportedApectRatio"))
     viewport.maxAspectRatio = PositiveFloat(*vars, "maxSupportedApectRatio", ok);
-  if (!ok || viewport.width <= 0 || viewport.height <= 0 ||
-      viewport.minAspectRatio > viewport.maxAspectRatio) {
+  if (!ok || viewport.width <= 0 || viewport.height <= 0 || viewport.minAspectRatio > viewport.maxAspectRatio) {
     return false;
   }
   {
@@ -307,13 +302,13 @@ bool CTndAppGameModuleBase::LoadDesignedViewport(const CTndVariant& definition) 
   return true;
 }
 
-const CTndAppGameModuleBase::SDesignedViewport& CTndAppGameModuleBase::GetDesignedViewport(
-    int32_t orientation) const {
+CTndAppGameModuleBase::SDesignedViewport CTndAppGameModuleBase::GetDesignedViewport(int32_t orientation) const {
+  const std::lock_guard lock(m_moduleMutex);
   return orientation == kOrientationPortrait ? m_portraitViewport : m_landscapeViewport;
 }
 
 void CTndAppGameModuleBase::ComputeStageViewport(const libvint::SRect& window, libvint::SRect& out) const {
-  const SDesignedViewport& viewport = GetDesignedViewport(GetDeviceOrientation());
+  const SDesignedViewport viewport = GetDesignedViewport(GetDeviceOrientation());
   out = FitViewport(window, viewport.minAspectRatio, viewport.maxAspectRatio);
 }
 
@@ -325,13 +320,11 @@ libvint::SRect CTndAppGameModuleBase::FitViewport(const libvint::SRect& window, 
   const double aspect = static_cast<double>(width) / height;
   libvint::SRect fitted = window;
   if (maxAspectRatio > 0.0f && aspect > maxAspectRatio) {
-    const int32_t fittedWidth =
-        static_cast<int32_t>(std::lround(height * static_cast<double>(maxAspectRatio)));
+    const int32_t fittedWidth = static_cast<int32_t>(std::lround(height * static_cast<double>(maxAspectRatio)));
     fitted.left = window.left + (width - fittedWidth) / 2;
     fitted.right = fitted.left + fittedWidth;
   } else if (minAspectRatio > 0.0f && aspect < minAspectRatio) {
-    const int32_t fittedHeight =
-        static_cast<int32_t>(std::lround(width / static_cast<double>(minAspectRatio)));
+    const int32_t fittedHeight = static_cast<int32_t>(std::lround(width / static_cast<double>(minAspectRatio)));
     fitted.top = window.top + (height - fittedHeight) / 2;
     fitted.bottom = fitted.top + fittedHeight;
   }
@@ -446,8 +439,7 @@ void CTndAppGameModuleBase::SetCurrentPopup(const std::shared_ptr<ITndOneTouchCl
   m_popupLayer.SetActiveItem(popup);
 }
 
-bool CTndAppGameModuleBase::RegisterOneTouchCloseItem(
-    const std::shared_ptr<ITndOneTouchCloseLayerUIItem>& item) {
+bool CTndAppGameModuleBase::RegisterOneTouchCloseItem(const std::shared_ptr<ITndOneTouchCloseLayerUIItem>& item) {
   return m_popupLayer.AddItem(item);
 }
 

@@ -105,9 +105,7 @@ class CTndAppGameModuleBase : public libvint::IGameModule {
   bool AddModuleComponent(const std::shared_ptr<ITndAppCommonUIView>& component);
   bool AddChildComponent(const std::shared_ptr<ITndAppCommonUIView>& c) { return AddModuleComponent(c); }
   bool AddGameStageComponent(const std::shared_ptr<ITndAppCommonUIView>& c) { return AddModuleComponent(c); }
-  bool RegisterOrientationView(const std::shared_ptr<ITndAppCommonUIView>& c) {
-    return AddModuleComponent(c);
-  }
+  bool RegisterOrientationView(const std::shared_ptr<ITndAppCommonUIView>& c) { return AddModuleComponent(c); }
 
   // Message boxes: appended, and the front one is shown when it is new.
   void QueueMessageBox(const SMessageBoxRequest& request);
@@ -125,7 +123,7 @@ class CTndAppGameModuleBase : public libvint::IGameModule {
   // for the landscape orientation. False (the defaults stay) when the record
   // is missing or holds a size or ratio that is not positive.
   bool LoadDesignedViewport(const CTndVariant& definition);
-  const SDesignedViewport& GetDesignedViewport(int32_t orientation) const;
+  SDesignedViewport GetDesignedViewport(int32_t orientation) const;
   // The centred part of the window rectangle the stage of the current
   // orientation is shown in: the whole rectangle while its ratio lies in the
   // supported range, else the largest part at the nearest supported ratio.

@@ -25,8 +25,7 @@ CTndLoadingScreen::CTndLoadingScreen() = default;
 
 CTndLoadingScreen::~CTndLoadingScreen() = default;
 
-bool CTndLoadingScreen::Create(const std::shared_ptr<libvint::IDisplayObject>& parent,
-                               const CTndVariant& definitions) {
+bool CTndLoadingScreen::Create(const std::shared_ptr<libvint::IDisplayObject>& parent, const CTndVariant& definitions) {
   auto parentObject = std::dynamic_pointer_cast<libvint::CDisplayObject>(parent);
   if (!parentObject) return false;
   std::shared_ptr<libvint::CDisplayObject> root = FindOnStage(parentObject->GetStage(), kRootName);

@@ -33,8 +33,7 @@ class CTndLoadingScreen : public ITndAppCommonUIView {
   // one; else builds it from `definitions` (a map holding "appLoadingScreen",
   // or the record itself) and adds it to `parent`. Starts hidden, at 0.
   // False without a parent, a definition or a creator of its types.
-  bool Create(const std::shared_ptr<libvint::IDisplayObject>& parent,
-              const CTndVariant& definitions) override;
+  bool Create(const std::shared_ptr<libvint::IDisplayObject>& parent, const CTndVariant& definitions) override;
   bool IsShown() override;
   bool Show(bool show) override;
   void SetOrientation(int32_t orientation, int32_t extra) override;

@@ -46,8 +46,7 @@ void CTndOneTouchCloseUILayer::Clear() {
   m_current.reset();
 }
 
-int32_t CTndOneTouchCloseUILayer::OnTouchMessage(libvint::IDisplayObject* sender, uint32_t id,
-                                                 const CTndVariant&) {
+int32_t CTndOneTouchCloseUILayer::OnTouchMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant&) {
   if (id != kPressMessage || sender == nullptr) return 1;
   const std::shared_ptr<ITndOneTouchCloseLayerUIItem> current = GetActiveItem();
   if (!current || current->ContainsObject(sender)) return 1;

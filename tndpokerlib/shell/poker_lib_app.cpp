@@ -125,8 +125,8 @@ TTndString<char> CTndPokerLibApp::GetClientId(const TTndString<char>& prefix) {
   GetVersion(version);
   const std::lock_guard lock(m_mutex);
   if (m_clientId.empty()) {
-    m_clientId = (prefix.empty() ? TTndString<char>(kDefaultClientIdPrefix) : prefix) + "_" +
-                 kClientIdDevice + "_" + version;
+    m_clientId =
+        (prefix.empty() ? TTndString<char>(kDefaultClientIdPrefix) : prefix) + "_" + kClientIdDevice + "_" + version;
   }
   return m_clientId;
 }

@@ -6,9 +6,7 @@ namespace tndpokerlib {
 
 ITndPokerAppDB* TndGetPokerDataStore() { return TndGetPokerServiceContainer()->GetDataStore(); }
 
-CTndPokerCurrencyFormatter* TndGetCurrencyFormatter() {
-  return TndGetPokerServiceContainer()->GetCurrencyFormatter();
-}
+CTndPokerCurrencyFormatter* TndGetCurrencyFormatter() { return TndGetPokerServiceContainer()->GetCurrencyFormatter(); }
 
 ITndPokerAppOneWindowModeManager* TndGetOneWindowModeManager() {
   return TndGetPokerServiceContainer()->GetOneWindowModeManager();

@@ -214,18 +214,16 @@ TEST(AppGameModuleViewportTest, ReadsTheDesignedViewportOrKeepsTheDefaults) {
            "minSupportedApectRatio": 1.5, "maxSupportedApectRatio": 2.0}})",
        true, 1920, 2.0f},
       {"size only", R"({"designedViewportVars": {"stageDesignedWidth": 1600}})", true, 1600, 20.0f / 9.0f},
-      {"negative ratio", R"({"designedViewportVars": {"maxSupportedApectRatio": -1}})", false, 2048,
-       20.0f / 9.0f},
+      {"negative ratio", R"({"designedViewportVars": {"maxSupportedApectRatio": -1}})", false, 2048, 20.0f / 9.0f},
       {"zero width", R"({"designedViewportVars": {"stageDesignedWidth": 0}})", false, 2048, 20.0f / 9.0f},
-      {"min above max",
-       R"({"designedViewportVars": {"minSupportedApectRatio": 3, "maxSupportedApectRatio": 2}})", false, 2048,
-       20.0f / 9.0f},
+      {"min above max", R"({"designedViewportVars": {"minSupportedApectRatio": 3, "maxSupportedApectRatio": 2}})",
+       false, 2048, 20.0f / 9.0f},
   };
   for (const SCase& c : cases) {
     CRecordingModule module;
     const CTndVariant definition = ParseText(c.definition);
     EXPECT_EQ(module.LoadDesignedViewport(definition), c.loaded) << c.name;
-    const auto& viewport = module.GetDesignedViewport(CTndAppGameModuleBase::kOrientationLandscape);
+    const auto viewport = module.GetDesignedViewport(CTndAppGameModuleBase::kOrientationLandscape);
     EXPECT_EQ(viewport.width, c.width) << c.name;
     EXPECT_FLOAT_EQ(viewport.maxAspectRatio, c.maxRatio) << c.name;
   }
@@ -309,8 +307,7 @@ TEST_F(CAppGameModuleBaseTest, TheCallbackChainStopsAtTheFirstZeroAndSkipsReleas
   auto handles = std::make_shared<CAnsweringCallback>("handles", 0, log);
   auto late = std::make_shared<CAnsweringCallback>("late", 0, log);
   EXPECT_FALSE(m_module->AddMessageCallback(nullptr));
-  for (const auto& callback : {passes, released, handles, late})
-    ASSERT_TRUE(m_module->AddMessageCallback(callback));
+  for (const auto& callback : {passes, released, handles, late}) ASSERT_TRUE(m_module->AddMessageCallback(callback));
   released.reset();
 
   EXPECT_EQ(m_module->OnMessage(nullptr, 4242, CTndVariant()), 0);
@@ -322,6 +319,40 @@ TEST_F(CAppGameModuleBaseTest, TheCallbackChainStopsAtTheFirstZeroAndSkipsReleas
   ASSERT_TRUE(lonely.AddMessageCallback(passes));
   EXPECT_EQ(lonely.OnMessage(nullptr, 7, CTndVariant()), 1);
   EXPECT_THAT(log, ElementsAre("passes 7"));
+}
+
+// A popup on a root object; it counts its closes.
+class CPopup : public tndpokerlib::ITndOneTouchCloseLayerUIItem {
+ public:
+  void CloseByOutsideTouch() override { ++m_closes; }
+  bool ContainsObject(libvint::IDisplayObject* object) override { return object == m_root.get(); }
+
+  std::shared_ptr<libvint::CDisplayObject> m_root = std::make_shared<libvint::CDisplayObject>();
+  int m_closes = 0;
+};
+
+TEST_F(CAppGameModuleBaseTest, APressElsewhereOnTheModuleClosesItsCurrentPopupAndTheChainStillRuns) {
+  std::vector<std::string> log;
+  auto callback = std::make_shared<CAnsweringCallback>("callback", 1, log);
+  ASSERT_TRUE(m_module->AddMessageCallback(callback));
+  auto popup = std::make_shared<CPopup>();
+  auto other = std::make_shared<CPopup>();
+  ASSERT_TRUE(m_module->RegisterOneTouchCloseItem(popup));
+  libvint::CDisplayObject table;
+
+  m_module->OnMessage(popup->m_root.get(), tndpokerlib::CTndOneTouchCloseUILayer::kPressMessage, CTndVariant());
+  EXPECT_EQ(popup->m_closes, 0) << "a press on the popup";
+  m_module->OnMessage(&table, tndpokerlib::CTndOneTouchCloseUILayer::kPressMessage, CTndVariant());
+  EXPECT_EQ(popup->m_closes, 1);
+  EXPECT_THAT(log, ElementsAre("callback 513", "callback 513"));
+
+  // A new popup closes the current one; clearing closes nothing.
+  m_module->SetCurrentPopup(popup);
+  m_module->SetCurrentPopup(other);
+  EXPECT_EQ(popup->m_closes, 2);
+  m_module->ClearCurrentPopup();
+  m_module->OnMessage(&table, tndpokerlib::CTndOneTouchCloseUILayer::kPressMessage, CTndVariant());
+  EXPECT_EQ(other->m_closes, 0);
 }
 
 TEST(AppGameModuleAssetsTest, KeepsOnlyAvailableEntriesAndFinishesWhenNothingLoads) {
@@ -346,6 +377,30 @@ TEST(AppGameModuleAssetsTest, KeepsOnlyAvailableEntriesAndFinishesWhenNothingLoa
   CRecordingModule module;
   module.SetAssetLists(lists);
   EXPECT_TRUE(module.PollAssetsLoading()) << "without a loader nothing waits";
+}
+
+// A module whose loader answers request 42 and keeps the lists it got.
+class CLoadingModule : public CRecordingModule {
+ public:
+  CTndVariant m_started;
+
+ protected:
+  int64_t StartAssetsLoading(const CTndVariant& lists) override {
+    m_started = lists;
+    return 42;
+  }
+};
+
+TEST(AppGameModuleAssetsTest, LoadingEndsWithTheAssetsLoadedMessageOfItsOwnRequest) {
+  CLoadingModule module;
+  module.SetAssetLists(ParseText(R"({"textures": [{"id": "a"}], "sounds": []})"));
+  EXPECT_FALSE(module.PollAssetsLoading());
+  EXPECT_TRUE(module.m_started.HasKey("textures"));
+  EXPECT_FALSE(module.m_started.HasKey("sounds")) << "empty lists are not handed on";
+  module.OnMessage(nullptr, CTndAppGameModuleBase::kAssetsLoadedMessage, CTndVariant(41));
+  EXPECT_FALSE(module.PollAssetsLoading()) << "another request's message";
+  module.OnMessage(nullptr, CTndAppGameModuleBase::kAssetsLoadedMessage, CTndVariant(42));
+  EXPECT_TRUE(module.PollAssetsLoading());
 }
 
 }  // namespace

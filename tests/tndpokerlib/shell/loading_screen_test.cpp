@@ -89,8 +89,7 @@ TEST_F(CLoadingScreenTest, DrawsTheLogoTheProgressAndTheTextIntoAPicture) {
   m_stage->RequestLayout();
   const platform::gpu::SRgbaImage frame = Frame();
   const std::string picture =
-      (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / "loading_screen.png")
-          .string();
+      (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / "loading_screen.png").string();
   ASSERT_TRUE(platform::gpu::WritePngFile(picture, frame));
   std::cout << "loading screen: " << picture << "\n";
 

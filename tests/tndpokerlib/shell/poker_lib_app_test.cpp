@@ -25,8 +25,8 @@ TEST(PokerLibAppTest, LaunchParametersBrandAndClientId) {
   const SCase cases[] = {
       {"nothing", "/opt/MorvikPoker", "", "morvikfr", ""},
       {"one pair", "/opt/MorvikPoker ticket=T1", "T1", "morvikfr", ""},
-      {"pairs by blanks and ampersands", "MorvikPoker  ticket=T2&targetLobbyPage=cash\ttargetLobbySubPage=nl",
-       "T2", "morvikfr", "cash"},
+      {"pairs by blanks and ampersands", "MorvikPoker  ticket=T2&targetLobbyPage=cash\ttargetLobbySubPage=nl", "T2",
+       "morvikfr", "cash"},
       {"a brand overrides the entry's", "MorvikPoker brand=zorvel&ticket=T3", "T3", "zorvel", ""},
       {"an empty brand does not", "MorvikPoker brand=", "", "morvikfr", ""},
       {"the value keeps its '='", "MorvikPoker ticket=YWJj==", "YWJj==", "morvikfr", ""},
