@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tndpokerlib/table/table_log.h"
+#include "libvint/core/engine_log.h"
 #include "tndpokerlib/table/table_values.h"
 
 namespace tndpokerlib {
@@ -251,8 +251,8 @@ void CTndPokerDataTableState::ReadBoard(const TndCompactStateMap& state) {
   if (board->GetStringRef() == m_boardText) return;
   m_boardText = board->GetStringRef();
   if (TndSplitCards(m_boardText, kMaxBoardCards, m_boardCards)) {
-    TndTableLog(TTndString<char>::Format("[CTndPokerDataTableState::ParseMessage] Board \"%s\" cut to %zu cards",
-                                         m_boardText.c_str(), kMaxBoardCards));
+    libvint::TndEngineLog(TTndString<char>::Format(
+        "[CTndPokerDataTableState::ParseMessage] Board \"%s\" cut to %zu cards", m_boardText.c_str(), kMaxBoardCards));
   }
   m_cardsChanged = true;
 }
@@ -300,8 +300,9 @@ void CTndPokerDataTableState::ParseSeats(const TTndString<char>& tag, const TndC
     std::vector<TTndString<char>> cards;
     if (part < shownParts.size() &&
         TndSplitCards(shownParts[part], CTndPokerTableDataPlayerState::kMaxHoleCards, cards)) {
-      TndTableLog(TTndString<char>::Format("[CTndPokerDataTableState::ParseMessage] Shown cards of seat %d cut to %zu",
-                                           s, CTndPokerTableDataPlayerState::kMaxHoleCards));
+      libvint::TndEngineLog(
+          TTndString<char>::Format("[CTndPokerDataTableState::ParseMessage] Shown cards of seat %d cut to %zu", s,
+                                   CTndPokerTableDataPlayerState::kMaxHoleCards));
     }
     seat->SetCurrentCards(cards);
     if (!cards.empty()) seat->SetLastKnownCards(cards);

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "foundation/object.h"
-#include "tndpokerlib/table/table_log.h"
+#include "libvint/core/engine_log.h"
 #include "tndpokerlib/table/table_values.h"
 
 namespace tndpokerlib {
@@ -115,7 +115,7 @@ struct CTndPokerHandHistorySerializedJsonParser::SWalk {
 };
 
 bool CTndPokerHandHistorySerializedJsonParser::Refuse(const char* why) {
-  TndTableLog(
+  libvint::TndEngineLog(
       TTndString<char>::Format("[CTndPokerHandHistorySerializedJsonParser::Parse] Refused the stored hand: %s", why));
   return false;
 }
@@ -200,7 +200,7 @@ void CTndPokerHandHistorySerializedJsonParser::ReadSeats(const CTndVariant& seat
     if (!IsMap(seat.get())) continue;
     const int64_t number = IntegerOf(*seat, "seat");
     if (number < 1 || number > walk.seatCount) {
-      TndTableLog(TTndString<char>::Format(
+      libvint::TndEngineLog(TTndString<char>::Format(
           "[CTndPokerHandHistorySerializedJsonParser::Parse] Skipped the record of seat %lld of %lld",
           static_cast<long long>(number), static_cast<long long>(walk.seatCount)));
       continue;
@@ -397,7 +397,7 @@ void CTndPokerHandHistorySerializedJsonParser::ApplyAction(const CTndVariant& ac
   if (name == "win") {
     const int64_t pot = IntegerOf(action, "pot");
     if (pot < 0 || pot > kMaxPotIndex) {
-      TndTableLog(TTndString<char>::Format(
+      libvint::TndEngineLog(TTndString<char>::Format(
           "[CTndPokerHandHistorySerializedJsonParser::Parse] Skipped a win of pot %lld", static_cast<long long>(pot)));
       return;
     }

@@ -6,7 +6,7 @@
 #include "libvint/core/boss.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/display_object.h"
-#include "libvint/display/istage.h"
+#include "libvint/core/istage.h"
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/table/table_window_messages.h"
 

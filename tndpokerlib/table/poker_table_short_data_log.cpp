@@ -1,12 +1,12 @@
 #include "tndpokerlib/table/poker_table_short_data_log.h"
 
-#include "tndpokerlib/table/table_log.h"
+#include "libvint/core/engine_log.h"
 
 namespace tndpokerlib {
 
 void CTndPokerTableShortDataLog::Report(const char* what, size_t entries) {
   if (!m_reported.insert(what).second) return;
-  TndTableLog(TTndString<char>::Format(
+  libvint::TndEngineLog(TTndString<char>::Format(
       "[CTndPokerDataTableState::ParseMessage] Short \"%s\" data (%zu entries): the missing positions read as absent",
       what, entries));
 }
