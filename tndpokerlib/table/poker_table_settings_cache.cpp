@@ -1,6 +1,5 @@
 #include "tndpokerlib/table/poker_table_settings_cache.h"
 
-#include "tndpokerlib/data/common_db_user_settings_table.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 
@@ -100,10 +99,7 @@ bool CTndPokerTableSettingsCache::ReadAll() {
 }
 
 ITndCommonDBUserSettingsTable* CTndPokerTableSettingsCache::FindSettingsTable() {
-  if (m_settings != nullptr || m_store == nullptr) return m_settings;
-  void* table = nullptr;
-  if (m_store->QueryTable(kUserSettingsTableGuid, &table))
-    m_settings = static_cast<ITndCommonDBUserSettingsTable*>(table);
+  if (m_settings == nullptr) m_settings = FindTable<ITndCommonDBUserSettingsTable>(m_store, kUserSettingsTableGuid);
   return m_settings;
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "tests/tndpokerlib/data/data_store_test_support.h"
-#include "tndpokerlib/data/common_db_user_settings_table.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/talmir_db.h"
 
@@ -52,9 +51,9 @@ const struct {
 class CTableSettingsCacheTest : public ::testing::Test {
  protected:
   ITndCommonDBUserSettingsTable* Settings() {
-    void* table = nullptr;
-    EXPECT_TRUE(m_store.QueryTable(kUserSettingsTableGuid, &table));
-    return static_cast<ITndCommonDBUserSettingsTable*>(table);
+    auto* table = FindTable<ITndCommonDBUserSettingsTable>(&m_store, kUserSettingsTableGuid);
+    EXPECT_NE(table, nullptr);
+    return table;
   }
 
   CDataStoreHarness m_harness;
