@@ -55,6 +55,11 @@ DEFAULT_PAYLOADS = {
 }
 
 
+def component_address(key):
+    """The address of a component key of the login reply ("statusjid" -> "status@poker.localhost")."""
+    return key.replace("jid", "") + "@" + COMPONENT_DOMAIN
+
+
 def free_port():
     with socket.socket() as probe:
         probe.bind(("127.0.0.1", 0))
@@ -164,6 +169,8 @@ class ScriptPlayer:
             return {"state": self.state, "error": self.error, "position": self.position}
 
     def _address(self, name):
+        if name in COMPONENT_KEYS:
+            return component_address(name)
         return self.addresses.get(name, name)
 
     def _run(self):
@@ -279,7 +286,7 @@ class OperatorDouble:
             "maxidentities": 1,
         }
         for key in COMPONENT_KEYS:
-            reply[key] = key.replace("jid", "") + "@" + COMPONENT_DOMAIN
+            reply[key] = component_address(key)
         return reply
 
     def login_reply(self, request):

@@ -153,6 +153,7 @@ TEST_F(OperatorDoubleTest, ReplaysAScriptAndChecksTheExpectedCommands) {
                                            "\"payLoad\": {\"instance\": \"cg1\", \"tid\": 4711}}}\n"
                                            "{\"expect\": {\"to\": \"table\", \"action\": \"gettourtickets\", "
                                            "\"params\": {}}}\n"
+                                           "{\"expect\": {\"to\": \"cgctrljid\", \"action\": \"jointables\"}}\n"
                                            "{\"from\": \"hand\", \"body\": {\"tags\": [\"finished\"], \"payLoad\": "
                                            "{\"p\": [\"cg1\"]}}}\n");
   ASSERT_TRUE(m_double.PlayScript(script));
@@ -165,6 +166,9 @@ TEST_F(OperatorDoubleTest, ReplaysAScriptAndChecksTheExpectedCommands) {
   command.SetString("action", "gettourtickets");
   command.Set("params", CTndVariant(CTndObject().GetEntries()));
   ASSERT_TRUE(m_manager->GetMasterConnection()->Send(command, "table-4711@poker.localhost"));
+  // A component key stands for the component's address.
+  command.SetString("action", "jointables");
+  ASSERT_TRUE(m_manager->GetMasterConnection()->Send(command, m_session->ResolveAddress("cgctrljid")));
   EXPECT_NE(m_double.ScriptStatus(10000).find("\"done\""), std::string::npos);
 }
 
