@@ -115,6 +115,7 @@ CCachedAssetsLoadingHelper::~CCachedAssetsLoadingHelper() {
   if (m_listenedManager != nullptr && EngineAssets() == m_listenedManager) {
     m_listenedManager->RemoveEventListener(m_onComplete);
     m_listenedManager->RemoveEventListener(m_onCanceled);
+    libvint::CBoss::FindInstance()->RemoveEventListener(m_onFrame);
   }
   const std::lock_guard lock(m_state->mutex);
   m_state->self = nullptr;
@@ -201,6 +202,19 @@ void CCachedAssetsLoadingHelper::ListenToAssetsManager() {
   assets->AddEventListener(m_onComplete);
   assets->AddEventListener(m_onCanceled);
   m_listenedManager = assets;
+  // A request closed without loading ends without an event: a waiting load
+  // tries again on every frame as well.
+  m_onFrame = libvint::CEventListener::Create(libvint::CBoss::kEventNextFrame, [weak](libvint::IEvent*) {
+    const std::shared_ptr<SState> state = weak.lock();
+    if (!state) return;
+    bool waiting = false;
+    {
+      const std::lock_guard lock(state->mutex);
+      waiting = state->phase == SState::EPhase::kWaitingForManager;
+    }
+    if (waiting) BeginRequest(state);
+  });
+  if (libvint::CBoss* boss = libvint::CBoss::FindInstance()) boss->AddEventListener(m_onFrame);
 }
 
 bool CCachedAssetsLoadingHelper::Start() {

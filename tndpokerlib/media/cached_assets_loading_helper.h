@@ -107,6 +107,7 @@ class CCachedAssetsLoadingHelper : public libvint::CEventDispatcher {
   libvint::CAssetsManager* m_listenedManager = nullptr;
   std::shared_ptr<libvint::CEventListener> m_onComplete;
   std::shared_ptr<libvint::CEventListener> m_onCanceled;
+  std::shared_ptr<libvint::CEventListener> m_onFrame;
 };
 
 }  // namespace tndpokerlib
