@@ -418,6 +418,7 @@ void CTndPokerTextureServices::OnWaitingLoaded(std::map<std::string, SWaiting>& 
 }
 
 bool CTndPokerTextureServices::ReleaseBackgroundTextures(int32_t backgroundId) {
+  std::vector<int32_t> kept;
   {
     const std::lock_guard lock(m_mutex);
     if (backgroundId <= 0 || backgroundId == m_defaultBackgroundId || backgroundId == m_selectedBackgroundId) {
@@ -426,10 +427,18 @@ bool CTndPokerTextureServices::ReleaseBackgroundTextures(int32_t backgroundId) {
     const auto held = m_backgroundHolds.find(backgroundId);
     if (held != m_backgroundHolds.end() && --held->second > 0) return false;
     if (held != m_backgroundHolds.end()) m_backgroundHolds.erase(held);
+    kept = {m_defaultBackgroundId, m_selectedBackgroundId};
+    for (const auto& [id, holds] : m_backgroundHolds) kept.push_back(id);
+  }
+  // Backgrounds may share parts: a part another kept background shows stays.
+  std::set<TTndString<char>> shared;
+  for (const int32_t id : kept) {
+    for (TTndString<char>& part : BackgroundTextureIds(id)) shared.insert(std::move(part));
   }
   libvint::CAssetsManager* assets = Assets();
   bool released = false;
   for (const TTndString<char>& id : BackgroundTextureIds(backgroundId)) {
+    if (shared.contains(id)) continue;
     released = (assets != nullptr && assets->ReleaseTexture(id)) || released;
   }
   return released;

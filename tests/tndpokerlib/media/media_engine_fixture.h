@@ -88,6 +88,9 @@ class CMediaEngineTest : public nativetest::CNativeEngineTest {
                                                                             m_files));
   }
   void TearDown() override {
+    // The engine's tear-down lets the windows' driver go before the assets
+    // manager: a request still decoding would use it after that.
+    if (m_boss->GetAssetsManager()) PassUntil([&] { return !m_boss->GetAssetsManager()->IsLoading(); });
     tndpokerlib::TndReleasePokerServiceContainer();
     if (m_files) m_files->Shutdown();
     m_owner.reset();
