@@ -51,11 +51,16 @@ void AppendRecords(TndVariantVector& list, const CTndVariant& records) {
 
 bool IsLoaded(const CAssetsManager& assets, EAssetKind kind, const TTndString<char>& id) {
   switch (kind) {
-    case EAssetKind::kTexture: return assets.GetTexture(id) != nullptr;
-    case EAssetKind::kAtlas: return assets.GetTextureAtlas(id) != nullptr;
-    case EAssetKind::kSound: return assets.GetSound(id) != nullptr;
-    case EAssetKind::kMemoryFile: return assets.GetMemoryFile(id) != nullptr;
-    default: return false;
+    case EAssetKind::kTexture:
+      return assets.GetTexture(id) != nullptr;
+    case EAssetKind::kAtlas:
+      return assets.GetTextureAtlas(id) != nullptr;
+    case EAssetKind::kSound:
+      return assets.GetSound(id) != nullptr;
+    case EAssetKind::kMemoryFile:
+      return assets.GetMemoryFile(id) != nullptr;
+    default:
+      return false;
   }
 }
 
@@ -268,9 +273,9 @@ bool CCachedAssetsLoadingHelper::Start() {
       }
     };
     if (files == nullptr || !files->RequestFile({file, nullptr}, arrived)) {
-      CClientLog::GetInstance()->Write(TTndString<char>::Format(
-          "[CCachedAssetsLoadingHelper::Start] No file for the asset \"%s\"",
-          media::TextMember(*pending[index].record, "id", "").c_str()));
+      CClientLog::GetInstance()->Write(
+          TTndString<char>::Format("[CCachedAssetsLoadingHelper::Start] No file for the asset \"%s\"",
+                                   media::TextMember(*pending[index].record, "id", "").c_str()));
       FileArrived(m_state, generation, index, {});
     }
   }

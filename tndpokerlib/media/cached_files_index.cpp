@@ -15,9 +15,8 @@ namespace {
 constexpr size_t kFieldCount = 6;
 
 bool IsLowerHex(std::string_view text, size_t length) {
-  return text.size() == length && std::all_of(text.begin(), text.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-         });
+  return text.size() == length &&
+         std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 template <class TNumber>
@@ -27,13 +26,11 @@ bool ParseNumber(std::string_view text, TNumber& value) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
-bool HasBreak(const TTndString<char>& text) {
-  return text.find_first_of("\t\r\n") != TTndString<char>::npos;
-}
+bool HasBreak(const TTndString<char>& text) { return text.find_first_of("\t\r\n") != TTndString<char>::npos; }
 
 bool IsValid(const STndCachedFileEntry& entry) {
-  return !entry.url.empty() && !HasBreak(entry.url) && !HasBreak(entry.etag) &&
-         IsLowerHex(entry.md5, 32) && entry.fileName == TndCachedFileNameForUrl(entry.url);
+  return !entry.url.empty() && !HasBreak(entry.url) && !HasBreak(entry.etag) && IsLowerHex(entry.md5, 32) &&
+         entry.fileName == TndCachedFileNameForUrl(entry.url);
 }
 
 std::vector<std::string_view> SplitFields(std::string_view line) {

@@ -69,8 +69,8 @@ int32_t CTndCachedFilesService::OnMessage(libvint::IDisplayObject*, uint32_t, co
 bool CTndCachedFilesService::Init(const CTndVariant& configuration) {
   const CTndVariant& section = media::Member(configuration, kConfigSection);
   const TTndString<char> folder = media::TextMember(section, "folder", "");
-  std::string real = folder.empty() ? std::string(CTndPathResolver::GetInstance()->GetCacheRoot()) + "webcache/"
-                                    : std::string(folder);
+  std::string real =
+      folder.empty() ? std::string(CTndPathResolver::GetInstance()->GetCacheRoot()) + "webcache/" : std::string(folder);
   if (!real.ends_with('/')) real.push_back('/');
   if (!platform::fs::IsAbsolute(real)) {
     Log("[CTndCachedFilesService::Init] The cache folder is not known yet");
@@ -213,7 +213,7 @@ void CTndCachedFilesService::OnCompleted(CTndHttpListener2* client, int32_t http
     if (found == m_urlByRequest.end()) return;
     url = found->second;
     m_urlByRequest.erase(found);
-    const bool stored = httpStatus == kStatusOk ? StoreLocked(url, client->GetResponseBody(), headers)
+    const bool stored = httpStatus == kStatusOk            ? StoreLocked(url, client->GetResponseBody(), headers)
                         : httpStatus == kStatusNotModified ? RefreshLocked(url, headers)
                                                            : false;
     if (stored) path = m_folder + std::string(TndCachedFileNameForUrl(url));

@@ -12,12 +12,12 @@ bool TndRegisterPokerMediaServices(CTndPokerServiceFactories& factories) {
   const auto trigger = ETndServiceTrigger::ContainerInit;
   bool registered = factories.Register(trigger, kTndCachedFilesServiceGuid,
                                        [] { return std::make_shared<CTndCachedFilesService>(); });
-  registered = factories.Register(trigger, kTndPokerTextureServicesGuid,
-                                  [] { return std::make_shared<CTndPokerTextureServices>(); }) &&
-               registered;
-  return factories.Register(trigger, kTndPokerSoundsManagerGuid,
-                            [] { return std::make_shared<CTndPokerSoundsManager>(); }) &&
-         registered;
+  registered = factories.Register(trigger, kTndPokerTextureServicesGuid, [] {
+    return std::make_shared<CTndPokerTextureServices>();
+  }) && registered;
+  return factories.Register(trigger, kTndPokerSoundsManagerGuid, [] {
+    return std::make_shared<CTndPokerSoundsManager>();
+  }) && registered;
 }
 
 }  // namespace tndpokerlib

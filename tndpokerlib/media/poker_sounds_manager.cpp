@@ -228,7 +228,9 @@ int64_t CTndPokerSoundsManager::PlayActionClip(const TTndString<char>& sound, co
   return PlayGated(FindGroup("actions"), sound, false, -1, 1.0f);
 }
 
-int64_t CTndPokerSoundsManager::PlayAlertShort() { return PlayGated(FindGroup("alerts"), "alert_short", false, -1, 1.0f); }
+int64_t CTndPokerSoundsManager::PlayAlertShort() {
+  return PlayGated(FindGroup("alerts"), "alert_short", false, -1, 1.0f);
+}
 
 int64_t CTndPokerSoundsManager::PlayClick() { return PlayGated(FindGroup("click"), "click", false, -1, 1.0f); }
 

@@ -63,14 +63,14 @@ class CTndPokerSoundsManager : public ITndPokerLibService {
   // A sound of the set, gated by its group.
   int64_t Play(const TTndString<char>& sound, libvint::IStage* stage, bool loop, int64_t waitHandle, float volume,
                bool eventSound);
-  int64_t PlaySound(const TTndString<char>& sound, libvint::IStage* stage, bool loop, int64_t waitHandle,
-                    float volume, bool eventSound) {
+  int64_t PlaySound(const TTndString<char>& sound, libvint::IStage* stage, bool loop, int64_t waitHandle, float volume,
+                    bool eventSound) {
     return Play(sound, stage, loop, waitHandle, volume, eventSound);
   }
   int64_t PlayInGroup(const TTndString<char>& group, const TTndString<char>& sound, libvint::IDisplayObject* object,
                       bool loop, int64_t start, float volume, bool flag);
-  int64_t PlayGroupSound(const TTndString<char>& group, const TTndString<char>& sound,
-                         libvint::IDisplayObject* object, bool loop, int64_t start, float volume, bool flag) {
+  int64_t PlayGroupSound(const TTndString<char>& group, const TTndString<char>& sound, libvint::IDisplayObject* object,
+                         bool loop, int64_t start, float volume, bool flag) {
     return PlayInGroup(group, sound, object, loop, start, volume, flag);
   }
   // The feature's group decides.

@@ -56,7 +56,9 @@ bool EqualsIgnoringCase(const TTndString<char>& a, const TTndString<char>& b) {
          });
 }
 
-TTndString<char> AvatarTextureId(int64_t id) { return TTndString<char>::Format("avatar_%lld", static_cast<long long>(id)); }
+TTndString<char> AvatarTextureId(int64_t id) {
+  return TTndString<char>::Format("avatar_%lld", static_cast<long long>(id));
+}
 
 }  // namespace
 
@@ -180,7 +182,7 @@ TTndString<char> CTndPokerTextureServices::AssetFile(const TTndString<char>& rel
 }
 
 TTndString<char> CTndPokerTextureServices::BackFile(const TTndString<char>& deckId,
-                                                     const TTndString<char>& backId) const {
+                                                    const TTndString<char>& backId) const {
   const TTndString<char> pattern = media::TextMember(m_definition, "backFile", "");
   if (pattern.empty()) return {};
   return AssetFile(TTndString<char>::Format(pattern.c_str(), deckId.c_str(), backId.c_str()));
@@ -269,15 +271,15 @@ void CTndPokerTextureServices::OnDeckLoaded(const TTndString<char>& deckId, cons
   PostToEveryWindow(VRM_TNDPOKERLIB_CARD_DECK_CHANGED, CTndVariant(deckId));
 }
 
-void CTndPokerTextureServices::GetCardDecks(const TTndString<char>& family,
-                                            std::vector<TTndString<char>>& ids) const {
+void CTndPokerTextureServices::GetCardDecks(const TTndString<char>& family, std::vector<TTndString<char>>& ids) const {
   ids.clear();
   for (const SDeck& deck : m_decks) {
     const size_t hyphen = deck.id.rfind('-');
     if (!m_deckFamilies) {
       ids.push_back(deck.id);
-    } else if (family.empty() ? hyphen == TTndString<char>::npos
-                              : hyphen != TTndString<char>::npos && EqualsIgnoringCase(deck.id.substr(hyphen + 1), family)) {
+    } else if (family.empty()
+                   ? hyphen == TTndString<char>::npos
+                   : hyphen != TTndString<char>::npos && EqualsIgnoringCase(deck.id.substr(hyphen + 1), family)) {
       ids.push_back(deck.id);
     }
   }
@@ -391,9 +393,8 @@ TTndTextureList CTndPokerTextureServices::RequestBackgroundTextures(int32_t back
       records.PushBack(TextureRecord(id, AssetFile(TTndString<char>::Format(pattern.c_str(), id.c_str())), true));
     }
     waiting.loader = NewLoader(records);
-    waiting.loader->SetCompletionHandler([this, key, ids](CCachedAssetsLoadingHelper*, bool) {
-      OnWaitingLoaded(m_backgroundLoads, key, ids);
-    });
+    waiting.loader->SetCompletionHandler(
+        [this, key, ids](CCachedAssetsLoadingHelper*, bool) { OnWaitingLoaded(m_backgroundLoads, key, ids); });
     loader = waiting.loader.get();
   }
   if (!loader->Start()) OnWaitingLoaded(m_backgroundLoads, key, ids);

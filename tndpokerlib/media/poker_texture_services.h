@@ -110,7 +110,9 @@ class CTndPokerTextureServices : public ITndPokerLibService, public ITndPokerTex
   // every texture it held, leaves the assets manager. False for ids of 0 or
   // less and for a requester that held nothing.
   bool CancelRequests(int64_t requestId, bool force);
-  bool CancelRequest(uint64_t requestKey, bool force) { return CancelRequests(static_cast<int64_t>(requestKey), force); }
+  bool CancelRequest(uint64_t requestKey, bool force) {
+    return CancelRequests(static_cast<int64_t>(requestKey), force);
+  }
   bool ReleaseUserTextureRequest(int64_t requestId, bool force) { return CancelRequests(requestId, force); }
   bool ReleaseUserTextures(int64_t requesterId, bool forced) { return CancelRequests(requesterId, forced); }
 

@@ -1,10 +1,9 @@
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>

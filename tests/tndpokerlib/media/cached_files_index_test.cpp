@@ -22,8 +22,8 @@ STndCachedFileEntry Entry(const std::string& url) {
 }
 
 std::string Line(const STndCachedFileEntry& entry) {
-  return std::string(entry.fileName) + "\t" + std::string(entry.etag) + "\t" + std::to_string(entry.expiresAt) +
-         "\t" + std::string(entry.md5) + "\t" + std::to_string(entry.size) + "\t" + std::string(entry.url) + "\n";
+  return std::string(entry.fileName) + "\t" + std::string(entry.etag) + "\t" + std::to_string(entry.expiresAt) + "\t" +
+         std::string(entry.md5) + "\t" + std::to_string(entry.size) + "\t" + std::string(entry.url) + "\n";
 }
 
 TEST(CTndCachedFilesIndexTest, SerializedIndexReadsBackWhole) {
@@ -57,10 +57,10 @@ TEST(CTndCachedFilesIndexTest, ADamagedIndexIsRefusedWhole) {
       {"a line cut short", "tndwebcache 1\n" + good.substr(0, good.size() - 10)},
       {"too few fields", "tndwebcache 1\nabc\t\"e\"\t1\n"},
       {"a file name that is not the URL's hash", "tndwebcache 1\n" + Line(pointedElsewhere)},
-      {"an expiry that is no number",
-       "tndwebcache 1\n" + std::string(TndCachedFileNameForUrl("u")) + "\t\tsoon\t0123456789abcdef0123456789abcdef\t1\tu\n"},
-      {"an MD5 that is no hex",
-       "tndwebcache 1\n" + std::string(TndCachedFileNameForUrl("u")) + "\t\t1\tZZ23456789abcdef0123456789abcdef\t1\tu\n"},
+      {"an expiry that is no number", "tndwebcache 1\n" + std::string(TndCachedFileNameForUrl("u")) +
+                                          "\t\tsoon\t0123456789abcdef0123456789abcdef\t1\tu\n"},
+      {"an MD5 that is no hex", "tndwebcache 1\n" + std::string(TndCachedFileNameForUrl("u")) +
+                                    "\t\t1\tZZ23456789abcdef0123456789abcdef\t1\tu\n"},
       {"a good line after a bad one", "tndwebcache 1\nbad\n" + good},
   };
   for (const SCase& damaged : cases) {

@@ -151,11 +151,11 @@ TEST_F(CCachedFilesServiceTest, NamesResolveAgainstTheBaseAndLocalPathsAnswerAtO
     const char* file;
     bool withCompletion;
   };
-  for (const SRefused& refused : {SRefused{"", true}, SRefused{"relative", false},
-                                  SRefused{"/no/such/file.png", true}, SRefused{"ftp://host/x", true}}) {
+  for (const SRefused& refused : {SRefused{"", true}, SRefused{"relative", false}, SRefused{"/no/such/file.png", true},
+                                  SRefused{"ftp://host/x", true}}) {
     SCOPED_TRACE(refused.file);
-    EXPECT_FALSE(service->RequestFile({refused.file, nullptr},
-                                      refused.withCompletion ? m_answers.Completion() : nullptr));
+    EXPECT_FALSE(
+        service->RequestFile({refused.file, nullptr}, refused.withCompletion ? m_answers.Completion() : nullptr));
   }
   auto withoutBase = MakeService();
   EXPECT_FALSE(withoutBase->RequestFile({"relative", nullptr}, m_answers.Completion()));
@@ -169,9 +169,9 @@ TEST_F(CCachedFilesServiceTest, FailedOrOversizedDownloadsLeaveNothingCached) {
   };
   auto service = MakeService(512);
   size_t answers = 0;
-  for (const SCase& failing : {SCase{"/bytes?size=4096", "a body over the size cap is refused"},
-                               SCase{"/status/500", "an error status is a failure"},
-                               SCase{"/etag-file/never-set", "a 404 is a failure"}}) {
+  for (const SCase& failing :
+       {SCase{"/bytes?size=4096", "a body over the size cap is refused"},
+        SCase{"/status/500", "an error status is a failure"}, SCase{"/etag-file/never-set", "a 404 is a failure"}}) {
     SCOPED_TRACE(failing.why);
     ASSERT_TRUE(service->RequestFile({m_server.Url(failing.path), nullptr}, m_answers.Completion()));
     ASSERT_TRUE(m_answers.WaitFor(++answers));

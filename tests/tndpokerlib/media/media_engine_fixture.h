@@ -84,8 +84,8 @@ class CMediaEngineTest : public nativetest::CNativeEngineTest {
     configuration.SetKey(tndpokerlib::CTndCachedFilesService::kConfigSection, section);
     m_files = std::make_shared<tndpokerlib::CTndCachedFilesService>();
     ASSERT_TRUE(m_files->Init(configuration));
-    ASSERT_TRUE(tndpokerlib::TndGetPokerServiceContainer()->RegisterService(tndpokerlib::kTndCachedFilesServiceGuid,
-                                                                            m_files));
+    ASSERT_TRUE(
+        tndpokerlib::TndGetPokerServiceContainer()->RegisterService(tndpokerlib::kTndCachedFilesServiceGuid, m_files));
   }
   void TearDown() override {
     // The engine's tear-down lets the windows' driver go before the assets

@@ -43,7 +43,8 @@ inline std::string EtagCounts(const CTestHttpServer& server, const std::string& 
   const std::string json = Fetch(server.Url("/etag-file-count/" + name));
   const auto number = [&json](const char* key) {
     const size_t at = json.find(key);
-    return at == std::string::npos ? std::string("?") : std::to_string(std::stoi(json.substr(at + std::string(key).size())));
+    return at == std::string::npos ? std::string("?")
+                                   : std::to_string(std::stoi(json.substr(at + std::string(key).size())));
   };
   return number("\"requests\": ") + " " + number("\"bodies\": ");
 }
@@ -66,8 +67,8 @@ class CFileAnswers {
     return [this](const tndpokerlib::STndRequestedCachedFileDataResponse& response) {
       {
         const std::lock_guard lock(m_mutex);
-        m_answers.push_back({response.localFilePath, response.succeeded, response.userData,
-                             std::this_thread::get_id()});
+        m_answers.push_back(
+            {response.localFilePath, response.succeeded, response.userData, std::this_thread::get_id()});
       }
       m_changed.notify_all();
     };
