@@ -216,33 +216,11 @@ bool CHeadlessWindowSystem::SetTitle(WindowId window, std::string_view utf8) {
   return true;
 }
 
-bool CHeadlessWindowSystem::Place(WindowId window, std::optional<SPoint> position, std::optional<SSize> outerSize) {
-  return ApplyOnWindowThread(window, [this, window, position, outerSize](bool async) {
-    ApplyPlace(window, position, outerSize, async);
-  });
-}
-
-bool CHeadlessWindowSystem::SetVisible(WindowId window, bool visible) {
-  return ApplyOnWindowThread(window, [this, window, visible](bool) { ApplyVisible(window, visible); });
-}
-
-bool CHeadlessWindowSystem::Restore(WindowId window) {
-  return ApplyOnWindowThread(window, [this, window](bool) { ApplyRestore(window); });
-}
-
 bool CHeadlessWindowSystem::SetStyle(WindowId window, uint32_t style) {
   std::lock_guard lock(m_mutex);
   SWindow* w = FindLocked(window);
   if (w == nullptr) return false;
   w->style = style;
-  return true;
-}
-
-bool CHeadlessWindowSystem::Raise(WindowId window, bool activate) {
-  if (activate) return ApplyOnWindowThread(window, [this, window](bool) { ApplyActivate(window); });
-  std::lock_guard lock(m_mutex);
-  if (FindLocked(window) == nullptr) return false;
-  RaiseLocked(window);
   return true;
 }
 
@@ -565,6 +543,11 @@ void CHeadlessWindowSystem::ApplyActivate(WindowId window) {
     ActivateLocked(window, sends);
   }
   SendAll(sends);
+}
+
+void CHeadlessWindowSystem::ApplyRaise(WindowId window) {
+  std::lock_guard lock(m_mutex);
+  if (FindLocked(window) != nullptr) RaiseLocked(window);
 }
 
 void CHeadlessWindowSystem::ApplyShowState(WindowId window, EShowState state) {

@@ -69,11 +69,7 @@ class CHeadlessWindowSystem final : public CWindowSystemCore {
   bool Close(WindowId window) override;
   bool Post(WindowId window, uint32_t code, uint64_t wparam, int64_t lparam) override;
   bool SetTitle(WindowId window, std::string_view utf8) override;
-  bool Place(WindowId window, std::optional<SPoint> position, std::optional<SSize> outerSize) override;
-  bool SetVisible(WindowId window, bool visible) override;
-  bool Restore(WindowId window) override;
   bool SetStyle(WindowId window, uint32_t style) override;
-  bool Raise(WindowId window, bool activate) override;
   std::optional<SWindowFacts> Facts(WindowId window) override;
   uint32_t DpiOf(WindowId window) override;
   uint32_t SystemDpi() override;
@@ -146,9 +142,10 @@ class CHeadlessWindowSystem final : public CWindowSystemCore {
   bool CanActivateLocked(WindowId window) override;
   void TakingLocked(const SQueued& item, SEvent& event) override;
 
-  void ApplyVisible(WindowId window, bool visible);
-  void ApplyRestore(WindowId window);
-  void ApplyActivate(WindowId window);
+  void ApplyVisible(WindowId window, bool visible) override;
+  void ApplyRestore(WindowId window) override;
+  void ApplyActivate(WindowId window) override;
+  void ApplyRaise(WindowId window) override;
   void ApplyShowState(WindowId window, EShowState state);
   void ApplyUserResize(WindowId window, uint32_t edge, SRect outer);
 

@@ -257,6 +257,29 @@ void CWindowSystemCore::ApplyPlace(WindowId window, std::optional<SPoint> positi
   Send({window, kMsgWindowPosChanged, 0, reinterpret_cast<intptr_t>(&pos)});
 }
 
+bool CWindowSystemCore::Place(WindowId window, std::optional<SPoint> position, std::optional<SSize> outerSize) {
+  return ApplyOnWindowThread(
+      window, [this, window, position, outerSize](bool async) { ApplyPlace(window, position, outerSize, async); });
+}
+
+bool CWindowSystemCore::SetVisible(WindowId window, bool visible) {
+  return ApplyOnWindowThread(window, [this, window, visible](bool) { ApplyVisible(window, visible); });
+}
+
+bool CWindowSystemCore::Restore(WindowId window) {
+  return ApplyOnWindowThread(window, [this, window](bool) { ApplyRestore(window); });
+}
+
+bool CWindowSystemCore::Raise(WindowId window, bool activate) {
+  if (activate) return ApplyOnWindowThread(window, [this, window](bool) { ApplyActivate(window); });
+  {
+    std::lock_guard lock(m_mutex);
+    if (FindCoreLocked(window) == nullptr) return false;
+  }
+  ApplyRaise(window);
+  return true;
+}
+
 void CWindowSystemCore::PushLocked(SQueued item) { m_queue.push_back(std::move(item)); }
 
 void CWindowSystemCore::PushSendLocked(std::function<void()> send) {

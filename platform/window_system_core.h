@@ -18,7 +18,8 @@ namespace platform {
 // and posts that TakeEvent drains, the window-thread rule for changes, the
 // outer-frame table, placing a window, and the z-order with the focus that
 // follows it. A back-end keeps its own window table and reaches the common
-// part of a record through FindCoreLocked.
+// part of a record through FindCoreLocked; SetVisible, Restore and Raise run
+// its Apply* hooks on the window's thread.
 class CWindowSystemCore : public IWindowSystem {
  public:
   void SetHandler(EventHandler handler) override;
@@ -33,6 +34,10 @@ class CWindowSystemCore : public IWindowSystem {
   std::optional<SPoint> ToClient(WindowId window, SPoint screen) override;
   WindowId Foreground() override;
   uint16_t ScanToVirtualKey(uint8_t scan, bool extended) override;
+  bool Place(WindowId window, std::optional<SPoint> position, std::optional<SSize> outerSize) override;
+  bool SetVisible(WindowId window, bool visible) override;
+  bool Restore(WindowId window) override;
+  bool Raise(WindowId window, bool activate) override;
 
  protected:
   // The part of a window record both back-ends keep.
@@ -94,6 +99,16 @@ class CWindowSystemCore : public IWindowSystem {
   void SendAll(const std::vector<SSend>& sends);
   // Moves and sizes the outer rectangle, then sends 71 when it changed.
   void ApplyPlace(WindowId window, std::optional<SPoint> position, std::optional<SSize> outerSize, bool async);
+
+  // The back-end's steps of SetVisible, Restore and an activating Raise, run
+  // on the window's thread without the lock; the window may have closed
+  // since the call was made.
+  virtual void ApplyVisible(WindowId window, bool visible) = 0;
+  virtual void ApplyRestore(WindowId window) = 0;
+  virtual void ApplyActivate(WindowId window) = 0;
+  // Raises a window known to exist a moment ago, without activating it;
+  // from any thread, without the lock.
+  virtual void ApplyRaise(WindowId window) = 0;
 
   // The *Locked helpers and hooks expect m_mutex held.
   void PushLocked(SQueued item);

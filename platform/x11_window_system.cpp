@@ -273,7 +273,9 @@ bool CX11WindowSystem::Close(WindowId window) {
     if (found == m_windows.end()) return false;
     if (found->second.inputContext != nullptr) XDestroyIC(found->second.inputContext);
     XDestroyWindow(m_display, found->second.xid);
-    XFlush(m_display);
+    // A round trip, so that once Close returns no other connection can still
+    // draw into the window.
+    XSync(m_display, False);
     m_windows.erase(found);
     if (m_pointerInside == window) m_pointerInside = 0;
     ForgetLocked(window, sends);
@@ -305,19 +307,6 @@ bool CX11WindowSystem::SetTitle(WindowId window, std::string_view utf8) {
   return true;
 }
 
-bool CX11WindowSystem::Place(WindowId window, std::optional<SPoint> position, std::optional<SSize> outerSize) {
-  return ApplyOnWindowThread(
-      window, [this, window, position, outerSize](bool async) { ApplyPlace(window, position, outerSize, async); });
-}
-
-bool CX11WindowSystem::SetVisible(WindowId window, bool visible) {
-  return ApplyOnWindowThread(window, [this, window, visible](bool) { ApplyVisible(window, visible); });
-}
-
-bool CX11WindowSystem::Restore(WindowId window) {
-  return ApplyOnWindowThread(window, [this, window](bool) { ApplyRestore(window); });
-}
-
 bool CX11WindowSystem::SetStyle(WindowId window, uint32_t style) {
   {
     std::lock_guard lock(m_mutex);
@@ -332,22 +321,6 @@ bool CX11WindowSystem::SetStyle(WindowId window, uint32_t style) {
   return true;
 }
 
-bool CX11WindowSystem::Raise(WindowId window, bool activate) {
-  if (activate) return ApplyOnWindowThread(window, [this, window](bool) { ApplyActivate(window); });
-  {
-    std::lock_guard lock(m_mutex);
-    if (FindLocked(window) == nullptr) return false;
-  }
-  OnMain([this, window] {
-    std::lock_guard lock(m_mutex);
-    SWindow* w = FindLocked(window);
-    if (w == nullptr) return;
-    RaiseLocked(window);
-    XRaiseWindow(m_display, w->xid);
-    XFlush(m_display);
-  });
-  return true;
-}
 
 std::optional<SWindowFacts> CX11WindowSystem::Facts(WindowId window) {
   std::lock_guard lock(m_mutex);
@@ -587,6 +560,17 @@ void CX11WindowSystem::ApplyActivate(WindowId window) {
     XFlush(m_display);
   }
   SendAll(sends);
+}
+
+void CX11WindowSystem::ApplyRaise(WindowId window) {
+  OnMain([this, window] {
+    std::lock_guard lock(m_mutex);
+    SWindow* w = FindLocked(window);
+    if (w == nullptr) return;
+    RaiseLocked(window);
+    XRaiseWindow(m_display, w->xid);
+    XFlush(m_display);
+  });
 }
 
 void CX11WindowSystem::ApplyTitle(unsigned long xid, const std::string& utf8) {

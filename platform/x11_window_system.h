@@ -52,11 +52,7 @@ class CX11WindowSystem final : public CWindowSystemCore {
   bool Close(WindowId window) override;
   bool Post(WindowId window, uint32_t code, uint64_t wparam, int64_t lparam) override;
   bool SetTitle(WindowId window, std::string_view utf8) override;
-  bool Place(WindowId window, std::optional<SPoint> position, std::optional<SSize> outerSize) override;
-  bool SetVisible(WindowId window, bool visible) override;
-  bool Restore(WindowId window) override;
   bool SetStyle(WindowId window, uint32_t style) override;
-  bool Raise(WindowId window, bool activate) override;
   std::optional<SWindowFacts> Facts(WindowId window) override;
   uint32_t DpiOf(WindowId window) override;
   uint32_t SystemDpi() override;
@@ -104,9 +100,11 @@ class CX11WindowSystem final : public CWindowSystemCore {
   // Only the main thread reads the server.
   void BeforeTake() override;
 
-  void ApplyVisible(WindowId window, bool visible);
-  void ApplyRestore(WindowId window);
-  void ApplyActivate(WindowId window);
+  void ApplyVisible(WindowId window, bool visible) override;
+  void ApplyRestore(WindowId window) override;
+  void ApplyActivate(WindowId window) override;
+  // The z-order changes on the main thread, with the server's.
+  void ApplyRaise(WindowId window) override;
   void ApplyTitle(unsigned long xid, const std::string& utf8);
   // Asks the handler for the size limits (36) and hands them to the window
   // manager; without the lock.

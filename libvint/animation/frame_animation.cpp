@@ -1,8 +1,8 @@
 #include "libvint/animation/frame_animation.h"
 
 #include <algorithm>
-#include <new>
 
+#include "libvint/display/create.h"
 #include "libvint/display/query_kind.h"
 
 namespace libvint {
@@ -15,18 +15,10 @@ int32_t MaxStepsWithoutTime(int32_t frameCount) { return 2 * frameCount + 2; }
 
 }  // namespace
 
-std::shared_ptr<CFrameAnimation> CFrameAnimation::Create() {
-  try {
-    return std::make_shared<CFrameAnimation>();
-  } catch (const std::bad_alloc&) {
-    return {};
-  }
-}
+std::shared_ptr<CFrameAnimation> CFrameAnimation::Create() { return TndCreate<CFrameAnimation>(); }
 
 std::shared_ptr<CDisplayObject> CFrameAnimation::CreateFromDefinition(const CTndVariant& record) {
-  std::shared_ptr<CFrameAnimation> animation = Create();
-  if (animation && record.GetType() == CTndVariant::TYPE_MAP) animation->LoadDefinition(record);
-  return animation;
+  return TndCreate<CFrameAnimation>(&record);
 }
 
 CFrameAnimation::CFrameAnimation() = default;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <new>
 #include <utility>
 
 #include "foundation/file.h"
 #include "foundation/memory_mapped_file.h"
 #include "foundation/numeric_cast.h"
 #include "libvint/core/boss.h"
+#include "libvint/display/create.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/image.h"
 #include "libvint/display/measure_spec.h"
@@ -138,18 +138,12 @@ void FitByScaleType(int32_t scaleType, int32_t cw, int32_t ch, int32_t frameW, i
 }  // namespace
 
 std::shared_ptr<CPackedFrameAnimation> CPackedFrameAnimation::Create() {
-  try {
-    return std::make_shared<CPackedFrameAnimation>();
-  } catch (const std::bad_alloc&) {
-    return {};
-  }
+  return TndCreate<CPackedFrameAnimation>();
 }
 
 std::shared_ptr<CDisplayObject> CPackedFrameAnimation::CreateFromDefinition(
     const CTndVariant& record) {
-  std::shared_ptr<CPackedFrameAnimation> animation = Create();
-  if (animation && record.GetType() == CTndVariant::TYPE_MAP) animation->LoadDefinition(record);
-  return animation;
+  return TndCreate<CPackedFrameAnimation>(&record);
 }
 
 void CPackedFrameAnimation::SetAssetsManager(CAssetsManager* assetsManager) {

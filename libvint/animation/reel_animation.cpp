@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <new>
 
 #include "foundation/numeric_cast.h"
+#include "libvint/display/create.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/display/tree_lock.h"
 #include "libvint/render/render_support.h"
@@ -23,18 +23,10 @@ int32_t NonNegativeRemainder(int64_t value, int64_t divisor) {
 
 }  // namespace
 
-std::shared_ptr<CReelAnimation> CReelAnimation::Create() {
-  try {
-    return std::make_shared<CReelAnimation>();
-  } catch (const std::bad_alloc&) {
-    return {};
-  }
-}
+std::shared_ptr<CReelAnimation> CReelAnimation::Create() { return TndCreate<CReelAnimation>(); }
 
 std::shared_ptr<CDisplayObject> CReelAnimation::CreateFromDefinition(const CTndVariant& record) {
-  std::shared_ptr<CReelAnimation> reel = Create();
-  if (reel && record.GetType() == CTndVariant::TYPE_MAP) reel->LoadDefinition(record);
-  return reel;
+  return TndCreate<CReelAnimation>(&record);
 }
 
 CReelAnimation::CReelAnimation() = default;

@@ -1,7 +1,8 @@
 #include "libvint/animation/tween_animation.h"
 
 #include <algorithm>
-#include <new>
+
+#include "libvint/display/create.h"
 
 namespace libvint {
 
@@ -11,18 +12,10 @@ bool HasPrefix(const TTndString<char>& text, const char* prefix) { return text.r
 
 }  // namespace
 
-std::shared_ptr<CTweenAnimation> CTweenAnimation::Create() {
-  try {
-    return std::make_shared<CTweenAnimation>();
-  } catch (const std::bad_alloc&) {
-    return {};
-  }
-}
+std::shared_ptr<CTweenAnimation> CTweenAnimation::Create() { return TndCreate<CTweenAnimation>(); }
 
 std::shared_ptr<CDisplayObject> CTweenAnimation::CreateFromDefinition(const CTndVariant& record) {
-  std::shared_ptr<CTweenAnimation> animation = Create();
-  if (animation && record.GetType() == CTndVariant::TYPE_MAP) animation->LoadDefinition(record);
-  return animation;
+  return TndCreate<CTweenAnimation>(&record);
 }
 
 CTweenAnimation::CTweenAnimation() = default;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
+#include "libvint/display/create.h"
 #include "libvint/display/query_kind.h"
 
 namespace libvint {
@@ -85,17 +85,11 @@ bool IsFloatProperty(int32_t id) { return (id >= 7 && id <= 8) || (id >= 11 && i
 }  // namespace
 
 std::shared_ptr<CTweenAnimationLimited> CTweenAnimationLimited::Create() {
-  try {
-    return std::make_shared<CTweenAnimationLimited>();
-  } catch (const std::bad_alloc&) {
-    return {};
-  }
+  return TndCreate<CTweenAnimationLimited>();
 }
 
 std::shared_ptr<CDisplayObject> CTweenAnimationLimited::CreateFromDefinition(const CTndVariant& record) {
-  std::shared_ptr<CTweenAnimationLimited> animation = Create();
-  if (animation && record.GetType() == CTndVariant::TYPE_MAP) animation->LoadDefinition(record);
-  return animation;
+  return TndCreate<CTweenAnimationLimited>(&record);
 }
 
 CTweenAnimationLimited::CTweenAnimationLimited() = default;

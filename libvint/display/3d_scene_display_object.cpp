@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "libvint/display/create.h"
 #include "libvint/display/layout_params.h"
 #include "libvint/render/render_support.h"
 
@@ -12,9 +13,7 @@ using platform::gpu::SMatrix4;
 
 std::shared_ptr<CDisplayObject> C3DSceneDisplayObject::CreateFromDefinition(
     const CTndVariant& record) {
-  auto scene = std::make_shared<C3DSceneDisplayObject>();
-  scene->LoadDefinition(record);
-  return scene;
+  return TndCreate<C3DSceneDisplayObject>(&record);
 }
 
 void C3DSceneDisplayObject::SetFieldOfView(float degrees) {

@@ -1,8 +1,8 @@
 #include "libvint/display/frame_layout.h"
 
 #include <algorithm>
-#include <new>
 
+#include "libvint/display/create.h"
 #include "libvint/display/gravity.h"
 #include "libvint/display/internal/layout_math.h"
 #include "libvint/display/layout_params.h"
@@ -33,18 +33,10 @@ int32_t ResolveAxis(int32_t spec, int32_t desired) {
 
 CFrameLayout::CFrameLayout() { SetMaxSize(-1, -1); }
 
-std::shared_ptr<CFrameLayout> CFrameLayout::Create() {
-  try {
-    return std::make_shared<CFrameLayout>();
-  } catch (const std::bad_alloc&) {
-    return {};
-  }
-}
+std::shared_ptr<CFrameLayout> CFrameLayout::Create() { return TndCreate<CFrameLayout>(); }
 
 std::shared_ptr<CDisplayObject> CFrameLayout::CreateFromDefinition(const CTndVariant& record) {
-  std::shared_ptr<CFrameLayout> frame = Create();
-  if (frame && record.GetType() == CTndVariant::TYPE_MAP) frame->LoadDefinition(record);
-  return frame;
+  return TndCreate<CFrameLayout>(&record);
 }
 
 void CFrameLayout::LoadDefinition(const CTndVariant& record) {

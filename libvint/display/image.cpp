@@ -6,6 +6,7 @@
 
 #include "foundation/numeric_cast.h"
 #include "libvint/core/boss.h"
+#include "libvint/display/create.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/layout_base.h"
 #include "libvint/display/layout_params.h"
@@ -43,9 +44,7 @@ const CTndVariant* Find(const CTndVariant& record, const char* key) {
 }  // namespace
 
 std::shared_ptr<CDisplayObject> CImage::CreateFromDefinition(const CTndVariant& record) {
-  auto image = std::make_shared<CImage>();
-  image->LoadDefinition(record);
-  return image;
+  return TndCreate<CImage>(&record);
 }
 
 void CImage::SetAssetsManager(CAssetsManager* assetsManager) { g_assetsManager = assetsManager; }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "libvint/display/create.h"
 #include "libvint/render/render_support.h"
 #include "libvint/render/texture.h"
 
@@ -12,9 +13,7 @@ CPerspectiveImage::CPerspectiveImage() {
 }
 
 std::shared_ptr<CDisplayObject> CPerspectiveImage::CreateFromDefinition(const CTndVariant& record) {
-  auto image = std::make_shared<CPerspectiveImage>();
-  image->LoadDefinition(record);
-  return image;
+  return TndCreate<CPerspectiveImage>(&record);
 }
 
 void CPerspectiveImage::RenderSelf(CRenderSupport* renderSupport, float alpha) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "libvint/display/create.h"
 #include "libvint/render/render_support.h"
 #include "libvint/render/texture.h"
 
@@ -13,9 +14,7 @@ CPerspectiveTextField::CPerspectiveTextField() {
 
 std::shared_ptr<CDisplayObject> CPerspectiveTextField::CreateFromDefinition(
     const CTndVariant& record) {
-  auto field = std::make_shared<CPerspectiveTextField>();
-  field->LoadDefinition(record);
-  return field;
+  return TndCreate<CPerspectiveTextField>(&record);
 }
 
 void CPerspectiveTextField::RenderSelf(CRenderSupport* renderSupport, float alpha) {

@@ -1,23 +1,14 @@
 #include "libvint/display/quad.h"
 
-#include <new>
-
+#include "libvint/display/create.h"
 #include "libvint/render/render_support.h"
 
 namespace libvint {
 
-std::shared_ptr<CQuad> CQuad::Create() {
-  try {
-    return std::make_shared<CQuad>();
-  } catch (const std::bad_alloc&) {
-    return {};
-  }
-}
+std::shared_ptr<CQuad> CQuad::Create() { return TndCreate<CQuad>(); }
 
 std::shared_ptr<CDisplayObject> CQuad::CreateFromDefinition(const CTndVariant& record) {
-  std::shared_ptr<CQuad> quad = Create();
-  if (quad) quad->LoadDefinition(record);
-  return quad;
+  return TndCreate<CQuad>(&record);
 }
 
 void CQuad::RenderSelf(CRenderSupport* renderSupport, float alpha) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "libvint/display/create.h"
 #include "libvint/display/vertex_data_2d.h"
 #include "libvint/render/render_support.h"
 
@@ -22,9 +23,7 @@ uint32_t Halfway(uint32_t a, uint32_t b) {
 }  // namespace
 
 std::shared_ptr<CDisplayObject> CQuadMultiColor::CreateFromDefinition(const CTndVariant& record) {
-  auto quad = std::make_shared<CQuadMultiColor>();
-  quad->LoadDefinition(record);
-  return quad;
+  return TndCreate<CQuadMultiColor>(&record);
 }
 
 void CQuadMultiColor::ClearQuads() {

@@ -11,6 +11,7 @@
 #include "libvint/core/boss.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/lang_localizer.h"
+#include "libvint/display/create.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/glyph_cache.h"
 #include "libvint/display/measure_spec.h"
@@ -59,12 +60,10 @@ void PaintVertex(SRenderVertex& vertex, uint32_t argb) {
 
 }  // namespace
 
-std::shared_ptr<CTextField> CTextField::Create() { return std::make_shared<CTextField>(); }
+std::shared_ptr<CTextField> CTextField::Create() { return TndCreate<CTextField>(); }
 
 std::shared_ptr<CDisplayObject> CTextField::CreateFromDefinition(const CTndVariant& record) {
-  std::shared_ptr<CTextField> field = Create();
-  field->LoadDefinition(record);
-  return field;
+  return TndCreate<CTextField>(&record);
 }
 
 void CTextField::SetAssetsManager(CAssetsManager* assetsManager) {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 #include "foundation/numeric_cast.h"
 #include "libvint/core/boss.h"
+#include "libvint/display/create.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/image.h"
@@ -72,24 +72,18 @@ void MatchParent(CDisplayObject& part) {
 
 }  // namespace
 
-std::shared_ptr<CButton> CButton::Create() {
-  try {
-    return std::make_shared<CButton>();
-  } catch (const std::bad_alloc&) {
-    return {};
-  }
-}
+std::shared_ptr<CButton> CButton::Create() { return TndCreate<CButton>(); }
 
 std::shared_ptr<CDisplayObject> CButton::CreateFromDefinition(const CTndVariant& record) {
-  std::shared_ptr<CButton> button = Create();
-  if (button && record.GetType() == CTndVariant::TYPE_MAP) button->LoadDefinition(record);
-  return button;
+  return TndCreate<CButton>(&record);
 }
 
+// The parts are made with make_shared, not Create, so that running out of
+// memory reaches CButton::Create's guard instead of leaving a part null.
 CButton::CButton()
     : m_container(std::make_shared<CDisplayObject>()),
       m_image(std::make_shared<CImage>()),
-      m_text(CTextField::Create()) {
+      m_text(std::make_shared<CTextField>()) {
   MatchParent(*m_container);
   MatchParent(*m_image);
   MatchParent(*m_text);

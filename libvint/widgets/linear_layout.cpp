@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <new>
 
 #include "foundation/numeric_cast.h"
+#include "libvint/display/create.h"
 #include "libvint/display/gravity.h"
 #include "libvint/display/layout_params.h"
 #include "libvint/display/measure_spec.h"
@@ -51,18 +51,10 @@ int32_t StateOfHeight(int32_t state) {
 
 }  // namespace
 
-std::shared_ptr<CLinearLayout> CLinearLayout::Create() {
-  try {
-    return std::make_shared<CLinearLayout>();
-  } catch (const std::bad_alloc&) {
-    return {};
-  }
-}
+std::shared_ptr<CLinearLayout> CLinearLayout::Create() { return TndCreate<CLinearLayout>(); }
 
 std::shared_ptr<CDisplayObject> CLinearLayout::CreateFromDefinition(const CTndVariant& record) {
-  std::shared_ptr<CLinearLayout> layout = Create();
-  if (layout && record.GetType() == CTndVariant::TYPE_MAP) layout->LoadDefinition(record);
-  return layout;
+  return TndCreate<CLinearLayout>(&record);
 }
 
 CLinearLayout::CLinearLayout() = default;

@@ -6,6 +6,7 @@
 #include "libvint/core/boss.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
+#include "libvint/display/create.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/measure_spec.h"
 #include "libvint/display/query_kind.h"
@@ -55,12 +56,10 @@ void CListView::CDataSetObserver::OnInvalidated() {
   list->Invalidate(true);
 }
 
-std::shared_ptr<CListView> CListView::Create() { return std::make_shared<CListView>(); }
+std::shared_ptr<CListView> CListView::Create() { return TndCreate<CListView>(); }
 
 std::shared_ptr<CDisplayObject> CListView::CreateFromDefinition(const CTndVariant& record) {
-  std::shared_ptr<CListView> list = Create();
-  if (list && record.GetType() == CTndVariant::TYPE_MAP) list->LoadDefinition(record);
-  return list;
+  return TndCreate<CListView>(&record);
 }
 
 CListView::CListView() : m_recycler(*this), m_platformId(platform::GetPlatformId()) {

@@ -1,9 +1,9 @@
 #include "libvint/widgets/page_indicator.h"
 
 #include <algorithm>
-#include <new>
 
 #include "libvint/core/boss.h"
+#include "libvint/display/create.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/display/rect.h"
@@ -12,18 +12,10 @@
 
 namespace libvint {
 
-std::shared_ptr<CPageIndicator> CPageIndicator::Create() {
-  try {
-    return std::make_shared<CPageIndicator>();
-  } catch (const std::bad_alloc&) {
-    return {};
-  }
-}
+std::shared_ptr<CPageIndicator> CPageIndicator::Create() { return TndCreate<CPageIndicator>(); }
 
 std::shared_ptr<CDisplayObject> CPageIndicator::CreateFromDefinition(const CTndVariant& record) {
-  std::shared_ptr<CPageIndicator> indicator = Create();
-  if (indicator && record.GetType() == CTndVariant::TYPE_MAP) indicator->LoadDefinition(record);
-  return indicator;
+  return TndCreate<CPageIndicator>(&record);
 }
 
 CPageIndicator::CPageIndicator() {

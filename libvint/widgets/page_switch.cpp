@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <new>
 
 #include "foundation/numeric_cast.h"
+#include "libvint/display/create.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/istage.h"
 #include "libvint/display/query_kind.h"
@@ -31,18 +31,10 @@ double LeadingNumber(const TTndString<char>& text) {
 
 }  // namespace
 
-std::shared_ptr<CPageSwitch> CPageSwitch::Create() {
-  try {
-    return std::make_shared<CPageSwitch>();
-  } catch (const std::bad_alloc&) {
-    return {};
-  }
-}
+std::shared_ptr<CPageSwitch> CPageSwitch::Create() { return TndCreate<CPageSwitch>(); }
 
 std::shared_ptr<CDisplayObject> CPageSwitch::CreateFromDefinition(const CTndVariant& record) {
-  std::shared_ptr<CPageSwitch> pageSwitch = Create();
-  if (pageSwitch && record.GetType() == CTndVariant::TYPE_MAP) pageSwitch->LoadDefinition(record);
-  return pageSwitch;
+  return TndCreate<CPageSwitch>(&record);
 }
 
 CPageSwitch::CPageSwitch() : m_transition(CTween::GetTransitionSlot("easeOutCubic")) { SetTouchable(true); }

@@ -7,6 +7,7 @@
 #include "foundation/numeric_cast.h"
 #include "libvint/core/app.h"
 #include "libvint/core/boss.h"
+#include "libvint/display/create.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/measure_spec.h"
@@ -37,12 +38,10 @@ bool Holds(const CDisplayObject& view, int32_t x, int32_t y) {
 
 }  // namespace
 
-std::shared_ptr<CPagerStrip> CPagerStrip::Create() { return std::make_shared<CPagerStrip>(); }
+std::shared_ptr<CPagerStrip> CPagerStrip::Create() { return TndCreate<CPagerStrip>(); }
 
 std::shared_ptr<CDisplayObject> CPagerStrip::CreateFromDefinition(const CTndVariant& record) {
-  std::shared_ptr<CPagerStrip> strip = Create();
-  if (strip && record.GetType() == CTndVariant::TYPE_MAP) strip->LoadDefinition(record);
-  return strip;
+  return TndCreate<CPagerStrip>(&record);
 }
 
 CPagerStrip::SDimension CPagerStrip::ParseDimension(const CTndVariant& value) {

@@ -1,10 +1,10 @@
 #include "libvint/widgets/progress_bar.h"
 
 #include <algorithm>
-#include <new>
 
 #include "foundation/numeric_cast.h"
 #include "foundation/variant.h"
+#include "libvint/display/create.h"
 #include "libvint/display/layout_base.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/render/render_support.h"
@@ -42,18 +42,10 @@ void PullVertex(CVertexData2D& vertices, int32_t base, int32_t fixed, int32_t mo
 
 }  // namespace
 
-std::shared_ptr<CProgressBar> CProgressBar::Create() {
-  try {
-    return std::make_shared<CProgressBar>();
-  } catch (const std::bad_alloc&) {
-    return {};
-  }
-}
+std::shared_ptr<CProgressBar> CProgressBar::Create() { return TndCreate<CProgressBar>(); }
 
 std::shared_ptr<CDisplayObject> CProgressBar::CreateFromDefinition(const CTndVariant& record) {
-  std::shared_ptr<CProgressBar> bar = Create();
-  if (bar && record.GetType() == CTndVariant::TYPE_MAP) bar->LoadDefinition(record);
-  return bar;
+  return TndCreate<CProgressBar>(&record);
 }
 
 CProgressBar::~CProgressBar() = default;

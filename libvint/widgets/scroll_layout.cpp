@@ -1,12 +1,12 @@
 #include "libvint/widgets/scroll_layout.h"
 
 #include <algorithm>
-#include <new>
 
 #include "foundation/numeric_cast.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
+#include "libvint/display/create.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/istage.h"
 #include "libvint/display/measure_spec.h"
@@ -39,18 +39,10 @@ int32_t AtMost(int32_t size) { return MeasureSpec::MakeMeasureSpec(size, Measure
 
 }  // namespace
 
-std::shared_ptr<CScrollLayout> CScrollLayout::Create() {
-  try {
-    return std::make_shared<CScrollLayout>();
-  } catch (const std::bad_alloc&) {
-    return {};
-  }
-}
+std::shared_ptr<CScrollLayout> CScrollLayout::Create() { return TndCreate<CScrollLayout>(); }
 
 std::shared_ptr<CDisplayObject> CScrollLayout::CreateFromDefinition(const CTndVariant& record) {
-  std::shared_ptr<CScrollLayout> layout = Create();
-  if (layout && record.GetType() == CTndVariant::TYPE_MAP) layout->LoadDefinition(record);
-  return layout;
+  return TndCreate<CScrollLayout>(&record);
 }
 
 CScrollLayout::CScrollLayout() {

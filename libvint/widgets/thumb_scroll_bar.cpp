@@ -1,10 +1,10 @@
 #include "libvint/widgets/thumb_scroll_bar.h"
 
 #include <algorithm>
-#include <new>
 
 #include "foundation/numeric_cast.h"
 #include "libvint/core/boss.h"
+#include "libvint/display/create.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/istage.h"
 #include "libvint/display/layout_params.h"
@@ -43,18 +43,10 @@ int32_t WantedExtent(int32_t measured, int32_t marginA, int32_t marginB, float a
 
 }  // namespace
 
-std::shared_ptr<CThumbScrollBar> CThumbScrollBar::Create() {
-  try {
-    return std::make_shared<CThumbScrollBar>();
-  } catch (const std::bad_alloc&) {
-    return {};
-  }
-}
+std::shared_ptr<CThumbScrollBar> CThumbScrollBar::Create() { return TndCreate<CThumbScrollBar>(); }
 
 std::shared_ptr<CDisplayObject> CThumbScrollBar::CreateFromDefinition(const CTndVariant& record) {
-  std::shared_ptr<CThumbScrollBar> bar = Create();
-  if (bar && record.GetType() == CTndVariant::TYPE_MAP) bar->LoadDefinition(record);
-  return bar;
+  return TndCreate<CThumbScrollBar>(&record);
 }
 
 CThumbScrollBar::CThumbScrollBar() { SetTouchable(true); }

@@ -1,6 +1,7 @@
 #include "libvint/widgets/wheel_view.h"
 
 #include "libvint/core/boss.h"
+#include "libvint/display/create.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/measure_spec.h"
 #include "libvint/widgets/ilist_data_provider.h"
@@ -14,12 +15,10 @@ int32_t MiddleOf(const CDisplayObject& view) { return view.GetY() + view.GetHeig
 
 }  // namespace
 
-std::shared_ptr<CWheelView> CWheelView::Create() { return std::make_shared<CWheelView>(); }
+std::shared_ptr<CWheelView> CWheelView::Create() { return TndCreate<CWheelView>(); }
 
 std::shared_ptr<CDisplayObject> CWheelView::CreateFromDefinition(const CTndVariant& record) {
-  std::shared_ptr<CWheelView> wheel = Create();
-  if (wheel && record.GetType() == CTndVariant::TYPE_MAP) wheel->LoadDefinition(record);
-  return wheel;
+  return TndCreate<CWheelView>(&record);
 }
 
 void CWheelView::LoadDefinition(const CTndVariant& record) {

@@ -1,15 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
-#include <sys/types.h>
 
-// A virtual X server for tests: Xvfb on a display number it finds free,
-// ready once the constructor returns (Xvfb reports its number when it
-// accepts connections, so nothing waits a fixed time). Children of the test
-// process (death tests that re-run the program) share the parent's server
-// through TND_TEST_XVFB_DISPLAY instead of starting their own. The screen is
-// 1280 x 1024 x 24 at 96 DPI.
+#include "tools/xvfb/xvfb_server.h"
+
+// The tests' X server: a CXvfbServer that children of the test process
+// (death tests that re-run the program) share with the parent through
+// TND_TEST_XVFB_DISPLAY instead of starting their own.
 //   CXvfb xvfb; if (!xvfb.Running()) GTEST_SKIP() << xvfb.Failure();
 class CXvfb {
  public:
@@ -28,10 +27,11 @@ class CXvfb {
   const std::string& Failure() const { return m_failure; }
 
  private:
-  void Start(const std::vector<std::string>& extraArguments);
+  void Keep(std::unique_ptr<CXvfbServer> server);
 
+  // Null when a parent's server is shared.
+  std::unique_ptr<CXvfbServer> m_server;
   std::string m_name;
   std::string m_failure;
-  pid_t m_pid = 0;
   bool m_shared = false;
 };

@@ -11,15 +11,12 @@
 // client showed last. The client is the one beside this program unless
 // --client names another.
 
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -35,6 +32,7 @@
 #include "platform/folders.h"
 #include "platform/gpu/png_writer.h"
 #include "platform/gpu/rgba_image.h"
+#include "tools/xvfb/xvfb_server.h"
 
 extern char** environ;
 
@@ -49,11 +47,6 @@ struct SOptions {
   uint64_t frames = kDefaultFrames;
   std::string client;
   std::string output;
-};
-
-struct SServer {
-  pid_t pid = 0;
-  std::string display;
 };
 
 // A window can go away between two requests of ours; such errors only mean
@@ -92,53 +85,10 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   return pointers;
 }
 
-// Reads the display number Xvfb writes once it accepts connections.
-std::string ReadDisplayNumber(int fd) {
-  std::string number;
-  char c = 0;
-  for (;;) {
-    const ssize_t got = read(fd, &c, 1);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0 || c == '\n') break;
-    number.push_back(c);
-  }
-  return number;
-}
-
-std::optional<SServer> StartXvfb() {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> args = {"Xvfb",         "-displayfd", "3",  "-screen",   "0",
-                                   "1280x1024x24", "-dpi",       "96", "-nolisten", "tcp"};
-  std::vector<char*> argv = Pointers(args);
-  SServer server;
-  const int spawned = posix_spawnp(&server.pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  const std::string number = spawned == 0 ? ReadDisplayNumber(fds[0]) : std::string();
-  close(fds[0]);
-  if (spawned != 0) return std::nullopt;
-  if (number.empty()) {
-    waitpid(server.pid, nullptr, 0);
-    return std::nullopt;
-  }
-  server.display = ":" + number;
-  return server;
-}
-
-void StopXvfb(const SServer& server) {
-  kill(server.pid, SIGTERM);
-  waitpid(server.pid, nullptr, 0);
-}
-
 // The program's environment with the display, the back-end and the frame
 // count set.
-std::vector<std::string> ClientEnvironment(const SOptions& options, const SServer& server) {
-  const std::vector<std::string> overrides = {"DISPLAY=" + server.display, "TND_WINDOW_SYSTEM=x11",
+std::vector<std::string> ClientEnvironment(const SOptions& options, const CXvfbServer& server) {
+  const std::vector<std::string> overrides = {"DISPLAY=" + server.Name(), "TND_WINDOW_SYSTEM=x11",
                                               "TND_EXIT_AFTER_FRAMES=" + std::to_string(options.frames)};
   std::vector<std::string> environment;
   for (char** each = environ; *each != nullptr; ++each) {
@@ -151,7 +101,7 @@ std::vector<std::string> ClientEnvironment(const SOptions& options, const SServe
   return environment;
 }
 
-std::optional<pid_t> StartClient(const SOptions& options, const SServer& server) {
+std::optional<pid_t> StartClient(const SOptions& options, const CXvfbServer& server) {
   std::vector<std::string> args = {options.client};
   std::vector<char*> argv = Pointers(args);
   std::vector<std::string> environment = ClientEnvironment(options, server);
@@ -234,15 +184,14 @@ std::optional<int> CaptureUntilExit(Display* display, pid_t client, std::optiona
 }
 
 int Run(const SOptions& options) {
-  const std::optional<SServer> server = StartXvfb();
-  if (!server) {
+  const CXvfbServer server;
+  if (!server.Running()) {
     std::fprintf(stderr, "screenshot: Xvfb cannot be started\n");
     return 1;
   }
-  Display* display = XOpenDisplay(server->display.c_str());
+  Display* display = XOpenDisplay(server.Name().c_str());
   if (display == nullptr) {
-    std::fprintf(stderr, "screenshot: cannot connect to Xvfb on %s\n", server->display.c_str());
-    StopXvfb(*server);
+    std::fprintf(stderr, "screenshot: cannot connect to Xvfb on %s\n", server.Name().c_str());
     return 1;
   }
   XSetErrorHandler(IgnoreErrors);
@@ -250,13 +199,12 @@ int Run(const SOptions& options) {
   XSync(display, False);
   std::optional<platform::gpu::SRgbaImage> picture;
   std::optional<int> status;
-  if (const std::optional<pid_t> client = StartClient(options, *server)) {
+  if (const std::optional<pid_t> client = StartClient(options, server)) {
     status = CaptureUntilExit(display, *client, picture);
   } else {
     std::fprintf(stderr, "screenshot: cannot start %s\n", options.client.c_str());
   }
   XCloseDisplay(display);
-  StopXvfb(*server);
   if (status && *status != 0) std::fprintf(stderr, "screenshot: the client ended with status %d\n", *status);
   if (!picture) {
     std::fprintf(stderr, "screenshot: the client showed no window\n");
