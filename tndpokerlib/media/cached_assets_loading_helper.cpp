@@ -272,6 +272,11 @@ bool CCachedAssetsLoadingHelper::Start() {
         FileArrived(state, generation, index, response.localFilePath);
       }
     };
+    if (files == nullptr && media::IsLocalPath(file)) {
+      // Local files need no web cache.
+      FileArrived(m_state, generation, index, file);
+      continue;
+    }
     if (files == nullptr || !files->RequestFile({file, nullptr}, arrived)) {
       CClientLog::GetInstance()->Write(
           TTndString<char>::Format("[CCachedAssetsLoadingHelper::Start] No file for the asset \"%s\"",

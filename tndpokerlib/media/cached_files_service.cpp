@@ -123,12 +123,6 @@ size_t CTndCachedFilesService::GetIndexCountForTests() const {
   return m_index.GetCount();
 }
 
-bool CTndCachedFilesService::IsLocalPath(const TTndString<char>& name) {
-  if (name.starts_with("/")) return true;
-  const size_t colon = name.find(':');
-  return colon != TTndString<char>::npos && TndIsPrefixWord(name.substr(0, colon));
-}
-
 TTndString<char> CTndCachedFilesService::ResolveUrl(const TTndString<char>& name) const {
   if (IsUrl(name)) return name;
   const std::lock_guard lock(m_mutex);
@@ -142,7 +136,7 @@ bool CTndCachedFilesService::RequestFile(const STndRequestedCachedFile& request,
   if (!completion || request.file.empty()) return false;
   STndRequestedCachedFileDataResponse response;
   response.userData = request.userData;
-  if (IsLocalPath(request.file)) {
+  if (media::IsLocalPath(request.file)) {
     if (!TndFileExists(request.file)) return false;
     response.localFilePath = request.file;
     response.succeeded = true;

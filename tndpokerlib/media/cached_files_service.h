@@ -62,7 +62,6 @@ class CTndCachedFilesService : public ITndPokerLibService, public ITndCachedFile
     std::vector<SWaiter> waiters;
   };
 
-  static bool IsLocalPath(const TTndString<char>& name);
   // With m_mutex held: the cached file's path when the entry may be used now.
   bool TakeFreshLocked(const TTndString<char>& url, std::string& path);
   bool StartDownloadLocked(const TTndString<char>& url, const TTndString<char>& etag);

@@ -220,3 +220,19 @@ TEST_F(CCachedAssetsLoadingHelperTest, ALoadWaitsBehindAnotherRequest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CCachedAssetsLoadingHelperTest, LocalFilesLoadWithoutTheWebCache) {
+  tndpokerlib::TndReleasePokerServiceContainer();
+  CCachedAssetsLoadingHelper loader;
+  CTndVariant textures;
+  textures.PushBack(Texture("uncached_felt", AssetFile("media/backgrounds/1-2.png")));
+  textures.PushBack(Texture("unreachable", m_server.Url("/etag-file/never-fetched")));
+  loader.SetTextures(textures);
+  ASSERT_TRUE(LoadAndWait(loader));
+  EXPECT_NE(Assets()->GetTexture("uncached_felt"), nullptr);
+  EXPECT_EQ(Assets()->GetTexture("unreachable"), nullptr) << "a remote file needs the web cache";
+}
+
+}  // namespace

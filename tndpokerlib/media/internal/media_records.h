@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "foundation/path_resolver.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 
@@ -31,6 +32,13 @@ inline bool BoolMember(const CTndVariant& object, const char* key, bool fallback
 inline TTndString<char> TextMember(const CTndVariant& object, const char* key, const TTndString<char>& fallback) {
   const CTndVariant& value = Member(object, key);
   return value.GetType() == CTndVariant::TYPE_STRING ? value.GetStringRef() : fallback;
+}
+
+// A real path or a virtual one ("app:/..."): read where it is, never fetched.
+inline bool IsLocalPath(const TTndString<char>& name) {
+  if (name.starts_with("/")) return true;
+  const size_t colon = name.find(':');
+  return colon != TTndString<char>::npos && TndIsPrefixWord(name.substr(0, colon));
 }
 
 // `base` with each member of `overrides` put in its place (one level deep).
