@@ -188,12 +188,21 @@ TEST_F(CPokerTextureServicesTest, AvatarsComeFromTheAvatarLocation) {
 
   SListened listened;
   const TTndTexturesListener listener = listened.Listener();
-  const size_t cached = m_files->GetIndexCountForTests();
-  for (const char* refused : {"", "0", "-3", "abc", "12/../x", "1e3", " 5", "+5", "99999999999999999999"}) {
+  const char* refusedIds[] = {"", "0", "-3", "abc", "1e3", "99999999999999999999", "12/../x", " 5", "+5"};
+  // Those a URL can carry as they are name files the server has.
+  const char* servedIds[] = {"", "0", "-3", "abc", "1e3", "99999999999999999999"};
+  for (const char* refused : servedIds) {
+    mediatest::SetEtagFile(m_server, std::string("avatar-") + refused + ".png", "1", 30, m_avatarPng);
+  }
+  for (const char* refused : refusedIds) {
     SCOPED_TRACE(refused);
     EXPECT_EQ(m_services->RequestAvatar(TTndString<char>(refused), listener), nullptr);
   }
-  EXPECT_EQ(m_files->GetIndexCountForTests(), cached) << "no refused id reached a URL";
+  for (int i = 0; i < 5; ++i) Pass();
+  for (const char* refused : servedIds) {
+    EXPECT_EQ(mediatest::EtagCounts(m_server, std::string("avatar-") + refused + ".png"), "0 0") << refused;
+  }
+  EXPECT_EQ(listened.calls, 0);
 
   EXPECT_EQ(m_services->RequestAvatar(TTndString<char>("42"), listener), nullptr);
   ASSERT_TRUE(PassUntil([&] { return listened.calls == 1; }));
