@@ -56,7 +56,9 @@ class CMediaAliasesTest : public mediatest::CMediaEngineTest {
   static bool TakesTheList(const std::function<void(CCachedAssetsLoadingHelper&, const CTndVariant&)>& setList) {
     CCachedAssetsLoadingHelper loader;
     CTndVariant absent;
-    absent.SetKey("id", "alias_absent");
+    // A new id each time: an earlier list may have loaded before its cancel.
+    static int lists = 0;
+    absent.SetKey("id", "alias_absent_" + std::to_string(++lists));
     absent.SetKey("file", AssetFile("media/backgrounds/1-2p.png"));
     setList(loader, absent);
     const bool taken = loader.Start() && loader.IsBusy() && !loader.StartLoading();
