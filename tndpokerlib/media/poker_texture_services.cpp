@@ -147,8 +147,13 @@ bool CTndPokerTextureServices::Start() {
     m_selectedBackgroundId = static_cast<int32_t>(background.ToInt64());
   }
   const CTndVariant deck = ReadSetting(kDeckSetting);
-  const TTndString<char> wanted = deck.GetType() == CTndVariant::TYPE_STRING ? deck.GetStringRef() : TTndString<char>();
-  if (SelectCardDeck(wanted) < 0 && wanted != m_defaultDeckId) SelectCardDeck(m_defaultDeckId);
+  TTndString<char> wanted = deck.GetType() == CTndVariant::TYPE_STRING ? deck.GetStringRef() : TTndString<char>();
+  if (FindDeck(wanted) == nullptr) wanted = m_defaultDeckId;
+  if (SelectDeck(wanted, false) == 2) {
+    // A deck is loading (the one Init chose before the user's settings came): the user's follows it.
+    const std::lock_guard lock(m_mutex);
+    m_followingDeckId = wanted;
+  }
   return true;
 }
 
@@ -208,7 +213,9 @@ TTndString<char> CTndPokerTextureServices::BackSettingKey(const TTndString<char>
   return m_backPerDeck ? TTndString<char>(kBackSetting) + "-" + deckId : TTndString<char>(kBackSetting);
 }
 
-int32_t CTndPokerTextureServices::SelectCardDeck(const TTndString<char>& deckId) {
+int32_t CTndPokerTextureServices::SelectCardDeck(const TTndString<char>& deckId) { return SelectDeck(deckId, true); }
+
+int32_t CTndPokerTextureServices::SelectDeck(const TTndString<char>& deckId, bool store) {
   const SDeck* deck = FindDeck(deckId);
   const CTndVariant setting = ReadSetting(BackSettingKey(deckId).c_str());
   CCachedAssetsLoadingHelper* loader = nullptr;
@@ -229,8 +236,8 @@ int32_t CTndPokerTextureServices::SelectCardDeck(const TTndString<char>& deckId)
       m_deckLoader->AddTextures(TextureRecord(deckId + "/card-back", BackFile(deckId, shownBack), true));
     }
     m_loadingDeckId = deckId;
-    m_deckLoader->SetCompletionHandler([this, deckId, backId](CCachedAssetsLoadingHelper*, bool completed) {
-      OnDeckLoaded(deckId, backId, completed);
+    m_deckLoader->SetCompletionHandler([this, deckId, backId, store](CCachedAssetsLoadingHelper*, bool completed) {
+      OnDeckLoaded(deckId, backId, store, completed);
     });
     loader = m_deckLoader.get();
   }
@@ -243,7 +250,7 @@ int32_t CTndPokerTextureServices::SelectCardDeck(const TTndString<char>& deckId)
   return 0;
 }
 
-void CTndPokerTextureServices::OnDeckLoaded(const TTndString<char>& deckId, const TTndString<char>& backId,
+void CTndPokerTextureServices::OnDeckLoaded(const TTndString<char>& deckId, const TTndString<char>& backId, bool store,
                                             bool completed) {
   TTndString<char> previous;
   {
@@ -255,6 +262,7 @@ void CTndPokerTextureServices::OnDeckLoaded(const TTndString<char>& deckId, cons
     if (!completed || assets == nullptr || assets->GetTextureAtlas(deckId) == nullptr) {
       Log(TTndString<char>::Format("[CTndPokerTextureServices::SelectCardDeck] The deck %s did not load",
                                    deckId.c_str()));
+      m_followingDeckId.clear();
       return;
     }
     previous = m_deckId;
@@ -267,8 +275,15 @@ void CTndPokerTextureServices::OnDeckLoaded(const TTndString<char>& deckId, cons
       assets->ReleaseTexture(previous + "/card-back");
     }
   }
-  StoreSetting(kDeckSetting, CTndVariant(deckId));
+  // A deck applied from the settings is not written back over them.
+  if (store) StoreSetting(kDeckSetting, CTndVariant(deckId));
   PostToEveryWindow(VRM_TNDPOKERLIB_CARD_DECK_CHANGED, CTndVariant(deckId));
+  TTndString<char> following;
+  {
+    const std::lock_guard lock(m_mutex);
+    following.swap(m_followingDeckId);
+  }
+  if (!following.empty()) SelectDeck(following, false);
 }
 
 void CTndPokerTextureServices::GetCardDecks(const TTndString<char>& family, std::vector<TTndString<char>>& ids) const {

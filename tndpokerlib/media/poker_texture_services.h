@@ -140,7 +140,9 @@ class CTndPokerTextureServices : public ITndPokerLibService, public ITndPokerTex
   CTndVariant ReadSetting(const char* key) const;
   void StoreSetting(const char* key, const CTndVariant& value);
   TTndString<char> BackSettingKey(const TTndString<char>& deckId) const;
-  void OnDeckLoaded(const TTndString<char>& deckId, const TTndString<char>& backId, bool completed);
+  // `store`: the deck is the user's new choice, kept in "userCardDeckId".
+  int32_t SelectDeck(const TTndString<char>& deckId, bool store);
+  void OnDeckLoaded(const TTndString<char>& deckId, const TTndString<char>& backId, bool store, bool completed);
   bool LoadBack(const TTndString<char>& deckId, const TTndString<char>& backId);
   std::vector<TTndString<char>> BackgroundTextureIds(int32_t backgroundId) const;
   TTndTextureList LoadedTextures(const std::vector<TTndString<char>>& ids, bool& complete) const;
@@ -172,6 +174,8 @@ class CTndPokerTextureServices : public ITndPokerLibService, public ITndPokerTex
   TTndString<char> m_backId;
   std::unique_ptr<CCachedAssetsLoadingHelper> m_deckLoader;
   TTndString<char> m_loadingDeckId;
+  // Asked for by Start while another deck loaded; selected once that one is active.
+  TTndString<char> m_followingDeckId;
   std::unique_ptr<CCachedAssetsLoadingHelper> m_backLoader;
   std::unique_ptr<CCachedAssetsLoadingHelper> m_defaultAvatarLoader;
   int32_t m_selectedBackgroundId = 0;

@@ -86,6 +86,8 @@ TEST_F(CPokerTextureServicesTest, SelectCardDeckAnswersByState) {
   EXPECT_EQ(m_services->GetCardDeckId(), "");
   WaitForDeck();
   EXPECT_EQ(m_services->GetCardDeckId(), "normal");
+  EXPECT_EQ(Setting(CTndPokerTextureServices::kDeckSetting), "(none)")
+      << "a deck applied without the user's choosing is not written into the settings";
   EXPECT_NE(Assets()->GetTexture("normal/card-as"), nullptr);
   EXPECT_NE(Assets()->GetTexture("normal/card-back"), nullptr);
 
@@ -149,6 +151,18 @@ TEST_F(CPokerTextureServicesTest, CardBacksOfTheDeck) {
         << "the back every card shows is loaded again";
   }
   EXPECT_EQ(m_services->SelectCardBack(""), -1);
+}
+
+TEST_F(CPokerTextureServicesTest, TheUsersDeckFollowsTheOneLoadingAtLogin) {
+  StartServices();
+  ASSERT_TRUE(m_services->IsCardDeckLoading());
+  m_settings.SetValue(CTndPokerTextureServices::kDeckSetting, CTndVariant("normal-fr"));
+  EXPECT_TRUE(m_services->Start()) << "the login brings the user's settings while the default deck loads";
+  ASSERT_TRUE(PassUntilMessage(tndpokerlib::VRM_TNDPOKERLIB_CARD_DECK_CHANGED, 2));
+  WaitForDeck();
+  EXPECT_EQ(m_services->GetCardDeckId(), "normal-fr");
+  EXPECT_EQ(Texts(tndpokerlib::VRM_TNDPOKERLIB_CARD_DECK_CHANGED), (std::vector<std::string>{"normal", "normal-fr"}));
+  EXPECT_EQ(Setting(CTndPokerTextureServices::kDeckSetting), "normal-fr");
 }
 
 TEST_F(CPokerTextureServicesTest, BackgroundPartsLoadOnceAndSharedPartsStay) {
