@@ -13,6 +13,7 @@
 #include "libvint/core/libvint_logger.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_objects_creator.h"
+#include "libvint/parts/engine_parts.h"
 #include "libvint/render/video_driver.h"
 #include "platform/system.h"
 #include "platform/window_system.h"
@@ -40,6 +41,7 @@ libvint::IWindow* MainWindow() {
 
 CTalmirApp::CTalmirApp(uint64_t closeAfterFrames) : m_closeAfterFrames(closeAfterFrames) {
   SetIconResourceId(kIconResourceId);
+  libvint::RegisterEngineParts();
   SetBrandCode(kBrandCode);
   AddDefine(kBrandDefine);
   tndpokerlib::TndSetWebViewServiceContainer(&tndpokerlib::TndGetPokerServiceContainer);

@@ -6,7 +6,7 @@
 
 #include "foundation/variant.h"
 #include "libvint/animation/animateable.h"
-#include "libvint/animation/ijuggler.h"
+#include "libvint/core/ijuggler.h"
 
 namespace tndpokerlib {
 

@@ -9,7 +9,7 @@
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
 #include "libvint/core/window.h"
-#include "libvint/display/istage.h"
+#include "libvint/core/istage.h"
 
 namespace tndpokerlib {
 

@@ -9,7 +9,7 @@
 
 #include "foundation/variant.h"
 #include "libvint/core/igame_module.h"
-#include "libvint/display/rect.h"
+#include "libvint/core/rect.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 #include "tndpokerlib/shell/message_box_request.h"
 #include "tndpokerlib/shell/one_touch_close_ui_layer.h"

@@ -6,7 +6,7 @@
 #include "libvint/core/boss.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
-#include "libvint/display/istage.h"
+#include "libvint/core/istage.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/widgets/iprogress_bar.h"
 

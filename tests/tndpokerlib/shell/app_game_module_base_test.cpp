@@ -10,7 +10,7 @@
 #include "foundation/defparser/definition_parser2.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
-#include "libvint/display/istage.h"
+#include "libvint/core/istage.h"
 #include "tests/libvint/core/native_engine_fixture.h"
 
 namespace {

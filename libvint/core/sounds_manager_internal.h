@@ -1,6 +1,6 @@
 #pragma once
 
-#include "libvint/media/sounds_manager.h"
+#include "libvint/core/sounds_manager.h"
 
 namespace libvint {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "libvint/display/point.h"
+#include "libvint/core/point.h"
 
 namespace libvint {
 

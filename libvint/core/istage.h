@@ -6,20 +6,23 @@
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
-#include "libvint/display/rect.h"
-#include "libvint/display/size.h"
+#include "libvint/core/point.h"
+#include "libvint/core/rect.h"
+#include "libvint/core/size.h"
 
 namespace libvint {
 
 class CDisplayObject;
 class IDisplayObject;
+class IRenderSupport;
 class IWindow;
 
 // A root of a display tree shown in part of a window. A window keeps its
 // stages sorted by order and draws them in that order; those that are active
-// are advanced, laid out, drawn and fed input every frame. Every stage is a
-// CStage, whose display-object side (CDisplayObject) gives the tree, the lock
-// and the drawing. The lookups by name and the timer objects may be used from
+// are advanced, laid out, drawn and fed input every frame. The engine's stage
+// is a CStage, whose display-object side (CDisplayObject) gives the tree, the
+// lock and the drawing; the window core reaches that side through
+// GetStageObject. The lookups by name and the timer objects may be used from
 // any thread; what they return is only safe to use with the stage locked.
 class IStage {
  public:
@@ -97,6 +100,22 @@ class IStage {
   // True as soon as a handler returns true. Takes the stage's lock for the
   // whole walk.
   virtual bool DispatchKeyMessage(IDisplayObject* root, const CTndVariant& record) = 0;
+
+  // The stage's own node of its tree: the root that holds the stage's lock,
+  // its visibility and its sort keys.
+  virtual IDisplayObject& GetStageObject() = 0;
+  // The size of the stage's own node, to which client points are scaled.
+  virtual SSize GetStageObjectSize() const = 0;
+  // The top-most object under root hit by the stage point, or the stage
+  // itself, or null; with the stage locked.
+  virtual IDisplayObject* FindObjectAtPoint(IDisplayObject* root, const SPoint& stagePoint) = 0;
+  // The window's client size changed: "resize", then a layout pass.
+  virtual void OnWindowResized(int32_t width, int32_t height) = 0;
+  // Asks for a layout pass before the next drawn frame.
+  virtual void RequestStageLayout() = 0;
+  // One frame of an active stage, render thread, with the stage locked:
+  // advances the tree, then draws it when it is visible and renderable.
+  virtual void AdvanceAndDraw(int64_t elapsedMs, IRenderSupport* renderSupport) = 0;
 };
 
 }  // namespace libvint

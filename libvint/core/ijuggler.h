@@ -43,6 +43,9 @@ class IJuggler {
   // Forgets queued adds and removals and takes every animateable out, without
   // telling them. For the window's teardown, after its render thread stopped.
   virtual void Purge() = 0;
+  // One frame: advances everything that is in by the elapsed time. Called
+  // by the window's render thread, outside the window's and stages' locks.
+  virtual void AdvanceTime(int64_t elapsedMs) = 0;
   // The sum of every elapsed time given to the advances.
   virtual int64_t GetElapsedTime() = 0;
   // Schedules callback(argument) once, delayMs (at least 1) after the next

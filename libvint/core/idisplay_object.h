@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "foundation/string.h"
-#include "libvint/display/point.h"
-#include "libvint/display/rect.h"
+#include "libvint/core/point.h"
+#include "libvint/core/rect.h"
+
+class CTndVariant;
 
 namespace libvint {
 
@@ -13,10 +15,9 @@ class IStage;
 
 // The face of a node of a display tree as the window core, the stages and the
 // message callbacks see it: its place in the tree, the flags that decide
-// whether it takes input, its bounds and its sort keys. Every display object
-// implements it through CDisplayObject, which adds the input handlers; code
-// that holds an IDisplayObject and wants to call a handler casts to
-// CDisplayObject first. Reading the tree and its flags is done under the
+// whether it takes input, its bounds, its sort keys and the mouse handlers the
+// window's input walk calls. Every display object implements it through
+// CDisplayObject. Reading the tree and its flags is done under the
 // stage's lock (Lock/Unlock) whenever another thread may change them.
 class IDisplayObject {
  public:
@@ -71,6 +72,23 @@ class IDisplayObject {
   // object stays on the same stage.
   virtual void Lock() = 0;
   virtual void Unlock() = 0;
+
+  // The mouse handlers, called by the window's input walk with the object
+  // locked and the record in the object's stage coordinates ("xstage",
+  // "ystage"); true when the object handled the record.
+  virtual bool OnTouchBegin(const CTndVariant& record) = 0;   // 513
+  virtual bool OnDoubleClick(const CTndVariant& record) = 0;  // 515
+  virtual bool OnTouchEnd(const CTndVariant& record) = 0;     // 514, and on leaving the window
+  virtual bool OnMiddleDown(const CTndVariant& record) = 0;   // 519
+  virtual bool OnMiddleDoubleClick(const CTndVariant& record) = 0;  // 521
+  virtual bool OnMiddleUp(const CTndVariant& record) = 0;           // 520
+  virtual bool OnRightDown(const CTndVariant& record) = 0;          // 516
+  virtual bool OnRightDoubleClick(const CTndVariant& record) = 0;   // 518
+  virtual bool OnRightUp(const CTndVariant& record) = 0;            // 517
+  virtual bool OnMouseEnter(const CTndVariant& record) = 0;
+  virtual bool OnTouchMove(const CTndVariant& record) = 0;  // 512
+  virtual bool OnMouseLeave(const CTndVariant& record) = 0;
+  virtual bool OnMouseWheel(const CTndVariant& record) = 0;  // 522
 };
 
 }  // namespace libvint
