@@ -18,6 +18,7 @@
 #include "libvint/display/text_field.h"
 #include "libvint/display/text_layout.h"
 #include "libvint/media/asset_kind.h"
+#include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "libvint/media/font_face.h"
 #include "libvint/render/render_support.h"
@@ -103,7 +104,7 @@ class CTextStage {
     while (m_assets.IsLoading() && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::yield();
     }
-    libvint::CTextField::SetAssetsManager(&m_assets);
+    libvint::TndSetAssetsManagerOverride(&m_assets);
     m_stage->SetSize(1280, 720);
     m_field->SetFont("mono");
     m_field->SetFontSize(16);
@@ -117,7 +118,7 @@ class CTextStage {
   ~CTextStage() {
     m_stage.reset();
     m_field.reset();
-    libvint::CTextField::SetAssetsManager(nullptr);
+    libvint::TndSetAssetsManagerOverride(nullptr);
   }
 
   bool Ready() { return m_assets.GetFont("mono") != nullptr; }

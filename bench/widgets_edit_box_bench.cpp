@@ -11,6 +11,7 @@
 #include "libvint/display/stage.h"
 #include "libvint/display/text_field.h"
 #include "libvint/media/asset_kind.h"
+#include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "libvint/widgets/edit_box.h"
 #include "libvint/widgets/edit_box_input_mask.h"
@@ -43,7 +44,7 @@ class CEditBoxStage {
     m_assets.StartLoading();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (m_assets.IsLoading() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-    libvint::CTextField::SetAssetsManager(&m_assets);
+    libvint::TndSetAssetsManagerOverride(&m_assets);
     m_stage->SetSize(kWidth, kHeight);
     m_stage->Lock();
     m_box = libvint::CEditBox::Create();
@@ -61,7 +62,7 @@ class CEditBoxStage {
     m_stage->Unlock();
     m_box.reset();
     m_stage.reset();
-    libvint::CTextField::SetAssetsManager(nullptr);
+    libvint::TndSetAssetsManagerOverride(nullptr);
   }
 
   bool Ready() { return m_assets.GetFont("mono") != nullptr; }

@@ -10,8 +10,8 @@
 #include "browser/web_view_bridge_script.h"
 #include "libvint/core/application.h"
 #include "libvint/core/event.h"
+#include "libvint/core/istage.h"
 #include "libvint/core/window.h"
-#include "libvint/display/istage.h"
 
 namespace tndpokerlib {
 

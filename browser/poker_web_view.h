@@ -9,7 +9,7 @@
 
 #include "browser/tandu_cef_browser_listener.h"
 #include "browser/tnd_web_view_base.h"
-#include "libvint/display/rect.h"
+#include "libvint/core/rect.h"
 #include "libvint/render/render_quad.h"
 
 namespace libvint {

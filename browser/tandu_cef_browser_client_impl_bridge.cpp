@@ -2,7 +2,7 @@
 #include "browser/tandu_cef_browser_client_impl.h"
 #include "browser/tandu_cef_browser_listener.h"
 #include "browser/tandu_cef_response_builder.h"
-#include "foundation/client_log.h"
+#include "libvint/core/engine_log.h"
 #include "platform/browser/browser.h"
 #include "platform/browser/frame.h"
 #include "platform/browser/url_parts.h"
@@ -52,7 +52,7 @@ bool CTanduCEFBrowserClientImpl::OnProcessMessageReceived(const TBrowser& browse
     return true;
   }
   if (!IsBridgeCallAllowed(frame)) {
-    CClientLog::GetInstance()->Write(
+    libvint::TndEngineLog(
         "[CTanduCEFBrowserClientImpl::OnProcessMessageReceived] page call dropped: "
         "not the main frame of an allowed origin");
     return true;

@@ -4,7 +4,7 @@
 
 #include "browser/tandu_cef_browser_client_impl.h"
 #include "browser/tandu_cef_engine_browser_app.h"
-#include "foundation/client_log.h"
+#include "libvint/core/engine_log.h"
 #include "platform/browser/browser_host.h"
 #include "platform/browser/browser_process.h"
 #include "platform/browser/request_context.h"
@@ -45,7 +45,7 @@ void CTanduCEFEngineImpl::DoMessageLoopWork() {
 void CTanduCEFEngineImpl::Shutdown() {
   const std::shared_ptr<CTanduCEFEngineImpl> self = std::move(m_self);
   if (!PumpUntilClosed(kShutdownLimitMs)) {
-    CClientLog::GetInstance()->Write(TTndString<char>::Format(
+    libvint::TndEngineLog(TTndString<char>::Format(
         "[CTanduCEFEngineImpl::Shutdown] %zu browsers still open, closing them", m_clients.size()));
     for (const auto& client : m_clients) {
       client->Close();

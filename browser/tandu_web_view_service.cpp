@@ -8,7 +8,7 @@
 #include "browser/tandu_cef_browser_listener.h"
 #include "browser/tandu_cef_engine_impl.h"
 #include "foundation/path_resolver.h"
-#include "libvint/display/idisplay_object.h"
+#include "libvint/core/idisplay_object.h"
 
 namespace tndpokerlib {
 

@@ -5,7 +5,7 @@
 #include <charconv>
 
 #include "browser/web_view_services.h"
-#include "foundation/client_log.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/event.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent_dispatcher.h"
@@ -207,7 +207,7 @@ void CTndWebViewBase::LoadPageFunctionName(const CTndVariant& record, const char
   }
   name = StringOf(*value);
   if (!name.empty() && !IsScriptName(name)) {
-    CClientLog::GetInstance()->Write(
+    libvint::TndEngineLog(
         TTndString<char>::Format("[CTndWebViewBase::LoadDefinition] %s is not a script name; ignored", key));
     name.clear();
   }

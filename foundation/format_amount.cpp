@@ -6,6 +6,8 @@
 #include <limits>
 #include <optional>
 
+#include "foundation/classic_locale.h"
+
 namespace libvint {
 
 namespace {
@@ -34,7 +36,9 @@ enum class EArg { kInt32, kInt64, kDouble, kText };
 constexpr int kMaxFieldWidth = 255;
 constexpr size_t kPrintfBufferSize = 256;
 
+// In the "C" locale: amounts read "2.5K" whatever the process locale says.
 __attribute__((format(printf, 1, 2))) Text Printf(const char* format, ...) {
+  const CTndClassicLocaleScope classic;
   char buffer[kPrintfBufferSize];
   va_list args;
   va_start(args, format);

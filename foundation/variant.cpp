@@ -10,6 +10,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "foundation/classic_locale.h"
 #include "foundation/numeric_cast.h"
 
 namespace {
@@ -24,11 +25,6 @@ bool IsIntegerType(int32_t type) {
 bool IsSignedIntegerType(int32_t type) {
   return type == CTndVariant::TYPE_INT16 || type == CTndVariant::TYPE_INT32 ||
          type == CTndVariant::TYPE_INT64;
-}
-
-locale_t ClassicLocale() {
-  static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return locale;
 }
 
 bool IsClassicSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -603,7 +599,7 @@ float CTndVariant::ToFloat() const {
     case TYPE_DOUBLE:
       return static_cast<float>(std::bit_cast<double>(m_bits));
     case TYPE_STRING:
-      return strtof_l(m_text->c_str(), nullptr, ClassicLocale());
+      return strtof_l(m_text->c_str(), nullptr, TndClassicLocale());
     default:
       if (IsSignedIntegerType(m_type)) return static_cast<float>(static_cast<int64_t>(m_bits));
       return static_cast<float>(ToUInt64());
@@ -616,7 +612,7 @@ double CTndVariant::ToDouble() const {
     case TYPE_DOUBLE:
       return FloatingValue();
     case TYPE_STRING:
-      return strtod_l(m_text->c_str(), nullptr, ClassicLocale());
+      return strtod_l(m_text->c_str(), nullptr, TndClassicLocale());
     default:
       if (IsSignedIntegerType(m_type)) return static_cast<double>(static_cast<int64_t>(m_bits));
       return static_cast<double>(ToUInt64());

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/shell/poker_manager_accessors.h"
+
 namespace tndpokerlib {
 
 CTndBasicPokerServiceContainer::CTndBasicPokerServiceContainer(const CTndPokerServiceFactories& factories)
@@ -71,6 +74,14 @@ void CTndBasicPokerServiceContainer::Forget(const std::vector<SKeptService>& ser
                        [&](const SKeptService& gone) { return gone.service == kept.service; });
   });
 }
+
+int32_t CTndBasicPokerServiceContainer::GetMaxAppWindows() { return kTndMaxAppWindows; }
+
+void CTndBasicPokerServiceContainer::LogoutUser() {
+  m_events.DispatchEventWith(kEventUserLogoutInitiated, false, nullptr);
+}
+
+void CTndBasicPokerServiceContainer::MarkUserActivity() { m_lastUserActivity.store(TndGetServerTime()); }
 
 CTndBasicPokerServiceContainer::SKeptService* CTndBasicPokerServiceContainer::Find(const std::string& guid) {
   const auto found = std::find_if(m_services.begin(), m_services.end(),

@@ -2,23 +2,22 @@
 
 #include <csignal>
 
-#include "browser/web_view_creators.h"
+#include "app/shell/talmir_poker_manager.h"
+#include "app/shell/talmir_registrations.h"
 #include "browser/web_view_services.h"
 #include "foundation/client_log.h"
-#include "libvint/animation/animation_creators.h"
-#include "libvint/animation/key_frame_animation_creators.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/engine_windows.h"
 #include "libvint/core/event_listener.h"
+#include "libvint/core/game_modules_manager.h"
 #include "libvint/core/libvint_logger.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_objects_creator.h"
+#include "libvint/parts/engine_parts.h"
 #include "libvint/render/video_driver.h"
-#include "libvint/widgets/list_view_creators.h"
-#include "libvint/widgets/scroll_and_page_creators.h"
-#include "libvint/widgets/widget_creators.h"
 #include "platform/system.h"
 #include "platform/window_system.h"
+#include "tndpokerlib/poker_service_factories.h"
 #include "tndpokerlib/query_poker_service.h"
 
 namespace {
@@ -30,9 +29,7 @@ constexpr const char* kAppId = "com.morvikpoker.client";
 
 volatile std::sig_atomic_t g_closeRequested = 0;
 
-void WriteLog(const TTndString<char>& line) {
-  CClientLog::GetInstance()->Write(line);
-}
+void WriteLog(const TTndString<char>& line) { CClientLog::GetInstance()->Write(line); }
 
 // The first window of the engine.
 libvint::IWindow* MainWindow() {
@@ -40,71 +37,78 @@ libvint::IWindow* MainWindow() {
   return windows == nullptr ? nullptr : windows->GetWindowAt(0);
 }
 
-// The types of the subsystems above the display list join its built-in
-// ones; the engine registers them all when it starts.
-void RegisterDisplayObjectTypes() {
-  libvint::CDisplayObjectsCreator::AddBuiltInTypesRegistrar(libvint::RegisterAnimationCreators);
-  libvint::CDisplayObjectsCreator::AddBuiltInTypesRegistrar(libvint::RegisterWidgetCreators);
-  libvint::CDisplayObjectsCreator::AddBuiltInTypesRegistrar(libvint::RegisterListViewCreators);
-  libvint::CDisplayObjectsCreator::AddBuiltInTypesRegistrar(libvint::RegisterKeyFrameAnimationCreators);
-  libvint::CDisplayObjectsCreator::AddBuiltInTypesRegistrar(libvint::RegisterScrollAndPageCreators);
-  libvint::CDisplayObjectsCreator::AddBuiltInTypesRegistrar(tndpokerlib::RegisterWebViewCreators);
-}
-
 }  // namespace
 
 CTalmirApp::CTalmirApp(uint64_t closeAfterFrames) : m_closeAfterFrames(closeAfterFrames) {
   SetIconResourceId(kIconResourceId);
-  RegisterDisplayObjectTypes();
+  libvint::RegisterEngineParts();
+  SetBrandCode(kBrandCode);
+  AddDefine(kBrandDefine);
   tndpokerlib::TndSetWebViewServiceContainer(&tndpokerlib::TndGetPokerServiceContainer);
 }
 
 CTalmirApp::~CTalmirApp() = default;
 
-void CTalmirApp::RequestClose() {
-  g_closeRequested = 1;
-}
+void CTalmirApp::RequestClose() { g_closeRequested = 1; }
 
 bool CTalmirApp::Initialize() {
   m_logger = std::make_unique<libvint::CLibVintaroLogger>();
   libvint::CBoss* boss = libvint::CBoss::GetInstance();
   WriteLog(TTndString<char>::Format("[CTalmirApp::Initialize] %s %s (%s) started", kAppName, kVersion, kBuildNumber));
   if (!boss->IsInitialized()) {
-    WriteLog("[CTalmirApp::Initialize] The engine could not open a window with a video driver");
+    WriteLog(
+        "[CTalmirApp::Initialize] The engine could not open a window with "
+        "a video driver");
     return false;
   }
+  TTndString<char> commandLine;
+  GetCommandLine(commandLine);
+  SetLaunchParameters(commandLine);
   WriteSystemReport();
-  // No start-up module shows it yet.
-  if (libvint::IWindow* main = MainWindow()) {
-    main->Show(true);
-  }
+  TalmirRegisterApplicationParts(*boss->GetGameModulesManager(), *boss->GetDisplayObjectsCreator(),
+                                 tndpokerlib::TndGetPokerServiceFactories());
   m_nextFrameListener = libvint::CEventListener::Create(libvint::CBoss::kEventNextFrame,
                                                         [this](libvint::IEvent* event) { OnNextFrame(event); });
   boss->AddEventListener(m_nextFrameListener);
+  if (boss->GetGameModulesManager()->IsGameModuleRegistered(kStartupModule)) return StartStartupModule();
+  // Until the start-up module exists: its container step, then the window.
+  if (const auto container = CTalmirPokerManager::GetInstance()) container->Initialize(CTndVariant());
+  if (libvint::IWindow* main = MainWindow()) main->Show(true);
+  return true;
+}
+
+bool CTalmirApp::StartStartupModule() {
+  libvint::CGameModulesManager* modules = libvint::CBoss::GetInstance()->GetGameModulesManager();
+  int64_t id = 0;
+  if (modules->CreateGameModule(&id, kStartupModule, nullptr, nullptr) != 0 ||
+      modules->LoadGameModule(id, {}, nullptr) != 0) {
+    WriteLog("Could not create Startup game module");
+    return false;
+  }
   return true;
 }
 
 void CTalmirApp::WriteSystemReport() {
+  TTndString<char> commandLine;
+  GetCommandLine(commandLine);
+  WriteLog(TTndString<char>::Format("[CTalmirApp::Initialize] Command line: %s", MaskCommandLine(commandLine).c_str()));
   WriteLog(TTndString<char>::Format("[CTalmirApp::Initialize] Operating system: %s",
                                     platform::system::SystemName().c_str()));
   const libvint::IVideoDriver* driver = libvint::CBoss::GetInstance()->GetVideoDriver();
-  WriteLog(TTndString<char>::Format("[CTalmirApp::Initialize] Video driver type: %d", driver->GetType()));
+  WriteLog(TTndString<char>::Format("[CTalmirApp::Initialize] Video driver type: %d (software rasteriser)",
+                                    driver->GetType()));
 }
 
 void CTalmirApp::OnNextFrame(libvint::IEvent*) {
   ++m_frames;
   const bool framesDone = m_closeAfterFrames != 0 && m_frames >= m_closeAfterFrames;
-  if (!m_closeSent && (framesDone || g_closeRequested != 0)) {
-    CloseMainWindow();
-  }
+  if (!m_closeSent && (framesDone || g_closeRequested != 0)) CloseMainWindow();
 }
 
 // The close travels the way a user's does, so the close rules apply.
 void CTalmirApp::CloseMainWindow() {
   libvint::IWindow* main = MainWindow();
-  if (main == nullptr) {
-    return;
-  }
+  if (main == nullptr) return;
   m_closeSent = platform::Windows().Post(main->GetNativeHandle(), platform::kMsgClose, 0, 0);
 }
 
@@ -114,6 +118,7 @@ void CTalmirApp::OnTerminate() {
     libvint::CBoss::GetInstance()->RemoveEventListener(m_nextFrameListener);
     m_nextFrameListener.reset();
   }
+  tndpokerlib::TndReleasePokerServiceContainer();
   m_logger.reset();
 }
 
@@ -121,20 +126,21 @@ void CTalmirApp::RegisterBuiltInGPUPrograms() {
   // Set before the engine starts, so that the first windows pace at it too.
   SetFrameRate(kFrameRate);
   CApp::RegisterBuiltInGPUPrograms();
+  TalmirRegisterGpuPrograms();
 }
 
-void CTalmirApp::GetVersion(TTndString<char>& out) {
-  out = kVersion;
+void CTalmirApp::GetVersion(TTndString<char>& out) { out = kVersion; }
+
+void CTalmirApp::GetBuildNumber(TTndString<char>& out) { out = kBuildNumber; }
+
+void CTalmirApp::GetAppName(TTndString<char>& out) { out = kAppName; }
+
+void CTalmirApp::GetAppId(TTndString<char>& out) { out = kAppId; }
+
+TTndString<char> CTalmirApp::GetAppVersion() {
+  TTndString<char> version;
+  GetVersion(version);
+  return version;
 }
 
-void CTalmirApp::GetBuildNumber(TTndString<char>& out) {
-  out = kBuildNumber;
-}
-
-void CTalmirApp::GetAppName(TTndString<char>& out) {
-  out = kAppName;
-}
-
-void CTalmirApp::GetAppId(TTndString<char>& out) {
-  out = kAppId;
-}
+libvint::ILibVintaroExternalLog* CTalmirApp::GetLogSink() { return m_logger.get(); }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "libvint/core/application.h"
+#include "tndpokerlib/shell/poker_lib_app.h"
 
 namespace libvint {
 class CEventListener;
@@ -13,15 +13,19 @@ class IEvent;
 }  // namespace libvint
 
 // The client's application object: its identity, a frame rate of 30, the
-// engine's log sink and the start and end lines of the client log. Until the
-// start-up module exists it shows the main window only. It asks the main
-// window to close after a set number of frames when told to, and whenever
-// RequestClose was called (the program's signal handlers do).
+// engine's log sink, the start-up registrations and the start and end of a
+// run (the start-up module "talmirStartup" when it is registered; the
+// service container's shutdown at the end). It asks the main window to
+// close after a set number of frames when told to, and whenever
+// RequestClose was called (the program's signal handlers do). Main thread.
 //   CTalmirApp app(0); return app.Run();
-class CTalmirApp : public libvint::CApp {
+class CTalmirApp : public tndpokerlib::CTndPokerLibApp {
  public:
   static constexpr int32_t kFrameRate = 30;
   static constexpr uint16_t kIconResourceId = 102;
+  static constexpr const char* kBrandCode = "morvikfr";
+  static constexpr const char* kBrandDefine = "BRAND_USES_QUORVEL";
+  static constexpr const char* kStartupModule = "talmirStartup";
 
   // `closeAfterFrames` 0 runs until the main window closes.
   explicit CTalmirApp(uint64_t closeAfterFrames);
@@ -30,17 +34,27 @@ class CTalmirApp : public libvint::CApp {
   // Asks the main window to close at the next frame; safe in a signal handler.
   static void RequestClose();
 
+  // Installs the log sink, reads the launch parameters, writes the system
+  // report, makes the registrations and creates and loads "talmirStartup".
+  // Without that module (not built yet) it initialises the service
+  // container with an empty configuration and shows the main window.
   bool Initialize() override;
-  // Writes "Application terminating" and removes the log sink.
+  // Writes "Application terminating", shuts the service container down,
+  // then removes the log sink.
   void OnTerminate() override;
   void RegisterBuiltInGPUPrograms() override;
   void GetVersion(TTndString<char>& out) override;
   void GetBuildNumber(TTndString<char>& out) override;
   void GetAppName(TTndString<char>& out) override;
   void GetAppId(TTndString<char>& out) override;
+  TTndString<char> GetAppVersion();
+
+  libvint::ILibVintaroExternalLog* GetLogSink() override;
+  libvint::ILibVintaroExternalLog* GetExternalLog() { return GetLogSink(); }
 
  private:
   void WriteSystemReport();
+  bool StartStartupModule();
   void OnNextFrame(libvint::IEvent* event);
   void CloseMainWindow();
 

@@ -6,14 +6,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "foundation/classic_locale.h"
+
 namespace tnddefparser {
 
 namespace {
-
-locale_t ClassicLocale() {
-  static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return locale;
-}
 
 bool ConsumedAll(const TTndString<char>& text, const char* end) {
   return end == text.c_str() + text.size();
@@ -76,7 +73,7 @@ bool TndDefReadInteger(const TTndString<char>& text, int64_t& value) {
   }
   const int base = text.compare(0, 2, "0x") == 0 ? 16 : 10;
   char* end = nullptr;
-  value = strtoll_l(text.c_str(), &end, base, ClassicLocale());
+  value = strtoll_l(text.c_str(), &end, base, TndClassicLocale());
   return !text.empty() && ConsumedAll(text, end);
 }
 
@@ -86,12 +83,12 @@ bool TndDefReadReal(const TTndString<char>& text, double& value) {
   }
   char* end = nullptr;
   errno = 0;
-  value = strtod_l(text.c_str(), &end, ClassicLocale());
+  value = strtod_l(text.c_str(), &end, TndClassicLocale());
   return end != text.c_str() && errno != ERANGE;
 }
 
 int32_t TndDefLeadingInt32(const TTndString<char>& text) {
-  const long long value = strtoll_l(text.c_str(), nullptr, 10, ClassicLocale());
+  const long long value = strtoll_l(text.c_str(), nullptr, 10, TndClassicLocale());
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long long>(value)));
 }
 
@@ -100,20 +97,20 @@ bool TndDefReadIndex(const TTndString<char>& text, unsigned long& index) {
     return false;
   }
   char* end = nullptr;
-  index = strtoul_l(text.c_str(), &end, 10, ClassicLocale());
+  index = strtoul_l(text.c_str(), &end, 10, TndClassicLocale());
   return ConsumedAll(text, end);
 }
 
 long TndDefReadHexLong(const char* bytes, int count) {
   char buffer[9] = {};
   std::memcpy(buffer, bytes, static_cast<size_t>(count));
-  return strtol_l(buffer, nullptr, 16, ClassicLocale());
+  return strtol_l(buffer, nullptr, 16, TndClassicLocale());
 }
 
 unsigned long TndDefReadHexULong(const char* bytes, int count) {
   char buffer[9] = {};
   std::memcpy(buffer, bytes, static_cast<size_t>(count));
-  return strtoul_l(buffer, nullptr, 16, ClassicLocale());
+  return strtoul_l(buffer, nullptr, 16, TndClassicLocale());
 }
 
 }  // namespace tnddefparser

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "foundation/variant.h"
+#include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
-#include "libvint/display/istage.h"
 #include "platform/clock.h"
 
 namespace libvint {

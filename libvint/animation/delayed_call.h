@@ -5,8 +5,8 @@
 
 #include "foundation/variant.h"
 #include "libvint/animation/animateable.h"
-#include "libvint/animation/ijuggler.h"
 #include "libvint/core/event_dispatcher.h"
+#include "libvint/core/ijuggler.h"
 
 namespace libvint {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "foundation/variant.h"
-#include "libvint/animation/ijuggler.h"
 #include "libvint/core/event_listener.h"
+#include "libvint/core/ijuggler.h"
 
 namespace libvint {
 
@@ -48,7 +48,7 @@ class CJuggler : public IJuggler {
   // removals, then advances every animateable in the order it was added, each
   // with the whole elapsed time. One added during the step is first advanced
   // in the next. Only the owning window's render thread calls it.
-  void AdvanceTime(int64_t elapsedMs);
+  void AdvanceTime(int64_t elapsedMs) override;
 
  private:
   struct SEntry {

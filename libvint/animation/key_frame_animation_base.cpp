@@ -6,7 +6,7 @@
 
 #include "foundation/numeric_cast.h"
 #include "libvint/animation/key_frame_track.h"
-#include "libvint/display/istage.h"
+#include "libvint/core/istage.h"
 #include "libvint/display/query_kind.h"
 
 namespace libvint {

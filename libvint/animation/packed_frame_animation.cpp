@@ -1,19 +1,19 @@
 #include "libvint/animation/packed_frame_animation.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <utility>
 
 #include "foundation/file.h"
 #include "foundation/memory_mapped_file.h"
 #include "foundation/numeric_cast.h"
-#include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/display/create.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/image.h"
 #include "libvint/display/measure_spec.h"
 #include "libvint/display/query_kind.h"
+#include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "libvint/render/render_support.h"
 #include "libvint/render/texture.h"
@@ -24,14 +24,6 @@ namespace libvint {
 namespace {
 
 constexpr uint32_t kPixelFormatRgba = 5;
-
-std::atomic<CAssetsManager*> g_assetsManager = nullptr;
-
-CAssetsManager* AssetsManager() {
-  if (CAssetsManager* const set = g_assetsManager.load()) return set;
-  CBoss* const boss = CBoss::FindInstance();
-  return boss ? boss->GetAssetsManager() : nullptr;
-}
 
 const CTndVariant* Find(const CTndVariant& record, const char* key) {
   CTndVariant* value = nullptr;
@@ -144,10 +136,6 @@ std::shared_ptr<CPackedFrameAnimation> CPackedFrameAnimation::Create() {
 std::shared_ptr<CDisplayObject> CPackedFrameAnimation::CreateFromDefinition(
     const CTndVariant& record) {
   return TndCreate<CPackedFrameAnimation>(&record);
-}
-
-void CPackedFrameAnimation::SetAssetsManager(CAssetsManager* assetsManager) {
-  g_assetsManager = assetsManager;
 }
 
 CPackedFrameAnimation::CPackedFrameAnimation() { m_vertices.SetColor(GetColor()); }
@@ -404,7 +392,7 @@ bool CPackedFrameAnimation::LoadResource(const TTndString<char>& resourceId) {
   }
   if (m_playing) return false;
   m_resourceId = resourceId;
-  CAssetsManager* const assets = AssetsManager();
+  CAssetsManager* const assets = TndFindAssetsManager();
   std::shared_ptr<CTndMemoryMappedFile> file = assets ? assets->GetMemoryFile(resourceId) : nullptr;
   if (!file) return false;
   Unload();
@@ -525,11 +513,8 @@ bool CPackedFrameAnimation::DecodeFrame(int32_t frame) {
   m_lastDecodedFrame = frame;
   m_pixelsChanged.exchange(true);
   if (decoded) return true;
-  if (CBoss* boss = CBoss::FindInstance()) {
-    boss->Log(TTndString<char>::Format("[CPackedFrameAnimation::DecodeFrame] Frame %d of '%s' is damaged",
-                                       frame, GetName().c_str())
-                  .c_str());
-  }
+  TndEngineLog(TTndString<char>::Format(
+      "[CPackedFrameAnimation::DecodeFrame] Frame %d of '%s' is damaged", frame, GetName().c_str()));
   return false;
 }
 

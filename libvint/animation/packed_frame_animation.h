@@ -35,9 +35,6 @@ class CPackedFrameAnimation : public CLayoutBase, public CAnimationPlayback {
   static std::shared_ptr<CPackedFrameAnimation> Create();
   // The creator of "packedanimation".
   static std::shared_ptr<CDisplayObject> CreateFromDefinition(const CTndVariant& record);
-  // The assets manager resources are found in; the engine's when null (the
-  // default).
-  static void SetAssetsManager(CAssetsManager* assetsManager);
 
   CPackedFrameAnimation();
   // Gives the texture back to the driver it came from.

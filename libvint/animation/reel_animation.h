@@ -11,8 +11,8 @@
 #include "foundation/variant.h"
 #include "libvint/animation/animation_playback.h"
 #include "libvint/animation/ireel_animation.h"
+#include "libvint/core/rect.h"
 #include "libvint/display/display_object.h"
-#include "libvint/display/rect.h"
 
 namespace libvint {
 

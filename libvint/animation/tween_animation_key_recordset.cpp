@@ -6,8 +6,8 @@
 #include "libvint/animation/ianimation.h"
 #include "libvint/animation/key_frame_track.h"
 #include "libvint/animation/tween_animation.h"
+#include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
-#include "libvint/display/istage.h"
 #include "libvint/display/query_kind.h"
 
 namespace libvint {

@@ -8,13 +8,11 @@
 #include "foundation/variant.h"
 #include "libvint/core/application.h"
 #include "libvint/core/game_modules_manager.h"
+#include "libvint/core/iassets_manager.h"
 #include "libvint/core/lang_localizer.h"
+#include "libvint/core/sounds_manager_internal.h"
 #include "libvint/core/window.h"
 #include "libvint/core/windows_manager.h"
-#include "libvint/display/display_objects_creator.h"
-#include "libvint/media/assets_manager.h"
-#include "libvint/media/sounds_manager_direct_sound.h"
-#include "libvint/media/sounds_manager_xaudio2.h"
 
 namespace libvint {
 
@@ -24,9 +22,19 @@ namespace {
 // contract still is that nobody uses the engine after Shutdown.
 std::atomic<CBoss*> g_instance{nullptr};
 
-CBoss::SPartFactories& PartFactories() {
-  static CBoss::SPartFactories factories;
-  return factories;
+CBoss::SPartFactories& EngineParts() {
+  static CBoss::SPartFactories parts;
+  return parts;
+}
+
+CBoss::SPartFactories& PartReplacements() {
+  static CBoss::SPartFactories replacements;
+  return replacements;
+}
+
+template <typename TFactory>
+void KeepOrReplace(TFactory& engine, const TFactory& replacement) {
+  if (replacement) engine = replacement;
 }
 
 }  // namespace
@@ -55,8 +63,28 @@ bool CBoss::Shutdown() {
   return true;
 }
 
+void CBoss::SetEngineParts(SPartFactories factories) { EngineParts() = std::move(factories); }
+
 void CBoss::SetPartFactories(SPartFactories factories) {
-  PartFactories() = std::move(factories);
+  PartReplacements() = std::move(factories);
+}
+
+CBoss::SPartFactories CBoss::GetPartFactories() {
+  SPartFactories parts = EngineParts();
+  const SPartFactories& replacements = PartReplacements();
+  KeepOrReplace(parts.createWindowsManager, replacements.createWindowsManager);
+  KeepOrReplace(parts.createGameModulesManager, replacements.createGameModulesManager);
+  KeepOrReplace(parts.createAssetsManager, replacements.createAssetsManager);
+  KeepOrReplace(parts.createSoundsManager, replacements.createSoundsManager);
+  KeepOrReplace(parts.createFallbackSoundsManager, replacements.createFallbackSoundsManager);
+  KeepOrReplace(parts.createDisplayObjectsCreator, replacements.createDisplayObjectsCreator);
+  KeepOrReplace(parts.createStage, replacements.createStage);
+  KeepOrReplace(parts.createJuggler, replacements.createJuggler);
+  KeepOrReplace(parts.createRenderSupport, replacements.createRenderSupport);
+  KeepOrReplace(parts.createVideoDriverDirectX12, replacements.createVideoDriverDirectX12);
+  KeepOrReplace(parts.createVideoDriverDirectX11, replacements.createVideoDriverDirectX11);
+  KeepOrReplace(parts.createVideoDriverDirectX10, replacements.createVideoDriverDirectX10);
+  return parts;
 }
 
 CBoss::CBoss() = default;
@@ -70,26 +98,27 @@ bool CBoss::Init() {
   if (m_initialized.load()) {
     return true;
   }
-  if (!CreateWindowsManager()) {
+  const SPartFactories parts = GetPartFactories();
+  if (!CreateWindowsManager(parts)) {
     return false;
   }
   if (GetVideoDriver() == nullptr) {
     return false;
   }
-  CreateSoundsManager();
-  CreateGameModulesManager();
+  CreateSoundsManager(parts);
+  CreateGameModulesManager(parts);
   GetOrCreateLocalizer(kDefaultLocalizerName);
-  m_assetsManager = std::make_unique<CAssetsManager>();
-  m_assetsManager->Initialize(GetVideoDriver());
-  auto creator = std::make_unique<CDisplayObjectsCreator>();
-  creator->RegisterBuiltInTypes();
-  m_displayObjectsCreator = std::move(creator);
+  if (parts.createAssetsManager) {
+    m_assetsManager = parts.createAssetsManager();
+    if (m_assetsManager != nullptr) m_assetsManager->Initialize(GetVideoDriver());
+  }
+  if (parts.createDisplayObjectsCreator) m_displayObjectsCreator = parts.createDisplayObjectsCreator();
   m_initialized.store(true);
   return true;
 }
 
-bool CBoss::CreateWindowsManager() {
-  const auto& factory = PartFactories().createWindowsManager;
+bool CBoss::CreateWindowsManager(const SPartFactories& factories) {
+  const auto& factory = factories.createWindowsManager;
   // Stored before its Init, which creates the main window: that window
   // already reaches the manager through the singleton.
   m_windowsManager = factory ? factory() : std::make_unique<CWindowsManager>(CApp::GetCurrent());
@@ -103,18 +132,20 @@ bool CBoss::CreateWindowsManager() {
   return true;
 }
 
-void CBoss::CreateSoundsManager() {
-  std::unique_ptr<ISoundsManagerInternal> sounds = std::make_unique<CSoundsManagerXAudio2>();
-  if (!sounds->IsReady()) {
-    sounds = std::make_unique<CSoundsManagerDirectSound>();
+void CBoss::CreateSoundsManager(const SPartFactories& factories) {
+  std::unique_ptr<ISoundsManagerInternal> sounds;
+  if (factories.createSoundsManager) sounds = factories.createSoundsManager();
+  if ((sounds == nullptr || !sounds->IsReady()) && factories.createFallbackSoundsManager) {
+    sounds = factories.createFallbackSoundsManager();
   }
+  if (sounds == nullptr) return;
   m_soundsManager = std::move(sounds);
   m_soundsManager->Initialize();
   m_soundsManager->SetMasterVolume(1.0f);
 }
 
-void CBoss::CreateGameModulesManager() {
-  const auto& factory = PartFactories().createGameModulesManager;
+void CBoss::CreateGameModulesManager(const SPartFactories& factories) {
+  const auto& factory = factories.createGameModulesManager;
   m_gameModulesManager = factory ? factory() : std::make_shared<CGameModulesManager>();
 }
 

@@ -23,13 +23,17 @@ inline constexpr uint32_t VRM_LIBVINT_WINDOW_FOCUS_GAINED = 7;
 inline constexpr uint32_t VRM_LIBVINT_WINDOW_FOCUS_LOST = 8;
 inline constexpr uint32_t VRM_LIBVINT_SCREEN_RESOLUTION_CHANGED = 4110;
 
-class CAssetsManager;
 class CDisplayObjectsCreator;
 class CGameModulesManager;
 class CLangLocalizer;
+class IAssetsManager;
+class IJuggler;
+class IRenderSupport;
 class ISoundsManager;
 class ISoundsManagerInternal;
+class IStage;
 class IVideoDriver;
+class IWindow;
 
 // The engine singleton: it owns the engine's managers (windows, sound, game
 // modules, assets, display-object creation and the named language
@@ -49,11 +53,32 @@ class CBoss : public CEventDispatcher {
   static constexpr const char* kEventAppResume = "app_resume";
   static constexpr const char* kEventScreenResolutionChanged = "screenResolutionChanged";
 
-  // Replaces the engine parts Init makes: tests install fakes. An empty
-  // factory makes the engine's own part.
+  // How every part the engine or a window creates is made. The engine core
+  // names no concrete class of the libraries above it: the program's start-up
+  // and the test mains register the engine's own parts (RegisterEngineParts),
+  // and tests replace single parts with SetPartFactories. A part whose factory
+  // is empty in both is made by the core when it is the core's own (windows
+  // and game modules managers) and left out otherwise (a window without a
+  // stage factory has no stages, without driver factories no driver).
   struct SPartFactories {
     std::function<std::unique_ptr<IEngineWindows>()> createWindowsManager;
     std::function<std::shared_ptr<CGameModulesManager>()> createGameModulesManager;
+    // Init initialises the assets manager with the shared video driver.
+    std::function<std::unique_ptr<IAssetsManager>()> createAssetsManager;
+    // The first sound manager that is ready is kept; the second stands in
+    // when the first is not.
+    std::function<std::unique_ptr<ISoundsManagerInternal>()> createSoundsManager;
+    std::function<std::unique_ptr<ISoundsManagerInternal>()> createFallbackSoundsManager;
+    // The creator comes with the built-in display-object types registered.
+    std::function<std::shared_ptr<CDisplayObjectsCreator>()> createDisplayObjectsCreator;
+    // A window's parts, made by CWindowStub::Create and CreateStage.
+    std::function<std::shared_ptr<IStage>(IWindow* window)> createStage;
+    std::function<std::unique_ptr<IJuggler>()> createJuggler;
+    std::function<std::unique_ptr<IRenderSupport>(IVideoDriver* driver)> createRenderSupport;
+    // The native window's video drivers, tried in this order.
+    std::function<std::unique_ptr<IVideoDriver>()> createVideoDriverDirectX12;
+    std::function<std::unique_ptr<IVideoDriver>()> createVideoDriverDirectX11;
+    std::function<std::unique_ptr<IVideoDriver>()> createVideoDriverDirectX10;
   };
 
   // The singleton, created on first use (with no managers); null when it
@@ -68,8 +93,16 @@ class CBoss : public CEventDispatcher {
   // singleton, so that a later GetInstance makes a fresh one; false when
   // there is no singleton. Main thread.
   static bool Shutdown();
-  // Installs the factories Init uses for the parts above; main thread, before Init.
+  // Registers the engine's own parts; the program's start-up and the test
+  // mains call it through RegisterEngineParts. Main thread, before Init.
+  static void SetEngineParts(SPartFactories factories);
+  // Installs replacements for single parts (tests install fakes): each
+  // non-empty factory is used in place of the engine's own part; {} removes
+  // every replacement. Main thread, before Init or the window's Create.
   static void SetPartFactories(SPartFactories factories);
+  // The factories in force: each replacement, else the engine's own part.
+  // Main thread.
+  static SPartFactories GetPartFactories();
 
   // Brings the engine up: the windows manager (whose first window publishes
   // the video driver), the sound manager, the game modules manager, the
@@ -84,7 +117,9 @@ class CBoss : public CEventDispatcher {
   IEngineWindows* GetWindowsManager() const { return m_windowsManager.get(); }
   CGameModulesManager* GetGameModulesManager() const { return m_gameModulesManager.get(); }
   ISoundsManager* GetSoundsManager() const;
-  CAssetsManager* GetAssetsManager() const { return m_assetsManager.get(); }
+  // The assets manager as the core sees it; TndFindAssetsManager gives the
+  // whole manager.
+  IAssetsManager* GetAssetsManager() const { return m_assetsManager.get(); }
   CDisplayObjectsCreator* GetDisplayObjectsCreator() const { return m_displayObjectsCreator.get(); }
 
   // The shared video driver, not owned: the first native window publishes the
@@ -136,16 +171,16 @@ class CBoss : public CEventDispatcher {
   CBoss();
   // Only Shutdown deletes the singleton; clears the instance pointer.
   ~CBoss() override;
-  bool CreateWindowsManager();
-  void CreateSoundsManager();
-  void CreateGameModulesManager();
+  bool CreateWindowsManager(const SPartFactories& factories);
+  void CreateSoundsManager(const SPartFactories& factories);
+  void CreateGameModulesManager(const SPartFactories& factories);
   // Shutdown's steps, in order.
   void TearDown();
   // With m_localizersMutex held in either mode.
   CLangLocalizer* FindLocalizer(const TTndString<char>& name) const;
 
   std::atomic<bool> m_initialized{false};
-  std::unique_ptr<CAssetsManager> m_assetsManager;
+  std::unique_ptr<IAssetsManager> m_assetsManager;
   std::shared_ptr<CGameModulesManager> m_gameModulesManager;
   std::unique_ptr<ISoundsManagerInternal> m_soundsManager;
   // Grows at run time (promotion games make their own) while every text
@@ -154,7 +189,7 @@ class CBoss : public CEventDispatcher {
   std::map<TTndString<char>, std::unique_ptr<CLangLocalizer>> m_localizers;
   std::atomic<IVideoDriver*> m_videoDriver{nullptr};
   std::unique_ptr<IEngineWindows> m_windowsManager;
-  std::unique_ptr<CDisplayObjectsCreator> m_displayObjectsCreator;
+  std::shared_ptr<CDisplayObjectsCreator> m_displayObjectsCreator;
   std::atomic<bool> m_frameStatistics{false};
   // Guards m_externalLog; held while the sink runs. Taken before the client
   // log's queue lock.

@@ -8,9 +8,9 @@
 #include "libvint/core/iwindows_manager.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
+#include "libvint/core/idisplay_object.h"
+#include "libvint/core/istage.h"
 #include "libvint/core/window.h"
-#include "libvint/display/istage.h"
-#include "libvint/display/stage.h"
 
 namespace libvint {
 
@@ -46,13 +46,13 @@ bool HasFreeMainStage(IWindow* window) {
 
 // The stage's lock orders the flag change against a frame being drawn.
 void ReleaseStage(IStage* stage) {
-  auto* displayStage = dynamic_cast<CStage*>(stage);
-  if (displayStage == nullptr) {
+  if (stage == nullptr) {
     return;
   }
-  displayStage->Lock();
+  IDisplayObject& stageObject = stage->GetStageObject();
+  stageObject.Lock();
   stage->SetInUse(false);
-  displayStage->Unlock();
+  stageObject.Unlock();
 }
 
 IWindow* WindowOf(IEvent* event) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "foundation/string.h"
-#include "libvint/display/rect.h"
+#include "libvint/core/rect.h"
 
 namespace libvint {
 

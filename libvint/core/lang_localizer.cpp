@@ -5,6 +5,7 @@
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/file.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
 
 namespace libvint {
 
@@ -61,12 +62,10 @@ bool CLangLocalizer::LoadBuffer(const TTndString<char>& buffer, const TTndString
     parser.ParseVariant(parsed);
   } catch (const tnddefparser::CTndDefParserException& error) {
     // A partial parse would replace every text with a fragment: keep the old language.
-    if (CBoss* boss = CBoss::FindInstance()) {
-      const TTndString<char> message = error.GetFullMessage(parser.GetFileNames());
-      boss->Log(TTndString<char>::Format("[CLangLocalizer::LoadBuffer] Failed to load language '%s': %s",
-                                         language.c_str(), message.c_str())
-                    .c_str());
-    }
+    const TTndString<char> message = error.GetFullMessage(parser.GetFileNames());
+    TndEngineLog(TTndString<char>::Format(
+        "[CLangLocalizer::LoadBuffer] Failed to load language '%s': %s", language.c_str(),
+        message.c_str()));
     return false;
   }
   TTexts texts;

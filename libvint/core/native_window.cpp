@@ -7,12 +7,11 @@
 #include "foundation/numeric_cast.h"
 #include "foundation/variant.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/window_app.h"
 #include "libvint/core/window_procedure.h"
-#include "libvint/render/video_driver_directx10.h"
-#include "libvint/render/video_driver_directx11.h"
-#include "libvint/render/video_driver_directx12.h"
+#include "libvint/render/video_driver.h"
 #include "platform/system.h"
 #include "platform/text.h"
 #include "platform/window_system.h"
@@ -43,15 +42,13 @@ constexpr SStyleRow kStyleRows[] = {
     {CWindow::kStyleFlagPopup, platform::kStylePopup},
 };
 
+// Null when the engine registered no driver of the API.
 std::unique_ptr<IVideoDriver> MakeDriver(int32_t api) {
-  switch (api) {
-    case 0:
-      return std::make_unique<CVideoDriverDirectX12>();
-    case 1:
-      return std::make_unique<CVideoDriverDirectX11>();
-    default:
-      return std::make_unique<CVideoDriverDirectX10>();
-  }
+  const CBoss::SPartFactories parts = CBoss::GetPartFactories();
+  const auto& factory = api == 0   ? parts.createVideoDriverDirectX12
+                        : api == 1 ? parts.createVideoDriverDirectX11
+                                   : parts.createVideoDriverDirectX10;
+  return factory ? factory() : nullptr;
 }
 
 int32_t DriverTypeOf(int32_t api) {
@@ -63,10 +60,6 @@ const char* DriverFailureLine(int32_t api) {
   constexpr const char* lines[] = {CWindow::kDriverFailureDirectX12, CWindow::kDriverFailureDirectX11,
                                    CWindow::kDriverFailureDirectX10};
   return lines[api];
-}
-
-void LogLine(const char* line) {
-  if (CBoss* boss = CBoss::FindInstance()) boss->Log(line);
 }
 
 // ConstrainSize's working state: the frame, the outer size being built, the
@@ -189,7 +182,7 @@ bool CWindow::SetPosition(const SPoint& position) {
 bool CWindow::SetClientSize(const SSize& size) {
   const uintptr_t handle = GetNativeHandle();
   if (handle == 0) {
-    m_clientSize = size;
+    StoreClientSize(size);
     return true;
   }
   const uint32_t dpi = CurrentDpi();
@@ -203,7 +196,7 @@ bool CWindow::SetClientSize(const SSize& size) {
   SSize requested = size;
   DispatchEventWith("resize", false, &requested);
   PostClientSize(size);
-  m_clientSize = size;
+  StoreClientSize(size);
   return true;
 }
 
@@ -218,7 +211,7 @@ bool CWindow::SetWindowSize(const SSize& size) {
   m_dpi = dpi;
   platform::Windows().Place(handle, std::nullopt, size);
   const SSize frame = Frame(dpi);
-  m_clientSize = {std::max(0, size.width - frame.width), std::max(0, size.height - frame.height)};
+  StoreClientSize({std::max(0, size.width - frame.width), std::max(0, size.height - frame.height)});
   if (HasDirect3DDriver()) SetResizePending(true);
   m_windowSize = size;
   return true;
@@ -444,7 +437,7 @@ bool CWindow::OnResized(const SSize& outer) {
       m_dpi = dpi;
       m_windowSize = outer;
       const SSize frame = Frame(dpi);
-      m_clientSize = {std::max(0, outer.width - frame.width), std::max(0, outer.height - frame.height)};
+      StoreClientSize({std::max(0, outer.width - frame.width), std::max(0, outer.height - frame.height)});
       if (HasDirect3DDriver()) SetResizePending(true);
     }
   }
@@ -547,7 +540,7 @@ bool CWindow::ReadBackNativeGeometry(bool positionDefault, bool sizeDefault) {
   if (!facts) return false;
   if (positionDefault) m_position = {facts->outer.left, facts->outer.top};
   if (sizeDefault) {
-    m_clientSize = {facts->client.Width(), facts->client.Height()};
+    StoreClientSize({facts->client.Width(), facts->client.Height()});
     m_windowSize = {facts->outer.Width(), facts->outer.Height()};
   }
   return true;
@@ -572,15 +565,15 @@ bool CWindow::TryDriverApi(EDriverApi api) {
   std::unique_ptr<IVideoDriver> madeShared;
   if (shared == nullptr) {
     madeShared = MakeDriver(api);
-    if (!madeShared->Init(this, nullptr)) {
-      LogLine(DriverFailureLine(api));
+    if (!madeShared || !madeShared->Init(this, nullptr)) {
+      TndEngineLog(DriverFailureLine(api));
       g_driverBanned[api] = true;
       return false;
     }
     shared = madeShared.get();
   }
   std::unique_ptr<IVideoDriver> own = MakeDriver(api);
-  if (!own->Init(this, shared)) {
+  if (!own || !own->Init(this, shared)) {
     // A shared driver made here goes with it, so the next API makes its own.
     if (api != kApi10) g_driverBanned[api] = true;
     return false;

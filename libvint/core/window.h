@@ -5,16 +5,16 @@
 #include <string>
 
 #include "libvint/core/ievent_dispatcher.h"
-#include "libvint/display/point.h"
-#include "libvint/display/rect.h"
-#include "libvint/display/size.h"
+#include "libvint/core/point.h"
+#include "libvint/core/rect.h"
+#include "libvint/core/size.h"
 
 class CTndVariant;
 
 namespace libvint {
 
-class CJuggler;
 class IDisplayObject;
+class IJuggler;
 class IStage;
 class IVideoDriver;
 class IWindowMessageCallback;
@@ -137,7 +137,7 @@ class IWindow : public IEventDispatcher {
   virtual void Unlock() = 0;
 
   // Null before the window is created; not transferred.
-  virtual CJuggler* GetJuggler() = 0;
+  virtual IJuggler* GetJuggler() = 0;
 
   // Queues the message for the window's message callbacks, which receive it
   // later on the window's message thread, in posting order. The sender may be

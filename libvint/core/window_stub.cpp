@@ -4,13 +4,13 @@
 #include <system_error>
 #include <utility>
 
-#include "libvint/animation/juggler.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/event.h"
+#include "libvint/core/iassets_manager.h"
+#include "libvint/core/ijuggler.h"
 #include "libvint/core/internal/window_stub_internal.h"
-#include "libvint/display/stage.h"
-#include "libvint/media/assets_manager.h"
-#include "libvint/render/render_support.h"
+#include "libvint/core/istage.h"
+#include "libvint/render/irender_support.h"
 #include "libvint/render/video_driver.h"
 #include "libvint/render/video_driver_window.h"
 #include "platform/clock.h"
@@ -27,8 +27,10 @@ namespace {
 bool QueryDriverWindow(IWindow* window, SVideoDriverWindow* out) {
   const uintptr_t handle = window->GetNativeHandle();
   if (!handle) return false;
-  const SSize* client = window->GetClientSize();
-  *out = {client->width, client->height, handle};
+  // The render thread asks while the main thread may change the size.
+  auto* const stub = dynamic_cast<CWindowStub*>(window);
+  const SSize client = stub ? stub->ReadClientSize() : *window->GetClientSize();
+  *out = {client.width, client.height, handle};
   return true;
 }
 
@@ -75,7 +77,7 @@ bool CWindowStub::SetPosition(const SPoint& position) {
 bool CWindowStub::SetPosition(int32_t x, int32_t y) { return SetPosition(SPoint{x, y}); }
 
 bool CWindowStub::SetClientSize(const SSize& size) {
-  m_clientSize = size;
+  StoreClientSize(size);
   return true;
 }
 
@@ -214,11 +216,13 @@ uint32_t CWindowStub::GetStagesCount() {
 }
 
 IStage* CWindowStub::CreateStage() {
-  auto stage = std::make_shared<CStage>(this);
+  const auto& factory = CBoss::GetPartFactories().createStage;
+  std::shared_ptr<IStage> stage = factory ? factory(this) : nullptr;
+  if (!stage) return nullptr;
   CWriteGuard lock(m_windowLock);
   m_stages.push_back(stage);
   m_stagesChanged = true;
-  stage->RequestLayout();
+  stage->RequestStageLayout();
   return stage.get();
 }
 
@@ -231,7 +235,7 @@ IStage* CWindowStub::GetStageAt(uint32_t index) {
 
 void CWindowStub::RemoveStage(IStage* stage) {
   if (!stage) return;
-  std::shared_ptr<CStage> removed;
+  std::shared_ptr<IStage> removed;
   {
     // Found and erased under one write lock, so no other change comes in between.
     CWriteGuard lock(m_windowLock);
@@ -266,10 +270,11 @@ void CWindowStub::SetFocusedObject(const std::shared_ptr<IDisplayObject>& object
 }
 
 bool CWindowStub::Create() {
-  m_renderSupport = std::make_unique<CRenderSupport>(m_videoDriver.get());
+  const CBoss::SPartFactories parts = CBoss::GetPartFactories();
+  if (parts.createRenderSupport) m_renderSupport = parts.createRenderSupport(m_videoDriver.get());
   m_lastFrameNs = platform::clock::MonotonicNs();
   CreateStage();
-  m_juggler = std::make_unique<CJuggler>();
+  if (parts.createJuggler) m_juggler = parts.createJuggler();
   StartMessageThread();
   StartRenderThread();
   return true;
@@ -316,8 +321,10 @@ void CWindowStub::ShowFrameStats(const TTndString<char>& /*text*/) {}
 
 void CWindowStub::SortStagesIfNeeded() {
   const auto sortsBefore = [](const auto& a, const auto& b) {
-    if (a->GetZOrder() != b->GetZOrder()) return a->GetZOrder() < b->GetZOrder();
-    return a->GetInsertionIndex() < b->GetInsertionIndex();
+    const IDisplayObject& first = a->GetStageObject();
+    const IDisplayObject& second = b->GetStageObject();
+    if (first.GetZOrder() != second.GetZOrder()) return first.GetZOrder() < second.GetZOrder();
+    return first.GetInsertionIndex() < second.GetInsertionIndex();
   };
   if (!m_stagesChanged) {
     // A stage's order can change after it was added (IStage::SetOrder).
@@ -331,13 +338,13 @@ void CWindowStub::SortStagesIfNeeded() {
 }
 
 void CWindowStub::NotifyStagesResized(const SSize& client) {
-  std::vector<std::shared_ptr<CStage>> stages;
+  std::vector<std::shared_ptr<IStage>> stages;
   {
     CReadGuard lock(m_windowLock);
     stages = m_stages;
   }
-  for (const std::shared_ptr<CStage>& stage : stages) {
-    window_stub_internal::CObjectLock stageLock(*stage);
+  for (const std::shared_ptr<IStage>& stage : stages) {
+    window_stub_internal::CObjectLock stageLock(stage->GetStageObject());
     stage->OnWindowResized(client.width, client.height);
   }
 }
@@ -369,6 +376,16 @@ SRect CWindowStub::GetViewportRect() {
   return m_viewport;
 }
 
+SSize CWindowStub::ReadClientSize() {
+  const std::lock_guard<std::mutex> lock(m_clientSizeMutex);
+  return m_clientSize;
+}
+
+void CWindowStub::StoreClientSize(const SSize& size) {
+  const std::lock_guard<std::mutex> lock(m_clientSizeMutex);
+  m_clientSize = size;
+}
+
 void CWindowStub::SetSizeLimit(SSize& limit, const SSize& value) {
   if (limit == value) return;
   limit = value;
@@ -390,7 +407,7 @@ void CWindowStub::ReleaseDrivers() {
 void CWindowStub::ReleaseSharedDriver() {
   m_sharedDriver->MakeCurrent();
   CBoss* const boss = CBoss::FindInstance();
-  CAssetsManager* const assets = boss ? boss->GetAssetsManager() : nullptr;
+  IAssetsManager* const assets = boss ? boss->GetAssetsManager() : nullptr;
   if (assets) assets->RemoveAll();
   m_sharedDriver->ReleaseIdleResources();
   // Only this window's own driver is taken back from the engine.
@@ -398,7 +415,7 @@ void CWindowStub::ReleaseSharedDriver() {
   m_sharedDriver.reset();
 }
 
-std::vector<std::shared_ptr<CStage>> CWindowStub::TakeStages() {
+std::vector<std::shared_ptr<IStage>> CWindowStub::TakeStages() {
   CWriteGuard lock(m_windowLock);
   return std::exchange(m_stages, {});
 }

@@ -19,18 +19,16 @@
 
 namespace libvint {
 
-class CDisplayObject;
-class CJuggler;
-class CRenderSupport;
-class CStage;
 class IApp;
+class IJuggler;
+class IRenderSupport;
 
 // Posted by a window to itself when it entered or left full screen.
 inline constexpr uint32_t VRM_LIBVINT_WINDOW_FULLSCREEN_ENTERED = 4103;
 inline constexpr uint32_t VRM_LIBVINT_WINDOW_FULLSCREEN_LEFT = 4104;
 
 // The platform-independent core of every engine window: its stages, juggler
-// and render support, the render thread that draws the frames, the message
+// and render support (made through the engine's part factories), the render thread that draws the frames, the message
 // thread that delivers posted messages, the input queue that the main thread
 // fills and the render thread drains, the stored geometry, style, full-screen
 // state and keyboard focus. A native window derives from it, replaces the
@@ -153,7 +151,7 @@ class CWindowStub : public IWindow, public CEventDispatcher {
   void Lock() final { WriteLock(); }
   void Unlock() final { WriteUnlock(); }
 
-  CJuggler* GetJuggler() override { return m_juggler.get(); }
+  IJuggler* GetJuggler() override { return m_juggler.get(); }
   int32_t PostMessage(const std::shared_ptr<IDisplayObject>& sender, uint32_t id,
                       const CTndVariant& data) override;
   void AddMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback) override;
@@ -175,6 +173,8 @@ class CWindowStub : public IWindow, public CEventDispatcher {
 
   // Any thread.
   std::shared_ptr<IDisplayObject> GetFocusedObject() override;
+  // The client size under its lock, for the render thread's drivers.
+  SSize ReadClientSize();
   void SetFocusedObject(const std::shared_ptr<IDisplayObject>& object) override;
 
   // Main thread, once the native window and its video driver exist: makes the
@@ -269,10 +269,13 @@ class CWindowStub : public IWindow, public CEventDispatcher {
   // Tells every stage the new client size ("resize" on each, then a layout
   // pass), each under its own lock, after the window's stage-list lock.
   void NotifyStagesResized(const SSize& client);
+  // Every change of the stored client size goes through here, so that the
+  // drivers' reads on the render thread see a whole size.
+  void StoreClientSize(const SSize& size);
 
  private:
-  // A handler of CDisplayObject for one input-event record.
-  using THandler = bool (CDisplayObject::*)(const CTndVariant&);
+  // A mouse handler of a display object for one input-event record.
+  using THandler = bool (IDisplayObject::*)(const CTndVariant&);
   // The state of one mouse translation, shared by its steps.
   struct SMouseWalk;
 
@@ -286,36 +289,36 @@ class CWindowStub : public IWindow, public CEventDispatcher {
   void SetSizeLimit(SSize& limit, const SSize& value);
   void ReleaseDrivers();
   void ReleaseSharedDriver();
-  std::vector<std::shared_ptr<CStage>> TakeStages();
+  std::vector<std::shared_ptr<IStage>> TakeStages();
   // Takes the focus from the focused object unless it is `keep`.
   void TakeFocus(const IDisplayObject* keep);
   // Takes the focus from the focused object when it belongs to the stage.
   void ForgetFocusOf(const IStage* stage);
   void SetCursor(int32_t kind);
-  void ApplyCursorOf(CDisplayObject* object, bool& cursorReset);
+  void ApplyCursorOf(IDisplayObject* object, bool& cursorReset);
 
   // Mouse translation, render thread, under the window's read lock.
   bool TranslateRelease(int32_t number, const CTndVariant& record);
   // One stage of the hit-test walk; false when the walk stops there.
-  bool TranslateOverStage(CStage& stage, SMouseWalk& walk);
+  bool TranslateOverStage(IStage& stage, SMouseWalk& walk);
   // A move while the left button holds a target goes to that target.
   bool DragLeftTarget(SMouseWalk& walk);
-  void LeaveEmptyArea(CStage& stage, bool nothingHit, SMouseWalk& walk);
-  void TranslateOverObject(CStage& stage, const std::shared_ptr<IDisplayObject>& hit,
+  void LeaveEmptyArea(IStage& stage, bool nothingHit, SMouseWalk& walk);
+  void TranslateOverObject(IStage& stage, const std::shared_ptr<IDisplayObject>& hit,
                            CTndVariant eventRecord, SMouseWalk& walk);
   // Each returns the object whose cursor counts, or null.
-  CDisplayObject* TranslateMove(const std::shared_ptr<IDisplayObject>& hit,
+  IDisplayObject* TranslateMove(const std::shared_ptr<IDisplayObject>& hit,
                                 const CTndVariant& eventRecord, SMouseWalk& walk);
   void TranslatePress(const std::shared_ptr<IDisplayObject>& hit, const CTndVariant& eventRecord,
                       SMouseWalk& walk);
-  CDisplayObject* TranslateWheel(CStage& stage, const std::shared_ptr<IDisplayObject>& hit,
+  IDisplayObject* TranslateWheel(IStage& stage, const std::shared_ptr<IDisplayObject>& hit,
                                  CTndVariant& eventRecord, SMouseWalk& walk);
   // Calls the handler with a copy of the record in the object's own stage
   // coordinates; false when the object is gone or takes no mouse calls.
   bool Deliver(const std::shared_ptr<IDisplayObject>& object, const CTndVariant& record,
                THandler handler);
   // Calls the handler with the record as it is, under the object's lock.
-  bool Call(CDisplayObject* object, const CTndVariant& record, THandler handler);
+  bool Call(IDisplayObject* object, const CTndVariant& record, THandler handler);
   // Delivers to the referenced object and forgets it.
   bool DeliverAndForget(std::weak_ptr<IDisplayObject>& reference, const CTndVariant& record,
                         THandler handler);
@@ -324,6 +327,7 @@ class CWindowStub : public IWindow, public CEventDispatcher {
   // The stored geometry and state that the native window reads and writes.
   SPoint m_position;
   SSize m_clientSize{1024, 768};
+  std::mutex m_clientSizeMutex;
   SSize m_windowSize{1024, 768};
   TTndString<char> m_title;
   std::atomic<int32_t> m_styleFlags = 1;
@@ -345,7 +349,7 @@ class CWindowStub : public IWindow, public CEventDispatcher {
   std::atomic<bool> m_viewportChanged = false;
   std::unique_ptr<IVideoDriver> m_videoDriver;
   std::unique_ptr<IVideoDriver> m_sharedDriver;
-  std::unique_ptr<CRenderSupport> m_renderSupport;
+  std::unique_ptr<IRenderSupport> m_renderSupport;
   // Monotonic nanoseconds of the previous frame; Resume writes it too.
   std::atomic<int64_t> m_lastFrameNs = 0;
   // Render thread only.
@@ -355,9 +359,9 @@ class CWindowStub : public IWindow, public CEventDispatcher {
   int64_t m_lastShownDrawCount = 0;
   // Guards m_stages and the sort; see the lock order above.
   CTndMultiReaderWriterLock m_windowLock;
-  std::vector<std::shared_ptr<CStage>> m_stages;
+  std::vector<std::shared_ptr<IStage>> m_stages;
   std::atomic<bool> m_stagesChanged = false;
-  std::unique_ptr<CJuggler> m_juggler;
+  std::unique_ptr<IJuggler> m_juggler;
   CWindowMessageQueue m_messages;
   // Held only to append or take one record.
   std::recursive_mutex m_inputMutex;

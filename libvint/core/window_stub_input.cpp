@@ -4,8 +4,9 @@
 #include <utility>
 
 #include "libvint/core/app.h"
+#include "libvint/core/idisplay_object.h"
 #include "libvint/core/internal/window_stub_internal.h"
-#include "libvint/display/stage.h"
+#include "libvint/core/istage.h"
 
 namespace libvint {
 
@@ -86,9 +87,9 @@ bool IsRelease(int32_t number) {
 }
 
 // The display object that takes mouse calls, or null: stages are hit but not called.
-CDisplayObject* AsCallable(IDisplayObject* object) {
+IDisplayObject* AsCallable(IDisplayObject* object) {
   if (!object || dynamic_cast<IStage*>(object)) return nullptr;
-  return dynamic_cast<CDisplayObject*>(object);
+  return object;
 }
 
 bool IsEmpty(const SRect& rect) { return rect.right == rect.left || rect.bottom == rect.top; }
@@ -166,14 +167,13 @@ bool CWindowStub::DispatchInputMessage(const CTndVariant& record) {
 
 void CWindowStub::WindowToStage(IDisplayObject* object, int32_t& x, int32_t& y) {
   IStage* const stage = object ? object->GetStage() : nullptr;
-  const auto* stageObject = dynamic_cast<const CDisplayObject*>(stage);
   const SRect viewport = stage ? stage->GetViewportRect() : SRect{};
-  if (!stageObject || IsEmpty(viewport)) {
+  if (!stage || IsEmpty(viewport)) {
     x = 0;
     y = 0;
     return;
   }
-  const SSize size = stageObject->GetSize();
+  const SSize size = stage->GetStageObjectSize();
   x = ScaleToStage(int64_t{x} - viewport.left, size.width, int64_t{viewport.right} - viewport.left);
   y = ScaleToStage(int64_t{y} - viewport.top, size.height, int64_t{viewport.bottom} - viewport.top);
 }
@@ -186,11 +186,12 @@ bool CWindowStub::HandleInputMessage(const CTndVariant& record) {
   {
     CReadGuard lock(m_windowLock);
     // A copy, so that a handler that changes the stage list cannot invalidate the walk.
-    const std::vector<std::shared_ptr<CStage>> stages = m_stages;
-    for (const std::shared_ptr<CStage>& stage : stages) {
-      if (!stage->IsActive() || !stage->IsVisible()) continue;
+    const std::vector<std::shared_ptr<IStage>> stages = m_stages;
+    for (const std::shared_ptr<IStage>& stage : stages) {
+      IDisplayObject& stageObject = stage->GetStageObject();
+      if (!stage->IsActive() || !stageObject.IsVisible()) continue;
       offered = true;
-      if (stage->DispatchKeyMessage(stage.get(), record)) {
+      if (stage->DispatchKeyMessage(&stageObject, record)) {
         handled = true;
         break;
       }
@@ -215,12 +216,12 @@ bool CWindowStub::TranslateMouseMessage(const CTndVariant& record) {
   SMouseWalk walk{number, record, {ReadInt(record, "x"), ReadInt(record, "y")}};
   {
     CReadGuard lock(m_windowLock);
-    const std::vector<std::shared_ptr<CStage>> stages = m_stages;
+    const std::vector<std::shared_ptr<IStage>> stages = m_stages;
     for (auto stage = stages.rbegin(); stage != stages.rend(); ++stage) {
       if (!TranslateOverStage(**stage, walk)) break;
     }
     if (!walk.handled && number == kWmMouseMove) {
-      walk.handled |= DeliverAndForget(m_hovered, record, &CDisplayObject::OnMouseLeave);
+      walk.handled |= DeliverAndForget(m_hovered, record, &IDisplayObject::OnMouseLeave);
     }
   }
   if (walk.cursorReset) SetCursor(kCursorArrow);
@@ -231,7 +232,7 @@ void CWindowStub::SetCursor(int32_t kind) {
   if (m_application) m_application->SetCursor(kind);
 }
 
-void CWindowStub::ApplyCursorOf(CDisplayObject* object, bool& cursorReset) {
+void CWindowStub::ApplyCursorOf(IDisplayObject* object, bool& cursorReset) {
   cursorReset = false;
   int32_t kind = 0;
   {
@@ -266,36 +267,37 @@ void CWindowStub::ForgetFocusOf(const IStage* stage) {
 bool CWindowStub::TranslateRelease(int32_t number, const CTndVariant& record) {
   switch (number) {
     case kWmLButtonUp:
-      return DeliverAndForget(m_leftTarget, record, &CDisplayObject::OnTouchEnd);
+      return DeliverAndForget(m_leftTarget, record, &IDisplayObject::OnTouchEnd);
     case kWmRButtonUp:
-      return DeliverAndForget(m_rightTarget, record, &CDisplayObject::OnRightUp);
+      return DeliverAndForget(m_rightTarget, record, &IDisplayObject::OnRightUp);
     case kWmMButtonUp:
-      return DeliverAndForget(m_middleTarget, record, &CDisplayObject::OnMiddleUp);
+      return DeliverAndForget(m_middleTarget, record, &IDisplayObject::OnMiddleUp);
     default: {
       // Leaving the window releases every button, then ends the hover.
-      bool handled = DeliverAndForget(m_leftTarget, record, &CDisplayObject::OnTouchEnd);
-      handled |= DeliverAndForget(m_middleTarget, record, &CDisplayObject::OnMiddleUp);
-      handled |= DeliverAndForget(m_rightTarget, record, &CDisplayObject::OnRightUp);
-      handled |= DeliverAndForget(m_hovered, record, &CDisplayObject::OnMouseLeave);
+      bool handled = DeliverAndForget(m_leftTarget, record, &IDisplayObject::OnTouchEnd);
+      handled |= DeliverAndForget(m_middleTarget, record, &IDisplayObject::OnMiddleUp);
+      handled |= DeliverAndForget(m_rightTarget, record, &IDisplayObject::OnRightUp);
+      handled |= DeliverAndForget(m_hovered, record, &IDisplayObject::OnMouseLeave);
       return handled;
     }
   }
 }
 
-bool CWindowStub::TranslateOverStage(CStage& stage, SMouseWalk& walk) {
-  if (!stage.IsActive() || !stage.IsVisible()) return true;
+bool CWindowStub::TranslateOverStage(IStage& stage, SMouseWalk& walk) {
+  IDisplayObject& stageObject = stage.GetStageObject();
+  if (!stage.IsActive() || !stageObject.IsVisible()) return true;
   const SRect viewport = stage.GetViewportRect();
   if (IsEmpty(viewport) || !viewport.Contains(walk.client)) return true;
   SPoint stagePoint = walk.client;
-  WindowToStage(&stage, stagePoint.x, stagePoint.y);
+  WindowToStage(&stageObject, stagePoint.x, stagePoint.y);
   if (walk.number == kWmMouseMove && DragLeftTarget(walk)) return false;
   std::shared_ptr<IDisplayObject> hit;
   {
-    CObjectLock lock(stage);
-    IDisplayObject* const found = stage.FindObjectAtPoint(&stage, stagePoint);
+    CObjectLock lock(stageObject);
+    IDisplayObject* const found = stage.FindObjectAtPoint(&stageObject, stagePoint);
     if (found) hit = found->GetSharedPtr();
   }
-  if (!hit || hit.get() == static_cast<IDisplayObject*>(&stage)) {
+  if (!hit || hit.get() == &stageObject) {
     LeaveEmptyArea(stage, !hit, walk);
     return true;
   }
@@ -305,35 +307,35 @@ bool CWindowStub::TranslateOverStage(CStage& stage, SMouseWalk& walk) {
 
 bool CWindowStub::DragLeftTarget(SMouseWalk& walk) {
   const std::shared_ptr<IDisplayObject> target = m_leftTarget.lock();
-  CDisplayObject* const callable = AsCallable(target.get());
+  IDisplayObject* const callable = AsCallable(target.get());
   if (!callable || !callable->GetStage()) return false;
   // Into the target's own stage, which need not be the stage under the pointer.
-  walk.handled |= Deliver(target, walk.record, &CDisplayObject::OnTouchMove);
+  walk.handled |= Deliver(target, walk.record, &IDisplayObject::OnTouchMove);
   ApplyCursorOf(callable, walk.cursorReset);
   return true;
 }
 
-void CWindowStub::LeaveEmptyArea(CStage& stage, bool nothingHit, SMouseWalk& walk) {
+void CWindowStub::LeaveEmptyArea(IStage& stage, bool nothingHit, SMouseWalk& walk) {
   if (!m_leftTarget.lock() && !m_rightTarget.lock()) {
     const std::shared_ptr<IDisplayObject> hovered = m_hovered.lock();
     if (hovered && hovered->GetStage() == &stage) {
-      walk.handled |= DeliverAndForget(m_hovered, walk.record, &CDisplayObject::OnMouseLeave);
+      walk.handled |= DeliverAndForget(m_hovered, walk.record, &IDisplayObject::OnMouseLeave);
     }
   }
   SetCursor(kCursorArrow);
   if (nothingHit) ForgetFocusOf(&stage);
 }
 
-void CWindowStub::TranslateOverObject(CStage& stage, const std::shared_ptr<IDisplayObject>& hit,
+void CWindowStub::TranslateOverObject(IStage& stage, const std::shared_ptr<IDisplayObject>& hit,
                                       CTndVariant eventRecord, SMouseWalk& walk) {
-  CDisplayObject* const hitCallable = AsCallable(hit.get());
+  IDisplayObject* const hitCallable = AsCallable(hit.get());
   const bool anyReference =
       m_hovered.lock() || m_leftTarget.lock() || m_middleTarget.lock() || m_rightTarget.lock();
   if (!hitCallable && !anyReference) {
     if (walk.number == kWmLButtonDown || walk.number == kWmLButtonDblClk) TakeFocus(nullptr);
     return;
   }
-  CDisplayObject* cursorObject = hitCallable;
+  IDisplayObject* cursorObject = hitCallable;
   switch (walk.number) {
     case kWmMouseMove:
       cursorObject = TranslateMove(hit, eventRecord, walk);
@@ -348,59 +350,59 @@ void CWindowStub::TranslateOverObject(CStage& stage, const std::shared_ptr<IDisp
   if (cursorObject) ApplyCursorOf(cursorObject, walk.cursorReset);
 }
 
-CDisplayObject* CWindowStub::TranslateMove(const std::shared_ptr<IDisplayObject>& hit,
+IDisplayObject* CWindowStub::TranslateMove(const std::shared_ptr<IDisplayObject>& hit,
                                            const CTndVariant& eventRecord, SMouseWalk& walk) {
   const std::shared_ptr<IDisplayObject> target = m_leftTarget.lock();
   if (target && target->IsVisible()) {
     if (target->GetStage())
-      walk.handled |= Deliver(target, walk.record, &CDisplayObject::OnTouchMove);
+      walk.handled |= Deliver(target, walk.record, &IDisplayObject::OnTouchMove);
     return AsCallable(target.get());
   }
-  CDisplayObject* const hitCallable = AsCallable(hit.get());
+  IDisplayObject* const hitCallable = AsCallable(hit.get());
   const std::shared_ptr<IDisplayObject> hovered = m_hovered.lock();
   if (hit == hovered) {
-    if (hitCallable) walk.handled |= Call(hitCallable, eventRecord, &CDisplayObject::OnTouchMove);
+    if (hitCallable) walk.handled |= Call(hitCallable, eventRecord, &IDisplayObject::OnTouchMove);
     return hitCallable;
   }
-  if (CDisplayObject* const left = AsCallable(hovered.get())) {
-    walk.handled |= Call(left, eventRecord, &CDisplayObject::OnMouseLeave);
+  if (IDisplayObject* const left = AsCallable(hovered.get())) {
+    walk.handled |= Call(left, eventRecord, &IDisplayObject::OnMouseLeave);
   }
   if (!hitCallable) {
     m_hovered.reset();
     return nullptr;
   }
   m_hovered = hit;
-  walk.handled |= Call(hitCallable, eventRecord, &CDisplayObject::OnMouseEnter);
+  walk.handled |= Call(hitCallable, eventRecord, &IDisplayObject::OnMouseEnter);
   return hitCallable;
 }
 
 void CWindowStub::TranslatePress(const std::shared_ptr<IDisplayObject>& hit,
                                  const CTndVariant& eventRecord, SMouseWalk& walk) {
-  CDisplayObject* const hitCallable = AsCallable(hit.get());
+  IDisplayObject* const hitCallable = AsCallable(hit.get());
   THandler handler = nullptr;
   switch (walk.number) {
     case kWmLButtonDown:
       m_leftTarget = hit;
       TakeFocus(hit.get());
-      handler = &CDisplayObject::OnTouchBegin;
+      handler = &IDisplayObject::OnTouchBegin;
       break;
     case kWmLButtonDblClk:
       TakeFocus(hit.get());
-      handler = &CDisplayObject::OnDoubleClick;
+      handler = &IDisplayObject::OnDoubleClick;
       break;
     case kWmRButtonDown:
       m_rightTarget = hit;
-      handler = &CDisplayObject::OnRightDown;
+      handler = &IDisplayObject::OnRightDown;
       break;
     case kWmRButtonDblClk:
-      handler = &CDisplayObject::OnRightDoubleClick;
+      handler = &IDisplayObject::OnRightDoubleClick;
       break;
     case kWmMButtonDown:
       m_middleTarget = hit;
-      handler = &CDisplayObject::OnMiddleDown;
+      handler = &IDisplayObject::OnMiddleDown;
       break;
     case kWmMButtonDblClk:
-      handler = &CDisplayObject::OnMiddleDoubleClick;
+      handler = &IDisplayObject::OnMiddleDoubleClick;
       break;
     default:
       return;
@@ -414,7 +416,7 @@ void CWindowStub::TranslatePress(const std::shared_ptr<IDisplayObject>& hit,
   hitCallable->SetFocused(true);
 }
 
-CDisplayObject* CWindowStub::TranslateWheel(CStage& stage,
+IDisplayObject* CWindowStub::TranslateWheel(IStage& stage,
                                             const std::shared_ptr<IDisplayObject>& hit,
                                             CTndVariant& eventRecord, SMouseWalk& walk) {
   std::shared_ptr<IDisplayObject> receiver = m_hovered.lock();
@@ -426,14 +428,14 @@ CDisplayObject* CWindowStub::TranslateWheel(CStage& stage,
   }
   // A horizontal turn carries only "deltaX"; its "delta" reads 0.
   eventRecord.SetKey("delta", ReadInt(walk.record, "delta"));
-  CDisplayObject* const callable = AsCallable(receiver.get());
-  if (callable) walk.handled |= Call(callable, eventRecord, &CDisplayObject::OnMouseWheel);
+  IDisplayObject* const callable = AsCallable(receiver.get());
+  if (callable) walk.handled |= Call(callable, eventRecord, &IDisplayObject::OnMouseWheel);
   return callable;
 }
 
 bool CWindowStub::Deliver(const std::shared_ptr<IDisplayObject>& object, const CTndVariant& record,
                           THandler handler) {
-  CDisplayObject* const callable = AsCallable(object.get());
+  IDisplayObject* const callable = AsCallable(object.get());
   if (!callable) return false;
   CObjectLock lock(*callable);
   int32_t x = ReadInt(record, "x");
@@ -442,7 +444,7 @@ bool CWindowStub::Deliver(const std::shared_ptr<IDisplayObject>& object, const C
   return (callable->*handler)(WithStagePoint(record, x, y));
 }
 
-bool CWindowStub::Call(CDisplayObject* object, const CTndVariant& eventRecord, THandler handler) {
+bool CWindowStub::Call(IDisplayObject* object, const CTndVariant& eventRecord, THandler handler) {
   CObjectLock lock(*object);
   return (object->*handler)(eventRecord);
 }

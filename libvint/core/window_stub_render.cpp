@@ -5,12 +5,12 @@
 #include <cinttypes>
 #include <cmath>
 
-#include "libvint/animation/juggler.h"
 #include "libvint/core/app.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/ijuggler.h"
 #include "libvint/core/internal/window_stub_internal.h"
-#include "libvint/display/stage.h"
-#include "libvint/render/render_support.h"
+#include "libvint/core/istage.h"
+#include "libvint/render/irender_support.h"
 #include "libvint/render/video_driver.h"
 #include "platform/clock.h"
 
@@ -119,12 +119,11 @@ void CWindowStub::DrawStages(int64_t elapsedMs) {
   CReadGuard lock(m_windowLock);
   // A copy, so that a stage created or removed from inside a stage's advance
   // cannot invalidate the walk.
-  const std::vector<std::shared_ptr<CStage>> stages = m_stages;
-  for (const std::shared_ptr<CStage>& stage : stages) {
-    CObjectLock stageLock(*stage);
+  const std::vector<std::shared_ptr<IStage>> stages = m_stages;
+  for (const std::shared_ptr<IStage>& stage : stages) {
+    CObjectLock stageLock(stage->GetStageObject());
     if (!stage->IsActive()) continue;
-    stage->AdvanceTime(elapsedMs);
-    if (stage->IsVisible() && stage->IsRenderable()) stage->Render(m_renderSupport.get(), 1.0f);
+    stage->AdvanceAndDraw(elapsedMs, m_renderSupport.get());
   }
 }
 
@@ -140,7 +139,7 @@ void CWindowStub::UpdateFrameStatistics() {
   const float frameRate =
       static_cast<float>(m_statisticsFrameCount) * 1000.0f / static_cast<float>(windowMs);
   const float shownRate = std::floor(frameRate + 0.5f);
-  const int64_t drawCount = m_renderSupport->GetDrawCount();
+  const int64_t drawCount = m_renderSupport ? m_renderSupport->GetDrawCount() : 0;
   if (shownRate != m_lastShownFrameRate || drawCount != m_lastShownDrawCount) {
     m_lastShownFrameRate = shownRate;
     m_lastShownDrawCount = drawCount;

@@ -9,14 +9,14 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/core/event_dispatcher.h"
-#include "libvint/display/idisplay_object.h"
+#include "libvint/core/idisplay_object.h"
+#include "libvint/core/point.h"
+#include "libvint/core/rect.h"
+#include "libvint/core/size.h"
 #include "libvint/display/layout_params.h"
 #include "libvint/display/measure_spec.h"
-#include "libvint/display/point.h"
 #include "libvint/display/point_f.h"
-#include "libvint/display/rect.h"
 #include "libvint/display/rect_f.h"
-#include "libvint/display/size.h"
 #include "libvint/display/vertex_data_2d.h"
 #include "libvint/render/batch_quad_source.h"
 #include "platform/gpu/matrix.h"
@@ -503,19 +503,19 @@ class CDisplayObject : public CEventDispatcher,
   // "eventTouchBegin", "eventTouchMove", "eventTouchEnd", "eventTouchCancel"
   // dispatched with the record as data. Enter posts 2304, leave 675 and the
   // wheel 522; those three always answer true.
-  virtual bool OnTouchBegin(const CTndVariant& record);         // 513
-  virtual bool OnDoubleClick(const CTndVariant& record);        // 515
-  virtual bool OnTouchEnd(const CTndVariant& record);           // 514, and on leaving the window
-  virtual bool OnMiddleDown(const CTndVariant& record);         // 519
-  virtual bool OnMiddleDoubleClick(const CTndVariant& record);  // 521
-  virtual bool OnMiddleUp(const CTndVariant& record);           // 520
-  virtual bool OnRightDown(const CTndVariant& record);          // 516
-  virtual bool OnRightDoubleClick(const CTndVariant& record);   // 518
-  virtual bool OnRightUp(const CTndVariant& record);            // 517
-  virtual bool OnMouseEnter(const CTndVariant& record);
-  virtual bool OnTouchMove(const CTndVariant& record);  // 512
-  virtual bool OnMouseLeave(const CTndVariant& record);
-  virtual bool OnMouseWheel(const CTndVariant& record);  // 522
+  bool OnTouchBegin(const CTndVariant& record) override;         // 513
+  bool OnDoubleClick(const CTndVariant& record) override;        // 515
+  bool OnTouchEnd(const CTndVariant& record) override;           // 514, and on leaving the window
+  bool OnMiddleDown(const CTndVariant& record) override;         // 519
+  bool OnMiddleDoubleClick(const CTndVariant& record) override;  // 521
+  bool OnMiddleUp(const CTndVariant& record) override;           // 520
+  bool OnRightDown(const CTndVariant& record) override;          // 516
+  bool OnRightDoubleClick(const CTndVariant& record) override;   // 518
+  bool OnRightUp(const CTndVariant& record) override;            // 517
+  bool OnMouseEnter(const CTndVariant& record) override;
+  bool OnTouchMove(const CTndVariant& record) override;  // 512
+  bool OnMouseLeave(const CTndVariant& record) override;
+  bool OnMouseWheel(const CTndVariant& record) override;  // 522
   virtual bool OnTouchCancel(const CTndVariant& record);
   // Key handlers, offered by IStage::DispatchKeyMessage. Key down and up
   // post 256 and 257 with the record and answer true while the object is

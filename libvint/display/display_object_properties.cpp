@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "foundation/numeric_cast.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/gravity.h"
-#include "libvint/display/internal/display_log.h"
 
 namespace libvint {
 
@@ -44,7 +44,7 @@ const CTndVariant* Find(const CTndVariant& record, const char* key) {
 }
 
 void LogSkipped(const CDisplayObject& object, const char* key) {
-  display_internal::Log(TTndString<char>::Format(
+  TndEngineLog(TTndString<char>::Format(
       "[CDisplayObject::LoadDefinition] Skipped key '%s' of '%s': unusable value", key,
       object.GetName().c_str()));
 }

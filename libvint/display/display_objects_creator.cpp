@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "libvint/core/engine_log.h"
 #include "libvint/display/3d_scene_display_object.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/frame_layout.h"
@@ -15,7 +16,6 @@
 #include "libvint/display/quad.h"
 #include "libvint/display/quad_multi_color.h"
 #include "libvint/display/text_field.h"
-#include "libvint/display/internal/display_log.h"
 
 namespace libvint {
 
@@ -107,20 +107,20 @@ bool CDisplayObjectsCreator::CreateChildren(CDisplayObject* parent, const CTndVa
 std::shared_ptr<CDisplayObject> CDisplayObjectsCreator::Create(const CTndVariant& record,
                                                                int32_t depth) {
   if (depth > kMaxDepth) {
-    display_internal::Log(
+    TndEngineLog(
         "[CDisplayObjectsCreator::CreateFromDefinition] Skipped a record nested too deep");
     return {};
   }
   CTndVariant* type = nullptr;
   if (record.GetType() != CTndVariant::TYPE_MAP || !record.TryGet("type", &type) ||
       type->GetType() != CTndVariant::TYPE_STRING) {
-    display_internal::Log(
+    TndEngineLog(
         "[CDisplayObjectsCreator::CreateFromDefinition] Skipped a record without a type name");
     return {};
   }
   const TCreator creator = FindCreator(type->GetStringRef());
   if (!creator) {
-    display_internal::Log(TTndString<char>::Format(
+    TndEngineLog(TTndString<char>::Format(
         "[CDisplayObjectsCreator::CreateFromDefinition] Unknown display object type '%s'",
         type->GetStringRef().c_str()));
     return {};
@@ -128,7 +128,7 @@ std::shared_ptr<CDisplayObject> CDisplayObjectsCreator::Create(const CTndVariant
   try {
     return creator(record);
   } catch (const std::exception& error) {
-    display_internal::Log(TTndString<char>::Format(
+    TndEngineLog(TTndString<char>::Format(
         "[CDisplayObjectsCreator::CreateFromDefinition] Creating '%s' failed: %s",
         type->GetStringRef().c_str(), error.what()));
     return {};

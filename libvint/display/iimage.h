@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "foundation/string.h"
-#include "libvint/display/rect.h"
+#include "libvint/core/rect.h"
 
 namespace libvint {
 

@@ -1,17 +1,16 @@
 #include "libvint/display/image.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "foundation/numeric_cast.h"
-#include "libvint/core/boss.h"
 #include "libvint/display/create.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/layout_base.h"
 #include "libvint/display/layout_params.h"
 #include "libvint/display/measure_spec.h"
 #include "libvint/display/query_kind.h"
+#include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "libvint/media/sub_texture.h"
 #include "libvint/render/render_support.h"
@@ -20,14 +19,6 @@
 namespace libvint {
 
 namespace {
-
-std::atomic<CAssetsManager*> g_assetsManager = nullptr;
-
-CAssetsManager* AssetsManager() {
-  if (CAssetsManager* const set = g_assetsManager.load()) return set;
-  CBoss* const boss = CBoss::FindInstance();
-  return boss ? boss->GetAssetsManager() : nullptr;
-}
 
 bool ReadRect(const CTndVariant& value, SRect& rect) {
   if (value.GetType() != CTndVariant::TYPE_VECTOR || value.Count() != 4) return false;
@@ -47,8 +38,6 @@ std::shared_ptr<CDisplayObject> CImage::CreateFromDefinition(const CTndVariant& 
   return TndCreate<CImage>(&record);
 }
 
-void CImage::SetAssetsManager(CAssetsManager* assetsManager) { g_assetsManager = assetsManager; }
-
 void* CImage::QueryKind(int32_t kind) {
   if (kind == kQueryKindImage) return static_cast<IImage*>(this);
   return CQuad::QueryKind(kind);
@@ -58,7 +47,7 @@ std::shared_ptr<ITexture> CImage::GetTexture() const {
   if (m_strongTexture) return m_strongTexture;
   if (std::shared_ptr<ITexture> texture = m_weakTexture.lock()) return texture;
   if (m_textureName.empty()) return {};
-  CAssetsManager* const assets = AssetsManager();
+  CAssetsManager* const assets = TndFindAssetsManager();
   return assets ? assets->GetTexture(m_textureName) : nullptr;
 }
 
@@ -75,7 +64,7 @@ bool CImage::SetTextureByName(const TTndString<char>& name) {
     ClearTexture();
     return true;
   }
-  CAssetsManager* const assets = AssetsManager();
+  CAssetsManager* const assets = TndFindAssetsManager();
   std::shared_ptr<ITexture> texture = assets ? assets->GetTexture(name) : nullptr;
   if (!texture) {
     ClearTexture();

@@ -35,9 +35,6 @@ class CImage : public CQuad, public IImage {
  public:
   // The creator of the definition type "image".
   static std::shared_ptr<CDisplayObject> CreateFromDefinition(const CTndVariant& record);
-  // The assets manager names are resolved with; the engine's when null
-  // (the default).
-  static void SetAssetsManager(CAssetsManager* assetsManager);
 
   // kQueryKindImage gives the IImage.
   void* QueryKind(int32_t kind) override;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "foundation/variant.h"
+#include "libvint/core/size.h"
 #include "libvint/display/ilayout.h"
 #include "libvint/display/quad.h"
-#include "libvint/display/size.h"
 
 namespace libvint {
 

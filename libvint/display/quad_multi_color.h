@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "libvint/core/rect.h"
 #include "libvint/display/quad.h"
-#include "libvint/display/rect.h"
 
 namespace libvint {
 

@@ -231,6 +231,12 @@ bool CStage::UpdateLayout() {
   return true;
 }
 
+void CStage::AdvanceAndDraw(int64_t elapsedMs, IRenderSupport* renderSupport) {
+  AdvanceTime(elapsedMs);
+  if (!IsVisible() || !IsRenderable()) return;
+  if (auto* const support = dynamic_cast<CRenderSupport*>(renderSupport)) Render(support, 1.0f);
+}
+
 void CStage::OnWindowResized(int32_t width, int32_t height) {
   int32_t size[2] = {width, height};
   DispatchEventWith("resize", false, size);

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "foundation/variant.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/point.h"
+#include "libvint/core/rect.h"
+#include "libvint/core/size.h"
 #include "libvint/display/display_object.h"
-#include "libvint/display/istage.h"
-#include "libvint/display/point.h"
-#include "libvint/display/rect.h"
-#include "libvint/display/size.h"
 
 namespace libvint {
 
@@ -84,7 +84,7 @@ class CStage : public CDisplayObject, public IStage {
   // coordinates (edges included) and inside its hot zone when it has one.
   // The stage itself can be the result. Null when nothing is hit. Call it
   // with the stage locked; the result stays valid while the lock is held.
-  IDisplayObject* FindObjectAtPoint(IDisplayObject* root, const SPoint& stagePoint);
+  IDisplayObject* FindObjectAtPoint(IDisplayObject* root, const SPoint& stagePoint) override;
 
   // With the stage locked, on the render thread: the tree's own steps (each
   // object and its children), then the live timer objects on this stage that
@@ -103,7 +103,14 @@ class CStage : public CDisplayObject, public IStage {
   bool UpdateLayout();
   // The window's client size changed: dispatches "resize" with the new width
   // and height (two int32_t) as data, then requests a layout pass.
-  void OnWindowResized(int32_t width, int32_t height);
+  void OnWindowResized(int32_t width, int32_t height) override;
+
+  IDisplayObject& GetStageObject() override { return *this; }
+  SSize GetStageObjectSize() const override { return GetSize(); }
+  void RequestStageLayout() override { RequestLayout(); }
+  // AdvanceTime, then Render with full alpha when the stage is visible and
+  // renderable; draws nothing into a render support that is no CRenderSupport.
+  void AdvanceAndDraw(int64_t elapsedMs, IRenderSupport* renderSupport) override;
 
  private:
   friend class CDisplayObject;

@@ -1,21 +1,21 @@
 #include "libvint/display/text_field.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cctype>
 #include <cstring>
 
 #include "foundation/numeric_cast.h"
-#include "libvint/core/boss.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/lang_localizer.h"
+#include "libvint/core/localizer_lookup.h"
 #include "libvint/display/create.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/glyph_cache.h"
 #include "libvint/display/measure_spec.h"
 #include "libvint/display/query_kind.h"
+#include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "libvint/media/font_face.h"
 #include "libvint/render/render_support.h"
@@ -23,21 +23,6 @@
 namespace libvint {
 
 namespace {
-
-std::atomic<CAssetsManager*> g_assetsManager = nullptr;
-std::atomic<CLangLocalizer*> g_localizer = nullptr;
-
-CAssetsManager* AssetsManager() {
-  if (CAssetsManager* const set = g_assetsManager.load()) return set;
-  CBoss* const boss = CBoss::FindInstance();
-  return boss ? boss->GetAssetsManager() : nullptr;
-}
-
-CLangLocalizer* Localizer() {
-  if (CLangLocalizer* const set = g_localizer.load()) return set;
-  CBoss* const boss = CBoss::FindInstance();
-  return boss ? boss->GetLocalizer(nullptr) : nullptr;
-}
 
 const CTndVariant* Find(const CTndVariant& record, const char* key) {
   CTndVariant* value = nullptr;
@@ -65,12 +50,6 @@ std::shared_ptr<CTextField> CTextField::Create() { return TndCreate<CTextField>(
 std::shared_ptr<CDisplayObject> CTextField::CreateFromDefinition(const CTndVariant& record) {
   return TndCreate<CTextField>(&record);
 }
-
-void CTextField::SetAssetsManager(CAssetsManager* assetsManager) {
-  g_assetsManager = assetsManager;
-}
-
-void CTextField::SetLocalizer(CLangLocalizer* localizer) { g_localizer = localizer; }
 
 // The localizer holds the listener weakly: letting it go is enough.
 CTextField::~CTextField() = default;
@@ -241,7 +220,7 @@ bool CTextField::IsTextNotFit() {
 
 std::shared_ptr<CFontFace> CTextField::GetFontFace() {
   if (m_font || m_fontName.empty()) return m_font;
-  CAssetsManager* const assets = AssetsManager();
+  CAssetsManager* const assets = TndFindAssetsManager();
   // A font still loading is looked up again at the next layout.
   m_font = assets ? assets->GetFont(m_fontName) : nullptr;
   return m_font;
@@ -372,12 +351,12 @@ void CTextField::ShowText(const TTndString<char>& text) {
 }
 
 void CTextField::ResolveLangId() {
-  CLangLocalizer* const localizer = Localizer();
+  CLangLocalizer* const localizer = TndFindLocalizer();
   ShowText(localizer ? localizer->GetText(m_langId, true) : m_langId);
 }
 
 void CTextField::FollowLanguage(bool follow) {
-  CLangLocalizer* const localizer = Localizer();
+  CLangLocalizer* const localizer = TndFindLocalizer();
   if (!follow || !localizer) {
     if (m_languageListener && localizer) localizer->RemoveEventListener(m_languageListener);
     m_languageListener.reset();

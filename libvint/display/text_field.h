@@ -39,10 +39,6 @@ class CTextField : public CDisplayObject, public ITextField {
   static std::shared_ptr<CTextField> Create();
   // The creator of the definition type "text".
   static std::shared_ptr<CDisplayObject> CreateFromDefinition(const CTndVariant& record);
-  // Where fonts and language texts come from; the engine's when null (the
-  // default).
-  static void SetAssetsManager(CAssetsManager* assetsManager);
-  static void SetLocalizer(CLangLocalizer* localizer);
 
   CTextField() = default;
   ~CTextField() override;

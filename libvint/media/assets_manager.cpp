@@ -6,6 +6,7 @@
 #include "foundation/memory_mapped_file.h"
 #include "foundation/variant.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/media/bitmap.h"
 #include "libvint/media/font_face.h"
@@ -425,8 +426,8 @@ void CAssetsManager::ReadThreadProc() {
     }
     TTndString<char> error;
     if (!CAssetDecoder::Read(*item, error)) {
-      Log(TTndString<char>::Format("[CAssetsManager::ReadThreadProc] Failed to read %s '%s': %s",
-                                   TndAssetListName(item->kind), item->id.c_str(), error.c_str()));
+      TndEngineLog(TTndString<char>::Format("[CAssetsManager::ReadThreadProc] Failed to read %s '%s': %s",
+                                            TndAssetListName(item->kind), item->id.c_str(), error.c_str()));
       ItemDone();
       continue;
     }
@@ -443,8 +444,9 @@ void CAssetsManager::DecodeThreadProc() {
         const std::unique_lock<std::shared_mutex> lock(m_assetsMutex);
         PublishLocked(*item, std::move(loaded));
       } else {
-        Log(TTndString<char>::Format("[CAssetsManager::DecodeThreadProc] Failed to load %s '%s': %s",
-                                     TndAssetListName(item->kind), item->id.c_str(), error.c_str()));
+        TndEngineLog(TTndString<char>::Format(
+            "[CAssetsManager::DecodeThreadProc] Failed to load %s '%s': %s", TndAssetListName(item->kind),
+            item->id.c_str(), error.c_str()));
       }
     }
     ItemDone();
@@ -508,11 +510,6 @@ void CAssetsManager::OnNextFrame() {
   }
 }
 
-void CAssetsManager::Log(const TTndString<char>& line) const {
-  if (CBoss* boss = CBoss::FindInstance()) {
-    boss->Log(line.c_str());
-  }
-}
 
 bool CAssetsManager::IsLoadedLocked(const SAssetItem& item) const {
   return FindLocked(item.kind, item.id) != nullptr;

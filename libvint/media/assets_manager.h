@@ -13,6 +13,7 @@
 
 #include "foundation/string.h"
 #include "libvint/core/event_dispatcher.h"
+#include "libvint/core/iassets_manager.h"
 #include "libvint/media/asset_kind.h"
 #include "libvint/media/bitmap_loaders.h"
 #include "libvint/media/internal/asset_item.h"
@@ -54,7 +55,7 @@ inline constexpr uint32_t VRM_LIBVINT_ASSETS_CANCELED = 4100;
 //   }
 // The engine singleton makes one at start-up and destroys it at shutdown; a
 // window's teardown empties it while the shared driver is still current.
-class CAssetsManager : public CEventDispatcher {
+class CAssetsManager : public CEventDispatcher, public IAssetsManager {
  public:
   static constexpr const char* kDummyTextureId = "___libvintaroDummyEmptyTexture___";
   static constexpr const char* kEventComplete = "complete";
@@ -76,13 +77,13 @@ class CAssetsManager : public CEventDispatcher {
   // makes the dummy texture, listens to the engine singleton's "next_frame"
   // (when there is a singleton) and starts the loader threads. False when a
   // driver was taken already or the driver is null. Main thread.
-  bool Initialize(IVideoDriver* driver);
+  bool Initialize(IVideoDriver* driver) override;
   // The driver taken by Initialize; null before. Any thread.
-  IVideoDriver* GetVideoDriver() const { return m_videoDriver.load(); }
+  IVideoDriver* GetVideoDriver() const override { return m_videoDriver.load(); }
   // Unloads every asset but the dummy texture and hands the textures to the
   // driver at once; nothing while a request is loading. Called with the
   // shared driver current, before it is deleted.
-  void RemoveAll();
+  void RemoveAll() override;
 
   // The texture of an id, else the atlas picture of the name; null for an
   // empty or unknown name. A texture queued under a second id for a file
@@ -174,7 +175,6 @@ class CAssetsManager : public CEventDispatcher {
   bool IsCanceled() const;
   void Finish(int64_t requestId, bool canceled);
   void OnNextFrame();
-  void Log(const TTndString<char>& line) const;
 
   // With m_assetsMutex held exclusively.
   bool IsLoadedLocked(const SAssetItem& item) const;

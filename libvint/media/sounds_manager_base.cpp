@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "libvint/core/boss.h"
+#include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "libvint/media/sound.h"
 #include "platform/clock.h"
@@ -50,8 +50,7 @@ int64_t CSoundsManagerBase::PlaySound(const TTndString<char>& id, bool loop, flo
   if (!IsReady()) {
     return -1;
   }
-  CBoss* boss = CBoss::FindInstance();
-  CAssetsManager* assets = boss == nullptr ? nullptr : boss->GetAssetsManager();
+  CAssetsManager* assets = TndFindAssetsManager();
   if (assets == nullptr) {
     return -1;
   }

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "libvint/media/sounds_manager_internal.h"
+#include "libvint/core/sounds_manager_internal.h"
 #include "platform/sound_mixer.h"
 #include "platform/sound_output.h"
 #include "platform/sync.h"

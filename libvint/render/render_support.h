@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/string.h"
+#include "libvint/render/irender_support.h"
 #include "libvint/render/render_quad.h"
 #include "libvint/render/video_driver.h"
 #include "platform/gpu/builtin_program_io.h"
@@ -33,7 +34,7 @@ class ITexture;
 // the last one, GetDrawCount for the frame statistics.
 //   support.PushMatrix(); support.PrependMatrix(local);
 //   support.BatchTexturedQuad(quad, "ShaderSprite2D", texture); support.PopMatrix();
-class CRenderSupport {
+class CRenderSupport : public IRenderSupport {
  public:
   // The most quads one batch holds: the vertices the 16-bit indices reach.
   static constexpr int32_t kMaxBatchQuads = 16384;
@@ -57,20 +58,20 @@ class CRenderSupport {
   // outlive the render support.
   explicit CRenderSupport(IVideoDriver* videoDriver);
   // Hands the batch's buffers to the driver's release queue.
-  virtual ~CRenderSupport();
+  ~CRenderSupport() override;
   CRenderSupport(const CRenderSupport&) = delete;
   CRenderSupport& operator=(const CRenderSupport&) = delete;
 
   // Empties the matrix stack, makes the model-view matrix the identity, sets
   // the draw-call count to 0, drops the pending batch and empties the list
   // of the frame's batches.
-  void ResetFrame();
+  void ResetFrame() final;
   // Draws the pending quad batch, one draw call, when it holds any quad. A
   // control that draws through the driver itself calls it first, so that
   // what was batched before lies beneath its drawing.
-  void FlushBatch();
+  void FlushBatch() final;
   // The draw calls issued since the last ResetFrame.
-  int64_t GetDrawCount() const { return m_drawCount; }
+  int64_t GetDrawCount() const final { return m_drawCount; }
   // Counts draws a control issued through the driver itself.
   void AddDrawCalls(int64_t count) { m_drawCount += count; }
   // The quad count of each batch drawn since the last ResetFrame, in order.

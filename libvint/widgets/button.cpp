@@ -5,18 +5,19 @@
 
 #include "foundation/numeric_cast.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/sounds_manager.h"
 #include "libvint/display/create.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/image.h"
-#include "libvint/display/istage.h"
 #include "libvint/display/layout_params.h"
 #include "libvint/display/measure_spec.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/display/text_field.h"
 #include "libvint/display/tree_lock.h"
+#include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
-#include "libvint/media/sounds_manager.h"
 #include "libvint/render/texture.h"
 
 namespace libvint {
@@ -417,8 +418,7 @@ void CButton::ChangeTexture(std::shared_ptr<ITexture>& field, const std::shared_
 }
 
 std::shared_ptr<ITexture> CButton::FindTexture(const TTndString<char>& name, bool& found) const {
-  CBoss* boss = CBoss::FindInstance();
-  CAssetsManager* assets = boss ? boss->GetAssetsManager() : nullptr;
+  CAssetsManager* assets = TndFindAssetsManager();
   found = assets != nullptr;
   return assets && !name.empty() ? assets->GetTexture(name) : nullptr;
 }

@@ -5,8 +5,8 @@
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
+#include "libvint/core/rect.h"
 #include "libvint/display/layout_base.h"
-#include "libvint/display/rect.h"
 #include "libvint/widgets/ibutton_object.h"
 
 namespace libvint {

@@ -6,9 +6,9 @@
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
+#include "libvint/core/point.h"
+#include "libvint/core/rect.h"
 #include "libvint/display/image.h"
-#include "libvint/display/point.h"
-#include "libvint/display/rect.h"
 #include "libvint/widgets/edit_box_input_mask.h"
 #include "libvint/widgets/iedit_box.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "libvint/core/boss.h"
+#include "libvint/core/rect.h"
 #include "libvint/display/create.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/query_kind.h"
-#include "libvint/display/rect.h"
 #include "libvint/display/tree_lock.h"
 #include "libvint/widgets/widget_input.h"
 

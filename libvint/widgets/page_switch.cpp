@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "foundation/numeric_cast.h"
+#include "libvint/core/istage.h"
 #include "libvint/display/create.h"
 #include "libvint/display/display_helpers.h"
-#include "libvint/display/istage.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/display/tree_lock.h"
 #include "libvint/widgets/widget_input.h"

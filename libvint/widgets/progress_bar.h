@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "libvint/core/rect.h"
 #include "libvint/display/image.h"
-#include "libvint/display/rect.h"
 #include "libvint/display/vertex_data_2d.h"
 #include "libvint/widgets/iprogress_bar.h"
 

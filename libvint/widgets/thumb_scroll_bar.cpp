@@ -4,9 +4,9 @@
 
 #include "foundation/numeric_cast.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/istage.h"
 #include "libvint/display/create.h"
 #include "libvint/display/display_objects_creator.h"
-#include "libvint/display/istage.h"
 #include "libvint/display/layout_params.h"
 #include "libvint/display/measure_spec.h"
 #include "libvint/display/query_kind.h"

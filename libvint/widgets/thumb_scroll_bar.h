@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "foundation/variant.h"
+#include "libvint/core/point.h"
+#include "libvint/core/rect.h"
 #include "libvint/display/frame_layout.h"
-#include "libvint/display/point.h"
-#include "libvint/display/rect.h"
 #include "libvint/widgets/iscroll_bar.h"
 
 namespace libvint {

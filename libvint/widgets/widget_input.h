@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "foundation/variant.h"
-#include "libvint/display/size.h"
+#include "libvint/core/size.h"
 
 namespace libvint {
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -86,14 +87,33 @@ std::vector<std::string> ReadLines(const std::string& path) {
   return lines;
 }
 
-TEST(ClientProgramTest, TheExitSettingEndsARunWhoseLogHasItsStartAndEnd) {
+TEST(ClientProgramTest, ARunLogsItsStartThenTerminatesAndShutsEveryServiceDownInThatOrder) {
   CClientHome home;
-  ASSERT_EQ(home.Run({}, {{"TND_EXIT_AFTER_FRAMES", "3"}}), 0);
+  ASSERT_EQ(home.Run({"ticket=SECRET-T1&brand=zorvel"}, {{"TND_EXIT_AFTER_FRAMES", "3"}}), 0);
   const std::vector<std::string> lines = ReadLines(home.LogPath());
-  ASSERT_GE(lines.size(), 3u);
+  ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines.front(), "*** Logging started");
   EXPECT_THAT(lines[1], EndsWith("] [CTalmirApp::Initialize] Morvik Poker 3.59.2 (11042) started"));
-  EXPECT_THAT(lines.back(), EndsWith("] Application terminating"));
+  // The launch ticket logs a player in: its value never reaches the log.
+  EXPECT_THAT(lines,
+              testing::Contains(EndsWith("Command line: " TND_CLIENT_PATH " ticket=***&brand=zorvel")));
+  for (const std::string& line : lines) EXPECT_THAT(line, testing::Not(HasSubstr("SECRET-T1")));
+
+  // "Application terminating", then one line per service the container held
+  // (the HTTP client pool at least), and nothing after them.
+  const auto terminating = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.ends_with("] Application terminating");
+  });
+  ASSERT_NE(terminating, lines.end());
+  std::vector<std::string> after(terminating + 1, lines.end());
+  ASSERT_FALSE(after.empty());
+  for (const std::string& line : after)
+    EXPECT_THAT(line, HasSubstr("[CTalmirPokerManager::Shutdown] Shutting down "));
+  EXPECT_THAT(after, testing::Contains(EndsWith("Shutting down 84593804-c401-4c60-82ef-12fa257b4b86")));
+  const auto shutdown = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("Shutting down") != std::string::npos;
+  });
+  EXPECT_GT(shutdown, terminating);
 }
 
 // The test process stands for the client's first instance: it holds the

@@ -9,10 +9,10 @@
 
 #include "foundation/variant.h"
 #include "libvint/core/event_dispatcher.h"
+#include "tndpokerlib/basic_poker_service_container.h"
 #include "tndpokerlib/deeplink_service.h"
 #include "tndpokerlib/poker_lib_service.h"
 #include "tndpokerlib/poker_service_container.h"
-#include "tndpokerlib/user_activity_tracker.h"
 
 // A deep-link service that numbers requests as the real one does, records
 // their links and answers when the test says so, on the calling thread.
@@ -68,9 +68,10 @@ class CFakeDeeplinkService : public tndpokerlib::ITndPokerLibService, public tnd
 
 // The service container of the client as web views see it: the deep-link
 // service under its GUID, and the idle tracking, which counts the marks.
-class CFakeWebViewContainer : public tndpokerlib::ITndPokerServiceContainer,
-                              public tndpokerlib::ITndUserActivityTracker {
+class CFakeWebViewContainer : public tndpokerlib::CTndBasicPokerServiceContainer {
  public:
+  CFakeWebViewContainer() : CTndBasicPokerServiceContainer(NoFactories()) {}
+
   bool QueryService(const char* guid, tndpokerlib::ITndPokerLibService** service) override {
     *service = nullptr;
     if (m_deeplink && std::string(guid) == tndpokerlib::kTndDeeplinkServiceGuid) {
@@ -78,11 +79,14 @@ class CFakeWebViewContainer : public tndpokerlib::ITndPokerServiceContainer,
     }
     return *service != nullptr;
   }
-  bool RegisterService(const char*, std::shared_ptr<tndpokerlib::ITndPokerLibService>) override { return false; }
-  void CreateServices(tndpokerlib::ETndServiceTrigger, const CTndVariant&) override {}
-  void Shutdown() override {}
   void MarkUserActivity() override { ++m_activityMarks; }
 
   std::shared_ptr<CFakeDeeplinkService> m_deeplink = std::make_shared<CFakeDeeplinkService>();
   std::atomic<int> m_activityMarks{0};
+
+ private:
+  static const tndpokerlib::CTndPokerServiceFactories& NoFactories() {
+    static const tndpokerlib::CTndPokerServiceFactories factories;
+    return factories;
+  }
 };

@@ -57,7 +57,9 @@ TEST(CheckFormatTest, FailsOnAMisformattedFileAndNamesOnlyIt) {
     const std::string complaints = checked.Complaints();
     for (const std::string& name : c.named) EXPECT_NE(complaints.find(checked.tree.Path() + name), std::string::npos);
     for (const auto& [relative, text] : c.files) {
-      if (text == kFormatted) EXPECT_EQ(complaints.find(relative), std::string::npos) << relative;
+      if (text == kFormatted) {
+        EXPECT_EQ(complaints.find(relative), std::string::npos) << relative;
+      }
     }
   }
 }

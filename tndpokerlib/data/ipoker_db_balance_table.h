@@ -16,6 +16,8 @@ class ITndPokerDBBalanceTable {
   virtual int64_t GetEurAmount() = 0;
   virtual int64_t GetNativeAmount() = 0;
   virtual float GetCurrencyRate() = 0;
+  // "currencyrate" at full precision, for converting amounts; 0 when absent.
+  virtual double GetCurrencyRateDouble() = 0;
   // -1 when the balance has no (or an empty) "odamount".
   virtual int64_t GetOdAmount() = 0;
   virtual int64_t GetBonusPoints() = 0;

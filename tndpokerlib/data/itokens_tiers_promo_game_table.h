@@ -41,6 +41,18 @@ class ITndTokensTiersPromoGameTable : public virtual ITndPokerDBPromotionTable {
   virtual int64_t GetEndingTime() = 0;
   // A copy of the campaign's "customData" (its elements shared and never changed).
   virtual CTndVariant GetCustomData() = 0;
+
+  // The names other parts of the client use; each forwards to the operation named.
+  // IsRunning.
+  bool IsActive() { return IsRunning(); }
+  // GetPaidProgress.
+  SPromotionProgress GetDailyProgress(int32_t index) { return GetPaidProgress(index); }
+  // GetProgressState.
+  SPromotionProgress GetGameTypeProgress(const SPromoGameProgressKey& key, int32_t index) {
+    return GetProgressState(key, index);
+  }
+  // GetEndTime, the visible end; the running campaign's end is GetEndingTime.
+  uint64_t GetVisibleEndTime() { return GetEndTime(); }
 };
 
 }  // namespace tndpokerlib

@@ -40,6 +40,12 @@ float CTndPokerDBBalanceTable::GetCurrencyRate() {
   return rate == nullptr ? 0.0f : rate->ToFloat();
 }
 
+double CTndPokerDBBalanceTable::GetCurrencyRateDouble() {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  const CTndVariant* rate = FindMember("currencyrate");
+  return rate == nullptr ? 0.0 : rate->ToDouble();
+}
+
 int64_t CTndPokerDBBalanceTable::GetOdAmount() {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   const CTndVariant* amount = FindMember("odamount");

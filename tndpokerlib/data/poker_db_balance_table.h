@@ -24,6 +24,7 @@ class CTndPokerDBBalanceTable : public ITndPokerDBBalanceTable {
   int64_t GetEurAmount() override;
   int64_t GetNativeAmount() override;
   float GetCurrencyRate() override;
+  double GetCurrencyRateDouble() override;
   int64_t GetOdAmount() override;
   int64_t GetBonusPoints() override;
 

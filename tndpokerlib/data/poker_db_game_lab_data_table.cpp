@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "libvint/animation/ijuggler.h"
+#include "libvint/core/ijuggler.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/internal/payload_reading.h"

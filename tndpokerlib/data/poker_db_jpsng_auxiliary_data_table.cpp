@@ -5,7 +5,7 @@
 
 #include "foundation/defparser/definition_parser2.h"
 #include "libvint/animation/animateable.h"
-#include "libvint/animation/ijuggler.h"
+#include "libvint/core/ijuggler.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"

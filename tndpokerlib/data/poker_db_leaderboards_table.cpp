@@ -7,7 +7,7 @@
 #include "foundation/json.h"
 #include "foundation/object.h"
 #include "libvint/animation/animateable.h"
-#include "libvint/animation/ijuggler.h"
+#include "libvint/core/ijuggler.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
 #include "tndpokerlib/data/internal/payload_reading.h"

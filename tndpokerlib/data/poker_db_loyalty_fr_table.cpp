@@ -1,7 +1,7 @@
 #include "tndpokerlib/data/poker_db_loyalty_fr_table.h"
 
 #include "foundation/numeric_cast.h"
-#include "libvint/animation/ijuggler.h"
+#include "libvint/core/ijuggler.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/internal/payload_reading.h"

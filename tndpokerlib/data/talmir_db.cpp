@@ -9,7 +9,7 @@
 
 #include "foundation/client_log.h"
 #include "foundation/external_log.h"
-#include "libvint/animation/ijuggler.h"
+#include "libvint/core/ijuggler.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/device.h"
 #include "platform/clock.h"

@@ -14,6 +14,7 @@
 #include "tndpokerlib/data/data_store_context.h"
 #include "tndpokerlib/data/internal/owner_guard.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/net/xmpp_messages.h"
 
 namespace libvint {
 class IAnimateable;
@@ -55,7 +56,8 @@ class CTndPokerDBTridoraLaunchPromoTable;
 class CTndPokerDBPromoGamesContainerTable;
 class CTndPokerDBServerNotificationHelperTable;
 
-// Numbered messages the store handles and posts.
+// Numbered messages the store handles and posts, besides those of the
+// connection (xmpp_messages.h).
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_BALANCE_UPDATED = 108692;
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_BALANCE_DETAILS_UPDATED = 108693;
 inline constexpr uint32_t VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED = 108694;
@@ -65,10 +67,6 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_DB_NOTIFICATIONS_UNREAD_COUNT_UPDATED 
 inline constexpr uint32_t VRM_TNDPOKERLIB_REALITY_CHECK_TRIGGER = 108702;
 inline constexpr uint32_t VRM_TNDPOKERLIB_LOCAL_SETTINGS_UPDATED = 108705;
 inline constexpr uint32_t VRM_TNDPOKERLIB_MONEY_IN_PLAY_UPDATED = 108708;
-inline constexpr uint32_t VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED = 108992;
-inline constexpr uint32_t VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED = 108996;
-inline constexpr uint32_t VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED = 108998;
-inline constexpr uint32_t VRM_TNDPOKERLIB_REGISTRATION_NEEDED = 109003;
 inline constexpr uint32_t VRM_TNDPOKERLIB_UNREAD_MESSAGES_COUNT = 109011;
 inline constexpr uint32_t VRM_TNDPOKERLIB_APP_CONFIG_LOADED = 208194;
 

@@ -3,13 +3,14 @@
 #include <mutex>
 #include <vector>
 
-#include "foundation/client_log.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
+#include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
-#include "libvint/display/istage.h"
+#include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "tndpokerlib/media/icached_files_service.h"
 #include "tndpokerlib/media/internal/media_records.h"
@@ -21,10 +22,7 @@ namespace {
 using libvint::CAssetsManager;
 using libvint::EAssetKind;
 
-libvint::CAssetsManager* EngineAssets() {
-  libvint::CBoss* boss = libvint::CBoss::FindInstance();
-  return boss ? boss->GetAssetsManager() : nullptr;
-}
+libvint::CAssetsManager* EngineAssets() { return libvint::TndFindAssetsManager(); }
 
 void AppendRecords(TndVariantVector& list, const CTndVariant& records) {
   const auto add = [&list](const CTndVariant& record, const TTndString<char>& id) {
@@ -278,9 +276,8 @@ bool CCachedAssetsLoadingHelper::Start() {
       continue;
     }
     if (files == nullptr || !files->RequestFile({file, nullptr}, arrived)) {
-      CClientLog::GetInstance()->Write(
-          TTndString<char>::Format("[CCachedAssetsLoadingHelper::Start] No file for the asset \"%s\"",
-                                   media::TextMember(*pending[index].record, "id", "").c_str()));
+      libvint::TndEngineLog(TTndString<char>::Format("[CCachedAssetsLoadingHelper::Start] No file for the asset \"%s\"",
+                                                     media::TextMember(*pending[index].record, "id", "").c_str()));
       FileArrived(m_state, generation, index, {});
     }
   }
@@ -330,7 +327,7 @@ void CCachedAssetsLoadingHelper::BeginRequest(const std::shared_ptr<SState>& sta
     if (failed) state->phase = SState::EPhase::kIdle;
   }
   if (!failed) return;
-  CClientLog::GetInstance()->Write("[CCachedAssetsLoadingHelper::Start] The assets manager took no request");
+  libvint::TndEngineLog("[CCachedAssetsLoadingHelper::Start] The assets manager took no request");
   Post(state, VRM_TNDPOKERLIB_CACHED_ASSETS_LOAD_CANCELED);
 }
 

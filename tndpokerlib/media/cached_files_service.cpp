@@ -8,10 +8,10 @@
 #include <iterator>
 #include <span>
 
-#include "foundation/client_log.h"
 #include "foundation/file.h"
 #include "foundation/path_resolver.h"
 #include "foundation/variant.h"
+#include "libvint/core/engine_log.h"
 #include "platform/clock.h"
 #include "platform/fs.h"
 #include "tndpokerlib/media/internal/media_records.h"
@@ -24,7 +24,7 @@ namespace {
 constexpr int32_t kStatusOk = 200;
 constexpr int32_t kStatusNotModified = 304;
 
-void Log(const TTndString<char>& line) { CClientLog::GetInstance()->Write(line); }
+void Log(const TTndString<char>& line) { libvint::TndEngineLog(line); }
 
 bool IsUrl(const TTndString<char>& name) { return name.starts_with("http://") || name.starts_with("https://"); }
 

@@ -1,11 +1,12 @@
 #include "tndpokerlib/media/poker_sounds_manager.h"
 
-#include "foundation/client_log.h"
 #include "foundation/memory_mapped_file.h"
 #include "foundation/object.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
+#include "libvint/core/sounds_manager.h"
+#include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
-#include "libvint/media/sounds_manager.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
 #include "tndpokerlib/media/internal/media_records.h"
@@ -49,7 +50,7 @@ bool CTndPokerSoundsManager::Init(const CTndVariant& configuration) {
   const TTndString<char> path = media::TextMember(section, "mediaDefinition", kDefaultMediaDefinition);
   CTndVariant definition;
   if (!ReadDefinition(path, definition)) {
-    CClientLog::GetInstance()->Write(
+    libvint::TndEngineLog(
         TTndString<char>::Format("[CTndPokerSoundsManager::Init] Cannot read the media definition %s", path.c_str()));
     return false;
   }
@@ -176,8 +177,7 @@ int64_t CTndPokerSoundsManager::PlayLoaded(const TTndString<char>& sound, bool l
                                            float volume) const {
   if (!m_initialized.load() || IsMuted()) return -1;
   libvint::ISoundsManager* sounds = EngineSounds();
-  libvint::CBoss* boss = libvint::CBoss::FindInstance();
-  libvint::CAssetsManager* assets = boss ? boss->GetAssetsManager() : nullptr;
+  libvint::CAssetsManager* assets = libvint::TndFindAssetsManager();
   if (sounds == nullptr || assets == nullptr || assets->GetSound(sound) == nullptr) return -1;
   return sounds->PlaySound(sound, loop, volume, waitHandle);
 }

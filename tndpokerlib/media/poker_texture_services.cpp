@@ -4,10 +4,11 @@
 #include <cctype>
 #include <charconv>
 
-#include "foundation/client_log.h"
 #include "foundation/memory_mapped_file.h"
 #include "foundation/object.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
+#include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "libvint/render/texture.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
@@ -19,7 +20,7 @@ namespace {
 
 using TListeners = std::vector<std::weak_ptr<TTndTexturesListener::element_type>>;
 
-void Log(const TTndString<char>& line) { CClientLog::GetInstance()->Write(line); }
+void Log(const TTndString<char>& line) { libvint::TndEngineLog(line); }
 
 void PostToEveryWindow(uint32_t id, const CTndVariant& data) {
   if (libvint::CBoss* boss = libvint::CBoss::FindInstance()) boss->PostMessage(id, data);
@@ -66,10 +67,7 @@ CTndPokerTextureServices::CTndPokerTextureServices(ITndCachedFilesService* files
 
 CTndPokerTextureServices::~CTndPokerTextureServices() { Shutdown(); }
 
-libvint::CAssetsManager* CTndPokerTextureServices::Assets() {
-  libvint::CBoss* boss = libvint::CBoss::FindInstance();
-  return boss ? boss->GetAssetsManager() : nullptr;
-}
+libvint::CAssetsManager* CTndPokerTextureServices::Assets() { return libvint::TndFindAssetsManager(); }
 
 int32_t CTndPokerTextureServices::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   // 108694: the user settings changed; its data holds the changed keys.

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <system_error>
 
-#include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
 #include "tndpokerlib/net/http_url.h"
 #include "tndpokerlib/net/internal/http_transfer.h"
 
@@ -31,15 +31,11 @@ const char* MethodName(EHttpMethod method) {
 // The URL is logged without its query and credentials, which may hold
 // session tokens or tickets.
 void LogFailure(const SHttpRequest& request, const SHttpResult& result) {
-  libvint::CBoss* boss = libvint::CBoss::FindInstance();
-  if (boss == nullptr) {
-    return;
-  }
   const TTndString<char> line = TTndString<char>::Format(
       "[CTndHttpListener2::RunRequest] %s %s failed: %d (%s), HTTP status %d", MethodName(request.method),
       TndHttpUrlForLog(request.url).c_str(), result.transferCode,
       curl_easy_strerror(static_cast<CURLcode>(result.transferCode)), result.httpStatus);
-  boss->Log(line.c_str());
+  libvint::TndEngineLog(line);
 }
 
 }  // namespace

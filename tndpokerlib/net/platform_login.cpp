@@ -5,8 +5,8 @@
 #include "foundation/json.h"
 #include "foundation/object.h"
 #include "foundation/variant.h"
+#include "libvint/core/engine_log.h"
 #include "tndpokerlib/net/http_headers.h"
-#include "tndpokerlib/net/internal/net_log.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 
 namespace tndpokerlib {
@@ -49,7 +49,7 @@ CTndPlatformLogin::CTndPlatformLogin(std::shared_ptr<ITndNetMessagePoster> poste
     HandleReply(httpStatus, client->GetResponseBody());
   });
   m_client->SetFailedCallback([this](CTndHttpListener2*, int32_t transferCode, int32_t httpStatus) {
-    TndNetLog(TTndString<char>::Format("[CTndPlatformLogin::OnFailed] transfer error %d, HTTP status %d", transferCode,
+    libvint::TndEngineLog(TTndString<char>::Format("[CTndPlatformLogin::OnFailed] transfer error %d, HTTP status %d", transferCode,
                                        httpStatus));
     PostFailure("error", TTndString<char>::Format("TRANSFER_%d", transferCode), CTndVariant());
   });
@@ -77,7 +77,7 @@ bool CTndPlatformLogin::RequestTokenWithIdentity(const TTndString<char>& url, co
 bool CTndPlatformLogin::HandleReply(int32_t httpStatus, const TTndString<char>& body) {
   CTndVariant reply;
   if (!ParseReply(body, reply)) {
-    TndNetLog(TTndString<char>::Format("[CTndPlatformLogin::HandleReply] unreadable reply, HTTP status %d", httpStatus));
+    libvint::TndEngineLog(TTndString<char>::Format("[CTndPlatformLogin::HandleReply] unreadable reply, HTTP status %d", httpStatus));
     PostFailure("error", TTndString<char>::Format("HTTP_%d", httpStatus), CTndVariant());
     return false;
   }
@@ -96,7 +96,7 @@ bool CTndPlatformLogin::HandleReply(int32_t httpStatus, const TTndString<char>& 
   }
   // A session needs its XMPP account; anything else that is not one fails.
   if (httpStatus / 100 != 2 || !errorCode.empty() || status == "error" || !reply.HasKey("xmpp")) {
-    TndNetLog(TTndString<char>::Format("[CTndPlatformLogin::HandleReply] login refused: %s, HTTP status %d",
+    libvint::TndEngineLog(TTndString<char>::Format("[CTndPlatformLogin::HandleReply] login refused: %s, HTTP status %d",
                                        errorCode.empty() ? "no session" : errorCode.c_str(), httpStatus));
     PostFailure(status.empty() ? "error" : status,
                 errorCode.empty() ? TTndString<char>::Format("HTTP_%d", httpStatus) : errorCode,

@@ -4,7 +4,7 @@
 
 #include "foundation/json.h"
 #include "foundation/variant.h"
-#include "tndpokerlib/net/internal/net_log.h"
+#include "libvint/core/engine_log.h"
 #include "tndpokerlib/net/internal/xmpp_gloox_session.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 
@@ -104,7 +104,7 @@ bool CXmppGlooxConnection::RunSession() {
     if (m_state.load() == XMPP_STATE_CONNECTING) SetState(XMPP_STATE_CONNECTED);
     while (!m_stopping.load() && session->Poll(kPollMs)) {
       if (!session->IsUnresponsive(NowMs())) continue;
-      TndNetLog("[CXmppGlooxConnection::RunSession] The server stopped answering; reconnecting");
+      libvint::TndEngineLog("[CXmppGlooxConnection::RunSession] The server stopped answering; reconnecting");
       break;
     }
   }

@@ -5,8 +5,8 @@
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/object.h"
 #include "foundation/variant.h"
+#include "libvint/core/engine_log.h"
 #include "tndpokerlib/net/inet_message_poster.h"
-#include "tndpokerlib/net/internal/net_log.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 
@@ -18,7 +18,7 @@ constexpr const char* kHandTags[] = {"pturn", "act",   "finished",  "blinds",   
                                      "flop",  "river", "showcards", "manualtb", "antes", "lowbb"};
 
 void LogDrop(const char* why, const TTndString<char>& fromJid) {
-  TndNetLog(TTndString<char>::Format("[TndClassifyXmppMessage] Dropped a message from %s: %s", fromJid.c_str(), why));
+  libvint::TndEngineLog(TTndString<char>::Format("[TndClassifyXmppMessage] Dropped a message from %s: %s", fromJid.c_str(), why));
 }
 
 bool ParseBody(const TTndString<char>& body, CTndVariant& parsed, const TTndString<char>& fromJid) {

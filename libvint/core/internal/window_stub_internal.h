@@ -6,7 +6,7 @@
 
 #include "foundation/multi_reader_writer_lock.h"
 #include "foundation/numeric_cast.h"
-#include "libvint/display/idisplay_object.h"
+#include "libvint/core/idisplay_object.h"
 
 namespace libvint::window_stub_internal {
 

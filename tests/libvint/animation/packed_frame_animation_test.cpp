@@ -16,6 +16,7 @@
 #include "libvint/display/measure_spec.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/display/stage.h"
+#include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "tests/libvint/animation/fake_clock.h"
 #include "tests/libvint/animation/packed_file_fixture.h"
@@ -530,7 +531,7 @@ class CPackedFrameAnimationResourceTest : public enginetest::CEngineTest {
     ASSERT_TRUE(m_driver.Init(&m_driverWindow, nullptr));
     CBoss* const boss = StartEngine(1);
     ASSERT_NE(boss, nullptr);
-    CAssetsManager* const assets = boss->GetAssetsManager();
+    CAssetsManager* const assets = TndFindAssetsManager();
     ASSERT_NE(assets, nullptr);
     int64_t request = 0;
     ASSERT_EQ(assets->BeginRequest(request), CAssetsManager::kRequestOpened);

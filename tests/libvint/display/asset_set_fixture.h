@@ -13,6 +13,7 @@
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
+#include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "platform/folders.h"
 #include "tests/libvint/display/render_fixture.h"
@@ -47,8 +48,7 @@ class CAssetSetTest : public CStageRenderTest {
       if (lists.TryGet(kind, &list)) assetLists.SetKey(kind, *list);
     }
     ASSERT_TRUE(LoadAssetLists(assetLists));
-    libvint::CImage::SetAssetsManager(m_assets.get());
-    libvint::CTextField::SetAssetsManager(m_assets.get());
+    libvint::TndSetAssetsManagerOverride(m_assets.get());
 
     libvint::CDisplayObjectsCreator creator;
     creator.RegisterBuiltInTypes();
@@ -61,8 +61,7 @@ class CAssetSetTest : public CStageRenderTest {
   void TearDown() override {
     m_screen.reset();
     m_stage.reset();
-    libvint::CImage::SetAssetsManager(nullptr);
-    libvint::CTextField::SetAssetsManager(nullptr);
+    libvint::TndSetAssetsManagerOverride(nullptr);
     m_assets.reset();
     CStageRenderTest::TearDown();
   }

@@ -69,7 +69,9 @@ TEST_F(TndCreateTest, LoadsTheRecordOnlyWhenItIsAMap) {
     const std::shared_ptr<SProbe> probe = TndCreate<SProbe>(&each.record);
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->loads, each.loads);
-    if (each.loads > 0) EXPECT_EQ(probe->loadedType, CTndVariant::TYPE_MAP);
+    if (each.loads > 0) {
+      EXPECT_EQ(probe->loadedType, CTndVariant::TYPE_MAP);
+    }
   }
   const std::shared_ptr<SProbe> bare = TndCreate<SProbe>();
   ASSERT_NE(bare, nullptr);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/variant.h"
-#include "libvint/display/idisplay_object.h"
+#include "libvint/core/idisplay_object.h"
 #include "tests/libvint/core/test_window.h"
 
 // A window core that records the messages display objects post and the

@@ -13,6 +13,7 @@
 #include "foundation/variant.h"
 #include "libvint/display/text_field.h"
 #include "libvint/media/asset_kind.h"
+#include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "libvint/media/font_face.h"
 #include "tests/libvint/display/render_fixture.h"
@@ -48,13 +49,13 @@ class CTextFieldTest : public CStageRenderTest {
     m_assets = std::make_unique<libvint::CAssetsManager>();
     ASSERT_TRUE(m_assets->Initialize(m_driver.get()));
     ASSERT_TRUE(LoadFont("mono", "DejaVuSansMono.ttf"));
-    libvint::CTextField::SetAssetsManager(m_assets.get());
+    libvint::TndSetAssetsManagerOverride(m_assets.get());
     m_face = m_assets->GetFont("mono");
     ASSERT_NE(m_face, nullptr);
   }
 
   void TearDown() override {
-    libvint::CTextField::SetAssetsManager(nullptr);
+    libvint::TndSetAssetsManagerOverride(nullptr);
     m_stage.reset();
     m_face.reset();
     m_assets.reset();

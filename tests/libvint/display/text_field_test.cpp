@@ -10,6 +10,7 @@
 
 #include "foundation/variant.h"
 #include "libvint/core/lang_localizer.h"
+#include "libvint/core/localizer_lookup.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/frame_layout.h"
@@ -91,7 +92,7 @@ TEST_F(CTextFieldTest, FontSizesWithAUnitFollowTheViewportOrTheParent) {
 TEST_F(CTextFieldTest, ALanguageIdShowsTheLocalizersTextAndFollowsItsChanges) {
   CLangLocalizer localizer;
   ASSERT_TRUE(localizer.LoadBuffer("{ lobby: { title: \"Lobby\" } }", "en_US", false));
-  CTextField::SetLocalizer(&localizer);
+  TndSetLocalizerOverride(&localizer);
   auto field = Field("");
   m_stage->AddChild(field);
 
@@ -117,7 +118,7 @@ TEST_F(CTextFieldTest, ALanguageIdShowsTheLocalizersTextAndFollowsItsChanges) {
   EXPECT_EQ(field->GetText(), "lobby.missing") << "a missing id shows itself";
   field->SetLangIdText("");
   EXPECT_TRUE(field->GetText().empty());
-  CTextField::SetLocalizer(nullptr);
+  TndSetLocalizerOverride(nullptr);
 }
 
 TEST_F(CTextFieldTest, MetricsAreTheLayoutsOffsetByThePadding) {

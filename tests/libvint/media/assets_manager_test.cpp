@@ -16,10 +16,11 @@
 #include "foundation/memory_mapped_file.h"
 #include "foundation/variant.h"
 #include "libvint/core/event_listener.h"
+#include "libvint/core/sounds_manager.h"
+#include "libvint/media/assets_lookup.h"
 #include "libvint/media/bitmap.h"
 #include "libvint/media/font_face.h"
 #include "libvint/media/sound.h"
-#include "libvint/media/sounds_manager.h"
 #include "libvint/media/sub_texture.h"
 #include "libvint/media/texture_atlas.h"
 #include "libvint/render/texture.h"
@@ -108,7 +109,7 @@ class CAssetsManagerTest : public enginetest::CEngineTest {
     ASSERT_TRUE(m_driver.Init(&m_driverWindow, nullptr));
     m_boss = StartEngine(2);
     ASSERT_NE(m_boss, nullptr);
-    m_assets = m_boss->GetAssetsManager();
+    m_assets = libvint::TndFindAssetsManager();
     ASSERT_NE(m_assets, nullptr);
     m_onComplete = libvint::CEventListener::Create(CAssetsManager::kEventComplete, [this](libvint::IEvent* e) {
       m_events.push_back("complete " + std::to_string(*static_cast<int64_t*>(e->GetData())));

@@ -16,6 +16,7 @@
 #include "libvint/display/stage.h"
 #include "libvint/display/text_field.h"
 #include "libvint/media/asset_kind.h"
+#include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "libvint/media/sound.h"
 #include "libvint/media/sounds_manager_base.h"
@@ -61,7 +62,7 @@ class CButtonTest : public widgettest::CWidgetStageTest {
     m_sounds = dynamic_cast<libvint::CSoundsManagerBase*>(boss->GetSoundsManager());
     ASSERT_NE(m_sounds, nullptr);
     m_sounds->StopUpdateThread(true);
-    m_assets = boss->GetAssetsManager();
+    m_assets = libvint::TndFindAssetsManager();
     LoadAssets();
     m_stage = std::make_shared<libvint::CStage>(Window(0).Get());
     m_stage->SetSize(800, 600);

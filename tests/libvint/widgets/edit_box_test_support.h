@@ -14,6 +14,7 @@
 #include "libvint/display/stage.h"
 #include "libvint/display/text_field.h"
 #include "libvint/media/asset_kind.h"
+#include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "libvint/widgets/edit_box.h"
 #include "libvint/widgets/widget_creators.h"
@@ -55,7 +56,7 @@ class CEditBoxTest : public enginetest::CEngineTest {
     ASSERT_TRUE(m_driver.Init(&m_driverWindow, nullptr));
     libvint::CBoss* boss = StartEngine(1);
     ASSERT_NE(boss, nullptr);
-    LoadFont(*boss->GetAssetsManager());
+    LoadFont(*libvint::TndFindAssetsManager());
     m_stage = std::make_shared<libvint::CStage>(Window(0).Get());
     m_stage->SetSize(800, 600);
     m_stage->Lock();

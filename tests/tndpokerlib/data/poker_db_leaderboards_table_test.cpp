@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/test_http_server.h"
+#include "tests/tndpokerlib/data/daily_specials_item_stub.h"
 #include "tests/tndpokerlib/data/promotion_test_support.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
@@ -33,9 +34,9 @@ constexpr const char* kDetailsPath = "poker/leaderboard/get";
 // the provider's lock, and the provider calls into the leaderboards table
 // while holding that lock (here from a second thread, waited for), which
 // deadlocks when the table asks the item with its own mutex held.
-class CDailySpecialsItem : public IDailySpecialsPromotionProviderItem {
+class CDailySpecialsItem : public testing::CDailySpecialsItemStub {
  public:
-  bool GetCurrentLeaderboard(TTndString<char>& id, TTndString<char>& title) override {
+  bool GetTodayLeaderboard(TTndString<char>& id, TTndString<char>& title) override {
     std::lock_guard<std::mutex> lock(providerLock);
     if (table != nullptr) {
       auto call = std::async(std::launch::async, [this] { return table->GetLeaderboards(-1).size(); });
@@ -68,6 +69,18 @@ class CPromotionsHub : public IPromotionsHelperService {
     *out = static_cast<IDailySpecialsPromotionProviderItem*>(&item);
     return true;
   }
+  bool HasAvailableItems(const SPromotionTableFilter*) override { return false; }
+  std::vector<IPromotionProvider*> GetProvidersWithItems(const SPromotionTableFilter*) override { return {}; }
+  std::vector<IPromotionProviderItem*> CollectItems(const SPromotionTableFilter*, bool) override { return {}; }
+  IPromotionProvider* GetProvider(const TTndString<char>&, bool) override { return nullptr; }
+  IPromotionProviderItem* FindItem(const TTndString<char>&, bool) override { return nullptr; }
+  bool HasActivatedItems() override { return false; }
+  bool IsMonetary(const TTndString<char>&) override { return true; }
+  int32_t GetOptInState(const TTndString<char>&) override { return 0; }
+  bool SelectOptIn(const TTndString<char>&, bool) override { return false; }
+  bool AreOptInsKnown() override { return false; }
+  bool FindOptInCategory(const TTndString<char>&, TTndString<char>&) override { return false; }
+  bool IsStarted() override { return true; }
 
   CDailySpecialsItem item;
 };

@@ -11,6 +11,7 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/stage.h"
+#include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "platform/folders.h"
 #include "tests/libvint/core/native_engine_fixture.h"
@@ -90,14 +91,14 @@ class CMediaEngineTest : public nativetest::CNativeEngineTest {
   void TearDown() override {
     // The engine's tear-down lets the windows' driver go before the assets
     // manager: a request still decoding would use it after that.
-    if (m_boss->GetAssetsManager()) PassUntil([&] { return !m_boss->GetAssetsManager()->IsLoading(); });
+    if (Assets() != nullptr) PassUntil([&] { return !Assets()->IsLoading(); });
     tndpokerlib::TndReleasePokerServiceContainer();
     if (m_files) m_files->Shutdown();
     m_owner.reset();
     nativetest::CNativeEngineTest::TearDown();
   }
 
-  libvint::CAssetsManager* Assets() { return m_boss->GetAssetsManager(); }
+  libvint::CAssetsManager* Assets() { return libvint::TndFindAssetsManager(); }
   // A file of the asset set built beside the test program.
   static std::string AssetFile(const std::string& relative) {
     return platform::folders::ExecutableDirectory() + "/assets/" + relative;

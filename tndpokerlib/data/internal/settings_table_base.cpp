@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "libvint/animation/ijuggler.h"
+#include "libvint/core/ijuggler.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 
 namespace tndpokerlib {

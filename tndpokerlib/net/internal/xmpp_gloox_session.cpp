@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "tndpokerlib/net/internal/net_log.h"
+#include "libvint/core/engine_log.h"
 #include "tndpokerlib/net/internal/xmpp_log_filter.h"
 #include "tndpokerlib/net/ixmpp_connection.h"
 
@@ -127,20 +127,20 @@ void CXmppGlooxSession::onDisconnect(gloox::ConnectionError error) {
       error == gloox::ConnStreamError ? TndXmppReasonOfStreamError(m_client->streamError(), m_client->streamErrorText())
                                       : XMPP_REASON_NONE;
   m_finalReason = TndXmppReasonOfConnectionError(error, streamReason);
-  TndNetLog(TTndString<char>::Format("[CXmppGlooxConnection::OnDisconnect] %s: %s, reason %d",
+  libvint::TndEngineLog(TTndString<char>::Format("[CXmppGlooxConnection::OnDisconnect] %s: %s, reason %d",
                                      UserJid(m_settings).c_str(), ConnectionErrorName(error), m_finalReason));
 }
 
 bool CXmppGlooxSession::onTLSConnect(const gloox::CertInfo& info) {
   if (info.status == gloox::CertOk) return true;
-  TndNetLog(TTndString<char>::Format("[CXmppGlooxConnection::OnTlsConnect] refused the certificate of %s (status %d)",
+  libvint::TndEngineLog(TTndString<char>::Format("[CXmppGlooxConnection::OnTlsConnect] refused the certificate of %s (status %d)",
                                      info.server.c_str(), info.status));
   return false;
 }
 
 void CXmppGlooxSession::handleMessage(const gloox::Message& message, gloox::MessageSession*) {
   if (message.subtype() == gloox::Message::Error) {
-    TndNetLog(TTndString<char>::Format("[CXmppGlooxConnection::HandleMessage] error reply from %s",
+    libvint::TndEngineLog(TTndString<char>::Format("[CXmppGlooxConnection::HandleMessage] error reply from %s",
                                        message.from().full().c_str()));
     return;
   }
@@ -160,7 +160,7 @@ void CXmppGlooxSession::handleLog(gloox::LogLevel, gloox::LogArea, const std::st
       TndRedactXmppSecrets(message, {m_settings.account.password,
                                      TTndString<char>(std::string(1, '\0') + std::string(m_settings.account.username) +
                                                       std::string(1, '\0') + std::string(m_settings.account.password))});
-  TndNetLog(TTndString<char>::Format("[CXmppGlooxConnection::Log] %s", line.c_str()));
+  libvint::TndEngineLog(TTndString<char>::Format("[CXmppGlooxConnection::Log] %s", line.c_str()));
 }
 
 int32_t TndXmppReasonOfStreamError(gloox::StreamError error, const std::string& text) {

@@ -1,0 +1,501 @@
+#include "app/shell/talmir_poker_manager.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "browser/tandu_web_view_service.h"
+#include "foundation/client_log.h"
+#include "libvint/core/application.h"
+#include "libvint/core/boss.h"
+#include "libvint/core/device.h"
+#include "libvint/core/engine_windows.h"
+#include "libvint/core/event_listener.h"
+#include "libvint/core/ievent.h"
+#include "libvint/core/lang_localizer.h"
+#include "libvint/core/window.h"
+#include "libvint/display/display_object.h"
+#include "platform/system.h"
+#include "tndpokerlib/data/common_db_app_config_table.h"
+#include "tndpokerlib/data/data_store_context.h"
+#include "tndpokerlib/data/icommon_db_app_config_table.h"
+#include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/deeplink_service.h"
+#include "tndpokerlib/in_app_web_browser_service.h"
+#include "tndpokerlib/net/engine_message_poster.h"
+#include "tndpokerlib/net/ihttp_listener_pool_service.h"
+#include "tndpokerlib/net/poker_token_data.h"
+#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/net/xmpp_connection_manager.h"
+#include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/shell/poker_lib_app.h"
+#include "tndpokerlib/shell/poker_manager_accessors.h"
+
+using tndpokerlib::ETndServiceTrigger;
+using tndpokerlib::ITndPokerLibService;
+
+namespace {
+
+constexpr uint32_t kXmppUserConnected = 108993;
+constexpr uint32_t kXmppUserDisconnected = 108992;
+constexpr uint32_t kLobbyStarted = 108199;
+constexpr uint32_t kStartupLoadLanguageFiles = 208200;
+constexpr const char* kTouchEndEvent = "eventTouchEnd";
+
+void WriteLog(const TTndString<char>& line) { CClientLog::GetInstance()->Write(line); }
+
+bool IsWebAddress(const TTndString<char>& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
+
+TTndString<char> TextOf(const CTndVariant& record, const char* key) {
+  CTndVariant* value = nullptr;
+  return record.TryGet(key, &value) && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef()
+                                                                                    : TTndString<char>();
+}
+
+bool FlagOf(const CTndVariant& record, const char* key) {
+  CTndVariant* value = nullptr;
+  return record.TryGet(key, &value) && value->GetType() != CTndVariant::TYPE_STRING && value->ToBool();
+}
+
+libvint::IWindow* EngineMainWindow() {
+  libvint::CBoss* boss = libvint::CBoss::FindInstance();
+  if (boss == nullptr || !boss->IsInitialized()) return nullptr;
+  libvint::IEngineWindows* windows = boss->GetWindowsManager();
+  return windows == nullptr ? nullptr : windows->GetWindowAt(0);
+}
+
+}  // namespace
+
+CTalmirPokerManager::CTalmirPokerManager(const tndpokerlib::CTndPokerServiceFactories& factories, SParts parts)
+    : m_factories(factories), m_parts(std::move(parts)) {
+  m_appServices.SetType(CTndVariant::TYPE_MAP);
+}
+
+CTalmirPokerManager::~CTalmirPokerManager() { Shutdown(); }
+
+void CTalmirPokerManager::Install() {
+  tndpokerlib::TndSetPokerServiceContainerFactory(
+      [] { return std::make_shared<CTalmirPokerManager>(tndpokerlib::TndGetPokerServiceFactories(), SParts{}); });
+}
+
+std::shared_ptr<CTalmirPokerManager> CTalmirPokerManager::GetInstance() {
+  return std::dynamic_pointer_cast<CTalmirPokerManager>(tndpokerlib::TndGetPokerServiceContainer());
+}
+
+bool CTalmirPokerManager::Initialize(const CTndVariant& clientConfiguration) {
+  const std::lock_guard delivery(m_deliveryMutex);
+  if (m_initialized.exchange(true)) return false;
+  {
+    const std::lock_guard lock(m_membersMutex);
+    m_appServices.DeepCopyFrom(clientConfiguration);
+    if (m_appServices.GetType() != CTndVariant::TYPE_MAP) m_appServices.SetType(CTndVariant::TYPE_MAP, true);
+  }
+  CreateServices(ETndServiceTrigger::ContainerInit, m_appServices);
+  CreateDataStore();
+  CreateCurrencyFormatter(m_appServices);
+  CreateXmppConnectionManager();
+  const bool webViews =
+      m_parts.startWebViews ? m_parts.startWebViews() : tndpokerlib::CTanduWebViewService::Instance()->Start();
+  {
+    const std::lock_guard lock(m_membersMutex);
+    m_webViewsStarted = webViews;
+  }
+  if (!webViews) WriteLog("[CTalmirPokerManager::Initialize] The web view service did not start");
+  InitTicketHelper();
+  RegisterHub();
+  CreateServices(ETndServiceTrigger::ContainerLateInit, m_appServices);
+  return true;
+}
+
+CTndVariant CTalmirPokerManager::GetAppServicesConfiguration() const {
+  const std::lock_guard lock(m_membersMutex);
+  CTndVariant copy;
+  copy.DeepCopyFrom(m_appServices);
+  return copy;
+}
+
+void CTalmirPokerManager::CreateDataStore() {
+  std::shared_ptr<tndpokerlib::CTalmirDB> store;
+  try {
+    if (m_parts.createDataStore) {
+      store = m_parts.createDataStore();
+    } else {
+      tndpokerlib::STndDataStoreContext context = tndpokerlib::TndEngineDataStoreContext();
+      // The store takes this container's pool, not the process-wide one's.
+      ITndPokerLibService* pool = nullptr;
+      QueryService(tndpokerlib::kHttpListenerPoolServiceGuid, &pool);
+      context.httpPool = dynamic_cast<tndpokerlib::IHttpListenerPoolService*>(pool);
+      context.applicationLanguage = [] {
+        const tndpokerlib::CTndPokerLibApp* app = tndpokerlib::CTndPokerLibApp::GetPokerLibApp();
+        return app != nullptr ? app->GetLanguage() : TTndString<char>(tndpokerlib::CTndPokerLibApp::kDefaultLanguage);
+      };
+      store = std::make_shared<tndpokerlib::CTalmirDB>(context);
+    }
+  } catch (const std::exception& error) {
+    WriteLog(TTndString<char>::Format("[CTalmirPokerManager::CreateDataStore] %s", error.what()));
+  }
+  if (!store) return;
+  CTndVariant* databaseConfiguration = nullptr;
+  const CTndVariant configuration = GetAppServicesConfiguration();
+  if (configuration.TryGet("databaseConfiguration", &databaseConfiguration)) {
+    store->ApplyDatabaseConfiguration(*databaseConfiguration);
+  }
+  const std::lock_guard lock(m_membersMutex);
+  m_dataStore = store;
+}
+
+void CTalmirPokerManager::CreateXmppConnectionManager() {
+  std::shared_ptr<tndpokerlib::CTalmirDB> store;
+  {
+    const std::lock_guard lock(m_membersMutex);
+    store = m_dataStore;
+  }
+  if (!store) return;
+  void* table = nullptr;
+  if (!store->QueryTable(tndpokerlib::kPokerTokenDataTableGuid, &table) || table == nullptr) return;
+  // The session lives in the store: the manager's hold keeps the store alive.
+  std::shared_ptr<tndpokerlib::ITndPokerTokenData> session(store, static_cast<tndpokerlib::ITndPokerTokenData*>(table));
+  auto manager = std::make_shared<tndpokerlib::CXmppConnectionManager>(
+      std::make_shared<tndpokerlib::CTndEngineMessagePoster>(), session);
+  tndpokerlib::CTalmirDB* rawStore = store.get();
+  manager->SetFlashNotificationCounter([rawStore] { return rawStore->NextFlashNotificationId(); });
+  {
+    const std::lock_guard lock(m_membersMutex);
+    m_xmppManager = manager;
+  }
+  tndpokerlib::TndSetXmppConnectionManager(manager);
+}
+
+void CTalmirPokerManager::RegisterHub() {
+  libvint::IWindow* window = MainWindow();
+  if (window == nullptr) {
+    WriteLog("[CTalmirPokerManager::Initialize] No main window for the message hub");
+    return;
+  }
+  window->AddMessageCallback(shared_from_this());
+}
+
+libvint::IWindow* CTalmirPokerManager::MainWindow() {
+  return m_parts.mainWindow ? m_parts.mainWindow() : EngineMainWindow();
+}
+
+bool CTalmirPokerManager::QueryService(const char* guid, ITndPokerLibService** service) {
+  *service = nullptr;
+  if (guid == nullptr) return false;
+  const std::shared_lock lock(m_servicesLock);
+  const auto found =
+      std::find_if(m_services.begin(), m_services.end(), [&](const TKeptService& kept) { return kept->guid == guid; });
+  if (found == m_services.end()) return false;
+  *service = (*found)->service.get();
+  return true;
+}
+
+bool CTalmirPokerManager::RegisterService(const char* guid, std::shared_ptr<ITndPokerLibService> service) {
+  if (guid == nullptr || *guid == '\0' || !service) return false;
+  const std::unique_lock lock(m_servicesLock);
+  const bool taken =
+      std::any_of(m_services.begin(), m_services.end(), [&](const TKeptService& kept) { return kept->guid == guid; });
+  if (taken) return false;
+  m_services.push_back(std::make_shared<const SKeptService>(SKeptService{guid, std::move(service)}));
+  return true;
+}
+
+void CTalmirPokerManager::CreateServices(ETndServiceTrigger trigger, const CTndVariant& configuration) {
+  const std::lock_guard delivery(m_deliveryMutex);
+  if (m_shutDown.load()) return;
+  for (const tndpokerlib::STndPokerServiceFactoryEntry& factory : m_factories.ForTrigger(trigger)) {
+    CreateService(factory, configuration);
+  }
+}
+
+void CTalmirPokerManager::CreateService(const tndpokerlib::STndPokerServiceFactoryEntry& factory,
+                                        const CTndVariant& configuration) {
+  ITndPokerLibService* held = nullptr;
+  if (QueryService(factory.guid.c_str(), &held)) return;
+  std::shared_ptr<ITndPokerLibService> service;
+  try {
+    service = factory.create();
+  } catch (const std::exception& error) {
+    WriteLog(
+        TTndString<char>::Format("[CTalmirPokerManager::CreateServices] %s: %s", factory.guid.c_str(), error.what()));
+  }
+  // Registered before Init, so that the service and those it creates find it.
+  if (!service || !RegisterService(factory.guid.c_str(), service)) return;
+  bool initialised = false;
+  try {
+    initialised = service->Init(configuration);
+  } catch (const std::exception& error) {
+    WriteLog(
+        TTndString<char>::Format("[CTalmirPokerManager::CreateServices] %s: %s", factory.guid.c_str(), error.what()));
+  } catch (...) {
+    WriteLog(TTndString<char>::Format("[CTalmirPokerManager::CreateServices] %s failed", factory.guid.c_str()));
+  }
+  if (initialised) return;
+  WriteLog(TTndString<char>::Format("[CTalmirPokerManager::CreateServices] %s is not used", factory.guid.c_str()));
+  // `service` still holds the refused one, so it is destroyed outside the lock.
+  Forget(service.get());
+}
+
+void CTalmirPokerManager::Forget(const ITndPokerLibService* service) {
+  const std::unique_lock lock(m_servicesLock);
+  if (std::erase_if(m_services, [&](const TKeptService& kept) { return kept->service.get() == service; }) > 0) {
+    ++m_removals;
+  }
+}
+
+bool CTalmirPokerManager::IsKept(const ITndPokerLibService* service) const {
+  const std::shared_lock lock(m_servicesLock);
+  return std::any_of(m_services.begin(), m_services.end(),
+                     [&](const TKeptService& kept) { return kept->service.get() == service; });
+}
+
+bool CTalmirPokerManager::IsStillKept(const ITndPokerLibService* service, uint64_t removals) const {
+  return m_removals.load() == removals || IsKept(service);
+}
+
+std::vector<CTalmirPokerManager::TKeptService> CTalmirPokerManager::Snapshot() const {
+  const std::shared_lock lock(m_servicesLock);
+  return m_services;
+}
+
+void CTalmirPokerManager::Shutdown() {
+  const std::lock_guard delivery(m_deliveryMutex);
+  m_shutDown.store(true);
+  // The services stay findable while they shut down; one added meanwhile is
+  // shut down by the next pass.
+  for (std::vector<TKeptService> services = Snapshot(); !services.empty(); services = Snapshot()) {
+    for (auto kept = services.rbegin(); kept != services.rend(); ++kept) {
+      WriteLog(TTndString<char>::Format("[CTalmirPokerManager::Shutdown] Shutting down %s", (*kept)->guid.c_str()));
+      try {
+        (*kept)->service->Shutdown();
+      } catch (const std::exception& error) {
+        WriteLog(
+            TTndString<char>::Format("[CTalmirPokerManager::Shutdown] %s: %s", (*kept)->guid.c_str(), error.what()));
+      }
+      Forget((*kept)->service.get());
+    }
+    // Latest first here too, so that a service goes before those it uses.
+    while (!services.empty()) services.pop_back();
+  }
+  bool stopWebViews = false;
+  std::shared_ptr<tndpokerlib::CXmppConnectionManager> xmpp;
+  std::shared_ptr<tndpokerlib::CTalmirDB> store;
+  {
+    const std::lock_guard lock(m_membersMutex);
+    stopWebViews = m_webViewsStarted;
+    m_webViewsStarted = false;
+    xmpp = std::move(m_xmppManager);
+    store = std::move(m_dataStore);
+  }
+  if (stopWebViews) {
+    if (m_parts.stopWebViews) {
+      m_parts.stopWebViews();
+    } else {
+      tndpokerlib::CTanduWebViewService::Instance()->Stop();
+    }
+  }
+  if (xmpp) {
+    xmpp->Shutdown();
+    if (tndpokerlib::TndGetXmppConnectionManager() == xmpp) tndpokerlib::TndSetXmppConnectionManager(nullptr);
+    xmpp.reset();
+  }
+  store.reset();
+  DeleteCurrencyFormatter();
+}
+
+tndpokerlib::ITndPokerAppDB* CTalmirPokerManager::GetDataStore() {
+  const std::lock_guard lock(m_membersMutex);
+  return m_dataStore.get();
+}
+
+std::shared_ptr<tndpokerlib::CXmppConnectionManager> CTalmirPokerManager::GetXmppConnectionManager() {
+  const std::lock_guard lock(m_membersMutex);
+  return m_xmppManager;
+}
+
+tndpokerlib::CTndPokerCurrencyFormatter* CTalmirPokerManager::GetCurrencyFormatter() {
+  const std::lock_guard lock(m_membersMutex);
+  return m_currencyFormatter.get();
+}
+
+int32_t CTalmirPokerManager::GetMaxAppWindows() { return tndpokerlib::kTndMaxAppWindows; }
+
+int32_t CTalmirPokerManager::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
+  const std::lock_guard delivery(m_deliveryMutex);
+  if (m_shutDown.load()) return 1;
+  HandleOwnMessage(sender, id, data);
+  std::shared_ptr<tndpokerlib::CTalmirDB> store;
+  {
+    const std::lock_guard lock(m_membersMutex);
+    store = m_dataStore;
+  }
+  if (store) store->OnMessage(sender, id, data);
+  DeliverToServices(sender, id, data);
+  return 1;
+}
+
+void CTalmirPokerManager::HandleOwnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
+  switch (id) {
+    case tndpokerlib::VRM_TNDPOKERLIB_APP_CONFIG_LOADED:
+      if (sender == nullptr) CreateServices(ETndServiceTrigger::AppConfigLoaded, m_appServices);
+      break;
+    case kStartupLoadLanguageFiles:
+      if (sender != nullptr) CreateServices(ETndServiceTrigger::StartupLanguageFiles, m_appServices);
+      break;
+    case kLobbyStarted:
+      CreateServices(ETndServiceTrigger::LobbyStarted, m_appServices);
+      break;
+    case kXmppUserConnected:
+      StartServices();
+      break;
+    case kXmppUserDisconnected:
+      StopServices();
+      break;
+    case kOpenInternalLinkMessage:
+      OpenInternalLink(data);
+      break;
+    case libvint::VRM_LIBVINT_LANGUAGE_LOADED:
+      UpdateTicketHelper();
+      break;
+    default:
+      break;
+  }
+  UpdateCurrencyFormatter(id, data);
+}
+
+void CTalmirPokerManager::DeliverToServices(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
+  const uint64_t removals = m_removals.load();
+  for (const TKeptService& kept : Snapshot()) {
+    // A service dropped by an earlier one's handling gets nothing more.
+    if (!IsStillKept(kept->service.get(), removals)) continue;
+    try {
+      kept->service->OnMessage(sender, id, data);
+    } catch (const std::exception& error) {
+      WriteLog(TTndString<char>::Format("[CTalmirPokerManager::OnMessage] %s: %s", kept->guid.c_str(), error.what()));
+    }
+  }
+}
+
+void CTalmirPokerManager::StartServices() {
+  const uint64_t removals = m_removals.load();
+  for (const TKeptService& kept : Snapshot()) {
+    if (!IsStillKept(kept->service.get(), removals)) continue;
+    try {
+      kept->service->Start();
+    } catch (const std::exception& error) {
+      WriteLog(TTndString<char>::Format("[CTalmirPokerManager::Start] %s: %s", kept->guid.c_str(), error.what()));
+    }
+  }
+}
+
+void CTalmirPokerManager::StopServices() {
+  const uint64_t removals = m_removals.load();
+  for (const TKeptService& kept : Snapshot()) {
+    if (!IsStillKept(kept->service.get(), removals)) continue;
+    try {
+      kept->service->Stop();
+    } catch (const std::exception& error) {
+      WriteLog(TTndString<char>::Format("[CTalmirPokerManager::Stop] %s: %s", kept->guid.c_str(), error.what()));
+    }
+  }
+}
+
+void CTalmirPokerManager::OpenInternalLink(const CTndVariant& data) {
+  if (libvint::CDevice::GetInstance()->GetDeviceClass() != libvint::kDeviceClassDesktop) return;
+  ITndPokerLibService* service = nullptr;
+  if (!QueryService(tndpokerlib::kTndInAppWebBrowserServiceGuid, &service)) return;
+  auto* browser = dynamic_cast<tndpokerlib::ITndInAppWebBrowserService*>(service);
+  const TTndString<char> url = TextOf(data, "url");
+  if (browser != nullptr && !url.empty()) browser->OpenInAppBrowser(url, TextOf(data, "title"));
+}
+
+bool CTalmirPokerManager::OpenLink(const TTndString<char>& link, bool forceDeeplink) {
+  if (link.empty()) return false;
+  if (forceDeeplink) return RequestDeeplink(link);
+  CTndVariant configured;
+  if (!FindConfiguredLink(link, configured)) {
+    return m_openUnconfiguredExternally.load() ? OpenExternally(link) : PostInternalLink(link, "");
+  }
+  if (configured.GetType() == CTndVariant::TYPE_STRING) return PostInternalLink(configured.GetStringRef(), "");
+  if (configured.GetType() != CTndVariant::TYPE_MAP) return false;
+  TTndString<char> url = TextOf(configured, "url_desktop");
+  if (url.empty()) url = TextOf(configured, "url");
+  if (FlagOf(configured, "deeplink") || url == "deeplink")
+    return RequestDeeplink(url == "deeplink" || url.empty() ? link : url);
+  if (FlagOf(configured, "external")) return OpenExternally(url);
+  return PostInternalLink(url, TextOf(configured, "title"));
+}
+
+bool CTalmirPokerManager::FindConfiguredLink(const TTndString<char>& key, CTndVariant& out) {
+  std::shared_ptr<tndpokerlib::CTalmirDB> store;
+  {
+    const std::lock_guard lock(m_membersMutex);
+    store = m_dataStore;
+  }
+  void* table = nullptr;
+  if (!store || !store->QueryTable(tndpokerlib::kAppConfigTableGuid, &table) || table == nullptr) return false;
+  return static_cast<tndpokerlib::ITndCommonDBAppConfigTable*>(table)->GetLink(key, out);
+}
+
+bool CTalmirPokerManager::RequestDeeplink(const TTndString<char>& link) {
+  ITndPokerLibService* service = nullptr;
+  if (!QueryService(tndpokerlib::kTndDeeplinkServiceGuid, &service)) return false;
+  auto* deeplinks = dynamic_cast<tndpokerlib::ITndDeeplinkService*>(service);
+  return deeplinks != nullptr && deeplinks->RequestDeeplink(link, CTndVariant()) >= 0;
+}
+
+bool CTalmirPokerManager::OpenExternally(const TTndString<char>& url) {
+  if (!IsWebAddress(url)) return false;
+  libvint::CApp* app = libvint::CApp::GetCurrent();
+  return app != nullptr ? app->OpenURL(url) : platform::system::OpenInBrowser(url);
+}
+
+bool CTalmirPokerManager::PostInternalLink(const TTndString<char>& url, const TTndString<char>& title) {
+  if (!IsWebAddress(url)) return false;
+  libvint::IWindow* window = MainWindow();
+  if (window == nullptr) return false;
+  CTndVariant data;
+  data.SetKey("url", url);
+  data.SetKey("title", title);
+  window->PostMessage(nullptr, kOpenInternalLinkMessage, data);
+  return true;
+}
+
+std::shared_ptr<libvint::CEventListener> CTalmirPokerManager::GetLinkTouchListener() {
+  const std::lock_guard lock(m_membersMutex);
+  if (!m_linkListener) {
+    std::weak_ptr<CTalmirPokerManager> self = weak_from_this();
+    m_linkListener = libvint::CEventListener::Create(kTouchEndEvent, [self](libvint::IEvent* event) {
+      if (const auto manager = self.lock()) manager->OpenTouchedLink(event);
+    });
+  }
+  return m_linkListener;
+}
+
+void CTalmirPokerManager::OpenTouchedLink(libvint::IEvent* event) {
+  if (event == nullptr) return;
+  auto* target = dynamic_cast<libvint::CDisplayObject*>(event->GetTarget());
+  if (target == nullptr) return;
+  TTndString<char> link = TextOf(target->GetTag(), "linkId");
+  if (link.empty()) link = TextOf(target->GetTag(), "link");
+  if (!link.empty()) OpenLink(link, false);
+}
+
+void CTalmirPokerManager::LogoutUser() {
+  m_events.DispatchEventWith(kEventUserLogoutInitiated, false, nullptr);
+  if (const auto xmpp = GetXmppConnectionManager()) xmpp->Logout(true, true);
+}
+
+void CTalmirPokerManager::MarkUserActivity() { m_lastUserActivity.store(tndpokerlib::TndGetServerTime()); }
+
+void CTalmirPokerManager::CreateCurrencyFormatter(const CTndVariant&) {}
+
+void CTalmirPokerManager::UpdateCurrencyFormatter(uint32_t, const CTndVariant&) {}
+
+void CTalmirPokerManager::DeleteCurrencyFormatter() {
+  const std::lock_guard lock(m_membersMutex);
+  m_currencyFormatter.reset();
+}
+
+void CTalmirPokerManager::InitTicketHelper() {}
+
+void CTalmirPokerManager::UpdateTicketHelper() {}

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace libvint {
+class CDisplayObjectsCreator;
+class CGameModulesManager;
+}  // namespace libvint
+
+namespace tndpokerlib {
+class CTndPokerServiceFactories;
+}
+
+// Every registration the client makes once at start-up, in this order: the
+// game-module factories by name, the display-object creators of the types
+// above the display list, then the service factories by creation trigger.
+// Later subsystems add their Register... calls here, in their place.
+void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvint::CDisplayObjectsCreator& creator,
+                                    tndpokerlib::CTndPokerServiceFactories& services);
+void TalmirRegisterGameModules(libvint::CGameModulesManager& modules);
+void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator);
+void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services);
+// The client's own GPU programs, registered after the engine's built-in ones
+// (the poker controls add theirs here).
+void TalmirRegisterGpuPrograms();

@@ -1,0 +1,467 @@
+#include "tndpokerlib/shell/app_game_module_base.h"
+
+#include <algorithm>
+#include <cmath>
+#include <shared_mutex>
+
+#include "libvint/core/boss.h"
+#include "libvint/core/device.h"
+#include "libvint/core/event_listener.h"
+#include "libvint/core/ievent.h"
+#include "libvint/core/window.h"
+#include "libvint/core/istage.h"
+
+namespace tndpokerlib {
+
+namespace {
+
+std::shared_mutex& FilterLock() {
+  static std::shared_mutex lock;
+  return lock;
+}
+
+CTndAppGameModuleBase::TAvailabilityFilter& Filter() {
+  static CTndAppGameModuleBase::TAvailabilityFilter filter;
+  return filter;
+}
+
+bool PassesAvailability(const CTndVariant& filter) {
+  const std::shared_lock lock(FilterLock());
+  return !Filter() || Filter()(filter);
+}
+
+float PositiveFloat(const CTndVariant& record, const char* key, bool& ok) {
+  CTndVariant* value = nullptr;
+  if (!record.TryGet(key, &value)) return 0.0f;
+  const float number = value->ToFloat();
+  if (!(number > 0.0f) || !std::isfinite(number)) ok = false;
+  return number;
+}
+
+}  // namespace
+
+CTndAppGameModuleBase::SDesignedViewport CTndAppGameModuleBase::DefaultLandscapeViewport() {
+  return {2048, 1152, 2560, 1536, 4.0f / 3.0f, 20.0f / 9.0f};
+}
+
+CTndAppGameModuleBase::SDesignedViewport CTndAppGameModuleBase::DefaultPortraitViewport() {
+  return {1152, 2048, 1536, 2560, 0.45f, 0.75f};
+}
+
+void CTndAppGameModuleBase::SetAvailabilityFilter(TAvailabilityFilter filter) {
+  const std::unique_lock lock(FilterLock());
+  Filter() = std::move(filter);
+}
+
+CTndAppGameModuleBase::CTndAppGameModuleBase() = default;
+
+CTndAppGameModuleBase::~CTndAppGameModuleBase() {
+  libvint::CBoss* boss = libvint::CBoss::FindInstance();
+  if (boss == nullptr) return;
+  for (const auto& listener : {m_pauseListener, m_resumeListener, m_orientationListener}) {
+    if (listener) boss->RemoveEventListener(listener);
+  }
+}
+
+bool CTndAppGameModuleBase::Initialize(libvint::IStage* stage, void*) {
+  if (stage == nullptr) return false;
+  {
+    const std::lock_guard lock(m_moduleMutex);
+    m_stage = stage;
+  }
+  ListenOnce();
+  if (libvint::CDevice::GetInstance()->GetDeviceClass() == 0) return false;
+  libvint::IWindow* window = stage->GetWindow();
+  if (window != nullptr && m_portraitStage == nullptr) {
+    libvint::IStage* portrait = window->CreateStage();
+    if (portrait != nullptr) {
+      portrait->SetInUse(true);
+      portrait->SetActive(false);
+    }
+    const std::lock_guard lock(m_moduleMutex);
+    m_portraitStage = portrait;
+  }
+  ApplyDesignedSizes();
+  return true;
+}
+
+bool CTndAppGameModuleBase::Start(libvint::IStage* stage, const int64_t* moduleId) {
+  if (stage == nullptr) return false;
+  {
+    const std::lock_guard lock(m_moduleMutex);
+    if (m_stage == nullptr) m_stage = stage;
+    if (moduleId != nullptr) m_moduleId = *moduleId;
+    m_stage->SetInUse(true);
+    if (m_portraitStage != nullptr) m_portraitStage->SetInUse(true);
+  }
+  ListenOnce();
+  return true;
+}
+
+void CTndAppGameModuleBase::ListenOnce() {
+  libvint::CBoss* boss = libvint::CBoss::FindInstance();
+  if (boss == nullptr) return;
+  const std::lock_guard lock(m_moduleMutex);
+  if (m_pauseListener) return;
+  m_pauseListener =
+      libvint::CEventListener::Create(libvint::CBoss::kEventAppPause, [this](libvint::IEvent*) { OnAppPause(); });
+  m_resumeListener =
+      libvint::CEventListener::Create(libvint::CBoss::kEventAppResume, [this](libvint::IEvent*) { OnAppResume(); });
+  boss->AddEventListener(m_pauseListener);
+  boss->AddEventListener(m_resumeListener);
+}
+
+void CTndAppGameModuleBase::RegisterOrientationListener() {
+  libvint::CBoss* boss = libvint::CBoss::FindInstance();
+  if (boss == nullptr) return;
+  const std::lock_guard lock(m_moduleMutex);
+  if (m_orientationListener) return;
+  m_orientationListener = libvint::CEventListener::Create(
+      kEventDeviceOrientationChanged, [this](libvint::IEvent* event) { OnDeviceOrientationChanged(event); });
+  boss->AddEventListener(m_orientationListener);
+}
+
+void CTndAppGameModuleBase::ApplyDesignedSizes() {
+  const std::lock_guard lock(m_moduleMutex);
+  if (m_stage != nullptr) m_stage->SetDesignSize(m_landscapeViewport.width, m_landscapeViewport.height);
+  if (m_portraitStage != nullptr) {
+    m_portraitStage->SetDesignSize(m_portraitViewport.width, m_portraitViewport.height);
+  }
+}
+
+void CTndAppGameModuleBase::ShowGameModuleStages(bool show) {
+  int32_t orientation = 0;
+  {
+    const std::lock_guard lock(m_moduleMutex);
+    m_shown = show;
+    orientation = m_orientation;
+    if (!show) {
+      if (m_stage != nullptr) m_stage->SetActive(false);
+      if (m_portraitStage != nullptr) m_portraitStage->SetActive(false);
+      return;
+    }
+  }
+  ShowStagesByDeviceOrientation(orientation);
+}
+
+void CTndAppGameModuleBase::ShowStagesByDeviceOrientation(int32_t orientation) {
+  const std::lock_guard lock(m_moduleMutex);
+  const bool portrait = orientation == kOrientationPortrait && m_portraitStage != nullptr;
+  if (m_stage != nullptr) m_stage->SetActive(!portrait);
+  if (m_portraitStage != nullptr) m_portraitStage->SetActive(portrait);
+}
+
+void CTndAppGameModuleBase::GetStages(std::vector<libvint::IStage*>& stages) {
+  const std::lock_guard lock(m_moduleMutex);
+  if (m_stage != nullptr) stages.push_back(m_stage);
+  if (m_portraitStage != nullptr) stages.push_back(m_portraitStage);
+}
+
+libvint::IStage* CTndAppGameModuleBase::GetActiveStage() {
+  const std::lock_guard lock(m_moduleMutex);
+  if (m_orientation == kOrientationPortrait && m_portraitStage != nullptr) return m_portraitStage;
+  return m_stage;
+}
+
+bool CTndAppGameModuleBase::QueryInterface(const char* interfaceId, void** out) {
+  if (interfaceId == nullptr || out == nullptr) return false;
+  if (std::string_view(interfaceId) != libvint::ILibVintaroUnknown::kInterfaceId) return false;
+  *out = static_cast<libvint::ILibVintaroUnknown*>(this);
+  return true;
+}
+
+void CTndAppGameModuleBase::SetActive(bool active) {
+  {
+    const std::lock_guard lock(m_moduleMutex);
+    m_active = active;
+  }
+  ShowGameModuleStages(active);
+}
+
+bool CTndAppGameModuleBase::IsActive() const {
+  const std::lock_guard lock(m_moduleMutex);
+  return m_active;
+}
+
+int32_t CTndAppGameModuleBase::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
+  if (sender != nullptr) m_popupLayer.OnTouchMessage(sender, id, data);
+  if (id == VRM_TNDPOKERLIB_SHOW_MESSAGE_BOX) {
+    QueueMessageBox(SMessageBoxRequest::FromRecord(data));
+    return 0;
+  }
+  if (id == kAssetsLoadedMessage) {
+    const std::lock_guard lock(m_moduleMutex);
+    if (m_assetsRequestId >= 0 && data.ToInt64() == m_assetsRequestId) m_assetsLoaded = true;
+  }
+  std::vector<std::weak_ptr<libvint::IWindowMessageCallback>> callbacks;
+  {
+    const std::lock_guard lock(m_moduleMutex);
+    std::erase_if(m_callbacks, [](const auto& held) { return held.expired(); });
+    callbacks = m_callbacks;
+  }
+  for (const auto& held : callbacks) {
+    const std::shared_ptr<libvint::IWindowMessageCallback> callback = held.lock();
+    if (callback && callback->OnMessage(sender, id, data) == 0) return 0;
+  }
+  return 1;
+}
+
+bool CTndAppGameModuleBase::AddMessageCallback(const std::shared_ptr<libvint::IWindowMessageCallback>& callback) {
+  if (!callback) return false;
+  const std::lock_guard lock(m_moduleMutex);
+  m_callbacks.push_back(callback);
+  return true;
+}
+
+bool CTndAppGameModuleBase::AddModuleComponent(const std::shared_ptr<ITndAppCommonUIView>& component) {
+  if (!component) return false;
+  const std::lock_guard lock(m_moduleMutex);
+  m_components.push_back(component);
+  return true;
+}
+
+std::vector<std::shared_ptr<ITndAppCommonUIView>> CTndAppGameModuleBase::Components() {
+  const std::lock_guard lock(m_moduleMutex);
+  return m_components;
+}
+
+void CTndAppGameModuleBase::QueueMessageBox(const SMessageBoxRequest& request) {
+  bool first = false;
+  {
+    const std::lock_guard lock(m_moduleMutex);
+    m_messageBoxes.push_back(request);
+    first = m_messageBoxes.size() == 1;
+  }
+  if (first) ShowFrontMessageBox();
+}
+
+void CTndAppGameModuleBase::QueueMessageBox(const TTndString<char>& text, const TTndString<char>& footerText,
+                                            uint32_t buttonCount, const SMessageBoxRequest::TResultFunction& result,
+                                            const CTndVariant& userValue) {
+  SMessageBoxRequest request;
+  request.text = text;
+  request.footerText = footerText;
+  request.buttonCount = buttonCount == 0 ? 1 : buttonCount;
+  request.resultFunction = result;
+  request.userValue = userValue;
+  QueueMessageBox(request);
+}
+
+void CTndAppGameModuleBase::ShowFrontMessageBox() {
+  SMessageBoxRequest front;
+  {
+    const std::lock_guard lock(m_moduleMutex);
+    if (m_messageBoxes.empty()) return;
+    front = m_messageBoxes.front();
+  }
+  PresentMessageBox(front);
+}
+
+void CTndAppGameModuleBase::PresentMessageBox(const SMessageBoxRequest&) {}
+
+void CTndAppGameModuleBase::OnMessageBoxResult(int32_t button) {
+  SMessageBoxRequest answered;
+  {
+    const std::lock_guard lock(m_moduleMutex);
+    if (m_messageBoxes.empty()) return;
+    answered = std::move(m_messageBoxes.front());
+    m_messageBoxes.pop_front();
+  }
+  if (answered.resultFunction) answered.resultFunction(button, answered.userValue);
+  if (libvint::IWindow* window = GetWindow()) {
+    window->PostMessage(nullptr, VRM_TNDPOKERLIB_MESSAGE_BOX_CLOSED, CTndVariant(button));
+  }
+  ShowFrontMessageBox();
+}
+
+size_t CTndAppGameModuleBase::GetQueuedMessageBoxCount() const {
+  const std::lock_guard lock(m_moduleMutex);
+  return m_messageBoxes.size();
+}
+
+bool CTndAppGameModuleBase::LoadDesignedViewport(const CTndVariant& definition) {
+  CTndVariant* vars = nullptr;
+  if (!definition.TryGet("designedViewportVars", &vars) || vars->GetType() != CTndVariant::TYPE_MAP) return false;
+  bool ok = true;
+  SDesignedViewport viewport = DefaultLandscapeViewport();
+  CTndVariant* value = nullptr;
+  if (vars->TryGet("stageDesignedWidth", &value)) viewport.width = value->ToInt32();
+  if (vars->TryGet("stageDesignedHeight", &value)) viewport.height = value->ToInt32();
+  if (vars->HasKey("minSupportedApectRatio"))
+    viewport.minAspectRatio = PositiveFloat(*vars, "minSupportedApectRatio", ok);
+  if (vars->HasKey("maxSupportedApectRatio"))
+    viewport.maxAspectRatio = PositiveFloat(*vars, "maxSupportedApectRatio", ok);
+  if (!ok || viewport.width <= 0 || viewport.height <= 0 || viewport.minAspectRatio > viewport.maxAspectRatio) {
+    return false;
+  }
+  {
+    const std::lock_guard lock(m_moduleMutex);
+    m_landscapeViewport = viewport;
+  }
+  ApplyDesignedSizes();
+  return true;
+}
+
+CTndAppGameModuleBase::SDesignedViewport CTndAppGameModuleBase::GetDesignedViewport(int32_t orientation) const {
+  const std::lock_guard lock(m_moduleMutex);
+  return orientation == kOrientationPortrait ? m_portraitViewport : m_landscapeViewport;
+}
+
+void CTndAppGameModuleBase::ComputeStageViewport(const libvint::SRect& window, libvint::SRect& out) const {
+  const SDesignedViewport viewport = GetDesignedViewport(GetDeviceOrientation());
+  out = FitViewport(window, viewport.minAspectRatio, viewport.maxAspectRatio);
+}
+
+libvint::SRect CTndAppGameModuleBase::FitViewport(const libvint::SRect& window, float minAspectRatio,
+                                                  float maxAspectRatio) {
+  const int32_t width = window.right - window.left;
+  const int32_t height = window.bottom - window.top;
+  if (width <= 0 || height <= 0) return window;
+  const double aspect = static_cast<double>(width) / height;
+  libvint::SRect fitted = window;
+  if (maxAspectRatio > 0.0f && aspect > maxAspectRatio) {
+    const int32_t fittedWidth = static_cast<int32_t>(std::lround(height * static_cast<double>(maxAspectRatio)));
+    fitted.left = window.left + (width - fittedWidth) / 2;
+    fitted.right = fitted.left + fittedWidth;
+  } else if (minAspectRatio > 0.0f && aspect < minAspectRatio) {
+    const int32_t fittedHeight = static_cast<int32_t>(std::lround(width / static_cast<double>(minAspectRatio)));
+    fitted.top = window.top + (height - fittedHeight) / 2;
+    fitted.bottom = fitted.top + fittedHeight;
+  }
+  return fitted;
+}
+
+void CTndAppGameModuleBase::SetDeviceOrientation(int32_t orientation) {
+  if (orientation != kOrientationPortrait && orientation != kOrientationLandscape) return;
+  {
+    const std::lock_guard lock(m_moduleMutex);
+    m_pendingOrientations.push_back(orientation);
+    if (m_changingOrientation) return;
+    m_changingOrientation = true;
+  }
+  RunOrientationQueue();
+}
+
+void CTndAppGameModuleBase::RunOrientationQueue() {
+  for (;;) {
+    int32_t next = 0;
+    int32_t previous = 0;
+    {
+      const std::lock_guard lock(m_moduleMutex);
+      if (m_pendingOrientations.empty()) {
+        m_changingOrientation = false;
+        return;
+      }
+      next = m_pendingOrientations.front();
+      m_pendingOrientations.pop_front();
+      previous = m_orientation;
+      if (next == previous) continue;
+    }
+    OnOrientationLeave(previous);
+    {
+      const std::lock_guard lock(m_moduleMutex);
+      m_orientation = next;
+    }
+    OnOrientationEnter(next);
+    bool shown = false;
+    {
+      const std::lock_guard lock(m_moduleMutex);
+      shown = m_shown;
+    }
+    if (shown) ShowStagesByDeviceOrientation(next);
+  }
+}
+
+int32_t CTndAppGameModuleBase::GetDeviceOrientation() const {
+  const std::lock_guard lock(m_moduleMutex);
+  return m_orientation;
+}
+
+void CTndAppGameModuleBase::OnDeviceOrientationChanged(libvint::IEvent* event) {
+  if (event == nullptr || event->GetData() == nullptr) return;
+  SetDeviceOrientation(*static_cast<const int32_t*>(event->GetData()));
+}
+
+void CTndAppGameModuleBase::OnOrientationLeave(int32_t orientation) {
+  for (const auto& component : Components()) component->SetOrientation(orientation, 0);
+}
+
+void CTndAppGameModuleBase::OnOrientationEnter(int32_t orientation) {
+  libvint::IStage* stage = nullptr;
+  {
+    const std::lock_guard lock(m_moduleMutex);
+    stage = orientation == kOrientationPortrait && m_portraitStage != nullptr ? m_portraitStage : m_stage;
+  }
+  for (const auto& component : Components()) component->Resize(orientation, stage);
+}
+
+void CTndAppGameModuleBase::SetAssetLists(const CTndVariant& lists) {
+  const std::lock_guard lock(m_moduleMutex);
+  m_assetLists = lists;
+  m_assetsStarted = false;
+  m_assetsLoaded = false;
+  m_assetsRequestId = -1;
+}
+
+bool CTndAppGameModuleBase::PollAssetsLoading() {
+  CTndVariant filtered;
+  {
+    const std::lock_guard lock(m_moduleMutex);
+    if (m_assetsStarted) return m_assetsLoaded;
+    m_assetsStarted = true;
+    for (const auto& [kind, list] : m_assetLists.GetMap()) {
+      CTndVariant kept;
+      if (list && FilterByAvailability(*list, kept) && kept.Count() > 0) filtered.SetKey(kind.c_str(), kept);
+    }
+  }
+  const int64_t request = filtered.Count() == 0 ? -1 : StartAssetsLoading(filtered);
+  const std::lock_guard lock(m_moduleMutex);
+  m_assetsRequestId = request;
+  if (request < 0) m_assetsLoaded = true;
+  return m_assetsLoaded;
+}
+
+int64_t CTndAppGameModuleBase::StartAssetsLoading(const CTndVariant&) { return -1; }
+
+bool CTndAppGameModuleBase::FilterByAvailability(const CTndVariant& list, CTndVariant& out) {
+  if (list.GetType() != CTndVariant::TYPE_VECTOR) return false;
+  out.SetType(CTndVariant::TYPE_VECTOR, true);
+  for (const TndVariantPtr& entry : list.GetVector()) {
+    if (!entry) continue;
+    CTndVariant* filter = nullptr;
+    if (entry->TryGet("availabilityFilter", &filter) && !PassesAvailability(*filter)) continue;
+    out.PushBack(*entry);
+  }
+  return true;
+}
+
+void CTndAppGameModuleBase::SetCurrentPopup(const std::shared_ptr<ITndOneTouchCloseLayerUIItem>& popup) {
+  m_popupLayer.SetActiveItem(popup);
+}
+
+bool CTndAppGameModuleBase::RegisterOneTouchCloseItem(const std::shared_ptr<ITndOneTouchCloseLayerUIItem>& item) {
+  return m_popupLayer.AddItem(item);
+}
+
+void CTndAppGameModuleBase::RemoveOneTouchCloseItem(const ITndOneTouchCloseLayerUIItem* item) {
+  m_popupLayer.RemoveItem(item);
+}
+
+void CTndAppGameModuleBase::ClearOneTouchCloseItems() { m_popupLayer.Clear(); }
+
+void CTndAppGameModuleBase::ClearCurrentPopup() {
+  const std::shared_ptr<ITndOneTouchCloseLayerUIItem> current = m_popupLayer.GetActiveItem();
+  m_popupLayer.SetActiveItem(nullptr, current.get());
+}
+
+int64_t CTndAppGameModuleBase::GetModuleId() const {
+  const std::lock_guard lock(m_moduleMutex);
+  return m_moduleId;
+}
+
+libvint::IWindow* CTndAppGameModuleBase::GetWindow() const {
+  const std::lock_guard lock(m_moduleMutex);
+  return m_stage == nullptr ? nullptr : m_stage->GetWindow();
+}
+
+}  // namespace tndpokerlib

@@ -1,0 +1,63 @@
+#include "tndpokerlib/shell/one_touch_close_ui_layer.h"
+
+#include <algorithm>
+
+namespace tndpokerlib {
+
+void CTndOneTouchCloseUILayer::SetActiveItem(const std::shared_ptr<ITndOneTouchCloseLayerUIItem>& item,
+                                             const ITndOneTouchCloseLayerUIItem* closingItem) {
+  std::shared_ptr<ITndOneTouchCloseLayerUIItem> previous;
+  {
+    const std::lock_guard lock(m_mutex);
+    previous = m_current.lock();
+    m_current = item;
+  }
+  if (previous && previous != item && previous.get() != closingItem) previous->CloseByOutsideTouch();
+}
+
+std::shared_ptr<ITndOneTouchCloseLayerUIItem> CTndOneTouchCloseUILayer::GetActiveItem() const {
+  const std::lock_guard lock(m_mutex);
+  return m_current.lock();
+}
+
+bool CTndOneTouchCloseUILayer::AddItem(const std::shared_ptr<ITndOneTouchCloseLayerUIItem>& item) {
+  if (!item) return false;
+  {
+    const std::lock_guard lock(m_mutex);
+    std::erase_if(m_items, [](const auto& held) { return held.expired(); });
+    m_items.push_back(item);
+  }
+  SetActiveItem(item);
+  return true;
+}
+
+void CTndOneTouchCloseUILayer::RemoveItem(const ITndOneTouchCloseLayerUIItem* item) {
+  const std::lock_guard lock(m_mutex);
+  std::erase_if(m_items, [&](const auto& held) {
+    const auto alive = held.lock();
+    return !alive || alive.get() == item;
+  });
+  if (m_current.lock().get() == item) m_current.reset();
+}
+
+void CTndOneTouchCloseUILayer::Clear() {
+  const std::lock_guard lock(m_mutex);
+  m_items.clear();
+  m_current.reset();
+}
+
+int32_t CTndOneTouchCloseUILayer::OnTouchMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant&) {
+  if (id != kPressMessage || sender == nullptr) return 1;
+  const std::shared_ptr<ITndOneTouchCloseLayerUIItem> current = GetActiveItem();
+  if (!current || current->ContainsObject(sender)) return 1;
+  {
+    const std::lock_guard lock(m_mutex);
+    // Another press or a new item got there first.
+    if (m_current.lock() != current) return 1;
+    m_current.reset();
+  }
+  current->CloseByOutsideTouch();
+  return 1;
+}
+
+}  // namespace tndpokerlib
