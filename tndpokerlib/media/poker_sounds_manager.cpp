@@ -10,6 +10,7 @@
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
 #include "tndpokerlib/media/internal/media_records.h"
+#include "tndpokerlib/media/internal/user_settings_lookup.h"
 
 namespace tndpokerlib {
 namespace {
@@ -141,12 +142,16 @@ int32_t CTndPokerSoundsManager::OnMessage(libvint::IDisplayObject* sender, uint3
   return 0;
 }
 
-CTndVariant CTndPokerSoundsManager::ReadSetting(const TTndString<char>& key) const {
-  ITndCommonDBUserSettingsTable* settings = nullptr;
+ITndCommonDBUserSettingsTable* CTndPokerSoundsManager::Settings() const {
   {
     const std::lock_guard lock(m_mutex);
-    settings = m_settings;
+    if (m_settings != nullptr) return m_settings;
   }
+  return media::FindUserSettings();
+}
+
+CTndVariant CTndPokerSoundsManager::ReadSetting(const TTndString<char>& key) const {
+  ITndCommonDBUserSettingsTable* settings = Settings();
   CTndVariant value;
   if (settings != nullptr && !key.empty()) settings->GetValue(key.c_str(), value);
   return value;

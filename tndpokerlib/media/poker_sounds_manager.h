@@ -56,8 +56,9 @@ class CTndPokerSoundsManager : public ITndPokerLibService {
   void Shutdown() override;
   bool Start() override;
   bool Stop() override { return true; }
-  // Where the switches are read; null reads every switch as on and sounds
-  // as not muted. Not owned.
+  // Where the switches are read, in place of the user settings of the
+  // container's data store; without either every switch reads as on and
+  // sounds as not muted. Not owned.
   void SetUserSettings(ITndCommonDBUserSettingsTable* settings);
 
   // A sound of the set, gated by its group.
@@ -111,6 +112,8 @@ class CTndPokerSoundsManager : public ITndPokerLibService {
   };
 
   bool IsSwitchOn(const TTndString<char>& setting) const;
+  // The table given by SetUserSettings, else the container's data store's.
+  ITndCommonDBUserSettingsTable* Settings() const;
   CTndVariant ReadSetting(const TTndString<char>& key) const;
   const SGroup* GroupOfSound(const TTndString<char>& sound) const;
   const SGroup* FindGroup(const TTndString<char>& group) const;

@@ -14,6 +14,7 @@
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
 #include "tndpokerlib/media/internal/media_records.h"
+#include "tndpokerlib/media/internal/user_settings_lookup.h"
 
 namespace tndpokerlib {
 namespace {
@@ -160,23 +161,23 @@ void CTndPokerTextureServices::SetUserSettings(ITndCommonDBUserSettingsTable* se
   m_settings = settings;
 }
 
-CTndVariant CTndPokerTextureServices::ReadSetting(const char* key) const {
-  ITndCommonDBUserSettingsTable* settings = nullptr;
+ITndCommonDBUserSettingsTable* CTndPokerTextureServices::Settings() const {
   {
     const std::lock_guard lock(m_mutex);
-    settings = m_settings;
+    if (m_settings != nullptr) return m_settings;
   }
+  return media::FindUserSettings();
+}
+
+CTndVariant CTndPokerTextureServices::ReadSetting(const char* key) const {
+  ITndCommonDBUserSettingsTable* settings = Settings();
   CTndVariant value;
   if (settings != nullptr) settings->GetValue(key, value);
   return value;
 }
 
 void CTndPokerTextureServices::StoreSetting(const char* key, const CTndVariant& value) {
-  ITndCommonDBUserSettingsTable* settings = nullptr;
-  {
-    const std::lock_guard lock(m_mutex);
-    settings = m_settings;
-  }
+  ITndCommonDBUserSettingsTable* settings = Settings();
   if (settings != nullptr) settings->SetValue(key, value);
 }
 

@@ -51,7 +51,7 @@ class CTndPokerTextureServices : public ITndPokerLibService, public ITndPokerTex
   bool Start() override;
   bool Stop() override { return true; }
   // Where "userCardDeckId", "userCardBack" and "tableBackground" are read and
-  // stored; null keeps them in the service only. Not owned.
+  // stored, in place of the user settings of the container's data store. Not owned.
   void SetUserSettings(ITndCommonDBUserSettingsTable* settings);
 
   const TTndString<char>& GetCardDeckId() const override { return m_deckId; }
@@ -137,6 +137,8 @@ class CTndPokerTextureServices : public ITndPokerLibService, public ITndPokerTex
   TTndString<char> AssetFile(const TTndString<char>& relative) const;
   TTndString<char> BackFile(const TTndString<char>& deckId, const TTndString<char>& backId) const;
   std::unique_ptr<CCachedAssetsLoadingHelper> NewLoader(const CTndVariant& textures);
+  // The table given by SetUserSettings, else the container's data store's.
+  ITndCommonDBUserSettingsTable* Settings() const;
   CTndVariant ReadSetting(const char* key) const;
   void StoreSetting(const char* key, const CTndVariant& value);
   TTndString<char> BackSettingKey(const TTndString<char>& deckId) const;
