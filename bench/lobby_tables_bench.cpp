@@ -3,13 +3,20 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "foundation/defparser/definition_parser2.h"
+#include "foundation/path_resolver.h"
 #include "foundation/variant.h"
+#include "platform/folders.h"
 #include "tndpokerlib/data/poker_db_tournaments_data_table.h"
+#include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 
 namespace {
@@ -167,5 +174,92 @@ void BM_LobbyListsOfTenThousandTournaments(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LobbyListsOfTenThousandTournaments)->Unit(benchmark::kMillisecond);
+
+// Counts the store's money-in-play posts, which mark how far its worker got.
+class CMarkerPoster : public tndpokerlib::ITndNetMessagePoster {
+ public:
+  bool PostToAllWindows(uint32_t id, const CTndVariant&) override {
+    if (id != tndpokerlib::VRM_TNDPOKERLIB_MONEY_IN_PLAY_UPDATED) return true;
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      ++m_markers;
+    }
+    m_changed.notify_all();
+    return true;
+  }
+  bool PostToMainWindow(uint32_t, const CTndVariant&) override { return true; }
+
+  void WaitForMarkers(uint64_t count) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_markers >= count; });
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  uint64_t m_markers = 0;
+};
+
+// A message as the connection hands it to the store: a shared record around the body.
+CTndVariant ServerMessage(const std::string& body) {
+  CTndVariant record(TndVariantMap{});
+  record.SetKey("data", Parse(body));
+  record.SetKey("handMsg", false);
+  CTndVariant data;
+  data.SetShared(TndMakeVariant(std::move(record)));
+  return data;
+}
+
+// The store's settings files go to a scratch tree of their own.
+class CScratchRoots {
+ public:
+  CScratchRoots() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "lobby-bench-XXXXXX").string();
+    m_root = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+    for (const char* folder : {"/data", "/documents", "/scratch"}) std::filesystem::create_directories(m_root + folder);
+    platform::folders::UseTestRoots({m_root + "/data", m_root + "/documents", m_root + "/scratch"});
+    CTndPathResolver::GetInstance()->ResetForTests();
+    CTndPathResolver::GetInstance()->SetApplicationName("MorvikPoker");
+  }
+  ~CScratchRoots() {
+    CTndPathResolver::GetInstance()->ResetForTests();
+    platform::folders::UseSystemRoots();
+    std::error_code ignored;
+    std::filesystem::remove_all(m_root, ignored);
+  }
+
+ private:
+  std::string m_root;
+};
+
+// The store's worker routing 1,000 server messages that change no table: tags
+// and sub-tags that a long dispatch reaches last or not at all, so the time is
+// the queue and the route lookup. Items are messages.
+void BM_StoreRoutesServerMessages(benchmark::State& state) {
+  CScratchRoots roots;
+  CMarkerPoster poster;
+  tndpokerlib::STndDataStoreContext context;
+  context.poster = &poster;
+  uint64_t markers = 0;
+  {
+    tndpokerlib::CTalmirDB store(context);
+    const std::vector<CTndVariant> kinds = {
+        ServerMessage(R"({"tags": ["getmoneyinplay", "ok"], "payLoad": {}})"),
+        ServerMessage(R"({"tags": ["notify", "unreadmessages"], "payLoad": {}})"),
+        ServerMessage(R"({"tags": ["cgupdate", "tables"], "payLoad": {}})"),
+        ServerMessage(R"({"tags": ["getbuyins", "failed"], "payLoad": {}})"),
+        ServerMessage(R"({"tags": ["chat", "ok"], "payLoad": {}})")};
+    std::vector<CTndVariant> messages;
+    for (size_t i = 0; i < 1000; ++i) messages.push_back(kinds[i % kinds.size()]);
+    const CTndVariant marker = ServerMessage(R"({"tags": ["getmoneyinplay", "ok"], "payLoad": {"moneyinplay": 1}})");
+    for (auto _ : state) {
+      for (const CTndVariant& message : messages) store.OnMessage(nullptr, 108996, message);
+      store.OnMessage(nullptr, 108996, marker);
+      poster.WaitForMarkers(++markers);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(messages.size()));
+  }
+}
+BENCHMARK(BM_StoreRoutesServerMessages)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <exception>
 
 #include "foundation/defparser/definition_parser2.h"
-#include "tndpokerlib/data/common_db_user_settings_table.h"
+#include "tndpokerlib/data/data_store_messages.h"
+#include "tndpokerlib/data/data_store_routes.h"
+#include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/ihttp_listener_pool_service.h"
@@ -163,15 +165,20 @@ void CTndCommonDBAppConfigTable::OnHttpOperationFailed(CTndHttpListener2* client
 }
 
 TTndString<char> CTndCommonDBAppConfigTable::LinksLanguage() {
-  void* found = nullptr;
+  auto* settings = FindTable<ITndCommonDBUserSettingsTable>(m_store, kUserSettingsTableGuid);
   CTndVariant language;
-  if (m_store != nullptr && m_store->QueryTable(kUserSettingsTableGuid, &found) &&
-      static_cast<ITndCommonDBUserSettingsTable*>(found)->GetValue("language", language) &&
+  if (settings != nullptr && settings->GetValue("language", language) &&
       language.GetType() == CTndVariant::TYPE_STRING && IsLanguageCode(language.GetStringRef()))
     return language.GetStringRef();
   const TTndString<char> application =
       m_context.applicationLanguage ? m_context.applicationLanguage() : TTndString<char>();
   return IsLanguageCode(application) ? application : TTndString<char>();
+}
+
+void CTndCommonDBAppConfigTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
+  routes.OnNumberedMessage(VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, [this](const CTndVariant& data) {
+    if (data.HasKey("language")) RequestLinksConfiguration();
+  });
 }
 
 }  // namespace tndpokerlib

@@ -9,18 +9,22 @@
 
 namespace tndpokerlib {
 
+class CTndDataStoreRoutes;
 class CTndHttpListener2;
 class ITndPokerAppDB;
-
-inline constexpr const char* kAppConfigTableGuid = "dc21a8cd-8ec5-465e-9a6c-5bebb4cfee4e";
 
 // The client configuration as the start-up module received it, with the
 // one-shot defaults of the data store's configuration, and the links
 // configuration fetched from "<linksconfig>/<language>.json" after each
 // Update and each change of the user's language. Its own recursive mutex
 // guards both objects, since the links arrive on an HTTP request thread.
+// Loaded on the service container's thread, its links applied on the HTTP
+// client's thread; read from any thread.
 class CTndCommonDBAppConfigTable : public ITndCommonDBAppConfigTable {
  public:
+  // Declares the messages this table applies; the store calls it once, when it adds the table.
+  void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
+
   CTndCommonDBAppConfigTable(ITndPokerAppDB* store, const STndDataStoreContext& context);
   ~CTndCommonDBAppConfigTable() override;
   CTndCommonDBAppConfigTable(const CTndCommonDBAppConfigTable&) = delete;

@@ -4,13 +4,15 @@
 
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/json.h"
-#include "tndpokerlib/data/common_db_app_config_table.h"
+#include "tndpokerlib/data/data_store_messages.h"
+#include "tndpokerlib/data/data_store_routes.h"
+#include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/net/http_headers.h"
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/ihttp_listener_pool_service.h"
-#include "tndpokerlib/net/poker_token_data.h"
+#include "tndpokerlib/net/ipoker_token_data.h"
 #include "tndpokerlib/net/user_time_zone.h"
 
 namespace tndpokerlib {
@@ -80,11 +82,9 @@ bool CTndCommonDBUserSettingsTable::StartServerSync() {
   m_syncEnabled = false;
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   if (!BuildRequestParams()) return false;
-  void* found = nullptr;
+  auto* config = FindTable<ITndCommonDBAppConfigTable>(m_store, kAppConfigTableGuid);
   CTndVariant getToken;
-  if (m_store == nullptr || !m_store->QueryTable(kAppConfigTableGuid, &found) ||
-      !static_cast<ITndCommonDBAppConfigTable*>(found)->GetValue("gettoken", getToken))
-    return false;
+  if (config == nullptr || !config->GetValue("gettoken", getToken)) return false;
   const TTndString<char> login = StringOf(getToken);
   const size_t cut = login.find("/gettoken");
   m_address = cut == TTndString<char>::npos ? login : TTndString<char>(login.substr(0, cut));
@@ -130,10 +130,7 @@ bool CTndCommonDBUserSettingsTable::BuildRequestParams() {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   m_synchronized = false;
   m_requestParams.GetEntries().clear();
-  void* found = nullptr;
-  if (m_session == nullptr && m_store != nullptr &&
-      m_store->QueryTable(kPokerTokenDataTableGuid, &found))
-    m_session = static_cast<ITndPokerTokenData*>(found);
+  if (m_session == nullptr) m_session = FindTable<ITndPokerTokenData>(m_store, kPokerTokenDataTableGuid);
   if (m_session == nullptr) return false;
   const TTndString<char> playerId = m_session->GetPlayerId();
   const TTndString<char> token = m_session->GetSessionToken();
@@ -195,6 +192,10 @@ void CTndCommonDBUserSettingsTable::ReleaseClient(CTndHttpListener2* client) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   if (m_getClient.get() == client) released.swap(m_getClient);
   if (m_setClient.get() == client) released.swap(m_setClient);
+}
+
+void CTndCommonDBUserSettingsTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
+  routes.OnNumberedMessage(VRM_TNDPOKERLIB_TOKEN_DATA_UPDATED, [this](const CTndVariant&) { StartServerSync(); });
 }
 
 }  // namespace tndpokerlib

@@ -9,11 +9,10 @@
 
 namespace tndpokerlib {
 
+class CTndDataStoreRoutes;
 class CTndHttpListener2;
 class ITndPokerAppDB;
 class ITndPokerTokenData;
-
-inline constexpr const char* kUserSettingsTableGuid = "b3a08b0f-6a21-42c8-8af7-af15d49d644a";
 
 // The player's preferences, kept in "cache:/settings.dat" and synchronised
 // with the settings service after each login: the server's copy is merged in
@@ -21,8 +20,13 @@ inline constexpr const char* kUserSettingsTableGuid = "b3a08b0f-6a21-42c8-8af7-a
 // ("/setsettings"). Every change is announced with the change message and the
 // event "event_dbtable_usersettings_updated" and saved five seconds after the
 // last one; an object or array value is stored and announced even when equal.
+// Written from any thread and by its sync replies on the HTTP client's thread;
+// read from any thread.
 class CTndCommonDBUserSettingsTable : public CTndSettingsTableBase, public ITndUserTimeZoneSettings {
  public:
+  // Declares the messages this table applies; the store calls it once, when it adds the table.
+  void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
+
   CTndCommonDBUserSettingsTable(ITndPokerAppDB* store, const STndDataStoreContext& context);
   ~CTndCommonDBUserSettingsTable() override;
 

@@ -5,6 +5,8 @@
 
 namespace tndpokerlib {
 
+inline constexpr const char* kAppConfigTableGuid = "dc21a8cd-8ec5-465e-9a6c-5bebb4cfee4e";
+
 // The client configuration and the links configuration of the user's
 // language, read from any thread.
 class ITndCommonDBAppConfigTable {

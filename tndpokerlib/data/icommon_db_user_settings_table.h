@@ -9,6 +9,8 @@ namespace tndpokerlib {
 // The interface id that both settings tables answer besides their own GUID.
 inline constexpr const char* kSettingsTableInterfaceId = "8b0f15c5-27dc-45c6-b2d6-29fa46cec847";
 
+inline constexpr const char* kUserSettingsTableGuid = "b3a08b0f-6a21-42c8-8af7-af15d49d644a";
+
 // A settings table: one object of key/value pairs read and written from any
 // thread. A null key is the empty key.
 class ITndCommonDBUserSettingsTable : public libvint::ILibVintaroUnknown,
@@ -27,6 +29,8 @@ class ITndCommonDBUserSettingsTable : public libvint::ILibVintaroUnknown,
   virtual bool SetValues(const CTndVariant& object, bool saveNow) = 0;
   virtual bool IsSynchronized() = 0;
 };
+
+inline constexpr const char* kLocalSettingsTableGuid = "58a8bf87-8525-4ab8-9a1c-0919d1b3afae";
 
 // The local settings table's interface: the settings interface, nothing added.
 using ITndCommonDBUserLocalSettingsTable = ITndCommonDBUserSettingsTable;

@@ -24,4 +24,15 @@ class ITndPokerAppDB {
   virtual int64_t NextFlashNotificationId() = 0;
 };
 
+// The table of `guid` as its interface `TTable`, or null when there is no
+// store or the store has no such table. Each table's GUID sits in the header
+// of the interface it answers with:
+//   auto* config = FindTable<ITndCommonDBAppConfigTable>(store, kAppConfigTableGuid);
+template <class TTable>
+TTable* FindTable(ITndPokerAppDB* store, const char* guid) {
+  void* found = nullptr;
+  if (store == nullptr || !store->QueryTable(guid, &found)) return nullptr;
+  return static_cast<TTable*>(found);
+}
+
 }  // namespace tndpokerlib

@@ -21,6 +21,8 @@ struct SBingoPromoActiveBoard {
   int32_t dailyCap = 0;
 };
 
+inline constexpr const char* kBingoPromoTableGuid = "f48f10a6-1eb5-4b13-8115-c53e976f995a";
+
 // The bingo promotion: per tier a board of cards, the games it covers and
 // its prize patterns, plus the history of finished boards. Tier indexes are
 // the server's order; a negative or too large index is out of range and

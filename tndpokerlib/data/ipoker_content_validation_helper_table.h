@@ -4,6 +4,8 @@
 
 namespace tndpokerlib {
 
+inline constexpr const char* kContentValidationTableGuid = "aea238d3-5b3a-4df9-83cf-8b49d5511f65";
+
 // Checks that the asset files listed by a content-validation manifest are
 // present and match their MD5 checksums. The checksums detect corrupted or
 // incomplete packages; they are no defence against deliberate tampering.

@@ -6,6 +6,8 @@
 
 namespace tndpokerlib {
 
+inline constexpr const char* kBalanceTableGuid = "013fdd21-c0e2-440b-9abc-e71e8443fbc8";
+
 // The player's balance and bonus points as the server last pushed them; any thread.
 class ITndPokerDBBalanceTable {
  public:

@@ -7,6 +7,8 @@
 
 namespace tndpokerlib {
 
+inline constexpr const char* kBonusShopBundlesTableGuid = "f3084603-d3f6-4029-a919-8d6ed713991f";
+
 // The bundles the player can buy with bonus points, selected for the bonus
 // shop's pages by the type, tags and game variant of each bundle's first
 // item; any thread.

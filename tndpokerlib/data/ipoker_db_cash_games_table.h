@@ -34,6 +34,8 @@ struct __SCashGameDBTableRecord__ {
   int32_t pools[4] = {0, 0, 0, 0};
 };
 
+inline constexpr const char* kCashGamesTableGuid = "8cf936ee-b8a1-4a39-acd5-c27a3cd6d828";
+
 // The cash games the server offers; readers on any thread get copies.
 class ITndPokerDBCashGamesTable {
  public:

@@ -30,6 +30,8 @@ struct __SCashGamesTicketDBTableRecord__ {
   TTndString<char> extraText;
 };
 
+inline constexpr const char* kCashGamesTicketsTableGuid = "f9dca3c3-9c7c-47d7-95da-aa8f1c30b878";
+
 // The player's cash-game tickets; readers on any thread get copies.
 class ITndPokerDBCashGamesTicketsTable {
  public:

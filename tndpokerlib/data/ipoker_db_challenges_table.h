@@ -7,6 +7,8 @@
 
 namespace tndpokerlib {
 
+inline constexpr const char* kChallengesTableGuid = "0ceb74e4-c801-4bc4-930e-de25c604504b";
+
 // The player's challenges, challenge points, next reset and rewards; any thread.
 class ITndPokerDBChallengesTable {
  public:

@@ -8,6 +8,8 @@
 
 namespace tndpokerlib {
 
+inline constexpr const char* kDailySpecialsPromoTableGuid = "bd5a31c0-73d7-447b-bc3b-e9b44ea0d76b";
+
 // The daily-specials calendar: weeks of seven events, Monday first. Any
 // thread; events are handed out as copies.
 class ITndPokerDBDailySpecialsPromo {

@@ -6,6 +6,8 @@
 
 namespace tndpokerlib {
 
+inline constexpr const char* kGameLabDataTableGuid = "db477d59-8cb9-44f8-b5ee-11239d678eef";
+
 // The player's game-lab statistics by (category, subcategory, level); any thread.
 class ITndPokerDBGameLabDataTable {
  public:

@@ -10,6 +10,8 @@
 
 namespace tndpokerlib {
 
+inline constexpr const char* kHandHistoryTableGuid = "2f53c2bb-4f7d-455f-8a94-e4c4d8357b77";
+
 // The hands played at the player's live tables, each with every table message
 // of the hand in arrival order, for the tables' replays and the lobby's hand
 // history. Any thread. Records and messages are handed out as shared pointers

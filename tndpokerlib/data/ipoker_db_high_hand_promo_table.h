@@ -8,6 +8,8 @@
 
 namespace tndpokerlib {
 
+inline constexpr const char* kHighHandPromoTableGuid = "4a4dfeba-5895-45b3-b6a0-e304c631090a";
+
 // The high-hand promotion: the leading hand of the Hold'em and Omaha
 // campaigns and their period times. Any thread.
 class ITndPokerDBHighHandPromoTable : public virtual ITndPokerDBPromotionTable {

@@ -8,6 +8,8 @@
 
 namespace tndpokerlib {
 
+inline constexpr const char* kJPSNGAuxiliaryDataTableGuid = "23d84705-b0a4-4169-8aef-76f952c8967d";
+
 // What the server's HTTP service adds to each jackpot sit-and-go queue: a
 // small leaderboard and promotion tags. Entries are immutable once stored and
 // shared with readers on any thread.

@@ -44,6 +44,8 @@ struct STndPokerDBLeaderboardRecord {
   std::vector<STndPokerDBLeaderboardPlayerRecord> players;
 };
 
+inline constexpr const char* kLeaderboardsTableGuid = "b4242a4e-ffa0-43fb-82c2-8405dbcdb9e3";
+
 // The player's leaderboards and the details of the watched ones, fetched and
 // refreshed by the table itself once somebody subscribes. Game types: -1 any,
 // 0 cash game, 1 tournament, 2 sit-and-go (never has leaderboards), 3 jackpot

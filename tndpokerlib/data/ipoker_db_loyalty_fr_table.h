@@ -6,6 +6,8 @@ class CTndVariant;
 
 namespace tndpokerlib {
 
+inline constexpr const char* kLoyaltyFrTableGuid = "28ac2dc4-7eb9-4692-911b-274995f8d29f";
+
 // The player's state in the "newloyalty" programme; any thread.
 class ITndPokerDBLoyaltyFrTable {
  public:

@@ -18,6 +18,8 @@ struct STndPokerDBMissionsCampaignRecord {
 };
 using SMissionCampaign = STndPokerDBMissionsCampaignRecord;
 
+inline constexpr const char* kMissionsCampaignsTableGuid = "227d764d-b730-4801-8544-889a0592ecc0";
+
 // The mission campaigns the server pushed this session, by campaign key. Any
 // thread.
 class ITndPokerDBMissionsCampaignsTable {

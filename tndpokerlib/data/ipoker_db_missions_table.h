@@ -9,6 +9,8 @@
 
 namespace tndpokerlib {
 
+inline constexpr const char* kMissionsTableGuid = "e1920883-1c76-4118-a2a0-b6564619ade5";
+
 // The player's missions as the last "getmissions" reply gave them, one shared
 // record per mission id; readers may keep a record after the table replaced
 // it. Any thread.

@@ -8,6 +8,8 @@
 
 namespace tndpokerlib {
 
+inline constexpr const char* kNotificationsListTableGuid = "beae6d3a-d25c-41de-9756-d5b25cdf3e5f";
+
 // The player's server notifications (the lobby inbox) and the server's
 // counts; any thread.
 class ITndPokerDBNotificationsListTable {

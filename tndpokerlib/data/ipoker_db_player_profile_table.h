@@ -21,6 +21,8 @@ struct __SPreviousPlayerIdentityRecord__ {
   uint64_t validUntil = 0;
 };
 
+inline constexpr const char* kPlayerProfileTableGuid = "000cce6d-d3fc-4659-852a-39d5dcddfaf5";
+
 // The player's poker identity: alias, avatar, owned identities, background
 // and avatar catalogues with their locked and new marks. Any thread; lists
 // come back as copies.

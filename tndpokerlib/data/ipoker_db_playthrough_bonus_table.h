@@ -27,6 +27,8 @@ struct SPlaythroughBonusDBTableRecord {
   void Reset() { *this = SPlaythroughBonusDBTableRecord(); }
 };
 
+inline constexpr const char* kPlaythroughBonusTableGuid = "351e8365-2f1c-4514-ac32-35438b84eddc";
+
 // The player's playthrough bonuses; any thread, readers get copies.
 class ITndPokerDBPlaythroughBonusTable {
  public:

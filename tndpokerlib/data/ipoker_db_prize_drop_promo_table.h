@@ -7,6 +7,8 @@
 
 namespace tndpokerlib {
 
+inline constexpr const char* kPrizeDropPromoTableGuid = "7472e455-dae1-4450-aa2c-56063e4cc274";
+
 // The prize-drop promotion of one day: per tier its awarded and total drops
 // and the games it drops in. GetProgress sums the tiers; GetEndTime is the
 // last second of the day. Any thread.

@@ -7,6 +7,8 @@
 
 namespace tndpokerlib {
 
+inline constexpr const char* kPromoGamesContainerTableGuid = "755541f6-3259-430e-9591-54fb7bc367a1";
+
 // The token-tier promo games the server named this session, each with its
 // own table. Any thread.
 class ITndPokerDBPromoGamesContainerTable {

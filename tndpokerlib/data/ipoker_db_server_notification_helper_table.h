@@ -9,6 +9,8 @@
 
 namespace tndpokerlib {
 
+inline constexpr const char* kServerNotificationHelperTableGuid = "80edc0de-9ac5-4b0e-a184-b504d2df61cf";
+
 // How server notifications are presented, from the configuration's
 // "serverNotificationsVariables": the icon of a subject, what a click does in
 // the lobby or at a table, and which subjects are shown. Any thread.

@@ -12,6 +12,8 @@ namespace tndpokerlib {
 
 using TndSngQueueRecordPtr = std::shared_ptr<CTndPokerSNGQueueRecord>;
 
+inline constexpr const char* kSngQueuesTableGuid = "eb89de93-9c4e-499e-b195-29687f617f09";
+
 // The sit-and-go queues the server offers, jackpot queues ("JPSNG") included,
 // by queue id. Readers on any thread receive shared records, which stay valid
 // after the table drops them. An empty type or game skips that test except

@@ -4,6 +4,8 @@
 
 namespace tndpokerlib {
 
+inline constexpr const char* kTimeLimitFrTableGuid = "d64fd25f-25e9-4199-802d-b75e536b7482";
+
 // The player's playing-time limit of the French market; any thread.
 class ITndPokerDBTimeLimitFr {
  public:

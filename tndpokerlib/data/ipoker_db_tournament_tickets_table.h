@@ -27,6 +27,8 @@ struct __STournamentTicketDBTableRecord__ {
   TTndString<char> extraText;
 };
 
+inline constexpr const char* kTournamentTicketsTableGuid = "8a3ed1ab-c1ef-4fb7-97eb-de586ddfe844";
+
 // The player's tournament tickets; readers on any thread get copies.
 class ITndPokerDBTournamentTicketsTable {
  public:

@@ -13,6 +13,8 @@ class CEventListener;
 
 namespace tndpokerlib {
 
+inline constexpr const char* kTournamentsDataTableGuid = "df32b539-1e1d-4071-bc65-675d48012c0f";
+
 // The multi-table tournaments as the server describes them, one record per
 // tournament id, with the player's own members ("__registered", ...). Readers
 // on any thread get copies whose elements are shared but never changed

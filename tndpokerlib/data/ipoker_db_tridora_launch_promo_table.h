@@ -25,6 +25,8 @@ struct STridoraLaunchPromoJackpotHitData {
 };
 using TndTridoraPhasePtr = std::shared_ptr<const STridoraLaunchPromoJackpotHitData>;
 
+inline constexpr const char* kTridoraLaunchPromoTableGuid = "7d054b2a-a0b1-479e-a6e6-37dc3d3c9063";
+
 // The launch promotion of the branded jackpot format, in step, time-based or
 // mystery mode. Records are shared and never change once handed out. Any
 // thread.

@@ -7,6 +7,8 @@
 
 namespace tndpokerlib {
 
+inline constexpr const char* kGamesExclusionTableGuid = "56370d6c-dbf7-4cc9-bcc2-761012fc9dbc";
+
 // Which games the lobby may show in the player's jurisdiction; every test
 // answers true when the game is allowed. Table types: 0 cash games, 3 jackpot
 // sit-and-go queues. Any thread.

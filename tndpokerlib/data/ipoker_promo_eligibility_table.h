@@ -7,6 +7,8 @@
 
 namespace tndpokerlib {
 
+inline constexpr const char* kPromoEligibilityTableGuid = "d6787b32-9109-499c-ac77-3d5ceab8de63";
+
 // Per promotion kind, for whom, where, on which channel, in which games and
 // when the promotion applies. Every query takes the kind; a kind without a
 // rule answers the neutral value named on each operation. Any thread.

@@ -13,12 +13,11 @@ class ILibVintaroExternalLog;
 
 namespace tndpokerlib {
 
-inline constexpr const char* kContentValidationTableGuid = "aea238d3-5b3a-4df9-83cf-8b49d5511f65";
-
 // The content-validation manifest applied to this device: every package entry
 // whose "deviceType" and "os" filters name the device adds its files (below
 // "src", "folder" or "app:/assets/"); validation hashes each listed file and
 // reports the first failure to the log sink.
+// Loaded and validated on the caller's thread; takes no server messages.
 class CTndPokerContentValidationHelperTable : public ITndPokerContentValidationHelperTable {
  public:
   // Form factor: 1 desktop, 2 phone, 3 tablet. Platform: 0 Windows, 1 Linux,

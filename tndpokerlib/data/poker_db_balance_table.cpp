@@ -1,5 +1,6 @@
 #include "tndpokerlib/data/poker_db_balance_table.h"
 
+#include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 
 namespace tndpokerlib {
@@ -100,6 +101,11 @@ const CTndVariant* CTndPokerDBBalanceTable::FindMember(const char* key) {
 
 void CTndPokerDBBalanceTable::Post(int32_t id, const CTndVariant& data) {
   if (id > 0 && m_poster != nullptr) m_poster->PostToAllWindows(static_cast<uint32_t>(id), data);
+}
+
+void CTndPokerDBBalanceTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
+  routes.OnServerMessage("notify", "balance", [this](const STndServerMessage& m) { ApplyBalance(m.payload); });
+  routes.OnServerMessage("notify", "bonuspoints", [this](const STndServerMessage& m) { ApplyBonusPoints(m.payload); });
 }
 
 }  // namespace tndpokerlib

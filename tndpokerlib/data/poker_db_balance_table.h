@@ -8,16 +8,20 @@
 
 namespace tndpokerlib {
 
+class CTndDataStoreRoutes;
 class ITndNetMessagePoster;
-
-inline constexpr const char* kBalanceTableGuid = "013fdd21-c0e2-440b-9abc-e71e8443fbc8";
+class ITndPokerAppDB;
 
 // The balance map of the last "notify"/"balance" push, replaced whole, and
 // the bonus points of the last "notify"/"bonuspoints" push. A balance push
 // posts the first change id; a points push posts the second, carrying
 // {"amount", "amountCredited"} when the points rose since an earlier push.
+// Applied on the store's worker thread; read from any thread.
 class CTndPokerDBBalanceTable : public ITndPokerDBBalanceTable {
  public:
+  // Declares the messages this table applies; the store calls it once, when it adds the table.
+  void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
+
   explicit CTndPokerDBBalanceTable(ITndNetMessagePoster* poster) : m_poster(poster) {}
 
   TTndString<char> GetCurrency() override;

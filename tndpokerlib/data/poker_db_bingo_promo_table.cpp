@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 
 namespace tndpokerlib {
@@ -280,6 +281,11 @@ int32_t CTndPokerDBBingoPromoTable::FindTierListing(std::vector<int32_t> SBingoP
     if (std::find(ids.begin(), ids.end(), id) != ids.end()) return static_cast<int32_t>(index);
   }
   return -1;
+}
+
+void CTndPokerDBBingoPromoTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
+  for (const char* tag : {"bingopromo", "getbingopromohistory"})
+    routes.OnServerMessage(tag, nullptr, [this](const STndServerMessage& m) { ApplyServerMessage(m.payload, m.tag); });
 }
 
 }  // namespace tndpokerlib

@@ -10,7 +10,9 @@
 
 namespace tndpokerlib {
 
-inline constexpr const char* kBingoPromoTableGuid = "f48f10a6-1eb5-4b13-8115-c53e976f995a";
+class CTndDataStoreRoutes;
+class ITndPokerAppDB;
+
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_BINGO_PROMO_UPDATED = 108740;
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_BINGO_PROMO_BOARD_UPDATED = 108741;
 
@@ -19,8 +21,12 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_DB_BINGO_PROMO_BOARD_UPDATED = 108741;
 // their board id changes, progress from "update", and the history of
 // "getbingopromohistory" while the period is known. Tiers and history under
 // a recursive mutex; the base's times are atomics read before it.
+// Applied on the store's worker thread; read from any thread.
 class CTndPokerDBBingoPromoTable : public CTndPokerDBPromotionBaseTable, public ITndPokerBingoPromoTable {
  public:
+  // Declares the messages this table applies; the store calls it once, when it adds the table.
+  void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
+
   explicit CTndPokerDBBingoPromoTable(ITndPokerAppDB* store, ITndNetMessagePoster* poster);
 
   int32_t GetTierCount() override;

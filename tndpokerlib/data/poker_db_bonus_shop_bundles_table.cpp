@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 
@@ -133,6 +134,10 @@ void CTndPokerDBBonusShopBundlesTable::ApplyBundles(const CTndVariant& payload) 
   }
   if (m_poster != nullptr)
     m_poster->PostToAllWindows(VRM_TNDPOKERLIB_DB_BONUS_SHOP_BUNDLES_UPDATED, CTndVariant());
+}
+
+void CTndPokerDBBonusShopBundlesTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
+  routes.OnServerMessage("getbundles", nullptr, [this](const STndServerMessage& m) { ApplyBundles(m.payload); });
 }
 
 }  // namespace tndpokerlib

@@ -7,15 +7,20 @@
 
 namespace tndpokerlib {
 
+class CTndDataStoreRoutes;
 class ITndNetMessagePoster;
+class ITndPokerAppDB;
 
-inline constexpr const char* kBonusShopBundlesTableGuid = "f3084603-d3f6-4029-a919-8d6ed713991f";
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_BONUS_SHOP_BUNDLES_UPDATED = 108723;
 
 // The bundles of the last "getbundles" reply, in the reply's order; each
 // applied reply replaces the whole list and posts 108723.
+// Applied on the store's worker thread; read from any thread.
 class CTndPokerDBBonusShopBundlesTable : public ITndPokerDBBonusShopBundlesTable {
  public:
+  // Declares the messages this table applies; the store calls it once, when it adds the table.
+  void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
+
   explicit CTndPokerDBBonusShopBundlesTable(ITndNetMessagePoster* poster) : m_poster(poster) {}
 
   bool HasBundles() override;

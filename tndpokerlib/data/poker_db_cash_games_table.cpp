@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 
@@ -152,6 +153,11 @@ void CTndPokerDBCashGamesTable::ApplyPoolsUpdate(const CTndVariant& payload) {
 
 void CTndPokerDBCashGamesTable::Post(int32_t id, const CTndVariant& data) {
   if (id > 0 && m_poster != nullptr) m_poster->PostToAllWindows(static_cast<uint32_t>(id), data);
+}
+
+void CTndPokerDBCashGamesTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
+  routes.OnServerMessage("getcashgames", "ok", [this](const STndServerMessage& m) { ApplyCashGames(m.payload); });
+  routes.OnServerMessage("cgupdate", "pools", [this](const STndServerMessage& m) { ApplyPoolsUpdate(m.payload); });
 }
 
 }  // namespace tndpokerlib

@@ -8,17 +8,22 @@
 
 namespace tndpokerlib {
 
+class CTndDataStoreRoutes;
 class ITndNetMessagePoster;
+class ITndPokerAppDB;
 
-inline constexpr const char* kCashGamesTableGuid = "8cf936ee-b8a1-4a39-acd5-c27a3cd6d828";
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_CASH_GAMES_UPDATED = 108713;
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_CASH_GAMES_DETAILS_UPDATED = 108714;
 
 // The cash games: a "getcashgames" reply replaces the list (games it lacks
 // go), "cgupdate"/"pools" pushes set the live pool values. One recursive
 // mutex held for each whole operation.
+// Applied on the store's worker thread; read from any thread.
 class CTndPokerDBCashGamesTable : public ITndPokerDBCashGamesTable {
  public:
+  // Declares the messages this table applies; the store calls it once, when it adds the table.
+  void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
+
   explicit CTndPokerDBCashGamesTable(ITndNetMessagePoster* poster) : m_poster(poster) {}
   virtual ~CTndPokerDBCashGamesTable() = default;
 

@@ -1,5 +1,6 @@
 #include "tndpokerlib/data/poker_db_cash_games_tickets_table.h"
 
+#include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/server_time.h"
@@ -176,5 +177,11 @@ void CTndPokerDBCashGamesTicketsTable::Post(int32_t id, const CTndVariant& data)
 }
 
 int64_t CTndPokerDBCashGamesTicketsTable::Now() const { return m_serverNow ? m_serverNow() : TndGetServerTime(); }
+
+void CTndPokerDBCashGamesTicketsTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
+  routes.OnServerMessage("getcgtickets", "ok", [this](const STndServerMessage& m) { ApplyTickets(m.payload, false); });
+  for (const char* push : {"cgticketupdate", "cgtbalance"})
+    routes.OnServerMessage("notify", push, [this](const STndServerMessage& m) { ApplyTickets(m.payload, true); });
+}
 
 }  // namespace tndpokerlib

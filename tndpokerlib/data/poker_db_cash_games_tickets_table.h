@@ -10,9 +10,10 @@
 
 namespace tndpokerlib {
 
+class CTndDataStoreRoutes;
 class ITndNetMessagePoster;
+class ITndPokerAppDB;
 
-inline constexpr const char* kCashGamesTicketsTableGuid = "f9dca3c3-9c7c-47d7-95da-aa8f1c30b878";
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_CASH_GAME_TICKETS_UPDATED = 109217;
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_CASH_GAME_TICKETS_DETAILS_UPDATED = 109229;
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_CASH_GAME_TICKETS_CHANGED = 108742;
@@ -24,8 +25,12 @@ bool TndParseCashGameTicket(const CTndVariant& element, __SCashGamesTicketDBTabl
 // The cash-game tickets: "getcgtickets" replaces them, "cgticketupdate" adds
 // or replaces (108742 names the new ones), "cgtbalance" changes one amount
 // (the second change id with the ticket id). One recursive mutex.
+// Applied on the store's worker thread; read from any thread.
 class CTndPokerDBCashGamesTicketsTable : public ITndPokerDBCashGamesTicketsTable {
  public:
+  // Declares the messages this table applies; the store calls it once, when it adds the table.
+  void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
+
   explicit CTndPokerDBCashGamesTicketsTable(ITndNetMessagePoster* poster, std::function<int64_t()> serverNow = {});
 
   bool IsLoaded() override { return m_loaded; }

@@ -3,6 +3,7 @@
 #include <exception>
 #include <set>
 
+#include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 
@@ -81,6 +82,11 @@ void CTndPokerDBChallengesTable::ApplyChallenges(const CTndVariant& payload) {
     for (uint32_t id : absent) m_challenges.erase(id);
   }
   if (m_poster != nullptr) m_poster->PostToAllWindows(VRM_TNDPOKERLIB_DB_CHALLENGES_UPDATED, CTndVariant());
+}
+
+void CTndPokerDBChallengesTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
+  for (const char* reply : {"getchallenges", "discardchallenge"})
+    routes.OnServerMessage(reply, "ok", [this](const STndServerMessage& m) { ApplyChallenges(m.payload); });
 }
 
 }  // namespace tndpokerlib

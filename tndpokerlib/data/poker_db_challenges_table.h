@@ -9,16 +9,21 @@
 
 namespace tndpokerlib {
 
+class CTndDataStoreRoutes;
 class ITndNetMessagePoster;
+class ITndPokerAppDB;
 
-inline constexpr const char* kChallengesTableGuid = "0ceb74e4-c801-4bc4-930e-de25c604504b";
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_CHALLENGES_UPDATED = 108725;
 
 // The "getchallenges" and "discardchallenge" replies: each carries the full
 // set of challenges (absent ones disappear), the points and the next reset;
 // every applied reply posts 108725. Clear keeps the rewards.
+// Applied on the store's worker thread; read from any thread.
 class CTndPokerDBChallengesTable : public ITndPokerDBChallengesTable {
  public:
+  // Declares the messages this table applies; the store calls it once, when it adds the table.
+  void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
+
   explicit CTndPokerDBChallengesTable(ITndNetMessagePoster* poster) : m_poster(poster) {}
 
   uint32_t GetPoints() override { return m_points; }

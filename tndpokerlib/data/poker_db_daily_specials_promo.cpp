@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/server_time.h"
@@ -88,6 +89,11 @@ bool CTndPokerDBDailySpecialsPromo::GetEvent(size_t week, size_t day, SEvent& ou
   if (week >= m_weeks.size() || day >= m_weeks[week].size() || m_weeks[week][day].id <= 0) return false;
   out = m_weeks[week][day];
   return true;
+}
+
+void CTndPokerDBDailySpecialsPromo::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
+  routes.OnServerMessage("getdailyspecials", nullptr,
+                         [this](const STndServerMessage& m) { ApplyDailySpecials(m.payload); });
 }
 
 }  // namespace tndpokerlib

@@ -8,15 +8,20 @@
 
 namespace tndpokerlib {
 
+class CTndDataStoreRoutes;
 class ITndNetMessagePoster;
+class ITndPokerAppDB;
 
-inline constexpr const char* kDailySpecialsPromoTableGuid = "bd5a31c0-73d7-447b-bc3b-e9b44ea0d76b";
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_DAILY_SPECIALS_UPDATED = 108736;
 
 // The calendar of "getdailyspecials": each reply holding "events" replaces
 // every week and posts 108736 (also when "events" is no array).
+// Applied on the store's worker thread; read from any thread.
 class CTndPokerDBDailySpecialsPromo : public ITndPokerDBDailySpecialsPromo {
  public:
+  // Declares the messages this table applies; the store calls it once, when it adds the table.
+  void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
+
   explicit CTndPokerDBDailySpecialsPromo(ITndNetMessagePoster* poster) : m_poster(poster) {}
 
   bool GetTodayEvent(STndPokerDBDailySpecialsPromoEventRecord& out) override;

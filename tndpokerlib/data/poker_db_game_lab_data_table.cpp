@@ -4,7 +4,8 @@
 #include <limits>
 
 #include "libvint/core/ijuggler.h"
-#include "tndpokerlib/data/common_db_app_config_table.h"
+#include "tndpokerlib/data/data_store_routes.h"
+#include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
@@ -199,17 +200,21 @@ void CTndPokerDBGameLabDataTable::DropRefresh() {
 
 // A negative interval would re-arm the refresh at once forever.
 void CTndPokerDBGameLabDataTable::ReadUpdateInterval() {
-  if (m_intervalRead.exchange(true) || m_store == nullptr) return;
-  void* found = nullptr;
-  if (!m_store->QueryTable(kAppConfigTableGuid, &found) || found == nullptr) return;
+  if (m_intervalRead.exchange(true)) return;
+  auto* config = FindTable<ITndCommonDBAppConfigTable>(m_store, kAppConfigTableGuid);
   CTndVariant value;
-  if (!static_cast<ITndCommonDBAppConfigTable*>(found)->GetValue("gameLabUpdateInterval", value)) return;
+  if (config == nullptr || !config->GetValue("gameLabUpdateInterval", value)) return;
   const int32_t interval = value.ToInt32();
   m_updateInterval = interval < 0 ? kDefaultUpdateInterval : interval;
 }
 
 void CTndPokerDBGameLabDataTable::Post(uint32_t id, const CTndVariant& data) {
   if (m_context.poster != nullptr) m_context.poster->PostToAllWindows(id, data);
+}
+
+void CTndPokerDBGameLabDataTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
+  for (const char* reply : {"labgetdata", "labgetavailabledata"})
+    routes.OnServerMessage(reply, "ok", [this](const STndServerMessage& m) { ApplyLabData(m.payload, m.tag); });
 }
 
 }  // namespace tndpokerlib

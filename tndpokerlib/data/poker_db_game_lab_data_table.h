@@ -10,8 +10,8 @@
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
-#include "tndpokerlib/data/internal/owner_guard.h"
 #include "tndpokerlib/data/data_store_context.h"
+#include "tndpokerlib/data/internal/owner_guard.h"
 #include "tndpokerlib/data/ipoker_db_game_lab_data_table.h"
 
 namespace libvint {
@@ -20,9 +20,9 @@ class IAnimateable;
 
 namespace tndpokerlib {
 
+class CTndDataStoreRoutes;
 class ITndPokerAppDB;
 
-inline constexpr const char* kGameLabDataTableGuid = "db477d59-8cb9-44f8-b5ee-11239d678eef";
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_GAME_LAB_DATA_UPDATED = 108732;
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_GAME_LAB_SECTION_DATA_UPDATED = 108733;
 
@@ -31,8 +31,12 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_DB_GAME_LAB_SECTION_DATA_UPDATED = 108
 // 108733 after new section data). RequestData throttles the requests per key
 // to one per "gameLabUpdateInterval" seconds (60 by default); refused ones
 // are sent again by one deferred refresh on the main window's juggler.
+// Applied on the store's worker thread and its requests sent from any thread; read from any thread.
 class CTndPokerDBGameLabDataTable : public ITndPokerDBGameLabDataTable {
  public:
+  // Declares the messages this table applies; the store calls it once, when it adds the table.
+  void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
+
   static constexpr int32_t kDefaultUpdateInterval = 60;
 
   using TSendAvailableData = std::function<bool()>;

@@ -11,7 +11,6 @@ namespace tndpokerlib {
 
 class ITndNetMessagePoster;
 
-inline constexpr const char* kHandHistoryTableGuid = "2f53c2bb-4f7d-455f-8a94-e4c4d8357b77";
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_HAND_HISTORY_UPDATED = 108703;
 
 // The hand history of the live tables, fed by the table modules (not by the
@@ -21,6 +20,7 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_DB_HAND_HISTORY_UPDATED = 108703;
 // hand removes the lowest other one. Each stored message posts 108703, under
 // the table's lock. A change replaces the hand's record by a changed copy, so
 // records handed out never change.
+// Written on the table modules' threads; read from any thread.
 class CTndPokerDBHandHistoryTable : public ITndPokerDBHandHistoryTable {
  public:
   static constexpr size_t kMaxHands = 100;

@@ -1,5 +1,6 @@
 #include "tndpokerlib/data/poker_db_high_hand_promo_table.h"
 
+#include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/net/server_time.h"
 
@@ -86,6 +87,12 @@ uint64_t CTndPokerDBHighHandPromoTable::FirstTimeAfterNow(const char* key) {
     if (time > now) return time;
   }
   return 0;
+}
+
+void CTndPokerDBHighHandPromoTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
+  routes.OnServerMessage("besthandspromo", nullptr, [this](const STndServerMessage& m) { ApplyPromotion(m.payload); });
+  // The cash-game list is the lobby's; this table only hears of it.
+  routes.OnServerMessage("getcashgames", "ok", [this](const STndServerMessage& m) { OnCashGames(m.payload); });
 }
 
 }  // namespace tndpokerlib

@@ -9,14 +9,20 @@
 
 namespace tndpokerlib {
 
-inline constexpr const char* kHighHandPromoTableGuid = "4a4dfeba-5895-45b3-b6a0-e304c631090a";
+class CTndDataStoreRoutes;
+class ITndPokerAppDB;
+
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_HIGH_HAND_PROMO_UPDATED = 108711;
 
 // The high-hand promotion table of kind "besthand": one campaign object per
 // "campaignType" of "besthandspromo" (a later payload replaces its type's),
 // its period only from the eligibility rule. Every payload posts 108711.
+// Applied on the store's worker thread; read from any thread.
 class CTndPokerDBHighHandPromoTable : public CTndPokerDBPromotionBaseTable, public ITndPokerDBHighHandPromoTable {
  public:
+  // Declares the messages this table applies; the store calls it once, when it adds the table.
+  void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
+
   CTndPokerDBHighHandPromoTable(ITndPokerAppDB* store, ITndNetMessagePoster* poster);
 
   bool GetTexasHighHandLead(TTndString<char>& handName, TTndString<char>& leader,

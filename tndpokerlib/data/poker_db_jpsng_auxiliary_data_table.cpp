@@ -6,12 +6,14 @@
 #include "foundation/defparser/definition_parser2.h"
 #include "libvint/animation/animateable.h"
 #include "libvint/core/ijuggler.h"
-#include "tndpokerlib/data/common_db_app_config_table.h"
+#include "tndpokerlib/data/data_store_routes.h"
+#include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/ihttp_listener_pool_service.h"
 #include "tndpokerlib/net/inet_message_poster.h"
+#include "tndpokerlib/net/xmpp_messages.h"
 
 namespace tndpokerlib {
 
@@ -58,11 +60,7 @@ std::shared_ptr<const SEntry> ParseEntry(const TTndString<char>& name, const CTn
 
 CTndPokerDBJPSNGAuxiliaryDataTable::CTndPokerDBJPSNGAuxiliaryDataTable(ITndPokerAppDB* store,
                                                                        const STndDataStoreContext& context)
-    : m_context(context) {
-  void* config = nullptr;
-  if (store != nullptr && store->QueryTable(kAppConfigTableGuid, &config))
-    m_config = static_cast<ITndCommonDBAppConfigTable*>(config);
-}
+    : m_context(context), m_config(FindTable<ITndCommonDBAppConfigTable>(store, kAppConfigTableGuid)) {}
 
 CTndPokerDBJPSNGAuxiliaryDataTable::~CTndPokerDBJPSNGAuxiliaryDataTable() {
   m_guard.Release();
@@ -177,6 +175,11 @@ bool CTndPokerDBJPSNGAuxiliaryDataTable::IsTransferPendingForTests() {
 bool CTndPokerDBJPSNGAuxiliaryDataTable::IsDownloadScheduledForTests() {
   std::lock_guard<std::mutex> lock(m_handlesMutex);
   return m_nextDownload != nullptr;
+}
+
+void CTndPokerDBJPSNGAuxiliaryDataTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
+  routes.OnNumberedMessage(VRM_TNDPOKERLIB_XMPP_USER_CONNECTED,
+                           [this](const CTndVariant&) { RequestLeaderboard(CTndVariant()); });
 }
 
 }  // namespace tndpokerlib

@@ -6,8 +6,8 @@
 #include <mutex>
 
 #include "foundation/variant.h"
-#include "tndpokerlib/data/internal/owner_guard.h"
 #include "tndpokerlib/data/data_store_context.h"
+#include "tndpokerlib/data/internal/owner_guard.h"
 #include "tndpokerlib/data/ipoker_db_jpsng_auxiliary_data_table.h"
 
 namespace libvint {
@@ -16,11 +16,11 @@ class IAnimateable;
 
 namespace tndpokerlib {
 
+class CTndDataStoreRoutes;
 class CTndHttpListener2;
 class ITndCommonDBAppConfigTable;
 class ITndPokerAppDB;
 
-inline constexpr const char* kJPSNGAuxiliaryDataTableGuid = "23d84705-b0a4-4169-8aef-76f952c8967d";
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_JPSNG_AUX_DATA_UPDATED = 108698;
 
 // Downloads the jackpot sit-and-go data from the configured
@@ -28,8 +28,13 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_DB_JPSNG_AUX_DATA_UPDATED = 108698;
 // (300 s by default, also for an interval of 0 or less), on the main
 // window's juggler, until a transport failure or Clear. Replies arrive on
 // the HTTP client's thread; the entry map is under a recursive mutex.
+// Its download starts on the store's message thread (108993) and its replies
+// are applied on the HTTP client's thread; read from any thread.
 class CTndPokerDBJPSNGAuxiliaryDataTable : public ITndPokerDBJPSNGAuxiliaryDataTable {
  public:
+  // Declares the messages this table applies; the store calls it once, when it adds the table.
+  void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
+
   static constexpr int32_t kDefaultIntervalSeconds = 300;
 
   CTndPokerDBJPSNGAuxiliaryDataTable(ITndPokerAppDB* store, const STndDataStoreContext& context);

@@ -8,7 +8,7 @@
 #include "foundation/object.h"
 #include "libvint/animation/animateable.h"
 #include "libvint/core/ijuggler.h"
-#include "tndpokerlib/data/common_db_app_config_table.h"
+#include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
@@ -72,9 +72,7 @@ bool FeedCounts(const CTndVariant& feed, int64_t now, const TTndString<char>& ju
 CTndPokerDBLeaderboardsTable::CTndPokerDBLeaderboardsTable(ITndPokerAppDB* store, const STndDataStoreContext& context)
     : CTndPokerDBPromotionBaseTable(store, context.poster), m_context(context) {
   SetKind("leaderboards");
-  void* config = nullptr;
-  if (store != nullptr && store->QueryTable(kAppConfigTableGuid, &config))
-    m_config = static_cast<ITndCommonDBAppConfigTable*>(config);
+  m_config = FindTable<ITndCommonDBAppConfigTable>(store, kAppConfigTableGuid);
 }
 
 CTndPokerDBLeaderboardsTable::~CTndPokerDBLeaderboardsTable() {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "foundation/variant.h"
-#include "tndpokerlib/data/internal/owner_guard.h"
 #include "tndpokerlib/data/data_store_context.h"
+#include "tndpokerlib/data/internal/owner_guard.h"
 #include "tndpokerlib/data/ipoker_db_leaderboards_table.h"
 #include "tndpokerlib/data/poker_db_promotion_base_table.h"
 
@@ -23,7 +23,6 @@ class IDailySpecialsPromotionProviderItem;
 class ITndCommonDBAppConfigTable;
 class IPromotionsHelperService;
 
-inline constexpr const char* kLeaderboardsTableGuid = "b4242a4e-ffa0-43fb-82c2-8405dbcdb9e3";
 inline constexpr uint32_t VRM_TNDPOKERLIB_LEADERBOARD_STANDING_UPDATED = 108706;
 
 // The leaderboards promotion table: POSTs the session's player id and token
@@ -35,6 +34,8 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_LEADERBOARD_STANDING_UPDATED = 108706;
 // subscriptions and the timers; the daily-specials item is asked before that
 // mutex is taken, since the item takes its provider's lock and the provider
 // calls into this table while holding it.
+// Loads over HTTP: replies applied on the HTTP client's thread, timers on the
+// main juggler's; read from any thread.
 class CTndPokerDBLeaderboardsTable : public CTndPokerDBPromotionBaseTable, public ITndPokerDBLeaderboardsTable {
  public:
   static constexpr int32_t kRefreshIntervalSeconds = 300;

@@ -2,13 +2,14 @@
 
 #include "foundation/numeric_cast.h"
 #include "libvint/core/ijuggler.h"
-#include "tndpokerlib/data/common_db_app_config_table.h"
+#include "tndpokerlib/data/data_store_routes.h"
+#include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
-#include "tndpokerlib/net/poker_token_data.h"
+#include "tndpokerlib/net/ipoker_token_data.h"
 #include "tndpokerlib/net/server_time.h"
 
 namespace tndpokerlib {
@@ -151,26 +152,25 @@ void CTndPokerDBLoyaltyFrTable::DropRefresh() {
 
 // A negative interval would re-arm the deferred request at once forever.
 void CTndPokerDBLoyaltyFrTable::ReadUpdateInterval() {
-  if (m_intervalRead.exchange(true) || m_store == nullptr) return;
-  void* found = nullptr;
-  if (!m_store->QueryTable(kAppConfigTableGuid, &found) || found == nullptr) return;
+  if (m_intervalRead.exchange(true)) return;
+  auto* config = FindTable<ITndCommonDBAppConfigTable>(m_store, kAppConfigTableGuid);
   CTndVariant value;
-  if (!static_cast<ITndCommonDBAppConfigTable*>(found)->GetValue("loyaltyUpdateInterval", value)) return;
+  if (config == nullptr || !config->GetValue("loyaltyUpdateInterval", value)) return;
   const int32_t interval = value.ToInt32();
   m_updateInterval = interval < 0 ? kDefaultUpdateInterval : interval;
 }
 
 ITndPokerTokenData* CTndPokerDBLoyaltyFrTable::Session() {
-  if (m_session == nullptr && m_store != nullptr) {
-    void* found = nullptr;
-    if (m_store->QueryTable(kPokerTokenDataTableGuid, &found))
-      m_session = static_cast<ITndPokerTokenData*>(found);
-  }
+  if (m_session == nullptr) m_session = FindTable<ITndPokerTokenData>(m_store, kPokerTokenDataTableGuid);
   return m_session;
 }
 
 void CTndPokerDBLoyaltyFrTable::Post(uint32_t id, const CTndVariant& data) {
   if (m_context.poster != nullptr) m_context.poster->PostToAllWindows(id, data);
+}
+
+void CTndPokerDBLoyaltyFrTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
+  routes.OnServerMessage("getnewloyalty", nullptr, [this](const STndServerMessage& m) { ApplyLoyalty(m.payload); });
 }
 
 }  // namespace tndpokerlib

@@ -7,8 +7,8 @@
 #include <mutex>
 
 #include "foundation/variant.h"
-#include "tndpokerlib/data/internal/owner_guard.h"
 #include "tndpokerlib/data/data_store_context.h"
+#include "tndpokerlib/data/internal/owner_guard.h"
 #include "tndpokerlib/data/ipoker_db_loyalty_fr_table.h"
 
 namespace libvint {
@@ -17,10 +17,10 @@ class IAnimateable;
 
 namespace tndpokerlib {
 
+class CTndDataStoreRoutes;
 class ITndPokerAppDB;
 class ITndPokerTokenData;
 
-inline constexpr const char* kLoyaltyFrTableGuid = "28ac2dc4-7eb9-4692-911b-274995f8d29f";
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_LOYALTY_UPDATED = 108726;
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_LOYALTY_LEVEL_UPDATED = 108731;
 
@@ -29,8 +29,12 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_DB_LOYALTY_LEVEL_UPDATED = 108731;
 // Refresh throttles the requests to one per "loyaltyUpdateInterval" seconds
 // (60 by default) with one deferred request on the main window's juggler.
 // Inert unless the session's programme is "newloyalty".
+// Applied on the store's worker thread; read from any thread.
 class CTndPokerDBLoyaltyFrTable : public ITndPokerDBLoyaltyFrTable {
  public:
+  // Declares the messages this table applies; the store calls it once, when it adds the table.
+  void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
+
   static constexpr int32_t kDefaultUpdateInterval = 60;
 
   // `sendGetNewLoyalty` sends the request; `now` reads the server clock in

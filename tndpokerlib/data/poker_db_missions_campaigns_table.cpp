@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
-#include "tndpokerlib/data/poker_db_missions_table.h"
-#include "tndpokerlib/data/poker_promo_eligibility_table.h"
+#include "tndpokerlib/data/ipoker_db_missions_table.h"
+#include "tndpokerlib/data/ipoker_promo_eligibility_table.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
-#include "tndpokerlib/net/poker_token_data.h"
+#include "tndpokerlib/net/ipoker_token_data.h"
 #include "tndpokerlib/net/server_time.h"
 
 namespace tndpokerlib {
@@ -126,13 +127,9 @@ void CTndPokerDBMissionsCampaignsTable::PostCampaignUpdated(const TTndString<cha
 void CTndPokerDBMissionsCampaignsTable::FetchTables() {
   if (m_tablesFetched || m_store == nullptr) return;
   m_tablesFetched = true;
-  void* table = nullptr;
-  if (m_store->QueryTable(kMissionsTableGuid, &table)) m_missions = static_cast<ITndPokerDBMissionsTable*>(table);
-  table = nullptr;
-  if (m_store->QueryTable(kPromoEligibilityTableGuid, &table))
-    m_eligibility = static_cast<ITndPokerPromoEligibilityTable*>(table);
-  table = nullptr;
-  if (m_store->QueryTable(kPokerTokenDataTableGuid, &table)) m_session = static_cast<ITndPokerTokenData*>(table);
+  m_missions = FindTable<ITndPokerDBMissionsTable>(m_store, kMissionsTableGuid);
+  m_eligibility = FindTable<ITndPokerPromoEligibilityTable>(m_store, kPromoEligibilityTableGuid);
+  m_session = FindTable<ITndPokerTokenData>(m_store, kPokerTokenDataTableGuid);
 }
 
 bool CTndPokerDBMissionsCampaignsTable::AddCampaign(const TTndString<char>& key, const CTndVariant& campaign) {
@@ -171,6 +168,13 @@ uint32_t CTndPokerDBMissionsCampaignsTable::CampaignMissionId() {
   if (missions == nullptr) return 0;
   TndMissionRecordPtr mission = missions->FindMission(6);
   return mission != nullptr ? mission->GetMissionId() : 0;
+}
+
+void CTndPokerDBMissionsCampaignsTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
+  // Declared after the missions table's route, so it runs after the missions are in.
+  routes.OnServerMessage("getmissions", "ok", [this](const STndServerMessage&) { OnMissionsUpdated(); });
+  routes.OnServerMessage("campaignUpdate", nullptr,
+                         [this](const STndServerMessage& m) { ApplyCampaignUpdate(m.payload); });
 }
 
 }  // namespace tndpokerlib

@@ -9,13 +9,13 @@
 
 namespace tndpokerlib {
 
+class CTndDataStoreRoutes;
 class ITndNetMessagePoster;
 class ITndPokerAppDB;
 class ITndPokerDBMissionsTable;
 class ITndPokerPromoEligibilityTable;
 class ITndPokerTokenData;
 
-inline constexpr const char* kMissionsCampaignsTableGuid = "227d764d-b730-4801-8544-889a0592ecc0";
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_MISSIONS_CAMPAIGNS_UPDATED = 108730;
 
 // The campaigns of "campaignUpdate": a new key is taken only when the
@@ -25,8 +25,12 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_DB_MISSIONS_CAMPAIGNS_UPDATED = 108730
 // {key: {"updated": bool}}; a campaign that came before the player's campaign
 // mission (type 6) is announced again once "getmissions" brings it. Lock
 // order: this table, then the missions table.
+// Applied on the store's worker thread; read from any thread.
 class CTndPokerDBMissionsCampaignsTable : public ITndPokerDBMissionsCampaignsTable {
  public:
+  // Declares the messages this table applies; the store calls it once, when it adds the table.
+  void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
+
   static constexpr int32_t kDefaultPriority = 13;
   static constexpr int32_t kUnknownPriority = 10000;
 

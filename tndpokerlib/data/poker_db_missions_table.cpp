@@ -1,10 +1,11 @@
 #include "tndpokerlib/data/poker_db_missions_table.h"
 
+#include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
-#include "tndpokerlib/net/poker_token_data.h"
+#include "tndpokerlib/net/ipoker_token_data.h"
 
 namespace tndpokerlib {
 
@@ -93,10 +94,7 @@ std::vector<TndMissionRecordPtr> CTndPokerDBMissionsTable::GetMissions(bool incl
 void CTndPokerDBMissionsTable::ApplyMissions(const CTndVariant& payload) {
   const CTndVariant& missions = Member(payload, "missions");
   if (!IsArray(missions)) return;
-  if (m_session == nullptr && m_store != nullptr) {
-    void* session = nullptr;
-    if (m_store->QueryTable(kPokerTokenDataTableGuid, &session)) m_session = static_cast<ITndPokerTokenData*>(session);
-  }
+  if (m_session == nullptr) m_session = FindTable<ITndPokerTokenData>(m_store, kPokerTokenDataTableGuid);
   m_loaded = true;
   std::map<uint32_t, TndMissionRecordPtr> replacement;
   for (const TndVariantPtr& element : Elements(missions)) {
@@ -138,6 +136,10 @@ bool CTndPokerDBMissionsTable::IsListedSpecialMission(int32_t missionType, uint3
     if (!keyPrefix || keyPrefix->empty() || key.compare(0, keyPrefix->size(), *keyPrefix) == 0) return true;
   }
   return false;
+}
+
+void CTndPokerDBMissionsTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
+  routes.OnServerMessage("getmissions", "ok", [this](const STndServerMessage& m) { ApplyMissions(m.payload); });
 }
 
 }  // namespace tndpokerlib

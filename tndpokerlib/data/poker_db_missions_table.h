@@ -9,18 +9,22 @@
 
 namespace tndpokerlib {
 
+class CTndDataStoreRoutes;
 class ITndNetMessagePoster;
 class ITndPokerAppDB;
 class ITndPokerTokenData;
 
-inline constexpr const char* kMissionsTableGuid = "e1920883-1c76-4118-a2a0-b6564619ade5";
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_MISSIONS_UPDATED = 108707;
 
 // Each ok "getmissions" reply replaces the whole set of mission records
 // (posting the change message); the map is swapped in under a recursive
 // mutex that every reader holds while it walks it.
+// Applied on the store's worker thread; read from any thread.
 class CTndPokerDBMissionsTable : public ITndPokerDBMissionsTable {
  public:
+  // Declares the messages this table applies; the store calls it once, when it adds the table.
+  void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
+
   CTndPokerDBMissionsTable(ITndPokerAppDB* store, ITndNetMessagePoster* poster)
       : m_store(store), m_poster(poster) {}
 

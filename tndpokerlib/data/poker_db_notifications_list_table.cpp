@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 
@@ -111,6 +112,14 @@ void CTndPokerDBNotificationsListTable::SetChangeMessageIds(int32_t listUpdated,
 
 void CTndPokerDBNotificationsListTable::Post(int32_t id, const CTndVariant& data) {
   if (id > 0 && m_poster != nullptr) m_poster->PostToAllWindows(static_cast<uint32_t>(id), data);
+}
+
+void CTndPokerDBNotificationsListTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
+  routes.OnServerMessage("getnotiscount", nullptr,
+                         [this](const STndServerMessage& m) { ApplyNotificationsCount(m.payload); });
+  routes.OnServerMessage("getnotis", nullptr, [this](const STndServerMessage& m) { ApplyNotifications(m.payload); });
+  // Every "notify" push that no other table takes.
+  routes.OnServerMessage("notify", nullptr, [this](const STndServerMessage& m) { ApplyNotify(m.payload, m.subTag); });
 }
 
 }  // namespace tndpokerlib

@@ -9,15 +9,19 @@
 
 namespace tndpokerlib {
 
+class CTndDataStoreRoutes;
 class ITndNetMessagePoster;
-
-inline constexpr const char* kNotificationsListTableGuid = "beae6d3a-d25c-41de-9756-d5b25cdf3e5f";
+class ITndPokerAppDB;
 
 // The notifications of the last "getnotis" reply, replaced whole, and the
 // counts of the last "getnotiscount" reply. Pushes of the notification kinds
 // ask the server for the counts again.
+// Applied on the store's worker thread; read from any thread.
 class CTndPokerDBNotificationsListTable : public ITndPokerDBNotificationsListTable {
  public:
+  // Declares the messages this table applies; the store calls it once, when it adds the table.
+  void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
+
   CTndPokerDBNotificationsListTable(ITndNetMessagePoster* poster,
                                     std::function<bool()> sendGetNotisCount);
 

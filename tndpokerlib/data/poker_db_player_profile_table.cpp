@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 
@@ -205,6 +206,12 @@ bool CTndPokerDBPlayerProfileTable::ApplyChangeAvatar(const CTndVariant& payload
 
 void CTndPokerDBPlayerProfileTable::PostChanged() {
   if (m_changeMessageId != 0 && m_poster != nullptr) m_poster->PostToAllWindows(m_changeMessageId, CTndVariant());
+}
+
+void CTndPokerDBPlayerProfileTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
+  for (const char* reply : {"getplayerprofile", "createidentity", "setidentity", "setbackground", "changeavatar"})
+    routes.OnServerMessage(reply, nullptr,
+                           [this](const STndServerMessage& m) { ApplyProfileReply(m.payload, m.tag.c_str()); });
 }
 
 }  // namespace tndpokerlib

@@ -9,9 +9,10 @@
 
 namespace tndpokerlib {
 
+class CTndDataStoreRoutes;
 class ITndNetMessagePoster;
+class ITndPokerAppDB;
 
-inline constexpr const char* kPlayerProfileTableGuid = "000cce6d-d3fc-4659-852a-39d5dcddfaf5";
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_PLAYER_PROFILE_UPDATED = 108695;
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_PLAYER_IDENTITY_CREATE_FAILED = 108704;
 
@@ -19,8 +20,12 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_DB_PLAYER_IDENTITY_CREATE_FAILED = 108
 // "setidentity", "setbackground" and "changeavatar" replies. The profile
 // array is read by position; short or malformed arrays read as defaults.
 // Messages are posted after the lock is released.
+// Applied on the store's worker thread; read from any thread.
 class CTndPokerDBPlayerProfileTable : public ITndPokerDBPlayerProfileTable {
  public:
+  // Declares the messages this table applies; the store calls it once, when it adds the table.
+  void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
+
   static constexpr int32_t kDefaultAvatarId = 500;
   static constexpr int32_t kDefaultBackgroundId = 13;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/server_time.h"
 
@@ -130,6 +131,12 @@ void CTndPokerDBPlaythroughBonusTable::ApplyBonuses(const CTndVariant& payload, 
   if (m_poster == nullptr) return;
   m_poster->PostToAllWindows(VRM_TNDPOKERLIB_DB_PLAYTHROUGH_BONUS_UPDATED,
                              added.empty() ? CTndVariant() : CTndVariant().SetVector(added));
+}
+
+void CTndPokerDBPlaythroughBonusTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
+  routes.OnServerMessage("getbonuses", nullptr, [this](const STndServerMessage& m) { ApplyBonuses(m.payload, false); });
+  routes.OnServerMessage("notify", "bonusupdate",
+                         [this](const STndServerMessage& m) { ApplyBonuses(m.payload, true); });
 }
 
 }  // namespace tndpokerlib

@@ -9,16 +9,21 @@
 
 namespace tndpokerlib {
 
+class CTndDataStoreRoutes;
 class ITndNetMessagePoster;
+class ITndPokerAppDB;
 
-inline constexpr const char* kPlaythroughBonusTableGuid = "351e8365-2f1c-4514-ac32-35438b84eddc";
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_PLAYTHROUGH_BONUS_UPDATED = 108724;
 
 // The "getbonuses" lists (replacing everything) and the "bonusupdate" pushes
 // (changing or adding bonuses in place); each applied payLoad posts 108724,
 // with the added bonuses when an update added some.
+// Applied on the store's worker thread; read from any thread.
 class CTndPokerDBPlaythroughBonusTable : public ITndPokerDBPlaythroughBonusTable {
  public:
+  // Declares the messages this table applies; the store calls it once, when it adds the table.
+  void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
+
   // `now` reads the server clock in seconds (the session's server time when empty).
   explicit CTndPokerDBPlaythroughBonusTable(ITndNetMessagePoster* poster, std::function<int64_t()> now = {});
 

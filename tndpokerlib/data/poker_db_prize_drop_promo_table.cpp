@@ -1,5 +1,6 @@
 #include "tndpokerlib/data/poker_db_prize_drop_promo_table.h"
 
+#include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/net/parse_date.h"
 
@@ -106,6 +107,10 @@ bool CTndPokerDBPrizeDropPromoTable::IsGameListed(uint64_t gameId, const CTndVar
   for (const TndVariantPtr& game : Elements(games))
     if (game != nullptr && game->ToUInt64() == gameId) return true;
   return false;
+}
+
+void CTndPokerDBPrizeDropPromoTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
+  routes.OnServerMessage("notify", "pdbutton", [this](const STndServerMessage& m) { ApplyButtonUpdate(m.payload); });
 }
 
 }  // namespace tndpokerlib

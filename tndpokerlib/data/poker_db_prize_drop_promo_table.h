@@ -8,14 +8,20 @@
 
 namespace tndpokerlib {
 
-inline constexpr const char* kPrizeDropPromoTableGuid = "7472e455-dae1-4450-aa2c-56063e4cc274";
+class CTndDataStoreRoutes;
+class ITndPokerAppDB;
+
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_PRIZE_DROP_PROMO_UPDATED = 108712;
 
 // The prize-drop promotion table of kind "prizedrop": each "pdbutton" push
 // replaces the whole object and recounts the awards; its period comes from
 // the eligibility rule, its end from the object's "date".
+// Applied on the store's worker thread; read from any thread.
 class CTndPokerDBPrizeDropPromoTable : public CTndPokerDBPromotionBaseTable, public ITndPokerDBPrizeDropPromoTable {
  public:
+  // Declares the messages this table applies; the store calls it once, when it adds the table.
+  void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
+
   CTndPokerDBPrizeDropPromoTable(ITndPokerAppDB* store, ITndNetMessagePoster* poster);
 
   // 23:59:59 UTC of the "date"; 0 without one.

@@ -1,5 +1,6 @@
 #include "tndpokerlib/data/poker_db_promo_games_container_table.h"
 
+#include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/tokens_tiers_promo_game_table.h"
 #include "tndpokerlib/net/inet_message_poster.h"
@@ -67,6 +68,14 @@ void CTndPokerDBPromoGamesContainerTable::ApplyGameTokens(const CTndVariant& dat
   CTndVariant changed;
   changed.PushBack(id);
   if (m_poster != nullptr) m_poster->PostToAllWindows(VRM_TNDPOKERLIB_DB_PROMO_GAMES_UPDATED, changed);
+}
+
+void CTndPokerDBPromoGamesContainerTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
+  auto apply = [this](const STndServerMessage& m) { ApplyServerMessage(m.payload, m.tag); };
+  routes.OnPromoGameMessage(apply);
+  for (const char* tag : {"campaignUpdate", "promoInfo", "promogameupdate"}) routes.OnServerMessage(tag, nullptr, apply);
+  routes.OnNumberedMessage(VRM_TNDPOKERLIB_PROMO_GAME_TOKENS_UPDATED,
+                           [this](const CTndVariant& data) { ApplyGameTokens(data); });
 }
 
 }  // namespace tndpokerlib

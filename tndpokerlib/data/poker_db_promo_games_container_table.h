@@ -10,11 +10,11 @@
 
 namespace tndpokerlib {
 
+class CTndDataStoreRoutes;
 class CTndTokensTiersPromoGameTable;
 class ITndNetMessagePoster;
 class ITndPokerAppDB;
 
-inline constexpr const char* kPromoGamesContainerTableGuid = "755541f6-3259-430e-9591-54fb7bc367a1";
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_PROMO_GAMES_UPDATED = 108728;
 inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_GAME_TOKENS_UPDATED = 108729;
 
@@ -23,8 +23,13 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_PROMO_GAME_TOKENS_UPDATED = 108729;
 // 108728 with the ids whose tables report a change. Readers hold plain
 // pointers to the tables, so Clear retires them rather than deleting them:
 // they go with the container.
+// Applied on the store's worker thread, the game tokens (108729) on the store's
+// message thread; read from any thread.
 class CTndPokerDBPromoGamesContainerTable : public ITndPokerDBPromoGamesContainerTable {
  public:
+  // Declares the messages this table applies; the store calls it once, when it adds the table.
+  void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
+
   CTndPokerDBPromoGamesContainerTable(ITndPokerAppDB* store, ITndNetMessagePoster* poster);
   ~CTndPokerDBPromoGamesContainerTable() override;
 

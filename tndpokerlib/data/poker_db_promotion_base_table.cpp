@@ -1,23 +1,18 @@
 #include "tndpokerlib/data/poker_db_promotion_base_table.h"
 
 #include "tndpokerlib/data/ipoker_app_db.h"
-#include "tndpokerlib/data/poker_promo_eligibility_table.h"
+#include "tndpokerlib/data/ipoker_promo_eligibility_table.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
-#include "tndpokerlib/net/poker_token_data.h"
+#include "tndpokerlib/net/ipoker_token_data.h"
 #include "tndpokerlib/net/server_time.h"
 
 namespace tndpokerlib {
 
 CTndPokerDBPromotionBaseTable::CTndPokerDBPromotionBaseTable(ITndPokerAppDB* store, ITndNetMessagePoster* poster)
-    : m_poster(poster) {
-  if (store == nullptr) return;
-  void* table = nullptr;
-  if (store->QueryTable(kPromoEligibilityTableGuid, &table))
-    m_eligibility = static_cast<ITndPokerPromoEligibilityTable*>(table);
-  table = nullptr;
-  if (store->QueryTable(kPokerTokenDataTableGuid, &table)) m_session = static_cast<ITndPokerTokenData*>(table);
-}
+    : m_session(FindTable<ITndPokerTokenData>(store, kPokerTokenDataTableGuid)),
+      m_eligibility(FindTable<ITndPokerPromoEligibilityTable>(store, kPromoEligibilityTableGuid)),
+      m_poster(poster) {}
 
 bool CTndPokerDBPromotionBaseTable::IsRunning() { return IsRunningAt(TndGetServerTime()); }
 

@@ -4,7 +4,7 @@
 
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
-#include "tndpokerlib/data/poker_db_missions_table.h"
+#include "tndpokerlib/data/ipoker_db_missions_table.h"
 
 namespace tndpokerlib {
 
@@ -39,9 +39,7 @@ int32_t MissionKindOf(const TTndString<char>& name) {
 bool CTndPokerDBServerNotificationHelperTable::Configure(const CTndObject& configuration) {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (IsMap(m_iconsMapping)) return false;
-  void* missions = nullptr;
-  if (m_store != nullptr && m_store->QueryTable(kMissionsTableGuid, &missions))
-    m_missions = static_cast<ITndPokerDBMissionsTable*>(missions);
+  if (auto* missions = FindTable<ITndPokerDBMissionsTable>(m_store, kMissionsTableGuid)) m_missions = missions;
   CTndVariant section;
   if (!configuration.Get("serverNotificationsVariables", section)) return false;
   if (section.HasKey("serverNotificationsIconsMapping"))

@@ -12,12 +12,11 @@ namespace tndpokerlib {
 class ITndPokerAppDB;
 class ITndPokerDBMissionsTable;
 
-inline constexpr const char* kServerNotificationHelperTableGuid = "80edc0de-9ac5-4b0e-a184-b504d2df61cf";
-
 // The presentation rules of server notifications, configured once by the
 // service container and never cleared. Mission rules match a phase id of the
 // first mission of a kind ("monthlyMission" 0, "newPlayerMission" 1),
 // walking the phases by their own "phase" numbers.
+// Configured once on the service container's thread; read from any thread.
 class CTndPokerDBServerNotificationHelperTable : public ITndPokerDBServerNotificationHelperTable {
  public:
   explicit CTndPokerDBServerNotificationHelperTable(ITndPokerAppDB* store) : m_store(store) {}

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_tridora_launch_promo_table.h"
-#include "tndpokerlib/data/poker_db_tridora_launch_promo_table.h"
+#include "tndpokerlib/data/ipoker_db_tridora_launch_promo_table.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 
 namespace tndpokerlib {
@@ -198,11 +199,8 @@ void CTndPokerDBSNGQueuesTable::ApplySngUpdate(const CTndVariant& payload, const
 }
 
 void CTndPokerDBSNGQueuesTable::NotifyLaunchPromotion(uint32_t id) {
-  if (m_launchPromotion == nullptr && m_store != nullptr) {
-    void* found = nullptr;
-    if (m_store->QueryTable(kTridoraLaunchPromoTableGuid, &found))
-      m_launchPromotion = static_cast<ITndPokerDBTridoraLaunchPromoTable*>(found);
-  }
+  if (m_launchPromotion == nullptr)
+    m_launchPromotion = FindTable<ITndPokerDBTridoraLaunchPromoTable>(m_store, kTridoraLaunchPromoTableGuid);
   if (m_launchPromotion != nullptr && m_launchPromotion->IsRunning())
     m_launchPromotion->OnJackpotQueueChanged(static_cast<int32_t>(id));
 }
@@ -275,6 +273,12 @@ void CTndPokerDBSNGQueuesTable::ApplySubVariantTags(CTndPokerSNGQueueRecord& rec
 void CTndPokerDBSNGQueuesTable::Post(int index, const CTndVariant& data) {
   const int32_t id = m_messageIds[index];
   if (id > 0 && m_poster != nullptr) m_poster->PostToAllWindows(static_cast<uint32_t>(id), data);
+}
+
+void CTndPokerDBSNGQueuesTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
+  routes.OnServerMessage("sngupdate", nullptr, [this](const STndServerMessage& m) { ApplySngUpdate(m.payload, m.subTag); });
+  for (const char* list : {"getjpsngs", "getsngs"})
+    routes.OnServerMessage(list, nullptr, [this](const STndServerMessage& m) { ApplySngList(m.payload); });
 }
 
 }  // namespace tndpokerlib

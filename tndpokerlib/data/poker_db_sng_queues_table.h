@@ -8,11 +8,11 @@
 
 namespace tndpokerlib {
 
+class CTndDataStoreRoutes;
 class ITndNetMessagePoster;
 class ITndPokerAppDB;
 class ITndPokerDBTridoraLaunchPromoTable;
 
-inline constexpr const char* kSngQueuesTableGuid = "eb89de93-9c4e-499e-b195-29687f617f09";
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_SNG_QUEUES_UPDATED = 108696;
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_SNG_QUEUES_JACKPOT_UPDATED = 108697;
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_SNG_QUEUE_RULES_UPDATED = 108737;
@@ -27,8 +27,13 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_DB_SNG_QUEUES_JACKPOT_LIST_LOADED = 10
 // changed jackpot queue is reported to the running launch promotion after
 // the table's lock is released, since that table reads the queues under its
 // own lock.
+// Applied on the store's worker thread, its configuration on the service
+// container's thread; read from any thread.
 class CTndPokerDBSNGQueuesTable : public ITndPokerDBSNGQueuesTable {
  public:
+  // Declares the messages this table applies; the store calls it once, when it adds the table.
+  void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
+
   // `store` gives the launch promotion (may be null).
   explicit CTndPokerDBSNGQueuesTable(ITndNetMessagePoster* poster, ITndPokerAppDB* store = nullptr)
       : m_poster(poster), m_store(store) {}

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "foundation/variant.h"
+#include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 
@@ -43,6 +44,10 @@ void CTndPokerDBTimeLimitFr::ApplyTimeLimit(const CTndVariant& payload) {
     if (elapsed != nullptr) m_timeElapsed = elapsed->ToInt32();
   }
   if (m_poster != nullptr) m_poster->PostToAllWindows(VRM_TNDPOKERLIB_DB_TIME_LIMIT_FR_UPDATED, payload);
+}
+
+void CTndPokerDBTimeLimitFr::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
+  routes.OnServerMessage("notify", "frtimelimit", [this](const STndServerMessage& m) { ApplyTimeLimit(m.payload); });
 }
 
 }  // namespace tndpokerlib

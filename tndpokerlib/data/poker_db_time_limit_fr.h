@@ -9,16 +9,21 @@ class CTndVariant;
 
 namespace tndpokerlib {
 
+class CTndDataStoreRoutes;
 class ITndNetMessagePoster;
+class ITndPokerAppDB;
 
-inline constexpr const char* kTimeLimitFrTableGuid = "d64fd25f-25e9-4199-802d-b75e536b7482";
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_TIME_LIMIT_FR_UPDATED = 108727;
 
 // The limit, time left and time elapsed of the last "frtimelimit" pushes
 // (absent members keep their value); every push posts 108727 with its
 // payLoad. Each field is read and written whole, from any thread.
+// Applied on the store's worker thread; read from any thread.
 class CTndPokerDBTimeLimitFr : public ITndPokerDBTimeLimitFr {
  public:
+  // Declares the messages this table applies; the store calls it once, when it adds the table.
+  void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
+
   explicit CTndPokerDBTimeLimitFr(ITndNetMessagePoster* poster) : m_poster(poster) {}
 
   bool HasTimeLimit() override { return m_hasLimit; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/server_time.h"
@@ -206,5 +207,11 @@ void CTndPokerDBTournamentTicketsTable::Post(uint32_t id, const CTndVariant& dat
 }
 
 int64_t CTndPokerDBTournamentTicketsTable::Now() const { return m_serverNow ? m_serverNow() : TndGetServerTime(); }
+
+void CTndPokerDBTournamentTicketsTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
+  routes.OnServerMessage("gettourtickets", "ok", [this](const STndServerMessage& m) { ApplyTickets(m.payload, false); });
+  routes.OnServerMessage("notify", "tourticketupdate",
+                         [this](const STndServerMessage& m) { ApplyTickets(m.payload, true); });
+}
 
 }  // namespace tndpokerlib

@@ -12,9 +12,10 @@
 
 namespace tndpokerlib {
 
+class CTndDataStoreRoutes;
 class ITndNetMessagePoster;
+class ITndPokerAppDB;
 
-inline constexpr const char* kTournamentTicketsTableGuid = "8a3ed1ab-c1ef-4fb7-97eb-de586ddfe844";
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_UPDATED = 108699;
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_CHANGED = 108743;
 
@@ -25,8 +26,12 @@ bool TndParseTournamentTicket(const CTndVariant& element, __STournamentTicketDBT
 // The tournament tickets: a "gettourtickets" list replaces them, a
 // "tourticketupdate" push adds or replaces and announces the new ones
 // (108743). One recursive mutex; messages are posted while it is held.
+// Applied on the store's worker thread; read from any thread.
 class CTndPokerDBTournamentTicketsTable : public ITndPokerDBTournamentTicketsTable {
  public:
+  // Declares the messages this table applies; the store calls it once, when it adds the table.
+  void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
+
   explicit CTndPokerDBTournamentTicketsTable(ITndNetMessagePoster* poster,
                                              std::function<int64_t()> serverNow = {});
 

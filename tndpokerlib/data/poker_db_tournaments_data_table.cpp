@@ -3,10 +3,11 @@
 #include <utility>
 
 #include "libvint/core/event_dispatcher.h"
+#include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/net/inet_message_poster.h"
-#include "tndpokerlib/net/poker_token_data.h"
+#include "tndpokerlib/net/ipoker_token_data.h"
 #include "tndpokerlib/net/server_time.h"
 
 namespace tndpokerlib {
@@ -553,10 +554,8 @@ bool CTndPokerDBTournamentsDataTable::IsCountryEligible(const CTndVariant& recor
 }
 
 const TTndString<char>& CTndPokerDBTournamentsDataTable::Country() {
-  if (m_country.empty() && m_store != nullptr) {
-    void* found = nullptr;
-    if (m_store->QueryTable(kPokerTokenDataTableGuid, &found) && found != nullptr)
-      m_country = static_cast<ITndPokerTokenData*>(found)->GetCountry();
+  if (m_country.empty()) {
+    if (auto* session = FindTable<ITndPokerTokenData>(m_store, kPokerTokenDataTableGuid)) m_country = session->GetCountry();
   }
   return m_country;
 }
@@ -573,5 +572,18 @@ void CTndPokerDBTournamentsDataTable::Post(uint32_t id, const CTndVariant& data)
 }
 
 int64_t CTndPokerDBTournamentsDataTable::Now() const { return m_serverNow ? m_serverNow() : TndGetServerTime(); }
+
+void CTndPokerDBTournamentsDataTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
+  routes.OnServerMessage("trnupdate", nullptr,
+                         [this](const STndServerMessage& m) { ApplyTournamentsUpdate(m.payload, m.subTag); });
+  routes.OnServerMessage("notify", "tour", [this](const STndServerMessage& m) { ApplyTournamentNotify(m.payload); });
+  routes.OnServerMessage("addPlayer", nullptr,
+                         [this](const STndServerMessage& m) { ApplyAddPlayerReply(m.payload, m.subTag); });
+  routes.OnServerMessage("removePlayer", nullptr,
+                         [this](const STndServerMessage& m) { ApplyRemovePlayerReply(m.payload, m.subTag); });
+  routes.OnServerMessage("getregistrations", nullptr,
+                         [this](const STndServerMessage& m) { ApplyRegistrations(m.payload); });
+  routes.OnServerMessage("leave", nullptr, [this](const STndServerMessage& m) { ApplyLeaveReply(m.payload, m.subTag); });
+}
 
 }  // namespace tndpokerlib

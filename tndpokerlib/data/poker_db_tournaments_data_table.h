@@ -14,10 +14,10 @@ class CEventDispatcher;
 
 namespace tndpokerlib {
 
+class CTndDataStoreRoutes;
 class ITndNetMessagePoster;
 class ITndPokerAppDB;
 
-inline constexpr const char* kTournamentsDataTableGuid = "df32b539-1e1d-4071-bc65-675d48012c0f";
 inline constexpr const char* kTournamentDataUpdatedEvent = "db_tournament_data_updated";
 inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENT_REGISTERED = 108715;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENT_REGISTRATION_FAILED = 108716;
@@ -36,9 +36,13 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_DB_TOURNAMENTS_DATA_UPDATED = 108744;
 // listener may query the table from its event. Records are changed copy on
 // write: a nested container handed to a reader is never changed afterwards,
 // and queries walk a snapshot of the records outside the lock, so the worker
-// never waits for a lobby list to be copied.
+// never waits for a lobby list to be copied. Applied on the store's worker
+// thread; read from any thread.
 class CTndPokerDBTournamentsDataTable : public ITndPokerDBTournamentsDataTable {
  public:
+  // Declares the messages this table applies; the store calls it once, when it adds the table.
+  void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
+
   using TServerClock = std::function<int64_t()>;
 
   // `store` gives the session's country (may be null); `serverNow` is the

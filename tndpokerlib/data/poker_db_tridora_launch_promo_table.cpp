@@ -3,11 +3,12 @@
 #include <cmath>
 
 #include "foundation/numeric_cast.h"
+#include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
+#include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
 #include "tndpokerlib/data/ipoker_promo_eligibility_table.h"
-#include "tndpokerlib/data/poker_db_sng_queues_table.h"
 #include "tndpokerlib/data/poker_sng_queue_record.h"
 #include "tndpokerlib/net/server_time.h"
 
@@ -42,9 +43,7 @@ CTndPokerDBTridoraLaunchPromoTable::CTndPokerDBTridoraLaunchPromoTable(ITndPoker
                                                                        ITndNetMessagePoster* poster)
     : CTndPokerDBPromotionBaseTable(store, poster) {
   SetKind("tridorapromo");
-  void* queues = nullptr;
-  if (store != nullptr && store->QueryTable(kSngQueuesTableGuid, &queues))
-    m_queues = static_cast<ITndPokerDBSNGQueuesTable*>(queues);
+  m_queues = FindTable<ITndPokerDBSNGQueuesTable>(store, kSngQueuesTableGuid);
 }
 
 bool CTndPokerDBTridoraLaunchPromoTable::IsRunning() {
@@ -295,6 +294,10 @@ TndTridoraPhasePtr CTndPokerDBTridoraLaunchPromoTable::CurrentWindowLocked() con
   for (const std::shared_ptr<SRecord>& window : m_windows)
     if (window->endingTime > now) return window;
   return nullptr;
+}
+
+void CTndPokerDBTridoraLaunchPromoTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
+  routes.OnServerMessage("tridorapromo", nullptr, [this](const STndServerMessage& m) { ApplyPromotion(m.payload); });
 }
 
 }  // namespace tndpokerlib

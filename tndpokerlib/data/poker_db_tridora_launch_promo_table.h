@@ -13,9 +13,10 @@
 
 namespace tndpokerlib {
 
+class CTndDataStoreRoutes;
+class ITndPokerAppDB;
 class ITndPokerDBSNGQueuesTable;
 
-inline constexpr const char* kTridoraLaunchPromoTableGuid = "7d054b2a-a0b1-479e-a6e6-37dc3d3c9063";
 inline constexpr uint32_t VRM_TNDPOKERLIB_DB_TRIDORA_LAUNCH_PROMO_UPDATED = 108700;
 
 // The launch promotion table of kind "tridorapromo": each "tridorapromo"
@@ -24,9 +25,14 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_DB_TRIDORA_LAUNCH_PROMO_UPDATED = 1087
 // prize pool once its sit-and-go queue is known (else the report is owed
 // until OnJackpotQueueChanged finds it). A recursive mutex guards the phases;
 // the table's own operations re-enter it.
+// Applied on the store's worker thread (the queues table reports to it there
+// too); read from any thread.
 class CTndPokerDBTridoraLaunchPromoTable : public CTndPokerDBPromotionBaseTable,
                                           public ITndPokerDBTridoraLaunchPromoTable {
  public:
+  // Declares the messages this table applies; the store calls it once, when it adds the table.
+  void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
+
   static constexpr float kDefaultMultiplier = 1000.0f;
 
   // Finds the sit-and-go queues table in the store.

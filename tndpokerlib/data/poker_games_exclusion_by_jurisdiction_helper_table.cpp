@@ -1,6 +1,11 @@
 #include "tndpokerlib/data/poker_games_exclusion_by_jurisdiction_helper_table.h"
 
+#include "tndpokerlib/data/data_store_messages.h"
+#include "tndpokerlib/data/data_store_routes.h"
+#include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
+#include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/net/ipoker_token_data.h"
 
 namespace tndpokerlib {
 
@@ -170,6 +175,19 @@ bool CTndPokerGamesExclusionByJurisdictionHelperTable::FilterMatches(const CTndV
     if (!equal) return false;
   }
   return shared;
+}
+
+void CTndPokerGamesExclusionByJurisdictionHelperTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store) {
+  ITndPokerAppDB* owner = &store;
+  routes.OnNumberedMessage(VRM_TNDPOKERLIB_TOKEN_DATA_UPDATED, [this, owner](const CTndVariant&) {
+    if (auto* session = FindTable<ITndPokerTokenData>(owner, kPokerTokenDataTableGuid))
+      SetJurisdiction(session->GetJurisdiction());
+  });
+  routes.OnNumberedMessage(VRM_TNDPOKERLIB_APP_CONFIG_LOADED, [this, owner](const CTndVariant&) {
+    auto* config = FindTable<ITndCommonDBAppConfigTable>(owner, kAppConfigTableGuid);
+    CTndVariant exclusion;
+    if (config != nullptr && config->GetValue("gamesExclusionByJurisdiction", exclusion)) SetConfiguration(exclusion);
+  });
 }
 
 }  // namespace tndpokerlib

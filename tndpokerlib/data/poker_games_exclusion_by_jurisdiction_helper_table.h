@@ -7,15 +7,20 @@
 
 namespace tndpokerlib {
 
-inline constexpr const char* kGamesExclusionTableGuid = "56370d6c-dbf7-4cc9-bcc2-761012fc9dbc";
+class CTndDataStoreRoutes;
+class ITndPokerAppDB;
 
 // The games exclusion rules of the configuration's
 // "gamesExclusionByJurisdiction": per jurisdiction (and "ALL"), per table
 // type, "all", "ids" and "filters". It keeps its own copy of the section, so
 // a reload of the configuration never leaves it reading freed data, and a
 // small lock, since the store sets it on one thread while others test.
+// Set on the store's message thread (108701, 208194); tested from any thread.
 class CTndPokerGamesExclusionByJurisdictionHelperTable : public ITndPokerGamesExclusionByJurisdictionHelperTable {
  public:
+  // Declares the messages this table applies; the store calls it once, when it adds the table.
+  void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
+
   bool IsTableTypeAllowed(int32_t tableType) override;
   bool IsGameAllowed(const CTndVariant& game) override;
   bool IsGameIdAllowed(int32_t tableType, int32_t gameId) override;

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "tndpokerlib/data/data_store_routes.h"
+#include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
+#include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/net/ipoker_token_data.h"
+#include "tndpokerlib/net/xmpp_messages.h"
 
 namespace tndpokerlib {
 
@@ -159,6 +164,18 @@ bool CTndPokerPromoEligibilityTable::IsListed(const std::vector<TTndString<char>
                                               const TTndString<char>& value) {
   if (!allowed.empty()) return std::find(allowed.begin(), allowed.end(), value) != allowed.end();
   return std::find(excluded.begin(), excluded.end(), value) == excluded.end();
+}
+
+void CTndPokerPromoEligibilityTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store) {
+  ITndPokerAppDB* owner = &store;
+  // Declared after the store's own 108998 route, which parses the session first.
+  routes.OnNumberedMessage(VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED, [this, owner](const CTndVariant&) {
+    if (auto* session = FindTable<ITndPokerTokenData>(owner, kPokerTokenDataTableGuid))
+      ApplyRules(session->GetPromoEligibility());
+    auto* config = FindTable<ITndCommonDBAppConfigTable>(owner, kAppConfigTableGuid);
+    CTndVariant virtualPromotions;
+    if (config != nullptr && config->GetValue("virtualPromotions", virtualPromotions)) ApplyRules(virtualPromotions);
+  });
 }
 
 }  // namespace tndpokerlib

@@ -9,14 +9,19 @@
 
 namespace tndpokerlib {
 
-inline constexpr const char* kPromoEligibilityTableGuid = "d6787b32-9109-499c-ac77-3d5ceab8de63";
+class CTndDataStoreRoutes;
+class ITndPokerAppDB;
 
 // The eligibility rules of the promotion kinds, from the login reply's
 // "promoeligibility" and then the configuration's "virtualPromotions": each
 // kind a rule applies to is replaced whole. Only stores and answers.
+// Applied on the store's message thread (108998); read from any thread.
 //   table.ApplyRules(session.GetPromoEligibility());
 class CTndPokerPromoEligibilityTable : public ITndPokerPromoEligibilityTable {
  public:
+  // Declares the messages this table applies; the store calls it once, when it adds the table.
+  void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
+
   // The channel follows the device kind: "mobile" for 3, 4 and 7, "web" for 5,
   // "desktop" otherwise.
   explicit CTndPokerPromoEligibilityTable(int32_t deviceKind);

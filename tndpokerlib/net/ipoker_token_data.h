@@ -9,6 +9,9 @@
 
 namespace tndpokerlib {
 
+// The data-store table GUID the session is found by.
+inline constexpr const char* kPokerTokenDataTableGuid = "ce8d62ae-f579-4adf-94a9-5b252234ac3c";
+
 // The session after the platform login: player id, session token, XMPP
 // accounts, component addresses and the server's per-player data. Every
 // operation may be called on any thread; values are returned as copies, so

@@ -7,13 +7,11 @@
 
 namespace tndpokerlib {
 
-// The data-store table GUID the session is found by.
-inline constexpr const char* kPokerTokenDataTableGuid = "ce8d62ae-f579-4adf-94a9-5b252234ac3c";
-
 // The session table: holds the platform login's reply and answers the
 // session's accessors under its own mutex. The data store fills it from the
-// login reply (108998, 109003) and empties it at disconnection; reading it
-// sets the server clock offset from the reply's "servertime" (UTC seconds).
+// login reply (108998, 109003) on its message thread and empties it at
+// disconnection; any thread reads it. Reading it sets the server clock
+// offset from the reply's "servertime" (UTC seconds).
 //   auto session = std::make_shared<CTndPokerTokenData>();
 //   session->Parse(reply);
 //   TTndString<char> status = session->ResolveAddress("statusjid");

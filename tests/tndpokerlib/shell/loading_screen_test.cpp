@@ -8,8 +8,10 @@
 #include <string>
 
 #include "libvint/core/lang_localizer.h"
+#include "libvint/core/localizer_lookup.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/text_field.h"
+#include "libvint/media/assets_lookup.h"
 #include "libvint/widgets/scroll_and_page_creators.h"
 #include "platform/gpu/png_writer.h"
 #include "tests/libvint/display/asset_set_fixture.h"
@@ -53,10 +55,9 @@ class CLoadingScreenTest : public CAssetSetTest {
     lists.SetKey("fonts", *m_definitions.GetOrAdd("fonts"));
     lists.SetKey("textures", *m_definitions.GetOrAdd("textures"));
     ASSERT_TRUE(LoadAssetLists(lists));
-    libvint::CImage::SetAssetsManager(m_assets.get());
-    libvint::CTextField::SetAssetsManager(m_assets.get());
+    libvint::TndSetAssetsManagerOverride(m_assets.get());
     ASSERT_TRUE(m_texts.LoadFile(AssetPath("startup/language/en_US.txt").c_str(), "en_US", false));
-    libvint::CTextField::SetLocalizer(&m_texts);
+    libvint::TndSetLocalizerOverride(&m_texts);
     m_creator.RegisterBuiltInTypes();
     libvint::RegisterScrollAndPageCreators(m_creator);
     m_screen = std::make_shared<CTndLoadingScreen>();
@@ -64,7 +65,7 @@ class CLoadingScreenTest : public CAssetSetTest {
   }
   void TearDown() override {
     m_screen.reset();
-    libvint::CTextField::SetLocalizer(nullptr);
+    libvint::TndSetLocalizerOverride(nullptr);
     CAssetSetTest::TearDown();
   }
 
