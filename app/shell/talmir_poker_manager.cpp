@@ -12,12 +12,14 @@
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
 #include "libvint/core/lang_localizer.h"
+#include "libvint/core/localizer_lookup.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "platform/system.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/data_store_context.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
+#include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/deeplink_service.h"
 #include "tndpokerlib/in_app_web_browser_service.h"
@@ -27,6 +29,7 @@
 #include "tndpokerlib/net/server_time.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 
@@ -298,8 +301,8 @@ void CTalmirPokerManager::Shutdown() {
     if (tndpokerlib::TndGetXmppConnectionManager() == xmpp) tndpokerlib::TndSetXmppConnectionManager(nullptr);
     xmpp.reset();
   }
-  store.reset();
   DeleteCurrencyFormatter();
+  store.reset();
 }
 
 tndpokerlib::ITndPokerAppDB* CTalmirPokerManager::GetDataStore() {
@@ -487,11 +490,27 @@ void CTalmirPokerManager::LogoutUser() {
 
 void CTalmirPokerManager::MarkUserActivity() { m_lastUserActivity.store(tndpokerlib::TndGetServerTime()); }
 
-void CTalmirPokerManager::CreateCurrencyFormatter(const CTndVariant&) {}
+void CTalmirPokerManager::CreateCurrencyFormatter(const CTndVariant& configuration) {
+  libvint::CLangLocalizer* localizer = libvint::TndFindLocalizer();
+  const TTndString<char> language = localizer != nullptr ? localizer->GetLanguage() : TTndString<char>();
+  auto formatter = tndpokerlib::RegisterPokerCurrencyFormatter(configuration, GetDataStore(), language);
+  const std::lock_guard lock(m_membersMutex);
+  m_currencyFormatter = std::move(formatter);
+}
 
-void CTalmirPokerManager::UpdateCurrencyFormatter(uint32_t, const CTndVariant&) {}
+void CTalmirPokerManager::UpdateCurrencyFormatter(uint32_t id, const CTndVariant&) {
+  TTndString<char> jurisdiction;
+  if (id == tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_CONNECTED) {
+    const auto* session =
+        tndpokerlib::FindTable<tndpokerlib::ITndPokerTokenData>(GetDataStore(), tndpokerlib::kPokerTokenDataTableGuid);
+    if (session != nullptr) jurisdiction = session->GetJurisdiction();
+  }
+  tndpokerlib::TndForwardToPokerCurrencyFormatter(GetCurrencyFormatter(), id, jurisdiction);
+}
 
+// Before the store goes: the formatter holds pointers to its tables.
 void CTalmirPokerManager::DeleteCurrencyFormatter() {
+  tndpokerlib::TndReleasePokerCurrencyFormatter();
   const std::lock_guard lock(m_membersMutex);
   m_currencyFormatter.reset();
 }

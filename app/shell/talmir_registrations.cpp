@@ -11,6 +11,8 @@
 #include "tndpokerlib/media/poker_media_services.h"
 #include "tndpokerlib/net/http_listener_pool_service.h"
 #include "tndpokerlib/poker_service_factories.h"
+#include "tndpokerlib/services/register_client_services.h"
+#include "tndpokerlib/shell/poker_manager_accessors.h"
 
 void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvint::CDisplayObjectsCreator& creator,
                                     tndpokerlib::CTndPokerServiceFactories& services) {
@@ -35,6 +37,8 @@ void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator) 
 void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
   tndpokerlib::TndRegisterHttpListenerPoolService(services);
   tndpokerlib::TndRegisterPokerMediaServices(services);
+  tndpokerlib::RegisterClientServices(
+      tndpokerlib::TndDefaultClientServicesContext([] { return tndpokerlib::TndGetPokerDataStore(); }), services);
 }
 
 void TalmirRegisterGpuPrograms() {}

@@ -22,6 +22,7 @@
 #include "tndpokerlib/deeplink_service.h"
 #include "tndpokerlib/in_app_web_browser_service.h"
 #include "tndpokerlib/poker_service_factories.h"
+#include "tndpokerlib/services/poker_currency_formatter.h"
 
 namespace {
 
@@ -207,6 +208,27 @@ TEST_F(CTalmirPokerManagerTest, TheHubHandlesThenHandsToTheStoreThenToEachServic
   m_manager->OnMessage(nullptr, 4242, CTndVariant());
   m_manager->Shutdown();
   EXPECT_TRUE(m_journal.Lines().empty()) << "nothing after the shutdown";
+}
+
+TEST_F(CTalmirPokerManagerTest, BuildsTheCurrencyFormatterFromItsConfigurationAndReleasesItBeforeTheStore) {
+  Make();
+  CTndVariant configuration;
+  CTndVariant euro;
+  euro.SetKey("currency", "EUR {amount}");
+  CTndVariant formats;
+  formats.GetOrAdd("euro")->SetKey("default", euro);
+  configuration.SetKey("poker_format_amounts_data", formats);
+  ASSERT_TRUE(m_manager->Initialize(configuration));
+
+  tndpokerlib::CTndPokerCurrencyFormatter* formatter = m_manager->GetCurrencyFormatter();
+  ASSERT_NE(formatter, nullptr);
+  EXPECT_EQ(tndpokerlib::TndGetPokerCurrencyFormatter().get(), formatter) << "the process-wide one";
+  EXPECT_EQ(formatter->FormatAmount(123456, tndpokerlib::CTndPokerCurrencyFormatter::kStyleMoney, false, false),
+            "EUR 1,234.56");
+
+  m_manager->Shutdown();
+  EXPECT_EQ(m_manager->GetCurrencyFormatter(), nullptr);
+  EXPECT_EQ(tndpokerlib::TndGetPokerCurrencyFormatter(), nullptr);
 }
 
 TEST_F(CTalmirPokerManagerTest, AServiceDroppedDuringADeliveryGetsNothingMore) {
