@@ -13,6 +13,7 @@
 #include "libvint/widgets/list_view_creators.h"
 #include "libvint/widgets/scroll_and_page_creators.h"
 #include "libvint/widgets/widget_creators.h"
+#include "tndpokerlib/media/poker_media_services.h"
 #include "tndpokerlib/net/engine_message_poster.h"
 #include "tndpokerlib/net/http_listener_pool_service.h"
 #include "tndpokerlib/net/ihttp_listener_pool_service.h"
@@ -46,6 +47,7 @@ void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator) 
 
 void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
   tndpokerlib::TndRegisterHttpListenerPoolService(services);
+  tndpokerlib::TndRegisterPokerMediaServices(services);
   services.Register(tndpokerlib::ETndServiceTrigger::ContainerInit, kTalmirLoginManagerGuid, [] {
     STalmirLoginManagerContext context;
     context.poster = std::make_shared<tndpokerlib::CTndEngineMessagePoster>();
