@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -33,6 +33,17 @@
 #include "tndpokerlib/shell/app_game_module_base.h"
 
 namespace {
+
+// Whether `word` stands in `text` with no letter, digit or underscore beside it.
+bool HoldsWord(const std::string& text, const std::string& word) {
+  const auto isWordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+    const bool startsWord = at == 0 || !isWordChar(text[at - 1]);
+    const size_t end = at + word.size();
+    if (startsWord && (end == text.size() || !isWordChar(text[end]))) return true;
+  }
+  return false;
+}
 
 const CTndVariant& Member(const CTndVariant& record, const char* key) {
   CTndVariant* value = nullptr;
@@ -183,7 +194,7 @@ TEST(StartupEndToEndTest, TicketRunFetchesTheConfigurationLogsInAndHandsOverToTh
     if (entry.path().filename() == "Poker_log.txt") logText = ReadFile(entry.path().string());
   }
   ASSERT_NE(logText.find("[CTalmirStartupSequence::Enter] waitingForLobby"), std::string::npos) << logText;
-  EXPECT_FALSE(std::regex_search(logText, std::regex("\\bT1\\b")));
+  EXPECT_FALSE(HoldsWord(logText, "T1"));
   const CTndVariant tokens = ParseJson(operatorDouble.Tokens());
   for (const auto& [player, token] : tokens.GetMap()) {
     EXPECT_EQ(logText.find(token->ToString().c_str()), std::string::npos) << player.c_str();
