@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 """Draws the start-up module's background into assets/startup/.
 
-It shares the PNG writer of draw_loading_screen.py: a card-table green that
-darkens from the middle to the edges, behind the start-up's messages. Run it
-again after changing the drawing and commit its output beside it.
+A card-table green that darkens from the middle to the edges, behind the
+start-up's messages. Run it again after changing the drawing and commit its
+output beside it.
 """
 import math
 import os
 import sys
 
-from draw_loading_screen import write_png
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
+from png_writer import write_png  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "assets", "startup")
