@@ -4,12 +4,14 @@
 #include <cmath>
 #include <shared_mutex>
 
+#include "foundation/client_log.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/device.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
 #include "libvint/core/window.h"
 #include "libvint/core/istage.h"
+#include "libvint/media/asset_kind.h"
 
 namespace tndpokerlib {
 
@@ -189,10 +191,7 @@ int32_t CTndAppGameModuleBase::OnMessage(libvint::IDisplayObject* sender, uint32
     QueueMessageBox(SMessageBoxRequest::FromRecord(data));
     return 0;
   }
-  if (id == kAssetsLoadedMessage) {
-    const std::lock_guard lock(m_moduleMutex);
-    if (m_assetsRequestId >= 0 && data.ToInt64() == m_assetsRequestId) m_assetsLoaded = true;
-  }
+  OnAssetsMessage(id, data);
   std::vector<std::weak_ptr<libvint::IWindowMessageCallback>> callbacks;
   {
     const std::lock_guard lock(m_moduleMutex);
@@ -398,8 +397,7 @@ void CTndAppGameModuleBase::OnOrientationEnter(int32_t orientation) {
 void CTndAppGameModuleBase::SetAssetLists(const CTndVariant& lists) {
   const std::lock_guard lock(m_moduleMutex);
   m_assetLists = lists;
-  m_assetsStarted = false;
-  m_assetsLoaded = false;
+  m_assetsState = EAssetsState::kIdle;
   m_assetsRequestId = -1;
 }
 
@@ -407,8 +405,11 @@ bool CTndAppGameModuleBase::PollAssetsLoading() {
   CTndVariant filtered;
   {
     const std::lock_guard lock(m_moduleMutex);
-    if (m_assetsStarted) return m_assetsLoaded;
-    m_assetsStarted = true;
+    if (m_assetsState == EAssetsState::kLoaded) return true;
+    if (m_assetsState == EAssetsState::kStarting || m_assetsState == EAssetsState::kLoading) return false;
+    m_assetsState = EAssetsState::kStarting;
+    m_assetsRequestId = -1;
+    m_endedWhileStarting.clear();
     for (const auto& [kind, list] : m_assetLists.GetMap()) {
       CTndVariant kept;
       if (list && FilterByAvailability(*list, kept) && kept.Count() > 0) filtered.SetKey(kind.c_str(), kept);
@@ -416,12 +417,75 @@ bool CTndAppGameModuleBase::PollAssetsLoading() {
   }
   const int64_t request = filtered.Count() == 0 ? -1 : StartAssetsLoading(filtered);
   const std::lock_guard lock(m_moduleMutex);
+  // The loader's messages may have ended the load already.
+  if (m_assetsState != EAssetsState::kStarting) return m_assetsState == EAssetsState::kLoaded;
   m_assetsRequestId = request;
-  if (request < 0) m_assetsLoaded = true;
-  return m_assetsLoaded;
+  m_assetsState = request < 0 ? EAssetsState::kLoaded : EAssetsState::kLoading;
+  for (const SEndedRequest& ended : m_endedWhileStarting) {
+    if (request != kAssetsLoaderRequest && ended.requestId == request) {
+      m_assetsState = ended.loaded ? EAssetsState::kLoaded : EAssetsState::kFailed;
+    }
+  }
+  m_endedWhileStarting.clear();
+  return m_assetsState == EAssetsState::kLoaded;
 }
 
-int64_t CTndAppGameModuleBase::StartAssetsLoading(const CTndVariant&) { return -1; }
+int64_t CTndAppGameModuleBase::StartAssetsLoading(const CTndVariant& lists) {
+  auto loader = std::make_unique<CCachedAssetsLoadingHelper>();
+  loader->SetStage(GetLandscapeStage());
+  for (const auto& [kind, list] : lists.GetMap()) {
+    if (!list) continue;
+    if (kind == libvint::TndAssetListName(libvint::EAssetKind::kTexture)) {
+      loader->SetTextures(*list);
+    } else if (kind == libvint::TndAssetListName(libvint::EAssetKind::kSound)) {
+      loader->SetSounds(*list);
+    } else if (kind == libvint::TndAssetListName(libvint::EAssetKind::kMemoryFile)) {
+      loader->SetMemoryFiles(*list);
+    } else {
+      CClientLog::GetInstance()->Write(TTndString<char>::Format(
+          "[CTndAppGameModuleBase::StartAssetsLoading] The list \"%s\" is left out", kind.c_str()));
+    }
+  }
+  CCachedAssetsLoadingHelper* started = loader.get();
+  std::unique_ptr<CCachedAssetsLoadingHelper> previous;
+  {
+    // The new loader exists before the last one goes, so that the last one's
+    // late messages cannot carry the new one's address.
+    const std::lock_guard lock(m_moduleMutex);
+    previous = std::move(m_assetsLoader);
+    m_assetsLoader = std::move(loader);
+  }
+  previous.reset();
+  if (!started->Start()) {
+    const std::lock_guard lock(m_moduleMutex);
+    m_assetsState = EAssetsState::kFailed;
+    CClientLog::GetInstance()->Write("[CTndAppGameModuleBase::StartAssetsLoading] The assets loader did not start");
+  }
+  return kAssetsLoaderRequest;
+}
+
+void CTndAppGameModuleBase::OnAssetsMessage(uint32_t id, const CTndVariant& data) {
+  const bool ready = id == VRM_TNDPOKERLIB_CACHED_ASSETS_READY;
+  if (!ready && id != kAssetsLoadedMessage && id != kAssetsCanceledMessage) return;
+  const std::lock_guard lock(m_moduleMutex);
+  if (m_assetsState != EAssetsState::kStarting && m_assetsState != EAssetsState::kLoading) return;
+  const bool loaded = id != kAssetsCanceledMessage;
+  if (ready) {
+    if (!m_assetsLoader || data.GetOpaque() != reinterpret_cast<uintptr_t>(m_assetsLoader.get())) return;
+  } else if (m_assetsLoader) {
+    // The loader's request id exists only once its files are in.
+    if (data.ToInt64() < 0 || data.ToInt64() != m_assetsLoader->GetRequestId()) return;
+  } else if (m_assetsState == EAssetsState::kStarting) {
+    m_endedWhileStarting.push_back({data.ToInt64(), loaded});
+    return;
+  } else if (data.ToInt64() != m_assetsRequestId) {
+    return;
+  }
+  m_assetsState = loaded ? EAssetsState::kLoaded : EAssetsState::kFailed;
+  if (!loaded) {
+    CClientLog::GetInstance()->Write("[CTndAppGameModuleBase::OnMessage] The module's assets were not loaded");
+  }
+}
 
 bool CTndAppGameModuleBase::FilterByAvailability(const CTndVariant& list, CTndVariant& out) {
   if (list.GetType() != CTndVariant::TYPE_VECTOR) return false;

@@ -10,6 +10,7 @@
 #include "foundation/variant.h"
 #include "libvint/core/igame_module.h"
 #include "libvint/core/rect.h"
+#include "tndpokerlib/media/cached_assets_loading_helper.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 #include "tndpokerlib/shell/message_box_request.h"
 #include "tndpokerlib/shell/one_touch_close_ui_layer.h"
@@ -35,16 +36,21 @@ namespace tndpokerlib {
 // Subclassing: implement Load; extend OnOrientationLeave, OnOrientationEnter
 // and ShowStagesByDeviceOrientation (call the base); override
 // PresentMessageBox to show the front box (until the full-screen message box
-// exists the base shows nothing and the box waits for OnMessageBoxResult) and
-// StartAssetsLoading to load the filtered asset lists (the cached-assets
-// loader's place; the base has nothing to load).
+// exists the base shows nothing and the box waits for OnMessageBoxResult);
+// override StartAssetsLoading to load lists the module's cached-assets loader
+// does not take.
 class CTndAppGameModuleBase : public libvint::IGameModule {
  public:
   static constexpr int32_t kOrientationPortrait = 1;
   static constexpr int32_t kOrientationLandscape = 2;
   static constexpr const char* kEventDeviceOrientationChanged = "deviceOrientationChanged";
-  // The assets manager's "request loaded" message; data: the request id.
+  // The assets manager's "request loaded" and "request cancelled" messages;
+  // data: the request id.
   static constexpr uint32_t kAssetsLoadedMessage = 4099;
+  static constexpr uint32_t kAssetsCanceledMessage = 4100;
+  // StartAssetsLoading's answer while the module's cached-assets loader runs:
+  // its request id is known only once its files are in.
+  static constexpr int64_t kAssetsLoaderRequest = 0;
 
   // The stage size a module is designed for and the width/height ratios of
   // windows it fills; other windows get a centred part of that ratio.
@@ -91,7 +97,8 @@ class CTndAppGameModuleBase : public libvint::IGameModule {
   bool IsActive() const;
 
   // Messages with a sender go to the popup layer first; a 111253 is queued
-  // and answered 0; a 4099 of the module's asset request ends its loading.
+  // and answered 0; a 4099 of the module's asset request, or its loader's
+  // 108193, ends its loading; a 4100 of it fails the load.
   // Then each live callback, in the order added, until one answers 0, whose
   // 0 is answered; 1 when none did.
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override;
@@ -142,10 +149,12 @@ class CTndAppGameModuleBase : public libvint::IGameModule {
   void RegisterOrientationListener();
   void ListenForOrientationChanges() { RegisterOrientationListener(); }
 
-  // The asset lists of the module definition ("textures", "sounds",
-  // "fonts", "sharedMemoryFiles"); loading starts at the first poll.
+  // The asset lists of the module definition, a record of lists by the
+  // assets manager's names ("textures", "sounds", "shared_memory_files",
+  // "fonts", ...); loading starts at the first poll.
   void SetAssetLists(const CTndVariant& lists);
-  // True once the filtered lists have loaded (at once when nothing loads).
+  // True once the filtered lists have loaded (at once when nothing is left
+  // to load). A failed load answers false and starts again at the next poll.
   bool PollAssetsLoading();
   // The entries of `list` whose "availabilityFilter" passes (entries without
   // one pass); false when `list` is not a list.
@@ -174,8 +183,12 @@ class CTndAppGameModuleBase : public libvint::IGameModule {
   virtual void OnAppPause() {}
   virtual void OnAppResume() {}
   virtual void PresentMessageBox(const SMessageBoxRequest& request);
-  // Starts loading the filtered lists; the request id whose 4099 ends the
-  // loading, or -1 when nothing is loading.
+  // Starts loading the filtered lists (none empty); the request id whose 4099
+  // ends the loading (4100 fails it), or -1 when nothing is loading. The
+  // default hands "textures", "sounds" and "shared_memory_files" to a new
+  // cached-assets loader on the landscape stage (other lists are logged and
+  // left out) and answers kAssetsLoaderRequest; a loader that cannot start
+  // fails the load.
   virtual int64_t StartAssetsLoading(const CTndVariant& lists);
   libvint::IWindow* GetWindow() const;
 
@@ -184,6 +197,8 @@ class CTndAppGameModuleBase : public libvint::IGameModule {
   void ApplyDesignedSizes();
   void RunOrientationQueue();
   std::vector<std::shared_ptr<ITndAppCommonUIView>> Components();
+  // Ends the current load on a 4099 / 4100 of its request or its loader's 108193.
+  void OnAssetsMessage(uint32_t id, const CTndVariant& data);
 
   mutable std::recursive_mutex m_moduleMutex;
   libvint::IStage* m_stage = nullptr;
@@ -199,10 +214,19 @@ class CTndAppGameModuleBase : public libvint::IGameModule {
   std::vector<std::weak_ptr<libvint::IWindowMessageCallback>> m_callbacks;
   std::vector<std::shared_ptr<ITndAppCommonUIView>> m_components;
   std::deque<SMessageBoxRequest> m_messageBoxes;
+  enum class EAssetsState { kIdle, kStarting, kLoading, kLoaded, kFailed };
+  struct SEndedRequest {
+    int64_t requestId;
+    bool loaded;
+  };
   CTndVariant m_assetLists;
-  bool m_assetsStarted = false;
-  bool m_assetsLoaded = false;
+  EAssetsState m_assetsState = EAssetsState::kIdle;
   int64_t m_assetsRequestId = -1;
+  // Requests that ended while StartAssetsLoading ran, before its id was known.
+  std::vector<SEndedRequest> m_endedWhileStarting;
+  // The default loading's loader, kept until the next load; deleting it
+  // cancels its load.
+  std::unique_ptr<CCachedAssetsLoadingHelper> m_assetsLoader;
   CTndOneTouchCloseUILayer m_popupLayer;
   std::shared_ptr<libvint::CEventListener> m_pauseListener;
   std::shared_ptr<libvint::CEventListener> m_resumeListener;

@@ -12,6 +12,9 @@
 #include "libvint/display/display_object.h"
 #include "libvint/core/istage.h"
 #include "tests/libvint/core/native_engine_fixture.h"
+#include "tests/libvint/media/media_test_files.h"
+#include "tests/tndpokerlib/media/media_engine_fixture.h"
+#include "tests/tndpokerlib/media/media_http_support.h"
 
 namespace {
 
@@ -376,7 +379,7 @@ TEST(AppGameModuleAssetsTest, KeepsOnlyAvailableEntriesAndFinishesWhenNothingLoa
 
   CRecordingModule module;
   module.SetAssetLists(lists);
-  EXPECT_TRUE(module.PollAssetsLoading()) << "without a loader nothing waits";
+  EXPECT_FALSE(module.PollAssetsLoading()) << "without an engine the load fails, and a failure is no success";
 }
 
 // A module whose loader answers request 42 and keeps the lists it got.
@@ -401,6 +404,117 @@ TEST(AppGameModuleAssetsTest, LoadingEndsWithTheAssetsLoadedMessageOfItsOwnReque
   EXPECT_FALSE(module.PollAssetsLoading()) << "another request's message";
   module.OnMessage(nullptr, CTndAppGameModuleBase::kAssetsLoadedMessage, CTndVariant(42));
   EXPECT_TRUE(module.PollAssetsLoading());
+}
+
+TEST(AppGameModuleAssetsTest, ARequestThatEndsBeforeItsIdIsKnownStillEndsTheLoading) {
+  // The message thread can deliver the 4099 before StartAssetsLoading returns.
+  class CQuickModule : public CRecordingModule {
+   protected:
+    int64_t StartAssetsLoading(const CTndVariant&) override {
+      OnMessage(nullptr, CTndAppGameModuleBase::kAssetsLoadedMessage, CTndVariant(41));
+      OnMessage(nullptr, CTndAppGameModuleBase::kAssetsLoadedMessage, CTndVariant(42));
+      return 42;
+    }
+  };
+  CQuickModule module;
+  module.SetAssetLists(ParseText(R"({"textures": [{"id": "a"}]})"));
+  EXPECT_TRUE(module.PollAssetsLoading());
+}
+
+// The real assets manager and cached-files service on a headless window; the
+// module on the fixture's stage hears the window's messages as the game
+// modules manager would make it.
+class CAppGameModuleLoaderTest : public mediatest::CMediaEngineTest {
+ protected:
+  std::shared_ptr<CRecordingModule> MakeModule(const CTndVariant& lists) {
+    auto module = std::make_shared<CRecordingModule>();
+    EXPECT_TRUE(module->Initialize(m_stage, nullptr));
+    m_window->AddMessageCallback(module);
+    module->SetAssetLists(lists);
+    return module;
+  }
+  static CTndVariant Textures(const CTndVariant& texture) {
+    CTndVariant list;
+    list.PushBack(texture);
+    CTndVariant lists;
+    lists.SetKey("textures", list);
+    return lists;
+  }
+  std::vector<int64_t> LoadedRequests() {
+    std::vector<int64_t> ids;
+    for (const auto& message : m_recorder->Of(libvint::VRM_LIBVINT_ASSETS_LOADED)) {
+      ids.push_back(message.data.ToInt64());
+    }
+    return ids;
+  }
+};
+
+TEST_F(CAppGameModuleLoaderTest, TheDefaultLoadEndsOnItsOwn4099AndOnItsLoaders108193) {
+  CTndVariant lists = Textures(Texture("module/logo", AssetFile("shell/loading_logo.png")));
+  CTndVariant hidden = Texture("module/hidden", AssetFile("shell/loading_bar_fill.png"));
+  hidden.SetKey("availabilityFilter", ParseText(R"({"jurisdiction": "DK"})"));
+  lists.GetOrAdd("textures")->PushBack(hidden);
+  CTndAppGameModuleBase::SetAvailabilityFilter([](const CTndVariant&) { return false; });
+  const auto first = MakeModule(lists);
+
+  EXPECT_FALSE(first->PollAssetsLoading());
+  EXPECT_FALSE(first->PollAssetsLoading()) << "a second poll starts nothing";
+  // Another request's 4099 ends nothing.
+  first->OnMessage(nullptr, CTndAppGameModuleBase::kAssetsLoadedMessage, CTndVariant(9999));
+  EXPECT_FALSE(first->PollAssetsLoading());
+  ASSERT_TRUE(PassUntil([&] { return first->PollAssetsLoading(); }));
+  CTndAppGameModuleBase::SetAvailabilityFilter({});
+  ASSERT_EQ(LoadedRequests().size(), 1u) << "one request for the module";
+  EXPECT_NE(Assets()->GetTexture("module/logo"), nullptr);
+  EXPECT_EQ(Assets()->GetTexture("module/hidden"), nullptr) << "the filtered entry was not loaded";
+
+  // The picture is there now: a second module's loader finds it and answers 108193.
+  const auto second = MakeModule(Textures(Texture("module/logo", AssetFile("shell/loading_logo.png"))));
+  EXPECT_FALSE(second->PollAssetsLoading());
+  ASSERT_TRUE(PassUntil([&] { return second->PollAssetsLoading(); }));
+  const auto ready = m_recorder->Of(tndpokerlib::VRM_TNDPOKERLIB_CACHED_ASSETS_READY);
+  ASSERT_EQ(ready.size(), 1u);
+  EXPECT_EQ(ready[0].sender, m_stage) << "posted through the module's stage";
+  EXPECT_EQ(LoadedRequests().size(), 1u) << "no second request";
+}
+
+TEST_F(CAppGameModuleLoaderTest, ListsWithNothingLeftAfterFilteringEndAtOnce) {
+  CTndVariant hidden = Texture("module/hidden", AssetFile("shell/loading_logo.png"));
+  hidden.SetKey("availabilityFilter", ParseText(R"({"jurisdiction": "DK"})"));
+  CTndVariant lists = Textures(hidden);
+  lists.SetKey("sounds", ParseText("[]"));
+  CTndAppGameModuleBase::SetAvailabilityFilter([](const CTndVariant&) { return false; });
+  const auto module = MakeModule(lists);
+  EXPECT_TRUE(module->PollAssetsLoading());
+  CTndAppGameModuleBase::SetAvailabilityFilter({});
+  for (int i = 0; i < 3; ++i) Pass();
+  EXPECT_EQ(Assets()->GetTexture("module/hidden"), nullptr);
+  EXPECT_TRUE(m_recorder->Of(tndpokerlib::VRM_TNDPOKERLIB_CACHED_ASSETS_READY).empty()) << "no loader ran";
+  EXPECT_TRUE(LoadedRequests().empty());
+}
+
+TEST_F(CAppGameModuleLoaderTest, AModuleDestroyedWhileLoadingCancelsAndHearsNothingLater) {
+  const std::string picture = [] {
+    const std::vector<uint8_t> bytes = mediatest::ReadFile(AssetFile("shell/loading_logo.png"));
+    return std::string(bytes.begin(), bytes.end());
+  }();
+  mediatest::SetEtagFile(m_server, "module-late", "1", 30, picture, "release-module-late");
+  const std::string url = m_server.Url("/etag-file/module-late");
+  auto module = MakeModule(Textures(Texture("module/late", url)));
+  const std::weak_ptr<CRecordingModule> watched = module;
+  EXPECT_FALSE(module->PollAssetsLoading());
+  module.reset();
+  EXPECT_TRUE(watched.expired());
+
+  // Our own request joins the same download and is answered after the loader's.
+  mediatest::CFileAnswers answers;
+  ASSERT_TRUE(m_files->RequestFile({url, nullptr}, answers.Completion()));
+  mediatest::Mark(m_server, "release-module-late");
+  ASSERT_TRUE(answers.WaitFor(1));
+  for (int i = 0; i < 5; ++i) Pass();
+  EXPECT_EQ(Assets()->GetTexture("module/late"), nullptr) << "the cancelled load queued nothing";
+  EXPECT_FALSE(Assets()->IsLoading());
+  EXPECT_TRUE(LoadedRequests().empty());
 }
 
 }  // namespace
