@@ -45,6 +45,10 @@ void InstallStopSignals() {
 }
 
 int32_t RunFirstInstance(std::unique_ptr<platform::CInstanceGate> gate) {
+  if (!CTalmirApp::StartWindowSystem()) {
+    CClientLog::GetInstance()->Shutdown();
+    return 1;
+  }
   InstallStopSignals();
   int32_t result = 0;
   {

@@ -51,6 +51,7 @@ class CClientHome {
   }
 
   const std::string& Runtime() const { return m_runtime; }
+  std::string ErrorsPath() const { return m_root.Path() + "stderr.txt"; }
   std::string LogPath() const { return m_home + "/Documents/Morvik Poker/Poker_log.txt"; }
 
   // Runs the client with the arguments and extra variables; its exit code,
@@ -175,6 +176,39 @@ TEST(ClientProgramTest, TheClientIgnoresBrokenPipesWhileItRuns) {
   }
   EXPECT_TRUE(ignored);
   EXPECT_EQ(CClientHome::Wait(child), 0);
+}
+
+// A window system that cannot start ends the client at once with one line
+// saying why, on standard error and in the log; it never runs on an
+// invisible window instead.
+TEST(ClientProgramTest, AWindowSystemThatCannotStartEndsTheClientWithOneLine) {
+  struct SCase {
+    const char* what;
+    std::map<std::string, std::string> variables;
+    const char* line;
+  };
+  const SCase cases[] = {
+      {"display that does not answer",
+       {{"DISPLAY", ":99999"}},
+       "[CTalmirApp::StartWindowSystem] Morvik Poker cannot start: the X display \":99999\" does not answer"},
+      {"x11 forced without a display",
+       {{"TND_WINDOW_SYSTEM", "x11"}},
+       "[CTalmirApp::StartWindowSystem] Morvik Poker cannot start: the x11 window system needs a display, "
+       "and DISPLAY is not set"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CClientHome home;
+    std::map<std::string, std::string> variables = c.variables;
+    // Were the in-memory window chosen, the run would still end.
+    variables["TND_EXIT_AFTER_FRAMES"] = "3";
+    EXPECT_EQ(home.Run({}, variables, home.ErrorsPath()), 1);
+    EXPECT_THAT(ReadLines(home.ErrorsPath()), ElementsAre(c.line));
+    const std::vector<std::string> log = ReadLines(home.LogPath());
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "*** Logging started");
+    EXPECT_THAT(log[1], EndsWith(std::string("] ") + c.line));
+  }
 }
 
 // The test process stands for the client's first instance: it holds the
