@@ -14,6 +14,8 @@ using TSource = std::function<int64_t()>;
 std::atomic<bool> g_useTestSource{false};
 std::mutex g_sourceMutex;
 std::shared_ptr<const TSource> g_testSource;
+std::atomic<bool> g_useWallTestSource{false};
+std::shared_ptr<const TSource> g_wallTestSource;
 
 int64_t SystemNs(clockid_t clockId) {
   timespec now{};
@@ -24,6 +26,11 @@ int64_t SystemNs(clockid_t clockId) {
 std::shared_ptr<const TSource> TestSource() {
   std::lock_guard<std::mutex> lock(g_sourceMutex);
   return g_testSource;
+}
+
+std::shared_ptr<const TSource> WallTestSource() {
+  std::lock_guard<std::mutex> lock(g_sourceMutex);
+  return g_wallTestSource;
 }
 
 }  // namespace
@@ -38,6 +45,9 @@ int64_t MonotonicNs() {
 int64_t MonotonicUs() { return MonotonicNs() / 1000; }
 
 int64_t WallUnixSeconds() {
+  if (g_useWallTestSource.load(std::memory_order_acquire)) {
+    if (const auto source = WallTestSource()) return (*source)();
+  }
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   return static_cast<int64_t>(now.tv_sec);
@@ -57,5 +67,15 @@ void UseSourceForTests(std::function<int64_t()> monotonicNs) {
 }
 
 void UseSystemSource() { UseSourceForTests({}); }
+
+void UseWallSourceForTests(std::function<int64_t()> wallUnixSeconds) {
+  std::shared_ptr<const TSource> source;
+  if (wallUnixSeconds) source = std::make_shared<const TSource>(std::move(wallUnixSeconds));
+  std::lock_guard<std::mutex> lock(g_sourceMutex);
+  g_wallTestSource = std::move(source);
+  g_useWallTestSource.store(g_wallTestSource != nullptr, std::memory_order_release);
+}
+
+void UseSystemWallSource() { UseWallSourceForTests({}); }
 
 }  // namespace platform::clock

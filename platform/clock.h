@@ -6,9 +6,10 @@
 
 // The clocks of the system. Elapsed times are measured on the monotonic clock,
 // which never jumps when the wall clock is set; the wall clock serves dates only.
-// Tests replace the monotonic source so that timed behaviour runs on a fake
-// clock they advance themselves:
+// Tests replace the monotonic source, and the wall source, so that timed
+// behaviour runs on fake clocks they advance themselves:
 //   int64_t nowNs = 0; clock::UseSourceForTests([&] { return nowNs; }); ...; clock::UseSystemSource();
+//   clock::UseWallSourceForTests([] { return int64_t{1700000000}; }); ...; clock::UseSystemWallSource();
 namespace platform::clock {
 
 // Nanoseconds on the monotonic clock (or the test source); any thread.
@@ -25,5 +26,10 @@ bool UtcFields(int64_t unixSeconds, std::tm& out);
 // the clock; the source may be called from any of them.
 void UseSourceForTests(std::function<int64_t()> monotonicNs);
 void UseSystemSource();
+
+// The same for WallUnixSeconds: it reads `wallUnixSeconds` until an empty
+// function (or UseSystemWallSource) restores the system's wall clock.
+void UseWallSourceForTests(std::function<int64_t()> wallUnixSeconds);
+void UseSystemWallSource();
 
 }  // namespace platform::clock

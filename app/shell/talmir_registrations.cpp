@@ -8,6 +8,7 @@
 #include "libvint/widgets/list_view_creators.h"
 #include "libvint/widgets/scroll_and_page_creators.h"
 #include "libvint/widgets/widget_creators.h"
+#include "tndpokerlib/media/poker_media_services.h"
 #include "tndpokerlib/net/http_listener_pool_service.h"
 #include "tndpokerlib/poker_service_factories.h"
 #include "tndpokerlib/services/register_client_services.h"
@@ -35,6 +36,7 @@ void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator) 
 
 void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
   tndpokerlib::TndRegisterHttpListenerPoolService(services);
+  tndpokerlib::TndRegisterPokerMediaServices(services);
   tndpokerlib::RegisterClientServices(
       tndpokerlib::TndDefaultClientServicesContext([] { return tndpokerlib::TndGetPokerDataStore(); }), services);
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <thread>
@@ -16,8 +17,28 @@ namespace clock = platform::clock;
 // Puts the system clock back after each test, whatever it replaced.
 class CClockTest : public testing::Test {
  protected:
-  void TearDown() override { clock::UseSystemSource(); }
+  void TearDown() override {
+    clock::UseSystemSource();
+    clock::UseSystemWallSource();
+  }
 };
+
+TEST_F(CClockTest, WallTestSourceDrivesTheWallClockOnlyUntilRestored) {
+  std::atomic<int64_t> wall{1'700'000'000};
+  clock::UseWallSourceForTests([&] { return wall.load(); });
+  EXPECT_EQ(clock::WallUnixSeconds(), 1'700'000'000);
+  wall = 1'700'000'061;
+  int64_t seen = 0;
+  std::thread([&] { seen = clock::WallUnixSeconds(); }).join();
+  EXPECT_EQ(seen, 1'700'000'061);
+  // The monotonic clock keeps its own source.
+  EXPECT_NE(clock::MonotonicNs(), 1'700'000'061);
+
+  clock::UseSystemWallSource();
+  const int64_t system =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  EXPECT_LE(std::abs(clock::WallUnixSeconds() - system), 1);
+}
 
 TEST_F(CClockTest, TestSourceDrivesBothMonotonicReadings) {
   std::atomic<int64_t> nowNs{1'999'999};

@@ -36,6 +36,8 @@ class ITndPokerDBHandHistoryTable {
     uint32_t tableBackColorCode = 0;
     uint32_t tableBackTextColorCode = 0;
     int64_t prizePoolValue = 0;
+    // Hundredths of the currency; set only for replayed jackpot sit-and-go hands.
+    int64_t buyIn = 0;
     int64_t mainPrizeAmountCents = 0;
     TTndString<char> prizeDistributionText;
     uint64_t timestamp = 0;

@@ -62,6 +62,33 @@ class Canned:
             return list(self._requests.get(path, []))
 
 
+class EtagFiles:
+    """Files set by /etag-file-set/<name>, served by /etag-file/<name> with their
+    ETag, and the number of requests and of full bodies each one answered."""
+
+    def __init__(self):
+        self._files = {}
+        self._counts = {}
+        self._lock = threading.Lock()
+
+    def set(self, name, tag, max_age, body, hold):
+        with self._lock:
+            self._files[name] = (tag, max_age, body, hold)
+
+    def get(self, name):
+        with self._lock:
+            return self._files.get(name)
+
+    def count(self, name, body):
+        with self._lock:
+            requests, bodies = self._counts.get(name, (0, 0))
+            self._counts[name] = (requests + 1, bodies + (1 if body else 0))
+
+    def counts(self, name):
+        with self._lock:
+            return self._counts.get(name, (0, 0))
+
+
 def pattern_bytes(start, end):
     """The bytes of /bytes: byte i is i % 251, so that offsets show in the data."""
     return bytes(i % 251 for i in range(start, end))
@@ -100,6 +127,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             (r"/status/(\d{3})", self.serve_status),
             (r"/echo", self.serve_echo),
             (r"/etag/([^/]+)", self.serve_etag),
+            (r"/etag-file-set/([^/]+)", self.serve_etag_file_set),
+            (r"/etag-file-count/([^/]+)", self.serve_etag_file_count),
+            (r"/etag-file/([^/]+)", self.serve_etag_file),
             (r"/gzip", self.serve_gzip),
             (r"/bytes", self.serve_bytes),
             (r"/slow", self.serve_slow),
@@ -169,6 +199,35 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.reply(304, b"", headers)
             return
         self.reply(200, ("etag %s body\n" % tag).encode(), headers)
+
+    def serve_etag_file_set(self, name):
+        tag = self.query.get("tag", ["1"])[0]
+        hold = self.query.get("hold", [""])[0]
+        self.server.etag_files.set(name, tag, self.query_int("max_age", 30), self.request_body, hold)
+        self.reply(200, b"set\n")
+
+    def serve_etag_file_count(self, name):
+        requests, bodies = self.server.etag_files.counts(name)
+        self.reply(200, json.dumps({"requests": requests, "bodies": bodies}).encode(),
+                   [("Content-Type", "application/json")])
+
+    def serve_etag_file(self, name):
+        current = self.server.etag_files.get(name)
+        if current is None:
+            self.reply(404, b"no such file\n")
+            return
+        tag, max_age, body, hold = current
+        if hold:
+            self.server.marks.wait(hold, 30)
+        quoted = '"%s"' % tag
+        headers = [("ETag", quoted), ("Cache-Control", "max-age=%d" % max_age)]
+        asked = [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]
+        if quoted in asked or "*" in asked:
+            self.server.etag_files.count(name, False)
+            self.reply(304, b"", headers)
+            return
+        self.server.etag_files.count(name, True)
+        self.reply(200, body, headers + [("Content-Type", "application/octet-stream")])
 
     def serve_gzip(self):
         size = self.query_int("size", 4096)
@@ -311,6 +370,7 @@ def main():
     server.verbose = args.verbose
     server.marks = Marks()
     server.canned = Canned()
+    server.etag_files = EtagFiles()
     blackhole, filler = open_blackhole()
     server.blackhole_port = blackhole.getsockname()[1]
     if args.tls_cert:

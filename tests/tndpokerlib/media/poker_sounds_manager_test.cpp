@@ -1,0 +1,188 @@
+#include "tndpokerlib/media/poker_sounds_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "libvint/core/boss.h"
+#include "libvint/media/sound.h"
+#include "libvint/media/sounds_manager_base.h"
+#include "platform/clock.h"
+#include "platform/sound_output.h"
+#include "platform/sound_output_capture.h"
+#include "tests/tndpokerlib/media/media_engine_fixture.h"
+#include "tndpokerlib/data/common_db_user_local_settings_table.h"
+
+namespace {
+
+using tndpokerlib::CTndPokerSoundsManager;
+
+// The sounds manager on the asset set's sounds; the engine's mixer writes
+// into a capture output only when the test mixes, on a fake clock.
+class CPokerSoundsManagerTest : public mediatest::CMediaEngineTest {
+ protected:
+  void SetUp() override {
+    platform::clock::UseSourceForTests([this] { return m_nowNs.load(); });
+    platform::UseSoundOutputForTests([this] { return std::make_unique<platform::CCaptureSoundOutput>(m_capture); });
+    mediatest::CMediaEngineTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_mixer = dynamic_cast<libvint::CSoundsManagerBase*>(m_boss->GetSoundsManager());
+    ASSERT_NE(m_mixer, nullptr);
+    m_mixer->StopUpdateThread(true);
+    CTndVariant section;
+    section.SetKey("mediaDefinition", AssetFile("media/pokerMedia.rdf.bin"));
+    section.SetKey("assetPath", AssetFile("media/"));
+    CTndVariant configuration;
+    configuration.SetKey(CTndPokerSoundsManager::kConfigSection, section);
+    m_sounds->SetUserSettings(&m_settings);
+    ASSERT_TRUE(m_sounds->Init(configuration));
+    m_window->AddMessageCallback(m_sounds);
+    ASSERT_TRUE(PassUntil([&] { return Assets()->GetSound("ambient_loop") != nullptr && !Assets()->IsLoading(); }));
+  }
+  void TearDown() override {
+    m_sounds->Shutdown();
+    mediatest::CMediaEngineTest::TearDown();
+    platform::UseSoundOutputForTests({});
+    platform::clock::UseSystemSource();
+  }
+
+  // What the engine mixes over the next `ms` milliseconds of the fake clock.
+  std::vector<int16_t> Mix(int64_t ms) {
+    const size_t before = m_capture->Samples().size();
+    m_nowNs += ms * 1000000;
+    m_mixer->Update();
+    const std::vector<int16_t> all = m_capture->Samples();
+    return std::vector<int16_t>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+  }
+  static bool IsSilent(const std::vector<int16_t>& mix) {
+    for (const int16_t sample : mix) {
+      if (sample != 0) return false;
+    }
+    return !mix.empty();
+  }
+  // The settings change as the data store announces it: 108694 with the changed keys.
+  void ChangeSetting(const char* key, bool value) {
+    m_settings.SetValue(key, CTndVariant(value));
+    CTndVariant changed;
+    changed.SetKey(key, value);
+    m_boss->PostMessage(CTndPokerSoundsManager::kUserSettingsUpdated, changed);
+  }
+
+  std::atomic<int64_t> m_nowNs{1000000000};
+  std::shared_ptr<platform::CCaptureSoundOutput::SStore> m_capture =
+      std::make_shared<platform::CCaptureSoundOutput::SStore>();
+  libvint::CSoundsManagerBase* m_mixer = nullptr;
+  tndpokerlib::CTndCommonDBUserLocalSettingsTable m_settings{tndpokerlib::STndDataStoreContext{}};
+  std::shared_ptr<CTndPokerSoundsManager> m_sounds = std::make_shared<CTndPokerSoundsManager>();
+};
+
+TEST_F(CPokerSoundsManagerTest, TheOggsSamplesStartWhenTheClickPlays) {
+  EXPECT_TRUE(IsSilent(Mix(100))) << "nothing plays before";
+  const int64_t handle = m_sounds->PlayClick();
+  ASSERT_GT(handle, 0);
+  const std::vector<int16_t> mix = Mix(100);
+  const std::shared_ptr<libvint::CSound> click = Assets()->GetSound("click");
+  ASSERT_NE(click, nullptr);
+  const std::vector<int16_t>& samples = click->GetSamples();
+  ASSERT_GE(mix.size(), samples.size());
+  bool audible = false;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    ASSERT_EQ(mix[i], samples[i]) << "sample " << i << " of the decoded Ogg, from the first frame after the play";
+    audible = audible || samples[i] != 0;
+  }
+  EXPECT_TRUE(audible);
+  EXPECT_TRUE(IsSilent(std::vector<int16_t>(mix.begin() + static_cast<std::ptrdiff_t>(samples.size()), mix.end())))
+      << "the click ends";
+  EXPECT_FALSE(m_sounds->StopSound(handle)) << "it has ended";
+}
+
+TEST_F(CPokerSoundsManagerTest, PlaysAreGatedBySettingsGroupsAndReadiness) {
+  CTndPokerSoundsManager uninitialised;
+  struct SCase {
+    const char* why;
+    const char* setting;
+    bool value;
+    std::function<int64_t()> play;
+    bool plays;
+  };
+  const std::vector<SCase> cases = {
+      {"click", nullptr, false, [&] { return m_sounds->PlayClick(); }, true},
+      {"muted", "soundsMuted", true, [&] { return m_sounds->PlayClick(); }, false},
+      {"click group off", "soundsClick", false, [&] { return m_sounds->PlayClick(); }, false},
+      {"other groups stay on", "soundsClick", false, [&] { return m_sounds->PlayDealSound(nullptr); }, true},
+      {"alerts off", "soundsAlerts", false, [&] { return m_sounds->PlayAlertShort(); }, false},
+      {"unknown group", nullptr, false,
+       [&] { return m_sounds->PlayInGroup("lumora20", "click", nullptr, false, -1, 1.0f, false); }, false},
+      {"sound outside its group", nullptr, false,
+       [&] { return m_sounds->PlayGroupSound("deal", "click", nullptr, false, -1, 1.0f, false); }, false},
+      {"unknown sound", nullptr, false, [&] { return m_sounds->Play("fanfare", nullptr, false, -1, 1.0f, false); },
+       false},
+      {"known feature", nullptr, false,
+       [&] { return m_sounds->PlayFeatureSound("1", "ambient_loop", nullptr, true, -1, 1.0f, false); }, true},
+      {"unknown feature", nullptr, false,
+       [&] { return m_sounds->PlayFeatureSound("2", "ambient_loop", nullptr, true, -1, 1.0f, false); }, false},
+      {"table sounds off", "soundsTable", false,
+       [&] { return m_sounds->PlayTableSound("chipsmove", nullptr, false, -1, 1.0f, false); }, false},
+      {"jackpot-format sounds off", "soundsTridora", false,
+       [&] { return m_sounds->PlayTriDoraSound("ambient_loop", nullptr, true, -1, 1.0f, false); }, false},
+      {"not initialised", nullptr, false, [&] { return uninitialised.PlayClick(); }, false},
+  };
+  for (const SCase& gate : cases) {
+    SCOPED_TRACE(gate.why);
+    for (const char* key : {"soundsMuted", "soundsClick", "soundsAlerts", "soundsTable", "soundsTridora"}) {
+      m_settings.RemoveValue(key);
+    }
+    if (gate.setting != nullptr) m_settings.SetValue(gate.setting, CTndVariant(gate.value));
+    m_sounds->Start();
+    const int64_t handle = gate.play();
+    if (gate.plays) {
+      EXPECT_GT(handle, 0);
+      EXPECT_TRUE(m_sounds->StopSound(handle));
+    } else {
+      EXPECT_EQ(handle, -1);
+    }
+  }
+  m_mixer->Stop();
+  m_sounds->Start();
+  EXPECT_EQ(m_sounds->PlayClick(), -1) << "the engine's sound is not ready";
+}
+
+TEST_F(CPokerSoundsManagerTest, SettingsChangesPostMutedAndJackpotSoundMessages) {
+  ChangeSetting("soundsMuted", true);
+  ASSERT_TRUE(PassUntilMessage(tndpokerlib::VRM_TNDPOKERLIB_SOUNDS_MUTED_CHANGED));
+  const auto muted = m_recorder->Of(tndpokerlib::VRM_TNDPOKERLIB_SOUNDS_MUTED_CHANGED)[0];
+  EXPECT_TRUE(muted.data.ToBool());
+  EXPECT_EQ(muted.sender, nullptr);
+  EXPECT_TRUE(m_sounds->IsMuted());
+  EXPECT_EQ(m_sounds->PlayNotificationSound(nullptr), -1);
+
+  ChangeSetting("soundsMuted", true);
+  ChangeSetting("soundsTridora", false);
+  ASSERT_TRUE(PassUntilMessage(tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_SOUNDS_CHANGED));
+  EXPECT_FALSE(m_recorder->Of(tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_SOUNDS_CHANGED)[0].data.ToBool());
+  EXPECT_EQ(m_recorder->Of(tndpokerlib::VRM_TNDPOKERLIB_SOUNDS_MUTED_CHANGED).size(), 1u)
+      << "an unchanged mute posts nothing";
+
+  ChangeSetting("soundsMuted", false);
+  ASSERT_TRUE(PassUntilMessage(tndpokerlib::VRM_TNDPOKERLIB_SOUNDS_MUTED_CHANGED, 2));
+  EXPECT_FALSE(m_recorder->Of(tndpokerlib::VRM_TNDPOKERLIB_SOUNDS_MUTED_CHANGED)[1].data.ToBool());
+  const int64_t ambient = m_sounds->PlayGroupSound("ambient", "ambient_loop", nullptr, true, -1, 0.5f, false);
+  ASSERT_GT(ambient, 0);
+  EXPECT_TRUE(m_sounds->SetSoundLooping(ambient, false));
+  EXPECT_TRUE(m_sounds->SetSoundStage(ambient, m_stage));
+  EXPECT_TRUE(m_sounds->MoveSoundToStage(ambient, m_stage));
+  ChangeSetting("soundsMuted", true);
+  ASSERT_TRUE(PassUntilMessage(tndpokerlib::VRM_TNDPOKERLIB_SOUNDS_MUTED_CHANGED, 3));
+  EXPECT_FALSE(m_sounds->SetSoundVolume(ambient, 0.8f)) << "a volume above 0 is ignored while muted";
+  EXPECT_TRUE(m_sounds->SetSoundVolume(ambient, 0.0f));
+  EXPECT_TRUE(m_sounds->StopSound(ambient));
+  for (const int64_t bad : {int64_t{0}, int64_t{-1}, ambient}) {
+    EXPECT_FALSE(m_sounds->StopSound(bad)) << bad;
+    EXPECT_FALSE(m_sounds->SetSoundStage(bad, m_stage)) << bad;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+#include "tndpokerlib/media/poker_sounds_manager.h"
+
+#include "foundation/memory_mapped_file.h"
+#include "foundation/object.h"
+#include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
+#include "libvint/core/sounds_manager.h"
+#include "libvint/media/assets_lookup.h"
+#include "libvint/media/assets_manager.h"
+#include "tndpokerlib/data/icommon_db_user_settings_table.h"
+#include "tndpokerlib/media/cached_assets_loading_helper.h"
+#include "tndpokerlib/media/internal/media_records.h"
+#include "tndpokerlib/media/internal/user_settings_lookup.h"
+
+namespace tndpokerlib {
+namespace {
+
+libvint::ISoundsManager* EngineSounds() {
+  libvint::CBoss* boss = libvint::CBoss::FindInstance();
+  libvint::ISoundsManager* sounds = boss ? boss->GetSoundsManager() : nullptr;
+  return sounds != nullptr && sounds->IsReady() ? sounds : nullptr;
+}
+
+bool ReadDefinition(const TTndString<char>& path, CTndVariant& definition) {
+  auto file = CTndMemoryMappedFile::Create();
+  if (!file || !file->Open(path)) return false;
+  CTndObject object;
+  if (!object.LoadBinaryDefinition(file->GetData(), static_cast<int32_t>(file->GetSize()))) return false;
+  definition = CTndVariant(object.GetEntries());
+  return true;
+}
+
+bool TruthOf(const CTndVariant& value, bool fallback) {
+  return media::IsNumberOrBool(value) ? value.ToBool() : fallback;
+}
+
+void PostToEveryWindow(uint32_t id, bool value) {
+  CTndVariant data;
+  data.SetBool(value);
+  if (libvint::CBoss* boss = libvint::CBoss::FindInstance()) boss->PostMessage(id, data);
+}
+
+}  // namespace
+
+CTndPokerSoundsManager::CTndPokerSoundsManager(ITndCachedFilesService* files) : m_files(files) {}
+
+CTndPokerSoundsManager::~CTndPokerSoundsManager() { Shutdown(); }
+
+bool CTndPokerSoundsManager::Init(const CTndVariant& configuration) {
+  const CTndVariant& section = media::Member(configuration, kConfigSection);
+  const TTndString<char> path = media::TextMember(section, "mediaDefinition", kDefaultMediaDefinition);
+  CTndVariant definition;
+  if (!ReadDefinition(path, definition)) {
+    libvint::TndEngineLog(
+        TTndString<char>::Format("[CTndPokerSoundsManager::Init] Cannot read the media definition %s", path.c_str()));
+    return false;
+  }
+  const CTndVariant sounds = media::Overridden(media::Member(definition, "sounds"), section);
+  const TTndString<char> assetPath =
+      media::TextMember(section, "assetPath", media::TextMember(definition, "assetPath", ""));
+  for (const auto& [name, group] : media::Member(sounds, "groups").GetMap()) {
+    if (!group) continue;
+    SGroup entry{media::TextMember(*group, "setting", ""), {}};
+    for (const TndVariantPtr& sound : media::Elements(media::Member(*group, "sounds"))) {
+      if (sound && sound->GetType() == CTndVariant::TYPE_STRING) entry.sounds.insert(sound->GetStringRef());
+    }
+    m_groups[name] = std::move(entry);
+  }
+  for (const auto& [feature, group] : media::Member(sounds, "features").GetMap()) {
+    if (group && group->GetType() == CTndVariant::TYPE_STRING) m_features[feature] = group->GetStringRef();
+  }
+  m_mutedSetting = media::TextMember(sounds, "mutedSetting", "soundsMuted");
+  m_tableSetting = media::TextMember(sounds, "tableSetting", "");
+  m_tridoraSetting = media::TextMember(sounds, "tridoraSetting", "");
+  CTndVariant files;
+  for (const TndVariantPtr& file : media::Elements(media::Member(sounds, "files"))) {
+    if (!file) continue;
+    CTndVariant record;
+    record.DeepCopyFrom(*file);
+    record.SetKey("file", assetPath + media::TextMember(*file, "file", ""));
+    files.PushBack(record);
+  }
+  auto loader = std::make_unique<CCachedAssetsLoadingHelper>(m_files);
+  loader->SetSounds(files);
+  loader->Start();
+  {
+    const std::lock_guard lock(m_mutex);
+    m_loader = std::move(loader);
+  }
+  Start();
+  m_initialized = true;
+  return true;
+}
+
+void CTndPokerSoundsManager::Shutdown() {
+  m_initialized = false;
+  std::unique_ptr<CCachedAssetsLoadingHelper> loader;
+  {
+    const std::lock_guard lock(m_mutex);
+    loader = std::move(m_loader);
+  }
+}
+
+bool CTndPokerSoundsManager::Start() {
+  const bool muted = TruthOf(ReadSetting(m_mutedSetting), false);
+  const bool tridora = m_tridoraSetting.empty() || TruthOf(ReadSetting(m_tridoraSetting), true);
+  const std::lock_guard lock(m_mutex);
+  m_muted = muted;
+  m_tridoraOn = tridora;
+  return true;
+}
+
+void CTndPokerSoundsManager::SetUserSettings(ITndCommonDBUserSettingsTable* settings) {
+  {
+    const std::lock_guard lock(m_mutex);
+    m_settings = settings;
+  }
+  Start();
+}
+
+int32_t CTndPokerSoundsManager::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
+  if (sender != nullptr || id != kUserSettingsUpdated) return 0;
+  bool mutedChanged = false;
+  bool tridoraChanged = false;
+  bool muted = false;
+  bool tridora = true;
+  {
+    const std::lock_guard lock(m_mutex);
+    if (data.HasKey(m_mutedSetting)) {
+      muted = TruthOf(media::Member(data, m_mutedSetting.c_str()), false);
+      mutedChanged = muted != m_muted;
+      m_muted = muted;
+    }
+    if (!m_tridoraSetting.empty() && data.HasKey(m_tridoraSetting)) {
+      tridora = TruthOf(media::Member(data, m_tridoraSetting.c_str()), true);
+      tridoraChanged = tridora != m_tridoraOn;
+      m_tridoraOn = tridora;
+    }
+  }
+  if (mutedChanged) PostToEveryWindow(VRM_TNDPOKERLIB_SOUNDS_MUTED_CHANGED, muted);
+  if (tridoraChanged) PostToEveryWindow(VRM_TNDPOKERLIB_TRIDORA_SOUNDS_CHANGED, tridora);
+  return 0;
+}
+
+ITndCommonDBUserSettingsTable* CTndPokerSoundsManager::Settings() const {
+  {
+    const std::lock_guard lock(m_mutex);
+    if (m_settings != nullptr) return m_settings;
+  }
+  return media::FindUserSettings();
+}
+
+CTndVariant CTndPokerSoundsManager::ReadSetting(const TTndString<char>& key) const {
+  ITndCommonDBUserSettingsTable* settings = Settings();
+  CTndVariant value;
+  if (settings != nullptr && !key.empty()) settings->GetValue(key.c_str(), value);
+  return value;
+}
+
+bool CTndPokerSoundsManager::IsSwitchOn(const TTndString<char>& setting) const {
+  return setting.empty() || TruthOf(ReadSetting(setting), true);
+}
+
+bool CTndPokerSoundsManager::IsMuted() const {
+  const std::lock_guard lock(m_mutex);
+  return m_muted;
+}
+
+const CTndPokerSoundsManager::SGroup* CTndPokerSoundsManager::FindGroup(const TTndString<char>& group) const {
+  const auto found = m_groups.find(group);
+  return found == m_groups.end() ? nullptr : &found->second;
+}
+
+const CTndPokerSoundsManager::SGroup* CTndPokerSoundsManager::GroupOfSound(const TTndString<char>& sound) const {
+  for (const auto& [name, group] : m_groups) {
+    if (group.sounds.contains(sound)) return &group;
+  }
+  return nullptr;
+}
+
+int64_t CTndPokerSoundsManager::PlayLoaded(const TTndString<char>& sound, bool loop, int64_t waitHandle,
+                                           float volume) const {
+  if (!m_initialized.load() || IsMuted()) return -1;
+  libvint::ISoundsManager* sounds = EngineSounds();
+  libvint::CAssetsManager* assets = libvint::TndFindAssetsManager();
+  if (sounds == nullptr || assets == nullptr || assets->GetSound(sound) == nullptr) return -1;
+  return sounds->PlaySound(sound, loop, volume, waitHandle);
+}
+
+int64_t CTndPokerSoundsManager::PlayGated(const SGroup* group, const TTndString<char>& sound, bool loop,
+                                          int64_t waitHandle, float volume) {
+  if (group == nullptr || !group->sounds.contains(sound) || !IsSwitchOn(group->setting)) return -1;
+  return PlayLoaded(sound, loop, waitHandle, volume);
+}
+
+int64_t CTndPokerSoundsManager::Play(const TTndString<char>& sound, libvint::IStage*, bool loop, int64_t waitHandle,
+                                     float volume, bool) {
+  return PlayGated(GroupOfSound(sound), sound, loop, waitHandle, volume);
+}
+
+int64_t CTndPokerSoundsManager::PlayInGroup(const TTndString<char>& group, const TTndString<char>& sound,
+                                            libvint::IDisplayObject*, bool loop, int64_t, float volume, bool) {
+  return PlayGated(FindGroup(group), sound, loop, -1, volume);
+}
+
+int64_t CTndPokerSoundsManager::PlayFeatureSound(const TTndString<char>& feature, const TTndString<char>& sound,
+                                                 libvint::IStage* stage, bool loop, int64_t waitHandle, float volume,
+                                                 bool flag) {
+  const auto found = m_features.find(feature);
+  if (found == m_features.end()) return -1;
+  const SGroup* group = FindGroup(found->second);
+  if (group == nullptr || !group->sounds.contains(sound) || !IsSwitchOn(group->setting)) return -1;
+  return Play(sound, stage, loop, waitHandle, volume, flag);
+}
+
+int64_t CTndPokerSoundsManager::PlayTableSound(const TTndString<char>& sound, libvint::IDisplayObject*, bool loop,
+                                               int64_t, float volume, bool) {
+  if (!IsSwitchOn(m_tableSetting)) return -1;
+  return PlayGated(GroupOfSound(sound), sound, loop, -1, volume);
+}
+
+int64_t CTndPokerSoundsManager::PlayTriDoraSound(const TTndString<char>& sound, libvint::IStage*, bool loop, int64_t,
+                                                 float volume, bool) {
+  {
+    const std::lock_guard lock(m_mutex);
+    if (!m_tridoraOn) return -1;
+  }
+  return PlayLoaded(sound, loop, -1, volume);
+}
+
+int64_t CTndPokerSoundsManager::PlayActionClip(const TTndString<char>& sound, const TTndString<char>&,
+                                               libvint::IStage*) {
+  return PlayGated(FindGroup("actions"), sound, false, -1, 1.0f);
+}
+
+int64_t CTndPokerSoundsManager::PlayAlertShort() {
+  return PlayGated(FindGroup("alerts"), "alert_short", false, -1, 1.0f);
+}
+
+int64_t CTndPokerSoundsManager::PlayClick() { return PlayGated(FindGroup("click"), "click", false, -1, 1.0f); }
+
+int64_t CTndPokerSoundsManager::PlayDealSound(libvint::IDisplayObject*) {
+  return PlayGated(FindGroup("deal"), "deal", false, -1, 1.0f);
+}
+
+int64_t CTndPokerSoundsManager::PlayChipsMoveSound(libvint::IDisplayObject*) {
+  return PlayGated(FindGroup("chipsmove"), "chipsmove", false, -1, 1.0f);
+}
+
+int64_t CTndPokerSoundsManager::PlayTurnAlert() { return PlayGated(FindGroup("alerts"), "alert", false, -1, 1.0f); }
+
+int64_t CTndPokerSoundsManager::PlayNotificationSound(libvint::IStage*) {
+  return PlayGated(FindGroup("notification"), "notification", false, -1, 1.0f);
+}
+
+bool CTndPokerSoundsManager::StopSound(int64_t handle) {
+  libvint::ISoundsManager* sounds = EngineSounds();
+  return handle > 0 && m_initialized.load() && sounds != nullptr && sounds->StopSound(handle);
+}
+
+bool CTndPokerSoundsManager::SetSoundStage(int64_t handle, libvint::IStage*) {
+  libvint::ISoundsManager* sounds = EngineSounds();
+  return handle > 0 && m_initialized.load() && sounds != nullptr && sounds->HasSound(handle);
+}
+
+bool CTndPokerSoundsManager::SetSoundVolume(int64_t handle, float volume) {
+  libvint::ISoundsManager* sounds = EngineSounds();
+  if (handle <= 0 || !m_initialized.load() || sounds == nullptr) return false;
+  if (volume > 0.0f && IsMuted()) return false;
+  return sounds->SetSoundVolume(handle, volume);
+}
+
+bool CTndPokerSoundsManager::SetSoundLooping(int64_t handle, bool loop) {
+  libvint::ISoundsManager* sounds = EngineSounds();
+  return handle > 0 && m_initialized.load() && sounds != nullptr && sounds->SetSoundLooping(handle, loop);
+}
+
+}  // namespace tndpokerlib
