@@ -1,5 +1,10 @@
 #include "app/shell/talmir_registrations.h"
 
+#include <memory>
+
+#include "app/shell/talmir_login_manager.h"
+#include "app/shell/talmir_poker_manager.h"
+#include "app/shell/talmir_startup.h"
 #include "browser/web_view_creators.h"
 #include "libvint/animation/animation_creators.h"
 #include "libvint/animation/key_frame_animation_creators.h"
@@ -9,9 +14,13 @@
 #include "libvint/widgets/scroll_and_page_creators.h"
 #include "libvint/widgets/widget_creators.h"
 #include "tndpokerlib/media/poker_media_services.h"
+#include "tndpokerlib/net/engine_message_poster.h"
 #include "tndpokerlib/net/http_listener_pool_service.h"
+#include "tndpokerlib/net/ihttp_listener_pool_service.h"
 #include "tndpokerlib/poker_service_factories.h"
+#include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/register_client_services.h"
+#include "tndpokerlib/shell/poker_lib_app.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 
 void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvint::CDisplayObjectsCreator& creator,
@@ -21,9 +30,11 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   TalmirRegisterServices(services);
 }
 
-// "talmirStartup", "talmirLobby", the tables and "tndCIPWebGame" join here
-// as their modules are built.
-void TalmirRegisterGameModules(libvint::CGameModulesManager&) {}
+// "talmirLobby", the tables and "tndCIPWebGame" join here as their modules
+// are built.
+void TalmirRegisterGameModules(libvint::CGameModulesManager& modules) {
+  modules.RegisterGameModule(CTalmirStartup::kModuleName, [] { return new CTalmirStartup(); });
+}
 
 void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator) {
   libvint::RegisterAnimationCreators(creator);
@@ -37,6 +48,24 @@ void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator) 
 void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
   tndpokerlib::TndRegisterHttpListenerPoolService(services);
   tndpokerlib::TndRegisterPokerMediaServices(services);
+  services.Register(tndpokerlib::ETndServiceTrigger::ContainerInit, kTalmirLoginManagerGuid, [] {
+    STalmirLoginManagerContext context;
+    context.poster = std::make_shared<tndpokerlib::CTndEngineMessagePoster>();
+    context.httpClient = []() -> std::shared_ptr<tndpokerlib::CTndHttpListener2> {
+      tndpokerlib::IHttpListenerPoolService* pool = nullptr;
+      if (!tndpokerlib::TndQueryPokerService(tndpokerlib::kHttpListenerPoolServiceGuid, &pool)) return nullptr;
+      return pool->GetListener();
+    };
+    context.xmppManager = []() -> std::shared_ptr<tndpokerlib::CXmppConnectionManager> {
+      const auto container = CTalmirPokerManager::GetInstance();
+      return container ? container->GetXmppConnectionManager() : nullptr;
+    };
+    if (auto* app = tndpokerlib::CTndPokerLibApp::GetPokerLibApp()) context.clientId = app->GetClientId("");
+    context.logout = [] {
+      if (const auto container = CTalmirPokerManager::GetInstance()) container->LogoutUser();
+    };
+    return std::make_shared<CTalmirLoginManager>(std::move(context));
+  });
   tndpokerlib::RegisterClientServices(
       tndpokerlib::TndDefaultClientServicesContext([] { return tndpokerlib::TndGetPokerDataStore(); }), services);
 }

@@ -17,6 +17,11 @@ TTndString<char> TndHttpUrlWithQuery(const TTndString<char>& url, const CTndPara
 // ".", "_", "~"); a space becomes "%20".
 TTndString<char> TndHttpEscapeQueryText(const TTndString<char>& text);
 
+// Whether the HTTP client will fetch the URL: https anywhere, plain http only
+// to this machine's loopback, since plain HTTP carries tickets and session
+// tokens in the clear. False for a malformed URL.
+bool TndIsAllowedHttpUrl(const TTndString<char>& url);
+
 // The URL as it may be written to the log: without user name and password,
 // query and fragment, which may carry session tokens or tickets.
 TTndString<char> TndHttpUrlForLog(const TTndString<char>& url);

@@ -22,6 +22,14 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED = 108996;
 inline constexpr uint32_t VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED = 108998;
 // The platform login failed; {"status", "errorCode", "details": {"message"}}.
 inline constexpr uint32_t VRM_TNDPOKERLIB_LOGIN_FAILED = 108999;
+// A login ticket for the login manager (string), posted to the main window:
+// without sender by the lobby from the launch parameter "ticket", or by a
+// login page view with itself as sender.
+inline constexpr uint32_t VRM_TNDPOKERLIB_LOGIN_TICKET = 109000;
+// The first-login view made the player's identity; {"avatarid", "alias"}.
+inline constexpr uint32_t VRM_TNDPOKERLIB_FIRST_LOGIN_IDENTITY_CREATED = 109002;
+// The session ended (once per lost session); every table closes on it.
+inline constexpr uint32_t VRM_TNDPOKERLIB_USER_LOGGED_OUT = 108197;
 // The platform login answered that the player has to register; the reply.
 inline constexpr uint32_t VRM_TNDPOKERLIB_REGISTRATION_NEEDED = 109003;
 // A registration was refused; {"errorcode", "details"}.

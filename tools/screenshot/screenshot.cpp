@@ -2,7 +2,7 @@
 // what its main window shows as a PNG file, so that anyone can look at the
 // client without a desktop.
 //
-//   screenshot [--frames N] [--client PATH] OUTPUT.png
+//   screenshot [--frames N] [--client PATH] OUTPUT.png [-- CLIENT-ARGUMENTS...]
 //
 // Xvfb starts on a free display number (it reports the number on -displayfd);
 // the client runs there on its x11 back-end and closes itself after N frames
@@ -47,6 +47,8 @@ struct SOptions {
   uint64_t frames = kDefaultFrames;
   std::string client;
   std::string output;
+  // Handed to the client as its command line ("ticket=demo").
+  std::vector<std::string> clientArguments;
 };
 
 // A window can go away between two requests of ours; such errors only mean
@@ -68,6 +70,9 @@ std::optional<SOptions> ParseOptions(int argc, char** argv) {
       if (error != std::errc() || rest != text.data() + text.size() || options.frames == 0) return std::nullopt;
     } else if (arg == "--client" && i + 1 < argc) {
       options.client = argv[++i];
+    } else if (arg == "--") {
+      options.clientArguments.assign(argv + i + 1, argv + argc);
+      break;
     } else if (!arg.starts_with("-") && options.output.empty()) {
       options.output = arg;
     } else {
@@ -103,6 +108,7 @@ std::vector<std::string> ClientEnvironment(const SOptions& options, const CXvfbS
 
 std::optional<pid_t> StartClient(const SOptions& options, const CXvfbServer& server) {
   std::vector<std::string> args = {options.client};
+  args.insert(args.end(), options.clientArguments.begin(), options.clientArguments.end());
   std::vector<char*> argv = Pointers(args);
   std::vector<std::string> environment = ClientEnvironment(options, server);
   std::vector<char*> envp = Pointers(environment);
@@ -223,7 +229,7 @@ int Run(const SOptions& options) {
 int main(int argc, char** argv) {
   const std::optional<SOptions> options = ParseOptions(argc, argv);
   if (!options) {
-    std::fprintf(stderr, "usage: screenshot [--frames N] [--client PATH] OUTPUT.png\n");
+    std::fprintf(stderr, "usage: screenshot [--frames N] [--client PATH] OUTPUT.png [-- CLIENT-ARGUMENTS...]\n");
     return 2;
   }
   return Run(*options);

@@ -56,24 +56,18 @@ class CTalmirAppTest : public nativetest::CNativeEngineTest {
   CJournal m_journal;
 };
 
-TEST_F(CTalmirAppTest, WithoutAStartUpModuleItInitialisesTheContainerAndShowsTheWindow) {
-  Manager()->GetMainWindow()->Show(false);
-  ASSERT_FALSE(FactsOf(Manager()->GetMainWindow()).visible);
+// The client registers its own "talmirStartup"; here, without the asset set
+// in the test's app folder, that module cannot load and the start fails.
+TEST_F(CTalmirAppTest, RegistersTheClientsStartUpModuleWhichNeedsTheAssetSet) {
   CTalmirApp app(0);
-  ASSERT_TRUE(app.Initialize());
+  EXPECT_FALSE(app.Initialize());
+  EXPECT_TRUE(m_boss->GetGameModulesManager()->IsGameModuleRegistered(CTalmirApp::kStartupModule));
   EXPECT_EQ(app.GetBrandCode(), "morvikfr");
   EXPECT_TRUE(app.GetDefines().HasKey("BRAND_USES_QUORVEL"));
   EXPECT_EQ(app.GetAppVersion(), "3.59.2");
   EXPECT_NE(app.GetExternalLog(), nullptr);
-  const std::shared_ptr<CTalmirPokerManager> container = CTalmirPokerManager::GetInstance();
-  ASSERT_NE(container, nullptr);
-  EXPECT_TRUE(container->IsInitialized());
-  EXPECT_NE(container->GetDataStore(), nullptr);
-  tndpokerlib::IHttpListenerPoolService* pool = nullptr;
-  EXPECT_TRUE(tndpokerlib::TndQueryPokerService(tndpokerlib::kHttpListenerPoolServiceGuid, &pool));
-  EXPECT_TRUE(FactsOf(Manager()->GetMainWindow()).visible);
+  EXPECT_FALSE(CTalmirPokerManager::GetInstance()->IsInitialized()) << "the start-up module does that";
   app.OnTerminate();
-  EXPECT_EQ(container->GetDataStore(), nullptr) << "shut down at the end";
 }
 
 TEST_F(CTalmirAppTest, CreatesAndLoadsTheStartUpModuleWhenItIsRegistered) {

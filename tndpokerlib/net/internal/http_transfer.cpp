@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/fs.h"
+#include "tndpokerlib/net/http_url.h"
 
 namespace tndpokerlib {
 
@@ -67,6 +68,12 @@ int32_t CheckUrl(const TTndString<char>& url) {
   }
   return CURLE_UNSUPPORTED_PROTOCOL;
 }
+
+}  // namespace
+
+bool TndIsAllowedHttpUrl(const TTndString<char>& url) { return CheckUrl(url) == CURLE_OK; }
+
+namespace {
 
 using THeaderList = std::unique_ptr<curl_slist, SHeaderListDeleter>;
 

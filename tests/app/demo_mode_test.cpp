@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "libvint/media/bitmap.h"
+#include "libvint/media/png_loader.h"
+#include "tests/support/operator_double.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+struct SRgb {
+  uint8_t r, g, b;
+};
+
+// Pixels of the picture within a few steps of the colour.
+int32_t CountNear(const libvint::CBitmap& picture, const SRgb& colour) {
+  int32_t count = 0;
+  for (int32_t y = 0; y < picture.GetHeight(); ++y) {
+    const uint8_t* row = picture.GetPixels() + picture.GetPitch() * static_cast<size_t>(y);
+    for (int32_t x = 0; x < picture.GetWidth(); ++x) {
+      const uint8_t* p = row + 4 * x;
+      count += std::abs(p[0] - colour.r) <= 3 && std::abs(p[1] - colour.g) <= 3 && std::abs(p[2] - colour.b) <= 3;
+    }
+  }
+  return count;
+}
+
+// What one photographed run left: its picture and its log.
+struct SShot {
+  libvint::CBitmap picture;
+  std::string log;
+  bool taken = false;
+};
+
+// Runs the client with "ticket=demo" against the double's configuration on a
+// real X11 window under Xvfb (tools/screenshot) and reads the picture back.
+SShot Photograph(const COperatorDouble& operatorDouble, const std::string& name) {
+  SShot shot;
+  CTempDir home;
+  const std::string picture = (std::filesystem::path(TND_SCREENSHOT_PATH).parent_path().parent_path() / name).string();
+  std::vector<std::string> texts = {TND_SCREENSHOT_PATH, "--frames", "240", picture, "--", "ticket=demo"};
+  std::vector<std::string> environment = {
+      "HOME=" + home.Path(), "XDG_DATA_HOME=" + home.Path() + "data", "XDG_CONFIG_HOME=" + home.Path() + "config",
+      "XDG_RUNTIME_DIR=" + home.Path() + "run", "TND_CLIENT_CONFIG_URL=" + operatorDouble.ConfigUrl()};
+  for (const char* inherited : {"PATH", "LANG"}) {
+    if (const char* value = std::getenv(inherited)) environment.push_back(std::string(inherited) + "=" + value);
+  }
+  std::filesystem::create_directories(home.Path() + "run");
+  std::filesystem::permissions(home.Path() + "run", std::filesystem::perms::owner_all);
+  std::vector<char*> argv;
+  for (std::string& text : texts) argv.push_back(text.data());
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  pid_t child = 0;
+  if (posix_spawn(&child, TND_SCREENSHOT_PATH, nullptr, nullptr, argv.data(), envp.data()) != 0) return shot;
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return shot;
+  std::cout << name << ": " << picture << "\n";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path())) {
+    if (entry.path().filename() == "Poker_log.txt") shot.log = ReadFile(entry.path().string());
+  }
+  const std::string bytes = ReadFile(picture);
+  TTndString<char> error;
+  shot.taken =
+      libvint::CPngLoader().Load(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), shot.picture, error) &&
+      shot.picture.GetWidth() > 0 && shot.picture.GetHeight() > 0;
+  return shot;
+}
+
+// Demo mode as scripts/run starts it, photographed once it stands at the
+// lobby hand-over.
+TEST(DemoModeTest, ShowsTheLoadingScreenAtTheLobbyHandOverAndLogsNoSecret) {
+  COperatorDouble operatorDouble;
+  ASSERT_TRUE(operatorDouble.IsRunning());
+  const SShot shot = Photograph(operatorDouble, "demo_mode.png");
+  ASSERT_TRUE(shot.taken) << "screenshot failed";
+  ASSERT_NE(shot.log.find("[CTalmirStartupSequence::Enter] waitingForLobby"), std::string::npos) << shot.log;
+  EXPECT_EQ(shot.log.find("ticket=demo"), std::string::npos);
+  EXPECT_NE(shot.log.find("ticket=***"), std::string::npos);
+  const int32_t area = shot.picture.GetWidth() * shot.picture.GetHeight();
+  // The gold logo, the bar filled to the end at the hand-over, the white text.
+  EXPECT_GT(CountNear(shot.picture, {255, 193, 7}), area / 50);
+  EXPECT_GT(CountNear(shot.picture, {76, 175, 80}), area / 200);
+  EXPECT_EQ(CountNear(shot.picture, {60, 60, 60}), 0) << "no empty part of the bar is left";
+  EXPECT_GT(CountNear(shot.picture, {255, 255, 255}), 50);
+}
+
+// A configuration that never arrives: the start-up's message over its own
+// background, the loading screen gone.
+TEST(DemoModeTest, AnUnreachableConfigurationShowsTheStartUpMessage) {
+  COperatorDouble operatorDouble;
+  ASSERT_TRUE(operatorDouble.IsRunning());
+  ASSERT_TRUE(operatorDouble.FailNext("/config", 503, 1000, "down"));
+  const SShot shot = Photograph(operatorDouble, "startup_message.png");
+  ASSERT_TRUE(shot.taken) << "screenshot failed";
+  ASSERT_NE(shot.log.find("The poker room cannot be reached"), std::string::npos) << shot.log;
+  const int32_t area = shot.picture.GetWidth() * shot.picture.GetHeight();
+  // The felt green of the start-up background fills the middle; no logo.
+  const uint8_t* middle = shot.picture.GetPixels() + shot.picture.GetPitch() * (shot.picture.GetHeight() / 4) +
+                          4 * (shot.picture.GetWidth() / 2);
+  EXPECT_LT(middle[0], middle[1]);
+  EXPECT_GT(middle[1], 80);
+  EXPECT_LT(middle[2], middle[1]);
+  EXPECT_EQ(CountNear(shot.picture, {255, 193, 7}), 0);
+  EXPECT_GT(CountNear(shot.picture, {255, 255, 255}), area / 1000);
+}
+
+}  // namespace

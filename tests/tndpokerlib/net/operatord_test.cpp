@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "foundation/object.h"
+#include "foundation/variant.h"
+#include "tests/support/operator_double.h"
+#include "tests/support/temp_dir.h"
+#include "tests/tndpokerlib/net/http_call_recorder.h"
+#include "tests/tndpokerlib/net/xmpp_test_doubles.h"
+#include "tndpokerlib/net/http_listener2.h"
+#include "tndpokerlib/net/platform_login.h"
+#include "tndpokerlib/net/poker_token_data.h"
+#include "tndpokerlib/net/xmpp_connection_manager.h"
+#include "tndpokerlib/net/xmpp_messages.h"
+
+namespace tndpokerlib {
+namespace {
+
+const CTndVariant& Member(const CTndVariant& record, const char* key) {
+  CTndVariant* value = nullptr;
+  return record.TryGet(key, &value) ? *value : TndEmptyVariant();
+}
+
+// Any JSON value, arrays included, as a variant.
+CTndVariant ParseJson(const std::string& text) {
+  const CTndObject wrapper(("{\"v\": " + text + "}").c_str());
+  CTndVariant value;
+  wrapper.Get("v", value);
+  return value;
+}
+
+// The operator test double as the client's network layer meets it: the
+// platform login, the XMPP account it hands out, its components' answers and
+// its script replay.
+class OperatorDoubleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(m_double.IsRunning()); }
+  void TearDown() override {
+    if (m_manager) m_manager->Shutdown();
+  }
+
+  // The one message a login with the ticket posted.
+  CRecordingPoster::SPost Login(const std::string& ticket, const char* alias = nullptr) {
+    auto poster = std::make_shared<CRecordingPoster>();
+    CTndPlatformLogin login(poster, std::make_shared<CTndHttpListener2>());
+    const TTndString<char> url = m_double.Url("/poker/gettoken").c_str();
+    const bool queued = alias == nullptr ? login.RequestToken(url, ticket.c_str(), "client")
+                                         : login.RequestTokenWithIdentity(url, ticket.c_str(), "client", alias, 2);
+    EXPECT_TRUE(queued);
+    EXPECT_TRUE(poster->WaitFor([](const auto& posts) { return !posts.empty(); }));
+    const auto posts = poster->Posts();
+    return posts.empty() ? CRecordingPoster::SPost{0, {}, false} : posts[0];
+  }
+
+  // Logs u1 in over XMPP with the session the double handed out.
+  void Connect() {
+    const auto reply = Login("T1");
+    ASSERT_EQ(reply.id, VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED);
+    ASSERT_TRUE(m_session->Parse(reply.data));
+    m_manager = std::make_shared<CXmppConnectionManager>(m_poster, m_session);
+    ASSERT_TRUE(m_manager->Connect());
+    ASSERT_TRUE(m_poster->WaitForPost(VRM_TNDPOKERLIB_XMPP_USER_CONNECTED));
+  }
+
+  bool SendCommand(const char* action, const char* addressKey) {
+    CTndObject command;
+    command.SetString("action", action);
+    command.Set("params", CTndVariant(CTndObject().GetEntries()));
+    return m_manager->GetMasterConnection()->Send(command, m_session->ResolveAddress(addressKey));
+  }
+
+  COperatorDouble m_double;
+  std::shared_ptr<CRecordingPoster> m_poster = std::make_shared<CRecordingPoster>();
+  std::shared_ptr<CTndPokerTokenData> m_session = std::make_shared<CTndPokerTokenData>();
+  std::shared_ptr<CXmppConnectionManager> m_manager;
+};
+
+TEST_F(OperatorDoubleTest, EachTicketGetsItsAnswer) {
+  struct SCase {
+    const char* ticket;
+    const char* alias;
+    uint32_t message;
+    const char* player;
+  };
+  const SCase cases[] = {
+      {"T1", nullptr, VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED, "u1"},
+      {"demo", nullptr, VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED, "u1"},
+      {"REG", nullptr, VRM_TNDPOKERLIB_REGISTRATION_NEEDED, ""},
+      {"REG", "Newcomer", VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED, "u2"},
+      {"ALIAS", nullptr, VRM_TNDPOKERLIB_REGISTRATION_NEEDED, ""},
+      {"ALIAS", "Taken", VRM_TNDPOKERLIB_REGISTRATION_ERROR, ""},
+      {"nobody", nullptr, VRM_TNDPOKERLIB_LOGIN_FAILED, ""},
+  };
+  const CTndVariant tokens = ParseJson(m_double.Tokens());
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(std::string(c.ticket) + (c.alias ? " with identity" : ""));
+    const auto post = Login(c.ticket, c.alias);
+    EXPECT_EQ(post.id, c.message);
+    if (*c.player == '\0') continue;
+    const CTndVariant& xmpp = Member(post.data, "xmpp");
+    EXPECT_EQ(Member(xmpp, "username").ToString(), c.player);
+    // The session token is the XMPP password prosody knows.
+    EXPECT_EQ(Member(xmpp, "password").ToString(), Member(tokens, c.player).ToString());
+  }
+  const CTndVariant requests = ParseJson(m_double.Received("kind=http&path=/poker/gettoken", 7));
+  ASSERT_EQ(requests.Count(), 7u);
+  EXPECT_EQ(Member(*requests.GetVector()[0], "contentType").ToString(), "application/json");
+  const CTndVariant repeat = ParseJson(Member(*requests.GetVector()[3], "body").ToString().c_str());
+  EXPECT_EQ(Member(repeat, "alias").ToString(), "Newcomer");
+  EXPECT_EQ(Member(repeat, "avatarid").ToInt32(), 2);
+}
+
+TEST_F(OperatorDoubleTest, ServesTheConfigurationItIsGivenAndFailsOnRequest) {
+  ASSERT_TRUE(m_double.SetConfiguration(R"({"contentval": "http://127.0.0.1/cval", "linksconfig": null})"));
+  ASSERT_TRUE(m_double.FailNext("/config", 500, 1, "broken"));
+  CHttpCallRecorder recorder;
+  CTndHttpListener2 client;
+  recorder.Attach(client);
+  ASSERT_TRUE(client.Get(m_double.ConfigUrl().c_str()));
+  ASSERT_TRUE(client.Get(m_double.ConfigUrl().c_str()));
+  ASSERT_TRUE(recorder.WaitForCalls(2));
+  const auto calls = recorder.Calls();
+  EXPECT_EQ(calls[0].httpStatus, 500);
+  EXPECT_EQ(calls[0].body, "broken");
+  EXPECT_EQ(calls[1].httpStatus, 200);
+  const std::string body = calls[1].body;
+  const CTndVariant configuration = ParseJson(body);
+  EXPECT_EQ(Member(configuration, "contentval").ToString(), "http://127.0.0.1/cval");
+  EXPECT_FALSE(configuration.HasKey("linksconfig"));
+  EXPECT_EQ(Member(configuration, "gettoken").ToString(), m_double.Url("/poker/gettoken").c_str());
+}
+
+TEST_F(OperatorDoubleTest, ComponentsAnswerCommandsAndRecordThem) {
+  Connect();
+  ASSERT_TRUE(m_double.SetReplyPayload("gettourtickets", R"({"tickets": [7]})"));
+  ASSERT_TRUE(SendCommand("gettourtickets", "statusjid"));
+  ASSERT_TRUE(m_poster->WaitForPost(VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, [](const CTndVariant& data) {
+    return data.GetShared() && Member(*data.GetShared(), "tag").ToString() == "gettourtickets";
+  }));
+  const CTndVariant received = ParseJson(m_double.Received("kind=xmpp&action=gettourtickets", 1));
+  ASSERT_EQ(received.Count(), 1u);
+  EXPECT_EQ(Member(*received.GetVector()[0], "to").ToString(), "status@poker.localhost");
+  EXPECT_EQ(Member(*received.GetVector()[0], "from").ToString(), "u1@localhost/client");
+}
+
+TEST_F(OperatorDoubleTest, ReplaysAScriptAndChecksTheExpectedCommands) {
+  Connect();
+  CTempDir dir;
+  const std::string script = dir.WriteFile("hello.jsonl",
+                                           "{\"from\": \"table\", \"body\": {\"tags\": [\"hello\", \"init\"], "
+                                           "\"payLoad\": {\"instance\": \"cg1\", \"tid\": 4711}}}\n"
+                                           "{\"expect\": {\"to\": \"table\", \"action\": \"gettourtickets\", "
+                                           "\"params\": {}}}\n"
+                                           "{\"expect\": {\"to\": \"cgctrljid\", \"action\": \"jointables\"}}\n"
+                                           "{\"from\": \"hand\", \"body\": {\"tags\": [\"finished\"], \"payLoad\": "
+                                           "{\"p\": [\"cg1\"]}}}\n");
+  ASSERT_TRUE(m_double.PlayScript(script));
+  ASSERT_TRUE(m_poster->WaitForPost(VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, [](const CTndVariant& data) {
+    return data.GetShared() && Member(*data.GetShared(), "tag").ToString() == "hello";
+  }));
+  // The script waits for the command before it goes on.
+  EXPECT_NE(m_double.ScriptStatus(0).find("running"), std::string::npos);
+  CTndObject command;
+  command.SetString("action", "gettourtickets");
+  command.Set("params", CTndVariant(CTndObject().GetEntries()));
+  ASSERT_TRUE(m_manager->GetMasterConnection()->Send(command, "table-4711@poker.localhost"));
+  // A component key stands for the component's address.
+  command.SetString("action", "jointables");
+  ASSERT_TRUE(m_manager->GetMasterConnection()->Send(command, m_session->ResolveAddress("cgctrljid")));
+  EXPECT_NE(m_double.ScriptStatus(10000).find("\"done\""), std::string::npos);
+}
+
+TEST_F(OperatorDoubleTest, AScriptFailsOnParametersThatDiffer) {
+  Connect();
+  CTempDir dir;
+  const std::string script = dir.WriteFile("expect.jsonl",
+                                           "{\"expect\": {\"to\": \"table\", \"action\": \"fold\", "
+                                           "\"params\": {\"hid\": 1}}}\n");
+  ASSERT_TRUE(m_double.PlayScript(script));
+  CTndObject command;
+  command.SetString("action", "fold");
+  CTndObject params;
+  params.SetInt("hid", 2);
+  command.Set("params", CTndVariant(params.GetEntries()));
+  ASSERT_TRUE(m_manager->GetMasterConnection()->Send(command, "table-4711@poker.localhost"));
+  const std::string status = m_double.ScriptStatus(10000);
+  EXPECT_NE(status.find("\"failed\""), std::string::npos) << status;
+  EXPECT_NE(status.find("params differ"), std::string::npos) << status;
+}
+
+}  // namespace
+}  // namespace tndpokerlib

@@ -1,0 +1,548 @@
+#!/usr/bin/python3
+"""The operator test double: the operator's HTTP services and XMPP components
+on loopback, for end-to-end runs of the client and for demo mode.
+
+It starts its own prosody (tools/prosody), serves the client configuration,
+the platform login, the settings service, the links configuration and any
+file a test puts on it, answers the client's XMPP commands from an external
+component, replays scripted table conversations and records everything it
+received. It prints one JSON line with its ports and addresses, then runs
+until its standard input closes (or SIGTERM). README.md states every choice
+it makes where the protocol leaves one open.
+"""
+
+import argparse
+import asyncio
+import copy
+import ctypes
+import http.server
+import json
+import logging
+import os
+import secrets
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.parse
+
+import slixmpp
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PROSODY_DIR = os.path.join(os.path.dirname(HERE), "prosody")
+
+XMPP_DOMAIN = "localhost"
+COMPONENT_DOMAIN = "poker.localhost"
+COMPONENT_KEYS = ["statusjid", "notifyjid", "achjid", "bshopjid", "cgctrljid", "tourctrljid", "cashmonjid",
+                  "monitorjid", "hudjid", "promogamejid", "labjid"]
+# The client logs in with this resource (SXmppConnectionSettings), so a
+# scripted message can reach it before it has sent anything.
+CLIENT_RESOURCE = "client"
+
+# Tickets and the players they log in; REG and ALIAS ask for a registration first.
+PLAYERS = {"T1": "u1", "demo": "u1", "REG": "u2"}
+REGISTRATION_TICKETS = ("REG", "ALIAS")
+AVAILABLE_AVATARS = [1, 2, 3]
+
+# Replies to commands whose "ok" needs more than an empty payLoad.
+DEFAULT_PAYLOADS = {
+    "getbuyins": {"buyins": []},
+    "getplayerprofile": {"alias": "Player One", "avatarid": 1},
+}
+
+
+def component_address(key):
+    """The address of a component key of the login reply ("statusjid" -> "status@poker.localhost")."""
+    return key.replace("jid", "") + "@" + COMPONENT_DOMAIN
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def die_with_parent():
+    """Run in the child before exec: it gets SIGKILL when the double dies."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL("libc.so.6", use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+class Journal:
+    """Everything the double received, in order, waited on by the control endpoints."""
+
+    def __init__(self):
+        self._records = []
+        self._changed = threading.Condition()
+
+    def add(self, record):
+        with self._changed:
+            record["seq"] = len(self._records)
+            self._records.append(record)
+            self._changed.notify_all()
+
+    def wait(self, matches, count, timeout_seconds):
+        with self._changed:
+            self._changed.wait_for(lambda: len([r for r in self._records if matches(r)]) >= count, timeout_seconds)
+            return [r for r in self._records if matches(r)]
+
+
+class Prosody:
+    """A prosody of the double's own on free loopback ports, in a temporary folder."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.client_port = free_port()
+        self.component_port = free_port()
+        self.component_secret = secrets.token_hex(12)
+        self.config_file = os.path.join(folder, "prosody.cfg.lua")
+        self.process = None
+
+    def start(self):
+        with open(os.path.join(PROSODY_DIR, "prosody.cfg.lua.in"), encoding="utf-8") as template:
+            text = template.read()
+        data_dir = os.path.join(self.folder, "data")
+        os.makedirs(os.path.join(data_dir, "certs"), exist_ok=True)
+        values = {"@TLS@": "", "@TLS_MODULE@": "", "@DATA_DIR@": data_dir, "@PLUGIN_DIR@": PROSODY_DIR,
+                  "@C2S_PORT@": str(self.client_port), "@COMPONENT_PORT@": str(self.component_port),
+                  "@COMPONENT_DOMAIN@": COMPONENT_DOMAIN, "@COMPONENT_SECRET@": self.component_secret,
+                  "@REQUIRE_ENCRYPTION@": "false"}
+        for name, value in values.items():
+            text = text.replace(name, value)
+        with open(self.config_file, "w", encoding="utf-8") as config:
+            config.write(text)
+        output = open(os.path.join(self.folder, "prosody-output.txt"), "ab")
+        self.process = subprocess.Popen(["prosody", "--config", self.config_file, "-F"], stdin=subprocess.DEVNULL,
+                                        stdout=output, stderr=output, preexec_fn=die_with_parent)
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                raise RuntimeError("prosody ended at start; see " + self.folder)
+            if self._accepts(self.client_port) and self._accepts(self.component_port):
+                return
+            # prosody gives no other sign of readiness than its open ports.
+            time.sleep(0.02)
+        raise RuntimeError("prosody did not open its ports")
+
+    def add_account(self, user, password):
+        result = subprocess.run(["prosodyctl", "--config", self.config_file, "register", user, XMPP_DOMAIN, password],
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if result.returncode != 0:
+            raise RuntimeError("prosodyctl could not register " + user)
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+    @staticmethod
+    def _accepts(port):
+        with socket.socket() as probe:
+            return probe.connect_ex(("127.0.0.1", port)) == 0
+
+
+class ScriptPlayer:
+    """Replays one JSON-lines script: {"from": "table"|"hand"|JID, "body": {...}} lines are sent to
+    the client, {"expect": {"to", "action", "params"}} lines wait for the client's command."""
+
+    def __init__(self, double, lines, addresses, timeout_seconds):
+        self.double = double
+        self.lines = lines
+        self.addresses = addresses
+        self.timeout_seconds = timeout_seconds
+        self.state = "running"
+        self.error = ""
+        self.position = 0
+        self._changed = threading.Condition()
+        self._thread = threading.Thread(target=self._run, daemon=True)
+
+    def start(self):
+        self._thread.start()
+
+    def status(self, wait_seconds):
+        with self._changed:
+            self._changed.wait_for(lambda: self.state != "running", wait_seconds)
+            return {"state": self.state, "error": self.error, "position": self.position}
+
+    def _address(self, name):
+        if name in COMPONENT_KEYS:
+            return component_address(name)
+        return self.addresses.get(name, name)
+
+    def _run(self):
+        seen = self.double.journal.wait(lambda r: True, 0, 0)
+        cursor = len(seen)
+        for index, line in enumerate(self.lines):
+            self.position = index
+            if "from" in line:
+                self.double.send_to_client(self._address(line["from"]), line.get("body", {}))
+                continue
+            expected = line.get("expect", {})
+            to = self._address(expected.get("to", ""))
+            found = self._wait_for_command(to, expected, cursor)
+            if found is None:
+                self._finish("failed", "line %d: no %s to %s with %s" % (
+                    index + 1, expected.get("action"), to, json.dumps(expected.get("params"))))
+                return
+            cursor = found["seq"] + 1
+        self._finish("done", "")
+
+    def _wait_for_command(self, to, expected, cursor):
+        def matches(record):
+            return (record["seq"] >= cursor and record["kind"] == "xmpp" and record.get("to") == to and
+                    record.get("action") == expected.get("action"))
+        found = self.double.journal.wait(matches, 1, self.timeout_seconds)
+        if not found:
+            return None
+        command = found[0]
+        if "params" in expected and command.get("params") != expected["params"]:
+            self.error = "params differ: got %s" % json.dumps(command.get("params"))
+            return None
+        return command
+
+    def _finish(self, state, error):
+        with self._changed:
+            self.state = state
+            self.error = self.error or error
+            self._changed.notify_all()
+
+
+class Components(slixmpp.ComponentXMPP):
+    """The external component that owns every component, table and hand address."""
+
+    def __init__(self, double, secret, port):
+        super().__init__(COMPONENT_DOMAIN, secret, "127.0.0.1", port)
+        self.double = double
+        self.ready = threading.Event()
+        self.add_event_handler("session_start", lambda _: self.ready.set())
+        self.add_event_handler("message", self.on_message)
+
+    def on_message(self, message):
+        body = message["body"]
+        record = {"kind": "xmpp", "from": str(message["from"]), "to": str(message["to"].bare), "body": body}
+        try:
+            command = json.loads(body)
+        except ValueError:
+            command = None
+        if isinstance(command, dict):
+            record["action"] = command.get("action")
+            record["params"] = command.get("params")
+        self.double.client_jid = str(message["from"])
+        self.double.journal.add(record)
+        if isinstance(command, dict) and isinstance(command.get("action"), str):
+            self.double.answer_command(str(message["to"].bare), str(message["from"]), command)
+
+    def send_body(self, from_jid, to_jid, body):
+        self.send_message(mto=to_jid, mfrom=from_jid, mbody=json.dumps(body), mtype="normal")
+
+
+class OperatorDouble:
+    def __init__(self, folder, options):
+        self.folder = folder
+        self.options = options
+        self.journal = Journal()
+        self.prosody = Prosody(folder)
+        self.tokens = {}
+        self.http_port = 0
+        self.loop = None
+        self.components = None
+        self.client_jid = ""
+        self.files = {}
+        self.failures = {}
+        self.payloads = copy.deepcopy(DEFAULT_PAYLOADS)
+        self.players = {}
+        self.player = None
+        self.lock = threading.Lock()
+        self.configuration = {}
+
+    def base_url(self):
+        return "http://127.0.0.1:%d" % self.http_port
+
+    def default_configuration(self):
+        base = self.base_url()
+        return {
+            "gettoken": base + "/poker/gettoken",
+            "linksconfig": base + "/links",
+            "userStartupService": {"waitMessages": []},
+            "pokerTablesManager": {},
+            "cashGamesAutoTopUpExcludedJurisdictions": [],
+            "clientVersions": {"minimum": "1.0.0", "latest": "1.0.0", "downloadUrl": base + "/download"},
+        }
+
+    def session(self, player):
+        reply = {
+            "status": "ok",
+            "xmpp": {"username": player, "password": self.tokens[player], "server": "127.0.0.1",
+                     "port": self.prosody.client_port, "domain": XMPP_DOMAIN},
+            "servertime": int(time.time()),
+            "jurisdiction": "fr", "country": "FR",
+            "tokendata": {"promopriority": {}, "lastlogin": int(time.time()) - 3600, "locale": "fr_FR",
+                          "newplayer": player != "u1", "jurisdiction": "fr", "country": "FR"},
+            "promoeligibility": {}, "leaderboards": {"feeds": []}, "specialmissions": {}, "loyalty": "",
+            "maxidentities": 1,
+        }
+        for key in COMPONENT_KEYS:
+            reply[key] = component_address(key)
+        return reply
+
+    def login_reply(self, request):
+        ticket = request.get("ticket")
+        with_identity = "alias" in request and "avatarid" in request
+        if ticket in REGISTRATION_TICKETS and not with_identity:
+            return {"status": "error", "errorcode": "REGISTRATION_NEEDED",
+                    "details": {"availableavatars": AVAILABLE_AVATARS}}
+        if ticket == "ALIAS":
+            return {"status": "error", "errorcode": "ALIAS_RESERVED", "details": {"alias": request.get("alias")}}
+        if ticket in PLAYERS:
+            return self.session(PLAYERS[ticket])
+        return {"status": "error", "errorcode": "INVALID_TICKET", "details": {"message": "Unknown ticket"}}
+
+    def answer_command(self, component, client, command):
+        action = command["action"]
+        with self.lock:
+            payload = copy.deepcopy(self.payloads.get(action, {}))
+        self.components.send_body(component, client, {"tags": [action, "ok"], "payLoad": payload})
+
+    def send_to_client(self, from_jid, body, to_jid=""):
+        to = to_jid or self.client_jid or ("u1@%s/%s" % (XMPP_DOMAIN, CLIENT_RESOURCE))
+        self.loop.call_soon_threadsafe(self.components.send_body, from_jid, to, body)
+
+    def start(self):
+        self.prosody.start()
+        for player in sorted(set(PLAYERS.values())):
+            # The session token is the player's XMPP password.
+            self.tokens[player] = secrets.token_urlsafe(24)
+            self.prosody.add_account(player, self.tokens[player])
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", self.options.port), make_handler(self))
+        server.daemon_threads = True
+        self.http_port = server.server_address[1]
+        self.configuration = self.default_configuration()
+        if self.options.config:
+            with open(self.options.config, encoding="utf-8") as extra:
+                self.merge_configuration(json.load(extra))
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        self.loop = asyncio.new_event_loop()
+        asyncio.set_event_loop(self.loop)
+        self.components = Components(self, self.prosody.component_secret, self.prosody.component_port)
+        self.components.connect()
+        self.loop.run_until_complete(self._wait_ready())
+        for script in self.options.script or []:
+            self.play(script)
+
+    async def _wait_ready(self):
+        for _ in range(1000):
+            if self.components.ready.is_set():
+                return
+            await asyncio.sleep(0.01)
+        raise RuntimeError("the component did not connect to prosody")
+
+    def announce(self):
+        line = {"http": self.http_port, "xmpp": self.prosody.client_port,
+                "component": self.prosody.component_port, "config": self.base_url() + "/config",
+                "domain": XMPP_DOMAIN, "componentDomain": COMPONENT_DOMAIN}
+        sys.stdout.write(json.dumps(line) + "\n")
+        sys.stdout.flush()
+
+    def run_until_stdin_closes(self):
+        def watch():
+            while sys.stdin.buffer.read(4096):
+                pass
+            self.loop.call_soon_threadsafe(self.loop.stop)
+        threading.Thread(target=watch, daemon=True).start()
+        self.loop.add_signal_handler(signal.SIGTERM, self.loop.stop)
+        self.loop.run_forever()
+
+    def stop(self):
+        self.prosody.stop()
+
+    def merge_configuration(self, changes):
+        with self.lock:
+            for key, value in changes.items():
+                if value is None:
+                    self.configuration.pop(key, None)
+                else:
+                    self.configuration[key] = value
+
+    def play(self, path, addresses=None):
+        with open(path, encoding="utf-8") as script:
+            lines = [json.loads(line) for line in script if line.strip()]
+        names = {"table": "table-4711@" + COMPONENT_DOMAIN, "hand": "hand-4711@" + COMPONENT_DOMAIN}
+        names.update(addresses or {})
+        player = ScriptPlayer(self, lines, names, self.options.expect_timeout)
+        with self.lock:
+            self.player = player
+        player.start()
+        return player
+
+
+def make_handler(double):
+    class Handler(http.server.BaseHTTPRequestHandler):
+        protocol_version = "HTTP/1.1"
+        server_version = "operatord/1"
+
+        def log_message(self, *args):
+            if double.options.verbose:
+                super().log_message(*args)
+
+        def do_GET(self):
+            self.dispatch("GET")
+
+        def do_POST(self):
+            self.dispatch("POST")
+
+        def dispatch(self, method):
+            url = urllib.parse.urlsplit(self.path)
+            length = int(self.headers.get("Content-Length") or 0)
+            body = self.rfile.read(length) if length else b""
+            query = dict(urllib.parse.parse_qsl(url.query, keep_blank_values=True))
+            if url.path.startswith("/control/"):
+                self.control(method, url.path[len("/control/"):], query, body)
+                return
+            double.journal.add({"kind": "http", "method": method, "path": url.path, "query": query,
+                                "contentType": self.headers.get("Content-Type", ""),
+                                "body": body.decode("utf-8", "replace")})
+            if self.fail_if_asked(url.path):
+                return
+            self.serve(method, url.path, body)
+
+        def fail_if_asked(self, path):
+            with double.lock:
+                failure = double.failures.get(path)
+                if not failure or failure["count"] == 0:
+                    return False
+                failure["count"] -= 1
+            if failure["status"] == 0:
+                # A refused reply: the connection closes without an answer.
+                self.close_connection = True
+                self.connection.shutdown(socket.SHUT_RDWR)
+                return True
+            self.reply(failure["status"], failure.get("body", "").encode(), "text/plain")
+            return True
+
+        def serve(self, method, path, body):
+            if path == "/config" and method == "GET":
+                with double.lock:
+                    self.reply_json(200, double.configuration)
+                return
+            if path == "/poker/gettoken" and method == "POST":
+                self.reply_json(200, double.login_reply(self.json_body(body)))
+                return
+            if path == "/poker/getsettings":
+                self.reply_json(200, {"status": "ok", "settings": {}})
+                return
+            if path == "/poker/setsettings":
+                self.reply_json(200, {"status": "ok"})
+                return
+            if path.startswith("/links/") and path.endswith(".json"):
+                self.reply_json(200, {})
+                return
+            if path == "/download":
+                self.reply(200, b"<html><body>Download</body></html>", "text/html")
+                return
+            with double.lock:
+                served = double.files.get(path)
+            if served is None:
+                self.reply(404, b"not found\n", "text/plain")
+                return
+            self.reply(200, served[0], served[1])
+
+        def control(self, method, name, query, body):
+            timeout = int(query.get("timeout_ms", "5000")) / 1000.0
+            if name == "config" and method == "POST":
+                double.merge_configuration(self.json_body(body))
+                self.reply_json(200, {"ok": True})
+            elif name == "fail" and method == "POST":
+                request = self.json_body(body)
+                with double.lock:
+                    double.failures[request["path"]] = {"status": int(request.get("status", 500)),
+                                                        "count": int(request.get("count", 1)),
+                                                        "body": request.get("body", "")}
+                self.reply_json(200, {"ok": True})
+            elif name == "file" and method == "POST":
+                with double.lock:
+                    double.files[query["path"]] = (body, query.get("type", "application/octet-stream"))
+                self.reply_json(200, {"ok": True})
+            elif name == "payload" and method == "POST":
+                request = self.json_body(body)
+                with double.lock:
+                    double.payloads[request["action"]] = request.get("payLoad", {})
+                self.reply_json(200, {"ok": True})
+            elif name == "received":
+                self.reply_json(200, self.received(query, timeout))
+            elif name == "send" and method == "POST":
+                request = self.json_body(body)
+                double.send_to_client(request["from"], request.get("body", {}), request.get("to", ""))
+                self.reply_json(200, {"ok": True})
+            elif name == "script" and method == "POST":
+                request = self.json_body(body)
+                double.play(request["file"], request.get("addresses"))
+                self.reply_json(200, {"ok": True})
+            elif name == "script":
+                with double.lock:
+                    player = double.player
+                self.reply_json(200, player.status(timeout) if player else {"state": "none"})
+            elif name == "tokens":
+                # For tests that must prove a token never reached a log.
+                self.reply_json(200, double.tokens)
+            else:
+                self.reply(404, b"no such control\n", "text/plain")
+
+        def received(self, query, timeout):
+            kind = query.get("kind")
+            path = query.get("path")
+            to = query.get("to")
+            action = query.get("action")
+
+            def matches(record):
+                return ((not kind or record["kind"] == kind) and (not path or record.get("path") == path) and
+                        (not to or record.get("to") == to) and (not action or record.get("action") == action))
+            return double.journal.wait(matches, int(query.get("count", "0")), timeout)
+
+        @staticmethod
+        def json_body(body):
+            try:
+                value = json.loads(body or b"{}")
+            except ValueError:
+                return {}
+            return value if isinstance(value, dict) else {}
+
+        def reply_json(self, status, value):
+            self.reply(status, json.dumps(value).encode(), "application/json")
+
+        def reply(self, status, data, content_type):
+            self.send_response(status)
+            self.send_header("Content-Type", content_type)
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            self.wfile.write(data)
+
+    return Handler
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--port", type=int, default=0, help="HTTP port (default: a free one)")
+    parser.add_argument("--config", help="JSON file whose keys replace those of the served configuration")
+    parser.add_argument("--script", action="append", help="a JSON-lines script to replay at once")
+    parser.add_argument("--expect-timeout", type=float, default=30.0,
+                        help="seconds a script waits for each expected command")
+    parser.add_argument("--verbose", action="store_true")
+    options = parser.parse_args()
+    logging.basicConfig(level=logging.INFO if options.verbose else logging.ERROR, stream=sys.stderr)
+    folder = tempfile.mkdtemp(prefix="operatord-")
+    double = OperatorDouble(folder, options)
+    try:
+        double.start()
+        double.announce()
+        double.run_until_stdin_closes()
+    finally:
+        double.stop()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
