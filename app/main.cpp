@@ -13,6 +13,7 @@
 #include "foundation/path_resolver.h"
 #include "platform/folders.h"
 #include "platform/instance_gate.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -44,6 +45,10 @@ void InstallStopSignals() {
 }
 
 int32_t RunFirstInstance(std::unique_ptr<platform::CInstanceGate> gate) {
+  if (!CTalmirApp::StartWindowSystem()) {
+    CClientLog::GetInstance()->Shutdown();
+    return 1;
+  }
   InstallStopSignals();
   int32_t result = 0;
   {
@@ -58,6 +63,7 @@ int32_t RunFirstInstance(std::unique_ptr<platform::CInstanceGate> gate) {
 }  // namespace
 
 int main() {
+  platform::system::IgnoreBrokenPipes();
   // "app:" is the program's own folder.
   platform::folders::ChangeWorkingDirectory(platform::folders::ExecutableDirectory());
   CTndPathResolver::GetInstance()->SetApplicationName("Morvik Poker");

@@ -209,14 +209,16 @@ class CTndVariant {
   // place; on failure the old file is untouched.
   bool Serialize(const TTndString<char>& path) const;
   // Reads one binary variant from the stream's position into this variant
-  // (give it an empty one). A wrong header leaves it as it was; data that ends
-  // early reads as zeros. Never throws; lengths are bounded by the bytes left,
-  // elements by the size of the data, nesting to 512 levels. A stream other
+  // (give it an empty one). A wrong header leaves it as it was; a value that
+  // runs past the end of the data (or nests deeper than 512 levels) leaves it
+  // empty and fails the stream: a cut value never reads as a shortened one.
+  // Never throws; lengths are bounded by the bytes left, elements by the size
+  // of the data. A stream other
   // than TndIMemoryStream is read to its end first and, when it can seek, put
   // back just after the variant.
   CTndVariant& ReadBinary(std::istream& in);
   // Reads the whole file and decodes it; a missing, empty or unreadable file
-  // leaves the variant as it was.
+  // leaves the variant as it was, a cut one leaves it empty.
   CTndVariant& Deserialize(const TTndString<char>& path);
 
  private:

@@ -101,32 +101,42 @@ class CBinaryWriter {
   std::vector<uint8_t>& m_out;
 };
 
-// Decodes one variant from a block of bytes. Fields the block cannot deliver
-// read as zero. Lengths are bounded by the bytes left, and the elements a
-// read creates by the block's size, so corrupt data costs no more memory than
-// a small multiple of its own size.
+// Decodes one variant from a block of bytes. A value the block cannot deliver
+// whole is emptied at the top: a cut text must not pass for a shorter one.
+// Lengths are bounded by the bytes left, and the elements a read creates by
+// the block's size, so corrupt data costs no more memory than a small
+// multiple of its own size.
 class CBinaryReader {
  public:
   explicit CBinaryReader(std::span<const uint8_t> bytes)
       : m_cursor(bytes.data()), m_end(bytes.data() + bytes.size()), m_elementBudget(bytes.size()) {}
 
-  void Read(CTndVariant& target, int depth) {
-    const uint8_t first = ReadByte();
-    const uint8_t second = ReadByte();
-    if (first != kHeaderByte || second != kHeaderByte) return;
-    const int32_t type = static_cast<int32_t>(ReadLittleEndian(4));
-    if (depth > kMaxDepth) {
-      Exhaust();
-      return;
-    }
-    target.SetType(type);
-    ReadPayload(target, depth);
+  // The whole variant, or nothing: a wrong header leaves the target as it
+  // was, a value that runs past the end leaves it empty.
+  void ReadWhole(CTndVariant& target) {
+    if (!Read(target, 0)) return;
+    if (m_readPastEnd) target.Clear();
   }
 
   size_t Consumed(const uint8_t* start) const { return static_cast<size_t>(m_cursor - start); }
   bool ReadPastEnd() const { return m_readPastEnd; }
 
  private:
+  // False, the target untouched, for a wrong header.
+  bool Read(CTndVariant& target, int depth) {
+    const uint8_t first = ReadByte();
+    const uint8_t second = ReadByte();
+    if (first != kHeaderByte || second != kHeaderByte) return false;
+    const int32_t type = static_cast<int32_t>(ReadLittleEndian(4));
+    if (depth > kMaxDepth) {
+      Exhaust();
+      return true;
+    }
+    target.SetType(type);
+    ReadPayload(target, depth);
+    return true;
+  }
+
   void ReadPayload(CTndVariant& target, int depth) {
     switch (target.GetType()) {
       case CTndVariant::TYPE_CHAR:
@@ -198,6 +208,7 @@ class CBinaryReader {
     const int32_t count = ReadLength();
     for (int32_t i = 0; i < count; ++i) {
       const int32_t keyLength = ReadLength();
+      if (Left() == 0) m_readPastEnd = true;
       if (keyLength <= 0 || Left() == 0 || !TakeElement()) {
         target.Clear();
         return;
@@ -273,7 +284,7 @@ CTndVariant& CTndVariant::ReadBinary(std::istream& in) {
   if (auto* memory = dynamic_cast<TndMemoryBuffer::TndIMemoryStream*>(&in)) {
     const std::span<const uint8_t> bytes = memory->Unread();
     CBinaryReader reader(in.good() ? bytes : bytes.first(0));
-    reader.Read(*this, 0);
+    reader.ReadWhole(*this);
     memory->Consume(reader.Consumed(bytes.data()), reader.ReadPastEnd());
     return *this;
   }
@@ -287,7 +298,7 @@ CTndVariant& CTndVariant::ReadBinary(std::istream& in) {
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                    std::istreambuf_iterator<char>()};
   CBinaryReader reader(bytes);
-  reader.Read(*this, 0);
+  reader.ReadWhole(*this);
   const size_t consumed = reader.Consumed(bytes.data());
   if (start != std::istream::pos_type(-1) && consumed < bytes.size()) {
     in.clear();

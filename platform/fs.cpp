@@ -24,6 +24,14 @@ std::function<void()>& BeforeReplaceHook() {
   return hook;
 }
 
+// Removes a failed write's temporary file, keeping the failure's errno for
+// the caller's message.
+void DiscardTemporary(const std::string& temporaryPath) {
+  const int error = errno;
+  ::unlink(temporaryPath.c_str());
+  errno = error;
+}
+
 void RunBeforeReplaceHook() {
   std::function<void()> hook;
   {
@@ -218,7 +226,14 @@ std::optional<std::string> Absolute(const std::string& path) {
 bool IsAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
 
 bool ReplaceWhole(const std::string& path, std::span<const std::byte> bytes) {
-  if (path.empty() || IsDirectory(path)) return false;
+  if (path.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  if (IsDirectory(path)) {
+    errno = EISDIR;
+    return false;
+  }
   std::string temporaryPath;
   CHandle temporary = CreateExclusive(path, temporaryPath);
   if (!temporary.IsValid()) return false;
@@ -226,12 +241,12 @@ bool ReplaceWhole(const std::string& path, std::span<const std::byte> bytes) {
   const bool written = temporary.Write(bytes.data(), bytes.size()) == bytes.size() && temporary.Sync();
   const bool closed = temporary.Close();
   if (!written || !closed) {
-    ::unlink(temporaryPath.c_str());
+    DiscardTemporary(temporaryPath);
     return false;
   }
   RunBeforeReplaceHook();
   if (::rename(temporaryPath.c_str(), path.c_str()) != 0) {
-    ::unlink(temporaryPath.c_str());
+    DiscardTemporary(temporaryPath);
     return false;
   }
   SyncFolder(FolderOf(path));

@@ -72,7 +72,8 @@ bool IsAbsolute(const std::string& path);
 // either the old file or the new one whole: a temporary file in the same
 // folder is written and flushed to disk, renamed over the target, and the
 // folder is flushed. True only once the rename has happened; on failure the
-// temporary file is removed and the target is left as it was.
+// temporary file is removed, the target is left as it was and errno says why
+// (EISDIR for a folder at `path`).
 bool ReplaceWhole(const std::string& path, std::span<const std::byte> bytes);
 
 // Called by ReplaceWhole after the temporary file is on disk and before the

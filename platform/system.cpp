@@ -333,6 +333,13 @@ bool OpenInBrowser(std::string_view url) {
   return opener ? opener(text) : SpawnXdgOpen(text);
 }
 
+void IgnoreBrokenPipes() {
+  struct sigaction action {};
+  action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGPIPE, &action, nullptr);
+}
+
 void UseUrlOpenerForTests(UrlOpener opener) {
   SOverrides& overrides = Overrides();
   std::lock_guard lock(overrides.mutex);

@@ -63,6 +63,11 @@ using UrlOpener = std::function<bool(const std::string& url)>;
 // xdg-open; an empty function starts xdg-open again.
 void UseUrlOpenerForTests(UrlOpener opener);
 
+// Makes a write to a connection whose peer has gone fail with EPIPE instead of
+// ending the process: libraries such as the XMPP one write to their sockets
+// without MSG_NOSIGNAL. Every program calls it first thing in main.
+void IgnoreBrokenPipes();
+
 // Stands in for the machine: files named by absolute paths (/etc, /proc,
 // /sys, /usr) are read under `root`, and environment variables come from
 // `environment` only (a name it lacks is unset).

@@ -263,9 +263,16 @@ class IWindowSystem {
 
 // The program's window system, made on first use: the TND_WINDOW_SYSTEM
 // setting ("headless" or "x11") when given, else a name ChooseWindowSystem
-// gave, else "x11" when $DISPLAY opens and "headless" otherwise. The x11
+// gave, else "x11" when $DISPLAY is set and "headless" otherwise. The x11
 // back-end also makes platform::clipboard the display's shared clipboard.
+// Made by first use, a back-end that cannot start gives the headless one;
+// programs with users call StartWindowSystem first.
 IWindowSystem& Windows();
+// Makes the window system Windows() answers now. False, with `failure` as
+// one line saying why, when the back-end asked for cannot start: x11 without
+// $DISPLAY, or a display that does not answer. Only an unset $DISPLAY, without another choice, gives the
+// headless back-end. True at once when one is already made.
+bool StartWindowSystem(std::string& failure);
 // Names the back-end Windows() makes. False for an unknown name or once
 // Windows() has made one.
 bool ChooseWindowSystem(std::string_view name);

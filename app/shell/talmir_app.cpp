@@ -1,6 +1,8 @@
 #include "app/shell/talmir_app.h"
 
 #include <csignal>
+#include <cstdio>
+#include <string>
 
 #include "app/shell/talmir_poker_manager.h"
 #include "app/shell/talmir_registrations.h"
@@ -50,6 +52,16 @@ CTalmirApp::CTalmirApp(uint64_t closeAfterFrames) : m_closeAfterFrames(closeAfte
 CTalmirApp::~CTalmirApp() = default;
 
 void CTalmirApp::RequestClose() { g_closeRequested = 1; }
+
+bool CTalmirApp::StartWindowSystem() {
+  std::string failure;
+  if (platform::StartWindowSystem(failure)) return true;
+  const TTndString<char> line =
+      TTndString<char>::Format("[CTalmirApp::StartWindowSystem] %s cannot start: %s", kAppName, failure.c_str());
+  std::fprintf(stderr, "%s\n", line.c_str());
+  WriteLog(line);
+  return false;
+}
 
 bool CTalmirApp::Initialize() {
   m_logger = std::make_unique<libvint::CLibVintaroLogger>();

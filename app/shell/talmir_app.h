@@ -33,6 +33,10 @@ class CTalmirApp : public tndpokerlib::CTndPokerLibApp {
 
   // Asks the main window to close at the next frame; safe in a signal handler.
   static void RequestClose();
+  // Starts the window system before a run. False when the back-end asked for
+  // cannot start: one line saying why then goes to standard error and to the
+  // log, and the program ends rather than run on an invisible window.
+  static bool StartWindowSystem();
 
   // Installs the log sink, reads the launch parameters, writes the system
   // report, makes the registrations and creates and loads "talmirStartup".

@@ -33,7 +33,10 @@ bool CPackedFrames::Parse(const void* data, uint64_t size) {
   const int32_t width = ReadInt32(bytes + 16);
   const int32_t height = ReadInt32(bytes + 20);
   if (frameCount <= 0 || width <= 0 || height <= 0) return false;
-  if (static_cast<int64_t>(width) * height * 4 > std::numeric_limits<int32_t>::max()) return false;
+  // Divided rather than multiplied: width × height × 4 of two large sides
+  // passes even 64 bits.
+  constexpr uint64_t kMaxFrameBytes = std::numeric_limits<int32_t>::max();
+  if (static_cast<uint64_t>(width) > kMaxFrameBytes / 4 / static_cast<uint64_t>(height)) return false;
   const uint64_t dataStart = kHeaderSize + 4 * static_cast<uint64_t>(frameCount);
   if (size <= dataStart) return false;
   std::vector<int32_t> blockSizes(static_cast<size_t>(frameCount));

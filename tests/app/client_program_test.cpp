@@ -1,14 +1,19 @@
 #include <gmock/gmock.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -46,11 +51,22 @@ class CClientHome {
   }
 
   const std::string& Runtime() const { return m_runtime; }
+  std::string ErrorsPath() const { return m_root.Path() + "stderr.txt"; }
   std::string LogPath() const { return m_home + "/Documents/Morvik Poker/Poker_log.txt"; }
 
   // Runs the client with the arguments and extra variables; its exit code,
   // or -1000 when it did not exit normally.
-  int Run(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& extra) const {
+  int Run(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& extra,
+          const std::string& stderrPath = "") const {
+    const pid_t child = Start(arguments, extra, stderrPath);
+    return child == 0 ? -1000 : Wait(child);
+  }
+
+  // Starts the client as Run does, with every signal at its default action
+  // (the test program's own ignored ones are not passed on) and its error
+  // output in `stderrPath` when given; its process id, 0 when it cannot start.
+  pid_t Start(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& extra,
+              const std::string& stderrPath = "") const {
     std::map<std::string, std::string> variables = {{"HOME", m_home}, {"XDG_RUNTIME_DIR", m_runtime}};
     for (const char* inherited : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
       if (const char* value = std::getenv(inherited)) variables[inherited] = value;
@@ -67,8 +83,26 @@ class CClientHome {
     }
     argv.push_back(nullptr);
     envp.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t everySignal;
+    sigfillset(&everySignal);
+    posix_spawnattr_setsigdefault(&attributes, &everySignal);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!stderrPath.empty()) {
+      posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     pid_t child = 0;
-    if (posix_spawn(&child, TND_CLIENT_PATH, nullptr, nullptr, argv.data(), envp.data()) != 0) return -1000;
+    const int spawned = posix_spawn(&child, TND_CLIENT_PATH, &actions, &attributes, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    return spawned == 0 ? child : 0;
+  }
+
+  // The exit code of a started client, -1000 when it did not exit normally.
+  static int Wait(pid_t child) {
     int status = 0;
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1000;
     return WEXITSTATUS(status);
@@ -110,6 +144,67 @@ TEST(ClientProgramTest, ARunLogsItsStartThenTerminatesAndShutsEveryServiceDownIn
   std::vector<std::string> after(terminating + 1, lines.end());
   for (const std::string& line : after)
     EXPECT_THAT(line, HasSubstr("[CTalmirPokerManager::Shutdown] Shutting down "));
+}
+
+// The signals the process ignores, from its status in /proc; none once it
+// has ended (a zombie included).
+std::optional<uint64_t> IgnoredSignals(pid_t process) {
+  std::ifstream status("/proc/" + std::to_string(process) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("State:") && line.find('Z') != std::string::npos) return std::nullopt;
+    if (line.starts_with("SigIgn:")) return std::stoull(line.substr(7), nullptr, 16);
+  }
+  return std::nullopt;
+}
+
+// A server dropping its connection must not end the client: from the start
+// of its main the client ignores SIGPIPE (writes fail with EPIPE instead).
+TEST(ClientProgramTest, TheClientIgnoresBrokenPipesWhileItRuns) {
+  CClientHome home;
+  const pid_t child = home.Start({}, {{"TND_EXIT_AFTER_FRAMES", "100"}});
+  ASSERT_NE(child, 0);
+  const uint64_t brokenPipe = uint64_t{1} << (SIGPIPE - 1);
+  bool ignored = false;
+  // Watched until it is seen or the client has ended.
+  for (std::optional<uint64_t> signals = IgnoredSignals(child); signals && !ignored; signals = IgnoredSignals(child)) {
+    ignored = (*signals & brokenPipe) != 0;
+    if (!ignored) sched_yield();
+  }
+  EXPECT_TRUE(ignored);
+  EXPECT_EQ(CClientHome::Wait(child), 0);
+}
+
+// A window system that cannot start ends the client at once with one line
+// saying why, on standard error and in the log; it never runs on an
+// invisible window instead.
+TEST(ClientProgramTest, AWindowSystemThatCannotStartEndsTheClientWithOneLine) {
+  struct SCase {
+    const char* what;
+    std::map<std::string, std::string> variables;
+    const char* line;
+  };
+  const SCase cases[] = {
+      {"display that does not answer",
+       {{"DISPLAY", ":99999"}},
+       "[CTalmirApp::StartWindowSystem] Morvik Poker cannot start: the X display \":99999\" does not answer"},
+      {"x11 forced without a display",
+       {{"TND_WINDOW_SYSTEM", "x11"}},
+       "[CTalmirApp::StartWindowSystem] Morvik Poker cannot start: the x11 window system needs a display, "
+       "and DISPLAY is not set"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CClientHome home;
+    std::map<std::string, std::string> variables = c.variables;
+    // Were the in-memory window chosen, the run would still end.
+    variables["TND_EXIT_AFTER_FRAMES"] = "3";
+    EXPECT_EQ(home.Run({}, variables, home.ErrorsPath()), 1);
+    EXPECT_THAT(ReadLines(home.ErrorsPath()), ElementsAre(c.line));
+    const std::vector<std::string> log = ReadLines(home.LogPath());
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "*** Logging started");
+    EXPECT_THAT(log[1], EndsWith(std::string("] ") + c.line));
+  }
 }
 
 // The test process stands for the client's first instance: it holds the

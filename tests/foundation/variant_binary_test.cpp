@@ -212,34 +212,43 @@ TEST(CTndVariantBinaryTest, UnknownTypeCodeReadsEmptyAndConsumesOnlyTheType) {
   }
 }
 
-TEST(CTndVariantBinaryTest, MissingFieldsReadAsZero) {
-  const std::pair<const char*, CTndVariant> cases[] = {
-      {"01 01 04 00 00 00 05 01", CTndVariant(0x105)},
-      {"01 01 04 00 00 00", CTndVariant(0)},
-      {"01 01 04", CTndVariant(0)},
-      {"01", CTndVariant()},
-      {"01 01 0D 00 00 00", CTndVariant(TndVariantMap())},
+// A value cut anywhere after its header reads as nothing and fails the
+// stream, from a memory block and from any other stream alike.
+TEST(CTndVariantBinaryTest, CutValueLeavesTheVariantEmptyAndFailsTheStream) {
+  CTndVariant settings;
+  settings.SetKey("theme", "dark");
+  settings.SetKey("sound", 1);
+  const std::vector<uint8_t> theme = Encode(settings);
+  const std::vector<uint8_t> strings = Encode(Strings({"first", "second", "third"}));
+  const std::vector<uint8_t> cases[] = {
+      Bytes("01 01 04 00 00 00 05 01"),
+      Bytes("01 01 04 00 00 00"),
+      Bytes("01 01 04"),
+      Bytes("01 01 0D 00 00 00"),
+      Bytes("01 01 0B 00 00 00 04 00 00 00 64 61 72"),
+      std::vector<uint8_t>(theme.begin(), theme.end() - 1),
+      std::vector<uint8_t>(strings.begin(), strings.begin() + 25),
   };
-  for (const auto& [hex, expected] : cases) {
-    const CTndVariant value = Decode(Bytes(hex));
-    EXPECT_EQ(value.GetType(), expected.GetType()) << hex;
-    EXPECT_TRUE(value.Equals(expected)) << hex;
+  for (const std::vector<uint8_t>& bytes : cases) {
+    TndMemoryBuffer::TndIMemoryStream memory(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    std::istringstream text(std::string(bytes.begin(), bytes.end()));
+    for (std::istream* in : {static_cast<std::istream*>(&memory), static_cast<std::istream*>(&text)}) {
+      CTndVariant value;
+      value.ReadBinary(*in);
+      EXPECT_EQ(value.GetType(), CTndVariant::TYPE_EMPTY) << Hex(bytes);
+      EXPECT_TRUE(in->fail()) << Hex(bytes);
+    }
   }
+  EXPECT_TRUE(Decode(theme).Equals(settings));
 }
 
-TEST(CTndVariantBinaryTest, CutVectorKeepsItsCountWithEmptyElements) {
-  std::vector<uint8_t> bytes = Encode(Strings({"first", "second", "third"}));
-  bytes.resize(10 + 15);
-  const CTndVariant value = Decode(bytes);
-  ASSERT_EQ(value.Count(), 3u);
-  EXPECT_EQ(value.GetVector()[0]->GetStringRef(), "first");
-  EXPECT_EQ(value.GetVector()[1]->GetType(), CTndVariant::TYPE_EMPTY);
-  EXPECT_EQ(value.GetVector()[2]->GetType(), CTndVariant::TYPE_EMPTY);
-}
-
-TEST(CTndVariantBinaryTest, CutStringKeepsTheBytesThatArePresent) {
-  const CTndVariant value = Decode(Bytes("01 01 0B 00 00 00 05 00 00 00 61 62"));
-  EXPECT_EQ(value.GetStringRef(), "ab");
+TEST(CTndVariantBinaryTest, CutHeaderLeavesTheVariantAsItWas) {
+  CTndVariant value("kept");
+  const std::vector<uint8_t> bytes = Bytes("01");
+  TndMemoryBuffer::TndIMemoryStream in(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  value.ReadBinary(in);
+  EXPECT_EQ(value.GetStringRef(), "kept");
+  EXPECT_TRUE(in.fail());
 }
 
 TEST(CTndVariantBinaryTest, MapCutBeforeItsLastEntryReadsEmpty) {
@@ -303,13 +312,13 @@ TEST(CTndVariantBinaryTest, OversizedLengthsCostNoMoreThanTheData) {
     int32_t type;
     size_t countAtMost;
   };
+  // Each runs past the end of its data, so each reads empty.
   const SCase cases[] = {
-      {"01 01 0B 00 00 00 FF FF FF 7F", CTndVariant::TYPE_STRING, 0},
-      {"01 01 0B 00 00 00 FF FF FF 7F 61 62 63", CTndVariant::TYPE_STRING, 3},
-      {"01 01 0C 00 00 00 FF FF FF 7F", CTndVariant::TYPE_VECTOR, 10},
+      {"01 01 0B 00 00 00 FF FF FF 7F", CTndVariant::TYPE_EMPTY, 0},
+      {"01 01 0B 00 00 00 FF FF FF 7F 61 62 63", CTndVariant::TYPE_EMPTY, 0},
+      {"01 01 0C 00 00 00 FF FF FF 7F", CTndVariant::TYPE_EMPTY, 0},
       {"01 01 0D 00 00 00 FF FF FF 7F 01 00 00 00 61", CTndVariant::TYPE_EMPTY, 0},
-      {"01 01 0D 00 00 00 01 00 00 00 FF FF FF 7F 61 01 01 04 00 00 00 01 00 00 00",
-       CTndVariant::TYPE_MAP, 1},
+      {"01 01 0D 00 00 00 01 00 00 00 FF FF FF 7F 61 01 01 04 00 00 00 01 00 00 00", CTndVariant::TYPE_EMPTY, 0},
   };
   for (const SCase& c : cases) {
     const std::vector<uint8_t> bytes = Bytes(c.hex);
@@ -326,32 +335,22 @@ TEST(CTndVariantBinaryTest, OversizedLengthsCostNoMoreThanTheData) {
   }
 }
 
-size_t ElementsIn(const CTndVariant& value) {
-  size_t count = value.Count();
-  for (const TndVariantPtr& element : value.GetVector()) count += ElementsIn(*element);
-  return count;
-}
-
-size_t DepthOf(const CTndVariant& value) {
-  size_t depth = 1;
-  for (const CTndVariant* level = &value; level->Count() > 0; level = level->GetVector()[0].get())
-    ++depth;
-  return depth;
-}
-
 TEST(CTndVariantBinaryTest, DeepNestingIsCutWithoutExhaustingTheStack) {
   std::vector<uint8_t> bytes;
   for (int i = 0; i < 100000; ++i) {
     const std::vector<uint8_t> level = Bytes("01 01 0C 00 00 00 01 00 00 00");
     bytes.insert(bytes.end(), level.begin(), level.end());
   }
-  const CTndVariant value = Decode(bytes);
-  EXPECT_GT(DepthOf(value), 100u);
-  EXPECT_LE(DepthOf(value), 514u);
+  // Too deep to be real data: read as nothing, and the stream fails.
+  TndMemoryBuffer::TndIMemoryStream in(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  CTndVariant value;
+  value.ReadBinary(in);
+  EXPECT_EQ(value.GetType(), CTndVariant::TYPE_EMPTY);
+  EXPECT_TRUE(in.fail());
 }
 
-// Nested vectors that each announce a huge count, cut short: the padding of
-// empty elements across all levels stays within the size of the data.
+// Nested vectors that each announce a huge count, cut short: the read ends
+// without padding every level out to its count, and gives nothing.
 TEST(CTndVariantBinaryTest, TruncatedNestedCountsCannotMultiplyTheElements) {
   std::vector<uint8_t> bytes;
   for (int i = 0; i < 500; ++i) {
@@ -359,8 +358,7 @@ TEST(CTndVariantBinaryTest, TruncatedNestedCountsCannotMultiplyTheElements) {
     bytes.insert(bytes.end(), level.begin(), level.end());
   }
   const CTndVariant value = Decode(bytes);
-  EXPECT_LE(ElementsIn(value), bytes.size());
-  EXPECT_EQ(DepthOf(value), 501u);
+  EXPECT_EQ(value.GetType(), CTndVariant::TYPE_EMPTY);
 }
 
 TEST(CTndVariantBinaryTest, ReadsConsecutiveVariantsFromOneStream) {
@@ -422,6 +420,15 @@ TEST(CTndVariantBinaryTest, SerializeIntoAFolderThatCannotBeMadeFails) {
   const CTempDir dir;
   const std::string blocker = dir.WriteFile("plain-file", "x");
   EXPECT_FALSE(CTndVariant(1).Serialize(blocker + "/settings.dat"));
+}
+
+TEST(CTndVariantBinaryTest, DeserializeOfACutFileLeavesTheVariantEmpty) {
+  const CTempDir dir;
+  const std::vector<uint8_t> whole = Encode(CTndVariant("dark"));
+  const std::string path = dir.WriteFile("cut.dat", std::string(whole.begin(), whole.end() - 1));
+  CTndVariant value;
+  value.Deserialize(path);
+  EXPECT_EQ(value.GetType(), CTndVariant::TYPE_EMPTY);
 }
 
 TEST(CTndVariantBinaryTest, DeserializeLeavesTheVariantForMissingEmptyOrForeignFiles) {

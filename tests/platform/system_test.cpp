@@ -1,13 +1,17 @@
 #include "platform/system.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -268,6 +272,41 @@ TEST_F(CSystemTest, XdgOpenGetsTheUrlAsItsOnlyArgument) {
   }
   close(reader);
   EXPECT_EQ(seen, "1|https://example.com/?q=$(touch${IFS}x);`id`&a='b'");
+}
+
+// The server side of a loopback connection goes away while the client side
+// keeps sending with plain send(): the writes fail with EPIPE and the test
+// program, which ignores broken pipes as the client does, lives on.
+TEST(SystemBrokenPipeTest, SendingAfterThePeerClosedFailsWithEpipeInsteadOfEndingTheProgram) {
+  struct sigaction current {};
+  ASSERT_EQ(sigaction(SIGPIPE, nullptr, &current), 0);
+  EXPECT_EQ(current.sa_handler, SIG_IGN);
+
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const int client = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const int server = accept(listener, nullptr, nullptr);
+  ASSERT_GE(server, 0);
+  ASSERT_EQ(close(server), 0);
+  close(listener);
+
+  // The first sends still reach the kernel's buffer; the peer's reset makes
+  // a later one fail.
+  const std::vector<char> block(4096, 'x');
+  int error = 0;
+  for (int attempt = 0; attempt < 10000 && error != EPIPE; ++attempt) {
+    if (send(client, block.data(), block.size(), 0) < 0) error = errno;
+  }
+  EXPECT_EQ(error, EPIPE);
+  close(client);
 }
 
 }  // namespace

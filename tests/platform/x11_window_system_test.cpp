@@ -594,4 +594,53 @@ TEST_F(X11WindowSystemTest, ProgramChoosesX11WhereTheDisplayOpensUnlessTheSettin
   }
 }
 
+// A program that starts its window system is told when the back-end asked
+// for cannot start, instead of running on an invisible one; only an unset
+// display gives the headless back-end.
+TEST_F(X11WindowSystemTest, StartingFailsWhereTheBackEndAskedForCannotStart) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct SCase {
+    const char* what;
+    const char* display;
+    const char* setting;
+    const char* chosen;
+    const char* started;
+    const char* failure;
+  };
+  const std::string name = s_xvfb->Name();
+  const SCase cases[] = {
+      {"display set", name.c_str(), nullptr, nullptr, "x11", ""},
+      {"no display", nullptr, nullptr, nullptr, "headless", ""},
+      {"empty display", "", nullptr, nullptr, "headless", ""},
+      {"display that does not answer", ":65000", nullptr, nullptr, nullptr, "the X display \":65000\" does not answer"},
+      {"setting forces x11 without a display", nullptr, "x11", nullptr, nullptr,
+       "the x11 window system needs a display, and DISPLAY is not set"},
+      {"chosen x11 without a display", nullptr, nullptr, "x11", nullptr,
+       "the x11 window system needs a display, and DISPLAY is not set"},
+      {"setting forces headless over a dead display", ":65000", "headless", nullptr, "headless", ""},
+  };
+  for (const SCase& c : cases) {
+    EXPECT_EXIT(
+        {
+          if (c.display)
+            setenv("DISPLAY", c.display, 1);
+          else
+            unsetenv("DISPLAY");
+          if (c.setting)
+            setenv("TND_WINDOW_SYSTEM", c.setting, 1);
+          else
+            unsetenv("TND_WINDOW_SYSTEM");
+          if (c.chosen) platform::ChooseWindowSystem(c.chosen);
+          std::string failure;
+          const bool started = platform::StartWindowSystem(failure);
+          const bool expected = c.started != nullptr
+                                    ? started && failure.empty() && platform::Windows().Name() == c.started
+                                    : !started && failure == c.failure;
+          std::_Exit(expected ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << c.what;
+  }
+}
+
 }  // namespace

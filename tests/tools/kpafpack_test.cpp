@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -94,7 +95,8 @@ TEST_F(KpafpackTest, KeepsTheOrderOfItsFrames) {
   }
 }
 
-// A refused run says why and leaves no output file behind.
+// A refused run says why in one line, exits non-zero and leaves no output
+// file behind.
 TEST_F(KpafpackTest, RefusesBadInputAndArguments) {
   m_temp.WriteFile("not_a_picture.png", "plain text");
   struct SCase {
@@ -113,11 +115,15 @@ TEST_F(KpafpackTest, RefusesBadInputAndArguments) {
       {{Temp("out.kpaf"), kDataDir + "gradient.png", kDataDir + "missing.png"}, 1},
       {{Temp("out.kpaf"), Temp("not_a_picture.png")}, 1},
       {{Temp("missing/out.kpaf"), kDataDir + "gradient.png"}, 1},
+      {{Temp("out.kpaf"), m_temp.Path()}, 1},
+      {{Temp("out.kpaf"), kDataDir + "gradient.png", m_temp.Path()}, 1},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
     EXPECT_EQ(Run(c.arguments), c.expectedStatus);
-    EXPECT_FALSE(Errors().empty());
+    const std::string errors = Errors();
+    EXPECT_TRUE(errors.ends_with('\n')) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     EXPECT_FALSE(std::filesystem::exists(Temp("out.kpaf")));
   }
 }

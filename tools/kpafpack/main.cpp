@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -49,6 +51,9 @@ bool ParseOptions(int argc, char** argv, SOptions& options) {
 }
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& bytes) {
+  // A folder opens as a stream but fails on the first read.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -75,9 +80,7 @@ bool LoadFrame(const std::string& path, int32_t& width, int32_t& height, std::ve
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Pack(int argc, char** argv) {
   SOptions options;
   if (!ParseOptions(argc, argv, options)) return Usage();
   int32_t width = 0;
@@ -110,4 +113,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+// Nothing escapes as an exception: whatever stops the run is one line.
+int main(int argc, char** argv) {
+  try {
+    return Pack(argc, argv);
+  } catch (const std::exception& exception) {
+    std::fprintf(stderr, "kpafpack: %s\n", exception.what());
+  }
+  return 1;
 }

@@ -105,6 +105,7 @@ TEST(CPackedFramesTest, RefusesFilesThatAreNotExactlyOneWholeFile) {
       {"negative width and height", [](std::vector<uint8_t>& f) { PutInt32(f, 16, -4); PutInt32(f, 20, -2); }},
       {"frame of 2^31 bytes", [](std::vector<uint8_t>& f) { PutInt32(f, 16, 32768); PutInt32(f, 20, 16384); }},
       {"frame size wrapping to 0 in 32 bits", [](std::vector<uint8_t>& f) { PutInt32(f, 16, 65536); PutInt32(f, 20, 16384); }},
+      {"frame size wrapping to 4 in 64 bits", [](std::vector<uint8_t>& f) { PutInt32(f, 16, 0x7FFFFFFF); PutInt32(f, 20, 0x7FFFFFFF); }},
       {"block size 0", [](std::vector<uint8_t>& f) {
          const int32_t first = static_cast<int32_t>(f[28]);
          PutInt32(f, 28, 0);

@@ -1,17 +1,23 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "foundation/client_log.h"
 #include "foundation/file.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tndpokerlib/data/common_db_user_local_settings_table.h"
 #include "tndpokerlib/data/common_db_user_settings_table.h"
+#include "tndpokerlib/data/internal/settings_table_base.h"
 #include "tndpokerlib/data/talmir_db.h"
 
 namespace tndpokerlib {
@@ -151,6 +157,92 @@ TEST_F(SettingsPersistenceTest, NoPartialFileIsEverVisible) {
   done = true;
   reader.join();
   EXPECT_EQ(0, broken.load());
+}
+
+std::string LogText(const CDataStoreHarness& harness) {
+  CClientLog::GetInstance()->Flush();
+  return ReadBytes(harness.home.DocumentsFolder() + "MorvikPoker/Poker_log.txt");
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A file that cannot be read whole is never read in part nor overwritten by
+// the defaults: it is kept aside (one copy), logged, and the defaults start.
+TEST_F(SettingsPersistenceTest, AFileThatCannotBeReadWholeIsKeptAsideAndTheDefaultsStart) {
+  CTndVariant saved(TndVariantMap{});
+  saved.SetKey("tableTheme", "dark");
+  saved.SetKey("soundVolume", 7);
+  std::vector<uint8_t> whole;
+  ASSERT_TRUE(saved.WriteBinary(whole));
+  const std::string wholeText(whole.begin(), whole.end());
+  struct SCase {
+    const char* what;
+    std::string bytes;
+  };
+  const SCase cases[] = {
+      {"cut in its last text", wholeText.substr(0, wholeText.size() - 1)},
+      {"cut in half", wholeText.substr(0, wholeText.size() / 2)},
+      {"followed by stray bytes", wholeText + "xyz"},
+      {"not the binary form", "{\"tableTheme\": \"dark\"}"},
+      {"a text, not an object", "\x01\x01\x0B\x00\x00\x00\x04\x00\x00\x00dark"},
+      {"empty", ""},
+  };
+  for (const char* name : {"settings.dat", "local.dat"}) {
+    const bool user = std::string(name) == "settings.dat";
+    const std::string path = m_harness.CacheFile(name);
+    const std::string aside = path + ".bad";
+    WriteBytes(aside, "an older damaged copy");
+    for (const SCase& c : cases) {
+      SCOPED_TRACE(std::string(name) + ": " + c.what);
+      WriteBytes(path, c.bytes);
+      {
+        CTalmirDB store(m_harness.Context());
+        ITndCommonDBUserSettingsTable* table = user ? UserSettings(store) : LocalSettings(store);
+        EXPECT_EQ("<absent>", ValueJson(table, "tableTheme"));
+        EXPECT_EQ("<absent>", ValueJson(table, "soundVolume"));
+        EXPECT_EQ(c.bytes, ReadBytes(aside));
+        EXPECT_THAT(LogText(m_harness),
+                    ::testing::HasSubstr("[CTndSettingsTableBase::Initialize] " + path +
+                                         " cannot be read whole; kept as " + aside + ", the defaults start"));
+        table->SetValue("lastLobbyTab", CTndVariant("sng"));
+      }
+      // The next save writes a whole new file and leaves the copy aside alone.
+      EXPECT_EQ("sng", ReadSettingsFile(path.c_str()).GetMap().at("lastLobbyTab")->ToString());
+      EXPECT_EQ(c.bytes, ReadBytes(aside));
+    }
+  }
+  // A whole file is read as it is, and nothing is put aside.
+  TndDeleteFileAbs((m_harness.CacheFile("settings.dat") + ".bad").c_str());
+  ASSERT_TRUE(saved.Serialize("cache:/settings.dat"));
+  CTalmirDB store(m_harness.Context());
+  EXPECT_EQ("dark", ValueJson(UserSettings(store), "tableTheme"));
+  EXPECT_FALSE(TndFileExistsAbs((m_harness.CacheFile("settings.dat") + ".bad").c_str()));
+}
+
+// A folder where the file should be: each save says why it failed, and the
+// change after the folder is gone saves everything.
+TEST_F(SettingsPersistenceTest, AFailedSaveIsLoggedWithTheReasonAndRetriedOnTheNextChange) {
+  CTalmirDB store(m_harness.Context());
+  ITndCommonDBUserSettingsTable* settings = UserSettings(store);
+  const std::string path = m_harness.CacheFile("settings.dat");
+  std::filesystem::remove(path);
+  ASSERT_TRUE(std::filesystem::create_directories(path));
+
+  settings->SetValue("language", CTndVariant("de"));
+  m_harness.Advance(CTndSettingsTableBase::kSaveDelayMs + 100);
+  EXPECT_THAT(LogText(m_harness),
+              ::testing::HasSubstr("[CTndSettingsTableBase::Save] cache:/settings.dat not saved: Is a directory"));
+
+  std::filesystem::remove(path);
+  settings->SetValue("tableTheme", CTndVariant("dark"));
+  m_harness.Advance(CTndSettingsTableBase::kSaveDelayMs + 100);
+  const CTndVariant content = ReadSettingsFile(path.c_str());
+  ASSERT_EQ(CTndVariant::TYPE_MAP, content.GetType());
+  EXPECT_EQ("de", content.GetMap().at("language")->ToString());
+  EXPECT_EQ("dark", content.GetMap().at("tableTheme")->ToString());
 }
 
 class SettingsTableRulesTest : public ::testing::Test {

@@ -1,6 +1,14 @@
 #include "tndpokerlib/data/internal/settings_table_base.h"
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "foundation/client_log.h"
+#include "foundation/file.h"
+#include "foundation/memory_stream.h"
 
 #include "libvint/core/ijuggler.h"
 #include "tndpokerlib/net/inet_message_poster.h"
@@ -135,9 +143,43 @@ bool CTndSettingsTableBase::Initialize(const CTndVariant& defaults, const TTndSt
   if (m_values.GetType() != CTndVariant::TYPE_MAP) m_values.SetMap(TndVariantMap());
   if (m_path.empty()) return true;
   CTndVariant file;
-  file.Deserialize(m_path);
-  if (file.GetType() == CTndVariant::TYPE_MAP) MergeObject(file.GetMap(), *m_values.GetMapPtr());
+  if (ReadFile(file)) MergeObject(file.GetMap(), *m_values.GetMapPtr());
   return true;
+}
+
+bool CTndSettingsTableBase::ReadFile(CTndVariant& out) {
+  CTndFile file(m_path, kTndFileRead | kTndFileBinary);
+  if (!file.IsOpen()) return false;
+  std::vector<uint8_t> bytes(file.GetSize());
+  const bool readWhole = file.Read(bytes.data(), static_cast<uint32_t>(bytes.size())) == bytes.size();
+  const std::string realPath = file.GetFullPath();
+  file.Close();
+  if (readWhole && !bytes.empty()) {
+    TndMemoryBuffer::TndIMemoryStream in(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    out.ReadBinary(in);
+    if (!in.fail() && in.Unread().empty() && out.GetType() == CTndVariant::TYPE_MAP) return true;
+  }
+  out.Clear();
+  KeepAside(realPath);
+  return false;
+}
+
+// A damaged file is not overwritten by the defaults: it is moved aside, one
+// copy replacing the last, for support to look at.
+void CTndSettingsTableBase::KeepAside(const std::string& realPath) {
+  const std::string aside = realPath + ".bad";
+  std::error_code error;
+  std::filesystem::rename(realPath, aside, error);
+  if (error) {
+    CClientLog::GetInstance()->Write(TTndString<char>::Format(
+        "[CTndSettingsTableBase::Initialize] %s cannot be read whole and cannot be kept aside (%s); "
+        "the defaults start",
+        realPath.c_str(), error.message().c_str()));
+    return;
+  }
+  CClientLog::GetInstance()->Write(TTndString<char>::Format(
+      "[CTndSettingsTableBase::Initialize] %s cannot be read whole; kept as %s, the defaults start", realPath.c_str(),
+      aside.c_str()));
 }
 
 void CTndSettingsTableBase::Save(const CTndVariant&) {
@@ -202,9 +244,16 @@ void CTndSettingsTableBase::CancelSave() {
   pending.swap(m_delayedSave);
 }
 
+// A failed save is only logged: the next change schedules the next attempt.
 bool CTndSettingsTableBase::WriteFile() {
   if (m_path.empty()) return false;
-  return m_values.Serialize(m_path);
+  errno = 0;
+  if (m_values.Serialize(m_path)) return true;
+  const int error = errno;
+  CClientLog::GetInstance()->Write(
+      TTndString<char>::Format("[CTndSettingsTableBase::Save] %s not saved: %s", m_path.c_str(),
+                               error != 0 ? std::strerror(error) : "the values cannot be written"));
+  return false;
 }
 
 }  // namespace tndpokerlib

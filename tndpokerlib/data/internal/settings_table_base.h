@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "foundation/variant.h"
 #include "libvint/core/event_dispatcher.h"
@@ -52,7 +53,8 @@ class CTndSettingsTableBase : public ITndCommonDBUserSettingsTable {
   bool IsDisplayObject() const override { return false; }
 
   // Values := a copy of the defaults (an empty object when they are none),
-  // with the file's object merged over them. No message, no save.
+  // with the file's object merged over them. No message, no save. A file
+  // that cannot be read whole is kept aside as "<name>.bad" and logged.
   bool Initialize(const CTndVariant& defaults, const TTndString<char>& path);
   void SetChangeMessageId(int32_t id) { m_changeMessageId = id; }
   // Writes the file now; the user table also sends the values to the server.
@@ -69,6 +71,7 @@ class CTndSettingsTableBase : public ITndCommonDBUserSettingsTable {
   void Announce(const CTndVariant& change);
   void ScheduleSave();
   void CancelSave();
+  // False, logged, when the file is not written.
   bool WriteFile();
 
   std::recursive_mutex m_mutex;
@@ -76,6 +79,10 @@ class CTndSettingsTableBase : public ITndCommonDBUserSettingsTable {
   TTndString<char> m_path;
 
  private:
+  // The file's object; false when there is none or it cannot be read whole.
+  bool ReadFile(CTndVariant& out);
+  void KeepAside(const std::string& realPath);
+
   // Lets a fired save find the table only while it lives.
   struct SSaveGuard {
     std::mutex mutex;
