@@ -12,8 +12,8 @@ namespace {
 
 // Ten tracks of five keys each over a 10 s pass, endless.
 CTndVariant KeyFrames() {
-  static const char* kProperties[] = {"x", "y", "z", "width", "height", "pivotx", "pivoty", "scalex", "scaley",
-                                      "alpha"};
+  static const char* kProperties[] = {"x",      "y",      "z",      "width",  "height",
+                                      "pivotx", "pivoty", "scalex", "scaley", "alpha"};
   CTndVariant frames;
   frames.SetType(CTndVariant::TYPE_VECTOR);
   for (int32_t k = 0; k < 5; ++k) {

@@ -26,18 +26,17 @@ constexpr size_t kLanguageBytes = 50 * 1024;
 // One table of the lobby list. `json` quotes the keys and separates members
 // with commas; otherwise it writes the looser definition-text form.
 std::string Table(int index, bool json) {
-  const char* format = json
-      ? "{\"id\": %d, \"name\": \"Table %d - Night Owls\", \"game\": \"holdem\", \"limit\": \"nl\", "
-        "\"sb\": 0.25, \"bb\": 0.5, \"seats\": 9, \"players\": %d, \"waiting\": %d, "
-        "\"avgpot\": %d.75, \"flags\": {\"fast\": true, \"private\": false, \"jackpot\": null}, "
-        "\"currency\": \"EUR\", \"occupied\": [1, 2, 5, 6, 8, 9]}"
-      : "{id: %d name: \"Table %d - Night Owls\" game: holdem limit: nl "
-        "sb: 0.25 bb: 0.5 seats: 9 players: %d waiting: %d "
-        "avgpot: %d.75 flags: {fast: true private: false jackpot: null} "
-        "currency: EUR occupied: [1, 2, 5, 6, 8, 9]}";
+  const char* format =
+      json ? "{\"id\": %d, \"name\": \"Table %d - Night Owls\", \"game\": \"holdem\", \"limit\": \"nl\", "
+             "\"sb\": 0.25, \"bb\": 0.5, \"seats\": 9, \"players\": %d, \"waiting\": %d, "
+             "\"avgpot\": %d.75, \"flags\": {\"fast\": true, \"private\": false, \"jackpot\": null}, "
+             "\"currency\": \"EUR\", \"occupied\": [1, 2, 5, 6, 8, 9]}"
+           : "{id: %d name: \"Table %d - Night Owls\" game: holdem limit: nl "
+             "sb: 0.25 bb: 0.5 seats: 9 players: %d waiting: %d "
+             "avgpot: %d.75 flags: {fast: true private: false jackpot: null} "
+             "currency: EUR occupied: [1, 2, 5, 6, 8, 9]}";
   char buffer[512];
-  std::snprintf(buffer, sizeof(buffer), format, 100000 + index, index, index % 10, index % 4,
-                index % 97);
+  std::snprintf(buffer, sizeof(buffer), format, 100000 + index, index, index % 10, index % 4, index % 97);
   return buffer;
 }
 
@@ -88,8 +87,8 @@ void ParseWithDefinitionParser(benchmark::State& state, const std::string& text)
     benchmark::DoNotOptimize(record.GetEntries().size());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-  state.counters["messages/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate);
+  state.counters["messages/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void ParseWithCJson(benchmark::State& state, const std::string& text) {
@@ -102,8 +101,8 @@ void ParseWithCJson(benchmark::State& state, const std::string& text) {
     cJSON_Delete(root);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-  state.counters["messages/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate);
+  state.counters["messages/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_DefParse_Lobby(benchmark::State& state) {
@@ -167,13 +166,9 @@ void BM_cJSON_Parse_Language(benchmark::State& state) {
   ParseWithCJson(state, text);
 }
 
-void BM_DefParse_Act(benchmark::State& state) {
-  ParseWithDefinitionParser(state, kAct);
-}
+void BM_DefParse_Act(benchmark::State& state) { ParseWithDefinitionParser(state, kAct); }
 
-void BM_cJSON_Parse_Act(benchmark::State& state) {
-  ParseWithCJson(state, kAct);
-}
+void BM_cJSON_Parse_Act(benchmark::State& state) { ParseWithCJson(state, kAct); }
 
 }  // namespace
 

@@ -26,17 +26,14 @@ inline constexpr int32_t kStageHeight = 720;
 inline constexpr int32_t kObjectCount = 500;
 
 // Milliseconds per iteration since `start`, and their share of the budget.
-inline void ReportFrameBudget(benchmark::State& state,
-                              std::chrono::steady_clock::time_point start) {
-  const double frameMs =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-      static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+inline void ReportFrameBudget(benchmark::State& state, std::chrono::steady_clock::time_point start) {
+  const double frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+                         static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   state.counters["frame_ms"] = frameMs;
   state.counters["budget_share"] = frameMs / kFrameBudgetMs;
 }
 
-inline std::shared_ptr<libvint::ITexture> MakeTexture(libvint::IVideoDriver& driver, int32_t side,
-                                                      int32_t tint) {
+inline std::shared_ptr<libvint::ITexture> MakeTexture(libvint::IVideoDriver& driver, int32_t side, int32_t tint) {
   std::vector<uint8_t> pixels;
   for (int32_t i = 0; i < side * side; ++i) {
     const auto shade = static_cast<uint8_t>((i * 7 + tint * 31) & 0xFF);
@@ -47,8 +44,7 @@ inline std::shared_ptr<libvint::ITexture> MakeTexture(libvint::IVideoDriver& dri
 
 inline std::shared_ptr<libvint::CDisplayObject> MakeMixedObject(
     int32_t index, const std::vector<std::shared_ptr<libvint::ITexture>>& textures) {
-  const std::shared_ptr<libvint::ITexture>& texture =
-      textures[static_cast<size_t>(index) % textures.size()];
+  const std::shared_ptr<libvint::ITexture>& texture = textures[static_cast<size_t>(index) % textures.size()];
   switch (index % 5) {
     case 0:
     case 1: {
@@ -92,8 +88,7 @@ class CMixedStage {
     for (int32_t index = 0; index < kObjectCount; ++index) {
       if (index % 10 == 0) {
         group = std::make_shared<libvint::CDisplayObject>();
-        group->SetPosition((index * 37) % (kStageWidth - 200),
-                           (index * 53) % (kStageHeight - 150));
+        group->SetPosition((index * 37) % (kStageWidth - 200), (index * 53) % (kStageHeight - 150));
         group->SetSize(200, 150);
         m_stage->AddChild(group);
       }

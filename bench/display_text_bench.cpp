@@ -29,23 +29,19 @@ using displaybench::ReportFrameBudget;
 
 constexpr size_t kGlyphs = 2000;
 
-std::string FontPath() {
-  return (std::filesystem::path(TND_TEST_DATA_DIR) / "media" / "DejaVuSansMono.ttf").string();
-}
+std::string FontPath() { return (std::filesystem::path(TND_TEST_DATA_DIR) / "media" / "DejaVuSansMono.ttf").string(); }
 
 // The tests' font, so that the figures are those of a real face.
 std::shared_ptr<libvint::CFontFace> LoadFont() {
   std::ifstream in(FontPath(), std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   TTndString<char> error;
   return libvint::CFontFace::Create(std::move(bytes), error);
 }
 
 // Words of mixed length with colour codes and a paragraph break now and then.
 TTndString<char> MakeText() {
-  static const char* const kWords[] = {"raise", "{c1}all-in{d}", "fold", "check",
-                                       "pot",   "blinds",        "river"};
+  static const char* const kWords[] = {"raise", "{c1}all-in{d}", "fold", "check", "pot", "blinds", "river"};
   TTndString<char> text;
   size_t glyphs = 0;
   for (size_t i = 0; glyphs < kGlyphs; ++i) {
@@ -86,8 +82,7 @@ BENCHMARK(BM_TextLayout2000Glyphs)->Unit(benchmark::kMillisecond);
 // when asked.
 class CTextStage {
  public:
-  explicit CTextStage(bool overMixedObjects = false)
-      : m_driver(MakeBenchDriver(m_window)), m_support(m_driver.get()) {
+  explicit CTextStage(bool overMixedObjects = false) : m_driver(MakeBenchDriver(m_window)), m_support(m_driver.get()) {
     if (overMixedObjects) {
       m_mixed = std::make_unique<displaybench::CMixedStage>(*m_driver);
       m_stage = m_mixed->Stage();
@@ -136,8 +131,7 @@ class CTextStage {
   std::shared_ptr<libvint::CTextField> m_field = libvint::CTextField::Create();
 };
 
-void ReportFrames(benchmark::State& state, std::chrono::steady_clock::time_point start,
-                  size_t glyphs) {
+void ReportFrames(benchmark::State& state, std::chrono::steady_clock::time_point start, size_t glyphs) {
   ReportFrameBudget(state, start);
   state.counters["glyphs"] = static_cast<double>(glyphs);
 }
@@ -176,13 +170,11 @@ void BM_TextFieldLayoutAndDraw2000Glyphs(benchmark::State& state, bool overMixed
   }
   ReportFrames(state, start, scene.Field().GetGlyphRects().size());
 }
-BENCHMARK_CAPTURE(BM_TextFieldLayoutAndDraw2000Glyphs, alone, false)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TextFieldLayoutAndDraw2000Glyphs, alone, false)->Unit(benchmark::kMillisecond);
 
 // The stage alone, so that one run gives every share of the frame budget.
 BENCHMARK(displaybench::BM_StageOf500MixedObjects)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_CAPTURE(BM_TextFieldLayoutAndDraw2000Glyphs, over500MixedObjects, true)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TextFieldLayoutAndDraw2000Glyphs, over500MixedObjects, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -74,8 +74,7 @@ void BM_FindObjectAtPoint(benchmark::State& state) {
   int32_t step = 0;
   for (auto _ : state) {
     step = (step + 7919) % (kRows * kColumns);
-    const libvint::SPoint point{(step % kColumns) * kCellSize + 5,
-                                (step / kColumns) * kCellSize + 5};
+    const libvint::SPoint point{(step % kColumns) * kCellSize + 5, (step / kColumns) * kCellSize + 5};
     benchmark::DoNotOptimize(grid.stage->FindObjectAtPoint(grid.stage.get(), point));
   }
 }

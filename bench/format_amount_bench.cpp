@@ -18,9 +18,8 @@ BENCHMARK(BM_FormatAmount)->DenseRange(0, 11);
 void BM_FormatAmountConfigure(benchmark::State& state) {
   libvint::CTndFormatAmount format;
   const libvint::CTndFormatAmount::Settings settings = {
-      {"currency", "{amount} EUR"}, {"integer", "%lld"},          {"long", "%d%s"},
-      {"long_cents", ",%02d"},      {"long_thousands", ".%03d%s"}, {"coinsize", "%.2f"},
-      {"coinsize_cent", "%d c"},    {"credits", "{amount} cr"}};
+      {"currency", "{amount} EUR"},  {"integer", "%lld"},  {"long", "%d%s"},          {"long_cents", ",%02d"},
+      {"long_thousands", ".%03d%s"}, {"coinsize", "%.2f"}, {"coinsize_cent", "%d c"}, {"credits", "{amount} cr"}};
   for (auto _ : state) {
     format.Configure(settings);
     benchmark::ClobberMemory();

@@ -18,9 +18,7 @@ class CCornerTexture : public platform::gpu::ITextureSlot {
   SFloat4 Sample(const SFloat2& uv) const override {
     return uv.x <= 0.0f && uv.y <= 0.0f ? SFloat4{1, 1, 1, 1} : SFloat4{};
   }
-  SFloat4 Load(int32_t x, int32_t y) const override {
-    return x == 0 && y == 0 ? SFloat4{1, 1, 1, 1} : SFloat4{};
-  }
+  SFloat4 Load(int32_t x, int32_t y) const override { return x == 0 && y == 0 ? SFloat4{1, 1, 1, 1} : SFloat4{}; }
   int32_t GetWidth() const override { return m_side; }
   int32_t GetHeight() const override { return m_side; }
 

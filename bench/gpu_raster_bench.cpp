@@ -31,12 +31,8 @@ std::vector<uint8_t> MakeImage(int32_t width, int32_t height) {
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; ++x) {
       const int band = (x / 64 + y / 64) % 3;
-      const uint32_t alpha = band == 0   ? 255
-                             : band == 1 ? static_cast<uint32_t>((x * 7 + y * 3) % 256)
-                                         : 0;
-      uint8_t* p =
-          &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
-                  4];
+      const uint32_t alpha = band == 0 ? 255 : band == 1 ? static_cast<uint32_t>((x * 7 + y * 3) % 256) : 0;
+      uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
       p[0] = static_cast<uint8_t>((x * 5 % 256) * alpha / 255);
       p[1] = static_cast<uint8_t>((y * 3 % 256) * alpha / 255);
       p[2] = static_cast<uint8_t>(((x + y) % 256) * alpha / 255);
@@ -79,8 +75,7 @@ class CRasterScene {
     m_device.CreateSwapChain(kWidth, kHeight);
     m_device.GetBackBuffer().ClearColour({0.2f, 0.3f, 0.4f, 1.0f});
     const std::vector<uint8_t> pixels = MakeImage(textureWidth, textureHeight);
-    m_device.SetTexture(
-        0, CTexture::Create(textureWidth, textureHeight, ETextureFormat::RGBA8, pixels.data()));
+    m_device.SetTexture(0, CTexture::Create(textureWidth, textureHeight, ETextureFormat::RGBA8, pixels.data()));
     m_device.SetSampler(0, {filter});
     m_device.SetProgram(CCpuProgramTable::GetInstance().Find("ShaderSprite2D"));
     m_device.SetBlendState({true, EBlendFactor::One, EBlendFactor::InvSrcAlpha, EBlendFactor::One,
@@ -88,8 +83,7 @@ class CRasterScene {
   }
 
   void Draw(const std::vector<SSpriteVertex>& vertices) {
-    m_device.SetVertexBuffer(vertices.data(), vertices.size() * sizeof(SSpriteVertex),
-                             sizeof(SSpriteVertex));
+    m_device.SetVertexBuffer(vertices.data(), vertices.size() * sizeof(SSpriteVertex), sizeof(SSpriteVertex));
     m_device.DrawTriangles(0, static_cast<uint32_t>(vertices.size()));
   }
 
@@ -105,11 +99,9 @@ class CPixmanScene {
   CPixmanScene(int32_t sourceWidth, int32_t sourceHeight)
       : m_target(static_cast<size_t>(kWidth) * kHeight, 0xff664d33u),
         m_sourcePixels(MakeImage(sourceWidth, sourceHeight)) {
-    m_destination =
-        pixman_image_create_bits(PIXMAN_a8b8g8r8, kWidth, kHeight, m_target.data(), kWidth * 4);
+    m_destination = pixman_image_create_bits(PIXMAN_a8b8g8r8, kWidth, kHeight, m_target.data(), kWidth * 4);
     m_source = pixman_image_create_bits(PIXMAN_a8b8g8r8, sourceWidth, sourceHeight,
-                                        reinterpret_cast<uint32_t*>(m_sourcePixels.data()),
-                                        sourceWidth * 4);
+                                        reinterpret_cast<uint32_t*>(m_sourcePixels.data()), sourceWidth * 4);
   }
   ~CPixmanScene() {
     pixman_image_unref(m_source);
@@ -119,8 +111,7 @@ class CPixmanScene {
   // Scales the source onto the whole target with bilinear filtering.
   void ScaleToTarget(int32_t sourceWidth) {
     pixman_transform_t transform;
-    pixman_transform_init_scale(&transform,
-                                pixman_double_to_fixed(static_cast<double>(sourceWidth) / kWidth),
+    pixman_transform_init_scale(&transform, pixman_double_to_fixed(static_cast<double>(sourceWidth) / kWidth),
                                 pixman_double_to_fixed(static_cast<double>(sourceWidth) / kWidth));
     pixman_image_set_transform(m_source, &transform);
     pixman_image_set_filter(m_source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
@@ -128,8 +119,7 @@ class CPixmanScene {
   }
 
   void Over(int32_t x, int32_t y, int32_t width, int32_t height) {
-    pixman_image_composite32(PIXMAN_OP_OVER, m_source, nullptr, m_destination, 0, 0, 0, 0, x, y,
-                             width, height);
+    pixman_image_composite32(PIXMAN_OP_OVER, m_source, nullptr, m_destination, 0, 0, 0, 0, x, y, width, height);
   }
 
   const uint32_t* Pixels() const { return m_target.data(); }
@@ -167,8 +157,8 @@ void RasterSprites(benchmark::State& state) {
   CRasterScene scene(kSpriteSide, kSpriteSide, ETextureFilter::Bilinear);
   std::vector<SSpriteVertex> sprites;
   for (const auto& [x, y] : SpritePositions()) {
-    AddQuad(&sprites, static_cast<float>(x), static_cast<float>(y),
-            static_cast<float>(x + kSpriteSide), static_cast<float>(y + kSpriteSide));
+    AddQuad(&sprites, static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + kSpriteSide),
+            static_cast<float>(y + kSpriteSide));
   }
   for (auto _ : state) {
     scene.Draw(sprites);

@@ -62,7 +62,8 @@ void FillLobby(CTndPokerDBTournamentsDataTable& table) {
     const std::string n = std::to_string(id);
     table.ApplyTournamentsUpdate(
         Parse(R"({"trid": )" + n + R"(, "tname": "Tournament )" + n + R"(", "tournamentType": "MTT",
-                 "tournamentStatus": "REGISTERING", "time": )" + std::to_string(1700000000 + id * 60) +
+                 "tournamentStatus": "REGISTERING", "time": )" +
+              std::to_string(1700000000 + id * 60) +
               R"(, "registrationOpens": 1690000000, "registrationCloses": 1800000000, "buyIn": )" +
               std::to_string(100 * (id % 50)) + R"(, "tournamentTags": ["turbo", ")" + (id % 10 ? "bounty" : "pinned") +
               R"("], "prizes": {"pool": 1000, "places": {"1": 500, "2": 300}}, "players": )" + Players(id, 20) + "}"),
@@ -79,20 +80,24 @@ std::vector<std::pair<CTndVariant, TTndString<char>>> UpdateStream(size_t count)
     const std::string n = std::to_string(id);
     switch (i % 4) {
       case 0:
-        stream.emplace_back(Parse(R"({"trid": )" + n + R"(, "tournamentStatus": "RUNNING", "entrants": )" +
-                                  std::to_string(i) + "}"), "");
+        stream.emplace_back(
+            Parse(R"({"trid": )" + n + R"(, "tournamentStatus": "RUNNING", "entrants": )" + std::to_string(i) + "}"),
+            "");
         break;
       case 1:
-        stream.emplace_back(Parse(R"({"trid": )" + n + R"(, "prizes": {"pool": )" + std::to_string(i) +
-                                  R"(, "places": {"3": 100}}})"), "");
+        stream.emplace_back(
+            Parse(R"({"trid": )" + n + R"(, "prizes": {"pool": )" + std::to_string(i) + R"(, "places": {"3": 100}}})"),
+            "");
         break;
       case 2:
         stream.emplace_back(Parse(R"({"trid": )" + n + R"(, "players": [[0, 1, "newcomer)" + std::to_string(i % 300) +
-                                  R"("], [0, -2, "player)" + std::to_string((id * 7) % 997) + R"("]]})"), "players");
+                                  R"("], [0, -2, "player)" + std::to_string((id * 7) % 997) + R"("]]})"),
+                            "players");
         break;
       default:
         stream.emplace_back(Parse(R"({"trid": )" + n + R"(, "oldalias": "player)" + std::to_string((id * 7 + 1) % 997) +
-                                  R"(", "newalias": "renamed"})"), "updatealias");
+                                  R"(", "newalias": "renamed"})"),
+                            "updatealias");
         break;
     }
   }
@@ -243,12 +248,11 @@ void BM_StoreRoutesServerMessages(benchmark::State& state) {
   uint64_t markers = 0;
   {
     tndpokerlib::CTalmirDB store(context);
-    const std::vector<CTndVariant> kinds = {
-        ServerMessage(R"({"tags": ["getmoneyinplay", "ok"], "payLoad": {}})"),
-        ServerMessage(R"({"tags": ["notify", "unreadmessages"], "payLoad": {}})"),
-        ServerMessage(R"({"tags": ["cgupdate", "tables"], "payLoad": {}})"),
-        ServerMessage(R"({"tags": ["getbuyins", "failed"], "payLoad": {}})"),
-        ServerMessage(R"({"tags": ["chat", "ok"], "payLoad": {}})")};
+    const std::vector<CTndVariant> kinds = {ServerMessage(R"({"tags": ["getmoneyinplay", "ok"], "payLoad": {}})"),
+                                            ServerMessage(R"({"tags": ["notify", "unreadmessages"], "payLoad": {}})"),
+                                            ServerMessage(R"({"tags": ["cgupdate", "tables"], "payLoad": {}})"),
+                                            ServerMessage(R"({"tags": ["getbuyins", "failed"], "payLoad": {}})"),
+                                            ServerMessage(R"({"tags": ["chat", "ok"], "payLoad": {}})")};
     std::vector<CTndVariant> messages;
     for (size_t i = 0; i < 1000; ++i) messages.push_back(kinds[i % kinds.size()]);
     const CTndVariant marker = ServerMessage(R"({"tags": ["getmoneyinplay", "ok"], "payLoad": {"moneyinplay": 1}})");

@@ -142,17 +142,11 @@ void DecodeAlone(benchmark::State& state, const std::string& path) {
   }
 }
 
-void BM_BitmapLoadersPng2048(benchmark::State& state) {
-  DecodeAlone(state, Files().png);
-}
+void BM_BitmapLoadersPng2048(benchmark::State& state) { DecodeAlone(state, Files().png); }
 
-void BM_BitmapLoadersJpeg1024(benchmark::State& state) {
-  DecodeAlone(state, Files().jpeg);
-}
+void BM_BitmapLoadersJpeg1024(benchmark::State& state) { DecodeAlone(state, Files().jpeg); }
 
-void BM_AssetsManagerPngAtlas2048(benchmark::State& state) {
-  LoadThroughAssetsManager(state, Files().png);
-}
+void BM_AssetsManagerPngAtlas2048(benchmark::State& state) { LoadThroughAssetsManager(state, Files().png); }
 
 void BM_LibpngSimplestDecode2048(benchmark::State& state) {
   for (auto _ : state) {
@@ -167,9 +161,7 @@ void BM_LibpngSimplestDecode2048(benchmark::State& state) {
   }
 }
 
-void BM_AssetsManagerJpeg1024(benchmark::State& state) {
-  LoadThroughAssetsManager(state, Files().jpeg);
-}
+void BM_AssetsManagerJpeg1024(benchmark::State& state) { LoadThroughAssetsManager(state, Files().jpeg); }
 
 void BM_LibjpegSimplestDecode1024(benchmark::State& state) {
   for (auto _ : state) {

@@ -74,9 +74,9 @@ void BM_BareLz4DecompressSafe(benchmark::State& state) {
   std::vector<uint8_t> pixels(static_cast<size_t>(frames.GetFrameByteSize()));
   for (auto _ : state) {
     for (int32_t k = 0; k < frames.GetFrameCount(); ++k) {
-      const int decoded = LZ4_decompress_safe(reinterpret_cast<const char*>(frames.GetBlock(k)),
-                                              reinterpret_cast<char*>(pixels.data()),
-                                              frames.GetBlockSize(k), frames.GetFrameByteSize());
+      const int decoded =
+          LZ4_decompress_safe(reinterpret_cast<const char*>(frames.GetBlock(k)), reinterpret_cast<char*>(pixels.data()),
+                              frames.GetBlockSize(k), frames.GetFrameByteSize());
       benchmark::DoNotOptimize(decoded);
     }
     benchmark::ClobberMemory();

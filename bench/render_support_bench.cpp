@@ -37,9 +37,8 @@ std::vector<uint8_t> MakeSpritePixels(int32_t tint) {
       const float dy = static_cast<float>(y) + 0.5f - centre;
       const float edge = centre - 2.0f - std::sqrt(dx * dx + dy * dy);
       const float alpha = edge > 2.0f ? 1.0f : edge > 0.0f ? edge / 2.0f : 0.0f;
-      pixels.insert(pixels.end(),
-                    {static_cast<uint8_t>(40 + tint * 13), static_cast<uint8_t>(x * 4),
-                     static_cast<uint8_t>(y * 4), static_cast<uint8_t>(alpha * 255.0f)});
+      pixels.insert(pixels.end(), {static_cast<uint8_t>(40 + tint * 13), static_cast<uint8_t>(x * 4),
+                                   static_cast<uint8_t>(y * 4), static_cast<uint8_t>(alpha * 255.0f)});
     }
   }
   return pixels;
@@ -62,8 +61,7 @@ void BM_SpriteFrameThroughRenderSupport(benchmark::State& state) {
   std::vector<std::shared_ptr<ITexture>> textures;
   for (int32_t i = 0; i < kTextureCount; ++i) {
     const std::vector<uint8_t> pixels = MakeSpritePixels(i);
-    textures.push_back(
-        driver->CreateTexture(pixels.data(), kTextureSide, kTextureSide, 5, 0, true));
+    textures.push_back(driver->CreateTexture(pixels.data(), kTextureSide, kTextureSide, 5, 0, true));
   }
   std::vector<libvint::TRenderQuad> quads;
   uint32_t seed = 12345;
@@ -116,8 +114,7 @@ void BM_Blur512Target(benchmark::State& state) {
     support.ResetFrame();
     blur->Invalidate();
     blur->Render(support, side, side, 1.0f, [&](CRenderSupport& inner) {
-      inner.BatchTexturedQuad(libvint::TndMakeRenderQuad(0.0f, 0.0f, side, side), "ShaderSprite2D",
-                              picture.get());
+      inner.BatchTexturedQuad(libvint::TndMakeRenderQuad(0.0f, 0.0f, side, side), "ShaderSprite2D", picture.get());
     });
     support.FlushBatch();
     driver->Present();

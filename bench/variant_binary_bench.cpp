@@ -47,8 +47,7 @@ void BM_VariantWriteBinary(benchmark::State& state) {
     settings.WriteBinary(bytes);
     benchmark::DoNotOptimize(bytes.data());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(bytes.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(BM_VariantWriteBinary)->Arg(500)->Arg(5000);
 
@@ -61,8 +60,7 @@ void BM_VariantReadBinary(benchmark::State& state) {
     value.ReadBinary(in);
     benchmark::DoNotOptimize(value.Count());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(bytes.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(BM_VariantReadBinary)->Arg(500)->Arg(5000);
 

@@ -38,8 +38,7 @@ class CEditBoxStage {
     m_assets.BeginRequest(request);
     CTndVariant record;
     record.SetKey("id", "mono");
-    record.SetKey("file",
-                  (std::filesystem::path(TND_TEST_DATA_DIR) / "media" / "DejaVuSansMono.ttf").c_str());
+    record.SetKey("file", (std::filesystem::path(TND_TEST_DATA_DIR) / "media" / "DejaVuSansMono.ttf").c_str());
     m_assets.QueueAssetRecord(request, libvint::EAssetKind::kFont, record);
     m_assets.StartLoading();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

@@ -42,9 +42,7 @@ class CRows : public libvint::CTndListDataProviderBase {
   int64_t m_created = 0;
 };
 
-int32_t Exactly(int32_t size) {
-  return libvint::MeasureSpec::MakeMeasureSpec(size, libvint::MeasureSpec::EXACTLY);
-}
+int32_t Exactly(int32_t size) { return libvint::MeasureSpec::MakeMeasureSpec(size, libvint::MeasureSpec::EXACTLY); }
 
 // A 400 x 600 list over the rows on a locked stage, laid out once.
 class CListBench {
@@ -67,9 +65,7 @@ class CListBench {
     m_list->Measure(Exactly(400), Exactly(600));
     m_list->Layout(0, 0, 400, 600);
   }
-  bool AtEnd() const {
-    return m_list->GetFirstShownPosition() + m_list->GetNumChildren() >= m_list->GetCount();
-  }
+  bool AtEnd() const { return m_list->GetFirstShownPosition() + m_list->GetNumChildren() >= m_list->GetCount(); }
 
   std::shared_ptr<libvint::CStage> m_stage;
   std::shared_ptr<CRows> m_rows;
@@ -90,8 +86,7 @@ void RunScrollSteps(benchmark::State& state, int32_t step) {
     if (direction > 0 && bench.m_list->GetFirstShownPosition() == 0) direction = -1;
     if ((++steps & 15) == 0) bench.m_stage->AdvanceTime(16);
   }
-  state.counters["views_created_after_warmup"] =
-      static_cast<double>(bench.m_rows->m_created - createdAfterWarmUp);
+  state.counters["views_created_after_warmup"] = static_cast<double>(bench.m_rows->m_created - createdAfterWarmUp);
 }
 
 void BM_ListWheelStep(benchmark::State& state) { RunScrollSteps(state, kRowHeight); }

@@ -55,7 +55,8 @@ void BM_ClassifyAndPostTableMessages(benchmark::State& state) {
       benchmark::DoNotOptimize(tndpokerlib::TndClassifyXmppMessage(bodies[i % bodies.size()], from, context));
     }
   }
-  if (poster.Posted() != static_cast<int64_t>(kMessages) * state.iterations()) state.SkipWithError("a message was not posted");
+  if (poster.Posted() != static_cast<int64_t>(kMessages) * state.iterations())
+    state.SkipWithError("a message was not posted");
   state.SetItemsProcessed(static_cast<int64_t>(kMessages) * state.iterations());
 }
 BENCHMARK(BM_ClassifyAndPostTableMessages)->Unit(benchmark::kMillisecond);

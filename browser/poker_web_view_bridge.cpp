@@ -73,9 +73,8 @@ void CPokerWebView::SendDeeplinkResponseToPage(const TTndString<char>& link) {
   const TTndString<char> payload = TndObjectToJson(answer);
   const TTndString<char> callback = m_jsCallbackFuncNameHandleDeeplinkResponse;
   // The answer may come on any thread; the browser is used on the main one.
-  PostClientTask([callback, payload](ITanduCEFBrowserClient* client) {
-    client->TriggerEvent(callback.c_str(), payload.c_str());
-  });
+  PostClientTask(
+      [callback, payload](ITanduCEFBrowserClient* client) { client->TriggerEvent(callback.c_str(), payload.c_str()); });
 }
 
 }  // namespace tndpokerlib

@@ -12,9 +12,7 @@ namespace {
 
 constexpr uint32_t kPixelFormatBgra = 6;
 
-size_t ByteSize(int32_t width, int32_t height) {
-  return static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-}
+size_t ByteSize(int32_t width, int32_t height) { return static_cast<size_t>(width) * static_cast<size_t>(height) * 4; }
 
 bool HasSize(const std::shared_ptr<libvint::ITexture>& texture, int32_t width, int32_t height) {
   int32_t textureWidth = 0;

@@ -17,9 +17,7 @@
 
 namespace {
 
-bool IsRunMarker(const TTndString<char>& line) {
-  return line == CClientLog::kRunMarker;
-}
+bool IsRunMarker(const TTndString<char>& line) { return line == CClientLog::kRunMarker; }
 
 // "[dd-mm-YYYY HH:MM:SS] " for the server-corrected UTC time.
 std::string StampPrefix() {
@@ -29,9 +27,8 @@ std::string StampPrefix() {
     platform::clock::UtcFields(0, fields);
   }
   char stamp[80];
-  std::snprintf(stamp, sizeof stamp, "[%02d-%02d-%04d %02d:%02d:%02d] ", fields.tm_mday,
-                fields.tm_mon + 1, fields.tm_year + 1900, fields.tm_hour, fields.tm_min,
-                fields.tm_sec);
+  std::snprintf(stamp, sizeof stamp, "[%02d-%02d-%04d %02d:%02d:%02d] ", fields.tm_mday, fields.tm_mon + 1,
+                fields.tm_year + 1900, fields.tm_hour, fields.tm_min, fields.tm_sec);
   return stamp;
 }
 
@@ -67,9 +64,7 @@ CClientLog* CClientLog::GetInstance() {
 
 CClientLog::CClientLog(size_t maxQueuedLines) : m_maxQueuedLines(std::max<size_t>(maxQueuedLines, 2)) {}
 
-CClientLog::~CClientLog() {
-  Shutdown();
-}
+CClientLog::~CClientLog() { Shutdown(); }
 
 void CClientLog::Write(const TTndString<char>& line) {
   const std::lock_guard lock(m_queueLock);
@@ -179,8 +174,8 @@ void CClientLog::WriteLineNotingDrops(const TTndString<char>& line, uint64_t dro
     WriteLine(line);
     return;
   }
-  const TTndString<char> note = TTndString<char>::Format(
-      "[CClientLog::Write] The log fell behind: %" PRIu64 " lines were dropped", dropped);
+  const TTndString<char> note =
+      TTndString<char>::Format("[CClientLog::Write] The log fell behind: %" PRIu64 " lines were dropped", dropped);
   if (IsRunMarker(line)) {
     WriteLine(line);
     WriteLine(note);

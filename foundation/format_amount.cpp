@@ -211,9 +211,7 @@ struct CTndFormatAmount::SParts {
         subunit(value >= 1 && value <= 99) {}
 
   // Whole units with the amount's sign; |INT64_MIN| / 100 fits.
-  int64_t SignedUnits() const {
-    return negative ? -static_cast<int64_t>(units) : static_cast<int64_t>(units);
-  }
+  int64_t SignedUnits() const { return negative ? -static_cast<int64_t>(units) : static_cast<int64_t>(units); }
 
   int64_t amount;
   bool negative;
@@ -233,8 +231,7 @@ void CTndFormatAmount::Configure(const Settings& settings) {
   m_compact = TextSetting(settings, "compact", "%3.2f");
   m_long = PrintfSetting(settings, "long", "%01d%s", {EArg::kInt32, EArg::kText});
   m_longCents = PrintfSetting(settings, "long_cents", ".%02d", {EArg::kInt32});
-  m_longThousands =
-      PrintfSetting(settings, "long_thousands", ",%03d%s", {EArg::kInt32, EArg::kText});
+  m_longThousands = PrintfSetting(settings, "long_thousands", ",%03d%s", {EArg::kInt32, EArg::kText});
   m_coinSize = PrintfSetting(settings, "coinsize", "", {EArg::kDouble});
   m_coinSizeCent = PrintfSetting(settings, "coinsize_cent", "", {EArg::kInt32});
   m_credits = TextSetting(settings, "credits", "{amount}");
@@ -260,8 +257,7 @@ TTndString<char> CTndFormatAmount::Format(int64_t amount, int32_t kind) const {
       text = subunitForm ? Printf("%lld", static_cast<long long>(amount)) : FormatCents(parts);
       break;
     case kCentsGrouped:
-      text = subunitForm ? Printf("%lld", static_cast<long long>(amount))
-                         : FormatCentsGrouped(parts, true);
+      text = subunitForm ? Printf("%lld", static_cast<long long>(amount)) : FormatCentsGrouped(parts, true);
       break;
     case kAccounting:
       text = FormatCentsGrouped(parts, false);
@@ -280,9 +276,7 @@ TTndString<char> CTndFormatAmount::Format(int64_t amount, int32_t kind) const {
   return PutInto(subunitForm ? m_currencySubunit : m_currency, text);
 }
 
-TTndString<char> CTndFormatAmount::FormatUnits(const SParts& parts) const {
-  return Integer(parts.SignedUnits());
-}
+TTndString<char> CTndFormatAmount::FormatUnits(const SParts& parts) const { return Integer(parts.SignedUnits()); }
 
 TTndString<char> CTndFormatAmount::FormatUnitsGrouped(const SParts& parts) const {
   if (parts.units < 1000) {

@@ -4,8 +4,7 @@
 
 namespace TndMemoryBuffer {
 
-TndIMemoryStream::TndIMemoryStream(const void* data, uint32_t size)
-    : std::istream(nullptr), m_block(data, size) {
+TndIMemoryStream::TndIMemoryStream(const void* data, uint32_t size) : std::istream(nullptr), m_block(data, size) {
   rdbuf(&m_block);
 }
 

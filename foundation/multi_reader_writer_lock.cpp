@@ -8,8 +8,7 @@ namespace {
 // The entry of `thread` among the reading threads, or end().
 template <class TReads>
 auto FindThread(TReads& reads, std::thread::id thread) {
-  return std::find_if(reads.begin(), reads.end(),
-                      [thread](const auto& entry) { return entry.thread == thread; });
+  return std::find_if(reads.begin(), reads.end(), [thread](const auto& entry) { return entry.thread == thread; });
 }
 
 }  // namespace
@@ -22,9 +21,7 @@ CTndMultiReaderWriterLock::~CTndMultiReaderWriterLock() {
 void CTndMultiReaderWriterLock::ReadLock() {
   const std::thread::id self = std::this_thread::get_id();
   std::unique_lock lock(m_mutex);
-  m_changed.wait(lock, [&] {
-    return m_writer == std::thread::id() || m_writer == self || IsReading(self);
-  });
+  m_changed.wait(lock, [&] { return m_writer == std::thread::id() || m_writer == self || IsReading(self); });
   ++m_readerCount;
   auto entry = FindThread(m_readsByThread, self);
   if (entry != m_readsByThread.end()) {
@@ -80,9 +77,7 @@ void CTndMultiReaderWriterLock::WriteUnlock() {
   m_changed.notify_all();
 }
 
-bool CTndMultiReaderWriterLock::IsReading(std::thread::id thread) const {
-  return ReadsOf(thread) > 0;
-}
+bool CTndMultiReaderWriterLock::IsReading(std::thread::id thread) const { return ReadsOf(thread) > 0; }
 
 int64_t CTndMultiReaderWriterLock::ReadsOf(std::thread::id thread) const {
   auto entry = FindThread(m_readsByThread, thread);

@@ -92,7 +92,7 @@ class CDepot {
     {
       std::lock_guard<std::mutex> lock(m_mutex);
       m_chunks.reserve(m_chunks.size() + 1);
-      chunk = static_cast<char*>(::operator new(blockBytes * kChunkBlocks));
+      chunk = static_cast<char*>(::operator new(blockBytes* kChunkBlocks));
       m_chunks.push_back(chunk);
     }
     SFreeList batch;

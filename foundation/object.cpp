@@ -6,9 +6,7 @@ CTndObject::CTndObject(const TndVariantMap* entries) {
   if (entries) InsertAll(*entries);
 }
 
-CTndObject::CTndObject(CTndObject&& other) noexcept : m_entries(std::move(other.m_entries)) {
-  other.m_entries.clear();
-}
+CTndObject::CTndObject(CTndObject&& other) noexcept : m_entries(std::move(other.m_entries)) { other.m_entries.clear(); }
 
 CTndObject::~CTndObject() = default;
 
@@ -43,13 +41,9 @@ bool CTndObject::SetString(const TTndString<char>& key, const TTndString<char>& 
   return Set(key, CTndVariant(value));
 }
 
-bool CTndObject::SetString(const TTndString<char>& key, const char* value) {
-  return Set(key, CTndVariant(value));
-}
+bool CTndObject::SetString(const TTndString<char>& key, const char* value) { return Set(key, CTndVariant(value)); }
 
-bool CTndObject::SetInt(const TTndString<char>& key, int32_t value) {
-  return Set(key, CTndVariant(value));
-}
+bool CTndObject::SetInt(const TTndString<char>& key, int32_t value) { return Set(key, CTndVariant(value)); }
 
 bool CTndObject::SetUInt64(const TTndString<char>& key, uint64_t value) {
   CTndVariant element;

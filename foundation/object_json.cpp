@@ -43,9 +43,7 @@ CTndVariant VariantOf(const cJSON* node) {
   return CTndVariant();
 }
 
-bool IsLeadingControlByte(char byte) {
-  return byte >= 0x01 && byte <= 0x20;
-}
+bool IsLeadingControlByte(char byte) { return byte >= 0x01 && byte <= 0x20; }
 
 }  // namespace
 

@@ -121,8 +121,7 @@ TTndString<char> TndGetPathDirectory(TTndString<char> path) {
   return path;
 }
 
-bool TndJoinConfined(const TTndString<char>& base, const TTndString<char>& name,
-                     TTndString<char>& joined) {
+bool TndJoinConfined(const TTndString<char>& base, const TTndString<char>& name, TTndString<char>& joined) {
   if (name.empty() || IsSeparator(name.front())) return false;
   if (name.find(':') != std::string::npos || name.find('\0') != std::string::npos) return false;
   size_t start = 0;

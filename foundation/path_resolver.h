@@ -102,5 +102,4 @@ TTndString<char> TndGetPathDirectory(TTndString<char> path);
 // refusing names that could leave it: empty, absolute, with an empty or ".."
 // part, or with ":" (which would start another prefix or a drive) or a NUL.
 // `joined` is written only on success.
-bool TndJoinConfined(const TTndString<char>& base, const TTndString<char>& name,
-                     TTndString<char>& joined);
+bool TndJoinConfined(const TTndString<char>& base, const TTndString<char>& name, TTndString<char>& joined);

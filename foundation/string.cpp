@@ -167,11 +167,20 @@ class CWideFormatter {
         conversion.length = cursor[1] == L'l' ? ELength::kLongLong : ELength::kLong;
         cursor += conversion.length == ELength::kLongLong ? 2 : 1;
         return;
-      case L'j': conversion.length = ELength::kIntMax; break;
-      case L'z': conversion.length = ELength::kSize; break;
-      case L't': conversion.length = ELength::kPtrDiff; break;
-      case L'L': conversion.length = ELength::kLongDouble; break;
-      default: return;
+      case L'j':
+        conversion.length = ELength::kIntMax;
+        break;
+      case L'z':
+        conversion.length = ELength::kSize;
+        break;
+      case L't':
+        conversion.length = ELength::kPtrDiff;
+        break;
+      case L'L':
+        conversion.length = ELength::kLongDouble;
+        break;
+      default:
+        return;
     }
     ++cursor;
   }
@@ -238,27 +247,36 @@ class CWideFormatter {
   int FormatSigned(const SConversion& conversion, char* text) {
     const std::string narrow = NarrowConversion(conversion);
     switch (conversion.length) {
-      case ELength::kLong: return snprintf(text, kFormatBufferSize, narrow.c_str(), va_arg(*m_args, long));
+      case ELength::kLong:
+        return snprintf(text, kFormatBufferSize, narrow.c_str(), va_arg(*m_args, long));
       case ELength::kLongLong:
-      case ELength::kLongDouble: return snprintf(text, kFormatBufferSize, narrow.c_str(), va_arg(*m_args, long long));
-      case ELength::kIntMax: return snprintf(text, kFormatBufferSize, narrow.c_str(), va_arg(*m_args, intmax_t));
+      case ELength::kLongDouble:
+        return snprintf(text, kFormatBufferSize, narrow.c_str(), va_arg(*m_args, long long));
+      case ELength::kIntMax:
+        return snprintf(text, kFormatBufferSize, narrow.c_str(), va_arg(*m_args, intmax_t));
       case ELength::kSize:
-      case ELength::kPtrDiff: return snprintf(text, kFormatBufferSize, narrow.c_str(), va_arg(*m_args, ptrdiff_t));
-      default: return snprintf(text, kFormatBufferSize, narrow.c_str(), va_arg(*m_args, int));
+      case ELength::kPtrDiff:
+        return snprintf(text, kFormatBufferSize, narrow.c_str(), va_arg(*m_args, ptrdiff_t));
+      default:
+        return snprintf(text, kFormatBufferSize, narrow.c_str(), va_arg(*m_args, int));
     }
   }
 
   int FormatUnsigned(const SConversion& conversion, char* text) {
     const std::string narrow = NarrowConversion(conversion);
     switch (conversion.length) {
-      case ELength::kLong: return snprintf(text, kFormatBufferSize, narrow.c_str(), va_arg(*m_args, unsigned long));
+      case ELength::kLong:
+        return snprintf(text, kFormatBufferSize, narrow.c_str(), va_arg(*m_args, unsigned long));
       case ELength::kLongLong:
       case ELength::kLongDouble:
         return snprintf(text, kFormatBufferSize, narrow.c_str(), va_arg(*m_args, unsigned long long));
-      case ELength::kIntMax: return snprintf(text, kFormatBufferSize, narrow.c_str(), va_arg(*m_args, uintmax_t));
+      case ELength::kIntMax:
+        return snprintf(text, kFormatBufferSize, narrow.c_str(), va_arg(*m_args, uintmax_t));
       case ELength::kSize:
-      case ELength::kPtrDiff: return snprintf(text, kFormatBufferSize, narrow.c_str(), va_arg(*m_args, size_t));
-      default: return snprintf(text, kFormatBufferSize, narrow.c_str(), va_arg(*m_args, unsigned int));
+      case ELength::kPtrDiff:
+        return snprintf(text, kFormatBufferSize, narrow.c_str(), va_arg(*m_args, size_t));
+      default:
+        return snprintf(text, kFormatBufferSize, narrow.c_str(), va_arg(*m_args, unsigned int));
     }
   }
 

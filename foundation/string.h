@@ -61,14 +61,12 @@ class TTndString : public std::basic_string<C, Traits, Allocator> {
   TTndString& MakeUpper();
 
   // Replaces "{name}" by its value; unknown names stay as written, an unclosed "{" is dropped.
-  static TTndString ReplacePlaceholders(const TTndString& pattern,
-                                        const std::map<TTndString, TTndString>& values);
+  static TTndString ReplacePlaceholders(const TTndString& pattern, const std::map<TTndString, TTndString>& values);
   // Replaces "{0}", "{1}"... by the arguments, one `const char*` per counted index.
   static TTndString FormatIndexedArgs(const char* pattern, ...);
   // As FormatIndexedArgs, taking the text of each string element of a vector
   // variant's elements; missing and non-string elements give the empty text.
-  static TTndString FormatIndexed(const char* pattern,
-                                  const std::vector<std::shared_ptr<CTndVariant>>& elements);
+  static TTndString FormatIndexed(const char* pattern, const std::vector<std::shared_ptr<CTndVariant>>& elements);
 };
 
 using TndPlaceholderMap = std::map<TTndString<char>, TTndString<char>>;
@@ -115,8 +113,8 @@ TTndString<char> TTndString<char>::ReplacePlaceholders(const TTndString& pattern
 template <>
 TTndString<char> TTndString<char>::FormatIndexedArgs(const char* pattern, ...);
 template <>
-TTndString<char> TTndString<char>::FormatIndexed(
-    const char* pattern, const std::vector<std::shared_ptr<CTndVariant>>& elements);
+TTndString<char> TTndString<char>::FormatIndexed(const char* pattern,
+                                                 const std::vector<std::shared_ptr<CTndVariant>>& elements);
 
 extern template class TTndString<char>;
 extern template class TTndString<wchar_t>;

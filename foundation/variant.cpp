@@ -18,13 +18,10 @@ namespace {
 // 2^-23: the absolute tolerance of float and double equality.
 constexpr double kFloatingTolerance = 1.1920928955078125e-07;
 
-bool IsIntegerType(int32_t type) {
-  return type >= CTndVariant::TYPE_CHAR && type <= CTndVariant::TYPE_UINT64;
-}
+bool IsIntegerType(int32_t type) { return type >= CTndVariant::TYPE_CHAR && type <= CTndVariant::TYPE_UINT64; }
 
 bool IsSignedIntegerType(int32_t type) {
-  return type == CTndVariant::TYPE_INT16 || type == CTndVariant::TYPE_INT32 ||
-         type == CTndVariant::TYPE_INT64;
+  return type == CTndVariant::TYPE_INT16 || type == CTndVariant::TYPE_INT32 || type == CTndVariant::TYPE_INT64;
 }
 
 bool IsClassicSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -96,8 +93,7 @@ TTndString<char> DecimalText(TNumber value) {
 TTndString<char> FixedText(double value, int digitsAfterPoint) {
   // The largest double has 309 digits before the point.
   char buffer[384];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
-                                    digitsAfterPoint);
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, digitsAfterPoint);
   return TTndString<char>(buffer, result.ptr);
 }
 
@@ -144,8 +140,7 @@ bool MapsEqual(const TndVariantMap& receiver, const TndVariantMap& other) {
   return true;
 }
 
-TndVariantVector DeepCopyOf(TndVariantVector::const_iterator first,
-                            TndVariantVector::const_iterator last) {
+TndVariantVector DeepCopyOf(TndVariantVector::const_iterator first, TndVariantVector::const_iterator last) {
   TndVariantVector copy;
   copy.reserve(static_cast<size_t>(last - first));
   for (; first != last; ++first) {
@@ -240,8 +235,7 @@ CTndVariant& CTndVariant::DeepCopyFrom(const CTndVariant& source) {
   return CopyFrom(source);
 }
 
-CTndVariant& CTndVariant::SetVectorDeep(TndVariantVector::const_iterator first,
-                                        TndVariantVector::const_iterator last) {
+CTndVariant& CTndVariant::SetVectorDeep(TndVariantVector::const_iterator first, TndVariantVector::const_iterator last) {
   TndVariantVector copy = DeepCopyOf(first, last);
   Clear();
   m_vector = NewOwned<TndVariantVector>(std::move(copy));
@@ -393,9 +387,7 @@ CTndVariant& CTndVariant::SetShared(TndVariantPtr target) {
   return *this;
 }
 
-bool CTndVariant::SetKey(const char* key, int32_t value) {
-  return SetKeyShared(key, TndMakeVariant(value));
-}
+bool CTndVariant::SetKey(const char* key, int32_t value) { return SetKeyShared(key, TndMakeVariant(value)); }
 
 bool CTndVariant::SetKey(const char* key, uint32_t value) {
   auto element = TndMakeVariant();
@@ -415,21 +407,15 @@ bool CTndVariant::SetKey(const char* key, float value) {
   return SetKeyShared(key, std::move(element));
 }
 
-bool CTndVariant::SetKey(const char* key, bool value) {
-  return SetKeyShared(key, TndMakeVariant(value));
-}
+bool CTndVariant::SetKey(const char* key, bool value) { return SetKeyShared(key, TndMakeVariant(value)); }
 
-bool CTndVariant::SetKey(const char* key, const char* value) {
-  return SetKeyShared(key, TndMakeVariant(value));
-}
+bool CTndVariant::SetKey(const char* key, const char* value) { return SetKeyShared(key, TndMakeVariant(value)); }
 
 bool CTndVariant::SetKey(const char* key, const TTndString<char>& value) {
   return SetKeyShared(key, TndMakeVariant(value));
 }
 
-bool CTndVariant::SetKey(const char* key, const CTndVariant& value) {
-  return SetKeyShared(key, TndMakeVariant(value));
-}
+bool CTndVariant::SetKey(const char* key, const CTndVariant& value) { return SetKeyShared(key, TndMakeVariant(value)); }
 
 bool CTndVariant::SetKey(const char* key, CTndVariant&& value) {
   return SetKeyShared(key, TndMakeVariant(std::move(value)));
@@ -454,9 +440,7 @@ bool CTndVariant::HasKey(const TTndString<char>& key) const {
   return m_type == TYPE_MAP && m_map->find(key) != m_map->end();
 }
 
-bool CTndVariant::HasKey(const char* key) const {
-  return m_type == TYPE_MAP && HasKey(TTndString<char>(key));
-}
+bool CTndVariant::HasKey(const char* key) const { return m_type == TYPE_MAP && HasKey(TTndString<char>(key)); }
 
 bool CTndVariant::TryGet(const TTndString<char>& key, CTndVariant** element) const {
   if (m_type != TYPE_MAP) return false;
@@ -488,21 +472,13 @@ void CTndVariant::PushBack(uint64_t value) {
   AppendElement(std::move(element));
 }
 
-void CTndVariant::PushBack(const char* value) {
-  AppendElement(TndMakeVariant(value));
-}
+void CTndVariant::PushBack(const char* value) { AppendElement(TndMakeVariant(value)); }
 
-void CTndVariant::PushBack(const TTndString<char>& value) {
-  AppendElement(TndMakeVariant(value));
-}
+void CTndVariant::PushBack(const TTndString<char>& value) { AppendElement(TndMakeVariant(value)); }
 
-void CTndVariant::PushBack(const CTndVariant& value) {
-  AppendElement(TndMakeVariant(value));
-}
+void CTndVariant::PushBack(const CTndVariant& value) { AppendElement(TndMakeVariant(value)); }
 
-void CTndVariant::PushBack(CTndVariant&& value) {
-  AppendElement(TndMakeVariant(std::move(value)));
-}
+void CTndVariant::PushBack(CTndVariant&& value) { AppendElement(TndMakeVariant(std::move(value))); }
 
 size_t CTndVariant::Count() const {
   if (m_type == TYPE_VECTOR) return m_vector->size();
@@ -636,9 +612,7 @@ TTndString<char> CTndVariant::ToString() const {
   }
 }
 
-const TTndString<char>& CTndVariant::GetStringRef() const {
-  return m_type == TYPE_STRING ? *m_text : TndEmptyString();
-}
+const TTndString<char>& CTndVariant::GetStringRef() const { return m_type == TYPE_STRING ? *m_text : TndEmptyString(); }
 
 bool CTndVariant::Equals(const CTndVariant& other) const {
   if (&other == this) return true;
@@ -654,8 +628,7 @@ bool CTndVariant::Equals(const CTndVariant& other) const {
     case TYPE_OPAQUE:
       return m_bits == other.m_bits;
     case TYPE_FLOAT:
-      return std::fabs(BitsFloat(m_bits) - BitsFloat(other.m_bits)) <=
-             static_cast<float>(kFloatingTolerance);
+      return std::fabs(BitsFloat(m_bits) - BitsFloat(other.m_bits)) <= static_cast<float>(kFloatingTolerance);
     case TYPE_DOUBLE:
       return std::fabs(FloatingValue() - other.FloatingValue()) <= kFloatingTolerance;
     case TYPE_STRING:
@@ -751,8 +724,7 @@ TTndString<char> TTndString<char>::FormatIndexed(const char* pattern, const TndV
   for (TTndString<char>& name : PlaceholderNames(pattern)) {
     size_t index = 0;
     if (!ReadPlaceholderIndex(name, count, index)) continue;
-    const TTndString<char>& text =
-        index < elements.size() ? elements[index]->GetStringRef() : TndEmptyString();
+    const TTndString<char>& text = index < elements.size() ? elements[index]->GetStringRef() : TndEmptyString();
     values.emplace(std::move(name), text);
   }
   return TTndString<char>::ReplacePlaceholders(TTndString<char>(pattern), values);

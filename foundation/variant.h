@@ -29,9 +29,8 @@ struct STndKeyLess {
   }
 };
 // The nodes come from the node pool: parsed trees hold many of them.
-using TndVariantMap =
-    std::map<TTndString<char>, TndVariantPtr, STndKeyLess,
-             TTndPoolAllocator<std::pair<const TTndString<char>, TndVariantPtr>>>;
+using TndVariantMap = std::map<TTndString<char>, TndVariantPtr, STndKeyLess,
+                               TTndPoolAllocator<std::pair<const TTndString<char>, TndVariantPtr>>>;
 
 // The tagged value in which the system carries data: message payloads,
 // settings, parsed definitions and JSON documents are one variant or a tree
@@ -90,8 +89,7 @@ class CTndVariant {
   CTndVariant& DeepCopyFrom(const CTndVariant& source);
   // Becomes a vector of deep copies of [first, last); the range may come from
   // this variant's own vector.
-  CTndVariant& SetVectorDeep(TndVariantVector::const_iterator first,
-                             TndVariantVector::const_iterator last);
+  CTndVariant& SetVectorDeep(TndVariantVector::const_iterator first, TndVariantVector::const_iterator last);
 
   // Frees an owned string or container, drops a type-15 reference, type 0.
   void Clear() noexcept;
@@ -244,8 +242,7 @@ class CTndVariant {
 // reference counts and the variant together.
 template <class... TArgs>
 TndVariantPtr TndMakeVariant(TArgs&&... args) {
-  return std::allocate_shared<CTndVariant>(TTndPoolAllocator<CTndVariant>(),
-                                           std::forward<TArgs>(args)...);
+  return std::allocate_shared<CTndVariant>(TTndPoolAllocator<CTndVariant>(), std::forward<TArgs>(args)...);
 }
 
 // Whether `a` equals `b` by a.Equals(b).

@@ -192,8 +192,7 @@ class CBinaryReader {
 
   void ReadVector(TndVariantVector& elements, int depth) {
     const int32_t count = ReadLength();
-    elements.reserve(elements.size() +
-                     std::min<size_t>(count > 0 ? count : 0, Left() / kSmallestEncoding));
+    elements.reserve(elements.size() + std::min<size_t>(count > 0 ? count : 0, Left() / kSmallestEncoding));
     for (int32_t i = 0; i < count && TakeElement(); ++i) {
       auto element = TndMakeVariant();
       Read(*element, depth + 1);
@@ -295,8 +294,7 @@ CTndVariant& CTndVariant::ReadBinary(std::istream& in) {
   // Any other stream is taken to its end, then put back after the variant
   // when it can seek.
   const std::istream::pos_type start = in.tellg();
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                   std::istreambuf_iterator<char>()};
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   CBinaryReader reader(bytes);
   reader.ReadWhole(*this);
   const size_t consumed = reader.Consumed(bytes.data());
@@ -314,8 +312,7 @@ CTndVariant& CTndVariant::Deserialize(const TTndString<char>& path) {
   const int32_t size = static_cast<int32_t>(file.GetSize());
   if (size <= 0) return *this;
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  if (file.Read(bytes.data(), static_cast<uint32_t>(size)) != static_cast<uint32_t>(size))
-    return *this;
+  if (file.Read(bytes.data(), static_cast<uint32_t>(size)) != static_cast<uint32_t>(size)) return *this;
   TndMemoryBuffer::TndIMemoryStream in(bytes.data(), static_cast<uint32_t>(size));
   return ReadBinary(in);
 }

@@ -38,8 +38,8 @@ bool StaysBounded(const CTndVariant& value, int32_t depth, uint64_t& budget) {
 }
 
 void CheckBounded(const CTndVariant& value, size_t textBytes) {
-  uint64_t budget = CTndDefinitionParser2::kMinElementBudget +
-                    (CTndDefinitionParser2::kElementBudgetPerByte + 1) * textBytes + 1;
+  uint64_t budget =
+      CTndDefinitionParser2::kMinElementBudget + (CTndDefinitionParser2::kElementBudgetPerByte + 1) * textBytes + 1;
   if (!StaysBounded(value, 0, budget)) {
     std::abort();
   }

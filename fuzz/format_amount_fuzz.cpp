@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* const kKeys[] = {"currency", "currency_nd",    "integer",  "compact",       "long",
+const char* const kKeys[] = {"currency",   "currency_nd",    "integer",  "compact",       "long",
                              "long_cents", "long_thousands", "coinsize", "coinsize_cent", "credits"};
 
 }  // namespace
@@ -25,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   libvint::CTndFormatAmount format;
   format.Configure(settings);
-  const int64_t amounts[] = {input.ConsumeIntegral<int64_t>(), 0, 50, -50, 123456789,
-                             INT64_MIN, INT64_MAX};
+  const int64_t amounts[] = {input.ConsumeIntegral<int64_t>(), 0, 50, -50, 123456789, INT64_MIN, INT64_MAX};
   for (int64_t amount : amounts) {
     for (int32_t kind = -1; kind <= 12; ++kind) {
       if (format.Format(amount, kind).size() > 1u << 20) {

@@ -13,9 +13,7 @@
 
 namespace {
 
-TTndString<char> Round(const TTndString<char>& text) {
-  return TndObjectToJson(CTndObject(text.c_str()));
-}
+TTndString<char> Round(const TTndString<char>& text) { return TndObjectToJson(CTndObject(text.c_str())); }
 
 }  // namespace
 

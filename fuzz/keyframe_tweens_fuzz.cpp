@@ -51,16 +51,36 @@ void Run(const CTndVariant& keyFrames, const uint8_t* ops, size_t size) {
     int16_t argument = 0;
     std::memcpy(&argument, ops + at + 1, sizeof(argument));
     switch (ops[at] % 10) {
-      case 0: animation->SetPlaying(true); break;
-      case 1: animation->SetPlaying(false); break;
-      case 2: animation->SetCurrentFrame(argument); break;
-      case 3: stage->AdvanceTime(static_cast<uint16_t>(argument)); break;
-      case 4: animation->SetSpeed(Speed(argument)); break;
-      case 5: animation->SetRepeatCount(argument % 4); break;
-      case 6: animation->SetReverse((argument & 1) != 0); break;
-      case 7: animation->SetStopFrame(argument); break;
-      case 8: animation->SetPlayingBackward((argument & 1) != 0); break;
-      default: animation->SetTweensVariant(keyFrames); break;
+      case 0:
+        animation->SetPlaying(true);
+        break;
+      case 1:
+        animation->SetPlaying(false);
+        break;
+      case 2:
+        animation->SetCurrentFrame(argument);
+        break;
+      case 3:
+        stage->AdvanceTime(static_cast<uint16_t>(argument));
+        break;
+      case 4:
+        animation->SetSpeed(Speed(argument));
+        break;
+      case 5:
+        animation->SetRepeatCount(argument % 4);
+        break;
+      case 6:
+        animation->SetReverse((argument & 1) != 0);
+        break;
+      case 7:
+        animation->SetStopFrame(argument);
+        break;
+      case 8:
+        animation->SetPlayingBackward((argument & 1) != 0);
+        break;
+      default:
+        animation->SetTweensVariant(keyFrames);
+        break;
     }
   }
   stage->Unlock();

@@ -24,9 +24,7 @@ class CFuzzRows : public libvint::CTndListDataProviderBase {
   int32_t GetCount() override { return static_cast<int32_t>(m_sizes.size()); }
   int32_t GetItemId(int32_t position) override { return position ^ m_idSalt; }
   bool AreAllItemsEnabled() override { return m_disabledEvery == 0; }
-  bool IsEnabled(int32_t position) override {
-    return m_disabledEvery == 0 || position % m_disabledEvery != 0;
-  }
+  bool IsEnabled(int32_t position) override { return m_disabledEvery == 0 || position % m_disabledEvery != 0; }
   int32_t GetViewTypeCount() override { return 3; }
   int32_t GetItemViewType(int32_t position) override {
     return position >= 0 && position < GetCount() ? m_types[static_cast<size_t>(position)] : 0;

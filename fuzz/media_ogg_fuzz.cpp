@@ -13,8 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   const size_t samples = sound->GetSamples().size();
-  if (samples % 2 != 0 || samples == 0 ||
-      sound->GetFrameCount() > static_cast<size_t>(libvint::CSound::kMaxFrames)) {
+  if (samples % 2 != 0 || samples == 0 || sound->GetFrameCount() > static_cast<size_t>(libvint::CSound::kMaxFrames)) {
     __builtin_trap();
   }
   return 0;

@@ -21,8 +21,7 @@ CTndVariant Decode(const uint8_t* data, size_t size) {
 bool ComparesByValue(const CTndVariant& value) {
   const int32_t type = value.GetType();
   if (type == CTndVariant::TYPE_SHARED) return false;
-  if ((type == CTndVariant::TYPE_FLOAT || type == CTndVariant::TYPE_DOUBLE) &&
-      !std::isfinite(value.ToDouble())) {
+  if ((type == CTndVariant::TYPE_FLOAT || type == CTndVariant::TYPE_DOUBLE) && !std::isfinite(value.ToDouble())) {
     return false;
   }
   for (const TndVariantPtr& element : value.GetVector()) {

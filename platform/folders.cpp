@@ -104,9 +104,7 @@ std::string WorkingDirectory() {
   return WithoutTrailingSeparators(buffer.data());
 }
 
-bool ChangeWorkingDirectory(const std::string& folder) {
-  return !folder.empty() && ::chdir(folder.c_str()) == 0;
-}
+bool ChangeWorkingDirectory(const std::string& folder) { return !folder.empty() && ::chdir(folder.c_str()) == 0; }
 
 std::string ExecutableDirectory() {
   std::vector<char> buffer(1024);

@@ -44,15 +44,28 @@ void RunBeforeReplaceHook() {
 int OpenFlags(Access access, Disposition disposition) {
   int flags = O_CLOEXEC;
   switch (access) {
-    case Access::Read: flags |= O_RDONLY; break;
-    case Access::Write: flags |= O_WRONLY; break;
-    case Access::ReadWrite: flags |= O_RDWR; break;
+    case Access::Read:
+      flags |= O_RDONLY;
+      break;
+    case Access::Write:
+      flags |= O_WRONLY;
+      break;
+    case Access::ReadWrite:
+      flags |= O_RDWR;
+      break;
   }
   switch (disposition) {
-    case Disposition::OpenExisting: break;
-    case Disposition::CreateOrTruncate: flags |= O_CREAT | O_TRUNC; break;
-    case Disposition::CreateOrAppend: flags |= O_CREAT | O_APPEND; break;
-    case Disposition::CreateNew: flags |= O_CREAT | O_EXCL; break;
+    case Disposition::OpenExisting:
+      break;
+    case Disposition::CreateOrTruncate:
+      flags |= O_CREAT | O_TRUNC;
+      break;
+    case Disposition::CreateOrAppend:
+      flags |= O_CREAT | O_APPEND;
+      break;
+    case Disposition::CreateNew:
+      flags |= O_CREAT | O_EXCL;
+      break;
   }
   return flags;
 }
@@ -112,9 +125,7 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
-CHandle::CHandle(CHandle&& other) noexcept : m_descriptor(other.m_descriptor) {
-  other.m_descriptor = -1;
-}
+CHandle::CHandle(CHandle&& other) noexcept : m_descriptor(other.m_descriptor) { other.m_descriptor = -1; }
 
 CHandle& CHandle::operator=(CHandle&& other) noexcept {
   if (this == &other) return *this;

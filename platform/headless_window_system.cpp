@@ -97,18 +97,24 @@ SRect HoldToTrackLimits(SRect rect, uint32_t edge, const SMinMaxInfo& info) {
 
 uint16_t MouseButtonKey(CHeadlessWindowSystem::EButton button) {
   switch (button) {
-    case CHeadlessWindowSystem::EButton::Left: return kVkLeftButton;
-    case CHeadlessWindowSystem::EButton::Right: return kVkRightButton;
-    case CHeadlessWindowSystem::EButton::Middle: return kVkMiddleButton;
+    case CHeadlessWindowSystem::EButton::Left:
+      return kVkLeftButton;
+    case CHeadlessWindowSystem::EButton::Right:
+      return kVkRightButton;
+    case CHeadlessWindowSystem::EButton::Middle:
+      return kVkMiddleButton;
   }
   return kVkLeftButton;
 }
 
 uint32_t MouseButtonCode(CHeadlessWindowSystem::EButton button, bool down) {
   switch (button) {
-    case CHeadlessWindowSystem::EButton::Left: return down ? kMsgLeftButtonDown : kMsgLeftButtonUp;
-    case CHeadlessWindowSystem::EButton::Right: return down ? kMsgRightButtonDown : kMsgRightButtonUp;
-    case CHeadlessWindowSystem::EButton::Middle: return down ? kMsgMiddleButtonDown : kMsgMiddleButtonUp;
+    case CHeadlessWindowSystem::EButton::Left:
+      return down ? kMsgLeftButtonDown : kMsgLeftButtonUp;
+    case CHeadlessWindowSystem::EButton::Right:
+      return down ? kMsgRightButtonDown : kMsgRightButtonUp;
+    case CHeadlessWindowSystem::EButton::Middle:
+      return down ? kMsgMiddleButtonDown : kMsgMiddleButtonUp;
   }
   return kMsgLeftButtonDown;
 }
@@ -350,8 +356,8 @@ void CHeadlessWindowSystem::InjectPointerMove(SPoint screen) {
   if (m_pointerHolder == 0) {
     item.send = [this, target] { Send({target, kMsgSetCursor, target, kHitClient | (int64_t{kMsgMouseMove} << 16)}); };
   }
-  item.posted = MakeInputLocked(target, kMsgMouseMove, MouseBitsLocked(),
-                                PackPoint(screen.x - area.left, screen.y - area.top));
+  item.posted =
+      MakeInputLocked(target, kMsgMouseMove, MouseBitsLocked(), PackPoint(screen.x - area.left, screen.y - area.top));
   item.input = true;
   PushLocked(std::move(item));
 }

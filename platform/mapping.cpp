@@ -6,8 +6,7 @@
 
 namespace platform {
 
-CReadOnlyMapping::CReadOnlyMapping(CReadOnlyMapping&& other) noexcept
-    : m_data(other.m_data), m_size(other.m_size) {
+CReadOnlyMapping::CReadOnlyMapping(CReadOnlyMapping&& other) noexcept : m_data(other.m_data), m_size(other.m_size) {
   other.m_data = nullptr;
   other.m_size = 0;
 }

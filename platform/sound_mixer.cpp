@@ -21,13 +21,9 @@ uint64_t CSoundMixer::Add(TSamples samples, float volume, bool loop) {
   return id;
 }
 
-bool CSoundMixer::Remove(uint64_t voice) {
-  return m_voices.erase(voice) > 0;
-}
+bool CSoundMixer::Remove(uint64_t voice) { return m_voices.erase(voice) > 0; }
 
-bool CSoundMixer::Has(uint64_t voice) const {
-  return m_voices.count(voice) > 0;
-}
+bool CSoundMixer::Has(uint64_t voice) const { return m_voices.count(voice) > 0; }
 
 bool CSoundMixer::SetVolume(uint64_t voice, float volume) {
   const auto found = m_voices.find(voice);
@@ -55,9 +51,7 @@ bool CSoundMixer::IsPaused(uint64_t voice) const {
   return found != m_voices.end() && found->second.paused;
 }
 
-void CSoundMixer::SetMasterVolume(float volume) {
-  m_masterVolume = ClampVolume(volume);
-}
+void CSoundMixer::SetMasterVolume(float volume) { m_masterVolume = ClampVolume(volume); }
 
 void CSoundMixer::Mix(int16_t* out, size_t frameCount, std::vector<uint64_t>& ended) {
   m_accumulator.assign(frameCount * 2, 0.0f);
@@ -75,9 +69,7 @@ void CSoundMixer::Mix(int16_t* out, size_t frameCount, std::vector<uint64_t>& en
   }
 }
 
-float CSoundMixer::ClampVolume(float volume) {
-  return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
-}
+float CSoundMixer::ClampVolume(float volume) { return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
 
 bool CSoundMixer::MixVoice(SVoice& voice, float* accumulator, size_t frameCount) const {
   const std::vector<int16_t>& samples = *voice.samples;

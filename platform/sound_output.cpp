@@ -44,8 +44,8 @@ class CAlsaSoundOutput : public ISoundOutput {
       return nullptr;
     }
     std::unique_ptr<CAlsaSoundOutput> output(new CAlsaSoundOutput(pcm));
-    if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED,
-                           kSoundOutputChannels, kSoundOutputRate, 1, kAlsaLatencyUs) < 0) {
+    if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, kSoundOutputChannels,
+                           kSoundOutputRate, 1, kAlsaLatencyUs) < 0) {
       return nullptr;
     }
     return output;
@@ -93,9 +93,7 @@ std::unique_ptr<ISoundOutput> OpenSoundOutput() {
   return OpenNullSoundOutput();
 }
 
-std::unique_ptr<ISoundOutput> OpenNullSoundOutput() {
-  return std::make_unique<CNullSoundOutput>();
-}
+std::unique_ptr<ISoundOutput> OpenNullSoundOutput() { return std::make_unique<CNullSoundOutput>(); }
 
 void UseSoundOutputForTests(std::function<std::unique_ptr<ISoundOutput>()> factory) {
   const std::lock_guard<std::mutex> lock(g_factoryMutex);

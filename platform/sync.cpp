@@ -33,8 +33,7 @@ uint32_t CSignalSet::WaitAny(uint32_t mask, std::optional<std::chrono::milliseco
   return WaitLocked(lock, mask, timeout);
 }
 
-uint32_t CSignalSet::WaitAnyAndClear(uint32_t mask,
-                                     std::optional<std::chrono::milliseconds> timeout) {
+uint32_t CSignalSet::WaitAnyAndClear(uint32_t mask, std::optional<std::chrono::milliseconds> timeout) {
   std::unique_lock<std::mutex> lock(m_mutex);
   const uint32_t fired = WaitLocked(lock, mask, timeout);
   m_bits &= ~fired;

@@ -31,8 +31,7 @@ class CSignalSet {
   uint32_t WaitAny(uint32_t mask, std::optional<std::chrono::milliseconds> timeout = {});
   // As WaitAny, and clears the bit it returns in the same step, so that only
   // one waiter takes each Set (auto-reset use).
-  uint32_t WaitAnyAndClear(uint32_t mask,
-                           std::optional<std::chrono::milliseconds> timeout = {});
+  uint32_t WaitAnyAndClear(uint32_t mask, std::optional<std::chrono::milliseconds> timeout = {});
 
  private:
   uint32_t WaitLocked(std::unique_lock<std::mutex>& lock, uint32_t mask,

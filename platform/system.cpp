@@ -19,7 +19,6 @@
 #include <sstream>
 #include <thread>
 
-
 extern char** environ;
 
 namespace platform::system {
@@ -257,8 +256,7 @@ std::optional<std::string> MachineIdentity(std::string_view applicationId) {
   std::array<uint8_t, EVP_MAX_MD_SIZE> digest{};
   unsigned int digestSize = 0;
   if (!HMAC(EVP_sha256(), applicationId.data(), static_cast<int>(applicationId.size()),
-            reinterpret_cast<const unsigned char*>(machineId.data()), machineId.size(),
-            digest.data(), &digestSize)) {
+            reinterpret_cast<const unsigned char*>(machineId.data()), machineId.size(), digest.data(), &digestSize)) {
     return std::nullopt;
   }
   std::array<uint8_t, 16> bytes{};

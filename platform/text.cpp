@@ -133,9 +133,7 @@ std::string ToUtf8(std::u16string_view units) {
   return bytes;
 }
 
-std::wstring WidenUnits(std::u16string_view units) {
-  return std::wstring(units.begin(), units.end());
-}
+std::wstring WidenUnits(std::u16string_view units) { return std::wstring(units.begin(), units.end()); }
 
 std::u16string NarrowUnits(std::wstring_view units) {
   std::u16string out;

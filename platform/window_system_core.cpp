@@ -128,11 +128,16 @@ SRect CWindowSystemCore::OuterForClient(SRect client, uint32_t style, uint32_t d
 
 uint16_t CWindowSystemCore::ScanToVirtualKey(uint8_t scan, bool extended) {
   switch (scan) {
-    case kScanLeftShift: return kVkLeftShift;
-    case kScanRightShift: return kVkRightShift;
-    case kScanControl: return extended ? kVkRightControl : kVkLeftControl;
-    case kScanAlt: return extended ? kVkRightMenu : kVkLeftMenu;
-    default: return 0;
+    case kScanLeftShift:
+      return kVkLeftShift;
+    case kScanRightShift:
+      return kVkRightShift;
+    case kScanControl:
+      return extended ? kVkRightControl : kVkLeftControl;
+    case kScanAlt:
+      return extended ? kVkRightMenu : kVkLeftMenu;
+    default:
+      return 0;
   }
 }
 
@@ -169,8 +174,8 @@ int32_t CWindowSystemCore::Scale(int32_t base, uint32_t dpi) {
 }
 
 int64_t CWindowSystemCore::PackPoint(int32_t x, int32_t y) {
-  const uint32_t packed = static_cast<uint32_t>(static_cast<uint16_t>(x)) |
-                          (static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16);
+  const uint32_t packed =
+      static_cast<uint32_t>(static_cast<uint16_t>(x)) | (static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16);
   return static_cast<int64_t>(packed);
 }
 

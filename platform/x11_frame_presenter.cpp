@@ -29,9 +29,7 @@ uint32_t ShiftOf(unsigned long mask) {
 
 // A segment lives in this machine's memory: a server reached over the
 // network could at best attach another one of the same number.
-bool IsLocal(std::string_view displayName) {
-  return displayName.starts_with(":") || displayName.starts_with("unix:");
-}
+bool IsLocal(std::string_view displayName) { return displayName.starts_with(":") || displayName.starts_with("unix:"); }
 
 }  // namespace
 

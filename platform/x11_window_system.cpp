@@ -321,7 +321,6 @@ bool CX11WindowSystem::SetStyle(WindowId window, uint32_t style) {
   return true;
 }
 
-
 std::optional<SWindowFacts> CX11WindowSystem::Facts(WindowId window) {
   std::lock_guard lock(m_mutex);
   SWindow* w = FindLocked(window);

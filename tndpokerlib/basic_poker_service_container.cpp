@@ -22,8 +22,7 @@ bool CTndBasicPokerServiceContainer::QueryService(const char* guid, ITndPokerLib
   return true;
 }
 
-bool CTndBasicPokerServiceContainer::RegisterService(const char* guid,
-                                                     std::shared_ptr<ITndPokerLibService> service) {
+bool CTndBasicPokerServiceContainer::RegisterService(const char* guid, std::shared_ptr<ITndPokerLibService> service) {
   if (guid == nullptr || *guid == '\0' || !service) return false;
   const std::lock_guard lock(m_mutex);
   if (Find(guid) != nullptr) return false;
@@ -31,8 +30,7 @@ bool CTndBasicPokerServiceContainer::RegisterService(const char* guid,
   return true;
 }
 
-void CTndBasicPokerServiceContainer::CreateServices(ETndServiceTrigger trigger,
-                                                    const CTndVariant& configuration) {
+void CTndBasicPokerServiceContainer::CreateServices(ETndServiceTrigger trigger, const CTndVariant& configuration) {
   for (const STndPokerServiceFactoryEntry& factory : m_factories.ForTrigger(trigger)) {
     CreateService(factory, configuration);
   }
@@ -84,8 +82,8 @@ void CTndBasicPokerServiceContainer::LogoutUser() {
 void CTndBasicPokerServiceContainer::MarkUserActivity() { m_lastUserActivity.store(TndGetServerTime()); }
 
 CTndBasicPokerServiceContainer::SKeptService* CTndBasicPokerServiceContainer::Find(const std::string& guid) {
-  const auto found = std::find_if(m_services.begin(), m_services.end(),
-                                  [&](const SKeptService& kept) { return kept.guid == guid; });
+  const auto found =
+      std::find_if(m_services.begin(), m_services.end(), [&](const SKeptService& kept) { return kept.guid == guid; });
   return found == m_services.end() ? nullptr : &*found;
 }
 

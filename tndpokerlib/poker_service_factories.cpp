@@ -8,15 +8,14 @@ bool CTndPokerServiceFactories::Register(ETndServiceTrigger trigger, const std::
                                          TndPokerServiceFactory create) {
   if (guid.empty() || !create) return false;
   const std::lock_guard lock(m_mutex);
-  const bool taken = std::any_of(m_entries.begin(), m_entries.end(),
-                                 [&](const SEntry& entry) { return entry.factory.guid == guid; });
+  const bool taken =
+      std::any_of(m_entries.begin(), m_entries.end(), [&](const SEntry& entry) { return entry.factory.guid == guid; });
   if (taken) return false;
   m_entries.push_back({trigger, {guid, std::move(create)}});
   return true;
 }
 
-std::vector<STndPokerServiceFactoryEntry> CTndPokerServiceFactories::ForTrigger(
-    ETndServiceTrigger trigger) const {
+std::vector<STndPokerServiceFactoryEntry> CTndPokerServiceFactories::ForTrigger(ETndServiceTrigger trigger) const {
   const std::lock_guard lock(m_mutex);
   std::vector<STndPokerServiceFactoryEntry> factories;
   for (const SEntry& entry : m_entries) {

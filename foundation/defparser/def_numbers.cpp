@@ -12,9 +12,7 @@ namespace tnddefparser {
 
 namespace {
 
-bool ConsumedAll(const TTndString<char>& text, const char* end) {
-  return end == text.c_str() + text.size();
-}
+bool ConsumedAll(const TTndString<char>& text, const char* end) { return end == text.c_str() + text.size(); }
 
 // The common case of a few decimal digits, read as strtoll would read them.
 bool ReadShortDecimal(const TTndString<char>& text, int64_t& value) {

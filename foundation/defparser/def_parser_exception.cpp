@@ -2,12 +2,10 @@
 
 namespace tnddefparser {
 
-CTndDefParserException::CTndDefParserException(const TTndString<char>& message, int32_t line,
-                                               int32_t fileIndex)
+CTndDefParserException::CTndDefParserException(const TTndString<char>& message, int32_t line, int32_t fileIndex)
     : std::runtime_error(message), m_line(line), m_fileIndex(fileIndex) {}
 
-TTndString<char> CTndDefParserException::GetFullMessage(
-    const std::vector<TTndString<char>>& fileNames) const {
+TTndString<char> CTndDefParserException::GetFullMessage(const std::vector<TTndString<char>>& fileNames) const {
   TTndString<char> text = what();
   if (text.empty()) {
     text = "Unknown exception";

@@ -23,36 +23,30 @@ CTndDefinitionParser2::TNameList SplitList(const TTndString<char>& text) {
 }
 
 bool IsBodyEnd(const SDefToken& token) {
-  return token.kind == EDefTokenType::End || TndDefIsSymbol(token, ']') ||
-         TndDefIsSymbol(token, '}');
+  return token.kind == EDefTokenType::End || TndDefIsSymbol(token, ']') || TndDefIsSymbol(token, '}');
 }
 
 }  // namespace
 
-CTndDefinitionParser2::CTndDefinitionParser2(const TTndString<char>& path,
-                                             const TTndString<char>& defines,
+CTndDefinitionParser2::CTndDefinitionParser2(const TTndString<char>& path, const TTndString<char>& defines,
                                              const TTndString<char>& includeDirectories)
     : CTndDefinitionParser2(path, SplitList(defines), SplitList(includeDirectories)) {}
 
-CTndDefinitionParser2::CTndDefinitionParser2(const TTndString<char>& path,
-                                             const TNameList& defines,
+CTndDefinitionParser2::CTndDefinitionParser2(const TTndString<char>& path, const TNameList& defines,
                                              const TNameList& includeDirectories)
-    : m_rootFileName(path),
-      m_defines(defines.begin(), defines.end()),
-      m_includeDirectories(includeDirectories) {
+    : m_rootFileName(path), m_defines(defines.begin(), defines.end()), m_includeDirectories(includeDirectories) {
   m_token.text.reserve(kTokenBufferBytes);
 }
 
-CTndDefinitionParser2::CTndDefinitionParser2(const char* text, int length,
-                                             const TNameSet& defines,
+CTndDefinitionParser2::CTndDefinitionParser2(const char* text, int length, const TNameSet& defines,
                                              const TNameList& includeDirectories)
     : m_defines(defines), m_includeDirectories(includeDirectories), m_isMemoryText(true) {
   m_token.text.reserve(kTokenBufferBytes);
   SDefSource source;
   source.data = text != nullptr ? text : "";
   const size_t size = length > 0 ? static_cast<size_t>(length) : std::strlen(source.data);
-  source.length = static_cast<int32_t>(
-      std::min<size_t>(size, static_cast<size_t>(std::numeric_limits<int32_t>::max())));
+  source.length =
+      static_cast<int32_t>(std::min<size_t>(size, static_cast<size_t>(std::numeric_limits<int32_t>::max())));
   PushSource(std::move(source), TTndString<char>());
 }
 
@@ -150,8 +144,7 @@ CTndDefinitionParser2::SShape CTndDefinitionParser2::ParseExpression(CTndVariant
       continue;
     }
     AddObjects(target, right);
-    shape = {std::max(shape.height, rightShape.height),
-             TndDefSaturatingAdd(shape.nodes, rightShape.nodes)};
+    shape = {std::max(shape.height, rightShape.height), TndDefSaturatingAdd(shape.nodes, rightShape.nodes)};
   }
 }
 
@@ -226,8 +219,8 @@ CTndDefinitionParser2::SShape CTndDefinitionParser2::ParseTemplateValue(CTndVari
   return found.shape;
 }
 
-const CTndDefinitionParser2::STemplate& CTndDefinitionParser2::FindTemplate(
-    const char* format, const TTndString<char>& name) {
+const CTndDefinitionParser2::STemplate& CTndDefinitionParser2::FindTemplate(const char* format,
+                                                                            const TTndString<char>& name) {
   const auto found = m_templates.find(name);
   if (found == m_templates.end()) {
     Fail(format, name.c_str());
@@ -305,8 +298,7 @@ void CTndDefinitionParser2::ParseMember(CTndVariant& target, int mode, SShape& s
   AddChild(shape, valueShape);
 }
 
-void CTndDefinitionParser2::StoreMember(CTndVariant& target, TTndString<char>&& key,
-                                        TndVariantPtr&& element) {
+void CTndDefinitionParser2::StoreMember(CTndVariant& target, TTndString<char>&& key, TndVariantPtr&& element) {
   if (target.GetType() != CTndVariant::TYPE_MAP) {
     target.SetType(CTndVariant::TYPE_MAP);
   }
@@ -332,8 +324,7 @@ void CTndDefinitionParser2::ParseTemplateMember(CTndVariant& target, int mode, S
   m_templates.insert_or_assign(name, STemplate{std::move(value), valueShape});
 }
 
-void CTndDefinitionParser2::IncludeTemplate(CTndVariant& target, const TTndString<char>& name,
-                                            SShape& shape) {
+void CTndDefinitionParser2::IncludeTemplate(CTndVariant& target, const TTndString<char>& name, SShape& shape) {
   const STemplate& found = FindTemplate("Template '<%s>' does not exist", name);
   const int32_t type = found.value->GetType();
   if (type == CTndVariant::TYPE_EMPTY) {
@@ -368,8 +359,7 @@ CTndDefinitionParser2::SShape CTndDefinitionParser2::ParseVectorContent(CTndVari
     if (IsBodyEnd(token)) {
       EndBody(token);
       const auto first = m_pendingElements.begin() + static_cast<std::ptrdiff_t>(base);
-      target.GetVectorPtr()->assign(std::make_move_iterator(first),
-                                    std::make_move_iterator(m_pendingElements.end()));
+      target.GetVectorPtr()->assign(std::make_move_iterator(first), std::make_move_iterator(m_pendingElements.end()));
       m_pendingElements.resize(base);
       return shape;
     }
@@ -399,8 +389,7 @@ CTndDefinitionParser2::SShape CTndDefinitionParser2::ParseVectorContent(CTndVari
   }
 }
 
-bool CTndDefinitionParser2::ReadTemplateData(const TTndString<char>& name, CTndVariant& data,
-                                             SShape& dataShape) {
+bool CTndDefinitionParser2::ReadTemplateData(const TTndString<char>& name, CTndVariant& data, SShape& dataShape) {
   if (!TndDefIsSymbol(PeekToken(), ':')) {
     ExpectSymbol('>');
     return false;

@@ -50,8 +50,7 @@ class CTndDefinitionParser2 {
   // each include directory ends with a separator.
   explicit CTndDefinitionParser2(const TTndString<char>& path, const TTndString<char>& defines = "",
                                  const TTndString<char>& includeDirectories = "");
-  CTndDefinitionParser2(const TTndString<char>& path, const TNameList& defines,
-                        const TNameList& includeDirectories);
+  CTndDefinitionParser2(const TTndString<char>& path, const TNameList& defines, const TNameList& includeDirectories);
   // A parser of `text`, read in place: it must stay valid and unchanged until
   // the parse ends. A `length` of 0 or less means up to the terminating zero.
   // Memory texts come from servers and downloads, so they refuse #include.
@@ -182,8 +181,7 @@ class CTndDefinitionParser2 {
   // Value operators.
   // "." : map with map (members through ApplyKeyPattern first) or vector with
   // vector; the right operand's elements are shared, not copied.
-  SShape ConcatObjects(CTndVariant& left, const SShape& leftShape, const CTndVariant& right,
-                       const SShape& rightShape);
+  SShape ConcatObjects(CTndVariant& left, const SShape& leftShape, const CTndVariant& right, const SShape& rightShape);
   // "+" : numbers by the left operand's kind, strings joined, containers
   // element by element. Shared elements of `left` are copied before they change.
   void AddObjects(CTndVariant& left, const CTndVariant& right);
@@ -191,11 +189,9 @@ class CTndDefinitionParser2 {
   void AddMembers(TndVariantMap& members, const TndVariantMap& added);
   // Stores `value` (taken over) at the place a key holding backslashes names
   // inside `target`, `depth` levels down. False when the key is no pattern.
-  bool ApplyKeyPattern(const TTndString<char>& key, CTndVariant& target, CTndVariant& value,
-                       int32_t& depth);
+  bool ApplyKeyPattern(const TTndString<char>& key, CTndVariant& target, CTndVariant& value, int32_t& depth);
   // The element `part` of a pattern names in `node`; throws when it has none.
-  TndVariantPtr& FindPatternSlot(CTndVariant& node, const TTndString<char>& part,
-                                 const TTndString<char>& key);
+  TndVariantPtr& FindPatternSlot(CTndVariant& node, const TTndString<char>& part, const TTndString<char>& key);
   // Replaces a shared element by a shallow copy of its own before it changes.
   void MakeUnique(TndVariantPtr& element);
 

@@ -9,30 +9,22 @@ namespace tnddefparser {
 namespace {
 
 bool IsSignedInteger(int32_t type) {
-  return type == CTndVariant::TYPE_INT16 || type == CTndVariant::TYPE_INT32 ||
-         type == CTndVariant::TYPE_INT64;
+  return type == CTndVariant::TYPE_INT16 || type == CTndVariant::TYPE_INT32 || type == CTndVariant::TYPE_INT64;
 }
 
 bool IsUnsignedInteger(int32_t type) {
-  return type == CTndVariant::TYPE_UINT16 || type == CTndVariant::TYPE_UINT32 ||
-         type == CTndVariant::TYPE_UINT64;
+  return type == CTndVariant::TYPE_UINT16 || type == CTndVariant::TYPE_UINT32 || type == CTndVariant::TYPE_UINT64;
 }
 
-bool IsFloating(int32_t type) {
-  return type == CTndVariant::TYPE_FLOAT || type == CTndVariant::TYPE_DOUBLE;
-}
+bool IsFloating(int32_t type) { return type == CTndVariant::TYPE_FLOAT || type == CTndVariant::TYPE_DOUBLE; }
 
 // Appends in place, so a long chain of "+" stays linear. `text` is a string variant.
-void AppendText(CTndVariant& text, const TTndString<char>& tail) {
-  text.GetStringPtr()->append(tail);
-}
+void AppendText(CTndVariant& text, const TTndString<char>& tail) { text.GetStringPtr()->append(tail); }
 
 }  // namespace
 
-CTndDefinitionParser2::SShape CTndDefinitionParser2::ConcatObjects(CTndVariant& left,
-                                                                   const SShape& leftShape,
-                                                                   const CTndVariant& right,
-                                                                   const SShape& rightShape) {
+CTndDefinitionParser2::SShape CTndDefinitionParser2::ConcatObjects(CTndVariant& left, const SShape& leftShape,
+                                                                   const CTndVariant& right, const SShape& rightShape) {
   const int32_t type = left.GetType();
   if (type != CTndVariant::TYPE_VECTOR && type != CTndVariant::TYPE_MAP) {
     Raise("Call of ConcatObjects is supported for map and vectors only");
@@ -41,8 +33,7 @@ CTndDefinitionParser2::SShape CTndDefinitionParser2::ConcatObjects(CTndVariant& 
     Raise("Call of ConcatObjects requires both arguments to be of same type");
   }
   Charge(right.Count());
-  SShape shape{std::max(leftShape.height, rightShape.height),
-               TndDefSaturatingAdd(leftShape.nodes, rightShape.nodes)};
+  SShape shape{std::max(leftShape.height, rightShape.height), TndDefSaturatingAdd(leftShape.nodes, rightShape.nodes)};
   if (type == CTndVariant::TYPE_VECTOR) {
     TndVariantVector& elements = *left.GetVectorPtr();
     const TndVariantVector& added = right.GetVector();
@@ -122,8 +113,8 @@ void CTndDefinitionParser2::AddMembers(TndVariantMap& members, const TndVariantM
   }
 }
 
-bool CTndDefinitionParser2::ApplyKeyPattern(const TTndString<char>& key, CTndVariant& target,
-                                            CTndVariant& value, int32_t& depth) {
+bool CTndDefinitionParser2::ApplyKeyPattern(const TTndString<char>& key, CTndVariant& target, CTndVariant& value,
+                                            int32_t& depth) {
   if (key.find('\\') == TTndString<char>::npos) {
     return false;
   }

@@ -23,8 +23,8 @@ constexpr struct {
   std::string_view word;
   EDirective directive;
 } kDirectives[] = {
-    {"ifdef", EDirective::Ifdef},   {"ifndef", EDirective::Ifndef},   {"if", EDirective::If},
-    {"elif", EDirective::Elif},     {"else", EDirective::Else},       {"endif", EDirective::Endif},
+    {"ifdef", EDirective::Ifdef},     {"ifndef", EDirective::Ifndef}, {"if", EDirective::If},
+    {"elif", EDirective::Elif},       {"else", EDirective::Else},     {"endif", EDirective::Endif},
     {"include", EDirective::Include}, {"define", EDirective::Define}, {"undef", EDirective::Undef},
     {"error", EDirective::Error},
 };
@@ -39,13 +39,10 @@ EDirective FindDirective(std::string_view name) {
 }
 
 // Inactive text only tracks the nesting of conditional blocks.
-bool IsConditional(EDirective directive) {
-  return directive <= EDirective::Endif;
-}
+bool IsConditional(EDirective directive) { return directive <= EDirective::Endif; }
 
 bool IsEnclosingRegionActive(const std::vector<int32_t>& states) {
-  return states.empty() ||
-         std::all_of(states.begin(), states.end() - 1, [](int32_t state) { return state == 1; });
+  return states.empty() || std::all_of(states.begin(), states.end() - 1, [](int32_t state) { return state == 1; });
 }
 
 bool Contains(const TTndString<char>& text, const TTndString<char>& part) {
@@ -89,8 +86,7 @@ void CTndDefinitionParser2::ReadDirectiveLine(bool active) {
   RunDirective(name, argument, active);
 }
 
-void CTndDefinitionParser2::RunDirective(std::string_view name, const TTndString<char>& argument,
-                                         bool active) {
+void CTndDefinitionParser2::RunDirective(std::string_view name, const TTndString<char>& argument, bool active) {
   const EDirective directive = FindDirective(name);
   if (!active && !IsConditional(directive)) {
     return;
@@ -138,8 +134,7 @@ void CTndDefinitionParser2::RunDirective(std::string_view name, const TTndString
 
 // #elif, #else and #endif act on the innermost block of this source; #elif
 // and #else only when the text around that block is read.
-void CTndDefinitionParser2::RunConditionalEnd(std::string_view directive,
-                                              const TTndString<char>& argument) {
+void CTndDefinitionParser2::RunConditionalEnd(std::string_view directive, const TTndString<char>& argument) {
   std::vector<int32_t>& states = m_source->conditionalStates;
   const bool isEndif = directive == "endif";
   if (!isEndif && !IsEnclosingRegionActive(states)) {
@@ -198,8 +193,7 @@ void CTndDefinitionParser2::PushSource(SDefSource&& source, const TTndString<cha
   }
   m_fileNames.push_back(fileName);
   m_elementsLeft = TndDefSaturatingAdd(
-      m_elementsLeft,
-      TndDefSaturatingMul(kElementBudgetPerByte, static_cast<uint64_t>(m_source->length)));
+      m_elementsLeft, TndDefSaturatingMul(kElementBudgetPerByte, static_cast<uint64_t>(m_source->length)));
 }
 
 void CTndDefinitionParser2::PopSource() {
@@ -274,9 +268,8 @@ TTndString<char> CTndDefinitionParser2::DeriveBaseDirectory(const TTndString<cha
   } else if (Contains(directory, resolver->GetCacheRoot())) {
     base = resolver->GetCacheRoot();
   } else {
-    const auto found = std::find_if(
-        m_includeDirectories.begin(), m_includeDirectories.end(),
-        [&](const TTndString<char>& include) { return Contains(directory, include); });
+    const auto found = std::find_if(m_includeDirectories.begin(), m_includeDirectories.end(),
+                                    [&](const TTndString<char>& include) { return Contains(directory, include); });
     base = found != m_includeDirectories.end() ? *found : directory;
   }
   if (base.back() != '/') {

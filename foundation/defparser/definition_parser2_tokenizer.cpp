@@ -44,9 +44,7 @@ constexpr std::array<uint8_t, 256> MakeByteClasses() {
 
 constexpr std::array<uint8_t, 256> kByteClasses = MakeByteClasses();
 
-bool Is(char c, uint8_t byteClass) {
-  return (kByteClasses[static_cast<unsigned char>(c)] & byteClass) != 0;
-}
+bool Is(char c, uint8_t byteClass) { return (kByteClasses[static_cast<unsigned char>(c)] & byteClass) != 0; }
 
 // The first byte from `position` on that ends a run of plain string bytes, or
 // `length`.
@@ -70,9 +68,7 @@ bool IsKeywordStart(const char* text, size_t length) {
          IsLeadingPartOf(text, length, "null");
 }
 
-bool IsSurrogate(unsigned long code, unsigned long first) {
-  return code >= first && code <= first + 0x3FF;
-}
+bool IsSurrogate(unsigned long code, unsigned long first) { return code >= first && code <= first + 0x3FF; }
 
 constexpr unsigned long kReplacementCharacter = 0xFFFD;
 
@@ -145,8 +141,8 @@ void CTndDefinitionParser2::ScanTokenPastDirectives() {
     }
     SDefSource& source = *m_source;
     const std::vector<int32_t>& states = source.conditionalStates;
-    const bool active = states.empty() || std::all_of(states.begin(), states.end(),
-                                                      [](int32_t state) { return state == 1; });
+    const bool active =
+        states.empty() || std::all_of(states.begin(), states.end(), [](int32_t state) { return state == 1; });
     SkipWhitespace(source);
     if (source.position >= source.length) {
       if (!states.empty()) {
@@ -207,8 +203,8 @@ bool CTndDefinitionParser2::SkipComment(SDefSource& source) {
   }
   if (data[start + 1] == '/') {
     const void* lineFeed = std::memchr(data + start, '\n', static_cast<size_t>(source.length - start));
-    source.position = lineFeed != nullptr ? static_cast<int32_t>(static_cast<const char*>(lineFeed) - data)
-                                          : source.length;
+    source.position =
+        lineFeed != nullptr ? static_cast<int32_t>(static_cast<const char*>(lineFeed) - data) : source.length;
     return true;
   }
   if (data[start + 1] != '*') {
@@ -232,8 +228,8 @@ void CTndDefinitionParser2::ScanOneToken(SDefSource& source) {
   const char* data = source.data;
   const int32_t position = source.position;
   const char c = data[position];
-  const bool signedNumber = c == '-' && position + 1 < source.length &&
-                            (Is(data[position + 1], kDigit) || data[position + 1] == '.');
+  const bool signedNumber =
+      c == '-' && position + 1 < source.length && (Is(data[position + 1], kDigit) || data[position + 1] == '.');
   if (signedNumber || c == '.' || Is(c, kDigit)) {
     ScanNumber(source);
   } else if (Is(c, kWordStart)) {
@@ -259,8 +255,7 @@ void CTndDefinitionParser2::ScanNumber(SDefSource& source) {
     }
   };
   // Base 16 only right after a leading "0", so -0x10 is -0 followed by a word.
-  if (position == start && data[position] == '0' && position + 1 < length &&
-      data[position + 1] == 'x') {
+  if (position == start && data[position] == '0' && position + 1 < length && data[position + 1] == 'x') {
     position += 2;
     skipDigits(kHexDigit);
   } else {
@@ -405,8 +400,7 @@ void CTndDefinitionParser2::ReadUnicodeEscape() {
   TTndString<char>& text = m_token.text;
   if (IsSurrogate(code, 0xD800)) {
     const char* next = m_source->data + m_source->position;
-    const bool escapeFollows = m_source->length - m_source->position >= 6 && next[0] == '\\' &&
-                               next[1] == 'u';
+    const bool escapeFollows = m_source->length - m_source->position >= 6 && next[0] == '\\' && next[1] == 'u';
     const unsigned long low = escapeFollows ? TndDefReadHexULong(next + 2, 4) : 0;
     if (IsSurrogate(low, 0xDC00)) {
       m_source->position += 6;

@@ -36,10 +36,8 @@ void CFrameAnimation::LoadDefinition(const CTndVariant& record) {
     }
   }
   if (record.TryGet("repeat", &value)) SetRepeatCount(value->ToInt32());
-  if (record.TryGet("reverse", &value) && value->GetType() == CTndVariant::TYPE_BOOL)
-    SetReverse(value->ToBool());
-  if (record.TryGet("play", &value) && value->GetType() == CTndVariant::TYPE_BOOL)
-    SetPlaying(value->ToBool());
+  if (record.TryGet("reverse", &value) && value->GetType() == CTndVariant::TYPE_BOOL) SetReverse(value->ToBool());
+  if (record.TryGet("play", &value) && value->GetType() == CTndVariant::TYPE_BOOL) SetPlaying(value->ToBool());
 }
 
 bool CFrameAnimation::GetProperty(const TTndString<char>& name, CTndVariant& value) const {

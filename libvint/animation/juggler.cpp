@@ -16,8 +16,7 @@ namespace {
 
 // Compares owners rather than locking the entry, so that no strong reference
 // is made (and possibly the last one dropped) while a juggler lock is held.
-bool IsSameAnimateable(const std::weak_ptr<IAnimateable>& entry,
-                       const std::shared_ptr<IAnimateable>& animateable) {
+bool IsSameAnimateable(const std::weak_ptr<IAnimateable>& entry, const std::shared_ptr<IAnimateable>& animateable) {
   return !entry.expired() && !entry.owner_before(animateable) && !animateable.owner_before(entry);
 }
 
@@ -48,9 +47,8 @@ void CJuggler::Remove(const std::shared_ptr<IAnimateable>& animateable) {
   // cancelled before the next frame never runs.
   {
     std::lock_guard<std::recursive_mutex> lock(m_addLock);
-    std::erase_if(m_pendingAdds, [&](const std::weak_ptr<IAnimateable>& add) {
-      return IsSameAnimateable(add, animateable);
-    });
+    std::erase_if(m_pendingAdds,
+                  [&](const std::weak_ptr<IAnimateable>& add) { return IsSameAnimateable(add, animateable); });
   }
   // Succeeds on the advancing thread itself (the lock is recursive); a busy
   // list queues the removal instead of waiting.
@@ -131,16 +129,15 @@ int64_t CJuggler::GetElapsedTime() {
   return m_elapsed;
 }
 
-std::shared_ptr<IAnimateable> CJuggler::DelayCall(TCallback callback, int64_t delayMs,
-                                                  const CTndVariant& argument) {
+std::shared_ptr<IAnimateable> CJuggler::DelayCall(TCallback callback, int64_t delayMs, const CTndVariant& argument) {
   if (!callback) return {};
   auto call = std::make_shared<CDelayedCall>(std::move(callback), delayMs, argument);
   Add(call);
   return call;
 }
 
-std::shared_ptr<IAnimateable> CJuggler::DelayCallRepeating(TCallback callback, int64_t intervalMs,
-                                                           int32_t repeatCount, const CTndVariant& argument) {
+std::shared_ptr<IAnimateable> CJuggler::DelayCallRepeating(TCallback callback, int64_t intervalMs, int32_t repeatCount,
+                                                           const CTndVariant& argument) {
   if (!callback) return {};
   auto call = std::make_shared<CDelayedCall>(std::move(callback), intervalMs, argument);
   call->SetRepeatCount(repeatCount);
@@ -249,9 +246,9 @@ std::shared_ptr<IAnimateable> CJuggler::KeepEntry(size_t index, size_t& kept, bo
 
 bool CJuggler::IsRemovalPending(const std::shared_ptr<IAnimateable>& animateable) {
   std::lock_guard<std::recursive_mutex> lock(m_removeLock);
-  return std::any_of(
-      m_pendingRemoves.begin(), m_pendingRemoves.end(),
-      [&](const std::weak_ptr<IAnimateable>& removal) { return IsSameAnimateable(removal, animateable); });
+  return std::any_of(m_pendingRemoves.begin(), m_pendingRemoves.end(), [&](const std::weak_ptr<IAnimateable>& removal) {
+    return IsSameAnimateable(removal, animateable);
+  });
 }
 
 void CJuggler::CompactAfterWalk(size_t walked, size_t kept) {

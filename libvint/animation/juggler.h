@@ -38,10 +38,8 @@ class CJuggler : public IJuggler {
   void RemoveTweensOf(CDisplayObject* target) override;
   void Purge() override;
   int64_t GetElapsedTime() override;
-  std::shared_ptr<IAnimateable> DelayCall(TCallback callback, int64_t delayMs,
-                                          const CTndVariant& argument) override;
-  std::shared_ptr<IAnimateable> DelayCallRepeating(TCallback callback, int64_t intervalMs,
-                                                   int32_t repeatCount,
+  std::shared_ptr<IAnimateable> DelayCall(TCallback callback, int64_t delayMs, const CTndVariant& argument) override;
+  std::shared_ptr<IAnimateable> DelayCallRepeating(TCallback callback, int64_t intervalMs, int32_t repeatCount,
                                                    const CTndVariant& argument) override;
 
   // The per-frame step: applies the queued additions, then the queued

@@ -32,8 +32,7 @@ class CKeyFrameAnimationBase : public CFrameLayout, public ITweenAnimation, publ
   virtual void Stop() = 0;
   virtual void ParseKeyFrame(const CTndVariant& keyFrame, int32_t index);
   // The frame's name + "_tr" string; "" for another type; the default when absent.
-  virtual const TTndString<char>& GetKeyTransitionName(const TTndString<char>& name,
-                                                       const CTndVariant& keyFrame);
+  virtual const TTndString<char>& GetKeyTransitionName(const TTndString<char>& name, const CTndVariant& keyFrame);
   virtual bool IsKeyContinuous(const TTndString<char>& name, const CTndVariant& keyFrame);
   // The default transition of later keys; false ("linear") for a name that
   // is not registered.
@@ -89,8 +88,7 @@ class CKeyFrameAnimationBase : public CFrameLayout, public ITweenAnimation, publ
 
  private:
   void ReplaceTracks(const TndVariantVector& keyFrames);
-  void AddComposite(const TTndString<char>& name, const CTndVariant& value, int32_t time,
-                    const CTndVariant& keyFrame);
+  void AddComposite(const TTndString<char>& name, const CTndVariant& value, int32_t time, const CTndVariant& keyFrame);
   int32_t KeyFrameTime(const CTndVariant& keyFrame);
   void ResetTransitionCache();
   void StartBackwardPass();

@@ -52,9 +52,7 @@ int32_t FindInEffect(const std::vector<TKey>& keys, int32_t e) {
   return -1;
 }
 
-inline bool IsIntegerType(int32_t type) {
-  return type >= CTndVariant::TYPE_CHAR && type <= CTndVariant::TYPE_UINT64;
-}
+inline bool IsIntegerType(int32_t type) { return type >= CTndVariant::TYPE_CHAR && type <= CTndVariant::TYPE_UINT64; }
 
 // Writes x in the type the target's current value holds.
 inline void StoreByType(double x, CTndVariant& value) {
@@ -71,8 +69,7 @@ inline void StoreByType(double x, CTndVariant& value) {
 // The value between key d and its neighbour at time c, into value; resolve
 // (key, out) gives a key's value.
 template <class TKey, class TResolve>
-void Interpolate(std::vector<TKey>& keys, int32_t d, int32_t c, bool backward, CTndVariant& value,
-                 TResolve&& resolve) {
+void Interpolate(std::vector<TKey>& keys, int32_t d, int32_t c, bool backward, CTndVariant& value, TResolve&& resolve) {
   TKey& k = keys[static_cast<size_t>(d)];
   TKey& neighbour = keys[static_cast<size_t>(backward ? d - 1 : d + 1)];
   const int64_t travelled = backward ? int64_t{k.time} - c : int64_t{c} - k.time;

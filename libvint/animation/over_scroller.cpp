@@ -73,8 +73,7 @@ void COverScroller::StartScroll(int32_t startX, int32_t startY, int32_t dx, int3
   StartScroll(startX, startY, dx, dy, kDefaultScrollMs);
 }
 
-bool COverScroller::SpringBack(int32_t startX, int32_t startY, int32_t minX, int32_t maxX, int32_t minY,
-                               int32_t maxY) {
+bool COverScroller::SpringBack(int32_t startX, int32_t startY, int32_t minX, int32_t maxX, int32_t minY, int32_t maxY) {
   m_mode = kFling;
   const bool springsX = m_x.SpringBack(startX, minX, maxX);
   const bool springsY = m_y.SpringBack(startY, minY, maxY);

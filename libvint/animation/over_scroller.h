@@ -43,14 +43,13 @@ class COverScroller {
   // The same over 250 ms.
   virtual void StartScroll(int32_t startX, int32_t startY, int32_t dx, int32_t dy);
   // True when either axis started outside its range and springs back.
-  virtual bool SpringBack(int32_t startX, int32_t startY, int32_t minX, int32_t maxX, int32_t minY,
-                          int32_t maxY);
+  virtual bool SpringBack(int32_t startX, int32_t startY, int32_t minX, int32_t maxX, int32_t minY, int32_t maxY);
   // A fling that follows a running one in the same direction on both axes
   // (with velocity accumulation on) adds the running velocity to the new one.
-  virtual void Fling(int32_t startX, int32_t startY, int32_t velocityX, int32_t velocityY, int32_t minX,
-                     int32_t maxX, int32_t minY, int32_t maxY, int32_t overX, int32_t overY);
-  virtual void Fling(int32_t startX, int32_t startY, int32_t velocityX, int32_t velocityY, int32_t minX,
-                     int32_t maxX, int32_t minY, int32_t maxY);
+  virtual void Fling(int32_t startX, int32_t startY, int32_t velocityX, int32_t velocityY, int32_t minX, int32_t maxX,
+                     int32_t minY, int32_t maxY, int32_t overX, int32_t overY);
+  virtual void Fling(int32_t startX, int32_t startY, int32_t velocityX, int32_t velocityY, int32_t minX, int32_t maxX,
+                     int32_t minY, int32_t maxY);
   // During a fling's spline phase, makes that axis bounce at finalX/finalY.
   virtual void NotifyEdgeReachedX(int32_t startX, int32_t finalX, int32_t overX);
   virtual void NotifyEdgeReachedY(int32_t startY, int32_t finalY, int32_t overY);

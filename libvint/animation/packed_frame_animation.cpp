@@ -48,8 +48,7 @@ struct SFit {
   float vHi = 1.0f;
 };
 
-void FitByScaleType(int32_t scaleType, int32_t cw, int32_t ch, int32_t frameW, int32_t frameH,
-                    SFit& fit) {
+void FitByScaleType(int32_t scaleType, int32_t cw, int32_t ch, int32_t frameW, int32_t frameH, SFit& fit) {
   const float ca = static_cast<float>(cw) / static_cast<float>(ch);
   const float fa = static_cast<float>(frameW) / static_cast<float>(frameH);
   const bool wider = ca > fa;
@@ -129,12 +128,9 @@ void FitByScaleType(int32_t scaleType, int32_t cw, int32_t ch, int32_t frameW, i
 
 }  // namespace
 
-std::shared_ptr<CPackedFrameAnimation> CPackedFrameAnimation::Create() {
-  return TndCreate<CPackedFrameAnimation>();
-}
+std::shared_ptr<CPackedFrameAnimation> CPackedFrameAnimation::Create() { return TndCreate<CPackedFrameAnimation>(); }
 
-std::shared_ptr<CDisplayObject> CPackedFrameAnimation::CreateFromDefinition(
-    const CTndVariant& record) {
+std::shared_ptr<CDisplayObject> CPackedFrameAnimation::CreateFromDefinition(const CTndVariant& record) {
   return TndCreate<CPackedFrameAnimation>(&record);
 }
 
@@ -155,16 +151,14 @@ void CPackedFrameAnimation::LoadDefinition(const CTndVariant& record) {
     m_rotateCCW = value->ToBool();
     if (m_rotateCCW) m_rotateCW = false;
   }
-  if (const CTndVariant* value = Find(record, "scaletype");
-      value && value->GetType() == CTndVariant::TYPE_STRING) {
+  if (const CTndVariant* value = Find(record, "scaletype"); value && value->GetType() == CTndVariant::TYPE_STRING) {
     SetScaleType(TndParseScaleType(value->ToString()));
   }
   if (const CTndVariant* value = Find(record, "adjustViewBounds")) {
     SetAdjustViewBounds(value->ToBool());
   }
   if (const CTndVariant* value = Find(record, "repeat")) SetRepeatCount(value->ToInt32());
-  if (const CTndVariant* value = Find(record, "reverse");
-      value && value->GetType() == CTndVariant::TYPE_BOOL) {
+  if (const CTndVariant* value = Find(record, "reverse"); value && value->GetType() == CTndVariant::TYPE_BOOL) {
     SetReverse(value->ToBool());
   }
   if (const CTndVariant* value = Find(record, "fps")) {
@@ -172,11 +166,9 @@ void CPackedFrameAnimation::LoadDefinition(const CTndVariant& record) {
     if (m_fpsOverride > 0) m_frameDurationMs = FrameDurationOf(m_fpsOverride);
   }
   if (const CTndVariant* value = Find(record, "resourceId")) {
-    LoadResource(value->GetType() == CTndVariant::TYPE_STRING ? value->ToString()
-                                                              : TTndString<char>());
+    LoadResource(value->GetType() == CTndVariant::TYPE_STRING ? value->ToString() : TTndString<char>());
   }
-  if (const CTndVariant* value = Find(record, "play");
-      value && value->GetType() == CTndVariant::TYPE_BOOL) {
+  if (const CTndVariant* value = Find(record, "play"); value && value->GetType() == CTndVariant::TYPE_BOOL) {
     SetPlaying(value->ToBool());
   }
 }
@@ -230,19 +222,17 @@ void CPackedFrameAnimation::OnMeasure(int32_t widthSpec, int32_t heightSpec) {
   if (hasContent && m_adjustViewBounds && (resizeWidth || resizeHeight)) {
     MeasureWithAspect(widthSpec, heightSpec, contentWidth, contentHeight, width, height);
   } else {
-    width = MeasureSide(contentWidth, GetPaddingLeft() + GetPaddingRight(), GetMinWidth(),
-                        GetMaxWidth(), widthSpec);
-    height = MeasureSide(contentHeight, GetPaddingTop() + GetPaddingBottom(), GetMinHeight(),
-                         GetMaxHeight(), heightSpec);
+    width = MeasureSide(contentWidth, GetPaddingLeft() + GetPaddingRight(), GetMinWidth(), GetMaxWidth(), widthSpec);
+    height =
+        MeasureSide(contentHeight, GetPaddingTop() + GetPaddingBottom(), GetMinHeight(), GetMaxHeight(), heightSpec);
   }
   SetMeasuredDimension(width, height);
   MeasureChildren(MeasureSpec::MakeMeasureSpec(width & MEASURED_SIZE_MASK, MeasureSpec::EXACTLY),
                   MeasureSpec::MakeMeasureSpec(height & MEASURED_SIZE_MASK, MeasureSpec::EXACTLY));
 }
 
-void CPackedFrameAnimation::MeasureWithAspect(int32_t widthSpec, int32_t heightSpec,
-                                              int32_t contentWidth, int32_t contentHeight,
-                                              int32_t& width, int32_t& height) {
+void CPackedFrameAnimation::MeasureWithAspect(int32_t widthSpec, int32_t heightSpec, int32_t contentWidth,
+                                              int32_t contentHeight, int32_t& width, int32_t& height) {
   const bool resizeWidth = MeasureSpec::GetMode(widthSpec) != MeasureSpec::EXACTLY;
   const bool resizeHeight = MeasureSpec::GetMode(heightSpec) != MeasureSpec::EXACTLY;
   const int32_t padX = GetPaddingLeft() + GetPaddingRight();
@@ -255,8 +245,8 @@ void CPackedFrameAnimation::MeasureWithAspect(int32_t widthSpec, int32_t heightS
   if (std::fabs(innerWidth / innerHeight - aspect) <= 1e-7f) return;
   bool done = false;
   if (resizeWidth) {
-    const int32_t newWidth = TndClampToInteger<int32_t>(
-        std::floor(innerHeight * aspect + static_cast<float>(padX) + 0.5f));
+    const int32_t newWidth =
+        TndClampToInteger<int32_t>(std::floor(innerHeight * aspect + static_cast<float>(padX) + 0.5f));
     if (!resizeHeight) width = ResolveSize(newWidth, GetMaxWidth(), widthSpec);
     if (newWidth <= width) {
       width = newWidth;
@@ -264,8 +254,8 @@ void CPackedFrameAnimation::MeasureWithAspect(int32_t widthSpec, int32_t heightS
     }
   }
   if (!done && resizeHeight) {
-    const int32_t newHeight = TndClampToInteger<int32_t>(
-        std::floor(innerWidth / aspect + static_cast<float>(padY) + 0.5f));
+    const int32_t newHeight =
+        TndClampToInteger<int32_t>(std::floor(innerWidth / aspect + static_cast<float>(padY) + 0.5f));
     if (!resizeWidth) height = ResolveSize(newHeight, GetMaxHeight(), heightSpec);
     height = std::min(height, newHeight);
   }
@@ -273,8 +263,8 @@ void CPackedFrameAnimation::MeasureWithAspect(int32_t widthSpec, int32_t heightS
   height = std::max(height, GetMinHeight());
 }
 
-int32_t CPackedFrameAnimation::MeasureSide(int32_t content, int32_t padding, int32_t minimum,
-                                           int32_t maximum, int32_t spec) const {
+int32_t CPackedFrameAnimation::MeasureSide(int32_t content, int32_t padding, int32_t minimum, int32_t maximum,
+                                           int32_t spec) const {
   const int32_t mode = MeasureSpec::GetMode(spec);
   const int32_t size = MeasureSpec::GetSize(spec);
   if (m_scaleType == kScaleFitXY) return std::max(ResolveSize(size + padding, maximum, spec), minimum);
@@ -336,8 +326,8 @@ void CPackedFrameAnimation::RenderSelf(CRenderSupport* renderSupport, float alph
   const bool pixelsChanged = m_pixelsChanged.exchange(false);
   if (m_pixels.empty()) return;
   if (!m_texture) {
-    if (!m_videoDriver->CreateTexture(m_texture, m_pixels.data(), m_frames.GetWidth(),
-                                      m_frames.GetHeight(), kPixelFormatRgba)) {
+    if (!m_videoDriver->CreateTexture(m_texture, m_pixels.data(), m_frames.GetWidth(), m_frames.GetHeight(),
+                                      kPixelFormatRgba)) {
       return;
     }
   } else if (pixelsChanged) {
@@ -347,8 +337,7 @@ void CPackedFrameAnimation::RenderSelf(CRenderSupport* renderSupport, float alph
   UpdateQuad();
   TRenderQuad quad;
   m_vertices.GetQuad(0, quad);
-  renderSupport->BatchTexturedQuad(quad, GetGPUProgramName(), m_texture.get(), GetBlendFunc(),
-                                   alpha);
+  renderSupport->BatchTexturedQuad(quad, GetGPUProgramName(), m_texture.get(), GetBlendFunc(), alpha);
 }
 
 bool CPackedFrameAnimation::LoadFile(const TTndString<char>& path) {
@@ -513,8 +502,8 @@ bool CPackedFrameAnimation::DecodeFrame(int32_t frame) {
   m_lastDecodedFrame = frame;
   m_pixelsChanged.exchange(true);
   if (decoded) return true;
-  TndEngineLog(TTndString<char>::Format(
-      "[CPackedFrameAnimation::DecodeFrame] Frame %d of '%s' is damaged", frame, GetName().c_str()));
+  TndEngineLog(TTndString<char>::Format("[CPackedFrameAnimation::DecodeFrame] Frame %d of '%s' is damaged", frame,
+                                        GetName().c_str()));
   return false;
 }
 

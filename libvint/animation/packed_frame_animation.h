@@ -126,10 +126,9 @@ class CPackedFrameAnimation : public CLayoutBase, public CAnimationPlayback {
   // Loaded bytes accepted: the current frame is shown.
   bool Accepted(bool parsed);
   void ReleaseTexture();
-  void MeasureWithAspect(int32_t widthSpec, int32_t heightSpec, int32_t contentWidth,
-                         int32_t contentHeight, int32_t& width, int32_t& height);
-  int32_t MeasureSide(int32_t content, int32_t padding, int32_t minimum, int32_t maximum,
-                      int32_t spec) const;
+  void MeasureWithAspect(int32_t widthSpec, int32_t heightSpec, int32_t contentWidth, int32_t contentHeight,
+                         int32_t& width, int32_t& height);
+  int32_t MeasureSide(int32_t content, int32_t padding, int32_t minimum, int32_t maximum, int32_t spec) const;
 
   int64_t m_playOriginMs = 0;
   int64_t m_frameTimeMs = 0;

@@ -89,9 +89,8 @@ bool CPackedFrames::DecodeFrame(int32_t frame, std::vector<uint8_t>& pixels) con
     return false;
   }
   pixels.resize(static_cast<size_t>(frameBytes));
-  const int decoded =
-      LZ4_decompress_safe(reinterpret_cast<const char*>(GetBlock(frame)),
-                          reinterpret_cast<char*>(pixels.data()), blockSize, frameBytes);
+  const int decoded = LZ4_decompress_safe(reinterpret_cast<const char*>(GetBlock(frame)),
+                                          reinterpret_cast<char*>(pixels.data()), blockSize, frameBytes);
   if (decoded == frameBytes) return true;
   pixels.clear();
   return false;

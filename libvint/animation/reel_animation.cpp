@@ -310,10 +310,9 @@ void CReelAnimation::RunLayout() {
 void CReelAnimation::LocateFirstSymbol() {
   const auto length = static_cast<int64_t>(m_strip.size());
   const int32_t slotHeight = SlotHeightOf(m_symbols.begin()->second.get());
-  const float revolution =
-      m_framesPerRevolution != 0
-          ? static_cast<float>(m_currentFrame) / static_cast<float>(m_framesPerRevolution)
-          : 0.0f;
+  const float revolution = m_framesPerRevolution != 0
+                               ? static_cast<float>(m_currentFrame) / static_cast<float>(m_framesPerRevolution)
+                               : 0.0f;
   float turned = revolution + m_stripOffset;
   turned = std::isfinite(turned) ? turned - std::floor(turned) : 0.0f;
   const auto stripHeight = static_cast<float>(length * slotHeight);
@@ -375,8 +374,7 @@ CDisplayObject* CReelAnimation::SymbolOf(int32_t id) const {
 
 int64_t CReelAnimation::StepMs() const {
   if (m_framesPerRevolution <= 0) return 0;
-  const int32_t stepsPerRevolution =
-      TndClampToInteger<int32_t>(static_cast<float>(m_framesPerRevolution) * m_speed);
+  const int32_t stepsPerRevolution = TndClampToInteger<int32_t>(static_cast<float>(m_framesPerRevolution) * m_speed);
   if (stepsPerRevolution < 1) return 0;
   const int32_t durationMs = TndClampToInteger<int32_t>(static_cast<double>(m_revolutionDurationMs));
   return durationMs / stepsPerRevolution;

@@ -205,8 +205,8 @@ bool CSplineOverScroller::UpdatePosition() {
         distanceCoefficient = dInf + (t - tInf) * velocityCoefficient;
       }
       distance = static_cast<float>(m_splineDistance) * distanceCoefficient;
-      m_currentVelocity = static_cast<float>(m_splineDistance) * velocityCoefficient /
-                          static_cast<float>(m_splineDuration) * 1000.0f;
+      m_currentVelocity =
+          static_cast<float>(m_splineDistance) * velocityCoefficient / static_cast<float>(m_splineDuration) * 1000.0f;
       break;
     }
     case kCubic: {

@@ -166,8 +166,7 @@ bool CTween::AdvanceCycle(int64_t& remainingMs) {
     m_cycle = 0;
     Call(m_onStart);
   }
-  const double ratio =
-      static_cast<double>(static_cast<float>(m_currentTime) / static_cast<float>(m_totalTime));
+  const double ratio = static_cast<double>(static_cast<float>(m_currentTime) / static_cast<float>(m_totalTime));
   const bool backwards = m_reverse && (m_cycle % 2) == 1;
   const double x = backwards ? 1.0 - ratio : ratio;
   // A name outside the registry gives no easing: the tween then runs linearly.

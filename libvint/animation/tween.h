@@ -40,8 +40,7 @@ class CTween : public CEventDispatcher, public IAnimateable {
   // a name that is not registered.
   static const TEasing& GetTransitionSlot(const TTndString<char>& name);
 
-  CTween(const std::shared_ptr<IDisplayObject>& target, int64_t durationMs,
-         const TTndString<char>& transitionName);
+  CTween(const std::shared_ptr<IDisplayObject>& target, int64_t durationMs, const TTndString<char>& transitionName);
 
   // Sets the tween up anew: no delay, no repeat, no properties or callbacks.
   // A duration below 1 becomes 1.

@@ -93,8 +93,7 @@ bool CTweenAnimation::AddKeyByName(const TTndString<char>& name, int32_t time, c
   return AddKey(name, time, value, transitionName, continuous);
 }
 
-void CTweenAnimation::EvaluateTrack(CTweenAnimationKeyRecordset& track, CDisplayObject& child,
-                                    int32_t previousTime) {
+void CTweenAnimation::EvaluateTrack(CTweenAnimationKeyRecordset& track, CDisplayObject& child, int32_t previousTime) {
   if (track.IsSpecial() && m_evalSpecialKeyOnPlayOnly && !m_playing) {
     if (!m_backward && previousTime <= m_currentTime) track.MarkFiredUpTo(m_currentTime);
     return;

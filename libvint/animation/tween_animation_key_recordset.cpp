@@ -18,13 +18,10 @@ bool HasPrefix(const TTndString<char>& text, const char* prefix) { return text.r
 
 }  // namespace
 
-CTweenAnimationKeyRecordset::CTweenAnimationKeyRecordset(CTweenAnimation* owner,
-                                                         const TTndString<char>& name)
+CTweenAnimationKeyRecordset::CTweenAnimationKeyRecordset(CTweenAnimation* owner, const TTndString<char>& name)
     : owner(owner), name(name) {}
 
-void CTweenAnimationKeyRecordset::InsertKey(const CTweenAnimationKey& key) {
-  keyframetrack::InsertInOrder(keys, key);
-}
+void CTweenAnimationKeyRecordset::InsertKey(const CTweenAnimationKey& key) { keyframetrack::InsertInOrder(keys, key); }
 
 bool CTweenAnimationKeyRecordset::EvaluateAt(int32_t c, int32_t p, bool backward, CTndVariant& value) {
   if (keys.empty()) return false;

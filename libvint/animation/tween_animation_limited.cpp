@@ -16,11 +16,17 @@ struct SPropertyName {
 };
 
 constexpr SPropertyName kPropertyNames[] = {
-    {"x", 0},         {"y", 1},          {"z", 2},          {"width", 3},      {"height", 4},
-    {"pivotx", 5},    {"pivoty", 6},     {"scalex", 7},     {"scaley", 8},     {"skewx", 9},
-    {"skew", 9},      {"skewy", 10},     {"rot", 11},       {"rotation", 11},  {"rotx", 12},
-    {"rotationx", 12}, {"roty", 13},     {"rotationy", 13}, {"alpha", 14},     {"visible", 15},
-    {"zorder", 16},   {"frame", CTweenAnimationLimited::kPropertyFrame},
+    {"x", 0},       {"y", 1},
+    {"z", 2},       {"width", 3},
+    {"height", 4},  {"pivotx", 5},
+    {"pivoty", 6},  {"scalex", 7},
+    {"scaley", 8},  {"skewx", 9},
+    {"skew", 9},    {"skewy", 10},
+    {"rot", 11},    {"rotation", 11},
+    {"rotx", 12},   {"rotationx", 12},
+    {"roty", 13},   {"rotationy", 13},
+    {"alpha", 14},  {"visible", 15},
+    {"zorder", 16}, {"frame", CTweenAnimationLimited::kPropertyFrame},
 };
 
 IAnimation* AnimationOf(CDisplayObject& target) {
@@ -29,54 +35,109 @@ IAnimation* AnimationOf(CDisplayObject& target) {
 
 bool ReadFloat(int32_t id, const CDisplayObject& t, float& out) {
   switch (id) {
-    case 7: out = t.GetScaleX(); return true;
-    case 8: out = t.GetScaleY(); return true;
-    case 11: out = t.GetRotation(); return true;
-    case 12: out = t.GetRotationX(); return true;
-    case 13: out = t.GetRotationY(); return true;
-    case 14: out = t.GetAlpha(); return true;
-    default: return false;
+    case 7:
+      out = t.GetScaleX();
+      return true;
+    case 8:
+      out = t.GetScaleY();
+      return true;
+    case 11:
+      out = t.GetRotation();
+      return true;
+    case 12:
+      out = t.GetRotationX();
+      return true;
+    case 13:
+      out = t.GetRotationY();
+      return true;
+    case 14:
+      out = t.GetAlpha();
+      return true;
+    default:
+      return false;
   }
 }
 
 int32_t ReadInt(int32_t id, const CDisplayObject& t) {
   switch (id) {
-    case 0: return t.GetX();
-    case 1: return t.GetY();
-    case 2: return t.GetZ();
-    case 3: return t.GetWidth();
-    case 4: return t.GetHeight();
-    case 5: return t.GetPivotX();
-    case 6: return t.GetPivotY();
-    case 9: return t.GetSkewX();
-    case 10: return t.GetSkewY();
-    default: return t.GetZOrder();
+    case 0:
+      return t.GetX();
+    case 1:
+      return t.GetY();
+    case 2:
+      return t.GetZ();
+    case 3:
+      return t.GetWidth();
+    case 4:
+      return t.GetHeight();
+    case 5:
+      return t.GetPivotX();
+    case 6:
+      return t.GetPivotY();
+    case 9:
+      return t.GetSkewX();
+    case 10:
+      return t.GetSkewY();
+    default:
+      return t.GetZOrder();
   }
 }
 
 void WriteFloat(int32_t id, CDisplayObject& t, float v) {
   switch (id) {
-    case 7: t.SetScaleX(v); break;
-    case 8: t.SetScaleY(v); break;
-    case 11: t.SetRotation(v); break;
-    case 12: t.SetRotationX(v); break;
-    case 13: t.SetRotationY(v); break;
-    default: t.SetAlpha(v); break;
+    case 7:
+      t.SetScaleX(v);
+      break;
+    case 8:
+      t.SetScaleY(v);
+      break;
+    case 11:
+      t.SetRotation(v);
+      break;
+    case 12:
+      t.SetRotationX(v);
+      break;
+    case 13:
+      t.SetRotationY(v);
+      break;
+    default:
+      t.SetAlpha(v);
+      break;
   }
 }
 
 void WriteInt(int32_t id, CDisplayObject& t, int32_t v) {
   switch (id) {
-    case 0: t.SetX(v); break;
-    case 1: t.SetY(v); break;
-    case 2: t.SetZ(v); break;
-    case 3: t.SetWidth(v); break;
-    case 4: t.SetHeight(v); break;
-    case 5: t.SetPivotX(v); break;
-    case 6: t.SetPivotY(v); break;
-    case 9: t.SetSkewX(v); break;
-    case 10: t.SetSkewY(v); break;
-    default: t.SetZOrder(v); break;
+    case 0:
+      t.SetX(v);
+      break;
+    case 1:
+      t.SetY(v);
+      break;
+    case 2:
+      t.SetZ(v);
+      break;
+    case 3:
+      t.SetWidth(v);
+      break;
+    case 4:
+      t.SetHeight(v);
+      break;
+    case 5:
+      t.SetPivotX(v);
+      break;
+    case 6:
+      t.SetPivotY(v);
+      break;
+    case 9:
+      t.SetSkewX(v);
+      break;
+    case 10:
+      t.SetSkewY(v);
+      break;
+    default:
+      t.SetZOrder(v);
+      break;
   }
 }
 
@@ -84,9 +145,7 @@ bool IsFloatProperty(int32_t id) { return (id >= 7 && id <= 8) || (id >= 11 && i
 
 }  // namespace
 
-std::shared_ptr<CTweenAnimationLimited> CTweenAnimationLimited::Create() {
-  return TndCreate<CTweenAnimationLimited>();
-}
+std::shared_ptr<CTweenAnimationLimited> CTweenAnimationLimited::Create() { return TndCreate<CTweenAnimationLimited>(); }
 
 std::shared_ptr<CDisplayObject> CTweenAnimationLimited::CreateFromDefinition(const CTndVariant& record) {
   return TndCreate<CTweenAnimationLimited>(&record);

@@ -5,8 +5,7 @@
 
 namespace libvint {
 
-CTweenAnimationLimitedKeyRecordset::CTweenAnimationLimitedKeyRecordset(CTweenAnimationLimited* owner)
-    : owner(owner) {}
+CTweenAnimationLimitedKeyRecordset::CTweenAnimationLimitedKeyRecordset(CTweenAnimationLimited* owner) : owner(owner) {}
 
 bool CTweenAnimationLimitedKeyRecordset::AddKey(int32_t time, const CTndVariant& value,
                                                 const CTween::TEasing& transition, bool continuous) {
@@ -48,8 +47,9 @@ bool CTweenAnimationLimitedKeyRecordset::EvaluateAt(int32_t c, int32_t, bool bac
     ResolveValue(k, value);
     return true;
   }
-  keyframetrack::Interpolate(keys, d, c, backward, value,
-                             [this](const CTweenAnimationLimitedKey& key, CTndVariant& out) { ResolveValue(key, out); });
+  keyframetrack::Interpolate(
+      keys, d, c, backward, value,
+      [this](const CTweenAnimationLimitedKey& key, CTndVariant& out) { ResolveValue(key, out); });
   return true;
 }
 
@@ -58,8 +58,7 @@ void CTweenAnimationLimitedKeyRecordset::ApplyAt(int32_t e, CTndVariant& value) 
   if (j >= 0) ResolveValue(keys[static_cast<size_t>(j)], value);
 }
 
-void CTweenAnimationLimitedKeyRecordset::ResolveValue(const CTweenAnimationLimitedKey& key,
-                                                      CTndVariant& value) const {
+void CTweenAnimationLimitedKeyRecordset::ResolveValue(const CTweenAnimationLimitedKey& key, CTndVariant& value) const {
   if (!owner) return;
   if (key.value.GetType() != CTndVariant::TYPE_STRING) {
     value = key.value;

@@ -52,8 +52,9 @@ const std::array<SCodePageLanguages, 16>& CodePageTable() {
       {1253, {1032}},
       {1254, {1055, 1068, 1091}},
       {1255, {1037}},
-      {1256, {1025, 1056, 1065, 2049, 3073, 4097, 5121, 6145, 7169, 8193, 9217, 10241, 11265, 12289, 13313, 14337,
-              15361, 16385}},
+      {1256,
+       {1025, 1056, 1065, 2049, 3073, 4097, 5121, 6145, 7169, 8193, 9217, 10241, 11265, 12289, 13313, 14337, 15361,
+        16385}},
       {1257, {1061, 1062, 1063}},
       {1258, {1066}},
       {0, {1067, 1079, 1081, 1094, 1095, 1097, 1098, 1099, 1102, 1103, 1111, 1114, 1125}},
@@ -76,9 +77,7 @@ bool IsEngineWindow(IEngineWindows* windows, platform::WindowId id) {
   return false;
 }
 
-int32_t PointerShapeOf(int32_t kind) {
-  return kind >= 1 && kind <= 5 ? kind : CApp::kCursorArrow;
-}
+int32_t PointerShapeOf(int32_t kind) { return kind >= 1 && kind <= 5 ? kind : CApp::kCursorArrow; }
 
 }  // namespace
 
@@ -91,9 +90,7 @@ int32_t TndGetCodePageForLanguage(uint16_t languageId) {
   return 65001;
 }
 
-CApp::CApp() {
-  g_currentApp.store(this);
-}
+CApp::CApp() { g_currentApp.store(this); }
 
 CApp::~CApp() {
   CApp* self = this;
@@ -103,21 +100,13 @@ CApp::~CApp() {
   }
 }
 
-CApp* CApp::GetCurrent() {
-  return g_currentApp.load();
-}
+CApp* CApp::GetCurrent() { return g_currentApp.load(); }
 
-uint64_t CApp::GetMainThreadId() {
-  return g_mainThreadId.load();
-}
+uint64_t CApp::GetMainThreadId() { return g_mainThreadId.load(); }
 
-uint32_t CApp::GetKeyboardLayout() {
-  return g_keyboardLayout.load();
-}
+uint32_t CApp::GetKeyboardLayout() { return g_keyboardLayout.load(); }
 
-int32_t CApp::GetKeyboardCodePage() {
-  return g_keyboardCodePage.load();
-}
+int32_t CApp::GetKeyboardCodePage() { return g_keyboardCodePage.load(); }
 
 void CApp::SetKeyboardLayout(uint32_t layout) {
   g_keyboardLayout.store(layout);
@@ -228,17 +217,11 @@ void CApp::ShutDown() {
   OnTerminated();
 }
 
-bool CApp::OpenURL(const char* url) {
-  return platform::system::OpenInBrowser(url == nullptr ? "" : url);
-}
+bool CApp::OpenURL(const char* url) { return platform::system::OpenInBrowser(url == nullptr ? "" : url); }
 
-bool CApp::OpenURL(const TTndString<char>& url) {
-  return OpenURL(url.c_str());
-}
+bool CApp::OpenURL(const TTndString<char>& url) { return OpenURL(url.c_str()); }
 
-uintptr_t CApp::GetForegroundWindowHandle() {
-  return platform::Windows().Foreground();
-}
+uintptr_t CApp::GetForegroundWindowHandle() { return platform::Windows().Foreground(); }
 
 int32_t CApp::SetCursor(int32_t kind) {
   const int32_t previous = m_cursorKind.exchange(kind);
@@ -251,9 +234,7 @@ int32_t CApp::SetCursor(int32_t kind) {
   return previous;
 }
 
-void CApp::RegisterBuiltInGPUPrograms() {
-  TndRegisterBuiltInGPUPrograms();
-}
+void CApp::RegisterBuiltInGPUPrograms() { TndRegisterBuiltInGPUPrograms(); }
 
 void CApp::SetFrameRate(int32_t fps) {
   if (fps < 1 || fps > kMaxFrameRate) {
@@ -276,9 +257,7 @@ void CApp::RemoveEraseBackgroundWindow(uintptr_t window) {
   }
 }
 
-void CApp::ReadKeyboardLayout() {
-  SetKeyboardLayout(platform::Windows().KeyboardLayout());
-}
+void CApp::ReadKeyboardLayout() { SetKeyboardLayout(platform::Windows().KeyboardLayout()); }
 
 bool CApp::IsEraseBackgroundWindow(uintptr_t window) {
   if (window == 0) {
@@ -302,8 +281,6 @@ void CApp::Resume() {
   OnResume();
 }
 
-void CApp::SetInstanceGate(std::unique_ptr<platform::CInstanceGate> gate) {
-  m_instanceGate = std::move(gate);
-}
+void CApp::SetInstanceGate(std::unique_ptr<platform::CInstanceGate> gate) { m_instanceGate = std::move(gate); }
 
 }  // namespace libvint

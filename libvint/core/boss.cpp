@@ -49,9 +49,7 @@ CBoss* CBoss::GetInstance() {
   return boss;
 }
 
-CBoss* CBoss::FindInstance() {
-  return g_instance.load();
-}
+CBoss* CBoss::FindInstance() { return g_instance.load(); }
 
 bool CBoss::Shutdown() {
   CBoss* boss = g_instance.load();
@@ -65,9 +63,7 @@ bool CBoss::Shutdown() {
 
 void CBoss::SetEngineParts(SPartFactories factories) { EngineParts() = std::move(factories); }
 
-void CBoss::SetPartFactories(SPartFactories factories) {
-  PartReplacements() = std::move(factories);
-}
+void CBoss::SetPartFactories(SPartFactories factories) { PartReplacements() = std::move(factories); }
 
 CBoss::SPartFactories CBoss::GetPartFactories() {
   SPartFactories parts = EngineParts();
@@ -172,9 +168,7 @@ void CBoss::TearDown() {
   }
 }
 
-ISoundsManager* CBoss::GetSoundsManager() const {
-  return m_soundsManager.get();
-}
+ISoundsManager* CBoss::GetSoundsManager() const { return m_soundsManager.get(); }
 
 CLangLocalizer* CBoss::GetLocalizer(const char* name) {
   const bool useDefault = name == nullptr || std::strlen(name) < 2;

@@ -9,9 +9,7 @@ namespace libvint {
 
 namespace {
 
-bool HasType(const std::shared_ptr<CEventListener>& listener) {
-  return listener && !listener->GetType().empty();
-}
+bool HasType(const std::shared_ptr<CEventListener>& listener) { return listener && !listener->GetType().empty(); }
 
 // Gives an event back the targets it had before a dispatch set them, so that a
 // listener re-dispatching the event elsewhere does not change what later

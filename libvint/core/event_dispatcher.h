@@ -61,8 +61,7 @@ class CEventDispatcher : public IEventDispatcher {
   void AddNow(const std::shared_ptr<CEventListener>& listener);
   void RemoveNow(const std::shared_ptr<CEventListener>& listener);
   TListenerList* FindList(const TTndString<char>& type);
-  size_t NextIndex(const TTndString<char>& type, size_t index,
-                   const std::shared_ptr<CEventListener>& called);
+  size_t NextIndex(const TTndString<char>& type, size_t index, const std::shared_ptr<CEventListener>& called);
   void Defer(const std::shared_ptr<CEventListener>& listener, bool add);
 
   // Byte-wise ordered; a type's entry stays (possibly empty) until the whole map is cleared.

@@ -4,8 +4,7 @@
 
 namespace libvint {
 
-std::shared_ptr<CEventListener> CEventListener::Create(const TTndString<char>& type,
-                                                       TCallback callback) {
+std::shared_ptr<CEventListener> CEventListener::Create(const TTndString<char>& type, TCallback callback) {
   return std::make_shared<CEventListener>(SCreateKey{}, type, std::move(callback));
 }
 

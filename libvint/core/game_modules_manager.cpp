@@ -55,9 +55,7 @@ void ReleaseStage(IStage* stage) {
   stageObject.Unlock();
 }
 
-IWindow* WindowOf(IEvent* event) {
-  return event == nullptr ? nullptr : dynamic_cast<IWindow*>(event->GetTarget());
-}
+IWindow* WindowOf(IEvent* event) { return event == nullptr ? nullptr : dynamic_cast<IWindow*>(event->GetTarget()); }
 
 }  // namespace
 
@@ -181,10 +179,9 @@ IWindow* CGameModulesManager::ChooseFreeOrNewWindow() {
 }
 
 void CGameModulesManager::WireWindow(IWindow* window) {
-  AddWindowListener(window, CEventListener::Create(kWindowDestroyEvent,
-                                                   [this](IEvent* event) { OnWindowDestroy(event); }));
   AddWindowListener(window,
-                    CEventListener::Create(kWindowCloseEvent, [this](IEvent* event) { OnWindowClose(event); }));
+                    CEventListener::Create(kWindowDestroyEvent, [this](IEvent* event) { OnWindowDestroy(event); }));
+  AddWindowListener(window, CEventListener::Create(kWindowCloseEvent, [this](IEvent* event) { OnWindowClose(event); }));
 }
 
 void CGameModulesManager::AddWindowListener(IWindow* window, const std::shared_ptr<CEventListener>& listener) {
@@ -206,8 +203,7 @@ void CGameModulesManager::UnwireWindow(IWindow* window) {
   m_windowListeners.erase(TListenerKey(window, kWindowCloseEvent));
 }
 
-int32_t CGameModulesManager::LoadGameModule(int64_t id, const IGameModule::TLoadedCallback& onLoaded,
-                                            void* argument) {
+int32_t CGameModulesManager::LoadGameModule(int64_t id, const IGameModule::TLoadedCallback& onLoaded, void* argument) {
   const std::vector<SGameModuleEntry> found =
       Snapshot([id](const SGameModuleEntry& entry) { return entry.id == id && entry.module != nullptr; });
   if (found.empty()) {
@@ -217,9 +213,8 @@ int32_t CGameModulesManager::LoadGameModule(int64_t id, const IGameModule::TLoad
 }
 
 void CGameModulesManager::DestroyGameModule(int64_t id, bool force, bool closeWindow) {
-  std::vector<SGameModuleEntry> selected = Snapshot([id](const SGameModuleEntry& entry) {
-    return (id == kAllModules || entry.id == id) && entry.module != nullptr;
-  });
+  std::vector<SGameModuleEntry> selected = Snapshot(
+      [id](const SGameModuleEntry& entry) { return (id == kAllModules || entry.id == id) && entry.module != nullptr; });
   for (SGameModuleEntry& entry : selected) {
     if (!force && !entry.module->ConfirmExit()) {
       continue;
@@ -368,9 +363,7 @@ uint64_t CGameModulesManager::GetGameModulesCount() {
       std::count_if(m_modules.begin(), m_modules.end(), [](const TEntryPtr& entry) { return entry != nullptr; }));
 }
 
-int64_t CGameModulesManager::GenerateId() {
-  return g_nextModuleId.fetch_add(1);
-}
+int64_t CGameModulesManager::GenerateId() { return g_nextModuleId.fetch_add(1); }
 
 std::vector<SGameModuleEntry> CGameModulesManager::Snapshot(
     const std::function<bool(const SGameModuleEntry&)>& selects) {

@@ -81,8 +81,7 @@ class CGameModulesManager : public CEventDispatcher {
   // -1 empty name; 1 no factory; 2 the factory made nothing; 3 Initialize
   // failed (the module stays listed until destroyed); 4 no usable window (the
   // module is deleted).
-  virtual int32_t CreateGameModule(int64_t* idInOut, const TTndString<char>& name, void* params,
-                                   IWindow* window);
+  virtual int32_t CreateGameModule(int64_t* idInOut, const TTndString<char>& name, void* params, IWindow* window);
   // -1 when no live module has the id; else 0 when its Load answered true, 1 otherwise.
   virtual int32_t LoadGameModule(int64_t id, const IGameModule::TLoadedCallback& onLoaded, void* argument);
   // Destroys the module of the id (kAllModules: every module). Without force

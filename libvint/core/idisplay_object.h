@@ -76,10 +76,10 @@ class IDisplayObject {
   // The mouse handlers, called by the window's input walk with the object
   // locked and the record in the object's stage coordinates ("xstage",
   // "ystage"); true when the object handled the record.
-  virtual bool OnTouchBegin(const CTndVariant& record) = 0;   // 513
-  virtual bool OnDoubleClick(const CTndVariant& record) = 0;  // 515
-  virtual bool OnTouchEnd(const CTndVariant& record) = 0;     // 514, and on leaving the window
-  virtual bool OnMiddleDown(const CTndVariant& record) = 0;   // 519
+  virtual bool OnTouchBegin(const CTndVariant& record) = 0;         // 513
+  virtual bool OnDoubleClick(const CTndVariant& record) = 0;        // 515
+  virtual bool OnTouchEnd(const CTndVariant& record) = 0;           // 514, and on leaving the window
+  virtual bool OnMiddleDown(const CTndVariant& record) = 0;         // 519
   virtual bool OnMiddleDoubleClick(const CTndVariant& record) = 0;  // 521
   virtual bool OnMiddleUp(const CTndVariant& record) = 0;           // 520
   virtual bool OnRightDown(const CTndVariant& record) = 0;          // 516

@@ -52,12 +52,10 @@ class IJuggler {
   // advance starts counting. Returns the delayed call, which the caller must
   // keep: it runs only while held, and Remove cancels it. Empty (nothing
   // scheduled) for an empty callback.
-  virtual std::shared_ptr<IAnimateable> DelayCall(TCallback callback, int64_t delayMs,
-                                                  const CTndVariant& argument) = 0;
+  virtual std::shared_ptr<IAnimateable> DelayCall(TCallback callback, int64_t delayMs, const CTndVariant& argument) = 0;
   // As DelayCall, every intervalMs: repeatCount times, or until removed when
   // the count is 0; a negative count runs once.
-  virtual std::shared_ptr<IAnimateable> DelayCallRepeating(TCallback callback, int64_t intervalMs,
-                                                           int32_t repeatCount,
+  virtual std::shared_ptr<IAnimateable> DelayCallRepeating(TCallback callback, int64_t intervalMs, int32_t repeatCount,
                                                            const CTndVariant& argument) = 0;
 };
 

@@ -72,19 +72,16 @@ class IStage {
   // The first live object on the stage registered under exactly that name;
   // null when none. The stage itself is not registered.
   virtual IDisplayObject* FindObjectByName(const TTndString<char>& name) const = 0;
-  virtual std::shared_ptr<IDisplayObject> FindObjectByNameShared(
-      const TTndString<char>& name) const = 0;
+  virtual std::shared_ptr<IDisplayObject> FindObjectByNameShared(const TTndString<char>& name) const = 0;
   // As FindObjectByName, among the objects strictly below root; a null root
   // searches the whole stage.
-  virtual IDisplayObject* FindObjectByNameUnder(const TTndString<char>& name,
-                                                const IDisplayObject* root) const = 0;
-  virtual std::shared_ptr<IDisplayObject> FindObjectByNameUnderShared(
-      const TTndString<char>& name, const IDisplayObject* root) const = 0;
+  virtual IDisplayObject* FindObjectByNameUnder(const TTndString<char>& name, const IDisplayObject* root) const = 0;
+  virtual std::shared_ptr<IDisplayObject> FindObjectByNameUnderShared(const TTndString<char>& name,
+                                                                      const IDisplayObject* root) const = 0;
   // Appends every registered object whose whole name matches the regular
   // expression (ECMAScript grammar); false, appending nothing, for an
   // expression that does not compile.
-  virtual bool FindObjectsByPattern(const TTndString<char>& pattern,
-                                    std::vector<IDisplayObject*>& found) const = 0;
+  virtual bool FindObjectsByPattern(const TTndString<char>& pattern, std::vector<IDisplayObject*>& found) const = 0;
 
   // Records the object weakly, by address, among the objects the stage
   // advances every frame; false for an empty pointer or one already recorded.

@@ -16,17 +16,14 @@ constexpr size_t kByteOrderMarkLength = 3;
 
 // The buffer's text after a byte-order mark, up to its first zero byte.
 TTndString<char> TextAfterByteOrderMark(const TTndString<char>& buffer) {
-  const size_t start = buffer.compare(0, kByteOrderMarkLength, kByteOrderMark) == 0
-                           ? kByteOrderMarkLength
-                           : 0;
+  const size_t start = buffer.compare(0, kByteOrderMarkLength, kByteOrderMark) == 0 ? kByteOrderMarkLength : 0;
   const size_t end = buffer.find('\0', start);
   return TTndString<char>(buffer, start, end == TTndString<char>::npos ? buffer.size() - start : end - start);
 }
 
 }  // namespace
 
-bool CLangLocalizer::LoadFile(const TTndString<char>& path, const TTndString<char>& language,
-                              bool force) {
+bool CLangLocalizer::LoadFile(const TTndString<char>& path, const TTndString<char>& language, bool force) {
   if (!TndFileExists(path) || IsRefused(language, force)) {
     return false;
   }
@@ -46,8 +43,7 @@ bool CLangLocalizer::LoadFile(const TTndString<char>& path, const TTndString<cha
   return LoadBuffer(buffer, language, force);
 }
 
-bool CLangLocalizer::LoadBuffer(const TTndString<char>& buffer, const TTndString<char>& language,
-                                bool force) {
+bool CLangLocalizer::LoadBuffer(const TTndString<char>& buffer, const TTndString<char>& language, bool force) {
   if (buffer.empty() || IsRefused(language, force)) {
     return false;
   }
@@ -63,9 +59,8 @@ bool CLangLocalizer::LoadBuffer(const TTndString<char>& buffer, const TTndString
   } catch (const tnddefparser::CTndDefParserException& error) {
     // A partial parse would replace every text with a fragment: keep the old language.
     const TTndString<char> message = error.GetFullMessage(parser.GetFileNames());
-    TndEngineLog(TTndString<char>::Format(
-        "[CLangLocalizer::LoadBuffer] Failed to load language '%s': %s", language.c_str(),
-        message.c_str()));
+    TndEngineLog(TTndString<char>::Format("[CLangLocalizer::LoadBuffer] Failed to load language '%s': %s",
+                                          language.c_str(), message.c_str()));
     return false;
   }
   TTexts texts;
@@ -118,8 +113,7 @@ bool CLangLocalizer::AddTexts(const CTndVariant& map, const TTndString<char>& pr
   return true;
 }
 
-void CLangLocalizer::CollectTexts(const CTndVariant& map, const TTndString<char>& prefix,
-                                  TTexts& texts) {
+void CLangLocalizer::CollectTexts(const CTndVariant& map, const TTndString<char>& prefix, TTexts& texts) {
   if (map.GetType() != CTndVariant::TYPE_MAP) {
     return;
   }

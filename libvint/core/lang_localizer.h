@@ -42,8 +42,7 @@ class CLangLocalizer : public CEventDispatcher {
   // and raising nothing, for an empty buffer, for the current language
   // without force, and for text the parser rejects (its full message is
   // logged), so that a truncated download keeps the texts the user has.
-  virtual bool LoadBuffer(const TTndString<char>& buffer, const TTndString<char>& language,
-                          bool force);
+  virtual bool LoadBuffer(const TTndString<char>& buffer, const TTndString<char>& language, bool force);
   virtual bool HasText(const TTndString<char>& id);
   // A copy of the text; for a missing id the id itself when `keyWhenMissing`,
   // else the empty string.

@@ -18,8 +18,6 @@ CLibVintaroLogger::~CLibVintaroLogger() {
   }
 }
 
-void CLibVintaroLogger::Log(const char* line) {
-  CClientLog::GetInstance()->Write(line == nullptr ? "" : line);
-}
+void CLibVintaroLogger::Log(const char* line) { CClientLog::GetInstance()->Write(line == nullptr ? "" : line); }
 
 }  // namespace libvint

@@ -364,8 +364,7 @@ bool CWindow::Create() {
   platform::IWindowSystem& system = platform::Windows();
   system.SetHandler(&TndWindowProc);
   const bool positionDefault = m_position.x == platform::kUseDefault || m_position.y == platform::kUseDefault;
-  const bool sizeDefault =
-      m_clientSize.width == platform::kUseDefault || m_clientSize.height == platform::kUseDefault;
+  const bool sizeDefault = m_clientSize.width == platform::kUseDefault || m_clientSize.height == platform::kUseDefault;
   platform::SWindowSpec spec;
   {
     const std::lock_guard<std::mutex> lock(m_titleMutex);
@@ -390,8 +389,7 @@ bool CWindow::Create() {
   m_driverType = GetVideoDriver()->GetType();
   SetViewportRect({0, 0, m_clientSize.width, m_clientSize.height});
   if (CBoss* boss = CBoss::FindInstance()) {
-    m_nextFrameListener =
-        CEventListener::Create(CBoss::kEventNextFrame, [this](IEvent* event) { OnNextFrame(event); });
+    m_nextFrameListener = CEventListener::Create(CBoss::kEventNextFrame, [this](IEvent* event) { OnNextFrame(event); });
     boss->AddEventListener(m_nextFrameListener);
   }
   return CWindowStub::Create();

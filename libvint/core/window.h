@@ -142,8 +142,7 @@ class IWindow : public IEventDispatcher {
   // Queues the message for the window's message callbacks, which receive it
   // later on the window's message thread, in posting order. The sender may be
   // empty and is held weakly. Any thread; always 0.
-  virtual int32_t PostMessage(const std::shared_ptr<IDisplayObject>& sender, uint32_t id,
-                              const CTndVariant& data) = 0;
+  virtual int32_t PostMessage(const std::shared_ptr<IDisplayObject>& sender, uint32_t id, const CTndVariant& data) = 0;
 
   // Called after the native window changed the viewport rectangle.
   virtual void OnViewportChanged() = 0;
@@ -158,8 +157,7 @@ class IWindow : public IEventDispatcher {
   virtual void AddMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback) = 0;
   virtual void RemoveMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback) = 0;
   // A suspended callback stays registered and receives nothing until resumed.
-  virtual void SuspendMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback,
-                                      bool suspend) = 0;
+  virtual void SuspendMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback, bool suspend) = 0;
 
   // The stages in draw order (the last is drawn on top and offered input
   // first). The window owns them; the pointers stay valid until the stage is

@@ -13,9 +13,7 @@ namespace {
 using CReadGuard = std::shared_lock<CTndMultiReaderWriterLock>;
 using CWriteGuard = std::unique_lock<CTndMultiReaderWriterLock>;
 
-bool IsOwnThread(const std::thread& thread) {
-  return thread.get_id() == std::this_thread::get_id();
-}
+bool IsOwnThread(const std::thread& thread) { return thread.get_id() == std::this_thread::get_id(); }
 
 }  // namespace
 
@@ -24,8 +22,8 @@ CWindowMessageQueue::~CWindowMessageQueue() {
   JoinMessageThread();
 }
 
-int32_t CWindowMessageQueue::PostMessage(const std::shared_ptr<IDisplayObject>& sender,
-                                         uint32_t id, const CTndVariant& data) {
+int32_t CWindowMessageQueue::PostMessage(const std::shared_ptr<IDisplayObject>& sender, uint32_t id,
+                                         const CTndVariant& data) {
   {
     std::lock_guard<std::mutex> lock(m_postedMutex);
     m_posted.push_back({sender, id, data});
@@ -35,8 +33,7 @@ int32_t CWindowMessageQueue::PostMessage(const std::shared_ptr<IDisplayObject>& 
   return 0;
 }
 
-void CWindowMessageQueue::AddMessageCallback(
-    const std::shared_ptr<IWindowMessageCallback>& callback) {
+void CWindowMessageQueue::AddMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback) {
   if (!callback) return;
   // The test and the append under one write lock, so two threads cannot both add.
   CWriteGuard lock(m_callbacksLock);
@@ -51,8 +48,7 @@ void CWindowMessageQueue::AddMessageCallback(
   m_callbacks.push_back(std::move(entry));
 }
 
-void CWindowMessageQueue::RemoveMessageCallback(
-    const std::shared_ptr<IWindowMessageCallback>& callback) {
+void CWindowMessageQueue::RemoveMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback) {
   if (!callback) return;
   CWriteGuard lock(m_callbacksLock);
   const auto found = FindLive(callback);
@@ -61,8 +57,8 @@ void CWindowMessageQueue::RemoveMessageCallback(
   m_callbacks.erase(found);
 }
 
-void CWindowMessageQueue::SuspendMessageCallback(
-    const std::shared_ptr<IWindowMessageCallback>& callback, bool suspend) {
+void CWindowMessageQueue::SuspendMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback,
+                                                 bool suspend) {
   if (!callback) return;
   CWriteGuard lock(m_callbacksLock);
   const auto found = FindLive(callback);
@@ -126,8 +122,7 @@ std::vector<CWindowMessageQueue::TEntryPtr> CWindowMessageQueue::SnapshotCallbac
   return m_callbacks;
 }
 
-std::shared_ptr<IWindowMessageCallback> CWindowMessageQueue::ReceiverOf(
-    const SCallbackEntry& entry) {
+std::shared_ptr<IWindowMessageCallback> CWindowMessageQueue::ReceiverOf(const SCallbackEntry& entry) {
   CReadGuard lock(m_callbacksLock);
   if (entry.removed || !entry.enabled) return nullptr;
   return entry.callback.lock();
@@ -135,9 +130,8 @@ std::shared_ptr<IWindowMessageCallback> CWindowMessageQueue::ReceiverOf(
 
 std::vector<CWindowMessageQueue::TEntryPtr>::iterator CWindowMessageQueue::FindLive(
     const std::shared_ptr<IWindowMessageCallback>& callback) {
-  return std::find_if(m_callbacks.begin(), m_callbacks.end(), [&callback](const TEntryPtr& entry) {
-    return entry->callback.lock() == callback;
-  });
+  return std::find_if(m_callbacks.begin(), m_callbacks.end(),
+                      [&callback](const TEntryPtr& entry) { return entry->callback.lock() == callback; });
 }
 
 }  // namespace libvint

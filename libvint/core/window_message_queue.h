@@ -38,8 +38,7 @@ class CWindowMessageQueue {
   // Appends a copy of the message and wakes the message thread; a message
   // posted while no thread runs waits for the next start. The sender is held
   // weakly and may be empty. Any thread; always 0.
-  int32_t PostMessage(const std::shared_ptr<IDisplayObject>& sender, uint32_t id,
-                      const CTndVariant& data);
+  int32_t PostMessage(const std::shared_ptr<IDisplayObject>& sender, uint32_t id, const CTndVariant& data);
 
   // Registers the callback, enabled, unless it is registered already. Any thread.
   void AddMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback);
@@ -47,8 +46,7 @@ class CWindowMessageQueue {
   void RemoveMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback);
   // A suspended callback stays registered and receives nothing until it is
   // enabled again (suspend false). Nothing when it is not registered. Any thread.
-  void SuspendMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback,
-                              bool suspend);
+  void SuspendMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback, bool suspend);
 
   // Starts the message thread, which first delivers what was queued. A thread
   // that still runs is stopped and joined first, after its current delivery.

@@ -53,9 +53,7 @@ void CWindowStub::RemoveEventListener(const std::shared_ptr<CEventListener>& lis
   CEventDispatcher::RemoveEventListener(listener);
 }
 
-void CWindowStub::RemoveEventListeners(const TTndString<char>& type) {
-  CEventDispatcher::RemoveEventListeners(type);
-}
+void CWindowStub::RemoveEventListeners(const TTndString<char>& type) { CEventDispatcher::RemoveEventListeners(type); }
 
 void CWindowStub::DispatchEvent(IEvent* event) { CEventDispatcher::DispatchEvent(event); }
 
@@ -63,9 +61,7 @@ void CWindowStub::DispatchEventWith(const TTndString<char>& type, bool bubbles, 
   CEventDispatcher::DispatchEventWith(type, bubbles, data);
 }
 
-bool CWindowStub::HasEventListener(const TTndString<char>& type) {
-  return CEventDispatcher::HasEventListener(type);
-}
+bool CWindowStub::HasEventListener(const TTndString<char>& type) { return CEventDispatcher::HasEventListener(type); }
 
 bool CWindowStub::Show(bool /*visible*/) { return false; }
 
@@ -81,18 +77,14 @@ bool CWindowStub::SetClientSize(const SSize& size) {
   return true;
 }
 
-bool CWindowStub::SetClientSize(int32_t width, int32_t height) {
-  return SetClientSize(SSize{width, height});
-}
+bool CWindowStub::SetClientSize(int32_t width, int32_t height) { return SetClientSize(SSize{width, height}); }
 
 bool CWindowStub::SetWindowSize(const SSize& size) {
   m_windowSize = size;
   return true;
 }
 
-bool CWindowStub::SetWindowSize(int32_t width, int32_t height) {
-  return SetWindowSize(SSize{width, height});
-}
+bool CWindowStub::SetWindowSize(int32_t width, int32_t height) { return SetWindowSize(SSize{width, height}); }
 
 bool CWindowStub::SetTitle(const char* utf8) {
   m_title = utf8 ? utf8 : "";
@@ -110,19 +102,13 @@ const SSize* CWindowStub::GetOuterSize() { return GetWindowSize(); }
 
 bool CWindowStub::SetOuterSize(const SSize& size) { return SetWindowSize(size); }
 
-bool CWindowStub::SetOuterSize(int32_t width, int32_t height) {
-  return SetWindowSize(SSize{width, height});
-}
+bool CWindowStub::SetOuterSize(int32_t width, int32_t height) { return SetWindowSize(SSize{width, height}); }
 
-void CWindowStub::SetMinWindowSize(int32_t width, int32_t height) {
-  SetSizeLimit(m_minWindowSize, {width, height});
-}
+void CWindowStub::SetMinWindowSize(int32_t width, int32_t height) { SetSizeLimit(m_minWindowSize, {width, height}); }
 
 void CWindowStub::SetMinWindowSize(const SSize& size) { SetSizeLimit(m_minWindowSize, size); }
 
-void CWindowStub::SetMaxWindowSize(int32_t width, int32_t height) {
-  SetSizeLimit(m_maxWindowSize, {width, height});
-}
+void CWindowStub::SetMaxWindowSize(int32_t width, int32_t height) { SetSizeLimit(m_maxWindowSize, {width, height}); }
 
 void CWindowStub::SetMaxWindowSize(const SSize& size) { SetSizeLimit(m_maxWindowSize, size); }
 
@@ -130,19 +116,13 @@ void CWindowStub::SetWindowAspectRatio(int32_t width, int32_t height) {
   SetSizeLimit(m_windowAspectRatio, {width, height});
 }
 
-void CWindowStub::SetWindowAspectRatio(const SSize& ratio) {
-  SetSizeLimit(m_windowAspectRatio, ratio);
-}
+void CWindowStub::SetWindowAspectRatio(const SSize& ratio) { SetSizeLimit(m_windowAspectRatio, ratio); }
 
-void CWindowStub::SetMinClientSize(int32_t width, int32_t height) {
-  SetSizeLimit(m_minClientSize, {width, height});
-}
+void CWindowStub::SetMinClientSize(int32_t width, int32_t height) { SetSizeLimit(m_minClientSize, {width, height}); }
 
 void CWindowStub::SetMinClientSize(const SSize& size) { SetSizeLimit(m_minClientSize, size); }
 
-void CWindowStub::SetMaxClientSize(int32_t width, int32_t height) {
-  SetSizeLimit(m_maxClientSize, {width, height});
-}
+void CWindowStub::SetMaxClientSize(int32_t width, int32_t height) { SetSizeLimit(m_maxClientSize, {width, height}); }
 
 void CWindowStub::SetMaxClientSize(const SSize& size) { SetSizeLimit(m_maxClientSize, size); }
 
@@ -150,9 +130,7 @@ void CWindowStub::SetClientAspectRatio(int32_t width, int32_t height) {
   SetSizeLimit(m_clientAspectRatio, {width, height});
 }
 
-void CWindowStub::SetClientAspectRatio(const SSize& ratio) {
-  SetSizeLimit(m_clientAspectRatio, ratio);
-}
+void CWindowStub::SetClientAspectRatio(const SSize& ratio) { SetSizeLimit(m_clientAspectRatio, ratio); }
 
 bool CWindowStub::GetTitleBarSize(SSize* /*out*/) { return false; }
 
@@ -184,16 +162,14 @@ int32_t CWindowStub::LeaveFullScreen() {
   // A far corner left of the saved position means nothing was saved.
   if (m_savedFarCorner.x > m_savedPosition.x) {
     SetPosition(m_savedPosition);
-    SetClientSize(
-        SSize{m_savedFarCorner.x - m_savedPosition.x, m_savedFarCorner.y - m_savedPosition.y});
+    SetClientSize(SSize{m_savedFarCorner.x - m_savedPosition.x, m_savedFarCorner.y - m_savedPosition.y});
   }
   m_fullScreen = false;
   PostMessage(nullptr, VRM_LIBVINT_WINDOW_FULLSCREEN_LEFT, CTndVariant());
   return 0;
 }
 
-int32_t CWindowStub::PostMessage(const std::shared_ptr<IDisplayObject>& sender, uint32_t id,
-                                 const CTndVariant& data) {
+int32_t CWindowStub::PostMessage(const std::shared_ptr<IDisplayObject>& sender, uint32_t id, const CTndVariant& data) {
   return m_messages.PostMessage(sender, id, data);
 }
 
@@ -205,8 +181,7 @@ void CWindowStub::RemoveMessageCallback(const std::shared_ptr<IWindowMessageCall
   m_messages.RemoveMessageCallback(callback);
 }
 
-void CWindowStub::SuspendMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback,
-                                         bool suspend) {
+void CWindowStub::SuspendMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback, bool suspend) {
   m_messages.SuspendMessageCallback(callback, suspend);
 }
 
@@ -239,8 +214,8 @@ void CWindowStub::RemoveStage(IStage* stage) {
   {
     // Found and erased under one write lock, so no other change comes in between.
     CWriteGuard lock(m_windowLock);
-    const auto found = std::find_if(m_stages.begin(), m_stages.end(),
-                                    [stage](const auto& entry) { return entry.get() == stage; });
+    const auto found =
+        std::find_if(m_stages.begin(), m_stages.end(), [stage](const auto& entry) { return entry.get() == stage; });
     if (found == m_stages.end()) return;
     removed = std::move(*found);
     m_stages.erase(found);
@@ -351,19 +326,13 @@ void CWindowStub::NotifyStagesResized(const SSize& client) {
 
 bool CWindowStub::OnMoved(int32_t x, int32_t y) { return OnMoved(SPoint{x, y}); }
 
-bool CWindowStub::OnResized(int32_t width, int32_t height) {
-  return OnResized(SSize{width, height});
-}
+bool CWindowStub::OnResized(int32_t width, int32_t height) { return OnResized(SSize{width, height}); }
 
 bool CWindowStub::GetDisplayRect(SRect* /*out*/) { return false; }
 
-void CWindowStub::SetVideoDriver(std::unique_ptr<IVideoDriver> driver) {
-  m_videoDriver = std::move(driver);
-}
+void CWindowStub::SetVideoDriver(std::unique_ptr<IVideoDriver> driver) { m_videoDriver = std::move(driver); }
 
-void CWindowStub::SetSharedDriver(std::unique_ptr<IVideoDriver> driver) {
-  m_sharedDriver = std::move(driver);
-}
+void CWindowStub::SetSharedDriver(std::unique_ptr<IVideoDriver> driver) { m_sharedDriver = std::move(driver); }
 
 void CWindowStub::SetViewportRect(const SRect& viewport) {
   std::lock_guard<std::mutex> lock(m_viewportMutex);

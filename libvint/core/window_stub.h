@@ -152,12 +152,10 @@ class CWindowStub : public IWindow, public CEventDispatcher {
   void Unlock() final { WriteUnlock(); }
 
   IJuggler* GetJuggler() override { return m_juggler.get(); }
-  int32_t PostMessage(const std::shared_ptr<IDisplayObject>& sender, uint32_t id,
-                      const CTndVariant& data) override;
+  int32_t PostMessage(const std::shared_ptr<IDisplayObject>& sender, uint32_t id, const CTndVariant& data) override;
   void AddMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback) override;
   void RemoveMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback) override;
-  void SuspendMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback,
-                              bool suspend) override;
+  void SuspendMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback, bool suspend) override;
 
   // Any thread; each takes the window lock itself.
   uint32_t GetStagesCount() override;
@@ -304,24 +302,21 @@ class CWindowStub : public IWindow, public CEventDispatcher {
   // A move while the left button holds a target goes to that target.
   bool DragLeftTarget(SMouseWalk& walk);
   void LeaveEmptyArea(IStage& stage, bool nothingHit, SMouseWalk& walk);
-  void TranslateOverObject(IStage& stage, const std::shared_ptr<IDisplayObject>& hit,
-                           CTndVariant eventRecord, SMouseWalk& walk);
+  void TranslateOverObject(IStage& stage, const std::shared_ptr<IDisplayObject>& hit, CTndVariant eventRecord,
+                           SMouseWalk& walk);
   // Each returns the object whose cursor counts, or null.
-  IDisplayObject* TranslateMove(const std::shared_ptr<IDisplayObject>& hit,
-                                const CTndVariant& eventRecord, SMouseWalk& walk);
-  void TranslatePress(const std::shared_ptr<IDisplayObject>& hit, const CTndVariant& eventRecord,
-                      SMouseWalk& walk);
-  IDisplayObject* TranslateWheel(IStage& stage, const std::shared_ptr<IDisplayObject>& hit,
-                                 CTndVariant& eventRecord, SMouseWalk& walk);
+  IDisplayObject* TranslateMove(const std::shared_ptr<IDisplayObject>& hit, const CTndVariant& eventRecord,
+                                SMouseWalk& walk);
+  void TranslatePress(const std::shared_ptr<IDisplayObject>& hit, const CTndVariant& eventRecord, SMouseWalk& walk);
+  IDisplayObject* TranslateWheel(IStage& stage, const std::shared_ptr<IDisplayObject>& hit, CTndVariant& eventRecord,
+                                 SMouseWalk& walk);
   // Calls the handler with a copy of the record in the object's own stage
   // coordinates; false when the object is gone or takes no mouse calls.
-  bool Deliver(const std::shared_ptr<IDisplayObject>& object, const CTndVariant& record,
-               THandler handler);
+  bool Deliver(const std::shared_ptr<IDisplayObject>& object, const CTndVariant& record, THandler handler);
   // Calls the handler with the record as it is, under the object's lock.
   bool Call(IDisplayObject* object, const CTndVariant& record, THandler handler);
   // Delivers to the referenced object and forgets it.
-  bool DeliverAndForget(std::weak_ptr<IDisplayObject>& reference, const CTndVariant& record,
-                        THandler handler);
+  bool DeliverAndForget(std::weak_ptr<IDisplayObject>& reference, const CTndVariant& record, THandler handler);
 
  protected:
   // The stored geometry and state that the native window reads and writes.

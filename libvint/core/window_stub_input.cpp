@@ -44,8 +44,7 @@ bool ReadMessageNumber(const CTndVariant& record, int32_t& number) {
   CTndVariant* message = nullptr;
   if (!record.TryGet("message", &message)) return false;
   const int32_t type = message->GetType();
-  const bool readable =
-      message->IsNumber() || type == CTndVariant::TYPE_BOOL || type == CTndVariant::TYPE_STRING;
+  const bool readable = message->IsNumber() || type == CTndVariant::TYPE_BOOL || type == CTndVariant::TYPE_STRING;
   if (!readable) return false;
   number = message->ToInt32();
   return true;
@@ -82,8 +81,7 @@ bool IsMouseMessage(int32_t number) {
 }
 
 bool IsRelease(int32_t number) {
-  return number == kWmLButtonUp || number == kWmRButtonUp || number == kWmMButtonUp ||
-         number == kWmMouseLeave;
+  return number == kWmLButtonUp || number == kWmRButtonUp || number == kWmMButtonUp || number == kWmMouseLeave;
 }
 
 // The display object that takes mouse calls, or null: stages are hit but not called.
@@ -329,8 +327,7 @@ void CWindowStub::LeaveEmptyArea(IStage& stage, bool nothingHit, SMouseWalk& wal
 void CWindowStub::TranslateOverObject(IStage& stage, const std::shared_ptr<IDisplayObject>& hit,
                                       CTndVariant eventRecord, SMouseWalk& walk) {
   IDisplayObject* const hitCallable = AsCallable(hit.get());
-  const bool anyReference =
-      m_hovered.lock() || m_leftTarget.lock() || m_middleTarget.lock() || m_rightTarget.lock();
+  const bool anyReference = m_hovered.lock() || m_leftTarget.lock() || m_middleTarget.lock() || m_rightTarget.lock();
   if (!hitCallable && !anyReference) {
     if (walk.number == kWmLButtonDown || walk.number == kWmLButtonDblClk) TakeFocus(nullptr);
     return;
@@ -350,12 +347,11 @@ void CWindowStub::TranslateOverObject(IStage& stage, const std::shared_ptr<IDisp
   if (cursorObject) ApplyCursorOf(cursorObject, walk.cursorReset);
 }
 
-IDisplayObject* CWindowStub::TranslateMove(const std::shared_ptr<IDisplayObject>& hit,
-                                           const CTndVariant& eventRecord, SMouseWalk& walk) {
+IDisplayObject* CWindowStub::TranslateMove(const std::shared_ptr<IDisplayObject>& hit, const CTndVariant& eventRecord,
+                                           SMouseWalk& walk) {
   const std::shared_ptr<IDisplayObject> target = m_leftTarget.lock();
   if (target && target->IsVisible()) {
-    if (target->GetStage())
-      walk.handled |= Deliver(target, walk.record, &IDisplayObject::OnTouchMove);
+    if (target->GetStage()) walk.handled |= Deliver(target, walk.record, &IDisplayObject::OnTouchMove);
     return AsCallable(target.get());
   }
   IDisplayObject* const hitCallable = AsCallable(hit.get());
@@ -376,8 +372,8 @@ IDisplayObject* CWindowStub::TranslateMove(const std::shared_ptr<IDisplayObject>
   return hitCallable;
 }
 
-void CWindowStub::TranslatePress(const std::shared_ptr<IDisplayObject>& hit,
-                                 const CTndVariant& eventRecord, SMouseWalk& walk) {
+void CWindowStub::TranslatePress(const std::shared_ptr<IDisplayObject>& hit, const CTndVariant& eventRecord,
+                                 SMouseWalk& walk) {
   IDisplayObject* const hitCallable = AsCallable(hit.get());
   THandler handler = nullptr;
   switch (walk.number) {
@@ -416,8 +412,7 @@ void CWindowStub::TranslatePress(const std::shared_ptr<IDisplayObject>& hit,
   hitCallable->SetFocused(true);
 }
 
-IDisplayObject* CWindowStub::TranslateWheel(IStage& stage,
-                                            const std::shared_ptr<IDisplayObject>& hit,
+IDisplayObject* CWindowStub::TranslateWheel(IStage& stage, const std::shared_ptr<IDisplayObject>& hit,
                                             CTndVariant& eventRecord, SMouseWalk& walk) {
   std::shared_ptr<IDisplayObject> receiver = m_hovered.lock();
   if (receiver) {
@@ -433,8 +428,7 @@ IDisplayObject* CWindowStub::TranslateWheel(IStage& stage,
   return callable;
 }
 
-bool CWindowStub::Deliver(const std::shared_ptr<IDisplayObject>& object, const CTndVariant& record,
-                          THandler handler) {
+bool CWindowStub::Deliver(const std::shared_ptr<IDisplayObject>& object, const CTndVariant& record, THandler handler) {
   IDisplayObject* const callable = AsCallable(object.get());
   if (!callable) return false;
   CObjectLock lock(*callable);
@@ -449,8 +443,8 @@ bool CWindowStub::Call(IDisplayObject* object, const CTndVariant& eventRecord, T
   return (object->*handler)(eventRecord);
 }
 
-bool CWindowStub::DeliverAndForget(std::weak_ptr<IDisplayObject>& reference,
-                                   const CTndVariant& record, THandler handler) {
+bool CWindowStub::DeliverAndForget(std::weak_ptr<IDisplayObject>& reference, const CTndVariant& record,
+                                   THandler handler) {
   const std::shared_ptr<IDisplayObject> object = reference.lock();
   reference.reset();
   return Deliver(object, record, handler);

@@ -71,8 +71,7 @@ void CWindowStub::RenderFrame() {
 void CWindowStub::RenderThreadProc() {
   // Read once: a new rate reaches the thread at its next start.
   const int32_t frameRate =
-      m_application ? std::clamp(m_application->GetFrameRate(), kMinFrameRate, kMaxFrameRate)
-                    : kMaxFrameRate;
+      m_application ? std::clamp(m_application->GetFrameRate(), kMinFrameRate, kMaxFrameRate) : kMaxFrameRate;
   IVideoDriver* const driver = m_videoDriver.get();
   if (driver) driver->MakeCurrent();
   const bool driverPaces = driver && driver->HasCapability(kVideoDriverCapabilityPacesPresentation);
@@ -136,15 +135,13 @@ void CWindowStub::UpdateFrameStatistics() {
     return;
   }
   const int64_t windowMs = (nowNs - m_statisticsStartNs) / kNsPerMs;
-  const float frameRate =
-      static_cast<float>(m_statisticsFrameCount) * 1000.0f / static_cast<float>(windowMs);
+  const float frameRate = static_cast<float>(m_statisticsFrameCount) * 1000.0f / static_cast<float>(windowMs);
   const float shownRate = std::floor(frameRate + 0.5f);
   const int64_t drawCount = m_renderSupport ? m_renderSupport->GetDrawCount() : 0;
   if (shownRate != m_lastShownFrameRate || drawCount != m_lastShownDrawCount) {
     m_lastShownFrameRate = shownRate;
     m_lastShownDrawCount = drawCount;
-    ShowFrameStats(TTndString<char>::Format(" [FPS: %.2f;Dr: %" PRId64 "]",
-                                            static_cast<double>(frameRate), drawCount));
+    ShowFrameStats(TTndString<char>::Format(" [FPS: %.2f;Dr: %" PRId64 "]", static_cast<double>(frameRate), drawCount));
   }
   m_statisticsStartNs = nowNs;
   m_statisticsFrameCount = 1;

@@ -25,8 +25,8 @@ constexpr int32_t kMsgDisplayChange = 126;
 constexpr int32_t kMsgSizing = 532;
 
 bool IsQueuedInput(int32_t number) {
-  return (number >= 256 && number <= 258) || (number >= 260 && number <= 262) ||
-         (number >= 512 && number <= 522) || number == 646 || number == 675;
+  return (number >= 256 && number <= 258) || (number >= 260 && number <= 262) || (number >= 512 && number <= 522) ||
+         number == 646 || number == 675;
 }
 
 bool IsQueuedWindowChange(int32_t number) {
@@ -43,8 +43,8 @@ bool DecodeRecord(const CTndVariant& message, uintptr_t* handle, int32_t* number
   const int32_t type = id->GetType();
   if (!id->IsNumber() && type != CTndVariant::TYPE_BOOL && type != CTndVariant::TYPE_STRING) return false;
   *number = id->ToInt32();
-  *handle = window->GetType() == CTndVariant::TYPE_OPAQUE ? window->GetOpaque()
-                                                          : static_cast<uintptr_t>(window->ToUInt64());
+  *handle =
+      window->GetType() == CTndVariant::TYPE_OPAQUE ? window->GetOpaque() : static_cast<uintptr_t>(window->ToUInt64());
   return true;
 }
 
@@ -99,20 +99,28 @@ void AdjustForRatio(platform::SRect& rect, int32_t edge, float r) {
       rect.right = rect.left + Truncate(height * r);
       break;
     case platform::kSizeTopLeft:
-      if (r >= 1.0f) rect.top = rect.bottom - Truncate(width / r);
-      else rect.left = rect.right - Truncate(height * r);
+      if (r >= 1.0f)
+        rect.top = rect.bottom - Truncate(width / r);
+      else
+        rect.left = rect.right - Truncate(height * r);
       break;
     case platform::kSizeTopRight:
-      if (r >= 1.0f) rect.top = rect.bottom - Truncate(width / r);
-      else rect.right = rect.left + Truncate(height * r);
+      if (r >= 1.0f)
+        rect.top = rect.bottom - Truncate(width / r);
+      else
+        rect.right = rect.left + Truncate(height * r);
       break;
     case platform::kSizeBottomLeft:
-      if (r >= 1.0f) rect.bottom = rect.top + Truncate(width / r);
-      else rect.left = rect.right - Truncate(height * r);
+      if (r >= 1.0f)
+        rect.bottom = rect.top + Truncate(width / r);
+      else
+        rect.left = rect.right - Truncate(height * r);
       break;
     case platform::kSizeBottomRight:
-      if (r >= 1.0f) rect.bottom = rect.top + Truncate(width / r);
-      else rect.right = rect.left + Truncate(height * r);
+      if (r >= 1.0f)
+        rect.bottom = rect.top + Truncate(width / r);
+      else
+        rect.right = rect.left + Truncate(height * r);
       break;
     default:
       break;
@@ -132,8 +140,7 @@ bool CWindowsManager::Init() {
   }
   m_mainThread = std::this_thread::get_id();
   m_destroyListener = CEventListener::Create("destroy", [this](IEvent* event) { OnWindowDestroy(event); });
-  m_nextFrameListener =
-      CEventListener::Create(CBoss::kEventNextFrame, [this](IEvent* event) { OnNextFrame(event); });
+  m_nextFrameListener = CEventListener::Create(CBoss::kEventNextFrame, [this](IEvent* event) { OnNextFrame(event); });
   if (CBoss* boss = CBoss::FindInstance()) boss->AddEventListener(m_nextFrameListener);
   auto window = std::make_unique<CWindow>(m_application);
   if (!InitWindow(window.get())) return false;
@@ -313,8 +320,8 @@ void CWindowsManager::Append(std::unique_ptr<CWindowStub> window) {
 
 std::unique_ptr<CWindowStub> CWindowsManager::Remove(const CWindowStub* window) {
   CWriteGuard lock(m_windowsLock);
-  const auto found = std::find_if(m_windows.begin(), m_windows.end(),
-                                  [window](const auto& entry) { return entry.get() == window; });
+  const auto found =
+      std::find_if(m_windows.begin(), m_windows.end(), [window](const auto& entry) { return entry.get() == window; });
   if (found == m_windows.end()) return nullptr;
   std::unique_ptr<CWindowStub> removed = std::move(*found);
   m_windows.erase(found);

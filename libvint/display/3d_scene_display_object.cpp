@@ -11,8 +11,7 @@ namespace libvint {
 
 using platform::gpu::SMatrix4;
 
-std::shared_ptr<CDisplayObject> C3DSceneDisplayObject::CreateFromDefinition(
-    const CTndVariant& record) {
+std::shared_ptr<CDisplayObject> C3DSceneDisplayObject::CreateFromDefinition(const CTndVariant& record) {
   return TndCreate<C3DSceneDisplayObject>(&record);
 }
 
@@ -29,8 +28,8 @@ float C3DSceneDisplayObject::GetCameraDistance() const {
 
 SMatrix4 C3DSceneDisplayObject::GetViewMatrix() const {
   SMatrix4 view = SMatrix4::Identity();
-  view.registers[3] = {-0.5f * static_cast<float>(GetWidth()),
-                       -0.5f * static_cast<float>(GetHeight()), GetCameraDistance(), 1.0f};
+  view.registers[3] = {-0.5f * static_cast<float>(GetWidth()), -0.5f * static_cast<float>(GetHeight()),
+                       GetCameraDistance(), 1.0f};
   return view;
 }
 
@@ -55,8 +54,8 @@ SMatrix4 C3DSceneDisplayObject::GetProjectionMatrix() const {
 SMatrix4 C3DSceneDisplayObject::PlacedProjection(const CRenderSupport& renderSupport) const {
   // The scene's plane part of what maps its space into clip space now; the
   // camera's depth and w pass through unchanged.
-  const SMatrix4 toClip = renderSupport.GetProjectionMatrix() * renderSupport.GetViewMatrix() *
-                          renderSupport.GetModelViewMatrix();
+  const SMatrix4 toClip =
+      renderSupport.GetProjectionMatrix() * renderSupport.GetViewMatrix() * renderSupport.GetModelViewMatrix();
   const float halfWidth = 0.5f * static_cast<float>(GetWidth());
   const float halfHeight = 0.5f * static_cast<float>(GetHeight());
   const platform::gpu::SFloat4& xColumn = toClip.registers[0];
@@ -72,8 +71,7 @@ SMatrix4 C3DSceneDisplayObject::PlacedProjection(const CRenderSupport& renderSup
   return place * GetProjectionMatrix();
 }
 
-void C3DSceneDisplayObject::OnLayout(bool /*changed*/, int32_t left, int32_t top, int32_t right,
-                                     int32_t bottom) {
+void C3DSceneDisplayObject::OnLayout(bool /*changed*/, int32_t left, int32_t top, int32_t right, int32_t bottom) {
   const int32_t boxRight = right - left - GetPaddingRight();
   const int32_t boxBottom = bottom - top - GetPaddingBottom();
   for (int32_t index = 0; index < GetNumChildren(); ++index) {
@@ -117,8 +115,7 @@ void C3DSceneDisplayObject::RenderSelf(CRenderSupport* renderSupport, float alph
   driver->SetDepthWrite(true);
 }
 
-void C3DSceneDisplayObject::RenderAfterChildren(CRenderSupport* renderSupport,
-                                                float /*parentAlpha*/) {
+void C3DSceneDisplayObject::RenderAfterChildren(CRenderSupport* renderSupport, float /*parentAlpha*/) {
   if (!renderSupport || !m_saved.active) return;
   IVideoDriver* const driver = renderSupport->GetVideoDriver();
   renderSupport->FlushBatch();

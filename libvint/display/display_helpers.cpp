@@ -49,14 +49,11 @@ uint32_t ColorComponent(const TndVariantPtr& element) {
   return static_cast<uint32_t>(std::clamp<int64_t>(value, 0, 255));
 }
 
-bool IsIntegerType(int32_t type) {
-  return type >= CTndVariant::TYPE_CHAR && type <= CTndVariant::TYPE_UINT64;
-}
+bool IsIntegerType(int32_t type) { return type >= CTndVariant::TYPE_CHAR && type <= CTndVariant::TYPE_UINT64; }
 
 }  // namespace
 
-std::shared_ptr<IDisplayObject> TndGetChildByIndexPath(const IDisplayObject* root,
-                                                       const TTndString<char>& path) {
+std::shared_ptr<IDisplayObject> TndGetChildByIndexPath(const IDisplayObject* root, const TTndString<char>& path) {
   if (!root || path.empty()) return {};
   std::shared_ptr<IDisplayObject> node;
   const IDisplayObject* parent = root;
@@ -64,8 +61,7 @@ std::shared_ptr<IDisplayObject> TndGetChildByIndexPath(const IDisplayObject* roo
   size_t start = 0;
   while (true) {
     const size_t slash = all.find('/', start);
-    const std::string_view part =
-        all.substr(start, slash == std::string_view::npos ? all.npos : slash - start);
+    const std::string_view part = all.substr(start, slash == std::string_view::npos ? all.npos : slash - start);
     node = ChildAt(parent, LeadingInteger(part));
     if (!node || slash == std::string_view::npos) return node;
     parent = node.get();
@@ -73,8 +69,7 @@ std::shared_ptr<IDisplayObject> TndGetChildByIndexPath(const IDisplayObject* roo
   }
 }
 
-std::shared_ptr<IDisplayObject> TndGetChildByIndices(const IDisplayObject* root,
-                                                     const std::vector<int64_t>& indices) {
+std::shared_ptr<IDisplayObject> TndGetChildByIndices(const IDisplayObject* root, const std::vector<int64_t>& indices) {
   if (!root || indices.empty()) return {};
   std::shared_ptr<IDisplayObject> node;
   const IDisplayObject* parent = root;
@@ -94,12 +89,11 @@ uint32_t TndParseColor(const CTndVariant& value) {
   if (value.GetType() != CTndVariant::TYPE_VECTOR) return 0;
   const TndVariantVector& parts = value.GetVector();
   if (parts.size() == 3) {
-    return 0xFF000000u | ColorComponent(parts[0]) << 16 | ColorComponent(parts[1]) << 8 |
-           ColorComponent(parts[2]);
+    return 0xFF000000u | ColorComponent(parts[0]) << 16 | ColorComponent(parts[1]) << 8 | ColorComponent(parts[2]);
   }
   if (parts.size() == 4) {
-    return ColorComponent(parts[0]) << 24 | ColorComponent(parts[1]) << 16 |
-           ColorComponent(parts[2]) << 8 | ColorComponent(parts[3]);
+    return ColorComponent(parts[0]) << 24 | ColorComponent(parts[1]) << 16 | ColorComponent(parts[2]) << 8 |
+           ColorComponent(parts[3]);
   }
   return 0;
 }
@@ -126,8 +120,7 @@ int32_t TndParseTextAlign(const TTndString<char>& text) {
   size_t start = 0;
   while (start <= all.size()) {
     const size_t bar = all.find('|', start);
-    const std::string_view word =
-        all.substr(start, bar == std::string_view::npos ? all.npos : bar - start);
+    const std::string_view word = all.substr(start, bar == std::string_view::npos ? all.npos : bar - start);
     for (const auto& [name, flag] : kWords) {
       if (word == name) flags |= flag;
     }
@@ -138,9 +131,8 @@ int32_t TndParseTextAlign(const TTndString<char>& text) {
 }
 
 int32_t TndParseScaleType(const TTndString<char>& text) {
-  static constexpr std::string_view kNames[] = {"fitxy",     "fitstart", "fitcenter",
-                                                "fitend",    "center",   "centercrop",
-                                                "startcrop", "endcrop",  "centerinside"};
+  static constexpr std::string_view kNames[] = {"fitxy",      "fitstart",  "fitcenter", "fitend",      "center",
+                                                "centercrop", "startcrop", "endcrop",   "centerinside"};
   TTndString<char> lower = text;
   lower.MakeLower();
   for (size_t index = 0; index < std::size(kNames); ++index) {

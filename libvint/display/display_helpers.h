@@ -24,11 +24,9 @@ constexpr int32_t kTextAlignHJustify = 0x1000;
 // "/"-separated path such as "0/2/1"; each part is read as a decimal number
 // (text without digits as 0). Empty for a null root, an empty path or an
 // index that is negative or not below the child count. With the stage locked.
-std::shared_ptr<IDisplayObject> TndGetChildByIndexPath(const IDisplayObject* root,
-                                                       const TTndString<char>& path);
+std::shared_ptr<IDisplayObject> TndGetChildByIndexPath(const IDisplayObject* root, const TTndString<char>& path);
 // The same walk along a list of indices; empty for an empty list.
-std::shared_ptr<IDisplayObject> TndGetChildByIndices(const IDisplayObject* root,
-                                                     const std::vector<int64_t>& indices);
+std::shared_ptr<IDisplayObject> TndGetChildByIndices(const IDisplayObject* root, const std::vector<int64_t>& indices);
 
 // Packed ARGB from an integer (an alpha byte of 0 reads as opaque) or an
 // array [r, g, b] (opaque) or [a, r, g, b], components clamped to 0..255;

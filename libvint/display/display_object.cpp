@@ -17,8 +17,7 @@ std::atomic<int64_t> g_nextInsertionIndex = 0;
 
 int64_t NextInsertionIndex() { return g_nextInsertionIndex.fetch_add(1) + 1; }
 
-bool SortsBefore(const std::shared_ptr<CDisplayObject>& a,
-                 const std::shared_ptr<CDisplayObject>& b) {
+bool SortsBefore(const std::shared_ptr<CDisplayObject>& a, const std::shared_ptr<CDisplayObject>& b) {
   if (a->GetZOrder() != b->GetZOrder()) return a->GetZOrder() < b->GetZOrder();
   return a->GetInsertionIndex() < b->GetInsertionIndex();
 }
@@ -94,8 +93,7 @@ void CDisplayObject::AddChild(const std::shared_ptr<CDisplayObject>& child, bool
   InsertChild(added, m_children.size(), requestLayout);
 }
 
-void CDisplayObject::AddChildAt(const std::shared_ptr<CDisplayObject>& child, int32_t index,
-                                bool requestLayout) {
+void CDisplayObject::AddChildAt(const std::shared_ptr<CDisplayObject>& child, int32_t index, bool requestLayout) {
   if (!child || IsSelfOrAncestor(child.get())) return;
   const std::shared_ptr<CDisplayObject> added = child;
   added->RemoveFromParent();
@@ -110,8 +108,7 @@ void CDisplayObject::AddChildAt(const std::shared_ptr<CDisplayObject>& child, in
   m_childrenUnsorted = true;
 }
 
-void CDisplayObject::AddChildSorted(const std::shared_ptr<CDisplayObject>& child, int32_t zOrder,
-                                    bool requestLayout) {
+void CDisplayObject::AddChildSorted(const std::shared_ptr<CDisplayObject>& child, int32_t zOrder, bool requestLayout) {
   if (!child || IsSelfOrAncestor(child.get())) return;
   const std::shared_ptr<CDisplayObject> added = child;
   added->RemoveFromParent();
@@ -124,8 +121,8 @@ void CDisplayObject::AddChildSorted(const std::shared_ptr<CDisplayObject>& child
 
 bool CDisplayObject::RemoveChild(const CDisplayObject* child) {
   if (!child || child->m_parent != this) return false;
-  const auto found = std::find_if(m_children.begin(), m_children.end(),
-                                  [child](const auto& entry) { return entry.get() == child; });
+  const auto found =
+      std::find_if(m_children.begin(), m_children.end(), [child](const auto& entry) { return entry.get() == child; });
   if (found == m_children.end()) return false;
   return RemoveChildAt(static_cast<int32_t>(found - m_children.begin())) != nullptr;
 }
@@ -144,9 +141,8 @@ void CDisplayObject::RemoveChildren(int32_t from, int32_t to, bool dispose) {
   const int64_t first = ListPosition(from, m_children.size());
   const int64_t last = ListPosition(to, m_children.size());
   if (first < 0 || last < first) return;
-  std::vector<std::shared_ptr<CDisplayObject>> removed(
-      m_children.begin() + static_cast<std::ptrdiff_t>(first),
-      m_children.begin() + static_cast<std::ptrdiff_t>(last + 1));
+  std::vector<std::shared_ptr<CDisplayObject>> removed(m_children.begin() + static_cast<std::ptrdiff_t>(first),
+                                                       m_children.begin() + static_cast<std::ptrdiff_t>(last + 1));
   m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(first),
                    m_children.begin() + static_cast<std::ptrdiff_t>(last + 1));
   for (const std::shared_ptr<CDisplayObject>& child : removed) {
@@ -162,8 +158,7 @@ void CDisplayObject::RemoveFromParent() {
   if (!m_parent->RemoveChild(this)) m_parent = nullptr;
 }
 
-bool CDisplayObject::ReplaceChild(const CDisplayObject* oldChild,
-                                  const std::shared_ptr<CDisplayObject>& newChild,
+bool CDisplayObject::ReplaceChild(const CDisplayObject* oldChild, const std::shared_ptr<CDisplayObject>& newChild,
                                   bool requestLayout) {
   if (!oldChild || oldChild->m_parent != this || !newChild || newChild.get() == oldChild) {
     return false;
@@ -171,9 +166,8 @@ bool CDisplayObject::ReplaceChild(const CDisplayObject* oldChild,
   if (IsSelfOrAncestor(newChild.get())) return false;
   const std::shared_ptr<CDisplayObject> added = newChild;
   added->RemoveFromParent();
-  const auto found =
-      std::find_if(m_children.begin(), m_children.end(),
-                   [oldChild](const auto& entry) { return entry.get() == oldChild; });
+  const auto found = std::find_if(m_children.begin(), m_children.end(),
+                                  [oldChild](const auto& entry) { return entry.get() == oldChild; });
   if (found == m_children.end()) return false;
   const size_t position = static_cast<size_t>(found - m_children.begin());
   added->m_zOrder = oldChild->m_zOrder;
@@ -249,9 +243,7 @@ bool CDisplayObject::IsRenderable() const {
   return m_visible && m_alpha != 0.0f && m_scaleX != 0.0f && m_scaleY != 0.0f;
 }
 
-void CDisplayObject::SetAlpha(float alpha) {
-  m_alpha = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
-}
+void CDisplayObject::SetAlpha(float alpha) { m_alpha = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f); }
 
 void CDisplayObject::SetColor(uint32_t argb) {
   for (uint32_t& corner : m_vertexColors) corner = argb;
@@ -316,8 +308,7 @@ bool CDisplayObject::IsSelfOrAncestor(const CDisplayObject* object) const {
   return false;
 }
 
-void CDisplayObject::InsertChild(const std::shared_ptr<CDisplayObject>& child, size_t position,
-                                 bool requestLayout) {
+void CDisplayObject::InsertChild(const std::shared_ptr<CDisplayObject>& child, size_t position, bool requestLayout) {
   m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(position), child);
   child->m_parent = this;
   child->SetStage(m_stage.load());
@@ -345,8 +336,6 @@ std::recursive_mutex& CDisplayObject::TreeMutex() const {
   return stage ? stage->m_mutex : m_mutex;
 }
 
-bool CDisplayObject::IsStageRoot() const {
-  return static_cast<const CDisplayObject*>(m_stage.load()) == this;
-}
+bool CDisplayObject::IsStageRoot() const { return static_cast<const CDisplayObject*>(m_stage.load()) == this; }
 
 }  // namespace libvint

@@ -82,20 +82,16 @@ class CDisplayObject : public CEventDispatcher,
   std::shared_ptr<IDisplayObject> GetChildAt(int32_t index) const override;
   // The child at a list index from 0 to GetNumChildren() - 1, unchecked and
   // without a reference count: for the passes that walk every child.
-  CDisplayObject* GetChildObjectAt(int32_t index) const {
-    return m_children[static_cast<size_t>(index)].get();
-  }
+  CDisplayObject* GetChildObjectAt(int32_t index) const { return m_children[static_cast<size_t>(index)].get(); }
   // Appends the child after the children of its z order and gives it this
   // object's stage. A child that has a parent is first removed from it.
   // Ignored for null, for the object itself and for any of its ancestors.
   virtual void AddChild(const std::shared_ptr<CDisplayObject>& child, bool requestLayout = false);
   // Inserts at the index of the sorted list; an index out of range appends,
   // 0 puts the child first among its z order.
-  virtual void AddChildAt(const std::shared_ptr<CDisplayObject>& child, int32_t index,
-                          bool requestLayout = false);
+  virtual void AddChildAt(const std::shared_ptr<CDisplayObject>& child, int32_t index, bool requestLayout = false);
   // Gives the child the z order and inserts it after the children of that z order.
-  virtual void AddChildSorted(const std::shared_ptr<CDisplayObject>& child, int32_t zOrder,
-                              bool requestLayout = false);
+  virtual void AddChildSorted(const std::shared_ptr<CDisplayObject>& child, int32_t zOrder, bool requestLayout = false);
   // False when the object is not a child.
   bool RemoveChild(const CDisplayObject* child);
   // Takes the child at the index (negative counts from the end) out of the
@@ -113,8 +109,7 @@ class CDisplayObject : public CEventDispatcher,
                     bool requestLayout = false);
   // Exchanges the two children's z order and insertion index; their places
   // change at the next sort.
-  void SwapChildrenShared(const std::shared_ptr<CDisplayObject>& a,
-                          const std::shared_ptr<CDisplayObject>& b);
+  void SwapChildrenShared(const std::shared_ptr<CDisplayObject>& a, const std::shared_ptr<CDisplayObject>& b);
   // Sorts the children by z order, then insertion, when marked for sorting.
   void SortChildrenIfDirty();
   // Moves every child by dx or dy pixels, without a layout pass.
@@ -248,8 +243,7 @@ class CDisplayObject : public CEventDispatcher,
   // children are searched from the top-most down; then root itself when it
   // is touchable and enabled, the point lies in its bounds (edges included)
   // and in its hot zone.
-  static IDisplayObject* HitTest(const IDisplayObject* space, const SPoint& point,
-                                 IDisplayObject* root);
+  static IDisplayObject* HitTest(const IDisplayObject* space, const SPoint& point, IDisplayObject* root);
 
   int32_t GetPaddingLeft() const { return m_padding.left; }
   int32_t GetPaddingTop() const { return m_padding.top; }
@@ -322,9 +316,7 @@ class CDisplayObject : public CEventDispatcher,
   // "layout_weight" (float). False, with the value untouched, for any other
   // name.
   virtual bool GetProperty(const TTndString<char>& name, CTndVariant& value) const;
-  bool HasProperty(const TTndString<char>& name, CTndVariant& value) const {
-    return GetProperty(name, value);
-  }
+  bool HasProperty(const TTndString<char>& name, CTndVariant& value) const { return GetProperty(name, value); }
   // Sets a property of GetProperty's list from a value converted to its type;
   // a layout property that changes requests a layout. False for an unknown
   // name, which changes nothing.
@@ -540,8 +532,7 @@ class CDisplayObject : public CEventDispatcher,
   bool PostButtonMessage(uint32_t message, const CTndVariant& record);
   bool PostKeyMessage(uint32_t message, const CTndVariant& record);
   bool IsSelfOrAncestor(const CDisplayObject* object) const;
-  void InsertChild(const std::shared_ptr<CDisplayObject>& child, size_t position,
-                   bool requestLayout);
+  void InsertChild(const std::shared_ptr<CDisplayObject>& child, size_t position, bool requestLayout);
   void DetachChild(CDisplayObject& child);
   void RenumberChildren();
   void MarkParentForSorting();

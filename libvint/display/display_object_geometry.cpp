@@ -108,9 +108,8 @@ SRect EnclosingRect(const SAffine& toSpace, int32_t width, int32_t height) {
     maxX = std::max(maxX, x);
     maxY = std::max(maxY, y);
   }
-  return SRect{
-      TndClampToInteger<int32_t>(std::floor(minX)), TndClampToInteger<int32_t>(std::floor(minY)),
-      TndClampToInteger<int32_t>(std::ceil(maxX)), TndClampToInteger<int32_t>(std::ceil(maxY))};
+  return SRect{TndClampToInteger<int32_t>(std::floor(minX)), TndClampToInteger<int32_t>(std::floor(minY)),
+               TndClampToInteger<int32_t>(std::ceil(maxX)), TndClampToInteger<int32_t>(std::ceil(maxY))};
 }
 
 bool IsStage(const IDisplayObject* object) {
@@ -253,8 +252,7 @@ const SMatrix4& CDisplayObject::GetLocalMatrix() const {
   if (!m_matrixStale) return m_localMatrix;
   const float originX = static_cast<float>(m_pivotX) + m_anchorX * static_cast<float>(m_width);
   const float originY = static_cast<float>(m_pivotY) + m_anchorY * static_cast<float>(m_height);
-  SMatrix4 m =
-      Translation(static_cast<float>(m_x), static_cast<float>(m_y), static_cast<float>(m_z));
+  SMatrix4 m = Translation(static_cast<float>(m_x), static_cast<float>(m_y), static_cast<float>(m_z));
   if (m_rotation != 0.0f) m = m * RotationZ(m_rotation);
   if (m_rotationY != 0.0f) m = m * RotationY(m_rotationY);
   if (m_rotationX != 0.0f) m = m * RotationX(m_rotationX);
@@ -272,8 +270,7 @@ SPoint CDisplayObject::GlobalToLocal(const SPoint& stagePoint) const {
   double x = stagePoint.x;
   double y = stagePoint.y;
   if (!SAffine(ToStage(*this)).ApplyInverse(x, y)) return SPoint{0, 0};
-  return SPoint{TndClampToInteger<int32_t>(std::floor(x)),
-                TndClampToInteger<int32_t>(std::floor(y))};
+  return SPoint{TndClampToInteger<int32_t>(std::floor(x)), TndClampToInteger<int32_t>(std::floor(y))};
 }
 
 void CDisplayObject::GetBounds(const IDisplayObject* targetSpace, SRect& bounds) const {
@@ -289,8 +286,7 @@ void CDisplayObject::GetBounds(const IDisplayObject* targetSpace, SRect& bounds)
   }
   const SAffine targetToStage(ToStage(*target));
   const double cornersX[4] = {0.0, static_cast<double>(m_width), 0.0, static_cast<double>(m_width)};
-  const double cornersY[4] = {0.0, 0.0, static_cast<double>(m_height),
-                              static_cast<double>(m_height)};
+  const double cornersY[4] = {0.0, 0.0, static_cast<double>(m_height), static_cast<double>(m_height)};
   double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
   for (int corner = 0; corner < 4; ++corner) {
     double x = cornersX[corner];
@@ -305,9 +301,8 @@ void CDisplayObject::GetBounds(const IDisplayObject* targetSpace, SRect& bounds)
     maxX = std::max(maxX, x);
     maxY = std::max(maxY, y);
   }
-  bounds = SRect{
-      TndClampToInteger<int32_t>(std::floor(minX)), TndClampToInteger<int32_t>(std::floor(minY)),
-      TndClampToInteger<int32_t>(std::ceil(maxX)), TndClampToInteger<int32_t>(std::ceil(maxY))};
+  bounds = SRect{TndClampToInteger<int32_t>(std::floor(minX)), TndClampToInteger<int32_t>(std::floor(minY)),
+                 TndClampToInteger<int32_t>(std::ceil(maxX)), TndClampToInteger<int32_t>(std::ceil(maxY))};
 }
 
 bool CDisplayObject::IsInsideHotZone(const SPoint& stagePoint) const {
@@ -323,8 +318,7 @@ void CDisplayObject::SetHotZone(const SRect& localZone) {
   m_hasHotZone = true;
 }
 
-IDisplayObject* CDisplayObject::HitTest(const IDisplayObject* space, const SPoint& point,
-                                        IDisplayObject* root) {
+IDisplayObject* CDisplayObject::HitTest(const IDisplayObject* space, const SPoint& point, IDisplayObject* root) {
   auto* const rootObject = dynamic_cast<CDisplayObject*>(root);
   if (!rootObject) return nullptr;
   SPoint stagePoint = point;
@@ -333,16 +327,13 @@ IDisplayObject* CDisplayObject::HitTest(const IDisplayObject* space, const SPoin
     double x = point.x;
     double y = point.y;
     SAffine(ToStage(*spaceObject)).Apply(x, y);
-    stagePoint = SPoint{TndClampToInteger<int32_t>(std::floor(x)),
-                        TndClampToInteger<int32_t>(std::floor(y))};
+    stagePoint = SPoint{TndClampToInteger<int32_t>(std::floor(x)), TndClampToInteger<int32_t>(std::floor(y))};
   }
-  const SMatrix4 rootToStage =
-      rootObject->IsStageRoot() ? SMatrix4::Identity() : ToStage(*rootObject);
+  const SMatrix4 rootToStage = rootObject->IsStageRoot() ? SMatrix4::Identity() : ToStage(*rootObject);
   return HitWalk(*rootObject, rootToStage, stagePoint);
 }
 
-IDisplayObject* CDisplayObject::HitWalk(CDisplayObject& node, const SMatrix4& toStage,
-                                        const SPoint& stagePoint) {
+IDisplayObject* CDisplayObject::HitWalk(CDisplayObject& node, const SMatrix4& toStage, const SPoint& stagePoint) {
   if (!node.IsVisible()) return nullptr;
   if (!node.IsHitTestChildrenDisabled()) {
     node.SortChildrenIfDirty();
@@ -356,9 +347,8 @@ IDisplayObject* CDisplayObject::HitWalk(CDisplayObject& node, const SMatrix4& to
     }
   }
   if (!node.IsTouchable() || !node.IsEnabled()) return nullptr;
-  const SRect bounds = node.IsStageRoot()
-                           ? SRect{0, 0, node.m_width, node.m_height}
-                           : EnclosingRect(SAffine(toStage), node.m_width, node.m_height);
+  const SRect bounds = node.IsStageRoot() ? SRect{0, 0, node.m_width, node.m_height}
+                                          : EnclosingRect(SAffine(toStage), node.m_width, node.m_height);
   if (!bounds.Contains(stagePoint) || !node.IsInsideHotZone(stagePoint)) return nullptr;
   return &node;
 }
@@ -381,9 +371,7 @@ void CDisplayObject::SetMinSize(int32_t minWidth, int32_t minHeight) {
   RequestLayout();
 }
 
-void CDisplayObject::SetMinSizePoint(const SSize& minSize) {
-  SetMinSize(minSize.width, minSize.height);
-}
+void CDisplayObject::SetMinSizePoint(const SSize& minSize) { SetMinSize(minSize.width, minSize.height); }
 
 void CDisplayObject::SetMaxWidth(int32_t maxWidth) { SetMaxSize(maxWidth, m_maxHeight); }
 
@@ -396,9 +384,7 @@ void CDisplayObject::SetMaxSize(int32_t maxWidth, int32_t maxHeight) {
   RequestLayout();
 }
 
-void CDisplayObject::SetMaxSizePoint(const SSize& maxSize) {
-  SetMaxSize(maxSize.width, maxSize.height);
-}
+void CDisplayObject::SetMaxSizePoint(const SSize& maxSize) { SetMaxSize(maxSize.width, maxSize.height); }
 
 bool CDisplayObject::CanScrollVerticallyBy(int32_t) const { return false; }
 bool CDisplayObject::CanScrollHorizontallyBy(int32_t) const { return false; }

@@ -184,21 +184,11 @@ bool CDisplayObject::OnMouseWheel(const CTndVariant& record) {
 bool CDisplayObject::OnDoubleClick(const CTndVariant&) { return IsPointerTarget(); }
 bool CDisplayObject::OnMiddleDoubleClick(const CTndVariant&) { return IsPointerTarget(); }
 bool CDisplayObject::OnRightDoubleClick(const CTndVariant&) { return IsPointerTarget(); }
-bool CDisplayObject::OnMiddleDown(const CTndVariant& record) {
-  return PostButtonMessage(kWmMButtonDown, record);
-}
-bool CDisplayObject::OnMiddleUp(const CTndVariant& record) {
-  return PostButtonMessage(kWmMButtonUp, record);
-}
-bool CDisplayObject::OnRightDown(const CTndVariant& record) {
-  return PostButtonMessage(kWmRButtonDown, record);
-}
-bool CDisplayObject::OnRightUp(const CTndVariant& record) {
-  return PostButtonMessage(kWmRButtonUp, record);
-}
-bool CDisplayObject::OnKeyDown(const CTndVariant& record) {
-  return PostKeyMessage(kWmKeyDown, record);
-}
+bool CDisplayObject::OnMiddleDown(const CTndVariant& record) { return PostButtonMessage(kWmMButtonDown, record); }
+bool CDisplayObject::OnMiddleUp(const CTndVariant& record) { return PostButtonMessage(kWmMButtonUp, record); }
+bool CDisplayObject::OnRightDown(const CTndVariant& record) { return PostButtonMessage(kWmRButtonDown, record); }
+bool CDisplayObject::OnRightUp(const CTndVariant& record) { return PostButtonMessage(kWmRButtonUp, record); }
+bool CDisplayObject::OnKeyDown(const CTndVariant& record) { return PostKeyMessage(kWmKeyDown, record); }
 bool CDisplayObject::OnKeyUp(const CTndVariant& record) { return PostKeyMessage(kWmKeyUp, record); }
 bool CDisplayObject::OnChar(const CTndVariant&) { return false; }
 

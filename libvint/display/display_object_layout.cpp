@@ -55,8 +55,7 @@ int32_t CDisplayObject::ResolveSize(int32_t desired, int32_t maximum, int32_t sp
 }
 
 void CDisplayObject::Layout(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  const bool changed =
-      left != m_x || top != m_y || right - left != m_width || bottom - top != m_height;
+  const bool changed = left != m_x || top != m_y || right - left != m_width || bottom - top != m_height;
   if (!changed && !m_layoutRequired) {
     ClearLayoutFlags();
     return;

@@ -28,9 +28,7 @@ CTndVariant FloatValue(float value) {
   return variant;
 }
 
-CTndVariant ColorByteValue(uint32_t argb, int shift) {
-  return FloatValue(static_cast<float>((argb >> shift) & 0xFFu));
-}
+CTndVariant ColorByteValue(uint32_t argb, int shift) { return FloatValue(static_cast<float>((argb >> shift) & 0xFFu)); }
 
 uint32_t WithColorByte(uint32_t argb, int shift, const CTndVariant& value) {
   const double component = std::clamp(static_cast<double>(value.ToFloat()), 0.0, 255.0);
@@ -44,9 +42,8 @@ const CTndVariant* Find(const CTndVariant& record, const char* key) {
 }
 
 void LogSkipped(const CDisplayObject& object, const char* key) {
-  TndEngineLog(TTndString<char>::Format(
-      "[CDisplayObject::LoadDefinition] Skipped key '%s' of '%s': unusable value", key,
-      object.GetName().c_str()));
+  TndEngineLog(TTndString<char>::Format("[CDisplayObject::LoadDefinition] Skipped key '%s' of '%s': unusable value",
+                                        key, object.GetName().c_str()));
 }
 
 // A pixel length from a number or a dimension text; false for other types.
@@ -60,8 +57,7 @@ bool ReadDimension(const CTndVariant& value, int32_t& pixels) {
     return false;
   }
   if (!std::isfinite(length)) return false;
-  pixels =
-      TndClampToInteger<int32_t>(std::clamp(length, -double{kMaxDimension}, double{kMaxDimension}));
+  pixels = TndClampToInteger<int32_t>(std::clamp(length, -double{kMaxDimension}, double{kMaxDimension}));
   return true;
 }
 
@@ -187,60 +183,39 @@ const SProperty kProperties[] = {
        color.SetUInt32(o.GetColor());
        return color;
      },
-     [](CDisplayObject& o, const CTndVariant& v) {
-       o.SetColor(static_cast<uint32_t>(v.ToInt64() & 0xFFFFFFFF));
-     }},
+     [](CDisplayObject& o, const CTndVariant& v) { o.SetColor(static_cast<uint32_t>(v.ToInt64() & 0xFFFFFFFF)); }},
     {"colorred", [](const CDisplayObject& o) { return ColorByteValue(o.GetColor(), 16); },
-     [](CDisplayObject& o, const CTndVariant& v) {
-       o.SetColor(WithColorByte(o.GetColor(), 16, v));
-     }},
+     [](CDisplayObject& o, const CTndVariant& v) { o.SetColor(WithColorByte(o.GetColor(), 16, v)); }},
     {"colorgreen", [](const CDisplayObject& o) { return ColorByteValue(o.GetColor(), 8); },
-     [](CDisplayObject& o, const CTndVariant& v) {
-       o.SetColor(WithColorByte(o.GetColor(), 8, v));
-     }},
+     [](CDisplayObject& o, const CTndVariant& v) { o.SetColor(WithColorByte(o.GetColor(), 8, v)); }},
     {"colorblue", [](const CDisplayObject& o) { return ColorByteValue(o.GetColor(), 0); },
-     [](CDisplayObject& o, const CTndVariant& v) {
-       o.SetColor(WithColorByte(o.GetColor(), 0, v));
-     }},
-    {"layout_width",
-     [](const CDisplayObject& o) { return CTndVariant(o.GetLayoutParams()->m_layoutWidth); },
-     [](CDisplayObject& o, const CTndVariant& v) {
-       SetLayoutField(o, &CLayoutParams::m_layoutWidth, v.ToInt32());
-     }},
-    {"layout_height",
-     [](const CDisplayObject& o) { return CTndVariant(o.GetLayoutParams()->m_layoutHeight); },
-     [](CDisplayObject& o, const CTndVariant& v) {
-       SetLayoutField(o, &CLayoutParams::m_layoutHeight, v.ToInt32());
-     }},
-    {"layout_marginleft",
-     [](const CDisplayObject& o) { return CTndVariant(o.GetLayoutParams()->m_leftMargin); },
+     [](CDisplayObject& o, const CTndVariant& v) { o.SetColor(WithColorByte(o.GetColor(), 0, v)); }},
+    {"layout_width", [](const CDisplayObject& o) { return CTndVariant(o.GetLayoutParams()->m_layoutWidth); },
+     [](CDisplayObject& o, const CTndVariant& v) { SetLayoutField(o, &CLayoutParams::m_layoutWidth, v.ToInt32()); }},
+    {"layout_height", [](const CDisplayObject& o) { return CTndVariant(o.GetLayoutParams()->m_layoutHeight); },
+     [](CDisplayObject& o, const CTndVariant& v) { SetLayoutField(o, &CLayoutParams::m_layoutHeight, v.ToInt32()); }},
+    {"layout_marginleft", [](const CDisplayObject& o) { return CTndVariant(o.GetLayoutParams()->m_leftMargin); },
      [](CDisplayObject& o, const CTndVariant& v) {
        SetPixelMargin(o, &CLayoutParams::m_leftMarginUnit, &CLayoutParams::m_leftMarginValue,
                       &CLayoutParams::m_leftMargin, v);
      }},
-    {"layout_margintop",
-     [](const CDisplayObject& o) { return CTndVariant(o.GetLayoutParams()->m_topMargin); },
+    {"layout_margintop", [](const CDisplayObject& o) { return CTndVariant(o.GetLayoutParams()->m_topMargin); },
      [](CDisplayObject& o, const CTndVariant& v) {
-       SetPixelMargin(o, &CLayoutParams::m_topMarginUnit, &CLayoutParams::m_topMarginValue,
-                      &CLayoutParams::m_topMargin, v);
+       SetPixelMargin(o, &CLayoutParams::m_topMarginUnit, &CLayoutParams::m_topMarginValue, &CLayoutParams::m_topMargin,
+                      v);
      }},
-    {"layout_marginright",
-     [](const CDisplayObject& o) { return CTndVariant(o.GetLayoutParams()->m_rightMargin); },
+    {"layout_marginright", [](const CDisplayObject& o) { return CTndVariant(o.GetLayoutParams()->m_rightMargin); },
      [](CDisplayObject& o, const CTndVariant& v) {
        SetPixelMargin(o, &CLayoutParams::m_rightMarginUnit, &CLayoutParams::m_rightMarginValue,
                       &CLayoutParams::m_rightMargin, v);
      }},
-    {"layout_marginbottom",
-     [](const CDisplayObject& o) { return CTndVariant(o.GetLayoutParams()->m_bottomMargin); },
+    {"layout_marginbottom", [](const CDisplayObject& o) { return CTndVariant(o.GetLayoutParams()->m_bottomMargin); },
      [](CDisplayObject& o, const CTndVariant& v) {
        SetPixelMargin(o, &CLayoutParams::m_bottomMarginUnit, &CLayoutParams::m_bottomMarginValue,
                       &CLayoutParams::m_bottomMargin, v);
      }},
-    {"layout_weight",
-     [](const CDisplayObject& o) { return FloatValue(o.GetLayoutParams()->m_weight); },
-     [](CDisplayObject& o, const CTndVariant& v) {
-       SetLayoutField(o, &CLayoutParams::m_weight, v.ToFloat());
-     }},
+    {"layout_weight", [](const CDisplayObject& o) { return FloatValue(o.GetLayoutParams()->m_weight); },
+     [](CDisplayObject& o, const CTndVariant& v) { SetLayoutField(o, &CLayoutParams::m_weight, v.ToFloat()); }},
 };
 
 // Property names compare case-insensitively.
@@ -351,13 +326,10 @@ void CDisplayObject::LoadLayoutDefinition(const CTndVariant& record) {
     int32_t* pixels;
   };
   const SMarginKey margins[] = {
-      {"layout_marginLeft", &params.m_leftMarginUnit, &params.m_leftMarginValue,
-       &params.m_leftMargin},
+      {"layout_marginLeft", &params.m_leftMarginUnit, &params.m_leftMarginValue, &params.m_leftMargin},
       {"layout_marginTop", &params.m_topMarginUnit, &params.m_topMarginValue, &params.m_topMargin},
-      {"layout_marginRight", &params.m_rightMarginUnit, &params.m_rightMarginValue,
-       &params.m_rightMargin},
-      {"layout_marginBottom", &params.m_bottomMarginUnit, &params.m_bottomMarginValue,
-       &params.m_bottomMargin}};
+      {"layout_marginRight", &params.m_rightMarginUnit, &params.m_rightMarginValue, &params.m_rightMargin},
+      {"layout_marginBottom", &params.m_bottomMarginUnit, &params.m_bottomMarginValue, &params.m_bottomMargin}};
   for (const SMarginKey& margin : margins) {
     const CTndVariant* value = Find(record, margin.key);
     if (value && !ReadMargin(*value, *margin.unit, *margin.raw, *margin.pixels)) {
@@ -375,8 +347,8 @@ void CDisplayObject::LoadLayoutDefinition(const CTndVariant& record) {
     params.m_ignoreMeasure = ignore->ToBool();
   }
   if (const CTndVariant* pivot = Find(record, "layout_pivot")) {
-    if (pivot->GetType() == CTndVariant::TYPE_VECTOR && pivot->Count() == 2 &&
-        pivot->GetVector()[0] && pivot->GetVector()[1]) {
+    if (pivot->GetType() == CTndVariant::TYPE_VECTOR && pivot->Count() == 2 && pivot->GetVector()[0] &&
+        pivot->GetVector()[1]) {
       params.m_pivotX = pivot->GetVector()[0]->ToFloat() / 100.0f;
       params.m_pivotY = pivot->GetVector()[1]->ToFloat() / 100.0f;
     } else {

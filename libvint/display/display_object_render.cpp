@@ -14,9 +14,7 @@ namespace {
 using platform::gpu::SFloat4;
 using platform::gpu::SMatrix4;
 
-float ColorByte(uint32_t argb, int shift) {
-  return static_cast<float>((argb >> shift) & 0xFF) / 255.0f;
-}
+float ColorByte(uint32_t argb, int shift) { return static_cast<float>((argb >> shift) & 0xFF) / 255.0f; }
 
 // The stage-space rectangle that holds the local rectangle carried by the matrix.
 platform::gpu::SRect ToStageRect(const SRectF& local, const SMatrix4& modelView) {
@@ -27,8 +25,7 @@ platform::gpu::SRect ToStageRect(const SRectF& local, const SMatrix4& modelView)
   float right = -INFINITY;
   float bottom = -INFINITY;
   for (int corner = 0; corner < 4; ++corner) {
-    const SFloat4 placed =
-        platform::gpu::MulColumn(modelView, SFloat4{xs[corner], ys[corner], 0.0f, 1.0f});
+    const SFloat4 placed = platform::gpu::MulColumn(modelView, SFloat4{xs[corner], ys[corner], 0.0f, 1.0f});
     const float w = placed.w != 0.0f ? placed.w : 1.0f;
     left = std::min(left, placed.x / w);
     right = std::max(right, placed.x / w);
@@ -37,10 +34,8 @@ platform::gpu::SRect ToStageRect(const SRectF& local, const SMatrix4& modelView)
   }
   // Edges a hair off a whole pixel (rounding of the matrices) stay on it.
   constexpr float kSnap = 1.0f / 1024.0f;
-  return {TndClampToInteger<int32_t>(std::floor(left + kSnap)),
-          TndClampToInteger<int32_t>(std::floor(top + kSnap)),
-          TndClampToInteger<int32_t>(std::ceil(right - kSnap)),
-          TndClampToInteger<int32_t>(std::ceil(bottom - kSnap))};
+  return {TndClampToInteger<int32_t>(std::floor(left + kSnap)), TndClampToInteger<int32_t>(std::floor(top + kSnap)),
+          TndClampToInteger<int32_t>(std::ceil(right - kSnap)), TndClampToInteger<int32_t>(std::ceil(bottom - kSnap))};
 }
 
 }  // namespace
@@ -65,8 +60,8 @@ void CDisplayObject::Render(CRenderSupport* renderSupport, float parentAlpha) {
     driver->SetDepthTest(true);
   }
   if (m_filter) {
-    m_filter->Render(*renderSupport, static_cast<float>(m_width), static_cast<float>(m_height),
-                     alpha, [this](CRenderSupport& support) { RenderContent(&support, 1.0f); });
+    m_filter->Render(*renderSupport, static_cast<float>(m_width), static_cast<float>(m_height), alpha,
+                     [this](CRenderSupport& support) { RenderContent(&support, 1.0f); });
   } else {
     RenderContent(renderSupport, alpha);
   }
@@ -97,8 +92,7 @@ void CDisplayObject::RenderContent(CRenderSupport* renderSupport, float alpha) {
   if (stencil) renderSupport->PopStencilReference();
 }
 
-void CDisplayObject::RenderChild(CDisplayObject* child, CRenderSupport* renderSupport,
-                                 float alpha) {
+void CDisplayObject::RenderChild(CDisplayObject* child, CRenderSupport* renderSupport, float alpha) {
   if (!child || !child->IsRenderable()) return;
   if (!renderSupport) {
     child->Render(nullptr, alpha);
@@ -112,21 +106,19 @@ void CDisplayObject::RenderChild(CDisplayObject* child, CRenderSupport* renderSu
 
 bool CDisplayObject::GetOwnClip(bool force, SRectF& clip) const {
   const SRectF& insets = m_clipRectArea;
-  const bool inset = insets.left != 0.0f || insets.top != 0.0f || insets.right != 0.0f ||
-                     insets.bottom != 0.0f;
+  const bool inset = insets.left != 0.0f || insets.top != 0.0f || insets.right != 0.0f || insets.bottom != 0.0f;
   const bool area = force || m_clipToOwnArea || inset;
   if (!area && !m_hasClipRect) return false;
   const auto width = static_cast<float>(m_width);
   const auto height = static_cast<float>(m_height);
   if (area) {
-    clip = {width * insets.left, height * insets.top, width - width * insets.right,
-            height - height * insets.bottom};
+    clip = {width * insets.left, height * insets.top, width - width * insets.right, height - height * insets.bottom};
   }
   if (m_hasClipRect) {
     const SRectF own{static_cast<float>(m_clipRect.left), static_cast<float>(m_clipRect.top),
                      static_cast<float>(m_clipRect.right), static_cast<float>(m_clipRect.bottom)};
-    clip = area ? SRectF{std::max(clip.left, own.left), std::max(clip.top, own.top),
-                         std::min(clip.right, own.right), std::min(clip.bottom, own.bottom)}
+    clip = area ? SRectF{std::max(clip.left, own.left), std::max(clip.top, own.top), std::min(clip.right, own.right),
+                         std::min(clip.bottom, own.bottom)}
                 : own;
   }
   return true;

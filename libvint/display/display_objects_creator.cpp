@@ -91,8 +91,7 @@ std::shared_ptr<CDisplayObject> CDisplayObjectsCreator::CreateObject(const CTndV
   return Create(record, 0);
 }
 
-std::shared_ptr<CDisplayObject> CDisplayObjectsCreator::CreateFromDefinition(
-    const CTndVariant& record) {
+std::shared_ptr<CDisplayObject> CDisplayObjectsCreator::CreateFromDefinition(const CTndVariant& record) {
   std::shared_ptr<CDisplayObject> object = Create(record, 0);
   if (object && ChildrenOf(record) && record.GetType() == CTndVariant::TYPE_MAP) {
     CreateChildrenAt(object.get(), record, 1);
@@ -104,39 +103,34 @@ bool CDisplayObjectsCreator::CreateChildren(CDisplayObject* parent, const CTndVa
   return CreateChildrenAt(parent, records, 1);
 }
 
-std::shared_ptr<CDisplayObject> CDisplayObjectsCreator::Create(const CTndVariant& record,
-                                                               int32_t depth) {
+std::shared_ptr<CDisplayObject> CDisplayObjectsCreator::Create(const CTndVariant& record, int32_t depth) {
   if (depth > kMaxDepth) {
-    TndEngineLog(
-        "[CDisplayObjectsCreator::CreateFromDefinition] Skipped a record nested too deep");
+    TndEngineLog("[CDisplayObjectsCreator::CreateFromDefinition] Skipped a record nested too deep");
     return {};
   }
   CTndVariant* type = nullptr;
   if (record.GetType() != CTndVariant::TYPE_MAP || !record.TryGet("type", &type) ||
       type->GetType() != CTndVariant::TYPE_STRING) {
-    TndEngineLog(
-        "[CDisplayObjectsCreator::CreateFromDefinition] Skipped a record without a type name");
+    TndEngineLog("[CDisplayObjectsCreator::CreateFromDefinition] Skipped a record without a type name");
     return {};
   }
   const TCreator creator = FindCreator(type->GetStringRef());
   if (!creator) {
-    TndEngineLog(TTndString<char>::Format(
-        "[CDisplayObjectsCreator::CreateFromDefinition] Unknown display object type '%s'",
-        type->GetStringRef().c_str()));
+    TndEngineLog(
+        TTndString<char>::Format("[CDisplayObjectsCreator::CreateFromDefinition] Unknown display object type '%s'",
+                                 type->GetStringRef().c_str()));
     return {};
   }
   try {
     return creator(record);
   } catch (const std::exception& error) {
-    TndEngineLog(TTndString<char>::Format(
-        "[CDisplayObjectsCreator::CreateFromDefinition] Creating '%s' failed: %s",
-        type->GetStringRef().c_str(), error.what()));
+    TndEngineLog(TTndString<char>::Format("[CDisplayObjectsCreator::CreateFromDefinition] Creating '%s' failed: %s",
+                                          type->GetStringRef().c_str(), error.what()));
     return {};
   }
 }
 
-bool CDisplayObjectsCreator::CreateChildrenAt(CDisplayObject* parent, const CTndVariant& records,
-                                              int32_t depth) {
+bool CDisplayObjectsCreator::CreateChildrenAt(CDisplayObject* parent, const CTndVariant& records, int32_t depth) {
   const CTndVariant* const children = ChildrenOf(records);
   if (!parent || !children) return false;
   bool complete = true;
@@ -154,8 +148,7 @@ bool CDisplayObjectsCreator::CreateChildrenAt(CDisplayObject* parent, const CTnd
   return complete;
 }
 
-CDisplayObjectsCreator::TCreator CDisplayObjectsCreator::FindCreator(
-    const TTndString<char>& type) const {
+CDisplayObjectsCreator::TCreator CDisplayObjectsCreator::FindCreator(const TTndString<char>& type) const {
   std::shared_lock<std::shared_mutex> lock(m_mutex);
   const auto found = m_creators.find(type);
   return found == m_creators.end() ? TCreator() : found->second;

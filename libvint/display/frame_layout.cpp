@@ -76,26 +76,23 @@ void CFrameLayout::OnMeasure(int32_t widthSpec, int32_t heightSpec) {
     const int32_t width = child->GetMeasuredWidth();
     const int32_t height = child->GetMeasuredHeight();
     const SPointF anchor = child->GetAnchor();
-    largestWidth = std::max(largestWidth, width + params.m_leftMargin + params.m_rightMargin -
-                                              TruncatedProduct(width, anchor.x));
-    largestHeight = std::max(largestHeight, height + params.m_topMargin + params.m_bottomMargin -
-                                                TruncatedProduct(height, anchor.y));
+    largestWidth =
+        std::max(largestWidth, width + params.m_leftMargin + params.m_rightMargin - TruncatedProduct(width, anchor.x));
+    largestHeight = std::max(largestHeight,
+                             height + params.m_topMargin + params.m_bottomMargin - TruncatedProduct(height, anchor.y));
     childState |= child->GetMeasuredState();
-    const bool parentSized =
-        params.m_layoutWidth == kLayoutMatchParent || params.m_layoutHeight == kLayoutMatchParent;
+    const bool parentSized = params.m_layoutWidth == kLayoutMatchParent || params.m_layoutHeight == kLayoutMatchParent;
     if (remeasureParentSized && parentSized) m_parentSizedChildren.push_back(child);
   }
-  int32_t desiredWidth =
-      std::max(GetPaddingLeft() + GetPaddingRight() + largestWidth, GetMinWidth());
-  int32_t desiredHeight =
-      std::max(GetPaddingTop() + GetPaddingBottom() + largestHeight, GetMinHeight());
+  int32_t desiredWidth = std::max(GetPaddingLeft() + GetPaddingRight() + largestWidth, GetMinWidth());
+  int32_t desiredHeight = std::max(GetPaddingTop() + GetPaddingBottom() + largestHeight, GetMinHeight());
   int32_t measuredWidth = ResolveAxis(widthSpec, desiredWidth) | (childState & MEASURED_STATE_MASK);
   if (GetMaxWidth() > 0) {
     desiredWidth = std::min(desiredWidth, GetMaxWidth());
     measuredWidth = desiredWidth;
   }
-  const int32_t heightState = static_cast<int32_t>((static_cast<uint32_t>(childState) << 16) &
-                                                   static_cast<uint32_t>(MEASURED_STATE_MASK));
+  const int32_t heightState =
+      static_cast<int32_t>((static_cast<uint32_t>(childState) << 16) & static_cast<uint32_t>(MEASURED_STATE_MASK));
   int32_t measuredHeight = ResolveAxis(heightSpec, desiredHeight) | heightState;
   if (GetMaxHeight() > 0 && (GetMaxHeight() < desiredHeight || GetMaxHeight() < measuredHeight)) {
     measuredHeight = GetMaxHeight();
@@ -116,16 +113,12 @@ void CFrameLayout::MeasureIgnoringChildren(int32_t widthSpec, int32_t heightSpec
     params.ResolveParentMargins(width, height);
     const int32_t childWidthSpec =
         params.m_layoutWidth == kLayoutMatchParent
-            ? MatchParentSpec(width, GetPaddingLeft() + GetPaddingRight() + params.m_leftMargin +
-                                         params.m_rightMargin)
-            : GetChildMeasureSpec(widthSpec, 0, params.m_layoutWidth, params.m_widthFraction,
-                                  viewport);
+            ? MatchParentSpec(width, GetPaddingLeft() + GetPaddingRight() + params.m_leftMargin + params.m_rightMargin)
+            : GetChildMeasureSpec(widthSpec, 0, params.m_layoutWidth, params.m_widthFraction, viewport);
     const int32_t childHeightSpec =
         params.m_layoutHeight == kLayoutMatchParent
-            ? MatchParentSpec(height, GetPaddingTop() + GetPaddingBottom() + params.m_topMargin +
-                                          params.m_bottomMargin)
-            : GetChildMeasureSpec(heightSpec, 0, params.m_layoutHeight, params.m_heightFraction,
-                                  viewport);
+            ? MatchParentSpec(height, GetPaddingTop() + GetPaddingBottom() + params.m_topMargin + params.m_bottomMargin)
+            : GetChildMeasureSpec(heightSpec, 0, params.m_layoutHeight, params.m_heightFraction, viewport);
     child->Measure(childWidthSpec, childHeightSpec);
   }
 }
@@ -138,20 +131,16 @@ void CFrameLayout::RemeasureParentSized(int32_t widthSpec, int32_t heightSpec, i
   for (CDisplayObject* const child : m_parentSizedChildren) {
     CLayoutParams& params = *child->GetLayoutParams();
     params.ResolveParentMargins(desiredWidth, desiredHeight);
-    const int32_t horizontal =
-        GetPaddingLeft() + GetPaddingRight() + params.m_leftMargin + params.m_rightMargin;
-    const int32_t vertical =
-        GetPaddingTop() + GetPaddingBottom() + params.m_topMargin + params.m_bottomMargin;
+    const int32_t horizontal = GetPaddingLeft() + GetPaddingRight() + params.m_leftMargin + params.m_rightMargin;
+    const int32_t vertical = GetPaddingTop() + GetPaddingBottom() + params.m_topMargin + params.m_bottomMargin;
     const int32_t childWidthSpec =
         params.m_layoutWidth == kLayoutMatchParent
             ? MatchParentSpec(GetMeasuredWidth(), horizontal)
-            : GetChildMeasureSpec(widthSpec, horizontal, params.m_layoutWidth,
-                                  params.m_widthFraction, viewport);
+            : GetChildMeasureSpec(widthSpec, horizontal, params.m_layoutWidth, params.m_widthFraction, viewport);
     const int32_t childHeightSpec =
         params.m_layoutHeight == kLayoutMatchParent
             ? MatchParentSpec(GetMeasuredHeight(), vertical)
-            : GetChildMeasureSpec(heightSpec, vertical, params.m_layoutHeight,
-                                  params.m_heightFraction, viewport);
+            : GetChildMeasureSpec(heightSpec, vertical, params.m_layoutHeight, params.m_heightFraction, viewport);
     child->Measure(childWidthSpec, childHeightSpec);
   }
 }
@@ -185,15 +174,13 @@ void CFrameLayout::LayoutChildren(int32_t left, int32_t top, int32_t right, int3
     const int32_t vertical = gravity == GRAVITY_NONE ? 0 : gravity & kGravityVerticalMask;
     int32_t childLeft = parentLeft + params.m_leftMargin;
     if (horizontal == kGravityCenterHorizontal) {
-      childLeft = parentLeft + (parentRight - parentLeft - width) / 2 + params.m_leftMargin -
-                  params.m_rightMargin;
+      childLeft = parentLeft + (parentRight - parentLeft - width) / 2 + params.m_leftMargin - params.m_rightMargin;
     } else if (horizontal == kGravityRight) {
       childLeft = parentRight - width - params.m_rightMargin;
     }
     int32_t childTop = parentTop + params.m_topMargin;
     if (vertical == kGravityCenterVertical) {
-      childTop = parentTop + (parentBottom - parentTop - height) / 2 + params.m_topMargin -
-                 params.m_bottomMargin;
+      childTop = parentTop + (parentBottom - parentTop - height) / 2 + params.m_topMargin - params.m_bottomMargin;
     } else if (vertical == kGravityBottom) {
       childTop = parentBottom - height - params.m_bottomMargin;
     }

@@ -46,8 +46,7 @@ class CFrameLayout : public CLayoutBase, public IFrameLayout {
  private:
   bool TakesPart(const CDisplayObject* child) const;
   void MeasureIgnoringChildren(int32_t widthSpec, int32_t heightSpec);
-  void RemeasureParentSized(int32_t widthSpec, int32_t heightSpec, int32_t desiredWidth,
-                            int32_t desiredHeight);
+  void RemeasureParentSized(int32_t widthSpec, int32_t heightSpec, int32_t desiredWidth, int32_t desiredHeight);
   int32_t MatchParentSpec(int32_t measuredSize, int32_t paddingAndMargins) const;
   CDisplayObject* ChildObject(int32_t index) const;
 

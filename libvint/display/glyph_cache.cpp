@@ -64,8 +64,8 @@ bool CopyCoverage(const FT_Bitmap& source, std::vector<uint8_t>& coverage) {
 
 }  // namespace
 
-std::shared_ptr<CGlyphCache> CGlyphCache::Get(const std::shared_ptr<CFontFace>& face,
-                                              uint16_t pixelSize, IVideoDriver* driver) {
+std::shared_ptr<CGlyphCache> CGlyphCache::Get(const std::shared_ptr<CFontFace>& face, uint16_t pixelSize,
+                                              IVideoDriver* driver) {
   if (!face || !driver || pixelSize == 0) return {};
   const TCacheKey key{face.get(), pixelSize, driver};
   std::lock_guard<std::mutex> lock(g_cachesMutex);
@@ -79,8 +79,8 @@ std::shared_ptr<CGlyphCache> CGlyphCache::Get(const std::shared_ptr<CFontFace>& 
   return cache;
 }
 
-CGlyphCache::CGlyphCache(std::shared_ptr<CFontFace> face, uint16_t pixelSize,
-                         IVideoDriver* driver, int32_t pageSize, int32_t maxPages)
+CGlyphCache::CGlyphCache(std::shared_ptr<CFontFace> face, uint16_t pixelSize, IVideoDriver* driver, int32_t pageSize,
+                         int32_t maxPages)
     : m_face(std::move(face)),
       m_pixelSize(pixelSize),
       m_driver(driver),
@@ -171,11 +171,10 @@ bool CGlyphCache::PlaceOnPage(SPage& page, const SBitmap& bitmap, SCachedGlyph& 
   if (x + bitmap.width > page.size || y + bitmap.height > page.size) return false;
   for (int32_t row = 0; row < bitmap.height; ++row) {
     for (int32_t column = 0; column < bitmap.width; ++column) {
-      const size_t texel = static_cast<size_t>(y + row) * static_cast<size_t>(page.size) +
-                           static_cast<size_t>(x + column);
+      const size_t texel =
+          static_cast<size_t>(y + row) * static_cast<size_t>(page.size) + static_cast<size_t>(x + column);
       page.rgba[texel * 4 + 3] =
-          bitmap.coverage[static_cast<size_t>(row) * static_cast<size_t>(bitmap.width) +
-                          static_cast<size_t>(column)];
+          bitmap.coverage[static_cast<size_t>(row) * static_cast<size_t>(bitmap.width) + static_cast<size_t>(column)];
     }
   }
   page.penX += width;
@@ -198,8 +197,7 @@ bool CGlyphCache::AddPage(int32_t minimumSide) {
   page.rgba = ClearPixels(page.size);
   // Smoothing keeps glyphs clean when a field is scaled or drawn in
   // perspective; unscaled glyphs sit on whole pixels and read exact texels.
-  page.texture = m_driver->CreateTexture(page.rgba.data(), page.size, page.size, kRgbaFormat, 0,
-                                         true);
+  page.texture = m_driver->CreateTexture(page.rgba.data(), page.size, page.size, kRgbaFormat, 0, true);
   if (!page.texture) return false;
   m_pages.push_back(std::move(page));
   return true;

@@ -48,8 +48,8 @@ class CGlyphCache {
 
   // The shared cache of the face, size and driver, made when none is alive;
   // null for a null face or driver or a zero size.
-  static std::shared_ptr<CGlyphCache> Get(const std::shared_ptr<CFontFace>& face,
-                                          uint16_t pixelSize, IVideoDriver* driver);
+  static std::shared_ptr<CGlyphCache> Get(const std::shared_ptr<CFontFace>& face, uint16_t pixelSize,
+                                          IVideoDriver* driver);
 
   // A cache of its own (Get shares them): pages of `pageSize` pixels (a
   // glyph larger than that gets a page big enough for it), at most

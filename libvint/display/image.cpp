@@ -117,9 +117,7 @@ SRect CImage::GetActiveAreaBounds() const {
   if (textureWidth <= 0 || textureHeight <= 0) return bounds;
   const double scaleX = static_cast<double>(GetWidth()) / textureWidth;
   const double scaleY = static_cast<double>(GetHeight()) / textureHeight;
-  const auto nearest = [](double value) {
-    return TndClampToInteger<int32_t>(std::floor(value + 0.5));
-  };
+  const auto nearest = [](double value) { return TndClampToInteger<int32_t>(std::floor(value + 0.5)); };
   const SRect& area = m_activeArea;
   bounds.left += nearest(scaleX * area.left);
   bounds.top += nearest(scaleY * area.top);
@@ -238,32 +236,24 @@ void CImage::OnMeasure(int32_t widthSpec, int32_t heightSpec) {
   }
   width = std::max(width, GetMinWidth());
   height = std::max(height, GetMinHeight());
-  SetMeasuredDimension(ResolveSize(width, GetMaxWidth(), widthSpec),
-                       ResolveSize(height, GetMaxHeight(), heightSpec));
+  SetMeasuredDimension(ResolveSize(width, GetMaxWidth(), widthSpec), ResolveSize(height, GetMaxHeight(), heightSpec));
 }
 
-void CImage::OnLayout(bool /*changed*/, int32_t /*left*/, int32_t /*top*/, int32_t /*right*/,
-                      int32_t /*bottom*/) {
+void CImage::OnLayout(bool /*changed*/, int32_t /*left*/, int32_t /*top*/, int32_t /*right*/, int32_t /*bottom*/) {
   const SRect area = GetActiveAreaBounds();
-  const SRect box{area.left + GetPaddingLeft(), area.top + GetPaddingTop(),
-                  area.right - GetPaddingRight(), area.bottom - GetPaddingBottom()};
-  const int32_t widthSpec =
-      MeasureSpec::MakeMeasureSpec(std::max(box.right - box.left, 0), MeasureSpec::EXACTLY);
-  const int32_t heightSpec =
-      MeasureSpec::MakeMeasureSpec(std::max(box.bottom - box.top, 0), MeasureSpec::EXACTLY);
+  const SRect box{area.left + GetPaddingLeft(), area.top + GetPaddingTop(), area.right - GetPaddingRight(),
+                  area.bottom - GetPaddingBottom()};
+  const int32_t widthSpec = MeasureSpec::MakeMeasureSpec(std::max(box.right - box.left, 0), MeasureSpec::EXACTLY);
+  const int32_t heightSpec = MeasureSpec::MakeMeasureSpec(std::max(box.bottom - box.top, 0), MeasureSpec::EXACTLY);
   const SSize viewport = GetViewportSize();
   for (int32_t index = 0; index < GetNumChildren(); ++index) {
     CDisplayObject* const child = GetChildObjectAt(index);
     if (!child->IsVisible()) continue;
     const CLayoutParams& params = *child->GetLayoutParams();
-    child->Measure(CLayoutBase::GetChildMeasureSpec(widthSpec,
-                                                    params.m_leftMargin + params.m_rightMargin,
-                                                    params.m_layoutWidth, params.m_widthFraction,
-                                                    viewport),
-                   CLayoutBase::GetChildMeasureSpec(heightSpec,
-                                                    params.m_topMargin + params.m_bottomMargin,
-                                                    params.m_layoutHeight,
-                                                    params.m_heightFraction, viewport));
+    child->Measure(CLayoutBase::GetChildMeasureSpec(widthSpec, params.m_leftMargin + params.m_rightMargin,
+                                                    params.m_layoutWidth, params.m_widthFraction, viewport),
+                   CLayoutBase::GetChildMeasureSpec(heightSpec, params.m_topMargin + params.m_bottomMargin,
+                                                    params.m_layoutHeight, params.m_heightFraction, viewport));
     CLayoutBase::LayoutChildByGravity(*child, box.left, box.top, box.right, box.bottom, false);
   }
 }
@@ -380,12 +370,11 @@ void CImage::BuildFitted(const ITexture& texture) {
   const float x1 = std::min(left + a1 * shownWidth, width);
   const float y1 = std::min(top + b1 * shownHeight, height);
   if (x1 <= x0 || y1 <= y0) return;
-  AddQuad(texture, x0, y0, x1, y1, (x0 - left) / shownWidth, (y0 - top) / shownHeight,
-          (x1 - left) / shownWidth, (y1 - top) / shownHeight);
+  AddQuad(texture, x0, y0, x1, y1, (x0 - left) / shownWidth, (y0 - top) / shownHeight, (x1 - left) / shownWidth,
+          (y1 - top) / shownHeight);
 }
 
-void CImage::GetContentFractions(const ITexture& texture, float& a0, float& b0, float& a1,
-                                 float& b1) const {
+void CImage::GetContentFractions(const ITexture& texture, float& a0, float& b0, float& a1, float& b1) const {
   const auto* picture = dynamic_cast<const CSubTexture*>(&texture);
   if (!picture || !picture->IsTrimmed()) return;
   const CSubTexture::SRegion& region = picture->GetRegion();
@@ -430,10 +419,8 @@ void CImage::BuildNinePatch(const ITexture& texture) {
   if (textureWidth <= 0 || textureHeight <= 0) return;
   const auto tw = static_cast<float>(textureWidth);
   const auto th = static_cast<float>(textureHeight);
-  const SRect area{std::min(m_scaleArea.left, textureWidth),
-                   std::min(m_scaleArea.top, textureHeight),
-                   std::min(m_scaleArea.right, textureWidth),
-                   std::min(m_scaleArea.bottom, textureHeight)};
+  const SRect area{std::min(m_scaleArea.left, textureWidth), std::min(m_scaleArea.top, textureHeight),
+                   std::min(m_scaleArea.right, textureWidth), std::min(m_scaleArea.bottom, textureHeight)};
   const auto width = static_cast<float>(GetWidth());
   const auto height = static_cast<float>(GetHeight());
   const float borderX = static_cast<float>(area.left) + (tw - static_cast<float>(area.right));
@@ -445,21 +432,18 @@ void CImage::BuildNinePatch(const ITexture& texture) {
                        width - (tw - static_cast<float>(area.right)) * shrinkX, width};
   const float ys[4] = {0.0f, static_cast<float>(area.top) * shrinkY,
                        height - (th - static_cast<float>(area.bottom)) * shrinkY, height};
-  const float as[4] = {0.0f, static_cast<float>(area.left) / tw,
-                       static_cast<float>(area.right) / tw, 1.0f};
-  const float bs[4] = {0.0f, static_cast<float>(area.top) / th,
-                       static_cast<float>(area.bottom) / th, 1.0f};
+  const float as[4] = {0.0f, static_cast<float>(area.left) / tw, static_cast<float>(area.right) / tw, 1.0f};
+  const float bs[4] = {0.0f, static_cast<float>(area.top) / th, static_cast<float>(area.bottom) / th, 1.0f};
   for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < 3; ++column) {
       if (xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row]) continue;
-      AddQuad(texture, xs[column], ys[row], xs[column + 1], ys[row + 1], as[column], bs[row],
-              as[column + 1], bs[row + 1]);
+      AddQuad(texture, xs[column], ys[row], xs[column + 1], ys[row + 1], as[column], bs[row], as[column + 1],
+              bs[row + 1]);
     }
   }
 }
 
-void CImage::PictureToTexture(const ITexture& texture, float a, float b, float& u,
-                              float& v) const {
+void CImage::PictureToTexture(const ITexture& texture, float a, float b, float& u, float& v) const {
   if (m_flipU) a = 1.0f - a;
   if (m_flipV) b = 1.0f - b;
   float x = a;
@@ -497,8 +481,8 @@ void CImage::PictureToTexture(const ITexture& texture, float a, float b, float& 
   v = pageY / static_cast<float>(pageHeight);
 }
 
-void CImage::AddQuad(const ITexture& texture, float left, float top, float right, float bottom,
-                     float a0, float b0, float a1, float b1) {
+void CImage::AddQuad(const ITexture& texture, float left, float top, float right, float bottom, float a0, float b0,
+                     float a1, float b1) {
   const int32_t first = m_builtQuads * 4;
   m_vertices.SetQuad(m_builtQuads, left, top, right, bottom);
   const float as[4] = {a0, a1, a0, a1};

@@ -105,15 +105,14 @@ class CImage : public CQuad, public IImage {
   bool GetPictureSize(float& width, float& height) const;
   // The part of the shown picture that holds pixels, as fractions of its
   // width and height: all of it but for a trimmed atlas picture.
-  void GetContentFractions(const ITexture& texture, float& a0, float& b0, float& a1,
-                           float& b1) const;
+  void GetContentFractions(const ITexture& texture, float& a0, float& b0, float& a1, float& b1) const;
   void BuildFitted(const ITexture& texture);
   void BuildNinePatch(const ITexture& texture);
   // Texture coordinates of a point of the shown picture given as fractions
   // (0-1) of its width and height.
   void PictureToTexture(const ITexture& texture, float a, float b, float& u, float& v) const;
-  void AddQuad(const ITexture& texture, float left, float top, float right, float bottom,
-               float a0, float b0, float a1, float b1);
+  void AddQuad(const ITexture& texture, float left, float top, float right, float bottom, float a0, float b0, float a1,
+               float b1);
   // A texture or option changed: redraws.
   void Changed() { Invalidate(true); }
 

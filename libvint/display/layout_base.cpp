@@ -81,23 +81,19 @@ void CLayoutBase::RenderSelf(CRenderSupport* renderSupport, float alpha) {
   renderSupport->BatchTexturedQuad(quad, GetGPUProgramName(), nullptr, GetBlendFunc(), alpha);
 }
 
-bool CLayoutBase::IsHoverActive() const {
-  return m_hoveredLayout && IsEnabled() && IsTouchable() && IsVisible();
-}
+bool CLayoutBase::IsHoverActive() const { return m_hoveredLayout && IsEnabled() && IsTouchable() && IsVisible(); }
 
-int32_t CLayoutBase::GetChildMeasureSpec(int32_t parentSpec, int32_t padding, int32_t childSize,
-                                         float childFraction, const SSize& viewport) {
+int32_t CLayoutBase::GetChildMeasureSpec(int32_t parentSpec, int32_t padding, int32_t childSize, float childFraction,
+                                         const SSize& viewport) {
   const int32_t mode = MeasureSpec::GetMode(parentSpec);
   if (mode == MeasureSpec::MODE_MASK) return 0;
   const int32_t specSize = MeasureSpec::GetSize(parentSpec);
   const int32_t available = std::max(0, specSize - padding);
   if (childSize == kLayoutPercentOfViewportWidth) {
-    return MeasureSpec::MakeMeasureSpec(ShareOf(viewport.width, childFraction),
-                                        MeasureSpec::EXACTLY);
+    return MeasureSpec::MakeMeasureSpec(ShareOf(viewport.width, childFraction), MeasureSpec::EXACTLY);
   }
   if (childSize == kLayoutPercentOfViewportHeight) {
-    return MeasureSpec::MakeMeasureSpec(ShareOf(viewport.height, childFraction),
-                                        MeasureSpec::EXACTLY);
+    return MeasureSpec::MakeMeasureSpec(ShareOf(viewport.height, childFraction), MeasureSpec::EXACTLY);
   }
   if (childSize >= 0) return MeasureSpec::MakeMeasureSpec(childSize, MeasureSpec::EXACTLY);
   const int32_t share = ShareOf(specSize, childFraction);
@@ -115,30 +111,27 @@ int32_t CLayoutBase::GetChildMeasureSpec(int32_t parentSpec, int32_t padding, in
   }
 }
 
-void CLayoutBase::MeasureChildWithMargins(CDisplayObject& child, int32_t widthSpec,
-                                          int32_t widthUsed, int32_t heightSpec,
-                                          int32_t heightUsed) {
+void CLayoutBase::MeasureChildWithMargins(CDisplayObject& child, int32_t widthSpec, int32_t widthUsed,
+                                          int32_t heightSpec, int32_t heightUsed) {
   CLayoutParams& params = *child.GetLayoutParams();
   params.ResolveParentMargins(MeasureSpec::GetSize(widthSpec), MeasureSpec::GetSize(heightSpec));
   const SSize viewport = GetViewportSize();
   if (params.HasViewportMargins()) child.ResolvePercentLayout(viewport);
   const int32_t horizontal =
       GetPaddingLeft() + GetPaddingRight() + params.m_leftMargin + params.m_rightMargin + widthUsed;
-  const int32_t vertical = GetPaddingTop() + GetPaddingBottom() + params.m_topMargin +
-                           params.m_bottomMargin + heightUsed;
-  child.Measure(GetChildMeasureSpec(widthSpec, horizontal, params.m_layoutWidth,
-                                    params.m_widthFraction, viewport),
-                GetChildMeasureSpec(heightSpec, vertical, params.m_layoutHeight,
-                                    params.m_heightFraction, viewport));
+  const int32_t vertical =
+      GetPaddingTop() + GetPaddingBottom() + params.m_topMargin + params.m_bottomMargin + heightUsed;
+  child.Measure(GetChildMeasureSpec(widthSpec, horizontal, params.m_layoutWidth, params.m_widthFraction, viewport),
+                GetChildMeasureSpec(heightSpec, vertical, params.m_layoutHeight, params.m_heightFraction, viewport));
 }
 
 void CLayoutBase::MeasureChild(CDisplayObject& child, int32_t widthSpec, int32_t heightSpec) {
   const CLayoutParams& params = *child.GetLayoutParams();
   const SSize viewport = GetViewportSize();
-  child.Measure(GetChildMeasureSpec(widthSpec, GetPaddingLeft() + GetPaddingRight(),
-                                    params.m_layoutWidth, params.m_widthFraction, viewport),
-                GetChildMeasureSpec(heightSpec, GetPaddingTop() + GetPaddingBottom(),
-                                    params.m_layoutHeight, params.m_heightFraction, viewport));
+  child.Measure(GetChildMeasureSpec(widthSpec, GetPaddingLeft() + GetPaddingRight(), params.m_layoutWidth,
+                                    params.m_widthFraction, viewport),
+                GetChildMeasureSpec(heightSpec, GetPaddingTop() + GetPaddingBottom(), params.m_layoutHeight,
+                                    params.m_heightFraction, viewport));
 }
 
 void CLayoutBase::MeasureChildren(int32_t widthSpec, int32_t heightSpec) {
@@ -148,8 +141,8 @@ void CLayoutBase::MeasureChildren(int32_t widthSpec, int32_t heightSpec) {
   }
 }
 
-void CLayoutBase::LayoutChildByGravity(CDisplayObject& child, int32_t left, int32_t top,
-                                       int32_t right, int32_t bottom, bool forceLeft) {
+void CLayoutBase::LayoutChildByGravity(CDisplayObject& child, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                                       bool forceLeft) {
   const CLayoutParams& params = *child.GetLayoutParams();
   const int32_t width = child.GetMeasuredWidth();
   const int32_t height = child.GetMeasuredHeight();

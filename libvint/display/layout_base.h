@@ -40,13 +40,13 @@ class CLayoutBase : public CQuad, public ILayout {
 
   // The measure spec for a child of layout size childSize (pixels, or a code of
   // layout_params.h with its fraction) under parentSpec, less padding.
-  static int32_t GetChildMeasureSpec(int32_t parentSpec, int32_t padding, int32_t childSize,
-                                     float childFraction, const SSize& viewport);
+  static int32_t GetChildMeasureSpec(int32_t parentSpec, int32_t padding, int32_t childSize, float childFraction,
+                                     const SSize& viewport);
   // Resolves the child's percentage margins against the measure specs' sizes and its
   // viewport margins against the viewport, writes them into its params, and
   // measures it with its margins, this layout's padding and the used space.
-  virtual void MeasureChildWithMargins(CDisplayObject& child, int32_t widthSpec, int32_t widthUsed,
-                                       int32_t heightSpec, int32_t heightUsed);
+  virtual void MeasureChildWithMargins(CDisplayObject& child, int32_t widthSpec, int32_t widthUsed, int32_t heightSpec,
+                                       int32_t heightUsed);
   // Measures the child with its layout size and this layout's padding.
   virtual void MeasureChild(CDisplayObject& child, int32_t widthSpec, int32_t heightSpec);
   // MeasureChild for every visible child.
@@ -55,8 +55,8 @@ class CLayoutBase : public CQuad, public ILayout {
   // (GRAVITY_NONE: top left) and margins; a right gravity places it left
   // when forceLeft is set; a layout pivot fraction sets the child's pivot
   // and moves it by the same amount. Then lays it out there.
-  static void LayoutChildByGravity(CDisplayObject& child, int32_t left, int32_t top, int32_t right,
-                                   int32_t bottom, bool forceLeft);
+  static void LayoutChildByGravity(CDisplayObject& child, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                                   bool forceLeft);
 
  private:
   bool IsHoverActive() const;

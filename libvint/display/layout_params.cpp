@@ -20,15 +20,12 @@ bool CLayoutParams::IsDifferent(const CLayoutParams& other) const {
       m_layoutWidth == other.m_layoutWidth && m_layoutHeight == other.m_layoutHeight &&
       m_widthFraction == other.m_widthFraction && m_heightFraction == other.m_heightFraction &&
       m_leftMarginUnit == other.m_leftMarginUnit && m_topMarginUnit == other.m_topMarginUnit &&
-      m_rightMarginUnit == other.m_rightMarginUnit &&
-      m_bottomMarginUnit == other.m_bottomMarginUnit && m_leftMargin == other.m_leftMargin &&
-      m_topMargin == other.m_topMargin && m_rightMargin == other.m_rightMargin &&
+      m_rightMarginUnit == other.m_rightMarginUnit && m_bottomMarginUnit == other.m_bottomMarginUnit &&
+      m_leftMargin == other.m_leftMargin && m_topMargin == other.m_topMargin && m_rightMargin == other.m_rightMargin &&
       m_bottomMargin == other.m_bottomMargin && m_leftMarginValue == other.m_leftMarginValue &&
-      m_topMarginValue == other.m_topMarginValue &&
-      m_rightMarginValue == other.m_rightMarginValue &&
-      m_bottomMarginValue == other.m_bottomMarginValue &&
-      m_viewportMarginsPending == other.m_viewportMarginsPending && m_weight == other.m_weight &&
-      m_gravity == other.m_gravity && m_ignoreMeasure == other.m_ignoreMeasure &&
+      m_topMarginValue == other.m_topMarginValue && m_rightMarginValue == other.m_rightMarginValue &&
+      m_bottomMarginValue == other.m_bottomMarginValue && m_viewportMarginsPending == other.m_viewportMarginsPending &&
+      m_weight == other.m_weight && m_gravity == other.m_gravity && m_ignoreMeasure == other.m_ignoreMeasure &&
       m_pivotX == other.m_pivotX && m_pivotY == other.m_pivotY;
   return !same;
 }
@@ -67,8 +64,8 @@ void CLayoutParams::ResolveParentMargins(int32_t parentWidth, int32_t parentHeig
 }
 
 void CLayoutParams::ResolveViewportMargins(int32_t viewportWidth, int32_t viewportHeight) {
-  for (const auto& [unit, length] : {std::pair{kMarginUnitViewportWidth, viewportWidth},
-                                     std::pair{kMarginUnitViewportHeight, viewportHeight}}) {
+  for (const auto& [unit, length] :
+       {std::pair{kMarginUnitViewportWidth, viewportWidth}, std::pair{kMarginUnitViewportHeight, viewportHeight}}) {
     ResolveMargin(m_leftMarginUnit, m_leftMarginValue, m_leftMargin, unit, length);
     ResolveMargin(m_rightMarginUnit, m_rightMarginValue, m_rightMargin, unit, length);
     ResolveMargin(m_topMarginUnit, m_topMarginValue, m_topMargin, unit, length);

@@ -8,9 +8,7 @@
 
 namespace libvint {
 
-CPerspectiveImage::CPerspectiveImage() {
-  SetGPUProgramName(TTndString<char>(CRenderSupport::kPerspectiveProgram));
-}
+CPerspectiveImage::CPerspectiveImage() { SetGPUProgramName(TTndString<char>(CRenderSupport::kPerspectiveProgram)); }
 
 std::shared_ptr<CDisplayObject> CPerspectiveImage::CreateFromDefinition(const CTndVariant& record) {
   return TndCreate<CPerspectiveImage>(&record);
@@ -31,8 +29,7 @@ void CPerspectiveImage::RenderSelf(CRenderSupport* renderSupport, float alpha) {
   for (int32_t index = 0; index < picture.GetNumVertices(); ++index) {
     vertices.push_back(picture.GetVertex(index));
   }
-  renderSupport->DrawPerspectiveQuads(vertices, GetGPUProgramName().c_str(), texture.get(),
-                                      GetBlendFunc(), alpha);
+  renderSupport->DrawPerspectiveQuads(vertices, GetGPUProgramName().c_str(), texture.get(), GetBlendFunc(), alpha);
 }
 
 }  // namespace libvint

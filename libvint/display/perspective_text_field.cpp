@@ -12,8 +12,7 @@ CPerspectiveTextField::CPerspectiveTextField() {
   SetGPUProgramName(TTndString<char>(CRenderSupport::kPerspectiveProgram));
 }
 
-std::shared_ptr<CDisplayObject> CPerspectiveTextField::CreateFromDefinition(
-    const CTndVariant& record) {
+std::shared_ptr<CDisplayObject> CPerspectiveTextField::CreateFromDefinition(const CTndVariant& record) {
   return TndCreate<CPerspectiveTextField>(&record);
 }
 
@@ -24,11 +23,9 @@ void CPerspectiveTextField::RenderSelf(CRenderSupport* renderSupport, float alph
   std::vector<SRenderVertex> run;
   for (size_t index = 0; index < quads.size(); ++index) {
     run.insert(run.end(), quads[index].quad.begin(), quads[index].quad.end());
-    const bool runEnds =
-        index + 1 == quads.size() || quads[index + 1].texture != quads[index].texture;
+    const bool runEnds = index + 1 == quads.size() || quads[index + 1].texture != quads[index].texture;
     if (!runEnds) continue;
-    renderSupport->DrawPerspectiveQuads(run, program, quads[index].texture.get(), GetBlendFunc(),
-                                        alpha);
+    renderSupport->DrawPerspectiveQuads(run, program, quads[index].texture.get(), GetBlendFunc(), alpha);
     run.clear();
   }
 }

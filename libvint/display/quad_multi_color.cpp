@@ -53,16 +53,14 @@ void CQuadMultiColor::RenderBand(CRenderSupport& renderSupport, float alpha, siz
   float coreLeft = left;
   float coreRight = right;
   if (band.second.right != band.second.left) {
-    coreLeft =
-        std::clamp(static_cast<float>(std::min(band.second.left, band.second.right)), left, right);
-    coreRight =
-        std::clamp(static_cast<float>(std::max(band.second.left, band.second.right)), left, right);
+    coreLeft = std::clamp(static_cast<float>(std::min(band.second.left, band.second.right)), left, right);
+    coreRight = std::clamp(static_cast<float>(std::max(band.second.left, band.second.right)), left, right);
   }
   if (index == 0) coreLeft = left;
   if (index + 1 == m_bands.size()) coreRight = right;
   if (coreLeft > left) {
-    BatchPart(renderSupport, alpha, left, top, coreLeft, bottom,
-              Halfway(m_bands[index - 1].argb, band.argb), band.argb);
+    BatchPart(renderSupport, alpha, left, top, coreLeft, bottom, Halfway(m_bands[index - 1].argb, band.argb),
+              band.argb);
   }
   if (coreRight > coreLeft) {
     BatchPart(renderSupport, alpha, coreLeft, top, coreRight, bottom, band.argb, band.argb);
@@ -73,14 +71,12 @@ void CQuadMultiColor::RenderBand(CRenderSupport& renderSupport, float alpha, siz
   }
 }
 
-void CQuadMultiColor::BatchPart(CRenderSupport& renderSupport, float alpha, float leftPercent,
-                                float topPercent, float rightPercent, float bottomPercent,
-                                uint32_t leftArgb, uint32_t rightArgb) {
+void CQuadMultiColor::BatchPart(CRenderSupport& renderSupport, float alpha, float leftPercent, float topPercent,
+                                float rightPercent, float bottomPercent, uint32_t leftArgb, uint32_t rightArgb) {
   const float width = static_cast<float>(GetWidth()) / 100.0f;
   const float height = static_cast<float>(GetHeight()) / 100.0f;
   CVertexData2D vertices(4);
-  vertices.SetQuad(0, width * leftPercent, height * topPercent, width * rightPercent,
-                   height * bottomPercent);
+  vertices.SetQuad(0, width * leftPercent, height * topPercent, width * rightPercent, height * bottomPercent);
   // Corners run top-left, top-right, bottom-left, bottom-right.
   vertices.SetVertexColor(0, leftArgb);
   vertices.SetVertexColor(1, rightArgb);
@@ -88,8 +84,7 @@ void CQuadMultiColor::BatchPart(CRenderSupport& renderSupport, float alpha, floa
   vertices.SetVertexColor(3, rightArgb);
   TRenderQuad quad;
   vertices.GetQuad(0, quad);
-  renderSupport.BatchTexturedQuad(quad, GetGPUProgramName().c_str(), nullptr, GetBlendFunc(),
-                                  alpha);
+  renderSupport.BatchTexturedQuad(quad, GetGPUProgramName().c_str(), nullptr, GetBlendFunc(), alpha);
 }
 
 }  // namespace libvint

@@ -45,8 +45,8 @@ class CQuadMultiColor : public CQuad {
   void RenderBand(CRenderSupport& renderSupport, float alpha, size_t index);
   // Batches the part of the object from leftPercent to rightPercent and
   // topPercent to bottomPercent, coloured left and right.
-  void BatchPart(CRenderSupport& renderSupport, float alpha, float leftPercent, float topPercent,
-                 float rightPercent, float bottomPercent, uint32_t leftArgb, uint32_t rightArgb);
+  void BatchPart(CRenderSupport& renderSupport, float alpha, float leftPercent, float topPercent, float rightPercent,
+                 float bottomPercent, uint32_t leftArgb, uint32_t rightArgb);
 
   std::vector<SBand> m_bands;
 };

@@ -130,8 +130,7 @@ std::shared_ptr<IDisplayObject> CStage::FindObjectByNameShared(const TTndString<
   return found ? found->GetSharedPtr() : nullptr;
 }
 
-IDisplayObject* CStage::FindObjectByNameUnder(const TTndString<char>& name,
-                                              const IDisplayObject* root) const {
+IDisplayObject* CStage::FindObjectByNameUnder(const TTndString<char>& name, const IDisplayObject* root) const {
   std::lock_guard<std::mutex> lock(m_namesMutex);
   const auto entry = m_names.find(name);
   if (entry == m_names.end()) return nullptr;
@@ -141,8 +140,8 @@ IDisplayObject* CStage::FindObjectByNameUnder(const TTndString<char>& name,
   return nullptr;
 }
 
-std::shared_ptr<IDisplayObject> CStage::FindObjectByNameUnderShared(
-    const TTndString<char>& name, const IDisplayObject* root) const {
+std::shared_ptr<IDisplayObject> CStage::FindObjectByNameUnderShared(const TTndString<char>& name,
+                                                                    const IDisplayObject* root) const {
   IDisplayObject* const found = FindObjectByNameUnder(name, root);
   return found ? found->GetSharedPtr() : nullptr;
 }
@@ -150,10 +149,9 @@ std::shared_ptr<IDisplayObject> CStage::FindObjectByNameUnderShared(
 bool CStage::AddTimerObject(const std::shared_ptr<CDisplayObject>& object) {
   if (!object) return false;
   CTreeLock lock(*this);
-  const bool known = std::any_of(m_timerObjects.begin(), m_timerObjects.end(),
-                                 [&object](const STimerObject& entry) {
-                                   return entry.address == object.get() && !entry.object.expired();
-                                 });
+  const bool known = std::any_of(m_timerObjects.begin(), m_timerObjects.end(), [&object](const STimerObject& entry) {
+    return entry.address == object.get() && !entry.object.expired();
+  });
   if (known) return false;
   m_timerObjects.push_back(STimerObject{object.get(), object});
   return true;
@@ -161,8 +159,7 @@ bool CStage::AddTimerObject(const std::shared_ptr<CDisplayObject>& object) {
 
 void CStage::RemoveTimerObject(const CDisplayObject* object) {
   CTreeLock lock(*this);
-  std::erase_if(m_timerObjects,
-                [object](const STimerObject& entry) { return entry.address == object; });
+  std::erase_if(m_timerObjects, [object](const STimerObject& entry) { return entry.address == object; });
 }
 
 void CStage::SetStage(CStage*) {}
@@ -208,8 +205,7 @@ void CStage::Render(CRenderSupport* renderSupport, float parentAlpha) {
 }
 
 bool CStage::UpdateLayout() {
-  const std::vector<std::weak_ptr<CDisplayObject>> deferred =
-      std::exchange(m_deferredLayoutRequests, {});
+  const std::vector<std::weak_ptr<CDisplayObject>> deferred = std::exchange(m_deferredLayoutRequests, {});
   for (const std::weak_ptr<CDisplayObject>& weakObject : deferred) {
     const std::shared_ptr<CDisplayObject> object = weakObject.lock();
     if (object && object->GetStage() == static_cast<IStage*>(this)) object->RequestLayout();
@@ -251,10 +247,9 @@ void CStage::LayoutChild(CDisplayObject& child, const SSize& area, const SSize& 
   const int32_t vertical = params.m_topMargin + params.m_bottomMargin;
   const int32_t widthSpec = MeasureSpec::MakeMeasureSpec(area.width, MeasureSpec::EXACTLY);
   const int32_t heightSpec = MeasureSpec::MakeMeasureSpec(area.height, MeasureSpec::EXACTLY);
-  child.Measure(CLayoutBase::GetChildMeasureSpec(widthSpec, horizontal, params.m_layoutWidth,
-                                                 params.m_widthFraction, viewport),
-                CLayoutBase::GetChildMeasureSpec(heightSpec, vertical, params.m_layoutHeight,
-                                                 params.m_heightFraction, viewport));
+  child.Measure(
+      CLayoutBase::GetChildMeasureSpec(widthSpec, horizontal, params.m_layoutWidth, params.m_widthFraction, viewport),
+      CLayoutBase::GetChildMeasureSpec(heightSpec, vertical, params.m_layoutHeight, params.m_heightFraction, viewport));
   CLayoutBase::LayoutChildByGravity(child, 0, 0, area.width, area.height, false);
   params.m_changed = false;
 }

@@ -60,14 +60,11 @@ class CStage : public CDisplayObject, public IStage {
   void SetOrder(int32_t order) override { SetZOrder(order); }
 
   IDisplayObject* FindObjectByName(const TTndString<char>& name) const override;
-  std::shared_ptr<IDisplayObject> FindObjectByNameShared(
-      const TTndString<char>& name) const override;
-  IDisplayObject* FindObjectByNameUnder(const TTndString<char>& name,
-                                        const IDisplayObject* root) const override;
-  std::shared_ptr<IDisplayObject> FindObjectByNameUnderShared(
-      const TTndString<char>& name, const IDisplayObject* root) const override;
-  bool FindObjectsByPattern(const TTndString<char>& pattern,
-                            std::vector<IDisplayObject*>& found) const override;
+  std::shared_ptr<IDisplayObject> FindObjectByNameShared(const TTndString<char>& name) const override;
+  IDisplayObject* FindObjectByNameUnder(const TTndString<char>& name, const IDisplayObject* root) const override;
+  std::shared_ptr<IDisplayObject> FindObjectByNameUnderShared(const TTndString<char>& name,
+                                                              const IDisplayObject* root) const override;
+  bool FindObjectsByPattern(const TTndString<char>& pattern, std::vector<IDisplayObject*>& found) const override;
 
   bool AddTimerObject(const std::shared_ptr<CDisplayObject>& object) override;
   void RemoveTimerObject(const CDisplayObject* object) override;

@@ -12,8 +12,7 @@
 
 namespace libvint {
 
-bool CStage::FindObjectsByPattern(const TTndString<char>& pattern,
-                                  std::vector<IDisplayObject*>& found) const {
+bool CStage::FindObjectsByPattern(const TTndString<char>& pattern, std::vector<IDisplayObject*>& found) const {
   std::regex expression;
   try {
     expression = std::regex(pattern, std::regex::ECMAScript);

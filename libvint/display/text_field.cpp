@@ -126,11 +126,10 @@ bool CTextField::SetFontSizeText(const TTndString<char>& text) {
   const char* unit = end;
   while (unit < last && std::isspace(static_cast<unsigned char>(*unit))) ++unit;
   const size_t unitLength = static_cast<size_t>(last - unit);
-  static constexpr std::pair<const char*, EFontSizeUnit> kUnits[] = {
-      {"vw", EFontSizeUnit::kViewportWidth},
-      {"vh", EFontSizeUnit::kViewportHeight},
-      {"pw", EFontSizeUnit::kParentWidth},
-      {"ph", EFontSizeUnit::kParentHeight}};
+  static constexpr std::pair<const char*, EFontSizeUnit> kUnits[] = {{"vw", EFontSizeUnit::kViewportWidth},
+                                                                     {"vh", EFontSizeUnit::kViewportHeight},
+                                                                     {"pw", EFontSizeUnit::kParentWidth},
+                                                                     {"ph", EFontSizeUnit::kParentHeight}};
   EFontSizeUnit sizeUnit = EFontSizeUnit::kPixels;
   if (unitLength != 0) {
     const auto found = std::find_if(std::begin(kUnits), std::end(kUnits), [&](const auto& entry) {
@@ -259,9 +258,8 @@ void CTextField::OnMeasure(int32_t widthSpec, int32_t heightSpec) {
   const int32_t padY = GetPaddingTop() + GetPaddingBottom();
   const int32_t widthMode = MeasureSpec::GetMode(widthSpec);
   // Only a wrapping text depends on the width it may take.
-  const int32_t boxWidth = m_wordWrap && widthMode != MeasureSpec::UNSPECIFIED
-                               ? std::max(1, MeasureSpec::GetSize(widthSpec) - padX)
-                               : 0;
+  const int32_t boxWidth =
+      m_wordWrap && widthMode != MeasureSpec::UNSPECIFIED ? std::max(1, MeasureSpec::GetSize(widthSpec) - padX) : 0;
   int32_t width = padX;
   int32_t height = padY;
   STextLayoutResult result;
@@ -272,8 +270,7 @@ void CTextField::OnMeasure(int32_t widthSpec, int32_t heightSpec) {
   }
   width = std::max(width, GetMinWidth());
   height = std::max(height, GetMinHeight());
-  SetMeasuredDimension(ResolveSize(width, GetMaxWidth(), widthSpec),
-                       ResolveSize(height, GetMaxHeight(), heightSpec));
+  SetMeasuredDimension(ResolveSize(width, GetMaxWidth(), widthSpec), ResolveSize(height, GetMaxHeight(), heightSpec));
 }
 
 void CTextField::OnSizeChanged() { m_layoutValid = false; }
@@ -283,8 +280,7 @@ void CTextField::RenderSelf(CRenderSupport* renderSupport, float alpha) {
   const std::vector<SGlyphQuad> quads = BuildGlyphQuads(renderSupport->GetVideoDriver());
   const TTndString<char>& program = GetGPUProgramName();
   for (const SGlyphQuad& glyph : quads) {
-    renderSupport->BatchTexturedQuad(glyph.quad, program, glyph.texture.get(), GetBlendFunc(),
-                                     alpha);
+    renderSupport->BatchTexturedQuad(glyph.quad, program, glyph.texture.get(), GetBlendFunc(), alpha);
   }
 }
 
@@ -305,8 +301,8 @@ const STextLayoutResult* CTextField::GetLayout() {
   const int32_t boxWidth = std::max(0, GetWidth() - GetPaddingLeft() - GetPaddingRight());
   const int32_t boxHeight = std::max(0, GetHeight() - GetPaddingTop() - GetPaddingBottom());
   const uint16_t pixelSize = GetFontSize();
-  if (!m_layoutValid || boxWidth != m_layoutWidth || boxHeight != m_layoutHeight ||
-      pixelSize != m_layoutPixelSize || (!m_font && !m_fontName.empty())) {
+  if (!m_layoutValid || boxWidth != m_layoutWidth || boxHeight != m_layoutHeight || pixelSize != m_layoutPixelSize ||
+      (!m_font && !m_fontName.empty())) {
     m_hasLayout = LayOut(m_text, boxWidth, boxHeight, m_align, m_layout);
     m_layoutValid = true;
     m_layoutWidth = boxWidth;
@@ -316,19 +312,17 @@ const STextLayoutResult* CTextField::GetLayout() {
   return m_hasLayout ? &m_layout : nullptr;
 }
 
-bool CTextField::LayOut(const TTndString<char>& text, int32_t boxWidth, int32_t boxHeight,
-                        int32_t align, STextLayoutResult& result) {
+bool CTextField::LayOut(const TTndString<char>& text, int32_t boxWidth, int32_t boxHeight, int32_t align,
+                        STextLayoutResult& result) {
   const std::shared_ptr<CFontFace> face = GetFontFace();
   if (!face || text.empty()) {
     result = STextLayoutResult{};
     return false;
   }
-  return CTextLayout::Layout(*face, GetFontSize(), text, MakeRequest(boxWidth, boxHeight, align),
-                             result, &m_metrics);
+  return CTextLayout::Layout(*face, GetFontSize(), text, MakeRequest(boxWidth, boxHeight, align), result, &m_metrics);
 }
 
-STextLayoutRequest CTextField::MakeRequest(int32_t boxWidth, int32_t boxHeight,
-                                           int32_t align) const {
+STextLayoutRequest CTextField::MakeRequest(int32_t boxWidth, int32_t boxHeight, int32_t align) const {
   STextLayoutRequest request;
   request.width = boxWidth;
   request.height = boxHeight;
@@ -364,16 +358,15 @@ void CTextField::FollowLanguage(bool follow) {
   }
   if (m_languageListener) return;
   std::weak_ptr<CDisplayObject> weakSelf = weak_from_this();
-  m_languageListener = CEventListener::Create(
-      CLangLocalizer::kEventLanguageLoaded, [weakSelf](IEvent*) {
-        const std::shared_ptr<CDisplayObject> self = weakSelf.lock();
-        if (!self) return;
-        // Languages load on other threads: the tree changes under its lock only.
-        self->Lock();
-        auto* const field = static_cast<CTextField*>(self.get());
-        if (!field->m_langId.empty()) field->ResolveLangId();
-        self->Unlock();
-      });
+  m_languageListener = CEventListener::Create(CLangLocalizer::kEventLanguageLoaded, [weakSelf](IEvent*) {
+    const std::shared_ptr<CDisplayObject> self = weakSelf.lock();
+    if (!self) return;
+    // Languages load on other threads: the tree changes under its lock only.
+    self->Lock();
+    auto* const field = static_cast<CTextField*>(self.get());
+    if (!field->m_langId.empty()) field->ResolveLangId();
+    self->Unlock();
+  });
   localizer->AddEventListener(m_languageListener);
 }
 
@@ -385,14 +378,12 @@ uint32_t CTextField::ColorOf(int32_t colorIndex) const {
 SRect CTextField::ToFieldRect(const SRectF& rect) const {
   const auto x = static_cast<float>(GetPaddingLeft());
   const auto y = static_cast<float>(GetPaddingTop());
-  return SRect{TndClampToInteger<int32_t>(std::round(rect.left + x)),
-               TndClampToInteger<int32_t>(std::round(rect.top + y)),
-               TndClampToInteger<int32_t>(std::round(rect.right + x)),
-               TndClampToInteger<int32_t>(std::round(rect.bottom + y))};
+  return SRect{
+      TndClampToInteger<int32_t>(std::round(rect.left + x)), TndClampToInteger<int32_t>(std::round(rect.top + y)),
+      TndClampToInteger<int32_t>(std::round(rect.right + x)), TndClampToInteger<int32_t>(std::round(rect.bottom + y))};
 }
 
-void CTextField::CollectGlyphs(CGlyphCache& cache, const STextLayoutResult& layout,
-                               std::vector<SGlyphQuad>& quads) {
+void CTextField::CollectGlyphs(CGlyphCache& cache, const STextLayoutResult& layout, std::vector<SGlyphQuad>& quads) {
   const auto padLeft = static_cast<float>(GetPaddingLeft());
   const auto padTop = static_cast<float>(GetPaddingTop());
   for (const SLaidOutGlyph& laidOut : layout.glyphs) {
@@ -403,8 +394,8 @@ void CTextField::CollectGlyphs(CGlyphCache& cache, const STextLayoutResult& layo
     const float left = std::round(laidOut.penX) + padLeft + static_cast<float>(glyph.left);
     const float top = std::round(laidOut.baseline) + padTop - static_cast<float>(glyph.top);
     SGlyphQuad quad;
-    quad.quad = TndMakeRenderQuad(left, top, left + static_cast<float>(glyph.width),
-                                  top + static_cast<float>(glyph.height));
+    quad.quad =
+        TndMakeRenderQuad(left, top, left + static_cast<float>(glyph.width), top + static_cast<float>(glyph.height));
     const float us[4] = {glyph.u0, glyph.u1, glyph.u0, glyph.u1};
     const float vs[4] = {glyph.v0, glyph.v0, glyph.v1, glyph.v1};
     const uint32_t color = ColorOf(laidOut.colorIndex);

@@ -118,8 +118,7 @@ class CTextField : public CDisplayObject, public ITextField {
   uint32_t ColorOf(int32_t colorIndex) const;
   SRect ToFieldRect(const SRectF& rect) const;
   // A glyph on a page the cache retires meanwhile still draws this frame.
-  void CollectGlyphs(CGlyphCache& cache, const STextLayoutResult& layout,
-                     std::vector<SGlyphQuad>& quads);
+  void CollectGlyphs(CGlyphCache& cache, const STextLayoutResult& layout, std::vector<SGlyphQuad>& quads);
 
   TTndString<char> m_text;
   TTndString<char> m_langId;

@@ -49,8 +49,7 @@ size_t ColorCodeAt(const TTndString<char>& text, size_t pos, int32_t& color) {
   if (text.compare(pos, 2, "{c") != 0) return 0;
   size_t end = pos + 2;
   int32_t value = 0;
-  while (end < text.size() && end - pos - 2 < kMaxColorDigits && text[end] >= '0' &&
-         text[end] <= '9') {
+  while (end < text.size() && end - pos - 2 < kMaxColorDigits && text[end] >= '0' && text[end] <= '9') {
     value = value * 10 + (text[end] - '0');
     ++end;
   }
@@ -124,8 +123,7 @@ SItem LoadItem(FT_Face face, SChar ch, CTextMetricsCache* cache) {
     item.height = FromFixed(metrics.height);
   }
   if (cache) {
-    cache->Store(ch.code, {item.glyphIndex, item.advance, item.bearingX, item.bearingY, item.width,
-                           item.height});
+    cache->Store(ch.code, {item.glyphIndex, item.advance, item.bearingX, item.bearingY, item.width, item.height});
   }
   return item;
 }
@@ -133,16 +131,13 @@ SItem LoadItem(FT_Face face, SChar ch, CTextMetricsCache* cache) {
 // Lays the glyphs of one face out; the caller holds the face's lock.
 class CLayouter {
  public:
-  CLayouter(FT_Face face, bool kerning, const STextLayoutRequest& request,
-            CTextMetricsCache* metrics)
+  CLayouter(FT_Face face, bool kerning, const STextLayoutRequest& request, CTextMetricsCache* metrics)
       : m_face(face), m_kerning(kerning), m_request(request), m_metrics(metrics) {}
 
   float Kern(const SItem* previous, const SItem& item) const {
     if (!m_kerning || previous == nullptr) return 0.0f;
     FT_Vector delta{};
-    if (FT_Get_Kerning(m_face, previous->glyphIndex, item.glyphIndex, FT_KERNING_DEFAULT, &delta) !=
-        0)
-      return 0.0f;
+    if (FT_Get_Kerning(m_face, previous->glyphIndex, item.glyphIndex, FT_KERNING_DEFAULT, &delta) != 0) return 0.0f;
     return FromFixed(delta.x);
   }
 
@@ -198,12 +193,10 @@ class CLayouter {
 
   // Cuts the lines to the box and ends the last kept one with the indicator.
   bool FitLines(std::vector<SLine>& lines, int32_t lineHeight) const {
-    const bool tooTall =
-        m_request.height > 0 && static_cast<int64_t>(lines.size()) * lineHeight > m_request.height;
+    const bool tooTall = m_request.height > 0 && static_cast<int64_t>(lines.size()) * lineHeight > m_request.height;
     bool tooWide = false;
     if (m_request.width > 0) {
-      for (const SLine& line : lines)
-        tooWide = tooWide || Width(line.items) > static_cast<float>(m_request.width);
+      for (const SLine& line : lines) tooWide = tooWide || Width(line.items) > static_cast<float>(m_request.width);
     }
     if (!m_request.showNotFitIndicator) return tooTall || tooWide;
     if (tooTall) {
@@ -236,8 +229,7 @@ class CLayouter {
     const int32_t color = line.items.empty() ? 0 : line.items.back().ch.colorIndex;
     const SItem indicator = LoadItem(m_face, {kEllipsis, color}, m_metrics);
     const float maxWidth = m_request.width > 0 ? static_cast<float>(m_request.width) : 0.0f;
-    while (!line.items.empty() && maxWidth > 0.0f &&
-           Width(line.items) + indicator.advance > maxWidth) {
+    while (!line.items.empty() && maxWidth > 0.0f && Width(line.items) + indicator.advance > maxWidth) {
       line.items.pop_back();
     }
     line.items.push_back(indicator);
@@ -263,8 +255,7 @@ float VerticalOffset(int32_t align, int32_t boxHeight, float content) {
   return 0.0f;
 }
 
-void PlaceGlyph(const SItem& item, float x, float baseline, int32_t line,
-                STextLayoutResult& result) {
+void PlaceGlyph(const SItem& item, float x, float baseline, int32_t line, STextLayoutResult& result) {
   SLaidOutGlyph glyph;
   glyph.code = item.ch.code;
   glyph.units = item.ch.units;
@@ -285,8 +276,7 @@ void PlaceGlyph(const SItem& item, float x, float baseline, int32_t line,
 }  // namespace
 
 bool CTextLayout::Layout(const CFontFace& face, uint16_t pixelSize, const TTndString<char>& text,
-                         const STextLayoutRequest& request, STextLayoutResult& result,
-                         CTextMetricsCache* metrics) {
+                         const STextLayoutRequest& request, STextLayoutResult& result, CTextMetricsCache* metrics) {
   result = STextLayoutResult{};
   const std::vector<SChar> chars = DecodeText(text);
   if (chars.empty() || pixelSize == 0) return false;
@@ -294,8 +284,7 @@ bool CTextLayout::Layout(const CFontFace& face, uint16_t pixelSize, const TTndSt
   std::lock_guard<std::mutex> lock(face.GetMutex());
   FT_Face ftFace = face.GetFace();
   if (FT_Set_Pixel_Sizes(ftFace, 0, pixelSize) != 0) return false;
-  const int32_t lineHeight =
-      static_cast<int32_t>(std::ceil(FromFixed(ftFace->size->metrics.height)));
+  const int32_t lineHeight = static_cast<int32_t>(std::ceil(FromFixed(ftFace->size->metrics.height)));
   const float ascender = FromFixed(ftFace->size->metrics.ascender);
   if (lineHeight <= 0) return false;
 
@@ -312,16 +301,15 @@ bool CTextLayout::Layout(const CFontFace& face, uint16_t pixelSize, const TTndSt
   }
   const float boxWidth = request.width > 0 ? static_cast<float>(request.width) : widest;
   const float top =
-      VerticalOffset(request.align, request.height,
-                     static_cast<float>(lines.size()) * static_cast<float>(lineHeight));
+      VerticalOffset(request.align, request.height, static_cast<float>(lines.size()) * static_cast<float>(lineHeight));
   float left = boxWidth;
   float right = 0.0f;
   for (size_t l = 0; l < lines.size(); ++l) {
     const SLine& line = lines[l];
-    const auto spaces = std::count_if(line.items.begin(), line.items.end(),
-                                      [](const SItem& i) { return i.ch.code == ' '; });
-    const bool justify = (request.align & kTextAlignHJustify) != 0 && !line.endsParagraph &&
-                         spaces > 0 && boxWidth > widths[l];
+    const auto spaces =
+        std::count_if(line.items.begin(), line.items.end(), [](const SItem& i) { return i.ch.code == ' '; });
+    const bool justify =
+        (request.align & kTextAlignHJustify) != 0 && !line.endsParagraph && spaces > 0 && boxWidth > widths[l];
     const float gap = justify ? (boxWidth - widths[l]) / static_cast<float>(spaces) : 0.0f;
     const float lineWidth = justify ? boxWidth : widths[l];
     float x = justify ? 0.0f : AlignOffset(request.align, boxWidth, widths[l]);

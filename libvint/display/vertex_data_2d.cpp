@@ -4,15 +4,11 @@ namespace libvint {
 
 namespace {
 
-float ColorByte(uint32_t argb, int shift) {
-  return static_cast<float>((argb >> shift) & 0xFF) / 255.0f;
-}
+float ColorByte(uint32_t argb, int shift) { return static_cast<float>((argb >> shift) & 0xFF) / 255.0f; }
 
 }  // namespace
 
-void CVertexData2D::Resize(int32_t count) {
-  m_vertices.resize(count > 0 ? static_cast<size_t>(count) : 0);
-}
+void CVertexData2D::Resize(int32_t count) { m_vertices.resize(count > 0 ? static_cast<size_t>(count) : 0); }
 
 SRenderVertex CVertexData2D::GetVertex(int32_t index) const {
   return IsIndex(index) ? m_vertices[static_cast<size_t>(index)] : SRenderVertex{};
@@ -49,8 +45,8 @@ void CVertexData2D::SetColor(uint32_t argb) {
   for (int32_t index = 0; index < GetNumVertices(); ++index) SetVertexColor(index, argb);
 }
 
-void CVertexData2D::SetQuad(int32_t quad, float left, float top, float right, float bottom,
-                            float u0, float v0, float u1, float v1) {
+void CVertexData2D::SetQuad(int32_t quad, float left, float top, float right, float bottom, float u0, float v0,
+                            float u1, float v1) {
   const int32_t first = quad * 4;
   if (quad < 0 || !IsIndex(first + 3)) return;
   SetPosition(first, left, top);
@@ -72,8 +68,7 @@ bool CVertexData2D::GetQuad(int32_t quad, TRenderQuad& out) const {
   return true;
 }
 
-void CVertexData2D::CopyTransformedTo(CVertexData2D& target,
-                                      const platform::gpu::SMatrix4& matrix) const {
+void CVertexData2D::CopyTransformedTo(CVertexData2D& target, const platform::gpu::SMatrix4& matrix) const {
   target.m_vertices = m_vertices;
   for (SRenderVertex& vertex : target.m_vertices) {
     const platform::gpu::SFloat4 placed =

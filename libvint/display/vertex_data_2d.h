@@ -34,8 +34,8 @@ class CVertexData2D {
   void SetColor(uint32_t argb);
   // The axis-aligned quad (left, top) to (right, bottom) with texture
   // coordinates (u0, v0) to (u1, v1), written at quad index `quad`.
-  void SetQuad(int32_t quad, float left, float top, float right, float bottom, float u0 = 0.0f,
-               float v0 = 0.0f, float u1 = 1.0f, float v1 = 1.0f);
+  void SetQuad(int32_t quad, float left, float top, float right, float bottom, float u0 = 0.0f, float v0 = 0.0f,
+               float u1 = 1.0f, float v1 = 1.0f);
 
   // False when the quad index is out of range.
   bool GetQuad(int32_t quad, TRenderQuad& out) const;

@@ -36,9 +36,8 @@ bool ReadWholeFile(const TTndString<char>& path, std::vector<uint8_t>& bytes, TT
   return true;
 }
 
-std::shared_ptr<ITexture> MakeTexture(const std::vector<uint8_t>& bytes, const SAssetItem& item,
-                                      IVideoDriver& driver, const CBitmapLoaders& loaders,
-                                      TTndString<char>& error) {
+std::shared_ptr<ITexture> MakeTexture(const std::vector<uint8_t>& bytes, const SAssetItem& item, IVideoDriver& driver,
+                                      const CBitmapLoaders& loaders, TTndString<char>& error) {
   CBitmap bitmap;
   if (!loaders.Load(bytes.data(), bytes.size(), bitmap, error)) {
     return nullptr;
@@ -57,11 +56,10 @@ std::shared_ptr<ITexture> MakeTexture(const std::vector<uint8_t>& bytes, const S
 // never an absolute, virtual or parent path.
 bool PagePath(const SAssetItem& item, const TTndString<char>& imagePath, TTndString<char>& path,
               TTndString<char>& error) {
-  const bool unsafe = imagePath.empty() || imagePath.front() == '/' ||
-                      imagePath.find(':') != TTndString<char>::npos ||
-                      imagePath.find('\\') != TTndString<char>::npos ||
-                      imagePath == ".." || imagePath.starts_with("../") ||
-                      imagePath.find("/../") != TTndString<char>::npos || imagePath.ends_with("/..");
+  const bool unsafe = imagePath.empty() || imagePath.front() == '/' || imagePath.find(':') != TTndString<char>::npos ||
+                      imagePath.find('\\') != TTndString<char>::npos || imagePath == ".." ||
+                      imagePath.starts_with("../") || imagePath.find("/../") != TTndString<char>::npos ||
+                      imagePath.ends_with("/..");
   if (unsafe) {
     error = TTndString<char>::Format("the page path '%s' leaves the atlas's folder", imagePath.c_str());
     return false;
@@ -74,12 +72,12 @@ bool PagePath(const SAssetItem& item, const TTndString<char>& imagePath, TTndStr
   return true;
 }
 
-bool DecodeAtlas(const SAssetItem& item, IVideoDriver& driver, const CBitmapLoaders& loaders,
-                 SLoadedAsset& loaded, TTndString<char>& error) {
+bool DecodeAtlas(const SAssetItem& item, IVideoDriver& driver, const CBitmapLoaders& loaders, SLoadedAsset& loaded,
+                 TTndString<char>& error) {
   TTndString<char> imagePath;
   std::vector<CTextureAtlas::SFrameDescription> frames;
-  if (!CTextureAtlas::Parse(reinterpret_cast<const char*>(item.bytes.data()), item.bytes.size(), imagePath,
-                            frames, error)) {
+  if (!CTextureAtlas::Parse(reinterpret_cast<const char*>(item.bytes.data()), item.bytes.size(), imagePath, frames,
+                            error)) {
     return false;
   }
   TTndString<char> pagePath;
@@ -112,8 +110,8 @@ bool CAssetDecoder::Read(SAssetItem& item, TTndString<char>& error) {
   return ReadWholeFile(item.file, item.bytes, error);
 }
 
-bool CAssetDecoder::Decode(SAssetItem& item, IVideoDriver& driver, const CBitmapLoaders& loaders,
-                           SLoadedAsset& loaded, TTndString<char>& error) {
+bool CAssetDecoder::Decode(SAssetItem& item, IVideoDriver& driver, const CBitmapLoaders& loaders, SLoadedAsset& loaded,
+                           TTndString<char>& error) {
   switch (item.kind) {
     case EAssetKind::kTexture:
       loaded.texture = MakeTexture(item.bytes, item, driver, loaders, error);

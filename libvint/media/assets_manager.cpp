@@ -22,9 +22,7 @@ namespace {
 
 constexpr uint32_t kPixelFormatRgba = 5;
 
-constexpr size_t KindIndex(EAssetKind kind) {
-  return static_cast<size_t>(kind);
-}
+constexpr size_t KindIndex(EAssetKind kind) { return static_cast<size_t>(kind); }
 
 TTndString<char> StringKey(const CTndVariant& record, const char* key) {
   CTndVariant* value = nullptr;
@@ -56,9 +54,7 @@ bool ItemFromRecord(EAssetKind kind, const CTndVariant& record, SAssetItem& item
 
 CAssetsManager::CAssetsManager() = default;
 
-CAssetsManager::~CAssetsManager() {
-  StopThreads();
-}
+CAssetsManager::~CAssetsManager() { StopThreads(); }
 
 bool CAssetsManager::Initialize(IVideoDriver* driver) {
   if (driver == nullptr) {
@@ -177,9 +173,7 @@ bool CAssetsManager::ReleaseTexture(const TTndString<char>& id, bool force) {
   return RemoveLocked(EAssetKind::kTexture, id, force) || RemoveLocked(EAssetKind::kAtlas, id, force);
 }
 
-bool CAssetsManager::UnloadTexture(const TTndString<char>& id, bool force) {
-  return ReleaseTexture(id, force);
-}
+bool CAssetsManager::UnloadTexture(const TTndString<char>& id, bool force) { return ReleaseTexture(id, force); }
 
 bool CAssetsManager::ReleaseMemoryFile(const TTndString<char>& id) {
   const std::unique_lock<std::shared_mutex> lock(m_assetsMutex);
@@ -233,9 +227,8 @@ int32_t CAssetsManager::BeginRequest(int64_t& requestId) {
 }
 
 bool CAssetsManager::QueueTextureFromMemory(int64_t requestId, const void* bytes, size_t size,
-                                            const TTndString<char>& textureName,
-                                            const TTndString<char>& groupName, bool smoothing, bool mipmaps,
-                                            bool duplicate) {
+                                            const TTndString<char>& textureName, const TTndString<char>& groupName,
+                                            bool smoothing, bool mipmaps, bool duplicate) {
   if (bytes == nullptr || size == 0) {
     return false;
   }
@@ -444,9 +437,8 @@ void CAssetsManager::DecodeThreadProc() {
         const std::unique_lock<std::shared_mutex> lock(m_assetsMutex);
         PublishLocked(*item, std::move(loaded));
       } else {
-        TndEngineLog(TTndString<char>::Format(
-            "[CAssetsManager::DecodeThreadProc] Failed to load %s '%s': %s", TndAssetListName(item->kind),
-            item->id.c_str(), error.c_str()));
+        TndEngineLog(TTndString<char>::Format("[CAssetsManager::DecodeThreadProc] Failed to load %s '%s': %s",
+                                              TndAssetListName(item->kind), item->id.c_str(), error.c_str()));
       }
     }
     ItemDone();
@@ -510,10 +502,7 @@ void CAssetsManager::OnNextFrame() {
   }
 }
 
-
-bool CAssetsManager::IsLoadedLocked(const SAssetItem& item) const {
-  return FindLocked(item.kind, item.id) != nullptr;
-}
+bool CAssetsManager::IsLoadedLocked(const SAssetItem& item) const { return FindLocked(item.kind, item.id) != nullptr; }
 
 bool CAssetsManager::AliasLocked(const SAssetItem& item) {
   if (item.duplicate || item.fromMemory) {
@@ -614,8 +603,7 @@ void CAssetsManager::CollectLocked(std::shared_ptr<ITexture> texture, bool force
   m_garbage.push_back(std::move(texture));
 }
 
-const CAssetsManager::SAssetRecord* CAssetsManager::FindLocked(EAssetKind kind,
-                                                               const TTndString<char>& id) const {
+const CAssetsManager::SAssetRecord* CAssetsManager::FindLocked(EAssetKind kind, const TTndString<char>& id) const {
   const TAssetTable& table = m_tables[KindIndex(kind)];
   const auto found = table.find(id);
   return found == table.end() ? nullptr : &found->second;

@@ -121,12 +121,10 @@ class CAssetsManager : public CEventDispatcher, public IAssetsManager {
   // Queue into the open request of the id; false for another id, no open
   // request, or an empty name or file. Ids already loaded are skipped when
   // the request runs.
-  bool QueueTextureFromMemory(int64_t requestId, const void* bytes, size_t size,
-                              const TTndString<char>& textureName, const TTndString<char>& groupName,
-                              bool smoothing, bool mipmaps, bool duplicate);
-  bool QueueTextureFromFile(int64_t requestId, const TTndString<char>& path,
-                            const TTndString<char>& textureName, const TTndString<char>& groupName,
-                            bool smoothing, bool mipmaps, bool duplicate);
+  bool QueueTextureFromMemory(int64_t requestId, const void* bytes, size_t size, const TTndString<char>& textureName,
+                              const TTndString<char>& groupName, bool smoothing, bool mipmaps, bool duplicate);
+  bool QueueTextureFromFile(int64_t requestId, const TTndString<char>& path, const TTndString<char>& textureName,
+                            const TTndString<char>& groupName, bool smoothing, bool mipmaps, bool duplicate);
   // An asset record {"id", "file", "group", "smoothing", "mipmaps",
   // "duplicate"}; only "id" and "file" are required, the flags matter for
   // textures and atlas pages.

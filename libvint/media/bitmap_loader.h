@@ -24,8 +24,7 @@ class IBitmapLoader {
   // Decodes the whole image into `bitmap`. Corrupt, truncated, unsupported
   // or absurdly sized input gives false with `error` set and `bitmap` empty;
   // nothing is read beyond `size` bytes.
-  virtual bool Load(const uint8_t* data, size_t size, CBitmap& bitmap,
-                    TTndString<char>& error) const = 0;
+  virtual bool Load(const uint8_t* data, size_t size, CBitmap& bitmap, TTndString<char>& error) const = 0;
 };
 
 }  // namespace libvint

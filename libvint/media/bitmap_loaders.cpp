@@ -35,8 +35,7 @@ std::shared_ptr<IBitmapLoader> CBitmapLoaders::Find(const uint8_t* data, size_t 
   return nullptr;
 }
 
-bool CBitmapLoaders::Load(const uint8_t* data, size_t size, CBitmap& bitmap,
-                          TTndString<char>& error) const {
+bool CBitmapLoaders::Load(const uint8_t* data, size_t size, CBitmap& bitmap, TTndString<char>& error) const {
   bitmap.Clear();
   const std::shared_ptr<IBitmapLoader> loader = Find(data, size);
   if (loader == nullptr) {

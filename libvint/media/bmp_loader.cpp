@@ -22,8 +22,7 @@ class CChannel {
  public:
   CChannel() = default;
   explicit CChannel(uint32_t mask)
-      : m_mask(mask), m_shift(mask == 0 ? 0 : std::countr_zero(mask)),
-        m_max(mask == 0 ? 0 : mask >> m_shift) {}
+      : m_mask(mask), m_shift(mask == 0 ? 0 : std::countr_zero(mask)), m_max(mask == 0 ? 0 : mask >> m_shift) {}
 
   bool IsPresent() const { return m_mask != 0; }
   // Contiguous bits only: anything else is not a bit-field a writer makes.
@@ -72,8 +71,8 @@ bool ReadMasks(CByteReader& reader, SHeader& header, uint32_t headerSize) {
   if (headerSize >= kInfoHeaderSize + 16) {
     header.alpha = CChannel(reader.U32(at + 12));
   }
-  return reader.IsOk() && header.red.IsValid() && header.green.IsValid() &&
-         header.blue.IsValid() && header.alpha.IsValid();
+  return reader.IsOk() && header.red.IsValid() && header.green.IsValid() && header.blue.IsValid() &&
+         header.alpha.IsValid();
 }
 
 bool ReadPalette(CByteReader& reader, SHeader& header, uint32_t headerSize, uint32_t colorsUsed) {
@@ -147,11 +146,16 @@ bool ReadHeader(CByteReader& reader, SHeader& header, TTndString<char>& error) {
 
 uint32_t PixelAt(const uint8_t* row, int32_t x, uint32_t bits) {
   switch (bits) {
-    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    case 4: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
-    case 8: return row[x];
-    case 16: return static_cast<uint32_t>(row[x * 2] | (row[x * 2 + 1] << 8));
-    case 24: return static_cast<uint32_t>(row[x * 3] | (row[x * 3 + 1] << 8) | (row[x * 3 + 2] << 16));
+    case 1:
+      return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4:
+      return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
+    case 8:
+      return row[x];
+    case 16:
+      return static_cast<uint32_t>(row[x * 2] | (row[x * 2 + 1] << 8));
+    case 24:
+      return static_cast<uint32_t>(row[x * 3] | (row[x * 3 + 1] << 8) | (row[x * 3 + 2] << 16));
     default:
       return static_cast<uint32_t>(row[x * 4]) | (static_cast<uint32_t>(row[x * 4 + 1]) << 8) |
              (static_cast<uint32_t>(row[x * 4 + 2]) << 16) | (static_cast<uint32_t>(row[x * 4 + 3]) << 24);
@@ -190,8 +194,7 @@ bool CBmpLoader::CanLoad(const uint8_t* data, size_t size) const {
   return size >= 2 && data[0] == 'B' && data[1] == 'M';
 }
 
-bool CBmpLoader::Load(const uint8_t* data, size_t size, CBitmap& bitmap,
-                      TTndString<char>& error) const {
+bool CBmpLoader::Load(const uint8_t* data, size_t size, CBitmap& bitmap, TTndString<char>& error) const {
   bitmap.Clear();
   if (!CanLoad(data, size)) {
     error = "not a BMP file";

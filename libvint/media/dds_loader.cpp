@@ -245,8 +245,7 @@ bool CDdsLoader::CanLoad(const uint8_t* data, size_t size) const {
   return size >= 4 && std::memcmp(data, "DDS ", 4) == 0;
 }
 
-bool CDdsLoader::Load(const uint8_t* data, size_t size, CBitmap& bitmap,
-                      TTndString<char>& error) const {
+bool CDdsLoader::Load(const uint8_t* data, size_t size, CBitmap& bitmap, TTndString<char>& error) const {
   bitmap.Clear();
   if (!CanLoad(data, size)) {
     error = "not a DDS file";

@@ -12,8 +12,7 @@ class CDdsLoader : public IBitmapLoader {
  public:
   const char* GetName() const override { return "dds"; }
   bool CanLoad(const uint8_t* data, size_t size) const override;
-  bool Load(const uint8_t* data, size_t size, CBitmap& bitmap,
-            TTndString<char>& error) const override;
+  bool Load(const uint8_t* data, size_t size, CBitmap& bitmap, TTndString<char>& error) const override;
 };
 
 }  // namespace libvint

@@ -15,8 +15,8 @@ std::shared_ptr<CFontFace> CFontFace::Create(std::vector<uint8_t> bytes, TTndStr
     error = "FreeType did not start";
     return nullptr;
   }
-  if (FT_New_Memory_Face(font->m_library, font->m_bytes.data(), static_cast<FT_Long>(font->m_bytes.size()),
-                         0, &font->m_face) != 0) {
+  if (FT_New_Memory_Face(font->m_library, font->m_bytes.data(), static_cast<FT_Long>(font->m_bytes.size()), 0,
+                         &font->m_face) != 0) {
     font->m_face = nullptr;
     error = "not a font FreeType can open";
     return nullptr;
@@ -45,8 +45,6 @@ TTndString<char> CFontFace::GetStyleName() const {
   return m_face->style_name == nullptr ? TTndString<char>() : TTndString<char>(m_face->style_name);
 }
 
-bool CFontFace::HasKerning() const {
-  return FT_HAS_KERNING(m_face);
-}
+bool CFontFace::HasKerning() const { return FT_HAS_KERNING(m_face); }
 
 }  // namespace libvint

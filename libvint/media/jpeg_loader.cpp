@@ -27,8 +27,7 @@ struct SJpegState {
 };
 
 SJpegState& StateOf(j_common_ptr cinfo) {
-  return *reinterpret_cast<SJpegState*>(reinterpret_cast<char*>(cinfo) -
-                                        offsetof(SJpegState, cinfo));
+  return *reinterpret_cast<SJpegState*>(reinterpret_cast<char*>(cinfo) - offsetof(SJpegState, cinfo));
 }
 
 [[noreturn]] void OnError(j_common_ptr cinfo) {
@@ -67,8 +66,8 @@ bool Decode(SJpegState& state, const uint8_t* data, size_t size, CBitmap& bitmap
     return false;
   }
   if (!CBitmap::IsAcceptableSize(state.cinfo.image_width, state.cinfo.image_height)) {
-    std::snprintf(state.message, sizeof(state.message), "image of %ux%u pixels is too large",
-                  state.cinfo.image_width, state.cinfo.image_height);
+    std::snprintf(state.message, sizeof(state.message), "image of %ux%u pixels is too large", state.cinfo.image_width,
+                  state.cinfo.image_height);
     return false;
   }
   state.cinfo.out_color_space = JCS_EXT_RGBA;
@@ -92,8 +91,7 @@ bool CJpegLoader::CanLoad(const uint8_t* data, size_t size) const {
   return size >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff;
 }
 
-bool CJpegLoader::Load(const uint8_t* data, size_t size, CBitmap& bitmap,
-                       TTndString<char>& error) const {
+bool CJpegLoader::Load(const uint8_t* data, size_t size, CBitmap& bitmap, TTndString<char>& error) const {
   bitmap.Clear();
   if (!CanLoad(data, size)) {
     error = "not a JPEG file";

@@ -30,8 +30,7 @@ bool CPngLoader::CanLoad(const uint8_t* data, size_t size) const {
   return size >= sizeof(kSignature) && std::memcmp(data, kSignature, sizeof(kSignature)) == 0;
 }
 
-bool CPngLoader::Load(const uint8_t* data, size_t size, CBitmap& bitmap,
-                      TTndString<char>& error) const {
+bool CPngLoader::Load(const uint8_t* data, size_t size, CBitmap& bitmap, TTndString<char>& error) const {
   bitmap.Clear();
   if (!CanLoad(data, size)) {
     error = "not a PNG file";
@@ -54,8 +53,8 @@ bool CPngLoader::Load(const uint8_t* data, size_t size, CBitmap& bitmap,
     error = "out of memory";
     return false;
   }
-  if (!png_image_finish_read(&image, nullptr, bitmap.GetPixels(),
-                             static_cast<png_int_32>(bitmap.GetPitch()), nullptr)) {
+  if (!png_image_finish_read(&image, nullptr, bitmap.GetPixels(), static_cast<png_int_32>(bitmap.GetPitch()),
+                             nullptr)) {
     error = image.message;
     bitmap.Clear();
     return false;

@@ -10,8 +10,7 @@ class CPngLoader : public IBitmapLoader {
  public:
   const char* GetName() const override { return "png"; }
   bool CanLoad(const uint8_t* data, size_t size) const override;
-  bool Load(const uint8_t* data, size_t size, CBitmap& bitmap,
-            TTndString<char>& error) const override;
+  bool Load(const uint8_t* data, size_t size, CBitmap& bitmap, TTndString<char>& error) const override;
 };
 
 }  // namespace libvint

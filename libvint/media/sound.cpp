@@ -102,8 +102,8 @@ bool ReadAll(OggVorbis_File& file, int32_t channels, int32_t rate, std::vector<i
   char buffer[8192];
   int section = 0;
   // As many source frames as make kMaxFrames at the mixer's rate.
-  const size_t maxSamples = static_cast<size_t>(CSound::kMaxFrames * rate / CSound::kSampleRate + 1) *
-                            static_cast<size_t>(channels);
+  const size_t maxSamples =
+      static_cast<size_t>(CSound::kMaxFrames * rate / CSound::kSampleRate + 1) * static_cast<size_t>(channels);
   for (;;) {
     const long bytes = ov_read(&file, buffer, sizeof(buffer), 0, 2, 1, &section);
     if (bytes == 0) return true;
@@ -142,8 +142,8 @@ std::vector<int16_t> ToMixerFormat(const std::vector<int16_t>& source, int32_t c
     }
     return stereo;
   }
-  const auto frames = static_cast<size_t>(static_cast<uint64_t>(sourceFrames) * CSound::kSampleRate /
-                                          static_cast<uint64_t>(rate));
+  const auto frames =
+      static_cast<size_t>(static_cast<uint64_t>(sourceFrames) * CSound::kSampleRate / static_cast<uint64_t>(rate));
   std::vector<int16_t> stereo(frames * 2);
   for (size_t frame = 0; frame < frames; ++frame) {
     const uint64_t position = static_cast<uint64_t>(frame) * static_cast<uint64_t>(rate);
@@ -153,8 +153,7 @@ std::vector<int16_t> ToMixerFormat(const std::vector<int16_t>& source, int32_t c
     for (int32_t side = 0; side < 2; ++side) {
       const int64_t a = sample(first, side);
       const int64_t b = sample(second, side);
-      stereo[frame * 2 + static_cast<size_t>(side)] =
-          static_cast<int16_t>(a + (b - a) * weight / CSound::kSampleRate);
+      stereo[frame * 2 + static_cast<size_t>(side)] = static_cast<int16_t>(a + (b - a) * weight / CSound::kSampleRate);
     }
   }
   return stereo;
@@ -169,14 +168,14 @@ struct SDecoded {
 bool Decode(CStreamSource& source, SDecoded& decoded, TTndString<char>& error) {
   OggVorbis_File file;
   std::memset(&file, 0, sizeof(file));
-  if (ov_open_callbacks(&source, &file, nullptr, 0, ov_callbacks{CStreamSource::Read, nullptr, nullptr, nullptr}) != 0) {
+  if (ov_open_callbacks(&source, &file, nullptr, 0, ov_callbacks{CStreamSource::Read, nullptr, nullptr, nullptr}) !=
+      0) {
     error = "not an Ogg Vorbis stream";
     return false;
   }
   const CVorbisGuard guard(file);
   const vorbis_info* info = ov_info(&file, -1);
-  if (info == nullptr || info->channels < 1 || info->channels > 2 || info->rate < 1000 ||
-      info->rate > 192000) {
+  if (info == nullptr || info->channels < 1 || info->channels > 2 || info->rate < 1000 || info->rate > 192000) {
     error = "unsupported channel count or rate";
     return false;
   }
@@ -236,8 +235,7 @@ std::shared_ptr<CSound> CSound::LoadFromFile(const TTndString<char>& path, TTndS
   return Create(std::move(decoded.samples), decoded.rate, decoded.channels);
 }
 
-std::shared_ptr<CSound> CSound::Create(std::vector<int16_t> samples, int32_t sourceRate,
-                                       int32_t sourceChannels) {
+std::shared_ptr<CSound> CSound::Create(std::vector<int16_t> samples, int32_t sourceRate, int32_t sourceChannels) {
   std::shared_ptr<CSound> sound(new CSound());
   sound->m_samples = std::move(samples);
   sound->m_sourceRate = sourceRate;

@@ -25,8 +25,7 @@ class CSound {
   // Decodes through vorbisfile reading the bytes in place; null with `error`
   // set for data that is not Ogg Vorbis, is corrupt or truncated, has more
   // than two channels or lasts longer than kMaxFrames.
-  static std::shared_ptr<CSound> LoadFromMemory(const uint8_t* data, size_t size,
-                                                TTndString<char>& error);
+  static std::shared_ptr<CSound> LoadFromMemory(const uint8_t* data, size_t size, TTndString<char>& error);
   // The same, reading the file (virtual paths work) through vorbisfile.
   static std::shared_ptr<CSound> LoadFromFile(const TTndString<char>& path, TTndString<char>& error);
 
@@ -39,8 +38,7 @@ class CSound {
 
  private:
   CSound() = default;
-  static std::shared_ptr<CSound> Create(std::vector<int16_t> samples, int32_t sourceRate,
-                                        int32_t sourceChannels);
+  static std::shared_ptr<CSound> Create(std::vector<int16_t> samples, int32_t sourceRate, int32_t sourceChannels);
 
   std::vector<int16_t> m_samples;
   int32_t m_sourceRate = 0;

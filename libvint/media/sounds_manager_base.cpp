@@ -20,8 +20,7 @@ constexpr int64_t kMaxFramesPerTick = CSound::kSampleRate / 2;
 
 int64_t FramesAt(int64_t elapsedNs) {
   // Whole seconds apart so that the product cannot overflow on long runs.
-  return elapsedNs / kNsPerSecond * CSound::kSampleRate +
-         elapsedNs % kNsPerSecond * CSound::kSampleRate / kNsPerSecond;
+  return elapsedNs / kNsPerSecond * CSound::kSampleRate + elapsedNs % kNsPerSecond * CSound::kSampleRate / kNsPerSecond;
 }
 
 }  // namespace
@@ -57,8 +56,8 @@ int64_t CSoundsManagerBase::PlaySound(const TTndString<char>& id, bool loop, flo
   return PlaySound(assets->GetSound(id), loop, volume, waitHandle, std::move(completion));
 }
 
-int64_t CSoundsManagerBase::PlaySound(std::shared_ptr<const CSound> sound, bool loop, float volume,
-                                      int64_t waitHandle, TSoundCompletion completion) {
+int64_t CSoundsManagerBase::PlaySound(std::shared_ptr<const CSound> sound, bool loop, float volume, int64_t waitHandle,
+                                      TSoundCompletion completion) {
   if (!IsReady() || sound == nullptr || sound->GetFrameCount() == 0) {
     return -1;
   }

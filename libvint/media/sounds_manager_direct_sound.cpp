@@ -2,8 +2,6 @@
 
 namespace libvint {
 
-std::unique_ptr<platform::ISoundOutput> CSoundsManagerDirectSound::OpenOutput() {
-  return platform::OpenSoundOutput();
-}
+std::unique_ptr<platform::ISoundOutput> CSoundsManagerDirectSound::OpenOutput() { return platform::OpenSoundOutput(); }
 
 }  // namespace libvint

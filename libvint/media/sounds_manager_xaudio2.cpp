@@ -2,8 +2,6 @@
 
 namespace libvint {
 
-std::unique_ptr<platform::ISoundOutput> CSoundsManagerXAudio2::OpenOutput() {
-  return nullptr;
-}
+std::unique_ptr<platform::ISoundOutput> CSoundsManagerXAudio2::OpenOutput() { return nullptr; }
 
 }  // namespace libvint

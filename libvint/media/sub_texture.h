@@ -30,8 +30,8 @@ class CSubTexture : public ITexture {
     int32_t height = 0;
   };
 
-  CSubTexture(std::shared_ptr<ITexture> page, const TTndString<char>& name, const SRegion& region,
-              const SFrame& frame, bool rotated);
+  CSubTexture(std::shared_ptr<ITexture> page, const TTndString<char>& name, const SRegion& region, const SFrame& frame,
+              bool rotated);
 
   bool IsCreated() const override { return m_page->IsCreated(); }
   bool IsValid() const override { return IsCreated(); }

@@ -19,8 +19,7 @@ bool ReadInt(const tinyxml2::XMLElement& element, const char* name, int32_t& val
   return result == tinyxml2::XML_SUCCESS || result == tinyxml2::XML_NO_ATTRIBUTE;
 }
 
-bool ReadFrame(const tinyxml2::XMLElement& element, CTextureAtlas::SFrameDescription& frame,
-               TTndString<char>& error) {
+bool ReadFrame(const tinyxml2::XMLElement& element, CTextureAtlas::SFrameDescription& frame, TTndString<char>& error) {
   const char* name = element.Attribute("name");
   if (name == nullptr || *name == '\0') {
     error = "a SubTexture has no name";
@@ -41,8 +40,7 @@ bool ReadFrame(const tinyxml2::XMLElement& element, CTextureAtlas::SFrameDescrip
     return false;
   }
   if (region.x < 0 || region.y < 0 || region.x > CBitmap::kMaxSide || region.y > CBitmap::kMaxSide ||
-      region.width < 1 || region.height < 1 || region.width > CBitmap::kMaxSide ||
-      region.height > CBitmap::kMaxSide) {
+      region.width < 1 || region.height < 1 || region.width > CBitmap::kMaxSide || region.height > CBitmap::kMaxSide) {
     error = TTndString<char>::Format("SubTexture '%s' has a bad rectangle", name);
     return false;
   }
@@ -117,12 +115,11 @@ std::shared_ptr<CTextureAtlas> CTextureAtlas::Create(std::shared_ptr<ITexture> p
   for (const SFrameDescription& frame : frames) {
     const CSubTexture::SRegion& region = frame.region;
     if (region.x > pageWidth - region.width || region.y > pageHeight - region.height) {
-      error = TTndString<char>::Format("SubTexture '%s' reaches outside the %dx%d page", frame.name.c_str(),
-                                       pageWidth, pageHeight);
+      error = TTndString<char>::Format("SubTexture '%s' reaches outside the %dx%d page", frame.name.c_str(), pageWidth,
+                                       pageHeight);
       return nullptr;
     }
-    atlas->m_textures[frame.name] =
-        std::make_shared<CSubTexture>(page, frame.name, region, frame.frame, frame.rotated);
+    atlas->m_textures[frame.name] = std::make_shared<CSubTexture>(page, frame.name, region, frame.frame, frame.rotated);
   }
   return atlas;
 }

@@ -43,19 +43,16 @@ class CTextureAtlas {
   // without a name or with a name used twice, a non-numeric or negative
   // coordinate, an empty or absurdly large rectangle, or a frame that does
   // not hold its rectangle.
-  static bool Parse(const char* xml, size_t size, TTndString<char>& imagePath,
-                    std::vector<SFrameDescription>& frames, TTndString<char>& error);
+  static bool Parse(const char* xml, size_t size, TTndString<char>& imagePath, std::vector<SFrameDescription>& frames,
+                    TTndString<char>& error);
   // The atlas of a page and the parsed pictures; null with `error` set for a
   // null page or a picture that reaches outside the page image.
   static std::shared_ptr<CTextureAtlas> Create(std::shared_ptr<ITexture> page,
-                                               const std::vector<SFrameDescription>& frames,
-                                               TTndString<char>& error);
+                                               const std::vector<SFrameDescription>& frames, TTndString<char>& error);
 
   // The picture of the name, or null.
   std::shared_ptr<CSubTexture> GetTexture(const TTndString<char>& name) const;
-  const std::map<TTndString<char>, std::shared_ptr<CSubTexture>>& GetTextures() const {
-    return m_textures;
-  }
+  const std::map<TTndString<char>, std::shared_ptr<CSubTexture>>& GetTextures() const { return m_textures; }
   const std::shared_ptr<ITexture>& GetPage() const { return m_page; }
 
  private:

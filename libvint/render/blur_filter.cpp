@@ -9,9 +9,7 @@ std::shared_ptr<CBlurFilter> CBlurFilter::Create(float amountX, float amountY, f
 }
 
 CBlurFilter::CBlurFilter(float amountX, float amountY, float resolution)
-    : CFragmentFilter(resolution),
-      m_amountX(NonNegative(amountX)),
-      m_amountY(NonNegative(amountY)) {}
+    : CFragmentFilter(resolution), m_amountX(NonNegative(amountX)), m_amountY(NonNegative(amountY)) {}
 
 void CBlurFilter::SetAmount(float amountX, float amountY) {
   const std::lock_guard<std::recursive_mutex> lock(m_mutex);

@@ -68,9 +68,7 @@ constexpr SBuiltInProgram kBuiltInPrograms[] = {
      R"(["TX_INDEX",0,41,0,36,0,0]]})"},
 };
 
-const uint8_t* BytesOf(const std::string& text) {
-  return reinterpret_cast<const uint8_t*>(text.data());
-}
+const uint8_t* BytesOf(const std::string& text) { return reinterpret_cast<const uint8_t*>(text.data()); }
 
 uint32_t SizeOf(const std::string& text) { return static_cast<uint32_t>(text.size()); }
 
@@ -78,10 +76,8 @@ uint32_t SizeOf(const std::string& text) { return static_cast<uint32_t>(text.siz
 
 void TndRegisterBuiltInGPUPrograms(CGPUProgramDefinitionsRegistrator& registry) {
   for (const SBuiltInProgram& program : kBuiltInPrograms) {
-    const std::string vertexStage =
-        platform::gpu::CpuProgramTag(platform::gpu::EShaderStage::Vertex, program.name);
-    const std::string pixelStage =
-        platform::gpu::CpuProgramTag(platform::gpu::EShaderStage::Pixel, program.name);
+    const std::string vertexStage = platform::gpu::CpuProgramTag(platform::gpu::EShaderStage::Vertex, program.name);
+    const std::string pixelStage = platform::gpu::CpuProgramTag(platform::gpu::EShaderStage::Pixel, program.name);
     auto definition = std::make_shared<CGPUProgramDefinition>();
     definition->SetName(program.name);
     definition->SetVertexShaderBytecode(BytesOf(vertexStage), SizeOf(vertexStage));

@@ -19,17 +19,16 @@ bool IsValidBuffer(int32_t kind, int32_t usage, uint32_t byteSize, uint32_t stri
 
 }  // namespace
 
-std::shared_ptr<CDriverGPUBuffer> CDriverGPUBuffer::Create(std::weak_ptr<SDriverBindings> bindings,
-                                                           const void* data, int32_t kind,
-                                                           int32_t usage, uint32_t byteSize,
+std::shared_ptr<CDriverGPUBuffer> CDriverGPUBuffer::Create(std::weak_ptr<SDriverBindings> bindings, const void* data,
+                                                           int32_t kind, int32_t usage, uint32_t byteSize,
                                                            uint32_t stride) {
   if (!IsValidBuffer(kind, usage, byteSize, stride)) return nullptr;
   return std::shared_ptr<CDriverGPUBuffer>(
       new CDriverGPUBuffer(std::move(bindings), data, kind, usage, byteSize, stride));
 }
 
-CDriverGPUBuffer::CDriverGPUBuffer(std::weak_ptr<SDriverBindings> bindings, const void* data,
-                                   int32_t kind, int32_t usage, uint32_t byteSize, uint32_t stride)
+CDriverGPUBuffer::CDriverGPUBuffer(std::weak_ptr<SDriverBindings> bindings, const void* data, int32_t kind,
+                                   int32_t usage, uint32_t byteSize, uint32_t stride)
     : m_bindings(std::move(bindings)), m_kind(kind), m_usage(usage), m_stride(stride) {
   if (kind == kGPUBufferIndex) {
     m_indices.assign(byteSize / sizeof(uint16_t), 0);
@@ -57,9 +56,7 @@ bool CDriverGPUBuffer::Update(const void* bytes, uint32_t byteSize) {
   return true;
 }
 
-size_t CDriverGPUBuffer::ByteSize() const {
-  return m_bytes.size() + m_indices.size() * sizeof(uint16_t);
-}
+size_t CDriverGPUBuffer::ByteSize() const { return m_bytes.size() + m_indices.size() * sizeof(uint16_t); }
 
 void CDriverGPUBuffer::Store(const void* bytes, size_t byteSize) {
   void* storage = m_kind == kGPUBufferIndex ? static_cast<void*>(m_indices.data()) : m_bytes.data();

@@ -15,14 +15,12 @@ struct SDriverBindings;
 // slot of that kind.
 //   auto buffer = CDriverGPUBuffer::Create(bindings, data, kGPUBufferVertex,
 //                                          kGPUBufferStatic, 160, 40);
-class CDriverGPUBuffer : public IGPUBufferObject,
-                         public std::enable_shared_from_this<CDriverGPUBuffer> {
+class CDriverGPUBuffer : public IGPUBufferObject, public std::enable_shared_from_this<CDriverGPUBuffer> {
  public:
   // Null for a kind or usage other than those of IVideoDriver, a size of 0,
   // a vertex stride of 0, or an index stride other than 2 or an odd size.
-  static std::shared_ptr<CDriverGPUBuffer> Create(std::weak_ptr<SDriverBindings> bindings,
-                                                  const void* data, int32_t kind, int32_t usage,
-                                                  uint32_t byteSize, uint32_t stride);
+  static std::shared_ptr<CDriverGPUBuffer> Create(std::weak_ptr<SDriverBindings> bindings, const void* data,
+                                                  int32_t kind, int32_t usage, uint32_t byteSize, uint32_t stride);
 
   void Bind() override;
   void Unbind() override;
@@ -35,8 +33,8 @@ class CDriverGPUBuffer : public IGPUBufferObject,
   uint32_t GetStride() const { return m_stride; }
 
  private:
-  CDriverGPUBuffer(std::weak_ptr<SDriverBindings> bindings, const void* data, int32_t kind,
-                   int32_t usage, uint32_t byteSize, uint32_t stride);
+  CDriverGPUBuffer(std::weak_ptr<SDriverBindings> bindings, const void* data, int32_t kind, int32_t usage,
+                   uint32_t byteSize, uint32_t stride);
 
   std::shared_ptr<const CDriverGPUBuffer>& SlotIn(SDriverBindings& bindings) const;
   size_t ByteSize() const;

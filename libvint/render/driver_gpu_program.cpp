@@ -16,8 +16,7 @@ namespace {
 constexpr size_t kMatrixFloats = 16;
 
 // The program name a stage's bytecode tags; nothing for other bytecode.
-std::optional<std::string> TaggedProgramName(const std::vector<uint8_t>& bytecode,
-                                             platform::gpu::EShaderStage stage) {
+std::optional<std::string> TaggedProgramName(const std::vector<uint8_t>& bytecode, platform::gpu::EShaderStage stage) {
   const std::string prefix = platform::gpu::CpuProgramTag(stage, "");
   const std::string tag(bytecode.begin(), bytecode.end());
   if (tag.size() <= prefix.size() || tag.compare(0, prefix.size(), prefix) != 0) {
@@ -33,36 +32,32 @@ uint32_t PackedVertexSize(const std::vector<SGPUInputElement>& elements) {
   return size;
 }
 
-void WriteInto(std::vector<uint8_t>& buffer, const SGPUUniform* uniform, const void* bytes,
-               size_t byteSize) {
+void WriteInto(std::vector<uint8_t>& buffer, const SGPUUniform* uniform, const void* bytes, size_t byteSize) {
   const size_t written = std::min(byteSize, static_cast<size_t>(uniform->byteSize));
   std::memcpy(buffer.data() + uniform->byteOffset, bytes, written);
 }
 
 }  // namespace
 
-std::unique_ptr<CDriverGPUProgram> CDriverGPUProgram::Create(
-    const CGPUProgramDefinition& definition, const platform::gpu::CCpuProgramTable& table,
-    SDriverBindings* bindings) {
+std::unique_ptr<CDriverGPUProgram> CDriverGPUProgram::Create(const CGPUProgramDefinition& definition,
+                                                             const platform::gpu::CCpuProgramTable& table,
+                                                             SDriverBindings* bindings) {
   std::optional<CGPUProgramLayout> layout = CGPUProgramLayout::Parse(definition.GetLayout());
   if (!layout) return nullptr;
-  const auto vertexName =
-      TaggedProgramName(definition.GetVertexShaderBytecode(), platform::gpu::EShaderStage::Vertex);
-  const auto pixelName =
-      TaggedProgramName(definition.GetPixelShaderBytecode(), platform::gpu::EShaderStage::Pixel);
+  const auto vertexName = TaggedProgramName(definition.GetVertexShaderBytecode(), platform::gpu::EShaderStage::Vertex);
+  const auto pixelName = TaggedProgramName(definition.GetPixelShaderBytecode(), platform::gpu::EShaderStage::Pixel);
   if (!vertexName || vertexName != pixelName) return nullptr;
   const platform::gpu::SCpuProgram* cpuProgram = table.Find(*vertexName);
   if (!cpuProgram || PackedVertexSize(layout->GetInputElements()) != cpuProgram->vertexSize) {
     return nullptr;
   }
-  auto program = std::unique_ptr<CDriverGPUProgram>(
-      new CDriverGPUProgram(cpuProgram, std::move(*layout), bindings));
+  auto program = std::unique_ptr<CDriverGPUProgram>(new CDriverGPUProgram(cpuProgram, std::move(*layout), bindings));
   program->m_samplersMaxCount = definition.GetSamplersMaxCount();
   return program;
 }
 
-CDriverGPUProgram::CDriverGPUProgram(const platform::gpu::SCpuProgram* cpuProgram,
-                                     CGPUProgramLayout layout, SDriverBindings* bindings)
+CDriverGPUProgram::CDriverGPUProgram(const platform::gpu::SCpuProgram* cpuProgram, CGPUProgramLayout layout,
+                                     SDriverBindings* bindings)
     : m_cpuProgram(cpuProgram),
       m_layout(std::move(layout)),
       m_bindings(bindings),
@@ -72,8 +67,7 @@ CDriverGPUProgram::CDriverGPUProgram(const platform::gpu::SCpuProgram* cpuProgra
       m_appliedPixelConstants(m_pixelConstants) {
   int32_t packedOffset = 0;
   for (const SGPUInputElement& element : m_layout.GetInputElements()) {
-    m_vertexExtent =
-        std::max(m_vertexExtent, static_cast<uint32_t>(element.byteOffset + element.byteSize));
+    m_vertexExtent = std::max(m_vertexExtent, static_cast<uint32_t>(element.byteOffset + element.byteSize));
     if (element.byteOffset != packedOffset) m_gathersVertices = true;
     packedOffset += element.byteSize;
   }
@@ -105,14 +99,12 @@ int32_t CDriverGPUProgram::SetUniformVector4(std::string_view name, const float*
   return WriteUniform(name, values, 4 * sizeof(float));
 }
 
-int32_t CDriverGPUProgram::SetUniformInts(std::string_view name, const int32_t* values,
-                                          int32_t count) {
+int32_t CDriverGPUProgram::SetUniformInts(std::string_view name, const int32_t* values, int32_t count) {
   if (!values || count <= 0) return -1;
   return WriteUniform(name, values, static_cast<size_t>(count) * sizeof(int32_t));
 }
 
-int32_t CDriverGPUProgram::SetUniformMatrix(std::string_view name, int32_t count, bool transpose,
-                                            const float* values) {
+int32_t CDriverGPUProgram::SetUniformMatrix(std::string_view name, int32_t count, bool transpose, const float* values) {
   if (!values || count <= 0) return -1;
   const size_t floats = static_cast<size_t>(count) * kMatrixFloats;
   if (!transpose) return WriteUniform(name, values, floats * sizeof(float));
@@ -127,17 +119,15 @@ int32_t CDriverGPUProgram::SetUniformMatrix(std::string_view name, int32_t count
   return WriteUniform(name, columns.data(), floats * sizeof(float));
 }
 
-void CDriverGPUProgram::SetVertexAttribute(std::string_view name, int32_t components, int32_t type,
-                                           int32_t stride, int32_t offset) {
+void CDriverGPUProgram::SetVertexAttribute(std::string_view name, int32_t components, int32_t type, int32_t stride,
+                                           int32_t offset) {
   SetVertexAttribute(name, components, type, false, stride, offset);
 }
 
-void CDriverGPUProgram::SetVertexAttribute(std::string_view /*name*/, int32_t /*components*/,
-                                           int32_t /*type*/, bool /*normalized*/,
-                                           int32_t /*stride*/, int32_t /*offset*/) {}
+void CDriverGPUProgram::SetVertexAttribute(std::string_view /*name*/, int32_t /*components*/, int32_t /*type*/,
+                                           bool /*normalized*/, int32_t /*stride*/, int32_t /*offset*/) {}
 
-std::span<const uint8_t> CDriverGPUProgram::AssembleVertices(std::span<const uint8_t> bytes,
-                                                             uint32_t stride,
+std::span<const uint8_t> CDriverGPUProgram::AssembleVertices(std::span<const uint8_t> bytes, uint32_t stride,
                                                              std::vector<uint8_t>& scratch,
                                                              uint32_t& assembledStride) const {
   if (!m_gathersVertices) {

@@ -42,12 +42,11 @@ class CDriverGPUProgram : public IGPUProgram {
   int32_t SetUniformFloat(std::string_view name, float value) override;
   int32_t SetUniformVector4(std::string_view name, const float* values) override;
   int32_t SetUniformInts(std::string_view name, const int32_t* values, int32_t count) override;
-  int32_t SetUniformMatrix(std::string_view name, int32_t count, bool transpose,
-                           const float* values) override;
+  int32_t SetUniformMatrix(std::string_view name, int32_t count, bool transpose, const float* values) override;
   void SetVertexAttribute(std::string_view name, int32_t components, int32_t type, int32_t stride,
                           int32_t offset) override;
-  void SetVertexAttribute(std::string_view name, int32_t components, int32_t type, bool normalized,
-                          int32_t stride, int32_t offset) override;
+  void SetVertexAttribute(std::string_view name, int32_t components, int32_t type, bool normalized, int32_t stride,
+                          int32_t offset) override;
 
   int32_t GetSamplersMaxCount() const override { return m_samplersMaxCount; }
 
@@ -65,12 +64,10 @@ class CDriverGPUProgram : public IGPUProgram {
   // moves, else gathered into `scratch`. `assembledStride` receives the
   // stride of the result.
   std::span<const uint8_t> AssembleVertices(std::span<const uint8_t> bytes, uint32_t stride,
-                                            std::vector<uint8_t>& scratch,
-                                            uint32_t& assembledStride) const;
+                                            std::vector<uint8_t>& scratch, uint32_t& assembledStride) const;
 
  private:
-  CDriverGPUProgram(const platform::gpu::SCpuProgram* cpuProgram, CGPUProgramLayout layout,
-                    SDriverBindings* bindings);
+  CDriverGPUProgram(const platform::gpu::SCpuProgram* cpuProgram, CGPUProgramLayout layout, SDriverBindings* bindings);
 
   // Writes the bytes, cut to the variable's size, wherever the name is declared.
   int32_t WriteUniform(std::string_view name, const void* bytes, size_t byteSize);

@@ -23,19 +23,16 @@ std::optional<platform::gpu::ETextureFormat> DeviceFormatOf(uint32_t pixelFormat
 
 }  // namespace
 
-std::shared_ptr<CDriverTexture> CDriverTexture::Create(const void* pixels, int32_t width,
-                                                       int32_t height, uint32_t pixelFormat,
-                                                       bool smoothing) {
+std::shared_ptr<CDriverTexture> CDriverTexture::Create(const void* pixels, int32_t width, int32_t height,
+                                                       uint32_t pixelFormat, bool smoothing) {
   const auto format = DeviceFormatOf(pixelFormat);
   if (!format) return nullptr;
   auto deviceTexture = platform::gpu::CTexture::Create(width, height, *format, pixels);
   if (!deviceTexture) return nullptr;
-  return std::shared_ptr<CDriverTexture>(
-      new CDriverTexture(std::move(deviceTexture), pixelFormat, smoothing));
+  return std::shared_ptr<CDriverTexture>(new CDriverTexture(std::move(deviceTexture), pixelFormat, smoothing));
 }
 
-std::shared_ptr<CDriverTexture> CDriverTexture::CreateRenderTexture(int32_t width, int32_t height,
-                                                                    bool smoothing) {
+std::shared_ptr<CDriverTexture> CDriverTexture::CreateRenderTexture(int32_t width, int32_t height, bool smoothing) {
   auto surface = std::make_unique<platform::gpu::CSurface>();
   if (!surface->Resize(width, height)) return nullptr;
   auto texture = Create(nullptr, width, height, 5, smoothing);
@@ -48,11 +45,9 @@ void CDriverTexture::Resolve() {
   if (m_surface) m_deviceTexture->CopyFrom(*m_surface);
 }
 
-CDriverTexture::CDriverTexture(std::shared_ptr<platform::gpu::CTexture> deviceTexture,
-                               uint32_t pixelFormat, bool smoothing)
-    : m_deviceTexture(std::move(deviceTexture)),
-      m_pixelFormat(pixelFormat),
-      m_smoothing(smoothing) {}
+CDriverTexture::CDriverTexture(std::shared_ptr<platform::gpu::CTexture> deviceTexture, uint32_t pixelFormat,
+                               bool smoothing)
+    : m_deviceTexture(std::move(deviceTexture)), m_pixelFormat(pixelFormat), m_smoothing(smoothing) {}
 
 bool CDriverTexture::UpdatePixels(const void* pixels) { return m_deviceTexture->Upload(pixels); }
 

@@ -22,12 +22,11 @@ class CDriverTexture : public ITexture, public std::enable_shared_from_this<CDri
  public:
   // Null for a side below 1 or beyond the device's limit, or a pixel format
   // other than 0, 1, 5 and 6.
-  static std::shared_ptr<CDriverTexture> Create(const void* pixels, int32_t width, int32_t height,
-                                                uint32_t pixelFormat, bool smoothing);
+  static std::shared_ptr<CDriverTexture> Create(const void* pixels, int32_t width, int32_t height, uint32_t pixelFormat,
+                                                bool smoothing);
   // An RGBA texture with a surface of its size, all transparent black; null
   // for a side the device refuses.
-  static std::shared_ptr<CDriverTexture> CreateRenderTexture(int32_t width, int32_t height,
-                                                             bool smoothing);
+  static std::shared_ptr<CDriverTexture> CreateRenderTexture(int32_t width, int32_t height, bool smoothing);
 
   bool IsCreated() const override { return true; }
   bool IsValid() const override { return IsCreated(); }
@@ -39,9 +38,7 @@ class CDriverTexture : public ITexture, public std::enable_shared_from_this<CDri
   uint32_t GetPixelFormat() const override { return m_pixelFormat; }
   ITexture* GetBaseTexture() override { return this; }
 
-  const std::shared_ptr<platform::gpu::CTexture>& GetDeviceTexture() const {
-    return m_deviceTexture;
-  }
+  const std::shared_ptr<platform::gpu::CTexture>& GetDeviceTexture() const { return m_deviceTexture; }
   bool IsSmoothing() const { return m_smoothing; }
   // The surface of a render texture, null for any other.
   platform::gpu::CSurface* GetSurface() const { return m_surface.get(); }
@@ -49,8 +46,7 @@ class CDriverTexture : public ITexture, public std::enable_shared_from_this<CDri
   void Resolve();
 
  private:
-  CDriverTexture(std::shared_ptr<platform::gpu::CTexture> deviceTexture, uint32_t pixelFormat,
-                 bool smoothing);
+  CDriverTexture(std::shared_ptr<platform::gpu::CTexture> deviceTexture, uint32_t pixelFormat, bool smoothing);
 
   const std::shared_ptr<platform::gpu::CTexture> m_deviceTexture;
   const uint32_t m_pixelFormat;

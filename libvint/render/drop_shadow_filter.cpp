@@ -4,11 +4,9 @@
 
 namespace libvint {
 
-std::shared_ptr<CDropShadowFilter> CDropShadowFilter::Create(float distance, float angle,
-                                                             uint32_t rgb, float alpha, float blur,
-                                                             float resolution) {
-  auto filter =
-      std::shared_ptr<CDropShadowFilter>(new CDropShadowFilter(rgb, alpha, blur, resolution));
+std::shared_ptr<CDropShadowFilter> CDropShadowFilter::Create(float distance, float angle, uint32_t rgb, float alpha,
+                                                             float blur, float resolution) {
+  auto filter = std::shared_ptr<CDropShadowFilter>(new CDropShadowFilter(rgb, alpha, blur, resolution));
   filter->SetDistance(distance, angle);
   return filter;
 }

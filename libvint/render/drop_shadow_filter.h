@@ -13,8 +13,7 @@ namespace libvint {
 //   auto shadow = CDropShadowFilter::Create(4.0f, 0.785f, 0x000000, 0.5f, 1.0f);
 class CDropShadowFilter : public CGlowFilter {
  public:
-  static std::shared_ptr<CDropShadowFilter> Create(float distance, float angle, uint32_t rgb,
-                                                   float alpha, float blur,
+  static std::shared_ptr<CDropShadowFilter> Create(float distance, float angle, uint32_t rgb, float alpha, float blur,
                                                    float resolution = 1.0f);
 
   void SetDistance(float distance, float angle);

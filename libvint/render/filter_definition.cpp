@@ -79,8 +79,8 @@ std::shared_ptr<CFragmentFilter> TndCreateFilterFromDefinition(const CTndVariant
     return CBlurFilter::Create(keys.Number("blurX", 1.0f), keys.Number("blurY", 1.0f), resolution);
   }
   if (kind == "glow") {
-    return CGlowFilter::Create(keys.Colour("color", 0xFFFF00), keys.Number("alpha", 1.0f),
-                               keys.Number("blur", 1.0f), resolution);
+    return CGlowFilter::Create(keys.Colour("color", 0xFFFF00), keys.Number("alpha", 1.0f), keys.Number("blur", 1.0f),
+                               resolution);
   }
   if (kind == "dropshadow") {
     return CDropShadowFilter::Create(keys.Number("distance", 4.0f), keys.Number("angle", 0.785f),
@@ -89,8 +89,7 @@ std::shared_ptr<CFragmentFilter> TndCreateFilterFromDefinition(const CTndVariant
   }
   if (kind == "glow2") {
     return CGlow2Filter::Create(keys.Colour("color", 0xFFFFFF), keys.Number("size", 1.0f),
-                                keys.Number("intensity", 1.0f), keys.Number("threshold", 0.5f),
-                                resolution);
+                                keys.Number("intensity", 1.0f), keys.Number("threshold", 0.5f), resolution);
   }
   if (kind == "quadglow") {
     return CQuadGlowFilter::Create(keys.Colour("color", 0xFFFFFF), keys.Number("alpha", 1.0f),
@@ -100,8 +99,7 @@ std::shared_ptr<CFragmentFilter> TndCreateFilterFromDefinition(const CTndVariant
   return nullptr;
 }
 
-bool TndCreateFilterFromDefinition(const CTndVariant& record,
-                                   std::shared_ptr<CFragmentFilter>& filter) {
+bool TndCreateFilterFromDefinition(const CTndVariant& record, std::shared_ptr<CFragmentFilter>& filter) {
   filter = TndCreateFilterFromDefinition(record);
   return filter != nullptr;
 }

@@ -14,7 +14,6 @@ class CFragmentFilter;
 //   auto filter = TndCreateFilterFromDefinition(record["filter"]);
 std::shared_ptr<CFragmentFilter> TndCreateFilterFromDefinition(const CTndVariant& record);
 // The same into `filter`; true when one was made.
-bool TndCreateFilterFromDefinition(const CTndVariant& record,
-                                   std::shared_ptr<CFragmentFilter>& filter);
+bool TndCreateFilterFromDefinition(const CTndVariant& record, std::shared_ptr<CFragmentFilter>& filter);
 
 }  // namespace libvint

@@ -61,19 +61,17 @@ void CFragmentFilter::Render(CRenderSupport& support, float width, float height,
   const std::lock_guard<std::recursive_mutex> lock(m_mutex);
   // Whole texels, so that the picture's texels sit on the object's pixels.
   const float margin = std::ceil(NonNegative(GetMargin()) * m_resolution) / m_resolution;
-  if (!m_cacheValid || width != m_objectWidth || height != m_objectHeight ||
-      support.GetVideoDriver() != m_driver) {
+  if (!m_cacheValid || width != m_objectWidth || height != m_objectHeight || support.GetVideoDriver() != m_driver) {
     m_objectWidth = width;
     m_objectHeight = height;
     Rebuild(support, margin, drawObject);
   }
   if (!m_output) return;
-  const TRenderQuad quad = TndMakeRenderQuad(-margin, -margin, -margin + GetPictureUnitsWidth(),
-                                             -margin + GetPictureUnitsHeight());
-  support.BatchTexturedQuad(quad, m_programName.c_str(), m_output,
-                            IsResultPremultiplied() ? CRenderSupport::kPremultipliedBlendFunc
-                                                    : CRenderSupport::kDefaultBlendFunc,
-                            alpha);
+  const TRenderQuad quad =
+      TndMakeRenderQuad(-margin, -margin, -margin + GetPictureUnitsWidth(), -margin + GetPictureUnitsHeight());
+  support.BatchTexturedQuad(
+      quad, m_programName.c_str(), m_output,
+      IsResultPremultiplied() ? CRenderSupport::kPremultipliedBlendFunc : CRenderSupport::kDefaultBlendFunc, alpha);
 }
 
 void CFragmentFilter::Invalidate() {
@@ -111,15 +109,14 @@ ITexture* CFragmentFilter::GetPassTexture(CRenderSupport& support, size_t index)
   return texture.get();
 }
 
-bool CFragmentFilter::DrawPass(CRenderSupport& support, std::string_view programName,
-                               ITexture* source, ITexture* target,
-                               const std::function<void(IGPUProgram&)>& setUniforms) {
+bool CFragmentFilter::DrawPass(CRenderSupport& support, std::string_view programName, ITexture* source,
+                               ITexture* target, const std::function<void(IGPUProgram&)>& setUniforms) {
   IVideoDriver* driver = support.GetVideoDriver();
   IGPUProgram* program = driver->GetGPUProgram(programName);
   const std::shared_ptr<IGPUBufferObject>& indices = support.GetQuadIndexBuffer();
   if (!m_passQuad) {
-    m_passQuad = driver->CreateBuffer(kGPUBufferVertex, kGPUBufferStatic, kPassQuad,
-                                      sizeof(kPassQuad), sizeof(platform::gpu::SFilterVertex), 0);
+    m_passQuad = driver->CreateBuffer(kGPUBufferVertex, kGPUBufferStatic, kPassQuad, sizeof(kPassQuad),
+                                      sizeof(platform::gpu::SFilterVertex), 0);
   }
   if (!program || !indices || !m_passQuad || !source || !target) return false;
   if (!support.BeginRenderToTexture(target, true)) return false;
@@ -139,8 +136,7 @@ bool CFragmentFilter::DrawPass(CRenderSupport& support, std::string_view program
   return true;
 }
 
-ITexture* CFragmentFilter::Blur(CRenderSupport& support, ITexture* source, float amountX,
-                                float amountY, size_t first) {
+ITexture* CFragmentFilter::Blur(CRenderSupport& support, ITexture* source, float amountX, float amountY, size_t first) {
   static const SBlurWeights weights = GaussianWeights();
   const float weightValues[4] = {weights.centre, weights.inner, weights.outer, 0.0f};
   size_t next = first;
@@ -168,13 +164,9 @@ ITexture* CFragmentFilter::Blur(CRenderSupport& support, ITexture* source, float
   return source;
 }
 
-float CFragmentFilter::GetPictureUnitsWidth() const {
-  return static_cast<float>(m_pictureWidth) / m_resolution;
-}
+float CFragmentFilter::GetPictureUnitsWidth() const { return static_cast<float>(m_pictureWidth) / m_resolution; }
 
-float CFragmentFilter::GetPictureUnitsHeight() const {
-  return static_cast<float>(m_pictureHeight) / m_resolution;
-}
+float CFragmentFilter::GetPictureUnitsHeight() const { return static_cast<float>(m_pictureHeight) / m_resolution; }
 
 bool CFragmentFilter::EnsurePicture(CRenderSupport& support, int32_t width, int32_t height) {
   IVideoDriver* driver = support.GetVideoDriver();
@@ -191,15 +183,13 @@ bool CFragmentFilter::EnsurePicture(CRenderSupport& support, int32_t width, int3
   return m_picture != nullptr;
 }
 
-void CFragmentFilter::Rebuild(CRenderSupport& support, float margin,
-                              const TDrawObject& drawObject) {
+void CFragmentFilter::Rebuild(CRenderSupport& support, float margin, const TDrawObject& drawObject) {
   m_output = nullptr;
   // Set before the object draws, so that an Invalidate from its drawing still counts.
   m_cacheValid = true;
   const int32_t width = TexelsFor(m_objectWidth + 2.0f * margin, m_resolution);
   const int32_t height = TexelsFor(m_objectHeight + 2.0f * margin, m_resolution);
-  if (!EnsurePicture(support, width, height) ||
-      !support.BeginRenderToTexture(m_picture.get(), true)) {
+  if (!EnsurePicture(support, width, height) || !support.BeginRenderToTexture(m_picture.get(), true)) {
     m_cacheValid = false;
     return;
   }

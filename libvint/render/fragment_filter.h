@@ -38,8 +38,7 @@ class CFragmentFilter {
 
   // Draws the object through the filter into the render support's batch at
   // the current model-view, with the alpha. Nothing for an empty size.
-  void Render(CRenderSupport& support, float width, float height, float alpha,
-              const TDrawObject& drawObject);
+  void Render(CRenderSupport& support, float width, float height, float alpha, const TDrawObject& drawObject);
   // Drops the kept result, so that the next Render renders the object afresh.
   void Invalidate();
 
@@ -71,14 +70,13 @@ class CFragmentFilter {
   // Draws `source` over the whole of `target` with a filter program (the
   // 20-byte filter vertex), replacing what it held; `setUniforms` writes the
   // program's uniforms. False when the program or a buffer is missing.
-  bool DrawPass(CRenderSupport& support, std::string_view programName, ITexture* source,
-                ITexture* target, const std::function<void(IGPUProgram&)>& setUniforms);
+  bool DrawPass(CRenderSupport& support, std::string_view programName, ITexture* source, ITexture* target,
+                const std::function<void(IGPUProgram&)>& setUniforms);
   // Separable Gaussian blur of `source` by the amounts (object units) along
   // x and y, in passes of at most one texel of spread each, ping-ponging
   // between the pass textures `first` and `first + 1`. Returns the blurred
   // texture (`source` for no blur), null when a pass could not be drawn.
-  ITexture* Blur(CRenderSupport& support, ITexture* source, float amountX, float amountY,
-                 size_t first);
+  ITexture* Blur(CRenderSupport& support, ITexture* source, float amountX, float amountY, size_t first);
   // The resolution, for Process and GetMargin (which hold the mutex already).
   float CurrentResolution() const { return m_resolution; }
   // The value, or 0 for a negative one or NaN.

@@ -5,8 +5,8 @@
 
 namespace libvint {
 
-std::shared_ptr<CGlow2Filter> CGlow2Filter::Create(uint32_t rgb, float size, float intensity,
-                                                   float threshold, float resolution) {
+std::shared_ptr<CGlow2Filter> CGlow2Filter::Create(uint32_t rgb, float size, float intensity, float threshold,
+                                                   float resolution) {
   auto filter = std::shared_ptr<CGlow2Filter>(new CGlow2Filter(resolution));
   filter->SetGlow(rgb, size, intensity, threshold);
   return filter;
@@ -30,13 +30,12 @@ ITexture* CGlow2Filter::Process(CRenderSupport& support, ITexture* picture) {
   ITexture* target = GetPassTexture(support, 0);
   const float colour[4] = {m_colour.x, m_colour.y, m_colour.z, m_colour.w};
   const float sizeTexels = m_size * CurrentResolution();
-  const bool drawn =
-      DrawPass(support, "Vintaro_Glow2FilterShader", picture, target, [&](IGPUProgram& program) {
-        program.SetUniformVector4("u_vfGlowColor", colour);
-        program.SetUniformFloat("u_fGlowSize", sizeTexels);
-        program.SetUniformFloat("u_fGlowIntensity", m_intensity);
-        program.SetUniformFloat("u_fGlowThreshold", m_threshold);
-      });
+  const bool drawn = DrawPass(support, "Vintaro_Glow2FilterShader", picture, target, [&](IGPUProgram& program) {
+    program.SetUniformVector4("u_vfGlowColor", colour);
+    program.SetUniformFloat("u_fGlowSize", sizeTexels);
+    program.SetUniformFloat("u_fGlowIntensity", m_intensity);
+    program.SetUniformFloat("u_fGlowThreshold", m_threshold);
+  });
   return drawn ? target : nullptr;
 }
 

@@ -15,8 +15,8 @@ namespace libvint {
 //   auto glow = CGlow2Filter::Create(0xFFFFFF, 1.0f, 1.5f, 0.5f);
 class CGlow2Filter : public CFragmentFilter {
  public:
-  static std::shared_ptr<CGlow2Filter> Create(uint32_t rgb, float size, float intensity,
-                                              float threshold, float resolution = 1.0f);
+  static std::shared_ptr<CGlow2Filter> Create(uint32_t rgb, float size, float intensity, float threshold,
+                                              float resolution = 1.0f);
 
   void SetGlow(uint32_t rgb, float size, float intensity, float threshold);
 

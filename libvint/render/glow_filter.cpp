@@ -20,15 +20,12 @@ constexpr SBlendFunc kTintByTargetAlpha{772, 0, 772, 0};
 
 }  // namespace
 
-std::shared_ptr<CGlowFilter> CGlowFilter::Create(uint32_t rgb, float alpha, float blur,
-                                                 float resolution) {
+std::shared_ptr<CGlowFilter> CGlowFilter::Create(uint32_t rgb, float alpha, float blur, float resolution) {
   return std::shared_ptr<CGlowFilter>(new CGlowFilter(rgb, alpha, blur, resolution));
 }
 
 CGlowFilter::CGlowFilter(uint32_t rgb, float alpha, float blur, float resolution)
-    : CFragmentFilter(resolution),
-      m_colour(TndFilterColour(rgb, alpha)),
-      m_blur(NonNegative(blur)) {}
+    : CFragmentFilter(resolution), m_colour(TndFilterColour(rgb, alpha)), m_blur(NonNegative(blur)) {}
 
 void CGlowFilter::SetColour(uint32_t rgb, float alpha) {
   const std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -49,9 +46,7 @@ void CGlowFilter::SetOffset(float x, float y) {
   m_cacheValid = false;
 }
 
-float CGlowFilter::GetMargin() const {
-  return 2.0f * m_blur + std::max(std::fabs(m_offsetX), std::fabs(m_offsetY));
-}
+float CGlowFilter::GetMargin() const { return 2.0f * m_blur + std::max(std::fabs(m_offsetX), std::fabs(m_offsetY)); }
 
 ITexture* CGlowFilter::Process(CRenderSupport& support, ITexture* picture) {
   ITexture* silhouette = GetPassTexture(support, 0);
@@ -79,10 +74,9 @@ ITexture* CGlowFilter::Process(CRenderSupport& support, ITexture* picture) {
   if (!support.BeginRenderToTexture(composite, true)) return nullptr;
   const float shiftX = m_offsetX * CurrentResolution();
   const float shiftY = m_offsetY * CurrentResolution();
-  support.BatchTexturedQuad(TndMakeRenderQuad(shiftX, shiftY, width + shiftX, height + shiftY),
-                            "ShaderSprite2D", glow, kReplace);
-  support.BatchTexturedQuad(whole, "ShaderSprite2D", picture,
-                            CRenderSupport::kPremultipliedBlendFunc);
+  support.BatchTexturedQuad(TndMakeRenderQuad(shiftX, shiftY, width + shiftX, height + shiftY), "ShaderSprite2D", glow,
+                            kReplace);
+  support.BatchTexturedQuad(whole, "ShaderSprite2D", picture, CRenderSupport::kPremultipliedBlendFunc);
   support.EndRenderToTexture();
   return composite;
 }

@@ -15,8 +15,7 @@ namespace libvint {
 class CGlowFilter : public CFragmentFilter {
  public:
   // `rgb` as 0xRRGGBB; alpha 0-1.
-  static std::shared_ptr<CGlowFilter> Create(uint32_t rgb, float alpha, float blur,
-                                             float resolution = 1.0f);
+  static std::shared_ptr<CGlowFilter> Create(uint32_t rgb, float alpha, float blur, float resolution = 1.0f);
 
   void SetColour(uint32_t rgb, float alpha);
   void SetBlur(float blur);

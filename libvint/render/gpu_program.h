@@ -38,8 +38,7 @@ class IGPUProgram {
   virtual int32_t SetUniformInts(std::string_view name, const int32_t* values, int32_t count) = 0;
   // `count` 4x4 matrices of 16 floats, column by column as the values come
   // unless `transpose` is set, in which case the values come row by row.
-  virtual int32_t SetUniformMatrix(std::string_view name, int32_t count, bool transpose,
-                                   const float* values) = 0;
+  virtual int32_t SetUniformMatrix(std::string_view name, int32_t count, bool transpose, const float* values) = 0;
 
   // The texture units the program reads, from its definition as the driver
   // prepared it (-1 when the definition gives none).
@@ -47,10 +46,10 @@ class IGPUProgram {
 
   // Vertex attributes come from the definition's "vs_input", so naming them
   // changes nothing on these drivers.
-  virtual void SetVertexAttribute(std::string_view name, int32_t components, int32_t type,
+  virtual void SetVertexAttribute(std::string_view name, int32_t components, int32_t type, int32_t stride,
+                                  int32_t offset) = 0;
+  virtual void SetVertexAttribute(std::string_view name, int32_t components, int32_t type, bool normalized,
                                   int32_t stride, int32_t offset) = 0;
-  virtual void SetVertexAttribute(std::string_view name, int32_t components, int32_t type,
-                                  bool normalized, int32_t stride, int32_t offset) = 0;
 };
 
 }  // namespace libvint

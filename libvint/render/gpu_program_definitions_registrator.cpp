@@ -18,8 +18,7 @@ CGPUProgramDefinitionsRegistrator& CGPUProgramDefinitionsRegistrator::GetInstanc
   return instance;
 }
 
-bool CGPUProgramDefinitionsRegistrator::Register(
-    std::shared_ptr<CGPUProgramDefinition> definition) {
+bool CGPUProgramDefinitionsRegistrator::Register(std::shared_ptr<CGPUProgramDefinition> definition) {
   if (!definition || definition->GetName().empty()) return false;
   TDefinitions& definitions = m_definitionsByName[definition->GetName()];
   definitions.push_back(std::move(definition));
@@ -39,10 +38,8 @@ std::shared_ptr<CGPUProgramDefinition> CGPUProgramDefinitionsRegistrator::FindDe
   return best;
 }
 
-CGPUProgramDefinitionsRegistrator::TDefinitionByName
-CGPUProgramDefinitionsRegistrator::PrepareDefinitions(int32_t driverType,
-                                                      const TTndString<char>& driverProfile,
-                                                      int32_t driverMaxSamplers) const {
+CGPUProgramDefinitionsRegistrator::TDefinitionByName CGPUProgramDefinitionsRegistrator::PrepareDefinitions(
+    int32_t driverType, const TTndString<char>& driverProfile, int32_t driverMaxSamplers) const {
   TDefinitionByName prepared;
   for (const auto& [name, definitions] : m_definitionsByName) {
     std::shared_ptr<CGPUProgramDefinition> chosen = FindDefinition(name, driverType, driverProfile);

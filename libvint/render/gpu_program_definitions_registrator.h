@@ -40,9 +40,8 @@ class CGPUProgramDefinitionsRegistrator {
   // The definition under the name that admits the driver type and whose
   // profile is not higher than the driver's, the highest such profile first
   // (the earliest registered among equals); null when none fits.
-  std::shared_ptr<CGPUProgramDefinition> FindDefinition(
-      const TTndString<char>& name, int32_t driverType,
-      const TTndString<char>& driverProfile) const;
+  std::shared_ptr<CGPUProgramDefinition> FindDefinition(const TTndString<char>& name, int32_t driverType,
+                                                        const TTndString<char>& driverProfile) const;
 
   // What a video driver builds its programs from: for every registered name
   // the definition FindDefinition chooses, with its samplers max count lowered

@@ -40,9 +40,7 @@ std::optional<int32_t> FormatBytes(int32_t format) {
   }
 }
 
-int32_t RoundUpToRegister(int32_t offset) {
-  return (offset + kRegisterBytes - 1) / kRegisterBytes * kRegisterBytes;
-}
+int32_t RoundUpToRegister(int32_t offset) { return (offset + kRegisterBytes - 1) / kRegisterBytes * kRegisterBytes; }
 
 // [semantic, semantic index, format, input slot, byte offset, slot class, step rate]
 std::optional<SGPUInputElement> ReadInputElement(const cJSON* row) {
@@ -88,8 +86,7 @@ bool ReadConstantBuffer(const cJSON* rows, SGPUConstantBufferLayout& buffer) {
     const int64_t bytes = int64_t{*size} * *count;
     if (bytes > kMaxConstantBufferBytes) return false;
     const int32_t variableBytes = static_cast<int32_t>(bytes);
-    if (offset % kRegisterBytes + variableBytes > kRegisterBytes)
-      offset = RoundUpToRegister(offset);
+    if (offset % kRegisterBytes + variableBytes > kRegisterBytes) offset = RoundUpToRegister(offset);
     if (offset + variableBytes > kMaxConstantBufferBytes) return false;
     buffer.uniforms.push_back({name->valuestring, offset, variableBytes});
     offset += variableBytes;
@@ -111,12 +108,9 @@ std::optional<CGPUProgramLayout> CGPUProgramLayout::Parse(const TTndString<char>
   const std::unique_ptr<cJSON, SJsonDeleter> json(cJSON_Parse(text.c_str()));
   if (!cJSON_IsObject(json.get())) return std::nullopt;
   CGPUProgramLayout layout;
-  if (!ReadInputLayout(cJSON_GetObjectItemCaseSensitive(json.get(), "vs_input"),
-                       layout.m_inputElements) ||
-      !ReadConstantBuffer(cJSON_GetObjectItemCaseSensitive(json.get(), "vs_cbuffer"),
-                          layout.m_vertexConstants) ||
-      !ReadConstantBuffer(cJSON_GetObjectItemCaseSensitive(json.get(), "ps_cbuffer"),
-                          layout.m_pixelConstants)) {
+  if (!ReadInputLayout(cJSON_GetObjectItemCaseSensitive(json.get(), "vs_input"), layout.m_inputElements) ||
+      !ReadConstantBuffer(cJSON_GetObjectItemCaseSensitive(json.get(), "vs_cbuffer"), layout.m_vertexConstants) ||
+      !ReadConstantBuffer(cJSON_GetObjectItemCaseSensitive(json.get(), "ps_cbuffer"), layout.m_pixelConstants)) {
     return std::nullopt;
   }
   return layout;

@@ -15,9 +15,8 @@ namespace libvint {
 //   auto glow = CQuadGlowFilter::Create(0x00FF00, 1.0f, 8.0f, 2.0f, 0.5f);
 class CQuadGlowFilter : public CFragmentFilter {
  public:
-  static std::shared_ptr<CQuadGlowFilter> Create(uint32_t rgb, float alpha, float distance,
-                                                 float spreadDistance, float threshold,
-                                                 float resolution = 1.0f);
+  static std::shared_ptr<CQuadGlowFilter> Create(uint32_t rgb, float alpha, float distance, float spreadDistance,
+                                                 float threshold, float resolution = 1.0f);
 
   void SetGlow(uint32_t rgb, float alpha, float distance, float spreadDistance, float threshold);
 

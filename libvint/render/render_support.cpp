@@ -104,17 +104,15 @@ void CRenderSupport::PopMatrix() {
   m_matrixStack.pop_back();
 }
 
-void CRenderSupport::PrependMatrix(const SMatrix4& matrix) {
-  m_modelViewMatrix = m_modelViewMatrix * matrix;
-}
+void CRenderSupport::PrependMatrix(const SMatrix4& matrix) { m_modelViewMatrix = m_modelViewMatrix * matrix; }
 
 bool CRenderSupport::PushClipRect(const platform::gpu::SRect& rect, bool intersect) {
-  SClip clip{static_cast<float>(rect.left), static_cast<float>(rect.top),
-             static_cast<float>(rect.right), static_cast<float>(rect.bottom)};
+  SClip clip{static_cast<float>(rect.left), static_cast<float>(rect.top), static_cast<float>(rect.right),
+             static_cast<float>(rect.bottom)};
   if (intersect && !m_clipStack.empty()) {
     const SClip& top = m_clipStack.back();
-    clip = {std::max(clip.left, top.left), std::max(clip.top, top.top),
-            std::min(clip.right, top.right), std::min(clip.bottom, top.bottom)};
+    clip = {std::max(clip.left, top.left), std::max(clip.top, top.top), std::min(clip.right, top.right),
+            std::min(clip.bottom, top.bottom)};
   }
   m_clipStack.push_back(clip);
   ApplyClipRect();
@@ -185,24 +183,21 @@ void CRenderSupport::PopStencilReference() {
 const std::shared_ptr<IGPUBufferObject>& CRenderSupport::GetQuadIndexBuffer() {
   if (!m_quadIndexBuffer && m_videoDriver) {
     const std::vector<uint16_t> indices = QuadIndices(kMaxBatchQuads);
-    m_quadIndexBuffer = m_videoDriver->CreateBuffer(
-        kGPUBufferIndex, kGPUBufferStatic, indices.data(),
-        static_cast<uint32_t>(indices.size() * sizeof(uint16_t)), sizeof(uint16_t), 0);
+    m_quadIndexBuffer =
+        m_videoDriver->CreateBuffer(kGPUBufferIndex, kGPUBufferStatic, indices.data(),
+                                    static_cast<uint32_t>(indices.size() * sizeof(uint16_t)), sizeof(uint16_t), 0);
   }
   return m_quadIndexBuffer;
 }
 
-void CRenderSupport::BatchDisplayObject(const IBatchQuadSource& object, float alpha,
-                                        ITexture* texture) {
+void CRenderSupport::BatchDisplayObject(const IBatchQuadSource& object, float alpha, ITexture* texture) {
   TRenderQuad quad;
   object.GetBatchQuad(quad);
-  BatchTexturedQuad(quad, object.GetBatchProgramName().c_str(), texture, object.GetBatchBlendFunc(),
-                    alpha);
+  BatchTexturedQuad(quad, object.GetBatchProgramName().c_str(), texture, object.GetBatchBlendFunc(), alpha);
 }
 
-void CRenderSupport::BatchTexturedQuad(const TRenderQuad& quad, std::string_view programName,
-                                       ITexture* texture, const SBlendFunc& blendFunc,
-                                       float alpha) {
+void CRenderSupport::BatchTexturedQuad(const TRenderQuad& quad, std::string_view programName, ITexture* texture,
+                                       const SBlendFunc& blendFunc, float alpha) {
   if (!m_videoDriver) return;
   // Regions of one picture share its base texture's slot.
   texture = texture && texture->IsValid() ? texture->GetBaseTexture() : nullptr;
@@ -226,9 +221,8 @@ void CRenderSupport::BatchTexturedQuad(const TRenderQuad& quad, std::string_view
   AppendQuad(quad, textureIndex, alpha);
 }
 
-void CRenderSupport::DrawPerspectiveQuads(std::span<const SRenderVertex> vertices,
-                                          std::string_view programName, ITexture* texture,
-                                          const SBlendFunc& blendFunc, float alpha) {
+void CRenderSupport::DrawPerspectiveQuads(std::span<const SRenderVertex> vertices, std::string_view programName,
+                                          ITexture* texture, const SBlendFunc& blendFunc, float alpha) {
   if (!m_videoDriver || vertices.empty() || vertices.size() % 4 != 0) return;
   if (!texture || !texture->IsValid()) return;
   IGPUProgram* program = m_videoDriver->GetGPUProgram(programName);
@@ -256,9 +250,8 @@ bool CRenderSupport::BeginRenderToTexture(ITexture* target, bool clear) {
   FlushBatch();
   ITexture* previous = m_videoDriver->GetRenderTarget();
   if (!m_videoDriver->SetRenderTarget(target)) return false;
-  m_savedTargets.push_back({previous, m_modelViewMatrix, m_viewMatrix, m_projectionMatrix,
-                            std::move(m_matrixStack), std::move(m_clipStack), std::move(m_masks),
-                            std::move(m_stencilReferences)});
+  m_savedTargets.push_back({previous, m_modelViewMatrix, m_viewMatrix, m_projectionMatrix, std::move(m_matrixStack),
+                            std::move(m_clipStack), std::move(m_masks), std::move(m_stencilReferences)});
   m_matrixStack.clear();
   m_clipStack.clear();
   m_masks.clear();
@@ -296,9 +289,8 @@ void CRenderSupport::EndRenderToTexture() {
   ApplyStencil();
 }
 
-bool CRenderSupport::FitsPendingBatch(std::string_view programName, IGPUProgram* program,
-                                      ITexture* texture, const SBlendFunc& blendFunc,
-                                      int32_t& slot) const {
+bool CRenderSupport::FitsPendingBatch(std::string_view programName, IGPUProgram* program, ITexture* texture,
+                                      const SBlendFunc& blendFunc, int32_t& slot) const {
   if (!m_batchProgram || m_batchVertices.empty()) return false;
   if (program != m_batchProgram || programName != m_batchProgramName.c_str()) return false;
   if (!SameBlendFunc(blendFunc, m_batchBlendFunc)) return false;
@@ -309,13 +301,12 @@ bool CRenderSupport::FitsPendingBatch(std::string_view programName, IGPUProgram*
   return static_cast<int32_t>(m_batchTextures.size()) < m_batchTextureLimit;
 }
 
-void CRenderSupport::StartBatch(std::string_view programName, IGPUProgram* program,
-                                const SBlendFunc& blendFunc) {
+void CRenderSupport::StartBatch(std::string_view programName, IGPUProgram* program, const SBlendFunc& blendFunc) {
   m_batchProgramName = TTndString<char>(programName);
   m_batchProgram = program;
   m_batchBlendFunc = blendFunc;
-  m_batchTextureLimit = std::clamp(program->GetSamplersMaxCount(), 1,
-                                   static_cast<int32_t>(platform::gpu::kTextureUnitCount));
+  m_batchTextureLimit =
+      std::clamp(program->GetSamplersMaxCount(), 1, static_cast<int32_t>(platform::gpu::kTextureUnitCount));
 }
 
 void CRenderSupport::AppendQuad(const TRenderQuad& quad, float textureIndex, float alpha) {
@@ -324,10 +315,8 @@ void CRenderSupport::AppendQuad(const TRenderQuad& quad, float textureIndex, flo
   }
 }
 
-SSpriteVertex CRenderSupport::ToClipSpace(const SRenderVertex& vertex, float textureIndex,
-                                          float alpha) const {
-  SFloat4 placed =
-      platform::gpu::MulColumn(m_modelViewMatrix, SFloat4{vertex.x, vertex.y, 0.0f, 1.0f});
+SSpriteVertex CRenderSupport::ToClipSpace(const SRenderVertex& vertex, float textureIndex, float alpha) const {
+  SFloat4 placed = platform::gpu::MulColumn(m_modelViewMatrix, SFloat4{vertex.x, vertex.y, 0.0f, 1.0f});
   if (!m_viewIsIdentity) placed = platform::gpu::MulColumn(m_viewMatrix, placed);
   placed = platform::gpu::MulColumn(m_projectionMatrix, placed);
   // The 2D programs take positions as clip space with w = 1.
@@ -343,8 +332,7 @@ SSpriteVertex CRenderSupport::ToClipSpace(const SRenderVertex& vertex, float tex
 void CRenderSupport::DrawQuads(IGPUProgram* program, const std::vector<SSpriteVertex>& vertices,
                                const std::vector<ITexture*>& textures) {
   if (!EnsureBuffers()) return;
-  m_vertexBuffer->Update(vertices.data(),
-                         static_cast<uint32_t>(vertices.size() * sizeof(SSpriteVertex)));
+  m_vertexBuffer->Update(vertices.data(), static_cast<uint32_t>(vertices.size() * sizeof(SSpriteVertex)));
   program->Begin();
   for (size_t unit = 0; unit < textures.size(); ++unit) {
     m_videoDriver->SetTexture(static_cast<uint32_t>(unit), textures[unit]);
@@ -362,10 +350,9 @@ void CRenderSupport::DrawQuads(IGPUProgram* program, const std::vector<SSpriteVe
 bool CRenderSupport::EnsureBuffers() {
   if (!GetQuadIndexBuffer()) return false;
   if (!m_vertexBuffer) {
-    m_vertexBuffer = m_videoDriver->CreateBuffer(
-        kGPUBufferVertex, kGPUBufferDynamic, nullptr,
-        static_cast<uint32_t>(kMaxBatchQuads) * 4 * sizeof(SSpriteVertex), sizeof(SSpriteVertex),
-        0);
+    m_vertexBuffer = m_videoDriver->CreateBuffer(kGPUBufferVertex, kGPUBufferDynamic, nullptr,
+                                                 static_cast<uint32_t>(kMaxBatchQuads) * 4 * sizeof(SSpriteVertex),
+                                                 sizeof(SSpriteVertex), 0);
   }
   return m_vertexBuffer != nullptr;
 }
@@ -381,12 +368,11 @@ bool CRenderSupport::EnsurePerspectiveBuffers() {
   return m_perspectiveBuffer != nullptr;
 }
 
-void CRenderSupport::DrawPerspectiveChunk(
-    IGPUProgram* program, const std::vector<platform::gpu::STexturedVertex>& vertices,
-    ITexture* texture) {
-  m_perspectiveBuffer->Update(
-      vertices.data(),
-      static_cast<uint32_t>(vertices.size() * sizeof(platform::gpu::STexturedVertex)));
+void CRenderSupport::DrawPerspectiveChunk(IGPUProgram* program,
+                                          const std::vector<platform::gpu::STexturedVertex>& vertices,
+                                          ITexture* texture) {
+  m_perspectiveBuffer->Update(vertices.data(),
+                              static_cast<uint32_t>(vertices.size() * sizeof(platform::gpu::STexturedVertex)));
   program->Begin();
   m_videoDriver->SetTexture(0, texture);
   m_perspectiveBuffer->Bind();
@@ -403,8 +389,7 @@ void CRenderSupport::DrawPerspectiveChunk(
   ++m_drawCount;
 }
 
-void CRenderSupport::DrawMaskStencil(const SMask& mask, uint8_t testReference,
-                                     uint8_t writeReference) {
+void CRenderSupport::DrawMaskStencil(const SMask& mask, uint8_t testReference, uint8_t writeReference) {
   IGPUProgram* program = m_videoDriver->GetGPUProgram(kMaskProgram);
   if (!program) return;
   m_videoDriver->SetStencil(kStencilTestEqualWrite, testReference, writeReference);
@@ -415,8 +400,7 @@ void CRenderSupport::ApplyStencil() {
   if (!m_videoDriver) return;
   if (!m_stencilReferences.empty()) {
     const SStencilReference& top = m_stencilReferences.back();
-    m_videoDriver->SetStencil(top.write ? kStencilWrite : kStencilTestEqual, top.reference,
-                              top.reference);
+    m_videoDriver->SetStencil(top.write ? kStencilWrite : kStencilTestEqual, top.reference, top.reference);
     return;
   }
   if (m_masks.empty()) {
@@ -427,9 +411,7 @@ void CRenderSupport::ApplyStencil() {
 }
 
 const SBlendFunc& CRenderSupport::DrawnBlendFunc(const SBlendFunc& blendFunc) const {
-  return !m_savedTargets.empty() && SameBlendFunc(blendFunc, kDefaultBlendFunc)
-             ? kIntoTextureBlendFunc
-             : blendFunc;
+  return !m_savedTargets.empty() && SameBlendFunc(blendFunc, kDefaultBlendFunc) ? kIntoTextureBlendFunc : blendFunc;
 }
 
 SMatrix4 CRenderSupport::ViewProjection() const {
@@ -446,17 +428,14 @@ platform::gpu::SRect CRenderSupport::ScissorOf(const SClip& clip) const {
   const auto toPixels = [&](float x, float y) {
     const SFloat4 placed = platform::gpu::MulColumn(toClip, SFloat4{x, y, 0.0f, 1.0f});
     const float w = placed.w != 0.0f ? placed.w : 1.0f;
-    const float px =
-        static_cast<float>(left) + (placed.x / w + 1.0f) * 0.5f * static_cast<float>(right - left);
-    const float py =
-        static_cast<float>(top) + (1.0f - placed.y / w) * 0.5f * static_cast<float>(bottom - top);
+    const float px = static_cast<float>(left) + (placed.x / w + 1.0f) * 0.5f * static_cast<float>(right - left);
+    const float py = static_cast<float>(top) + (1.0f - placed.y / w) * 0.5f * static_cast<float>(bottom - top);
     return std::pair{platform::ClampToInteger<int32_t>(std::round(px)),
                      platform::ClampToInteger<int32_t>(std::round(py))};
   };
   const auto [x0, y0] = toPixels(clip.left, clip.top);
   const auto [x1, y1] = toPixels(clip.right, clip.bottom);
-  platform::gpu::SRect scissor{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1),
-                               std::max(y0, y1)};
+  platform::gpu::SRect scissor{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
   // An empty clip draws nothing, which an empty scissor says.
   if (clip.right <= clip.left || clip.bottom <= clip.top) scissor = {0, 0, 0, 0};
   return scissor;

@@ -150,9 +150,8 @@ class CRenderSupport : public IRenderSupport {
   // cannot. Flushes the pending batch first. Nothing without a valid
   // texture, with a count that is not a multiple of 4, or for a program the
   // driver does not have; one draw call per kMaxPerspectiveQuads quads.
-  void DrawPerspectiveQuads(std::span<const SRenderVertex> vertices, std::string_view programName,
-                            ITexture* texture, const SBlendFunc& blendFunc = kDefaultBlendFunc,
-                            float alpha = 1.0f);
+  void DrawPerspectiveQuads(std::span<const SRenderVertex> vertices, std::string_view programName, ITexture* texture,
+                            const SBlendFunc& blendFunc = kDefaultBlendFunc, float alpha = 1.0f);
 
   // Sends drawing to a render texture (of the driver's CreateRenderTexture),
   // optionally cleared to transparent black, with an identity model-view, a
@@ -196,8 +195,7 @@ class CRenderSupport : public IRenderSupport {
                         const SBlendFunc& blendFunc, int32_t& slot) const;
   void StartBatch(std::string_view programName, IGPUProgram* program, const SBlendFunc& blendFunc);
   void AppendQuad(const TRenderQuad& quad, float textureIndex, float alpha);
-  platform::gpu::SSpriteVertex ToClipSpace(const SRenderVertex& vertex, float textureIndex,
-                                           float alpha) const;
+  platform::gpu::SSpriteVertex ToClipSpace(const SRenderVertex& vertex, float textureIndex, float alpha) const;
   // Draws sprite vertices (4 per quad) with the program and textures through
   // the driver, one draw call.
   void DrawQuads(IGPUProgram* program, const std::vector<platform::gpu::SSpriteVertex>& vertices,
@@ -206,8 +204,7 @@ class CRenderSupport : public IRenderSupport {
   bool EnsurePerspectiveBuffers();
   // One draw of up to kMaxPerspectiveQuads quads with the model-view, view
   // and projection as the program's matrices.
-  void DrawPerspectiveChunk(IGPUProgram* program,
-                            const std::vector<platform::gpu::STexturedVertex>& vertices,
+  void DrawPerspectiveChunk(IGPUProgram* program, const std::vector<platform::gpu::STexturedVertex>& vertices,
                             ITexture* texture);
   // Draws a mask's quad into the stencil where it holds `testReference`,
   // writing `writeReference`.

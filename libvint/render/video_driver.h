@@ -73,8 +73,7 @@ class IVideoDriver {
   // Sets the viewport (right and bottom exclusive); with `clamp` the rectangle
   // is first limited to the current render target. An unchanged or empty
   // rectangle is ignored.
-  virtual void SetViewport(int32_t left, int32_t top, int32_t right, int32_t bottom,
-                           bool clamp) = 0;
+  virtual void SetViewport(int32_t left, int32_t top, int32_t right, int32_t bottom, bool clamp) = 0;
   // Binds the driver to the calling thread.
   virtual bool MakeCurrent() = 0;
   // Lets go of the textures and buffers queued for release.
@@ -95,13 +94,11 @@ class IVideoDriver {
   // side is 0 or beyond the device's limit, for another format, or before
   // Init. Any thread.
   virtual std::shared_ptr<ITexture> CreateTexture(const void* pixels, int32_t width, int32_t height,
-                                                  uint32_t pixelFormat, uint32_t flags = 0,
-                                                  bool smoothing = false, bool mipmaps = false,
-                                                  bool duplicate = false) = 0;
+                                                  uint32_t pixelFormat, uint32_t flags = 0, bool smoothing = false,
+                                                  bool mipmaps = false, bool duplicate = false) = 0;
   // The same, into `texture`; true when one was made.
-  virtual bool CreateTexture(std::shared_ptr<ITexture>& texture, const void* pixels, int32_t width,
-                             int32_t height, uint32_t pixelFormat, uint32_t flags = 0,
-                             bool smoothing = false, bool mipmaps = false,
+  virtual bool CreateTexture(std::shared_ptr<ITexture>& texture, const void* pixels, int32_t width, int32_t height,
+                             uint32_t pixelFormat, uint32_t flags = 0, bool smoothing = false, bool mipmaps = false,
                              bool duplicate = false) = 0;
   // Queues the texture, under the driver's lock, to be let go at the next
   // Present or ReleaseIdleResources; null is ignored. Any thread.
@@ -115,13 +112,11 @@ class IVideoDriver {
   // `data` (zeros when null); vertices are `stride` bytes apart, and an index
   // buffer's stride must be 2 (16-bit indices). `flags` must be 0. Null for
   // any other kind, usage, stride or flags, a size of 0, or before Init.
-  virtual std::shared_ptr<IGPUBufferObject> CreateBuffer(const void* data, int32_t kind,
-                                                         int32_t usage, uint32_t byteSize,
-                                                         uint32_t stride, uint32_t flags) = 0;
+  virtual std::shared_ptr<IGPUBufferObject> CreateBuffer(const void* data, int32_t kind, int32_t usage,
+                                                         uint32_t byteSize, uint32_t stride, uint32_t flags) = 0;
   // The same with the kind and usage first.
-  virtual std::shared_ptr<IGPUBufferObject> CreateBuffer(int32_t kind, int32_t usage,
-                                                         const void* data, uint32_t byteSize,
-                                                         uint32_t stride, uint32_t flags) = 0;
+  virtual std::shared_ptr<IGPUBufferObject> CreateBuffer(int32_t kind, int32_t usage, const void* data,
+                                                         uint32_t byteSize, uint32_t stride, uint32_t flags) = 0;
   // Takes the caller's buffer into the driver's release queue (under the
   // driver's lock) and empties the holder; it is let go at the next Present
   // or ReleaseIdleResources. An empty holder is ignored.
@@ -144,8 +139,7 @@ class IVideoDriver {
   // source 1, destination 0, which draws the source unchanged. The render
   // states change nothing before Init.
   virtual void SetBlendFactors(int32_t source, int32_t destination) = 0;
-  virtual void SetBlendFunc(int32_t srcColour, int32_t destColour, int32_t srcAlpha,
-                            int32_t destAlpha) = 0;
+  virtual void SetBlendFunc(int32_t srcColour, int32_t destColour, int32_t srcAlpha, int32_t destAlpha) = 0;
   virtual void SetBlendFunc(const SBlendFunc& blendFunc) = 0;
   // The depth test (pass when less or equal), which starts off, and depth
   // writing, which starts on; depth is written only while both are on.
@@ -164,8 +158,7 @@ class IVideoDriver {
   virtual void GetViewport(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const = 0;
   // While enabled, pixels outside the rectangle (render-target pixels, right
   // and bottom exclusive) are not drawn. Starts disabled.
-  virtual void SetScissor(bool enabled, int32_t left, int32_t top, int32_t right,
-                          int32_t bottom) = 0;
+  virtual void SetScissor(bool enabled, int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
   // One of the kStencil modes with its test and write references; another
   // mode changes nothing. Starts off.
   virtual void SetStencil(int32_t mode, uint8_t testReference, uint8_t writeReference) = 0;
@@ -173,8 +166,7 @@ class IVideoDriver {
   // An RGBA texture (format 5) that draws can go to through SetRenderTarget,
   // cleared to transparent black, with its own depth and stencil planes.
   // Null for a refused size or before Init. Render thread.
-  virtual std::shared_ptr<ITexture> CreateRenderTexture(int32_t width, int32_t height,
-                                                        bool smoothing) = 0;
+  virtual std::shared_ptr<ITexture> CreateRenderTexture(int32_t width, int32_t height, bool smoothing) = 0;
   // Sends the next draws to a render texture with the viewport on its whole
   // area, or back to the window's back buffer and its viewport for null. The
   // texture's pixels can be sampled once another target is set. The driver

@@ -8,7 +8,7 @@ bool CVideoDriverDirectX12::Init(IWindow* window, IVideoDriver* /*sharedDriver*/
   return false;
 }
 
-void CVideoDriverDirectX12::SetViewport(int32_t /*left*/, int32_t /*top*/, int32_t /*right*/,
-                                        int32_t /*bottom*/, bool /*clamp*/) {}
+void CVideoDriverDirectX12::SetViewport(int32_t /*left*/, int32_t /*top*/, int32_t /*right*/, int32_t /*bottom*/,
+                                        bool /*clamp*/) {}
 
 }  // namespace libvint

@@ -67,14 +67,13 @@ bool CVideoDriverStub::ResizeBuffers(IWindow* window) {
   return m_device->ResizeSwapChain(info.clientWidth, info.clientHeight);
 }
 
-void CVideoDriverStub::SetViewport(int32_t left, int32_t top, int32_t right, int32_t bottom,
-                                   bool clamp) {
+void CVideoDriverStub::SetViewport(int32_t left, int32_t top, int32_t right, int32_t bottom, bool clamp) {
   if (!m_device) return;
   platform::gpu::SRect viewport{left, top, right, bottom};
   if (clamp) {
     const platform::gpu::SRect target = m_device->GetRenderTargetRect();
-    viewport = {std::max(left, target.left), std::max(top, target.top),
-                std::min(right, target.right), std::min(bottom, target.bottom)};
+    viewport = {std::max(left, target.left), std::max(top, target.top), std::min(right, target.right),
+                std::min(bottom, target.bottom)};
   }
   if (viewport.IsEmpty() || viewport == m_device->GetViewport()) return;
   m_device->SetViewport(viewport);
@@ -120,17 +119,16 @@ void CVideoDriverStub::ShowFrontBuffer() const {
   platform::Windows().PresentFrame(m_nativeHandle, front.GetWidth(), front.GetHeight(), front.GetColourBytes());
 }
 
-std::shared_ptr<ITexture> CVideoDriverStub::CreateTexture(const void* pixels, int32_t width,
-                                                          int32_t height, uint32_t pixelFormat,
-                                                          uint32_t /*flags*/, bool smoothing,
+std::shared_ptr<ITexture> CVideoDriverStub::CreateTexture(const void* pixels, int32_t width, int32_t height,
+                                                          uint32_t pixelFormat, uint32_t /*flags*/, bool smoothing,
                                                           bool /*mipmaps*/, bool /*duplicate*/) {
   if (!m_ready.load()) return nullptr;
   return CDriverTexture::Create(pixels, width, height, pixelFormat, smoothing);
 }
 
-bool CVideoDriverStub::CreateTexture(std::shared_ptr<ITexture>& texture, const void* pixels,
-                                     int32_t width, int32_t height, uint32_t pixelFormat,
-                                     uint32_t flags, bool smoothing, bool mipmaps, bool duplicate) {
+bool CVideoDriverStub::CreateTexture(std::shared_ptr<ITexture>& texture, const void* pixels, int32_t width,
+                                     int32_t height, uint32_t pixelFormat, uint32_t flags, bool smoothing, bool mipmaps,
+                                     bool duplicate) {
   texture = CreateTexture(pixels, width, height, pixelFormat, flags, smoothing, mipmaps, duplicate);
   return texture != nullptr;
 }
@@ -151,21 +149,18 @@ void CVideoDriverStub::SetTexture(uint32_t unit, ITexture* texture) {
   const auto* base = dynamic_cast<const CDriverTexture*>(texture->GetBaseTexture());
   if (!base) return;
   m_device->SetTexture(unit, base->GetDeviceTexture());
-  m_device->SetSampler(unit, {base->IsSmoothing() ? platform::gpu::ETextureFilter::Bilinear
-                                                  : platform::gpu::ETextureFilter::Nearest});
+  m_device->SetSampler(
+      unit, {base->IsSmoothing() ? platform::gpu::ETextureFilter::Bilinear : platform::gpu::ETextureFilter::Nearest});
 }
 
-std::shared_ptr<IGPUBufferObject> CVideoDriverStub::CreateBuffer(const void* data, int32_t kind,
-                                                                 int32_t usage, uint32_t byteSize,
-                                                                 uint32_t stride, uint32_t flags) {
+std::shared_ptr<IGPUBufferObject> CVideoDriverStub::CreateBuffer(const void* data, int32_t kind, int32_t usage,
+                                                                 uint32_t byteSize, uint32_t stride, uint32_t flags) {
   if (!m_device || flags != 0) return nullptr;
   return CDriverGPUBuffer::Create(m_bindings, data, kind, usage, byteSize, stride);
 }
 
-std::shared_ptr<IGPUBufferObject> CVideoDriverStub::CreateBuffer(int32_t kind, int32_t usage,
-                                                                 const void* data,
-                                                                 uint32_t byteSize, uint32_t stride,
-                                                                 uint32_t flags) {
+std::shared_ptr<IGPUBufferObject> CVideoDriverStub::CreateBuffer(int32_t kind, int32_t usage, const void* data,
+                                                                 uint32_t byteSize, uint32_t stride, uint32_t flags) {
   return CreateBuffer(data, kind, usage, byteSize, stride, flags);
 }
 
@@ -200,8 +195,7 @@ void CVideoDriverStub::SetBlendFactors(int32_t source, int32_t destination) {
   SetBlendFunc(source, destination, source, destination);
 }
 
-void CVideoDriverStub::SetBlendFunc(int32_t srcColour, int32_t destColour, int32_t srcAlpha,
-                                    int32_t destAlpha) {
+void CVideoDriverStub::SetBlendFunc(int32_t srcColour, int32_t destColour, int32_t srcAlpha, int32_t destAlpha) {
   if (!m_device) return;
   for (const int32_t code : {srcColour, destColour, srcAlpha, destAlpha}) {
     if (!platform::gpu::IsBlendFactorCode(code)) return;
@@ -242,8 +236,7 @@ void CVideoDriverStub::SetRasterizerState(int32_t cullMode, bool frontFaceCCW) {
   m_device->SetRasterizerState(rasterizer);
 }
 
-void CVideoDriverStub::GetViewport(int32_t& left, int32_t& top, int32_t& right,
-                                   int32_t& bottom) const {
+void CVideoDriverStub::GetViewport(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const {
   platform::gpu::SRect viewport;
   if (m_device) {
     viewport = m_device->GetViewport();
@@ -255,8 +248,7 @@ void CVideoDriverStub::GetViewport(int32_t& left, int32_t& top, int32_t& right,
   bottom = viewport.bottom;
 }
 
-void CVideoDriverStub::SetScissor(bool enabled, int32_t left, int32_t top, int32_t right,
-                                  int32_t bottom) {
+void CVideoDriverStub::SetScissor(bool enabled, int32_t left, int32_t top, int32_t right, int32_t bottom) {
   if (!m_device) return;
   platform::gpu::SRasterizerState rasterizer = m_device->GetRasterizerState();
   rasterizer.scissor = enabled;
@@ -274,8 +266,7 @@ void CVideoDriverStub::SetStencil(int32_t mode, uint8_t testReference, uint8_t w
   m_device->SetDepthStencilState(depthStencil);
 }
 
-std::shared_ptr<ITexture> CVideoDriverStub::CreateRenderTexture(int32_t width, int32_t height,
-                                                                bool smoothing) {
+std::shared_ptr<ITexture> CVideoDriverStub::CreateRenderTexture(int32_t width, int32_t height, bool smoothing) {
   if (!m_device) return nullptr;
   return CDriverTexture::CreateRenderTexture(width, height, smoothing);
 }
@@ -332,11 +323,11 @@ bool CVideoDriverStub::BindWindow(IWindow* window, SVideoDriverWindow* info) {
 }
 
 void CVideoDriverStub::PreparePrograms() {
-  const auto definitions = CGPUProgramDefinitionsRegistrator::GetInstance().PrepareDefinitions(
-      GetType(), GetShaderProfile(), kMaxSamplers);
+  const auto definitions =
+      CGPUProgramDefinitionsRegistrator::GetInstance().PrepareDefinitions(GetType(), GetShaderProfile(), kMaxSamplers);
   for (const auto& [name, definition] : definitions) {
-    auto program = CDriverGPUProgram::Create(
-        *definition, platform::gpu::CCpuProgramTable::GetInstance(), m_bindings.get());
+    auto program =
+        CDriverGPUProgram::Create(*definition, platform::gpu::CCpuProgramTable::GetInstance(), m_bindings.get());
     if (program) m_programs.emplace(name, std::move(program));
   }
 }
@@ -348,8 +339,8 @@ bool CVideoDriverStub::PrepareDraw() {
   if (!program || !m_bindings->programApplied || !vertexBuffer) return false;
   if (vertexBuffer->GetStride() < program->GetVertexExtent()) return false;
   uint32_t stride = 0;
-  const std::span<const uint8_t> vertices = program->AssembleVertices(
-      vertexBuffer->GetBytes(), vertexBuffer->GetStride(), m_assembledVertices, stride);
+  const std::span<const uint8_t> vertices =
+      program->AssembleVertices(vertexBuffer->GetBytes(), vertexBuffer->GetStride(), m_assembledVertices, stride);
   m_device->SetProgram(&program->GetCpuProgram());
   m_device->SetVertexConstants(program->GetAppliedVertexConstants());
   m_device->SetPixelConstants(program->GetAppliedPixelConstants());

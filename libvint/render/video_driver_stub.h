@@ -49,22 +49,19 @@ class CVideoDriverStub : public IVideoDriver {
   bool Present() override;
 
   // The defaults repeat IVideoDriver's, for callers that hold a concrete driver.
-  std::shared_ptr<ITexture> CreateTexture(const void* pixels, int32_t width, int32_t height,
-                                          uint32_t pixelFormat, uint32_t flags = 0,
-                                          bool smoothing = false, bool mipmaps = false,
+  std::shared_ptr<ITexture> CreateTexture(const void* pixels, int32_t width, int32_t height, uint32_t pixelFormat,
+                                          uint32_t flags = 0, bool smoothing = false, bool mipmaps = false,
                                           bool duplicate = false) override;
-  bool CreateTexture(std::shared_ptr<ITexture>& texture, const void* pixels, int32_t width,
-                     int32_t height, uint32_t pixelFormat, uint32_t flags = 0,
-                     bool smoothing = false, bool mipmaps = false, bool duplicate = false) override;
+  bool CreateTexture(std::shared_ptr<ITexture>& texture, const void* pixels, int32_t width, int32_t height,
+                     uint32_t pixelFormat, uint32_t flags = 0, bool smoothing = false, bool mipmaps = false,
+                     bool duplicate = false) override;
   void ReleaseTexture(std::shared_ptr<ITexture> texture) override;
   void SetTexture(uint32_t unit, ITexture* texture) override;
 
-  std::shared_ptr<IGPUBufferObject> CreateBuffer(const void* data, int32_t kind, int32_t usage,
-                                                 uint32_t byteSize, uint32_t stride,
-                                                 uint32_t flags) override;
-  std::shared_ptr<IGPUBufferObject> CreateBuffer(int32_t kind, int32_t usage, const void* data,
-                                                 uint32_t byteSize, uint32_t stride,
-                                                 uint32_t flags) override;
+  std::shared_ptr<IGPUBufferObject> CreateBuffer(const void* data, int32_t kind, int32_t usage, uint32_t byteSize,
+                                                 uint32_t stride, uint32_t flags) override;
+  std::shared_ptr<IGPUBufferObject> CreateBuffer(int32_t kind, int32_t usage, const void* data, uint32_t byteSize,
+                                                 uint32_t stride, uint32_t flags) override;
   void ReleaseBuffer(std::shared_ptr<IGPUBufferObject>& buffer) override;
 
   IGPUProgram* GetGPUProgram(std::string_view name) override;
@@ -73,8 +70,7 @@ class CVideoDriverStub : public IVideoDriver {
   void DrawLines(uint32_t firstVertex, uint32_t vertexCount) override;
 
   void SetBlendFactors(int32_t source, int32_t destination) override;
-  void SetBlendFunc(int32_t srcColour, int32_t destColour, int32_t srcAlpha,
-                    int32_t destAlpha) override;
+  void SetBlendFunc(int32_t srcColour, int32_t destColour, int32_t srcAlpha, int32_t destAlpha) override;
   void SetBlendFunc(const SBlendFunc& blendFunc) override;
   void SetDepthTest(bool enabled) override;
   bool IsDepthTestEnabled() const override { return m_depthTest; }
@@ -87,8 +83,7 @@ class CVideoDriverStub : public IVideoDriver {
   void GetViewport(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const override;
   void SetScissor(bool enabled, int32_t left, int32_t top, int32_t right, int32_t bottom) override;
   void SetStencil(int32_t mode, uint8_t testReference, uint8_t writeReference) override;
-  std::shared_ptr<ITexture> CreateRenderTexture(int32_t width, int32_t height,
-                                                bool smoothing) override;
+  std::shared_ptr<ITexture> CreateRenderTexture(int32_t width, int32_t height, bool smoothing) override;
   bool SetRenderTarget(ITexture* renderTexture) override;
   ITexture* GetRenderTarget() const override;
   void ClearRenderTarget(float red, float green, float blue, float alpha) override;

@@ -175,8 +175,8 @@ void CEditBoxStub::LoadScrollBar(const CTndVariant& record) {
   bar->SetVisible(false);
   CLayoutParams& params = *bar->GetLayoutParams();
   params.m_gravity = (params.m_gravity & ~2) | 1 | 4;
-  m_scrollBarListener = CEventListener::Create("scrollbar.pos_changed",
-                                               [this](IEvent* event) { OnScrollBarPosChanged(event); });
+  m_scrollBarListener =
+      CEventListener::Create("scrollbar.pos_changed", [this](IEvent* event) { OnScrollBarPosChanged(event); });
   bar->AddEventListener(m_scrollBarListener);
   bar->SetParent(this);
   if (auto* stage = dynamic_cast<CStage*>(GetStage())) bar->SetStage(stage);
@@ -184,13 +184,12 @@ void CEditBoxStub::LoadScrollBar(const CTndVariant& record) {
 }
 
 int32_t CEditBoxStub::ParseInputMode(const TTndString<char>& text) {
-  return ParseName(text, {{"any", 0}, {"email", 1}, {"numeric", 2}, {"phone", 3}, {"url", 4}, {"decimal", 5}},
-                   6);
+  return ParseName(text, {{"any", 0}, {"email", 1}, {"numeric", 2}, {"phone", 3}, {"url", 4}, {"decimal", 5}}, 6);
 }
 
 int32_t CEditBoxStub::ParseInputFlag(const TTndString<char>& text) {
-  return ParseName(
-      text, {{"password", 1}, {"sensitive", 2}, {"caps_word", 3}, {"caps_sentence", 4}, {"caps_all", 5}}, 0);
+  return ParseName(text, {{"password", 1}, {"sensitive", 2}, {"caps_word", 3}, {"caps_sentence", 4}, {"caps_all", 5}},
+                   0);
 }
 
 int32_t CEditBoxStub::ParseKeyboardReturn(const TTndString<char>& text) {

@@ -227,10 +227,9 @@ bool CEditBoxStub::IsCaretBlinkOn() const {
 }
 
 int32_t CEditBoxStub::CaretHeight() const {
-  const double line =
-      m_lineHeight != 0
-          ? static_cast<double>(m_lineHeight)
-          : 0.25 * 3.0 * static_cast<double>(GetHeight() - GetPaddingTop() - GetPaddingBottom());
+  const double line = m_lineHeight != 0
+                          ? static_cast<double>(m_lineHeight)
+                          : 0.25 * 3.0 * static_cast<double>(GetHeight() - GetPaddingTop() - GetPaddingBottom());
   return TndClampToInteger<int32_t>(line * static_cast<double>(m_cursorHeightRelative));
 }
 
@@ -247,8 +246,7 @@ int32_t CEditBoxStub::CaretY() {
   const SRect text = m_textFieldInterface ? m_textFieldInterface->GetTextBounds() : SRect{};
   const int32_t halfLine = Half(m_lineHeight);
   if (IsMultiLineBox()) return m_lineHeight * m_caretLine + halfLine + GetPaddingTop() + fieldY;
-  if (text.right > text.left && text.bottom > text.top)
-    return GetPaddingTop() - halfLine + text.bottom + fieldY;
+  if (text.right > text.left && text.bottom > text.top) return GetPaddingTop() - halfLine + text.bottom + fieldY;
   if (m_autoScroll) {
     if (m_align & kAlignTop) return halfLine;
     if (m_align & kAlignBottom) return GetHeight() - GetPaddingBottom() - halfLine;
@@ -261,8 +259,7 @@ int32_t CEditBoxStub::CaretY() {
 
 int32_t CEditBoxStub::CaretX() const {
   const int32_t fieldX = m_textField ? m_textField->GetX() : 0;
-  if (m_caretIndex < BoxCount())
-    return m_charBoxes[static_cast<size_t>(m_caretIndex)].left + GetPaddingLeft() + fieldX;
+  if (m_caretIndex < BoxCount()) return m_charBoxes[static_cast<size_t>(m_caretIndex)].left + GetPaddingLeft() + fieldX;
   if (!m_charBoxes.empty()) {
     if (!m_text.empty() && m_text.back() == L'\n') return GetPaddingLeft() + fieldX;
     return m_charBoxes.back().right + GetPaddingLeft() + fieldX;
@@ -277,8 +274,7 @@ void CEditBoxStub::SetSelection(int32_t start, int32_t end, bool force) {
   if (!force && start == m_selectionStart && end == m_selectionEnd) return;
   m_selectionStart = start;
   m_selectionEnd = end;
-  if (m_selectionHighlight && !m_charBoxes.empty())
-    LayOutHighlight(std::min(start, end), std::max(start, end));
+  if (m_selectionHighlight && !m_charBoxes.empty()) LayOutHighlight(std::min(start, end), std::max(start, end));
   if (m_selectionHighlight) m_selectionHighlight->SetVisible(start != end);
   Invalidate(true);
 }
@@ -289,8 +285,7 @@ void CEditBoxStub::LayOutHighlight(int32_t low, int32_t high) {
   const int32_t boxes = BoxCount();
   if (low < 0 || low >= boxes || high < 0 || high > boxes) return;
   const int32_t lowX = m_charBoxes[static_cast<size_t>(low)].left;
-  const int32_t highX =
-      high == boxes ? m_charBoxes.back().right : m_charBoxes[static_cast<size_t>(high)].left;
+  const int32_t highX = high == boxes ? m_charBoxes.back().right : m_charBoxes[static_cast<size_t>(high)].left;
   const int32_t firstLine = GetLineOfChar(low);
   const int32_t further = GetLineOfChar(high) - firstLine;
   CQuad& highlight = *m_selectionHighlight;
@@ -392,17 +387,17 @@ void CEditBoxStub::OnScrollBarPosChanged(IEvent* event) {
   CTreeLock lock(*this);
   const int32_t fieldHeight = m_textField ? m_textField->GetHeight() : 0;
   const int32_t range = fieldHeight - GetHeight();
-  m_scrollY = range > 0 ? static_cast<int32_t>(std::clamp<int64_t>(
-                              static_cast<int64_t>(position / 100) * m_lineHeight, 0, range))
-                        : 0;
+  m_scrollY =
+      range > 0
+          ? static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(position / 100) * m_lineHeight, 0, range))
+          : 0;
   PositionTextField();
   UpdateCaret();
 }
 
 void CEditBoxStub::AdvanceTime(int64_t /*elapsedMs*/) {
   const int32_t type = m_pendingScrollBarMove.GetType();
-  if ((type != CTndVariant::TYPE_VECTOR && type != CTndVariant::TYPE_MAP) ||
-      m_pendingScrollBarMove.Count() == 0) {
+  if ((type != CTndVariant::TYPE_VECTOR && type != CTndVariant::TYPE_MAP) || m_pendingScrollBarMove.Count() == 0) {
     return;
   }
   const CTndVariant move = m_pendingScrollBarMove;
@@ -419,11 +414,10 @@ void CEditBoxStub::OnMeasure(int32_t widthSpec, int32_t heightSpec) {
   if (m_promptField && m_promptField->IsVisible()) {
     const CLayoutParams& params = *m_promptField->GetLayoutParams();
     const SSize viewport = GetViewportSize();
-    m_promptField->Measure(
-        CLayoutBase::GetChildMeasureSpec(Exactly(width), GetPaddingLeft() + GetPaddingRight(),
-                                         params.m_layoutWidth, params.m_widthFraction, viewport),
-        CLayoutBase::GetChildMeasureSpec(Exactly(height), GetPaddingTop() + GetPaddingBottom(),
-                                         params.m_layoutHeight, params.m_heightFraction, viewport));
+    m_promptField->Measure(CLayoutBase::GetChildMeasureSpec(Exactly(width), GetPaddingLeft() + GetPaddingRight(),
+                                                            params.m_layoutWidth, params.m_widthFraction, viewport),
+                           CLayoutBase::GetChildMeasureSpec(Exactly(height), GetPaddingTop() + GetPaddingBottom(),
+                                                            params.m_layoutHeight, params.m_heightFraction, viewport));
   }
   if (m_textField && m_textField->IsVisible()) {
     if (m_editMode && m_editModeDynamicResize) {
@@ -476,8 +470,7 @@ void CEditBoxStub::MeasureSpaceWidth() {
   STextMeasureRequest request;
   request.width = GetWidth();
   request.height = GetHeight();
-  if (m_textFieldInterface->MeasureText(" ", request))
-    m_spaceWidth = request.bounds.right - request.bounds.left;
+  if (m_textFieldInterface->MeasureText(" ", request)) m_spaceWidth = request.bounds.right - request.bounds.left;
 }
 
 void CEditBoxStub::GetBounds(const IDisplayObject* targetSpace, SRect& bounds) const {
@@ -509,8 +502,7 @@ void CEditBoxStub::Render(CRenderSupport* renderSupport, float parentAlpha) {
 void CEditBoxStub::RenderAfterChildren(CRenderSupport* renderSupport, float parentAlpha) {
   if (m_textField) {
     if (m_selectionHighlight && m_selectionHighlight->IsVisible()) {
-      m_selectionHighlight->SetPosition(m_textField->GetX() + m_selectionX,
-                                        m_textField->GetY() + m_selectionY);
+      m_selectionHighlight->SetPosition(m_textField->GetX() + m_selectionX, m_textField->GetY() + m_selectionY);
       RenderChild(m_selectionHighlight.get(), renderSupport, parentAlpha);
     }
     RenderChild(m_textField.get(), renderSupport, parentAlpha);

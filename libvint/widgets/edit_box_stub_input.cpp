@@ -54,18 +54,13 @@ bool IsPairAt(const TTndString<wchar_t>& text, int32_t first) {
 }
 
 // The index one character on from index, a surrogate pair counting as one.
-int32_t StepForward(const TTndString<wchar_t>& text, int32_t index) {
-  return index + (IsPairAt(text, index) ? 2 : 1);
-}
+int32_t StepForward(const TTndString<wchar_t>& text, int32_t index) { return index + (IsPairAt(text, index) ? 2 : 1); }
 
-int32_t StepBack(const TTndString<wchar_t>& text, int32_t index) {
-  return index - (IsPairAt(text, index - 2) ? 2 : 1);
-}
+int32_t StepBack(const TTndString<wchar_t>& text, int32_t index) { return index - (IsPairAt(text, index - 2) ? 2 : 1); }
 
 int64_t IntegerField(const CTndVariant& record, const char* key) {
   const CTndVariant& value = Field(record, key);
-  return value.IsNumber() || value.GetType() == CTndVariant::TYPE_BOOL ||
-                 value.GetType() == CTndVariant::TYPE_STRING
+  return value.IsNumber() || value.GetType() == CTndVariant::TYPE_BOOL || value.GetType() == CTndVariant::TYPE_STRING
              ? value.ToInt64()
              : 0;
 }
@@ -194,8 +189,7 @@ CEditBoxStub::EKeyResult CEditBoxStub::HandleCtrlKey(SKeyState& state) {
 }
 
 CEditBoxStub::EKeyResult CEditBoxStub::HandlePlainKey(SKeyState& state) {
-  if (std::find(m_keysIgnoreHandling.begin(), m_keysIgnoreHandling.end(), state.key) !=
-      m_keysIgnoreHandling.end()) {
+  if (std::find(m_keysIgnoreHandling.begin(), m_keysIgnoreHandling.end(), state.key) != m_keysIgnoreHandling.end()) {
     RestartCaretBlink();
     SetFocused(false);
     return EKeyResult::kRefused;
@@ -476,8 +470,7 @@ bool CEditBoxStub::OnTouchMove(const CTndVariant& record) {
 bool CEditBoxStub::OnTouchEnd(const CTndVariant& record) {
   {
     CTreeLock lock(*this);
-    const bool forward =
-        m_scrollBarDragging && m_scrollBar && m_scrollBar->IsVisible() && m_scrollBar->IsEnabled();
+    const bool forward = m_scrollBarDragging && m_scrollBar && m_scrollBar->IsVisible() && m_scrollBar->IsEnabled();
     m_scrollBarDragging = false;
     if (!forward) {
       if (m_editMode) {

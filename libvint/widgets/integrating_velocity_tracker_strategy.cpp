@@ -9,15 +9,13 @@ constexpr float kFilterTimeConstantS = 0.010f;
 
 }  // namespace
 
-CIntegratingVelocityTrackerStrategy::CIntegratingVelocityTrackerStrategy(uint32_t degree)
-    : m_degree(degree) {}
+CIntegratingVelocityTrackerStrategy::CIntegratingVelocityTrackerStrategy(uint32_t degree) : m_degree(degree) {}
 
 void CIntegratingVelocityTrackerStrategy::Clear() { m_pointers.reset(); }
 
 void CIntegratingVelocityTrackerStrategy::ClearPointers(TPointers pointers) { m_pointers &= ~pointers; }
 
-void CIntegratingVelocityTrackerStrategy::AddMovement(int64_t timeNs, TPointers pointers,
-                                                      const SPosition* positions) {
+void CIntegratingVelocityTrackerStrategy::AddMovement(int64_t timeNs, TPointers pointers, const SPosition* positions) {
   size_t next = 0;
   for (size_t id = 0; id < pointers.size(); ++id) {
     if (!pointers.test(id)) continue;
@@ -48,16 +46,14 @@ bool CIntegratingVelocityTrackerStrategy::GetEstimator(uint32_t id, SVelocityEst
   return true;
 }
 
-void CIntegratingVelocityTrackerStrategy::InitState(SState& state, int64_t timeNs,
-                                                    const SPosition& position) {
+void CIntegratingVelocityTrackerStrategy::InitState(SState& state, int64_t timeNs, const SPosition& position) {
   state = SState{};
   state.updateTimeNs = timeNs;
   state.xPosition = position.x;
   state.yPosition = position.y;
 }
 
-void CIntegratingVelocityTrackerStrategy::UpdateState(SState& state, int64_t timeNs,
-                                                      const SPosition& position) const {
+void CIntegratingVelocityTrackerStrategy::UpdateState(SState& state, int64_t timeNs, const SPosition& position) const {
   if (timeNs <= state.updateTimeNs + kMinIntervalNs) return;
   const float dt = static_cast<float>(timeNs - state.updateTimeNs) * 1e-9f;
   state.updateTimeNs = timeNs;
@@ -78,9 +74,8 @@ void CIntegratingVelocityTrackerStrategy::UpdateState(SState& state, int64_t tim
   state.yPosition = position.y;
 }
 
-void CIntegratingVelocityTrackerStrategy::UpdateAxis(float rawVelocity, float dt, float alpha,
-                                                     uint32_t reached, float& velocity,
-                                                     float& acceleration) const {
+void CIntegratingVelocityTrackerStrategy::UpdateAxis(float rawVelocity, float dt, float alpha, uint32_t reached,
+                                                     float& velocity, float& acceleration) const {
   if (m_degree == 1) {
     velocity += alpha * (rawVelocity - velocity);
     return;

@@ -35,8 +35,8 @@ float Evaluate(const float* coefficients, uint32_t n, float t) {
 
 }  // namespace
 
-bool TndSolveLeastSquares(const float* t, const float* v, const float* w, uint32_t m, uint32_t n,
-                          float* coefficients, float& determination) {
+bool TndSolveLeastSquares(const float* t, const float* v, const float* w, uint32_t m, uint32_t n, float* coefficients,
+                          float& determination) {
   // A and Q column by column, R row by row.
   std::vector<float> a(static_cast<size_t>(m) * n);
   std::vector<float> q(static_cast<size_t>(m) * n);
@@ -82,8 +82,7 @@ bool TndSolveLeastSquares(const float* t, const float* v, const float* w, uint32
   return true;
 }
 
-CLeastSquaresVelocityTrackerStrategy::CLeastSquaresVelocityTrackerStrategy(uint32_t degree,
-                                                                           uint32_t weighting)
+CLeastSquaresVelocityTrackerStrategy::CLeastSquaresVelocityTrackerStrategy(uint32_t degree, uint32_t weighting)
     : m_degree(degree), m_weighting(weighting) {
   Clear();
 }
@@ -97,8 +96,7 @@ void CLeastSquaresVelocityTrackerStrategy::ClearPointers(TPointers pointers) {
   m_movements[m_index].pointers &= ~pointers;
 }
 
-void CLeastSquaresVelocityTrackerStrategy::AddMovement(int64_t timeNs, TPointers pointers,
-                                                       const SPosition* positions) {
+void CLeastSquaresVelocityTrackerStrategy::AddMovement(int64_t timeNs, TPointers pointers, const SPosition* positions) {
   m_index = (m_index + 1) % kHistorySize;
   Movement& movement = m_movements[m_index];
   movement.timeNs = timeNs;

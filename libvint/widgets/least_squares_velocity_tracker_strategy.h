@@ -12,12 +12,7 @@ namespace libvint {
 // fit's slope at the newest sample.
 class CLeastSquaresVelocityTrackerStrategy : public CVelocityTrackerStrategy {
  public:
-  enum EWeighting : uint32_t {
-    kWeightingNone = 0,
-    kWeightingDelta = 1,
-    kWeightingCentral = 2,
-    kWeightingRecent = 3
-  };
+  enum EWeighting : uint32_t { kWeightingNone = 0, kWeightingDelta = 1, kWeightingCentral = 2, kWeightingRecent = 3 };
 
   struct Movement {
     int64_t timeNs = 0;
@@ -47,7 +42,7 @@ class CLeastSquaresVelocityTrackerStrategy : public CVelocityTrackerStrategy {
 // Fits n coefficients to m samples (v at times t, weights w) so that the sum
 // of w²·(v - polynomial(t))² is least, and gives the coefficient of
 // determination; false when the columns are dependent. Single precision.
-bool TndSolveLeastSquares(const float* t, const float* v, const float* w, uint32_t m, uint32_t n,
-                          float* coefficients, float& determination);
+bool TndSolveLeastSquares(const float* t, const float* v, const float* w, uint32_t m, uint32_t n, float* coefficients,
+                          float& determination);
 
 }  // namespace libvint

@@ -22,9 +22,7 @@ constexpr int32_t kStateBits = static_cast<int32_t>(0xFF000000u);
 // Sums of sizes and margins that cannot wrap.
 int32_t Sum(int64_t value) { return TndClampToInteger<int32_t>(static_cast<double>(value)); }
 
-int32_t Exactly(int32_t size) {
-  return MeasureSpec::MakeMeasureSpec(std::max(size, 0), MeasureSpec::EXACTLY);
-}
+int32_t Exactly(int32_t size) { return MeasureSpec::MakeMeasureSpec(std::max(size, 0), MeasureSpec::EXACTLY); }
 
 // The size a measure spec allows: its size (flagged too small when it is below
 // `size`) for AT_MOST, its size for EXACTLY, `size` otherwise.
@@ -45,9 +43,7 @@ int32_t Share(int32_t delta, float weight, float remainingWeight) {
   return TndClampToInteger<int32_t>(static_cast<float>(delta) * weight / remainingWeight);
 }
 
-int32_t StateOfHeight(int32_t state) {
-  return static_cast<int32_t>((static_cast<uint32_t>(state) & 0xFF00u) << 16);
-}
+int32_t StateOfHeight(int32_t state) { return static_cast<int32_t>((static_cast<uint32_t>(state) & 0xFF00u) << 16); }
 
 }  // namespace
 
@@ -177,8 +173,7 @@ void CLinearLayout::MeasureVertical(int32_t widthSpec, int32_t heightSpec) {
         rememberedWeight = lp.m_weight;
       }
     }
-    const bool matchWidthLocally =
-        widthMode != MeasureSpec::EXACTLY && lp.m_layoutWidth == kLayoutMatchParent;
+    const bool matchWidthLocally = widthMode != MeasureSpec::EXACTLY && lp.m_layoutWidth == kLayoutMatchParent;
     if (matchWidthLocally) matchWidth = true;
     const int32_t margin = Sum(static_cast<int64_t>(lp.m_leftMargin) + lp.m_rightMargin);
     const int32_t extent = Sum(static_cast<int64_t>(child->GetMeasuredWidth()) + margin);
@@ -198,8 +193,8 @@ void CLinearLayout::MeasureVertical(int32_t widthSpec, int32_t heightSpec) {
       CDisplayObject* child = VisibleChildAt(i);
       if (!child) continue;
       const CLayoutParams& lp = *child->GetLayoutParams();
-      total = std::max(
-          total, Sum(static_cast<int64_t>(total) + largestChildHeight + lp.m_topMargin + lp.m_bottomMargin));
+      total =
+          std::max(total, Sum(static_cast<int64_t>(total) + largestChildHeight + lp.m_topMargin + lp.m_bottomMargin));
     }
   }
 
@@ -220,27 +215,24 @@ void CLinearLayout::MeasureVertical(int32_t widthSpec, int32_t heightSpec) {
         const int32_t share = Share(delta, lp.m_weight, remainingWeight);
         remainingWeight -= lp.m_weight;
         delta = Sum(static_cast<int64_t>(delta) - share);
-        const int32_t childWidthSpec =
-            GetChildMeasureSpec(widthSpec,
-                                Sum(static_cast<int64_t>(GetPaddingLeft()) + GetPaddingRight() +
-                                    lp.m_leftMargin + lp.m_rightMargin),
-                                lp.m_layoutWidth, lp.m_widthFraction, viewport);
-        const int32_t childHeightSpec =
-            lp.m_layoutHeight == 0 && heightMode == MeasureSpec::EXACTLY
-                ? Exactly(share)
-                : Exactly(Sum(static_cast<int64_t>(child->GetMeasuredHeight()) + share));
+        const int32_t childWidthSpec = GetChildMeasureSpec(
+            widthSpec,
+            Sum(static_cast<int64_t>(GetPaddingLeft()) + GetPaddingRight() + lp.m_leftMargin + lp.m_rightMargin),
+            lp.m_layoutWidth, lp.m_widthFraction, viewport);
+        const int32_t childHeightSpec = lp.m_layoutHeight == 0 && heightMode == MeasureSpec::EXACTLY
+                                            ? Exactly(share)
+                                            : Exactly(Sum(static_cast<int64_t>(child->GetMeasuredHeight()) + share));
         child->Measure(childWidthSpec, childHeightSpec);
         childState |= child->GetMeasuredState();
       }
-      const bool matchWidthLocally =
-          widthMode != MeasureSpec::EXACTLY && lp.m_layoutWidth == kLayoutMatchParent;
+      const bool matchWidthLocally = widthMode != MeasureSpec::EXACTLY && lp.m_layoutWidth == kLayoutMatchParent;
       const int32_t margin = Sum(static_cast<int64_t>(lp.m_leftMargin) + lp.m_rightMargin);
       const int32_t extent = Sum(static_cast<int64_t>(child->GetMeasuredWidth()) + margin);
       maxWidth = std::max(maxWidth, extent);
       alternativeMaxWidth = std::max(alternativeMaxWidth, matchWidthLocally ? margin : extent);
       allFillParent = allFillParent && lp.m_layoutWidth == kLayoutMatchParent;
-      total = std::max(total, Sum(static_cast<int64_t>(total) + child->GetMeasuredHeight() + lp.m_topMargin +
-                                  lp.m_bottomMargin));
+      total = std::max(
+          total, Sum(static_cast<int64_t>(total) + child->GetMeasuredHeight() + lp.m_topMargin + lp.m_bottomMargin));
     }
     total = Sum(static_cast<int64_t>(total) + GetPaddingTop() + GetPaddingBottom());
     m_totalLength = total;
@@ -262,19 +254,17 @@ void CLinearLayout::MeasureVertical(int32_t widthSpec, int32_t heightSpec) {
         if (!child) continue;
         const CLayoutParams& lp = *child->GetLayoutParams();
         if (lp.m_weight > 0) {
-          const double height =
-              std::floor(lp.m_weight / m_weightSum * TndClampToInteger<int32_t>(full) + 0.5);
+          const double height = std::floor(lp.m_weight / m_weightSum * TndClampToInteger<int32_t>(full) + 0.5);
           child->Measure(Exactly(child->GetMeasuredWidth()), Exactly(TndClampToInteger<int32_t>(height)));
         }
-        const bool matchWidthLocally =
-            widthMode != MeasureSpec::EXACTLY && lp.m_layoutWidth == kLayoutMatchParent;
+        const bool matchWidthLocally = widthMode != MeasureSpec::EXACTLY && lp.m_layoutWidth == kLayoutMatchParent;
         const int32_t margin = Sum(static_cast<int64_t>(lp.m_leftMargin) + lp.m_rightMargin);
         const int32_t extent = Sum(static_cast<int64_t>(child->GetMeasuredWidth()) + margin);
         maxWidth = std::max(maxWidth, extent);
         alternativeMaxWidth = std::max(alternativeMaxWidth, matchWidthLocally ? margin : extent);
         allFillParent = allFillParent && lp.m_layoutWidth == kLayoutMatchParent;
-        total = std::max(total, Sum(static_cast<int64_t>(total) + child->GetMeasuredHeight() +
-                                    lp.m_topMargin + lp.m_bottomMargin));
+        total = std::max(
+            total, Sum(static_cast<int64_t>(total) + child->GetMeasuredHeight() + lp.m_topMargin + lp.m_bottomMargin));
       }
       measuredHeight = total;
       m_totalLength = total;
@@ -333,8 +323,7 @@ void CLinearLayout::MeasureHorizontal(int32_t widthSpec, int32_t heightSpec) {
       total = grow(total, childWidth + horizontalMargins);
       if (m_useLargestChild) largestChildWidth = std::max(childWidth, largestChildWidth);
     }
-    const bool matchHeightLocally =
-        heightMode != MeasureSpec::EXACTLY && lp.m_layoutHeight == kLayoutMatchParent;
+    const bool matchHeightLocally = heightMode != MeasureSpec::EXACTLY && lp.m_layoutHeight == kLayoutMatchParent;
     if (matchHeightLocally) matchHeight = true;
     const int32_t margin = Sum(static_cast<int64_t>(lp.m_topMargin) + lp.m_bottomMargin);
     const int32_t extent = Sum(static_cast<int64_t>(child->GetMeasuredHeight()) + margin);
@@ -379,22 +368,18 @@ void CLinearLayout::MeasureHorizontal(int32_t widthSpec, int32_t heightSpec) {
         const int32_t share = Share(delta, lp.m_weight, remainingWeight);
         remainingWeight -= lp.m_weight;
         delta = Sum(static_cast<int64_t>(delta) - share);
-        const int32_t childHeightSpec =
-            GetChildMeasureSpec(heightSpec,
-                                Sum(static_cast<int64_t>(GetPaddingTop()) + GetPaddingBottom() +
-                                    lp.m_topMargin + lp.m_bottomMargin),
-                                lp.m_layoutHeight, lp.m_heightFraction, viewport);
-        const int32_t childWidthSpec =
-            lp.m_layoutWidth == 0 && exactly
-                ? Exactly(share)
-                : Exactly(Sum(static_cast<int64_t>(child->GetMeasuredWidth()) + share));
+        const int32_t childHeightSpec = GetChildMeasureSpec(
+            heightSpec,
+            Sum(static_cast<int64_t>(GetPaddingTop()) + GetPaddingBottom() + lp.m_topMargin + lp.m_bottomMargin),
+            lp.m_layoutHeight, lp.m_heightFraction, viewport);
+        const int32_t childWidthSpec = lp.m_layoutWidth == 0 && exactly
+                                           ? Exactly(share)
+                                           : Exactly(Sum(static_cast<int64_t>(child->GetMeasuredWidth()) + share));
         child->Measure(childWidthSpec, childHeightSpec);
         childState |= child->GetMeasuredState() & kStateBits;
       }
-      total =
-          grow(total, static_cast<int64_t>(child->GetMeasuredWidth()) + lp.m_leftMargin + lp.m_rightMargin);
-      const bool matchHeightLocally =
-          heightMode != MeasureSpec::EXACTLY && lp.m_layoutHeight == kLayoutMatchParent;
+      total = grow(total, static_cast<int64_t>(child->GetMeasuredWidth()) + lp.m_leftMargin + lp.m_rightMargin);
+      const bool matchHeightLocally = heightMode != MeasureSpec::EXACTLY && lp.m_layoutHeight == kLayoutMatchParent;
       const int32_t margin = Sum(static_cast<int64_t>(lp.m_topMargin) + lp.m_bottomMargin);
       const int32_t extent = Sum(static_cast<int64_t>(child->GetMeasuredHeight()) + margin);
       maxHeight = std::max(maxHeight, extent);
@@ -450,8 +435,8 @@ void CLinearLayout::LayoutVertical(int32_t left, int32_t top, int32_t right, int
     int64_t childLeft = 0;
     switch (childGravity & kGravityHorizontalMask) {
       case kGravityCenterHorizontal:
-        childLeft = GetPaddingLeft() + (static_cast<int64_t>(childSpace) - width) / 2 + lp.m_leftMargin -
-                    lp.m_rightMargin;
+        childLeft =
+            GetPaddingLeft() + (static_cast<int64_t>(childSpace) - width) / 2 + lp.m_leftMargin - lp.m_rightMargin;
         break;
       case kGravityRight:
         childLeft = static_cast<int64_t>(childRight) - width - lp.m_rightMargin;
@@ -503,13 +488,12 @@ void CLinearLayout::LayoutHorizontal(int32_t left, int32_t top, int32_t right, i
     const int32_t width = child->GetMeasuredWidth();
     const int32_t height = child->GetMeasuredHeight();
     const int32_t childGravity = lp.m_gravity < 0 ? gravity : lp.m_gravity;
-    const int32_t baseline =
-        m_baselineAligned && lp.m_layoutHeight != kLayoutMatchParent ? child->GetBaseline() : -1;
+    const int32_t baseline = m_baselineAligned && lp.m_layoutHeight != kLayoutMatchParent ? child->GetBaseline() : -1;
     int64_t childTop = 0;
     switch (childGravity & kGravityVerticalMask) {
       case kGravityCenterVertical:
-        childTop = GetPaddingTop() + (static_cast<int64_t>(childSpace) - height) / 2 + lp.m_topMargin -
-                   lp.m_bottomMargin;
+        childTop =
+            GetPaddingTop() + (static_cast<int64_t>(childSpace) - height) / 2 + lp.m_topMargin - lp.m_bottomMargin;
         break;
       case kGravityTop:
         childTop = static_cast<int64_t>(GetPaddingTop()) + lp.m_topMargin;

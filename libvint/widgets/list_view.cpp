@@ -65,8 +65,7 @@ std::shared_ptr<CDisplayObject> CListView::CreateFromDefinition(const CTndVarian
 CListView::CListView() : m_recycler(*this), m_platformId(platform::GetPlatformId()) {
   SetTouchable(true);
   SetClipToOwnArea(true);
-  if (m_platformId != platform::kDesktopPlatformId)
-    m_flingRunner = std::make_unique<CListViewFlingRunner>(*this);
+  if (m_platformId != platform::kDesktopPlatformId) m_flingRunner = std::make_unique<CListViewFlingRunner>(*this);
 }
 
 CListView::~CListView() {
@@ -80,9 +79,9 @@ CListView::~CListView() {
   }
 }
 
-void CListView::LoadDecoration(const CTndVariant& record, const char* key,
-                               std::shared_ptr<CDisplayObject>& target, int32_t clearVertical,
-                               int32_t setVertical, int32_t clearHorizontal, int32_t setHorizontal) {
+void CListView::LoadDecoration(const CTndVariant& record, const char* key, std::shared_ptr<CDisplayObject>& target,
+                               int32_t clearVertical, int32_t setVertical, int32_t clearHorizontal,
+                               int32_t setHorizontal) {
   CTndVariant* value = nullptr;
   if (!record.TryGet(key, &value) || value->GetType() != CTndVariant::TYPE_MAP || value->Count() == 0) return;
   CDisplayObjectsCreator* creator = CBoss::GetInstance()->GetDisplayObjectsCreator();
@@ -374,9 +373,8 @@ void CListView::RenderOverscrollObjects(CRenderSupport* renderSupport, float alp
   CDisplayObject* last = LastChild();
   const bool vertical = m_orientation == kVertical;
   if (m_overscrollHeader && m_overscrollHeader->IsRenderable()) {
-    const bool before =
-        m_firstPosition > 0 ||
-        (first && (vertical ? first->GetY() < GetPaddingTop() : first->GetX() < GetPaddingLeft()));
+    const bool before = m_firstPosition > 0 ||
+                        (first && (vertical ? first->GetY() < GetPaddingTop() : first->GetX() < GetPaddingLeft()));
     if (before) RenderChild(m_overscrollHeader.get(), renderSupport, alpha);
   }
   if (m_overscrollFooter && m_overscrollFooter->IsRenderable()) {
@@ -431,8 +429,7 @@ void CListView::SetScrollBarPosition(int32_t position) {
 
 void CListView::SetExternalScrollBar(const std::shared_ptr<CDisplayObject>& scrollBar) {
   if (scrollBar == m_externalScrollBar) return;
-  if (m_externalScrollBar && m_scrollBarListener)
-    m_externalScrollBar->RemoveEventListener(m_scrollBarListener);
+  if (m_externalScrollBar && m_scrollBarListener) m_externalScrollBar->RemoveEventListener(m_scrollBarListener);
   m_externalScrollBar = scrollBar;
   if (!m_externalScrollBar) return;
   UpdateScrollBar(false);
@@ -452,8 +449,7 @@ int32_t CListView::ScrollBarExtent() const {
   const CDisplayObject* last = LastChild();
   int64_t extent = static_cast<int64_t>(children) * 100;
   const int32_t firstSize = vertical ? first->GetHeight() : first->GetWidth();
-  if (firstSize > 0)
-    extent += static_cast<int64_t>(vertical ? first->GetY() : first->GetX()) * 100 / firstSize;
+  if (firstSize > 0) extent += static_cast<int64_t>(vertical ? first->GetY() : first->GetX()) * 100 / firstSize;
   const int32_t lastSize = vertical ? last->GetHeight() : last->GetWidth();
   if (lastSize > 0) {
     const int64_t beyond = vertical ? static_cast<int64_t>(GetHeight()) - last->GetBottom()
@@ -512,8 +508,8 @@ void CListView::OnScrollBarPositionChanged(IEvent* event) {
   const int64_t size = vertical ? first->GetHeight() : first->GetWidth();
   const int64_t offset = vertical ? first->GetY() : first->GetX();
   if (size <= 0) return;
-  const int64_t distance = (static_cast<int64_t>(m_firstPosition) - position / 100) * size -
-                           (position % 100) * size / 100 - offset;
+  const int64_t distance =
+      (static_cast<int64_t>(m_firstPosition) - position / 100) * size - (position % 100) * size / 100 - offset;
   ScrollItemsBy(static_cast<int32_t>(std::clamp<int64_t>(distance, INT32_MIN + 1, INT32_MAX)), false, true);
   Invalidate(true);
 }

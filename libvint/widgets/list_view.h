@@ -182,10 +182,8 @@ class CListView : public CLayoutBase, public IListView {
   virtual std::shared_ptr<CDisplayObject> FillAroundPositionHorizontal(int32_t position, int32_t left);
   virtual std::shared_ptr<CDisplayObject> FillCenteredVertical(int32_t start, int32_t end);
   virtual std::shared_ptr<CDisplayObject> FillCenteredHorizontal(int32_t start, int32_t end);
-  virtual std::shared_ptr<CDisplayObject> FillAtSelectionVertical(int32_t selectedTop, int32_t start,
-                                                                  int32_t end);
-  virtual std::shared_ptr<CDisplayObject> FillAtSelectionHorizontal(int32_t selectedLeft, int32_t start,
-                                                                    int32_t end);
+  virtual std::shared_ptr<CDisplayObject> FillAtSelectionVertical(int32_t selectedTop, int32_t start, int32_t end);
+  virtual std::shared_ptr<CDisplayObject> FillAtSelectionHorizontal(int32_t selectedLeft, int32_t start, int32_t end);
   virtual void RemoveLeadingGapHorizontal();
   virtual void CloseEndGapHorizontal(int32_t childCount);
   virtual void AddItemBeforeHorizontal(CDisplayObject& child, int32_t position);
@@ -237,10 +235,8 @@ class CListView : public CLayoutBase, public IListView {
   // its states, measures it when needed and puts its leading (forward) or
   // trailing edge at coordinate. Returns the view placed, empty when none.
   std::shared_ptr<CDisplayObject> PlaceItemView(std::shared_ptr<CDisplayObject> view, int32_t position,
-                                                int32_t coordinate, bool forward, bool selected,
-                                                bool recycled);
-  std::shared_ptr<CDisplayObject> AddItemView(int32_t position, int32_t coordinate, bool forward,
-                                              bool selected);
+                                                int32_t coordinate, bool forward, bool selected, bool recycled);
+  std::shared_ptr<CDisplayObject> AddItemView(int32_t position, int32_t coordinate, bool forward, bool selected);
   // Adds and places one item for a scroll step.
   std::shared_ptr<CDisplayObject> AddScrollItem(int32_t position, int32_t coordinate, bool forward);
   // The items' extent along the list's axis (heights when vertical) from
@@ -253,9 +249,7 @@ class CListView : public CLayoutBase, public IListView {
   void ScrapChildAt(int32_t index, int32_t position);
   CDisplayObject* ChildAt(int32_t index) const { return GetChildObjectAt(index); }
   CDisplayObject* FirstChild() const { return GetNumChildren() > 0 ? GetChildObjectAt(0) : nullptr; }
-  CDisplayObject* LastChild() const {
-    return GetNumChildren() > 0 ? GetChildObjectAt(GetNumChildren() - 1) : nullptr;
-  }
+  CDisplayObject* LastChild() const { return GetNumChildren() > 0 ? GetChildObjectAt(GetNumChildren() - 1) : nullptr; }
   bool IsTouchInProgress() const { return m_touchMode >= kTouchDown && m_touchMode <= kTouchDragging; }
   // The item layout pass of either orientation.
   void RunItemLayout();
@@ -266,8 +260,7 @@ class CListView : public CLayoutBase, public IListView {
   int32_t ItemMainAxisSpec(const CDisplayObject& view, int32_t viewType, int32_t spec, bool placing) const;
   int32_t ItemCrossAxisSpec(const CDisplayObject& view, int32_t spec) const;
   void LoadDecoration(const CTndVariant& record, const char* key, std::shared_ptr<CDisplayObject>& target,
-                      int32_t clearVertical, int32_t setVertical, int32_t clearHorizontal,
-                      int32_t setHorizontal);
+                      int32_t clearVertical, int32_t setVertical, int32_t clearHorizontal, int32_t setHorizontal);
   void ScrollVerticalBy(int32_t distance, bool snap);
   void ScrollHorizontalBy(int32_t distance, bool snap);
   // The fills of a vertical scroll step at the top and at the bottom.

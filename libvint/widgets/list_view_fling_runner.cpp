@@ -16,8 +16,7 @@ constexpr float kMaxVelocity = 8000.0f;
 
 }  // namespace
 
-CListViewFlingRunner::CListViewFlingRunner(CListView& list)
-    : m_list(list), m_orientation(list.GetOrientation()) {}
+CListViewFlingRunner::CListViewFlingRunner(CListView& list) : m_list(list), m_orientation(list.GetOrientation()) {}
 
 void CListViewFlingRunner::Start(int32_t velocity) {
   const int32_t initial = velocity < 0 ? INT32_MAX : 0;
@@ -25,8 +24,8 @@ void CListViewFlingRunner::Start(int32_t velocity) {
   m_lastFlingX = vertical ? 0 : initial;
   m_lastFlingY = vertical ? initial : 0;
   m_scroller.SetInterpolator(nullptr);
-  m_scroller.Fling(m_lastFlingX, m_lastFlingY, vertical ? 0 : velocity, vertical ? velocity : 0, 0, INT32_MAX,
-                   0, INT32_MAX);
+  m_scroller.Fling(m_lastFlingX, m_lastFlingY, vertical ? 0 : velocity, vertical ? velocity : 0, 0, INT32_MAX, 0,
+                   INT32_MAX);
   m_list.m_touchMode = CListView::kTouchFlinging;
   m_list.UpdateScrollBar(true);
   m_stepPending = true;

@@ -226,8 +226,8 @@ bool CListView::OnTouchEnd(const CTndVariant& record) {
   } else if (m_touchMode == kTouchOverDrag && m_flingRunner) {
     m_velocityTracker.ComputeCurrentVelocity(kMaxVelocity);
     SetScrollState(2);
-    const int32_t velocity = TndClampToInteger<int32_t>(vertical ? m_velocityTracker.GetYVelocity()
-                                                                 : m_velocityTracker.GetXVelocity());
+    const int32_t velocity =
+        TndClampToInteger<int32_t>(vertical ? m_velocityTracker.GetYVelocity() : m_velocityTracker.GetXVelocity());
     if (std::abs(velocity) < 51) {
       m_flingRunner->SpringBackAfterOverDrag();
     } else {
@@ -297,8 +297,7 @@ bool CListView::OnMouseWheel(const CTndVariant& record) {
   const int32_t delta = record.TryGet("delta", &value) && value->IsNumber() ? value->ToInt32() : 0;
   CDisplayObject* first = FirstChild();
   if (!first) return true;
-  ScrollItemsBy(ClampToInt32(static_cast<int64_t>(delta) * (first->GetHeight() + m_dividerHeight)), true,
-                true);
+  ScrollItemsBy(ClampToInt32(static_cast<int64_t>(delta) * (first->GetHeight() + m_dividerHeight)), true, true);
   return true;
 }
 
@@ -307,8 +306,7 @@ bool CListView::OnKeyDown(const CTndVariant& record) {
   if (TndRecordBool(record, "shift") || TndRecordBool(record, "ctrl")) return true;
   const int32_t key = TndRecordInt(record, "key");
   const bool vertical = m_orientation == kVertical;
-  if ((vertical && (key == kKeyLeft || key == kKeyRight)) ||
-      (!vertical && (key == kKeyUp || key == kKeyDown))) {
+  if ((vertical && (key == kKeyLeft || key == kKeyRight)) || (!vertical && (key == kKeyUp || key == kKeyDown))) {
     return true;
   }
   CTreeLock lock(*this);
@@ -393,11 +391,10 @@ void CListView::ReleaseDrag() {
   }
   m_velocityTracker.ComputeCurrentVelocity(kMaxVelocity);
   // Both orientations fling with the velocity along the list's axis.
-  const int32_t velocity = TndClampToInteger<int32_t>(vertical ? m_velocityTracker.GetYVelocity()
-                                                               : m_velocityTracker.GetXVelocity());
+  const int32_t velocity =
+      TndClampToInteger<int32_t>(vertical ? m_velocityTracker.GetYVelocity() : m_velocityTracker.GetXVelocity());
   const bool atStartEdge = m_firstPosition == 0 && firstEdge == -m_edgeOverscrollDistance;
-  const bool atEndEdge =
-      m_firstPosition + children >= m_itemCount && lastEdge == length + m_edgeOverscrollDistance;
+  const bool atEndEdge = m_firstPosition + children >= m_itemCount && lastEdge == length + m_edgeOverscrollDistance;
   if (std::abs(velocity) <= 50 || atStartEdge || atEndEdge || !m_flingRunner) {
     if (m_flingRunner) m_flingRunner->StopFling();
     m_touchMode = kTouchIdle;
@@ -412,16 +409,14 @@ bool CListView::ScrollItemsByClamped(int32_t distance) {
   CDisplayObject* first = FirstChild();
   if (!first) return true;
   const bool vertical = m_orientation == kVertical;
-  const int32_t inner = vertical ? GetHeight() - GetPaddingTop() - GetPaddingBottom()
-                                 : GetWidth() - GetPaddingLeft() - GetPaddingRight();
+  const int32_t inner =
+      vertical ? GetHeight() - GetPaddingTop() - GetPaddingBottom() : GetWidth() - GetPaddingLeft() - GetPaddingRight();
   const int32_t limit = std::max(inner - 1, 0);
   distance = std::clamp(distance, -limit, limit);
   const CDisplayObject* last = LastChild();
-  const bool atStart =
-      m_firstPosition == 0 && (vertical ? first->GetY() : first->GetX()) >= 0 && distance >= 0;
+  const bool atStart = m_firstPosition == 0 && (vertical ? first->GetY() : first->GetX()) >= 0 && distance >= 0;
   const bool atEnd = m_firstPosition + GetNumChildren() >= m_itemCount &&
-                     (vertical ? GetHeight() >= last->GetBottom() : GetWidth() >= last->GetRight()) &&
-                     distance <= 0;
+                     (vertical ? GetHeight() >= last->GetBottom() : GetWidth() >= last->GetRight()) && distance <= 0;
   if (atStart || atEnd) return distance != 0;
   ScrollItemsBy(distance, false, true);
   return false;
@@ -453,8 +448,7 @@ void CListView::ScrollItemsBy(int32_t distance, bool snap, bool updateScrollBar)
 void CListView::FillTopAfterScroll() {
   CDisplayObject* first = FirstChild();
   while (first && first->GetY() > 0 && m_firstPosition > 0) {
-    std::shared_ptr<CDisplayObject> view =
-        AddScrollItem(m_firstPosition - 1, first->GetY() - m_dividerHeight, false);
+    std::shared_ptr<CDisplayObject> view = AddScrollItem(m_firstPosition - 1, first->GetY() - m_dividerHeight, false);
     if (!view) return;
     --m_firstPosition;
     first = view.get();
@@ -490,8 +484,7 @@ void CListView::ScrollVerticalBy(int32_t distance, bool snap) {
     } else {
       const int32_t firstHeight = FirstChild()->GetHeight();
       const int32_t firstTop = FirstChild()->GetY();
-      for (int32_t index = children - 1; index >= leaving; --index)
-        ScrapChildAt(index, m_firstPosition + index);
+      for (int32_t index = children - 1; index >= leaving; --index) ScrapChildAt(index, m_firstPosition + index);
       if (leaving > 0) {
         OffsetChildrenY(distance);
       } else {

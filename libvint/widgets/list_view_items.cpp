@@ -14,9 +14,7 @@ namespace {
 
 constexpr int64_t kSyncSearchBudgetNs = 101000000;
 
-int32_t ExactlyOf(int32_t size) {
-  return MeasureSpec::MakeMeasureSpec(std::max(size, 0), MeasureSpec::EXACTLY);
-}
+int32_t ExactlyOf(int32_t size) { return MeasureSpec::MakeMeasureSpec(std::max(size, 0), MeasureSpec::EXACTLY); }
 
 int32_t StartOf(const CDisplayObject& view, bool vertical) { return vertical ? view.GetY() : view.GetX(); }
 
@@ -49,8 +47,7 @@ int32_t CListView::ItemCrossAxisSpec(const CDisplayObject& view, int32_t spec) c
                              vertical ? params.m_widthFraction : params.m_heightFraction, GetViewportSize());
 }
 
-int32_t CListView::ItemMainAxisSpec(const CDisplayObject& view, int32_t viewType, int32_t spec,
-                                    bool placing) const {
+int32_t CListView::ItemMainAxisSpec(const CDisplayObject& view, int32_t viewType, int32_t spec, bool placing) const {
   const CLayoutParams& params = *view.GetLayoutParams();
   const bool vertical = m_orientation == kVertical;
   const int32_t layoutSize = vertical ? params.m_layoutHeight : params.m_layoutWidth;
@@ -67,13 +64,12 @@ int32_t CListView::ItemMainAxisSpec(const CDisplayObject& view, int32_t viewType
                              GetViewportSize());
 }
 
-std::shared_ptr<CDisplayObject> CListView::PlaceItemView(std::shared_ptr<CDisplayObject> view,
-                                                         int32_t position, int32_t coordinate, bool forward,
-                                                         bool selected, bool recycled) {
+std::shared_ptr<CDisplayObject> CListView::PlaceItemView(std::shared_ptr<CDisplayObject> view, int32_t position,
+                                                         int32_t coordinate, bool forward, bool selected,
+                                                         bool recycled) {
   if (!view || !m_dataProvider) return nullptr;
   const bool selectedChanged = selected != view->IsSelected();
-  const bool pressed =
-      (m_touchMode == kTouchTapping || m_touchMode == kTouchAbandoned) && position == m_motionPosition;
+  const bool pressed = (m_touchMode == kTouchTapping || m_touchMode == kTouchAbandoned) && position == m_motionPosition;
   const bool needMeasure = !recycled || selectedChanged || view->IsLayoutRequested();
   int32_t viewType = m_dataProvider->GetItemViewType(position);
   CListViewLayoutParams* params = &GetListLayoutParams(*view);
@@ -100,8 +96,7 @@ std::shared_ptr<CDisplayObject> CListView::PlaceItemView(std::shared_ptr<CDispla
   const bool vertical = m_orientation == kVertical;
   if (needMeasure) {
     const int32_t cross = ItemCrossAxisSpec(*view, vertical ? m_widthMeasureSpec : m_heightMeasureSpec);
-    const int32_t main =
-        ItemMainAxisSpec(*view, viewType, vertical ? m_heightMeasureSpec : m_widthMeasureSpec, true);
+    const int32_t main = ItemMainAxisSpec(*view, viewType, vertical ? m_heightMeasureSpec : m_widthMeasureSpec, true);
     if (vertical) {
       view->Measure(cross, main);
     } else {
@@ -137,8 +132,7 @@ std::shared_ptr<CDisplayObject> CListView::AddItemView(int32_t position, int32_t
 std::shared_ptr<CDisplayObject> CListView::AddScrollItem(int32_t position, int32_t coordinate, bool forward) {
   bool recycled = false;
   std::shared_ptr<CDisplayObject> view = ObtainItemView(position, recycled);
-  return PlaceItemView(std::move(view), position, coordinate, forward, position == m_nextSelectedPosition,
-                       recycled);
+  return PlaceItemView(std::move(view), position, coordinate, forward, position == m_nextSelectedPosition, recycled);
 }
 
 void CListView::ScrapChildAt(int32_t index, int32_t position) {
@@ -169,8 +163,8 @@ int32_t CListView::MeasureItemsWidth(int32_t heightSpec, int32_t start, int32_t 
   return MeasureItemsAlong(false, heightSpec, start, end, maxWidth, disallowPartial);
 }
 
-int32_t CListView::MeasureItemsAlong(bool vertical, int32_t crossSpec, int32_t start, int32_t end,
-                                     int32_t limit, int32_t disallowPartial) {
+int32_t CListView::MeasureItemsAlong(bool vertical, int32_t crossSpec, int32_t start, int32_t end, int32_t limit,
+                                     int32_t disallowPartial) {
   int64_t total = vertical ? GetPaddingTop() + GetPaddingBottom() : GetPaddingLeft() + GetPaddingRight();
   if (!m_dataProvider) return static_cast<int32_t>(total);
   if (end == -1) end = std::max(m_dataProvider->GetCount(), 0) - 1;
@@ -230,8 +224,7 @@ void CListView::RunItemLayout() {
   }
   // Keeping the first item in place after rows went can leave the next
   // selection beyond the items: the last enabled item takes it.
-  if (m_nextSelectedPosition >= m_itemCount)
-    SetNextSelectedPosition(FindEnabledPosition(m_itemCount - 1, false));
+  if (m_nextSelectedPosition >= m_itemCount) SetNextSelectedPosition(FindEnabledPosition(m_itemCount - 1, false));
   SetSelectedPosition(m_nextSelectedPosition);
   const int32_t first = m_firstPosition;
   {
@@ -251,8 +244,7 @@ void CListView::RunItemLayout() {
   };
   auto fillAround = [&](int32_t position, int32_t edge) {
     position = std::clamp(position, 0, m_itemCount - 1);
-    return vertical ? FillAroundPositionVertical(position, edge)
-                    : FillAroundPositionHorizontal(position, edge);
+    return vertical ? FillAroundPositionVertical(position, edge) : FillAroundPositionHorizontal(position, edge);
   };
   switch (m_layoutMode) {
     case kLayoutFromStart:
@@ -356,8 +348,7 @@ std::shared_ptr<CDisplayObject> CListView::FillAroundPositionVertical(int32_t po
   if (!view) return nullptr;
   std::shared_ptr<CDisplayObject> above = FillBackwardVertical(position - 1, view->GetY() - m_dividerHeight);
   RemoveLeadingGapVertical();
-  std::shared_ptr<CDisplayObject> below =
-      FillForwardVertical(position + 1, view->GetBottom() + m_dividerHeight);
+  std::shared_ptr<CDisplayObject> below = FillForwardVertical(position + 1, view->GetBottom() + m_dividerHeight);
   if (GetNumChildren() > 0) CloseEndGapVertical(GetNumChildren());
   if (position == m_selectedPosition) return view;
   return above ? above : below;
@@ -368,11 +359,9 @@ std::shared_ptr<CDisplayObject> CListView::FillAroundPositionHorizontal(int32_t 
   m_firstPosition = position;
   if (!view) return nullptr;
   if (position == m_selectedPosition) AdjustAnchoredItemHorizontal(*view);
-  std::shared_ptr<CDisplayObject> before =
-      FillBackwardHorizontal(position - 1, view->GetX() - m_dividerWidth);
+  std::shared_ptr<CDisplayObject> before = FillBackwardHorizontal(position - 1, view->GetX() - m_dividerWidth);
   RemoveLeadingGapHorizontal();
-  std::shared_ptr<CDisplayObject> after =
-      FillForwardHorizontal(position + 1, view->GetRight() + m_dividerWidth);
+  std::shared_ptr<CDisplayObject> after = FillForwardHorizontal(position + 1, view->GetRight() + m_dividerWidth);
   if (GetNumChildren() > 0) CloseEndGapHorizontal(GetNumChildren());
   if (position == m_selectedPosition) return view;
   return before ? before : after;
@@ -403,8 +392,7 @@ std::shared_ptr<CDisplayObject> CListView::FillCenteredHorizontal(int32_t start,
   return view;
 }
 
-std::shared_ptr<CDisplayObject> CListView::FillAtSelectionVertical(int32_t selectedTop, int32_t start,
-                                                                   int32_t end) {
+std::shared_ptr<CDisplayObject> CListView::FillAtSelectionVertical(int32_t selectedTop, int32_t start, int32_t end) {
   const int32_t position = ClampedSelectionPosition();
   std::shared_ptr<CDisplayObject> view = AddItemView(position, selectedTop, true, true);
   m_firstPosition = position;
@@ -419,8 +407,7 @@ std::shared_ptr<CDisplayObject> CListView::FillAtSelectionVertical(int32_t selec
   return view;
 }
 
-std::shared_ptr<CDisplayObject> CListView::FillAtSelectionHorizontal(int32_t selectedLeft, int32_t start,
-                                                                     int32_t end) {
+std::shared_ptr<CDisplayObject> CListView::FillAtSelectionHorizontal(int32_t selectedLeft, int32_t start, int32_t end) {
   const int32_t position = ClampedSelectionPosition();
   std::shared_ptr<CDisplayObject> view = AddItemView(position, selectedLeft, true, true);
   m_firstPosition = position;
@@ -440,14 +427,12 @@ std::shared_ptr<CDisplayObject> CListView::FillAroundView(CDisplayObject& view, 
   if (m_orientation == kVertical) {
     std::shared_ptr<CDisplayObject> above = FillBackwardVertical(position - 1, view.GetY() - m_dividerHeight);
     RemoveLeadingGapVertical();
-    std::shared_ptr<CDisplayObject> below =
-        FillForwardVertical(position + 1, view.GetBottom() + m_dividerHeight);
+    std::shared_ptr<CDisplayObject> below = FillForwardVertical(position + 1, view.GetBottom() + m_dividerHeight);
     return above ? above : below;
   }
   std::shared_ptr<CDisplayObject> before = FillBackwardHorizontal(position - 1, view.GetX() - m_dividerWidth);
   RemoveLeadingGapHorizontal();
-  std::shared_ptr<CDisplayObject> after =
-      FillForwardHorizontal(position + 1, view.GetRight() + m_dividerWidth);
+  std::shared_ptr<CDisplayObject> after = FillForwardHorizontal(position + 1, view.GetRight() + m_dividerWidth);
   return before ? before : after;
 }
 

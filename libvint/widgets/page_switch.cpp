@@ -378,8 +378,8 @@ void CPageSwitch::DragPages(int32_t dx) {
   if (!m_incomingPage) return;
   MeasurePage(m_incomingPage);
   m_incomingEndX = 0;
-  m_incomingStartX = wasRight ? nx - m_pageMargin - m_incomingPage->GetMeasuredWidth()
-                              : GetMeasuredWidth() + m_pageMargin + nx;
+  m_incomingStartX =
+      wasRight ? nx - m_pageMargin - m_incomingPage->GetMeasuredWidth() : GetMeasuredWidth() + m_pageMargin + nx;
   PlacePage(*m_incomingPage, m_incomingStartX);
 }
 
@@ -448,8 +448,7 @@ bool CPageSwitch::ForwardMove(const CTndVariant& record, int32_t x, int32_t y, i
     }
     return false;
   }
-  const std::shared_ptr<CDisplayObject> h =
-      hit ? hit->weak_from_this().lock() : nullptr;
+  const std::shared_ptr<CDisplayObject> h = hit ? hit->weak_from_this().lock() : nullptr;
   bool handled = false;
   if (hover && hover == h) {
     handled = h->OnTouchMove(record);

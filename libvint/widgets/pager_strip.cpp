@@ -27,8 +27,7 @@ double LeadingNumber(const std::string& text) {
   if (start == std::string::npos) return 0.0;
   if (text[start] == '+') ++start;
   double value = 0.0;
-  const std::from_chars_result result =
-      std::from_chars(text.data() + start, text.data() + text.size(), value);
+  const std::from_chars_result result = std::from_chars(text.data() + start, text.data() + text.size(), value);
   return result.ec == std::errc() ? value : 0.0;
 }
 
@@ -78,20 +77,16 @@ void CPagerStrip::LoadDefinition(const CTndVariant& record) {
   CTndVariant* value = nullptr;
   if (record.TryGet("workAreaAlignment", &value)) {
     m_alignment = kAlignLeft;
-    if (value->GetType() == CTndVariant::TYPE_STRING && value->GetStringRef() == "right")
-      m_alignment = kAlignRight;
-    if (value->GetType() == CTndVariant::TYPE_STRING && value->GetStringRef() == "center")
-      m_alignment = kAlignCenter;
+    if (value->GetType() == CTndVariant::TYPE_STRING && value->GetStringRef() == "right") m_alignment = kAlignRight;
+    if (value->GetType() == CTndVariant::TYPE_STRING && value->GetStringRef() == "center") m_alignment = kAlignCenter;
   }
   if (record.TryGet("workAreaOffsetLeft", &value)) m_leftOffset = ParseDimension(*value);
   if (record.TryGet("workAreaOffsetRight", &value)) m_rightOffset = ParseDimension(*value);
   if (record.TryGet("minItemsOffset", &value)) m_itemGap = ParseDimension(*value);
   if (record.TryGet("maxItemsOffset", &value)) m_packingGap = ParseDimension(*value);
   CDisplayObjectsCreator* creator = CBoss::GetInstance()->GetDisplayObjectsCreator();
-  const auto loadNav = [&](const char* key, std::shared_ptr<CDisplayObject>& target, int32_t clear,
-                           int32_t set) {
-    if (!creator || !record.TryGet(key, &value) || value->GetType() != CTndVariant::TYPE_MAP ||
-        value->Count() == 0) {
+  const auto loadNav = [&](const char* key, std::shared_ptr<CDisplayObject>& target, int32_t clear, int32_t set) {
+    if (!creator || !record.TryGet(key, &value) || value->GetType() != CTndVariant::TYPE_MAP || value->Count() == 0) {
       return;
     }
     target = creator->CreateFromDefinition(*value);
@@ -110,11 +105,9 @@ void CPagerStrip::ResolveViewportDimensions() {
   const SSize viewport = GetViewportSize();
   for (SDimension* dimension : {&m_leftOffset, &m_rightOffset, &m_itemGap, &m_packingGap}) {
     if (dimension->unit == kUnitViewportWidth) {
-      dimension->pixels =
-          TndClampToInteger<int32_t>(static_cast<float>(viewport.width) * dimension->fraction);
+      dimension->pixels = TndClampToInteger<int32_t>(static_cast<float>(viewport.width) * dimension->fraction);
     } else if (dimension->unit == kUnitViewportHeight) {
-      dimension->pixels =
-          TndClampToInteger<int32_t>(static_cast<float>(viewport.height) * dimension->fraction);
+      dimension->pixels = TndClampToInteger<int32_t>(static_cast<float>(viewport.height) * dimension->fraction);
     }
   }
 }
@@ -163,12 +156,8 @@ int32_t CPagerStrip::LeftOrHalfGap() const {
 int32_t CPagerStrip::RightOrHalfGap() const {
   return m_rightOffset.pixels > 0 ? m_rightOffset.pixels : m_itemGap.pixels / 2;
 }
-int32_t CPagerStrip::LeftOrEdge() const {
-  return m_leftOffset.pixels > 0 ? m_leftOffset.pixels : EdgeMargin();
-}
-int32_t CPagerStrip::RightOrEdge() const {
-  return m_rightOffset.pixels > 0 ? m_rightOffset.pixels : EdgeMargin();
-}
+int32_t CPagerStrip::LeftOrEdge() const { return m_leftOffset.pixels > 0 ? m_leftOffset.pixels : EdgeMargin(); }
+int32_t CPagerStrip::RightOrEdge() const { return m_rightOffset.pixels > 0 ? m_rightOffset.pixels : EdgeMargin(); }
 int32_t CPagerStrip::HitWidening() const { return m_platformId == 1 ? 0 : m_itemGap.pixels / 2; }
 
 void CPagerStrip::LayoutItemsHorizontal() {
@@ -224,8 +213,7 @@ void CPagerStrip::RedistributeFittingItems() {
 std::shared_ptr<CDisplayObject> CPagerStrip::FillForwardHorizontal(int32_t position, int32_t left) {
   std::shared_ptr<CDisplayObject> selectedView;
   const int32_t gap = m_itemGap.pixels;
-  int32_t start =
-      (position == 0 && m_leftOffset.pixels != 0 && m_specificLeft == 0) ? m_leftOffset.pixels : left + gap;
+  int32_t start = (position == 0 && m_leftOffset.pixels != 0 && m_specificLeft == 0) ? m_leftOffset.pixels : left + gap;
   while (start < GetWidth() && position < m_itemCount) {
     std::shared_ptr<CDisplayObject> view = AddItemView(position, start, true, position == m_selectedPosition);
     if (!view) break;
@@ -241,8 +229,7 @@ std::shared_ptr<CDisplayObject> CPagerStrip::FillBackwardHorizontal(int32_t posi
   const int32_t gap = m_itemGap.pixels;
   right -= gap;
   while (right > 0 && position >= 0) {
-    std::shared_ptr<CDisplayObject> view =
-        AddItemView(position, right, false, position == m_selectedPosition);
+    std::shared_ptr<CDisplayObject> view = AddItemView(position, right, false, position == m_selectedPosition);
     if (!view) break;
     if (position == m_selectedPosition) selectedView = view;
     right = view->GetX() - m_dividerWidth - gap;
@@ -331,8 +318,8 @@ void CPagerStrip::ScrollItemsBy(int32_t distance, bool snap, bool updateScrollBa
 void CPagerStrip::UpdateNavObjects() {
   const int32_t children = GetNumChildren();
   if (m_headerNav) {
-    m_headerNav->SetVisible(m_itemCount > 0 && (m_firstPosition > 0 ||
-                                                (children > 0 && FirstChild()->GetX() < GetPaddingLeft())));
+    m_headerNav->SetVisible(m_itemCount > 0 &&
+                            (m_firstPosition > 0 || (children > 0 && FirstChild()->GetX() < GetPaddingLeft())));
   }
   if (m_footerNav) {
     const bool lastShownWhole =
@@ -360,8 +347,7 @@ int32_t CPagerStrip::ItemPositionAtPoint(int32_t x, int32_t y) const {
     if (!child->IsVisible()) continue;
     SRect bounds;
     child->GetBounds(nullptr, bounds);
-    if (bounds.left - widening <= x && x <= bounds.right + widening && bounds.top <= y &&
-        y <= bounds.bottom) {
+    if (bounds.left - widening <= x && x <= bounds.right + widening && bounds.top <= y && y <= bounds.bottom) {
       return m_firstPosition + index;
     }
   }
@@ -422,8 +408,7 @@ bool CPagerStrip::OnTouchMove(const CTndVariant& record) {
   GetBounds(nullptr, own);
   const int32_t x = TndRecordInt(record, "xstage") - own.left;
   const int32_t y = TndRecordInt(record, "ystage") - own.top;
-  bool overItem =
-      HitsNavObject(m_headerNav.get(), x, y, false) || HitsNavObject(m_footerNav.get(), x, y, false);
+  bool overItem = HitsNavObject(m_headerNav.get(), x, y, false) || HitsNavObject(m_footerNav.get(), x, y, false);
   const int32_t widening = HitWidening();
   for (int32_t index = 0; index < GetNumChildren() && !overItem; ++index) {
     const CDisplayObject* child = ChildAt(index);

@@ -29,15 +29,12 @@ float Lerp(float from, float to, float fraction) { return from + (to - from) * f
 
 // Moves vertex `moved` of the quad at `base` towards `fixed` so that it
 // keeps `fraction` of their distance.
-void PullVertex(CVertexData2D& vertices, int32_t base, int32_t fixed, int32_t moved,
-                float fraction, bool cropTexture) {
+void PullVertex(CVertexData2D& vertices, int32_t base, int32_t fixed, int32_t moved, float fraction, bool cropTexture) {
   const SRenderVertex anchor = vertices.GetVertex(base + fixed);
   const SRenderVertex edge = vertices.GetVertex(base + moved);
-  vertices.SetPosition(base + moved, Lerp(anchor.x, edge.x, fraction),
-                       Lerp(anchor.y, edge.y, fraction));
+  vertices.SetPosition(base + moved, Lerp(anchor.x, edge.x, fraction), Lerp(anchor.y, edge.y, fraction));
   if (!cropTexture) return;
-  vertices.SetTexCoords(base + moved, Lerp(anchor.u, edge.u, fraction),
-                        Lerp(anchor.v, edge.v, fraction));
+  vertices.SetTexCoords(base + moved, Lerp(anchor.u, edge.u, fraction), Lerp(anchor.v, edge.v, fraction));
 }
 
 }  // namespace
@@ -84,8 +81,7 @@ void CProgressBar::OnLayout(bool, int32_t left, int32_t top, int32_t right, int3
   m_box = {left, top, right, bottom};
   m_laidOut = true;
   for (int32_t index = 0; index < GetNumChildren(); ++index) {
-    CLayoutBase::LayoutChildByGravity(*GetChildObjectAt(index), 0, 0, right - left, bottom - top,
-                                      false);
+    CLayoutBase::LayoutChildByGravity(*GetChildObjectAt(index), 0, 0, right - left, bottom - top, false);
   }
   const int32_t scaleWidth = m_scaleArea.right - m_scaleArea.left;
   const int32_t scaleHeight = m_scaleArea.bottom - m_scaleArea.top;

@@ -100,8 +100,7 @@ void CThumbScrollBar::OnMeasure(int32_t widthSpec, int32_t heightSpec) {
   if (m_track) {
     MeasureChildWithMargins(*m_track, widthSpec, 0, heightSpec, 0);
     const CLayoutParams& lp = *m_track->GetLayoutParams();
-    wantedWidth =
-        WantedExtent(m_track->GetMeasuredWidth(), lp.m_leftMargin, lp.m_rightMargin, m_track->GetAnchor().x);
+    wantedWidth = WantedExtent(m_track->GetMeasuredWidth(), lp.m_leftMargin, lp.m_rightMargin, m_track->GetAnchor().x);
     wantedHeight =
         WantedExtent(m_track->GetMeasuredHeight(), lp.m_topMargin, lp.m_bottomMargin, m_track->GetAnchor().y);
     trackState = m_track->GetMeasuredState();
@@ -113,8 +112,7 @@ void CThumbScrollBar::OnMeasure(int32_t widthSpec, int32_t heightSpec) {
   if (GetMaxWidth() > 0) width = std::min(GetMaxWidth(), wantedWidth);
   int32_t height = ResolveWanted(wantedHeight, heightSpec) |
                    static_cast<int32_t>((static_cast<uint32_t>(trackState) & 0xFF00u) << 16);
-  if (GetMaxHeight() > 0 && (GetMaxHeight() < wantedHeight || GetMaxHeight() < height))
-    height = GetMaxHeight();
+  if (GetMaxHeight() > 0 && (GetMaxHeight() < wantedHeight || GetMaxHeight() < height)) height = GetMaxHeight();
   SetMeasuredDimension(width, height);
 }
 
@@ -150,8 +148,7 @@ bool CThumbScrollBar::OnTouchBegin(const CTndVariant& record) {
       starts = point.y >= 0 && point.y <= GetHeight() && point.x >= m_thumbRect.left &&
                point.x <= static_cast<int64_t>(m_thumbRect.left) + GetWidth();
     } else {
-      starts = point.x >= 0 && point.x <= GetWidth() && point.y >= m_thumbRect.top &&
-               point.y <= m_thumbRect.bottom;
+      starts = point.x >= 0 && point.x <= GetWidth() && point.y >= m_thumbRect.top && point.y <= m_thumbRect.bottom;
     }
   }
   if (starts) {
@@ -252,10 +249,8 @@ void CThumbScrollBar::MeasureThumb(int32_t width, int32_t height) {
   if (!m_thumb) return;
   // Without a track the thumb's own layout size chooses the modes.
   const CLayoutParams& sizing = *(m_track ? m_track : m_thumb)->GetLayoutParams();
-  const int32_t widthMode =
-      sizing.m_layoutWidth == kLayoutMatchParent ? MeasureSpec::EXACTLY : MeasureSpec::AT_MOST;
-  const int32_t heightMode =
-      sizing.m_layoutHeight == kLayoutMatchParent ? MeasureSpec::EXACTLY : MeasureSpec::AT_MOST;
+  const int32_t widthMode = sizing.m_layoutWidth == kLayoutMatchParent ? MeasureSpec::EXACTLY : MeasureSpec::AT_MOST;
+  const int32_t heightMode = sizing.m_layoutHeight == kLayoutMatchParent ? MeasureSpec::EXACTLY : MeasureSpec::AT_MOST;
   MeasureChildWithMargins(*m_thumb, MeasureSpec::MakeMeasureSpec(width, widthMode), 0,
                           MeasureSpec::MakeMeasureSpec(height, heightMode), 0);
 }
@@ -281,8 +276,7 @@ void CThumbScrollBar::UpdateThumb() {
   // Nothing to scroll (the page covers the range): the thumb stays at the start.
   int32_t offset = 0;
   if (scrollable > 0) {
-    const float exact =
-        static_cast<float>(m_position) * static_cast<float>(travel) / static_cast<float>(scrollable);
+    const float exact = static_cast<float>(m_position) * static_cast<float>(travel) / static_cast<float>(scrollable);
     offset = std::min(ToInt(static_cast<double>(exact) + 0.5), travel);
   }
   if (horizontal) {
@@ -292,8 +286,7 @@ void CThumbScrollBar::UpdateThumb() {
     m_thumb->SetHeight(length);
     m_thumb->SetY(offset);
   }
-  m_thumbRect = {m_thumb->GetX(), m_thumb->GetY(),
-                 ToInt(static_cast<double>(m_thumb->GetX()) + m_thumb->GetWidth()),
+  m_thumbRect = {m_thumb->GetX(), m_thumb->GetY(), ToInt(static_cast<double>(m_thumb->GetX()) + m_thumb->GetWidth()),
                  ToInt(static_cast<double>(m_thumb->GetY()) + m_thumb->GetHeight())};
   m_thumb->SetVisible(true);
   Invalidate(true);
@@ -305,8 +298,7 @@ void CThumbScrollBar::DragThumbTo(int32_t x, int32_t y, bool commit) {
   const int64_t delta =
       horizontal ? static_cast<int64_t>(x) - m_lastDragPoint.x : static_cast<int64_t>(y) - m_lastDragPoint.y;
   const int32_t barLength = horizontal ? GetWidth() : GetHeight();
-  const int32_t thumbLength =
-      horizontal ? m_thumbRect.right - m_thumbRect.left : m_thumbRect.bottom - m_thumbRect.top;
+  const int32_t thumbLength = horizontal ? m_thumbRect.right - m_thumbRect.left : m_thumbRect.bottom - m_thumbRect.top;
   int64_t offset = (horizontal ? m_thumb->GetX() : m_thumb->GetY()) + delta;
   if (offset < 0) {
     offset = 0;
@@ -327,8 +319,7 @@ void CThumbScrollBar::DragThumbTo(int32_t x, int32_t y, bool commit) {
   int32_t position = m_min;
   if (travel != 0) {
     const int64_t scrollable = static_cast<int64_t>(m_max) - m_min - m_page;
-    const float exact =
-        static_cast<float>(scrollable) * static_cast<float>(place) / static_cast<float>(travel);
+    const float exact = static_cast<float>(scrollable) * static_cast<float>(place) / static_cast<float>(travel);
     position = Clamped(ToInt(static_cast<double>(exact) + 0.5));
   } else {
     position = Clamped(m_min);
@@ -339,9 +330,7 @@ void CThumbScrollBar::DragThumbTo(int32_t x, int32_t y, bool commit) {
   }
 }
 
-void CThumbScrollBar::NotifyPositionChanged() {
-  DispatchEventWith("scrollbar.pos_changed", false, &m_position);
-}
+void CThumbScrollBar::NotifyPositionChanged() { DispatchEventWith("scrollbar.pos_changed", false, &m_position); }
 
 void CThumbScrollBar::ProcessPendingMove(const CTndVariant& record) {
   const SPoint point = ToBarPoint(record);

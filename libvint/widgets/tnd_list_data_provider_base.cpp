@@ -4,8 +4,7 @@
 
 namespace libvint {
 
-CTndListDataProviderBase::CTndListDataProviderBase()
-    : m_creator(CBoss::GetInstance()->GetDisplayObjectsCreator()) {}
+CTndListDataProviderBase::CTndListDataProviderBase() : m_creator(CBoss::GetInstance()->GetDisplayObjectsCreator()) {}
 
 CTndListDataProviderBase::~CTndListDataProviderBase() = default;
 

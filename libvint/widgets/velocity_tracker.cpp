@@ -38,8 +38,7 @@ std::unique_ptr<CVelocityTrackerStrategy> CVelocityTracker::CreateStrategy(const
     return std::unique_ptr<CVelocityTrackerStrategy>(new (std::nothrow) CLeastSquares(degree, weighting));
   };
   const auto integrating = [](uint32_t degree) {
-    return std::unique_ptr<CVelocityTrackerStrategy>(new (std::nothrow)
-                                                         CIntegratingVelocityTrackerStrategy(degree));
+    return std::unique_ptr<CVelocityTrackerStrategy>(new (std::nothrow) CIntegratingVelocityTrackerStrategy(degree));
   };
   if (name == "lsq1") return leastSquares(1, CLeastSquares::kWeightingNone);
   if (name == "lsq2") return leastSquares(2, CLeastSquares::kWeightingNone);

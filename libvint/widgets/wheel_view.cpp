@@ -37,8 +37,7 @@ void CWheelView::LoadDefinition(const CTndVariant& record) {
 void CWheelView::OnMeasure(int32_t widthSpec, int32_t heightSpec) {
   CListView::OnMeasure(widthSpec, heightSpec);
   if (!m_selectorView) return;
-  MeasureChildWithMargins(*m_selectorView,
-                          MeasureSpec::MakeMeasureSpec(GetMeasuredWidth(), MeasureSpec::AT_MOST), 0,
+  MeasureChildWithMargins(*m_selectorView, MeasureSpec::MakeMeasureSpec(GetMeasuredWidth(), MeasureSpec::AT_MOST), 0,
                           MeasureSpec::MakeMeasureSpec(GetMeasuredHeight(), MeasureSpec::AT_MOST), 0);
 }
 
@@ -50,8 +49,7 @@ void CWheelView::OnLayout(bool changed, int32_t left, int32_t top, int32_t right
 
 void CWheelView::RenderOverscrollObjects(CRenderSupport* renderSupport, float alpha) {
   CListView::RenderOverscrollObjects(renderSupport, alpha);
-  if (m_itemCount > 0 && m_selectorView && m_selectorView->IsRenderable())
-    m_selectorView->Render(renderSupport, alpha);
+  if (m_itemCount > 0 && m_selectorView && m_selectorView->IsRenderable()) m_selectorView->Render(renderSupport, alpha);
 }
 
 void CWheelView::SetScrollState(int32_t state) {
@@ -98,8 +96,7 @@ void CWheelView::UnhighlightPreviousSelection() {
   if (index < GetNumChildren()) {
     view = ChildAt(index)->shared_from_this();
   } else if (m_nextSelectedPosition < m_itemCount) {
-    view = m_recycler.TakeScrapView(m_dataProvider->GetItemViewType(m_nextSelectedPosition),
-                                    m_nextSelectedPosition);
+    view = m_recycler.TakeScrapView(m_dataProvider->GetItemViewType(m_nextSelectedPosition), m_nextSelectedPosition);
   }
   if (!view) return;
   view->SetSelected(false);
@@ -108,8 +105,7 @@ void CWheelView::UnhighlightPreviousSelection() {
 
 void CWheelView::FillBelowAndBound(int32_t height, int32_t center) {
   while (LastChild()->GetBottom() < height && m_firstPosition + GetNumChildren() < m_itemCount) {
-    if (!AddScrollItem(m_firstPosition + GetNumChildren(), LastChild()->GetBottom() + m_dividerHeight, true))
-      break;
+    if (!AddScrollItem(m_firstPosition + GetNumChildren(), LastChild()->GetBottom() + m_dividerHeight, true)) break;
   }
   const CDisplayObject* last = LastChild();
   if (m_firstPosition + GetNumChildren() >= m_itemCount && MiddleOf(*last) <= center) {

@@ -61,8 +61,7 @@ inline __m128i StraightOver4(__m128i source, __m128i target) {
   const auto half4 = [&](__m128i s, __m128i d) {
     __m128i alpha = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
     alpha = _mm_shufflehi_epi16(alpha, _MM_SHUFFLE(3, 3, 3, 3));
-    __m128i sum =
-        _mm_add_epi16(_mm_mullo_epi16(s, alpha), _mm_mullo_epi16(d, _mm_xor_si128(alpha, mask255)));
+    __m128i sum = _mm_add_epi16(_mm_mullo_epi16(s, alpha), _mm_mullo_epi16(d, _mm_xor_si128(alpha, mask255)));
     sum = _mm_add_epi16(sum, bias);
     // floor(y / 255) = (y + 1 + (y >> 8)) >> 8 for every y that occurs here.
     return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(sum, one), _mm_srli_epi16(sum, 8)), 8);
@@ -148,8 +147,7 @@ void AddRun(const uint8_t* source, uint8_t* target, uint32_t count) {
 #endif
 
 // The 8-bit value of a factor for channel c (3 is alpha).
-inline uint32_t FactorValue(EBlendFactor factor, int c, const uint8_t* source,
-                            const uint8_t* target) {
+inline uint32_t FactorValue(EBlendFactor factor, int c, const uint8_t* source, const uint8_t* target) {
   switch (factor) {
     case EBlendFactor::Zero:
       return 0;
@@ -176,13 +174,11 @@ inline uint32_t FactorValue(EBlendFactor factor, int c, const uint8_t* source,
 }
 
 bool Is(const SBlendState& state, EBlendFactor src, EBlendFactor dest) {
-  return state.srcColour == src && state.destColour == dest && state.srcAlpha == src &&
-         state.destAlpha == dest;
+  return state.srcColour == src && state.destColour == dest && state.srcAlpha == src && state.destAlpha == dest;
 }
 
 // The loops by kernel; each takes a null `live` as all pixels live.
-void WriteReplace(const SBlendState&, const uint8_t* source, const uint8_t* live, uint8_t* target,
-                  uint32_t count) {
+void WriteReplace(const SBlendState&, const uint8_t* source, const uint8_t* live, uint8_t* target, uint32_t count) {
   if (!live) {
     std::memcpy(target, source, static_cast<size_t>(count) * 4);
     return;
@@ -192,8 +188,7 @@ void WriteReplace(const SBlendState&, const uint8_t* source, const uint8_t* live
   }
 }
 
-void WriteOver(const SBlendState&, const uint8_t* source, const uint8_t* live, uint8_t* target,
-               uint32_t count) {
+void WriteOver(const SBlendState&, const uint8_t* source, const uint8_t* live, uint8_t* target, uint32_t count) {
   if (!live) {
     OverRun(source, target, count);
     return;
@@ -203,8 +198,8 @@ void WriteOver(const SBlendState&, const uint8_t* source, const uint8_t* live, u
   }
 }
 
-void WriteStraightOver(const SBlendState&, const uint8_t* source, const uint8_t* live,
-                       uint8_t* target, uint32_t count) {
+void WriteStraightOver(const SBlendState&, const uint8_t* source, const uint8_t* live, uint8_t* target,
+                       uint32_t count) {
   if (!live) {
     StraightOverRun(source, target, count);
     return;
@@ -231,15 +226,13 @@ inline void IntoTexturePixel(const uint8_t* source, uint8_t* target) {
   target[3] = static_cast<uint8_t>((alpha * 255 + target[3] * keep + 127) / 255);
 }
 
-void WriteIntoTexture(const SBlendState&, const uint8_t* source, const uint8_t* live,
-                      uint8_t* target, uint32_t count) {
+void WriteIntoTexture(const SBlendState&, const uint8_t* source, const uint8_t* live, uint8_t* target, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) {
     if (!live || live[i]) IntoTexturePixel(source + i * 4, target + i * 4);
   }
 }
 
-void WriteAdditive(const SBlendState&, const uint8_t* source, const uint8_t* live, uint8_t* target,
-                   uint32_t count) {
+void WriteAdditive(const SBlendState&, const uint8_t* source, const uint8_t* live, uint8_t* target, uint32_t count) {
   if (!live) {
     AddRun(source, target, count);
     return;
@@ -249,8 +242,8 @@ void WriteAdditive(const SBlendState&, const uint8_t* source, const uint8_t* liv
   }
 }
 
-void WriteGeneral(const SBlendState& state, const uint8_t* source, const uint8_t* live,
-                  uint8_t* target, uint32_t count) {
+void WriteGeneral(const SBlendState& state, const uint8_t* source, const uint8_t* live, uint8_t* target,
+                  uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) {
     if (live && !live[i]) continue;
     const uint8_t* s = source + i * 4;
@@ -259,8 +252,7 @@ void WriteGeneral(const SBlendState& state, const uint8_t* source, const uint8_t
     for (int c = 0; c < 4; ++c) {
       const EBlendFactor srcFactor = c == 3 ? state.srcAlpha : state.srcColour;
       const EBlendFactor destFactor = c == 3 ? state.destAlpha : state.destColour;
-      const uint32_t sum =
-          s[c] * FactorValue(srcFactor, c, s, d) + d[c] * FactorValue(destFactor, c, s, d);
+      const uint32_t sum = s[c] * FactorValue(srcFactor, c, s, d) + d[c] * FactorValue(destFactor, c, s, d);
       result[c] = static_cast<uint8_t>(std::min<uint32_t>(255, (sum + 127) / 255));
     }
     for (int c = 0; c < 4; ++c) {
@@ -282,8 +274,7 @@ CBlendSpan::CBlendSpan(const SBlendState& state) : m_state(state), m_write(Write
   if (Is(m_state, EBlendFactor::SrcAlpha, EBlendFactor::InvSrcAlpha)) m_write = WriteStraightOver;
   if (Is(m_state, EBlendFactor::One, EBlendFactor::One)) m_write = WriteAdditive;
   const bool intoTexture = m_state.srcColour == EBlendFactor::SrcAlpha &&
-                           m_state.destColour == EBlendFactor::InvSrcAlpha &&
-                           m_state.srcAlpha == EBlendFactor::One &&
+                           m_state.destColour == EBlendFactor::InvSrcAlpha && m_state.srcAlpha == EBlendFactor::One &&
                            m_state.destAlpha == EBlendFactor::InvSrcAlpha;
   if (intoTexture) m_write = WriteIntoTexture;
 }

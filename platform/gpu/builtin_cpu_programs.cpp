@@ -25,8 +25,7 @@ bool SameColour(const float* const v[3]) {
 }
 
 SFloat4 ColourOf(const float* vertex) {
-  return {vertex[kColourIndex], vertex[kColourIndex + 1], vertex[kColourIndex + 2],
-          vertex[kColourIndex + 3]};
+  return {vertex[kColourIndex], vertex[kColourIndex + 1], vertex[kColourIndex + 2], vertex[kColourIndex + 3]};
 }
 
 SFastShading PlainColour(const float* const v[3], const SShaderResources&) {
@@ -57,8 +56,8 @@ const ITextureSlot* UnitZero(const SShaderResources& r) { return r.textures[0]; 
 
 // The blur's pixel stage for a whole span at once. The blur discards
 // nothing, so dead pixels are coloured too; their colours go unused.
-void BlurSpan(const float* varyings, uint32_t stride, uint32_t count,
-              const SShaderResources& resources, SFloat4* colours, uint8_t*) {
+void BlurSpan(const float* varyings, uint32_t stride, uint32_t count, const SShaderResources& resources,
+              SFloat4* colours, uint8_t*) {
   constexpr uint32_t kRun = 256;
   const SBlurBuffer blur = ReadConstants<SBlurBuffer>(resources.pixelConstants);
   SFloat2 uvs[kRun];
@@ -66,8 +65,7 @@ void BlurSpan(const float* varyings, uint32_t stride, uint32_t count,
     const uint32_t run = std::min(kRun, count - first);
     for (uint32_t i = 0; i < run; ++i) {
       STexCoordVaryings in;
-      std::memcpy(static_cast<void*>(&in), varyings + static_cast<size_t>(first + i) * stride,
-                  sizeof(in));
+      std::memcpy(static_cast<void*>(&in), varyings + static_cast<size_t>(first + i) * stride, sizeof(in));
       uvs[i] = in.uv;
     }
     BlurFilterSpan(uvs, run, blur, UnitZero(resources), colours + first);
@@ -93,76 +91,62 @@ bool RegisterBuiltInCpuPrograms(CCpuProgramTable& table) {
     all = table.Register(name, program) && all;
   };
 
-  add("ShaderQuad2D",
-      MakeCpuProgram<SColourVertex, SColourVaryings>(
-          [](const SColourVertex& v, R) { return ShaderQuad2DVertex(v); },
-          [](const SColourVaryings& v, R) { return ShaderQuad2DPixel(v); }, PlainColour));
-  add("ShaderSprite2D",
-      MakeCpuProgram<SSpriteVertex, SSpriteVaryings>(
-          [](const SSpriteVertex& v, R) { return ShaderSprite2DVertex(v); },
-          [](const SSpriteVaryings& v, R r) { return ShaderSprite2DPixel(v, r.textures); },
-          Sprite));
+  add("ShaderQuad2D", MakeCpuProgram<SColourVertex, SColourVaryings>(
+                          [](const SColourVertex& v, R) { return ShaderQuad2DVertex(v); },
+                          [](const SColourVaryings& v, R) { return ShaderQuad2DPixel(v); }, PlainColour));
+  add("ShaderSprite2D", MakeCpuProgram<SSpriteVertex, SSpriteVaryings>(
+                            [](const SSpriteVertex& v, R) { return ShaderSprite2DVertex(v); },
+                            [](const SSpriteVaryings& v, R r) { return ShaderSprite2DPixel(v, r.textures); }, Sprite));
   add("ShaderSprite2D_1Tx_VP",
       MakeCpuProgram<STexturedVertex, STexturedVaryings>(
           [](const STexturedVertex& v, R r) {
-            return ShaderSprite2D1TxVPVertex(
-                v, ReadConstants<SViewProjectionBuffer>(r.vertexConstants));
+            return ShaderSprite2D1TxVPVertex(v, ReadConstants<SViewProjectionBuffer>(r.vertexConstants));
           },
-          [](const STexturedVaryings& v, R r) { return ShaderSprite2D1TxVPPixel(v, UnitZero(r)); },
-          TexturedUnitZero));
-  add("ShaderColorMVP",
-      MakeCpuProgram<SColourVertex, SColourVaryings>(
-          [](const SColourVertex& v, R r) {
-            return ShaderColorMVPVertex(
-                v, ReadConstants<SModelViewProjectionBuffer>(r.vertexConstants));
-          },
-          [](const SColourVaryings& v, R) { return ShaderColorMVPPixel(v); }, PlainColour));
+          [](const STexturedVaryings& v, R r) { return ShaderSprite2D1TxVPPixel(v, UnitZero(r)); }, TexturedUnitZero));
+  add("ShaderColorMVP", MakeCpuProgram<SColourVertex, SColourVaryings>(
+                            [](const SColourVertex& v, R r) {
+                              return ShaderColorMVPVertex(v,
+                                                          ReadConstants<SModelViewProjectionBuffer>(r.vertexConstants));
+                            },
+                            [](const SColourVaryings& v, R) { return ShaderColorMVPPixel(v); }, PlainColour));
   add("ShaderSprite2D_1Tx_MVP",
       MakeCpuProgram<STexturedVertex, STexturedVaryings>(
           [](const STexturedVertex& v, R r) {
-            return ShaderSprite2D1TxMVPVertex(
-                v, ReadConstants<SModelViewProjectionBuffer>(r.vertexConstants));
+            return ShaderSprite2D1TxMVPVertex(v, ReadConstants<SModelViewProjectionBuffer>(r.vertexConstants));
           },
-          [](const STexturedVaryings& v, R r) { return ShaderSprite2D1TxMVPPixel(v, UnitZero(r)); },
-          TexturedUnitZero));
-  add("Shader3DTxNormal_MVP", MakeCpuProgram<SMeshVertex, SMeshVaryings>(
-                                  [](const SMeshVertex& v, R r) {
-                                    return Shader3DTxNormalMVPVertex(
-                                        v, ReadConstants<SMeshMatrixBuffer>(r.vertexConstants));
-                                  },
-                                  [](const SMeshVaryings& v, R r) {
-                                    return Shader3DTxNormalMVPPixel(
-                                        v, ReadConstants<SMeshMaterialBuffer>(r.pixelConstants),
-                                        UnitZero(r));
-                                  }));
+          [](const STexturedVaryings& v, R r) { return ShaderSprite2D1TxMVPPixel(v, UnitZero(r)); }, TexturedUnitZero));
+  add("Shader3DTxNormal_MVP",
+      MakeCpuProgram<SMeshVertex, SMeshVaryings>(
+          [](const SMeshVertex& v, R r) {
+            return Shader3DTxNormalMVPVertex(v, ReadConstants<SMeshMatrixBuffer>(r.vertexConstants));
+          },
+          [](const SMeshVaryings& v, R r) {
+            return Shader3DTxNormalMVPPixel(v, ReadConstants<SMeshMaterialBuffer>(r.pixelConstants), UnitZero(r));
+          }));
   add("Vintaro_BlurFilterShader", BlurProgram());
-  add("Vintaro_Glow2FilterShader",
-      MakeCpuProgram<SFilterVertex, STexCoordVaryings>(
-          [](const SFilterVertex& v, R) { return Glow2FilterVertex(v); },
-          [](const STexCoordVaryings& v, R r) {
-            return Glow2FilterPixel(v, ReadConstants<SGlow2Buffer>(r.pixelConstants), UnitZero(r));
-          }));
-  add("Vintaro_QuadGlowFilterShader",
-      MakeCpuProgram<SFilterVertex, STexCoordVaryings>(
-          [](const SFilterVertex& v, R) { return QuadGlowFilterVertex(v); },
-          [](const STexCoordVaryings& v, R r) {
-            return QuadGlowFilterPixel(v, ReadConstants<SQuadGlowBuffer>(r.pixelConstants),
-                                       UnitZero(r));
-          }));
+  add("Vintaro_Glow2FilterShader", MakeCpuProgram<SFilterVertex, STexCoordVaryings>(
+                                       [](const SFilterVertex& v, R) { return Glow2FilterVertex(v); },
+                                       [](const STexCoordVaryings& v, R r) {
+                                         return Glow2FilterPixel(v, ReadConstants<SGlow2Buffer>(r.pixelConstants),
+                                                                 UnitZero(r));
+                                       }));
+  add("Vintaro_QuadGlowFilterShader", MakeCpuProgram<SFilterVertex, STexCoordVaryings>(
+                                          [](const SFilterVertex& v, R) { return QuadGlowFilterVertex(v); },
+                                          [](const STexCoordVaryings& v, R r) {
+                                            return QuadGlowFilterPixel(
+                                                v, ReadConstants<SQuadGlowBuffer>(r.pixelConstants), UnitZero(r));
+                                          }));
   add("ShaderSprite2DDiscardTransparent",
       MakeCpuProgram<SSpriteVertex, STexturedVaryings>(
           [](const SSpriteVertex& v, R) { return ShaderSprite2DDiscardTransparentVertex(v); },
-          [](const STexturedVaryings& v, R r) {
-            return ShaderSprite2DDiscardTransparentPixel(v, UnitZero(r));
-          }));
+          [](const STexturedVaryings& v, R r) { return ShaderSprite2DDiscardTransparentPixel(v, UnitZero(r)); }));
   add("ShaderStencilRed2D",
       MakeCpuProgram<SSpriteVertex, STexCoordVaryings>(
           [](const SSpriteVertex& v, R) { return ShaderStencilRed2DVertex(v); },
           [](const STexCoordVaryings& v, R r) { return ShaderStencilRed2DPixel(v, UnitZero(r)); }));
-  add("BWImageShader",
-      MakeCpuProgram<SSpriteVertex, STexturedVaryings>(
-          [](const SSpriteVertex& v, R) { return BWImageShaderVertex(v); },
-          [](const STexturedVaryings& v, R r) { return BWImageShaderPixel(v, UnitZero(r)); }));
+  add("BWImageShader", MakeCpuProgram<SSpriteVertex, STexturedVaryings>(
+                           [](const SSpriteVertex& v, R) { return BWImageShaderVertex(v); },
+                           [](const STexturedVaryings& v, R r) { return BWImageShaderPixel(v, UnitZero(r)); }));
   return all;
 }
 

@@ -55,8 +55,7 @@ static_assert(sizeof(SColourVertex) == 28 && offsetof(SColourVertex, colour) == 
 static_assert(sizeof(STexturedVertex) == 36 && offsetof(STexturedVertex, uv) == 28);
 static_assert(sizeof(SSpriteVertex) == 40 && offsetof(SSpriteVertex, textureIndex) == 36);
 static_assert(sizeof(SFilterVertex) == 20 && offsetof(SFilterVertex, uv) == 12);
-static_assert(sizeof(SMeshVertex) == 72 && offsetof(SMeshVertex, colour) == 48 &&
-              offsetof(SMeshVertex, uv) == 64);
+static_assert(sizeof(SMeshVertex) == 72 && offsetof(SMeshVertex, colour) == 48 && offsetof(SMeshVertex, uv) == 64);
 
 // What the vertex programs pass on; position is the clip-space position.
 struct SColourVaryings {
@@ -158,30 +157,22 @@ struct SQuadGlowBuffer {
   float padPadPad = 0.0f;           // u_psPadPadPad
 };
 
-static_assert(sizeof(SViewProjectionBuffer) == 128 &&
-              offsetof(SViewProjectionBuffer, projection) == 64);
-static_assert(sizeof(SModelViewProjectionBuffer) == 192 &&
-              offsetof(SModelViewProjectionBuffer, view) == 64 &&
+static_assert(sizeof(SViewProjectionBuffer) == 128 && offsetof(SViewProjectionBuffer, projection) == 64);
+static_assert(sizeof(SModelViewProjectionBuffer) == 192 && offsetof(SModelViewProjectionBuffer, view) == 64 &&
               offsetof(SModelViewProjectionBuffer, projection) == 128);
-static_assert(sizeof(SMeshMatrixBuffer) == 304 &&
-              offsetof(SMeshMatrixBuffer, modelInverse) == 192 &&
-              offsetof(SMeshMatrixBuffer, cameraPosition) == 256 &&
-              offsetof(SMeshMatrixBuffer, lightPosition) == 272 &&
-              offsetof(SMeshMatrixBuffer, useTangents) == 284 &&
-              offsetof(SMeshMatrixBuffer, padPadPad) == 288);
-static_assert(sizeof(SMeshMaterialBuffer) == 112 &&
-              offsetof(SMeshMaterialBuffer, lightSpecularColour) == 80 &&
+static_assert(sizeof(SMeshMatrixBuffer) == 304 && offsetof(SMeshMatrixBuffer, modelInverse) == 192 &&
+              offsetof(SMeshMatrixBuffer, cameraPosition) == 256 && offsetof(SMeshMatrixBuffer, lightPosition) == 272 &&
+              offsetof(SMeshMatrixBuffer, useTangents) == 284 && offsetof(SMeshMatrixBuffer, padPadPad) == 288);
+static_assert(sizeof(SMeshMaterialBuffer) == 112 && offsetof(SMeshMaterialBuffer, lightSpecularColour) == 80 &&
               offsetof(SMeshMaterialBuffer, diffuseTextureIndex) == 96 &&
               offsetof(SMeshMaterialBuffer, ambientTextureIndex) == 100 &&
               offsetof(SMeshMaterialBuffer, padPadPad) == 104);
 static_assert(sizeof(SBlurBuffer) == 32 && offsetof(SBlurBuffer, offsets) == 16);
 static_assert(sizeof(SGlow2Buffer) == 32 && offsetof(SGlow2Buffer, glowSize) == 16 &&
-              offsetof(SGlow2Buffer, glowIntensity) == 20 &&
-              offsetof(SGlow2Buffer, glowThreshold) == 24 &&
+              offsetof(SGlow2Buffer, glowIntensity) == 20 && offsetof(SGlow2Buffer, glowThreshold) == 24 &&
               offsetof(SGlow2Buffer, padPadPad) == 28);
 static_assert(sizeof(SQuadGlowBuffer) == 32 && offsetof(SQuadGlowBuffer, glowDistance) == 16 &&
-              offsetof(SQuadGlowBuffer, glowSpreadDistance) == 20 &&
-              offsetof(SQuadGlowBuffer, glowThreshold) == 24 &&
+              offsetof(SQuadGlowBuffer, glowSpreadDistance) == 20 && offsetof(SQuadGlowBuffer, glowThreshold) == 24 &&
               offsetof(SQuadGlowBuffer, padPadPad) == 28);
 
 }  // namespace platform::gpu

@@ -13,13 +13,9 @@ namespace {
 
 SFloat4 WithUnitW(const SFloat3& position) { return {position.x, position.y, position.z, 1.0f}; }
 
-SFloat4 Sample(const ITextureSlot* texture, const SFloat2& uv) {
-  return texture ? texture->Sample(uv) : SFloat4{};
-}
+SFloat4 Sample(const ITextureSlot* texture, const SFloat2& uv) { return texture ? texture->Sample(uv) : SFloat4{}; }
 
-SFloat4 Load(const ITextureSlot* texture, int32_t x, int32_t y) {
-  return texture ? texture->Load(x, y) : SFloat4{};
-}
+SFloat4 Load(const ITextureSlot* texture, int32_t x, int32_t y) { return texture ? texture->Load(x, y) : SFloat4{}; }
 
 void SampleSpan(const ITextureSlot* texture, const SFloat2* uvs, uint32_t count, SFloat4* out) {
   if (texture) {
@@ -31,13 +27,9 @@ void SampleSpan(const ITextureSlot* texture, const SFloat2* uvs, uint32_t count,
 
 // value >= 0 and value <= 1 decided on the float's bits read as a signed
 // integer, without branches: NaN fails both, -0 passes both.
-int32_t AtLeastZero(int32_t bits) {
-  return ((bits >= 0) & (bits <= 0x7f800000)) | (bits == INT32_MIN);
-}
+int32_t AtLeastZero(int32_t bits) { return ((bits >= 0) & (bits <= 0x7f800000)) | (bits == INT32_MIN); }
 
-int32_t AtMostOne(int32_t bits) {
-  return (bits <= 0x3f800000) & ((bits & 0x7fffffff) <= 0x7f800000);
-}
+int32_t AtMostOne(int32_t bits) { return (bits <= 0x3f800000) & ((bits & 0x7fffffff) <= 0x7f800000); }
 
 // A blur tap's coordinate is inside the texture on its side: at or above 0
 // before the pixel, at or below 1 after it.
@@ -91,8 +83,7 @@ bool AllInside(const SFloat2* taps, uint32_t count) {
   uint32_t i = 0;
   for (; i + kTapBlock <= count; i += kTapBlock) all &= TapBlockInside<kAfter>(taps + i);
   for (; i < count; ++i) {
-    all &= (Inside<kAfter>(std::bit_cast<int32_t>(taps[i].x)) &
-            Inside<kAfter>(std::bit_cast<int32_t>(taps[i].y))) != 0;
+    all &= (Inside<kAfter>(std::bit_cast<int32_t>(taps[i].x)) & Inside<kAfter>(std::bit_cast<int32_t>(taps[i].y))) != 0;
   }
   return all;
 }
@@ -111,8 +102,7 @@ SFloat4 TexturedTimesColour(const SFloat2& uv, const SFloat4& colour, const ITex
 // axis. The scans stay inside the texture: texels outside read as alpha 0,
 // which never reaches a threshold the pixel itself is below.
 template <class TAlphaAt>
-float AxisGlowDistance(float pixel, int32_t start, int32_t size, float threshold,
-                       TAlphaAt alphaAt) {
+float AxisGlowDistance(float pixel, int32_t start, int32_t size, float threshold, TAlphaAt alphaAt) {
   float distance = 0.0f;
   for (int32_t i = std::min(start, size - 1); i >= 0; --i) {
     if (alphaAt(i) >= threshold) {
@@ -137,8 +127,7 @@ float QuadGlowAlpha(float dx, float dy, const SQuadGlowBuffer& glow) {
   }
   if (d <= glow.glowSpreadDistance) return 1.0f;
   if (d > glow.glowDistance) return 0.0f;
-  const float t = std::clamp(
-      (glow.glowDistance - d) / (glow.glowDistance - glow.glowSpreadDistance), 0.0f, 1.0f);
+  const float t = std::clamp((glow.glowDistance - d) / (glow.glowDistance - glow.glowSpreadDistance), 0.0f, 1.0f);
   return t * t * (3.0f - 2.0f * t);
 }
 
@@ -152,10 +141,8 @@ SFloat4 ShaderSprite2DPixel(const SSpriteVaryings& in, const TSpriteTextureSlots
   return TexturedTimesColour(in.uv, in.colour, textures[static_cast<size_t>(slot)]);
 }
 
-STexturedVaryings ShaderSprite2D1TxVPVertex(const STexturedVertex& in,
-                                            const SViewProjectionBuffer& matrices) {
-  const SFloat4 position =
-      MulRow(MulRow(WithUnitW(in.position), matrices.view), matrices.projection);
+STexturedVaryings ShaderSprite2D1TxVPVertex(const STexturedVertex& in, const SViewProjectionBuffer& matrices) {
+  const SFloat4 position = MulRow(MulRow(WithUnitW(in.position), matrices.view), matrices.projection);
   return {position, in.colour, in.uv};
 }
 
@@ -163,14 +150,12 @@ SFloat4 ShaderSprite2D1TxVPPixel(const STexturedVaryings& in, const ITextureSlot
   return TexturedTimesColour(in.uv, in.colour, texture);
 }
 
-SColourVaryings ShaderColorMVPVertex(const SColourVertex& in,
-                                     const SModelViewProjectionBuffer& matrices) {
+SColourVaryings ShaderColorMVPVertex(const SColourVertex& in, const SModelViewProjectionBuffer& matrices) {
   const SFloat4 world = MulColumn(matrices.model, WithUnitW(in.position));
   return {MulColumn(matrices.projection, MulColumn(matrices.view, world)), in.colour};
 }
 
-STexturedVaryings ShaderSprite2D1TxMVPVertex(const STexturedVertex& in,
-                                             const SModelViewProjectionBuffer& matrices) {
+STexturedVaryings ShaderSprite2D1TxMVPVertex(const STexturedVertex& in, const SModelViewProjectionBuffer& matrices) {
   const SColourVaryings placed = ShaderColorMVPVertex({in.position, in.colour}, matrices);
   return {placed.position, in.colour, in.uv};
 }
@@ -196,8 +181,7 @@ SFloat4 Shader3DTxNormalMVPPixel(const SMeshVaryings& in, const SMeshMaterialBuf
 
   const float diffuse = ShaderMax(Dot(in.normal, in.toLight), 0.0f);
   const SFloat3 reflected = Reflect(-in.toLight, in.normal);
-  const float specular =
-      std::pow(ShaderMax(Dot(reflected, in.toCamera), 0.0f), material.materialSpecular.w);
+  const float specular = std::pow(ShaderMax(Dot(reflected, in.toCamera), 0.0f), material.materialSpecular.w);
 
   SFloat3 lit = texel.Xyz();
   if (diffuse > 0.0f) {
@@ -208,12 +192,9 @@ SFloat4 Shader3DTxNormalMVPPixel(const SMeshVaryings& in, const SMeshMaterialBuf
   return {colour.x, colour.y, colour.z, alpha};
 }
 
-STexCoordVaryings BlurFilterVertex(const SFilterVertex& in) {
-  return {WithUnitW(in.position), in.uv};
-}
+STexCoordVaryings BlurFilterVertex(const SFilterVertex& in) { return {WithUnitW(in.position), in.uv}; }
 
-SFloat4 BlurFilterPixel(const STexCoordVaryings& in, const SBlurBuffer& blur,
-                        const ITextureSlot* texture) {
+SFloat4 BlurFilterPixel(const STexCoordVaryings& in, const SBlurBuffer& blur, const ITextureSlot* texture) {
   const SFloat2 inner{blur.offsets.x, blur.offsets.y};
   const SFloat2 outer{blur.offsets.z, blur.offsets.w};
   SFloat4 sum = Sample(texture, in.uv) * blur.weights.x;
@@ -231,8 +212,8 @@ SFloat4 BlurFilterPixel(const STexCoordVaryings& in, const SBlurBuffer& blur,
   return sum;
 }
 
-void BlurFilterSpan(const SFloat2* uvs, uint32_t count, const SBlurBuffer& blur,
-                    const ITextureSlot* texture, SFloat4* out) {
+void BlurFilterSpan(const SFloat2* uvs, uint32_t count, const SBlurBuffer& blur, const ITextureSlot* texture,
+                    SFloat4* out) {
   constexpr uint32_t kRun = 256;
   const SFloat2 inner{blur.offsets.x, blur.offsets.y};
   const SFloat2 outer{blur.offsets.z, blur.offsets.w};
@@ -257,8 +238,7 @@ void BlurFilterSpan(const SFloat2* uvs, uint32_t count, const SBlurBuffer& blur,
         return;
       }
       for (uint32_t i = 0; i < run; ++i) {
-        const bool inside = after ? taps[i].x <= 1.0f && taps[i].y <= 1.0f
-                                  : taps[i].x >= 0.0f && taps[i].y >= 0.0f;
+        const bool inside = after ? taps[i].x <= 1.0f && taps[i].y <= 1.0f : taps[i].x >= 0.0f && taps[i].y >= 0.0f;
         if (inside) sums[i] = sums[i] + samples[i] * weight;
       }
     };
@@ -269,8 +249,7 @@ void BlurFilterSpan(const SFloat2* uvs, uint32_t count, const SBlurBuffer& blur,
   }
 }
 
-SFloat4 Glow2FilterPixel(const STexCoordVaryings& in, const SGlow2Buffer& glow,
-                         const ITextureSlot* texture) {
+SFloat4 Glow2FilterPixel(const STexCoordVaryings& in, const SGlow2Buffer& glow, const ITextureSlot* texture) {
   const SFloat4 centre = Sample(texture, in.uv);
   if (centre.w >= glow.glowThreshold) return centre;
   const float x = in.uv.x * static_cast<float>(WidthOf(texture));
@@ -289,8 +268,7 @@ SFloat4 Glow2FilterPixel(const STexCoordVaryings& in, const SGlow2Buffer& glow,
   return {glow.glowColour.x, glow.glowColour.y, glow.glowColour.z, alpha};
 }
 
-SFloat4 QuadGlowFilterPixel(const STexCoordVaryings& in, const SQuadGlowBuffer& glow,
-                            const ITextureSlot* texture) {
+SFloat4 QuadGlowFilterPixel(const STexCoordVaryings& in, const SQuadGlowBuffer& glow, const ITextureSlot* texture) {
   const SFloat4 centre = Sample(texture, in.uv);
   if (!(glow.glowDistance > 0.0f && centre.w < glow.glowThreshold)) return centre;
   const int32_t width = WidthOf(texture);
@@ -299,10 +277,10 @@ SFloat4 QuadGlowFilterPixel(const STexCoordVaryings& in, const SQuadGlowBuffer& 
   const float y = in.uv.y * static_cast<float>(height);
   const int32_t column = TruncToInt32(x);
   const int32_t row = TruncToInt32(y);
-  const float dx = AxisGlowDistance(x, column, width, glow.glowThreshold,
-                                    [&](int32_t i) { return Load(texture, i, row).w; });
-  const float dy = AxisGlowDistance(y, row, height, glow.glowThreshold,
-                                    [&](int32_t i) { return Load(texture, column, i).w; });
+  const float dx =
+      AxisGlowDistance(x, column, width, glow.glowThreshold, [&](int32_t i) { return Load(texture, i, row).w; });
+  const float dy =
+      AxisGlowDistance(y, row, height, glow.glowThreshold, [&](int32_t i) { return Load(texture, column, i).w; });
   const float alpha = QuadGlowAlpha(dx, dy, glow) * glow.glowColour.w;
   return {glow.glowColour.x, glow.glowColour.y, glow.glowColour.z, alpha};
 }
@@ -311,24 +289,19 @@ STexturedVaryings ShaderSprite2DDiscardTransparentVertex(const SSpriteVertex& in
   return {WithUnitW(in.position), in.colour, in.uv};
 }
 
-std::optional<SFloat4> ShaderSprite2DDiscardTransparentPixel(const STexturedVaryings& in,
-                                                             const ITextureSlot* texture) {
+std::optional<SFloat4> ShaderSprite2DDiscardTransparentPixel(const STexturedVaryings& in, const ITextureSlot* texture) {
   const SFloat4 texel = Sample(texture, in.uv);
   if (texel.w < 0.05f) return std::nullopt;
   return texel * in.colour;
 }
 
-STexCoordVaryings ShaderStencilRed2DVertex(const SSpriteVertex& in) {
-  return {WithUnitW(in.position), in.uv};
-}
+STexCoordVaryings ShaderStencilRed2DVertex(const SSpriteVertex& in) { return {WithUnitW(in.position), in.uv}; }
 
 bool ShaderStencilRed2DPixel(const STexCoordVaryings& in, const ITextureSlot* texture) {
   return !(Sample(texture, in.uv).w < 0.1f);
 }
 
-STexturedVaryings BWImageShaderVertex(const SSpriteVertex& in) {
-  return {WithUnitW(in.position), in.colour, in.uv};
-}
+STexturedVaryings BWImageShaderVertex(const SSpriteVertex& in) { return {WithUnitW(in.position), in.colour, in.uv}; }
 
 SFloat4 BWImageShaderPixel(const STexturedVaryings& in, const ITextureSlot* texture) {
   const SFloat4 texel = Sample(texture, in.uv);

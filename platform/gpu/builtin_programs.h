@@ -30,17 +30,14 @@ inline SSpriteVaryings ShaderSprite2DVertex(const SSpriteVertex& in) {
 SFloat4 ShaderSprite2DPixel(const SSpriteVaryings& in, const TSpriteTextureSlots& textures);
 
 // Position mul(mul(p, view), projection), p a row vector on the left.
-STexturedVaryings ShaderSprite2D1TxVPVertex(const STexturedVertex& in,
-                                            const SViewProjectionBuffer& matrices);
+STexturedVaryings ShaderSprite2D1TxVPVertex(const STexturedVertex& in, const SViewProjectionBuffer& matrices);
 SFloat4 ShaderSprite2D1TxVPPixel(const STexturedVaryings& in, const ITextureSlot* texture);
 
 // Position mul(projection, mul(view, mul(model, p))), p a column vector on the right.
-SColourVaryings ShaderColorMVPVertex(const SColourVertex& in,
-                                     const SModelViewProjectionBuffer& matrices);
+SColourVaryings ShaderColorMVPVertex(const SColourVertex& in, const SModelViewProjectionBuffer& matrices);
 inline SFloat4 ShaderColorMVPPixel(const SColourVaryings& in) { return ShaderQuad2DPixel(in); }
 
-STexturedVaryings ShaderSprite2D1TxMVPVertex(const STexturedVertex& in,
-                                             const SModelViewProjectionBuffer& matrices);
+STexturedVaryings ShaderSprite2D1TxMVPVertex(const STexturedVertex& in, const SModelViewProjectionBuffer& matrices);
 inline SFloat4 ShaderSprite2D1TxMVPPixel(const STexturedVaryings& in, const ITextureSlot* texture) {
   return ShaderSprite2D1TxVPPixel(in, texture);
 }
@@ -54,31 +51,25 @@ SFloat4 Shader3DTxNormalMVPPixel(const SMeshVaryings& in, const SMeshMaterialBuf
 // One direction of a separable five-tap blur. A tap whose coordinates leave
 // the texture on its side is skipped and the weights are not renormalised.
 STexCoordVaryings BlurFilterVertex(const SFilterVertex& in);
-SFloat4 BlurFilterPixel(const STexCoordVaryings& in, const SBlurBuffer& blur,
-                        const ITextureSlot* texture);
+SFloat4 BlurFilterPixel(const STexCoordVaryings& in, const SBlurBuffer& blur, const ITextureSlot* texture);
 // BlurFilterPixel for each of `count` coordinates, out[i] for uvs[i], the
 // same values bit for bit; the texture samples each tap over the whole run.
-void BlurFilterSpan(const SFloat2* uvs, uint32_t count, const SBlurBuffer& blur,
-                    const ITextureSlot* texture, SFloat4* out);
+void BlurFilterSpan(const SFloat2* uvs, uint32_t count, const SBlurBuffer& blur, const ITextureSlot* texture,
+                    SFloat4* out);
 
 // Box glow: below the threshold, the mean alpha of 9 x 9 texels around the
 // pixel times the intensity. Rows sit at (i - 4.5)·size and columns at j·size,
 // so the box is half a step off centre vertically.
 inline STexCoordVaryings Glow2FilterVertex(const SFilterVertex& in) { return BlurFilterVertex(in); }
-SFloat4 Glow2FilterPixel(const STexCoordVaryings& in, const SGlow2Buffer& glow,
-                         const ITextureSlot* texture);
+SFloat4 Glow2FilterPixel(const STexCoordVaryings& in, const SGlow2Buffer& glow, const ITextureSlot* texture);
 
 // Distance glow from the nearest opaque texel on the pixel's row and column.
-inline STexCoordVaryings QuadGlowFilterVertex(const SFilterVertex& in) {
-  return BlurFilterVertex(in);
-}
-SFloat4 QuadGlowFilterPixel(const STexCoordVaryings& in, const SQuadGlowBuffer& glow,
-                            const ITextureSlot* texture);
+inline STexCoordVaryings QuadGlowFilterVertex(const SFilterVertex& in) { return BlurFilterVertex(in); }
+SFloat4 QuadGlowFilterPixel(const STexCoordVaryings& in, const SQuadGlowBuffer& glow, const ITextureSlot* texture);
 
 // Discards texels of alpha below 0.05; keeps the rest times the colour.
 STexturedVaryings ShaderSprite2DDiscardTransparentVertex(const SSpriteVertex& in);
-std::optional<SFloat4> ShaderSprite2DDiscardTransparentPixel(const STexturedVaryings& in,
-                                                             const ITextureSlot* texture);
+std::optional<SFloat4> ShaderSprite2DDiscardTransparentPixel(const STexturedVaryings& in, const ITextureSlot* texture);
 
 // Writes no colour: true keeps the pixel (alpha 0.1 or more), so that only
 // the stencil marks the texture's opaque area.

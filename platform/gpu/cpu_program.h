@@ -30,8 +30,7 @@ template <class T>
 T ReadConstants(std::span<const uint8_t> bytes) {
   static_assert(std::is_trivially_copyable_v<T>);
   T value{};
-  if (!bytes.empty())
-    std::memcpy(static_cast<void*>(&value), bytes.data(), std::min(bytes.size(), sizeof(T)));
+  if (!bytes.empty()) std::memcpy(static_cast<void*>(&value), bytes.data(), std::min(bytes.size(), sizeof(T)));
   return value;
 }
 
@@ -60,11 +59,9 @@ using TVertexFunction = void (*)(const uint8_t* vertices, uint32_t stride, uint3
 // whose live flag is 0 are skipped; a discarded pixel has its flag cleared;
 // the others get their colour.
 using TPixelSpanFunction = void (*)(const float* varyings, uint32_t stride, uint32_t count,
-                                    const SShaderResources& resources, SFloat4* colours,
-                                    uint8_t* live);
+                                    const SShaderResources& resources, SFloat4* colours, uint8_t* live);
 // vertices[k] is the output of the vertex stage for vertex k of the triangle.
-using TFastShadingFunction = SFastShading (*)(const float* const vertices[3],
-                                              const SShaderResources& resources);
+using TFastShadingFunction = SFastShading (*)(const float* const vertices[3], const SShaderResources& resources);
 
 // A program the device runs: a vertex and a pixel stage, found by name in the
 // program table. Make one from two plain functions with MakeCpuProgram.
@@ -90,38 +87,34 @@ struct SCpuProgram {
 //       [](const SColourVaryings& v, const SShaderResources&) { return v.colour; });
 template <class TVertex, class TVaryings, class TVertexFn, class TPixelFn>
 SCpuProgram MakeCpuProgram(TVertexFn, TPixelFn, TFastShadingFunction fastShading = nullptr) {
-  static_assert(std::is_empty_v<TVertexFn> && std::is_empty_v<TPixelFn>,
-                "the stages must be captureless");
+  static_assert(std::is_empty_v<TVertexFn> && std::is_empty_v<TPixelFn>, "the stages must be captureless");
   static_assert(std::is_trivially_copyable_v<TVertex> && std::is_trivially_copyable_v<TVaryings>);
   static_assert(sizeof(TVaryings) % sizeof(float) == 0 && sizeof(TVaryings) >= sizeof(SFloat4) &&
                 sizeof(TVaryings) <= (4 + kMaxVaryingFloats) * sizeof(float));
-  using TResult = decltype(
-      TPixelFn{}(std::declval<const TVaryings&>(), std::declval<const SShaderResources&>()));
-  static_assert(std::is_same_v<TResult, SFloat4> ||
-                std::is_same_v<TResult, std::optional<SFloat4>> || std::is_same_v<TResult, bool>);
+  using TResult = decltype(TPixelFn{}(std::declval<const TVaryings&>(), std::declval<const SShaderResources&>()));
+  static_assert(std::is_same_v<TResult, SFloat4> || std::is_same_v<TResult, std::optional<SFloat4>> ||
+                std::is_same_v<TResult, bool>);
 
   SCpuProgram program;
   program.vertexSize = sizeof(TVertex);
   program.varyingCount = static_cast<uint32_t>(sizeof(TVaryings) / sizeof(float)) - 4;
   program.writesColour = !std::is_same_v<TResult, bool>;
   program.fastShading = fastShading;
-  program.vertex = [](const uint8_t* vertices, uint32_t stride, uint32_t count,
-                      const SShaderResources& resources, float* out) {
+  program.vertex = [](const uint8_t* vertices, uint32_t stride, uint32_t count, const SShaderResources& resources,
+                      float* out) {
     for (uint32_t i = 0; i < count; ++i) {
       TVertex in;
-      std::memcpy(static_cast<void*>(&in), vertices + static_cast<size_t>(i) * stride,
-                  sizeof(TVertex));
+      std::memcpy(static_cast<void*>(&in), vertices + static_cast<size_t>(i) * stride, sizeof(TVertex));
       const TVaryings varyings = TVertexFn{}(in, resources);
       std::memcpy(out + i * (sizeof(TVaryings) / sizeof(float)), &varyings, sizeof(TVaryings));
     }
   };
-  program.pixels = [](const float* varyings, uint32_t stride, uint32_t count,
-                      const SShaderResources& resources, SFloat4* colours, uint8_t* live) {
+  program.pixels = [](const float* varyings, uint32_t stride, uint32_t count, const SShaderResources& resources,
+                      SFloat4* colours, uint8_t* live) {
     for (uint32_t i = 0; i < count; ++i) {
       if (!live[i]) continue;
       TVaryings in;
-      std::memcpy(static_cast<void*>(&in), varyings + static_cast<size_t>(i) * stride,
-                  sizeof(TVaryings));
+      std::memcpy(static_cast<void*>(&in), varyings + static_cast<size_t>(i) * stride, sizeof(TVaryings));
       if constexpr (std::is_same_v<TResult, SFloat4>) {
         colours[i] = TPixelFn{}(in, resources);
       } else if constexpr (std::is_same_v<TResult, bool>) {

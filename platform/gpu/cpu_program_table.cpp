@@ -21,8 +21,7 @@ bool CCpuProgramTable::Register(std::string_view name, const SCpuProgram& progra
     return false;
   }
   std::unique_lock lock(m_mutex);
-  return m_programs.try_emplace(std::string(name), std::make_unique<const SCpuProgram>(program))
-      .second;
+  return m_programs.try_emplace(std::string(name), std::make_unique<const SCpuProgram>(program)).second;
 }
 
 const SCpuProgram* CCpuProgramTable::Find(std::string_view name) const {

@@ -13,16 +13,13 @@ struct SMatrix4 {
   SFloat4 registers[4];
 
   static SMatrix4 Identity() {
-    return {{{1.0f, 0.0f, 0.0f, 0.0f},
-             {0.0f, 1.0f, 0.0f, 0.0f},
-             {0.0f, 0.0f, 1.0f, 0.0f},
-             {0.0f, 0.0f, 0.0f, 1.0f}}};
+    return {{{1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}}};
   }
 };
 
 inline bool operator==(const SMatrix4& a, const SMatrix4& b) {
-  return a.registers[0] == b.registers[0] && a.registers[1] == b.registers[1] &&
-         a.registers[2] == b.registers[2] && a.registers[3] == b.registers[3];
+  return a.registers[0] == b.registers[0] && a.registers[1] == b.registers[1] && a.registers[2] == b.registers[2] &&
+         a.registers[3] == b.registers[3];
 }
 
 // Sum of column i times p[i].
@@ -32,8 +29,7 @@ inline SFloat4 MulColumn(const SMatrix4& m, const SFloat4& p) {
 
 // Component j is dot(p, column j).
 inline SFloat4 MulRow(const SFloat4& p, const SMatrix4& m) {
-  return {Dot(p, m.registers[0]), Dot(p, m.registers[1]), Dot(p, m.registers[2]),
-          Dot(p, m.registers[3])};
+  return {Dot(p, m.registers[0]), Dot(p, m.registers[1]), Dot(p, m.registers[2]), Dot(p, m.registers[3])};
 }
 
 // The product a·b for column vectors: (a·b)·p applies b first, then a.

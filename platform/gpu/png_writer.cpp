@@ -32,9 +32,8 @@ bool Encode(const SRgbaImage& image, std::vector<uint8_t>* out) {
     return false;
   }
   png_set_write_fn(png, out, AppendBytes, FlushNothing);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-               static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   const size_t pitch = static_cast<size_t>(image.width) * 4;
   for (int32_t y = 0; y < image.height; ++y) {
@@ -49,8 +48,7 @@ bool Encode(const SRgbaImage& image, std::vector<uint8_t>* out) {
 
 std::optional<std::vector<uint8_t>> EncodePng(const SRgbaImage& image) {
   if (image.width < 1 || image.height < 1) return std::nullopt;
-  if (image.pixels.size() !=
-      static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
+  if (image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
     return std::nullopt;
   }
   std::vector<uint8_t> bytes;

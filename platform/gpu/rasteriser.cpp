@@ -38,8 +38,7 @@ bool SameVertex(const float* a, const float* b, size_t bytes) {
 }
 
 bool IsFinitePosition(const float* record) {
-  return std::isfinite(record[0]) && std::isfinite(record[1]) && std::isfinite(record[2]) &&
-         std::isfinite(record[3]);
+  return std::isfinite(record[0]) && std::isfinite(record[1]) && std::isfinite(record[2]) && std::isfinite(record[3]);
 }
 
 constexpr uint32_t kColourBlock = 8;
@@ -76,8 +75,8 @@ bool CRasteriser::Begin(const SRasterState& state) {
   if (!state.target || !state.program || !state.resources || !state.samplers) return false;
   if (state.region.IsEmpty() || state.viewport.IsEmpty()) return false;
   const auto limit = [](int32_t v) { return std::clamp(v, -kViewportLimit, kViewportLimit); };
-  m_state.viewport = {limit(state.viewport.left), limit(state.viewport.top),
-                      limit(state.viewport.right), limit(state.viewport.bottom)};
+  m_state.viewport = {limit(state.viewport.left), limit(state.viewport.top), limit(state.viewport.right),
+                      limit(state.viewport.bottom)};
   if (m_state.viewport.IsEmpty()) return false;
   m_stride = 4 + std::min(state.program->varyingCount, kMaxVaryingFloats);
   const double halfWidth = (m_state.viewport.right - m_state.viewport.left) * 0.5;
@@ -86,10 +85,10 @@ bool CRasteriser::Begin(const SRasterState& state) {
                       static_cast<float>(std::max(1.0, kGuardPixels / halfHeight)));
   const SDepthStencilState& ds = state.depthStencil;
   m_needsDepth = ds.depthTest || ds.depthWrite;
-  m_needsLive = ds.depthTest || ds.stencil == EStencilMode::TestEqual ||
-                ds.stencil == EStencilMode::TestEqualWriteReference;
-  m_onlyColour = !m_needsDepth && ds.stencil == EStencilMode::Off && state.program->writesColour &&
-                 state.blend.writeMask != 0;
+  m_needsLive =
+      ds.depthTest || ds.stencil == EStencilMode::TestEqual || ds.stencil == EStencilMode::TestEqualWriteReference;
+  m_onlyColour =
+      !m_needsDepth && ds.stencil == EStencilMode::Off && state.program->writesColour && state.blend.writeMask != 0;
   m_blend = CBlendSpan(state.blend);
   return true;
 }
@@ -142,8 +141,7 @@ bool CRasteriser::Faces(int64_t area) const {
   return !(m_state.rasterizer.cull == ECullMode::Back && !front);
 }
 
-CRasteriser::SPlane CRasteriser::MakePlane(const SScreenVertex v[3], float f0, float f1,
-                                           float f2) const {
+CRasteriser::SPlane CRasteriser::MakePlane(const SScreenVertex v[3], float f0, float f1, float f2) const {
   const double x0 = static_cast<double>(v[0].x) / kSubPixels;
   const double y0 = static_cast<double>(v[0].y) / kSubPixels;
   const double x1 = static_cast<double>(v[1].x) / kSubPixels - x0;
@@ -174,8 +172,7 @@ void CRasteriser::Prepare(const SScreenVertex v[3], const SFastShading& fast, co
   }
 }
 
-void CRasteriser::RasteriseTriangle(const float* a, const float* b, const float* c,
-                                    const SFastShading& fast) {
+void CRasteriser::RasteriseTriangle(const float* a, const float* b, const float* c, const SFastShading& fast) {
   SScreenVertex v[3];
   if (!Project(a, &v[0]) || !Project(b, &v[1]) || !Project(c, &v[2])) return;
   const int64_t area = Area(v);
@@ -186,14 +183,14 @@ void CRasteriser::RasteriseTriangle(const float* a, const float* b, const float*
   const SRect& region = m_state.region;
   const auto centreAtOrAbove = [](int64_t fixed) { return CeilDiv(fixed - 128, kSubPixels); };
   const auto centreAtOrBelow = [](int64_t fixed) { return FloorDiv(fixed - 128, kSubPixels); };
-  const int32_t left = static_cast<int32_t>(
-      std::max<int64_t>(region.left, centreAtOrAbove(std::min({v[0].x, v[1].x, v[2].x}))));
-  const int32_t right = static_cast<int32_t>(
-      std::min<int64_t>(region.right - 1, centreAtOrBelow(std::max({v[0].x, v[1].x, v[2].x}))));
-  const int32_t top = static_cast<int32_t>(
-      std::max<int64_t>(region.top, centreAtOrAbove(std::min({v[0].y, v[1].y, v[2].y}))));
-  const int32_t bottom = static_cast<int32_t>(
-      std::min<int64_t>(region.bottom - 1, centreAtOrBelow(std::max({v[0].y, v[1].y, v[2].y}))));
+  const int32_t left =
+      static_cast<int32_t>(std::max<int64_t>(region.left, centreAtOrAbove(std::min({v[0].x, v[1].x, v[2].x}))));
+  const int32_t right =
+      static_cast<int32_t>(std::min<int64_t>(region.right - 1, centreAtOrBelow(std::max({v[0].x, v[1].x, v[2].x}))));
+  const int32_t top =
+      static_cast<int32_t>(std::max<int64_t>(region.top, centreAtOrAbove(std::min({v[0].y, v[1].y, v[2].y}))));
+  const int32_t bottom =
+      static_cast<int32_t>(std::min<int64_t>(region.bottom - 1, centreAtOrBelow(std::max({v[0].y, v[1].y, v[2].y}))));
   if (left > right || top > bottom) return;
   Prepare(v, fast, {left, top, right + 1, bottom + 1});
 
@@ -213,13 +210,11 @@ void CRasteriser::RasteriseTriangle(const float* a, const float* b, const float*
       }
       StepEdge(&edge);
     }
-    if (inside && first <= last)
-      DrawSpan(y, static_cast<int32_t>(first), static_cast<int32_t>(last));
+    if (inside && first <= last) DrawSpan(y, static_cast<int32_t>(first), static_cast<int32_t>(last));
   }
 }
 
-CRasteriser::SEdgeWalk CRasteriser::StartEdge(const SScreenVertex& from, const SScreenVertex& to,
-                                              int32_t firstRow) {
+CRasteriser::SEdgeWalk CRasteriser::StartEdge(const SScreenVertex& from, const SScreenVertex& to, int32_t firstRow) {
   const int64_t dx = to.x - from.x;
   const int64_t dy = to.y - from.y;
   // Left edges run up and top edges run right; pixel centres on them are inside.
@@ -312,16 +307,12 @@ bool CRasteriser::DrawRectangle(const float* const first[3], const float* const 
   // What the two halves cover together: pixel centres in [min, max) on both axes.
   const SRect& region = m_state.region;
   const auto centreAtOrAbove = [](int64_t fixed) { return CeilDiv(fixed - 128, kSubPixels); };
-  const int32_t left =
-      static_cast<int32_t>(std::max<int64_t>(region.left, centreAtOrAbove(std::min(s0.x, s1.x))));
+  const int32_t left = static_cast<int32_t>(std::max<int64_t>(region.left, centreAtOrAbove(std::min(s0.x, s1.x))));
   const int32_t right =
-      static_cast<int32_t>(std::min<int64_t>(region.right, centreAtOrAbove(std::max(s0.x, s1.x)))) -
-      1;
-  const int32_t top =
-      static_cast<int32_t>(std::max<int64_t>(region.top, centreAtOrAbove(std::min(s0.y, s1.y))));
-  const int32_t bottom = static_cast<int32_t>(std::min<int64_t>(
-                             region.bottom, centreAtOrAbove(std::max(s0.y, s1.y)))) -
-                         1;
+      static_cast<int32_t>(std::min<int64_t>(region.right, centreAtOrAbove(std::max(s0.x, s1.x)))) - 1;
+  const int32_t top = static_cast<int32_t>(std::max<int64_t>(region.top, centreAtOrAbove(std::min(s0.y, s1.y))));
+  const int32_t bottom =
+      static_cast<int32_t>(std::min<int64_t>(region.bottom, centreAtOrAbove(std::max(s0.y, s1.y)))) - 1;
   if (left > right || top > bottom) return true;
   // Clockwise for Prepare: either the first half's corners in that order or swapped.
   SScreenVertex v[3];
@@ -342,8 +333,8 @@ bool CRasteriser::DrawRectangle(const float* const first[3], const float* const 
 }
 
 void CRasteriser::PrefetchTargetRow(int32_t y, int32_t left, int32_t right) const {
-  const size_t first = static_cast<size_t>(y) * static_cast<size_t>(m_state.target->GetWidth()) +
-                       static_cast<size_t>(left);
+  const size_t first =
+      static_cast<size_t>(y) * static_cast<size_t>(m_state.target->GetWidth()) + static_cast<size_t>(left);
   const uint8_t* row = m_state.target->GetColourData() + first * 4;
   const size_t bytes = static_cast<size_t>(right - left + 1) * 4;
   for (size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(row + offset, 1);
@@ -353,10 +344,9 @@ void CRasteriser::PrefetchTargetRow(int32_t y, int32_t left, int32_t right) cons
 void CRasteriser::CopyRows(int32_t top, int32_t bottom, int32_t left, int32_t right) {
   const size_t targetPitch = static_cast<size_t>(m_state.target->GetWidth()) * 4;
   const size_t texturePitch = static_cast<size_t>(m_texture->width) * 4;
-  uint8_t* row = m_state.target->GetColourData() + static_cast<size_t>(top) * targetPitch +
-                 static_cast<size_t>(left) * 4;
-  const uint8_t* texels = m_texture->texels.data() +
-                          static_cast<size_t>(top + m_copyOffsetY) * texturePitch +
+  uint8_t* row =
+      m_state.target->GetColourData() + static_cast<size_t>(top) * targetPitch + static_cast<size_t>(left) * 4;
+  const uint8_t* texels = m_texture->texels.data() + static_cast<size_t>(top + m_copyOffsetY) * texturePitch +
                           static_cast<size_t>(left + m_copyOffsetX) * 4;
   const uint32_t count = static_cast<uint32_t>(right - left + 1);
   for (int32_t y = top; y <= bottom; ++y, row += targetPitch, texels += texturePitch) {
@@ -369,16 +359,14 @@ int64_t CRasteriser::Area(const SScreenVertex v[3]) {
   return (v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[1].y - v[0].y) * (v[2].x - v[0].x);
 }
 
-bool CRasteriser::OnePlaneServes(const float* s0, const float* s1, const float* u0,
-                                 const float* u1) const {
+bool CRasteriser::OnePlaneServes(const float* s0, const float* s1, const float* u0, const float* u1) const {
   // No perspective, and every value of the fourth corner where the plane of
   // the first three puts it: s0 + s1 = u0 + u1 across the diagonal.
   if (!(s0[3] == s1[3] && s0[3] == u0[3] && s0[3] == u1[3])) return false;
   for (uint32_t k = 2; k < m_stride; ++k) {
     if (k == 3) continue;
     const double scale = std::fabs(s0[k]) + std::fabs(s1[k]) + std::fabs(u0[k]) + std::fabs(u1[k]);
-    const double mismatch =
-        (static_cast<double>(s0[k]) + s1[k]) - (static_cast<double>(u0[k]) + u1[k]);
+    const double mismatch = (static_cast<double>(s0[k]) + s1[k]) - (static_cast<double>(u0[k]) + u1[k]);
     if (!(std::fabs(mismatch) <= 1e-6 * scale)) return false;
   }
   return true;
@@ -387,12 +375,11 @@ bool CRasteriser::OnePlaneServes(const float* s0, const float* s1, const float* 
 void CRasteriser::DrawSpan(int32_t y, int32_t first, int32_t last) {
   if (m_onlyColour && m_source != ESource::Program) {
     // Nothing to test or write but colour: straight from the source to the blend.
-    uint8_t* row = m_state.target->GetColourData() +
-                   static_cast<size_t>(y) * static_cast<size_t>(m_state.target->GetWidth()) * 4;
+    uint8_t* row =
+        m_state.target->GetColourData() + static_cast<size_t>(y) * static_cast<size_t>(m_state.target->GetWidth()) * 4;
     for (int32_t x = first; x <= last; x += static_cast<int32_t>(kChunk)) {
       const uint32_t count = static_cast<uint32_t>(std::min<int32_t>(kChunk, last - x + 1));
-      m_blend.Write(MakeSourceChunk(x, y, count, nullptr), nullptr,
-                    row + static_cast<size_t>(x) * 4, count);
+      m_blend.Write(MakeSourceChunk(x, y, count, nullptr), nullptr, row + static_cast<size_t>(x) * 4, count);
     }
     return;
   }
@@ -404,13 +391,12 @@ void CRasteriser::DrawSpan(int32_t y, int32_t first, int32_t last) {
   }
 }
 
-void CRasteriser::ChooseSource(const SScreenVertex v[3], const SFastShading& fast,
-                               const SRect& bounds) {
+void CRasteriser::ChooseSource(const SScreenVertex v[3], const SFastShading& fast, const SRect& bounds) {
   m_source = ESource::Program;
   if (fast.kind == SFastShading::EKind::None || m_perspective) return;
   if (fast.kind == SFastShading::EKind::Colour) {
-    const uint8_t rgba[4] = {ToUnorm8(fast.colour.x), ToUnorm8(fast.colour.y),
-                             ToUnorm8(fast.colour.z), ToUnorm8(fast.colour.w)};
+    const uint8_t rgba[4] = {ToUnorm8(fast.colour.x), ToUnorm8(fast.colour.y), ToUnorm8(fast.colour.z),
+                             ToUnorm8(fast.colour.w)};
     for (uint32_t i = 0; i < kChunk; ++i) std::memcpy(m_pixels + i * 4, rgba, 4);
     m_source = ESource::Colour;
     return;
@@ -418,15 +404,13 @@ void CRasteriser::ChooseSource(const SScreenVertex v[3], const SFastShading& fas
   if (fast.textureUnit >= kTextureUnitCount || fast.uvIndex + 1 >= m_stride - 4) return;
   const CTextureSampler& sampler = (*m_state.samplers)[fast.textureUnit];
   if (!sampler.IsBound()) return;
-  if (!SModulation::FromColour(fast.colour.x, fast.colour.y, fast.colour.z, fast.colour.w,
-                               &m_modulation)) {
+  if (!SModulation::FromColour(fast.colour.x, fast.colour.y, fast.colour.z, fast.colour.w, &m_modulation)) {
     return;
   }
   m_texture = sampler.GetImage();
   m_filter = sampler.GetFilter();
   const auto texelPlane = [&](uint32_t index, int32_t size) {
-    SPlane plane =
-        MakePlane(v, v[0].record[4 + index], v[1].record[4 + index], v[2].record[4 + index]);
+    SPlane plane = MakePlane(v, v[0].record[4 + index], v[1].record[4 + index], v[2].record[4 + index]);
     const double scale = static_cast<double>(size) * 256.0;
     plane.c = plane.c * scale - 128.0;
     plane.dx *= scale;
@@ -440,13 +424,12 @@ void CRasteriser::ChooseSource(const SScreenVertex v[3], const SFastShading& fas
   const double y0 = bounds.top + 0.5;
   const double width = bounds.right - bounds.left;
   const double height = bounds.bottom - bounds.top;
-  const double cornersX[4] = {m_texelX.At(x0, y0), m_texelX.At(x0 + width, y0),
-                              m_texelX.At(x0, y0 + height), m_texelX.At(x0 + width, y0 + height)};
-  const double cornersY[4] = {m_texelY.At(x0, y0), m_texelY.At(x0 + width, y0),
-                              m_texelY.At(x0, y0 + height), m_texelY.At(x0 + width, y0 + height)};
+  const double cornersX[4] = {m_texelX.At(x0, y0), m_texelX.At(x0 + width, y0), m_texelX.At(x0, y0 + height),
+                              m_texelX.At(x0 + width, y0 + height)};
+  const double cornersY[4] = {m_texelY.At(x0, y0), m_texelY.At(x0 + width, y0), m_texelY.At(x0, y0 + height),
+                              m_texelY.At(x0 + width, y0 + height)};
   for (int i = 0; i < 4; ++i) {
-    const bool bounded = std::fabs(cornersX[i]) < kTexelLimit * 256.0 &&
-                         std::fabs(cornersY[i]) < kTexelLimit * 256.0;
+    const bool bounded = std::fabs(cornersX[i]) < kTexelLimit * 256.0 && std::fabs(cornersY[i]) < kTexelLimit * 256.0;
     if (!bounded) return;
   }
   m_source = ESource::SampleTexels;
@@ -509,21 +492,18 @@ const uint8_t* CRasteriser::MakeSourceChunk(int32_t x, int32_t y, uint32_t count
       return m_pixels;
     case ESource::CopyTexels:
       if (m_copyInPlace) {
-        const size_t texel =
-            static_cast<size_t>(y + m_copyOffsetY) * static_cast<size_t>(m_texture->width) +
-            static_cast<size_t>(x + m_copyOffsetX);
+        const size_t texel = static_cast<size_t>(y + m_copyOffsetY) * static_cast<size_t>(m_texture->width) +
+                             static_cast<size_t>(x + m_copyOffsetX);
         return m_texture->texels.data() + texel * 4;
       }
-      CopyTexelSpan(*m_texture, x + m_copyOffsetX, y + m_copyOffsetY, m_modulation, count,
-                    m_pixels);
+      CopyTexelSpan(*m_texture, x + m_copyOffsetX, y + m_copyOffsetY, m_modulation, count, m_pixels);
       return m_pixels;
     case ESource::SampleTexels: {
       const double cx = x + 0.5;
       const double cy = y + 0.5;
       constexpr double kWalkScale = 16777216.0;  // 2^24: 24.8 texel coordinates to 32 fraction bits
       const STexelWalk walk{RoundToInt64(m_texelX.At(cx, cy) * kWalkScale),
-                            RoundToInt64(m_texelY.At(cx, cy) * kWalkScale),
-                            RoundToInt64(m_texelX.dx * kWalkScale),
+                            RoundToInt64(m_texelY.At(cx, cy) * kWalkScale), RoundToInt64(m_texelX.dx * kWalkScale),
                             RoundToInt64(m_texelY.dx * kWalkScale)};
       SampleTexelSpan(*m_texture, m_filter, walk, m_modulation, count, m_pixels);
       return m_pixels;
@@ -539,16 +519,14 @@ const uint8_t* CRasteriser::MakeSourceChunk(int32_t x, int32_t y, uint32_t count
 
 void CRasteriser::ShadeChunk(int32_t x, int32_t y, uint32_t count) {
   CSurface& target = *m_state.target;
-  const size_t start =
-      static_cast<size_t>(y) * static_cast<size_t>(target.GetWidth()) + static_cast<size_t>(x);
+  const size_t start = static_cast<size_t>(y) * static_cast<size_t>(target.GetWidth()) + static_cast<size_t>(x);
   const SDepthStencilState& ds = m_state.depthStencil;
   uint8_t* stencil = target.GetStencilData() + start;
   float* depth = target.GetDepthData() + start;
   const bool useLive = m_needsLive || m_source == ESource::Program;
   if (useLive) {
     std::memset(m_live, 1, count);
-    if (ds.stencil == EStencilMode::TestEqual ||
-        ds.stencil == EStencilMode::TestEqualWriteReference) {
+    if (ds.stencil == EStencilMode::TestEqual || ds.stencil == EStencilMode::TestEqualWriteReference) {
       for (uint32_t i = 0; i < count; ++i) m_live[i] &= stencil[i] == ds.stencilReference;
     }
     if (ds.depthTest) {
@@ -591,10 +569,10 @@ void CRasteriser::DrawLine(const float* a, const float* b) {
   if (major0 == major1) return;
   // Pixels whose centre lies on [start, end) along the major axis, the end excluded.
   const double direction = major1 > major0 ? 1.0 : -1.0;
-  const int64_t firstStep = direction > 0 ? static_cast<int64_t>(std::ceil(major0 - 0.5))
-                                          : static_cast<int64_t>(std::floor(major0 - 0.5));
-  const int64_t endStep = direction > 0 ? static_cast<int64_t>(std::ceil(major1 - 0.5))
-                                        : static_cast<int64_t>(std::floor(major1 - 0.5));
+  const int64_t firstStep =
+      direction > 0 ? static_cast<int64_t>(std::ceil(major0 - 0.5)) : static_cast<int64_t>(std::floor(major0 - 0.5));
+  const int64_t endStep =
+      direction > 0 ? static_cast<int64_t>(std::ceil(major1 - 0.5)) : static_cast<int64_t>(std::floor(major1 - 0.5));
   const SRect& region = m_state.region;
   m_source = ESource::Program;
   m_perspective = ends[0].inverseW != ends[1].inverseW;
@@ -618,8 +596,7 @@ void CRasteriser::DrawLine(const float* a, const float* b) {
     record[2] = m_depth[0];
     record[3] = static_cast<float>(1.0 / inverseW);
     for (uint32_t k = 4; k < m_stride; ++k) {
-      record[k] =
-          static_cast<float>(ends[0].record[k] + (ends[1].record[k] - ends[0].record[k]) * s);
+      record[k] = static_cast<float>(ends[0].record[k] + (ends[1].record[k] - ends[0].record[k]) * s);
     }
     ShadeChunk(static_cast<int32_t>(px), static_cast<int32_t>(py), 1);
   }

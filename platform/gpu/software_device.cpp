@@ -11,8 +11,7 @@ namespace platform::gpu {
 namespace {
 
 SRect Intersect(const SRect& a, const SRect& b) {
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-          std::min(a.bottom, b.bottom)};
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
 const std::shared_ptr<CTexture> kNoTexture;
@@ -73,8 +72,7 @@ void CSoftwareDevice::SetIndexBuffer(const uint16_t* indices, size_t count) {
 }
 
 bool CSoftwareDevice::BeginDraw() {
-  if (!m_program || !m_program->vertex || !m_program->pixels ||
-      m_program->varyingCount > kMaxVaryingFloats) {
+  if (!m_program || !m_program->vertex || !m_program->pixels || m_program->varyingCount > kMaxVaryingFloats) {
     return false;
   }
   if (!m_vertices || m_vertexStride == 0 || m_vertexStride < m_program->vertexSize) return false;
@@ -126,8 +124,7 @@ void CSoftwareDevice::TransformVertices(uint32_t first, uint32_t count) {
 }
 
 const float* CSoftwareDevice::TransformedVertex(uint32_t index) {
-  if (index < m_transformedFirst || index - m_transformedFirst >= m_transformedCount)
-    return nullptr;
+  if (index < m_transformedFirst || index - m_transformedFirst >= m_transformedCount) return nullptr;
   const uint32_t slot = index - m_transformedFirst;
   const size_t recordFloats = 4 + m_program->varyingCount;
   const uint32_t block = slot / kVertexBlock;
@@ -136,9 +133,8 @@ const float* CSoftwareDevice::TransformedVertex(uint32_t index) {
     // the cache when the rasteriser reads them.
     const uint32_t start = block * kVertexBlock;
     const uint32_t count = std::min(kVertexBlock, m_transformedCount - start);
-    m_program->vertex(m_vertices + static_cast<size_t>(m_transformedFirst + start) * m_vertexStride,
-                      m_vertexStride, count, m_resources,
-                      m_transformed.data() + static_cast<size_t>(start) * recordFloats);
+    m_program->vertex(m_vertices + static_cast<size_t>(m_transformedFirst + start) * m_vertexStride, m_vertexStride,
+                      count, m_resources, m_transformed.data() + static_cast<size_t>(start) * recordFloats);
     m_transformedBlocks[block] = 1;
   }
   return m_transformed.data() + static_cast<size_t>(slot) * recordFloats;
@@ -153,21 +149,18 @@ uint32_t CSoftwareDevice::VerticesFrom(uint32_t first, uint32_t count) const {
 void CSoftwareDevice::DrawTriangles(uint32_t firstVertex, uint32_t vertexCount) {
   if (vertexCount < 3 || !BeginDraw()) return;
   TransformVertices(firstVertex, vertexCount);
-  DrawTriangleList(m_transformedCount / 3,
-                   [&](uint32_t corner) { return TransformedVertex(firstVertex + corner); });
+  DrawTriangleList(m_transformedCount / 3, [&](uint32_t corner) { return TransformedVertex(firstVertex + corner); });
   EndDraw();
 }
 
 void CSoftwareDevice::DrawIndexedTriangles(uint32_t indexCount, uint32_t firstIndex) {
   if (!m_indices || firstIndex >= m_indexCount) return;
-  const uint32_t available =
-      static_cast<uint32_t>(std::min<size_t>(indexCount, m_indexCount - firstIndex));
+  const uint32_t available = static_cast<uint32_t>(std::min<size_t>(indexCount, m_indexCount - firstIndex));
   if (available < 3 || !BeginDraw()) return;
   const uint16_t* indices = m_indices + firstIndex;
   const auto [lowest, highest] = std::minmax_element(indices, indices + available);
   TransformVertices(*lowest, static_cast<uint32_t>(*highest - *lowest) + 1);
-  DrawTriangleList(available / 3,
-                   [&](uint32_t corner) { return TransformedVertex(indices[corner]); });
+  DrawTriangleList(available / 3, [&](uint32_t corner) { return TransformedVertex(indices[corner]); });
   EndDraw();
 }
 
@@ -187,8 +180,7 @@ void CSoftwareDevice::DrawTriangleList(uint32_t triangleCount, TVertexAt vertexA
     if (firstReadable) m_rasteriser->DrawTriangle(first[0], first[1], first[2]);
     if (t + 1 < triangleCount) {
       const float* second[3] = {vertexAt(t * 3 + 3), vertexAt(t * 3 + 4), vertexAt(t * 3 + 5)};
-      if (second[0] && second[1] && second[2])
-        m_rasteriser->DrawTriangle(second[0], second[1], second[2]);
+      if (second[0] && second[1] && second[2]) m_rasteriser->DrawTriangle(second[0], second[1], second[2]);
     }
   }
 }

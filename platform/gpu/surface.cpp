@@ -18,15 +18,12 @@ bool CSurface::Resize(int32_t width, int32_t height) {
 }
 
 void CSurface::ClearColour(const SFloat4& colour) {
-  const uint8_t rgba[4] = {ToUnorm8(colour.x), ToUnorm8(colour.y), ToUnorm8(colour.z),
-                           ToUnorm8(colour.w)};
+  const uint8_t rgba[4] = {ToUnorm8(colour.x), ToUnorm8(colour.y), ToUnorm8(colour.z), ToUnorm8(colour.w)};
   for (size_t i = 0; i < m_colour.size(); i += 4) std::copy(rgba, rgba + 4, m_colour.begin() + i);
 }
 
 void CSurface::ClearDepth(float depth) { std::fill(m_depth.begin(), m_depth.end(), depth); }
 
-void CSurface::ClearStencil(uint8_t stencil) {
-  std::fill(m_stencil.begin(), m_stencil.end(), stencil);
-}
+void CSurface::ClearStencil(uint8_t stencil) { std::fill(m_stencil.begin(), m_stencil.end(), stencil); }
 
 }  // namespace platform::gpu

@@ -13,19 +13,15 @@ namespace platform::gpu {
 namespace {
 
 // The 24.8 texel coordinate of a walk position, rounded.
-inline int32_t Coordinate8(int64_t position) {
-  return static_cast<int32_t>((position + (int64_t{1} << 23)) >> 24);
-}
+inline int32_t Coordinate8(int64_t position) { return static_cast<int32_t>((position + (int64_t{1} << 23)) >> 24); }
 
 inline uint8_t Modulate16(uint32_t value16, uint32_t factor) {
-  return static_cast<uint8_t>((static_cast<uint64_t>(value16) * factor + (uint64_t{1} << 31)) >>
-                              32);
+  return static_cast<uint8_t>((static_cast<uint64_t>(value16) * factor + (uint64_t{1} << 31)) >> 32);
 }
 
 template <bool kAlphaOnly>
 inline void FetchTexel(const STextureImage& image, int32_t x, int32_t y, uint32_t rgba[4]) {
-  const size_t index =
-      static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x);
+  const size_t index = static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x);
   if constexpr (kAlphaOnly) {
     rgba[0] = rgba[1] = rgba[2] = 0;
     rgba[3] = image.texels[index];
@@ -51,8 +47,8 @@ inline void Store16(const uint32_t value16[4], const SModulation& modulation, ui
 }
 
 template <bool kAlphaOnly, bool kModulate>
-void NearestSpan(const STextureImage& image, STexelWalk walk, const SModulation& modulation,
-                 uint32_t count, uint8_t* out) {
+void NearestSpan(const STextureImage& image, STexelWalk walk, const SModulation& modulation, uint32_t count,
+                 uint8_t* out) {
   const int32_t maxX = image.width - 1;
   const int32_t maxY = image.height - 1;
   for (uint32_t i = 0; i < count; ++i, walk.x += walk.stepX, walk.y += walk.stepY) {
@@ -72,8 +68,8 @@ void NearestSpan(const STextureImage& image, STexelWalk walk, const SModulation&
 // Texels (x0, y0) to (x0 + 1, y0 + 1) weighted by the 8-bit fractions, as
 // channel sums scaled by 65536.
 template <bool kAlphaOnly>
-inline void BilinearSums(const STextureImage& image, int32_t xa, int32_t xb, int32_t ya, int32_t yb,
-                         uint32_t fx, uint32_t fy, uint32_t sum[4]) {
+inline void BilinearSums(const STextureImage& image, int32_t xa, int32_t xb, int32_t ya, int32_t yb, uint32_t fx,
+                         uint32_t fy, uint32_t sum[4]) {
   uint32_t t00[4], t10[4], t01[4], t11[4];
   FetchTexel<kAlphaOnly>(image, xa, ya, t00);
   FetchTexel<kAlphaOnly>(image, xb, ya, t10);
@@ -87,8 +83,8 @@ inline void BilinearSums(const STextureImage& image, int32_t xa, int32_t xb, int
 }
 
 template <bool kAlphaOnly, bool kModulate>
-inline void BilinearPixel(const STextureImage& image, const STexelWalk& walk, uint32_t i,
-                          const SModulation& modulation, uint8_t* out) {
+inline void BilinearPixel(const STextureImage& image, const STexelWalk& walk, uint32_t i, const SModulation& modulation,
+                          uint8_t* out) {
   const int32_t tx = Coordinate8(walk.x + walk.stepX * i);
   const int32_t ty = Coordinate8(walk.y + walk.stepY * i);
   const int32_t x0 = tx >> 8;
@@ -96,9 +92,9 @@ inline void BilinearPixel(const STextureImage& image, const STexelWalk& walk, ui
   const int32_t maxX = image.width - 1;
   const int32_t maxY = image.height - 1;
   uint32_t sum[4];
-  BilinearSums<kAlphaOnly>(image, std::clamp(x0, 0, maxX), std::clamp(x0 + 1, 0, maxX),
-                           std::clamp(y0, 0, maxY), std::clamp(y0 + 1, 0, maxY),
-                           static_cast<uint32_t>(tx & 255), static_cast<uint32_t>(ty & 255), sum);
+  BilinearSums<kAlphaOnly>(image, std::clamp(x0, 0, maxX), std::clamp(x0 + 1, 0, maxX), std::clamp(y0, 0, maxY),
+                           std::clamp(y0 + 1, 0, maxY), static_cast<uint32_t>(tx & 255),
+                           static_cast<uint32_t>(ty & 255), sum);
   Store16<kModulate>(sum, modulation, out);
 }
 
@@ -114,8 +110,7 @@ inline bool TapsInside(const STextureImage& image, const STexelWalk& walk, uint3
 // rows are blended first in 16 bits; their sums lose their lowest bit so that
 // the columns can be blended with a signed 16 x 16 multiply-add, which keeps
 // the result within 1/256 of a step of BilinearSums.
-void BilinearRunRgba(const STextureImage& image, const STexelWalk& walk, uint32_t first,
-                     uint32_t end, uint8_t* out) {
+void BilinearRunRgba(const STextureImage& image, const STexelWalk& walk, uint32_t first, uint32_t end, uint8_t* out) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i half = _mm_set1_epi32(16384);
   const size_t pitch = static_cast<size_t>(image.width) * 4;
@@ -129,23 +124,19 @@ void BilinearRunRgba(const STextureImage& image, const STexelWalk& walk, uint32_
     const int32_t ty = Coordinate8(wy);
     const int32_t fx = tx & 255;
     const int32_t fy = ty & 255;
-    const uint8_t* top =
-        texels + static_cast<size_t>(ty >> 8) * pitch + static_cast<size_t>(tx >> 8) * 4;
+    const uint8_t* top = texels + static_cast<size_t>(ty >> 8) * pitch + static_cast<size_t>(tx >> 8) * 4;
     // Lanes 0-3: the left texel's channels, 4-7: the right one's.
-    const __m128i upper =
-        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
-    const __m128i lower =
-        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + pitch)), zero);
-    const __m128i rows = _mm_srli_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(upper, _mm_set1_epi16(static_cast<int16_t>(256 - fy))),
-                      _mm_mullo_epi16(lower, _mm_set1_epi16(static_cast<int16_t>(fy)))),
-        1);
+    const __m128i upper = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)), zero);
+    const __m128i lower = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + pitch)), zero);
+    const __m128i rows =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(upper, _mm_set1_epi16(static_cast<int16_t>(256 - fy))),
+                                     _mm_mullo_epi16(lower, _mm_set1_epi16(static_cast<int16_t>(fy)))),
+                       1);
     // Left and right of each channel side by side, times (256 - fx, fx).
     const __m128i pairs = _mm_unpacklo_epi16(rows, _mm_srli_si128(rows, 8));
     const __m128i sum = _mm_madd_epi16(pairs, _mm_set1_epi32((fx << 16) | (256 - fx)));
     const __m128i channels = _mm_srli_epi32(_mm_add_epi32(sum, half), 15);
-    const int32_t pixel =
-        _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(channels, zero), zero));
+    const int32_t pixel = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(channels, zero), zero));
     std::memcpy(out + static_cast<size_t>(i) * 4, &pixel, 4);
   }
 }
@@ -157,8 +148,8 @@ void ModulateRun(const SModulation& modulation, uint32_t count, uint8_t* pixels)
   for (int c = 0; c < 4; ++c) factor[c] = static_cast<int16_t>((modulation.channel[c] + 128) >> 8);
   const __m128i zero = _mm_setzero_si128();
   const __m128i half = _mm_set1_epi16(128);
-  const __m128i factors = _mm_set_epi16(factor[3], factor[2], factor[1], factor[0], factor[3],
-                                        factor[2], factor[1], factor[0]);
+  const __m128i factors =
+      _mm_set_epi16(factor[3], factor[2], factor[1], factor[0], factor[3], factor[2], factor[1], factor[0]);
   const auto scale = [&](__m128i channels) {
     return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(channels, factors), half), 8);
   };
@@ -166,8 +157,7 @@ void ModulateRun(const SModulation& modulation, uint32_t count, uint8_t* pixels)
   for (; i + 4 <= count; i += 4) {
     __m128i* at = reinterpret_cast<__m128i*>(pixels + i * 4);
     const __m128i p = _mm_loadu_si128(at);
-    _mm_storeu_si128(
-        at, _mm_packus_epi16(scale(_mm_unpacklo_epi8(p, zero)), scale(_mm_unpackhi_epi8(p, zero))));
+    _mm_storeu_si128(at, _mm_packus_epi16(scale(_mm_unpacklo_epi8(p, zero)), scale(_mm_unpackhi_epi8(p, zero))));
   }
   for (; i < count; ++i) {
     for (int c = 0; c < 4; ++c) {
@@ -179,8 +169,8 @@ void ModulateRun(const SModulation& modulation, uint32_t count, uint8_t* pixels)
 #endif
 
 template <bool kAlphaOnly, bool kModulate>
-void BilinearSpan(const STextureImage& image, const STexelWalk& walk, const SModulation& modulation,
-                  uint32_t count, uint8_t* out) {
+void BilinearSpan(const STextureImage& image, const STexelWalk& walk, const SModulation& modulation, uint32_t count,
+                  uint8_t* out) {
   // The walk is a straight line, so the pixels that need clamping are at the
   // ends of the span and those between read inside the image.
   uint32_t first = 0;
@@ -237,10 +227,9 @@ void SampleTexelSpan(const STextureImage& image, ETextureFilter filter, const ST
   SampleSpan<false, false>(image, filter, walk, modulation, count, out);
 }
 
-void CopyTexelSpan(const STextureImage& image, int32_t x, int32_t y, const SModulation& modulation,
-                   uint32_t count, uint8_t* out) {
-  const size_t start =
-      static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x);
+void CopyTexelSpan(const STextureImage& image, int32_t x, int32_t y, const SModulation& modulation, uint32_t count,
+                   uint8_t* out) {
+  const size_t start = static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x);
   const bool modulate = !modulation.IsIdentity();
   if (!image.alphaOnly) {
     std::memcpy(out, &image.texels[start * 4], static_cast<size_t>(count) * 4);
@@ -260,8 +249,7 @@ void CopyTexelSpan(const STextureImage& image, int32_t x, int32_t y, const SModu
       for (int c = 0; c < 4; ++c) rgba[c] = image.texels[(start + i) * 4 + c];
     }
     for (int c = 0; c < 4; ++c) {
-      out[i * 4 + c] = modulate ? Modulate16(rgba[c] << 16, modulation.channel[c])
-                                : static_cast<uint8_t>(rgba[c]);
+      out[i * 4 + c] = modulate ? Modulate16(rgba[c] << 16, modulation.channel[c]) : static_cast<uint8_t>(rgba[c]);
     }
   }
 }

@@ -13,8 +13,7 @@ size_t BytesPerTexel(ETextureFormat format) { return format == ETextureFormat::A
 
 }  // namespace
 
-std::shared_ptr<CTexture> CTexture::Create(int32_t width, int32_t height, ETextureFormat format,
-                                           const void* pixels) {
+std::shared_ptr<CTexture> CTexture::Create(int32_t width, int32_t height, ETextureFormat format, const void* pixels) {
   if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return nullptr;
   std::shared_ptr<CTexture> texture(new CTexture(width, height, format));
   texture->m_image = texture->MakeImage(static_cast<const uint8_t*>(pixels));
@@ -68,8 +67,7 @@ std::shared_ptr<const STextureImage> CTexture::MakeImage(const uint8_t* pixels) 
   image->width = m_width;
   image->height = m_height;
   image->alphaOnly = m_format == ETextureFormat::A8;
-  const size_t bytes =
-      static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * BytesPerTexel(m_format);
+  const size_t bytes = static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * BytesPerTexel(m_format);
   if (!pixels) {
     image->texels.assign(bytes, 0);
     return image;

@@ -37,8 +37,7 @@ class CTexture {
 
   // A texture filled from `pixels` (rows top down at the format's pitch), or
   // with zeros when `pixels` is null. Null for a side below 1 or above kMaxSide.
-  static std::shared_ptr<CTexture> Create(int32_t width, int32_t height, ETextureFormat format,
-                                          const void* pixels);
+  static std::shared_ptr<CTexture> Create(int32_t width, int32_t height, ETextureFormat format, const void* pixels);
 
   int32_t GetWidth() const { return m_width; }
   int32_t GetHeight() const { return m_height; }

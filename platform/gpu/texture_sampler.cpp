@@ -37,9 +37,7 @@ inline int32_t ToTexel8(float coordinate, float size) {
   return truncated - static_cast<int32_t>(below);
 }
 
-inline int32_t ToTexel8(float coordinate, int32_t size) {
-  return ToTexel8(coordinate, static_cast<float>(size));
-}
+inline int32_t ToTexel8(float coordinate, int32_t size) { return ToTexel8(coordinate, static_cast<float>(size)); }
 
 // A weighted sum of texels, one integer a channel.
 struct STexelSum {
@@ -64,15 +62,14 @@ void AddTexel(const uint8_t* texel, uint32_t weight, STexelSum* sum) {
 }
 
 SFloat4 Scaled(const STexelSum& sum, float scale) {
-  return {static_cast<float>(sum.r) * scale, static_cast<float>(sum.g) * scale,
-          static_cast<float>(sum.b) * scale, static_cast<float>(sum.a) * scale};
+  return {static_cast<float>(sum.r) * scale, static_cast<float>(sum.g) * scale, static_cast<float>(sum.b) * scale,
+          static_cast<float>(sum.a) * scale};
 }
 
 // Sample's nearest read over a run of coordinates, with the image's layout
 // fixed at compile time.
 template <int kBytes>
-void SampleNearestSpan(const STextureImage& image, const SFloat2* uvs, uint32_t count,
-                       SFloat4* out) {
+void SampleNearestSpan(const STextureImage& image, const SFloat2* uvs, uint32_t count, SFloat4* out) {
   const int32_t width = image.width;
   const int32_t height = image.height;
   const uint8_t* texels = image.texels.data();
@@ -80,8 +77,7 @@ void SampleNearestSpan(const STextureImage& image, const SFloat2* uvs, uint32_t 
     const int32_t x = std::clamp((ToTexel8(uvs[i].x, width) + 128) >> 8, 0, width - 1);
     const int32_t y = std::clamp((ToTexel8(uvs[i].y, height) + 128) >> 8, 0, height - 1);
     STexelSum sum;
-    AddTexel<kBytes>(texels + (static_cast<size_t>(y) * static_cast<size_t>(width) +
-                               static_cast<size_t>(x)) * kBytes,
+    AddTexel<kBytes>(texels + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * kBytes,
                      1, &sum);
     out[i] = Scaled(sum, kUnormScale);
   }
@@ -98,10 +94,8 @@ SFloat4 BilinearAt(const STextureImage& image, int32_t tx, int32_t ty) {
   const uint32_t fy = static_cast<uint32_t>(ty & 255);
   const size_t x0 = static_cast<size_t>(std::clamp(tx >> 8, 0, width - 1)) * kBytes;
   const size_t x1 = static_cast<size_t>(std::clamp((tx >> 8) + 1, 0, width - 1)) * kBytes;
-  const uint8_t* row0 =
-      image.texels.data() + static_cast<size_t>(std::clamp(ty >> 8, 0, height - 1)) * pitch;
-  const uint8_t* row1 =
-      image.texels.data() + static_cast<size_t>(std::clamp((ty >> 8) + 1, 0, height - 1)) * pitch;
+  const uint8_t* row0 = image.texels.data() + static_cast<size_t>(std::clamp(ty >> 8, 0, height - 1)) * pitch;
+  const uint8_t* row1 = image.texels.data() + static_cast<size_t>(std::clamp((ty >> 8) + 1, 0, height - 1)) * pitch;
   STexelSum sum;
   AddTexel<kBytes>(row0 + x0, (256 - fx) * (256 - fy), &sum);
   if (fx != 0) AddTexel<kBytes>(row0 + x1, fx * (256 - fy), &sum);
@@ -118,17 +112,13 @@ SFloat4 BilinearAt(const STextureImage& image, int32_t tx, int32_t ty) {
 // sum is a whole number below 2^24, so it is exact and equals the integer
 // sum of BilinearAt, and the loop vectorises.
 template <int kBytes>
-void BilinearRowWalk(const STextureImage& image, int32_t tx, int32_t ty, uint32_t count,
-                     SFloat4* out) {
+void BilinearRowWalk(const STextureImage& image, int32_t tx, int32_t ty, uint32_t count, SFloat4* out) {
   const int32_t width = image.width;
   const int32_t column = tx >> 8;
   // Reads [first, last) have both footprint columns inside the image.
   const int64_t first = std::clamp<int64_t>(-static_cast<int64_t>(column), 0, count);
-  const int64_t last =
-      std::clamp<int64_t>(static_cast<int64_t>(width) - 1 - column, first, count);
-  const auto at = [&](int64_t i) {
-    return BilinearAt<kBytes>(image, static_cast<int32_t>(tx + 256 * i), ty);
-  };
+  const int64_t last = std::clamp<int64_t>(static_cast<int64_t>(width) - 1 - column, first, count);
+  const auto at = [&](int64_t i) { return BilinearAt<kBytes>(image, static_cast<int32_t>(tx + 256 * i), ty); };
   for (int64_t i = 0; i < first; ++i) out[i] = at(i);
   for (int64_t i = last; i < count; ++i) out[i] = at(i);
   if (first == last) return;
@@ -141,10 +131,9 @@ void BilinearRowWalk(const STextureImage& image, int32_t tx, int32_t ty, uint32_
   const int32_t height = image.height;
   const size_t pitch = static_cast<size_t>(width) * kBytes;
   const size_t start = static_cast<size_t>(column + first) * kBytes;
-  const uint8_t* a = image.texels.data() +
-                     static_cast<size_t>(std::clamp(ty >> 8, 0, height - 1)) * pitch + start;
-  const uint8_t* b = image.texels.data() +
-                     static_cast<size_t>(std::clamp((ty >> 8) + 1, 0, height - 1)) * pitch + start;
+  const uint8_t* a = image.texels.data() + static_cast<size_t>(std::clamp(ty >> 8, 0, height - 1)) * pitch + start;
+  const uint8_t* b =
+      image.texels.data() + static_cast<size_t>(std::clamp((ty >> 8) + 1, 0, height - 1)) * pitch + start;
   const auto run = static_cast<size_t>(last - first);
   SFloat4* to = out + first;
   const auto channel = [&](size_t k) {
@@ -248,8 +237,7 @@ bool IsRowWalk(const int32_t* tx, const int32_t* ty, uint32_t count) {
 }
 
 template <int kBytes>
-void SampleBilinearSpan(const STextureImage& image, const SFloat2* uvs, uint32_t count,
-                        SFloat4* out) {
+void SampleBilinearSpan(const STextureImage& image, const SFloat2* uvs, uint32_t count, SFloat4* out) {
   constexpr uint32_t kRun = 256;
   int32_t tx[kRun];
   int32_t ty[kRun];
@@ -277,8 +265,7 @@ void SampleBilinearSpan(const STextureImage& image, const SFloat2* uvs, uint32_t
 
 int32_t TexelCoordinate8(float coordinate, int32_t size) { return ToTexel8(coordinate, size); }
 
-void CTextureSampler::Bind(std::shared_ptr<const STextureImage> image,
-                           const SSamplerState& sampler) {
+void CTextureSampler::Bind(std::shared_ptr<const STextureImage> image, const SSamplerState& sampler) {
   m_image = std::move(image);
   m_sampler = sampler;
 }
@@ -289,8 +276,7 @@ int32_t CTextureSampler::GetWidth() const { return m_image ? m_image->width : 0;
 int32_t CTextureSampler::GetHeight() const { return m_image ? m_image->height : 0; }
 
 void CTextureSampler::Fetch(int32_t x, int32_t y, uint32_t rgba[4]) const {
-  const size_t index =
-      static_cast<size_t>(y) * static_cast<size_t>(m_image->width) + static_cast<size_t>(x);
+  const size_t index = static_cast<size_t>(y) * static_cast<size_t>(m_image->width) + static_cast<size_t>(x);
   if (m_image->alphaOnly) {
     rgba[0] = rgba[1] = rgba[2] = 0;
     rgba[3] = m_image->texels[index];
@@ -304,8 +290,7 @@ SFloat4 CTextureSampler::Load(int32_t x, int32_t y) const {
   if (!m_image || x < 0 || y < 0 || x >= m_image->width || y >= m_image->height) return {};
   uint32_t rgba[4];
   Fetch(x, y, rgba);
-  return {rgba[0] * kUnormScale, rgba[1] * kUnormScale, rgba[2] * kUnormScale,
-          rgba[3] * kUnormScale};
+  return {rgba[0] * kUnormScale, rgba[1] * kUnormScale, rgba[2] * kUnormScale, rgba[3] * kUnormScale};
 }
 
 SFloat4 CTextureSampler::Sample(const SFloat2& uv) const {
@@ -315,8 +300,7 @@ SFloat4 CTextureSampler::Sample(const SFloat2& uv) const {
   const int32_t tx = TexelCoordinate8(uv.x, width);
   const int32_t ty = TexelCoordinate8(uv.y, height);
   if (m_sampler.filter == ETextureFilter::Nearest) {
-    return Load(std::clamp((tx + 128) >> 8, 0, width - 1),
-                std::clamp((ty + 128) >> 8, 0, height - 1));
+    return Load(std::clamp((tx + 128) >> 8, 0, width - 1), std::clamp((ty + 128) >> 8, 0, height - 1));
   }
   const int32_t x0 = tx >> 8;
   const int32_t y0 = ty >> 8;
@@ -335,8 +319,7 @@ SFloat4 CTextureSampler::Sample(const SFloat2& uv) const {
       for (int c = 0; c < 4; ++c) sum[c] += rgba[c] * weight;
     }
   }
-  return {sum[0] * kBilinearScale, sum[1] * kBilinearScale, sum[2] * kBilinearScale,
-          sum[3] * kBilinearScale};
+  return {sum[0] * kBilinearScale, sum[1] * kBilinearScale, sum[2] * kBilinearScale, sum[3] * kBilinearScale};
 }
 
 void CTextureSampler::SampleSpan(const SFloat2* uvs, uint32_t count, SFloat4* out) const {

@@ -28,9 +28,7 @@ struct SFloat4 {
 };
 
 inline bool operator==(const SFloat2& a, const SFloat2& b) { return a.x == b.x && a.y == b.y; }
-inline bool operator==(const SFloat3& a, const SFloat3& b) {
-  return a.x == b.x && a.y == b.y && a.z == b.z;
-}
+inline bool operator==(const SFloat3& a, const SFloat3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 inline bool operator==(const SFloat4& a, const SFloat4& b) {
   return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
@@ -38,30 +36,18 @@ inline bool operator==(const SFloat4& a, const SFloat4& b) {
 inline SFloat2 operator+(const SFloat2& a, const SFloat2& b) { return {a.x + b.x, a.y + b.y}; }
 inline SFloat2 operator-(const SFloat2& a, const SFloat2& b) { return {a.x - b.x, a.y - b.y}; }
 
-inline SFloat3 operator+(const SFloat3& a, const SFloat3& b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-inline SFloat3 operator-(const SFloat3& a, const SFloat3& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
+inline SFloat3 operator+(const SFloat3& a, const SFloat3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline SFloat3 operator-(const SFloat3& a, const SFloat3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 inline SFloat3 operator-(const SFloat3& a) { return {-a.x, -a.y, -a.z}; }
-inline SFloat3 operator*(const SFloat3& a, const SFloat3& b) {
-  return {a.x * b.x, a.y * b.y, a.z * b.z};
-}
+inline SFloat3 operator*(const SFloat3& a, const SFloat3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 inline SFloat3 operator*(float s, const SFloat3& a) { return {s * a.x, s * a.y, s * a.z}; }
 
-inline SFloat4 operator+(const SFloat4& a, const SFloat4& b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
-}
-inline SFloat4 operator*(const SFloat4& a, const SFloat4& b) {
-  return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w};
-}
+inline SFloat4 operator+(const SFloat4& a, const SFloat4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
+inline SFloat4 operator*(const SFloat4& a, const SFloat4& b) { return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w}; }
 inline SFloat4 operator*(const SFloat4& a, float s) { return {a.x * s, a.y * s, a.z * s, a.w * s}; }
 
 inline float Dot(const SFloat3& a, const SFloat3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline float Dot(const SFloat4& a, const SFloat4& b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-}
+inline float Dot(const SFloat4& a, const SFloat4& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 
 // As on the GPU, a zero vector normalises to NaN components.
 inline SFloat3 Normalize(const SFloat3& a) { return (1.0f / std::sqrt(Dot(a, a))) * a; }

@@ -129,21 +129,18 @@ TEST(ClientProgramTest, ARunLogsItsStartThenTerminatesAndShutsEveryServiceDownIn
   EXPECT_EQ(lines.front(), "*** Logging started");
   EXPECT_THAT(lines[1], EndsWith("] [CTalmirApp::Initialize] Morvik Poker 3.59.2 (11042) started"));
   // The launch ticket logs a player in: its value never reaches the log.
-  EXPECT_THAT(lines,
-              testing::Contains(EndsWith("Command line: " TND_CLIENT_PATH " ticket=***&brand=zorvel")));
+  EXPECT_THAT(lines, testing::Contains(EndsWith("Command line: " TND_CLIENT_PATH " ticket=***&brand=zorvel")));
   for (const std::string& line : lines) EXPECT_THAT(line, testing::Not(HasSubstr("SECRET-T1")));
 
   // "Application terminating", then one line per service the container held
   // and nothing after them. Without a configuration the start-up stops before
   // the container starts (the end-to-end test runs it against the operator
   // test double, where the pool and the login manager are held).
-  const auto terminating = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
-    return line.ends_with("] Application terminating");
-  });
+  const auto terminating = std::find_if(
+      lines.begin(), lines.end(), [](const std::string& line) { return line.ends_with("] Application terminating"); });
   ASSERT_NE(terminating, lines.end());
   std::vector<std::string> after(terminating + 1, lines.end());
-  for (const std::string& line : after)
-    EXPECT_THAT(line, HasSubstr("[CTalmirPokerManager::Shutdown] Shutting down "));
+  for (const std::string& line : after) EXPECT_THAT(line, HasSubstr("[CTalmirPokerManager::Shutdown] Shutting down "));
 }
 
 // The signals the process ignores, from its status in /proc; none once it

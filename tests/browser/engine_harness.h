@@ -25,8 +25,7 @@ std::string HelperPath();
 std::string UrlEncode(const std::string& text);
 // The URL at which the server serves the HTML text; another host than the
 // loopback address makes the page of another origin.
-std::string HtmlPageUrl(const CTestHttpServer& server, const std::string& html,
-                        const std::string& host = "127.0.0.1");
+std::string HtmlPageUrl(const CTestHttpServer& server, const std::string& html, const std::string& host = "127.0.0.1");
 // A test page of the browser's test data.
 std::string ReadTestPage(const std::string& name);
 // A loopback port nothing listens on.

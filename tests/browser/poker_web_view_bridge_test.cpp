@@ -36,8 +36,8 @@ class PokerWebViewBridgeTest : public CWebViewWindowTest {
     record.SetKey("url", url);
     view->LoadDefinition(record);
     events.Listen(*view, {tndpokerlib::kWebViewCloseRequested, tndpokerlib::kWebViewOpenExternalLinkRequested,
-                            tndpokerlib::kWebViewCreated, tndpokerlib::kWebViewFinishLoading,
-                            tndpokerlib::kWebViewTitleChanged, tndpokerlib::kWebViewNavigateTo});
+                          tndpokerlib::kWebViewCreated, tndpokerlib::kWebViewFinishLoading,
+                          tndpokerlib::kWebViewTitleChanged, tndpokerlib::kWebViewNavigateTo});
     AddView(view, 0, 0, 64, 48);
     view->CreateBrowser();
     EXPECT_TRUE(PassUntil([&] { return events.Has(std::string(tndpokerlib::kWebViewFinishLoading) + " " + url); }));
@@ -131,8 +131,9 @@ TEST_P(PokerWebViewInjectionTest, InjectsOncePerMainFrameLoadAtTheConfiguredTime
   page.replace(page.find("</body>"), 7, "<iframe src=\"" + m_server.Url("/html?html=sub") + "\"></iframe></body>");
   const auto view = OpenView(Page(page), c.definition);
   ASSERT_TRUE(PassUntilTitle(c.title)) << c.what;
-  EXPECT_TRUE(PassUntil([&] { return m_events.Has(std::string(tndpokerlib::kWebViewFinishLoading) + " " +
-                                                  m_server.Url("/html?html=sub")); }));
+  EXPECT_TRUE(PassUntil([&] {
+    return m_events.Has(std::string(tndpokerlib::kWebViewFinishLoading) + " " + m_server.Url("/html?html=sub"));
+  }));
   RunInPage("document.title = 'settled';");
   ASSERT_TRUE(PassUntilTitle("settled"));
   EXPECT_EQ(view->m_mainFrameBindings.load(), c.bindings) << c.what;
@@ -140,13 +141,14 @@ TEST_P(PokerWebViewInjectionTest, InjectsOncePerMainFrameLoadAtTheConfiguredTime
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PokerWebViewInjectionTest,
-    ::testing::Values(
-        SInjectionCase{"at load finish", R"({"jsFuncNameCloseWebView": "closeView"})",
-                       "scripts ran before the injection", 1},
-        SInjectionCase{"at load start", R"({"jsFuncNameCloseWebView": "closeView", "injectionOnPageStart": true})",
-                       "scripts ran after the injection", 1},
-        SInjectionCase{"the callback name alone", R"({"jsCallbackFuncNameHandleDeeplinkResponse": "onDeeplink"})",
-                       "scripts ran before the injection", 0}));
+    ::testing::Values(SInjectionCase{"at load finish", R"({"jsFuncNameCloseWebView": "closeView"})",
+                                     "scripts ran before the injection", 1},
+                      SInjectionCase{"at load start",
+                                     R"({"jsFuncNameCloseWebView": "closeView", "injectionOnPageStart": true})",
+                                     "scripts ran after the injection", 1},
+                      SInjectionCase{"the callback name alone",
+                                     R"({"jsCallbackFuncNameHandleDeeplinkResponse": "onDeeplink"})",
+                                     "scripts ran before the injection", 0}));
 
 TEST_F(PokerWebViewBridgeTest, APageOfAnotherOriginCannotCallThePageFunctions) {
   const auto view = OpenView(Page(ReadTestPage("web_view_functions.html")), kAllFunctions);

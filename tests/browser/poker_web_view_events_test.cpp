@@ -108,8 +108,10 @@ TEST_F(PokerWebViewEventsTest, ListedUrlsGoToTheSystemBrowserOnlyWhenTheyAreWebA
   const auto view = MakeView(R"({"tag": {"urls_intercept_for_system_browser": ["external", "mailto:"]}})");
   Open(*view, Page("<html></html>"));
   const std::string external = m_server.Url("/html?html=external");
-  RunInPage("location.href = '" + external + "'; window.open('mailto:ann@example.com');"
-            "window.open('" + external + "&popup=1'); document.title = 'asked';");
+  RunInPage("location.href = '" + external +
+            "'; window.open('mailto:ann@example.com');"
+            "window.open('" +
+            external + "&popup=1'); document.title = 'asked';");
   ASSERT_TRUE(PassUntilEvent(Event(tndpokerlib::kWebViewTitleChanged, "asked")));
   ASSERT_TRUE(PassUntil([&] { return Opened().size() == 2; }));
   EXPECT_EQ(Opened(), (std::vector<std::string>{external, external + "&popup=1"}));

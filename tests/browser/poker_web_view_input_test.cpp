@@ -187,10 +187,10 @@ TEST_F(PokerWebViewInputTest, WithoutABrowserTheViewAnswersAsAPlainDisplayObject
     bool marksActivity;
   };
   const SCase cases[] = {
-      {&libvint::CDisplayObject::OnRightDown, 516, true},   {&libvint::CDisplayObject::OnRightUp, 517, false},
-      {&libvint::CDisplayObject::OnMiddleDown, 519, true},  {&libvint::CDisplayObject::OnMiddleUp, 520, false},
-      {&libvint::CDisplayObject::OnMouseWheel, 522, true},  {&libvint::CDisplayObject::OnKeyDown, 256, true},
-      {&libvint::CDisplayObject::OnKeyUp, 257, false},      {&libvint::CDisplayObject::OnChar, 258, false},
+      {&libvint::CDisplayObject::OnRightDown, 516, true},  {&libvint::CDisplayObject::OnRightUp, 517, false},
+      {&libvint::CDisplayObject::OnMiddleDown, 519, true}, {&libvint::CDisplayObject::OnMiddleUp, 520, false},
+      {&libvint::CDisplayObject::OnMouseWheel, 522, true}, {&libvint::CDisplayObject::OnKeyDown, 256, true},
+      {&libvint::CDisplayObject::OnKeyUp, 257, false},     {&libvint::CDisplayObject::OnChar, 258, false},
   };
   CTndVariant definition;
   definition.SetKey("url", Page("<html></html>"));

@@ -69,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ResolveWebViewUrlTest,
     ::testing::Values(
         SUrlCase{"https with a port", "https://example.com:8443/login?x=1", "", nullptr},
-        SUrlCase{"http", "http://127.0.0.1/a", "", nullptr},
-        SUrlCase{"about", "about:blank", "", nullptr},
+        SUrlCase{"http", "http://127.0.0.1/a", "", nullptr}, SUrlCase{"about", "about:blank", "", nullptr},
         SUrlCase{"a cached file", "cache:/pages/help.html", "cache", "pages/help.html"},
         SUrlCase{"a file missing from the cache", "cache:/pages/none.html", nullptr, nullptr},
         SUrlCase{"an installed file", "app:/pages/app-only.html", "app", "pages/app-only.html"},

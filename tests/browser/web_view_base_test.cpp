@@ -132,8 +132,8 @@ TEST(WebViewLinks, OpenLinkRequestsCarryTheLinkAndItsKindToTheListener) {
 TEST(WebViewLinks, CloseFromThePageNeedsABrowser) {
   const auto view = MakeView("{}");
   int closeRequests = 0;
-  const auto listener = libvint::CEventListener::Create(tndpokerlib::kWebViewCloseRequested,
-                                                        [&](libvint::IEvent*) { ++closeRequests; });
+  const auto listener =
+      libvint::CEventListener::Create(tndpokerlib::kWebViewCloseRequested, [&](libvint::IEvent*) { ++closeRequests; });
   view->AddEventListener(listener);
   view->OnJsCloseWebView();
   EXPECT_EQ(closeRequests, 0);

@@ -146,7 +146,7 @@ class CWebViewWindowTest : public nativetest::CNativeEngineTest {
 
   // A view on the stage at (x, y) of the size, made from the definition.
   std::shared_ptr<tndpokerlib::CPokerWebView> AddView(const CTndVariant& definition, int32_t x, int32_t y,
-                                                       int32_t width, int32_t height) {
+                                                      int32_t width, int32_t height) {
     auto view = std::dynamic_pointer_cast<tndpokerlib::CPokerWebView>(tndpokerlib::CPokerWebView::Create(definition));
     return AddView(view, x, y, width, height);
   }

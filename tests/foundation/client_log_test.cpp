@@ -39,8 +39,8 @@ bool ParseStamp(const std::string& line, int64_t& unixSeconds, std::string& text
   std::tm fields{};
   int consumed = 0;
   if (line.size() < 22 || line[0] != '[' || line[20] != ']' || line[21] != ' ') return false;
-  if (std::sscanf(line.c_str(), "[%2d-%2d-%4d %2d:%2d:%2d] %n", &fields.tm_mday, &fields.tm_mon,
-                  &fields.tm_year, &fields.tm_hour, &fields.tm_min, &fields.tm_sec, &consumed) != 6 ||
+  if (std::sscanf(line.c_str(), "[%2d-%2d-%4d %2d:%2d:%2d] %n", &fields.tm_mday, &fields.tm_mon, &fields.tm_year,
+                  &fields.tm_hour, &fields.tm_min, &fields.tm_sec, &consumed) != 6 ||
       consumed != 22) {
     return false;
   }
@@ -219,8 +219,7 @@ TEST_F(ClientLogTest, KeepsOrderOfEachThreadAcrossEightThreads) {
   for (size_t i = 1; i < lines.size(); ++i) {
     int thread = -1;
     int line = -1;
-    ASSERT_EQ(std::sscanf(TextAfterStamp(lines[i]).c_str(), "thread %d line %d", &thread, &line), 2)
-        << lines[i];
+    ASSERT_EQ(std::sscanf(TextAfterStamp(lines[i]).c_str(), "thread %d line %d", &thread, &line), 2) << lines[i];
     ASSERT_TRUE(thread >= 0 && thread < kThreads);
     EXPECT_EQ(line, nextLine[thread]) << "thread " << thread;
     nextLine[thread] = line + 1;

@@ -119,8 +119,7 @@ TEST(DefGrammarTest, DefinesAndUsesTemplatesInRootContent) {
           {"<row>: [{x: 1}, {x: 2}]; v: [0, <row: y: 0>, 9]", "{v: [0, {x: 1, y: 0}, {x: 2, y: 0}, 9]}"},
           {"<row>: [1, 2]; v: [0, <row>, 3]", "{v: [0, 1, 2, 3]}"},
           {"<n>: 5; v: [<n>, <n: y: 1>]", "{v: [5, 5]}"},
-          {"<row>: [1]; v: [<row: y: 1>]",
-           "error: Call of ConcatObjects is supported for map and vectors only"},
+          {"<row>: [1]; v: [<row: y: 1>]", "error: Call of ConcatObjects is supported for map and vectors only"},
           {"<tpl>: null", "error: Incorrect object definition at template 'tpl'"},
           {"<tpl>: [1]; v: [<tpl:>]", "error: Incorrect additional data definition at template 'tpl'"},
           {"<n>: 5; a: {<n>}", "error: NOT IMPLEMENTED! TBD"},
@@ -142,8 +141,7 @@ TEST(DefGrammarTest, DefinesTemplatesOnlyInRootContent) {
       {"{<tpl>: {x: 1}}", "error: Template definitions allowed in the Root content only."},
       {"{a: <tpl>}", "error: Template '<tpl>' does not exist"},
   });
-  ExpectAll({{"a: {<tpl>: 1}", "error: Template definitions allowed in the Root content only."}},
-            EEntry::Root);
+  ExpectAll({{"a: {<tpl>: 1}", "error: Template definitions allowed in the Root content only."}}, EEntry::Root);
 }
 
 TEST(DefGrammarTest, CopiesTemplatesDeeply) {
@@ -213,13 +211,11 @@ TEST(DefGrammarTest, FullMessageNamesTheFileAndLine) {
     parser.ParseVariant(result);
     FAIL() << "parsed";
   } catch (const CTndDefParserException& error) {
-    EXPECT_EQ(error.GetFullMessage(parser.GetFileNames()),
-              "Illegal object value ']' in file '' in line 3");
+    EXPECT_EQ(error.GetFullMessage(parser.GetFileNames()), "Illegal object value ']' in file '' in line 3");
     EXPECT_EQ(error.GetFullMessage({}), "Illegal object value ']' in line 3");
   }
   EXPECT_EQ(CTndDefParserException("", -1, -1).GetFullMessage({"a.rdf"}), "Unknown exception");
-  EXPECT_EQ(CTndDefParserException("m", 2, 1).GetFullMessage({"a.rdf", "b.rdf"}),
-            "m in file 'b.rdf' in line 2");
+  EXPECT_EQ(CTndDefParserException("m", 2, 1).GetFullMessage({"a.rdf", "b.rdf"}), "m in file 'b.rdf' in line 2");
   EXPECT_EQ(CTndDefParserException("m", 2, 2).GetFullMessage({"a.rdf", "b.rdf"}), "m in line 2");
 }
 

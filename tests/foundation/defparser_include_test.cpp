@@ -79,7 +79,9 @@ TEST_F(DefIncludeTest, SearchesTheBaseBeforeTheIncludeDirectories) {
 
 TEST_F(DefIncludeTest, DropsAByteOrderMarkAndKeepsLineOne) {
   App("main.rdf", "\xEF\xBB\xBF{a: 1,\n#include \"part.rdf\"\n}");
-  App("part.rdf", "\xEF\xBB\xBF" "b: 2");
+  App("part.rdf",
+      "\xEF\xBB\xBF"
+      "b: 2");
   EXPECT_EQ(ParseFile("app:/main.rdf"), "{a: 1, b: 2}");
   App("bad.rdf", "\xEF\xBB\xBF{a: ]}");
   EXPECT_EQ(FailFile("app:/bad.rdf"), "Illegal object value ']' in file 'app:/bad.rdf' in line 1");
@@ -98,8 +100,7 @@ TEST_F(DefIncludeTest, ListsEveryOpenedFileInOpeningOrder) {
   App("one.rdf", "1,");
   CTndDefinitionParser2 parser("app:/main.rdf");
   EXPECT_EQ(ParseFile(parser), "[0, 1, 1, 2]");
-  EXPECT_EQ(parser.GetFileNames(),
-            (CTndDefinitionParser2::TNameList{"app:/main.rdf", "one.rdf", "one.rdf"}));
+  EXPECT_EQ(parser.GetFileNames(), (CTndDefinitionParser2::TNameList{"app:/main.rdf", "one.rdf", "one.rdf"}));
 }
 
 TEST_F(DefIncludeTest, KeepsConditionalBlocksInsideTheirFile) {
@@ -108,8 +109,7 @@ TEST_F(DefIncludeTest, KeepsConditionalBlocksInsideTheirFile) {
   EXPECT_EQ(FailFile("app:/open.rdf"), "Unterminated #if/#ifdef in file 'opens.rdf' in line 3");
   App("close.rdf", "{\n#if 1\n#include \"closes.rdf\"\n}");
   App("closes.rdf", "b: 1\n#endif\n");
-  EXPECT_EQ(FailFile("app:/close.rdf"),
-            "#if/#ifdef not preceeding endif in file 'closes.rdf' in line 2");
+  EXPECT_EQ(FailFile("app:/close.rdf"), "#if/#ifdef not preceeding endif in file 'closes.rdf' in line 2");
 }
 
 TEST_F(DefIncludeTest, DefinesReachFilesIncludedLater) {
@@ -136,8 +136,8 @@ TEST_F(DefIncludeTest, CapsTheDepthOfIncludes) {
   EXPECT_EQ(ParseFile("app:/f0.rdf"), "7");
   App("f" + std::to_string(depth) + ".rdf", "#include \"f" + std::to_string(depth + 1) + ".rdf\"\n");
   App("f" + std::to_string(depth + 1) + ".rdf", "7");
-  EXPECT_EQ(FailFile("app:/f0.rdf"), "Includes are nested too deeply in file 'f" +
-                                         std::to_string(depth) + ".rdf' in line 1");
+  EXPECT_EQ(FailFile("app:/f0.rdf"),
+            "Includes are nested too deeply in file 'f" + std::to_string(depth) + ".rdf' in line 1");
 }
 
 TEST_F(DefIncludeTest, RefusesIncludesThatNameNoReadableFile) {

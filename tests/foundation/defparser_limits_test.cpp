@@ -19,14 +19,10 @@ std::string Repeat(const std::string& part, int count) {
   return text;
 }
 
-std::string Nested(int depth) {
-  return Repeat("[", depth) + Repeat("]", depth);
-}
+std::string Nested(int depth) { return Repeat("[", depth) + Repeat("]", depth); }
 
 // `inner` as a value `depth` maps down.
-std::string Wrapped(int depth, const std::string& inner) {
-  return Repeat("{k: ", depth) + inner + Repeat("}", depth);
-}
+std::string Wrapped(int depth, const std::string& inner) { return Repeat("{k: ", depth) + inner + Repeat("}", depth); }
 
 TEST(DefLimitsTest, RefusesRealsThatNoDoubleCanHold) {
   for (const char* text : {"1e999", "-1e999", "1e-400", ".e5", "..", "-.e"}) {
@@ -46,19 +42,16 @@ TEST(DefLimitsTest, CapsTheNestingOfBrackets) {
 TEST(DefLimitsTest, CapsTheHeightOfValuesBuiltFromTemplates) {
   // Each template is shallow enough on its own; references stack their heights.
   const std::string templates = "<d0>: " + Nested(300) + "; <d1>: " + Wrapped(100, "<d0>") + "; ";
-  EXPECT_EQ(ParseText(templates + "<d2>: " + Wrapped(150, "<d1>"), EEntry::Root),
-            "error: Nesting is too deep");
+  EXPECT_EQ(ParseText(templates + "<d2>: " + Wrapped(150, "<d1>"), EEntry::Root), "error: Nesting is too deep");
   // The root map adds one level to the value under a.
   EXPECT_FALSE(ParseText(templates + "a: " + Wrapped(111, "<d1>"), EEntry::Root).starts_with("error"));
-  EXPECT_EQ(ParseText(templates + "a: " + Wrapped(112, "<d1>"), EEntry::Root),
-            "error: Nesting is too deep");
+  EXPECT_EQ(ParseText(templates + "a: " + Wrapped(112, "<d1>"), EEntry::Root), "error: Nesting is too deep");
 }
 
 TEST(DefLimitsTest, CapsTheHeightOfValuesPlacedByKeysPatterns) {
   const std::string path = "\"a" + Repeat("\\\\0", 299) + "\"";
   EXPECT_FALSE(ParseText("{a: " + Nested(300) + ", " + path + ": " + Nested(100) + "}").starts_with("error"));
-  EXPECT_EQ(ParseText("{a: " + Nested(300) + ", " + path + ": " + Nested(300) + "}"),
-            "error: Nesting is too deep");
+  EXPECT_EQ(ParseText("{a: " + Nested(300) + ", " + path + ": " + Nested(300) + "}"), "error: Nesting is too deep");
 }
 
 TEST(DefLimitsTest, EvaluatesDeepExpressionsWithoutExhaustingTheStack) {
@@ -68,8 +61,7 @@ TEST(DefLimitsTest, EvaluatesDeepExpressionsWithoutExhaustingTheStack) {
   EXPECT_EQ(ParseText("#if " + Repeat("(", 1000) + "1" + Repeat(")", 1000) + "\n1\n#endif"),
             "error: Nesting is too deep");
   // A "#" in a directive's argument starts a directive of its own.
-  EXPECT_EQ(ParseText("#if " + Repeat("#if ", 100) + "1\n1\n#endif"),
-            "error: Directives are nested too deeply");
+  EXPECT_EQ(ParseText("#if " + Repeat("#if ", 100) + "1\n1\n#endif"), "error: Directives are nested too deeply");
 }
 
 TEST(DefLimitsTest, CapsRepetition) {

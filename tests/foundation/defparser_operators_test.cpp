@@ -81,22 +81,18 @@ TEST(DefOperatorsTest, KeysPatternsOverrideNestedValues) {
       {"{\"b\\\\c\": 1}", "error: Illegal key 'b' in pattern 'b\\c'"},
       {"{a: {}, \"a\\\\b\\\\c\": 1}", "error: Illegal key 'b' in pattern 'a\\b\\c'"},
       {"{a: [1], \"a\\\\5\": 2}", "error: Illegal vector index '5' in pattern 'a\\5'"},
-      {"{a: [1], \"a\\\\-1\": 2}",
-       "error: Illegal vector index '18446744073709551615' in pattern 'a\\-1'"},
+      {"{a: [1], \"a\\\\-1\": 2}", "error: Illegal vector index '18446744073709551615' in pattern 'a\\-1'"},
       {"{a: [1], \"a\\\\x\": 2}", "error: Illegal integer 'x' for vect index in pattern 'a\\x'"},
       {"{a: [1], \"a\\\\0x\": 2}", "error: Illegal integer '0x' for vect index in pattern 'a\\0x'"},
       {"{a: [1], \"a\\\\\\\\0\": 2}", "error: Illegal integer '' for vect index in pattern 'a\\\\0'"},
       {"{a: 5, \"a\\\\y\": 2}", "error: Unsupported object type by element'y' in pattern 'a\\y'"},
   });
-  ExpectAll({{"\"a\\\\b\": 1", "error: Not possible to use keys pattern for non-map objects"}},
-            EEntry::Root);
+  ExpectAll({{"\"a\\\\b\": 1", "error: Not possible to use keys pattern for non-map objects"}}, EEntry::Root);
 }
 
 TEST(DefOperatorsTest, VectorTemplateDataAppliesKeysPatternsToEveryElement) {
-  const std::string text =
-      "<row>: [{x: {q: 1}}, {x: {q: 2}}]; v: [<row: \"x\\\\y\": 9, z: 0>]";
-  EXPECT_EQ(ParseText(text, EEntry::Root),
-            "{v: [{x: {q: 1, y: 9}, z: 0}, {x: {q: 2, y: 9}, z: 0}]}");
+  const std::string text = "<row>: [{x: {q: 1}}, {x: {q: 2}}]; v: [<row: \"x\\\\y\": 9, z: 0>]";
+  EXPECT_EQ(ParseText(text, EEntry::Root), "{v: [{x: {q: 1, y: 9}, z: 0}, {x: {q: 2, y: 9}, z: 0}]}");
 }
 
 TEST(DefOperatorsTest, ChangesThroughOneHolderStayThere) {
@@ -109,8 +105,7 @@ TEST(DefOperatorsTest, ChangesThroughOneHolderStayThere) {
   ExpectAll(
       {
           // The template data is shared by every element it was joined into.
-          {"<row>: [{}, {}]; v: [<row: z: {q: 1}>]; \"v\\\\0\\\\z\\\\q\": 2",
-           "{v: [{z: {q: 2}}, {z: {q: 1}}]}"},
+          {"<row>: [{}, {}]; v: [<row: z: {q: 1}>]; \"v\\\\0\\\\z\\\\q\": 2", "{v: [{z: {q: 2}}, {z: {q: 1}}]}"},
           {"<row>: [{}, {}]; v: [<row: z: [1]>] + [{z: [5]}]", "{v: [{z: [6]}, {z: [1]}]}"},
       },
       EEntry::Root);

@@ -111,7 +111,9 @@ TEST(DefTokenizerTest, JoinsSurrogatePairsAndReplacesLoneSurrogates) {
       {"\"\\ud83d\\ude00!\"", "\"\xF0\x9F\x98\x80!\""},
       {"\"\\uD83Dx\"", "\"\xEF\xBF\xBDx\""},
       {"\"\\uDE00\"", "\"\xEF\xBF\xBD\""},
-      {"\"\\uD83D\\u0041\"", "\"\xEF\xBF\xBD" "A\""},
+      {"\"\\uD83D\\u0041\"",
+       "\"\xEF\xBF\xBD"
+       "A\""},
       {"\"\\uD83D\\uD83D\\uDE00\"", "\"\xEF\xBF\xBD\xF0\x9F\x98\x80\""},
       {"\"\\uD83D\"", "\"\xEF\xBF\xBD\""},
   });

@@ -38,11 +38,11 @@ TEST_F(CTndFileTest, ModeBitsDecideAccessCreationAndPosition) {
     const char* readAtOpen;  // from an existing "old"
     const char* afterWrite;  // "new" written at open
   } cases[] = {
-      {1, false, true, "old", "old"},  {17, false, true, "old", "old"}, {2, true, true, "", "new"},
-      {18, true, true, "", "new"},     {4, true, true, "", "oldnew"},   {20, true, true, "", "oldnew"},
-      {3, true, true, "", "new"},      {5, true, true, "", "oldnew"},   {8 | 1, false, true, "old", "new"},
-      {8 | 2, true, true, "", "new"},  {8 | 4, true, true, "", "oldnew"}, {8, false, false, "", ""},
-      {16, false, false, "", ""},      {0, false, false, "", ""},
+      {1, false, true, "old", "old"}, {17, false, true, "old", "old"},   {2, true, true, "", "new"},
+      {18, true, true, "", "new"},    {4, true, true, "", "oldnew"},     {20, true, true, "", "oldnew"},
+      {3, true, true, "", "new"},     {5, true, true, "", "oldnew"},     {8 | 1, false, true, "old", "new"},
+      {8 | 2, true, true, "", "new"}, {8 | 4, true, true, "", "oldnew"}, {8, false, false, "", ""},
+      {16, false, false, "", ""},     {0, false, false, "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);

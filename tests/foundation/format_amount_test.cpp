@@ -33,9 +33,11 @@ CTndFormatAmount Configured(const CTndFormatAmount::Settings& settings) {
 }
 
 // European grouping, so that every template visibly takes part.
-const CTndFormatAmount::Settings kEuro = {
-    {"currency", "{amount} EUR"}, {"long", "%d%s"},   {"long_cents", ",%02d"},
-    {"long_thousands", ".%03d%s"}, {"credits", "{amount} cr"}};
+const CTndFormatAmount::Settings kEuro = {{"currency", "{amount} EUR"},
+                                          {"long", "%d%s"},
+                                          {"long_cents", ",%02d"},
+                                          {"long_thousands", ".%03d%s"},
+                                          {"credits", "{amount} cr"}};
 
 }  // namespace
 
@@ -168,15 +170,14 @@ TEST(FormatAmount, SubunitTemplateWrapsAmountsBelowOneUnit) {
 }
 
 TEST(FormatAmount, CoinKindUsesTheCoinTemplatesWhenConfigured) {
-  ExpectCases(Configured({{"coinsize", "%.2f coins"}, {"coinsize_cent", "%d cents"}}),
-              {
-                  {250, 8, "2.50 coins"},
-                  {100, 8, "1.00 coins"},
-                  {50, 8, "50 cents"},
-                  {0, 8, "0 cents"},
-                  {-50, 8, "-50 cents"},
-                  {-500, 8, "-500 cents"},
-              });
+  ExpectCases(Configured({{"coinsize", "%.2f coins"}, {"coinsize_cent", "%d cents"}}), {
+                                                                                           {250, 8, "2.50 coins"},
+                                                                                           {100, 8, "1.00 coins"},
+                                                                                           {50, 8, "50 cents"},
+                                                                                           {0, 8, "0 cents"},
+                                                                                           {-50, 8, "-50 cents"},
+                                                                                           {-500, 8, "-500 cents"},
+                                                                                       });
   ExpectCases(Configured({{"coinsize", "%.2f coins"}}), {{50, 8, "0.50 coins"}, {0, 8, "0.00 coins"}});
   ExpectCases(Configured({{"coinsize_cent", "%d cents"}}), {{250, 8, "$2.50"}, {50, 8, "50 cents"}});
   ExpectCases(Configured({{"coinsize_cent", "%d cents"}, {"currency_nd", "{amount}c"}}),
@@ -222,23 +223,20 @@ TEST(FormatAmount, RejectsHostileTemplatesForTheirDefaults) {
     const char* pattern;
   };
   const std::vector<SHostile> hostile = {
-      {"integer", "%s"},         {"integer", "%n"},       {"integer", "%lld%lld"},
-      {"integer", "%d"},         {"integer", "%*lld"},    {"integer", "%1$lld"},
-      {"integer", "%lld%n"},     {"integer", "%llld"},    {"integer", "%"},
-      {"integer", "%lld%"},      {"integer", "%hhd"},     {"integer", "%#lld"},
-      {"integer", "%llx"},       {"integer", "%c"},       {"integer", "no number"},
-      {"integer", "%300lld"},    {"integer", "%.300lld"}, {"integer", "%Lf"},
-      {"long", "%s%d"},          {"long", "%d"},          {"long", "%d%s%s"},
-      {"long", "%d%n"},          {"long", "%lld%s"},      {"long", "%d%ls"},
-      {"long", "%d%0s"},         {"long_cents", "%s"},    {"long_cents", "%f"},
-      {"long_cents", "%d%d"},    {"long_cents", "%lld"},  {"long_thousands", "%d"},
-      {"long_thousands", "%s%s"}, {"coinsize", "%d"},     {"coinsize", "%s"},
-      {"coinsize", "%Lf"},       {"coinsize", "%f%f"},    {"coinsize", "%n"},
-      {"coinsize_cent", "%s"},   {"coinsize_cent", "%lld"}, {"coinsize_cent", "%f"},
+      {"integer", "%s"},       {"integer", "%n"},         {"integer", "%lld%lld"},    {"integer", "%d"},
+      {"integer", "%*lld"},    {"integer", "%1$lld"},     {"integer", "%lld%n"},      {"integer", "%llld"},
+      {"integer", "%"},        {"integer", "%lld%"},      {"integer", "%hhd"},        {"integer", "%#lld"},
+      {"integer", "%llx"},     {"integer", "%c"},         {"integer", "no number"},   {"integer", "%300lld"},
+      {"integer", "%.300lld"}, {"integer", "%Lf"},        {"long", "%s%d"},           {"long", "%d"},
+      {"long", "%d%s%s"},      {"long", "%d%n"},          {"long", "%lld%s"},         {"long", "%d%ls"},
+      {"long", "%d%0s"},       {"long_cents", "%s"},      {"long_cents", "%f"},       {"long_cents", "%d%d"},
+      {"long_cents", "%lld"},  {"long_thousands", "%d"},  {"long_thousands", "%s%s"}, {"coinsize", "%d"},
+      {"coinsize", "%s"},      {"coinsize", "%Lf"},       {"coinsize", "%f%f"},       {"coinsize", "%n"},
+      {"coinsize_cent", "%s"}, {"coinsize_cent", "%lld"}, {"coinsize_cent", "%f"},
   };
   const CTndFormatAmount defaults;
-  const std::vector<std::pair<int64_t, int32_t>> probes = {
-      {123456789, 1}, {-123456, 7}, {123456, 5}, {50, 8}, {250, 8}, {1234567, 9}, {1234567, 10}};
+  const std::vector<std::pair<int64_t, int32_t>> probes = {{123456789, 1}, {-123456, 7}, {123456, 5},  {50, 8},
+                                                           {250, 8},       {1234567, 9}, {1234567, 10}};
   for (const SHostile& h : hostile) {
     const CTndFormatAmount format = Configured({{h.key, h.pattern}, {"credits", "<{amount}>"}});
     for (const auto& [amount, kind] : probes) {

@@ -77,7 +77,11 @@ TEST(TndObjectToJson, PrintsValuesExactly) {
       {"escapes", CTndVariant("\"\\\b\f\n\r\t"), R"("\"\\\b\f\n\r\t")"},
       {"control bytes", CTndVariant("\x01\x1f"), R"("\u0001\u001f")"},
       {"quote tab and 0x01", CTndVariant("a\"b\tc\x01"), R"("a\"b\tc\u0001")"},
-      {"slash, DEL and UTF-8 unchanged", CTndVariant("/\x7f" "caf\xc3\xa9 \xe2\x82\xac"), "\"/\x7f" "caf\xc3\xa9 \xe2\x82\xac\""},
+      {"slash, DEL and UTF-8 unchanged",
+       CTndVariant("/\x7f"
+                   "caf\xc3\xa9 \xe2\x82\xac"),
+       "\"/\x7f"
+       "caf\xc3\xa9 \xe2\x82\xac\""},
       {"string ends at zero byte", CTndVariant(TTndString<char>(std::string("ab\0cd", 5))), "\"ab\""},
       {"empty vector", CTndVariant().SetVector({}), "[]"},
       {"empty map", CTndVariant(TndVariantMap()), "{}"},
@@ -234,8 +238,7 @@ TEST(CTndObjectFromJson, ReadsRealFilesThroughInstalledParser) {
   ASSERT_EQ(limits.Count(), 4u);
   EXPECT_EQ(limits.GetVector()[2]->ToDouble(), -0.0025);
   EXPECT_EQ(limits.GetVector()[3]->ToDouble(), 1.5e21);
-  EXPECT_EQ(Member(record, "greeting").GetStringRef(),
-            "Caf\xc3\xa9 \xe2\x80\x94 \xf0\x9f\x98\x80 \"quoted\"\ttab");
+  EXPECT_EQ(Member(record, "greeting").GetStringRef(), "Caf\xc3\xa9 \xe2\x80\x94 \xf0\x9f\x98\x80 \"quoted\"\ttab");
   EXPECT_EQ(Member(record, "motd").GetType(), CTndVariant::TYPE_EMPTY);
   EXPECT_EQ(Member(record, "seats").GetVector()[1]->GetMap().at("name")->GetStringRef(), "Bo");
   EXPECT_FALSE(record.GetEntries().count(""));

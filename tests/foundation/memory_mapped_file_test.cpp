@@ -13,9 +13,7 @@ namespace {
 
 class CTndMemoryMappedFileTest : public CVirtualPathsTest {
  protected:
-  static std::string Content(const CTndMemoryMappedFile& file) {
-    return std::string(file.GetData(), file.GetSize());
-  }
+  static std::string Content(const CTndMemoryMappedFile& file) { return std::string(file.GetData(), file.GetSize()); }
 
   static void ExpectClosed(const CTndMemoryMappedFile& file) {
     EXPECT_FALSE(file.IsOpen());

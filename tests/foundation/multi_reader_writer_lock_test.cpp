@@ -166,14 +166,13 @@ TEST(MultiReaderWriterLock, ReaderArrivingBehindAWaitingWriterQueuesUntilItHasWr
 TEST(MultiReaderWriterLock, NestedReadDoesNotQueueBehindAWriterWaitingForIt) {
   CTndMultiReaderWriterLock lock;
   std::binary_semaphore readAgain(0);
-  CHolder reader(
-      [&] { lock.ReadLock(); },
-      [&] {
-        readAgain.acquire();
-        lock.ReadLock();
-        lock.ReadUnlock();
-        lock.ReadUnlock();
-      });
+  CHolder reader([&] { lock.ReadLock(); },
+                 [&] {
+                   readAgain.acquire();
+                   lock.ReadLock();
+                   lock.ReadUnlock();
+                   lock.ReadUnlock();
+                 });
   CProbe writer([&] {
     lock.WriteLock();
     lock.WriteUnlock();

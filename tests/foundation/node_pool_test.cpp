@@ -79,8 +79,8 @@ TEST(CTndNodePoolTest, ReusesBlocksFreedOnOtherThreadsWithoutHandingOneOutTwice)
 CTndVariant ParseTables(int count) {
   std::string text = "[";
   for (int i = 0; i < count; ++i) {
-    text += (i == 0 ? "" : ", ") + std::string("{id: ") + std::to_string(i) +
-            " name: \"Table number " + std::to_string(i) + "\" seats: [1, 2, 3] flags: {fast: true}}";
+    text += (i == 0 ? "" : ", ") + std::string("{id: ") + std::to_string(i) + " name: \"Table number " +
+            std::to_string(i) + "\" seats: [1, 2, 3] flags: {fast: true}}";
   }
   text += "]";
   CTndVariant parsed;

@@ -183,8 +183,7 @@ TEST(CTndObjectTest, InsertObjectStoresAMapSharingTheOtherRecordsElements) {
 }
 
 TEST(CTndObjectTest, ConstructionFromAMapAndByMoving) {
-  TndVariantMap entries{{"a", std::make_shared<CTndVariant>(1)},
-                        {"", std::make_shared<CTndVariant>(2)}};
+  TndVariantMap entries{{"a", std::make_shared<CTndVariant>(1)}, {"", std::make_shared<CTndVariant>(2)}};
   CTndObject record(&entries);
   EXPECT_EQ(record.GetEntries().size(), 2u);
   EXPECT_EQ(record.GetEntries().at("a").get(), entries.at("a").get());

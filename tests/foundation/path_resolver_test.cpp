@@ -35,8 +35,8 @@ class CPathResolverTest : public CVirtualPathsTest {
   std::vector<std::string> Expand(const std::vector<std::string>& entries) const {
     std::vector<std::string> expanded;
     for (std::string entry : entries) {
-      for (const auto& [word, root] : {std::pair{"{cache}", CacheRoot()}, {"{doc}", DocRoot()},
-                                       {"{app}", AppRoot()}, {"{temp}", TempRoot()}}) {
+      for (const auto& [word, root] :
+           {std::pair{"{cache}", CacheRoot()}, {"{doc}", DocRoot()}, {"{app}", AppRoot()}, {"{temp}", TempRoot()}}) {
         if (entry.starts_with(word)) entry = root + entry.substr(std::string(word).size());
       }
       expanded.push_back(entry);
@@ -141,8 +141,13 @@ TEST(PathResolverNamesTest, FileNameIsTheLastComponent) {
     const char* path;
     const char* name;
   } cases[] = {
-      {"a/b/c.txt", "c.txt"}, {"c.txt", "c.txt"},  {"dir\\", ""},           {"a\\b/c.png", "c.png"},
-      {"cache:app:/assets/a.png", "a.png"},         {"cache:a.png", "cache:a.png"}, {"", ""},
+      {"a/b/c.txt", "c.txt"},
+      {"c.txt", "c.txt"},
+      {"dir\\", ""},
+      {"a\\b/c.png", "c.png"},
+      {"cache:app:/assets/a.png", "a.png"},
+      {"cache:a.png", "cache:a.png"},
+      {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(CTndPathResolver::GetFileName(c.path), c.name) << c.path;
 }
@@ -152,7 +157,7 @@ TEST(PathResolverNamesTest, DirectoryIsEverythingBeforeTheLastSeparator) {
     const char* path;
     const char* directory;
   } cases[] = {
-      {"a/b/c.txt", "a/b"}, {"a\\b\\c.txt", "a/b"}, {"c.txt", "c.txt"}, {"\\x", ""},
+      {"a/b/c.txt", "a/b"}, {"a\\b\\c.txt", "a/b"},      {"c.txt", "c.txt"}, {"\\x", ""},
       {"C:\\x", "C:"},      {"/srv/data/", "/srv/data"}, {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(TndGetPathDirectory(c.path), c.directory) << c.path;

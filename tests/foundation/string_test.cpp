@@ -79,9 +79,7 @@ TEST(TndStringFormat, CutMayFallInsideAUtf8Sequence) {
   EXPECT_EQ(text.back(), '\xC3');
 }
 
-TEST(TndStringFormat, FormattedZeroCharacterEndsTheText) {
-  EXPECT_EQ(TString::Format("ab%cde", 0), "ab");
-}
+TEST(TndStringFormat, FormattedZeroCharacterEndsTheText) { EXPECT_EQ(TString::Format("ab%cde", 0), "ab"); }
 
 TEST(TndStringFormat, NullFormatThrowsAndKeepsTheText) {
   const char* nullFormat = nullptr;
@@ -116,8 +114,8 @@ TEST(TndStringFormatWide, WidthAndPrecisionCountUnits) {
 TEST(TndStringFormatWide, FormatsNumbersAndCharacters) {
   EXPECT_EQ(TWideString::FormatWide(L"%d|%5d|%-4d|%+d|%05.1f|%x|%X|%o|%%", 42, 7, 3, 9, 2.25, 255u, 255u, 8u),
             L"42|    7|3   |+9|002.2|ff|FF|10|%");
-  EXPECT_EQ(TWideString::FormatWide(L"%lld|%zu|%hhd|%lu|%.3e|%Lg", -9000000000LL, size_t(12), 257, 4000000000UL,
-                                    1234.5, 0.5L),
+  EXPECT_EQ(TWideString::FormatWide(L"%lld|%zu|%hhd|%lu|%.3e|%Lg", -9000000000LL, size_t(12), 257, 4000000000UL, 1234.5,
+                                    0.5L),
             L"-9000000000|12|1|4000000000|1.234e+03|0.5");
   EXPECT_EQ(TWideString::FormatWide(L"%c%lc%hc%C", wchar_t(0xE9), L'x', 'y', 'z'), Units({0xE9, 'x', 'y', 'z'}));
   EXPECT_EQ(TWideString::FormatWide(L"%*.*d", 6, 3, 5), L"   005");
@@ -166,7 +164,10 @@ TEST(TndStringSplit, SeparatorIsASetOfBytes) {
       {"abc", "", {"abc"}},
       {".", ".", {""}},
       {"\xC3\xA9|\xC3\xA8", "|", {"\xC3\xA9", "\xC3\xA8"}},
-      {"a\xFF" "b", "\xFF", {"a", "b"}},
+      {"a\xFF"
+       "b",
+       "\xFF",
+       {"a", "b"}},
   };
   for (const auto& c : cases) {
     std::vector<TString> parts;
@@ -187,7 +188,12 @@ TEST(TndStringCase, MapsAsciiLettersOnly) {
     const char* lower;
     const char* upper;
   } const cases[] = {
-      {"stra\xC3\x9F" "e", "stra\xC3\x9F" "e", "STRA\xC3\x9F" "E"},
+      {"stra\xC3\x9F"
+       "e",
+       "stra\xC3\x9F"
+       "e",
+       "STRA\xC3\x9F"
+       "E"},
       {"Mixed Case 09@[`{", "mixed case 09@[`{", "MIXED CASE 09@[`{"},
       {"\xC3\x89t\xC3\xA9", "\xC3\x89t\xC3\xA9", "\xC3\x89T\xC3\xA9"},
   };
@@ -258,7 +264,9 @@ TEST(TndStringConversion, Utf8ToWideGivesUtf16UnitsUpToTheFirstZero) {
   EXPECT_EQ(TndUtf8ToWide(""), L"");
   EXPECT_EQ(TndUtf8ToWide("Caf\xC3\xA9 \xF0\x9F\x82\xA1"), Units({'C', 'a', 'f', 0xE9, ' ', 0xD83C, 0xDCA1}));
   EXPECT_EQ(TndUtf8ToWide(TString(std::string("ab\0cd", 5))), L"ab");
-  EXPECT_EQ(TndUtf8ToWide("\xFF" "a"), Units({0xFFFD, 'a'}));
+  EXPECT_EQ(TndUtf8ToWide("\xFF"
+                          "a"),
+            Units({0xFFFD, 'a'}));
 }
 
 TEST(TndStringConversion, WideToUtf8StopsAtAnEmbeddedZero) {
@@ -293,9 +301,8 @@ TEST(TndStringVersion, RecognisesDottedDigitRuns) {
     const char* text;
     bool isVersion;
   } const cases[] = {
-      {"1", true},   {"3.59.2", true}, {"1.2.", true},  {"007.0", true}, {"", false},
-      {".1", false}, {"1..2", false},  {".", false},    {"1.a", false},  {"1.-2", false},
-      {" 1", false}, {"1.2 ", false},  {"+1", false},   {"1,2", false},
+      {"1", true},  {"3.59.2", true}, {"1.2.", true},  {"007.0", true}, {"", false},     {".1", false}, {"1..2", false},
+      {".", false}, {"1.a", false},   {"1.-2", false}, {" 1", false},   {"1.2 ", false}, {"+1", false}, {"1,2", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TndIsVersionString(c.text), c.isVersion) << c.text;

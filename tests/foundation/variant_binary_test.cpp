@@ -17,10 +17,8 @@
 #include "tests/support/temp_dir.h"
 
 // The sanitizer runtime's allocation hooks; absent (null) without one.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*,
-                                                                            size_t),
-                                                         void (*freeHook)(const volatile void*))
-    __attribute__((weak));
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, size_t),
+                                                         void (*freeHook)(const volatile void*)) __attribute__((weak));
 
 namespace {
 
@@ -69,8 +67,7 @@ class CLargestAllocationProbe {
  public:
   CLargestAllocationProbe() {
     static const bool installed =
-        __sanitizer_install_malloc_and_free_hooks &&
-        __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree) != 0;
+        __sanitizer_install_malloc_and_free_hooks && __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree) != 0;
     m_available = installed;
     s_largest = 0;
     s_recording = true;
@@ -166,8 +163,8 @@ TEST(CTndVariantBinaryTest, EveryTypeReadsBackEqual) {
 }
 
 TEST(CTndVariantBinaryTest, OpaqueAndSharedReadBackWithoutPayload) {
-  for (const CTndVariant& value : {CTndVariant().SetOpaque(0x1234),
-                                   CTndVariant().SetShared(std::make_shared<CTndVariant>(3))}) {
+  for (const CTndVariant& value :
+       {CTndVariant().SetOpaque(0x1234), CTndVariant().SetShared(std::make_shared<CTndVariant>(3))}) {
     const CTndVariant back = Decode(Encode(value));
     EXPECT_EQ(back.GetType(), value.GetType());
     EXPECT_EQ(back.GetOpaque(), 0u);
@@ -268,10 +265,10 @@ TEST(CTndVariantBinaryTest, MapCutBeforeItsLastEntryReadsEmpty) {
 TEST(CTndVariantBinaryTest, ZeroOrNegativeKeyLengthEmptiesTheMapAndStopsThere) {
   for (const char* length : {"00 00 00 00", "FF FF FF FF"}) {
     // {a: 1, <bad key>, b: 2} inside a vector, followed by a second element.
-    const std::vector<uint8_t> bytes = Bytes(
-        std::string("01 01 0C 00 00 00 02 00 00 00 "
-                    "01 01 0D 00 00 00 03 00 00 00 01 00 00 00 61 01 01 04 00 00 00 01 00 00 00 ") +
-        length + " 01 00 00 00 62 01 01 04 00 00 00 02 00 00 00");
+    const std::vector<uint8_t> bytes =
+        Bytes(std::string("01 01 0C 00 00 00 02 00 00 00 "
+                          "01 01 0D 00 00 00 03 00 00 00 01 00 00 00 61 01 01 04 00 00 00 01 00 00 00 ") +
+              length + " 01 00 00 00 62 01 01 04 00 00 00 02 00 00 00");
     TndMemoryBuffer::TndIMemoryStream in(bytes.data(), static_cast<uint32_t>(bytes.size()));
     CTndVariant value;
     value.ReadBinary(in);
@@ -368,8 +365,7 @@ TEST(CTndVariantBinaryTest, ReadsConsecutiveVariantsFromOneStream) {
 
   TndMemoryBuffer::TndIMemoryStream memory(bytes.data(), static_cast<uint32_t>(bytes.size()));
   std::istringstream text(std::string(bytes.begin(), bytes.end()));
-  for (std::istream* in :
-       {static_cast<std::istream*>(&memory), static_cast<std::istream*>(&text)}) {
+  for (std::istream* in : {static_cast<std::istream*>(&memory), static_cast<std::istream*>(&text)}) {
     CTndVariant first;
     CTndVariant next;
     first.ReadBinary(*in);
@@ -399,8 +395,7 @@ TEST(CTndVariantBinaryTest, SerializeAndDeserializeRoundTrip) {
   EXPECT_TRUE(back.Equals(settings));
 
   std::ifstream file(path, std::ios::binary);
-  const std::vector<uint8_t> stored{std::istreambuf_iterator<char>(file),
-                                    std::istreambuf_iterator<char>()};
+  const std::vector<uint8_t> stored{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   EXPECT_EQ(stored, Encode(settings));
 }
 

@@ -273,13 +273,11 @@ TEST(CTndVariantTest, PushBackOverloadsAppendTheirTypes) {
   vector.PushBack(shared);
   vector.PushBack(std::move(movable));
 
-  const int32_t types[] = {CTndVariant::TYPE_INT32,  CTndVariant::TYPE_INT64,
-                           CTndVariant::TYPE_UINT64, CTndVariant::TYPE_STRING,
-                           CTndVariant::TYPE_STRING, CTndVariant::TYPE_VECTOR,
+  const int32_t types[] = {CTndVariant::TYPE_INT32,  CTndVariant::TYPE_INT64,  CTndVariant::TYPE_UINT64,
+                           CTndVariant::TYPE_STRING, CTndVariant::TYPE_STRING, CTndVariant::TYPE_VECTOR,
                            CTndVariant::TYPE_STRING};
   ASSERT_EQ(vector.Count(), std::size(types));
-  for (size_t i = 0; i < std::size(types); ++i)
-    EXPECT_EQ(vector.GetVector()[i]->GetType(), types[i]) << i;
+  for (size_t i = 0; i < std::size(types); ++i) EXPECT_EQ(vector.GetVector()[i]->GetType(), types[i]) << i;
   EXPECT_EQ(vector.GetVector()[5]->GetVector()[0].get(), shared.GetVector()[0].get());
   EXPECT_EQ(movable.GetType(), CTndVariant::TYPE_EMPTY);
   EXPECT_EQ(vector.GetVector()[6]->GetStringRef(), "m");
@@ -307,8 +305,7 @@ TEST(CTndVariantTest, TextToBoolIsFalseOnlyForZeroAndFalse) {
       {"", true},   {"0", false}, {"false", false}, {"False", true},
       {"00", true}, {" 0", true}, {"1", true},      {"no", true},
   };
-  for (const auto& [text, expected] : cases)
-    EXPECT_EQ(CTndVariant(text).ToBool(), expected) << text;
+  for (const auto& [text, expected] : cases) EXPECT_EQ(CTndVariant(text).ToBool(), expected) << text;
 }
 
 TEST(CTndVariantTest, NonTextToBool) {
@@ -341,10 +338,8 @@ TEST(CTndVariantTest, TextToIntegersReadTheLeadingDecimalNumber) {
       {"70000", 70000, 4464, 70000, 70000},
       // Past 32 bits the low bits of the 64-bit reading, never undefined.
       {"4294967297", 1, 1, 4294967297, 4294967297},
-      {"99999999999999999999", -1, -1, std::numeric_limits<int64_t>::max(),
-       std::numeric_limits<uint64_t>::max()},
-      {"-99999999999999999999", 0, 0, std::numeric_limits<int64_t>::min(),
-       std::numeric_limits<uint64_t>::max()},
+      {"99999999999999999999", -1, -1, std::numeric_limits<int64_t>::max(), std::numeric_limits<uint64_t>::max()},
+      {"-99999999999999999999", 0, 0, std::numeric_limits<int64_t>::min(), std::numeric_limits<uint64_t>::max()},
   };
   for (const SCase& c : cases) {
     const CTndVariant value(c.text);
@@ -460,8 +455,7 @@ TEST(CTndVariantTest, ToStringTable) {
 
 TEST(CTndVariantTest, EqualsTable) {
   TndVariantMap one{{"a", std::make_shared<CTndVariant>(1)}};
-  TndVariantMap two{{"a", std::make_shared<CTndVariant>(1)},
-                    {"b", std::make_shared<CTndVariant>(1)}};
+  TndVariantMap two{{"a", std::make_shared<CTndVariant>(1)}, {"b", std::make_shared<CTndVariant>(1)}};
   TndVariantMap otherKey{{"b", std::make_shared<CTndVariant>(1)}};
   const CTndVariant shared = CTndVariant().SetShared(std::make_shared<CTndVariant>(1));
   struct SCase {
@@ -485,10 +479,8 @@ TEST(CTndVariantTest, EqualsTable) {
       {CTndVariant(true), CTndVariant(1), false, "bool and integer"},
       {CTndVariant("ab"), CTndVariant("ab"), true, "same text"},
       {CTndVariant("ab"), CTndVariant("abc"), false, "longer text"},
-      {Vector({CTndVariant(1), CTndVariant(2)}), Vector({CTndVariant(1), CTndVariant(2)}), true,
-       "vectors"},
-      {Vector({CTndVariant(1), CTndVariant(2)}), Vector({CTndVariant(2), CTndVariant(1)}), false,
-       "order"},
+      {Vector({CTndVariant(1), CTndVariant(2)}), Vector({CTndVariant(1), CTndVariant(2)}), true, "vectors"},
+      {Vector({CTndVariant(1), CTndVariant(2)}), Vector({CTndVariant(2), CTndVariant(1)}), false, "order"},
       {Vector({CTndVariant(1)}), Vector({CTndVariant(1), CTndVariant(1)}), false, "vector sizes"},
       {CTndVariant(one), CTndVariant(two), false, "map sizes"},
       {CTndVariant(two), CTndVariant(one), false, "map sizes reversed"},

@@ -72,7 +72,8 @@ TEST_F(CClockTest, SystemSourceComesBackAndNeverRunsBackwards) {
 TEST_F(CClockTest, WallClockAgreesWithTheSystemTime) {
   // std::time reads the coarse clock, which can lag a second boundary behind.
   const auto systemSeconds = [] {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
   };
   const int64_t before = systemSeconds();
   const int64_t wall = clock::WallUnixSeconds();
@@ -89,7 +90,7 @@ TEST(UtcFieldsTest, SplitsUnixTimesIntoCalendarFields) {
   const SCase cases[] = {
       {0, 1970, 1, 1, 0, 0, 0, 4},
       {-1, 1969, 12, 31, 23, 59, 59, 3},
-      {951'782'400, 2000, 2, 29, 0, 0, 0, 2},       // leap day of a century year
+      {951'782'400, 2000, 2, 29, 0, 0, 0, 2},        // leap day of a century year
       {4'102'444'799, 2099, 12, 31, 23, 59, 59, 4},  // beyond 32-bit time
   };
   for (const SCase& c : cases) {

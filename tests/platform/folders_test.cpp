@@ -142,8 +142,7 @@ TEST(FoldersTest, WorkingDirectoryFollowsChangeWorkingDirectory) {
   const std::string before = platform::folders::WorkingDirectory();
   CTempDir folder;
   ASSERT_TRUE(platform::folders::ChangeWorkingDirectory(folder.Path()));
-  EXPECT_EQ(platform::folders::WorkingDirectory(),
-            std::filesystem::canonical(folder.Path()).string());
+  EXPECT_EQ(platform::folders::WorkingDirectory(), std::filesystem::canonical(folder.Path()).string());
   EXPECT_FALSE(platform::folders::ChangeWorkingDirectory(folder.Path() + "missing"));
   ASSERT_TRUE(platform::folders::ChangeWorkingDirectory(before));
 }

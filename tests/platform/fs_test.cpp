@@ -40,9 +40,7 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
   return names;
 }
 
-bool Write(CHandle& handle, const std::string& text) {
-  return handle.Write(text.data(), text.size()) == text.size();
-}
+bool Write(CHandle& handle, const std::string& text) { return handle.Write(text.data(), text.size()) == text.size(); }
 
 class CFsTest : public testing::Test {
  protected:

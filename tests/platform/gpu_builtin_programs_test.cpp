@@ -18,10 +18,7 @@ void ExpectNear(const SFloat4& actual, const SFloat4& expected, float tolerance 
 }
 
 SMatrix4 Scale(float s) {
-  return {{{s, 0.0f, 0.0f, 0.0f},
-           {0.0f, s, 0.0f, 0.0f},
-           {0.0f, 0.0f, s, 0.0f},
-           {0.0f, 0.0f, 0.0f, 1.0f}}};
+  return {{{s, 0.0f, 0.0f, 0.0f}, {0.0f, s, 0.0f, 0.0f}, {0.0f, 0.0f, s, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}}};
 }
 
 // Translation for a column vector multiplied from the right: column 3 holds it.
@@ -63,9 +60,8 @@ TEST(GpuBuiltInPrograms, ClipSpaceVertexProgramsAddUnitWAndPassTheirVaryings) {
     EXPECT_EQ(textured.colour, colour);
     EXPECT_EQ(textured.uv, uv);
   }
-  for (const STexCoordVaryings& placed :
-       {ShaderStencilRed2DVertex(sprite), BlurFilterVertex({p, uv}), Glow2FilterVertex({p, uv}),
-        QuadGlowFilterVertex({p, uv})}) {
+  for (const STexCoordVaryings& placed : {ShaderStencilRed2DVertex(sprite), BlurFilterVertex({p, uv}),
+                                          Glow2FilterVertex({p, uv}), QuadGlowFilterVertex({p, uv})}) {
     EXPECT_EQ(placed.position, clip);
     EXPECT_EQ(placed.uv, uv);
   }
@@ -84,41 +80,34 @@ TEST(GpuBuiltInPrograms, Sprite2DRoundsTheTextureIndexToItsSlot) {
   const SFloat4 colour{0.5f, 0.25f, 1.0f, 0.5f};
 
   const SSlotCase cases[] = {
-      {2.4f, 2},    {2.5f, 3},
-      {0.0f, 0},    {-0.5f, 0},
-      {-0.51f, -1}, {15.49f, 15},
-      {15.5f, -1},  {16.0f, -1},
-      {-1.0f, -1},  {std::numeric_limits<float>::quiet_NaN(), 0},
+      {2.4f, 2},    {2.5f, 3},    {0.0f, 0},   {-0.5f, 0},  {-0.51f, -1},
+      {15.49f, 15}, {15.5f, -1},  {16.0f, -1}, {-1.0f, -1}, {std::numeric_limits<float>::quiet_NaN(), 0},
       {1e30f, -1},  {-1e30f, -1},
   };
   for (const SSlotCase& c : cases) {
     SCOPED_TRACE(c.textureIndex);
     const SFloat4 out = ShaderSprite2DPixel({{}, colour, {0.5f, 0.5f}, c.textureIndex}, slots);
-    const SFloat4 expected =
-        c.slot < 0 ? colour : SFloat4{c.slot / 16.0f * 0.5f, 0.25f, 0.5f, 0.5f};
+    const SFloat4 expected = c.slot < 0 ? colour : SFloat4{c.slot / 16.0f * 0.5f, 0.25f, 0.5f, 0.5f};
     EXPECT_EQ(out, expected);
   }
 }
 
 TEST(GpuBuiltInPrograms, Sprite2DReadsAnUnboundSlotAsZero) {
   const TSpriteTextureSlots slots{};
-  EXPECT_EQ(ShaderSprite2DPixel({{}, {1.0f, 1.0f, 1.0f, 1.0f}, {0.5f, 0.5f}, 4.0f}, slots),
-            SFloat4{});
+  EXPECT_EQ(ShaderSprite2DPixel({{}, {1.0f, 1.0f, 1.0f, 1.0f}, {0.5f, 0.5f}, 4.0f}, slots), SFloat4{});
 }
 
 TEST(GpuBuiltInPrograms, ViewProjectionProgramMultipliesARowVectorFromTheLeft) {
   // View translates by (1, 2, 3), then the projection doubles: the order shows in the result.
   const SViewProjectionBuffer matrices{RowTranslation(1.0f, 2.0f, 3.0f), Scale(2.0f)};
-  const STexturedVaryings out = ShaderSprite2D1TxVPVertex(
-      {{1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, {0.3f, 0.4f}}, matrices);
+  const STexturedVaryings out =
+      ShaderSprite2D1TxVPVertex({{1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, {0.3f, 0.4f}}, matrices);
   EXPECT_EQ(out.position, (SFloat4{4.0f, 6.0f, 8.0f, 1.0f}));
   EXPECT_EQ(out.uv, (SFloat2{0.3f, 0.4f}));
 
   // The column-vector storage of a translation does not move a row vector.
-  const SViewProjectionBuffer columnStorage{ColumnTranslation(1.0f, 2.0f, 3.0f),
-                                            SMatrix4::Identity()};
-  const STexturedVaryings unmoved =
-      ShaderSprite2D1TxVPVertex({{1.0f, 1.0f, 1.0f}, {}, {}}, columnStorage);
+  const SViewProjectionBuffer columnStorage{ColumnTranslation(1.0f, 2.0f, 3.0f), SMatrix4::Identity()};
+  const STexturedVaryings unmoved = ShaderSprite2D1TxVPVertex({{1.0f, 1.0f, 1.0f}, {}, {}}, columnStorage);
   EXPECT_EQ(unmoved.position, (SFloat4{1.0f, 1.0f, 1.0f, 7.0f}));
 }
 
@@ -133,8 +122,7 @@ TEST(GpuBuiltInPrograms, ModelViewProjectionProgramsMultiplyAColumnVectorFromThe
   EXPECT_EQ(coloured.position, expected);
   EXPECT_EQ(ShaderColorMVPPixel(coloured), colour);
 
-  const STexturedVaryings textured =
-      ShaderSprite2D1TxMVPVertex({{1.0f, 1.0f, 1.0f}, colour, {0.1f, 0.9f}}, matrices);
+  const STexturedVaryings textured = ShaderSprite2D1TxMVPVertex({{1.0f, 1.0f, 1.0f}, colour, {0.1f, 0.9f}}, matrices);
   EXPECT_EQ(textured.position, expected);
   EXPECT_EQ(textured.uv, (SFloat2{0.1f, 0.9f}));
   const CTestTexture texture(1, 1, {0.5f, 0.5f, 0.5f, 0.5f});
@@ -209,20 +197,8 @@ TEST(GpuBuiltInPrograms, MeshPixelProgramLightsPerPixel) {
        -1,
        2.0f,
        {0.1f + 0.5f + 0.064f, 0.1f + 0.25f + 0.128f, 0.1f + 0.5f + 0.192f, 0.75f}},
-      {"unlit untextured is ambient alone",
-       {0, 0, 1},
-       {0, 0, -1},
-       {0, 0, 1},
-       -1,
-       8.0f,
-       {0.1f, 0.1f, 0.1f, 0.75f}},
-      {"unlit textured shows the texel",
-       {0, 0, 1},
-       {0, 0, -1},
-       {0, 0, 1},
-       0,
-       8.0f,
-       {0.5f, 0.7f, 0.9f, 0.25f}},
+      {"unlit untextured is ambient alone", {0, 0, 1}, {0, 0, -1}, {0, 0, 1}, -1, 8.0f, {0.1f, 0.1f, 0.1f, 0.75f}},
+      {"unlit textured shows the texel", {0, 0, 1}, {0, 0, -1}, {0, 0, 1}, 0, 8.0f, {0.5f, 0.7f, 0.9f, 0.25f}},
       // Interpolated vectors are not normalised again: a normal of length 2
       // doubles the diffuse term and R = -L + 2·2·N = (0, 0, 7).
       {"unnormalised normal",
@@ -273,8 +249,7 @@ TEST(GpuBuiltInPrograms, BlurSkipsTapsOutsideTheTextureWithoutRenormalising) {
       {"minus taps only test the lower edge",
        {0.95f, 0.5f},
        {-0.1f, 0.0f, -0.2f, 0.0f},
-       {0.4f * 0.95f + 0.2f * 0.85f + 0.1f * 0.75f + 0.2f * 1.05f + 0.1f * 1.15f, 0.5f, 0.0f,
-        1.0f}},
+       {0.4f * 0.95f + 0.2f * 0.85f + 0.1f * 0.75f + 0.2f * 1.05f + 0.1f * 1.15f, 0.5f, 0.0f, 1.0f}},
   };
   for (const SBlurCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -314,8 +289,7 @@ TEST(GpuBuiltInPrograms, Glow2KeepsTexelsAtTheThresholdAndReadsZeroOutsideTheTex
   CTestTexture texture(4, 4, {1.0f, 1.0f, 1.0f, 1.0f});
   texture.Set(0, 0, {0.2f, 0.3f, 0.4f, 0.0f});
   texture.Set(3, 3, {0.2f, 0.3f, 0.4f, 0.5f});
-  EXPECT_EQ(Glow2FilterPixel({{}, {0.9f, 0.9f}}, glow, &texture),
-            (SFloat4{0.2f, 0.3f, 0.4f, 0.5f}));
+  EXPECT_EQ(Glow2FilterPixel({{}, {0.9f, 0.9f}}, glow, &texture), (SFloat4{0.2f, 0.3f, 0.4f, 0.5f}));
 
   // At texel coordinate (0.5, 0.5) the columns truncate toward zero to -3, -2,
   // -1, 0, 0, 1, 2, 3, 4 and the rows to -4 ... 4. Inside the texture that is
@@ -355,11 +329,9 @@ TEST(GpuBuiltInPrograms, QuadGlowReturnsTheTextureColourWhenOffOrOpaque) {
   CTestTexture texture(4, 4, {0.1f, 0.2f, 0.3f, 0.0f});
   texture.Set(3, 3, {0.4f, 0.5f, 0.6f, 0.5f});
   SQuadGlowBuffer glow{{1.0f, 1.0f, 1.0f, 1.0f}, 0.0f, 2.0f, 0.5f, 0.0f};
-  EXPECT_EQ(QuadGlowFilterPixel({{}, {0.1f, 0.1f}}, glow, &texture),
-            (SFloat4{0.1f, 0.2f, 0.3f, 0.0f}));
+  EXPECT_EQ(QuadGlowFilterPixel({{}, {0.1f, 0.1f}}, glow, &texture), (SFloat4{0.1f, 0.2f, 0.3f, 0.0f}));
   glow.glowDistance = 10.0f;
-  EXPECT_EQ(QuadGlowFilterPixel({{}, {0.9f, 0.9f}}, glow, &texture),
-            (SFloat4{0.4f, 0.5f, 0.6f, 0.5f}));
+  EXPECT_EQ(QuadGlowFilterPixel({{}, {0.9f, 0.9f}}, glow, &texture), (SFloat4{0.4f, 0.5f, 0.6f, 0.5f}));
 }
 
 TEST(GpuBuiltInPrograms, QuadGlowScansStayInsideTheTextureForFarCoordinates) {
@@ -380,8 +352,7 @@ struct SDiscardCase {
 
 TEST(GpuBuiltInPrograms, DiscardingProgramsKeepTexelsFromTheirThreshold) {
   const SFloat4 colour{0.5f, 0.5f, 0.5f, 0.5f};
-  for (const SDiscardCase& c :
-       {SDiscardCase{0.05f, true}, {0.049f, false}, {1.0f, true}, {0.0f, false}}) {
+  for (const SDiscardCase& c : {SDiscardCase{0.05f, true}, {0.049f, false}, {1.0f, true}, {0.0f, false}}) {
     SCOPED_TRACE(c.alpha);
     const CTestTexture texture(1, 1, {1.0f, 0.5f, 0.25f, c.alpha});
     const auto out = ShaderSprite2DDiscardTransparentPixel({{}, colour, {}}, &texture);
@@ -399,12 +370,10 @@ TEST(GpuBuiltInPrograms, DiscardingProgramsKeepTexelsFromTheirThreshold) {
 
 TEST(GpuBuiltInPrograms, BWImageTurnsTheTexelGreyWithTheColourAlphaOnly) {
   const CTestTexture red(1, 1, {1.0f, 0.0f, 0.0f, 1.0f});
-  ExpectNear(BWImageShaderPixel({{}, {0.1f, 0.2f, 0.3f, 0.5f}, {}}, &red),
-             {0.299f, 0.299f, 0.299f, 0.5f});
+  ExpectNear(BWImageShaderPixel({{}, {0.1f, 0.2f, 0.3f, 0.5f}, {}}, &red), {0.299f, 0.299f, 0.299f, 0.5f});
   const CTestTexture mixed(1, 1, {0.5f, 1.0f, 0.25f, 0.8f});
   const float grey = 0.299f * 0.5f + 0.587f + 0.114f * 0.25f;
-  ExpectNear(BWImageShaderPixel({{}, {1.0f, 1.0f, 1.0f, 1.0f}, {}}, &mixed),
-             {grey, grey, grey, 0.8f});
+  ExpectNear(BWImageShaderPixel({{}, {1.0f, 1.0f, 1.0f, 1.0f}, {}}, &mixed), {grey, grey, grey, 0.8f});
 }
 
 TEST(GpuCpuProgramTag, NamesTheStageAndTheProgram) {

@@ -25,16 +25,10 @@ constexpr const char* kBuiltIns[] = {"ShaderQuad2D",
                                      "BWImageShader"};
 
 TEST(GpuCpuProgramTable, TheSharedTableHoldsTheTwelveBuiltInProgramsWithTheirVertexSizes) {
-  const std::pair<const char*, uint32_t> sizes[] = {{"ShaderQuad2D", 28},
-                                                    {"ShaderColorMVP", 28},
-                                                    {"ShaderSprite2D_1Tx_VP", 36},
-                                                    {"ShaderSprite2D_1Tx_MVP", 36},
-                                                    {"ShaderSprite2D", 40},
-                                                    {"BWImageShader", 40},
-                                                    {"Vintaro_BlurFilterShader", 20},
-                                                    {"Shader3DTxNormal_MVP", 72}};
-  for (const char* name : kBuiltIns)
-    EXPECT_NE(CCpuProgramTable::GetInstance().Find(name), nullptr) << name;
+  const std::pair<const char*, uint32_t> sizes[] = {
+      {"ShaderQuad2D", 28},   {"ShaderColorMVP", 28}, {"ShaderSprite2D_1Tx_VP", 36},    {"ShaderSprite2D_1Tx_MVP", 36},
+      {"ShaderSprite2D", 40}, {"BWImageShader", 40},  {"Vintaro_BlurFilterShader", 20}, {"Shader3DTxNormal_MVP", 72}};
+  for (const char* name : kBuiltIns) EXPECT_NE(CCpuProgramTable::GetInstance().Find(name), nullptr) << name;
   for (const auto& [name, size] : sizes) {
     EXPECT_EQ(CCpuProgramTable::GetInstance().Find(name)->vertexSize, size) << name;
   }
@@ -79,8 +73,7 @@ class GpuBuiltInProgramDraw : public CGpuDrawTest {};
 TEST_F(GpuBuiltInProgramDraw, ProgramsReadTheirStagesConstantBuffers) {
   MakeTarget(4, 1);
   // ShaderColorMVP: the model matrix moves the quad half the view to the right.
-  SModelViewProjectionBuffer matrices{SMatrix4::Identity(), SMatrix4::Identity(),
-                                      SMatrix4::Identity()};
+  SModelViewProjectionBuffer matrices{SMatrix4::Identity(), SMatrix4::Identity(), SMatrix4::Identity()};
   matrices.model.registers[3] = {1.0f, 0.0f, 0.0f, 1.0f};
   const SFloat4 green{0, 1, 0, 1};
   const SColourVertex quad[6] = {{{-1, -1, 0}, green}, {{-1, 1, 0}, green}, {{1, 1, 0}, green},
@@ -94,9 +87,8 @@ TEST_F(GpuBuiltInProgramDraw, ProgramsReadTheirStagesConstantBuffers) {
   // The blur's centre weight scales the texel it reads.
   const uint8_t white[] = {200, 200, 200, 200};
   m_device.SetTexture(0, CTexture::Create(1, 1, ETextureFormat::RGBA8, white));
-  const SFilterVertex filterQuad[6] = {{{-1, -1, 0}, {0, 1}}, {{-1, 1, 0}, {0, 0}},
-                                       {{1, 1, 0}, {1, 0}},   {{-1, -1, 0}, {0, 1}},
-                                       {{1, 1, 0}, {1, 0}},   {{1, -1, 0}, {1, 1}}};
+  const SFilterVertex filterQuad[6] = {{{-1, -1, 0}, {0, 1}}, {{-1, 1, 0}, {0, 0}}, {{1, 1, 0}, {1, 0}},
+                                       {{-1, -1, 0}, {0, 1}}, {{1, 1, 0}, {1, 0}},  {{1, -1, 0}, {1, 1}}};
   m_device.SetProgram(CCpuProgramTable::GetInstance().Find("Vintaro_BlurFilterShader"));
   m_device.SetPixelConstants(BytesOf(SBlurBuffer{{0.5f, 0, 0, 0}, {}}));
   m_device.SetVertexBuffer(filterQuad, sizeof(filterQuad), sizeof(SFilterVertex));
@@ -134,8 +126,7 @@ TEST_F(GpuProgramExtension, ARegisteredProgramDrawsWithItsOwnConstants) {
           [](const SStripeVaryings& v, const SShaderResources& r) -> std::optional<SFloat4> {
             const auto constants = ReadConstants<SStripeConstants>(r.pixelConstants);
             if (v.shade < constants.threshold) return std::nullopt;
-            return SFloat4{constants.colour.x * v.shade, constants.colour.y, constants.colour.z,
-                           constants.colour.w};
+            return SFloat4{constants.colour.x * v.shade, constants.colour.y, constants.colour.z, constants.colour.w};
           })));
   MakeTarget(8, 1);
   const SStripeVertex quad[6] = {{{-1, -1, 0}, 0}, {{-1, 1, 0}, 0}, {{1, 1, 0}, 1},
@@ -150,8 +141,7 @@ TEST_F(GpuProgramExtension, ARegisteredProgramDrawsWithItsOwnConstants) {
   for (int32_t x = 0; x < 8; ++x) {
     const float shade = (x + 0.5f) / 8.0f;
     const std::array<uint8_t, 4> expected =
-        shade < 0.5f ? std::array<uint8_t, 4>{0, 0, 0, 0}
-                     : std::array<uint8_t, 4>{ToUnorm8(shade), 128, 64, 255};
+        shade < 0.5f ? std::array<uint8_t, 4>{0, 0, 0, 0} : std::array<uint8_t, 4>{ToUnorm8(shade), 128, 64, 255};
     EXPECT_EQ(Pixel(x, 0), expected) << x;
   }
 

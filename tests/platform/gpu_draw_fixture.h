@@ -25,12 +25,11 @@ struct SProbeVaryings {
 // stage with its interpolated value.
 inline const platform::gpu::SCpuProgram& ProbeProgram() {
   using platform::gpu::SShaderResources;
-  static const platform::gpu::SCpuProgram program =
-      platform::gpu::MakeCpuProgram<SProbeVertex, SProbeVaryings>(
-          [](const SProbeVertex& v, const SShaderResources&) {
-            return SProbeVaryings{v.position, v.value};
-          },
-          [](const SProbeVaryings& v, const SShaderResources&) { return v.value; });
+  static const platform::gpu::SCpuProgram program = platform::gpu::MakeCpuProgram<SProbeVertex, SProbeVaryings>(
+      [](const SProbeVertex& v, const SShaderResources&) {
+        return SProbeVaryings{v.position, v.value};
+      },
+      [](const SProbeVaryings& v, const SShaderResources&) { return v.value; });
   return program;
 }
 
@@ -52,15 +51,14 @@ class CGpuDrawTest : public testing::Test {
 
   // The clip-space position that lands on pixel coordinates (x, y) with this w.
   platform::gpu::SFloat4 At(double x, double y, float z = 0.0f, float w = 1.0f) const {
-    return {static_cast<float>((x / m_width * 2.0 - 1.0) * w),
-            static_cast<float>((1.0 - y / m_height * 2.0) * w), z * w, w};
+    return {static_cast<float>((x / m_width * 2.0 - 1.0) * w), static_cast<float>((1.0 - y / m_height * 2.0) * w),
+            z * w, w};
   }
 
   // Draws the probe vertices as a triangle list (or a line list).
   void DrawProbe(const std::vector<SProbeVertex>& vertices, bool lines = false) {
     m_device.SetProgram(&ProbeProgram());
-    m_device.SetVertexBuffer(vertices.data(), vertices.size() * sizeof(SProbeVertex),
-                             sizeof(SProbeVertex));
+    m_device.SetVertexBuffer(vertices.data(), vertices.size() * sizeof(SProbeVertex), sizeof(SProbeVertex));
     const auto count = static_cast<uint32_t>(vertices.size());
     if (lines) {
       m_device.DrawLines(0, count);
@@ -72,8 +70,7 @@ class CGpuDrawTest : public testing::Test {
 
   std::array<uint8_t, 4> Pixel(int32_t x, int32_t y) {
     const std::vector<uint8_t>& bytes = m_device.GetRenderTarget().GetColourBytes();
-    const size_t i =
-        (static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)) * 4;
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)) * 4;
     return {bytes[i], bytes[i + 1], bytes[i + 2], bytes[i + 3]};
   }
   uint8_t Red(int32_t x, int32_t y) { return Pixel(x, y)[0]; }
@@ -86,10 +83,5 @@ class CGpuDrawTest : public testing::Test {
 // Additive blending, so that a pixel drawn twice shows twice the value.
 inline platform::gpu::SBlendState AdditiveBlend() {
   using platform::gpu::EBlendFactor;
-  return {true,
-          EBlendFactor::One,
-          EBlendFactor::One,
-          EBlendFactor::One,
-          EBlendFactor::One,
-          platform::gpu::kWriteAll};
+  return {true, EBlendFactor::One, EBlendFactor::One, EBlendFactor::One, EBlendFactor::One, platform::gpu::kWriteAll};
 }

@@ -11,11 +11,10 @@
 namespace platform::gpu {
 namespace {
 
-constexpr EBlendFactor kFactors[] = {EBlendFactor::Zero,       EBlendFactor::One,
-                                     EBlendFactor::SrcColour,  EBlendFactor::InvSrcColour,
-                                     EBlendFactor::SrcAlpha,   EBlendFactor::InvSrcAlpha,
-                                     EBlendFactor::DestAlpha,  EBlendFactor::InvDestAlpha,
-                                     EBlendFactor::DestColour, EBlendFactor::InvDestColour};
+constexpr EBlendFactor kFactors[] = {EBlendFactor::Zero,         EBlendFactor::One,          EBlendFactor::SrcColour,
+                                     EBlendFactor::InvSrcColour, EBlendFactor::SrcAlpha,     EBlendFactor::InvSrcAlpha,
+                                     EBlendFactor::DestAlpha,    EBlendFactor::InvDestAlpha, EBlendFactor::DestColour,
+                                     EBlendFactor::InvDestColour};
 
 // What each factor is worth for channel c, from its definition.
 double FactorValue(EBlendFactor factor, int c, const uint8_t* s, const uint8_t* d) {
@@ -49,16 +48,14 @@ double FactorValue(EBlendFactor factor, int c, const uint8_t* s, const uint8_t* 
 }
 
 // Sixteen pixels: opaque, transparent, premultiplied and not.
-const std::vector<uint8_t> kSource = {
-    255, 0,  0,  255, 0,   0,   0,   0,   128, 64,  32,  128, 200, 200, 200, 100,
-    10,  20, 30, 40,  255, 255, 255, 255, 0,   255, 0,   128, 90,  90,  90,  90,
-    1,   2,  3,  4,   250, 5,   128, 255, 60,  120, 180, 240, 255, 255, 255, 1,
-    77,  0,  77, 77,  0,   0,   0,   255, 16,  32,  64,  200, 240, 10,  10,  20};
-const std::vector<uint8_t> kTarget = {
-    0,   0,   255, 255, 40, 80, 120, 160, 255, 255, 255, 255, 3,   6,  9,  12,
-    100, 100, 100, 100, 0,  0,  0,   0,   128, 128, 128, 255, 200, 10, 30, 50,
-    255, 0,   255, 0,   12, 34, 56,  78,  90,  180, 27,  200, 1,   1,  1,  1,
-    250, 250, 250, 250, 7,  77, 177, 255, 64,  0,   64,  0,   33,  66, 99, 132};
+const std::vector<uint8_t> kSource = {255, 0,  0,  255, 0,   0,   0,   0,   128, 64,  32,  128, 200, 200, 200, 100,
+                                      10,  20, 30, 40,  255, 255, 255, 255, 0,   255, 0,   128, 90,  90,  90,  90,
+                                      1,   2,  3,  4,   250, 5,   128, 255, 60,  120, 180, 240, 255, 255, 255, 1,
+                                      77,  0,  77, 77,  0,   0,   0,   255, 16,  32,  64,  200, 240, 10,  10,  20};
+const std::vector<uint8_t> kTarget = {0,   0,   255, 255, 40, 80, 120, 160, 255, 255, 255, 255, 3,   6,  9,  12,
+                                      100, 100, 100, 100, 0,  0,  0,   0,   128, 128, 128, 255, 200, 10, 30, 50,
+                                      255, 0,   255, 0,   12, 34, 56,  78,  90,  180, 27,  200, 1,   1,  1,  1,
+                                      250, 250, 250, 250, 7,  77, 177, 255, 64,  0,   64,  0,   33,  66, 99, 132};
 
 // Draws textures 1:1 onto a 16 x 1 target through ShaderSprite2D.
 class GpuOutputMerge : public CGpuDrawTest {
@@ -66,8 +63,7 @@ class GpuOutputMerge : public CGpuDrawTest {
   void SetUp() override { MakeTarget(16, 1); }
 
   void DrawPixels(const std::vector<uint8_t>& rgba, const SBlendState& blend) {
-    const std::shared_ptr<CTexture> texture =
-        CTexture::Create(16, 1, ETextureFormat::RGBA8, rgba.data());
+    const std::shared_ptr<CTexture> texture = CTexture::Create(16, 1, ETextureFormat::RGBA8, rgba.data());
     DrawTexture(texture, blend);
   }
 
@@ -104,8 +100,7 @@ class GpuOutputMerge : public CGpuDrawTest {
       for (int c = 0; c < 4; ++c) {
         const EBlendFactor sf = c == 3 ? blend.srcAlpha : blend.srcColour;
         const EBlendFactor df = c == 3 ? blend.destAlpha : blend.destColour;
-        const double exact =
-            std::min(255.0, s[c] * FactorValue(sf, c, s, d) + d[c] * FactorValue(df, c, s, d));
+        const double exact = std::min(255.0, s[c] * FactorValue(sf, c, s, d) + d[c] * FactorValue(df, c, s, d));
         EXPECT_NEAR(pixel[c], exact, 0.5) << "pixel " << x << " channel " << c;
       }
     }
@@ -136,9 +131,8 @@ TEST_F(GpuOutputMerge, EveryPairOfBlendFactorsGivesTheRoundedSum) {
 TEST_F(GpuOutputMerge, AlphaTakesItsOwnFactors) {
   for (size_t i = 0; i < std::size(kFactors); ++i) {
     for (size_t j = 0; j < std::size(kFactors); ++j) {
-      const SBlendState blend{
-          true,     kFactors[i], kFactors[j], kFactors[(i + 3) % 10], kFactors[(j + 7) % 10],
-          kWriteAll};
+      const SBlendState blend{true,     kFactors[i], kFactors[j], kFactors[(i + 3) % 10], kFactors[(j + 7) % 10],
+                              kWriteAll};
       SCOPED_TRACE(testing::Message() << i << " " << j);
       DrawPixels(kTarget, {});
       DrawPixels(kSource, blend);
@@ -149,12 +143,8 @@ TEST_F(GpuOutputMerge, AlphaTakesItsOwnFactors) {
 
 TEST_F(GpuOutputMerge, BlendingIntoTexturesRoundsAsTheGeneralSum) {
   // Straight alpha over for the colour, coverage added up for the alpha.
-  const SBlendState blend{true,
-                          EBlendFactor::SrcAlpha,
-                          EBlendFactor::InvSrcAlpha,
-                          EBlendFactor::One,
-                          EBlendFactor::InvSrcAlpha,
-                          kWriteAll};
+  const SBlendState blend{
+      true, EBlendFactor::SrcAlpha, EBlendFactor::InvSrcAlpha, EBlendFactor::One, EBlendFactor::InvSrcAlpha, kWriteAll};
   DrawPixels(kTarget, {});
   DrawPixels(kSource, blend);
   for (int32_t x = 0; x < 16; ++x) {
@@ -164,19 +154,14 @@ TEST_F(GpuOutputMerge, BlendingIntoTexturesRoundsAsTheGeneralSum) {
     const uint32_t alpha = s[3];
     for (int c = 0; c < 4; ++c) {
       const uint32_t sum = s[c] * (c == 3 ? 255u : alpha) + d[c] * (255u - alpha);
-      EXPECT_EQ(pixel[c], std::min<uint32_t>(255, (sum + 127) / 255))
-          << "pixel " << x << " channel " << c;
+      EXPECT_EQ(pixel[c], std::min<uint32_t>(255, (sum + 127) / 255)) << "pixel " << x << " channel " << c;
     }
   }
 }
 
 TEST_F(GpuOutputMerge, WritesOnlyTheChannelsOfTheWriteMask) {
-  const SBlendState over{true,
-                         EBlendFactor::One,
-                         EBlendFactor::InvSrcAlpha,
-                         EBlendFactor::One,
-                         EBlendFactor::InvSrcAlpha,
-                         kWriteAll};
+  const SBlendState over{
+      true, EBlendFactor::One, EBlendFactor::InvSrcAlpha, EBlendFactor::One, EBlendFactor::InvSrcAlpha, kWriteAll};
   for (const bool blending : {false, true}) {
     for (uint8_t mask = 0; mask <= kWriteAll; ++mask) {
       SCOPED_TRACE(testing::Message() << "blending " << blending << " mask " << int(mask));
@@ -228,8 +213,7 @@ TEST_F(GpuOutputMerge, DepthIsInterpolatedAcrossTheTriangle) {
   m_device.SetDepthStencilState({false, true, EStencilMode::Off, 0});
   DrawDepthQuad(0.0f, 1.0f, 1.0f);
   for (int32_t x = 0; x < 16; ++x) {
-    EXPECT_NEAR(m_device.GetRenderTarget().GetDepth()[static_cast<size_t>(x)], (x + 0.5) / 16.0,
-                1e-6);
+    EXPECT_NEAR(m_device.GetRenderTarget().GetDepth()[static_cast<size_t>(x)], (x + 0.5) / 16.0, 1e-6);
   }
   // Only the right half (depth > 0.5) passes against a quad at 0.5.
   m_device.SetDepthStencilState({true, false, EStencilMode::Off, 0});
@@ -240,8 +224,7 @@ TEST_F(GpuOutputMerge, DepthIsInterpolatedAcrossTheTriangle) {
 TEST_F(GpuOutputMerge, StencilMaskMarksOpaqueTexelsAndTheEqualTestDrawsOnlyThere) {
   // Alpha 0.1 and above marks the mask; the stencil program writes no colour.
   std::vector<uint8_t> mask(16 * 4, 0);
-  for (int32_t x = 0; x < 16; ++x)
-    mask[static_cast<size_t>(x) * 4 + 3] = static_cast<uint8_t>(x * 17);
+  for (int32_t x = 0; x < 16; ++x) mask[static_cast<size_t>(x) * 4 + 3] = static_cast<uint8_t>(x * 17);
   const auto maskTexture = CTexture::Create(16, 1, ETextureFormat::RGBA8, mask.data());
   DrawPixels(kTarget, {});
   m_device.SetDepthStencilState({false, false, EStencilMode::WriteReference, 3});

@@ -29,8 +29,7 @@ TEST(GpuPngWriter, WritesAFrameThatLibpngReadsBackUnchanged) {
   surface.ClearColour({0.2f, 0.4f, 0.6f, 0.5f});
   SRgbaImage frame = surface.ReadBack();
   // Every byte different, so that swapped channels or rows would show.
-  for (size_t i = 0; i < frame.pixels.size(); ++i)
-    frame.pixels[i] = static_cast<uint8_t>(i * 7 + 3);
+  for (size_t i = 0; i < frame.pixels.size(); ++i) frame.pixels[i] = static_cast<uint8_t>(i * 7 + 3);
 
   const CTempDir dir;
   const std::string path = dir.Path() + "frame.png";

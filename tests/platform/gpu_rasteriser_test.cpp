@@ -39,9 +39,7 @@ int Classify(const std::vector<SPoint>& polygon, const SPoint& p) {
 
 class GpuRasteriser : public CGpuDrawTest {
  protected:
-  SProbeVertex Probe(const SPoint& p, float value = kOnce) {
-    return {At(p.x, p.y), {value, 0.0f, 0.0f, 1.0f}};
-  }
+  SProbeVertex Probe(const SPoint& p, float value = kOnce) { return {At(p.x, p.y), {value, 0.0f, 0.0f, 1.0f}}; }
 
   // Every pixel of the target counted: inside ones must hold exactly one
   // draw, outside ones none, and boundary ones either (never two).
@@ -95,8 +93,8 @@ TEST_F(GpuRasteriser, QuadsSplitEitherWayCoverTheSamePixelsOnce) {
     MakeTarget(10, 10);
     m_device.SetBlendState(AdditiveBlend());
     const int a = split;
-    DrawProbe({Probe(quad[a]), Probe(quad[a + 1]), Probe(quad[a + 2]), Probe(quad[a]),
-               Probe(quad[a + 2]), Probe(quad[(a + 3) % 4])});
+    DrawProbe({Probe(quad[a]), Probe(quad[a + 1]), Probe(quad[a + 2]), Probe(quad[a]), Probe(quad[a + 2]),
+               Probe(quad[(a + 3) % 4])});
     ExpectDrawnOnce(quad);
   }
 }
@@ -110,10 +108,8 @@ TEST_F(GpuRasteriser, PixelCentresOnTopAndLeftEdgesAreInsideAndOnBottomAndRightO
   const SPoint tr{3.5, 1.5};
   const SPoint br{3.5, 3.5};
   const SPoint bl{1.5, 3.5};
-  const std::vector<std::vector<SPoint>> splits = {{tl, tr, br, tl, br, bl},
-                                                   {tl, bl, br, tl, br, tr},
-                                                   {tr, br, bl, tr, bl, tl},
-                                                   {tr, tl, bl, tr, bl, br}};
+  const std::vector<std::vector<SPoint>> splits = {
+      {tl, tr, br, tl, br, bl}, {tl, bl, br, tl, br, tr}, {tr, br, bl, tr, bl, tl}, {tr, tl, bl, tr, bl, br}};
   for (size_t s = 0; s < splits.size(); ++s) {
     for (const bool together : {true, false}) {
       SCOPED_TRACE(testing::Message() << "split " << s << " together " << together);
@@ -142,11 +138,9 @@ TEST_F(GpuRasteriser, IndexedQuadsShareTheirVertices) {
   m_device.SetBlendState(AdditiveBlend());
   const std::vector<SPoint> quad = {{1.0, 1.0}, {7.0, 1.5}, {6.5, 7.0}, {1.5, 6.0}};
   // Bottom-left, bottom-right, top-left, top-right, drawn 0, 1, 2, 2, 1, 3.
-  const std::vector<SProbeVertex> vertices = {Probe(quad[3]), Probe(quad[2]), Probe(quad[0]),
-                                              Probe(quad[1])};
+  const std::vector<SProbeVertex> vertices = {Probe(quad[3]), Probe(quad[2]), Probe(quad[0]), Probe(quad[1])};
   const uint16_t indices[] = {0, 1, 2, 2, 1, 3};
-  m_device.SetVertexBuffer(vertices.data(), vertices.size() * sizeof(SProbeVertex),
-                           sizeof(SProbeVertex));
+  m_device.SetVertexBuffer(vertices.data(), vertices.size() * sizeof(SProbeVertex), sizeof(SProbeVertex));
   m_device.SetIndexBuffer(indices, 6);
   m_device.DrawIndexedTriangles(6);
   ExpectDrawnOnce(quad);
@@ -168,8 +162,8 @@ TEST_F(GpuRasteriser, CullsByWindingAndTheFrontFaceSetting) {
       {ECullMode::Front, true, true, true},   {ECullMode::Front, true, false, false},
   };
   for (const SCullCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << int(c.cull) << " ccw-front " << c.frontCounterClockwise
-                                    << " clockwise " << c.clockwise);
+    SCOPED_TRACE(testing::Message() << int(c.cull) << " ccw-front " << c.frontCounterClockwise << " clockwise "
+                                    << c.clockwise);
     MakeTarget(4, 4);
     m_device.SetRasterizerState({c.cull, c.frontCounterClockwise, false});
     const SPoint a{0, 0};
@@ -188,11 +182,9 @@ TEST_F(GpuRasteriser, ClipsTrianglesReachingFarBeyondTheViewportWithoutGapsOrOve
   // x + y = 7: both halves are cut by the guard band, and the pieces of
   // their shared edge must still meet exactly.
   const float far = 1e6f;
-  const auto corner = [&](float x, float y) {
-    return SProbeVertex{{x, y, 0, 1}, {kOnce, 0, 0, 1}};
-  };
-  DrawProbe({corner(-far, -far), corner(far, far), corner(far, -far), corner(-far, -far),
-             corner(-far, far), corner(far, far)});
+  const auto corner = [&](float x, float y) { return SProbeVertex{{x, y, 0, 1}, {kOnce, 0, 0, 1}}; };
+  DrawProbe({corner(-far, -far), corner(far, far), corner(far, -far), corner(-far, -far), corner(-far, far),
+             corner(far, far)});
 
   for (int32_t y = 0; y < 8; ++y) {
     for (int32_t x = 0; x < 8; ++x) EXPECT_EQ(Red(x, y), 100) << x << "," << y;
@@ -262,8 +254,7 @@ TEST_F(GpuRasteriser, InterpolatesPerspectiveCorrectAndClipsWhatLiesBehindTheEye
     int covered = 0;
     for (int32_t y = 0; y < 24; ++y) {
       for (int32_t x = 0; x < 24; ++x) {
-        const SReference ref =
-            ReferenceAt(c.vertices, (x + 0.5) / 12.0 - 1.0, 1.0 - (y + 0.5) / 12.0);
+        const SReference ref = ReferenceAt(c.vertices, (x + 0.5) / 12.0 - 1.0, 1.0 - (y + 0.5) / 12.0);
         if (ref.nearEdge) continue;
         SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
         const std::array<uint8_t, 4> pixel = Pixel(x, y);
@@ -278,9 +269,8 @@ TEST_F(GpuRasteriser, InterpolatesPerspectiveCorrectAndClipsWhatLiesBehindTheEye
 }
 
 TEST_F(GpuRasteriser, ViewportPlacesClipSpaceAndScissorCutsIt) {
-  const std::vector<SProbeVertex> fullView = {{{-1, -1, 0, 1}, {kOnce, 0, 0, 1}},
-                                              {{-1, 3, 0, 1}, {kOnce, 0, 0, 1}},
-                                              {{3, -1, 0, 1}, {kOnce, 0, 0, 1}}};
+  const std::vector<SProbeVertex> fullView = {
+      {{-1, -1, 0, 1}, {kOnce, 0, 0, 1}}, {{-1, 3, 0, 1}, {kOnce, 0, 0, 1}}, {{3, -1, 0, 1}, {kOnce, 0, 0, 1}}};
   struct SCase {
     SRect viewport;
     bool scissor;
@@ -295,8 +285,7 @@ TEST_F(GpuRasteriser, ViewportPlacesClipSpaceAndScissorCutsIt) {
       {{2, 1, 6, 4}, true, {6, 0, 8, 6}, {0, 0, 0, 0}},      // nothing in common
   };
   for (const SCase& c : cases) {
-    SCOPED_TRACE(testing::Message()
-                 << c.viewport.left << "," << c.viewport.top << " scissor " << c.scissor);
+    SCOPED_TRACE(testing::Message() << c.viewport.left << "," << c.viewport.top << " scissor " << c.scissor);
     MakeTarget(8, 6);
     m_device.SetViewport(c.viewport);
     m_device.SetScissorRect(c.scissorRect);
@@ -304,8 +293,7 @@ TEST_F(GpuRasteriser, ViewportPlacesClipSpaceAndScissorCutsIt) {
     DrawProbe(fullView);
     for (int32_t y = 0; y < 6; ++y) {
       for (int32_t x = 0; x < 8; ++x) {
-        const bool inside =
-            x >= c.drawn.left && x < c.drawn.right && y >= c.drawn.top && y < c.drawn.bottom;
+        const bool inside = x >= c.drawn.left && x < c.drawn.right && y >= c.drawn.top && y < c.drawn.bottom;
         EXPECT_EQ(Red(x, y), inside ? 100 : 0) << x << "," << y;
       }
     }
@@ -316,8 +304,7 @@ TEST_F(GpuRasteriser, DrawsLinesOnePixelWideWithoutTheirLastPixel) {
   MakeTarget(8, 8);
   m_device.SetBlendState(AdditiveBlend());
   const auto line = [&](SPoint from, SPoint to, float fromValue, float toValue) {
-    DrawProbe({{At(from.x, from.y), {fromValue, 0, 0, 1}}, {At(to.x, to.y), {toValue, 0, 0, 1}}},
-              true);
+    DrawProbe({{At(from.x, from.y), {fromValue, 0, 0, 1}}, {At(to.x, to.y), {toValue, 0, 0, 1}}}, true);
   };
   line({0.5, 1.5}, {6.5, 1.5}, 0.0f, 0.6f);    // row 1, columns 0..5, red 0 to 0.5
   line({6.5, 7.5}, {6.5, 3.5}, kOnce, kOnce);  // column 6 upwards, rows 7..4
@@ -339,8 +326,7 @@ TEST_F(GpuRasteriser, SkipsPrimitivesItCannotReadOrPlace) {
                                               {At(0, 4), {kOnce, 0, 0, 1}},
                                               {{nan, 0, 0, 1}, {kOnce, 0, 0, 1}},
                                               {At(4, 4), {kOnce, 0, 0, 1}}};
-  m_device.SetVertexBuffer(vertices.data(), vertices.size() * sizeof(SProbeVertex),
-                           sizeof(SProbeVertex));
+  m_device.SetVertexBuffer(vertices.data(), vertices.size() * sizeof(SProbeVertex), sizeof(SProbeVertex));
   // Index 9 lies beyond the buffer and vertex 3 has no position: only 0, 1, 2 draws.
   const uint16_t indices[] = {0, 1, 9, 3, 1, 4, 0, 1, 2, 2, 1};
   m_device.SetIndexBuffer(indices, 11);

@@ -35,19 +35,15 @@ std::vector<uint8_t> NoisePixels(int32_t width, int32_t height, int32_t bytesPer
   return pixels;
 }
 
-CTextureSampler NoiseSampler(int32_t width, int32_t height, ETextureFormat format,
-                             ETextureFilter filter) {
-  const std::vector<uint8_t> pixels =
-      NoisePixels(width, height, format == ETextureFormat::A8 ? 1 : 4);
+CTextureSampler NoiseSampler(int32_t width, int32_t height, ETextureFormat format, ETextureFilter filter) {
+  const std::vector<uint8_t> pixels = NoisePixels(width, height, format == ETextureFormat::A8 ? 1 : 4);
   CTextureSampler sampler;
   sampler.Bind(CTexture::Create(width, height, format, pixels.data())->GetImage(), {filter});
   return sampler;
 }
 
 // The coordinate whose filter footprint starts at `fixed` (texels times 256) on a side.
-float CoordinateAt(double fixed, int32_t size) {
-  return static_cast<float>((fixed + 128.0) / (256.0 * size));
-}
+float CoordinateAt(double fixed, int32_t size) { return static_cast<float>((fixed + 128.0) / (256.0 * size)); }
 
 // TexelCoordinate8 as plain float arithmetic with std::floor.
 int32_t ReferenceTexelCoordinate8(float coordinate, int32_t size) {
@@ -126,8 +122,7 @@ const SRunCase kRunCases[] = {
 std::vector<SFloat2> RunCoordinates(const SRunCase& c) {
   std::vector<SFloat2> uvs;
   for (uint32_t i = 0; i < c.count; ++i) {
-    uvs.push_back({CoordinateAt(c.startX + c.stepX * i, c.width),
-                   CoordinateAt(c.startY + c.stepY * i, c.height)});
+    uvs.push_back({CoordinateAt(c.startX + c.stepX * i, c.width), CoordinateAt(c.startY + c.stepY * i, c.height)});
   }
   return uvs;
 }
@@ -143,7 +138,7 @@ void ExpectSpanMatchesSamples(const CTextureSampler& sampler, const std::vector<
 TEST(GpuSampleSpan, ReadsWhatSampleReadsBitForBit) {
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  const std::vector<SFloat2> unusual = {{nan, 0.5f}, {0.5f, nan}, {inf, -inf}, {-1e30f, 1e30f},
+  const std::vector<SFloat2> unusual = {{nan, 0.5f},   {0.5f, nan},  {inf, -inf},       {-1e30f, 1e30f},
                                         {-0.0f, 1.0f}, {1.0f, 0.0f}, {0.999999f, 1e-7f}};
   for (const ETextureFilter filter : {ETextureFilter::Nearest, ETextureFilter::Bilinear}) {
     for (const ETextureFormat format : {ETextureFormat::RGBA8, ETextureFormat::A8}) {
@@ -151,8 +146,7 @@ TEST(GpuSampleSpan, ReadsWhatSampleReadsBitForBit) {
                                       << static_cast<int>(format));
       for (const SRunCase& c : kRunCases) {
         SCOPED_TRACE(c.name);
-        ExpectSpanMatchesSamples(NoiseSampler(c.width, c.height, format, filter),
-                                 RunCoordinates(c));
+        ExpectSpanMatchesSamples(NoiseSampler(c.width, c.height, format, filter), RunCoordinates(c));
       }
       ExpectSpanMatchesSamples(NoiseSampler(5, 3, format, filter), unusual);
     }
@@ -188,36 +182,29 @@ const SBlurSpanCase kBlurSpanCases[] = {
 TEST(GpuSampleSpan, BlurSpanMatchesThePixelFunction) {
   constexpr int32_t kWidth = 13;
   constexpr int32_t kHeight = 7;
-  const CTextureSampler bilinear =
-      NoiseSampler(kWidth, kHeight, ETextureFormat::RGBA8, ETextureFilter::Bilinear);
-  const CTextureSampler nearest =
-      NoiseSampler(kWidth, kHeight, ETextureFormat::RGBA8, ETextureFilter::Nearest);
-  const CTextureSampler alpha =
-      NoiseSampler(kWidth, kHeight, ETextureFormat::A8, ETextureFilter::Bilinear);
+  const CTextureSampler bilinear = NoiseSampler(kWidth, kHeight, ETextureFormat::RGBA8, ETextureFilter::Bilinear);
+  const CTextureSampler nearest = NoiseSampler(kWidth, kHeight, ETextureFormat::RGBA8, ETextureFilter::Nearest);
+  const CTextureSampler alpha = NoiseSampler(kWidth, kHeight, ETextureFormat::A8, ETextureFilter::Bilinear);
   CTestTexture plain(kWidth, kHeight, {0.25f, 0.5f, 0.75f, 1.0f});
   plain.Set(0, 0, {1.0f, 0.0f, 0.0f, 0.5f});
   const ITextureSlot* const textures[] = {&bilinear, &nearest, &alpha, &plain, nullptr};
   for (const SBlurSpanCase& c : kBlurSpanCases) {
     SCOPED_TRACE(c.name);
     const SBlurBuffer blur{kBlurWeights,
-                           {c.offsets.x / kWidth, c.offsets.y / kHeight, c.offsets.z / kWidth,
-                            c.offsets.w / kHeight}};
+                           {c.offsets.x / kWidth, c.offsets.y / kHeight, c.offsets.z / kWidth, c.offsets.w / kHeight}};
     // Pixel centres along the whole row or column, and a little beyond it.
     std::vector<SFloat2> uvs;
     const int32_t length = c.alongRows ? kWidth : kHeight;
     for (int32_t i = -1; i <= length; ++i) {
       const float along = (static_cast<float>(i) + 0.5f) / static_cast<float>(length);
-      uvs.push_back(c.alongRows ? SFloat2{along, c.across / kHeight}
-                                : SFloat2{c.across / kWidth, along});
+      uvs.push_back(c.alongRows ? SFloat2{along, c.across / kHeight} : SFloat2{c.across / kWidth, along});
     }
     for (size_t t = 0; t < std::size(textures); ++t) {
       SCOPED_TRACE(testing::Message() << "texture " << t);
       std::vector<SFloat4> span(uvs.size());
-      BlurFilterSpan(uvs.data(), static_cast<uint32_t>(uvs.size()), blur, textures[t],
-                     span.data());
+      BlurFilterSpan(uvs.data(), static_cast<uint32_t>(uvs.size()), blur, textures[t], span.data());
       for (size_t i = 0; i < uvs.size(); ++i) {
-        EXPECT_TRUE(SameBits(span[i], BlurFilterPixel({{}, uvs[i]}, blur, textures[t])))
-            << "pixel " << i;
+        EXPECT_TRUE(SameBits(span[i], BlurFilterPixel({{}, uvs[i]}, blur, textures[t]))) << "pixel " << i;
       }
     }
   }
@@ -227,8 +214,7 @@ TEST(GpuSampleSpan, BlurSpanMatchesThePixelFunction) {
 // either sign among them (never inside), long enough to be checked a block
 // at a time.
 TEST(GpuSampleSpan, BlurSpanKeepsTheEdgeRulesOfThePixelFunction) {
-  const CTextureSampler texture =
-      NoiseSampler(5, 4, ETextureFormat::RGBA8, ETextureFilter::Bilinear);
+  const CTextureSampler texture = NoiseSampler(5, 4, ETextureFormat::RGBA8, ETextureFilter::Bilinear);
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const SFloat2 edges[] = {{0.0f, 0.0f}, {-0.0f, 1.0f}, {1.0f, -0.0f}, {1.0f, 1.0f}};
   std::vector<std::vector<SFloat2>> runs(4);
@@ -247,8 +233,7 @@ TEST(GpuSampleSpan, BlurSpanKeepsTheEdgeRulesOfThePixelFunction) {
       std::vector<SFloat4> span(uvs.size());
       BlurFilterSpan(uvs.data(), static_cast<uint32_t>(uvs.size()), blur, &texture, span.data());
       for (size_t i = 0; i < uvs.size(); ++i) {
-        EXPECT_TRUE(SameBits(span[i], BlurFilterPixel({{}, uvs[i]}, blur, &texture)))
-            << "pixel " << i;
+        EXPECT_TRUE(SameBits(span[i], BlurFilterPixel({{}, uvs[i]}, blur, &texture))) << "pixel " << i;
       }
     }
   }
@@ -259,20 +244,18 @@ TEST(GpuSampleSpan, BlurSpanKeepsTheEdgeRulesOfThePixelFunction) {
 // filters' case) or of another size (reads off the texel centres).
 class GpuBlurProgramTest : public CGpuDrawTest {
  protected:
-  std::vector<uint8_t> Draw(const SCpuProgram& program, const std::shared_ptr<CTexture>& texture,
-                            ETextureFilter filter, const SBlurBuffer& blur) {
+  std::vector<uint8_t> Draw(const SCpuProgram& program, const std::shared_ptr<CTexture>& texture, ETextureFilter filter,
+                            const SBlurBuffer& blur) {
     MakeTarget(kWidth, kHeight);
     const SFilterVertex corners[4] = {{{-1.0f, 1.0f, 0.0f}, {0.0f, 0.0f}},
                                       {{1.0f, 1.0f, 0.0f}, {1.0f, 0.0f}},
                                       {{-1.0f, -1.0f, 0.0f}, {0.0f, 1.0f}},
                                       {{1.0f, -1.0f, 0.0f}, {1.0f, 1.0f}}};
-    const SFilterVertex quad[6] = {corners[0], corners[1], corners[2],
-                                   corners[2], corners[1], corners[3]};
+    const SFilterVertex quad[6] = {corners[0], corners[1], corners[2], corners[2], corners[1], corners[3]};
     m_device.SetProgram(&program);
     m_device.SetTexture(0, texture);
     m_device.SetSampler(0, {filter});
-    m_device.SetPixelConstants(
-        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(&blur), sizeof(blur)));
+    m_device.SetPixelConstants(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(&blur), sizeof(blur)));
     m_device.SetVertexBuffer(quad, sizeof(quad), sizeof(SFilterVertex));
     m_device.DrawTriangles(0, 6);
     m_device.SetVertexBuffer(nullptr, 0, 0);
@@ -299,19 +282,14 @@ TEST_F(GpuBlurProgramTest, DrawsWhatThePixelFunctionDraws) {
   };
   for (const SSize size : {SSize{kWidth, kHeight}, SSize{19, 30}}) {
     const std::vector<uint8_t> pixels = NoisePixels(size.width, size.height, 4);
-    const auto texture =
-        CTexture::Create(size.width, size.height, ETextureFormat::RGBA8, pixels.data());
+    const auto texture = CTexture::Create(size.width, size.height, ETextureFormat::RGBA8, pixels.data());
     for (const ETextureFilter filter : {ETextureFilter::Bilinear, ETextureFilter::Nearest}) {
-      for (const SFloat4 texels :
-           {SFloat4{1, 0, 2, 0}, SFloat4{0, 1, 0, 2}, SFloat4{0.6f, 0, 1.2f, 0}}) {
-        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height << ", filter "
-                                        << static_cast<int>(filter) << ", step " << texels.x
-                                        << ", " << texels.y);
+      for (const SFloat4 texels : {SFloat4{1, 0, 2, 0}, SFloat4{0, 1, 0, 2}, SFloat4{0.6f, 0, 1.2f, 0}}) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height << ", filter " << static_cast<int>(filter)
+                                        << ", step " << texels.x << ", " << texels.y);
         const SBlurBuffer blur{kBlurWeights,
-                               {texels.x / kWidth, texels.y / kHeight, texels.z / kWidth,
-                                texels.w / kHeight}};
-        EXPECT_EQ(Draw(*blurProgram, texture, filter, blur),
-                  Draw(reference, texture, filter, blur));
+                               {texels.x / kWidth, texels.y / kHeight, texels.z / kWidth, texels.w / kHeight}};
+        EXPECT_EQ(Draw(*blurProgram, texture, filter, blur), Draw(reference, texture, filter, blur));
       }
     }
   }

@@ -22,11 +22,8 @@ TEST(GpuSurface, RefusesSidesOutsideTheDeviceLimitsAndKeepsItsPlanes) {
   EXPECT_EQ(surface.GetDepth().size(), 6u);
   EXPECT_EQ(surface.GetStencil().size(), 6u);
 
-  const std::pair<int32_t, int32_t> refused[] = {{0, 2},
-                                                 {3, 0},
-                                                 {-1, 2},
-                                                 {CSurface::kMaxSide + 1, 2},
-                                                 {3, std::numeric_limits<int32_t>::max()}};
+  const std::pair<int32_t, int32_t> refused[] = {
+      {0, 2}, {3, 0}, {-1, 2}, {CSurface::kMaxSide + 1, 2}, {3, std::numeric_limits<int32_t>::max()}};
   for (const auto& [width, height] : refused) {
     SCOPED_TRACE(testing::Message() << width << "x" << height);
     EXPECT_FALSE(surface.Resize(width, height));
@@ -135,8 +132,8 @@ TEST_F(GpuRenderTarget, DrawsOffScreenAndTheResultCanBeSampledAsATexture) {
   m_device.DrawIndexedTriangles(6);
   for (int32_t y = 0; y < 4; ++y) {
     for (int32_t x = 0; x < 4; ++x) {
-      EXPECT_EQ(Pixel(x, y), x < 2 ? (std::array<uint8_t, 4>{255, 0, 0, 255})
-                                   : (std::array<uint8_t, 4>{0, 0, 255, 255}))
+      EXPECT_EQ(Pixel(x, y),
+                x < 2 ? (std::array<uint8_t, 4>{255, 0, 0, 255}) : (std::array<uint8_t, 4>{0, 0, 255, 255}))
           << x << "," << y;
     }
   }

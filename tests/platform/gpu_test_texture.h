@@ -20,8 +20,7 @@ class CTestTexture : public platform::gpu::ITextureSlot {
 
   platform::gpu::SFloat4 Sample(const platform::gpu::SFloat2& uv) const override {
     const auto texelOf = [](float coordinate, int32_t size) {
-      const int32_t texel =
-          platform::gpu::TruncToInt32(std::floor(coordinate * static_cast<float>(size)));
+      const int32_t texel = platform::gpu::TruncToInt32(std::floor(coordinate * static_cast<float>(size)));
       return std::clamp(texel, 0, size - 1);
     };
     return Load(texelOf(uv.x, m_width), texelOf(uv.y, m_height));
@@ -44,9 +43,7 @@ class CTestTexture : public platform::gpu::ITextureSlot {
 // Samples to its own coordinates, (u, v, 0, 1), so a sum of taps tells where each tap read.
 class CCoordinateTexture : public platform::gpu::ITextureSlot {
  public:
-  platform::gpu::SFloat4 Sample(const platform::gpu::SFloat2& uv) const override {
-    return {uv.x, uv.y, 0.0f, 1.0f};
-  }
+  platform::gpu::SFloat4 Sample(const platform::gpu::SFloat2& uv) const override { return {uv.x, uv.y, 0.0f, 1.0f}; }
   platform::gpu::SFloat4 Load(int32_t, int32_t) const override { return {}; }
   int32_t GetWidth() const override { return 1; }
   int32_t GetHeight() const override { return 1; }

@@ -21,18 +21,15 @@ void ExpectNear(const SFloat4& actual, const SFloat4& expected, float tolerance 
   EXPECT_NEAR(actual.w, expected.w, tolerance);
 }
 
-SFloat4 Unit(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-  return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
-}
+SFloat4 Unit(uint8_t r, uint8_t g, uint8_t b, uint8_t a) { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
 
 // 4 x 2 texels: red rises along x, green along y, blue and alpha vary.
 std::vector<uint8_t> GridPixels() {
   std::vector<uint8_t> pixels;
   for (int y = 0; y < 2; ++y) {
     for (int x = 0; x < 4; ++x) {
-      pixels.insert(pixels.end(),
-                    {static_cast<uint8_t>(x * 80), static_cast<uint8_t>(y * 200),
-                     static_cast<uint8_t>(40 + x * 10 + y), static_cast<uint8_t>(255 - x * 60)});
+      pixels.insert(pixels.end(), {static_cast<uint8_t>(x * 80), static_cast<uint8_t>(y * 200),
+                                   static_cast<uint8_t>(40 + x * 10 + y), static_cast<uint8_t>(255 - x * 60)});
     }
   }
   return pixels;
@@ -46,8 +43,8 @@ CTextureSampler BindGrid(ETextureFilter filter) {
 }
 
 SFloat4 GridTexel(int x, int y) {
-  return Unit(static_cast<uint8_t>(x * 80), static_cast<uint8_t>(y * 200),
-              static_cast<uint8_t>(40 + x * 10 + y), static_cast<uint8_t>(255 - x * 60));
+  return Unit(static_cast<uint8_t>(x * 80), static_cast<uint8_t>(y * 200), static_cast<uint8_t>(40 + x * 10 + y),
+              static_cast<uint8_t>(255 - x * 60));
 }
 
 TEST(GpuTexture, AcceptsOnlySidesTheDeviceTakes) {
@@ -112,8 +109,7 @@ TEST(GpuTextureSampler, NearestPicksTheTexelUnderTheCoordinateAndClampsAtTheEdge
 TEST(GpuTextureSampler, BilinearIsExactAtTexelCentresAndWeighsItsNeighboursBetween) {
   const CTextureSampler sampler = BindGrid(ETextureFilter::Bilinear);
   const auto mix = [](const SFloat4& a, const SFloat4& b, float t) {
-    return SFloat4{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                   a.w + (b.w - a.w) * t};
+    return SFloat4{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
   };
   // Centres.
   for (int y = 0; y < 2; ++y) {
@@ -125,8 +121,8 @@ TEST(GpuTextureSampler, BilinearIsExactAtTexelCentresAndWeighsItsNeighboursBetwe
   ExpectNear(sampler.Sample({0.25f, 0.25f}), mix(GridTexel(0, 0), GridTexel(1, 0), 0.5f));
   ExpectNear(sampler.Sample({0.1875f, 0.25f}), mix(GridTexel(0, 0), GridTexel(1, 0), 0.25f));
   // The middle of four texels.
-  ExpectNear(sampler.Sample({0.5f, 0.5f}), mix(mix(GridTexel(1, 0), GridTexel(2, 0), 0.5f),
-                                               mix(GridTexel(1, 1), GridTexel(2, 1), 0.5f), 0.5f));
+  ExpectNear(sampler.Sample({0.5f, 0.5f}),
+             mix(mix(GridTexel(1, 0), GridTexel(2, 0), 0.5f), mix(GridTexel(1, 1), GridTexel(2, 1), 0.5f), 0.5f));
   // The texture's edges and beyond: the outer texels, clamped.
   ExpectNear(sampler.Sample({0.0f, 0.25f}), GridTexel(0, 0));
   ExpectNear(sampler.Sample({1.0f, 0.75f}), GridTexel(3, 1));
@@ -155,8 +151,8 @@ TEST(GpuTextureSampler, LoadsTexelsUnfilteredAndTellsItsSize) {
 class GpuTextureDraw : public CGpuDrawTest {
  protected:
   // A sprite quad over pixels [x0, x1) x [y0, y1) reading uv0..uv1, with a colour and texture slot.
-  static void AddSprite(std::vector<SSpriteVertex>* out, const SFloat4 corners[4], SFloat2 uv0,
-                        SFloat2 uv1, const SFloat4& colour, float slot) {
+  static void AddSprite(std::vector<SSpriteVertex>* out, const SFloat4 corners[4], SFloat2 uv0, SFloat2 uv1,
+                        const SFloat4& colour, float slot) {
     const SSpriteVertex tl{{corners[0].x, corners[0].y, 0}, colour, {uv0.x, uv0.y}, slot};
     const SSpriteVertex tr{{corners[1].x, corners[1].y, 0}, colour, {uv1.x, uv0.y}, slot};
     const SSpriteVertex br{{corners[2].x, corners[2].y, 0}, colour, {uv1.x, uv1.y}, slot};
@@ -166,8 +162,7 @@ class GpuTextureDraw : public CGpuDrawTest {
 
   void DrawSprites(const SCpuProgram* program, const std::vector<SSpriteVertex>& vertices) {
     m_device.SetProgram(program);
-    m_device.SetVertexBuffer(vertices.data(), vertices.size() * sizeof(SSpriteVertex),
-                             sizeof(SSpriteVertex));
+    m_device.SetVertexBuffer(vertices.data(), vertices.size() * sizeof(SSpriteVertex), sizeof(SSpriteVertex));
     m_device.DrawTriangles(0, static_cast<uint32_t>(vertices.size()));
   }
 };
@@ -183,8 +178,7 @@ TEST_F(GpuTextureDraw, EachSpriteReadsTheUnitItsVerticesName) {
   }
   DrawSprites(CCpuProgramTable::GetInstance().Find("ShaderSprite2D"), vertices);
   for (int32_t unit = 0; unit < 16; ++unit) {
-    EXPECT_EQ(Pixel(unit, 1), (std::array<uint8_t, 4>{static_cast<uint8_t>(unit * 16), 7, 9, 255}))
-        << unit;
+    EXPECT_EQ(Pixel(unit, 1), (std::array<uint8_t, 4>{static_cast<uint8_t>(unit * 16), 7, 9, 255})) << unit;
   }
 }
 
@@ -192,9 +186,7 @@ TEST_F(GpuTextureDraw, EachSpriteReadsTheUnitItsVerticesName) {
 const SCpuProgram& SlowSprite() {
   static const SCpuProgram program = MakeCpuProgram<SSpriteVertex, SSpriteVaryings>(
       [](const SSpriteVertex& v, const SShaderResources&) { return ShaderSprite2DVertex(v); },
-      [](const SSpriteVaryings& v, const SShaderResources& r) {
-        return ShaderSprite2DPixel(v, r.textures);
-      });
+      [](const SSpriteVaryings& v, const SShaderResources& r) { return ShaderSprite2DPixel(v, r.textures); });
   return program;
 }
 
@@ -203,9 +195,8 @@ TEST_F(GpuTextureDraw, SpecialisedSpansDrawWhatThePixelStageDraws) {
   std::vector<uint8_t> rgba;
   std::vector<uint8_t> alpha;
   for (int i = 0; i < 15; ++i) {
-    rgba.insert(rgba.end(),
-                {static_cast<uint8_t>(i * 17), static_cast<uint8_t>(255 - i * 13),
-                 static_cast<uint8_t>((i * 71) % 256), static_cast<uint8_t>(40 + i * 14)});
+    rgba.insert(rgba.end(), {static_cast<uint8_t>(i * 17), static_cast<uint8_t>(255 - i * 13),
+                             static_cast<uint8_t>((i * 71) % 256), static_cast<uint8_t>(40 + i * 14)});
     alpha.push_back(static_cast<uint8_t>((i * 97) % 256));
   }
   struct SCase {
@@ -218,47 +209,25 @@ TEST_F(GpuTextureDraw, SpecialisedSpansDrawWhatThePixelStageDraws) {
   };
   const SCase cases[] = {
       {"one to one", {{3, 2}, {8, 2}, {8, 5}, {3, 5}}, {0, 0}, {1, 1}, {1, 1, 1, 1}, true},
-      {"one to one, tinted",
-       {{3, 2}, {8, 2}, {8, 5}, {3, 5}},
-       {0, 0},
-       {1, 1},
-       {0.5f, 1, 0.25f, 0.8f},
-       false},
-      {"one to one, clamped",
-       {{0, 0}, {9, 0}, {9, 6}, {0, 6}},
-       {-0.4f, -0.5f},
-       {1.4f, 1.5f},
-       {1, 1, 1, 1},
-       false},
+      {"one to one, tinted", {{3, 2}, {8, 2}, {8, 5}, {3, 5}}, {0, 0}, {1, 1}, {0.5f, 1, 0.25f, 0.8f}, false},
+      {"one to one, clamped", {{0, 0}, {9, 0}, {9, 6}, {0, 6}}, {-0.4f, -0.5f}, {1.4f, 1.5f}, {1, 1, 1, 1}, false},
       {"magnified", {{1, 1}, {18, 1}, {18, 12}, {1, 12}}, {0, 0}, {1, 1}, {1, 1, 1, 1}, false},
-      {"magnified, tinted",
-       {{0, 0}, {19, 0}, {19, 14}, {0, 14}},
-       {0, 0},
-       {1, 1},
-       {0.7f, 0.2f, 1.0f, 0.6f},
-       false},
+      {"magnified, tinted", {{0, 0}, {19, 0}, {19, 14}, {0, 14}}, {0, 0}, {1, 1}, {0.7f, 0.2f, 1.0f, 0.6f}, false},
       {"minified, tinted",
        {{2, 3}, {5.5f, 3}, {5.5f, 4.75f}, {2, 4.75f}},
        {0, 0},
        {1, 1},
        {0.9f, 0.3f, 0.6f, 0.5f},
        false},
-      {"rotated",
-       {{10, 1}, {19, 6}, {13, 14}, {4, 9}},
-       {0.1f, 0},
-       {0.9f, 1.2f},
-       {1, 1, 1, 1},
-       false},
+      {"rotated", {{10, 1}, {19, 6}, {13, 14}, {4, 9}}, {0.1f, 0}, {0.9f, 1.2f}, {1, 1, 1, 1}, false},
   };
   MakeTarget(20, 15);
   for (const ETextureFormat format : {ETextureFormat::RGBA8, ETextureFormat::A8}) {
     for (const ETextureFilter filter : {ETextureFilter::Nearest, ETextureFilter::Bilinear}) {
       for (const SCase& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << c.name << (format == ETextureFormat::A8 ? " A8" : " RGBA8")
-                     << (filter == ETextureFilter::Nearest ? " nearest" : " bilinear"));
-        const auto texture = CTexture::Create(
-            5, 3, format, format == ETextureFormat::A8 ? alpha.data() : rgba.data());
+        SCOPED_TRACE(testing::Message() << c.name << (format == ETextureFormat::A8 ? " A8" : " RGBA8")
+                                        << (filter == ETextureFilter::Nearest ? " nearest" : " bilinear"));
+        const auto texture = CTexture::Create(5, 3, format, format == ETextureFormat::A8 ? alpha.data() : rgba.data());
         std::vector<SSpriteVertex> vertices;
         SFloat4 corners[4];
         for (int i = 0; i < 4; ++i) corners[i] = At(c.corners[i].x, c.corners[i].y);
@@ -268,8 +237,7 @@ TEST_F(GpuTextureDraw, SpecialisedSpansDrawWhatThePixelStageDraws) {
           MakeTarget(20, 15);
           m_device.SetTexture(0, texture);
           m_device.SetSampler(0, {filter});
-          DrawSprites(slow ? &SlowSprite() : CCpuProgramTable::GetInstance().Find("ShaderSprite2D"),
-                      vertices);
+          DrawSprites(slow ? &SlowSprite() : CCpuProgramTable::GetInstance().Find("ShaderSprite2D"), vertices);
           frames[slow] = m_device.GetRenderTarget().GetColourBytes();
         }
         int drawn = 0;

@@ -14,9 +14,7 @@ using platform::fs::Access;
 using platform::fs::CHandle;
 using platform::fs::Disposition;
 
-CHandle OpenForReading(const std::string& path) {
-  return CHandle::Open(path, Access::Read, Disposition::OpenExisting);
-}
+CHandle OpenForReading(const std::string& path) { return CHandle::Open(path, Access::Read, Disposition::OpenExisting); }
 
 TEST(ReadOnlyMappingTest, MapsTheWholeFileAndOutlivesItsHandle) {
   CTempDir tree;

@@ -25,12 +25,10 @@ TEST(SignalSetTest, WaitAnyAnswersTheLowestSetBitWithinTheMask) {
     uint32_t expected;
   };
   const SCase cases[] = {
-      {0b0011, 0b0011, 0b0001},  // stop (bit 1) beats work
-      {0b0010, 0b0011, 0b0010},
-      {0b1100, 0b0110, 0b0100},  // bits outside the mask do not count
-      {0b1000, 0b0111, 0},       // only an unmasked bit: time-out
-      {0b0000, 0b1111, 0},
-      {0x80000000u, 0xFFFFFFFFu, 0x80000000u},
+      {0b0011, 0b0011, 0b0001},                            // stop (bit 1) beats work
+      {0b0010, 0b0011, 0b0010}, {0b1100, 0b0110, 0b0100},  // bits outside the mask do not count
+      {0b1000, 0b0111, 0},                                 // only an unmasked bit: time-out
+      {0b0000, 0b1111, 0},      {0x80000000u, 0xFFFFFFFFu, 0x80000000u},
   };
   for (const SCase& c : cases) {
     CSignalSet signals(c.set);

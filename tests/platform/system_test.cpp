@@ -42,9 +42,10 @@ class CSystemTest : public testing::Test {
 
   // Lays an adapter out as sysfs does: the real folder under devices/ and a
   // link to it in class/net.
-  void AddAdapter(const std::string& name, const std::string& operstate, const std::string& carrier,
-                  bool hasDevice, bool isVirtual) {
-    const std::string device = std::string(isVirtual ? "sys/devices/virtual/net/" : "sys/devices/pci0000:00/net/") + name;
+  void AddAdapter(const std::string& name, const std::string& operstate, const std::string& carrier, bool hasDevice,
+                  bool isVirtual) {
+    const std::string device =
+        std::string(isVirtual ? "sys/devices/virtual/net/" : "sys/devices/pci0000:00/net/") + name;
     m_root.WriteFile(device + "/operstate", operstate + "\n");
     m_root.WriteFile(device + "/carrier", carrier + "\n");
     if (hasDevice) std::filesystem::create_directories(m_root.Path() + device + "/device");
@@ -132,7 +133,8 @@ TEST_F(CSystemTest, MachineIdentityIsAnHmacOfTheMachineIdPerApplication) {
 
 TEST_F(CSystemTest, MachineIdentityNeedsAWellFormedMachineId) {
   EXPECT_EQ(sys::MachineIdentity("com.example.poker"), std::nullopt);
-  for (const char* content : {"", "\n", "uninitialized\n", "0123456789abcdef\n", "0123456789abcdef0123456789abcdeg\n"}) {
+  for (const char* content :
+       {"", "\n", "uninitialized\n", "0123456789abcdef\n", "0123456789abcdef0123456789abcdeg\n"}) {
     m_root.WriteFile("etc/machine-id", content);
     EXPECT_EQ(sys::MachineIdentity("com.example.poker"), std::nullopt) << content;
   }
@@ -171,8 +173,8 @@ struct SVersionCase {
 // although its minor number is above 0.
 TEST_F(CSystemTest, VersionTestAnswersAsVersion10) {
   const SVersionCase cases[] = {
-      {10, 0, 0, true}, {6, 3, 0, true},  {6, 1, 1, true},   {5, 1, 3, true},  {0, 0, 0, true},
-      {10, 0, 1, false}, {10, 1, 0, false}, {11, 0, 0, false},
+      {10, 0, 0, true}, {6, 3, 0, true},   {6, 1, 1, true},   {5, 1, 3, true},
+      {0, 0, 0, true},  {10, 0, 1, false}, {10, 1, 0, false}, {11, 0, 0, false},
   };
   for (const SVersionCase& c : cases) {
     EXPECT_EQ(sys::VersionAtLeast(c.major, c.minor, c.servicePack), c.atLeast)
@@ -227,11 +229,23 @@ TEST_F(CSystemTest, OpenInBrowserPassesOnlyWebUrls) {
   });
   const std::vector<std::string> accepted = {"http://example.com", "https://example.com/a?b=c#d",
                                              "HTTPS://Example.com:8443/x", "https://user@example.com/"};
-  const char* refused[] = {"file:///etc/passwd", "javascript:alert(1)", "mailto:someone@example.com",
-                           "ftp://example.com/", "/usr/bin/xterm", "xterm", "", "http:/example.com",
-                           "http://", "http:///etc/passwd", "https://@/", "https://exa mple.com",
-                           "https://example.com/\n--new", "-http://example.com", "data:text/html,hi",
-                           "smb://host/share", "httpx://example.com"};
+  const char* refused[] = {"file:///etc/passwd",
+                           "javascript:alert(1)",
+                           "mailto:someone@example.com",
+                           "ftp://example.com/",
+                           "/usr/bin/xterm",
+                           "xterm",
+                           "",
+                           "http:/example.com",
+                           "http://",
+                           "http:///etc/passwd",
+                           "https://@/",
+                           "https://exa mple.com",
+                           "https://example.com/\n--new",
+                           "-http://example.com",
+                           "data:text/html,hi",
+                           "smb://host/share",
+                           "httpx://example.com"};
   for (const std::string& url : accepted) EXPECT_TRUE(sys::OpenInBrowser(url)) << url;
   for (const char* url : refused) EXPECT_FALSE(sys::OpenInBrowser(url)) << url;
   EXPECT_EQ(opened, accepted);

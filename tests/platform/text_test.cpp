@@ -28,7 +28,11 @@ TEST(TextFromUtf8, DecodesWellFormedAndReplacesEachMaximalSubpart) {
       {"four bytes become a pair", "\xF0\x9F\x98\x80", u"\xD83D\xDE00"},
       {"highest code point", "\xF4\x8F\xBF\xBF", u"\xDBFF\xDFFF"},
       {"stops at the first NUL", std::string("a\0b", 3), u"a"},
-      {"stray continuation", "a\x80" "b", u"a\uFFFD" "b"},
+      {"stray continuation",
+       "a\x80"
+       "b",
+       u"a\uFFFD"
+       "b"},
       {"two stray continuations", "\x80\xBF", u"\uFFFD\uFFFD"},
       {"lead at the end", "a\xC3", u"a\uFFFD"},
       {"truncated three-byte", "\xE2\x82x", u"\uFFFDx"},
@@ -40,8 +44,15 @@ TEST(TextFromUtf8, DecodesWellFormedAndReplacesEachMaximalSubpart) {
       {"never a lead byte", "\xF5\xFF", u"\uFFFD\uFFFD"},
       {"bad second byte is not swallowed", "\xE2(\xA1", u"\uFFFD(\uFFFD"},
       // The example of the Unicode standard's section on U+FFFD substitution.
-      {"unicode example", "a\xF1\x80\x80\xE1\x80\xC2" "b\x80" "c\x80\xBF" "d",
-       u"a\uFFFD\uFFFD\uFFFD" "b\uFFFD" "c\uFFFD\uFFFD" "d"},
+      {"unicode example",
+       "a\xF1\x80\x80\xE1\x80\xC2"
+       "b\x80"
+       "c\x80\xBF"
+       "d",
+       u"a\uFFFD\uFFFD\uFFFD"
+       "b\uFFFD"
+       "c\uFFFD\uFFFD"
+       "d"},
   };
   for (const SDecodeCase& c : cases) {
     EXPECT_EQ(FromUtf8(c.bytes), c.units) << c.name;
@@ -63,7 +74,11 @@ TEST(TextToUtf8, EncodesEveryLengthAndReplacesUnpairedSurrogates) {
       {"pair", u"\xD83D\xDE00", "\xF0\x9F\x98\x80"},
       {"highest pair", u"\xDBFF\xDFFF", "\xF4\x8F\xBF\xBF"},
       {"NUL unit is kept", std::u16string(u"a\0b", 3), std::string("a\0b", 3)},
-      {"high surrogate then letter", u"\xD83D" "a", "\xEF\xBF\xBD" "a"},
+      {"high surrogate then letter",
+       u"\xD83D"
+       "a",
+       "\xEF\xBF\xBD"
+       "a"},
       {"high surrogate at the end", u"a\xD83D", "a\xEF\xBF\xBD"},
       {"lone low surrogate", u"\xDE00", "\xEF\xBF\xBD"},
       {"pair in the wrong order", u"\xDE00\xD83D", "\xEF\xBF\xBD\xEF\xBF\xBD"},

@@ -59,9 +59,17 @@ TEST_F(WindowSystemPackingTest, MouseMessagesPackClientPointsAndTheButtonsAfterT
   };
   const auto key = [](uint16_t vk, bool down) { return SKeyStroke{vk, 0, false, down, {}}; };
   const SCase cases[] = {
-      {"move", [](auto& s, WindowId w) { s.InjectPointerMove(w, {5, 7}); }, 512, 0, 5, 7},
+      {"move",
+       [](auto& s, WindowId w) {
+         s.InjectPointerMove(w, {5, 7});
+       },
+       512, 0, 5, 7},
       {"left press", [](auto& s, WindowId) { s.InjectButton(EButton::Left, true); }, 513, 0x01, 5, 7},
-      {"drag", [](auto& s, WindowId w) { s.InjectPointerMove(w, {40, 2}); }, 512, 0x01, 40, 2},
+      {"drag",
+       [](auto& s, WindowId w) {
+         s.InjectPointerMove(w, {40, 2});
+       },
+       512, 0x01, 40, 2},
       {"left release", [](auto& s, WindowId) { s.InjectButton(EButton::Left, false); }, 514, 0, 40, 2},
       {"right press", [](auto& s, WindowId) { s.InjectButton(EButton::Right, true); }, 516, 0x02, 40, 2},
       {"right release", [](auto& s, WindowId) { s.InjectButton(EButton::Right, false); }, 517, 0, 40, 2},

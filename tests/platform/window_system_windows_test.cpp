@@ -72,9 +72,9 @@ TEST(WindowSystemWindowsTest, ShowingActivatesAndFocusMovesWithNotifications) {
   const WindowId second = system.Open({});
 
   system.SetVisible(first, true);
-  EXPECT_EQ(Messages(recorder), (std::vector<SMessage>{{first, kMsgActivateApp, 1},
-                                                       {second, kMsgActivateApp, 1},
-                                                       {first, kMsgSetFocus, 0}}));
+  EXPECT_EQ(
+      Messages(recorder),
+      (std::vector<SMessage>{{first, kMsgActivateApp, 1}, {second, kMsgActivateApp, 1}, {first, kMsgSetFocus, 0}}));
   recorder.Clear();
 
   system.SetVisible(second, true);
@@ -84,9 +84,9 @@ TEST(WindowSystemWindowsTest, ShowingActivatesAndFocusMovesWithNotifications) {
 
   system.InjectActivate(0);
   recorder.Pump();
-  EXPECT_EQ(Messages(recorder), (std::vector<SMessage>{{second, kMsgKillFocus, 0},
-                                                       {second, kMsgActivateApp, 0},
-                                                       {first, kMsgActivateApp, 0}}));
+  EXPECT_EQ(
+      Messages(recorder),
+      (std::vector<SMessage>{{second, kMsgKillFocus, 0}, {second, kMsgActivateApp, 0}, {first, kMsgActivateApp, 0}}));
   EXPECT_EQ(system.Foreground(), 0u);
   EXPECT_FALSE(system.Facts(second)->foreground);
 }
@@ -192,8 +192,8 @@ TEST(WindowSystemWindowsTest, PressOnAnInactiveWindowActivatesItBeforeThePress) 
 
   std::vector<uint32_t> codes;
   for (const auto& entry : recorder.Timeline()) codes.push_back(entry.event.code);
-  EXPECT_EQ(codes, (std::vector<uint32_t>{kMsgSetCursor, kMsgMouseMove, kMsgKillFocus, kMsgSetFocus,
-                                          kMsgLeftButtonDown}));
+  EXPECT_EQ(codes,
+            (std::vector<uint32_t>{kMsgSetCursor, kMsgMouseMove, kMsgKillFocus, kMsgSetFocus, kMsgLeftButtonDown}));
   EXPECT_EQ(system.Foreground(), left);
 }
 
@@ -235,10 +235,10 @@ TEST(WindowSystemWindowsTest, PointerExitIsPostedOnceWhenThePointerLeavesTheWatc
   for (const auto& entry : recorder.Timeline()) {
     if (!entry.sent) posted.push_back({entry.event.window, entry.event.code, entry.event.wparam});
   }
-  EXPECT_EQ(posted, (std::vector<SMessage>{{left, kMsgMouseMove, 0},
-                                           {left, kMsgMouseLeave, 0},
-                                           {right, kMsgMouseMove, 0},
-                                           {right, kMsgMouseMove, 0}}));
+  EXPECT_EQ(
+      posted,
+      (std::vector<SMessage>{
+          {left, kMsgMouseMove, 0}, {left, kMsgMouseLeave, 0}, {right, kMsgMouseMove, 0}, {right, kMsgMouseMove, 0}}));
   EXPECT_EQ(recorder.Entries(kMsgMouseLeave)[0].event.lparam, 0);
 }
 

@@ -232,7 +232,10 @@ TEST_F(X11WindowSystemTest, WindowManagerGetsTheSizeLimitsTheHandlerSets) {
   const SCase cases[] = {
       {"limits of the handler, for the client area", platform::kStyleOverlappedWindow, true, {400, 300}, {1000, 800}},
       {"system limits when the handler leaves them", platform::kStyleOverlappedWindow, false, {120, 1}, {1280, 1024}},
-      {"no thick frame keeps the size", platform::kStyleCaption | platform::kStyleSystemMenu, true, {800, 600},
+      {"no thick frame keeps the size",
+       platform::kStyleCaption | platform::kStyleSystemMenu,
+       true,
+       {800, 600},
        {800, 600}},
   };
   for (const SCase& c : cases) {
@@ -245,8 +248,11 @@ TEST_F(X11WindowSystemTest, WindowManagerGetsTheSizeLimitsTheHandlerSets) {
       return 0;
     });
     const platform::SRect outer = m_system->OuterForClient({108, 131, 908, 731}, c.style, 96);
-    const WindowId window = m_system->Open({.titleUtf8 = "limits", .x = outer.left, .y = outer.top,
-                                            .outerWidth = outer.Width(), .outerHeight = outer.Height(),
+    const WindowId window = m_system->Open({.titleUtf8 = "limits",
+                                            .x = outer.left,
+                                            .y = outer.top,
+                                            .outerWidth = outer.Width(),
+                                            .outerHeight = outer.Height(),
                                             .style = c.style});
     m_system->SetVisible(window, true);
     Settle();

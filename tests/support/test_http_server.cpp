@@ -26,18 +26,14 @@ std::string ReadLine(int fd) {
 
 }  // namespace
 
-CTestHttpServer::CTestHttpServer() {
-  Start("", "");
-}
+CTestHttpServer::CTestHttpServer() { Start("", ""); }
 
 CTestHttpServer::CTestHttpServer(const std::string& certificateFile, const std::string& keyFile) {
   m_tls = true;
   Start(certificateFile, keyFile);
 }
 
-CTestHttpServer::~CTestHttpServer() {
-  Stop();
-}
+CTestHttpServer::~CTestHttpServer() { Stop(); }
 
 std::string CTestHttpServer::Url(const std::string& path) const {
   return std::string(m_tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_port) + path;

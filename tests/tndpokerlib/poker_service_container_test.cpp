@@ -148,9 +148,8 @@ TEST_F(CTndBasicPokerServiceContainerTest, LaterServiceOfTheSameTriggerFindsEarl
   };
   m_factories.Register(ETndServiceTrigger::StartupLanguageFiles, kHubGuid,
                        [&] { return std::make_shared<CRecordingService>("hub", m_journal); });
-  m_factories.Register(ETndServiceTrigger::StartupLanguageFiles, kDashboardGuid, [&] {
-    return std::make_shared<CDashboard>(m_journal, container, hubSeen, selfSeen);
-  });
+  m_factories.Register(ETndServiceTrigger::StartupLanguageFiles, kDashboardGuid,
+                       [&] { return std::make_shared<CDashboard>(m_journal, container, hubSeen, selfSeen); });
 
   container.CreateServices(ETndServiceTrigger::StartupLanguageFiles, Configuration());
 
@@ -188,8 +187,7 @@ TEST_F(CTndBasicPokerServiceContainerTest, ShutdownShutsServicesDownLatestFirstT
 
   container.Shutdown();
 
-  EXPECT_EQ(m_journal, (std::vector<std::string>{"hub.shutdown", "pool.shutdown", "hub.destroyed",
-                                                 "pool.destroyed"}));
+  EXPECT_EQ(m_journal, (std::vector<std::string>{"hub.shutdown", "pool.shutdown", "hub.destroyed", "pool.destroyed"}));
   ITndPokerLibService* found = nullptr;
   EXPECT_FALSE(container.QueryService(kPoolGuid, &found));
 }
@@ -225,8 +223,8 @@ TEST_F(TndQueryPokerServiceTest, AnswersTheServiceAsTheInterfaceAskedFor) {
   EXPECT_EQ(asPool->Size(), 4);
 
   // A service that lacks the interface answers nothing.
-  ASSERT_TRUE(TndGetPokerServiceContainer()->RegisterService(
-      kHubGuid, std::make_shared<CRecordingService>("hub", m_journal)));
+  ASSERT_TRUE(
+      TndGetPokerServiceContainer()->RegisterService(kHubGuid, std::make_shared<CRecordingService>("hub", m_journal)));
   asPool = pool.get();
   EXPECT_FALSE(TndQueryPokerService(kHubGuid, &asPool));
   EXPECT_EQ(asPool, nullptr);
@@ -244,8 +242,7 @@ TEST_F(TndQueryPokerServiceTest, GoesThroughTheContainerTheFactoryInstalls) {
 }
 
 TEST_F(TndQueryPokerServiceTest, ReleaseShutsTheContainerDownAndTheNextUseStartsEmpty) {
-  TndGetPokerServiceContainer()->RegisterService(kHubGuid,
-                                                 std::make_shared<CRecordingService>("hub", m_journal));
+  TndGetPokerServiceContainer()->RegisterService(kHubGuid, std::make_shared<CRecordingService>("hub", m_journal));
 
   TndReleasePokerServiceContainer();
 

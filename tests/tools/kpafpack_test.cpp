@@ -76,9 +76,7 @@ TEST_F(KpafpackTest, PackedFramesDecodeToTheirPictures) {
 }
 
 TEST_F(KpafpackTest, KeepsTheOrderOfItsFrames) {
-  ASSERT_EQ(Run({Temp("count.kpaf"), kDataDir + "count_3.png", kDataDir + "count_0.png",
-                 kDataDir + "count_9.png"}),
-            0)
+  ASSERT_EQ(Run({Temp("count.kpaf"), kDataDir + "count_3.png", kDataDir + "count_0.png", kDataDir + "count_9.png"}), 0)
       << Errors();
   const std::vector<uint8_t> file = ReadBytes(Temp("count.kpaf"));
   libvint::CPackedFrames frames;

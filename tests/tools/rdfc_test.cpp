@@ -67,8 +67,7 @@ TEST_F(RdfcTest, CompiledFilesLoadAsTheirText) {
 
 TEST_F(RdfcTest, ResolvesIncludesAndDirectivesFromTheFile) {
   const std::string output = Temp("table_layout.rdf.bin");
-  ASSERT_EQ(RunRdfc({kDataDir + "table_layout.rdf", output}, Temp("stderr.txt")), 0)
-      << ReadFile(Temp("stderr.txt"));
+  ASSERT_EQ(RunRdfc({kDataDir + "table_layout.rdf", output}, Temp("stderr.txt")), 0) << ReadFile(Temp("stderr.txt"));
   tnddefparser::CTndDefinitionParser2 parser(output);
   CTndObject layout;
   ASSERT_TRUE(parser.LoadBinary(layout));
@@ -120,8 +119,7 @@ TEST_F(RdfcTest, RefusesBadArguments) {
       {{kDataDir + "missing.rdf", Temp("missing.rdf.bin")}, 1},
   };
   for (const SCase& c : cases) {
-    EXPECT_EQ(RunRdfc(c.arguments, Temp("stderr.txt")), c.expectedStatus)
-        << testing::PrintToString(c.arguments);
+    EXPECT_EQ(RunRdfc(c.arguments, Temp("stderr.txt")), c.expectedStatus) << testing::PrintToString(c.arguments);
     EXPECT_FALSE(ReadFile(Temp("stderr.txt")).empty());
   }
   EXPECT_FALSE(std::filesystem::exists(Temp("missing.rdf.bin")));

@@ -30,8 +30,8 @@ bool ParseObject(const TTndString<char>& text, CTndObject& record) {
 bool IsLanguageCode(const TTndString<char>& text) {
   if (text.empty() || text.size() > 32) return false;
   for (const char c : text) {
-    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                         (c >= '0' && c <= '9') || c == '-' || c == '_';
+    const bool allowed =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
     if (!allowed) return false;
   }
   return true;
@@ -39,8 +39,7 @@ bool IsLanguageCode(const TTndString<char>& text) {
 
 }  // namespace
 
-CTndCommonDBAppConfigTable::CTndCommonDBAppConfigTable(ITndPokerAppDB* store,
-                                                       const STndDataStoreContext& context)
+CTndCommonDBAppConfigTable::CTndCommonDBAppConfigTable(ITndPokerAppDB* store, const STndDataStoreContext& context)
     : m_store(store), m_context(context) {}
 
 CTndCommonDBAppConfigTable::~CTndCommonDBAppConfigTable() {
@@ -70,11 +69,9 @@ void CTndCommonDBAppConfigTable::RequestLinksConfiguration() {
   if (!GetValue("linksconfig", base) || m_context.httpPool == nullptr) return;
   std::shared_ptr<CTndHttpListener2> client = m_context.httpPool->GetListener();
   if (client == nullptr) return;
-  client->SetCompletedCallback([this](CTndHttpListener2* done, int32_t status) {
-    OnHttpOperationCompleted(done, status);
-  });
-  client->SetFailedCallback(
-      [this](CTndHttpListener2* failed, int32_t, int32_t) { OnHttpOperationFailed(failed); });
+  client->SetCompletedCallback(
+      [this](CTndHttpListener2* done, int32_t status) { OnHttpOperationCompleted(done, status); });
+  client->SetFailedCallback([this](CTndHttpListener2* failed, int32_t, int32_t) { OnHttpOperationFailed(failed); });
   const TTndString<char> address = TTndString<char>::Format(
       "%s/%s.json", base.GetType() == CTndVariant::TYPE_STRING ? base.GetStringRef().c_str() : "",
       LinksLanguage().c_str());
@@ -111,11 +108,9 @@ bool CTndCommonDBAppConfigTable::IsAnySeatSngEnabled() {
 
 bool CTndCommonDBAppConfigTable::IsSngGameTypeEnabled(const TTndString<char>& name) {
   CTndVariant disabled;
-  if (!GetValue("disabledsnggametypes", disabled) || disabled.GetType() != CTndVariant::TYPE_VECTOR)
-    return true;
+  if (!GetValue("disabledsnggametypes", disabled) || disabled.GetType() != CTndVariant::TYPE_VECTOR) return true;
   for (const TndVariantPtr& element : disabled.GetVector())
-    if (element != nullptr && element->GetType() == CTndVariant::TYPE_STRING &&
-        element->GetStringRef() == name)
+    if (element != nullptr && element->GetType() == CTndVariant::TYPE_STRING && element->GetStringRef() == name)
       return false;
   return true;
 }
@@ -147,8 +142,7 @@ bool CTndCommonDBAppConfigTable::IsLinksRequestPendingForTests() {
   return m_linksClient != nullptr;
 }
 
-void CTndCommonDBAppConfigTable::OnHttpOperationCompleted(CTndHttpListener2* client,
-                                                          int32_t httpStatus) {
+void CTndCommonDBAppConfigTable::OnHttpOperationCompleted(CTndHttpListener2* client, int32_t httpStatus) {
   CTndObject links;
   const bool parsed = httpStatus == 200 && ParseObject(client->GetResponseBody(), links);
   std::shared_ptr<CTndHttpListener2> released;

@@ -2,8 +2,7 @@
 
 namespace tndpokerlib {
 
-CTndCommonDBUserLocalSettingsTable::CTndCommonDBUserLocalSettingsTable(
-    const STndDataStoreContext& context)
+CTndCommonDBUserLocalSettingsTable::CTndCommonDBUserLocalSettingsTable(const STndDataStoreContext& context)
     : CTndSettingsTableBase(context, SOptions{kLocalSettingsTableGuid, false, false}) {}
 
 }  // namespace tndpokerlib

@@ -44,8 +44,7 @@ TTndString<char> StringOf(const CTndVariant& value) {
 
 }  // namespace
 
-CTndCommonDBUserSettingsTable::CTndCommonDBUserSettingsTable(ITndPokerAppDB* store,
-                                                             const STndDataStoreContext& context)
+CTndCommonDBUserSettingsTable::CTndCommonDBUserSettingsTable(ITndPokerAppDB* store, const STndDataStoreContext& context)
     : CTndSettingsTableBase(context, SOptions{kUserSettingsTableGuid, true, true}),
       m_store(store),
       m_httpPool(context.httpPool) {}
@@ -143,16 +142,13 @@ bool CTndCommonDBUserSettingsTable::BuildRequestParams() {
 std::shared_ptr<CTndHttpListener2> CTndCommonDBUserSettingsTable::NewClient() {
   std::shared_ptr<CTndHttpListener2> client = m_httpPool->GetListener();
   if (client == nullptr) return nullptr;
-  client->SetCompletedCallback([this](CTndHttpListener2* done, int32_t status) {
-    OnHttpOperationCompleted(done, status);
-  });
-  client->SetFailedCallback(
-      [this](CTndHttpListener2* failed, int32_t, int32_t) { OnHttpOperationFailed(failed); });
+  client->SetCompletedCallback(
+      [this](CTndHttpListener2* done, int32_t status) { OnHttpOperationCompleted(done, status); });
+  client->SetFailedCallback([this](CTndHttpListener2* failed, int32_t, int32_t) { OnHttpOperationFailed(failed); });
   return client;
 }
 
-void CTndCommonDBUserSettingsTable::OnHttpOperationCompleted(CTndHttpListener2* client,
-                                                             int32_t httpStatus) {
+void CTndCommonDBUserSettingsTable::OnHttpOperationCompleted(CTndHttpListener2* client, int32_t httpStatus) {
   bool isGet = false;
   {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -162,15 +158,12 @@ void CTndCommonDBUserSettingsTable::OnHttpOperationCompleted(CTndHttpListener2* 
     const CTndVariant reply = ParseReply(client->GetResponseBody());
     const TTndString<char> status = StringOf(Member(reply, "status"));
     if (status == "ok" && reply.HasKey("settings")) MergeServerSettings(Member(reply, "settings"));
-    if (status == "error" && StringOf(Member(reply, "errorcode")) == "INVALID_TOKEN")
-      BuildRequestParams();
+    if (status == "error" && StringOf(Member(reply, "errorcode")) == "INVALID_TOKEN") BuildRequestParams();
   }
   ReleaseClient(client);
 }
 
-void CTndCommonDBUserSettingsTable::OnHttpOperationFailed(CTndHttpListener2* client) {
-  ReleaseClient(client);
-}
+void CTndCommonDBUserSettingsTable::OnHttpOperationFailed(CTndHttpListener2* client) { ReleaseClient(client); }
 
 void CTndCommonDBUserSettingsTable::MergeServerSettings(const CTndVariant& settings) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);

@@ -13,8 +13,7 @@ inline constexpr const char* kUserSettingsTableGuid = "b3a08b0f-6a21-42c8-8af7-a
 
 // A settings table: one object of key/value pairs read and written from any
 // thread. A null key is the empty key.
-class ITndCommonDBUserSettingsTable : public libvint::ILibVintaroUnknown,
-                                      public libvint::IEventDispatcher {
+class ITndCommonDBUserSettingsTable : public libvint::ILibVintaroUnknown, public libvint::IEventDispatcher {
  public:
   ~ITndCommonDBUserSettingsTable() override = default;
 

@@ -24,8 +24,7 @@ class ITndPokerDBBonusShopBundlesTable {
   // `itemType`, or the filter's "itemtype" when `itemType` is empty. The
   // bundles are shared with the table, which never changes them: only read
   // them. Whether `out` is non-empty afterwards.
-  virtual bool GetBundles(const TTndString<char>& itemType, const CTndVariant& filter,
-                          TndVariantVector& out) = 0;
+  virtual bool GetBundles(const TTndString<char>& itemType, const CTndVariant& filter, TndVariantVector& out) = 0;
 };
 
 }  // namespace tndpokerlib

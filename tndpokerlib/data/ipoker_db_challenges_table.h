@@ -21,8 +21,7 @@ class ITndPokerDBChallengesTable {
   virtual bool GetRewards(TndVariantVector& out) = 0;
   // A copy of the challenge of the smallest id whose "game" and "size" are
   // these; false, leaving `out` as passed, when there is none.
-  virtual bool FindChallenge(const TTndString<char>& game, const TTndString<char>& size,
-                             CTndVariant& out) = 0;
+  virtual bool FindChallenge(const TTndString<char>& game, const TTndString<char>& size, CTndVariant& out) = 0;
 };
 
 }  // namespace tndpokerlib

@@ -26,8 +26,7 @@ class ITndPokerDBServerNotificationHelperTable {
   // matching rule; false, `out` empty, when none matches. The context "table"
   // picks the table rules, any other the lobby rules.
   virtual bool GetClickAction(int32_t subjectId, int32_t bodyId, const TTndString<char>& tag,
-                              const std::vector<CTndVariant>& placeholders, const char* context,
-                              CTndVariant& out) = 0;
+                              const std::vector<CTndVariant>& placeholders, const char* context, CTndVariant& out) = 0;
   virtual bool IsSubjectAllowed(int32_t subjectId) = 0;
 };
 

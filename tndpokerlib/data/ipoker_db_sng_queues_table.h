@@ -44,8 +44,8 @@ class ITndPokerDBSNGQueuesTable {
   virtual void GetQueueIdsByBuyInTagValues(std::vector<uint32_t>& ids, const TTndString<char>& type, int64_t buyIn,
                                            const TndVariantVector& tags) = 0;
   // A buy-in of 0 means any; appends in queue id order.
-  virtual void GetQueuesByBuyIn(std::vector<TndSngQueueRecordPtr>& queues, const TTndString<char>& type,
-                                int64_t buyIn, const std::vector<TTndString<char>>& tags) = 0;
+  virtual void GetQueuesByBuyIn(std::vector<TndSngQueueRecordPtr>& queues, const TTndString<char>& type, int64_t buyIn,
+                                const std::vector<TTndString<char>>& tags) = 0;
 };
 
 }  // namespace tndpokerlib

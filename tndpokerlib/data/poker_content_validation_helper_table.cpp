@@ -20,8 +20,7 @@ using payload::TextOf;
 
 TTndString<char> TrimmedLower(TTndString<char> name) {
   name.TrimRight(" ");
-  name.erase(0, name.find_first_not_of(' ') == TTndString<char>::npos ? name.size()
-                                                                      : name.find_first_not_of(' '));
+  name.erase(0, name.find_first_not_of(' ') == TTndString<char>::npos ? name.size() : name.find_first_not_of(' '));
   return name.MakeLower();
 }
 
@@ -38,8 +37,7 @@ bool FilterNames(const CTndVariant& filter, TMatch matches) {
 
 }  // namespace
 
-CTndPokerContentValidationHelperTable::CTndPokerContentValidationHelperTable(int32_t formFactor,
-                                                                             int32_t platform)
+CTndPokerContentValidationHelperTable::CTndPokerContentValidationHelperTable(int32_t formFactor, int32_t platform)
     : m_formFactor(formFactor), m_platform(platform) {}
 
 bool CTndPokerContentValidationHelperTable::Initialize(const TTndString<char>& manifest) {
@@ -59,8 +57,7 @@ bool CTndPokerContentValidationHelperTable::Initialize(const TTndString<char>& m
   return true;
 }
 
-bool CTndPokerContentValidationHelperTable::Validate(const TTndString<char>& path,
-                                                     bool requireListed) {
+bool CTndPokerContentValidationHelperTable::Validate(const TTndString<char>& path, bool requireListed) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   auto file = m_files.begin();
   if (!path.empty()) {
@@ -79,8 +76,7 @@ bool CTndPokerContentValidationHelperTable::Validate(const TTndString<char>& pat
       return false;
     }
     if (!file->second.mandatory) continue;
-    ReportError(
-        TTndString<char>::Format("Package broken, file does not exist: %s", file->first.c_str()));
+    ReportError(TTndString<char>::Format("Package broken, file does not exist: %s", file->first.c_str()));
     return false;
   }
   return true;
@@ -94,8 +90,7 @@ bool CTndPokerContentValidationHelperTable::AddManifestEntry(const CTndVariant& 
     const CTndVariant* checksum = MemberPointer(entry, "csum");
     if (file->GetType() != CTndVariant::TYPE_STRING || checksum == nullptr) return true;
     const CTndVariant* mandatory = MemberPointer(entry, "mandatory");
-    m_files[basePath + file->GetStringRef()] =
-        SFile{TextOf(checksum), mandatory == nullptr || mandatory->ToBool()};
+    m_files[basePath + file->GetStringRef()] = SFile{TextOf(checksum), mandatory == nullptr || mandatory->ToBool()};
     return true;
   }
   const CTndVariant* nested = MemberPointer(entry, "files");
@@ -109,8 +104,7 @@ bool CTndPokerContentValidationHelperTable::AddManifestEntry(const CTndVariant& 
     nestedBase += folder + "/";
   }
   for (const TndVariantPtr& element : nested->GetVector())
-    if (element != nullptr && element->GetType() == CTndVariant::TYPE_MAP)
-      AddManifestEntry(*element, nestedBase);
+    if (element != nullptr && element->GetType() == CTndVariant::TYPE_MAP) AddManifestEntry(*element, nestedBase);
   return true;
 }
 
@@ -126,11 +120,9 @@ CTndPokerContentValidationHelperTable::GetFiles() {
 
 bool CTndPokerContentValidationHelperTable::AppliesToDevice(const CTndVariant& entry) {
   if (const CTndVariant* deviceType = MemberPointer(entry, "deviceType"))
-    if (!FilterNames(*deviceType, [this](const TTndString<char>& name) { return NamesFormFactor(name); }))
-      return false;
+    if (!FilterNames(*deviceType, [this](const TTndString<char>& name) { return NamesFormFactor(name); })) return false;
   if (const CTndVariant* os = MemberPointer(entry, "os"))
-    if (!FilterNames(*os, [this](const TTndString<char>& name) { return NamesPlatform(name); }))
-      return false;
+    if (!FilterNames(*os, [this](const TTndString<char>& name) { return NamesPlatform(name); })) return false;
   return true;
 }
 
@@ -143,8 +135,8 @@ bool CTndPokerContentValidationHelperTable::NamesFormFactor(const TTndString<cha
 }
 
 bool CTndPokerContentValidationHelperTable::NamesPlatform(const TTndString<char>& name) const {
-  static const std::pair<const char*, int32_t> kPlatforms[] = {
-      {"win", 0}, {"lnx", 1}, {"osx", 2}, {"andr", 3}, {"ios", 4}, {"wp", 7}};
+  static const std::pair<const char*, int32_t> kPlatforms[] = {{"win", 0},  {"lnx", 1}, {"osx", 2},
+                                                               {"andr", 3}, {"ios", 4}, {"wp", 7}};
   for (const auto& [platformName, id] : kPlatforms)
     if (name == platformName) return m_platform == id;
   return false;

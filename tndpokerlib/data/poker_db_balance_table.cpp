@@ -18,9 +18,8 @@ const CTndVariant* MapMember(const CTndVariant& object, const char* key) {
 TTndString<char> CTndPokerDBBalanceTable::GetCurrency() {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   const CTndVariant* currency = FindMember("currency");
-  return currency != nullptr && currency->GetType() == CTndVariant::TYPE_STRING
-             ? currency->GetStringRef()
-             : TTndString<char>();
+  return currency != nullptr && currency->GetType() == CTndVariant::TYPE_STRING ? currency->GetStringRef()
+                                                                                : TTndString<char>();
 }
 
 int64_t CTndPokerDBBalanceTable::GetEurAmount() {
@@ -95,9 +94,7 @@ void CTndPokerDBBalanceTable::SetChangeMessageIds(int32_t balanceUpdated, int32_
   m_detailsUpdatedId = detailsUpdated;
 }
 
-const CTndVariant* CTndPokerDBBalanceTable::FindMember(const char* key) {
-  return MapMember(m_balance, key);
-}
+const CTndVariant* CTndPokerDBBalanceTable::FindMember(const char* key) { return MapMember(m_balance, key); }
 
 void CTndPokerDBBalanceTable::Post(int32_t id, const CTndVariant& data) {
   if (id > 0 && m_poster != nullptr) m_poster->PostToAllWindows(static_cast<uint32_t>(id), data);

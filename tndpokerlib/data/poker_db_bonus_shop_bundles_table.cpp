@@ -23,8 +23,7 @@ bool Contains(const CTndVariant& list, const TTndString<char>& text) {
 // The first item of a bundle when it is an object with "itemtype", else null.
 const CTndVariant* FirstItem(const CTndVariant& bundle) {
   const CTndVariant* items = MemberPointer(bundle, "items");
-  if (items == nullptr || items->GetType() != CTndVariant::TYPE_VECTOR || items->Count() == 0)
-    return nullptr;
+  if (items == nullptr || items->GetType() != CTndVariant::TYPE_VECTOR || items->Count() == 0) return nullptr;
   const CTndVariant* item = items->GetVector().front().get();
   if (item == nullptr || !item->HasKey("itemtype")) return nullptr;
   return item;
@@ -109,8 +108,8 @@ bool CTndPokerDBBonusShopBundlesTable::GetBundle(int32_t bundleId, CTndVariant& 
   return false;
 }
 
-bool CTndPokerDBBonusShopBundlesTable::GetBundles(const TTndString<char>& itemType,
-                                                  const CTndVariant& filter, TndVariantVector& out) {
+bool CTndPokerDBBonusShopBundlesTable::GetBundles(const TTndString<char>& itemType, const CTndVariant& filter,
+                                                  TndVariantVector& out) {
   const TTndString<char> type = itemType.empty() ? TextOf(MemberPointer(filter, "itemtype")) : itemType;
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   for (const TndVariantPtr& bundle : m_bundles)
@@ -132,8 +131,7 @@ void CTndPokerDBBonusShopBundlesTable::ApplyBundles(const CTndVariant& payload) 
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_bundles.swap(*copy.GetVectorPtr());
   }
-  if (m_poster != nullptr)
-    m_poster->PostToAllWindows(VRM_TNDPOKERLIB_DB_BONUS_SHOP_BUNDLES_UPDATED, CTndVariant());
+  if (m_poster != nullptr) m_poster->PostToAllWindows(VRM_TNDPOKERLIB_DB_BONUS_SHOP_BUNDLES_UPDATED, CTndVariant());
 }
 
 void CTndPokerDBBonusShopBundlesTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {

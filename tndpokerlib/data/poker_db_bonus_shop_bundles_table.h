@@ -25,8 +25,7 @@ class CTndPokerDBBonusShopBundlesTable : public ITndPokerDBBonusShopBundlesTable
 
   bool HasBundles() override;
   bool GetBundle(int32_t bundleId, CTndVariant& out) override;
-  bool GetBundles(const TTndString<char>& itemType, const CTndVariant& filter,
-                  TndVariantVector& out) override;
+  bool GetBundles(const TTndString<char>& itemType, const CTndVariant& filter, TndVariantVector& out) override;
 
   void Clear();
   // Keeps copies of the bundles: the payLoad is shared with other readers and

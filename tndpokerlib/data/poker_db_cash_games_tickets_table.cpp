@@ -165,7 +165,8 @@ bool CTndPokerDBCashGamesTicketsTable::Fits(const __SCashGamesTicketDBTableRecor
                                             const TTndString<char>& game, const TTndString<char>& variant,
                                             bool activeOnly, int64_t now) const {
   if (activeOnly && (ticket.statusCode != 0 || static_cast<int64_t>(ticket.expires) < now)) return false;
-  if (stake > 0 && (stake < static_cast<int64_t>(ticket.minimumStake) || stake > static_cast<int64_t>(ticket.maximumStake)))
+  if (stake > 0 &&
+      (stake < static_cast<int64_t>(ticket.minimumStake) || stake > static_cast<int64_t>(ticket.maximumStake)))
     return false;
   TTndString<char> attribute;
   if (!game.empty() && Attribute(ticket, "game", attribute) && attribute != game) return false;

@@ -67,8 +67,7 @@ void CTndPokerDBChallengesTable::ApplyChallenges(const CTndVariant& payload) {
   {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const CTndVariant* rewards = MemberPointer(payload, "rewards");
-    if (rewards != nullptr && rewards->GetType() == CTndVariant::TYPE_VECTOR)
-      m_rewards = rewards->GetVector();
+    if (rewards != nullptr && rewards->GetType() == CTndVariant::TYPE_VECTOR) m_rewards = rewards->GetVector();
     std::set<uint32_t> absent;
     for (const auto& [id, challenge] : m_challenges) absent.insert(id);
     for (const TndVariantPtr& element : challenges->GetVector()) {

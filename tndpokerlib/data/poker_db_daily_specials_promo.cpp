@@ -41,8 +41,7 @@ SEvent ParseEvent(const CTndVariant& element) {
   if (element.HasKey("tableType")) event.tableType = Integer(Member(element, "tableType"));
   for (const auto& [key, value] : Member(element, "backgrounds").GetMap())
     event.backgrounds[std::atoi(key.c_str())] = value ? Integer(*value) : 0;
-  for (const TndVariantPtr& game : Elements(Member(element, "games")))
-    event.games.push_back(game ? Integer(*game) : 0);
+  for (const TndVariantPtr& game : Elements(Member(element, "games"))) event.games.push_back(game ? Integer(*game) : 0);
   for (const TndVariantPtr& tag : Elements(Member(element, "gameTags")))
     event.gameTags.push_back(tag ? Text(*tag) : TTndString<char>());
   return event;

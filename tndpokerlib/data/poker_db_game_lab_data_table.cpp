@@ -32,10 +32,9 @@ using payload::MemberPointer;
 
 }  // namespace
 
-CTndPokerDBGameLabDataTable::CTndPokerDBGameLabDataTable(ITndPokerAppDB* store,
-                                                         const STndDataStoreContext& context,
-                                                         TSendAvailableData sendAvailableData,
-                                                         TSendData sendData, std::function<int64_t()> now)
+CTndPokerDBGameLabDataTable::CTndPokerDBGameLabDataTable(ITndPokerAppDB* store, const STndDataStoreContext& context,
+                                                         TSendAvailableData sendAvailableData, TSendData sendData,
+                                                         std::function<int64_t()> now)
     : m_store(store),
       m_context(context),
       m_sendAvailableData(std::move(sendAvailableData)),
@@ -108,8 +107,7 @@ void CTndPokerDBGameLabDataTable::ApplyLabData(const CTndVariant& payload, const
   if (level == nullptr || name == nullptr) return;
   int32_t category = 0;
   int32_t subcategory = 0;
-  const TTndString<char> text =
-      name->GetType() == CTndVariant::TYPE_STRING ? name->GetStringRef() : TTndString<char>();
+  const TTndString<char> text = name->GetType() == CTndVariant::TYPE_STRING ? name->GetStringRef() : TTndString<char>();
   if (!ParseDataCategory(text, category, subcategory)) return;
   TndVariantPtr data;
   if (!payload.TryGetShared("data", data)) return;
@@ -135,8 +133,7 @@ bool CTndPokerDBGameLabDataTable::ParseDataCategory(const TTndString<char>& name
   return false;
 }
 
-bool CTndPokerDBGameLabDataTable::GetDataCategoryName(int32_t category, int32_t subcategory,
-                                                      TTndString<char>& name) {
+bool CTndPokerDBGameLabDataTable::GetDataCategoryName(int32_t category, int32_t subcategory, TTndString<char>& name) {
   for (const SCategory& entry : kCategories) {
     if (entry.category != category || (entry.subcategory != -1 && entry.subcategory != subcategory)) continue;
     name = entry.name;

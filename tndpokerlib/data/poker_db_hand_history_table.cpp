@@ -22,8 +22,7 @@ const CTndVariant* MemberPointer(const CTndObject& object, const char* key) {
 TTndString<char> FirstText(const CTndVariant& array) {
   if (array.GetType() != CTndVariant::TYPE_VECTOR || array.Count() == 0) return {};
   const TndVariantPtr& first = array.GetVector().front();
-  return first != nullptr && first->GetType() == CTndVariant::TYPE_STRING ? first->GetStringRef()
-                                                                           : TTndString<char>();
+  return first != nullptr && first->GetType() == CTndVariant::TYPE_STRING ? first->GetStringRef() : TTndString<char>();
 }
 
 // A colour given as a text that is not a number leaves the colour at 0.
@@ -53,8 +52,7 @@ void ReadTridoraData(const CTndVariant& data, CHandMessageHistory& record) {
 
 void ReadMttData(const CTndVariant& data, CHandMessageHistory& record) {
   if (const CTndVariant* value = MemberPointer(data, "background")) record.background = value->ToInt32();
-  if (const CTndVariant* value = MemberPointer(data, "mysteryProgressive"))
-    record.mysteryProgressive = value->ToBool();
+  if (const CTndVariant* value = MemberPointer(data, "mysteryProgressive")) record.mysteryProgressive = value->ToBool();
   if (const CTndVariant* value = MemberPointer(data, "bounties")) record.bounties.CopyFrom(*value);
 }
 
@@ -78,8 +76,7 @@ CTndPokerDBHandHistoryTable::CTndPokerDBHandHistoryTable(ITndNetMessagePoster* p
     : m_poster(poster), m_emptyMessage(std::make_shared<const CTndObject>()) {}
 
 template <class TIterator>
-uint64_t CTndPokerDBHandHistoryTable::FirstFinished(TIterator first, TIterator last,
-                                                    const TTndString<char>& tableKey) {
+uint64_t CTndPokerDBHandHistoryTable::FirstFinished(TIterator first, TIterator last, const TTndString<char>& tableKey) {
   for (; first != last; ++first)
     if (first->second.tableKey == tableKey && first->second.record->finished) return first->first;
   return 0;
@@ -236,8 +233,7 @@ void CTndPokerDBHandHistoryTable::StartHand(uint64_t handId, const TTndString<ch
   m_hands.erase(lowest);
 }
 
-void CTndPokerDBHandHistoryTable::AppendToHand(SHand& hand, const TTndString<char>& tag0,
-                                               const CTndObject& message) {
+void CTndPokerDBHandHistoryTable::AppendToHand(SHand& hand, const TTndString<char>& tag0, const CTndObject& message) {
   auto changed = std::make_shared<CHandMessageHistory>(*hand.record);
   changed->messages.push_back(CopyOf(message));
   const int32_t index = static_cast<int32_t>(changed->messages.size() - 1);

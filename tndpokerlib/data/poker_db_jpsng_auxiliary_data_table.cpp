@@ -98,10 +98,8 @@ void CTndPokerDBJPSNGAuxiliaryDataTable::RequestLeaderboard(const CTndVariant&) 
   if (m_context.httpPool == nullptr) return;
   std::shared_ptr<CTndHttpListener2> client = m_context.httpPool->GetListener();
   if (client == nullptr) return;
-  client->SetCompletedCallback(
-      m_guard.Bind([](CTndPokerDBJPSNGAuxiliaryDataTable* table, CTndHttpListener2* done, int32_t status) {
-        table->OnHttpOperationCompleted(done, status);
-      }));
+  client->SetCompletedCallback(m_guard.Bind([](CTndPokerDBJPSNGAuxiliaryDataTable* table, CTndHttpListener2* done,
+                                               int32_t status) { table->OnHttpOperationCompleted(done, status); }));
   client->SetFailedCallback(
       m_guard.Bind([](CTndPokerDBJPSNGAuxiliaryDataTable* table, CTndHttpListener2* failed, int32_t code,
                       int32_t status) { table->OnHttpOperationFailed(failed, code, status); }));
@@ -150,11 +148,11 @@ void CTndPokerDBJPSNGAuxiliaryDataTable::StoreEntries(const CTndVariant& games) 
 void CTndPokerDBJPSNGAuxiliaryDataTable::ScheduleNextDownload(int32_t intervalSeconds) {
   libvint::IJuggler* juggler = m_context.mainJuggler ? m_context.mainJuggler() : nullptr;
   if (juggler == nullptr) return;
-  std::shared_ptr<libvint::IAnimateable> call = juggler->DelayCall(
-      m_guard.Bind([](CTndPokerDBJPSNGAuxiliaryDataTable* table, const CTndVariant& argument) {
+  std::shared_ptr<libvint::IAnimateable> call =
+      juggler->DelayCall(m_guard.Bind([](CTndPokerDBJPSNGAuxiliaryDataTable* table, const CTndVariant& argument) {
         table->RequestLeaderboard(argument);
       }),
-      static_cast<int64_t>(intervalSeconds) * 1000, CTndVariant());
+                         static_cast<int64_t>(intervalSeconds) * 1000, CTndVariant());
   std::shared_ptr<libvint::IAnimateable> previous;
   std::lock_guard<std::mutex> lock(m_handlesMutex);
   previous.swap(m_nextDownload);

@@ -135,8 +135,7 @@ bool CTndPokerDBLeaderboardsTable::UnsubscribeLeadeboardDetailsUpdate(const TTnd
   std::shared_ptr<libvint::IAnimateable> dropped;
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   auto subscription = m_detailsSubscriptions.find(id);
-  if (subscription == m_detailsSubscriptions.end() || !RemoveName(subscription->second.subscribers, name))
-    return false;
+  if (subscription == m_detailsSubscriptions.end() || !RemoveName(subscription->second.subscribers, name)) return false;
   if (subscription->second.subscribers.empty()) dropped = std::move(subscription->second.timer);
   return true;
 }
@@ -360,10 +359,8 @@ void CTndPokerDBLeaderboardsTable::BuildBaseUrl() {
 bool CTndPokerDBLeaderboardsTable::SendRequest(const TTndString<char>& leaderboardId) {
   std::shared_ptr<CTndHttpListener2> client = m_context.httpPool->GetListener();
   if (client == nullptr) return false;
-  client->SetCompletedCallback(
-      m_guard.Bind([](CTndPokerDBLeaderboardsTable* table, CTndHttpListener2* done, int32_t status) {
-        table->OnHttpOperationCompleted(done, status);
-      }));
+  client->SetCompletedCallback(m_guard.Bind([](CTndPokerDBLeaderboardsTable* table, CTndHttpListener2* done,
+                                               int32_t status) { table->OnHttpOperationCompleted(done, status); }));
   client->SetFailedCallback(
       m_guard.Bind([](CTndPokerDBLeaderboardsTable* table, CTndHttpListener2* failed, int32_t code, int32_t status) {
         table->OnHttpOperationFailed(failed, code, status);
@@ -491,11 +488,10 @@ std::shared_ptr<libvint::IAnimateable> CTndPokerDBLeaderboardsTable::Schedule(in
   const int64_t delayMs = (remainingSeconds + 2) * 1000;
   libvint::IJuggler* juggler = m_context.mainJuggler ? m_context.mainJuggler() : nullptr;
   if (juggler == nullptr || delayMs <= 0) return nullptr;
-  return juggler->DelayCall(
-      m_guard.Bind([leaderboardId](CTndPokerDBLeaderboardsTable* table, const CTndVariant&) {
-        table->OnTimer(leaderboardId);
-      }),
-      delayMs, CTndVariant());
+  return juggler->DelayCall(m_guard.Bind([leaderboardId](CTndPokerDBLeaderboardsTable* table, const CTndVariant&) {
+    table->OnTimer(leaderboardId);
+  }),
+                            delayMs, CTndVariant());
 }
 
 void CTndPokerDBLeaderboardsTable::OnTimer(const TTndString<char>& leaderboardId) {

@@ -29,8 +29,7 @@ bool StoreIfChanged(std::atomic<TValue>& member, TValue value) {
 
 }  // namespace
 
-CTndPokerDBLoyaltyFrTable::CTndPokerDBLoyaltyFrTable(ITndPokerAppDB* store,
-                                                     const STndDataStoreContext& context,
+CTndPokerDBLoyaltyFrTable::CTndPokerDBLoyaltyFrTable(ITndPokerAppDB* store, const STndDataStoreContext& context,
                                                      std::function<bool()> sendGetNewLoyalty,
                                                      std::function<int64_t()> now)
     : m_store(store),
@@ -53,8 +52,7 @@ bool CTndPokerDBLoyaltyFrTable::IsEnabled() {
 bool CTndPokerDBLoyaltyFrTable::GetData(CTndVariant& out) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   const int32_t type = m_data.GetType();
-  if (!m_enabled || (type != CTndVariant::TYPE_VECTOR && type != CTndVariant::TYPE_MAP) ||
-      m_data.Count() == 0)
+  if (!m_enabled || (type != CTndVariant::TYPE_VECTOR && type != CTndVariant::TYPE_MAP) || m_data.Count() == 0)
     return false;
   out.CopyFrom(m_data);
   return true;
@@ -133,9 +131,9 @@ void CTndPokerDBLoyaltyFrTable::ScheduleRefresh() {
   const int64_t interval = m_updateInterval;
   const int64_t elapsed = m_now() - m_lastUpdateTime;
   const int64_t delaySeconds = interval < elapsed ? interval : interval - elapsed;
-  m_refresh = juggler->DelayCall(
-      m_guard.Bind([](CTndPokerDBLoyaltyFrTable* table, const CTndVariant&) { table->SendNow(); }),
-      delaySeconds * 1000, CTndVariant());
+  m_refresh =
+      juggler->DelayCall(m_guard.Bind([](CTndPokerDBLoyaltyFrTable* table, const CTndVariant&) { table->SendNow(); }),
+                         delaySeconds * 1000, CTndVariant());
 }
 
 void CTndPokerDBLoyaltyFrTable::SendNow() {

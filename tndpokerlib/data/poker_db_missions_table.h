@@ -25,8 +25,7 @@ class CTndPokerDBMissionsTable : public ITndPokerDBMissionsTable {
   // Declares the messages this table applies; the store calls it once, when it adds the table.
   void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
 
-  CTndPokerDBMissionsTable(ITndPokerAppDB* store, ITndNetMessagePoster* poster)
-      : m_store(store), m_poster(poster) {}
+  CTndPokerDBMissionsTable(ITndPokerAppDB* store, ITndNetMessagePoster* poster) : m_store(store), m_poster(poster) {}
 
   TndMissionRecordPtr GetMission(uint32_t missionId) override;
   std::vector<uint32_t> GetMissionIds(bool includeCompleted) override;

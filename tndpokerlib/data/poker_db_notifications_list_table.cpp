@@ -13,8 +13,7 @@ namespace {
 using payload::MemberPointer;
 
 const CTndVariant& Element(const CTndVariant& array, size_t index) {
-  if (array.GetType() != CTndVariant::TYPE_VECTOR || index >= array.Count() ||
-      array.GetVector()[index] == nullptr)
+  if (array.GetType() != CTndVariant::TYPE_VECTOR || index >= array.Count() || array.GetVector()[index] == nullptr)
     return TndEmptyVariant();
   return *array.GetVector()[index];
 }
@@ -39,8 +38,8 @@ std::shared_ptr<const ITndPokerDBNotificationsListTable::SNotificationsListRecor
 
 }  // namespace
 
-CTndPokerDBNotificationsListTable::CTndPokerDBNotificationsListTable(
-    ITndNetMessagePoster* poster, std::function<bool()> sendGetNotisCount)
+CTndPokerDBNotificationsListTable::CTndPokerDBNotificationsListTable(ITndNetMessagePoster* poster,
+                                                                     std::function<bool()> sendGetNotisCount)
     : m_poster(poster), m_sendGetNotisCount(std::move(sendGetNotisCount)) {}
 
 int32_t CTndPokerDBNotificationsListTable::GetCount() {
@@ -100,8 +99,8 @@ void CTndPokerDBNotificationsListTable::ApplyNotificationsCount(const CTndVarian
 }
 
 void CTndPokerDBNotificationsListTable::ApplyNotify(const CTndVariant&, const TTndString<char>& kind) {
-  static const std::set<TTndString<char>> kNotificationKinds = {
-      "admin", "bonus", "mission", "promo", "table", "ticket", "tournament", "system"};
+  static const std::set<TTndString<char>> kNotificationKinds = {"admin", "bonus",  "mission",    "promo",
+                                                                "table", "ticket", "tournament", "system"};
   if (kNotificationKinds.count(kind) != 0 && m_sendGetNotisCount) m_sendGetNotisCount();
 }
 

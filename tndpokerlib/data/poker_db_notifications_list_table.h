@@ -22,8 +22,7 @@ class CTndPokerDBNotificationsListTable : public ITndPokerDBNotificationsListTab
   // Declares the messages this table applies; the store calls it once, when it adds the table.
   void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
 
-  CTndPokerDBNotificationsListTable(ITndNetMessagePoster* poster,
-                                    std::function<bool()> sendGetNotisCount);
+  CTndPokerDBNotificationsListTable(ITndNetMessagePoster* poster, std::function<bool()> sendGetNotisCount);
 
   int32_t GetCount() override;
   int32_t GetUnreadCount() override { return m_unreadCount; }

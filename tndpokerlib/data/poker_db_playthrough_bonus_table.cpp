@@ -95,16 +95,15 @@ void CTndPokerDBPlaythroughBonusTable::Clear() {
 
 void CTndPokerDBPlaythroughBonusTable::ApplyBonuses(const CTndVariant& payload, bool isUpdate) {
   CTndVariant* bonuses = nullptr;
-  if (payload.GetType() != CTndVariant::TYPE_MAP || !payload.TryGet("bonuses", &bonuses) ||
-      bonuses == nullptr || bonuses->GetType() != CTndVariant::TYPE_VECTOR)
+  if (payload.GetType() != CTndVariant::TYPE_MAP || !payload.TryGet("bonuses", &bonuses) || bonuses == nullptr ||
+      bonuses->GetType() != CTndVariant::TYPE_VECTOR)
     return;
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   if (!isUpdate) m_records.clear();
   m_loaded = true;
   TndVariantVector added;
   for (const TndVariantPtr& element : bonuses->GetVector()) {
-    if (element == nullptr || element->GetType() != CTndVariant::TYPE_VECTOR || element->Count() == 0)
-      continue;
+    if (element == nullptr || element->GetType() != CTndVariant::TYPE_VECTOR || element->Count() == 0) continue;
     const TndVariantVector& elements = element->GetVector();
     SPlaythroughBonusDBTableRecord record;
     if (!isUpdate) {

@@ -73,7 +73,8 @@ void CTndPokerDBPromoGamesContainerTable::ApplyGameTokens(const CTndVariant& dat
 void CTndPokerDBPromoGamesContainerTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
   auto apply = [this](const STndServerMessage& m) { ApplyServerMessage(m.payload, m.tag); };
   routes.OnPromoGameMessage(apply);
-  for (const char* tag : {"campaignUpdate", "promoInfo", "promogameupdate"}) routes.OnServerMessage(tag, nullptr, apply);
+  for (const char* tag : {"campaignUpdate", "promoInfo", "promogameupdate"})
+    routes.OnServerMessage(tag, nullptr, apply);
   routes.OnNumberedMessage(VRM_TNDPOKERLIB_PROMO_GAME_TOKENS_UPDATED,
                            [this](const CTndVariant& data) { ApplyGameTokens(data); });
 }

@@ -73,9 +73,9 @@ TndSngQueueRecordPtr CTndPokerDBSNGQueuesTable::FindJackpotQueue(int64_t buyIn, 
   return nullptr;
 }
 
-std::vector<uint32_t> CTndPokerDBSNGQueuesTable::GetQueueIds(const TTndString<char>& type,
-                                                             const TTndString<char>& game, int32_t minimumPlayers,
-                                                             const TndVariantVector& tags, bool orderByBuyIn) {
+std::vector<uint32_t> CTndPokerDBSNGQueuesTable::GetQueueIds(const TTndString<char>& type, const TTndString<char>& game,
+                                                             int32_t minimumPlayers, const TndVariantVector& tags,
+                                                             bool orderByBuyIn) {
   const std::vector<TTndString<char>> texts = TagTexts(tags);
   std::vector<std::pair<int64_t, uint32_t>> matches;
   TLock lock(m_mutex);
@@ -143,9 +143,8 @@ void CTndPokerDBSNGQueuesTable::GetQueueIdsByBuyIn(std::vector<uint32_t>& ids, c
   std::sort(ids.begin(), ids.end());
 }
 
-void CTndPokerDBSNGQueuesTable::GetQueueIdsByBuyInTagValues(std::vector<uint32_t>& ids,
-                                                            const TTndString<char>& type, int64_t buyIn,
-                                                            const TndVariantVector& tags) {
+void CTndPokerDBSNGQueuesTable::GetQueueIdsByBuyInTagValues(std::vector<uint32_t>& ids, const TTndString<char>& type,
+                                                            int64_t buyIn, const TndVariantVector& tags) {
   GetQueueIdsByBuyIn(ids, type, buyIn, TagTexts(tags));
 }
 
@@ -166,8 +165,7 @@ void CTndPokerDBSNGQueuesTable::Clear() {
 }
 
 void CTndPokerDBSNGQueuesTable::SetChangeMessageIds(int32_t updated, int32_t jackpotUpdated, int32_t rulesUpdated,
-                                                    int32_t removed, int32_t listLoaded,
-                                                    int32_t jackpotListLoaded) {
+                                                    int32_t removed, int32_t listLoaded, int32_t jackpotListLoaded) {
   const int32_t ids[] = {updated, jackpotUpdated, rulesUpdated, removed, listLoaded, jackpotListLoaded};
   std::copy(std::begin(ids), std::end(ids), m_messageIds);
 }
@@ -276,7 +274,8 @@ void CTndPokerDBSNGQueuesTable::Post(int index, const CTndVariant& data) {
 }
 
 void CTndPokerDBSNGQueuesTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
-  routes.OnServerMessage("sngupdate", nullptr, [this](const STndServerMessage& m) { ApplySngUpdate(m.payload, m.subTag); });
+  routes.OnServerMessage("sngupdate", nullptr,
+                         [this](const STndServerMessage& m) { ApplySngUpdate(m.payload, m.subTag); });
   for (const char* list : {"getjpsngs", "getsngs"})
     routes.OnServerMessage(list, nullptr, [this](const STndServerMessage& m) { ApplySngList(m.payload); });
 }

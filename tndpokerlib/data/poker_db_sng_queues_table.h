@@ -43,8 +43,8 @@ class CTndPokerDBSNGQueuesTable : public ITndPokerDBSNGQueuesTable {
   bool HasQueueWithTagValues(const TndVariantVector& tags, const TTndString<char>& type) override;
   TndSngQueueRecordPtr GetQueue(uint32_t id) override;
   TndSngQueueRecordPtr FindJackpotQueue(int64_t buyIn, const TTndString<char>& game) override;
-  std::vector<uint32_t> GetQueueIds(const TTndString<char>& type, const TTndString<char>& game,
-                                    int32_t minimumPlayers, const TndVariantVector& tags, bool orderByBuyIn) override;
+  std::vector<uint32_t> GetQueueIds(const TTndString<char>& type, const TTndString<char>& game, int32_t minimumPlayers,
+                                    const TndVariantVector& tags, bool orderByBuyIn) override;
   std::vector<TndSngQueueRecordPtr> GetQueues(const TTndString<char>& type, const TTndString<char>& game,
                                               int32_t minimumPlayers) override;
   std::vector<uint32_t> GetJackpotQueueIds(const TTndString<char>& game, TndVariantVector tags) override;

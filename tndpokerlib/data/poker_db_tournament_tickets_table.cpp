@@ -69,14 +69,12 @@ std::vector<__STournamentTicketDBTableRecord__> CTndPokerDBTournamentTicketsTabl
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   for (const auto& [id, ticket] : m_tickets)
     if (Fits(ticket, tournamentId, amount, tagTexts, activeOnly, excludeMarked, now)) tickets.push_back(ticket);
-  std::sort(tickets.begin(), tickets.end(),
-            [](const auto& a, const auto& b) { return a.expires < b.expires; });
+  std::sort(tickets.begin(), tickets.end(), [](const auto& a, const auto& b) { return a.expires < b.expires; });
   return tickets;
 }
 
-uint32_t CTndPokerDBTournamentTicketsTable::CountTickets(uint64_t tournamentId, int64_t amount,
-                                                         const CTndVariant& tags, bool activeOnly,
-                                                         bool excludeMarked, bool stopAtFirst) {
+uint32_t CTndPokerDBTournamentTicketsTable::CountTickets(uint64_t tournamentId, int64_t amount, const CTndVariant& tags,
+                                                         bool activeOnly, bool excludeMarked, bool stopAtFirst) {
   const std::vector<TTndString<char>> tagTexts = payload::Texts(tags);
   const int64_t now = Now();
   uint32_t count = 0;
@@ -171,8 +169,8 @@ void CTndPokerDBTournamentTicketsTable::ApplyTickets(const CTndVariant& payload,
 }
 
 bool CTndPokerDBTournamentTicketsTable::Fits(const __STournamentTicketDBTableRecord__& ticket, uint64_t tournamentId,
-                                             int64_t amount, const std::vector<TTndString<char>>& tags,
-                                             bool activeOnly, bool excludeMarked, int64_t now) const {
+                                             int64_t amount, const std::vector<TTndString<char>>& tags, bool activeOnly,
+                                             bool excludeMarked, int64_t now) const {
   if (tournamentId != 0 && !ticket.tournamentIds.empty() &&
       std::find(ticket.tournamentIds.begin(), ticket.tournamentIds.end(), tournamentId) == ticket.tournamentIds.end())
     return false;
@@ -209,7 +207,8 @@ void CTndPokerDBTournamentTicketsTable::Post(uint32_t id, const CTndVariant& dat
 int64_t CTndPokerDBTournamentTicketsTable::Now() const { return m_serverNow ? m_serverNow() : TndGetServerTime(); }
 
 void CTndPokerDBTournamentTicketsTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
-  routes.OnServerMessage("gettourtickets", "ok", [this](const STndServerMessage& m) { ApplyTickets(m.payload, false); });
+  routes.OnServerMessage("gettourtickets", "ok",
+                         [this](const STndServerMessage& m) { ApplyTickets(m.payload, false); });
   routes.OnServerMessage("notify", "tourticketupdate",
                          [this](const STndServerMessage& m) { ApplyTickets(m.payload, true); });
 }

@@ -32,8 +32,7 @@ class CTndPokerDBTournamentTicketsTable : public ITndPokerDBTournamentTicketsTab
   // Declares the messages this table applies; the store calls it once, when it adds the table.
   void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);
 
-  explicit CTndPokerDBTournamentTicketsTable(ITndNetMessagePoster* poster,
-                                             std::function<int64_t()> serverNow = {});
+  explicit CTndPokerDBTournamentTicketsTable(ITndNetMessagePoster* poster, std::function<int64_t()> serverNow = {});
 
   bool IsLoaded() override { return m_loaded; }
   bool GetTicket(uint32_t id, __STournamentTicketDBTableRecord__& out) override;

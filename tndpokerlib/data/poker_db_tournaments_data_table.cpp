@@ -332,8 +332,8 @@ void CTndPokerDBTournamentsDataTable::MergeRecord(const CTndVariant& source, CTn
   }
 }
 
-void CTndPokerDBTournamentsDataTable::ApplyTournamentsUpdate(const CTndVariant& payload, const TTndString<char>& subKind,
-                                                             const CTndVariant*) {
+void CTndPokerDBTournamentsDataTable::ApplyTournamentsUpdate(const CTndVariant& payload,
+                                                             const TTndString<char>& subKind, const CTndVariant*) {
   if (!IsMap(payload) || !payload.HasKey("trid")) return;
   const uint64_t id = Member(payload, "trid").ToUInt64();
   if (id == 0) return;
@@ -362,8 +362,8 @@ void CTndPokerDBTournamentsDataTable::ApplyUpdateToRecords(const CTndVariant& pa
       record->HasKey("players"))
     MergePlayers(newPlayers, *record, body);
   const TTndString<char> type = body.HasKey("tournamentType") ? Text(Member(body, "tournamentType"))
-                                : record != nullptr         ? Text(Member(*record, "tournamentType"))
-                                                            : TTndString<char>();
+                                : record != nullptr           ? Text(Member(*record, "tournamentType"))
+                                                              : TTndString<char>();
   if (type == "MTT") {
     SetTagMarkers(body, record);
     if (record != nullptr) ApplyCancellation(id, body, *record);
@@ -555,7 +555,8 @@ bool CTndPokerDBTournamentsDataTable::IsCountryEligible(const CTndVariant& recor
 
 const TTndString<char>& CTndPokerDBTournamentsDataTable::Country() {
   if (m_country.empty()) {
-    if (auto* session = FindTable<ITndPokerTokenData>(m_store, kPokerTokenDataTableGuid)) m_country = session->GetCountry();
+    if (auto* session = FindTable<ITndPokerTokenData>(m_store, kPokerTokenDataTableGuid))
+      m_country = session->GetCountry();
   }
   return m_country;
 }
@@ -583,7 +584,8 @@ void CTndPokerDBTournamentsDataTable::DeclareRoutes(CTndDataStoreRoutes& routes,
                          [this](const STndServerMessage& m) { ApplyRemovePlayerReply(m.payload, m.subTag); });
   routes.OnServerMessage("getregistrations", nullptr,
                          [this](const STndServerMessage& m) { ApplyRegistrations(m.payload); });
-  routes.OnServerMessage("leave", nullptr, [this](const STndServerMessage& m) { ApplyLeaveReply(m.payload, m.subTag); });
+  routes.OnServerMessage("leave", nullptr,
+                         [this](const STndServerMessage& m) { ApplyLeaveReply(m.payload, m.subTag); });
 }
 
 }  // namespace tndpokerlib

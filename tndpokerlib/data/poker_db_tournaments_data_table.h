@@ -47,8 +47,8 @@ class CTndPokerDBTournamentsDataTable : public ITndPokerDBTournamentsDataTable {
 
   // `store` gives the session's country (may be null); `serverNow` is the
   // server clock, read once per query.
-  CTndPokerDBTournamentsDataTable(ITndNetMessagePoster* poster, ITndPokerAppDB* store,
-                                  TTndString<char> brandCode, TServerClock serverNow = {});
+  CTndPokerDBTournamentsDataTable(ITndNetMessagePoster* poster, ITndPokerAppDB* store, TTndString<char> brandCode,
+                                  TServerClock serverNow = {});
   ~CTndPokerDBTournamentsDataTable() override;
   CTndPokerDBTournamentsDataTable(const CTndPokerDBTournamentsDataTable&) = delete;
   CTndPokerDBTournamentsDataTable& operator=(const CTndPokerDBTournamentsDataTable&) = delete;

@@ -28,7 +28,7 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_DB_TRIDORA_LAUNCH_PROMO_UPDATED = 1087
 // Applied on the store's worker thread (the queues table reports to it there
 // too); read from any thread.
 class CTndPokerDBTridoraLaunchPromoTable : public CTndPokerDBPromotionBaseTable,
-                                          public ITndPokerDBTridoraLaunchPromoTable {
+                                           public ITndPokerDBTridoraLaunchPromoTable {
  public:
   // Declares the messages this table applies; the store calls it once, when it adds the table.
   void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store);

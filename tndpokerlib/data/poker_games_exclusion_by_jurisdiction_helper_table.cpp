@@ -104,7 +104,8 @@ void CTndPokerGamesExclusionByJurisdictionHelperTable::Clear() {
   m_jurisdiction.clear();
 }
 
-CTndPokerGamesExclusionByJurisdictionHelperTable::SRules CTndPokerGamesExclusionByJurisdictionHelperTable::CurrentRules() {
+CTndPokerGamesExclusionByJurisdictionHelperTable::SRules
+CTndPokerGamesExclusionByJurisdictionHelperTable::CurrentRules() {
   TTndString<char> jurisdiction;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -177,7 +178,8 @@ bool CTndPokerGamesExclusionByJurisdictionHelperTable::FilterMatches(const CTndV
   return shared;
 }
 
-void CTndPokerGamesExclusionByJurisdictionHelperTable::DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB& store) {
+void CTndPokerGamesExclusionByJurisdictionHelperTable::DeclareRoutes(CTndDataStoreRoutes& routes,
+                                                                     ITndPokerAppDB& store) {
   ITndPokerAppDB* owner = &store;
   routes.OnNumberedMessage(VRM_TNDPOKERLIB_TOKEN_DATA_UPDATED, [this, owner](const CTndVariant&) {
     if (auto* session = FindTable<ITndPokerTokenData>(owner, kPokerTokenDataTableGuid))

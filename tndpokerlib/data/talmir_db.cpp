@@ -49,8 +49,7 @@ CTalmirDB::CTalmirDB(const STndDataStoreContext& context, const TableAdder& more
   AddTables();
   if (moreTables) moreTables(m_tables, *this);
   CTalmirDBUserSettingsTable* settings = m_userSettings;
-  TndSetUserTimeZoneSettingsSource(
-      [settings]() -> ITndUserTimeZoneSettings* { return settings; });
+  TndSetUserTimeZoneSettingsSource([settings]() -> ITndUserTimeZoneSettings* { return settings; });
   CTndPokerTokenData* session = m_session;
   TndSetCommandLocaleSource([settings, session] {
     CTndVariant language;
@@ -99,18 +98,15 @@ bool CTalmirDB::IsSngGameTypeEnabled(const TTndString<char>& name) {
 bool CTalmirDB::IsLumoraEnabled() { return m_appConfig == nullptr || m_appConfig->IsLumoraEnabled(); }
 
 bool CTalmirDB::ApplyDatabaseConfiguration(const CTndVariant& config) {
-  if (config.GetType() != CTndVariant::TYPE_MAP || !config.HasKey("tablesConfiguration"))
-    return false;
+  if (config.GetType() != CTndVariant::TYPE_MAP || !config.HasKey("tablesConfiguration")) return false;
   const CTndVariant& tables = Member(config, "tablesConfiguration");
   if (tables.HasKey("sngQueues")) m_sngQueues->ApplyConfiguration(Member(tables, "sngQueues"));
   if (tables.HasKey("appConfig")) m_appConfig->SetDefaults(Member(tables, "appConfig"));
-  if (tables.HasKey("userSettings"))
-    m_userSettings->Initialize(Member(tables, "userSettings"), kUserSettingsPath);
+  if (tables.HasKey("userSettings")) m_userSettings->Initialize(Member(tables, "userSettings"), kUserSettingsPath);
   return true;
 }
 
-int32_t CTalmirDB::OnMessage(libvint::IDisplayObject* sender, uint32_t id,
-                             const CTndVariant& data) {
+int32_t CTalmirDB::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   if (sender != nullptr) return 0;
   m_tables.Routes().ApplyNumberedMessage(id, data);
   return 0;
@@ -210,9 +206,8 @@ void CTalmirDB::HandleServerMessage(const CTndVariant& record) {
   try {
     DispatchServerMessage(body, tag0, tag1, promoGame);
   } catch (const std::exception& error) {
-    CClientLog::GetInstance()->Write(TTndString<char>::Format(
-        "[CTalmirDB::HandleServerMessage] dropped %s/%s: %s", tag0.c_str(), tag1.c_str(),
-        error.what()));
+    CClientLog::GetInstance()->Write(TTndString<char>::Format("[CTalmirDB::HandleServerMessage] dropped %s/%s: %s",
+                                                              tag0.c_str(), tag1.c_str(), error.what()));
   }
 }
 
@@ -234,14 +229,12 @@ void CTalmirDB::RaiseInstanceCounter(const CTndVariant& payload) {
   if (buyIns.GetType() != CTndVariant::TYPE_VECTOR) return;
   uint32_t largest = 0;
   for (const TndVariantPtr& buyIn : buyIns.GetVector()) {
-    if (buyIn == nullptr || buyIn->GetType() != CTndVariant::TYPE_VECTOR || buyIn->Count() < 4)
-      continue;
+    if (buyIn == nullptr || buyIn->GetType() != CTndVariant::TYPE_VECTOR || buyIn->Count() < 4) continue;
     TTndString<char> id = payload::Text(Element(*buyIn, 0));
     if (id.size() > 2) id.erase(0, 2);
     const uint32_t kind = Element(*buyIn, 3).ToUInt32();
     uint32_t value = 0;
-    if ((kind == 0 || kind == 2 || kind == 3) && ParseHex(id, value))
-      largest = std::max(largest, value);
+    if ((kind == 0 || kind == 2 || kind == 3) && ParseHex(id, value)) largest = std::max(largest, value);
   }
   uint32_t current = m_instanceCounter;
   while (!m_instanceCounter.compare_exchange_weak(current, std::max(current, largest) + 1)) {

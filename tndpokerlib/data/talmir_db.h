@@ -69,8 +69,7 @@ class CTalmirDB : public ITndPokerAppDB, public libvint::IWindowMessageCallback 
   bool ApplyDatabaseConfiguration(const CTndVariant& config);
 
   // Messages with a sender are ignored.
-  int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id,
-                    const CTndVariant& data) override;
+  int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override;
 
   // Test seam: the instance counter's current value.
   uint32_t GetInstanceCounterForTests() const { return m_instanceCounter; }
@@ -83,8 +82,8 @@ class CTalmirDB : public ITndPokerAppDB, public libvint::IWindowMessageCallback 
   void SignalStop();
   void JoinWorker();
   void HandleServerMessage(const CTndVariant& record);
-  void DispatchServerMessage(const CTndVariant& body, const TTndString<char>& tag0,
-                             const TTndString<char>& tag1, bool promoGame);
+  void DispatchServerMessage(const CTndVariant& body, const TTndString<char>& tag0, const TTndString<char>& tag1,
+                             bool promoGame);
 
  private:
   // Adds the tables in their order; each may look up those before it.

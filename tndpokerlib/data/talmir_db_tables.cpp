@@ -109,7 +109,8 @@ void CTalmirDB::AddTables() {
 
   tables
       .Add<ITndPokerDBTournamentsDataTable>(
-          kTournamentsDataTableGuid, std::make_unique<CTndPokerDBTournamentsDataTable>(poster, this, TTndString<char>()))
+          kTournamentsDataTableGuid,
+          std::make_unique<CTndPokerDBTournamentsDataTable>(poster, this, TTndString<char>()))
       .SetDefaultHeroEyeMode(true);
   tables
       .Add<ITndPokerDBTournamentTicketsTable>(kTournamentTicketsTableGuid,
@@ -123,13 +124,13 @@ void CTalmirDB::AddTables() {
   tables.Add<ITndPokerDBCashGamesTable>(kCashGamesTableGuid, std::make_unique<CTndPokerDBCashGamesTable>(poster))
       .SetChangeMessageIds(VRM_TNDPOKERLIB_DB_CASH_GAMES_UPDATED, VRM_TNDPOKERLIB_DB_CASH_GAMES_DETAILS_UPDATED);
   tables
-      .Add<ITndPokerDBPlayerProfileTable>(
-          kPlayerProfileTableGuid, std::make_unique<CTndPokerDBPlayerProfileTable>(poster, m_context.sendGetPlayerProfile))
+      .Add<ITndPokerDBPlayerProfileTable>(kPlayerProfileTableGuid, std::make_unique<CTndPokerDBPlayerProfileTable>(
+                                                                       poster, m_context.sendGetPlayerProfile))
       .SetChangeMessageIds(VRM_TNDPOKERLIB_DB_PLAYER_PROFILE_UPDATED, VRM_TNDPOKERLIB_DB_PLAYER_IDENTITY_CREATE_FAILED);
   tables.Add<ITndPokerGamesExclusionByJurisdictionHelperTable>(
       kGamesExclusionTableGuid, std::make_unique<CTndPokerGamesExclusionByJurisdictionHelperTable>());
   m_sngQueues = &tables.Add<ITndPokerDBSNGQueuesTable>(kSngQueuesTableGuid,
-                                                      std::make_unique<CTndPokerDBSNGQueuesTable>(poster, this));
+                                                       std::make_unique<CTndPokerDBSNGQueuesTable>(poster, this));
   m_sngQueues->SetChangeMessageIds(
       VRM_TNDPOKERLIB_DB_SNG_QUEUES_UPDATED, VRM_TNDPOKERLIB_DB_SNG_QUEUES_JACKPOT_UPDATED,
       VRM_TNDPOKERLIB_DB_SNG_QUEUE_RULES_UPDATED, VRM_TNDPOKERLIB_DB_SNG_QUEUES_NOTIFICATION_4,
@@ -139,8 +140,8 @@ void CTalmirDB::AddTables() {
                                                std::make_unique<CTndPokerDBJPSNGAuxiliaryDataTable>(this, m_context))
       .SetChangeMessageId(VRM_TNDPOKERLIB_DB_JPSNG_AUX_DATA_UPDATED);
 
-  tables.Add<ITndPokerPromoEligibilityTable>(kPromoEligibilityTableGuid,
-                                             std::make_unique<CTndPokerPromoEligibilityTable>(device->GetDeviceClass()));
+  tables.Add<ITndPokerPromoEligibilityTable>(
+      kPromoEligibilityTableGuid, std::make_unique<CTndPokerPromoEligibilityTable>(device->GetDeviceClass()));
   tables.Add<ITndPokerDBPromoGamesContainerTable>(kPromoGamesContainerTableGuid,
                                                   std::make_unique<CTndPokerDBPromoGamesContainerTable>(this, poster));
   tables
@@ -165,8 +166,8 @@ void CTalmirDB::AddTables() {
       .Add<ITndPokerDBPrizeDropPromoTable>(kPrizeDropPromoTableGuid,
                                            std::make_unique<CTndPokerDBPrizeDropPromoTable>(this, poster))
       .SetChangeMessageId(VRM_TNDPOKERLIB_DB_PRIZE_DROP_PROMO_UPDATED);
-  tables.Add<ITndPokerDBServerNotificationHelperTable>(kServerNotificationHelperTableGuid,
-                                                       std::make_unique<CTndPokerDBServerNotificationHelperTable>(this));
+  tables.Add<ITndPokerDBServerNotificationHelperTable>(
+      kServerNotificationHelperTableGuid, std::make_unique<CTndPokerDBServerNotificationHelperTable>(this));
   auto& bingo = tables.Add<ITndPokerBingoPromoTable>(kBingoPromoTableGuid,
                                                      std::make_unique<CTndPokerDBBingoPromoTable>(this, poster));
   bingo.SetChangeMessageId(VRM_TNDPOKERLIB_DB_BINGO_PROMO_UPDATED);

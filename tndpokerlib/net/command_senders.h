@@ -70,7 +70,7 @@ bool TndSendEmote(uint64_t tableId, const TTndString<char>& instance, const TTnd
 
 // Component commands, to the component key named with each.
 bool TndSendJoinTables(const CTndVariant& games, const TTndString<char>& instance);  // "cgctrljid"
-bool TndSendRefreshQueues();                                                        // "cgctrljid"
+bool TndSendRefreshQueues();                                                         // "cgctrljid"
 // "tourctrljid"; "buyInType" only when not empty, "ticketId" only when above 0.
 bool TndSendJoinSngQueues(const CTndVariant& sngIds, const TTndString<char>& instance,
                           const TTndString<char>& buyInType, const CTndVariant& ticket, const CTndObject& extra);
@@ -91,26 +91,26 @@ bool TndSendGetCgTickets();                                                     
 bool TndSendGetBalance();                                                           // "statusjid"
 bool TndSendGetMoneyInPlay();                                                       // "statusjid"
 bool TndSendCreateIdentity(const TTndString<char>& alias, int32_t avatarId,
-                           const TTndString<char>& replaceAlias);                   // "statusjid"
-bool TndSendSetIdentity(const TTndString<char>& alias);                             // "statusjid"
-bool TndSendChangeAvatar(const TTndString<char>& alias, int32_t avatarId);          // "statusjid"
+                           const TTndString<char>& replaceAlias);           // "statusjid"
+bool TndSendSetIdentity(const TTndString<char>& alias);                     // "statusjid"
+bool TndSendChangeAvatar(const TTndString<char>& alias, int32_t avatarId);  // "statusjid"
 bool TndSendGetDeeplink(const TTndString<char>& view, const TTndString<char>& clientId,
-                        const TTndString<char>& trackingId);                        // "statusjid"
-bool TndSendGetCipFreeSpins();                                                      // "statusjid"
-bool TndSendGetBundles();                                                           // "bshopjid"
-bool TndSendBuyBundle(uint32_t bundleId);                                           // "bshopjid"
-bool TndSendGetNotis(int32_t amount);                                               // "notifyjid"
-bool TndSendAckNotis(const CTndVariant& ids);                                       // "notifyjid"
-bool TndSendGetNotisCount();                                                        // "notifyjid"
-bool TndSendGetNewLoyalty();                                                        // "achjid"
-bool TndSendLabGetAvailableData();                                                  // "labjid"
+                        const TTndString<char>& trackingId);  // "statusjid"
+bool TndSendGetCipFreeSpins();                                // "statusjid"
+bool TndSendGetBundles();                                     // "bshopjid"
+bool TndSendBuyBundle(uint32_t bundleId);                     // "bshopjid"
+bool TndSendGetNotis(int32_t amount);                         // "notifyjid"
+bool TndSendAckNotis(const CTndVariant& ids);                 // "notifyjid"
+bool TndSendGetNotisCount();                                  // "notifyjid"
+bool TndSendGetNewLoyalty();                                  // "achjid"
+bool TndSendLabGetAvailableData();                            // "labjid"
 // False also for an empty category or a level below 1.
-bool TndSendLabGetData(const TTndString<char>& dataCategory, int32_t level);        // "labjid"
-bool TndSendGetOptIns();                                                            // "achjid"
-bool TndSendSelectOptIn(const TTndString<char>& category, bool choice);             // "achjid"
-bool TndSendGetMissions();                                                          // "achjid"
-bool TndSendAchTrigger(const TTndString<char>& event);                              // "achjid"
-bool TndSendLobbySubscribe();                                                       // "cashmonjid"
+bool TndSendLabGetData(const TTndString<char>& dataCategory, int32_t level);  // "labjid"
+bool TndSendGetOptIns();                                                      // "achjid"
+bool TndSendSelectOptIn(const TTndString<char>& category, bool choice);       // "achjid"
+bool TndSendGetMissions();                                                    // "achjid"
+bool TndSendAchTrigger(const TTndString<char>& event);                        // "achjid"
+bool TndSendLobbySubscribe();                                                 // "cashmonjid"
 // Monitor connection, "monitorjid". False also for id 0; "type" only for "MTT" or "SNG".
 bool TndSendDetailsSubscribe(uint64_t tournamentId, const TTndString<char>& type);
 bool TndSendDetailsUnsubscribe(const CTndVariant& tournamentIds);

@@ -31,10 +31,10 @@ const char* MethodName(EHttpMethod method) {
 // The URL is logged without its query and credentials, which may hold
 // session tokens or tickets.
 void LogFailure(const SHttpRequest& request, const SHttpResult& result) {
-  const TTndString<char> line = TTndString<char>::Format(
-      "[CTndHttpListener2::RunRequest] %s %s failed: %d (%s), HTTP status %d", MethodName(request.method),
-      TndHttpUrlForLog(request.url).c_str(), result.transferCode,
-      curl_easy_strerror(static_cast<CURLcode>(result.transferCode)), result.httpStatus);
+  const TTndString<char> line =
+      TTndString<char>::Format("[CTndHttpListener2::RunRequest] %s %s failed: %d (%s), HTTP status %d",
+                               MethodName(request.method), TndHttpUrlForLog(request.url).c_str(), result.transferCode,
+                               curl_easy_strerror(static_cast<CURLcode>(result.transferCode)), result.httpStatus);
   libvint::TndEngineLog(line);
 }
 

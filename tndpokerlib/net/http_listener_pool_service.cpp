@@ -8,9 +8,7 @@ namespace tndpokerlib {
 
 CHttpListenerPoolService::CHttpListenerPoolService(const SHttpListenerSettings& settings) : m_settings(settings) {}
 
-CHttpListenerPoolService::~CHttpListenerPoolService() {
-  Shutdown();
-}
+CHttpListenerPoolService::~CHttpListenerPoolService() { Shutdown(); }
 
 std::shared_ptr<CTndHttpListener2> CHttpListenerPoolService::GetListener() {
   try {
@@ -43,13 +41,9 @@ void CHttpListenerPoolService::SetSettings(const SHttpListenerSettings& settings
   m_settings = settings;
 }
 
-int32_t CHttpListenerPoolService::OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) {
-  return 0;
-}
+int32_t CHttpListenerPoolService::OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) { return 0; }
 
-bool CHttpListenerPoolService::Init(const CTndVariant&) {
-  return true;
-}
+bool CHttpListenerPoolService::Init(const CTndVariant&) { return true; }
 
 void CHttpListenerPoolService::Shutdown() {
   std::vector<std::shared_ptr<CTndHttpListener2>> listeners;
@@ -65,13 +59,9 @@ void CHttpListenerPoolService::Shutdown() {
   listeners.clear();
 }
 
-bool CHttpListenerPoolService::Start() {
-  return true;
-}
+bool CHttpListenerPoolService::Start() { return true; }
 
-bool CHttpListenerPoolService::Stop() {
-  return true;
-}
+bool CHttpListenerPoolService::Stop() { return true; }
 
 std::shared_ptr<CTndHttpListener2> CHttpListenerPoolService::TakeIdleListener() {
   for (const auto& listener : m_listeners) {

@@ -45,12 +45,11 @@ CTndPlatformLogin::CTndPlatformLogin(std::shared_ptr<ITndNetMessagePoster> poste
                                      std::shared_ptr<CTndHttpListener2> client)
     : m_poster(std::move(poster)), m_client(std::move(client)) {
   if (!m_client) return;
-  m_client->SetCompletedCallback([this](CTndHttpListener2* client, int32_t httpStatus) {
-    HandleReply(httpStatus, client->GetResponseBody());
-  });
+  m_client->SetCompletedCallback(
+      [this](CTndHttpListener2* client, int32_t httpStatus) { HandleReply(httpStatus, client->GetResponseBody()); });
   m_client->SetFailedCallback([this](CTndHttpListener2*, int32_t transferCode, int32_t httpStatus) {
-    libvint::TndEngineLog(TTndString<char>::Format("[CTndPlatformLogin::OnFailed] transfer error %d, HTTP status %d", transferCode,
-                                       httpStatus));
+    libvint::TndEngineLog(TTndString<char>::Format("[CTndPlatformLogin::OnFailed] transfer error %d, HTTP status %d",
+                                                   transferCode, httpStatus));
     PostFailure("error", TTndString<char>::Format("TRANSFER_%d", transferCode), CTndVariant());
   });
 }
@@ -77,7 +76,8 @@ bool CTndPlatformLogin::RequestTokenWithIdentity(const TTndString<char>& url, co
 bool CTndPlatformLogin::HandleReply(int32_t httpStatus, const TTndString<char>& body) {
   CTndVariant reply;
   if (!ParseReply(body, reply)) {
-    libvint::TndEngineLog(TTndString<char>::Format("[CTndPlatformLogin::HandleReply] unreadable reply, HTTP status %d", httpStatus));
+    libvint::TndEngineLog(
+        TTndString<char>::Format("[CTndPlatformLogin::HandleReply] unreadable reply, HTTP status %d", httpStatus));
     PostFailure("error", TTndString<char>::Format("HTTP_%d", httpStatus), CTndVariant());
     return false;
   }
@@ -97,7 +97,7 @@ bool CTndPlatformLogin::HandleReply(int32_t httpStatus, const TTndString<char>& 
   // A session needs its XMPP account; anything else that is not one fails.
   if (httpStatus / 100 != 2 || !errorCode.empty() || status == "error" || !reply.HasKey("xmpp")) {
     libvint::TndEngineLog(TTndString<char>::Format("[CTndPlatformLogin::HandleReply] login refused: %s, HTTP status %d",
-                                       errorCode.empty() ? "no session" : errorCode.c_str(), httpStatus));
+                                                   errorCode.empty() ? "no session" : errorCode.c_str(), httpStatus));
     PostFailure(status.empty() ? "error" : status,
                 errorCode.empty() ? TTndString<char>::Format("HTTP_%d", httpStatus) : errorCode,
                 Member(reply, "details"));

@@ -14,8 +14,8 @@ TTndString<char> DomainOf(const TTndString<char>& address) {
   size_t start = address.find('@');
   start = start == TTndString<char>::npos ? 0 : start + 1;
   const size_t slash = address.find('/', start);
-  TTndString<char> domain = address.substr(start, slash == TTndString<char>::npos ? TTndString<char>::npos
-                                                                                   : slash - start);
+  TTndString<char> domain =
+      address.substr(start, slash == TTndString<char>::npos ? TTndString<char>::npos : slash - start);
   return domain.MakeLower();
 }
 
@@ -148,7 +148,7 @@ uint32_t CTndPokerTokenData::GetMaxIdentities() const {
   const int64_t count = value->ToInt64();
   if (count < 0) return 0;
   return count > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max()
-                                                       : static_cast<uint32_t>(count);
+                                                      : static_cast<uint32_t>(count);
 }
 
 TTndString<char> CTndPokerTokenData::ResolveAddress(const TTndString<char>& key) const {

@@ -114,8 +114,7 @@ void CTndPosixTzRule::Evaluate(int64_t utcSeconds, int32_t& offsetSeconds, std::
 bool CTndPosixTzRule::ParseName(CCursor& cursor, std::string& name) {
   name.clear();
   if (cursor.Take('<')) {
-    while (std::isalnum(static_cast<unsigned char>(cursor.Peek())) || cursor.Peek() == '+' ||
-           cursor.Peek() == '-') {
+    while (std::isalnum(static_cast<unsigned char>(cursor.Peek())) || cursor.Peek() == '+' || cursor.Peek() == '-') {
       name += cursor.Next();
     }
     return cursor.Take('>') && name.size() >= 3;

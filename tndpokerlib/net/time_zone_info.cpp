@@ -28,8 +28,8 @@ bool IsZoneName(const TTndString<char>& zone) {
   if (zone.empty() || zone.size() > 255 || zone.front() == '/' || zone.back() == '/') return false;
   char previous = '/';
   for (const char c : zone) {
-    const bool nameCharacter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                               c == '_' || c == '+' || c == '-';
+    const bool nameCharacter =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '+' || c == '-';
     if (!nameCharacter && (c != '/' || previous == '/')) return false;
     previous = c;
   }

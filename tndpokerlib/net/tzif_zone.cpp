@@ -88,17 +88,15 @@ bool CTndTzifZone::ReadCounts(CReader& reader, SCounts& counts) {
       (counts.utLocal != 0 && counts.utLocal != counts.types)) {
     return false;
   }
-  const uint64_t dataBytes = uint64_t{counts.transitions} * 9 + uint64_t{counts.types} * 6 +
-                             counts.designationBytes + uint64_t{counts.leapSeconds} * 12 +
-                             counts.standardWall + counts.utLocal;
+  const uint64_t dataBytes = uint64_t{counts.transitions} * 9 + uint64_t{counts.types} * 6 + counts.designationBytes +
+                             uint64_t{counts.leapSeconds} * 12 + counts.standardWall + counts.utLocal;
   return dataBytes <= reader.Remaining();
 }
 
 bool CTndTzifZone::ReadTransitions(CReader& reader, const SCounts& counts) {
   m_transitionTimes.resize(counts.transitions);
   for (int64_t& time : m_transitionTimes) time = reader.Int64();
-  const auto unordered =
-      std::adjacent_find(m_transitionTimes.begin(), m_transitionTimes.end(), std::greater_equal<>());
+  const auto unordered = std::adjacent_find(m_transitionTimes.begin(), m_transitionTimes.end(), std::greater_equal<>());
   if (unordered != m_transitionTimes.end()) return false;
   m_transitionTypes.resize(counts.transitions);
   for (uint8_t& type : m_transitionTypes) {

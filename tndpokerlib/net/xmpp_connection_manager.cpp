@@ -100,8 +100,9 @@ std::shared_ptr<IXmppManagedConnection> CXmppConnectionManager::MakeConnection(c
   settings.master = master;
   // The handler may outlive a manager that is being destroyed only until
   // CloseConnections has joined the connection's threads.
-  return m_factory(settings, m_poster,
-                   [this](const TTndString<char>& body, const TTndString<char>& fromJid) { HandleMessage(body, fromJid); });
+  return m_factory(settings, m_poster, [this](const TTndString<char>& body, const TTndString<char>& fromJid) {
+    HandleMessage(body, fromJid);
+  });
 }
 
 void CXmppConnectionManager::HandleMessage(const TTndString<char>& body, const TTndString<char>& fromJid) {

@@ -145,7 +145,8 @@ void CXmppGlooxConnection::SetState(int32_t state) {
   change.SetKey("state", state);
   change.SetKey("disconnectionReason", m_reason.load());
   m_poster->PostToAllWindows(
-      m_settings.master ? VRM_TNDPOKERLIB_XMPP_CONNECTION_STATE : VRM_TNDPOKERLIB_XMPP_MONITOR_CONNECTION_STATE, change);
+      m_settings.master ? VRM_TNDPOKERLIB_XMPP_CONNECTION_STATE : VRM_TNDPOKERLIB_XMPP_MONITOR_CONNECTION_STATE,
+      change);
 }
 
 void CXmppGlooxConnection::Finish(int32_t reason) {
@@ -156,7 +157,8 @@ void CXmppGlooxConnection::Finish(int32_t reason) {
     m_queue.clear();
   }
   SetState(XMPP_STATE_DISCONNECTED);
-  if (m_settings.master && m_poster) m_poster->PostToAllWindows(VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant(reason));
+  if (m_settings.master && m_poster)
+    m_poster->PostToAllWindows(VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant(reason));
 }
 
 void CXmppGlooxConnection::SenderThreadMain() {
@@ -183,9 +185,8 @@ void CXmppGlooxConnection::SenderThreadMain() {
       continue;
     }
     // The session ended under the send: wait for the next one.
-    m_wake.wait(lock, [this] {
-      return m_closing.load() || m_stopping.load() || m_state.load() != XMPP_STATE_LOGGED_IN;
-    });
+    m_wake.wait(lock,
+                [this] { return m_closing.load() || m_stopping.load() || m_state.load() != XMPP_STATE_LOGGED_IN; });
   }
 }
 

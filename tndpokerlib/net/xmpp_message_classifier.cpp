@@ -18,7 +18,8 @@ constexpr const char* kHandTags[] = {"pturn", "act",   "finished",  "blinds",   
                                      "flop",  "river", "showcards", "manualtb", "antes", "lowbb"};
 
 void LogDrop(const char* why, const TTndString<char>& fromJid) {
-  libvint::TndEngineLog(TTndString<char>::Format("[TndClassifyXmppMessage] Dropped a message from %s: %s", fromJid.c_str(), why));
+  libvint::TndEngineLog(
+      TTndString<char>::Format("[TndClassifyXmppMessage] Dropped a message from %s: %s", fromJid.c_str(), why));
 }
 
 bool ParseBody(const TTndString<char>& body, CTndVariant& parsed, const TTndString<char>& fromJid) {
@@ -42,9 +43,7 @@ TTndString<char> FirstTag(const CTndVariant& data) {
   return first ? first->GetStringRef() : TTndString<char>();
 }
 
-TTndString<char> BareAddress(const TTndString<char>& address) {
-  return address.substr(0, address.find('/'));
-}
+TTndString<char> BareAddress(const TTndString<char>& address) { return address.substr(0, address.find('/')); }
 
 bool IsPromoGameSender(const TTndString<char>& fromJid, const ITndPokerTokenData& session) {
   const TTndString<char> key = "promogamejid";

@@ -95,8 +95,7 @@ int Pack(int argc, char** argv) {
       width = frameWidth;
       height = frameHeight;
     } else if (frameWidth != width || frameHeight != height) {
-      std::fprintf(stderr, "kpafpack: %s is %dx%d, not %dx%d\n", input.c_str(), frameWidth,
-                   frameHeight, width, height);
+      std::fprintf(stderr, "kpafpack: %s is %dx%d, not %dx%d\n", input.c_str(), frameWidth, frameHeight, width, height);
       return 1;
     }
   }

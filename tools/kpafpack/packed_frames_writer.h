@@ -50,8 +50,7 @@ inline std::vector<uint8_t> WritePackedBlocks(int32_t width, int32_t height, int
 // does not compress.
 //   std::vector<uint8_t> file = kpafpack::WritePackedFrames(64, 64, 30, frames, true);
 inline std::vector<uint8_t> WritePackedFrames(int32_t width, int32_t height, int32_t framesPerSecond,
-                                              const std::vector<std::vector<uint8_t>>& frames,
-                                              bool high) {
+                                              const std::vector<std::vector<uint8_t>>& frames, bool high) {
   if (width <= 0 || height <= 0 || static_cast<int64_t>(width) * height * 4 > INT32_MAX) return {};
   const size_t frameBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
   std::vector<std::vector<uint8_t>> blocks;

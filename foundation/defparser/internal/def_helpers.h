@@ -20,9 +20,7 @@ inline bool TndDefIsSymbol(const SDefToken& token, const char* symbol) {
 }
 
 // White space of definition text: bytes 9 to 13 and 32.
-inline bool TndDefIsSpace(char c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
+inline bool TndDefIsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 inline TTndString<char> TndDefTrim(const TTndString<char>& text) {
   size_t first = 0;

@@ -18,8 +18,8 @@ class CAssetDecoder {
   static bool Read(SAssetItem& item, TTndString<char>& error);
   // Decodes item.bytes into the asset of its kind; textures and atlas pages
   // are made on `driver`. False with `error` set.
-  static bool Decode(SAssetItem& item, IVideoDriver& driver, const CBitmapLoaders& loaders,
-                     SLoadedAsset& loaded, TTndString<char>& error);
+  static bool Decode(SAssetItem& item, IVideoDriver& driver, const CBitmapLoaders& loaders, SLoadedAsset& loaded,
+                     TTndString<char>& error);
 };
 
 }  // namespace libvint

@@ -16,9 +16,7 @@ class CByteReader {
   bool IsOk() const { return m_ok; }
   size_t GetSize() const { return m_size; }
   // Whether `count` bytes from `offset` lie inside the buffer (overflow-safe).
-  bool Has(size_t offset, size_t count) const {
-    return offset <= m_size && count <= m_size - offset;
-  }
+  bool Has(size_t offset, size_t count) const { return offset <= m_size && count <= m_size - offset; }
   const uint8_t* At(size_t offset) const { return m_data + offset; }
 
   uint8_t U8(size_t offset) {
@@ -32,8 +30,7 @@ class CByteReader {
   uint32_t U32(size_t offset) {
     if (!Has(offset, 4)) return Fail();
     return static_cast<uint32_t>(m_data[offset]) | (static_cast<uint32_t>(m_data[offset + 1]) << 8) |
-           (static_cast<uint32_t>(m_data[offset + 2]) << 16) |
-           (static_cast<uint32_t>(m_data[offset + 3]) << 24);
+           (static_cast<uint32_t>(m_data[offset + 2]) << 16) | (static_cast<uint32_t>(m_data[offset + 3]) << 24);
   }
   int32_t I32(size_t offset) { return static_cast<int32_t>(U32(offset)); }
 

@@ -22,8 +22,8 @@ class CBlendSpan {
   }
 
  private:
-  using TWrite = void (*)(const SBlendState& state, const uint8_t* source, const uint8_t* live,
-                          uint8_t* target, uint32_t count);
+  using TWrite = void (*)(const SBlendState& state, const uint8_t* source, const uint8_t* live, uint8_t* target,
+                          uint32_t count);
 
   SBlendState m_state;
   TWrite m_write = nullptr;

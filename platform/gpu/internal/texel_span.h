@@ -36,7 +36,7 @@ struct STexelWalk {
 void SampleTexelSpan(const STextureImage& image, ETextureFilter filter, const STexelWalk& walk,
                      const SModulation& modulation, uint32_t count, uint8_t* out);
 // `count` texels of one row from (x, y), which must all lie in the image.
-void CopyTexelSpan(const STextureImage& image, int32_t x, int32_t y, const SModulation& modulation,
-                   uint32_t count, uint8_t* out);
+void CopyTexelSpan(const STextureImage& image, int32_t x, int32_t y, const SModulation& modulation, uint32_t count,
+                   uint8_t* out);
 
 }  // namespace platform::gpu

@@ -29,9 +29,7 @@ class CDelayedCallTest : public testing::Test {
   // "remove_from_juggler" is dispatched, "out".
   std::shared_ptr<CDelayedCall> Schedule(int64_t delayMs, int32_t repeatCount,
                                          const CTndVariant& argument = CTndVariant(1)) {
-    auto callback = [this](const CTndVariant& value) {
-      m_log.push_back("run " + std::to_string(value.ToInt32()));
-    };
+    auto callback = [this](const CTndVariant& value) { m_log.push_back("run " + std::to_string(value.ToInt32())); };
     const std::shared_ptr<IAnimateable> call =
         repeatCount == 1 ? m_juggler.DelayCall(callback, delayMs, argument)
                          : m_juggler.DelayCallRepeating(callback, delayMs, repeatCount, argument);
@@ -167,8 +165,7 @@ TEST_F(CDelayedCallTest, ResetMakesACompleteCallWaitAgainOnceReadded) {
   const std::shared_ptr<CDelayedCall> call = Schedule(5, 1);
   m_juggler.AdvanceTime(5);
   ASSERT_TRUE(call->IsComplete());
-  call->Reset([this](const CTndVariant& value) { m_log.push_back("again " + value.ToString()); },
-              -1, CTndVariant("x"));
+  call->Reset([this](const CTndVariant& value) { m_log.push_back("again " + value.ToString()); }, -1, CTndVariant("x"));
   EXPECT_FALSE(call->IsComplete());
   EXPECT_EQ(call->GetTotalTime(), 1);
   m_juggler.AdvanceTime(5);

@@ -59,8 +59,7 @@ class CFrameAnimationTest : public testing::Test {
   void TearDown() override { m_stage->Unlock(); }
 
   std::shared_ptr<CFrameAnimation> Make(const SAnimationSetup& setup) {
-    auto animation =
-        std::dynamic_pointer_cast<CFrameAnimation>(m_creator.CreateFromDefinition(Definition(setup)));
+    auto animation = std::dynamic_pointer_cast<CFrameAnimation>(m_creator.CreateFromDefinition(Definition(setup)));
     EXPECT_TRUE(animation);
     if (!animation) return nullptr;
     m_stage->AddChild(animation);
@@ -116,10 +115,7 @@ TEST_F(CFrameAnimationTest, PlaysItsFramesOnTimeAndStopsAsConfigured) {
        {{100, 200, 300}, 2},
        -1,
        {{300, 2, true}, {600, 0, true}, {700, 1, true}, {900, 2, true}, {1199, 2, true}, {1200, 2, false}}},
-      {"ping-pong",
-       {{100, 200, 300}, 1, true},
-       -1,
-       {{300, 2, true}, {600, 1, true}, {799, 1, true}, {800, 0, false}}},
+      {"ping-pong", {{100, 200, 300}, 1, true}, -1, {{300, 2, true}, {600, 1, true}, {799, 1, true}, {800, 0, false}}},
       {"late step skips frames",
        {{100, 200, 300}, 0},
        -1,

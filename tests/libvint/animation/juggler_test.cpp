@@ -223,8 +223,7 @@ TEST_F(CJugglerTest, StepMayWaitForAThreadThatIsUsingTheJuggler) {
   Advance(1);
   stepper->m_step = [&] {
     signals.Set(kStepping);
-    EXPECT_EQ(signals.WaitAny(kReleased, kGuard), kReleased)
-        << "the other thread is stuck in the juggler";
+    EXPECT_EQ(signals.WaitAny(kReleased, kGuard), kReleased) << "the other thread is stuck in the juggler";
   };
   std::thread other([&] {
     if (signals.WaitAny(kStepping, kGuard) != kStepping) return;

@@ -89,8 +89,8 @@ TEST_F(COverScrollerTest, SecondFlingInTheSameDirectionAddsTheRunningVelocity) {
     const float running = scroller.GetCurrentVelocity();
     ASSERT_GT(running, 0.0f);
     scroller.Fling(scroller.GetCurrentX(), 0, c.velocityX, c.velocityY, -100000, 100000, -100000, 100000);
-    const float newX = c.accumulates ? static_cast<float>(static_cast<int32_t>(1000.0f + running))
-                                     : static_cast<float>(c.velocityX);
+    const float newX =
+        c.accumulates ? static_cast<float>(static_cast<int32_t>(1000.0f + running)) : static_cast<float>(c.velocityX);
     EXPECT_EQ(scroller.GetCurrentVelocity(), std::hypot(newX, static_cast<float>(c.velocityY))) << c.what;
   }
 }

@@ -42,8 +42,7 @@ class CPackedFrameAnimationTest : public testing::Test {
   // count_10.kpaf: ten 2x2 frames at 30 fps, frame k of red 25k.
   std::shared_ptr<CPackedFrameAnimation> Make(CTndVariant record) {
     record.SetKey("type", "packedanimation");
-    auto animation =
-        std::dynamic_pointer_cast<CPackedFrameAnimation>(m_creator.CreateFromDefinition(record));
+    auto animation = std::dynamic_pointer_cast<CPackedFrameAnimation>(m_creator.CreateFromDefinition(record));
     EXPECT_TRUE(animation);
     if (!animation) return nullptr;
     m_stage->AddChild(animation);
@@ -98,14 +97,18 @@ TEST_F(CPackedFrameAnimationTest, PlaysOnTheClockAndStopsAsConfigured) {
     std::vector<SStep> steps;
   };
   const SCase cases[] = {
-      {"once", 1, false, -1,
-       {{0, 0, true}, {32, 0, true}, {33, 1, true}, {297, 9, true}, {329, 9, true}, {330, 9, false},
-        {2000, 9, false}}},
-      {"twice", 2, false, -1,
-       {{329, 9, true}, {330, 0, true}, {627, 9, true}, {659, 9, true}, {660, 9, false}}},
+      {"once",
+       1,
+       false,
+       -1,
+       {{0, 0, true}, {32, 0, true}, {33, 1, true}, {297, 9, true}, {329, 9, true}, {330, 9, false}, {2000, 9, false}}},
+      {"twice", 2, false, -1, {{329, 9, true}, {330, 0, true}, {627, 9, true}, {659, 9, true}, {660, 9, false}}},
       {"endless", 0, false, -1, {{3299, 9, true}, {3300, 0, true}, {3333, 1, true}}},
       {"late tick catches up", 0, false, -1, {{200, 6, true}, {201, 6, true}, {231, 7, true}}},
-      {"ping-pong twice", 2, true, -1,
+      {"ping-pong twice",
+       2,
+       true,
+       -1,
        {{593, 1, true}, {594, 0, true}, {627, 1, true}, {1187, 1, true}, {1188, 0, false}}},
       {"stop frame", 0, false, 5, {{164, 4, true}, {165, 5, false}, {999, 5, false}}},
   };
@@ -151,9 +154,8 @@ TEST_F(CPackedFrameAnimationTest, TheFpsKeyOverridesTheFilesRate) {
     int64_t frameMs;
   };
   const SCase cases[] = {
-      {"count_10.kpaf", 12, 83},  {"count_10.kpaf", 0, 33},  {"count_10.kpaf", 60, 17},
-      {"count_10.kpaf", -5, 0},   {"gradient.kpaf", 0, 42},  {"gradient_fast.kpaf", 0, 0},
-      {"gradient_fast.kpaf", 24, 42},
+      {"count_10.kpaf", 12, 83}, {"count_10.kpaf", 0, 33},     {"count_10.kpaf", 60, 17},      {"count_10.kpaf", -5, 0},
+      {"gradient.kpaf", 0, 42},  {"gradient_fast.kpaf", 0, 0}, {"gradient_fast.kpaf", 24, 42},
   };
   for (const SCase& c : cases) {
     CTndVariant record;
@@ -270,16 +272,14 @@ TEST_F(CPackedFrameAnimationTest, EveryLoaderAcceptsAFileAndShowsTheCurrentFrame
     bool (*load)(CPackedFrameAnimation&, const std::vector<uint8_t>&);
   };
   const SCase cases[] = {
-      {"file", [](CPackedFrameAnimation& a, const std::vector<uint8_t>&) {
-         return a.LoadFile(AnimationDataPath("count_10.kpaf"));
-       }},
-      {"memory copied", [](CPackedFrameAnimation& a, const std::vector<uint8_t>& b) {
-         return a.LoadFromMemory(b.data(), b.size(), true);
-       }},
-      {"memory in place", [](CPackedFrameAnimation& a, const std::vector<uint8_t>& b) {
-         return a.LoadFromMemory(b.data(), b.size(), false);
-       }},
-      {"buffer", [](CPackedFrameAnimation& a, const std::vector<uint8_t>& b) {
+      {"file", [](CPackedFrameAnimation& a,
+                  const std::vector<uint8_t>&) { return a.LoadFile(AnimationDataPath("count_10.kpaf")); }},
+      {"memory copied", [](CPackedFrameAnimation& a,
+                           const std::vector<uint8_t>& b) { return a.LoadFromMemory(b.data(), b.size(), true); }},
+      {"memory in place", [](CPackedFrameAnimation& a,
+                             const std::vector<uint8_t>& b) { return a.LoadFromMemory(b.data(), b.size(), false); }},
+      {"buffer",
+       [](CPackedFrameAnimation& a, const std::vector<uint8_t>& b) {
          std::vector<uint8_t> copy = b;
          const bool loaded = a.LoadFromBuffer(copy);
          return loaded && copy.empty();
@@ -340,8 +340,7 @@ class CPackedFrameAnimationRenderTest : public CStageRenderTest {
     ASSERT_EQ(m_reference.size(), 32u);
   }
 
-  std::shared_ptr<CPackedFrameAnimation> Show(const std::vector<uint8_t>& file, int32_t width,
-                                              int32_t height) {
+  std::shared_ptr<CPackedFrameAnimation> Show(const std::vector<uint8_t>& file, int32_t width, int32_t height) {
     // A window per case: the old stage, and the animation on it, go before
     // the driver they drew with.
     m_stage.reset();
@@ -375,9 +374,12 @@ TEST_F(CPackedFrameAnimationRenderTest, FlipsAndTurnsShowTheFrameAsAsked) {
     bool ccw;
   };
   const SCase cases[] = {
-      {"plain", false, false, false, false},     {"flip u", true, false, false, false},
-      {"flip v", false, true, false, false},     {"clockwise", false, false, true, false},
-      {"counter-clockwise", false, false, false, true}, {"clockwise flipped", true, true, true, false},
+      {"plain", false, false, false, false},
+      {"flip u", true, false, false, false},
+      {"flip v", false, true, false, false},
+      {"clockwise", false, false, true, false},
+      {"counter-clockwise", false, false, false, true},
+      {"clockwise flipped", true, true, true, false},
   };
   const std::vector<uint8_t> file = ReadAnimationData("quadrants.kpaf");
   for (const SCase& c : cases) {
@@ -468,8 +470,8 @@ TEST(CPackedFrameAnimationQuadTest, ScaleTypesPlaceTheFrameInTheBox) {
     animation->UpdateQuad();
     TRenderQuad quad;
     ASSERT_TRUE(animation->GetVertexData().GetQuad(0, quad));
-    const std::string what = std::to_string(c.scaleType) + " in " + std::to_string(c.width) + "x" +
-                             std::to_string(c.height);
+    const std::string what =
+        std::to_string(c.scaleType) + " in " + std::to_string(c.width) + "x" + std::to_string(c.height);
     EXPECT_FLOAT_EQ(quad[0].x, c.x0) << what;
     EXPECT_FLOAT_EQ(quad[0].y, c.y0) << what;
     EXPECT_FLOAT_EQ(quad[3].x, c.x1) << what;
@@ -493,12 +495,12 @@ TEST(CPackedFrameAnimationMeasureTest, MeasuresLikeAnImageOfTheFrame) {
     int32_t height;
   };
   const SCase cases[] = {
-      {"wrapped", false, false, MS::MakeMeasureSpec(0, MS::UNSPECIFIED),
-       MS::MakeMeasureSpec(0, MS::UNSPECIFIED), 4 + 3, 2 + 1},
-      {"turned", false, true, MS::MakeMeasureSpec(0, MS::UNSPECIFIED),
-       MS::MakeMeasureSpec(0, MS::UNSPECIFIED), 2 + 3, 4 + 1},
-      {"too small", false, false, MS::MakeMeasureSpec(5, MS::AT_MOST),
-       MS::MakeMeasureSpec(20, MS::EXACTLY), 5 | MEASURED_STATE_TOO_SMALL, 20},
+      {"wrapped", false, false, MS::MakeMeasureSpec(0, MS::UNSPECIFIED), MS::MakeMeasureSpec(0, MS::UNSPECIFIED), 4 + 3,
+       2 + 1},
+      {"turned", false, true, MS::MakeMeasureSpec(0, MS::UNSPECIFIED), MS::MakeMeasureSpec(0, MS::UNSPECIFIED), 2 + 3,
+       4 + 1},
+      {"too small", false, false, MS::MakeMeasureSpec(5, MS::AT_MOST), MS::MakeMeasureSpec(20, MS::EXACTLY),
+       5 | MEASURED_STATE_TOO_SMALL, 20},
       {"aspect from a fixed width", true, false, MS::MakeMeasureSpec(11, MS::EXACTLY),
        MS::MakeMeasureSpec(0, MS::UNSPECIFIED), 11, 4 + 1},
       {"aspect from a fixed height", true, false, MS::MakeMeasureSpec(100, MS::AT_MOST),
@@ -557,8 +559,8 @@ TEST_F(CPackedFrameAnimationResourceTest, PlaysAMemoryFileOfTheAssetsManager) {
   CTndVariant record;
   record.SetKey("fps", 12);
   record.SetKey("resourceId", "intro");
-  auto animation = std::dynamic_pointer_cast<CPackedFrameAnimation>(
-      CPackedFrameAnimation::CreateFromDefinition(record));
+  auto animation =
+      std::dynamic_pointer_cast<CPackedFrameAnimation>(CPackedFrameAnimation::CreateFromDefinition(record));
   ASSERT_TRUE(animation);
   ASSERT_TRUE(animation->IsLoaded());
   EXPECT_EQ(animation->GetFrameCount(), 10);

@@ -90,28 +90,66 @@ TEST(CPackedFramesTest, RefusesFilesThatAreNotExactlyOneWholeFile) {
     void (*change)(std::vector<uint8_t>&);
   };
   const SCase cases[] = {
-      {"header only, no frames", [](std::vector<uint8_t>& f) { f.resize(28); PutInt32(f, 12, 0); }},
-      {"no frames and one byte", [](std::vector<uint8_t>& f) { f.resize(29); PutInt32(f, 12, 0); }},
+      {"header only, no frames",
+       [](std::vector<uint8_t>& f) {
+         f.resize(28);
+         PutInt32(f, 12, 0);
+       }},
+      {"no frames and one byte",
+       [](std::vector<uint8_t>& f) {
+         f.resize(29);
+         PutInt32(f, 12, 0);
+       }},
       {"one trailing byte", [](std::vector<uint8_t>& f) { f.push_back(0); }},
       {"one byte short", [](std::vector<uint8_t>& f) { f.pop_back(); }},
-      {"magic in lower case", [](std::vector<uint8_t>& f) { f[0] = 'k'; f[1] = 'p'; f[2] = 'a'; f[3] = 'f'; }},
-      {"magic reversed", [](std::vector<uint8_t>& f) { f[0] = 'F'; f[1] = 'A'; f[2] = 'P'; f[3] = 'K'; }},
+      {"magic in lower case",
+       [](std::vector<uint8_t>& f) {
+         f[0] = 'k';
+         f[1] = 'p';
+         f[2] = 'a';
+         f[3] = 'f';
+       }},
+      {"magic reversed",
+       [](std::vector<uint8_t>& f) {
+         f[0] = 'F';
+         f[1] = 'A';
+         f[2] = 'P';
+         f[3] = 'K';
+       }},
       {"negative frame count", [](std::vector<uint8_t>& f) { PutInt32(f, 12, -1); }},
       {"frame count beyond the file", [](std::vector<uint8_t>& f) { PutInt32(f, 12, 0x7FFFFFFF); }},
       {"frame count one more", [](std::vector<uint8_t>& f) { PutInt32(f, 12, 3); }},
       {"width 0", [](std::vector<uint8_t>& f) { PutInt32(f, 16, 0); }},
       {"height 0", [](std::vector<uint8_t>& f) { PutInt32(f, 20, 0); }},
       {"negative width", [](std::vector<uint8_t>& f) { PutInt32(f, 16, -4); }},
-      {"negative width and height", [](std::vector<uint8_t>& f) { PutInt32(f, 16, -4); PutInt32(f, 20, -2); }},
-      {"frame of 2^31 bytes", [](std::vector<uint8_t>& f) { PutInt32(f, 16, 32768); PutInt32(f, 20, 16384); }},
-      {"frame size wrapping to 0 in 32 bits", [](std::vector<uint8_t>& f) { PutInt32(f, 16, 65536); PutInt32(f, 20, 16384); }},
-      {"frame size wrapping to 4 in 64 bits", [](std::vector<uint8_t>& f) { PutInt32(f, 16, 0x7FFFFFFF); PutInt32(f, 20, 0x7FFFFFFF); }},
-      {"block size 0", [](std::vector<uint8_t>& f) {
+      {"negative width and height",
+       [](std::vector<uint8_t>& f) {
+         PutInt32(f, 16, -4);
+         PutInt32(f, 20, -2);
+       }},
+      {"frame of 2^31 bytes",
+       [](std::vector<uint8_t>& f) {
+         PutInt32(f, 16, 32768);
+         PutInt32(f, 20, 16384);
+       }},
+      {"frame size wrapping to 0 in 32 bits",
+       [](std::vector<uint8_t>& f) {
+         PutInt32(f, 16, 65536);
+         PutInt32(f, 20, 16384);
+       }},
+      {"frame size wrapping to 4 in 64 bits",
+       [](std::vector<uint8_t>& f) {
+         PutInt32(f, 16, 0x7FFFFFFF);
+         PutInt32(f, 20, 0x7FFFFFFF);
+       }},
+      {"block size 0",
+       [](std::vector<uint8_t>& f) {
          const int32_t first = static_cast<int32_t>(f[28]);
          PutInt32(f, 28, 0);
          PutInt32(f, 32, static_cast<int32_t>(f[32]) + first);
        }},
-      {"negative block size with the right total", [](std::vector<uint8_t>& f) {
+      {"negative block size with the right total",
+       [](std::vector<uint8_t>& f) {
          const int32_t total = static_cast<int32_t>(f.size()) - 36;
          PutInt32(f, 28, total + 100);
          PutInt32(f, 32, -100);
@@ -174,7 +212,11 @@ TEST(CPackedFramesTest, DecodesOnlyBlocksThatGiveExactlyOneFrame) {
       {"block shorter than the frame", {0x50, 'a', 'b', 'c', 'd', 'e'}, 2, 2, false},
       {"block longer than the frame", {0x16, 'A', 0x01, 0x00, 0x50, 'b', 'c', 'd', 'e', 'f'}, 1, 3, false},
       // 2^30 bytes can never come out of 10.
-      {"frame far larger than its block could give", {0x16, 'A', 0x01, 0x00, 0x50, 'b', 'c', 'd', 'e', 'f'}, 16384, 16384, false},
+      {"frame far larger than its block could give",
+       {0x16, 'A', 0x01, 0x00, 0x50, 'b', 'c', 'd', 'e', 'f'},
+       16384,
+       16384,
+       false},
   };
   for (const SCase& c : cases) {
     const std::vector<uint8_t> file = kpafpack::WritePackedBlocks(c.width, c.height, 30, {c.block});

@@ -103,18 +103,12 @@ TEST_F(CReelAnimationTest, StepsWholeFramesAtTheRevolutionsRate) {
     int32_t frame;
   };
   const SCase cases[] = {
-      {"10 ms a frame", 100, 1000, 1.0f, {35}, 3},
-      {"short ticks add up", 100, 1000, 1.0f, {4, 4, 4, 4, 4}, 2},
-      {"double speed", 100, 1000, 2.0f, {35}, 7},
-      {"wraps the revolution", 100, 1000, 1.0f, {1000, 55}, 5},
-      {"no duration", 100, 0, 1.0f, {5000}, 0},
-      {"a step under a millisecond", 100, 50, 1.0f, {5000}, 0},
-      {"speed 0", 100, 1000, 0.0f, {5000}, 0},
-      {"speed NaN", 100, 1000, std::nanf(""), {5000}, 0},
-      {"negative speed", 100, 1000, -1.0f, {5000}, 0},
-      {"no frames", 0, 1000, 1.0f, {5000}, 0},
-      {"negative frames", -5, 1000, 1.0f, {5000}, 0},
-      {"negative duration", 100, -1000, 1.0f, {5000}, 0},
+      {"10 ms a frame", 100, 1000, 1.0f, {35}, 3},       {"short ticks add up", 100, 1000, 1.0f, {4, 4, 4, 4, 4}, 2},
+      {"double speed", 100, 1000, 2.0f, {35}, 7},        {"wraps the revolution", 100, 1000, 1.0f, {1000, 55}, 5},
+      {"no duration", 100, 0, 1.0f, {5000}, 0},          {"a step under a millisecond", 100, 50, 1.0f, {5000}, 0},
+      {"speed 0", 100, 1000, 0.0f, {5000}, 0},           {"speed NaN", 100, 1000, std::nanf(""), {5000}, 0},
+      {"negative speed", 100, 1000, -1.0f, {5000}, 0},   {"no frames", 0, 1000, 1.0f, {5000}, 0},
+      {"negative frames", -5, 1000, 1.0f, {5000}, 0},    {"negative duration", 100, -1000, 1.0f, {5000}, 0},
       {"negative tick", 100, 1000, 1.0f, {-500, 10}, 1},
   };
   for (const SCase& c : cases) {
@@ -293,8 +287,7 @@ TEST_F(CReelAnimationTest, DefinitionsSetOnlyBoolPlayAndReverse) {
   EXPECT_EQ(frame.ToInt32(), 42);
   EXPECT_EQ(static_cast<IReelAnimation*>(reel->QueryKind(kQueryKindReelAnimation)),
             static_cast<IReelAnimation*>(reel.get()));
-  EXPECT_EQ(static_cast<IAnimation*>(reel->QueryKind(kQueryKindAnimation)),
-            static_cast<IAnimation*>(reel.get()));
+  EXPECT_EQ(static_cast<IAnimation*>(reel->QueryKind(kQueryKindAnimation)), static_cast<IAnimation*>(reel.get()));
   EXPECT_EQ(reel->QueryKind(kQueryKindDisplayObject), static_cast<CDisplayObject*>(reel.get()));
   EXPECT_EQ(reel->QueryKind(kQueryKindQuad), nullptr);
 }

@@ -124,7 +124,8 @@ TEST_F(CTweenAnimationLimitedTest, UnknownNamesMakeTracksThatChangeNothing) {
 }
 
 TEST_F(CTweenAnimationLimitedTest, StringValuesNameTheAnimationsOwnProperties) {
-  auto animation = Make("[{time: 0, y: x}, {time: 100, y: \"child/x\", y_continuous: false}, {time: 200, y: \"var/top\"}]");
+  auto animation =
+      Make("[{time: 0, y: x}, {time: 100, y: \"child/x\", y_continuous: false}, {time: 200, y: \"var/top\"}]");
   animation->SetX(30);
   m_child->SetY(7);
   animation->SetCurrentFrame(0);

@@ -145,8 +145,8 @@ TEST_F(CTweenAnimationTest, CompositeScalarsFollowTheirTypeRules) {
     float expected;
   };
   const SCase cases[] = {
-      {"{scale: 2.0}", "scaley", 2.0f},  {"{scale: 2}", "scaley", 1.0f},     {"{scale: [2, 3]}", "scaley", 3.0f},
-      {"{pivot: 7}", "pivotx", 7.0f},    {"{pivot: 7.0}", "pivotx", 0.0f},   {"{size: [1, 2, 3]}", "width", 0.0f},
+      {"{scale: 2.0}", "scaley", 2.0f}, {"{scale: 2}", "scaley", 1.0f},   {"{scale: [2, 3]}", "scaley", 3.0f},
+      {"{pivot: 7}", "pivotx", 7.0f},   {"{pivot: 7.0}", "pivotx", 0.0f}, {"{size: [1, 2, 3]}", "width", 0.0f},
       {"{pos: [4]}", "x", 0.0f},
   };
   for (const SCase& c : cases) {
@@ -222,8 +222,8 @@ TEST_F(CTweenAnimationTest, StopPositionAndSpeedShapeTheSteps) {
     int32_t expectedTime;
   };
   // 16 ms frames: the fraction of a step is dropped every frame.
-  for (const SSpeed s : {SSpeed{0.05f, 0}, SSpeed{2.0f, 320}, SSpeed{0.5f, 80},
-                         SSpeed{std::numeric_limits<float>::quiet_NaN(), 0}}) {
+  for (const SSpeed s :
+       {SSpeed{0.05f, 0}, SSpeed{2.0f, 320}, SSpeed{0.5f, 80}, SSpeed{std::numeric_limits<float>::quiet_NaN(), 0}}) {
     auto slow = Make("[{time: 0, x: 0}, {time: 1000, x: 100}]");
     slow->SetSpeed(s.speed);
     slow->SetPlaying(true);
@@ -270,9 +270,8 @@ TEST_F(CTweenAnimationTest, BackwardRunsFireOnlyTheFirstSpecialKey) {
 }
 
 TEST_F(CTweenAnimationTest, SeekingWithSpecialKeysOnPlayOnlyMarksThemFired) {
-  auto animation =
-      Make("[{time: 100, __sendMsg: 5001}, {time: 300, __sendMsg: 5002}, {time: 400, x: 1}]", 1,
-           ", evalSpecialKeyOnPlayOnly: true");
+  auto animation = Make("[{time: 100, __sendMsg: 5001}, {time: 300, __sendMsg: 5002}, {time: 400, x: 1}]", 1,
+                        ", evalSpecialKeyOnPlayOnly: true");
   animation->SetCurrentFrame(200);
   animation->SetPlaying(true);
   m_stage->AdvanceTime(150);
@@ -330,8 +329,8 @@ TEST_F(CTweenAnimationTest, KeyFramesCannotBeReplacedWhileTheyAreApplied) {
 }
 
 TEST_F(CTweenAnimationTest, StringValuesReadChildrenVariablesAndTheAnimation) {
-  auto animation = Make(
-      "[{time: 0, x: \"child/y\", y: \"getchild/x\", alpha: \"var/fade\"}, {time: 100, x: 0, y: 0, alpha: 0.0}]");
+  auto animation =
+      Make("[{time: 0, x: \"child/y\", y: \"getchild/x\", alpha: \"var/fade\"}, {time: 100, x: 0, y: 0, alpha: 0.0}]");
   Child().SetX(10);
   Child().SetY(20);
   EXPECT_TRUE(animation->SetVariable("fade", Def("0.5")));

@@ -39,10 +39,9 @@ TEST(TndGetCodePageForLanguageTest, MapsLanguageIdsToTheirCodePages) {
   const struct {
     uint16_t language;
     int32_t codePage;
-  } cases[] = {{1054, 874},  {1041, 932},  {4100, 936},  {1042, 949},  {5124, 950},  {2074, 1250},
-               {3098, 1251}, {1033, 1252}, {20490, 1252}, {1032, 1253}, {1091, 1254}, {1037, 1255},
-               {16385, 1256}, {1063, 1257}, {1066, 1258}, {1067, 0},   {1125, 0},    {1024, 65001},
-               {0, 65001},   {65535, 65001}};
+  } cases[] = {{1054, 874},  {1041, 932},   {4100, 936},  {1042, 949},   {5124, 950},  {2074, 1250},  {3098, 1251},
+               {1033, 1252}, {20490, 1252}, {1032, 1253}, {1091, 1254},  {1037, 1255}, {16385, 1256}, {1063, 1257},
+               {1066, 1258}, {1067, 0},     {1125, 0},    {1024, 65001}, {0, 65001},   {65535, 65001}};
   for (const auto& entry : cases) {
     SCOPED_TRACE(entry.language);
     EXPECT_EQ(libvint::TndGetCodePageForLanguage(entry.language), entry.codePage);
@@ -286,8 +285,8 @@ TEST_F(CAppRunTest, EveryWaitingEventIsHandledBeforeTheNextFrame) {
     if (frame == 2) CloseMainWindow();
   };
   ASSERT_EQ(m_app.Run(), 0);
-  EXPECT_THAT(delivered, ElementsAre(std::pair(1, kUserMessage), std::pair(1, kUserMessage),
-                                     std::pair(1, kUserMessage)));
+  EXPECT_THAT(delivered,
+              ElementsAre(std::pair(1, kUserMessage), std::pair(1, kUserMessage), std::pair(1, kUserMessage)));
 }
 
 TEST_F(CAppRunTest, AWheelOverAForeignWindowIsPassedToItAndNotToTheEngine) {

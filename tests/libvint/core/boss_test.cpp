@@ -106,15 +106,13 @@ TEST_F(CBossLifecycleTest, InitWithoutFactoriesMakesTheEngineOwnManagers) {
 TEST_F(CBossLifecycleTest, ShutdownTearsDownInReverseOrderAndDeletesTheSingleton) {
   StartEngine(1);
   ASSERT_TRUE(CBoss::Shutdown());
-  EXPECT_THAT(m_journal.Entries(),
-              ElementsAre("game modules deleted: windows sound localizer assets",
-                          "windows destroy: windows sound localizer assets", "windows deleted: sound localizer assets"));
+  EXPECT_THAT(m_journal.Entries(), ElementsAre("game modules deleted: windows sound localizer assets",
+                                               "windows destroy: windows sound localizer assets",
+                                               "windows deleted: sound localizer assets"));
   EXPECT_EQ(CBoss::FindInstance(), nullptr);
 }
 
-TEST_F(CBossLifecycleTest, ShutdownWithoutSingletonFails) {
-  EXPECT_FALSE(CBoss::Shutdown());
-}
+TEST_F(CBossLifecycleTest, ShutdownWithoutSingletonFails) { EXPECT_FALSE(CBoss::Shutdown()); }
 
 TEST_F(CBossLifecycleTest, SingletonAfterShutdownIsFreshAndCannotPost) {
   StartEngine(1);
@@ -205,8 +203,7 @@ TEST_F(CBossMessageTest, PostMessageBeforeInitFails) {
 TEST_F(CBossMessageTest, ScreenResolutionChangeRaisesTheEventAndPostsToWindows) {
   CBoss* boss = StartEngine(1);
   int raised = 0;
-  const auto listener =
-      CEventListener::Create(CBoss::kEventScreenResolutionChanged, [&raised](IEvent*) { ++raised; });
+  const auto listener = CEventListener::Create(CBoss::kEventScreenResolutionChanged, [&raised](IEvent*) { ++raised; });
   boss->AddEventListener(listener);
 
   boss->ScreenResolutionChanged();

@@ -130,8 +130,8 @@ class CEngineTest : public testing::Test {
     libvint::CBoss::SPartFactories factories;
     factories.createWindowsManager = [this, initSucceeds, publishDriver] {
       m_journal.Note("windows created");
-      auto windows = std::make_unique<CFakeWindowsManager>(m_journal, publishDriver ? &m_driver : nullptr,
-                                                           initSucceeds);
+      auto windows =
+          std::make_unique<CFakeWindowsManager>(m_journal, publishDriver ? &m_driver : nullptr, initSucceeds);
       m_windows = windows.get();
       for (int index = 0; index < m_windowCount; ++index) {
         windows->m_windows.push_back(std::make_unique<CRunningWindow>());
@@ -142,8 +142,7 @@ class CEngineTest : public testing::Test {
     // control block, so it goes when the singleton lets the manager go.
     factories.createGameModulesManager = [this] {
       m_journal.Note("game modules created");
-      return std::shared_ptr<libvint::CGameModulesManager>(std::make_shared<SGameModulesProbe>(m_journal),
-                                                           nullptr);
+      return std::shared_ptr<libvint::CGameModulesManager>(std::make_shared<SGameModulesProbe>(m_journal), nullptr);
     };
     libvint::CBoss::SetPartFactories(std::move(factories));
   }

@@ -38,8 +38,7 @@ class CDisplayLikeDispatcher : public CEventDispatcher {
 // Listeners that append their name to one shared log when called.
 class CEventDispatcherTest : public testing::Test {
  protected:
-  TListener Logging(const std::string& name, std::function<void(IEvent*)> then = {},
-                    const char* type = "tick") {
+  TListener Logging(const std::string& name, std::function<void(IEvent*)> then = {}, const char* type = "tick") {
     return CEventListener::Create(type, [this, name, then](IEvent* event) {
       m_log.push_back(name);
       if (then) then(event);
@@ -123,28 +122,34 @@ TEST_F(CEventDispatcherTest, ChangesMadeByAListenerDuringADispatch) {
   const SCase cases[] = {
       {"removes itself",
        [](CEventDispatcher& d, auto get) { d.RemoveEventListener(get("b")); },
-       {"a", "b", "c"}, {"a", "c"}},
+       {"a", "b", "c"},
+       {"a", "c"}},
       {"removes an earlier one",
        [](CEventDispatcher& d, auto get) { d.RemoveEventListener(get("a")); },
-       {"a", "b", "c"}, {"b", "c"}},
+       {"a", "b", "c"},
+       {"b", "c"}},
       {"removes a later one",
        [](CEventDispatcher& d, auto get) { d.RemoveEventListener(get("c")); },
-       {"a", "b"}, {"a", "b"}},
+       {"a", "b"},
+       {"a", "b"}},
       {"removes itself and the earlier one",
        [](CEventDispatcher& d, auto get) {
          d.RemoveEventListener(get("a"));
          d.RemoveEventListener(get("b"));
        },
-       {"a", "b", "c"}, {"c"}},
+       {"a", "b", "c"},
+       {"c"}},
       {"adds a listener of the same type",
        [&added](CEventDispatcher& d, auto) { d.AddEventListener(added); },
-       {"a", "b", "c", "d"}, {"a", "b", "c", "d"}},
+       {"a", "b", "c", "d"},
+       {"a", "b", "c", "d"}},
       {"removes and adds itself again",
        [](CEventDispatcher& d, auto get) {
          d.RemoveEventListener(get("b"));
          d.AddEventListener(get("b"));
        },
-       {"a", "b", "c"}, {"a", "c", "b"}},
+       {"a", "b", "c"},
+       {"a", "c", "b"}},
   };
   for (const SCase& c : cases) {
     CTestDispatcher dispatcher;
@@ -218,8 +223,7 @@ TEST_F(CEventDispatcherTest, DispatchSetsTheTargetsAndAnInnerDispatchGivesThemBa
   IEventDispatcher* outer = &m_dispatcher;
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[0], std::make_pair(outer, outer));
-  EXPECT_EQ(seen[1], std::make_pair(static_cast<IEventDispatcher*>(&inner),
-                                    static_cast<IEventDispatcher*>(&inner)));
+  EXPECT_EQ(seen[1], std::make_pair(static_cast<IEventDispatcher*>(&inner), static_cast<IEventDispatcher*>(&inner)));
   EXPECT_EQ(seen[2], std::make_pair(outer, outer));
   EXPECT_EQ(event.GetTarget(), outer);  // an event dispatched once keeps its dispatcher
 }

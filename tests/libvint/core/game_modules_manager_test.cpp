@@ -347,7 +347,9 @@ TEST_F(CGameModulesLifecycleTest, LoadPassesThroughAndReportsTheModulesAnswer) {
   const int64_t id = Create("a");
   int calls = 0;
   int argument = 0;
-  EXPECT_EQ(m_manager->LoadGameModule(id, [&calls] { ++calls; }, &argument), 0);
+  EXPECT_EQ(m_manager->LoadGameModule(
+                id, [&calls] { ++calls; }, &argument),
+            0);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(Module(id)->m_loadArgument, &argument);
   Module(id)->m_loads = false;
@@ -417,8 +419,8 @@ TEST_F(CGameModulesLifecycleTest, DestroyingEveryModuleAnnouncesEachOne) {
   m_manager->DestroyGameModule(CGameModulesManager::kAllModules, true, false);
   EXPECT_THAT(m_log.Lines(), ElementsAre("game_destroy " + std::to_string(first), "a1 deleted",
                                          "game_destroy " + std::to_string(second), "b2 deleted"));
-  EXPECT_THAT(Received(0, 2), ElementsAre("4102 type 6 " + std::to_string(first),
-                                          "4102 type 6 " + std::to_string(second)));
+  EXPECT_THAT(Received(0, 2),
+              ElementsAre("4102 type 6 " + std::to_string(first), "4102 type 6 " + std::to_string(second)));
   EXPECT_EQ(m_manager->GetGameModulesCount(), 0u);
   EXPECT_TRUE(m_windows->m_closed.empty());
 }
@@ -432,8 +434,8 @@ TEST_F(CGameModulesLifecycleTest, ADestroyedWindowTakesItsModulesAndKeepsTheirPo
   TestWindow(1)->Destroy();
   EXPECT_THAT(m_log.Lines(), ElementsAre("game_destroy " + std::to_string(second), "b2 deleted",
                                          "game_destroy " + std::to_string(third), "c3 deleted"));
-  EXPECT_THAT(Received(0, 2), ElementsAre("4102 type 6 " + std::to_string(second),
-                                          "4102 type 6 " + std::to_string(third)));
+  EXPECT_THAT(Received(0, 2),
+              ElementsAre("4102 type 6 " + std::to_string(second), "4102 type 6 " + std::to_string(third)));
   EXPECT_EQ(m_manager->GetGameModulesCount(), 2u);
   EXPECT_EQ(m_manager->GetGameModuleAt(1), nullptr);
   EXPECT_EQ(m_manager->GetGameModuleAt(2), nullptr);

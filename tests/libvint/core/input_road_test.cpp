@@ -282,7 +282,9 @@ class CHeadlessUser final : public IUser {
 // The fake input of the XTest extension, as a real user's would arrive.
 class CXTest {
  public:
-  void FakeKey(Display* d, KeySym keysym, bool down) { XTestFakeKeyEvent(d, XKeysymToKeycode(d, keysym), down, CurrentTime); }
+  void FakeKey(Display* d, KeySym keysym, bool down) {
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, keysym), down, CurrentTime);
+  }
   void FakeButton(Display* d, unsigned int button, bool down) { XTestFakeButtonEvent(d, button, down, CurrentTime); }
   void FakeMotion(Display* d, SPoint screen) { XTestFakeMotionEvent(d, 0, screen.x, screen.y, CurrentTime); }
 };

@@ -155,8 +155,8 @@ TEST_F(CLangLocalizerTest, RefusedLoadsChangeAndRaiseNothing) {
 
 TEST_F(CLangLocalizerTest, ByteOrderMarkIsSkippedAndSourceEndsAtZeroByte) {
   const std::string text = "{greeting: \"Hello\"}";
-  ASSERT_TRUE(m_localizer.LoadBuffer(TTndString<char>("\xEF\xBB\xBF" + text + std::string(1, '\0') + "junk"),
-                                     "en_US", false));
+  ASSERT_TRUE(
+      m_localizer.LoadBuffer(TTndString<char>("\xEF\xBB\xBF" + text + std::string(1, '\0') + "junk"), "en_US", false));
   EXPECT_EQ(m_localizer.GetText("greeting", false), "Hello");
   EXPECT_EQ(m_localizer.GetSource(), text);
 }

@@ -87,9 +87,7 @@ class CNativeEngineTest : public testing::Test {
     if (manager != nullptr && manager->GetMainWindow() != nullptr) manager->GetMainWindow()->Show(true);
     return manager;
   }
-  libvint::CWindowsManager* Manager() {
-    return dynamic_cast<libvint::CWindowsManager*>(m_boss->GetWindowsManager());
-  }
+  libvint::CWindowsManager* Manager() { return dynamic_cast<libvint::CWindowsManager*>(m_boss->GetWindowsManager()); }
 
   // Delivers what is queued as the main loop does; true when the quit
   // request came out.

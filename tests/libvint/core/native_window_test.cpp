@@ -119,9 +119,9 @@ TEST_P(CNativeWindowStyleTest, MapsEngineFlagsToNativeBitsInTableOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, CNativeWindowStyleTest,
-                         testing::Values(SStyleCase{0x3F, 0x00CF0000u},   // unchanged default
-                                         SStyleCase{0x40, 0x80000000u},   // borderless popup
-                                         SStyleCase{0x01, 0x00000000u},   // the caption row clears the border
+                         testing::Values(SStyleCase{0x3F, 0x00CF0000u},  // unchanged default
+                                         SStyleCase{0x40, 0x80000000u},  // borderless popup
+                                         SStyleCase{0x01, 0x00000000u},  // the caption row clears the border
                                          SStyleCase{0x03, 0x00C00000u}, SStyleCase{0x24, 0x000C0000u},
                                          SStyleCase{0x18, 0x00030000u}));
 
@@ -139,8 +139,7 @@ struct SConstrainCase {
   SSize expected;
 };
 
-class CNativeWindowConstrainTest : public CNativeWindowTest,
-                                   public testing::WithParamInterface<SConstrainCase> {};
+class CNativeWindowConstrainTest : public CNativeWindowTest, public testing::WithParamInterface<SConstrainCase> {};
 
 // Frame of the default style at 96 DPI: 16 × 39.
 TEST_P(CNativeWindowConstrainTest, AppliesLimitsAndRatios) {
@@ -165,21 +164,26 @@ INSTANTIATE_TEST_SUITE_P(
         SConstrainCase{"NoLimit", kUnset, kUnset, kUnset, kUnset, kUnset, kUnset, {640, 480}, {640, 480}},
         SConstrainCase{"MinClient", {800, 600}, kUnset, kUnset, kUnset, kUnset, kUnset, {640, 480}, {816, 639}},
         SConstrainCase{"MaxClient", kUnset, {400, 300}, kUnset, kUnset, kUnset, kUnset, {640, 480}, {416, 339}},
-        SConstrainCase{"MinWindowIgnoredUnderMinClient", {100, 100}, kUnset, {900, 900}, kUnset, kUnset, kUnset,
-                       {640, 480}, {640, 480}},
+        SConstrainCase{"MinWindowIgnoredUnderMinClient",
+                       {100, 100},
+                       kUnset,
+                       {900, 900},
+                       kUnset,
+                       kUnset,
+                       kUnset,
+                       {640, 480},
+                       {640, 480}},
         SConstrainCase{"MinWindow", kUnset, kUnset, {900, 700}, kUnset, kUnset, kUnset, {640, 480}, {900, 700}},
         SConstrainCase{"MaxWindow", kUnset, kUnset, kUnset, {500, 400}, kUnset, kUnset, {640, 480}, {500, 400}},
         // The height is not below the width, so the height follows, truncated.
-        SConstrainCase{"ClientRatioSquare", kUnset, kUnset, kUnset, kUnset, {16, 9}, kUnset, {1016, 1039},
-                       {1016, 601}},
-        SConstrainCase{"ClientRatioWide", kUnset, kUnset, kUnset, kUnset, {16, 9}, kUnset, {2016, 939},
-                       {1616, 939}},
+        SConstrainCase{"ClientRatioSquare", kUnset, kUnset, kUnset, kUnset, {16, 9}, kUnset, {1016, 1039}, {1016, 601}},
+        SConstrainCase{"ClientRatioWide", kUnset, kUnset, kUnset, kUnset, {16, 9}, kUnset, {2016, 939}, {1616, 939}},
         // Only the width was set by a limit: the height follows it, rounded.
-        SConstrainCase{"ClientRatioAfterMinWidth", {1000, 100}, kUnset, kUnset, kUnset, {4, 3}, kUnset,
-                       {640, 839}, {1016, 789}},
+        SConstrainCase{
+            "ClientRatioAfterMinWidth", {1000, 100}, kUnset, kUnset, kUnset, {4, 3}, kUnset, {640, 839}, {1016, 789}},
         SConstrainCase{"WindowRatio", kUnset, kUnset, kUnset, kUnset, kUnset, {2, 1}, {1000, 1000}, {1000, 500}},
-        SConstrainCase{"WindowRatioKeptAlready", kUnset, kUnset, kUnset, kUnset, kUnset, {2, 1}, {800, 400},
-                       {800, 400}}),
+        SConstrainCase{
+            "WindowRatioKeptAlready", kUnset, kUnset, kUnset, kUnset, kUnset, {2, 1}, {800, 400}, {800, 400}}),
     [](const testing::TestParamInfo<SConstrainCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CNativeWindowTest, TitleSetOffTheMainThreadShowsAtTheNextPass) {
@@ -274,7 +278,9 @@ INSTANTIATE_TEST_SUITE_P(Dpi, CNativeWindowDpiTest,
 
 class CNativeWindowTwoDisplaysTest : public CNativeWindowTest {
  protected:
-  CNativeWindowTwoDisplaysTest() { m_system.InjectDisplays({nativetest::Display(0, 96), nativetest::Display(1920, 144)}); }
+  CNativeWindowTwoDisplaysTest() {
+    m_system.InjectDisplays({nativetest::Display(0, 96), nativetest::Display(1920, 144)});
+  }
 };
 
 TEST_F(CNativeWindowTwoDisplaysTest, MovingToADisplayOfAnotherDpiRecomputesTheOuterSize) {

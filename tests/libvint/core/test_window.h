@@ -85,8 +85,7 @@ class CTestWindow : public libvint::CWindowStub {
   using CWindowStub::SetViewportRect;
   using CWindowStub::SetWindowSize;
 
-  explicit CTestWindow(libvint::IApp* app, bool manualFrames = true)
-      : CWindowStub(app), m_manualFrames(manualFrames) {
+  explicit CTestWindow(libvint::IApp* app, bool manualFrames = true) : CWindowStub(app), m_manualFrames(manualFrames) {
     m_clientSize = {800, 600};
     m_windowSize = {816, 639};
   }
@@ -238,8 +237,6 @@ inline CTndVariant KeyRecord(int32_t message, int32_t key) {
   return record;
 }
 
-inline libvint::CStage* AsStage(libvint::IStage* stage) {
-  return dynamic_cast<libvint::CStage*>(stage);
-}
+inline libvint::CStage* AsStage(libvint::IStage* stage) { return dynamic_cast<libvint::CStage*>(stage); }
 
 }  // namespace libvint_test

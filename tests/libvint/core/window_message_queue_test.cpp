@@ -270,23 +270,33 @@ TEST_F(CWindowMessageQueueTest, CallbackListChangedDuringADeliveryFollowsTheSnap
   };
   using TByName = std::map<std::string, std::shared_ptr<CReceiver>>;
   const SCase cases[] = {
-      {"removes itself", [](CWindowMessageQueue& q, TByName& r) { q.RemoveMessageCallback(r["b"]); },
-       {"a", "b", "c"}, {"a", "c"}},
-      {"removes an earlier one", [](CWindowMessageQueue& q, TByName& r) { q.RemoveMessageCallback(r["a"]); },
-       {"a", "b", "c"}, {"b", "c"}},
-      {"removes a later one", [](CWindowMessageQueue& q, TByName& r) { q.RemoveMessageCallback(r["c"]); },
-       {"a", "b"}, {"a", "b"}},
+      {"removes itself",
+       [](CWindowMessageQueue& q, TByName& r) { q.RemoveMessageCallback(r["b"]); },
+       {"a", "b", "c"},
+       {"a", "c"}},
+      {"removes an earlier one",
+       [](CWindowMessageQueue& q, TByName& r) { q.RemoveMessageCallback(r["a"]); },
+       {"a", "b", "c"},
+       {"b", "c"}},
+      {"removes a later one",
+       [](CWindowMessageQueue& q, TByName& r) { q.RemoveMessageCallback(r["c"]); },
+       {"a", "b"},
+       {"a", "b"}},
       {"suspends a later one",
        [](CWindowMessageQueue& q, TByName& r) { q.SuspendMessageCallback(r["c"], true); },
-       {"a", "b"}, {"a", "b"}},
-      {"adds a new one", [](CWindowMessageQueue& q, TByName& r) { q.AddMessageCallback(r["d"]); },
-       {"a", "b", "c"}, {"a", "b", "c", "d"}},
+       {"a", "b"},
+       {"a", "b"}},
+      {"adds a new one",
+       [](CWindowMessageQueue& q, TByName& r) { q.AddMessageCallback(r["d"]); },
+       {"a", "b", "c"},
+       {"a", "b", "c", "d"}},
       {"removes and adds a later one",
        [](CWindowMessageQueue& q, TByName& r) {
          q.RemoveMessageCallback(r["c"]);
          q.AddMessageCallback(r["c"]);
        },
-       {"a", "b"}, {"a", "b", "c"}},
+       {"a", "b"},
+       {"a", "b", "c"}},
   };
   for (const SCase& c : cases) {
     CDeliveryLog log;

@@ -169,7 +169,8 @@ class CWindowProcRoadTest : public CNativeEngineTest {
       return (m.id == 256 || m.id == 260) && IntOf(m.data, "key") == 0x7B;
     };
     const auto seen = [&] {
-      for (const auto& m : m_recorder->Messages()) if (isSentinel(m)) return true;
+      for (const auto& m : m_recorder->Messages())
+        if (isSentinel(m)) return true;
       return false;
     };
     if (!PassUntil(seen)) return records;
@@ -214,25 +215,18 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SKeyCase{"RightShiftByScanCode", {Key(0xA1, 0x36)}, {"256:161:0 shift"}},
         SKeyCase{"LeftControlByScanCode", {Key(0xA2, 0x1D)}, {"256:162:0 ctrl"}},
-        SKeyCase{"RightControlByExtendedBit",
-                 {Key(0xA3, 0x1D, true)},
-                 {"256:163:0 ctrl"}},
+        SKeyCase{"RightControlByExtendedBit", {Key(0xA3, 0x1D, true)}, {"256:163:0 ctrl"}},
         // Alt makes system keys; its key-up (261) is dropped on the way.
         SKeyCase{"RightAltIsASystemKeyWhoseReleaseIsDropped",
-                 {Key(0xA5, 0x38, true),
-                  Key(0xA5, 0x38, true, false)},
+                 {Key(0xA5, 0x38, true), Key(0xA5, 0x38, true, false)},
                  {"260:165:0 alt"}},
-        SKeyCase{"AltF4ReachesTheEngineAsKeys",
-                 {Key(0xA4, 0x38), Key(0x73, 0x3E)},
-                 {"260:164:0 alt", "260:115:0 alt"}},
+        SKeyCase{"AltF4ReachesTheEngineAsKeys", {Key(0xA4, 0x38), Key(0x73, 0x3E)}, {"260:164:0 alt", "260:115:0 alt"}},
         SKeyCase{"F10IsASystemKey", {Key(0x79, 0x44)}, {"260:121:0"}},
         SKeyCase{"LetterAndItsCharacter",
-                 {Letter(0x41, 0x1E, u"a"),
-                  Letter(0x41, 0x1E, u"a", false)},
+                 {Letter(0x41, 0x1E, u"a"), Letter(0x41, 0x1E, u"a", false)},
                  {"256:65:97", "258:97:97", "257:65:97"}},
         SKeyCase{"CapsLockMakesTheUpperCaseLetter",
-                 {Key(0x14, 0x3A), Key(0x14, 0x3A, false, false),
-                  Letter(0x41, 0x1E, u"A")},
+                 {Key(0x14, 0x3A), Key(0x14, 0x3A, false, false), Letter(0x41, 0x1E, u"A")},
                  {"256:20:0 capslock", "257:20:0 capslock", "256:65:65 capslock", "258:65:65 capslock"}},
         SKeyCase{"DeadKeyMakesNoCharacter", {Key(0xDE, 0x28)}, {"256:222:0"}},
         SKeyCase{"TwoUnitsMakeNoCharacterOnTheKey",

@@ -50,39 +50,17 @@ class CInputProbe : public CDisplayObject {
     SetTouchable(true);
   }
 
-  bool OnTouchBegin(const CTndVariant& r) override {
-    return Note("begin", r, CDisplayObject::OnTouchBegin(r));
-  }
-  bool OnDoubleClick(const CTndVariant& r) override {
-    return Note("double", r, CDisplayObject::OnDoubleClick(r));
-  }
-  bool OnTouchEnd(const CTndVariant& r) override {
-    return Note("end", r, CDisplayObject::OnTouchEnd(r));
-  }
-  bool OnMiddleDown(const CTndVariant& r) override {
-    return Note("middleDown", r, CDisplayObject::OnMiddleDown(r));
-  }
-  bool OnMiddleUp(const CTndVariant& r) override {
-    return Note("middleUp", r, CDisplayObject::OnMiddleUp(r));
-  }
-  bool OnRightDown(const CTndVariant& r) override {
-    return Note("rightDown", r, CDisplayObject::OnRightDown(r));
-  }
-  bool OnRightUp(const CTndVariant& r) override {
-    return Note("rightUp", r, CDisplayObject::OnRightUp(r));
-  }
-  bool OnMouseEnter(const CTndVariant& r) override {
-    return Note("enter", r, CDisplayObject::OnMouseEnter(r));
-  }
-  bool OnTouchMove(const CTndVariant& r) override {
-    return Note("move", r, CDisplayObject::OnTouchMove(r));
-  }
-  bool OnMouseLeave(const CTndVariant& r) override {
-    return Note("leave", r, CDisplayObject::OnMouseLeave(r));
-  }
-  bool OnMouseWheel(const CTndVariant& r) override {
-    return Note("wheel", r, CDisplayObject::OnMouseWheel(r));
-  }
+  bool OnTouchBegin(const CTndVariant& r) override { return Note("begin", r, CDisplayObject::OnTouchBegin(r)); }
+  bool OnDoubleClick(const CTndVariant& r) override { return Note("double", r, CDisplayObject::OnDoubleClick(r)); }
+  bool OnTouchEnd(const CTndVariant& r) override { return Note("end", r, CDisplayObject::OnTouchEnd(r)); }
+  bool OnMiddleDown(const CTndVariant& r) override { return Note("middleDown", r, CDisplayObject::OnMiddleDown(r)); }
+  bool OnMiddleUp(const CTndVariant& r) override { return Note("middleUp", r, CDisplayObject::OnMiddleUp(r)); }
+  bool OnRightDown(const CTndVariant& r) override { return Note("rightDown", r, CDisplayObject::OnRightDown(r)); }
+  bool OnRightUp(const CTndVariant& r) override { return Note("rightUp", r, CDisplayObject::OnRightUp(r)); }
+  bool OnMouseEnter(const CTndVariant& r) override { return Note("enter", r, CDisplayObject::OnMouseEnter(r)); }
+  bool OnTouchMove(const CTndVariant& r) override { return Note("move", r, CDisplayObject::OnTouchMove(r)); }
+  bool OnMouseLeave(const CTndVariant& r) override { return Note("leave", r, CDisplayObject::OnMouseLeave(r)); }
+  bool OnMouseWheel(const CTndVariant& r) override { return Note("wheel", r, CDisplayObject::OnMouseWheel(r)); }
   bool OnKeyDown(const CTndVariant& r) override { return Note("keyDown", r, m_takesKeys); }
 
   bool m_takesKeys = false;
@@ -148,8 +126,7 @@ class WindowStubInputTest : public testing::Test {
       const std::vector<CMessageRecorder::SMessage> all = m_recorder->Messages();
       for (size_t index = m_checked; index < all.size(); ++index) {
         if (all[index].id != kSentinel) continue;
-        std::vector<CMessageRecorder::SMessage> delivered(all.begin() + m_checked,
-                                                          all.begin() + index);
+        std::vector<CMessageRecorder::SMessage> delivered(all.begin() + m_checked, all.begin() + index);
         m_checked = index + 1;
         return delivered;
       }
@@ -222,8 +199,7 @@ TEST_F(WindowStubInputTest, RoutesWindowRecordsToTheNativeWindowAndReadsTheNumbe
   Send(MoveRecord(CTndVariant("3"), 40, &y));
   Send(MoveRecord(asDouble, 41, &y));
   Send(MoveRecord(CTndVariant(3), 7, nullptr));
-  EXPECT_THAT(m_window.m_moves,
-              ElementsAre(libvint::SPoint{40, 30}, libvint::SPoint{41, 30}, libvint::SPoint{7, 0}));
+  EXPECT_THAT(m_window.m_moves, ElementsAre(libvint::SPoint{40, 30}, libvint::SPoint{41, 30}, libvint::SPoint{7, 0}));
 
   CTndVariant size;
   size.SetKey("message", 5);
@@ -304,8 +280,7 @@ TEST_F(WindowStubInputTest, AClickGoesToTheTopMostStageUnderItInThatStagesUnits)
   Mouse(kLeftUp, 400, 300);
   // Beyond the top stage's viewport the click falls through to the stage below.
   Mouse(kLeftDown, 801, 300);
-  EXPECT_THAT(*m_log,
-              ElementsAre("scaled:begin(800,600)", "scaled:end(800,600)", "under:begin(801,300)"));
+  EXPECT_THAT(*m_log, ElementsAre("scaled:begin(800,600)", "scaled:end(800,600)", "under:begin(801,300)"));
 }
 
 TEST_F(WindowStubInputTest, AReleaseGoesToThePressedObjectWhereverThePointerIs) {
@@ -332,9 +307,8 @@ TEST_F(WindowStubInputTest, ADragKeepsReachingThePressedObjectInItsOwnStageAcros
   Mouse(kMove, 100, 150);
   Mouse(kLeftUp, 600, 300);
   Mouse(kMove, 600, 300);
-  EXPECT_THAT(*m_log,
-              ElementsAre("button:begin(100,100)", "button:move(1200,600)", "button:move(200,300)",
-                          "button:end(1200,600)", "panel:enter(200,300)"));
+  EXPECT_THAT(*m_log, ElementsAre("button:begin(100,100)", "button:move(1200,600)", "button:move(200,300)",
+                                  "button:end(1200,600)", "panel:enter(200,300)"));
 }
 
 TEST_F(WindowStubInputTest, HoverMovesFromObjectToObjectAndEndsOverEmptyArea) {
@@ -352,9 +326,8 @@ TEST_F(WindowStubInputTest, HoverMovesFromObjectToObjectAndEndsOverEmptyArea) {
   // A move that no stage takes (beyond every viewport) ends the hover too.
   Mouse(kMove, 50, 50);
   Mouse(kMove, 900, 50);
-  EXPECT_THAT(*m_log,
-              ElementsAre("a:enter(50,50)", "a:leave(250,50)", "b:enter(250,50)", "b:move(260,50)",
-                          "b:leave(500,500)", "a:enter(50,50)", "a:leave(900,50)"));
+  EXPECT_THAT(*m_log, ElementsAre("a:enter(50,50)", "a:leave(250,50)", "b:enter(250,50)", "b:move(260,50)",
+                                  "b:leave(500,500)", "a:enter(50,50)", "a:leave(900,50)"));
 }
 
 TEST_F(WindowStubInputTest, LeavingTheWindowReleasesEveryButtonThenEndsTheHover) {
@@ -367,8 +340,7 @@ TEST_F(WindowStubInputTest, LeavingTheWindowReleasesEveryButtonThenEndsTheHover)
   m_app.ClearCursors();
 
   Mouse(kLeave, 300, 400);
-  EXPECT_THAT(*m_log, ElementsAre("a:end(300,400)", "a:middleUp(300,400)", "a:rightUp(300,400)",
-                                  "a:leave(300,400)"));
+  EXPECT_THAT(*m_log, ElementsAre("a:end(300,400)", "a:middleUp(300,400)", "a:rightUp(300,400)", "a:leave(300,400)"));
   EXPECT_EQ(m_app.LastCursor(), 1);
   m_log->clear();
   Mouse(kLeftUp, 10, 10);

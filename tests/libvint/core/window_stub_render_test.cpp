@@ -41,9 +41,7 @@ using TLog = std::vector<std::string>;
 // A display object that notes its frame steps in a shared log.
 class CFrameProbe : public CDisplayObject {
  public:
-  CFrameProbe(std::shared_ptr<TLog> log, const char* name) : m_log(std::move(log)) {
-    SetName(name);
-  }
+  CFrameProbe(std::shared_ptr<TLog> log, const char* name) : m_log(std::move(log)) { SetName(name); }
   void AdvanceTime(int64_t elapsedMs) override {
     m_log->push_back(GetName() + ":advance " + std::to_string(elapsedMs));
     CDisplayObject::AdvanceTime(elapsedMs);
@@ -118,9 +116,9 @@ TEST_F(WindowStubRenderTest, DrawsTheActiveStagesBetweenTheTwoFrameEventsAndPres
   AddProbe(inactive, "inactive");
   FrameAfterMs(16);
   FrameAfterMs(17);
-  EXPECT_THAT(*m_log, ElementsAre("eventRenderFrameStarts", "main:advance 16", "main:render",
-                                  "eventRenderFrameFinished", "eventRenderFrameStarts",
-                                  "main:advance 17", "main:render", "eventRenderFrameFinished"));
+  EXPECT_THAT(*m_log,
+              ElementsAre("eventRenderFrameStarts", "main:advance 16", "main:render", "eventRenderFrameFinished",
+                          "eventRenderFrameStarts", "main:advance 17", "main:render", "eventRenderFrameFinished"));
   EXPECT_EQ(Presented(), 2u);
   void* const window = static_cast<IWindow*>(&m_window);
   EXPECT_THAT(m_eventData, ElementsAre(window, window, window, window));
@@ -184,16 +182,14 @@ TEST_F(WindowStubRenderTest, StagesAreSortedByZOrderThenCreationBeforeTheNextDra
   EXPECT_EQ(m_window.GetStageAt(0), second);
   EXPECT_EQ(m_window.GetStageAt(1), third);
   EXPECT_EQ(m_window.GetStageAt(2), m_main);
-  EXPECT_THAT(*m_log, ElementsAre("eventRenderFrameStarts", "second:advance 16", "second:render",
-                                  "third:advance 16", "third:render", "main:advance 16",
-                                  "main:render", "eventRenderFrameFinished"));
+  EXPECT_THAT(*m_log, ElementsAre("eventRenderFrameStarts", "second:advance 16", "second:render", "third:advance 16",
+                                  "third:render", "main:advance 16", "main:render", "eventRenderFrameFinished"));
 }
 
 TEST_F(WindowStubRenderTest, AChangedViewportReachesTheDriverBeforeTheFrame) {
   m_window.SetViewportRect({10, 20, 410, 320});
   FrameAfterMs(16);
-  EXPECT_EQ(m_window.Driver()->GetDevice()->GetViewport(),
-            (platform::gpu::SRect{10, 20, 410, 320}));
+  EXPECT_EQ(m_window.Driver()->GetDevice()->GetViewport(), (platform::gpu::SRect{10, 20, 410, 320}));
 }
 
 TEST(WindowStubRenderDriverTest, AFrameTheDriverCannotBeginIsNeitherAnnouncedNorPresented) {
@@ -207,8 +203,7 @@ TEST(WindowStubRenderDriverTest, AFrameTheDriverCannotBeginIsNeitherAnnouncedNor
   window.Show(true);
   window.GetMainStage()->SetActive(true);
   int32_t events = 0;
-  const auto listener =
-      CEventListener::Create("eventRenderFrameStarts", [&](IEvent*) { ++events; });
+  const auto listener = CEventListener::Create("eventRenderFrameStarts", [&](IEvent*) { ++events; });
   window.AddEventListener(listener);
   window.QueueInputMessage(MoveRecord(3, 4));
   clock.AdvanceMs(20);
@@ -308,8 +303,7 @@ TEST(WindowStubThreadsTest, TheThreadsDrawAndDeliverAndAfterAResumeHandleWhatWai
   auto recorder = std::make_shared<CMessageRecorder>();
   window.AddMessageCallback(recorder);
   CFrameLatch latch;
-  const auto listener =
-      CEventListener::Create("eventRenderFrameFinished", [&](IEvent*) { latch.Count(); });
+  const auto listener = CEventListener::Create("eventRenderFrameFinished", [&](IEvent*) { latch.Count(); });
   window.AddEventListener(listener);
   ASSERT_TRUE(window.Create());
   window.GetMainStage()->SetActive(true);

@@ -80,7 +80,9 @@ TEST_F(CWindowsManagerLifecycleTest, TwoWorkersAreServedOneAfterTheOther) {
   CWindowsManager* manager = StartEngine();
   auto first = std::async(std::launch::async, [manager] { return manager->CreateWindow(); });
   auto second = std::async(std::launch::async, [manager] { return manager->CreateWindow(); });
-  const auto ready = [](std::future<IWindow*>& f) { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+  const auto ready = [](std::future<IWindow*>& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  };
   ASSERT_TRUE(PassUntil([&] { return ready(first) && ready(second); }));
   IWindow* a = first.get();
   IWindow* b = second.get();
@@ -262,8 +264,7 @@ struct STrackCase {
   platform::SPoint expectedMax;
 };
 
-class CWindowsManagerTrackingTest : public CNativeEngineTest,
-                                    public testing::WithParamInterface<STrackCase> {};
+class CWindowsManagerTrackingTest : public CNativeEngineTest, public testing::WithParamInterface<STrackCase> {};
 
 TEST_P(CWindowsManagerTrackingTest, WritesTheLimitsGrownByTheFrame) {
   const STrackCase& c = GetParam();
@@ -333,19 +334,49 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SSizingCase{"NoRatio", {-1, -1}, {-1, -1}, platform::kSizeRight, {0, 0, 1016, 639}, -1, {0, 0, 1016, 639}},
         // 1000 / (16/9) = 562: the bottom edge moves, the client keeps 16:9.
-        SSizingCase{"ClientRatioRightMovesBottom", {16, 9}, {-1, -1}, platform::kSizeRight, {0, 0, 1016, 639}, 0,
+        SSizingCase{"ClientRatioRightMovesBottom",
+                    {16, 9},
+                    {-1, -1},
+                    platform::kSizeRight,
+                    {0, 0, 1016, 639},
+                    0,
                     {0, 0, 1016, 601}},
         // 600 × 3/4 = 450: the left edge moves.
-        SSizingCase{"ClientRatioTallTopLeftMovesLeft", {3, 4}, {-1, -1}, platform::kSizeTopLeft,
-                    {0, 0, 1016, 639}, 0, {550, 0, 1016, 639}},
-        SSizingCase{"ClientRatioWideTopLeftMovesTop", {2, 1}, {-1, -1}, platform::kSizeTopLeft, {0, 0, 1016, 639},
-                    0, {0, 100, 1016, 639}},
-        SSizingCase{"WindowRatioBottomMovesRight", {-1, -1}, {2, 1}, platform::kSizeBottom, {0, 0, 1000, 400}, 0,
+        SSizingCase{"ClientRatioTallTopLeftMovesLeft",
+                    {3, 4},
+                    {-1, -1},
+                    platform::kSizeTopLeft,
+                    {0, 0, 1016, 639},
+                    0,
+                    {550, 0, 1016, 639}},
+        SSizingCase{"ClientRatioWideTopLeftMovesTop",
+                    {2, 1},
+                    {-1, -1},
+                    platform::kSizeTopLeft,
+                    {0, 0, 1016, 639},
+                    0,
+                    {0, 100, 1016, 639}},
+        SSizingCase{"WindowRatioBottomMovesRight",
+                    {-1, -1},
+                    {2, 1},
+                    platform::kSizeBottom,
+                    {0, 0, 1000, 400},
+                    0,
                     {0, 0, 800, 400}},
-        SSizingCase{"WindowRatioTopRightMovesTop", {-1, -1}, {1, 1}, platform::kSizeTopRight, {0, 0, 500, 800}, 0,
+        SSizingCase{"WindowRatioTopRightMovesTop",
+                    {-1, -1},
+                    {1, 1},
+                    platform::kSizeTopRight,
+                    {0, 0, 500, 800},
+                    0,
                     {0, 300, 500, 800}},
-        SSizingCase{"WindowRatioBottomLeftTallMovesLeft", {-1, -1}, {1, 2}, platform::kSizeBottomLeft,
-                    {0, 0, 500, 800}, 0, {100, 0, 500, 800}},
+        SSizingCase{"WindowRatioBottomLeftTallMovesLeft",
+                    {-1, -1},
+                    {1, 2},
+                    platform::kSizeBottomLeft,
+                    {0, 0, 500, 800},
+                    0,
+                    {100, 0, 500, 800}},
         SSizingCase{"UnknownEdgeChangesNothing", {-1, -1}, {2, 1}, 9, {0, 0, 500, 800}, 0, {0, 0, 500, 800}}),
     [](const testing::TestParamInfo<SSizingCase>& info) { return std::string(info.param.name); });
 

@@ -41,23 +41,20 @@ TEST_F(CChildPathTest, IndexPathWalksChildByChild) {
     const char* path;
     const CDisplayObject* expected;
   } cases[] = {
-      {"0", m_a.get()},      {"1", m_b.get()}, {"0/1", m_a1.get()}, {"0/1/0", m_a10.get()},
-      {"00/01", m_a1.get()}, {"x", m_a.get()}, {"", nullptr},       {"2", nullptr},
-      {"0/2", nullptr},      {"-1", nullptr},  {"1/0", nullptr},    {"0//1", nullptr},
-      {"0/1/0/0", nullptr},
+      {"0", m_a.get()}, {"1", m_b.get()},  {"0/1", m_a1.get()},  {"0/1/0", m_a10.get()}, {"00/01", m_a1.get()},
+      {"x", m_a.get()}, {"", nullptr},     {"2", nullptr},       {"0/2", nullptr},       {"-1", nullptr},
+      {"1/0", nullptr}, {"0//1", nullptr}, {"0/1/0/0", nullptr},
   };
   for (const auto& entry : cases) {
     SCOPED_TRACE(entry.path);
-    const std::shared_ptr<IDisplayObject> found =
-        libvint::TndGetChildByIndexPath(m_root.get(), entry.path);
+    const std::shared_ptr<IDisplayObject> found = libvint::TndGetChildByIndexPath(m_root.get(), entry.path);
     EXPECT_EQ(found.get(), static_cast<const IDisplayObject*>(entry.expected));
   }
   EXPECT_EQ(libvint::TndGetChildByIndexPath(nullptr, "0"), nullptr);
 }
 
 TEST_F(CChildPathTest, IndexListWalksTheSameWay) {
-  EXPECT_EQ(libvint::TndGetChildByIndices(m_root.get(), {0, 1, 0}).get(),
-            static_cast<IDisplayObject*>(m_a10.get()));
+  EXPECT_EQ(libvint::TndGetChildByIndices(m_root.get(), {0, 1, 0}).get(), static_cast<IDisplayObject*>(m_a10.get()));
   EXPECT_EQ(libvint::TndGetChildByIndices(m_root.get(), {}), nullptr);
   EXPECT_EQ(libvint::TndGetChildByIndices(m_root.get(), {0, 5}), nullptr);
   EXPECT_EQ(libvint::TndGetChildByIndices(m_root.get(), {int64_t{1} << 33}), nullptr);

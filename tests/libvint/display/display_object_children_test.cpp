@@ -77,8 +77,7 @@ TEST_F(CDisplayObjectChildrenTest, RemovingARangeCountsFromEitherEnd) {
   const struct {
     int32_t from, to;
     const char* left;
-  } cases[] = {{0, -1, ""},       {1, 2, "a d"},     {-2, -1, "a b"},
-               {2, 1, "a b c d"}, {5, 9, "a b c d"}, {0, 0, "b c d"}};
+  } cases[] = {{0, -1, ""}, {1, 2, "a d"}, {-2, -1, "a b"}, {2, 1, "a b c d"}, {5, 9, "a b c d"}, {0, 0, "b c d"}};
   for (const auto& entry : cases) {
     SCOPED_TRACE(testing::Message() << entry.from << ".." << entry.to);
     auto parent = Named("p");

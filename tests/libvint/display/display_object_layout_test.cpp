@@ -20,9 +20,7 @@ class CStepProbe : public CDisplayObject {
     ++m_measures;
     CDisplayObject::OnMeasure(widthSpec, heightSpec);
   }
-  void OnLayout(bool changed, int32_t, int32_t, int32_t, int32_t) override {
-    m_layouts.push_back(changed);
-  }
+  void OnLayout(bool changed, int32_t, int32_t, int32_t, int32_t) override { m_layouts.push_back(changed); }
   int m_measures = 0;
   std::vector<bool> m_layouts;
 };
@@ -64,8 +62,7 @@ TEST(CDisplayObjectMeasureTest, DefaultMeasureUsesPaddingAndLimits) {
 
 TEST(CDisplayObjectMeasureTest, MeasuredStateCombinesBothAxes) {
   CDisplayObject object;
-  object.SetMeasuredDimension(100 | libvint::MEASURED_STATE_TOO_SMALL,
-                              50 | libvint::MEASURED_STATE_TOO_SMALL);
+  object.SetMeasuredDimension(100 | libvint::MEASURED_STATE_TOO_SMALL, 50 | libvint::MEASURED_STATE_TOO_SMALL);
   EXPECT_EQ(object.GetMeasuredWidth(), 100);
   EXPECT_EQ(object.GetMeasuredHeight(), 50);
   EXPECT_EQ(object.GetMeasuredState(), 0x1000100);

@@ -38,10 +38,8 @@ class CDisplayObjectMessagesTest : public testing::Test {
   CDisplayObjectMessagesTest() {
     m_object->SetTouchable(true);
     m_stage->AddChild(m_object);
-    for (const char* type :
-         {"eventTouchBegin", "eventTouchMove", "eventTouchEnd", "eventTouchCancel", "timer"}) {
-      m_listeners.push_back(
-          CEventListener::Create(type, [this, type](IEvent*) { m_events.push_back(type); }));
+    for (const char* type : {"eventTouchBegin", "eventTouchMove", "eventTouchEnd", "eventTouchCancel", "timer"}) {
+      m_listeners.push_back(CEventListener::Create(type, [this, type](IEvent*) { m_events.push_back(type); }));
     }
   }
   void ListenTo(const char* type) {
@@ -59,8 +57,7 @@ class CDisplayObjectMessagesTest : public testing::Test {
 };
 
 TEST_F(CDisplayObjectMessagesTest, TouchHandlersPostTheirMessagesAndDispatchTheirEvents) {
-  for (const char* type :
-       {"eventTouchBegin", "eventTouchMove", "eventTouchEnd", "eventTouchCancel"}) {
+  for (const char* type : {"eventTouchBegin", "eventTouchMove", "eventTouchEnd", "eventTouchCancel"}) {
     ListenTo(type);
   }
   EXPECT_TRUE(m_object->OnTouchBegin(Pointer(5, 6)));
@@ -71,8 +68,7 @@ TEST_F(CDisplayObjectMessagesTest, TouchHandlersPostTheirMessagesAndDispatchThei
   EXPECT_TRUE(m_object->OnMouseWheel(Pointer(7, 6)));
   EXPECT_TRUE(m_object->OnMouseLeave(Pointer(7, 6)));
   EXPECT_THAT(m_window.PostedIds(), ElementsAre(513u, 512u, 514u, 2304u, 522u, 675u));
-  EXPECT_THAT(m_events, ElementsAre("eventTouchBegin", "eventTouchMove", "eventTouchEnd",
-                                    "eventTouchCancel"));
+  EXPECT_THAT(m_events, ElementsAre("eventTouchBegin", "eventTouchMove", "eventTouchEnd", "eventTouchCancel"));
   const CRecordingWindow::SPosted& press = m_window.m_posted.front();
   EXPECT_EQ(press.sender.lock().get(), static_cast<libvint::IDisplayObject*>(m_object.get()));
   EXPECT_EQ(press.data.GetMap().at("xstage")->ToInt32(), 5);
@@ -82,9 +78,7 @@ TEST_F(CDisplayObjectMessagesTest, ObjectsThatTakeNoPointerRefuseTouchesButStill
   const struct {
     const char* label;
     bool enabled, touchable, visible;
-  } cases[] = {{"disabled", false, true, true},
-               {"untouchable", true, false, true},
-               {"hidden", true, true, false}};
+  } cases[] = {{"disabled", false, true, true}, {"untouchable", true, false, true}, {"hidden", true, true, false}};
   for (const auto& entry : cases) {
     SCOPED_TRACE(entry.label);
     m_window.m_posted.clear();
@@ -178,8 +172,7 @@ TEST_F(CDisplayObjectMessagesTest, NothingIsPostedOffTheStage) {
   EXPECT_TRUE(m_window.m_posted.empty());
   m_stage->PostMessage(4102, CTndVariant(2));
   ASSERT_EQ(m_window.m_posted.size(), 1u);
-  EXPECT_EQ(m_window.m_posted[0].sender.lock().get(),
-            static_cast<libvint::IDisplayObject*>(m_stage.get()));
+  EXPECT_EQ(m_window.m_posted[0].sender.lock().get(), static_cast<libvint::IDisplayObject*>(m_stage.get()));
 }
 
 TEST_F(CDisplayObjectMessagesTest, MiddleAndRightButtonsPostTheirMessagesWithTheRecord) {

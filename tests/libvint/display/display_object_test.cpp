@@ -149,14 +149,12 @@ TEST(CDisplayObjectRenderTest, RenderableNeedsVisibilityAlphaAndBothScales) {
     float alpha, scaleX, scaleY;
     bool renderable;
   } cases[] = {
-      {true, 1.0f, 1.0f, 1.0f, true},  {false, 1.0f, 1.0f, 1.0f, false},
-      {true, 0.0f, 1.0f, 1.0f, false}, {true, 0.01f, 1.0f, 1.0f, true},
-      {true, 1.0f, 0.0f, 1.0f, false}, {true, 1.0f, 1.0f, 0.0f, false},
+      {true, 1.0f, 1.0f, 1.0f, true},  {false, 1.0f, 1.0f, 1.0f, false}, {true, 0.0f, 1.0f, 1.0f, false},
+      {true, 0.01f, 1.0f, 1.0f, true}, {true, 1.0f, 0.0f, 1.0f, false},  {true, 1.0f, 1.0f, 0.0f, false},
       {true, 1.0f, -1.0f, 2.0f, true}, {true, NAN, 1.0f, 1.0f, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message()
-                 << c.visible << " " << c.alpha << " " << c.scaleX << " " << c.scaleY);
+    SCOPED_TRACE(testing::Message() << c.visible << " " << c.alpha << " " << c.scaleX << " " << c.scaleY);
     CDisplayObject object;
     object.SetVisible(c.visible);
     object.SetAlpha(c.alpha);
@@ -253,11 +251,10 @@ TEST(CDisplayObjectInputTest, PointerPressesNeedAnEnabledTouchableVisibleObject)
   const CTndVariant record;
   using THandler = bool (CDisplayObject::*)(const CTndVariant&);
   const THandler presses[] = {
-      &CDisplayObject::OnTouchBegin,       &CDisplayObject::OnDoubleClick,
-      &CDisplayObject::OnTouchEnd,         &CDisplayObject::OnTouchMove,
-      &CDisplayObject::OnMiddleDown,       &CDisplayObject::OnMiddleDoubleClick,
-      &CDisplayObject::OnMiddleUp,         &CDisplayObject::OnRightDown,
-      &CDisplayObject::OnRightDoubleClick, &CDisplayObject::OnRightUp,
+      &CDisplayObject::OnTouchBegin, &CDisplayObject::OnDoubleClick, &CDisplayObject::OnTouchEnd,
+      &CDisplayObject::OnTouchMove,  &CDisplayObject::OnMiddleDown,  &CDisplayObject::OnMiddleDoubleClick,
+      &CDisplayObject::OnMiddleUp,   &CDisplayObject::OnRightDown,   &CDisplayObject::OnRightDoubleClick,
+      &CDisplayObject::OnRightUp,
   };
   for (THandler press : presses) EXPECT_FALSE((object.*press)(record));
   object.SetTouchable(true);

@@ -20,8 +20,7 @@ struct SCorner {
 
 uint32_t Packed(const SRenderVertex& vertex) {
   const auto byte = [](float channel) { return static_cast<uint32_t>(channel * 255.0f + 0.5f); };
-  return byte(vertex.alpha) << 24 | byte(vertex.red) << 16 | byte(vertex.green) << 8 |
-         byte(vertex.blue);
+  return byte(vertex.alpha) << 24 | byte(vertex.red) << 16 | byte(vertex.green) << 8 | byte(vertex.blue);
 }
 
 void ExpectCorners(const CVertexData2D& vertices, const std::vector<SCorner>& expected) {
@@ -45,18 +44,16 @@ void ColourCorners(CDisplayObject& object) {
 
 TEST(CDisplayObjectVerticesTest, SizeChangesRewriteTheOwnQuadBottomRowFirst) {
   CDisplayObject object;
-  ExpectCorners(object.GetVertexData(), {{0, 0, 0, 1, 0xFFFFFFFF},
-                                         {0, 0, 1, 1, 0xFFFFFFFF},
-                                         {0, 0, 0, 0, 0xFFFFFFFF},
-                                         {0, 0, 1, 0, 0xFFFFFFFF}});
+  ExpectCorners(
+      object.GetVertexData(),
+      {{0, 0, 0, 1, 0xFFFFFFFF}, {0, 0, 1, 1, 0xFFFFFFFF}, {0, 0, 0, 0, 0xFFFFFFFF}, {0, 0, 1, 0, 0xFFFFFFFF}});
   ColourCorners(object);
   object.SetPadding(3, 4, 5, 6);
   object.SetSize(40, 30);
   // Padding places content; the quad still covers the whole rectangle.
-  ExpectCorners(object.GetVertexData(), {{0, 30, 0, 1, 0xFF000033},
-                                         {40, 30, 1, 1, 0x80444444},
-                                         {0, 0, 0, 0, 0xFF110000},
-                                         {40, 0, 1, 0, 0xFF002200}});
+  ExpectCorners(
+      object.GetVertexData(),
+      {{0, 30, 0, 1, 0xFF000033}, {40, 30, 1, 1, 0x80444444}, {0, 0, 0, 0, 0xFF110000}, {40, 0, 1, 0, 0xFF002200}});
   object.SetHeight(10);
   EXPECT_FLOAT_EQ(object.GetVertexData().GetVertex(CDisplayObject::kVertexBottomLeft).y, 10.0f);
   EXPECT_FLOAT_EQ(object.GetVertexData().GetVertex(CDisplayObject::kVertexTopRight).y, 0.0f);
@@ -69,10 +66,9 @@ TEST(CDisplayObjectVerticesTest, ResetTexCoordsWritesUnitCoordinatesOnlyIntoFour
     vertices.SetTexCoords(index, 0.3f, 0.6f);
   }
   EXPECT_TRUE(CDisplayObject::ResetTexCoords(vertices));
-  ExpectCorners(vertices, {{7, 8, 0, 1, 0xFFFFFFFF},
-                           {7, 8, 1, 1, 0xFFFFFFFF},
-                           {7, 8, 0, 0, 0xFFFFFFFF},
-                           {7, 8, 1, 0, 0xFFFFFFFF}});
+  ExpectCorners(
+      vertices,
+      {{7, 8, 0, 1, 0xFFFFFFFF}, {7, 8, 1, 1, 0xFFFFFFFF}, {7, 8, 0, 0, 0xFFFFFFFF}, {7, 8, 1, 0, 0xFFFFFFFF}});
   CVertexData2D three(3);
   three.SetTexCoords(0, 0.5f, 0.5f);
   EXPECT_FALSE(CDisplayObject::ResetTexCoords(three));
@@ -113,8 +109,7 @@ class CTwoWayObject : public TBase {
     const SMatrix4 modelView = renderSupport->GetModelViewMatrix();
     const SMatrix4 projection = renderSupport->GetProjectionMatrix();
     CVertexData2D clip;
-    this->AddVerticesEx(clip, modelView, renderSupport->GetProjectionMatrix() *
-                                             renderSupport->GetViewMatrix());
+    this->AddVerticesEx(clip, modelView, renderSupport->GetProjectionMatrix() * renderSupport->GetViewMatrix());
     m_vertexCount = clip.GetNumVertices();
     renderSupport->SetModelViewMatrix(SMatrix4::Identity());
     renderSupport->SetProjectionMatrix(SMatrix4::Identity());
@@ -177,8 +172,7 @@ TEST_F(DisplayObjectVerticesRenderTest, APlainQuadDrawsTheSameThroughItsVertices
 }
 
 TEST_F(DisplayObjectVerticesRenderTest, AnImageDrawsTheSameThroughItsVerticesWithItsFlips) {
-  const std::vector<uint8_t> pixels = {255, 0,   0, 255, 0,   255, 0,   255,
-                                       0,   0, 255, 255, 255, 255, 255, 255};
+  const std::vector<uint8_t> pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
   auto image = std::make_shared<CTwoWayObject<CImage>>();
   image->m_texture = Texture(pixels, 2, 2);
   image->SetTexture(image->m_texture);
@@ -194,10 +188,9 @@ TEST_F(DisplayObjectVerticesRenderTest, AnImageDrawsTheSameThroughItsVerticesWit
   image->SetTexture(nullptr);
   CVertexData2D plain;
   image->AddVerticesEx(plain, SMatrix4::Identity(), SMatrix4::Identity());
-  ExpectCorners(plain, {{0, 8, 0, 1, 0xFFFFFFFF},
-                        {10, 8, 1, 1, 0xFFFFFFFF},
-                        {0, 0, 0, 0, 0xFFFFFFFF},
-                        {10, 0, 1, 0, 0xFFFFFFFF}});
+  ExpectCorners(
+      plain,
+      {{0, 8, 0, 1, 0xFFFFFFFF}, {10, 8, 1, 1, 0xFFFFFFFF}, {0, 0, 0, 0, 0xFFFFFFFF}, {10, 0, 1, 0, 0xFFFFFFFF}});
 }
 
 TEST_F(DisplayObjectVerticesRenderTest, ANinePatchHandsOverEveryQuadThroughItsVertices) {

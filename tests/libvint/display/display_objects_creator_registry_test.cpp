@@ -34,8 +34,7 @@ class CLogSink : public libvint::ILibVintaroExternalLog {
 };
 
 void RegisterTestTypes(CDisplayObjectsCreator& creator) {
-  creator.RegisterCreator("fromHook",
-                          [](const CTndVariant&) { return std::make_shared<CDisplayObject>(); });
+  creator.RegisterCreator("fromHook", [](const CTndVariant&) { return std::make_shared<CDisplayObject>(); });
 }
 
 // A creator with the built-in types and a log sink on the engine singleton.
@@ -61,10 +60,8 @@ TEST_F(CDisplayObjectsCreatorRegistryTest, UnknownAndUntypedRecordsAreSkippedWit
   ASSERT_EQ(root->GetNumChildren(), 1);
   EXPECT_EQ(root->GetChildAt(0)->GetName(), "c");
   ASSERT_EQ(m_log.m_lines.size(), 3u);
-  EXPECT_THAT(
-      m_log.m_lines[0],
-      HasSubstr(
-          "[CDisplayObjectsCreator::CreateFromDefinition] Unknown display object type 'slider'"));
+  EXPECT_THAT(m_log.m_lines[0],
+              HasSubstr("[CDisplayObjectsCreator::CreateFromDefinition] Unknown display object type 'slider'"));
   EXPECT_THAT(m_log.m_lines[1], HasSubstr("without a type name"));
 }
 
@@ -112,8 +109,7 @@ TEST_F(CDisplayObjectsCreatorRegistryTest, AbsurdlyDeepNestingStopsWithALogLine)
   const auto root = m_creator.CreateFromDefinition(record);
   ASSERT_NE(root, nullptr);
   int32_t depth = 0;
-  for (const CDisplayObject* node = root.get(); node->GetNumChildren() > 0;
-       node = node->GetChildObjectAt(0)) {
+  for (const CDisplayObject* node = root.get(); node->GetNumChildren() > 0; node = node->GetChildObjectAt(0)) {
     ++depth;
   }
   EXPECT_EQ(depth, 256);

@@ -54,8 +54,7 @@ class CDisplayObjectsCreatorTest : public testing::Test {
 
 TEST_F(CDisplayObjectsCreatorTest, BuiltInGroupIsAPlainDisplayObject) {
   EXPECT_TRUE(m_creator.HasCreator("group"));
-  const std::shared_ptr<CDisplayObject> group =
-      m_creator.CreateFromDefinition(Definition("{type: group}"));
+  const std::shared_ptr<CDisplayObject> group = m_creator.CreateFromDefinition(Definition("{type: group}"));
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(group->GetNumChildren(), 0);
   EXPECT_EQ(group->GetSharedPtr().get(), static_cast<IDisplayObject*>(group.get()));
@@ -82,8 +81,7 @@ TEST_F(CDisplayObjectsCreatorTest, ChildrenThatCannotBeMadeAreSkipped) {
 }
 
 TEST_F(CDisplayObjectsCreatorTest, RecordsWithoutAKnownTypeMakeNothing) {
-  const char* const definitions[] = {"{type: unknown}", "{type: Group}", "{name: x}", "{type: 5}",
-                                     "[{type: group}]"};
+  const char* const definitions[] = {"{type: unknown}", "{type: Group}", "{name: x}", "{type: 5}", "[{type: group}]"};
   for (const char* definition : definitions) {
     SCOPED_TRACE(definition);
     EXPECT_EQ(m_creator.CreateFromDefinition(Definition(definition)), nullptr);
@@ -97,15 +95,12 @@ TEST_F(CDisplayObjectsCreatorTest, FailingCreatorMakesNothingAndChildrenAreNotBu
     ++madeChildren;
     return std::make_shared<CDisplayObject>();
   });
-  EXPECT_EQ(
-      m_creator.CreateFromDefinition(Definition("{type: broken, children: [{type: counted}]}")),
-      nullptr);
+  EXPECT_EQ(m_creator.CreateFromDefinition(Definition("{type: broken, children: [{type: counted}]}")), nullptr);
   EXPECT_EQ(madeChildren, 0);
 }
 
 TEST_F(CDisplayObjectsCreatorTest, RegistrationRefusesEmptyNamesAndCreatorsAndReplacesOldOnes) {
-  EXPECT_FALSE(m_creator.RegisterCreator(
-      "", [](const CTndVariant&) { return std::make_shared<CDisplayObject>(); }));
+  EXPECT_FALSE(m_creator.RegisterCreator("", [](const CTndVariant&) { return std::make_shared<CDisplayObject>(); }));
   EXPECT_FALSE(m_creator.RegisterCreator("empty", {}));
   EXPECT_FALSE(m_creator.HasCreator("empty"));
   EXPECT_TRUE(m_creator.RegisterCreator("named", [](const CTndVariant&) {
@@ -113,16 +108,14 @@ TEST_F(CDisplayObjectsCreatorTest, RegistrationRefusesEmptyNamesAndCreatorsAndRe
     object->SetName("replaced");
     return object;
   }));
-  EXPECT_EQ(m_creator.CreateFromDefinition(Definition("{type: named, name: x}"))->GetName(),
-            "replaced");
+  EXPECT_EQ(m_creator.CreateFromDefinition(Definition("{type: named, name: x}"))->GetName(), "replaced");
 }
 
 TEST_F(CDisplayObjectsCreatorTest, CreateChildrenAppendsToAnExistingParent) {
   auto parent = std::make_shared<CDisplayObject>();
   parent->SetName("parent");
   parent->AddChild(m_creator.CreateFromDefinition(Definition("{type: named, name: old}")));
-  m_creator.CreateChildren(parent.get(),
-                           Definition("[{type: named, name: x}, {type: named, name: y}]"));
+  m_creator.CreateChildren(parent.get(), Definition("[{type: named, name: x}, {type: named, name: y}]"));
   EXPECT_EQ(Shape(*parent), "parent[old x y]");
   m_creator.CreateChildren(parent.get(), Definition("{type: named, name: z}"));
   m_creator.CreateChildren(nullptr, Definition("[{type: named, name: z}]"));
@@ -139,14 +132,12 @@ TEST_F(CDisplayObjectsCreatorTest, CreatorMayBuildThroughTheRegistryWhileOthersR
   });
   std::thread registrar([this] {
     for (int index = 0; index < 200; ++index) {
-      m_creator.RegisterCreator("extra" + std::to_string(index), [](const CTndVariant&) {
-        return std::make_shared<CDisplayObject>();
-      });
+      m_creator.RegisterCreator("extra" + std::to_string(index),
+                                [](const CTndVariant&) { return std::make_shared<CDisplayObject>(); });
     }
   });
   for (int index = 0; index < 200; ++index) {
-    const std::shared_ptr<CDisplayObject> made =
-        m_creator.CreateFromDefinition(Definition("{type: composite}"));
+    const std::shared_ptr<CDisplayObject> made = m_creator.CreateFromDefinition(Definition("{type: composite}"));
     ASSERT_NE(made, nullptr);
     ASSERT_EQ(Shape(*made), "composite[part]");
   }

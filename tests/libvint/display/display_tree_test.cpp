@@ -33,8 +33,8 @@ TEST(CDisplayTreeTest, TenThousandObjectsFromOneRecordAreLaidOutAndHitTested) {
   stage->AddChild(grid);
   stage->RequestLayout();
   ASSERT_TRUE(stage->UpdateLayout());
-  for (const auto& [row, column] : {std::pair{0, 0}, std::pair{0, 98}, std::pair{57, 13},
-                                    std::pair{99, 0}, std::pair{99, 98}}) {
+  for (const auto& [row, column] :
+       {std::pair{0, 0}, std::pair{0, 98}, std::pair{57, 13}, std::pair{99, 0}, std::pair{99, 98}}) {
     const std::string name = "cell_" + std::to_string(row) + "_" + std::to_string(column);
     SCOPED_TRACE(name);
     const libvint::SPoint centre{column * kCellSize + 5, row * kCellSize + 5};

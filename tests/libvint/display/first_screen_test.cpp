@@ -48,9 +48,7 @@ TEST_F(CFirstScreenTest, RendersItsImagesAndTextsAndWritesThemToAPicture) {
   const platform::gpu::SRgbaImage frame = Frame();
   // The build folder, beside bin/, so that anyone can look at it.
   const std::string picture =
-      (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() /
-       "first_screen.png")
-          .string();
+      (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / "first_screen.png").string();
   ASSERT_TRUE(platform::gpu::WritePngFile(picture, frame));
   std::cout << "first screen: " << picture << "\n";
 
@@ -70,10 +68,8 @@ TEST_F(CFirstScreenTest, RendersItsImagesAndTextsAndWritesThemToAPicture) {
   // Each colour code of the games line shows in its own colour.
   const SRect games = BoundsOf("games");
   EXPECT_EQ(games.bottom - games.top, dynamic_cast<CTextField*>(Named("games"))->GetLineHeight());
-  for (const SPixel& colour :
-       {SPixel{110, 200, 255, 255}, SPixel{255, 140, 90, 255}, SPixel{240, 90, 90, 255}}) {
-    EXPECT_GT(CountIn(frame, games, colour), 10)
-        << int{colour.r} << ", " << int{colour.g} << ", " << int{colour.b};
+  for (const SPixel& colour : {SPixel{110, 200, 255, 255}, SPixel{255, 140, 90, 255}, SPixel{240, 90, 90, 255}}) {
+    EXPECT_GT(CountIn(frame, games, colour), 10) << int{colour.r} << ", " << int{colour.g} << ", " << int{colour.b};
   }
   EXPECT_GT(CountIn(frame, games, {255, 255, 255, 255}), 0) << "the dots in the text colour";
 
@@ -81,8 +77,7 @@ TEST_F(CFirstScreenTest, RendersItsImagesAndTextsAndWritesThemToAPicture) {
   for (const char* chip : {"chipLeft", "chipRight"}) {
     const SRect bounds = BoundsOf(chip);
     EXPECT_EQ(bounds.right - bounds.left, 32) << chip;
-    EXPECT_EQ(PixelAt(frame, bounds.left + 16, bounds.top + 16), (SPixel{192, 57, 43, 255}))
-        << chip;
+    EXPECT_EQ(PixelAt(frame, bounds.left + 16, bounds.top + 16), (SPixel{192, 57, 43, 255})) << chip;
   }
 
   // The panel darkens the felt by its fill's alpha (160 of 255).

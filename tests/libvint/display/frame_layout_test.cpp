@@ -37,8 +37,7 @@ class CFrameLayoutTest : public testing::Test {
  protected:
   // A child of fixed size (or a layout code) with the given layout gravity.
   template <typename T = CDisplayObject>
-  std::shared_ptr<T> AddChild(int32_t width, int32_t height,
-                              int32_t gravity = libvint::GRAVITY_NONE) {
+  std::shared_ptr<T> AddChild(int32_t width, int32_t height, int32_t gravity = libvint::GRAVITY_NONE) {
     auto child = std::make_shared<T>();
     CLayoutParams& params = *child->GetLayoutParams();
     params.m_layoutWidth = width;
@@ -69,8 +68,7 @@ TEST_F(CFrameLayoutTest, AnAtMostSpecBelowTheContentMarksTheWidthTooSmall) {
   AddChild(250, 10);
   m_frame->Measure(Spec(200, kAtMost), Spec(300, kAtMost));
   EXPECT_EQ(m_frame->GetMeasuredWidth(), 200);
-  EXPECT_EQ(m_frame->GetMeasuredWidthAndState() & libvint::MEASURED_STATE_TOO_SMALL,
-            libvint::MEASURED_STATE_TOO_SMALL);
+  EXPECT_EQ(m_frame->GetMeasuredWidthAndState() & libvint::MEASURED_STATE_TOO_SMALL, libvint::MEASURED_STATE_TOO_SMALL);
   EXPECT_EQ(m_frame->GetMeasuredHeight(), 10);
   EXPECT_EQ(m_frame->GetMeasuredState(), libvint::MEASURED_STATE_TOO_SMALL);
 }
@@ -205,12 +203,9 @@ TEST_F(CFrameLayoutTest, LayoutPivotKeepsTheVisualPlaceAndMovesTheLayoutBox) {
 }
 
 TEST_F(CFrameLayoutTest, AnswersItsOwnKindsOnly) {
-  EXPECT_EQ(m_frame->QueryKind(libvint::kQueryKindFrameLayout),
-            static_cast<libvint::IFrameLayout*>(m_frame.get()));
-  EXPECT_EQ(m_frame->QueryKind(libvint::kQueryKindDisplayObject),
-            static_cast<CDisplayObject*>(m_frame.get()));
-  EXPECT_EQ(m_frame->QueryKind(libvint::kQueryKindQuad),
-            static_cast<CDisplayObject*>(m_frame.get()));
+  EXPECT_EQ(m_frame->QueryKind(libvint::kQueryKindFrameLayout), static_cast<libvint::IFrameLayout*>(m_frame.get()));
+  EXPECT_EQ(m_frame->QueryKind(libvint::kQueryKindDisplayObject), static_cast<CDisplayObject*>(m_frame.get()));
+  EXPECT_EQ(m_frame->QueryKind(libvint::kQueryKindQuad), static_cast<CDisplayObject*>(m_frame.get()));
   EXPECT_EQ(m_frame->QueryKind(libvint::kQueryKindImage), nullptr);
   EXPECT_EQ(m_frame->QueryKind(libvint::kQueryKindLinearLayout), nullptr);
 }

@@ -50,8 +50,7 @@ class ImageTest : public CStageRenderTest {
     return Texture(pixels, width, height);
   }
 
-  std::shared_ptr<CImage> Image(const std::shared_ptr<ITexture>& texture, int32_t width,
-                                int32_t height) {
+  std::shared_ptr<CImage> Image(const std::shared_ptr<ITexture>& texture, int32_t width, int32_t height) {
     auto image = std::make_shared<CImage>();
     image->SetTexture(texture);
     image->SetSize(width, height);
@@ -82,8 +81,8 @@ TEST_F(ImageTest, EachScaleTypePlacesAndCropsThePicture) {
   };
   auto image = Image(Solid(20, 10, kRed), 0, 0);
   for (const SCase& entry : cases) {
-    SCOPED_TRACE(testing::Message() << "type " << entry.scaleType << " in " << entry.viewWidth
-                                    << " x " << entry.viewHeight);
+    SCOPED_TRACE(testing::Message() << "type " << entry.scaleType << " in " << entry.viewWidth << " x "
+                                    << entry.viewHeight);
     image->SetScaleType(entry.scaleType);
     image->SetSize(entry.viewWidth, entry.viewHeight);
     const CVertexData2D& vertices = image->GetPictureVertices();
@@ -205,8 +204,7 @@ TEST_F(ImageTest, AnAtlasPictureMapsIntoItsRegionOfThePage) {
   for (const SCase& entry : cases) {
     SCOPED_TRACE(entry.name);
     const CSubTexture::SFrame frame{0, 0, 2, 4};
-    auto picture =
-        std::make_shared<CSubTexture>(page, "picture", entry.region, frame, entry.rotated);
+    auto picture = std::make_shared<CSubTexture>(page, "picture", entry.region, frame, entry.rotated);
     auto image = Image(picture, 2, 4);
     TRenderQuad quad;
     ASSERT_TRUE(image->GetPictureVertices().GetQuad(0, quad));
@@ -232,8 +230,7 @@ TEST_F(ImageTest, ATrimmedAtlasPictureDrawsOnlyWhereItsRegionLies) {
 TEST_F(ImageTest, ARenderedImageShowsItsTexelsWhereTheScaleTypePutsThem) {
   // Red, green over blue, white, fitted centred into a 16 x 8 image at (0, 4):
   // an 8 x 8 picture from (4, 4).
-  const std::vector<uint8_t> pixels = {255, 0, 0, 255, 0, 255, 0, 255,
-                                       0, 0, 255, 255, 255, 255, 255, 255};
+  const std::vector<uint8_t> pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
   auto image = Image(Texture(pixels, 2, 2), 16, 8);
   image->SetY(4);
   m_stage->AddChild(image);
@@ -265,8 +262,8 @@ TEST_F(ImageTest, ARenderedNinePatchKeepsItsOnePixelBorder) {
   image->SetScaleArea(1, 1, 2, 2);
   m_stage->AddChild(image);
   const auto frame = Frame();
-  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {15, 0}, {0, 7}, {15, 7},
-                                                             {8, 0}, {0, 4}, {15, 4}, {8, 7}}) {
+  for (const auto& [x, y] :
+       std::vector<std::pair<int, int>>{{0, 0}, {15, 0}, {0, 7}, {15, 7}, {8, 0}, {0, 4}, {15, 4}, {8, 7}}) {
     EXPECT_EQ(PixelAt(frame, x, y), kRed) << x << ", " << y;
   }
   EXPECT_TRUE(AreaIs(frame, 4, 3, 12, 5, kGreen));
@@ -290,8 +287,7 @@ TEST_F(ImageTest, AdjustedViewBoundsFollowThePicturesAspectRatio) {
 TEST(ImageOptionsTest, AChangedFlipOrTurnLaysOutAgainAndAnEqualOneDoesNot) {
   using TSetter = void (CImage::*)(bool);
   for (const TSetter set : {TSetter{&CImage::SetFlipTextureU}, TSetter{&CImage::SetFlipTextureV},
-                            TSetter{&CImage::SetRotateClockwise},
-                            TSetter{&CImage::SetRotateCounterClockwise}}) {
+                            TSetter{&CImage::SetRotateClockwise}, TSetter{&CImage::SetRotateCounterClockwise}}) {
     CImage image;
     image.ClearLayoutFlags();
     (image.*set)(false);

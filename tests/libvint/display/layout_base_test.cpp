@@ -65,11 +65,10 @@ TEST(CLayoutBaseTest, ChildMeasureSpecFollowsTheParentModeAndTheChildSize) {
       {static_cast<int32_t>(0xC0000000u | 300u), 0, 50, 0.0f, 0},
   };
   for (const auto& entry : cases) {
-    SCOPED_TRACE(testing::Message()
-                 << std::hex << entry.parentSpec << std::dec << " child " << entry.childSize);
-    EXPECT_EQ(CLayoutBase::GetChildMeasureSpec(entry.parentSpec, entry.padding, entry.childSize,
-                                               entry.fraction, viewport),
-              entry.expected);
+    SCOPED_TRACE(testing::Message() << std::hex << entry.parentSpec << std::dec << " child " << entry.childSize);
+    EXPECT_EQ(
+        CLayoutBase::GetChildMeasureSpec(entry.parentSpec, entry.padding, entry.childSize, entry.fraction, viewport),
+        entry.expected);
   }
 }
 
@@ -77,13 +76,11 @@ TEST(CLayoutBaseTest, ResolveSizeCapsByModeAndMaximum) {
   const struct {
     int32_t desired, maximum, spec, expected;
   } cases[] = {
-      {120, 500, Spec(100, kAtMost), 100}, {80, 500, Spec(100, kAtMost), 80},
-      {80, 50, Spec(100, kAtMost), 50},    {80, 50, Spec(100, kExactly), 100},
-      {80, 50, Spec(0, kUnspecified), 50}, {80, 500, Spec(0, kUnspecified), 80},
+      {120, 500, Spec(100, kAtMost), 100}, {80, 500, Spec(100, kAtMost), 80},   {80, 50, Spec(100, kAtMost), 50},
+      {80, 50, Spec(100, kExactly), 100},  {80, 50, Spec(0, kUnspecified), 50}, {80, 500, Spec(0, kUnspecified), 80},
   };
   for (const auto& entry : cases) {
-    EXPECT_EQ(CDisplayObject::ResolveSize(entry.desired, entry.maximum, entry.spec),
-              entry.expected);
+    EXPECT_EQ(CDisplayObject::ResolveSize(entry.desired, entry.maximum, entry.spec), entry.expected);
   }
 }
 

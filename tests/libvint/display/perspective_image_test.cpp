@@ -59,8 +59,7 @@ TEST(PerspectiveImageTypesTest, TheDefinitionTypesMakeTheScenesAndPerspectiveIma
   EXPECT_EQ(image->GetScaleType(), kScaleFitXY);
   EXPECT_EQ(image->GetGPUProgramName(), "ShaderSprite2D_1Tx_MVP");
   record.SetKey("type", "scene3d");
-  EXPECT_NE(dynamic_cast<C3DSceneDisplayObject*>(creator.CreateFromDefinition(record).get()),
-            nullptr);
+  EXPECT_NE(dynamic_cast<C3DSceneDisplayObject*>(creator.CreateFromDefinition(record).get()), nullptr);
 }
 
 TEST_F(PerspectiveImageTest, FacingTheCameraAtDepthZeroItCoversItsOwnRectangle) {

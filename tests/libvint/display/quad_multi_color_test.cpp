@@ -10,16 +10,14 @@ namespace libvint {
 namespace {
 
 // Whether the pixel is within 2 of the colour `from` blended towards `to` by t.
-::testing::AssertionResult IsBlend(const SPixel& pixel, const SPixel& from, const SPixel& to,
-                                   double t) {
+::testing::AssertionResult IsBlend(const SPixel& pixel, const SPixel& from, const SPixel& to, double t) {
   const auto mix = [t](uint8_t a, uint8_t b) { return a + (b - a) * t; };
   const double expected[3] = {mix(from.r, to.r), mix(from.g, to.g), mix(from.b, to.b)};
   const uint8_t got[3] = {pixel.r, pixel.g, pixel.b};
   for (int channel = 0; channel < 3; ++channel) {
     if (std::abs(got[channel] - expected[channel]) > 2.0) {
       return ::testing::AssertionFailure()
-             << "(" << int{pixel.r} << ", " << int{pixel.g} << ", " << int{pixel.b}
-             << ") is not the blend at " << t;
+             << "(" << int{pixel.r} << ", " << int{pixel.g} << ", " << int{pixel.b} << ") is not the blend at " << t;
     }
   }
   return ::testing::AssertionSuccess();

@@ -24,8 +24,7 @@ class CStageRenderTest : public CDriverTest {
     CDriverTest::TearDown();
   }
 
-  void MakeWindow(int32_t windowWidth, int32_t windowHeight, int32_t stageWidth,
-                  int32_t stageHeight) {
+  void MakeWindow(int32_t windowWidth, int32_t windowHeight, int32_t stageWidth, int32_t stageHeight) {
     m_driver = MakeDriver(windowWidth, windowHeight);
     m_support = std::make_unique<libvint::CRenderSupport>(m_driver.get());
     m_stage = std::make_shared<libvint::CStage>(nullptr);
@@ -42,8 +41,7 @@ class CStageRenderTest : public CDriverTest {
     return m_driver->GetDevice()->GetBackBuffer().ReadBack();
   }
 
-  std::shared_ptr<libvint::ITexture> Texture(const std::vector<uint8_t>& rgba, int32_t width,
-                                             int32_t height) {
+  std::shared_ptr<libvint::ITexture> Texture(const std::vector<uint8_t>& rgba, int32_t width, int32_t height) {
     return m_driver->CreateTexture(rgba.data(), width, height, 5);
   }
 
@@ -60,8 +58,8 @@ inline constexpr SPixel kBlue{0, 0, 255, 255};
 inline constexpr SPixel kWhite{255, 255, 255, 255};
 
 // A quad of one colour at (x, y) in its parent.
-inline std::shared_ptr<libvint::CQuad> ColouredQuad(int32_t x, int32_t y, int32_t width,
-                                                    int32_t height, uint32_t argb) {
+inline std::shared_ptr<libvint::CQuad> ColouredQuad(int32_t x, int32_t y, int32_t width, int32_t height,
+                                                    uint32_t argb) {
   std::shared_ptr<libvint::CQuad> quad = libvint::CQuad::Create();
   quad->SetPosition(x, y);
   quad->SetSize(width, height);
@@ -70,16 +68,14 @@ inline std::shared_ptr<libvint::CQuad> ColouredQuad(int32_t x, int32_t y, int32_
 }
 
 // Whether every pixel of the rectangle (right and bottom exclusive) is `inside`.
-inline ::testing::AssertionResult AreaIs(const platform::gpu::SRgbaImage& image, int32_t left,
-                                         int32_t top, int32_t right, int32_t bottom,
-                                         const SPixel& inside) {
+inline ::testing::AssertionResult AreaIs(const platform::gpu::SRgbaImage& image, int32_t left, int32_t top,
+                                         int32_t right, int32_t bottom, const SPixel& inside) {
   for (int32_t y = top; y < bottom; ++y) {
     for (int32_t x = left; x < right; ++x) {
       const SPixel pixel = PixelAt(image, x, y);
       if (!(pixel == inside)) {
-        return ::testing::AssertionFailure()
-               << "pixel (" << x << ", " << y << ") is (" << int{pixel.r} << ", " << int{pixel.g}
-               << ", " << int{pixel.b} << ", " << int{pixel.a} << ")";
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is (" << int{pixel.r} << ", "
+                                             << int{pixel.g} << ", " << int{pixel.b} << ", " << int{pixel.a} << ")";
       }
     }
   }

@@ -30,15 +30,9 @@ struct SPinhole {
   double height;
   double fieldOfView;
 
-  double Distance() const {
-    return height / 2.0 / std::tan(fieldOfView * std::numbers::pi / 360.0);
-  }
-  double ScreenX(double x, double z) const {
-    return width / 2.0 + (x - width / 2.0) * Distance() / (Distance() + z);
-  }
-  double ScreenY(double y, double z) const {
-    return height / 2.0 + (y - height / 2.0) * Distance() / (Distance() + z);
-  }
+  double Distance() const { return height / 2.0 / std::tan(fieldOfView * std::numbers::pi / 360.0); }
+  double ScreenX(double x, double z) const { return width / 2.0 + (x - width / 2.0) * Distance() / (Distance() + z); }
+  double ScreenY(double y, double z) const { return height / 2.0 + (y - height / 2.0) * Distance() / (Distance() + z); }
 };
 
 class Scene3DTest : public CStageRenderTest {
@@ -61,7 +55,7 @@ TEST(Scene3DCameraTest, TheFieldOfViewTakesOnlyAnglesBetweenNoneAndAHalfTurn) {
   const struct {
     float degrees;
     float expected;
-  } cases[] = {{45.0f, 45.0f}, {0.0f, 45.0f},   {-30.0f, 45.0f}, {180.0f, 45.0f},
+  } cases[] = {{45.0f, 45.0f}, {0.0f, 45.0f},    {-30.0f, 45.0f}, {180.0f, 45.0f},
                {NAN, 45.0f},   {179.0f, 179.0f}, {0.5f, 0.5f}};
   for (const auto& c : cases) {
     scene.SetFieldOfView(c.degrees);
@@ -77,8 +71,7 @@ TEST(Scene3DCameraTest, TheCameraMapsDepthZeroOntoTheSceneAndTheDepthRangeOntoZe
   EXPECT_NEAR(scene.GetCameraDistance(), distance, 1e-3);
   const auto project = [&](float x, float y, float z) {
     const SFloat4 clip = platform::gpu::MulColumn(
-        scene.GetProjectionMatrix(),
-        platform::gpu::MulColumn(scene.GetViewMatrix(), SFloat4{x, y, z, 1.0f}));
+        scene.GetProjectionMatrix(), platform::gpu::MulColumn(scene.GetViewMatrix(), SFloat4{x, y, z, 1.0f}));
     return SFloat4{clip.x / clip.w, clip.y / clip.w, clip.z / clip.w, clip.w};
   };
   // The corners of the scene at z = 0 are the corners of clip space, y up.

@@ -34,8 +34,8 @@ class CStageLayoutTest : public testing::Test {
  protected:
   CStageLayoutTest() {
     m_stage->SetSize(800, 600);
-    m_listener = CEventListener::Create(
-        "stagelayoutrecalculated", [this](IEvent* event) { m_passes.push_back(event->GetData()); });
+    m_listener = CEventListener::Create("stagelayoutrecalculated",
+                                        [this](IEvent* event) { m_passes.push_back(event->GetData()); });
     m_stage->AddEventListener(m_listener);
   }
   std::shared_ptr<CDisplayObject> AddSized(int32_t width, int32_t height, int32_t gravity) {
@@ -110,9 +110,8 @@ TEST_F(CStageLayoutTest, FittedSizeKeepsTheLargestCentredPartWithTheRatio) {
   const struct {
     float ratio;
     SSize fitted;
-  } cases[] = {{0.0f, {800, 600}},       {-1.0f, {800, 600}}, {NAN, {800, 600}},
-               {1.0f, {600, 600}},       {2.0f, {800, 400}},  {0.75f, {450, 600}},
-               {4.0f / 3.0f, {800, 600}}};
+  } cases[] = {{0.0f, {800, 600}}, {-1.0f, {800, 600}}, {NAN, {800, 600}},        {1.0f, {600, 600}},
+               {2.0f, {800, 400}}, {0.75f, {450, 600}}, {4.0f / 3.0f, {800, 600}}};
   for (const auto& entry : cases) {
     SCOPED_TRACE(entry.ratio);
     m_stage->SetScaleFactor(entry.ratio);

@@ -44,9 +44,7 @@ class CStageTest : public testing::Test {
     parent.AddChild(target);
     return target;
   }
-  IDisplayObject* HitAt(int32_t x, int32_t y) {
-    return m_stage->FindObjectAtPoint(m_stage.get(), {x, y});
-  }
+  IDisplayObject* HitAt(int32_t x, int32_t y) { return m_stage->FindObjectAtPoint(m_stage.get(), {x, y}); }
 
   std::shared_ptr<TLog> m_log = std::make_shared<TLog>();
   std::shared_ptr<CStage> m_stage = std::make_shared<CStage>(nullptr);
@@ -136,8 +134,7 @@ TEST_F(CStageTest, OnlyEnabledTouchableObjectsThatWantKeysQualify) {
       {true, true, false, false, false, false},  // wants no keys
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message()
-                 << c.enabled << c.touchable << c.acceptsKeyboard << c.focusable << c.focused);
+    SCOPED_TRACE(testing::Message() << c.enabled << c.touchable << c.acceptsKeyboard << c.focusable << c.focused);
     auto stage = std::make_shared<CStage>(nullptr);
     auto probe = CProbeObject::Make(m_log, "p");
     probe->SetEnabled(c.enabled);

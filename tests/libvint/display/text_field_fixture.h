@@ -90,8 +90,7 @@ class CTextFieldTest : public CStageRenderTest {
     const std::lock_guard<std::mutex> lock(m_face->GetMutex());
     FT_Face face = m_face->GetFace();
     FT_Set_Pixel_Sizes(face, 0, size);
-    EXPECT_NE(FT_Get_Char_Index(face, code), 0u)
-        << "the font has U+" << std::hex << static_cast<uint32_t>(code);
+    EXPECT_NE(FT_Get_Char_Index(face, code), 0u) << "the font has U+" << std::hex << static_cast<uint32_t>(code);
     EXPECT_EQ(FT_Load_Char(face, code, FT_LOAD_RENDER), 0);
     SGlyphBitmap glyph;
     glyph.left = face->glyph->bitmap_left;
@@ -104,8 +103,7 @@ class CTextFieldTest : public CStageRenderTest {
     }
     glyph.advance = static_cast<float>(face->glyph->advance.x) / 64.0f;
     glyph.ascender = static_cast<float>(face->size->metrics.ascender) / 64.0f;
-    glyph.lineHeight =
-        static_cast<int32_t>(std::ceil(static_cast<float>(face->size->metrics.height) / 64.0f));
+    glyph.lineHeight = static_cast<int32_t>(std::ceil(static_cast<float>(face->size->metrics.height) / 64.0f));
     return glyph;
   }
 

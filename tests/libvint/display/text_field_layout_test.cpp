@@ -29,8 +29,7 @@ class CTextLayoutTest : public ::testing::Test {
     ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, kSize), 0);
     ASSERT_EQ(FT_Load_Char(face, 'M', FT_LOAD_DEFAULT), 0);
     m_advance = static_cast<float>(face->glyph->advance.x) / 64.0f;
-    m_lineHeight =
-        static_cast<int32_t>(std::ceil(static_cast<float>(face->size->metrics.height) / 64.0f));
+    m_lineHeight = static_cast<int32_t>(std::ceil(static_cast<float>(face->size->metrics.height) / 64.0f));
     m_ascender = static_cast<float>(face->size->metrics.ascender) / 64.0f;
   }
 
@@ -41,16 +40,13 @@ class CTextLayoutTest : public ::testing::Test {
   }
 
   // Box width of `chars` monospaced characters.
-  int32_t Chars(int32_t chars) const {
-    return static_cast<int32_t>(std::ceil(m_advance * static_cast<float>(chars)));
-  }
+  int32_t Chars(int32_t chars) const { return static_cast<int32_t>(std::ceil(m_advance * static_cast<float>(chars))); }
 
   // The laid-out lines as text (ASCII only), for comparing line breaks.
   static std::vector<std::string> LinesOf(const STextLayoutResult& result) {
     std::vector<std::string> lines(static_cast<size_t>(result.lineCount));
     for (const SLaidOutGlyph& glyph : result.glyphs) {
-      lines[static_cast<size_t>(glyph.line)] +=
-          glyph.code < 0x80 ? static_cast<char>(glyph.code) : '~';
+      lines[static_cast<size_t>(glyph.line)] += glyph.code < 0x80 ? static_cast<char>(glyph.code) : '~';
     }
     return lines;
   }
@@ -79,8 +75,7 @@ TEST_F(CTextLayoutTest, OneLineHasTheFontsMetricsAndAGlyphRectPerCharacter) {
   const SRectF& capital = result.glyphs[0].rect;
   EXPECT_LT(capital.top, m_ascender);
   EXPECT_FLOAT_EQ(capital.bottom, m_ascender);
-  EXPECT_GT(result.glyphs[1].rect.bottom, m_ascender)
-      << "the descender of g goes below the baseline";
+  EXPECT_GT(result.glyphs[1].rect.bottom, m_ascender) << "the descender of g goes below the baseline";
   const SRectF& space = result.glyphs[2].rect;
   EXPECT_EQ(space.top, space.bottom);
   EXPECT_FLOAT_EQ(space.left, 2 * m_advance);
@@ -154,9 +149,7 @@ TEST_F(CTextLayoutTest, LinesAreAlignedInTheBox) {
     const STextLayoutResult result = Lay("abcd\nef", request);
     ASSERT_EQ(result.glyphs.size(), 6u);
     const float slack = box - 10 * m_advance;
-    const float shift = (c.align & kTextAlignRight) != 0     ? slack
-                        : (c.align & kTextAlignHCenter) != 0 ? slack / 2
-                                                             : 0;
+    const float shift = (c.align & kTextAlignRight) != 0 ? slack : (c.align & kTextAlignHCenter) != 0 ? slack / 2 : 0;
     EXPECT_NEAR(result.glyphs[0].penX, c.firstLeft * m_advance + shift, 1e-3) << c.align;
     EXPECT_NEAR(result.glyphs[4].penX, c.secondLeft * m_advance + shift, 1e-3) << c.align;
     const float top = c.topLines * static_cast<float>(m_lineHeight);
@@ -215,8 +208,7 @@ TEST_F(CTextLayoutTest, Utf8IsOneGlyphPerCodePointAndMalformedBytesAreReplaced) 
   const STextLayoutResult result = Lay("\xC3\xA9\xE2\x82\xAC\xFF\xE2\x82", {});
   std::vector<char32_t> codes;
   for (const SLaidOutGlyph& glyph : result.glyphs) codes.push_back(glyph.code);
-  EXPECT_EQ(codes, (std::vector<char32_t>{0xE9, 0x20AC, 0xFFFD, 0xFFFD}))
-      << "a truncated sequence is one replacement";
+  EXPECT_EQ(codes, (std::vector<char32_t>{0xE9, 0x20AC, 0xFFFD, 0xFFFD})) << "a truncated sequence is one replacement";
   EXPECT_NE(result.glyphs[0].glyphIndex, 0u);
 }
 
@@ -226,12 +218,15 @@ TEST_F(CTextLayoutTest, Utf8IsOneGlyphPerCodePointAndMalformedBytesAreReplaced) 
 TEST_F(CTextLayoutTest, GlyphsCountTheWideTextsUnits) {
   const std::string cases[] = {
       "ab",
-      "a\xF0\x9F\x98\x80" "b",        // beyond U+FFFF: a surrogate pair
-      "\xE2\x82" "a",                 // truncated
-      "\xED\xA0\x80",                // an encoded surrogate
-      "\xF0\x82\x82\xAC",             // overlong
-      "\xF4\x90\x80\x80",             // beyond U+10FFFF
-      "\x80\xBF" "x",                 // stray continuation bytes
+      "a\xF0\x9F\x98\x80"
+      "b",  // beyond U+FFFF: a surrogate pair
+      "\xE2\x82"
+      "a",                 // truncated
+      "\xED\xA0\x80",      // an encoded surrogate
+      "\xF0\x82\x82\xAC",  // overlong
+      "\xF4\x90\x80\x80",  // beyond U+10FFFF
+      "\x80\xBF"
+      "x",                            // stray continuation bytes
       "{c1}\xF0\x9F\x98\x80{d}\xC3",  // codes around a pair, a cut tail
   };
   for (const std::string& text : cases) {

@@ -12,8 +12,7 @@
 namespace libvint {
 namespace {
 
-void ExpectSameLayout(const STextLayoutResult& actual, const STextLayoutResult& expected,
-                      const std::string& what) {
+void ExpectSameLayout(const STextLayoutResult& actual, const STextLayoutResult& expected, const std::string& what) {
   ASSERT_EQ(actual.glyphs.size(), expected.glyphs.size()) << what;
   EXPECT_EQ(actual.lineCount, expected.lineCount) << what;
   EXPECT_EQ(actual.lineHeight, expected.lineHeight) << what;
@@ -45,8 +44,7 @@ TEST(CTextMetricsCacheTest, LayoutsFromCachedMetricsEqualThoseFromTheFace) {
       for (const char* pass : {"cold", "warm"}) {
         STextLayoutResult cached;
         ASSERT_TRUE(CTextLayout::Layout(*font, size, c.text, c.request, cached, &metrics));
-        ExpectSameLayout(cached, plain, std::string(c.text) + " at " + std::to_string(size) +
-                                            ", " + pass);
+        ExpectSameLayout(cached, plain, std::string(c.text) + " at " + std::to_string(size) + ", " + pass);
       }
     }
   }

@@ -107,8 +107,7 @@ TEST_F(CPerspectiveTextFieldTest, TurnedInASceneTheTextIsForeshortened) {
 
   // The blocks' pixels on the field's middle row, which shows on row 32.
   const SGlyphBitmap block = RenderGlyph(0x2588);
-  const int32_t row =
-      LineHeight() / 2 - (static_cast<int32_t>(std::lround(block.ascender)) - block.top);
+  const int32_t row = LineHeight() / 2 - (static_cast<int32_t>(std::lround(block.ascender)) - block.top);
   ASSERT_GE(row, 0);
   ASSERT_EQ(block.At(block.width / 2, row), 255);
   // Each block's span in the field's x from the pivot. Its outer columns

@@ -20,9 +20,8 @@ class CTextFieldRenderTest : public CTextFieldTest {
  protected:
   // Checks every pixel of the glyph's box, and a ring of one pixel around
   // it, against the colour blended over black by the coverage.
-  static ::testing::AssertionResult GlyphDrawn(const platform::gpu::SRgbaImage& frame,
-                                               const SGlyphBitmap& glyph, int32_t penX,
-                                               int32_t baseline, const SPixel& colour,
+  static ::testing::AssertionResult GlyphDrawn(const platform::gpu::SRgbaImage& frame, const SGlyphBitmap& glyph,
+                                               int32_t penX, int32_t baseline, const SPixel& colour,
                                                float alpha = 1.0f) {
     const int32_t left = penX + glyph.left;
     const int32_t top = baseline - glyph.top;
@@ -37,9 +36,8 @@ class CTextFieldRenderTest : public CTextFieldTest {
         const int actual[3] = {pixel.r, pixel.g, pixel.b};
         for (int c = 0; c < 3; ++c) {
           if (std::abs(actual[c] - expected[c]) > 1) {
-            return ::testing::AssertionFailure()
-                   << "pixel (" << left + x << ", " << top + y << ") channel " << c << " is "
-                   << actual[c] << ", expected " << expected[c];
+            return ::testing::AssertionFailure() << "pixel (" << left + x << ", " << top + y << ") channel " << c
+                                                 << " is " << actual[c] << ", expected " << expected[c];
           }
         }
       }
@@ -62,8 +60,7 @@ TEST_F(CTextFieldRenderTest, DrawsEachGlyphsCoverageInTheTextColour) {
   const int32_t baseline = 3 + static_cast<int32_t>(std::lround(a.ascender));
   const SPixel orange{255, 128, 0, 255};
   EXPECT_TRUE(GlyphDrawn(frame, a, 5, baseline, orange));
-  EXPECT_TRUE(GlyphDrawn(frame, g, 5 + static_cast<int32_t>(std::lround(2 * a.advance)), baseline,
-                         orange));
+  EXPECT_TRUE(GlyphDrawn(frame, g, 5 + static_cast<int32_t>(std::lround(2 * a.advance)), baseline, orange));
   EXPECT_LT(g.top, g.height) << "the descender reaches below the baseline";
 }
 
@@ -239,8 +236,8 @@ TEST_F(CLargeTextRenderTest, ATextWithMoreGlyphsThanTheCacheHoldsStillDrawsWhole
       const SGlyphBitmap glyph = RenderGlyph(codes[line][column], kLarge);
       ASSERT_LE(3 * glyph.lineHeight, m_windowHeight);
       const auto penX = static_cast<int32_t>(std::lround(2.0f * column * glyph.advance));
-      const auto baseline = static_cast<int32_t>(
-          std::lround(static_cast<float>(line * glyph.lineHeight) + glyph.ascender));
+      const auto baseline =
+          static_cast<int32_t>(std::lround(static_cast<float>(line * glyph.lineHeight) + glyph.ascender));
       EXPECT_TRUE(GlyphDrawn(frame, glyph, penX, baseline, {255, 255, 255, 255}))
           << static_cast<char>(codes[line][column]);
     }

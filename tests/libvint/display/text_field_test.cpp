@@ -74,9 +74,9 @@ TEST_F(CTextFieldTest, FontSizesWithAUnitFollowTheViewportOrTheParent) {
     uint16_t pixels;
   };
   const SCase cases[] = {
-      {"18", true, 18},      {" 12.6 ", true, 13},  {"10vw", true, 30}, {"10VH", true, 20},
-      {"50pw", true, 20},    {"25 ph", true, 20},   {"7.5vw", true, 23}, {"abc", false, 23},
-      {"12em", false, 23},   {"", false, 23},       {"-5", true, 0},
+      {"18", true, 18},    {" 12.6 ", true, 13}, {"10vw", true, 30},  {"10VH", true, 20},
+      {"50pw", true, 20},  {"25 ph", true, 20},  {"7.5vw", true, 23}, {"abc", false, 23},
+      {"12em", false, 23}, {"", false, 23},      {"-5", true, 0},
   };
   for (const SCase& c : cases) {
     EXPECT_EQ(field->SetFontSizeText(c.text), c.accepted) << c.text;
@@ -151,7 +151,9 @@ TEST_F(CTextFieldTest, MetricsAreTheLayoutsOffsetByThePadding) {
 
 // The edit box indexes the rectangles by its wide text's units.
 TEST_F(CTextFieldTest, GlyphRectsFollowTheWideTextsUnits) {
-  const std::string text = "a\xF0\x9F\x98\x80" "b c";
+  const std::string text =
+      "a\xF0\x9F\x98\x80"
+      "b c";
   auto field = Field(text);
   field->SetWordWrap(true);
   field->SetSize(static_cast<int32_t>(std::ceil(3.5f * Advance())), 100);

@@ -127,10 +127,9 @@ class CAssetsManagerTest : public enginetest::CEngineTest {
     EXPECT_EQ(m_assets->BeginRequest(request), CAssetsManager::kRequestOpened);
     return request;
   }
-  bool QueueTexture(int64_t request, const std::string& file, const std::string& id,
-                    const std::string& group = "") {
-    return m_assets->QueueTextureFromFile(request, DataPath(file).c_str(), id.c_str(), group.c_str(), false,
-                                          false, false);
+  bool QueueTexture(int64_t request, const std::string& file, const std::string& id, const std::string& group = "") {
+    return m_assets->QueueTextureFromFile(request, DataPath(file).c_str(), id.c_str(), group.c_str(), false, false,
+                                          false);
   }
   // Waits until both windows have `count` messages, then checks the last one.
   void ExpectPosted(size_t count, uint32_t id, int64_t request) {
@@ -346,8 +345,8 @@ TEST_F(CAssetsManagerTest, TheEnginesSoundManagerPlaysLoadedSoundsById) {
   ASSERT_TRUE(sounds->IsReady()) << "the fallback manager is always ready";
   EXPECT_EQ(sounds->PlaySound("chime", false, 1.0f), -1) << "not loaded yet";
   const int64_t request = Begin();
-  ASSERT_TRUE(m_assets->QueueAssetRecord(request, EAssetKind::kSound,
-                                         Record("chime", DataPath("tone_stereo_44100.ogg"))));
+  ASSERT_TRUE(
+      m_assets->QueueAssetRecord(request, EAssetKind::kSound, Record("chime", DataPath("tone_stereo_44100.ogg"))));
   ASSERT_TRUE(LoadAndWait(request, 1));
   const int64_t handle = sounds->PlaySound("chime", true, 1.0f);
   EXPECT_GT(handle, 0);

@@ -53,8 +53,8 @@ const SDecodeCase kDecodeCases[] = {
 size_t EndOfPngImageData(const std::vector<uint8_t>& png) {
   size_t end = 0;
   for (size_t at = 8; at + 12 <= png.size();) {
-    const size_t length = (size_t{png[at]} << 24) | (size_t{png[at + 1]} << 16) |
-                          (size_t{png[at + 2]} << 8) | png[at + 3];
+    const size_t length =
+        (size_t{png[at]} << 24) | (size_t{png[at + 1]} << 16) | (size_t{png[at + 2]} << 8) | png[at + 3];
     const size_t next = at + 12 + length;
     if (std::string(png.begin() + at + 4, png.begin() + at + 8) == "IDAT") end = next;
     at = next;
@@ -67,8 +67,7 @@ class CBitmapLoadersTest : public testing::Test {
   CBitmapLoadersTest() { m_loaders.RegisterBuiltInLoaders(); }
 
   // Decodes a copy of exactly `size` bytes, so that a read past the end is caught.
-  bool LoadPrefix(const std::vector<uint8_t>& bytes, size_t size, CBitmap& bitmap,
-                  TTndString<char>& error) {
+  bool LoadPrefix(const std::vector<uint8_t>& bytes, size_t size, CBitmap& bitmap, TTndString<char>& error) {
     std::vector<uint8_t> prefix(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
     return m_loaders.Load(prefix.data(), prefix.size(), bitmap, error);
   }
@@ -106,9 +105,9 @@ TEST_F(CBitmapLoadersTest, DecodesFilesAsImageMagickDoes) {
 }
 
 TEST_F(CBitmapLoadersTest, RefusesEveryTruncation) {
-  for (const char* file : {"rgba_5x3.png", "interlaced_16x16.png", "color_16x16.jpg", "progressive_16x16.jpg",
-                           "argb32_5x3.bmp", "palette4_5x3.bmp", "rgba_16x16.dds", "dxt1_16x16.dds",
-                           "dxt5_16x16.dds"}) {
+  for (const char* file :
+       {"rgba_5x3.png", "interlaced_16x16.png", "color_16x16.jpg", "progressive_16x16.jpg", "argb32_5x3.bmp",
+        "palette4_5x3.bmp", "rgba_16x16.dds", "dxt1_16x16.dds", "dxt5_16x16.dds"}) {
     SCOPED_TRACE(file);
     const std::vector<uint8_t> bytes = ReadData(file);
     const bool png = std::string(file).ends_with(".png");

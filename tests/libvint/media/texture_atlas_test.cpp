@@ -13,8 +13,7 @@ namespace {
 
 using libvint::CTextureAtlas;
 
-bool Parse(const std::string& xml, std::vector<CTextureAtlas::SFrameDescription>& frames,
-           TTndString<char>& error) {
+bool Parse(const std::string& xml, std::vector<CTextureAtlas::SFrameDescription>& frames, TTndString<char>& error) {
   TTndString<char> imagePath;
   return CTextureAtlas::Parse(xml.data(), xml.size(), imagePath, frames, error);
 }
@@ -78,14 +77,22 @@ TEST(CTextureAtlasTest, RefusesBrokenDescriptions) {
       "<Atlas imagePath=\"a.png\"/>",
       "<TextureAtlas/>",
       "<TextureAtlas imagePath=\"a.png\"><SubTexture x=\"0\" y=\"0\" width=\"1\" height=\"1\"/></TextureAtlas>",
-      "<TextureAtlas imagePath=\"a.png\"><SubTexture name=\"a\" x=\"zero\" y=\"0\" width=\"1\" height=\"1\"/></TextureAtlas>",
-      "<TextureAtlas imagePath=\"a.png\"><SubTexture name=\"a\" x=\"-1\" y=\"0\" width=\"1\" height=\"1\"/></TextureAtlas>",
-      "<TextureAtlas imagePath=\"a.png\"><SubTexture name=\"a\" x=\"0\" y=\"0\" width=\"0\" height=\"1\"/></TextureAtlas>",
-      "<TextureAtlas imagePath=\"a.png\"><SubTexture name=\"a\" x=\"0\" y=\"0\" width=\"99999\" height=\"1\"/></TextureAtlas>",
-      "<TextureAtlas imagePath=\"a.png\"><SubTexture name=\"a\" x=\"2147483647\" y=\"0\" width=\"1\" height=\"1\"/></TextureAtlas>",
-      "<TextureAtlas imagePath=\"a.png\"><SubTexture name=\"a\" x=\"0\" y=\"0\" width=\"8\" height=\"8\" frameX=\"-1\" frameWidth=\"8\"/></TextureAtlas>",
-      "<TextureAtlas imagePath=\"a.png\"><SubTexture name=\"a\" x=\"0\" y=\"0\" width=\"8\" height=\"8\" frameX=\"3\"/></TextureAtlas>",
-      "<TextureAtlas imagePath=\"a.png\"><SubTexture name=\"a\" x=\"0\" y=\"0\" width=\"8\" height=\"8\" rotated=\"maybe\"/></TextureAtlas>",
+      "<TextureAtlas imagePath=\"a.png\"><SubTexture name=\"a\" x=\"zero\" y=\"0\" width=\"1\" "
+      "height=\"1\"/></TextureAtlas>",
+      "<TextureAtlas imagePath=\"a.png\"><SubTexture name=\"a\" x=\"-1\" y=\"0\" width=\"1\" "
+      "height=\"1\"/></TextureAtlas>",
+      "<TextureAtlas imagePath=\"a.png\"><SubTexture name=\"a\" x=\"0\" y=\"0\" width=\"0\" "
+      "height=\"1\"/></TextureAtlas>",
+      "<TextureAtlas imagePath=\"a.png\"><SubTexture name=\"a\" x=\"0\" y=\"0\" width=\"99999\" "
+      "height=\"1\"/></TextureAtlas>",
+      "<TextureAtlas imagePath=\"a.png\"><SubTexture name=\"a\" x=\"2147483647\" y=\"0\" width=\"1\" "
+      "height=\"1\"/></TextureAtlas>",
+      "<TextureAtlas imagePath=\"a.png\"><SubTexture name=\"a\" x=\"0\" y=\"0\" width=\"8\" height=\"8\" frameX=\"-1\" "
+      "frameWidth=\"8\"/></TextureAtlas>",
+      "<TextureAtlas imagePath=\"a.png\"><SubTexture name=\"a\" x=\"0\" y=\"0\" width=\"8\" height=\"8\" "
+      "frameX=\"3\"/></TextureAtlas>",
+      "<TextureAtlas imagePath=\"a.png\"><SubTexture name=\"a\" x=\"0\" y=\"0\" width=\"8\" height=\"8\" "
+      "rotated=\"maybe\"/></TextureAtlas>",
       "<TextureAtlas imagePath=\"a.png\"><SubTexture name=\"a\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>"
       "<SubTexture name=\"a\" x=\"1\" y=\"0\" width=\"1\" height=\"1\"/></TextureAtlas>",
   };

@@ -43,14 +43,12 @@ struct SExpectedProgram {
 };
 
 const std::vector<SInputElement> kColourVertex = {{"POSITION", 6, 0}, {"COLOR", 2, 12}};
-const std::vector<SInputElement> kTexturedVertex = {
-    {"POSITION", 6, 0}, {"COLOR", 2, 12}, {"TEXCOORD", 16, 28}};
+const std::vector<SInputElement> kTexturedVertex = {{"POSITION", 6, 0}, {"COLOR", 2, 12}, {"TEXCOORD", 16, 28}};
 const std::vector<SInputElement> kSpriteVertex = {
     {"POSITION", 6, 0}, {"COLOR", 2, 12}, {"TEXCOORD", 16, 28}, {"TX_INDEX", 41, 36}};
 const std::vector<SInputElement> kFilterVertex = {{"POSITION", 6, 0}, {"TEXCOORD", 16, 12}};
-const std::vector<SInputElement> kMeshVertex = {{"POSITION", 6, 0}, {"NORMAL", 6, 12},
-                                                {"TANGENT", 6, 24}, {"BINORMAL", 6, 36},
-                                                {"COLOR", 2, 48},   {"TEXCOORD", 16, 64}};
+const std::vector<SInputElement> kMeshVertex = {{"POSITION", 6, 0},  {"NORMAL", 6, 12}, {"TANGENT", 6, 24},
+                                                {"BINORMAL", 6, 36}, {"COLOR", 2, 48},  {"TEXCOORD", 16, 64}};
 
 const SConstantBuffer kNoBuffer = {{}, 0};
 const SConstantBuffer kViewProjection = {{{"VRC_VMatrix", 64, 1, 0}, {"VRC_PMatrix", 64, 1, 64}},
@@ -77,8 +75,7 @@ const SConstantBuffer kMeshMaterial = {{{"u_MaterialAmbient", 4, 4, 0},
                                         {"u_idxAmbientTexture", 4, 1, 100},
                                         {"u_psPadPadPad", 8, 1, 104}},
                                        sizeof(platform::gpu::SMeshMaterialBuffer)};
-const SConstantBuffer kBlur = {{{"u_weights", 4, 4, 0}, {"u_offsets", 4, 4, 16}},
-                               sizeof(platform::gpu::SBlurBuffer)};
+const SConstantBuffer kBlur = {{{"u_weights", 4, 4, 0}, {"u_offsets", 4, 4, 16}}, sizeof(platform::gpu::SBlurBuffer)};
 const SConstantBuffer kGlow2 = {{{"u_vfGlowColor", 4, 4, 0},
                                  {"u_fGlowSize", 4, 1, 16},
                                  {"u_fGlowIntensity", 4, 1, 20},
@@ -133,8 +130,8 @@ std::vector<SInputElement> ReadInput(const cJSON* rows) {
     EXPECT_EQ(Number(cJSON_GetArrayItem(row, 3)), 0) << "input slot";
     EXPECT_EQ(Number(cJSON_GetArrayItem(row, 5)), 0) << "slot class";
     EXPECT_EQ(Number(cJSON_GetArrayItem(row, 6)), 0) << "step rate";
-    elements.push_back({Text(cJSON_GetArrayItem(row, 0)), Number(cJSON_GetArrayItem(row, 2)),
-                        Number(cJSON_GetArrayItem(row, 4))});
+    elements.push_back(
+        {Text(cJSON_GetArrayItem(row, 0)), Number(cJSON_GetArrayItem(row, 2)), Number(cJSON_GetArrayItem(row, 4))});
   }
   return elements;
 }
@@ -169,8 +166,8 @@ void ExpectBuffer(const SConstantBuffer& actual, const SConstantBuffer& expected
   EXPECT_EQ(actual.byteSize, expected.byteSize);
 }
 
-std::shared_ptr<CGPUProgramDefinition> OnlyDefinition(
-    const CGPUProgramDefinitionsRegistrator& registry, const char* name) {
+std::shared_ptr<CGPUProgramDefinition> OnlyDefinition(const CGPUProgramDefinitionsRegistrator& registry,
+                                                      const char* name) {
   const auto found = registry.GetDefinitions().find(name);
   if (found == registry.GetDefinitions().end() || found->second.size() != 1) return nullptr;
   return found->second.front();
@@ -191,10 +188,8 @@ TEST(BuiltInGPUPrograms, RegistersTheTwelveProgramsOnceEachForTheDirect3DDrivers
     EXPECT_EQ(definition->GetProfile(), "10.0");
     EXPECT_EQ(definition->GetVideoDriverMask(), 0xE0u);
     EXPECT_EQ(definition->GetSamplersMaxCount(), expected.samplersMaxCount);
-    EXPECT_EQ(definition->GetVertexShaderBytecode(),
-              Bytes(std::string("tnd-cpu:vs:") + expected.name));
-    EXPECT_EQ(definition->GetPixelShaderBytecode(),
-              Bytes(std::string("tnd-cpu:ps:") + expected.name));
+    EXPECT_EQ(definition->GetVertexShaderBytecode(), Bytes(std::string("tnd-cpu:vs:") + expected.name));
+    EXPECT_EQ(definition->GetPixelShaderBytecode(), Bytes(std::string("tnd-cpu:ps:") + expected.name));
     for (const int32_t type : {5, 6, 7}) {
       EXPECT_EQ(registry.FindDefinition(expected.name, type, "10.0"), definition);
     }
@@ -220,8 +215,7 @@ TEST(BuiltInGPUPrograms, LayoutTextsGiveTheVertexLayoutsAndConstantBuffers) {
     if (!expected.pixelBuffer.variables.empty()) expectedKeys.insert("ps_cbuffer");
     EXPECT_EQ(keys, expectedKeys);
 
-    const std::vector<SInputElement> input =
-        ReadInput(cJSON_GetObjectItemCaseSensitive(layout.get(), "vs_input"));
+    const std::vector<SInputElement> input = ReadInput(cJSON_GetObjectItemCaseSensitive(layout.get(), "vs_input"));
     ASSERT_EQ(input.size(), expected.input.size());
     int packedOffset = 0;
     for (size_t i = 0; i < input.size(); ++i) {
@@ -236,13 +230,11 @@ TEST(BuiltInGPUPrograms, LayoutTextsGiveTheVertexLayoutsAndConstantBuffers) {
 
     if (!expected.vertexBuffer.variables.empty()) {
       SCOPED_TRACE("vs_cbuffer");
-      ExpectBuffer(PackBuffer(cJSON_GetObjectItemCaseSensitive(layout.get(), "vs_cbuffer")),
-                   expected.vertexBuffer);
+      ExpectBuffer(PackBuffer(cJSON_GetObjectItemCaseSensitive(layout.get(), "vs_cbuffer")), expected.vertexBuffer);
     }
     if (!expected.pixelBuffer.variables.empty()) {
       SCOPED_TRACE("ps_cbuffer");
-      ExpectBuffer(PackBuffer(cJSON_GetObjectItemCaseSensitive(layout.get(), "ps_cbuffer")),
-                   expected.pixelBuffer);
+      ExpectBuffer(PackBuffer(cJSON_GetObjectItemCaseSensitive(layout.get(), "ps_cbuffer")), expected.pixelBuffer);
     }
   }
 }
@@ -267,8 +259,7 @@ TEST(BuiltInGPUPrograms, WithoutARegistryTheyGoToTheProcessWideOne) {
     return found == registry.GetDefinitions().end() ? size_t{0} : found->second.size();
   };
   std::vector<size_t> before;
-  for (const SExpectedProgram& expected : kExpectedPrograms)
-    before.push_back(countOf(expected.name));
+  for (const SExpectedProgram& expected : kExpectedPrograms) before.push_back(countOf(expected.name));
   TndRegisterBuiltInGPUPrograms();
   for (size_t i = 0; i < std::size(kExpectedPrograms); ++i) {
     EXPECT_EQ(countOf(kExpectedPrograms[i].name), before[i] + 1) << kExpectedPrograms[i].name;

@@ -71,9 +71,8 @@ TEST_F(BuiltInProgramsOnDeviceTest, Sprite2DTakesTheSlotNearestTheTextureIndex) 
     SPixel expected;
   };
   // Slot k holds (16k, 255, 0); outside 0-15 the white colour alone shows.
-  const SCase cases[] = {{2.4f, {32, 255, 0, 255}},     {2.5f, {48, 255, 0, 255}},
-                         {15.49f, {240, 255, 0, 255}},  {-0.5f, {0, 255, 0, 255}},
-                         {16.0f, {255, 255, 255, 255}}, {-1.0f, {255, 255, 255, 255}}};
+  const SCase cases[] = {{2.4f, {32, 255, 0, 255}}, {2.5f, {48, 255, 0, 255}},     {15.49f, {240, 255, 0, 255}},
+                         {-0.5f, {0, 255, 0, 255}}, {16.0f, {255, 255, 255, 255}}, {-1.0f, {255, 255, 255, 255}}};
   for (const SCase& c : cases) {
     DrawQuad("ShaderSprite2D", {1.0f, 1.0f, 1.0f, 1.0f}, c.textureIndex);
     EXPECT_EQ(Centre(), c.expected) << c.textureIndex;

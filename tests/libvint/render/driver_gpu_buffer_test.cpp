@@ -25,8 +25,7 @@ TEST_F(DriverGPUBufferTest, MakesVertexAndIndexBuffersInEitherArgumentOrder) {
   const auto& vertex = dynamic_cast<const CDriverGPUBuffer&>(*dataFirst);
   EXPECT_EQ(vertex.GetBytes(), std::vector<uint8_t>(bytes, bytes + 8));
   EXPECT_EQ(vertex.GetStride(), 4u);
-  EXPECT_EQ(dynamic_cast<const CDriverGPUBuffer&>(*kindFirst).GetIndices(),
-            (std::vector<uint16_t>{0, 1, 2}));
+  EXPECT_EQ(dynamic_cast<const CDriverGPUBuffer&>(*kindFirst).GetIndices(), (std::vector<uint16_t>{0, 1, 2}));
 
   auto empty = driver->CreateBuffer(nullptr, kGPUBufferVertex, kGPUBufferDynamic, 4, 4, 0);
   ASSERT_NE(empty, nullptr);
@@ -53,12 +52,10 @@ TEST_F(DriverGPUBufferTest, RefusesBuffersItCannotDrawFrom) {
       {"flags", kGPUBufferVertex, kGPUBufferStatic, 8, 4, 1},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(driver->CreateBuffer(bytes, c.kind, c.usage, c.byteSize, c.stride, c.flags), nullptr)
-        << c.name;
+    EXPECT_EQ(driver->CreateBuffer(bytes, c.kind, c.usage, c.byteSize, c.stride, c.flags), nullptr) << c.name;
   }
   CVideoDriverDirectX11 uninitialised;
-  EXPECT_EQ(uninitialised.CreateBuffer(bytes, kGPUBufferVertex, kGPUBufferStatic, 8, 4, 0),
-            nullptr);
+  EXPECT_EQ(uninitialised.CreateBuffer(bytes, kGPUBufferVertex, kGPUBufferStatic, 8, 4, 0), nullptr);
 }
 
 TEST_F(DriverGPUBufferTest, OnlyDynamicBuffersTakeUpdatesThatFit) {
@@ -71,14 +68,12 @@ TEST_F(DriverGPUBufferTest, OnlyDynamicBuffersTakeUpdatesThatFit) {
   ASSERT_NE(fixed, nullptr);
 
   EXPECT_TRUE(dynamic->Update(second, 4));
-  EXPECT_EQ(dynamic_cast<const CDriverGPUBuffer&>(*dynamic).GetIndices(),
-            (std::vector<uint16_t>{9, 8, 3, 4}));
+  EXPECT_EQ(dynamic_cast<const CDriverGPUBuffer&>(*dynamic).GetIndices(), (std::vector<uint16_t>{9, 8, 3, 4}));
   const uint16_t tooMany[5] = {};
   EXPECT_FALSE(dynamic->Update(tooMany, 10));
   EXPECT_FALSE(dynamic->Update(nullptr, 2));
   EXPECT_FALSE(fixed->Update(second, 4));
-  EXPECT_EQ(dynamic_cast<const CDriverGPUBuffer&>(*fixed).GetIndices(),
-            (std::vector<uint16_t>{1, 2, 3, 4}));
+  EXPECT_EQ(dynamic_cast<const CDriverGPUBuffer&>(*fixed).GetIndices(), (std::vector<uint16_t>{1, 2, 3, 4}));
 }
 
 TEST_F(DriverGPUBufferTest, TheNextDrawSeesAnUpdatedDynamicBuffer) {
@@ -86,14 +81,13 @@ TEST_F(DriverGPUBufferTest, TheNextDrawSeesAnUpdatedDynamicBuffer) {
   IGPUProgram* program = driver->GetGPUProgram("ShaderQuad2D");
   ASSERT_NE(program, nullptr);
   const auto triangle = [](const platform::gpu::SFloat4& colour) {
-    return std::vector<SColourVertex>{{{-1.0f, 1.0f, 0.0f}, colour},
-                                      {{3.0f, 1.0f, 0.0f}, colour},
-                                      {{-1.0f, -3.0f, 0.0f}, colour}};
+    return std::vector<SColourVertex>{
+        {{-1.0f, 1.0f, 0.0f}, colour}, {{3.0f, 1.0f, 0.0f}, colour}, {{-1.0f, -3.0f, 0.0f}, colour}};
   };
   const auto red = triangle({1.0f, 0.0f, 0.0f, 1.0f});
   const auto green = triangle({0.0f, 1.0f, 0.0f, 1.0f});
-  auto buffer = driver->CreateBuffer(red.data(), kGPUBufferVertex, kGPUBufferDynamic,
-                                     sizeof(SColourVertex) * 3, sizeof(SColourVertex), 0);
+  auto buffer = driver->CreateBuffer(red.data(), kGPUBufferVertex, kGPUBufferDynamic, sizeof(SColourVertex) * 3,
+                                     sizeof(SColourVertex), 0);
   ASSERT_NE(buffer, nullptr);
   program->Begin();
   buffer->Bind();
@@ -107,8 +101,7 @@ TEST_F(DriverGPUBufferTest, TheNextDrawSeesAnUpdatedDynamicBuffer) {
 TEST_F(DriverGPUBufferTest, ReleaseEmptiesTheHolderAndLetsGoAtTheNextPresent) {
   auto driver = MakeDriver(2, 2);
   const uint8_t bytes[4] = {};
-  std::shared_ptr<IGPUBufferObject> buffer =
-      driver->CreateBuffer(bytes, kGPUBufferVertex, kGPUBufferStatic, 4, 4, 0);
+  std::shared_ptr<IGPUBufferObject> buffer = driver->CreateBuffer(bytes, kGPUBufferVertex, kGPUBufferStatic, 4, 4, 0);
   const std::weak_ptr<IGPUBufferObject> watched = buffer;
   driver->ReleaseBuffer(buffer);
   EXPECT_EQ(buffer, nullptr);

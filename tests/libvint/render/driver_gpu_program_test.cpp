@@ -19,9 +19,7 @@ namespace {
 using platform::gpu::EShaderStage;
 using platform::gpu::ReadConstants;
 
-const platform::gpu::CCpuProgramTable& Table() {
-  return platform::gpu::CCpuProgramTable::GetInstance();
-}
+const platform::gpu::CCpuProgramTable& Table() { return platform::gpu::CCpuProgramTable::GetInstance(); }
 
 std::shared_ptr<CGPUProgramDefinition> BuiltIn(const char* name) {
   static CGPUProgramDefinitionsRegistrator registry;
@@ -48,8 +46,7 @@ CGPUProgramDefinition ColourProgram(const char* layout) {
   return definition;
 }
 
-constexpr const char* kColourInput =
-    R"("vs_input":[["POSITION",0,6,0,0,0,0],["COLOR",0,2,0,12,0,0]])";
+constexpr const char* kColourInput = R"("vs_input":[["POSITION",0,6,0,0,0,0],["COLOR",0,2,0,12,0,0]])";
 
 float FloatAt(const std::vector<uint8_t>& bytes, size_t offset) {
   float value = 0.0f;
@@ -59,8 +56,7 @@ float FloatAt(const std::vector<uint8_t>& bytes, size_t offset) {
 
 TEST(DriverGPUProgram, UniformsLandAtTheOffsetsTheLayoutTextGives) {
   SDriverBindings bindings;
-  const auto program =
-      CDriverGPUProgram::Create(*BuiltIn("Shader3DTxNormal_MVP"), Table(), &bindings);
+  const auto program = CDriverGPUProgram::Create(*BuiltIn("Shader3DTxNormal_MVP"), Table(), &bindings);
   ASSERT_NE(program, nullptr);
 
   float inverse[16];
@@ -81,8 +77,7 @@ TEST(DriverGPUProgram, UniformsLandAtTheOffsetsTheLayoutTextGives) {
   program->Apply();
 
   // Read back through the structures the CPU programs read their buffers as.
-  const auto matrices =
-      ReadConstants<platform::gpu::SMeshMatrixBuffer>(program->GetAppliedVertexConstants());
+  const auto matrices = ReadConstants<platform::gpu::SMeshMatrixBuffer>(program->GetAppliedVertexConstants());
   EXPECT_EQ(program->GetAppliedVertexConstants().size(), sizeof(matrices));
   EXPECT_EQ(matrices.modelInverse.registers[0], (platform::gpu::SFloat4{1, 2, 3, 4}));
   EXPECT_EQ(matrices.modelInverse.registers[3], (platform::gpu::SFloat4{13, 14, 15, 16}));
@@ -93,8 +88,7 @@ TEST(DriverGPUProgram, UniformsLandAtTheOffsetsTheLayoutTextGives) {
   EXPECT_EQ(matrices.padPadPad, 7.0f);
   EXPECT_EQ(matrices.model.registers[0], (platform::gpu::SFloat4{}));
 
-  const auto material =
-      ReadConstants<platform::gpu::SMeshMaterialBuffer>(program->GetAppliedPixelConstants());
+  const auto material = ReadConstants<platform::gpu::SMeshMaterialBuffer>(program->GetAppliedPixelConstants());
   EXPECT_EQ(program->GetAppliedPixelConstants().size(), sizeof(material));
   EXPECT_EQ(material.lightSpecularColour, (platform::gpu::SFloat4{0.25f, 0.5f, 0.75f, 8.0f}));
   EXPECT_EQ(material.diffuseTextureIndex, -1);
@@ -103,8 +97,7 @@ TEST(DriverGPUProgram, UniformsLandAtTheOffsetsTheLayoutTextGives) {
 
 TEST(DriverGPUProgram, ApplyHandsOnWhatWasWrittenBeforeIt) {
   SDriverBindings bindings;
-  const auto program =
-      CDriverGPUProgram::Create(*BuiltIn("Vintaro_BlurFilterShader"), Table(), &bindings);
+  const auto program = CDriverGPUProgram::Create(*BuiltIn("Vintaro_BlurFilterShader"), Table(), &bindings);
   ASSERT_NE(program, nullptr);
   const float weights[4] = {0.5f, 0.25f, 0.125f, 0.0f};
   program->Begin();
@@ -130,10 +123,10 @@ TEST(DriverGPUProgram, ApplyHandsOnWhatWasWrittenBeforeIt) {
 }
 
 TEST(DriverGPUProgram, WritesEveryBufferThatDeclaresTheNameAndNothingForOthers) {
-  const CGPUProgramDefinition definition = ColourProgram(
-      (std::string("{") + kColourInput +
-       R"(,"vs_cbuffer":[["u_ratio",4,1],["u_pair",4,2]],"ps_cbuffer":[["u_tint",4,4],["u_ratio",4,1]]})")
-          .c_str());
+  const CGPUProgramDefinition definition =
+      ColourProgram((std::string("{") + kColourInput +
+                     R"(,"vs_cbuffer":[["u_ratio",4,1],["u_pair",4,2]],"ps_cbuffer":[["u_tint",4,4],["u_ratio",4,1]]})")
+                        .c_str());
   SDriverBindings bindings;
   const auto program = CDriverGPUProgram::Create(definition, Table(), &bindings);
   ASSERT_NE(program, nullptr);
@@ -148,8 +141,7 @@ TEST(DriverGPUProgram, WritesEveryBufferThatDeclaresTheNameAndNothingForOthers) 
     std::function<int32_t(IGPUProgram&)> set;
   } refused[] = {
       {"undeclared float", [](IGPUProgram& p) { return p.SetUniformFloat("u_angleEnd", 1.0f); }},
-      {"names are case-sensitive",
-       [](IGPUProgram& p) { return p.SetUniformFloat("U_RATIO", 2.0f); }},
+      {"names are case-sensitive", [](IGPUProgram& p) { return p.SetUniformFloat("U_RATIO", 2.0f); }},
       {"sampler",
        [](IGPUProgram& p) {
          const int32_t unit = 0;
@@ -189,8 +181,7 @@ TEST(DriverGPUProgram, WritesEveryBufferThatDeclaresTheNameAndNothingForOthers) 
 
 TEST(DriverGPUProgram, IsMadeOnlyFromBytecodeNamingOneCpuProgramThatTheLayoutFits) {
   const std::string quadVertex = platform::gpu::CpuProgramTag(EShaderStage::Vertex, "ShaderQuad2D");
-  const std::string spritePixel =
-      platform::gpu::CpuProgramTag(EShaderStage::Pixel, "ShaderSprite2D");
+  const std::string spritePixel = platform::gpu::CpuProgramTag(EShaderStage::Pixel, "ShaderSprite2D");
   const std::string fitting = std::string("{") + kColourInput + "}";
   const struct {
     const char* name;
@@ -198,14 +189,10 @@ TEST(DriverGPUProgram, IsMadeOnlyFromBytecodeNamingOneCpuProgramThatTheLayoutFit
   } cases[] = {
       {"layout not JSON", [](auto& d) { d.SetLayout("vs_input"); }},
       {"no layout", [](auto& d) { d.SetLayout(nullptr); }},
-      {"compiled shader bytes",
-       [](auto& d) { SetStage(d, EShaderStage::Vertex, std::string("DXBC\x01\x02", 6)); }},
+      {"compiled shader bytes", [](auto& d) { SetStage(d, EShaderStage::Vertex, std::string("DXBC\x01\x02", 6)); }},
       {"tag without a name",
-       [](auto& d) {
-         SetStage(d, EShaderStage::Pixel, platform::gpu::CpuProgramTag(EShaderStage::Pixel, ""));
-       }},
-      {"pixel stage tagged as a vertex stage",
-       [&](auto& d) { SetStage(d, EShaderStage::Pixel, quadVertex); }},
+       [](auto& d) { SetStage(d, EShaderStage::Pixel, platform::gpu::CpuProgramTag(EShaderStage::Pixel, "")); }},
+      {"pixel stage tagged as a vertex stage", [&](auto& d) { SetStage(d, EShaderStage::Pixel, quadVertex); }},
       {"stages of two programs", [&](auto& d) { SetStage(d, EShaderStage::Pixel, spritePixel); }},
       {"a program the table lacks",
        [](auto& d) {
@@ -220,12 +207,10 @@ TEST(DriverGPUProgram, IsMadeOnlyFromBytecodeNamingOneCpuProgramThatTheLayoutFit
          d.SetVertexShaderSource("attribute vec4 a_position; void main() {}");
          d.SetPixelShaderSource("void main() {}");
        }},
-      {"layout shorter than the vertex",
-       [](auto& d) { d.SetLayout(R"({"vs_input":[["POSITION",0,6,0,0,0,0]]})"); }},
+      {"layout shorter than the vertex", [](auto& d) { d.SetLayout(R"({"vs_input":[["POSITION",0,6,0,0,0,0]]})"); }},
       {"layout longer than the vertex",
        [](auto& d) {
-         d.SetLayout(
-             R"({"vs_input":[["POSITION",0,6,0,0,0,0],["COLOR",0,2,0,12,0,0],["TEXCOORD",0,16,0,28,0,0]]})");
+         d.SetLayout(R"({"vs_input":[["POSITION",0,6,0,0,0,0],["COLOR",0,2,0,12,0,0],["TEXCOORD",0,16,0,28,0,0]]})");
        }},
   };
   SDriverBindings bindings;

@@ -29,8 +29,7 @@ struct SPixel {
 };
 
 inline void PrintTo(const SPixel& pixel, std::ostream* out) {
-  *out << "(" << int{pixel.r} << ", " << int{pixel.g} << ", " << int{pixel.b} << ", "
-       << int{pixel.a} << ")";
+  *out << "(" << int{pixel.r} << ", " << int{pixel.g} << ", " << int{pixel.b} << ", " << int{pixel.a} << ")";
 }
 
 // Pixel (x, y) of an RGBA image.
@@ -40,12 +39,9 @@ inline SPixel PixelAt(const platform::gpu::SRgbaImage& image, int32_t x, int32_t
 }
 
 // Gives both stages of the definition the bytecode that names the CPU program.
-inline void SetCpuProgramStages(libvint::CGPUProgramDefinition& definition,
-                                std::string_view program) {
-  const std::string vertex =
-      platform::gpu::CpuProgramTag(platform::gpu::EShaderStage::Vertex, program);
-  const std::string pixel =
-      platform::gpu::CpuProgramTag(platform::gpu::EShaderStage::Pixel, program);
+inline void SetCpuProgramStages(libvint::CGPUProgramDefinition& definition, std::string_view program) {
+  const std::string vertex = platform::gpu::CpuProgramTag(platform::gpu::EShaderStage::Vertex, program);
+  const std::string pixel = platform::gpu::CpuProgramTag(platform::gpu::EShaderStage::Pixel, program);
   definition.SetVertexShaderBytecode(reinterpret_cast<const uint8_t*>(vertex.data()),
                                      static_cast<uint32_t>(vertex.size()));
   definition.SetPixelShaderBytecode(reinterpret_cast<const uint8_t*>(pixel.data()),
@@ -82,8 +78,7 @@ class CDriverTest : public CFakeVideoWindowTest {
 
   // A static buffer holding the values.
   template <class T>
-  static std::shared_ptr<libvint::IGPUBufferObject> MakeBuffer(libvint::IVideoDriver& driver,
-                                                               int32_t kind,
+  static std::shared_ptr<libvint::IGPUBufferObject> MakeBuffer(libvint::IVideoDriver& driver, int32_t kind,
                                                                const std::vector<T>& values) {
     return driver.CreateBuffer(values.data(), kind, libvint::kGPUBufferStatic,
                                static_cast<uint32_t>(values.size() * sizeof(T)), sizeof(T), 0);

@@ -35,8 +35,7 @@ TEST_F(DriverTextureTest, HoldsThePixelsOfEachEnginePixelFormatAsTheDeviceReadsT
   auto driver = MakeDriver(2, 2);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
-    const std::shared_ptr<ITexture> texture =
-        driver->CreateTexture(c.pixels.data(), 2, 1, c.format);
+    const std::shared_ptr<ITexture> texture = driver->CreateTexture(c.pixels.data(), 2, 1, c.format);
     ASSERT_NE(texture, nullptr);
     EXPECT_TRUE(texture->IsCreated());
     EXPECT_TRUE(texture->IsValid());
@@ -65,9 +64,8 @@ TEST_F(DriverTextureTest, RefusesSizesAndFormatsTheDeviceCannotHold) {
     int32_t height;
     uint32_t format;
   } cases[] = {
-      {"no width", 0, 2, 5},      {"no height", 2, 0, 5},       {"negative", -2, 2, 5},
-      {"too wide", 16385, 1, 5},  {"16-bit format", 2, 2, 2},   {"24-bit format", 2, 2, 4},
-      {"float format", 2, 2, 12}, {"unknown format", 2, 2, 13},
+      {"no width", 0, 2, 5},      {"no height", 2, 0, 5},     {"negative", -2, 2, 5},     {"too wide", 16385, 1, 5},
+      {"16-bit format", 2, 2, 2}, {"24-bit format", 2, 2, 4}, {"float format", 2, 2, 12}, {"unknown format", 2, 2, 13},
   };
   for (const auto& c : cases) {
     std::shared_ptr<ITexture> texture = driver->CreateTexture(pixels, 1, 1, 5);
@@ -77,8 +75,7 @@ TEST_F(DriverTextureTest, RefusesSizesAndFormatsTheDeviceCannotHold) {
   std::shared_ptr<ITexture> made;
   EXPECT_TRUE(driver->CreateTexture(made, nullptr, 16384, 1, 6, 1, false, false, false));
   ASSERT_NE(made, nullptr);
-  EXPECT_EQ(DeviceImage(made).pixels, std::vector<uint8_t>(16384 * 4, 0))
-      << "null pixels are zeros";
+  EXPECT_EQ(DeviceImage(made).pixels, std::vector<uint8_t>(16384 * 4, 0)) << "null pixels are zeros";
 }
 
 TEST_F(DriverTextureTest, NothingIsCreatedBeforeInitOrOnDirect3D12) {

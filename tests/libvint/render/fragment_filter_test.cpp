@@ -62,8 +62,7 @@ class FragmentFilterTest : public CDriverTest {
     m_support->PrependMatrix(Translation(kObjectX, kObjectY));
     filter.Render(*m_support, width, height, alpha, [&, width, height](CRenderSupport& support) {
       ++m_objectDraws;
-      support.BatchTexturedQuad(TndMakeRenderQuad(0, 0, width, height), "ShaderSprite2D",
-                                m_white.get());
+      support.BatchTexturedQuad(TndMakeRenderQuad(0, 0, width, height), "ShaderSprite2D", m_white.get());
     });
     m_support->PopMatrix();
     m_support->FlushBatch();
@@ -71,9 +70,7 @@ class FragmentFilterTest : public CDriverTest {
 
   void ClearBackBuffer() { m_driver->BeginFrame(true, true, true); }
 
-  SPixel At(int32_t x, int32_t y) const {
-    return PixelAt(m_driver->GetDevice()->GetBackBuffer().ReadBack(), x, y);
-  }
+  SPixel At(int32_t x, int32_t y) const { return PixelAt(m_driver->GetDevice()->GetBackBuffer().ReadBack(), x, y); }
 
   std::unique_ptr<CVideoDriverDirectX11> m_driver;
   std::unique_ptr<CRenderSupport> m_support;
@@ -183,8 +180,7 @@ TEST_F(FragmentFilterTest, GlowLiesBeneathTheObjectInItsColour) {
 TEST_F(FragmentFilterTest, DropShadowFallsOnTheSideOfItsAngle) {
   // Over a blue background, a hard black shadow two units to the right.
   const auto blue = m_driver->CreateTexture(std::vector<uint8_t>{0, 0, 255, 255}.data(), 1, 1, 5);
-  m_support->BatchTexturedQuad(TndMakeRenderQuad(0, 0, kWidth, kHeight), "ShaderSprite2D",
-                               blue.get());
+  m_support->BatchTexturedQuad(TndMakeRenderQuad(0, 0, kWidth, kHeight), "ShaderSprite2D", blue.get());
   const auto shadow = CDropShadowFilter::Create(2.0f, 0.0f, 0x000000, 0.5f, 0.0f);
   Draw(*shadow, 4, 4);
   const int32_t y = static_cast<int32_t>(kObjectY) + 2;
@@ -202,8 +198,7 @@ TEST_F(FragmentFilterTest, TheResultIsDrawnWithTheFiltersProgram) {
   m_white = m_driver->CreateTexture(red, 1, 1, 5);
   blur->SetGPUProgramName("BWImageShader");
   Draw(*blur, 2, 2);
-  EXPECT_EQ(At(static_cast<int32_t>(kObjectX), static_cast<int32_t>(kObjectY)),
-            (SPixel{76, 76, 76, 255}));
+  EXPECT_EQ(At(static_cast<int32_t>(kObjectX), static_cast<int32_t>(kObjectY)), (SPixel{76, 76, 76, 255}));
 }
 
 CTndVariant ParseRecord(const std::string& text) {
@@ -226,9 +221,7 @@ TEST(FilterDefinition, MakesTheFilterOfEachKind) {
          return dynamic_cast<const CGlowFilter*>(f) && !dynamic_cast<const CDropShadowFilter*>(f);
        }},
       {R"({ type: "dropshadow", distance: 3, angle: 1.2 })",
-       [](const CFragmentFilter* f) {
-         return dynamic_cast<const CDropShadowFilter*>(f) != nullptr;
-       }},
+       [](const CFragmentFilter* f) { return dynamic_cast<const CDropShadowFilter*>(f) != nullptr; }},
       {R"({ type: "glow2", color: 0xFFFFFF, size: 2 })",
        [](const CFragmentFilter* f) { return dynamic_cast<const CGlow2Filter*>(f) != nullptr; }},
       {R"({ type: "quadglow", distance: 6, spread: 1 })",
@@ -242,8 +235,8 @@ TEST(FilterDefinition, MakesTheFilterOfEachKind) {
 }
 
 TEST(FilterDefinition, ReadsNumbersAndFallsBackToDefaults) {
-  const auto blur = std::dynamic_pointer_cast<CBlurFilter>(TndCreateFilterFromDefinition(
-      ParseRecord(R"({ type: "blur", blurX: "2.5", blurY: "wide", resolution: 0.5 })")));
+  const auto blur = std::dynamic_pointer_cast<CBlurFilter>(
+      TndCreateFilterFromDefinition(ParseRecord(R"({ type: "blur", blurX: "2.5", blurY: "wide", resolution: 0.5 })")));
   ASSERT_TRUE(blur);
   EXPECT_FLOAT_EQ(blur->GetAmountX(), 2.5f);
   EXPECT_FLOAT_EQ(blur->GetAmountY(), 1.0f);
@@ -256,8 +249,8 @@ TEST(FilterDefinition, ReadsNumbersAndFallsBackToDefaults) {
 }
 
 TEST(FilterDefinition, RefusesRecordsWithoutAKnownKind) {
-  for (const char* text : {R"({ blurX: 2 })", R"({ type: "sepia" })", R"({ type: 3 })", R"("blur")",
-                           R"([ { type: "blur" } ])"}) {
+  for (const char* text :
+       {R"({ blurX: 2 })", R"({ type: "sepia" })", R"({ type: 3 })", R"("blur")", R"([ { type: "blur" } ])"}) {
     EXPECT_FALSE(TndCreateFilterFromDefinition(ParseRecord(text))) << text;
     std::shared_ptr<CFragmentFilter> filter = CBlurFilter::Create(1, 1);
     EXPECT_FALSE(TndCreateFilterFromDefinition(ParseRecord(text), filter)) << text;

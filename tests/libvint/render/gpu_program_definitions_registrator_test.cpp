@@ -15,8 +15,7 @@ std::shared_ptr<CGPUProgramDefinition> Definition(const char* name, const char* 
 }
 
 TEST(GPUProgramDefinitionsRegistrator, GetInstanceIsOneRegistryForTheProcess) {
-  EXPECT_EQ(&CGPUProgramDefinitionsRegistrator::GetInstance(),
-            &CGPUProgramDefinitionsRegistrator::GetInstance());
+  EXPECT_EQ(&CGPUProgramDefinitionsRegistrator::GetInstance(), &CGPUProgramDefinitionsRegistrator::GetInstance());
 }
 
 TEST(GPUProgramDefinitionsRegistrator, RefusesANullDefinitionOrAnEmptyName) {
@@ -38,8 +37,7 @@ TEST(GPUProgramDefinitionsRegistrator, KeepsEveryDefinitionOfANameInRegistration
   ASSERT_EQ(registry.GetDefinitions().size(), 2u);
   EXPECT_EQ(registry.GetDefinitions().at("ShaderQuad2D"),
             (CGPUProgramDefinitionsRegistrator::TDefinitions{first, second}));
-  EXPECT_EQ(registry.GetDefinitions().at("BWImageShader"),
-            (CGPUProgramDefinitionsRegistrator::TDefinitions{other}));
+  EXPECT_EQ(registry.GetDefinitions().at("BWImageShader"), (CGPUProgramDefinitionsRegistrator::TDefinitions{other}));
 }
 
 TEST(GPUProgramDefinitionsRegistrator, FindsTheHighestProfileThatSuitsTheDriver) {
@@ -86,9 +84,8 @@ TEST(GPUProgramDefinitionsRegistrator, PreparesOneDefinitionPerNameWithSamplersL
   }
 
   const auto prepared = registry.PrepareDefinitions(5, "10.0", 8);
-  EXPECT_EQ(prepared,
-            (CGPUProgramDefinitionsRegistrator::TDefinitionByName{
-                {"ShaderSprite2D", sprite}, {"ShaderQuad2D", quad}, {"BWImageShader", unset}}));
+  EXPECT_EQ(prepared, (CGPUProgramDefinitionsRegistrator::TDefinitionByName{
+                          {"ShaderSprite2D", sprite}, {"ShaderQuad2D", quad}, {"BWImageShader", unset}}));
   EXPECT_EQ(sprite->GetSamplersMaxCount(), 8);
   EXPECT_EQ(quad->GetSamplersMaxCount(), 1);
   EXPECT_EQ(unset->GetSamplersMaxCount(), -1);

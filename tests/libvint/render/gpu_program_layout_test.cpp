@@ -11,8 +11,8 @@ struct SExpectedUniform {
   int32_t byteSize;
 };
 
-void ExpectUniforms(const SGPUConstantBufferLayout& buffer,
-                    const std::vector<SExpectedUniform>& expected, int32_t byteSize) {
+void ExpectUniforms(const SGPUConstantBufferLayout& buffer, const std::vector<SExpectedUniform>& expected,
+                    int32_t byteSize) {
   ASSERT_EQ(buffer.uniforms.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(expected[i].name);
@@ -24,9 +24,8 @@ void ExpectUniforms(const SGPUConstantBufferLayout& buffer,
 }
 
 TEST(GPUProgramLayout, ReadsTheVertexInputRows) {
-  const auto layout =
-      CGPUProgramLayout::Parse(R"({"vs_input":[["POSITION",0,6,0,0,0,0],["COLOR",0,2,0,12,0,0],)"
-                               R"(["TEXCOORD",1,16,0,28,0,0],["TX_INDEX",0,41,0,36,0,0]]})");
+  const auto layout = CGPUProgramLayout::Parse(R"({"vs_input":[["POSITION",0,6,0,0,0,0],["COLOR",0,2,0,12,0,0],)"
+                                               R"(["TEXCOORD",1,16,0,28,0,0],["TX_INDEX",0,41,0,36,0,0]]})");
   ASSERT_TRUE(layout);
   const struct {
     const char* semantic;
@@ -34,10 +33,8 @@ TEST(GPUProgramLayout, ReadsTheVertexInputRows) {
     int32_t format;
     int32_t offset;
     int32_t bytes;
-  } expected[] = {{"POSITION", 0, 6, 0, 12},
-                  {"COLOR", 0, 2, 12, 16},
-                  {"TEXCOORD", 1, 16, 28, 8},
-                  {"TX_INDEX", 0, 41, 36, 4}};
+  } expected[] = {
+      {"POSITION", 0, 6, 0, 12}, {"COLOR", 0, 2, 12, 16}, {"TEXCOORD", 1, 16, 28, 8}, {"TX_INDEX", 0, 41, 36, 4}};
   const auto& elements = layout->GetInputElements();
   ASSERT_EQ(elements.size(), std::size(expected));
   for (size_t i = 0; i < elements.size(); ++i) {
@@ -53,11 +50,11 @@ TEST(GPUProgramLayout, ReadsTheVertexInputRows) {
 }
 
 TEST(GPUProgramLayout, PacksVariablesSoThatNoneStraddlesARegister) {
-  const auto mesh = CGPUProgramLayout::Parse(
-      R"({"vs_cbuffer":[["VRC_MMatrix",64,1],["VRC_MMatrixInv",64,1],["u_vsCameraPos",12,1],)"
-      R"(["u_vsLightPos",12,1],["u_useTangents",4,1],["u_vsPadPadPad",4,1]],)"
-      R"("ps_cbuffer":[["u_MaterialAmbient",4,4],["u_idxDiffuseTexture",4,1],)"
-      R"(["u_idxAmbientTexture",4,1],["u_psPadPadPad",8,1]]})");
+  const auto mesh =
+      CGPUProgramLayout::Parse(R"({"vs_cbuffer":[["VRC_MMatrix",64,1],["VRC_MMatrixInv",64,1],["u_vsCameraPos",12,1],)"
+                               R"(["u_vsLightPos",12,1],["u_useTangents",4,1],["u_vsPadPadPad",4,1]],)"
+                               R"("ps_cbuffer":[["u_MaterialAmbient",4,4],["u_idxDiffuseTexture",4,1],)"
+                               R"(["u_idxAmbientTexture",4,1],["u_psPadPadPad",8,1]]})");
   ASSERT_TRUE(mesh);
   ExpectUniforms(mesh->GetVertexConstants(),
                  {{"VRC_MMatrix", 0, 64},
@@ -76,12 +73,11 @@ TEST(GPUProgramLayout, PacksVariablesSoThatNoneStraddlesARegister) {
 
   // A scalar after a 12-byte vector fills its register; a vector after a
   // scalar moves on; an 8-byte pair fits at 8 but not at 12.
-  const auto mixed = CGPUProgramLayout::Parse(
-      R"({"ps_cbuffer":[["a",4,1],["b",4,4],["c",4,3],["d",4,1],["e",4,3],["f",8,1]]})");
+  const auto mixed =
+      CGPUProgramLayout::Parse(R"({"ps_cbuffer":[["a",4,1],["b",4,4],["c",4,3],["d",4,1],["e",4,3],["f",8,1]]})");
   ASSERT_TRUE(mixed);
-  ExpectUniforms(
-      mixed->GetPixelConstants(),
-      {{"a", 0, 4}, {"b", 16, 16}, {"c", 32, 12}, {"d", 44, 4}, {"e", 48, 12}, {"f", 64, 8}}, 80);
+  ExpectUniforms(mixed->GetPixelConstants(),
+                 {{"a", 0, 4}, {"b", 16, 16}, {"c", 32, 12}, {"d", 44, 4}, {"e", 48, 12}, {"f", 64, 8}}, 80);
   EXPECT_NE(mixed->GetPixelConstants().Find("e"), nullptr);
   EXPECT_EQ(mixed->GetPixelConstants().Find("E"), nullptr);
   EXPECT_EQ(mixed->GetVertexConstants().Find("e"), nullptr);

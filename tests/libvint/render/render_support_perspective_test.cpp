@@ -89,9 +89,7 @@ class RenderSupportPerspectiveTest : public CDriverTest {
     m_support->DrawPerspectiveQuads(quad, CRenderSupport::kPerspectiveProgram, texture);
   }
 
-  platform::gpu::SRgbaImage Image() const {
-    return m_driver->GetDevice()->GetBackBuffer().ReadBack();
-  }
+  platform::gpu::SRgbaImage Image() const { return m_driver->GetDevice()->GetBackBuffer().ReadBack(); }
 
   std::unique_ptr<CVideoDriverDirectX11> m_driver;
   std::unique_ptr<CRenderSupport> m_support;
@@ -138,8 +136,7 @@ TEST_F(RenderSupportPerspectiveTest, RefusesWhatItCannotDraw) {
   const TRenderQuad quad = TndMakeRenderQuad(0, 0, 64, 16);
   m_support->DrawPerspectiveQuads(quad, CRenderSupport::kPerspectiveProgram, nullptr);
   m_support->DrawPerspectiveQuads(quad, "NoSuchProgram", green.get());
-  m_support->DrawPerspectiveQuads(std::span(quad).first(3), CRenderSupport::kPerspectiveProgram,
-                                  green.get());
+  m_support->DrawPerspectiveQuads(std::span(quad).first(3), CRenderSupport::kPerspectiveProgram, green.get());
   EXPECT_EQ(m_support->GetDrawCount(), 0);
   EXPECT_EQ(CountOfColour(Image(), kGreen), 0);
 }
@@ -152,8 +149,7 @@ TEST_F(RenderSupportPerspectiveTest, ManyQuadsGoInDrawsOfTheirLimit) {
   for (int32_t y = 0; y < 2; ++y) {
     for (int32_t x = 0; x < kWidth; ++x) {
       const TRenderQuad quad = TndMakeRenderQuad(static_cast<float>(x), static_cast<float>(y),
-                                                 static_cast<float>(x + 1),
-                                                 static_cast<float>(y + 1));
+                                                 static_cast<float>(x + 1), static_cast<float>(y + 1));
       vertices.insert(vertices.end(), quad.begin(), quad.end());
     }
   }

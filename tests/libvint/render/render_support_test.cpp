@@ -91,13 +91,10 @@ class RenderSupportTest : public CDriverTest {
   }
 
   void Fill(float left, float top, float right, float bottom, ITexture* texture) {
-    m_support->BatchTexturedQuad(TndMakeRenderQuad(left, top, right, bottom), "ShaderSprite2D",
-                                 texture);
+    m_support->BatchTexturedQuad(TndMakeRenderQuad(left, top, right, bottom), "ShaderSprite2D", texture);
   }
 
-  SPixel At(int32_t x, int32_t y) const {
-    return PixelAt(m_driver->GetDevice()->GetBackBuffer().ReadBack(), x, y);
-  }
+  SPixel At(int32_t x, int32_t y) const { return PixelAt(m_driver->GetDevice()->GetBackBuffer().ReadBack(), x, y); }
 
   // The pixels of row y from x = 0 on, one letter each: R, G, B, K (black), ? (other).
   std::string Row(int32_t y) const {
@@ -105,11 +102,7 @@ class RenderSupportTest : public CDriverTest {
     std::string row;
     for (int32_t x = 0; x < image.width; ++x) {
       const SPixel pixel = PixelAt(image, x, y);
-      row += pixel == kRed     ? 'R'
-             : pixel == kGreen ? 'G'
-             : pixel == kBlue  ? 'B'
-             : pixel == kBlack ? 'K'
-                               : '?';
+      row += pixel == kRed ? 'R' : pixel == kGreen ? 'G' : pixel == kBlue ? 'B' : pixel == kBlack ? 'K' : '?';
     }
     return row;
   }
@@ -138,16 +131,14 @@ TEST_F(RenderSupportTest, SixteenTexturesGoInOneDrawEachQuadShowingItsOwn) {
   // column shows its texture's colour, so each vertex found its slot.
   std::vector<std::shared_ptr<ITexture>> textures;
   for (int32_t i = 0; i < 16; ++i) {
-    textures.push_back(
-        Solid({static_cast<uint8_t>(i * 16), static_cast<uint8_t>(255 - i), 7, 255}));
+    textures.push_back(Solid({static_cast<uint8_t>(i * 16), static_cast<uint8_t>(255 - i), 7, 255}));
     Fill(static_cast<float>(i), 0, static_cast<float>(i + 1), kHeight, textures.back().get());
   }
   m_support->FlushBatch();
   EXPECT_EQ(m_support->GetDrawCount(), 1);
   EXPECT_EQ(m_support->GetFrameBatchQuadCounts(), std::vector<int32_t>{16});
   for (int32_t i = 0; i < 16; ++i) {
-    EXPECT_EQ(At(i, 3),
-              (SPixel{static_cast<uint8_t>(i * 16), static_cast<uint8_t>(255 - i), 7, 255}))
+    EXPECT_EQ(At(i, 3), (SPixel{static_cast<uint8_t>(i * 16), static_cast<uint8_t>(255 - i), 7, 255}))
         << "column " << i;
   }
 }
@@ -192,21 +183,17 @@ TEST_F(RenderSupportTest, BreaksTheBatchWhereItCannotGrow) {
        [&] {
          m_support->BatchTexturedQuad(TndMakeRenderQuad(0, 0, 1, 1), "BWImageShader", red.get());
          m_support->BatchTexturedQuad(TndMakeRenderQuad(0, 0, 1, 1), "BWImageShader", red.get());
-         m_support->BatchTexturedQuad(TndMakeRenderQuad(0, 0, 1, 1), "BWImageShader",
-                                      many[0].get());
+         m_support->BatchTexturedQuad(TndMakeRenderQuad(0, 0, 1, 1), "BWImageShader", many[0].get());
        },
        {2, 1}},
       {"a blending change",
        [&] {
          Fill(0, 0, 1, 1, red.get());
-         m_support->BatchTexturedQuad(TndMakeRenderQuad(0, 0, 1, 1), "ShaderSprite2D", red.get(),
-                                      additive);
+         m_support->BatchTexturedQuad(TndMakeRenderQuad(0, 0, 1, 1), "ShaderSprite2D", red.get(), additive);
        },
        {1, 1}},
       {"a program the driver lacks draws nothing",
-       [&] {
-         m_support->BatchTexturedQuad(TndMakeRenderQuad(0, 0, 1, 1), "NoSuchProgram", red.get());
-       },
+       [&] { m_support->BatchTexturedQuad(TndMakeRenderQuad(0, 0, 1, 1), "NoSuchProgram", red.get()); },
        {}},
   };
   for (const SCase& c : cases) {
@@ -222,8 +209,7 @@ TEST_F(RenderSupportTest, AFullBatchIsDrawnBeforeTheNextQuad) {
   const auto red = Solid(kRed);
   for (int32_t i = 0; i <= CRenderSupport::kMaxBatchQuads; ++i) Fill(0, 0, 1, 1, red.get());
   m_support->FlushBatch();
-  EXPECT_EQ(m_support->GetFrameBatchQuadCounts(),
-            (std::vector<int32_t>{CRenderSupport::kMaxBatchQuads, 1}));
+  EXPECT_EQ(m_support->GetFrameBatchQuadCounts(), (std::vector<int32_t>{CRenderSupport::kMaxBatchQuads, 1}));
 }
 
 TEST_F(RenderSupportTest, FlushingBeforeAControlsOwnDrawKeepsTheOrderOnScreen) {

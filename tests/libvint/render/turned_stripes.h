@@ -18,8 +18,7 @@
 // stripe must show.
 namespace turned_stripes {
 
-inline const SPixel kStripes[4] = {
-    {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+inline const SPixel kStripes[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
 constexpr double kHalfWidth = 16.0;
 constexpr double kMiddleX = 32.0;
 
@@ -45,8 +44,8 @@ inline double LocalXAt(double screenX, double degrees, double distance) {
 // Expects each pixel of row y from firstX to lastX to show the stripe the
 // camera sees at its centre, skipping pixels within a tenth of a texel of
 // a stripe edge (they could go either way); answers how many it checked.
-inline int32_t CheckRow(const platform::gpu::SRgbaImage& image, int32_t y, int32_t firstX,
-                        int32_t lastX, double degrees, double distance) {
+inline int32_t CheckRow(const platform::gpu::SRgbaImage& image, int32_t y, int32_t firstX, int32_t lastX,
+                        double degrees, double distance) {
   int32_t checked = 0;
   for (int32_t x = firstX; x <= lastX; ++x) {
     const double local = LocalXAt(x + 0.5, degrees, distance);

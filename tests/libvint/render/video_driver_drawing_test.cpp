@@ -115,8 +115,7 @@ TEST_F(VideoDriverDrawingTest, ShaderSprite2DDrawsATextureThroughTheQuadIndices)
     auto driver = MakeDriver(4, 4);
     IGPUProgram* program = driver->GetGPUProgram("ShaderSprite2D");
     ASSERT_NE(program, nullptr);
-    const std::shared_ptr<ITexture> texture =
-        driver->CreateTexture(c.texels.data(), 2, 2, c.format);
+    const std::shared_ptr<ITexture> texture = driver->CreateTexture(c.texels.data(), 2, 2, c.format);
     ASSERT_NE(texture, nullptr);
     auto vertices = MakeBuffer(*driver, kGPUBufferVertex, FullTargetSpriteQuad());
     auto indices = MakeBuffer(*driver, kGPUBufferIndex, kQuadIndices);
@@ -225,8 +224,7 @@ TEST_F(VideoDriverDrawingTest, SetTextureBindsTheBaseTextureAndSkipsWhatIsNotCre
             }),
             kRed);
   EXPECT_EQ(drawWith([&] { driver->SetTexture(0, other.get()); }), kBlue);
-  EXPECT_EQ(drawWith([&] { driver->SetTexture(0, nullptr); }), (SPixel{0, 0, 0, 0}))
-      << "an empty unit samples zero";
+  EXPECT_EQ(drawWith([&] { driver->SetTexture(0, nullptr); }), (SPixel{0, 0, 0, 0})) << "an empty unit samples zero";
 }
 
 TEST_F(VideoDriverDrawingTest, AttributesAreReadAtTheOffsetsOfTheLayout) {
@@ -245,9 +243,8 @@ TEST_F(VideoDriverDrawingTest, AttributesAreReadAtTheOffsetsOfTheLayout) {
     float spare = 0.0f;
   };
   static_assert(sizeof(SColourFirstVertex) == 32);
-  const std::vector<SColourFirstVertex> triangle = {{kBlueColour, {-1.0f, 1.0f, 0.0f}},
-                                                    {kBlueColour, {1.0f, 1.0f, 0.0f}},
-                                                    {kBlueColour, {-1.0f, -1.0f, 0.0f}}};
+  const std::vector<SColourFirstVertex> triangle = {
+      {kBlueColour, {-1.0f, 1.0f, 0.0f}}, {kBlueColour, {1.0f, 1.0f, 0.0f}}, {kBlueColour, {-1.0f, -1.0f, 0.0f}}};
   auto driver = MakeDriver(4, 4);
   IGPUProgram* program = driver->GetGPUProgram("TestColourFirstQuad");
   ASSERT_NE(program, nullptr);
@@ -275,18 +272,16 @@ TEST_F(VideoDriverDrawingTest, ProgramsAddedToTheCpuProgramTableBecomeDriverProg
   platform::gpu::CCpuProgramTable& table = platform::gpu::CCpuProgramTable::GetInstance();
   const bool added =
       table.Find("TestRatioShader") ||
-      table.Register(
-          "TestRatioShader",
-          platform::gpu::MakeCpuProgram<SColourVertex, SColourVaryings>(
-              [](const SColourVertex& in, const SShaderResources&) {
-                return SColourVaryings{{in.position.x, in.position.y, in.position.z, 1.0f},
-                                       in.colour};
-              },
-              [](const SColourVaryings& in, const SShaderResources& resources) {
-                const float ratio =
-                    platform::gpu::ReadConstants<SRatioBuffer>(resources.pixelConstants).ratio;
-                return SFloat4{in.colour.x * ratio, in.colour.y, in.colour.z, in.colour.w};
-              }));
+      table.Register("TestRatioShader",
+                     platform::gpu::MakeCpuProgram<SColourVertex, SColourVaryings>(
+                         [](const SColourVertex& in, const SShaderResources&) {
+                           return SColourVaryings{{in.position.x, in.position.y, in.position.z, 1.0f}, in.colour};
+                         },
+                         [](const SColourVaryings& in, const SShaderResources& resources) {
+                           const float ratio =
+                               platform::gpu::ReadConstants<SRatioBuffer>(resources.pixelConstants).ratio;
+                           return SFloat4{in.colour.x * ratio, in.colour.y, in.colour.z, in.colour.w};
+                         }));
   ASSERT_TRUE(added);
   auto definition = std::make_shared<CGPUProgramDefinition>();
   definition->SetName("TestRatioShader");
@@ -301,8 +296,7 @@ TEST_F(VideoDriverDrawingTest, ProgramsAddedToTheCpuProgramTableBecomeDriverProg
   auto driver = MakeDriver(2, 2);
   IGPUProgram* program = driver->GetGPUProgram("TestRatioShader");
   ASSERT_NE(program, nullptr);
-  auto buffer =
-      MakeBuffer(*driver, kGPUBufferVertex, ColourQuad(-1.0f, 1.0f, 1.0f, -1.0f, 0.0f, kRedColour));
+  auto buffer = MakeBuffer(*driver, kGPUBufferVertex, ColourQuad(-1.0f, 1.0f, 1.0f, -1.0f, 0.0f, kRedColour));
   program->Begin();
   buffer->Bind();
   EXPECT_EQ(program->SetUniformFloat("u_ratio", 0.2f), 0);
@@ -391,9 +385,8 @@ TEST_F(VideoDriverDrawingTest, RefusesAVertexStrideShorterThanTheProgramsVertex)
   IGPUProgram* program = driver->GetGPUProgram("ShaderQuad2D");
   ASSERT_NE(program, nullptr);
   const std::vector<SColourVertex> quad = ColourQuad(-1.0f, 1.0f, 1.0f, -1.0f, 0.0f, kRedColour);
-  auto buffer =
-      driver->CreateBuffer(kGPUBufferVertex, kGPUBufferStatic, quad.data(),
-                           static_cast<uint32_t>(quad.size() * sizeof(SColourVertex)), 24, 0);
+  auto buffer = driver->CreateBuffer(kGPUBufferVertex, kGPUBufferStatic, quad.data(),
+                                     static_cast<uint32_t>(quad.size() * sizeof(SColourVertex)), 24, 0);
   ASSERT_NE(buffer, nullptr);
   program->Begin();
   buffer->Bind();
@@ -412,8 +405,7 @@ TEST_F(VideoDriverDrawingTest, BlendsColourAndAlphaWithTheirOwnFactors) {
   // Unknown codes change nothing.
   driver->SetBlendFunc(1, 0, 1, 999);
   driver->SetBlendFactors(-1, 0);
-  DrawColourTriangles(*driver,
-                      ColourQuad(-1.0f, 1.0f, 0.0f, -1.0f, 0.0f, {0.0f, 0.0f, 1.0f, 0.25f}));
+  DrawColourTriangles(*driver, ColourQuad(-1.0f, 1.0f, 0.0f, -1.0f, 0.0f, {0.0f, 0.0f, 1.0f, 0.25f}));
 
   // Back to drawing the source as it is.
   driver->SetBlendFactors(1, 0);
@@ -457,9 +449,8 @@ TEST_F(VideoDriverDrawingTest, TheDepthTestKeepsTheNearerQuadAndDepthIsWrittenOn
 
 TEST_F(VideoDriverDrawingTest, CullsByModeAndWhichWindingIsFront) {
   // Clockwise on the target (y down): top left, top right, bottom left.
-  const std::vector<SColourVertex> clockwise = {{{-1.0f, 1.0f, 0.0f}, kRedColour},
-                                                {{1.0f, 1.0f, 0.0f}, kRedColour},
-                                                {{-1.0f, -1.0f, 0.0f}, kRedColour}};
+  const std::vector<SColourVertex> clockwise = {
+      {{-1.0f, 1.0f, 0.0f}, kRedColour}, {{1.0f, 1.0f, 0.0f}, kRedColour}, {{-1.0f, -1.0f, 0.0f}, kRedColour}};
   const std::vector<SColourVertex> counterClockwise = {clockwise[0], clockwise[2], clockwise[1]};
   const struct {
     int32_t cullMode;
@@ -467,9 +458,8 @@ TEST_F(VideoDriverDrawingTest, CullsByModeAndWhichWindingIsFront) {
     bool drawsClockwise;
     bool drawsCounterClockwise;
   } cases[] = {
-      {kCullNone, false, true, true},   {kCullNone, true, true, true},
-      {kCullBack, false, true, false},  {kCullBack, true, false, true},
-      {kCullFront, false, false, true}, {kCullFront, true, true, false},
+      {kCullNone, false, true, true}, {kCullNone, true, true, true},    {kCullBack, false, true, false},
+      {kCullBack, true, false, true}, {kCullFront, false, false, true}, {kCullFront, true, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "cull " << c.cullMode << " ccw " << c.frontFaceCCW);

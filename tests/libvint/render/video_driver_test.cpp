@@ -203,8 +203,7 @@ TEST_F(VideoDriverTest, SetViewportClampsToTheTargetAndIgnoresEmptyRectangles) {
     CVideoDriverDirectX11 driver;
     ASSERT_TRUE(driver.Init(m_window.AsWindow(), nullptr));
     driver.SetViewport(initial.left, initial.top, initial.right, initial.bottom, false);
-    driver.SetViewport(c.requested.left, c.requested.top, c.requested.right, c.requested.bottom,
-                       c.clamp);
+    driver.SetViewport(c.requested.left, c.requested.top, c.requested.right, c.requested.bottom, c.clamp);
     EXPECT_EQ(driver.GetDevice()->GetViewport(), c.expected);
   }
 }

@@ -119,8 +119,7 @@ TEST_F(Geometry, TheCaretOfAnEmptyBoxFollowsTheAlignment) {
   auto left = MakeBox(200, 40, "{ padding: [5, 2, 5, 2] }");
   left->UpdateCaret();
   EXPECT_EQ(left->GetCaret()->GetX(), 5);
-  EXPECT_EQ(left->GetCaret()->GetHeight(), 27)
-      << "three quarters of the inner height until a line is measured";
+  EXPECT_EQ(left->GetCaret()->GetHeight(), 27) << "three quarters of the inner height until a line is measured";
   auto right = MakeBox(200, 40, "{ align: \"right|vcenter\" }");
   right->UpdateCaret();
   EXPECT_EQ(right->GetCaret()->GetX(), 200 - right->GetCaret()->GetWidth());
@@ -283,12 +282,11 @@ TEST_F(Geometry, AutoScrollKeepsTheCaretInView) {
 class ScrollBar : public CEditBoxTest {
  protected:
   std::shared_ptr<CEditBox> MakeScrollingBox(int32_t lines) {
-    auto box =
-        MakeBox(200, 0,
-                "{ multiline: true, align: \"left|top\", autoScroll: true,"
-                "  scrollbarvert: { type: \"thumbscrollbar\", size_min: [10, 1000],"
-                "    track: { type: \"quad\", layout_width: 10, layout_height: \"match_parent\" },"
-                "    thumb: { type: \"quad\", layout_width: \"match_parent\", layout_height: 20 } } }");
+    auto box = MakeBox(200, 0,
+                       "{ multiline: true, align: \"left|top\", autoScroll: true,"
+                       "  scrollbarvert: { type: \"thumbscrollbar\", size_min: [10, 1000],"
+                       "    track: { type: \"quad\", layout_width: 10, layout_height: \"match_parent\" },"
+                       "    thumb: { type: \"quad\", layout_width: \"match_parent\", layout_height: 20 } } }");
     std::string text = "0";
     for (int32_t index = 1; index < lines; ++index) text += "\n" + std::to_string(index);
     box->SetText(text);

@@ -59,8 +59,8 @@ const SKeyCase kKeyCases[] = {
     {"delete at the end", false, 6, 6, 6, kDelete, 0, false, false, true, "abcdef", 6, 0, 0},
     {"delete over a reversed selection", false, 1, 4, 1, kDelete, 0, false, false, true, "aef", 1, 0, 0},
     {"left", false, 3, 3, 3, kLeft, 0, false, false, true, "abcdef", 2, 0, 0},
-    {"left collapses a selection one step from the caret", false, 4, 1, 4, kLeft, 0, false, false, true,
-     "abcdef", 3, 0, 0},
+    {"left collapses a selection one step from the caret", false, 4, 1, 4, kLeft, 0, false, false, true, "abcdef", 3, 0,
+     0},
     {"left at the start", false, 0, 0, 0, kLeft, 0, false, false, true, "abcdef", 0, 0, 0},
     {"shift left", false, 3, 3, 3, kLeft, 0, true, false, true, "abcdef", 2, 3, 2},
     {"shift left extends from the anchor", false, 4, 1, 4, kLeft, 0, true, false, true, "abcdef", 3, 1, 3},
@@ -78,8 +78,7 @@ const SKeyCase kKeyCases[] = {
     {"ctrl shift end", false, 1, 1, 1, kEnd, 0, true, true, true, "abcdef", 6, 1, 6},
     {"shift alone keeps the selection", false, 4, 1, 4, kShift, 0, true, false, true, "abcdef", 4, 1, 4},
     {"a function key is taken", false, 3, 3, 3, kF5, 0, false, false, true, "abcdef", 3, 3, 3},
-    {"ctrl with no character is left to others", false, 3, 3, 3, 'Z', 0, false, true, false, "abcdef", 3, 3,
-     3},
+    {"ctrl with no character is left to others", false, 3, 3, 3, 'Z', 0, false, true, false, "abcdef", 3, 3, 3},
     {"ctrl with a character types it", false, 6, 6, 6, 'Q', 'q', false, true, true, "abcdefq", 7, 0, 0},
     {"a character replaces the selection", false, 4, 1, 4, 'X', 'x', false, false, true, "axef", 2, 0, 0},
     {"a key without a character is taken", false, 3, 3, 3, kPageUp, 0, false, false, true, "abcdef", 3, 3, 3},
@@ -87,8 +86,7 @@ const SKeyCase kKeyCases[] = {
     {"ctrl v with an empty clipboard", false, 3, 3, 3, 'V', 22, false, true, true, "abcdef", 3, 3, 3},
     {"multi-line home", true, 4, 4, 4, kHome, 0, false, false, true, "ab\ncd\nef", 3, 0, 0},
     {"multi-line shift home", true, 4, 4, 4, kHome, 0, true, false, true, "ab\ncd\nef", 3, 4, 3},
-    {"multi-line end stops before the line feed", true, 3, 3, 3, kEnd, 0, false, false, true, "ab\ncd\nef", 5,
-     0, 0},
+    {"multi-line end stops before the line feed", true, 3, 3, 3, kEnd, 0, false, false, true, "ab\ncd\nef", 5, 0, 0},
     {"multi-line end of the last line", true, 6, 6, 6, kEnd, 0, false, false, true, "ab\ncd\nef", 8, 0, 0},
     {"up", true, 4, 4, 4, kUp, 0, false, false, true, "ab\ncd\nef", 1, 0, 0},
     {"up on the first line", true, 1, 1, 1, kUp, 0, false, false, true, "ab\ncd\nef", 1, 1, 1},
@@ -138,10 +136,9 @@ TEST_F(Box, TheStageOffersKeysToTheFocusedBoxOnly) {
 TEST_F(Box, FocusEntersEditModeAndTellsTheWindow) {
   auto box = MakeBox(400, 30);
   std::vector<std::string> events;
-  auto onSet =
-      libvint::CEventListener::Create("editbox.setFocus", [&](libvint::IEvent*) { events.push_back("set"); });
-  auto onKill = libvint::CEventListener::Create("editbox.killFocus",
-                                                [&](libvint::IEvent*) { events.push_back("kill"); });
+  auto onSet = libvint::CEventListener::Create("editbox.setFocus", [&](libvint::IEvent*) { events.push_back("set"); });
+  auto onKill =
+      libvint::CEventListener::Create("editbox.killFocus", [&](libvint::IEvent*) { events.push_back("kill"); });
   box->AddEventListener(onSet);
   box->AddEventListener(onKill);
   box->SetFocused(true);
@@ -356,8 +353,7 @@ TEST_F(Box, AMegabytePasteDoesNotExhaustTheStack) {
   for (size_t index = 1000; index < megabyte.size(); index += 1000) megabyte[index] = u'\n';
   platform::clipboard::PutUnits(megabyte);
 
-  auto masked =
-      MakeBox(400, 200, "{ input_mask: \"[0-9\\n]*\", max_chars: 0, multiline: true, autoScroll: true }");
+  auto masked = MakeBox(400, 200, "{ input_mask: \"[0-9\\n]*\", max_chars: 0, multiline: true, autoScroll: true }");
   Focus(*masked);
   EXPECT_TRUE(Press(*masked, 'V', 22, false, true));
   EXPECT_EQ(masked->GetWideText().size(), megabyte.size());
@@ -399,8 +395,7 @@ TEST_F(Box, ARandomRunOfEditsKeepsTheBoxConsistent) {
       {"{ max_chars: 12, input_mask: \"[a-c \\n]*\" }", false, 12},
       {"{ multiline: true, wordwrap: true, max_chars: 0, autoScroll: true, align: \"left|top\" }", true, 0},
   };
-  const int32_t keys[] = {kBackspace, kDelete, kLeft, kRight, kUp, kDown, kHome,
-                          kEnd,       kReturn, 'A',   'C',    'V', 'X',   0};
+  const int32_t keys[] = {kBackspace, kDelete, kLeft, kRight, kUp, kDown, kHome, kEnd, kReturn, 'A', 'C', 'V', 'X', 0};
   const char16_t* clips[] = {u"ab", u"a\nb c", u"\r\n", u"cccc cccc cccc", u""};
   std::mt19937 random(20261226);
   for (const SMode& mode : modes) {

@@ -17,7 +17,9 @@ constexpr int32_t kDelete = 46;
 
 // "a", U+1F600 as the units D83D DE00, "b": four UTF-16 units, index 2
 // lies between the halves of the pair.
-const std::string kText = "a\xF0\x9F\x98\x80" "b";
+const std::string kText =
+    "a\xF0\x9F\x98\x80"
+    "b";
 constexpr int32_t kInsidePair = 2;
 
 TEST_F(Surrogates, ArrowKeysStepOverBothHalvesOfAPair) {
@@ -65,7 +67,10 @@ TEST_F(Surrogates, BackspaceAndDeleteRemoveThePairWhole) {
       {"backspace after the pair", 3, kBackspace, "ab", 1},
       {"delete before the pair", 1, kDelete, "ab", 1},
       {"backspace after a plain letter", 4, kBackspace, "a\xF0\x9F\x98\x80", 3},
-      {"delete before a plain letter", 0, kDelete, "\xF0\x9F\x98\x80" "b", 0},
+      {"delete before a plain letter", 0, kDelete,
+       "\xF0\x9F\x98\x80"
+       "b",
+       0},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -72,9 +72,8 @@ class CEditBoxTest : public enginetest::CEngineTest {
 
   // A box in the font at (x, y) on the stage, laid out at width x height,
   // made from the definition text when one is given.
-  std::shared_ptr<libvint::CEditBox> MakeBox(int32_t width, int32_t height,
-                                             const std::string& definition = "", int32_t x = 0,
-                                             int32_t y = 0) {
+  std::shared_ptr<libvint::CEditBox> MakeBox(int32_t width, int32_t height, const std::string& definition = "",
+                                             int32_t x = 0, int32_t y = 0) {
     CTndVariant record;
     record.SetKey("font", kFont);
     record.SetKey("font_size", static_cast<int32_t>(kFontSize));
@@ -99,8 +98,7 @@ class CEditBoxTest : public enginetest::CEngineTest {
   static void Relayout(libvint::CEditBox& box) { Relayout(box, box.GetWidth(), box.GetHeight()); }
 
   // Offers the key as the window would, then runs the next frame's layout.
-  static bool Press(libvint::CEditBox& box, int32_t key, int32_t unit = 0, bool shift = false,
-                    bool ctrl = false) {
+  static bool Press(libvint::CEditBox& box, int32_t key, int32_t unit = 0, bool shift = false, bool ctrl = false) {
     const bool taken = box.OnKeyDown(KeyEvent(key, unit, shift, ctrl));
     Relayout(box);
     return taken;

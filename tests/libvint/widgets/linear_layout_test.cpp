@@ -71,8 +71,7 @@ CDisplayObject& Child(const CLinearLayout& layout, int32_t index) {
 
 std::vector<int32_t> Heights(const CLinearLayout& layout) {
   std::vector<int32_t> heights;
-  for (int32_t i = 0; i < layout.GetNumChildren(); ++i)
-    heights.push_back(Child(layout, i).GetMeasuredHeight());
+  for (int32_t i = 0; i < layout.GetNumChildren(); ++i) heights.push_back(Child(layout, i).GetMeasuredHeight());
   return heights;
 }
 
@@ -165,9 +164,8 @@ TEST(CLinearLayoutTest, EmptyLayoutMeasuresAsItsPaddingOrMinimum) {
 }
 
 TEST(CLinearLayoutTest, LargestChildSetsTheLengthOfEveryWeightedChild) {
-  auto layout =
-      Layout(CLinearLayout::kVertical,
-             {{kMatch, kWrap, 1.0f, 10, 10}, {kMatch, kWrap, 1.0f, 10, 40}, {kMatch, kWrap, 1.0f, 10, 20}});
+  auto layout = Layout(CLinearLayout::kVertical,
+                       {{kMatch, kWrap, 1.0f, 10, 10}, {kMatch, kWrap, 1.0f, 10, 40}, {kMatch, kWrap, 1.0f, 10, 20}});
   CTndVariant record;
   record.SetKey("measureWithLargestChild", true);
   layout->LoadDefinition(record);
@@ -225,8 +223,7 @@ TEST(CLinearLayoutTest, GravityPlacesChildrenAcrossAndAlongTheLine) {
   const SCase cases[] = {
       {"row, center_vertical: first child at the left padding", CLinearLayout::kHorizontal, "center_vertical",
        withMargin, 5 + 3, 2 + (100 - 4 - 10) / 2 + 7},
-      {"row, left alone: top padding, no top margin", CLinearLayout::kHorizontal, "left", withMargin, 5 + 3,
-       2},
+      {"row, left alone: top padding, no top margin", CLinearLayout::kHorizontal, "left", withMargin, 5 + 3, 2},
       {"row, center_horizontal", CLinearLayout::kHorizontal, "center_horizontal|top", withMargin,
        // The total length the line is centred by includes the padding.
        5 + (200 - (20 + 3 + 10)) / 2 + 3, 2 + 7},

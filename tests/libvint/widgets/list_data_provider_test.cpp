@@ -51,8 +51,8 @@ TEST_F(CListDataProviderTest, NotifiesLiveObserversOnceInRegistrationOrder) {
   provider.NotifyDataSetChanged();
   provider.NotifyDataSetInvalidated();
 
-  EXPECT_EQ(m_journal, (std::vector<std::string>{"first changed", "last changed 3", "first invalidated",
-                                                 "last invalidated"}));
+  EXPECT_EQ(m_journal,
+            (std::vector<std::string>{"first changed", "last changed 3", "first invalidated", "last invalidated"}));
 }
 
 TEST_F(CListDataProviderTest, UnregisteringStopsOnlyThatObserver) {

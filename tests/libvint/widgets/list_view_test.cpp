@@ -87,8 +87,7 @@ TEST_F(CListViewTest, DefinitionKeysSetModesAndDecorations) {
   EXPECT_EQ(static_cast<CListView*>(list.get())->GetScrollBarShowMode(), 0);
 
   auto decorated = Make("decorated", std::make_shared<CRowsProvider>(3, 40), 300, 200);
-  ASSERT_TRUE(decorated->GetOverscrollHeader() && decorated->GetOverscrollFooter() &&
-              decorated->GetOwnScrollBar());
+  ASSERT_TRUE(decorated->GetOverscrollHeader() && decorated->GetOverscrollFooter() && decorated->GetOwnScrollBar());
   EXPECT_EQ(decorated->GetOverscrollFooter()->GetLayoutParams()->m_gravity & 0x70, 0x50);
   EXPECT_EQ(decorated->GetOwnScrollBar()->GetLayoutParams()->m_gravity & 0x07, 0x05);
   EXPECT_EQ(decorated->GetOwnScrollBar()->GetX(), 290);
@@ -114,8 +113,7 @@ TEST_F(CListViewTest, ScrollingRecyclesViewsWithoutCreatingMoreAfterWarmUp) {
   auto list = Make("decorated", provider, 300, 200);
   const int32_t callsAtStart = provider->m_getViewCalls;
   Relayout(*list);
-  EXPECT_EQ(provider->m_getViewCalls, callsAtStart)
-      << "a pass over the same items asks the provider for nothing";
+  EXPECT_EQ(provider->m_getViewCalls, callsAtStart) << "a pass over the same items asks the provider for nothing";
   for (int step = 0; step < 20; ++step) list->OnMouseWheel(Wheel(-1));
   const int32_t created = provider->m_created;
   for (int step = 0; step < 500; ++step) list->OnMouseWheel(Wheel(-1));
@@ -143,8 +141,7 @@ TEST_F(CListViewTest, WheelShowsEarlierItemsAndSnapsThePartlyHiddenOne) {
 
   EXPECT_EQ(list->GetFirstShownPosition(), 4);
   const std::vector<int32_t> tops = Tops(*list);
-  EXPECT_EQ(std::vector<int32_t>(tops.begin(), tops.begin() + 5),
-            (std::vector<int32_t>{0, 42, 84, 126, 168}));
+  EXPECT_EQ(std::vector<int32_t>(tops.begin(), tops.begin() + 5), (std::vector<int32_t>{0, 42, 84, 126, 168}));
 }
 
 TEST_F(CListViewTest, WheelOnAHorizontalListDoesNotScroll) {

@@ -101,8 +101,7 @@ TEST_F(CPagerStripTest, NavigationObjectsShowAndPageTheStrip) {
 
   strip->GetHeaderNavObject()->SetEnabled(false);
   strip->OnTouchBegin(Pointer(10, 25));
-  EXPECT_EQ(strip->GetTouchMode(), libvint::CListView::kTouchTapping)
-      << "a disabled object is a normal touch";
+  EXPECT_EQ(strip->GetTouchMode(), libvint::CListView::kTouchTapping) << "a disabled object is a normal touch";
   strip->OnTouchEnd(Pointer(10, 25));
 }
 
@@ -125,12 +124,9 @@ TEST(PagerStripDimension, ParsesUnitsAndPixels) {
     float fraction;
   };
   const SCase cases[] = {
-      {"match_parent", CPagerStrip::kUnitPixels, 0, 0.0f},
-      {"50%", CPagerStrip::kUnitPercent, 0, 0.5f},
-      {" 10vw", CPagerStrip::kUnitViewportWidth, 0, 0.1f},
-      {"-300vh", CPagerStrip::kUnitViewportHeight, 0, -1.0f},
-      {"7px", CPagerStrip::kUnitPixels, 7, 0.0f},
-      {12, CPagerStrip::kUnitPixels, 12, 0.0f},
+      {"match_parent", CPagerStrip::kUnitPixels, 0, 0.0f}, {"50%", CPagerStrip::kUnitPercent, 0, 0.5f},
+      {" 10vw", CPagerStrip::kUnitViewportWidth, 0, 0.1f}, {"-300vh", CPagerStrip::kUnitViewportHeight, 0, -1.0f},
+      {"7px", CPagerStrip::kUnitPixels, 7, 0.0f},          {12, CPagerStrip::kUnitPixels, 12, 0.0f},
   };
   for (const SCase& c : cases) {
     const CPagerStrip::SDimension dimension = CPagerStrip::ParseDimension(c.value);

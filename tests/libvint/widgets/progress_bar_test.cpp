@@ -98,9 +98,8 @@ TEST_F(ProgressBarTest, APlainBarMovesTheEdgeItFillsTowardsAndCropsTheTextureWhe
       {CProgressBar::kVertical, true, false, 20, 100, 1.0f, {0, 0, 20, 100, 0, 0, 1, 1}},
   };
   for (const SCase& entry : cases) {
-    SCOPED_TRACE(testing::Message() << "orientation " << entry.orientation << " reversed "
-                                    << entry.reversed << " resize " << entry.resize << " ratio "
-                                    << entry.ratio);
+    SCOPED_TRACE(testing::Message() << "orientation " << entry.orientation << " reversed " << entry.reversed
+                                    << " resize " << entry.resize << " ratio " << entry.ratio);
     auto bar = Bar(entry.width, entry.height);
     bar->SetOrientation(entry.orientation);
     bar->SetReversed(entry.reversed);
@@ -129,7 +128,10 @@ TEST_F(ProgressBarTest, TheRatioIsClampedAndAnUnchangedValueDoesNothing) {
     float stored;
   };
   const std::vector<SCase> cases = {
-      {1.5f, 1.0f}, {-2.0f, 0.0f}, {0.4f, 0.4f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+      {1.5f, 1.0f},
+      {-2.0f, 0.0f},
+      {0.4f, 0.4f},
+      {std::numeric_limits<float>::quiet_NaN(), 0.0f},
       {std::numeric_limits<float>::infinity(), 1.0f},
   };
   auto bar = Bar(200, 20);
@@ -234,9 +236,9 @@ TEST_F(ProgressBarTest, ChildrenArePlacedInTheBarsFullBoxWhateverTheRatio) {
 TEST_F(ProgressBarTest, TheDefinitionSetsTheBarsKeysAndUnknownWordsSelectTheDefaults) {
   CDisplayObjectsCreator creator;
   RegisterScrollAndPageCreators(creator);
-  auto bar = std::dynamic_pointer_cast<CProgressBar>(creator.CreateFromDefinition(
-      Def("{type: progressbar, orientation: vertical, direction: from_bottom, "
-          "resize_texture: false, ratio: 1.25}")));
+  auto bar = std::dynamic_pointer_cast<CProgressBar>(
+      creator.CreateFromDefinition(Def("{type: progressbar, orientation: vertical, direction: from_bottom, "
+                                       "resize_texture: false, ratio: 1.25}")));
   ASSERT_TRUE(bar);
   EXPECT_EQ(bar->GetOrientation(), CProgressBar::kVertical);
   EXPECT_TRUE(bar->IsReversed());
@@ -269,8 +271,7 @@ TEST_F(ProgressBarTest, QueryKindAnswersTheBarsInterfaces) {
 
 TEST_F(ProgressBarTest, ARenderedBarSqueezesOrCropsItsPicture) {
   // Red, red, green, green across: the left half of the texture is red.
-  const std::vector<uint8_t> pixels = {255, 0, 0, 255, 255, 0, 0, 255,
-                                       0, 255, 0, 255, 0, 255, 0, 255};
+  const std::vector<uint8_t> pixels = {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
   std::shared_ptr<CProgressBar> bar = CProgressBar::Create();
   bar->SetTexture(Texture(pixels, 4, 1));
   bar->SetScaleType(kScaleFitXY);

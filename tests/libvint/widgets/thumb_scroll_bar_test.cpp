@@ -52,9 +52,8 @@ class CThumbScrollBarTest : public enginetest::CEngineTest {
     CEngineTest::TearDown();
   }
 
-  std::shared_ptr<CThumbScrollBar> Make(int32_t width, int32_t height, int32_t max, int32_t page,
-                                        bool extended = false, int32_t thumbWidth = -1,
-                                        const char* orientation = "vertical") {
+  std::shared_ptr<CThumbScrollBar> Make(int32_t width, int32_t height, int32_t max, int32_t page, bool extended = false,
+                                        int32_t thumbWidth = -1, const char* orientation = "vertical") {
     CTndVariant record;
     record.SetKey("type", "thumbscrollbar");
     record.SetKey("orientation", orientation);

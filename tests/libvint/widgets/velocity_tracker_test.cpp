@@ -129,8 +129,7 @@ TEST_F(CVelocityTrackerTest, SamplesAtTheSameTimeFallBackToNoVelocity) {
 }
 
 TEST(CVelocityTrackerStrategyTest, NamesAreExact) {
-  for (const char* name :
-       {"lsq1", "lsq2", "lsq3", "wlsq2-delta", "wlsq2-central", "wlsq2-recent", "int1", "int2"}) {
+  for (const char* name : {"lsq1", "lsq2", "lsq3", "wlsq2-delta", "wlsq2-central", "wlsq2-recent", "int1", "int2"}) {
     EXPECT_NE(CVelocityTracker::CreateStrategy(name), nullptr) << name;
   }
   for (const char* name : {"LSQ2", "lsq2 ", "lsq", "int", "wlsq2", "lsq4", ""}) {
@@ -139,8 +138,7 @@ TEST(CVelocityTrackerStrategyTest, NamesAreExact) {
 }
 
 TEST(CVelocityTrackerStrategyTest, EveryStrategyFollowsASteadyDrag) {
-  for (const char* name :
-       {"lsq1", "lsq2", "lsq3", "wlsq2-delta", "wlsq2-central", "wlsq2-recent", "int1", "int2"}) {
+  for (const char* name : {"lsq1", "lsq2", "lsq3", "wlsq2-delta", "wlsq2-central", "wlsq2-recent", "int1", "int2"}) {
     auto strategy = CVelocityTracker::CreateStrategy(name);
     CVelocityTrackerStrategy::TPointers pointers;
     pointers.set(0);

@@ -43,8 +43,7 @@ inline CTndVariant Def(const std::string& text) {
 
 // The ids the stage posted to the window after the first `baseline`
 // messages, once all have arrived; `baseline` then counts them too.
-inline std::vector<uint32_t> PostedIds(libvint::CStage& stage, enginetest::CRunningWindow& window,
-                                       size_t& baseline) {
+inline std::vector<uint32_t> PostedIds(libvint::CStage& stage, enginetest::CRunningWindow& window, size_t& baseline) {
   constexpr uint32_t kEnd = 60000;
   stage.PostMessage(kEnd, CTndVariant());
   for (size_t count = baseline + 1;; ++count) {

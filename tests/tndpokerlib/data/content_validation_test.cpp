@@ -95,8 +95,7 @@ TEST_F(ContentValidationTest, ValidateOfOnePath) {
   EXPECT_TRUE(m_table.Validate(kPackage + "/images/dot.png", true));
   EXPECT_TRUE(m_table.Validate("app:/assets/unlisted.png", false));
   EXPECT_FALSE(m_table.Validate("app:/assets/unlisted.png", true));
-  EXPECT_EQ(std::vector<std::string>{"Package broken, file does not exist: app:/assets/unlisted.png"},
-            m_log.lines);
+  EXPECT_EQ(std::vector<std::string>{"Package broken, file does not exist: app:/assets/unlisted.png"}, m_log.lines);
 }
 
 TEST_F(ContentValidationTest, ManifestPathsAndFilters) {
@@ -108,26 +107,39 @@ TEST_F(ContentValidationTest, ManifestPathsAndFilters) {
     std::vector<std::string> paths;
   };
   const SCase cases[] = {
-      {"folder below the assets", 1, 0,
+      {"folder below the assets",
+       1,
+       0,
        R"({"fonts": {"folder": "fonts", "files": [{"file": "a.ttf", "csum": "c"}, 5, {"file": "b.ttf"}]}})",
        {"app:/assets/fonts/a.ttf"}},
-      {"src is a root of its own", 1, 0,
+      {"src is a root of its own",
+       1,
+       0,
        R"({"pkg": {"src": "cache:/x", "files": [{"folder": "sub", "files": [{"file": "a", "csum": "c"}]}]}})",
        {"cache:/x/sub/a"}},
-      {"no src and no folder", 1, 0, R"({"pkg": {"files": [{"file": "a", "csum": "c"}]}})",
-       {"app:/assets/a"}},
-      {"phone or tablet on a tablet", 3, 0,
-       R"({"pkg": {"deviceType": " phone | TABLET ", "file": "t", "csum": "c"}})", {"t"}},
-      {"phone or tablet on a desktop", 1, 0,
-       R"({"pkg": {"deviceType": " phone | TABLET ", "file": "t", "csum": "c"}})", {}},
+      {"no src and no folder", 1, 0, R"({"pkg": {"files": [{"file": "a", "csum": "c"}]}})", {"app:/assets/a"}},
+      {"phone or tablet on a tablet",
+       3,
+       0,
+       R"({"pkg": {"deviceType": " phone | TABLET ", "file": "t", "csum": "c"}})",
+       {"t"}},
+      {"phone or tablet on a desktop",
+       1,
+       0,
+       R"({"pkg": {"deviceType": " phone | TABLET ", "file": "t", "csum": "c"}})",
+       {}},
       {"empty os skips everywhere", 1, 0, R"({"pkg": {"os": "", "file": "t", "csum": "c"}})", {}},
-      {"os of the platform", 1, 1, R"({"a": {"os": "win|lnx", "file": "l", "csum": "c"}, "b": {"os": "win", "file": "w", "csum": "c"}})",
+      {"os of the platform",
+       1,
+       1,
+       R"({"a": {"os": "win|lnx", "file": "l", "csum": "c"}, "b": {"os": "win", "file": "w", "csum": "c"}})",
        {"l"}},
-      {"nested filter skips its subtree", 1, 0,
+      {"nested filter skips its subtree",
+       1,
+       0,
        R"({"pkg": {"files": [{"deviceType": "device", "files": [{"file": "m", "csum": "c"}]}, {"file": "d", "csum": "c"}]}})",
        {"app:/assets/d"}},
-      {"non-object members beside packages", 1, 0,
-       R"({"a": 1, "b": {"file": "x", "csum": "c"}, "c": "text"})", {"x"}},
+      {"non-object members beside packages", 1, 0, R"({"a": 1, "b": {"file": "x", "csum": "c"}, "c": "text"})", {"x"}},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);

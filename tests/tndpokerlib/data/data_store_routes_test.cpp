@@ -30,9 +30,7 @@ class DataStoreRoutesTest : public ::testing::TestWithParam<SRouteCase> {};
 // only the promo game route, and handlers of one route run in declaration order.
 TEST_P(DataStoreRoutesTest, TakesTheRouteOfTheTagPair) {
   std::string applied;
-  auto mark = [&applied](const char* name) {
-    return [&applied, name](const STndServerMessage&) { applied += name; };
-  };
+  auto mark = [&applied](const char* name) { return [&applied, name](const STndServerMessage&) { applied += name; }; };
   CTndDataStoreRoutes routes;
   routes.OnServerMessage("notify", "balance", mark("B"));
   routes.OnServerMessage("notify", nullptr, mark("N"));
@@ -50,15 +48,12 @@ TEST_P(DataStoreRoutesTest, TakesTheRouteOfTheTagPair) {
   EXPECT_EQ(taken, !applied.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DataStoreRoutesTest,
-                         ::testing::Values(SRouteCase{"notify", "balance", false, "B"},
-                                           SRouteCase{"notify", "tour", false, "N"},
-                                           SRouteCase{"notify", "", false, "N"},
-                                           SRouteCase{"getmissions", "ok", false, "MC"},
-                                           SRouteCase{"getmissions", "failed", false, ""},
-                                           SRouteCase{"Notify", "balance", false, ""},
-                                           SRouteCase{"unknown", "ok", false, ""},
-                                           SRouteCase{"notify", "balance", true, "P"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataStoreRoutesTest,
+    ::testing::Values(SRouteCase{"notify", "balance", false, "B"}, SRouteCase{"notify", "tour", false, "N"},
+                      SRouteCase{"notify", "", false, "N"}, SRouteCase{"getmissions", "ok", false, "MC"},
+                      SRouteCase{"getmissions", "failed", false, ""}, SRouteCase{"Notify", "balance", false, ""},
+                      SRouteCase{"unknown", "ok", false, ""}, SRouteCase{"notify", "balance", true, "P"}));
 
 TEST(DataStoreRoutesNumberedTest, RunsTheHandlersOfTheIdInOrderAndNoOthers) {
   std::vector<std::string> applied;
@@ -93,9 +88,8 @@ class CTallyTable : public ITallyTable {
       : m_balance(FindTable<ITndPokerDBBalanceTable>(&store, kBalanceTableGuid)) {}
 
   void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
-    routes.OnServerMessage("tally", "ok", [this](const STndServerMessage& m) {
-      m_total += payload::Member(m.payload, "n").ToInt32();
-    });
+    routes.OnServerMessage(
+        "tally", "ok", [this](const STndServerMessage& m) { m_total += payload::Member(m.payload, "n").ToInt32(); });
     routes.OnNumberedMessage(VRM_TNDPOKERLIB_TOKEN_DATA_UPDATED, [this](const CTndVariant&) { ++m_logins; });
   }
   void Clear() { m_total = 0; }

@@ -54,7 +54,8 @@ TEST_F(CashGamesTableTest, RepliesReplaceTheListAndShortRowsMakeNoGame) {
   EXPECT_EQ("x", game.extraText);
   EXPECT_EQ(10u, game.bigBlind);
   EXPECT_EQ(2u, m_poster.PostedWithId(108713).size());
-  for (const char* ignored : {R"({"other": []})", R"({"cashgames": {}})", "[]"}) m_table.ApplyCashGames(ParseJson(ignored));
+  for (const char* ignored : {R"({"other": []})", R"({"cashgames": {}})", "[]"})
+    m_table.ApplyCashGames(ParseJson(ignored));
   EXPECT_EQ(2u, m_poster.PostedWithId(108713).size());
   m_table.Clear();
   EXPECT_FALSE(m_table.HasCashGames());
@@ -93,7 +94,8 @@ TEST_F(CashGamesTableTest, SelectionsFilterExactlyAndSortBySmallBlind) {
       {"{}", ""},
       {R"({"type": "NL"})", "6 "},
   };
-  for (const SCase& c : cases) EXPECT_EQ(c.expected, Ids(m_table.GetCashGamesByFilter(ParseJson(c.filter)))) << c.filter;
+  for (const SCase& c : cases)
+    EXPECT_EQ(c.expected, Ids(m_table.GetCashGamesByFilter(ParseJson(c.filter)))) << c.filter;
 
   __SCashGamesTicketDBTableRecord__ ticket;
   ticket.minimumStake = 100;

@@ -59,8 +59,7 @@ TEST_F(ChallengesTableTest, FindChallengeMatchesWholeStringsOnly) {
       {"challengeid": 4, "game": "holdem", "size": "lowest"}]})"));
   EXPECT_EQ(ToJson(ParseJson(R"({"challengeid": 1, "game": "holdem", "size": 5})")), Find("holdem", ""))
       << "a number reads as the empty string";
-  EXPECT_EQ(ToJson(ParseJson(R"({"challengeid": 3, "game": "Holdem", "size": "low"})")),
-            Find("Holdem", "low"));
+  EXPECT_EQ(ToJson(ParseJson(R"({"challengeid": 3, "game": "Holdem", "size": "low"})")), Find("Holdem", "low"));
   EXPECT_EQ("none", Find("holdem", "low"));
   EXPECT_EQ("none", Find("Holdem", "lo"));
 

@@ -46,8 +46,7 @@ class GameLabDataTableTest : public ::testing::Test {
   }
 
   void SetLoyaltyLevel(int32_t level) {
-    m_table->ApplyLabData(ParseJson(R"({"loyaltyLevel": )" + std::to_string(level) + "}"),
-                          "labgetavailabledata");
+    m_table->ApplyLabData(ParseJson(R"({"loyaltyLevel": )" + std::to_string(level) + "}"), "labgetavailabledata");
   }
 
   CDataStoreHarness m_harness;
@@ -202,9 +201,8 @@ TEST_F(GameLabDataTableTest, RepliesStoreSectionDataAndTheLoyaltyLevel) {
   EXPECT_EQ(CTndVariant::TYPE_EMPTY, m_table->GetData(1, 0, 2)->GetType());
 
   for (const char* ignored :
-       {R"({"dataCategory": "schoolTriDora", "level": 2})",
-        R"({"dataCategory": "nope", "level": 2, "data": 1})", R"({"dataCategory": 5, "level": 2, "data": 1})",
-        R"({"dataCategory": "mttStats", "data": 1})"}) {
+       {R"({"dataCategory": "schoolTriDora", "level": 2})", R"({"dataCategory": "nope", "level": 2, "data": 1})",
+        R"({"dataCategory": 5, "level": 2, "data": 1})", R"({"dataCategory": "mttStats", "data": 1})"}) {
     m_table->ApplyLabData(ParseJson(ignored), "labgetdata");
   }
   m_table->ApplyLabData(ParseJson(R"({"dataCategory": "mttStats", "level": 1, "data": 1})"), "other");
@@ -247,12 +245,10 @@ TEST(GameLabDataTableInStoreTest, TheStoreAppliesOkLabRepliesOnly) {
   ASSERT_TRUE(store.QueryTable(kGameLabDataTableGuid, &found));
   auto* lab = static_cast<ITndPokerDBGameLabDataTable*>(found);
 
-  store.OnMessage(
-      nullptr, 108996,
-      ServerMessage(R"({"tags": ["labgetavailabledata", "error"], "payLoad": {"loyaltyLevel": 9}})"));
-  store.OnMessage(
-      nullptr, 108996,
-      ServerMessage(R"({"tags": ["labgetavailabledata", "ok"], "payLoad": {"loyaltyLevel": 2}})"));
+  store.OnMessage(nullptr, 108996,
+                  ServerMessage(R"({"tags": ["labgetavailabledata", "error"], "payLoad": {"loyaltyLevel": 9}})"));
+  store.OnMessage(nullptr, 108996,
+                  ServerMessage(R"({"tags": ["labgetavailabledata", "ok"], "payLoad": {"loyaltyLevel": 2}})"));
   store.OnMessage(nullptr, 108996, ServerMessage(R"({"tags": ["labgetdata", "ok"],
       "payLoad": {"dataCategory": "hallOfFame", "level": 1, "data": "fame"}})"));
   ASSERT_TRUE(harness.poster.WaitFor([](const testing::SPosted& post) { return post.id == 108733; }));

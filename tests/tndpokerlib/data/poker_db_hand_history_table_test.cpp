@@ -26,9 +26,8 @@ CTndObject Message(const std::string& json) {
 // A table message of hand `hid` at table `key`; `extra` adds top-level members.
 CTndObject HandMessage(const std::string& tag, uint64_t hid, const std::string& key = "tableA",
                        const std::string& extra = "") {
-  return Message(R"({"tags": [")" + tag + R"("], "payLoad": {"hid": )" + std::to_string(hid) +
-                 R"(, "p": [")" + key + R"(", 2, 3], "step": ")" + tag + "\"}" +
-                 (extra.empty() ? "" : ", " + extra) + "}");
+  return Message(R"({"tags": [")" + tag + R"("], "payLoad": {"hid": )" + std::to_string(hid) + R"(, "p": [")" + key +
+                 R"(", 2, 3], "step": ")" + tag + "\"}" + (extra.empty() ? "" : ", " + extra) + "}");
 }
 
 std::string StepOf(const std::shared_ptr<const CTndObject>& message) {
@@ -180,22 +179,20 @@ TEST_F(HandHistoryTableTest, TableFormatDataIsTakenFromTheInitMessage) {
            "prizetype": 2, "mainprizeCount": 4})",
        3, 16711680, 255, 5000000000, "1st", 2, 4, true, false, ""},
       {"launch format wins over the tournament data",
-       R"("__tridoraData": {"prizetype": 1}, "__mttData": {"background": 8, "mysteryProgressive": true})", 0, 0, 0,
-       0, "", 1, 1, true, false, ""},
-      {"prize type 3 is no main prize", R"("__tridoraData": {"prizetype": 3})", 0, 0, 0, 0, "", 3, 1, false, false,
-       ""},
+       R"("__tridoraData": {"prizetype": 1}, "__mttData": {"background": 8, "mysteryProgressive": true})", 0, 0, 0, 0,
+       "", 1, 1, true, false, ""},
+      {"prize type 3 is no main prize", R"("__tridoraData": {"prizetype": 3})", 0, 0, 0, 0, "", 3, 1, false, false, ""},
       {"prize type as text", R"("__tridoraData": {"prizetype": "2"})", 0, 0, 0, 0, "", 2, 1, true, false, ""},
-      {"prize type of another kind", R"("__tridoraData": {"prizetype": [1]})", 0, 0, 0, 0, "", 0, 1, false, false,
-       ""},
+      {"prize type of another kind", R"("__tridoraData": {"prizetype": [1]})", 0, 0, 0, 0, "", 0, 1, false, false, ""},
       {"colours that are not numbers stay 0",
-       R"("__tridoraData": {"colorCodeTableBack": "red", "colorCodeTableBackText": "99999999999", "background": 2})",
-       2, 0, 0, 0, "", 0, 1, false, false, ""},
-      {"distribution text of another kind", R"("__tridoraData": {"prizeDistributionText": 5})", 0, 0, 0, 0, "", 0,
-       1, false, false, ""},
-      {"tournament data", R"("__mttData": {"background": 8, "mysteryProgressive": true, "bounties": {"seat1": 5}})",
-       8, 0, 0, 0, "", 0, 1, false, true, R"({"seat1":5})"},
-      {"launch data that is no object", R"("__tridoraData": 1, "__mttData": {"background": 6})", 6, 0, 0, 0, "", 0,
-       1, false, false, ""},
+       R"("__tridoraData": {"colorCodeTableBack": "red", "colorCodeTableBackText": "99999999999", "background": 2})", 2,
+       0, 0, 0, "", 0, 1, false, false, ""},
+      {"distribution text of another kind", R"("__tridoraData": {"prizeDistributionText": 5})", 0, 0, 0, 0, "", 0, 1,
+       false, false, ""},
+      {"tournament data", R"("__mttData": {"background": 8, "mysteryProgressive": true, "bounties": {"seat1": 5}})", 8,
+       0, 0, 0, "", 0, 1, false, true, R"({"seat1":5})"},
+      {"launch data that is no object", R"("__tridoraData": 1, "__mttData": {"background": 6})", 6, 0, 0, 0, "", 0, 1,
+       false, false, ""},
   };
   uint64_t hid = 1;
   for (const SCase& c : cases) {

@@ -23,8 +23,8 @@ class JPSNGAuxiliaryDataTest : public testing::CHttpStoreTest {
     CHttpStoreTest::SetUp();
     if (HasFatalFailure()) return;
     m_config = Table<CTndCommonDBAppConfigTable, ITndCommonDBAppConfigTable>(kAppConfigTableGuid);
-    m_table = Table<CTndPokerDBJPSNGAuxiliaryDataTable, ITndPokerDBJPSNGAuxiliaryDataTable>(
-        kJPSNGAuxiliaryDataTableGuid);
+    m_table =
+        Table<CTndPokerDBJPSNGAuxiliaryDataTable, ITndPokerDBJPSNGAuxiliaryDataTable>(kJPSNGAuxiliaryDataTableGuid);
   }
 
   void Configure(const std::string& address) {
@@ -36,7 +36,9 @@ class JPSNGAuxiliaryDataTest : public testing::CHttpStoreTest {
   }
 
   // Waits until the download in flight has been answered.
-  void WaitForReply() { ASSERT_TRUE(WaitUntil([this] { return !m_table->IsTransferPendingForTests(); })); }
+  void WaitForReply() {
+    ASSERT_TRUE(WaitUntil([this] { return !m_table->IsTransferPendingForTests(); }));
+  }
 
   size_t Updates() { return m_harness.poster.PostedWithId(108698).size(); }
 

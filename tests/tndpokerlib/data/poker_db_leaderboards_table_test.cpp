@@ -112,7 +112,9 @@ class LeaderboardsTableTest : public ::testing::Test {
     return ParseJson(HttpCall(m_server.Url("/canned-requests/" + path + "?count=" + std::to_string(count))));
   }
 
-  void WaitForReplies() { ASSERT_TRUE(WaitUntil([this] { return m_table->IsIdleForTests(); })); }
+  void WaitForReplies() {
+    ASSERT_TRUE(WaitUntil([this] { return m_table->IsIdleForTests(); }));
+  }
 
   // Time passes for the main juggler and the server clock alike.
   void Elapse(int64_t milliseconds) {
@@ -144,8 +146,9 @@ class LeaderboardsTableTest : public ::testing::Test {
 };
 
 TEST_F(LeaderboardsTableTest, ListReplyFillsTheRecordsWithTheTokenOnlyInTheBody) {
-  SetReply(kListPath, ListReply(Running("b", 7) + R"(, {"id": ""}, 5, )" + Running("a", 3) +
-                                R"(, {"id": "c", "start": 1, "end": 2, "position": 4, "size": 9, "optInCategory": "x"})"));
+  SetReply(kListPath,
+           ListReply(Running("b", 7) + R"(, {"id": ""}, 5, )" + Running("a", 3) +
+                     R"(, {"id": "c", "start": 1, "end": 2, "position": 4, "size": 9, "optInCategory": "x"})"));
   ASSERT_TRUE(m_table->SubscribeListUpdates("lobby"));
   WaitForReplies();
 
@@ -188,9 +191,9 @@ TEST_F(LeaderboardsTableTest, ListReplyFillsTheRecordsWithTheTokenOnlyInTheBody)
 
 TEST_F(LeaderboardsTableTest, FreshListsWaitForTheirNextUpdatePlusTwoSeconds) {
   const int64_t now = TndGetServerTime();
-  SetReply(kListPath, ListReply(R"({"id": "a", "nextupdate": 0}, {"id": "b", "nextupdate": )" +
-                                std::to_string(now + 10) + "}, " + R"({"id": "c", "nextupdate": )" +
-                                std::to_string(now + 500) + "}"));
+  SetReply(kListPath,
+           ListReply(R"({"id": "a", "nextupdate": 0}, {"id": "b", "nextupdate": )" + std::to_string(now + 10) + "}, " +
+                     R"({"id": "c", "nextupdate": )" + std::to_string(now + 500) + "}"));
   ASSERT_TRUE(m_table->SubscribeListUpdates("lobby"));
   WaitForReplies();
   EXPECT_TRUE(m_table->SubscribeListUpdates("lobby")) << "a known name";
@@ -356,9 +359,12 @@ TEST_F(LeaderboardsTableTest, AListReplyDropsUnlistedRecordsButKeepsSubscribedAn
 TEST_F(LeaderboardsTableTest, WithoutRecordsOrListSubscribersTheLoginFeedsCount) {
   const int64_t now = TndGetServerTime();
   m_store.Login(R"({"jurisdiction": "DK", "leaderboards": {"feeds": [
-      "plain", [1, 2], [1, 2, )" + std::to_string(now - 10) + ", " + std::to_string(now + 10) + R"(, ["SE"]],
-      [1, 2, )" + std::to_string(now + 10) + R"(], [1, 2, 0, )" + std::to_string(now - 10) + R"(],
-      [1, 2, 0, )" + std::to_string(now + 10) + R"(, ["DK"]]]}})");
+      "plain", [1, 2], [1, 2, )" +
+                std::to_string(now - 10) + ", " + std::to_string(now + 10) + R"(, ["SE"]],
+      [1, 2, )" +
+                std::to_string(now + 10) + R"(], [1, 2, 0, )" + std::to_string(now - 10) + R"(],
+      [1, 2, 0, )" +
+                std::to_string(now + 10) + R"(, ["DK"]]]}})");
   EXPECT_EQ(3u, m_table->GetActiveLeaderboardsCount(-1));
   EXPECT_TRUE(m_table->IsRunning());
 }

@@ -58,8 +58,7 @@ class LoyaltyFrTableTest : public ::testing::Test {
 
   std::vector<int32_t> PostedIds() {
     std::vector<int32_t> ids;
-    for (const testing::SPosted& post : m_harness.poster.Posted())
-      ids.push_back(static_cast<int32_t>(post.id));
+    for (const testing::SPosted& post : m_harness.poster.Posted()) ids.push_back(static_cast<int32_t>(post.id));
     return ids;
   }
 

@@ -166,7 +166,8 @@ TEST_F(MissionsCampaignsTableTest, ActiveMissionPrefersTheCampaignMissionAndCoun
       {"missionid": 7, )" + window + R"(, "steps": [[1, true], [2, "1"]]},
       {"missionid": "8", "steps": [[1, 1], [2, 0]]},
       {"missionid": 9, "steps": []}, {"missionid": 10, "steps": {"a": 1}}, {"missionid": 11, "steps": [[1]]}]},
-      "other": {"missions": [{"missionid": 20, "start": 1, "end": 2}, {"missionid": 21, )" + window + R"(}]}})"));
+      "other": {"missions": [{"missionid": 20, "start": 1, "end": 2}, {"missionid": 21, )" +
+                                        window + R"(}]}})"));
   EXPECT_EQ(8u, m_table.GetActiveMissionId("team"));
   EXPECT_EQ(21u, m_table.GetActiveMissionId("other"));
   EXPECT_EQ(0u, m_table.GetActiveMissionId("unknown"));

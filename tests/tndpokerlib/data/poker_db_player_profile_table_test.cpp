@@ -25,7 +25,8 @@ class PlayerProfileTableTest : public ::testing::Test {
 
   std::string Identities() {
     std::string text;
-    for (const auto& identity : m_table.GetIdentities()) text += identity.alias + ":" + std::to_string(identity.avatarId) + " ";
+    for (const auto& identity : m_table.GetIdentities())
+      text += identity.alias + ":" + std::to_string(identity.avatarId) + " ";
     return text;
   }
 

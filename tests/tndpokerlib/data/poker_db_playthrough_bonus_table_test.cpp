@@ -72,11 +72,10 @@ TEST_F(PlaythroughBonusTableTest, AListIsStoredWhole) {
 }
 
 TEST_F(PlaythroughBonusTableTest, TheActiveBonusIsTheFirstUnexpiredOne) {
-  m_table.ApplyBonuses(
-      Bonuses({Bonus(1, "expired", kNow, "active"), Bonus(2, "pending", kNow + 99, "pending"),
-               Bonus(3, "first", kNow + 1, "active"), Bonus(4, "second", kNow + 99, "active"),
-               Bonus(5, "Active", kNow + 99, "Active")}),
-      false);
+  m_table.ApplyBonuses(Bonuses({Bonus(1, "expired", kNow, "active"), Bonus(2, "pending", kNow + 99, "pending"),
+                                Bonus(3, "first", kNow + 1, "active"), Bonus(4, "second", kNow + 99, "active"),
+                                Bonus(5, "Active", kNow + 99, "Active")}),
+                       false);
   EXPECT_EQ("first", ActiveName()) << "expiring at the server's now is expired";
   m_now = kNow + 1;
   EXPECT_EQ("second", ActiveName());
@@ -90,8 +89,7 @@ TEST_F(PlaythroughBonusTableTest, TheActiveBonusIsTheFirstUnexpiredOne) {
 }
 
 TEST_F(PlaythroughBonusTableTest, AFullListReplacesAndAnUpdateChangesOrAppends) {
-  m_table.ApplyBonuses(Bonuses({Bonus(1, "one", kNow + 9, "pending"), Bonus(2, "two", kNow + 9, "pending")}),
-                       false);
+  m_table.ApplyBonuses(Bonuses({Bonus(1, "one", kNow + 9, "pending"), Bonus(2, "two", kNow + 9, "pending")}), false);
   m_table.ApplyBonuses(Bonuses({Bonus(2, "two again", kNow + 9, "pending"),
                                 Bonus(3, "three", kNow + 50, "pending", "[[100], [250, 1], []]")}),
                        true);
@@ -122,8 +120,7 @@ TEST_F(PlaythroughBonusTableTest, MalformedElementsGiveDefaultOrUnchangedRecords
   EXPECT_TRUE(m_poster.Posted().empty());
 
   m_table.ApplyBonuses(
-      ParseJson(R"({"bonuses": [[], 5, [1, 2, "short"], )" + Bonus(4, "four", kNow + 9, "pending") + "]}"),
-      false);
+      ParseJson(R"({"bonuses": [[], 5, [1, 2, "short"], )" + Bonus(4, "four", kNow + 9, "pending") + "]}"), false);
   std::vector<SPlaythroughBonusDBTableRecord> pending;
   ASSERT_TRUE(m_table.GetPendingBonuses(pending));
   EXPECT_EQ(1u, pending.size()) << "the short array gave a default record";

@@ -113,9 +113,7 @@ TEST_F(PrizeDropPromoTableTest, AnUnreadableDateEndsNothing) {
 
 class DailySpecialsPromoTest : public ::testing::Test {
  protected:
-  static std::string Event(int id, const char* extra = "") {
-    return R"({"id": )" + std::to_string(id) + extra + "}";
-  }
+  static std::string Event(int id, const char* extra = "") { return R"({"id": )" + std::to_string(id) + extra + "}"; }
 
   CRecordingPoster m_poster;
   CTndPokerDBDailySpecialsPromo m_table{&m_poster};
@@ -153,10 +151,10 @@ TEST_F(DailySpecialsPromoTest, EventsAreReadWithTheirDaysInUtc) {
 }
 
 TEST_F(DailySpecialsPromoTest, TodayAndTomorrowFollowTheServerWeekday) {
-  constexpr int64_t kSunday = 1710078300;   // 2024-03-10, a Sunday
+  constexpr int64_t kSunday = 1710078300;  // 2024-03-10, a Sunday
   constexpr int64_t kSaturday = kSunday - 86400;
-  const std::string week0 = "[" + Event(1) + "," + Event(2) + "," + Event(3) + "," + Event(4) + "," + Event(5) +
-                            "," + Event(6) + "," + Event(7) + "]";
+  const std::string week0 = "[" + Event(1) + "," + Event(2) + "," + Event(3) + "," + Event(4) + "," + Event(5) + "," +
+                            Event(6) + "," + Event(7) + "]";
   m_table.ApplyDailySpecials(ParseJson(R"({"events": [)" + week0 + "]}"));
   STndPokerDBDailySpecialsPromoEventRecord event;
   AtServerTime(kSunday, [&] {

@@ -36,7 +36,8 @@ class ServerNotificationHelperTableTest : public ::testing::Test {
             5],
         "serverNotificationsClickActions_table": [{"postMsg": 7, "tags": ["promo"]}],
         "serverNotificationsFilterActive": 1,
-        "serverNotificationsFilterAllowedSubjectIds": [1, "2"]}})").GetMap())));
+        "serverNotificationsFilterAllowedSubjectIds": [1, "2"]}})")
+                                                  .GetMap())));
   }
 
   std::string Click(int32_t subject, int32_t body, const char* tag, std::initializer_list<const char*> texts,
@@ -84,7 +85,8 @@ TEST_F(ServerNotificationHelperTableTest, TheFilterAndASecondConfiguration) {
   EXPECT_TRUE(m_table.IsSubjectAllowed(2));
   EXPECT_FALSE(m_table.IsSubjectAllowed(3));
   EXPECT_FALSE(m_table.Configure(CTndObject(&ParseJson(R"({"serverNotificationsVariables": {
-      "serverNotificationsFilterActive": false}})").GetMap())));
+      "serverNotificationsFilterActive": false}})")
+                                                 .GetMap())));
   EXPECT_FALSE(m_table.IsSubjectAllowed(3)) << "configured once";
 
   CTndPokerDBServerNotificationHelperTable empty(&m_store);

@@ -72,8 +72,8 @@ class SngQueuesTableTest : public ::testing::Test {
   }
 
   static std::string Queue(int id, const char* type, int buyIn, const char* game, const char* tags, int players = 2) {
-    return R"({"sngid": )" + std::to_string(id) + R"(, "rules": {"tournamentType": ")" + type +
-           R"(", "buyIn": )" + std::to_string(buyIn) + R"(, "game": ")" + game + R"(", "tournamentTags": )" + tags +
+    return R"({"sngid": )" + std::to_string(id) + R"(, "rules": {"tournamentType": ")" + type + R"(", "buyIn": )" +
+           std::to_string(buyIn) + R"(, "game": ")" + game + R"(", "tournamentTags": )" + tags +
            R"(, "minimumPlayers": )" + std::to_string(players) + "}}";
   }
 

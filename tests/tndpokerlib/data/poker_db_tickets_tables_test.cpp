@@ -161,7 +161,8 @@ TEST_F(CashGameTicketsTableTest, TicketTestTakesStakeGameVariantAndActivityIntoA
       {0, R"({"game": "HoldEm", "variant": "turbo"})", 1},
       {0, R"({"activeOnly": false, "game": "Stud"})", 2},
   };
-  for (const SCase& c : cases) EXPECT_EQ(c.count, m_table.CountTicketsByFilter(c.stake, ParseJson(c.filter))) << c.filter;
+  for (const SCase& c : cases)
+    EXPECT_EQ(c.count, m_table.CountTicketsByFilter(c.stake, ParseJson(c.filter))) << c.filter;
   std::vector<__SCashGamesTicketDBTableRecord__> tickets;
   EXPECT_TRUE(m_table.GetTicketsByFilter(tickets, 20, ParseJson(R"({"activeOnly": 0})")));
   ASSERT_EQ(4u, tickets.size()) << "the short row is no ticket";

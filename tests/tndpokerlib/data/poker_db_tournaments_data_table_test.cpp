@@ -92,7 +92,8 @@ TEST_F(TournamentsTableTest, OnlyNamedLiveMultiTableTournamentsOfThePlayersCount
   CTndPokerDBTournamentsDataTable anyCountry(&m_poster, &noCountry, "");
   anyCountry.ApplyTournamentsUpdate(
       ParseJson(R"({"trid": 6, "tname": "x", "tournamentType": "MTT", "eligibleCountries": ["FR"],
-                    "eligibleBrands": ["brandB"]})"), "");
+                    "eligibleBrands": ["brandB"]})"),
+      "");
   EXPECT_EQ(1u, anyCountry.CountTournaments(CTndVariant())) << "no country and no brand list everything";
 }
 
@@ -128,9 +129,12 @@ TEST_F(TournamentsTableTest, QueryFiltersEachNarrowTheList) {
 }
 
 TEST_F(TournamentsTableTest, PinnedTournamentsWithOpenRegistrationGoToTheirOwnList) {
-  AddTournament(1, R"("tournamentTags": ["pinned"], "time": 2000, "registrationOpens": 1000, "registrationCloses": 2500)");
-  AddTournament(2, R"("tournamentTags": ["pinned"], "time": 2000, "registrationOpens": 1500, "registrationCloses": 2500)");
-  AddTournament(3, R"("tournamentTags": ["pinned"], "time": 2000, "registrationOpens": 0, "tournamentStatus": "ENDED")");
+  AddTournament(1,
+                R"("tournamentTags": ["pinned"], "time": 2000, "registrationOpens": 1000, "registrationCloses": 2500)");
+  AddTournament(2,
+                R"("tournamentTags": ["pinned"], "time": 2000, "registrationOpens": 1500, "registrationCloses": 2500)");
+  AddTournament(3,
+                R"("tournamentTags": ["pinned"], "time": 2000, "registrationOpens": 0, "tournamentStatus": "ENDED")");
   AddTournament(4, R"("tournamentTags": ["pinned"], "registrationOpens": 0)");
   AddTournament(5, R"("time": 2000, "registrationOpens": 0)");
   auto lists = [this](const char* filter) {
@@ -288,8 +292,10 @@ TEST_F(TournamentsTableTest, RegistrationRepliesKeepThePlayersOwnMembers) {
   EXPECT_TRUE(m_table.IsMysteryProgressive(4));
 
   m_table.ApplyTournamentNotify(ParseJson(R"({"type": "rebuystaken", "instance": "reg-4", "rebuystaken": 2})"));
-  m_table.ApplyTournamentNotify(ParseJson(R"({"type": "break", "instance": "reg-4", "breaktype": "pause", "continues": 5})"));
-  m_table.ApplyTournamentNotify(ParseJson(R"({"type": "break", "instance": "reg-4", "breaktype": "break", "continues": 50})"));
+  m_table.ApplyTournamentNotify(
+      ParseJson(R"({"type": "break", "instance": "reg-4", "breaktype": "pause", "continues": 5})"));
+  m_table.ApplyTournamentNotify(
+      ParseJson(R"({"type": "break", "instance": "reg-4", "breaktype": "break", "continues": 50})"));
   CTndVariant record = ParseJson(Record(4));
   EXPECT_EQ(2, payload::Member(record, "__heroPlayerRebuysTaken").ToInt32());
   EXPECT_FALSE(record.HasKey("__heroPlayerAddonsTaken"));
@@ -355,7 +361,8 @@ TEST_F(TournamentsTableTest, ListenersQueryTheTableWhileOtherThreadsReadWithoutD
   });
   std::thread subscriber([&] {
     for (int i = 0; i < 200; ++i)
-      m_table.AddTournamentListener(3, libvint::CEventListener::Create(kTournamentDataUpdatedEvent, [](libvint::IEvent*) {}));
+      m_table.AddTournamentListener(
+          3, libvint::CEventListener::Create(kTournamentDataUpdatedEvent, [](libvint::IEvent*) {}));
   });
   for (int round = 0; round < 200; ++round)
     for (uint64_t id = 1; id <= 20; ++id) {

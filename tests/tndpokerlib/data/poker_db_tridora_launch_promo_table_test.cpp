@@ -29,8 +29,8 @@ class TridoraLaunchPromoTableTest : public ::testing::Test {
 
   void Login(const std::string& ruleExtra) {
     m_store.Login(R"({"tokendata": {"promopriority": {"tridorapromo": 4}}, "promoeligibility": {"tridorapromo":
-        {"start": )" + std::to_string(m_now - 1000) + R"(, "stop": )" + std::to_string(m_now + 100000) + ruleExtra +
-                  "}}}");
+        {"start": )" +
+                  std::to_string(m_now - 1000) + R"(, "stop": )" + std::to_string(m_now + 100000) + ruleExtra + "}}}");
   }
 
   void AddQueue(int id, const std::string& buyIn, const std::string& maxMultiplier) {
@@ -108,7 +108,8 @@ TEST_F(TridoraLaunchPromoTableTest, ALiveQueueGoesIntoTheFirstReportAndFlipsAreU
             Reports()[1]);
   EXPECT_EQ(Expected(R"({"tridorapromo": {"mystery": false, "nextRoundStarts": 0, "active": true,
                          "updated": true, "priority": 4, "stepsCompleted": 1, "stepsTotal": 2}})"),
-            Reports()[2]) << "step 6 is no longer active";
+            Reports()[2])
+      << "step 6 is no longer active";
   EXPECT_EQ(0, m_table->GetActivePhaseSngId());
 
   m_table->ApplyPromotion(ParseJson(R"({"mystery": false, "nextRoundStarts": 5})"));
@@ -129,12 +130,15 @@ TEST_F(TridoraLaunchPromoTableTest, EveryStepHitEndsTheStepPromotion) {
 TEST_F(TridoraLaunchPromoTableTest, TimeWindowsFeatureTheirSitAndGo) {
   AddQueue(7, "\"25\"", "3.5");
   m_table->ApplyPromotion(ParseJson(R"({"phases": [
-      {"sngId": 6, "startingTime": )" + At(-300) + R"(, "endingTime": )" + At(-200) + R"(, "active": true},
-      {"sngId": 7, "startingTime": )" + At(-100) + R"(, "endingTime": )" + At(100) +
+      {"sngId": 6, "startingTime": )" +
+                                    At(-300) + R"(, "endingTime": )" + At(-200) + R"(, "active": true},
+      {"sngId": 7, "startingTime": )" +
+                                    At(-100) + R"(, "endingTime": )" + At(100) +
                                     R"(, "active": true, "maxRounds": 4, "tournamentsPlayed": 1,
        "guaranteedMultiplier": 50},
       {"sngId": 9, "startingTime": 1, "endingTime": 2, "hitTime": 1},
-      {"sngId": 8, "startingTime": )" + At(100) + R"(, "endingTime": )" + At(200) + R"(},
+      {"sngId": 8, "startingTime": )" +
+                                    At(100) + R"(, "endingTime": )" + At(200) + R"(},
       {"sngId": 3, "hitTime": 5}]})"));
   EXPECT_TRUE(m_table->IsTimeBased());
   ASSERT_EQ(1u, Reports().size());
@@ -181,7 +185,8 @@ TEST_F(TridoraLaunchPromoTableTest, MysteryAddsTheTemplatesAndIgnoresTheSteps) {
   m_table->ApplyPromotion(ParseJson(kSteps));
   EXPECT_EQ(Expected(R"({"tridorapromo": {"mystery": false, "nextRoundStarts": 1700000000, "active": true,
                          "updated": false, "priority": 4, "stepsCompleted": 2, "stepsTotal": 3}})"),
-            Reports()[1]) << "the queue of 6 is unknown, and the first data after Clear are no update";
+            Reports()[1])
+      << "the queue of 6 is unknown, and the first data after Clear are no update";
 }
 
 }  // namespace

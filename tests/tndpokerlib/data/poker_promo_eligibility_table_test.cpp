@@ -62,12 +62,11 @@ TEST_F(PromoEligibilityTableTest, GameEligibilityFollowsTheGameKindRows) {
     int32_t gameId;
     bool eligible;
   } cases[] = {
-      {"all", 0, 99, true},      {"all", 2, 1, false},       {"all", 1, 1, false},
-      {"all", -1, 1, true},      {"none", 0, 1, false},      {"listed", 3, 7, true},
-      {"listed", 3, 8, true},    {"listed", 3, 9, false},    {"listed", 3, 0, false},
-      {"listed", 2, 4, true},    {"mobile", 0, 1, false},    {"mobile", -1, 1, true},
-      {"anywhere", 0, 1, true},  {"desktop", 0, 3, true},    {"desktop", 0, 4, false},
-      {"plain", 0, 1, false},    {"plain", -1, 1, true},     {"unknown", 2, 1, true},
+      {"all", 0, 99, true},     {"all", 2, 1, false},    {"all", 1, 1, false},     {"all", -1, 1, true},
+      {"none", 0, 1, false},    {"listed", 3, 7, true},  {"listed", 3, 8, true},   {"listed", 3, 9, false},
+      {"listed", 3, 0, false},  {"listed", 2, 4, true},  {"mobile", 0, 1, false},  {"mobile", -1, 1, true},
+      {"anywhere", 0, 1, true}, {"desktop", 0, 3, true}, {"desktop", 0, 4, false}, {"plain", 0, 1, false},
+      {"plain", -1, 1, true},   {"unknown", 2, 1, true},
   };
   for (const SCase& c : cases)
     EXPECT_EQ(c.eligible, m_table.IsGameEligible(c.kind, c.gameKind, c.gameId))
@@ -108,8 +107,13 @@ TEST_F(PromoEligibilityTableTest, ALaterRuleReplacesAKindWholeAndKeepsTheOthers)
 }
 
 TEST(PromoEligibilityChannelTest, TheDeviceKindGivesTheChannel) {
-  for (const auto& [kind, channel] : {std::pair{0, "desktop"}, {3, "mobile"}, {4, "mobile"}, {7, "mobile"},
-                                      {5, "web"}, {1, "desktop"}, {6, "desktop"}})
+  for (const auto& [kind, channel] : {std::pair{0, "desktop"},
+                                      {3, "mobile"},
+                                      {4, "mobile"},
+                                      {7, "mobile"},
+                                      {5, "web"},
+                                      {1, "desktop"},
+                                      {6, "desktop"}})
     EXPECT_EQ(channel, CTndPokerPromoEligibilityTable(kind).GetChannel()) << kind;
 }
 

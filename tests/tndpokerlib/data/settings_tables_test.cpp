@@ -115,8 +115,7 @@ TEST_F(SettingsPersistenceTest, ChangesOneSecondApartAreWrittenOnceFiveSecondsAf
     void* found = nullptr;
     ASSERT_TRUE(store.QueryTable(guid, &found));
     auto* table = static_cast<ITndCommonDBUserSettingsTable*>(found);
-    const std::string path =
-        m_harness.CacheFile(guid == kUserSettingsTableGuid ? "settings.dat" : "local.dat");
+    const std::string path = m_harness.CacheFile(guid == kUserSettingsTableGuid ? "settings.dat" : "local.dat");
     TndDeleteFileAbs(path.c_str());
 
     for (int32_t step = 1; step <= 3; ++step) {
@@ -315,10 +314,9 @@ TEST_F(SettingsTableRulesTest, NestedMergeLeavesAHeldCopyUnchanged) {
 
 TEST_F(SettingsTableRulesTest, UserTableRaisesItsEventWithTheChange) {
   std::string seen;
-  auto listener = libvint::CEventListener::Create(
-      "event_dbtable_usersettings_updated", [&](libvint::IEvent* event) {
-        seen = ToJson(*static_cast<const CTndVariant*>(event->GetData()));
-      });
+  auto listener = libvint::CEventListener::Create("event_dbtable_usersettings_updated", [&](libvint::IEvent* event) {
+    seen = ToJson(*static_cast<const CTndVariant*>(event->GetData()));
+  });
   m_user.AddEventListener(listener);
   m_local.AddEventListener(listener);
   m_local.SetValue("language", CTndVariant("pt"));

@@ -112,14 +112,17 @@ TEST_F(TalmirDBAccountTablesTest, AccountTableRowsOfTheDispatchReachTheirTables)
   };
   const SCase cases[] = {
       {"bundles, whatever the second tag",
-       R"({"tags": ["getbundles", "failed"], "payLoad": {"bundles": [{"bundleid": 1}]}})", {"108723="}},
+       R"({"tags": ["getbundles", "failed"], "payLoad": {"bundles": [{"bundleid": 1}]}})",
+       {"108723="}},
       {"bundles without a list", R"({"tags": ["getbundles", "ok"], "payLoad": {"bundle": []}})", {}},
       {"bonus list", R"({"tags": ["getbonuses", "error"], "payLoad": {"bonuses": []}})", {"108724="}},
       {"bonus update push", R"({"tags": ["notify", "bonusupdate"], "payLoad": {"bonuses": []}})", {"108724="}},
-      {"loyalty, whatever the second tag", R"({"tags": ["getnewloyalty", "error"], "payLoad": {"loyaltyLevel": 3}})",
+      {"loyalty, whatever the second tag",
+       R"({"tags": ["getnewloyalty", "error"], "payLoad": {"loyaltyLevel": 3}})",
        {"108726="}},
       {"lab data needs ok", R"({"tags": ["labgetavailabledata", "error"], "payLoad": {"loyaltyLevel": 4}})", {}},
-      {"available lab data", R"({"tags": ["labgetavailabledata", "ok"], "payLoad": {"loyaltyLevel": 4}})",
+      {"available lab data",
+       R"({"tags": ["labgetavailabledata", "ok"], "payLoad": {"loyaltyLevel": 4}})",
        {"108732=4"}},
       {"lab data",
        R"({"tags": ["labgetdata", "ok"], "payLoad": {"dataCategory": "hallOfFame", "level": 1, "data": [1]}})",
@@ -127,8 +130,7 @@ TEST_F(TalmirDBAccountTablesTest, AccountTableRowsOfTheDispatchReachTheirTables)
       {"challenges need ok", R"({"tags": ["getchallenges", "error"], "payLoad": {"challenges": []}})", {}},
       {"challenges", R"({"tags": ["getchallenges", "ok"], "payLoad": {"challenges": []}})", {"108725="}},
       {"discarded challenge needs ok", R"({"tags": ["discardchallenge", "no"], "payLoad": {"challenges": []}})", {}},
-      {"discarded challenge", R"({"tags": ["discardchallenge", "ok"], "payLoad": {"challenges": []}})",
-       {"108725="}},
+      {"discarded challenge", R"({"tags": ["discardchallenge", "ok"], "payLoad": {"challenges": []}})", {"108725="}},
       {"tags compare case-sensitively", R"({"tags": ["GetBundles"], "payLoad": {"bundles": []}})", {}},
   };
   for (const SCase& c : cases) EXPECT_EQ(c.posts, PostsOf(c.body)) << c.name;
@@ -150,8 +152,9 @@ TEST(ContentValidationInStoreTest, AFailureReachesTheApplicationLog) {
     ASSERT_TRUE(store.QueryTable(kContentValidationTableGuid, &found));
     auto* validation = static_cast<ITndPokerContentValidationHelperTable*>(found);
     const std::string package = std::string(TND_TEST_DATA_DIR) + "/datastore/package";
-    ASSERT_TRUE(validation->Initialize(R"({"assets": {"src": ")" + package +
-                                       R"(", "files": [{"file": "images/dot.png", "csum": "0123456789abcdef0123456789abcdef"}]}})"));
+    ASSERT_TRUE(validation->Initialize(
+        R"({"assets": {"src": ")" + package +
+        R"(", "files": [{"file": "images/dot.png", "csum": "0123456789abcdef0123456789abcdef"}]}})"));
     EXPECT_FALSE(validation->Validate("", false));
   }
   libvint::CBoss::GetInstance()->SetExternalLog(nullptr);

@@ -134,7 +134,8 @@ class TalmirDBLobbyTest : public ::testing::Test {
   static std::string Summary(const std::vector<CWindowRecorder::SMessage>& messages) {
     std::string text;
     for (const auto& message : messages)
-      text += std::to_string(message.id) + (message.data.GetType() == CTndVariant::TYPE_EMPTY ? "" : "=" + Json(message.data)) + " ";
+      text += std::to_string(message.id) +
+              (message.data.GetType() == CTndVariant::TYPE_EMPTY ? "" : "=" + Json(message.data)) + " ";
     return text;
   }
 
@@ -171,25 +172,29 @@ TEST_F(TalmirDBLobbyTest, QueryTableAnswersTheLobbyTablesWithStablePointers) {
 TEST_F(TalmirDBLobbyTest, TournamentRegistrationCancellationAndWatchedUpdates) {
   auto* tournaments = Table<ITndPokerDBTournamentsDataTable>(kTournamentsDataTableGuid);
   tournaments->WatchTournament(12);
-  EXPECT_EQ("108722=12 ", Summary(Exchange({
-      R"({"tags": ["trnupdate"], "payLoad": {"trid": 11, "tname": "Main Event", "tournamentType": "MTT"}})",
-      R"({"tags": ["trnupdate", "players"], "payLoad": {"trid": 12, "tname": "Turbo", "tournamentType": "MTT",
+  EXPECT_EQ(
+      "108722=12 ",
+      Summary(Exchange(
+          {R"({"tags": ["trnupdate"], "payLoad": {"trid": 11, "tname": "Main Event", "tournamentType": "MTT"}})",
+           R"({"tags": ["trnupdate", "players"], "payLoad": {"trid": 12, "tname": "Turbo", "tournamentType": "MTT",
                                                         "players": [[1, 0, "ann"]]}})"})));
   EXPECT_EQ(
       "108744={\"id\":11,\"tname\":\"Main Event\"} 108715={\"instance\":\"reg-11\",\"trid\":11} "
       "108716={\"errorcode\":\"FULL\",\"trid\":12} ",
       Summary(Exchange({R"({"tags": ["addPlayer", "ok"], "payLoad": {"trid": 11, "instance": "reg-11"}})",
                         R"({"tags": ["addPlayer", "error"], "payLoad": {"trid": 12, "errorcode": "FULL"}})"})));
-  EXPECT_EQ("108720=11 108719=12 108722=12 ", Summary(Exchange({
-      R"({"tags": ["trnupdate"], "payLoad": {"trid": 11, "tournamentStatus": "CANCELLED"}})",
-      R"({"tags": ["trnupdate"], "payLoad": {"trid": 12, "tournamentStatus": "CANCELLED"}})",
-      R"({"tags": ["trnupdate"], "payLoad": {"trid": 11, "tournamentStatus": "CANCELLED"}})"})));
-  EXPECT_EQ("108721=12 ", Summary(Exchange({
-      R"({"tags": ["getregistrations", "ok"], "payLoad": [[12, "reg-12", -1]]})",
-      R"({"tags": ["leave", "error"], "payLoad": {"instance": "reg-12"}})",
-      R"({"tags": ["leave", "ok"], "payLoad": {"instance": "reg-12"}})"})));
-  EXPECT_EQ("108722=12 ", Summary(Exchange({
-      R"({"tags": ["notify", "tour"], "payLoad": {"type": "rebuystaken", "instance": "reg-12", "addonstaken": 1}})"})));
+  EXPECT_EQ(
+      "108720=11 108719=12 108722=12 ",
+      Summary(Exchange({R"({"tags": ["trnupdate"], "payLoad": {"trid": 11, "tournamentStatus": "CANCELLED"}})",
+                        R"({"tags": ["trnupdate"], "payLoad": {"trid": 12, "tournamentStatus": "CANCELLED"}})",
+                        R"({"tags": ["trnupdate"], "payLoad": {"trid": 11, "tournamentStatus": "CANCELLED"}})"})));
+  EXPECT_EQ("108721=12 ", Summary(Exchange({R"({"tags": ["getregistrations", "ok"], "payLoad": [[12, "reg-12", -1]]})",
+                                            R"({"tags": ["leave", "error"], "payLoad": {"instance": "reg-12"}})",
+                                            R"({"tags": ["leave", "ok"], "payLoad": {"instance": "reg-12"}})"})));
+  EXPECT_EQ(
+      "108722=12 ",
+      Summary(Exchange(
+          {R"({"tags": ["notify", "tour"], "payLoad": {"type": "rebuystaken", "instance": "reg-12", "addonstaken": 1}})"})));
 
   m_store->OnMessage(nullptr, 108992, CTndVariant());
   CTndVariant record;
@@ -197,26 +202,35 @@ TEST_F(TalmirDBLobbyTest, TournamentRegistrationCancellationAndWatchedUpdates) {
 }
 
 TEST_F(TalmirDBLobbyTest, TicketsQueuesCashGamesAndProfileReachTheirTables) {
-  EXPECT_EQ("108699 108699 108743=[{\"amount\":5,\"created\":2,\"expires\":9,\"id\":4,\"name\":\"New\"}] ",
-            Summary(Exchange({
-                R"({"tags": ["gettourtickets", "ok"], "payLoad": {"tourtickets": [[3, "Old", 9, 5, {}, "active", 1]]}})",
-                R"({"tags": ["gettourtickets", "error"], "payLoad": {"tourtickets": []}})",
-                R"({"tags": ["notify", "tourticketupdate"], "payLoad": {"tourtickets": [[3, "Old", 9, 6, {}, "active", 1],
+  EXPECT_EQ(
+      "108699 108699 108743=[{\"amount\":5,\"created\":2,\"expires\":9,\"id\":4,\"name\":\"New\"}] ",
+      Summary(Exchange(
+          {R"({"tags": ["gettourtickets", "ok"], "payLoad": {"tourtickets": [[3, "Old", 9, 5, {}, "active", 1]]}})",
+           R"({"tags": ["gettourtickets", "error"], "payLoad": {"tourtickets": []}})",
+           R"({"tags": ["notify", "tourticketupdate"], "payLoad": {"tourtickets": [[3, "Old", 9, 6, {}, "active", 1],
                                                                                         [4, "New", 9, 5, {}, "active", 2]]}})"})));
-  EXPECT_EQ("109217 109229=8 ", Summary(Exchange({
-      R"({"tags": ["getcgtickets", "ok"], "payLoad": {"cgtickets": [[8, "C", 1, 9, 9, 100, 0, 5, {}, "active", 1, 0]]}})",
-      R"({"tags": ["getcgtickets", "error"], "payLoad": {"cgtickets": []}})",
-      R"({"tags": ["notify", "cgtbalance"], "payLoad": {"cgtbalance": {"ticketid": 8, "cgtbalance": 40}}})"})));
-  EXPECT_EQ("108758 108737=21 108697=21 108738=20 108697=20 ", Summary(Exchange({
-      R"({"tags": ["getjpsngs", "ok"], "payLoad": {"games": [{"sngId": 20, "rules": {"tournamentType": "JPSNG"}}]}})",
-      R"({"tags": ["sngupdate", "rules"], "payLoad": {"sngid": 21, "rules": {"tournamentType": "JPSNG", "buyIn": 5}}})",
-      R"({"tags": ["sngupdate", "removed"], "payLoad": {"sngid": 20}})"})));
-  EXPECT_EQ("108713 108714=[7] ", Summary(Exchange({
-      R"({"tags": ["getcashgames", "ok"], "payLoad": {"cashgames": [[7, "T", "trad", "HoldEm", "NL", 1, 2, 40, 200, 2, "", 0]]}})",
-      R"({"tags": ["cgupdate", "pools"], "payLoad": [[7, 3, 2, 0, 0]]})",
-      R"({"tags": ["cgupdate", "other"], "payLoad": [[7, 9, 9, 9, 9]]})"})));
-  EXPECT_EQ("108695 ", Summary(Exchange({
-      R"({"tags": ["getplayerprofile", "error"], "payLoad": {"profile": [["hero", 3], [], 0, 2, [], []]}})"})));
+  EXPECT_EQ(
+      "109217 109229=8 ",
+      Summary(Exchange(
+          {R"({"tags": ["getcgtickets", "ok"], "payLoad": {"cgtickets": [[8, "C", 1, 9, 9, 100, 0, 5, {}, "active", 1, 0]]}})",
+           R"({"tags": ["getcgtickets", "error"], "payLoad": {"cgtickets": []}})",
+           R"({"tags": ["notify", "cgtbalance"], "payLoad": {"cgtbalance": {"ticketid": 8, "cgtbalance": 40}}})"})));
+  EXPECT_EQ(
+      "108758 108737=21 108697=21 108738=20 108697=20 ",
+      Summary(Exchange(
+          {R"({"tags": ["getjpsngs", "ok"], "payLoad": {"games": [{"sngId": 20, "rules": {"tournamentType": "JPSNG"}}]}})",
+           R"({"tags": ["sngupdate", "rules"], "payLoad": {"sngid": 21, "rules": {"tournamentType": "JPSNG", "buyIn": 5}}})",
+           R"({"tags": ["sngupdate", "removed"], "payLoad": {"sngid": 20}})"})));
+  EXPECT_EQ(
+      "108713 108714=[7] ",
+      Summary(Exchange(
+          {R"({"tags": ["getcashgames", "ok"], "payLoad": {"cashgames": [[7, "T", "trad", "HoldEm", "NL", 1, 2, 40, 200, 2, "", 0]]}})",
+           R"({"tags": ["cgupdate", "pools"], "payLoad": [[7, 3, 2, 0, 0]]})",
+           R"({"tags": ["cgupdate", "other"], "payLoad": [[7, 9, 9, 9, 9]]})"})));
+  EXPECT_EQ(
+      "108695 ",
+      Summary(Exchange(
+          {R"({"tags": ["getplayerprofile", "error"], "payLoad": {"profile": [["hero", 3], [], 0, 2, [], []]}})"})));
 
   EXPECT_TRUE(Table<ITndPokerDBTournamentTicketsTable>(kTournamentTicketsTableGuid)->HasTickets());
   EXPECT_NE(nullptr, Table<ITndPokerDBSNGQueuesTable>(kSngQueuesTableGuid)->GetQueue(21));
@@ -242,21 +256,24 @@ TEST_F(TalmirDBLobbyTest, SngQueueConfigurationComesFromTheDatabaseConfiguration
 
 TEST_F(TalmirDBLobbyTest, AJackpotQueueArrivingSendsTheLaunchPromotionsOwedReport) {
   const int64_t now = TndGetServerTime();
-  m_store->OnMessage(nullptr, 108998, ParseJson(R"({"tokendata": {"promopriority": {"tridorapromo": 4}},
-      "promoeligibility": {"tridorapromo": {"start": )" + std::to_string(now - 1000) +
-                                                R"(, "stop": )" + std::to_string(now + 100000) + "}}}"));
+  m_store->OnMessage(nullptr, 108998,
+                     ParseJson(R"({"tokendata": {"promopriority": {"tridorapromo": 4}},
+      "promoeligibility": {"tridorapromo": {"start": )" +
+                               std::to_string(now - 1000) + R"(, "stop": )" + std::to_string(now + 100000) + "}}}"));
   const std::string withoutQueue =
       R"({"tridorapromo": {"mystery": false, "nextRoundStarts": 1700000000, "active": true, "updated": false,
                            "priority": 4, "stepsCompleted": 1, "stepsTotal": 2}})";
-  EXPECT_EQ("108700=" + ToJson(ParseJson(withoutQueue)) + " ", Summary(Exchange({
-      R"({"tags": ["tridorapromo"], "payLoad": {"nextRoundStarts": 1700000000, "phases": [
+  EXPECT_EQ("108700=" + ToJson(ParseJson(withoutQueue)) + " ",
+            Summary(Exchange({
+                R"({"tags": ["tridorapromo"], "payLoad": {"nextRoundStarts": 1700000000, "phases": [
           {"sngId": 5, "hitTime": 100}, {"sngId": 6, "active": true, "tournamentsPlayed": 2, "maxRounds": 5}]}})"})));
 
   // A list reply stores the queue without telling the promotion; the next push does.
   EXPECT_EQ("108758 ", Summary(Exchange({R"({"tags": ["getjpsngs", "ok"], "payLoad": {"games": [
       {"sngId": 6, "rules": {"tournamentType": "JPSNG", "buyIn": 10, "maxMultiplier": 0}}]}})"})));
   EXPECT_EQ("108697=5 ", Summary(Exchange({R"({"tags": ["sngupdate"], "payLoad": {"sngid": 5,
-      "rules": {"tournamentType": "JPSNG", "buyIn": 2}}})"}))) << "not the active phase's queue";
+      "rules": {"tournamentType": "JPSNG", "buyIn": 2}}})"})))
+      << "not the active phase's queue";
   const std::string withQueue =
       R"({"tridorapromo": {"mystery": false, "nextRoundStarts": 1700000000, "active": true,
                            "activeData": {"sngId": 6, "gamesLeft": 3, "buyInValue": 10, "prizepoolValue": 10000},

@@ -50,24 +50,23 @@ class TalmirDBPromotionsTest : public testing::CHttpStoreTest {
 };
 
 TEST_F(TalmirDBPromotionsTest, QueryTableAnswersEveryTableWithItsInterface) {
-  const char* const guids[] = {
-      "d6787b32-9109-499c-ac77-3d5ceab8de63", "013fdd21-c0e2-440b-9abc-e71e8443fbc8",
-      "8cf936ee-b8a1-4a39-acd5-c27a3cd6d828", "000cce6d-d3fc-4659-852a-39d5dcddfaf5",
-      "df32b539-1e1d-4071-bc65-675d48012c0f", "8a3ed1ab-c1ef-4fb7-97eb-de586ddfe844",
-      "f9dca3c3-9c7c-47d7-95da-aa8f1c30b878", "2f53c2bb-4f7d-455f-8a94-e4c4d8357b77",
-      "aea238d3-5b3a-4df9-83cf-8b49d5511f65", "beae6d3a-d25c-41de-9756-d5b25cdf3e5f",
-      "80edc0de-9ac5-4b0e-a184-b504d2df61cf", "f3084603-d3f6-4029-a919-8d6ed713991f",
-      "351e8365-2f1c-4514-ac32-35438b84eddc", "0ceb74e4-c801-4bc4-930e-de25c604504b",
-      "28ac2dc4-7eb9-4692-911b-274995f8d29f", "d64fd25f-25e9-4199-802d-b75e536b7482",
-      "db477d59-8cb9-44f8-b5ee-11239d678eef", "56370d6c-dbf7-4cc9-bcc2-761012fc9dbc",
-      "755541f6-3259-430e-9591-54fb7bc367a1", "227d764d-b730-4801-8544-889a0592ecc0",
-      "bd5a31c0-73d7-447b-bc3b-e9b44ea0d76b", "b3a08b0f-6a21-42c8-8af7-af15d49d644a",
-      "58a8bf87-8525-4ab8-9a1c-0919d1b3afae", "dc21a8cd-8ec5-465e-9a6c-5bebb4cfee4e",
-      "ce8d62ae-f579-4adf-94a9-5b252234ac3c", "eb89de93-9c4e-499e-b195-29687f617f09",
-      "23d84705-b0a4-4169-8aef-76f952c8967d", "7d054b2a-a0b1-479e-a6e6-37dc3d3c9063",
-      "b4242a4e-ffa0-43fb-82c2-8405dbcdb9e3", "e1920883-1c76-4118-a2a0-b6564619ade5",
-      "4a4dfeba-5895-45b3-b6a0-e304c631090a", "7472e455-dae1-4450-aa2c-56063e4cc274",
-      "f48f10a6-1eb5-4b13-8115-c53e976f995a"};
+  const char* const guids[] = {"d6787b32-9109-499c-ac77-3d5ceab8de63", "013fdd21-c0e2-440b-9abc-e71e8443fbc8",
+                               "8cf936ee-b8a1-4a39-acd5-c27a3cd6d828", "000cce6d-d3fc-4659-852a-39d5dcddfaf5",
+                               "df32b539-1e1d-4071-bc65-675d48012c0f", "8a3ed1ab-c1ef-4fb7-97eb-de586ddfe844",
+                               "f9dca3c3-9c7c-47d7-95da-aa8f1c30b878", "2f53c2bb-4f7d-455f-8a94-e4c4d8357b77",
+                               "aea238d3-5b3a-4df9-83cf-8b49d5511f65", "beae6d3a-d25c-41de-9756-d5b25cdf3e5f",
+                               "80edc0de-9ac5-4b0e-a184-b504d2df61cf", "f3084603-d3f6-4029-a919-8d6ed713991f",
+                               "351e8365-2f1c-4514-ac32-35438b84eddc", "0ceb74e4-c801-4bc4-930e-de25c604504b",
+                               "28ac2dc4-7eb9-4692-911b-274995f8d29f", "d64fd25f-25e9-4199-802d-b75e536b7482",
+                               "db477d59-8cb9-44f8-b5ee-11239d678eef", "56370d6c-dbf7-4cc9-bcc2-761012fc9dbc",
+                               "755541f6-3259-430e-9591-54fb7bc367a1", "227d764d-b730-4801-8544-889a0592ecc0",
+                               "bd5a31c0-73d7-447b-bc3b-e9b44ea0d76b", "b3a08b0f-6a21-42c8-8af7-af15d49d644a",
+                               "58a8bf87-8525-4ab8-9a1c-0919d1b3afae", "dc21a8cd-8ec5-465e-9a6c-5bebb4cfee4e",
+                               "ce8d62ae-f579-4adf-94a9-5b252234ac3c", "eb89de93-9c4e-499e-b195-29687f617f09",
+                               "23d84705-b0a4-4169-8aef-76f952c8967d", "7d054b2a-a0b1-479e-a6e6-37dc3d3c9063",
+                               "b4242a4e-ffa0-43fb-82c2-8405dbcdb9e3", "e1920883-1c76-4118-a2a0-b6564619ade5",
+                               "4a4dfeba-5895-45b3-b6a0-e304c631090a", "7472e455-dae1-4450-aa2c-56063e4cc274",
+                               "f48f10a6-1eb5-4b13-8115-c53e976f995a"};
   for (const char* guid : guids) {
     void* first = nullptr;
     void* second = nullptr;
@@ -125,7 +124,8 @@ TEST_F(TalmirDBPromotionsTest, ServerMessagesReachTheTablesAndDisconnectionEmpti
   Send(R"({"tags": ["notify", "pdbutton"], "payLoad": {"date": "2024-03-10", "tiers": {"1": {"awards": [1, 2]}}}})");
   Send(R"({"tags": ["tridorapromo"], "payLoad": {"phases": [{"sngId": 5}]}})");
   Send(R"({"tags": ["promoInfo"], "payLoad": {"g1": {"tiers": [[1]], "visibleStartingTime": 1,
-      "visibleEndingTime": )" + std::to_string(now + 1000) + "}}}");
+      "visibleEndingTime": )" +
+       std::to_string(now + 1000) + "}}}");
   Send(R"({"tags": ["promogameupdate"], "payLoad": {"g1": {"tokensAvailable": [2]}}})", true);
   Send(R"({"tags": ["campaignUpdate"], "payLoad": {"g1": {"customData": [1]}}})");
   Drain();
@@ -181,8 +181,8 @@ TEST_F(TalmirDBPromotionsTest, DisconnectionCancelsTheLeaderboardTimers) {
   ASSERT_TRUE(Config()->Update(R"({"pokercapi": ")" + m_server.Url("/canned/") + R"("})"));
   m_store->OnMessage(nullptr, 108998, ParseJson(R"({"xmpp": {"username": "p1", "password": "t"}})"));
   SetCannedReply("poker/leaderboard/myleaderboards", R"({"status": "ok", "leaderboards": [{"id": "a"}]})");
-  auto* leaderboards = static_cast<CTndPokerDBLeaderboardsTable*>(
-      Table<ITndPokerDBLeaderboardsTable>(kLeaderboardsTableGuid));
+  auto* leaderboards =
+      static_cast<CTndPokerDBLeaderboardsTable*>(Table<ITndPokerDBLeaderboardsTable>(kLeaderboardsTableGuid));
   ASSERT_TRUE(leaderboards->SubscribeListUpdates("lobby"));
   ASSERT_TRUE(WaitUntil([&] { return leaderboards->IsIdleForTests(); }));
   EXPECT_TRUE(leaderboards->IsListTimerPendingForTests());

@@ -79,8 +79,8 @@ TEST_F(TalmirDBSessionClearTest, DisconnectionEmptiesEveryServerFedTableAndCance
   auto* cashGames = Table<ITndPokerDBCashGamesTable>(kCashGamesTableGuid);
   auto* profile = Table<ITndPokerDBPlayerProfileTable>(kPlayerProfileTableGuid);
   auto* queues = Table<ITndPokerDBSNGQueuesTable>(kSngQueuesTableGuid);
-  auto* jackpotData = Table<CTndPokerDBJPSNGAuxiliaryDataTable, ITndPokerDBJPSNGAuxiliaryDataTable>(
-      kJPSNGAuxiliaryDataTableGuid);
+  auto* jackpotData =
+      Table<CTndPokerDBJPSNGAuxiliaryDataTable, ITndPokerDBJPSNGAuxiliaryDataTable>(kJPSNGAuxiliaryDataTableGuid);
   auto* session = Table<ITndPokerTokenData>(kPokerTokenDataTableGuid);
   auto* eligibility = Table<ITndPokerPromoEligibilityTable>(kPromoEligibilityTableGuid);
   auto* missions = Table<ITndPokerDBMissionsTable>(kMissionsTableGuid);
@@ -106,7 +106,11 @@ TEST_F(TalmirDBSessionClearTest, DisconnectionEmptiesEveryServerFedTableAndCance
       {"challenges", [&] { return challenges->GetPoints() != 0; }},
       {"bundles", [&] { return bundles->HasBundles(); }},
       {"bonuses", [&] { return bonuses->IsLoaded(); }},
-      {"tournaments", [&] { CTndVariant record; return tournaments->GetTournament(11, record); }},
+      {"tournaments",
+       [&] {
+         CTndVariant record;
+         return tournaments->GetTournament(11, record);
+       }},
       {"tournament tickets", [&] { return tourTickets->HasTickets(); }},
       {"cash-game tickets", [&] { return cashTickets->IsLoaded(); }},
       {"cash games", [&] { return cashGames->HasCashGames(); }},
@@ -131,38 +135,47 @@ TEST_F(TalmirDBSessionClearTest, DisconnectionEmptiesEveryServerFedTableAndCance
       {"bingo", [&] { return bingo->GetTierCount() != 0; }},
       {"prize drop", [&] { return prizeDrop->GetTier(1) != nullptr; }},
       {"launch promotion", [&] { return launch->GetPhase(5) != nullptr; }},
-      {"promo games", [&] { std::vector<TTndString<char>> ids; return promoGames->GetGameIds(ids); }},
-      {"leaderboards", [&] { STndPokerDBLeaderboardRecord record; return leaderboards->GetLeaderboard("a", record); }},
+      {"promo games",
+       [&] {
+         std::vector<TTndString<char>> ids;
+         return promoGames->GetGameIds(ids);
+       }},
+      {"leaderboards",
+       [&] {
+         STndPokerDBLeaderboardRecord record;
+         return leaderboards->GetLeaderboard("a", record);
+       }},
   };
 
-  for (const char* body : {
-           R"({"tags": ["notify", "balance"], "payLoad": {"balance": {"currency": "EUR", "eur": 1234}}})",
-           R"({"tags": ["notify", "frtimelimit"], "payLoad": {"timelimit": 90, "timeleft": 30}})",
-           R"({"tags": ["getnotis"], "payLoad": {"notis": [["promo", 11, [101, 201, 301], 0, {}, 1700000000]]}})",
-           R"({"tags": ["getnewloyalty"], "payLoad": {"loyaltyLevel": 3}})",
-           R"({"tags": ["labgetavailabledata", "ok"], "payLoad": {"loyaltyLevel": 4}})",
-           R"({"tags": ["getchallenges", "ok"], "payLoad": {"points": 3, "challenges": []}})",
-           R"({"tags": ["getbundles"], "payLoad": {"bundles": [{"bundleid": 1}]}})",
-           R"({"tags": ["getbonuses"], "payLoad": {"bonuses": []}})",
-           R"({"tags": ["trnupdate"], "payLoad": {"trid": 11, "tname": "Main Event", "tournamentType": "MTT"}})",
-           R"({"tags": ["gettourtickets", "ok"], "payLoad": {"tourtickets": [[3, "Old", 9, 5, {}, "active", 1]]}})",
-           R"({"tags": ["getcgtickets", "ok"],
+  for (const char* body :
+       {R"({"tags": ["notify", "balance"], "payLoad": {"balance": {"currency": "EUR", "eur": 1234}}})",
+        R"({"tags": ["notify", "frtimelimit"], "payLoad": {"timelimit": 90, "timeleft": 30}})",
+        R"({"tags": ["getnotis"], "payLoad": {"notis": [["promo", 11, [101, 201, 301], 0, {}, 1700000000]]}})",
+        R"({"tags": ["getnewloyalty"], "payLoad": {"loyaltyLevel": 3}})",
+        R"({"tags": ["labgetavailabledata", "ok"], "payLoad": {"loyaltyLevel": 4}})",
+        R"({"tags": ["getchallenges", "ok"], "payLoad": {"points": 3, "challenges": []}})",
+        R"({"tags": ["getbundles"], "payLoad": {"bundles": [{"bundleid": 1}]}})",
+        R"({"tags": ["getbonuses"], "payLoad": {"bonuses": []}})",
+        R"({"tags": ["trnupdate"], "payLoad": {"trid": 11, "tname": "Main Event", "tournamentType": "MTT"}})",
+        R"({"tags": ["gettourtickets", "ok"], "payLoad": {"tourtickets": [[3, "Old", 9, 5, {}, "active", 1]]}})",
+        R"({"tags": ["getcgtickets", "ok"],
                "payLoad": {"cgtickets": [[8, "C", 1, 9, 9, 100, 0, 5, {}, "active", 1, 0]]}})",
-           R"({"tags": ["getcashgames", "ok"],
+        R"({"tags": ["getcashgames", "ok"],
                "payLoad": {"cashgames": [[7, "T", "trad", "HoldEm", "NL", 1, 2, 40, 200, 2, "", 0]]}})",
-           R"({"tags": ["getplayerprofile", "ok"], "payLoad": {"profile": [["hero", 3], [], 0, 2, [], []]}})",
-           R"({"tags": ["sngupdate", "rules"], "payLoad": {"sngid": 21, "rules": {"tournamentType": "SNG"}}})",
-           R"({"tags": ["getmissions", "ok"], "payLoad": {"missions": [{"missionid": 4, "missionType": 6}]}})",
-           R"({"tags": ["campaignUpdate"], "payLoad": {"xmas": {"missions": [{"missionid": 4}]}}})",
-           R"({"tags": ["getdailyspecials"], "payLoad": {"events": [[{"id": 3}]]}})",
-           R"({"tags": ["besthandspromo"], "payLoad": {"campaignType": "texasHighHand", "lead": {}}})",
-           R"({"tags": ["bingopromo"], "payLoad": {"startingTime": 1, "endingTime": 2, "tiers": [{"boardId": 9}]}})",
-           R"({"tags": ["notify", "pdbutton"], "payLoad": {"date": "2024-03-10", "tiers": {"1": {"awards": [1, 2]}}}})",
-           R"({"tags": ["tridorapromo"], "payLoad": {"phases": [{"sngId": 5}]}})",
-           R"({"tags": ["notify", "bonus"], "payLoad": {}})"})
+        R"({"tags": ["getplayerprofile", "ok"], "payLoad": {"profile": [["hero", 3], [], 0, 2, [], []]}})",
+        R"({"tags": ["sngupdate", "rules"], "payLoad": {"sngid": 21, "rules": {"tournamentType": "SNG"}}})",
+        R"({"tags": ["getmissions", "ok"], "payLoad": {"missions": [{"missionid": 4, "missionType": 6}]}})",
+        R"({"tags": ["campaignUpdate"], "payLoad": {"xmas": {"missions": [{"missionid": 4}]}}})",
+        R"({"tags": ["getdailyspecials"], "payLoad": {"events": [[{"id": 3}]]}})",
+        R"({"tags": ["besthandspromo"], "payLoad": {"campaignType": "texasHighHand", "lead": {}}})",
+        R"({"tags": ["bingopromo"], "payLoad": {"startingTime": 1, "endingTime": 2, "tiers": [{"boardId": 9}]}})",
+        R"({"tags": ["notify", "pdbutton"], "payLoad": {"date": "2024-03-10", "tiers": {"1": {"awards": [1, 2]}}}})",
+        R"({"tags": ["tridorapromo"], "payLoad": {"phases": [{"sngId": 5}]}})",
+        R"({"tags": ["notify", "bonus"], "payLoad": {}})"})
     Send(body);
   Send(R"({"tags": ["promoInfo"], "payLoad": {"g1": {"tiers": [[1]], "visibleStartingTime": 1,
-      "visibleEndingTime": )" + std::to_string(now + 1000) + "}}}");
+      "visibleEndingTime": )" +
+       std::to_string(now + 1000) + "}}}");
   ASSERT_TRUE(testing::DrainStore(*m_store, m_harness.poster, "drained"));
   m_store->OnMessage(nullptr, 108993, CTndVariant());
   ASSERT_TRUE(leaderboards->SubscribeListUpdates("lobby"));

@@ -46,8 +46,7 @@ class TalmirDBTest : public ::testing::Test {
   std::vector<SPosted> PostedExceptMarkers() {
     std::vector<SPosted> posts;
     for (const SPosted& post : m_harness.poster.Posted())
-      if (!(post.id == 108708 && post.data.ToString().rfind("drained-", 0) == 0))
-        posts.push_back(post);
+      if (!(post.id == 108708 && post.data.ToString().rfind("drained-", 0) == 0)) posts.push_back(post);
     return posts;
   }
 
@@ -70,11 +69,10 @@ TEST_F(TalmirDBTest, QueryTableAnswersEachTableWithAStablePointerOfItsInterface)
     EXPECT_TRUE(again == user || again == local || again == session);
   }
   void* viaInterface = nullptr;
-  EXPECT_TRUE(static_cast<ITndCommonDBUserSettingsTable*>(user)->QueryInterface(
-      kUserSettingsTableGuid, &viaInterface));
+  EXPECT_TRUE(static_cast<ITndCommonDBUserSettingsTable*>(user)->QueryInterface(kUserSettingsTableGuid, &viaInterface));
   EXPECT_EQ(user, viaInterface);
-  EXPECT_TRUE(static_cast<ITndCommonDBUserLocalSettingsTable*>(local)->QueryInterface(
-      kLocalSettingsTableGuid, &viaInterface));
+  EXPECT_TRUE(
+      static_cast<ITndCommonDBUserLocalSettingsTable*>(local)->QueryInterface(kLocalSettingsTableGuid, &viaInterface));
   EXPECT_EQ(local, viaInterface);
   EXPECT_TRUE(static_cast<ITndPokerTokenData*>(session)->IsTridoraEnabled());
 
@@ -127,8 +125,7 @@ TEST_F(TalmirDBTest, ConcurrentLocalInstanceIdsAreUniqueAndShaped) {
 TEST_F(TalmirDBTest, DisconnectionResetsTheSessionCountersButMessagesWithASenderAreIgnored) {
   TndSetServerClockOffset(100);
   m_store->OnMessage(nullptr, 108701, CTndVariant());
-  EXPECT_NEAR(static_cast<double>(TndGetServerTime()),
-              static_cast<double>(m_store->GetSessionStartTime()), 2.0);
+  EXPECT_NEAR(static_cast<double>(TndGetServerTime()), static_cast<double>(m_store->GetSessionStartTime()), 2.0);
   TndSetServerClockOffset(0);
   EXPECT_EQ(1, m_store->NextFlashNotificationId());
   EXPECT_EQ(2, m_store->NextFlashNotificationId());
@@ -157,8 +154,7 @@ TEST_F(TalmirDBTest, LoginReplyFillsTheSessionAndDisconnectionEmptiesIt) {
   void* found = nullptr;
   ASSERT_TRUE(m_store->QueryTable(kPokerTokenDataTableGuid, &found));
   auto* session = static_cast<ITndPokerTokenData*>(found);
-  m_store->OnMessage(nullptr, 108998,
-                     ParseJson(R"({"xmpp": {"username": "p1", "password": "secret"},
+  m_store->OnMessage(nullptr, 108998, ParseJson(R"({"xmpp": {"username": "p1", "password": "secret"},
                                    "jurisdiction": "es"})"));
   EXPECT_EQ("p1", session->GetPlayerId());
   EXPECT_EQ("es", session->GetJurisdiction());
@@ -175,30 +171,37 @@ TEST_F(TalmirDBTest, DispatchRowsReachTheirActions) {
     std::vector<std::string> posts;
   };
   const SCase cases[] = {
-      {"money in play", R"({"tags": ["getmoneyinplay"], "payLoad": {"moneyinplay": 1250}})", false,
-       {"108708=1250"}},
+      {"money in play", R"({"tags": ["getmoneyinplay"], "payLoad": {"moneyinplay": 1250}})", false, {"108708=1250"}},
       {"money in play without its key", R"({"tags": ["getmoneyinplay"], "payLoad": {}})", false, {}},
-      {"balance push", R"({"tags": ["notify", "balance"], "payLoad": {"balance": {"eur": 5}}})", false,
-       {"108692="}},
-      {"bonus points push", R"({"tags": ["notify", "bonuspoints"], "payLoad": {"balance": 7}})", false,
-       {"108693="}},
+      {"balance push", R"({"tags": ["notify", "balance"], "payLoad": {"balance": {"eur": 5}}})", false, {"108692="}},
+      {"bonus points push", R"({"tags": ["notify", "bonuspoints"], "payLoad": {"balance": 7}})", false, {"108693="}},
       {"balance push as a promotion game message",
-       R"({"tags": ["notify", "balance"], "payLoad": {"balance": {"eur": 5}}})", true, {}},
-      {"time limit push", R"({"tags": ["notify", "frtimelimit"], "payLoad": {"timeleft": 3}})", false,
+       R"({"tags": ["notify", "balance"], "payLoad": {"balance": {"eur": 5}}})",
+       true,
+       {}},
+      {"time limit push",
+       R"({"tags": ["notify", "frtimelimit"], "payLoad": {"timeleft": 3}})",
+       false,
        {R"(108727={"timeleft":3})"}},
-      {"notification count", R"({"tags": ["getnotiscount", "ok"], "payLoad": {"unreadnotiscount": 2}})", false,
+      {"notification count",
+       R"({"tags": ["getnotiscount", "ok"], "payLoad": {"unreadnotiscount": 2}})",
+       false,
        {R"(108710={"totalMessages":0,"unreadMessages":2})"}},
       {"notification list", R"({"tags": ["getnotis", "ok"], "payLoad": {"notis": []}})", false, {"108709="}},
-      {"reality check", R"({"tags": ["notify", "rctrigger"], "payLoad": {"minutes": 60}})", false,
+      {"reality check",
+       R"({"tags": ["notify", "rctrigger"], "payLoad": {"minutes": 60}})",
+       false,
        {R"(108702={"minutes":60})"}},
       {"unread messages, main window only",
-       R"({"tags": ["notify", "unreadmessages"], "payLoad": {"unread": "7"}})", false,
+       R"({"tags": ["notify", "unreadmessages"], "payLoad": {"unread": "7"}})",
+       false,
        {R"(109011[main]={"unreadMessages":7})"}},
-      {"unread messages without a count", R"({"tags": ["notify", "unreadmessages"], "payLoad": {}})",
-       false, {}},
+      {"unread messages without a count", R"({"tags": ["notify", "unreadmessages"], "payLoad": {}})", false, {}},
       {"no payLoad", R"({"tags": ["getmoneyinplay"], "moneyinplay": 3})", false, {}},
       {"promotion game message whatever its tags",
-       R"({"tags": ["getmoneyinplay"], "payLoad": {"moneyinplay": 9}})", true, {}},
+       R"({"tags": ["getmoneyinplay"], "payLoad": {"moneyinplay": 9}})",
+       true,
+       {}},
       {"tags not an array", R"({"tags": "getmoneyinplay", "payLoad": {"moneyinplay": 9}})", false, {}},
       {"tag not a string", R"({"tags": [5, "ok"], "payLoad": {"moneyinplay": 9}})", false, {}},
       {"unknown tag", R"({"tags": ["GetMoneyInPlay"], "payLoad": {"moneyinplay": 9}})", false, {}},
@@ -242,8 +245,7 @@ TEST_F(TalmirDBTest, BuyInsRaiseTheInstanceCounter) {
       {"kind 1 does not count",
        R"({"tags": ["getbuyins", "ok"], "payLoad": {"buyins": [["sg000100", 0, 0, 2], ["cg000fff", 0, 0, 1]]}})",
        0x101},
-      {"below the counter", R"({"tags": ["getbuyins", "ok"], "payLoad": {"buyins": [["cg000001", 0, 0, 0]]}})",
-       0x11},
+      {"below the counter", R"({"tags": ["getbuyins", "ok"], "payLoad": {"buyins": [["cg000001", 0, 0, 0]]}})", 0x11},
       {"not ok", R"({"tags": ["getbuyins", "error"], "payLoad": {"buyins": [["sg000100", 0, 0, 2]]}})", 0x10},
       {"short, unparsable and odd entries skipped",
        R"({"tags": ["getbuyins", "ok"], "payLoad": {"buyins": [["sg0200"], "x", ["sgzz", 0, 0, 3], ["cg00a0", 0, 0, 3]]}})",
@@ -261,8 +263,7 @@ TEST_F(TalmirDBTest, BuyInsRaiseTheInstanceCounter) {
 
 TEST_F(TalmirDBTest, MalformedMessageIsDroppedAndTheWorkerGoesOn) {
   m_store->SetInstanceCounterForTests(0x10);
-  Send(ServerMessage(
-      R"({"tags": ["getbuyins", "ok"], "payLoad": {"buyins": [["sg000900", 0, 0, "two"]]}})"));
+  Send(ServerMessage(R"({"tags": ["getbuyins", "ok"], "payLoad": {"buyins": [["sg000900", 0, 0, "two"]]}})"));
   Send(ServerMessage(R"({"tags": ["notify", "rctrigger"], "payLoad": {"after": true}})"));
   Drain();
   EXPECT_EQ(0x10u, m_store->GetInstanceCounterForTests());

@@ -25,8 +25,8 @@ class UserSettingsSyncTest : public testing::CHttpStoreTest {
     CHttpStoreTest::SetUp();
     if (HasFatalFailure()) return;
     m_settings = Table<CTndCommonDBUserSettingsTable, ITndCommonDBUserSettingsTable>(kUserSettingsTableGuid);
-    ASSERT_TRUE(Table<ITndCommonDBAppConfigTable>(kAppConfigTableGuid)->Update(
-        R"({"gettoken": ")" + m_server.Url("/canned/svc/gettoken") + R"(?brand=x"})"));
+    ASSERT_TRUE(Table<ITndCommonDBAppConfigTable>(kAppConfigTableGuid)
+                    ->Update(R"({"gettoken": ")" + m_server.Url("/canned/svc/gettoken") + R"(?brand=x"})"));
     m_settings->SetValue("language", CTndVariant("en"));
   }
 
@@ -41,8 +41,7 @@ class UserSettingsSyncTest : public testing::CHttpStoreTest {
   }
 
   CTndVariant Requests(const std::string& operation, int count) {
-    return ParseJson(HttpCall(m_server.Url("/canned-requests/svc/" + operation + "?count=" +
-                                           std::to_string(count))));
+    return ParseJson(HttpCall(m_server.Url("/canned-requests/svc/" + operation + "?count=" + std::to_string(count))));
   }
 
   CTndVariant RequestBody(const std::string& operation, int count) {
@@ -74,8 +73,7 @@ TEST_F(UserSettingsSyncTest, ServerCopyIsMergedSavedAndAnnouncedWhole) {
   const TndVariantMap& request = requests.GetVector()[0]->GetMap();
   EXPECT_EQ("POST", request.at("method")->ToString());
   EXPECT_EQ("application/json", request.at("contentType")->ToString());
-  EXPECT_EQ(std::string(R"({"playerid":"player-1","tandutoken":")") + kToken + "\"}",
-            request.at("body")->ToString());
+  EXPECT_EQ(std::string(R"({"playerid":"player-1","tandutoken":")") + kToken + "\"}", request.at("body")->ToString());
 
   EXPECT_TRUE(m_settings->IsSynchronized());
   EXPECT_EQ("fr", Value("language"));
@@ -102,7 +100,8 @@ TEST_F(UserSettingsSyncTest, SaveSendsTheWholeValues) {
   m_harness.Advance(5100);
   const CTndVariant body = RequestBody("setsettings", 1);
   EXPECT_EQ(std::string(R"({"playerid":"player-1","settings":{"deckStyle":{"front":"b"},)"
-                        R"("language":"en","soundVolume":3},"tandutoken":")") + kToken + "\"}",
+                        R"("language":"en","soundVolume":3},"tandutoken":")") +
+                kToken + "\"}",
             ToJson(body));
 }
 
@@ -124,8 +123,7 @@ TEST_F(UserSettingsSyncTest, OnlyAnInvalidTokenErrorRebuildsTheRequest) {
     SetReply("getsettings", c.reply, hold);
     Login("old-token");
     // The session changes while the reply is still held back by the server.
-    m_store->OnMessage(nullptr, 108998,
-                       ParseJson(R"({"xmpp": {"username": "player-1", "password": "new-token"}})"));
+    m_store->OnMessage(nullptr, 108998, ParseJson(R"({"xmpp": {"username": "player-1", "password": "new-token"}})"));
     ASSERT_EQ("marked\n", HttpCall(m_server.Url("/mark/" + hold)));
     WaitForExchange();
     EXPECT_FALSE(m_settings->IsSynchronized());
@@ -137,8 +135,9 @@ TEST_F(UserSettingsSyncTest, OnlyAnInvalidTokenErrorRebuildsTheRequest) {
 }
 
 TEST_F(UserSettingsSyncTest, RepliesThatAreNotAnOkObjectLeaveTheValues) {
-  for (const char* reply : {"<html>busy</html>", R"({"status": "ok"})", R"({"status": 1, "settings": {"language": "de"}})",
-                            R"({"status": "ok", "settings": "language=de"})"}) {
+  for (const char* reply :
+       {"<html>busy</html>", R"({"status": "ok"})", R"({"status": 1, "settings": {"language": "de"}})",
+        R"({"status": "ok", "settings": "language=de"})"}) {
     SCOPED_TRACE(reply);
     const size_t announced = m_harness.poster.PostedWithId(108694).size();
     SetReply("getsettings", reply);

@@ -104,8 +104,9 @@ void CCannedHttpServer::Answer(int connection) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_requests.push_back(request);
-    reply = "HTTP/1.1 " + std::to_string(m_status) + " Canned\r\nContent-Type: application/json\r\nContent-Length: " +
-            std::to_string(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body;
+    reply = "HTTP/1.1 " + std::to_string(m_status) +
+            " Canned\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(m_body.size()) +
+            "\r\nConnection: close\r\n\r\n" + m_body;
   }
   for (size_t sent = 0; sent < reply.size();) {
     const ssize_t wrote = send(connection, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);

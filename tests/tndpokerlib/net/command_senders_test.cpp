@@ -117,7 +117,10 @@ TEST_F(CommandSendersTest, EverySenderSendsItsExactRecordToItsTarget) {
       {"onestep ticket", [&] { return TndSendOneStep(12, "i1", table, 2000, 44); },
        R"({"action":"onestep","params":{"amount":2000,"instance":"i1","option":"cgticket","ticketid":44,"tid":12}})",
        table},
-      {"mttrebuy tickets", [&] { return TndSendMttRebuy(12, "i1", table, Numbers({3, 4}), 2, false); },
+      {"mttrebuy tickets",
+       [&] {
+         return TndSendMttRebuy(12, "i1", table, Numbers({3, 4}), 2, false);
+       },
        R"({"action":"mttrebuy","params":{"buyInType":"ticket","instance":"i1","multiplier":2,"ticketId":[3,4],"tid":12}})",
        table},
       {"mttrebuy real", [&] { return TndSendMttRebuy(12, "i1", table, CTndVariant(0), -1, false); },
@@ -137,11 +140,15 @@ TEST_F(CommandSendersTest, EverySenderSendsItsExactRecordToItsTarget) {
        table},
       {"emote", [&] { return TndSendEmote(12, "i1", table, 8, 0); },
        R"({"action":"emote","params":{"assetid":8,"instance":"i1","tid":12}})", table},
-      {"jointables", [&] { return TndSendJoinTables(Numbers({101, 102}), "i1"); },
+      {"jointables",
+       [&] {
+         return TndSendJoinTables(Numbers({101, 102}), "i1");
+       },
        R"({"action":"jointables","params":{"games":[101,102],"instance":"i1"}})", "cgctrl.poker.test"},
       {"refreshQueues", [&] { return TndSendRefreshQueues(); }, R"({"action":"refreshQueues","params":{}})",
        "cgctrl.poker.test"},
-      {"joinSNGQueues", [&] { return TndSendJoinSngQueues(Numbers({5}), "i2", "ticket", CTndVariant(31), disableExtra); },
+      {"joinSNGQueues",
+       [&] { return TndSendJoinSngQueues(Numbers({5}), "i2", "ticket", CTndVariant(31), disableExtra); },
        R"({"action":"joinSNGQueues","params":{"buyInType":"ticket","disableExtra":true,"instance":"i2","sngids":[5],"ticketId":31}})",
        "tourctrl.poker.test"},
       {"joinSNGQueues cancel", [&] { return TndSendJoinSngQueues(Numbers({}), "i2", "", CTndVariant(0), noExtra); },
@@ -168,7 +175,8 @@ TEST_F(CommandSendersTest, EverySenderSendsItsExactRecordToItsTarget) {
        "status.poker.test"},
       {"getsngs", [&] { return TndSendGetSngs(); }, R"({"action":"getsngs","params":{}})", "status.poker.test"},
       {"getjpsngs", [&] { return TndSendGetJpSngs(); }, R"({"action":"getjpsngs","params":{}})", "status.poker.test"},
-      {"getbonuses", [&] { return TndSendGetBonuses(); }, R"({"action":"getbonuses","params":{}})", "status.poker.test"},
+      {"getbonuses", [&] { return TndSendGetBonuses(); }, R"({"action":"getbonuses","params":{}})",
+       "status.poker.test"},
       {"gettopstacklist", [&] { return TndSendGetTopStackList(); }, R"({"action":"gettopstacklist","params":{}})",
        "status.poker.test"},
       {"getplayerprofile", [&] { return TndSendGetPlayerProfile(); }, R"({"action":"getplayerprofile","params":{}})",
@@ -177,7 +185,8 @@ TEST_F(CommandSendersTest, EverySenderSendsItsExactRecordToItsTarget) {
        "status.poker.test"},
       {"getcgtickets", [&] { return TndSendGetCgTickets(); }, R"({"action":"getcgtickets","params":{}})",
        "status.poker.test"},
-      {"getbalance", [&] { return TndSendGetBalance(); }, R"({"action":"getbalance","params":{}})", "status.poker.test"},
+      {"getbalance", [&] { return TndSendGetBalance(); }, R"({"action":"getbalance","params":{}})",
+       "status.poker.test"},
       {"getmoneyinplay", [&] { return TndSendGetMoneyInPlay(); }, R"({"action":"getmoneyinplay","params":{}})",
        "status.poker.test"},
       {"createidentity", [&] { return TndSendCreateIdentity("ann", 4, ""); },
@@ -200,8 +209,11 @@ TEST_F(CommandSendersTest, EverySenderSendsItsExactRecordToItsTarget) {
        R"({"action":"buybundle","params":{"bundleid":4000000000,"locale":"fr_FR"}})", "bshop.poker.test"},
       {"getnotis", [&] { return TndSendGetNotis(20); }, R"({"action":"getnotis","params":{"amount":20}})",
        "notify.poker.test"},
-      {"acknotis", [&] { return TndSendAckNotis(Numbers({1, 2})); }, R"({"action":"acknotis","params":{"nid":[1,2]}})",
-       "notify.poker.test"},
+      {"acknotis",
+       [&] {
+         return TndSendAckNotis(Numbers({1, 2}));
+       },
+       R"({"action":"acknotis","params":{"nid":[1,2]}})", "notify.poker.test"},
       {"getnotiscount", [&] { return TndSendGetNotisCount(); }, R"({"action":"getnotiscount","params":{}})",
        "notify.poker.test"},
       {"getnewloyalty", [&] { return TndSendGetNewLoyalty(); }, R"({"action":"getnewloyalty","params":{}})",
@@ -224,17 +236,23 @@ TEST_F(CommandSendersTest, EverySenderSendsItsExactRecordToItsTarget) {
        "monitor.poker.test", true},
       {"details_subscribe other type", [&] { return TndSendDetailsSubscribe(66, "SPIN"); },
        R"({"action":"details_subscribe","params":{"id":66,"limitplayerupdates":true}})", "monitor.poker.test", true},
-      {"details_unsubscribe", [&] { return TndSendDetailsUnsubscribe(Numbers({66, 67})); },
+      {"details_unsubscribe",
+       [&] {
+         return TndSendDetailsUnsubscribe(Numbers({66, 67}));
+       },
        R"({"action":"details_unsubscribe","params":{"ids":[66,67]}})", "monitor.poker.test", true},
       {"getregistrations", [&] { return TndSendGetRegistrations(); },
        R"({"action":"getregistrations","params":{"include_details":true}})", "monitor.poker.test", true},
-      {"subscribeToTable", [&] { return TndSendSubscribeToTable(12, Texts({"ann", "bob"}), "holdem"); },
+      {"subscribeToTable",
+       [&] {
+         return TndSendSubscribeToTable(12, Texts({"ann", "bob"}), "holdem");
+       },
        R"({"action":"subscribeToTable","params":{"aliases":["ann","bob"],"gameType":"holdem","tid":12}})",
        "hud.poker.test"},
       {"getLevel2Stats", [&] { return TndSendGetLevel2Stats(12, "bob"); },
        R"({"action":"getLevel2Stats","params":{"alias":"bob","tid":12}})", "hud.poker.test"},
-      {"getNotes", [&] { return TndSendGetNotes(Texts({"bob"})); }, R"({"action":"getNotes","params":{"aliases":["bob"]}})",
-       "hud.poker.test"},
+      {"getNotes", [&] { return TndSendGetNotes(Texts({"bob"})); },
+       R"({"action":"getNotes","params":{"aliases":["bob"]}})", "hud.poker.test"},
       {"setNote", [&] { return TndSendSetNote("bob", "tight", 0); },
        R"({"action":"setNote","params":{"alias":"bob","note":"tight","playerTag":0}})", "hud.poker.test"},
       {"setNote without tag", [&] { return TndSendSetNote("bob", "tight", -1); },
@@ -272,10 +290,10 @@ TEST_F(CommandSendersTest, NumbersKeepTheirWireTypes) {
     int32_t type;
   };
   const SExpected expected[] = {
-      {0, "hid", CTndVariant::TYPE_UINT64},  {0, "cost", CTndVariant::TYPE_INT64},
-      {0, "aid", CTndVariant::TYPE_INT32},   {1, "tid", CTndVariant::TYPE_UINT64},
+      {0, "hid", CTndVariant::TYPE_UINT64},   {0, "cost", CTndVariant::TYPE_INT64},
+      {0, "aid", CTndVariant::TYPE_INT32},    {1, "tid", CTndVariant::TYPE_UINT64},
       {1, "amount", CTndVariant::TYPE_INT64}, {1, "instance", CTndVariant::TYPE_STRING},
-      {2, "trid", CTndVariant::TYPE_UINT64}, {2, "ticketId", CTndVariant::TYPE_UINT32},
+      {2, "trid", CTndVariant::TYPE_UINT64},  {2, "ticketId", CTndVariant::TYPE_UINT32},
   };
   for (const SExpected& entry : expected) {
     SCOPED_TRACE(entry.key);
@@ -320,12 +338,11 @@ TEST_F(CommandSendersTest, NothingIsSentWhenTheChannelIsNotReady) {
     std::function<void()> breakChannel;
     std::function<bool()> send;
   } situations[] = {
-      {"master reconnecting", [&] { m_master->SetState(XMPP_STATE_RECONNECTING); },
-       [] { return TndSendGetBalance(); }},
+      {"master reconnecting", [&] { m_master->SetState(XMPP_STATE_RECONNECTING); }, [] { return TndSendGetBalance(); }},
       {"master only connected", [&] { m_master->SetState(XMPP_STATE_CONNECTED); }, [] { return TndSendGetBalance(); }},
-      {"monitor down", [&] { m_monitor->SetState(XMPP_STATE_DISCONNECTED); },
-       [] { return TndSendGetRegistrations(); }},
-      {"key without address", [&] {
+      {"monitor down", [&] { m_monitor->SetState(XMPP_STATE_DISCONNECTED); }, [] { return TndSendGetRegistrations(); }},
+      {"key without address",
+       [&] {
          CTndVariant reply = ReadNetTestJson("login_reply.json");
          reply.GetMapPtr()->erase("hudjid");
          m_session->Parse(reply);

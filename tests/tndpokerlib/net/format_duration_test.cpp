@@ -42,8 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SDurationCase{3600, false, true, "1h 0min"}, SDurationCase{3600, true, false, "1:00:00"},
                     SDurationCase{7507, false, false, "2h 5min"}, SDurationCase{86399, false, true, "23h 59min"},
                     // The clock form counts hours past a day.
-                    SDurationCase{90061, true, false, "25:01:01"},
-                    SDurationCase{86400, false, false, "1 days"}, SDurationCase{86400 + 1800, false, false, "1 days"},
+                    SDurationCase{90061, true, false, "25:01:01"}, SDurationCase{86400, false, false, "1 days"},
+                    SDurationCase{86400 + 1800, false, false, "1 days"},
                     SDurationCase{86400 + 4 * 3600, false, true, "1d 4h"},
                     SDurationCase{29 * 86400 + 23 * 3600, false, false, "29d 23h"},
                     SDurationCase{30 * 86400 + 5 * 3600, false, false, "30 days"},

@@ -27,13 +27,12 @@ TEST_P(HttpCacheHeadersTest, ReadsETagAndMaxAge) {
 INSTANTIATE_TEST_SUITE_P(
     Headers, HttpCacheHeadersTest,
     testing::Values(
-        SHeaderCase{"HTTP/1.1 200 OK\r\nETag: \"5e1-6a\"\r\nCache-Control: public, max-age=3600\r\n\r\n",
-                    "\"5e1-6a\"", true, 3600},
+        SHeaderCase{"HTTP/1.1 200 OK\r\nETag: \"5e1-6a\"\r\nCache-Control: public, max-age=3600\r\n\r\n", "\"5e1-6a\"",
+                    true, 3600},
         SHeaderCase{"HTTP/2 200\r\netag: W/\"abc\"\r\ncache-control: max-age=60\r\n\r\n", "W/\"abc\"", true, 60},
         // The last line of the value, without line end, still counts.
         SHeaderCase{"HTTP/1.1 200 OK\r\nCache-Control: max-age=15", "", true, 15},
-        SHeaderCase{"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n", "", false, 0},
-        SHeaderCase{"", "", false, 0},
+        SHeaderCase{"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n", "", false, 0}, SHeaderCase{"", "", false, 0},
         // Only the max-age directive, not s-maxage nor a header that merely contains the words.
         SHeaderCase{"HTTP/1.1 200 OK\r\nCache-Control: s-maxage=600\r\nX-ETag: \"x\"\r\n\r\n", "", false, 0},
         SHeaderCase{"HTTP/1.1 200 OK\r\nCache-Control: s-maxage=600, max-age=30\r\n\r\n", "", true, 30},

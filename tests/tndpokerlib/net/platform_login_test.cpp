@@ -151,7 +151,8 @@ TEST_F(PlatformLoginTest, TheRepeatedLoginCarriesTheChosenIdentity) {
   m_server.SetReply(200, ReadNetTestFile("login_reply.json"));
   auto poster = std::make_shared<CRecordingPoster>();
   CTndPlatformLogin login(poster, std::make_shared<CTndHttpListener2>());
-  ASSERT_TRUE(login.RequestTokenWithIdentity(m_server.Url("/poker/gettoken"), "T1-ticket", "desktop-windows", "ann", 9));
+  ASSERT_TRUE(
+      login.RequestTokenWithIdentity(m_server.Url("/poker/gettoken"), "T1-ticket", "desktop-windows", "ann", 9));
   ASSERT_TRUE(poster->WaitForPost(VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED));
   ASSERT_EQ(m_server.Requests().size(), 1u);
   EXPECT_EQ(m_server.Requests()[0].body,

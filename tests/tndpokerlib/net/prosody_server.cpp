@@ -103,8 +103,8 @@ bool CProsodyServer::MakeCertificates() {
   m_dir.WriteFile("server.ext",
                   "subjectAltName=DNS:localhost,IP:127.0.0.1\nbasicConstraints=CA:FALSE\n"
                   "keyUsage=digitalSignature,keyEncipherment\nextendedKeyUsage=serverAuth\n");
-  return RunTool({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=Test authority",
-                  "-keyout", dir + "authority.key", "-out", AuthorityFile()},
+  return RunTool({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                  "/CN=Test authority", "-keyout", dir + "authority.key", "-out", AuthorityFile()},
                  log) == 0 &&
          RunTool({"openssl", "req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=localhost", "-keyout",
                   dir + "key.pem", "-out", dir + "server.csr"},
@@ -145,9 +145,8 @@ bool CProsodyServer::WriteConfiguration(bool tls) {
   }
   const std::string dataDir = m_dir.Path() + "data";
   m_dir.WriteFile("data/certs/.keep", "");
-  const std::string tlsBlock = tls ? "  ssl = { certificate = \"" + m_dir.Path() + "cert.pem\"; key = \"" +
-                                         m_dir.Path() + "key.pem\" }"
-                                   : "";
+  const std::string tlsBlock =
+      tls ? "  ssl = { certificate = \"" + m_dir.Path() + "cert.pem\"; key = \"" + m_dir.Path() + "key.pem\" }" : "";
   ReplaceAll(text, "@TLS@", tlsBlock);
   ReplaceAll(text, "@TLS_MODULE@", tls ? "\"tls\";" : "");
   ReplaceAll(text, "@DATA_DIR@", dataDir);

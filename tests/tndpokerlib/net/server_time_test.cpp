@@ -29,11 +29,11 @@ TEST_F(ServerTimeTest, WeekdayOfAnInstantInUtc) {
     uint64_t seconds;
     int weekday;
   };
-  for (const SCase& expected : {SCase{1, 4},             // 1970-01-01, a Thursday
-                                SCase{1714867200, 0},    // 2024-05-05 00:00, a Sunday
-                                SCase{1714867199, 6},    // the Saturday's last second
-                                SCase{4102444800, 5},    // 2100-01-01, a Friday
-                                SCase{UINT64_MAX, 4}}) { // far future, no overflow
+  for (const SCase& expected : {SCase{1, 4},              // 1970-01-01, a Thursday
+                                SCase{1714867200, 0},     // 2024-05-05 00:00, a Sunday
+                                SCase{1714867199, 6},     // the Saturday's last second
+                                SCase{4102444800, 5},     // 2100-01-01, a Friday
+                                SCase{UINT64_MAX, 4}}) {  // far future, no overflow
     EXPECT_EQ(TndGetWeekday(expected.seconds), expected.weekday) << expected.seconds;
   }
 }

@@ -15,9 +15,7 @@ struct SZoneCase {
   const char* abbreviation;
 };
 
-void PrintTo(const SZoneCase& zoneCase, std::ostream* out) {
-  *out << zoneCase.zone << " at " << zoneCase.instant;
-}
+void PrintTo(const SZoneCase& zoneCase, std::ostream* out) { *out << zoneCase.zone << " at " << zoneCase.instant; }
 
 class TndGetTimeZoneInfoAtTest : public testing::TestWithParam<SZoneCase> {};
 
@@ -35,7 +33,7 @@ TEST_P(TndGetTimeZoneInfoAtTest, AnswersTheOffsetAndAbbreviationInEffect) {
 // Each pair is the last second before a daylight-saving change and the first after it.
 INSTANTIATE_TEST_SUITE_P(
     DaylightSavingChanges, TndGetTimeZoneInfoAtTest,
-    testing::Values(SZoneCase{"Europe/Paris", 1711846799, 60, "CET"},   // 2024-03-31 00:59:59 UTC
+    testing::Values(SZoneCase{"Europe/Paris", 1711846799, 60, "CET"},  // 2024-03-31 00:59:59 UTC
                     SZoneCase{"Europe/Paris", 1711846800, 120, "CEST"},
                     SZoneCase{"Europe/Paris", 1729990799, 120, "CEST"},  // 2024-10-27 00:59:59 UTC
                     SZoneCase{"Europe/Paris", 1729990800, 60, "CET"},
@@ -45,8 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SZoneCase{"America/New_York", 1730613600, -300, "EST"},
                     // France kept standard time the whole year until 1976.
                     SZoneCase{"Europe/Paris", 173404800, 60, "CET"},  // 1975-07-01
-                    SZoneCase{"Europe/Paris", 236563200, 120, "CEST"},
-                    SZoneCase{"America/New_York", 0, -300, "EST"}));
+                    SZoneCase{"Europe/Paris", 236563200, 120, "CEST"}, SZoneCase{"America/New_York", 0, -300, "EST"}));
 
 INSTANTIATE_TEST_SUITE_P(ZonesWithoutDaylightSaving, TndGetTimeZoneInfoAtTest,
                          testing::Values(SZoneCase{"Asia/Tokyo", 1719835200, 540, "JST"},
@@ -71,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SZoneCase{"Europe/Dublin", 4119292800, 60, "IST"}));
 
 TEST(TndGetTimeZoneInfoAtFailureTest, RefusesUnknownZonesAndNamesOutsideTheDatabase) {
-  for (const char* zone : {"Mars/Olympus_Mons", "", "Europe", "Europe//Paris", "/etc/localtime",
-                           "../../../etc/passwd", "Europe/Paris/", "Europe/./Paris", "Europe/Paris\n"}) {
+  for (const char* zone : {"Mars/Olympus_Mons", "", "Europe", "Europe//Paris", "/etc/localtime", "../../../etc/passwd",
+                           "Europe/Paris/", "Europe/./Paris", "Europe/Paris\n"}) {
     int offsetMinutes = 77;
     TTndString<char> abbreviation = "kept";
     EXPECT_FALSE(TndGetTimeZoneInfoAt(zone, 1719792000, offsetMinutes, abbreviation)) << zone;

@@ -102,8 +102,7 @@ TEST_F(UserTimeZoneTest, SetMergesZoneOffsetAndAbbreviationInOneStep) {
   ASSERT_TRUE(TndSetUserTimeZone("Asia/Kolkata"));
 
   ExpectKept("Asia/Kolkata", 330, "IST");
-  EXPECT_EQ(m_settings.m_writes,
-            (std::vector<std::string>{"{timeZone,timeZoneAbbreviation,timeZoneOffset}"}));
+  EXPECT_EQ(m_settings.m_writes, (std::vector<std::string>{"{timeZone,timeZoneAbbreviation,timeZoneOffset}"}));
   EXPECT_EQ(m_settings.m_values["timeZone"].GetStringRef(), "Asia/Kolkata");
   EXPECT_EQ(m_settings.m_values["timeZoneOffset"].GetType(), CTndVariant::TYPE_INT32);
   EXPECT_EQ(m_settings.m_values["timeZoneOffset"].ToInt32(), 330);

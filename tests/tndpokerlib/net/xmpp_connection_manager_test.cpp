@@ -96,7 +96,8 @@ TEST_F(XmppConnectionManagerTest, SendersReachTheComponentsOverTheirConnections)
   std::map<std::string, std::string> byFrom;
   for (const auto& message : received) byFrom[message.from] = message.body;
   EXPECT_EQ(byFrom["u1@localhost/client"], R"({"action":"getbalance","params":{}})");
-  EXPECT_EQ(byFrom["u1-monitor@localhost/client"], R"({"action":"getregistrations","params":{"include_details":true}})");
+  EXPECT_EQ(byFrom["u1-monitor@localhost/client"],
+            R"({"action":"getregistrations","params":{"include_details":true}})");
 }
 
 TEST_F(XmppConnectionManagerTest, RepliesOfTheServerArriveClassifiedAndOthersAreDropped) {

@@ -133,7 +133,8 @@ TEST_F(XmppGlooxConnectionTest, LogsInReportingEachStateAndSendsAndReceives) {
   ASSERT_TRUE(WaitForLogins(1));
   EXPECT_EQ(m_connection->GetState(), XMPP_STATE_LOGGED_IN);
   std::vector<int32_t> states;
-  for (const auto& post : m_poster->PostsOf(VRM_TNDPOKERLIB_XMPP_CONNECTION_STATE)) states.push_back(StateOf(post.data));
+  for (const auto& post : m_poster->PostsOf(VRM_TNDPOKERLIB_XMPP_CONNECTION_STATE))
+    states.push_back(StateOf(post.data));
   EXPECT_EQ(states, (std::vector<int32_t>{XMPP_STATE_CONNECTING, XMPP_STATE_CONNECTED, XMPP_STATE_LOGGED_IN}));
 
   CTndObject params;
@@ -268,8 +269,7 @@ TEST_F(XmppGlooxConnectionTest, EndsForGoodWithTheReasonTheServerGives) {
     std::function<void(XmppGlooxConnectionTest&)> provoke;
     int32_t reason;
   } cases[] = {
-      {"second login of the account",
-       kPassword,
+      {"second login of the account", kPassword,
        [](XmppGlooxConnectionTest& test) {
          auto rival = CXmppTestPeer::Client(kUserJid, kPassword, test.m_server.ClientPort());
          EXPECT_TRUE(rival->Connect());

@@ -25,12 +25,8 @@ bool IsContainer(const CTndVariant& value) {
 
 }  // namespace
 
-CTndSettingsTableBase::CTndSettingsTableBase(const STndDataStoreContext& context,
-                                             const SOptions& options)
-    : m_values(TndVariantMap()),
-      m_context(context),
-      m_options(options),
-      m_saveGuard(std::make_shared<SSaveGuard>()) {
+CTndSettingsTableBase::CTndSettingsTableBase(const STndDataStoreContext& context, const SOptions& options)
+    : m_values(TndVariantMap()), m_context(context), m_options(options), m_saveGuard(std::make_shared<SSaveGuard>()) {
   m_saveGuard->table = this;
 }
 
@@ -46,8 +42,7 @@ CTndSettingsTableBase::~CTndSettingsTableBase() {
 
 bool CTndSettingsTableBase::QueryInterface(const char* interfaceId, void** out) {
   if (interfaceId == nullptr || out == nullptr) return false;
-  if (std::strcmp(interfaceId, m_options.guid) != 0 &&
-      std::strcmp(interfaceId, kSettingsTableInterfaceId) != 0)
+  if (std::strcmp(interfaceId, m_options.guid) != 0 && std::strcmp(interfaceId, kSettingsTableInterfaceId) != 0)
     return false;
   *out = static_cast<ITndCommonDBUserSettingsTable*>(this);
   return true;
@@ -75,9 +70,7 @@ void CTndSettingsTableBase::SetValue(const char* key, const CTndVariant& value) 
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     CTndVariant* stored = nullptr;
     const bool mayBeEqual = !(m_options.storeEqualContainers && IsContainer(value));
-    if (m_values.TryGet(KeyOf(key), &stored) && stored != nullptr && mayBeEqual &&
-        stored->Equals(value))
-      return;
+    if (m_values.TryGet(KeyOf(key), &stored) && stored != nullptr && mayBeEqual && stored->Equals(value)) return;
     m_values.SetKey(KeyOf(key), value);
     change.SetKey(KeyOf(key), value);
   }
@@ -111,30 +104,23 @@ bool CTndSettingsTableBase::SetValues(const CTndVariant& object, bool saveNow) {
   return true;
 }
 
-void CTndSettingsTableBase::AddEventListener(
-    const std::shared_ptr<libvint::CEventListener>& listener) {
+void CTndSettingsTableBase::AddEventListener(const std::shared_ptr<libvint::CEventListener>& listener) {
   m_events.AddEventListener(listener);
 }
 
-void CTndSettingsTableBase::RemoveEventListener(
-    const std::shared_ptr<libvint::CEventListener>& listener) {
+void CTndSettingsTableBase::RemoveEventListener(const std::shared_ptr<libvint::CEventListener>& listener) {
   m_events.RemoveEventListener(listener);
 }
 
-void CTndSettingsTableBase::RemoveEventListeners(const TTndString<char>& type) {
-  m_events.RemoveEventListeners(type);
-}
+void CTndSettingsTableBase::RemoveEventListeners(const TTndString<char>& type) { m_events.RemoveEventListeners(type); }
 
 void CTndSettingsTableBase::DispatchEvent(libvint::IEvent* event) { m_events.DispatchEvent(event); }
 
-void CTndSettingsTableBase::DispatchEventWith(const TTndString<char>& type, bool bubbles,
-                                              void* data) {
+void CTndSettingsTableBase::DispatchEventWith(const TTndString<char>& type, bool bubbles, void* data) {
   m_events.DispatchEventWith(type, bubbles, data);
 }
 
-bool CTndSettingsTableBase::HasEventListener(const TTndString<char>& type) {
-  return m_events.HasEventListener(type);
-}
+bool CTndSettingsTableBase::HasEventListener(const TTndString<char>& type) { return m_events.HasEventListener(type); }
 
 bool CTndSettingsTableBase::Initialize(const CTndVariant& defaults, const TTndString<char>& path) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -196,8 +182,7 @@ bool CTndSettingsTableBase::MergeObject(const TndVariantMap& source, TndVariantM
     if (found == target.end() || found->second == nullptr) {
       target[key] = value;
       changed = true;
-    } else if (value->GetType() == CTndVariant::TYPE_MAP &&
-               found->second->GetType() == CTndVariant::TYPE_MAP) {
+    } else if (value->GetType() == CTndVariant::TYPE_MAP && found->second->GetType() == CTndVariant::TYPE_MAP) {
       // A fresh copy, so that a reader holding the old nested map never sees it change.
       auto merged = TndMakeVariant(*found->second);
       if (MergeObject(value->GetMap(), *merged->GetMapPtr())) {
@@ -214,10 +199,8 @@ bool CTndSettingsTableBase::MergeObject(const TndVariantMap& source, TndVariantM
 
 void CTndSettingsTableBase::Announce(const CTndVariant& change) {
   const int32_t id = m_changeMessageId;
-  if (id > 0 && m_context.poster != nullptr)
-    m_context.poster->PostToAllWindows(static_cast<uint32_t>(id), change);
-  if (m_options.raiseEvent)
-    m_events.DispatchEventWith(kUpdatedEvent, false, const_cast<CTndVariant*>(&change));
+  if (id > 0 && m_context.poster != nullptr) m_context.poster->PostToAllWindows(static_cast<uint32_t>(id), change);
+  if (m_options.raiseEvent) m_events.DispatchEventWith(kUpdatedEvent, false, const_cast<CTndVariant*>(&change));
 }
 
 void CTndSettingsTableBase::ScheduleSave() {

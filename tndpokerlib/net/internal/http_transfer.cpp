@@ -102,9 +102,7 @@ std::optional<THeaderList> BuildHeaderList(const SHttpRequest& request) {
   return list;
 }
 
-bool IsSuccessStatus(long status) {
-  return status >= 200 && status < 300;
-}
+bool IsSuccessStatus(long status) { return status >= 200 && status < 300; }
 
 }  // namespace
 
@@ -202,9 +200,7 @@ CHttpTransfer::~CHttpTransfer() {
   curl_easy_cleanup(m_easy);
 }
 
-void CHttpTransfer::Wakeup() {
-  curl_multi_wakeup(m_multi);
-}
+void CHttpTransfer::Wakeup() { curl_multi_wakeup(m_multi); }
 
 SHttpResult CHttpTransfer::Run(const SHttpRequest& request, const std::atomic<bool>& abort,
                                const THttpProgressHook& progress) {

@@ -40,8 +40,8 @@ struct SHttpResult {
   TTndString<char> body;
 };
 
-using THttpProgressHook = std::function<void(int64_t downloadTotal, int64_t downloaded, int64_t uploadTotal,
-                                             int64_t uploaded)>;
+using THttpProgressHook =
+    std::function<void(int64_t downloadTotal, int64_t downloaded, int64_t uploadTotal, int64_t uploaded)>;
 
 // Performs the requests of one HTTP client, one at a time, on a libcurl easy
 // handle driven by a multi handle of its own so that another thread can wake

@@ -23,21 +23,36 @@ std::string UserJid(const SXmppConnectionSettings& settings) {
 
 const char* ConnectionErrorName(gloox::ConnectionError error) {
   switch (error) {
-    case gloox::ConnNoError: return "none";
-    case gloox::ConnStreamError: return "stream error";
-    case gloox::ConnStreamVersionError: return "stream version";
-    case gloox::ConnStreamClosed: return "stream closed";
-    case gloox::ConnIoError: return "I/O error";
-    case gloox::ConnParseError: return "parse error";
-    case gloox::ConnConnectionRefused: return "connection refused";
-    case gloox::ConnDnsError: return "DNS error";
-    case gloox::ConnNoSupportedAuth: return "no supported authentication";
-    case gloox::ConnTlsFailed: return "TLS failed";
-    case gloox::ConnTlsNotAvailable: return "TLS not available";
-    case gloox::ConnCompressionFailed: return "compression failed";
-    case gloox::ConnAuthenticationFailed: return "authentication failed";
-    case gloox::ConnUserDisconnected: return "closed by the client";
-    default: return "other";
+    case gloox::ConnNoError:
+      return "none";
+    case gloox::ConnStreamError:
+      return "stream error";
+    case gloox::ConnStreamVersionError:
+      return "stream version";
+    case gloox::ConnStreamClosed:
+      return "stream closed";
+    case gloox::ConnIoError:
+      return "I/O error";
+    case gloox::ConnParseError:
+      return "parse error";
+    case gloox::ConnConnectionRefused:
+      return "connection refused";
+    case gloox::ConnDnsError:
+      return "DNS error";
+    case gloox::ConnNoSupportedAuth:
+      return "no supported authentication";
+    case gloox::ConnTlsFailed:
+      return "TLS failed";
+    case gloox::ConnTlsNotAvailable:
+      return "TLS not available";
+    case gloox::ConnCompressionFailed:
+      return "compression failed";
+    case gloox::ConnAuthenticationFailed:
+      return "authentication failed";
+    case gloox::ConnUserDisconnected:
+      return "closed by the client";
+    default:
+      return "other";
   }
 }
 
@@ -123,25 +138,27 @@ void CXmppGlooxSession::onConnect() {
 
 void CXmppGlooxSession::onDisconnect(gloox::ConnectionError error) {
   m_ended = true;
-  const int32_t streamReason =
-      error == gloox::ConnStreamError ? TndXmppReasonOfStreamError(m_client->streamError(), m_client->streamErrorText())
-                                      : XMPP_REASON_NONE;
+  const int32_t streamReason = error == gloox::ConnStreamError
+                                   ? TndXmppReasonOfStreamError(m_client->streamError(), m_client->streamErrorText())
+                                   : XMPP_REASON_NONE;
   m_finalReason = TndXmppReasonOfConnectionError(error, streamReason);
   libvint::TndEngineLog(TTndString<char>::Format("[CXmppGlooxConnection::OnDisconnect] %s: %s, reason %d",
-                                     UserJid(m_settings).c_str(), ConnectionErrorName(error), m_finalReason));
+                                                 UserJid(m_settings).c_str(), ConnectionErrorName(error),
+                                                 m_finalReason));
 }
 
 bool CXmppGlooxSession::onTLSConnect(const gloox::CertInfo& info) {
   if (info.status == gloox::CertOk) return true;
-  libvint::TndEngineLog(TTndString<char>::Format("[CXmppGlooxConnection::OnTlsConnect] refused the certificate of %s (status %d)",
-                                     info.server.c_str(), info.status));
+  libvint::TndEngineLog(
+      TTndString<char>::Format("[CXmppGlooxConnection::OnTlsConnect] refused the certificate of %s (status %d)",
+                               info.server.c_str(), info.status));
   return false;
 }
 
 void CXmppGlooxSession::handleMessage(const gloox::Message& message, gloox::MessageSession*) {
   if (message.subtype() == gloox::Message::Error) {
     libvint::TndEngineLog(TTndString<char>::Format("[CXmppGlooxConnection::HandleMessage] error reply from %s",
-                                       message.from().full().c_str()));
+                                                   message.from().full().c_str()));
     return;
   }
   if (message.body().empty() || !m_events.onMessage) return;
@@ -156,10 +173,10 @@ void CXmppGlooxSession::handleEvent(const gloox::Event& event) {
 }
 
 void CXmppGlooxSession::handleLog(gloox::LogLevel, gloox::LogArea, const std::string& message) {
-  const TTndString<char> line =
-      TndRedactXmppSecrets(message, {m_settings.account.password,
-                                     TTndString<char>(std::string(1, '\0') + std::string(m_settings.account.username) +
-                                                      std::string(1, '\0') + std::string(m_settings.account.password))});
+  const TTndString<char> line = TndRedactXmppSecrets(
+      message,
+      {m_settings.account.password, TTndString<char>(std::string(1, '\0') + std::string(m_settings.account.username) +
+                                                     std::string(1, '\0') + std::string(m_settings.account.password))});
   libvint::TndEngineLog(TTndString<char>::Format("[CXmppGlooxConnection::Log] %s", line.c_str()));
 }
 

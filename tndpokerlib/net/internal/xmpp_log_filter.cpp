@@ -8,8 +8,8 @@ namespace {
 
 TTndString<char> Base64(const TTndString<char>& bytes) {
   std::vector<unsigned char> out(4 * ((bytes.size() + 2) / 3) + 1);
-  const int length = EVP_EncodeBlock(out.data(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                                     static_cast<int>(bytes.size()));
+  const int length =
+      EVP_EncodeBlock(out.data(), reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
   return TTndString<char>(std::string(reinterpret_cast<const char*>(out.data()), length > 0 ? length : 0));
 }
 
