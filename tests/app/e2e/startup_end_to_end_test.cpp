@@ -24,6 +24,7 @@
 #include "libvint/core/iwindows_manager.h"
 #include "libvint/core/window.h"
 #include "platform/folders.h"
+#include "tests/support/json_variant.h"
 #include "tests/support/operator_double.h"
 #include "tests/support/temp_dir.h"
 #include "tndpokerlib/net/ihttp_listener_pool_service.h"
@@ -45,17 +46,8 @@ bool HoldsWord(const std::string& text, const std::string& word) {
   return false;
 }
 
-const CTndVariant& Member(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? *value : TndEmptyVariant();
-}
-
-CTndVariant ParseJson(const std::string& text) {
-  const CTndObject wrapper(("{\"v\": " + text + "}").c_str());
-  CTndVariant value;
-  wrapper.Get("v", value);
-  return value;
-}
+using jsontest::Member;
+using jsontest::ParseJson;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -15,6 +15,7 @@
 #include "foundation/object.h"
 #include "foundation/variant.h"
 #include "platform/clock.h"
+#include "tests/support/json_variant.h"
 #include "tests/support/operator_double.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/net/http_listener2.h"
@@ -27,17 +28,8 @@ namespace {
 
 using namespace tndpokerlib;
 
-const CTndVariant& Member(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? *value : TndEmptyVariant();
-}
-
-CTndVariant ParseJson(const std::string& text) {
-  const CTndObject wrapper(("{\"v\": " + text + "}").c_str());
-  CTndVariant value;
-  wrapper.Get("v", value);
-  return value;
-}
+using jsontest::Member;
+using jsontest::ParseJson;
 
 // The main window's message queue as the login manager meets it: posts from
 // any thread wait in order until the test delivers them, first to the

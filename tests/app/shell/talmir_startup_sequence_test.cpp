@@ -21,6 +21,7 @@
 #include "foundation/object.h"
 #include "foundation/path_resolver.h"
 #include "tests/support/fake_home.h"
+#include "tests/support/json_variant.h"
 #include "tests/support/operator_double.h"
 #include "tndpokerlib/data/poker_content_validation_helper_table.h"
 #include "tndpokerlib/net/http_listener2.h"
@@ -29,17 +30,8 @@ namespace {
 
 using EState = CTalmirStartupSequence::EState;
 
-const CTndVariant& Member(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? *value : TndEmptyVariant();
-}
-
-CTndVariant ParseJson(const std::string& text) {
-  const CTndObject wrapper(("{\"v\": " + text + "}").c_str());
-  CTndVariant value;
-  wrapper.Get("v", value);
-  return value;
-}
+using jsontest::Member;
+using jsontest::ParseJson;
 
 std::string Md5(const std::string& bytes) {
   unsigned char digest[EVP_MAX_MD_SIZE];

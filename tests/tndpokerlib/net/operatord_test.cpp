@@ -5,6 +5,7 @@
 
 #include "foundation/object.h"
 #include "foundation/variant.h"
+#include "tests/support/json_variant.h"
 #include "tests/support/operator_double.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tndpokerlib/net/http_call_recorder.h"
@@ -18,18 +19,8 @@
 namespace tndpokerlib {
 namespace {
 
-const CTndVariant& Member(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? *value : TndEmptyVariant();
-}
-
-// Any JSON value, arrays included, as a variant.
-CTndVariant ParseJson(const std::string& text) {
-  const CTndObject wrapper(("{\"v\": " + text + "}").c_str());
-  CTndVariant value;
-  wrapper.Get("v", value);
-  return value;
-}
+using jsontest::Member;
+using jsontest::ParseJson;
 
 // The operator test double as the client's network layer meets it: the
 // platform login, the XMPP account it hands out, its components' answers and
