@@ -71,8 +71,10 @@ bool CCookieManager::SetCookie(const std::string& url, const SCookie& cookie) {
     }
     entry.host = domain;
   }
+  // assign(1, '/') rather than = "/": g++ 12 warns wrongly (-Wrestrict) on the
+  // literal assignment at -O2.
   if (entry.cookie.path.empty()) {
-    entry.cookie.path = "/";
+    entry.cookie.path.assign(1, '/');
   }
   Store(std::move(entry));
   return true;

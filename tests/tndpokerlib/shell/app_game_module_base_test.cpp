@@ -469,8 +469,9 @@ TEST_F(CAppGameModuleLoaderTest, TheDefaultLoadEndsOnItsOwn4099AndOnItsLoaders10
   EXPECT_EQ(Assets()->GetTexture("module/hidden"), nullptr) << "the filtered entry was not loaded";
 
   // The picture is there now: a second module's loader finds it and answers 108193.
+  // Its 108193 may reach the module on the window's message thread before the
+  // first poll returns, so only the end is waited for.
   const auto second = MakeModule(Textures(Texture("module/logo", AssetFile("shell/loading_logo.png"))));
-  EXPECT_FALSE(second->PollAssetsLoading());
   ASSERT_TRUE(PassUntil([&] { return second->PollAssetsLoading(); }));
   const auto ready = m_recorder->Of(tndpokerlib::VRM_TNDPOKERLIB_CACHED_ASSETS_READY);
   ASSERT_EQ(ready.size(), 1u);
