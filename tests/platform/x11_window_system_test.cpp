@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -559,6 +560,19 @@ TEST_F(X11WindowSystemTest, PresentedFrameReadsBackPixelForPixel) {
   EXPECT_FALSE(m_system->PresentFrame(window + 1, kWidth, kHeight, rgba)) << "unknown window";
 }
 
+// The environment and choice a fresh copy of the program starts its window
+// system with; a null value unsets the variable, a null choice makes none.
+void PrepareChoice(const char* display, const char* setting, const char* chosen) {
+  for (const auto& [name, value] : {std::pair{"DISPLAY", display}, std::pair{"TND_WINDOW_SYSTEM", setting}}) {
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  if (chosen != nullptr) platform::ChooseWindowSystem(chosen);
+}
+
 // Windows() is made once per process, so each choice runs in a fresh copy of
 // the test program.
 TEST_F(X11WindowSystemTest, ProgramChoosesX11WhereTheDisplayOpensUnlessTheSettingForcesOtherwise) {
@@ -584,15 +598,7 @@ TEST_F(X11WindowSystemTest, ProgramChoosesX11WhereTheDisplayOpensUnlessTheSettin
   for (const SCase& c : cases) {
     EXPECT_EXIT(
         {
-          if (c.display)
-            setenv("DISPLAY", c.display, 1);
-          else
-            unsetenv("DISPLAY");
-          if (c.setting)
-            setenv("TND_WINDOW_SYSTEM", c.setting, 1);
-          else
-            unsetenv("TND_WINDOW_SYSTEM");
-          if (c.chosen) platform::ChooseWindowSystem(c.chosen);
+          PrepareChoice(c.display, c.setting, c.chosen);
           std::_Exit(platform::Windows().Name() == c.expected ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "")
@@ -628,15 +634,7 @@ TEST_F(X11WindowSystemTest, StartingFailsWhereTheBackEndAskedForCannotStart) {
   for (const SCase& c : cases) {
     EXPECT_EXIT(
         {
-          if (c.display)
-            setenv("DISPLAY", c.display, 1);
-          else
-            unsetenv("DISPLAY");
-          if (c.setting)
-            setenv("TND_WINDOW_SYSTEM", c.setting, 1);
-          else
-            unsetenv("TND_WINDOW_SYSTEM");
-          if (c.chosen) platform::ChooseWindowSystem(c.chosen);
+          PrepareChoice(c.display, c.setting, c.chosen);
           std::string failure;
           const bool started = platform::StartWindowSystem(failure);
           const bool expected = c.started != nullptr
