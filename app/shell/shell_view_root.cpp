@@ -1,5 +1,6 @@
 #include "app/shell/shell_view_root.h"
 
+#include "browser/poker_web_view.h"
 #include "foundation/variant.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/istage.h"
@@ -7,6 +8,7 @@
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/itext_field.h"
 #include "libvint/display/query_kind.h"
+#include "libvint/display/stage.h"
 
 std::shared_ptr<libvint::CDisplayObject> TalmirFindOrBuildViewRoot(
     const std::shared_ptr<libvint::IDisplayObject>& parent, const CTndVariant& definitions, const char* rootName,
@@ -58,4 +60,10 @@ bool TalmirSetViewText(const std::shared_ptr<libvint::CDisplayObject>& root, con
   if (field == nullptr) return false;
   field->SetText(text);
   return true;
+}
+
+void TalmirOpenWebPage(const std::shared_ptr<libvint::CDisplayObject>& root, tndpokerlib::CPokerWebView& page) {
+  root->RequestLayout();
+  if (auto* stage = dynamic_cast<libvint::CStage*>(root->GetStage())) stage->UpdateLayout();
+  if (!page.IsValid() && !page.IsBrowserRequested()) page.CreateBrowser();
 }

@@ -35,3 +35,12 @@ bool TalmirViewContains(const std::shared_ptr<libvint::CDisplayObject>& root, co
 // Gives the text field of the name below the root the text; false without one.
 bool TalmirSetViewText(const std::shared_ptr<libvint::CDisplayObject>& root, const char* name,
                        const TTndString<char>& text);
+
+namespace tndpokerlib {
+class CPokerWebView;
+}
+
+// Lays the view out at once and asks for the page's browser when it has
+// none and asked for none, so the browser gets the page's laid-out size
+// (a page without a size would be hidden). Call with the stage locked.
+void TalmirOpenWebPage(const std::shared_ptr<libvint::CDisplayObject>& root, tndpokerlib::CPokerWebView& page);
