@@ -247,8 +247,14 @@ TEST_F(ShellWebViewsTest, DrawsThePageBelowItsNavigationBarAndPostsShownAndHidde
   ASSERT_TRUE(PassUntilPixel(kClientWidth / 2, 4, kPageColour));
   EXPECT_EQ(CountColour(Frame(), 0, 0, kClientWidth, kClientHeight, kBarColour), 0);
 
+  // A touch outside the view closes it; its own objects are inside.
+  EXPECT_TRUE(m_view->ContainsObject(m_stage->FindObjectByName(COperatorWebUIView::kPageName)));
+  EXPECT_FALSE(m_view->ContainsObject(m_stage));
   EXPECT_FALSE(ShowLocked(*m_view, true)) << "already shown";
-  EXPECT_TRUE(ShowLocked(*m_view, false));
+  m_stage->Lock();
+  m_view->CloseByOutsideTouch();
+  m_stage->Unlock();
+  EXPECT_FALSE(m_view->IsShown());
   EXPECT_TRUE(PassUntil([&] { return m_posted->Count(COperatorWebUIView::kHiddenMessage, root.get()) == 1; }));
   EXPECT_TRUE(PassUntil([&] { return CountColour(Frame(), 0, 0, kClientWidth, kClientHeight, kPageColour) == 0; }));
   EXPECT_EQ(m_posted->Count(COperatorWebUIView::kShownMessage, root.get()), 1u);
@@ -354,6 +360,14 @@ TEST_F(ShellWebViewsTest, PageScriptsProtectAndUnprotectThroughTheHelper) {
       "   unprotectData(42).success(function (d) {"
       "    document.title = [a, b, c, d].join('|'); }); }); }); });");
   EXPECT_TRUE(PassUntilTitle("from the client|false|false|false")) << testing::PrintToString(Titles());
+
+  // Before "cache:" is known there is no key file to use, and none is made
+  // in the working directory.
+  CTndPathResolver::GetInstance()->ResetForTests();
+  EXPECT_EQ(COperatorWebUIPage::KeyFilePath(), "");
+  RunInPage("protectData('x').success(function (p) { document.title = 'without a key ' + p; });");
+  EXPECT_TRUE(PassUntilTitle("without a key false"));
+  EXPECT_FALSE(std::filesystem::exists(COperatorWebUIPage::kKeyFileName));
 }
 
 TEST_F(ShellWebViewsTest, APageOfAnotherOriginCannotReachTheProtectionFunctions) {
