@@ -10,6 +10,7 @@
 #include "browser/callback_handler.h"
 #include "browser/tandu_cef_browser_client.h"
 #include "browser/tandu_cef_response_builder.h"
+#include "foundation/client_log.h"
 #include "foundation/json.h"
 #include "foundation/path_resolver.h"
 #include "platform/data_protection.h"
@@ -37,6 +38,12 @@ class CDataProtectionHandler : public TanduRodado::CEFBrowser::ICallbackHandler 
     const bool done = m_protect ? platform::protection::Protect(keyFile, std::string_view(text), result)
                                 : platform::protection::Unprotect(keyFile, std::string_view(text), result);
     if (!done) {
+      // A refused unprotect is a text of another key or a changed one; a
+      // refused protect means the key file cannot be used. Never the texts.
+      if (m_protect) {
+        CClientLog::GetInstance()->Write(
+            "[COperatorWebUIPage::ProtectData] the per-user key file cannot be made or read");
+      }
       builder.GetStream() << ",false";
       return;
     }
