@@ -13,6 +13,8 @@
 #include "libvint/widgets/list_view_creators.h"
 #include "libvint/widgets/scroll_and_page_creators.h"
 #include "libvint/widgets/widget_creators.h"
+#include "tndpokerlib/controls/poker_control_programs.h"
+#include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/media/poker_media_services.h"
 #include "tndpokerlib/net/engine_message_poster.h"
 #include "tndpokerlib/net/http_listener_pool_service.h"
@@ -43,6 +45,7 @@ void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator) 
   libvint::RegisterKeyFrameAnimationCreators(creator);
   libvint::RegisterScrollAndPageCreators(creator);
   tndpokerlib::RegisterWebViewCreators(creator);
+  tndpokerlib::TndRegisterPokerControlTypes(creator);
 }
 
 void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
@@ -70,4 +73,4 @@ void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
       tndpokerlib::TndDefaultClientServicesContext([] { return tndpokerlib::TndGetPokerDataStore(); }), services);
 }
 
-void TalmirRegisterGpuPrograms() {}
+void TalmirRegisterGpuPrograms() { tndpokerlib::TndRegisterPokerControlPrograms(); }
