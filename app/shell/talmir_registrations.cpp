@@ -17,6 +17,8 @@
 #include "libvint/widgets/scroll_and_page_creators.h"
 #include "libvint/widgets/widget_creators.h"
 #include "tndpokerlib/biometric_credential_service.h"
+#include "tndpokerlib/controls/poker_control_programs.h"
+#include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/media/poker_media_services.h"
 #include "tndpokerlib/mode_flags_service.h"
 #include "tndpokerlib/net/engine_message_poster.h"
@@ -49,6 +51,7 @@ void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator) 
   libvint::RegisterScrollAndPageCreators(creator);
   tndpokerlib::RegisterWebViewCreators(creator);
   creator.RegisterCreator(COperatorWebUIPage::kTypeName, &COperatorWebUIPage::Create);
+  tndpokerlib::TndRegisterPokerControlTypes(creator);
 }
 
 void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
@@ -84,4 +87,4 @@ void TalmirRegisterShellServices(tndpokerlib::CTndPokerServiceFactories& service
                     [] { return std::make_shared<CTalmirBiometricCredentialService>(); });
 }
 
-void TalmirRegisterGpuPrograms() {}
+void TalmirRegisterGpuPrograms() { tndpokerlib::TndRegisterPokerControlPrograms(); }
