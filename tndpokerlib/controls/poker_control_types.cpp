@@ -8,10 +8,12 @@
 #include "tndpokerlib/controls/poker_player_turn_timer.h"
 #include "tndpokerlib/controls/poker_playing_card_3d.h"
 #include "tndpokerlib/controls/poker_table_chip_stack_renderer.h"
+#include "tndpokerlib/controls/slider.h"
 
 namespace tndpokerlib {
 
 void TndRegisterPokerControlTypes(libvint::CDisplayObjectsCreator& creator) {
+  creator.RegisterCreator("slider", &CSlider::Create);
   creator.RegisterCreator("digitaldigit", &CDigitalDigitCell::CreateFromDefinition);
   creator.RegisterCreator("tndpokeravatar", &CTndPokerAvatar::CreateFromDefinition);
   creator.RegisterCreator("playerturntimer", &CTndPokerPlayerTurnTimer::Create);

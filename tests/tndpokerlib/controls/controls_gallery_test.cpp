@@ -11,6 +11,7 @@
 #include "tndpokerlib/controls/poker_player_turn_timer.h"
 #include "tndpokerlib/controls/poker_playing_card_3d.h"
 #include "tndpokerlib/controls/poker_table_chip_stack_renderer.h"
+#include "tndpokerlib/controls/slider.h"
 #include "tndpokerlib/query_poker_service.h"
 
 namespace {
@@ -69,6 +70,11 @@ TEST_F(CControlsGalleryTest, DrawsEveryControlOfTheGallery) {
   ASSERT_TRUE(timer->Start());
   timer->SetRatio(0.4f);
   ASSERT_TRUE(timer->Stop());
+  // A buy-in popup gives its range; a quarter of the way.
+  auto* slider = Named<tndpokerlib::CSlider>("gallerySlider");
+  ASSERT_NE(slider, nullptr);
+  ASSERT_TRUE(slider->SetRange(0, 340, 1));
+  ASSERT_TRUE(slider->SetValue(85));
   const auto frame = Frame();
   Keep(frame, "controls_gallery.png");
 
@@ -96,6 +102,13 @@ TEST_F(CControlsGalleryTest, DrawsEveryControlOfTheGallery) {
   EXPECT_TRUE(eight.r > 200 && eight.g < 80) << "the lit top bar of the 8";
   const SPixel one = pixel(420 + 15, 340 + 2);
   EXPECT_LT(one.r, 80) << "the dimmed top bar of the 1";
+  const SPixel fill = pixel(40 + 40, 440 + 10);
+  EXPECT_TRUE(fill.g > 120 && fill.r < 120) << "the slider's filled part";
+  const SPixel track = pixel(40 + 300, 440 + 10);
+  EXPECT_TRUE(track.r == track.g && track.r > 40 && track.r < 90) << "the slider's track beyond the thumb";
+  EXPECT_GT(pixel(40 + 85 + 10, 440 + 10).r, 200) << "the thumb at 85 of 340";
+  EXPECT_GT(pixel(40 + 20, 440 + 38).r, pixel(40 + 20, 440 + 38).b) << "the red decrease button";
+  EXPECT_GT(pixel(40 + 340, 440 + 38).b, pixel(40 + 340, 440 + 38).r) << "the blue increase button";
 }
 
 }  // namespace
