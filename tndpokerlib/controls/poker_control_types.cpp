@@ -9,11 +9,13 @@
 #include "tndpokerlib/controls/poker_playing_card_3d.h"
 #include "tndpokerlib/controls/poker_table_chip_stack_renderer.h"
 #include "tndpokerlib/controls/slider.h"
+#include "tndpokerlib/controls/steps_bet_slider2.h"
 
 namespace tndpokerlib {
 
 void TndRegisterPokerControlTypes(libvint::CDisplayObjectsCreator& creator) {
   creator.RegisterCreator("slider", &CSlider::Create);
+  creator.RegisterCreator("stepsbetslider2", &CStepsBetSlider2::Create);
   creator.RegisterCreator("digitaldigit", &CDigitalDigitCell::CreateFromDefinition);
   creator.RegisterCreator("tndpokeravatar", &CTndPokerAvatar::CreateFromDefinition);
   creator.RegisterCreator("playerturntimer", &CTndPokerPlayerTurnTimer::Create);

@@ -178,11 +178,15 @@ int32_t CSlider::UpdateThumbPosition() {
 }
 
 void CSlider::GetPartBounds(const CDisplayObject& part, SRect& bounds) const {
+  PartBounds(part, GetScaleX(), GetScaleY(), bounds);
+}
+
+void CSlider::PartBounds(const CDisplayObject& part, float scaleX, float scaleY, SRect& bounds) {
   const int32_t left = ToInt(part.GetX() - std::trunc(static_cast<double>(part.GetPivotX()) * part.GetScaleX()));
   const int32_t top = ToInt(part.GetY() - std::trunc(static_cast<double>(part.GetPivotY()) * part.GetScaleY()));
   const double width = part.GetWidth();
   const double height = part.GetHeight();
-  bounds = {left, top, ToInt(left + std::trunc(width * GetScaleX())), ToInt(top + std::trunc(height * GetScaleY()))};
+  bounds = {left, top, ToInt(left + std::trunc(width * scaleX)), ToInt(top + std::trunc(height * scaleY))};
   auto* image = static_cast<libvint::IImage*>(const_cast<CDisplayObject&>(part).QueryKind(libvint::kQueryKindImage));
   if (!image) return;
   const SRect& area = image->GetActiveArea();

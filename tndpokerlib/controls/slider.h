@@ -52,6 +52,8 @@ class CSlider : public libvint::CLayoutBase, public ITndBetSlider {
   virtual int32_t UpdateThumbPosition();
   // The part's rectangle in slider coordinates, shrunk to an image's active area.
   virtual void GetPartBounds(const libvint::CDisplayObject& part, libvint::SRect& bounds) const;
+  // The same for a holder of horizontal and vertical scale.
+  static void PartBounds(const libvint::CDisplayObject& part, float scaleX, float scaleY, libvint::SRect& bounds);
   virtual void OnRepeatDelayElapsed();
   virtual void OnRepeatTick();
   virtual void StopRepeat();

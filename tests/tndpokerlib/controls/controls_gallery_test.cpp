@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "tndpokerlib/controls/poker_playing_card_3d.h"
 #include "tndpokerlib/controls/poker_table_chip_stack_renderer.h"
 #include "tndpokerlib/controls/slider.h"
+#include "tndpokerlib/controls/steps_bet_slider2.h"
 #include "tndpokerlib/query_poker_service.h"
 
 namespace {
@@ -24,6 +26,18 @@ class CControlsGalleryTest : public controlstest::CControlsTest {
  protected:
   void SetUp() override {
     controlstest::CControlsTest::SetUp();
+    if (HasFatalFailure()) return;
+    // The gallery's font, beside the fixture's pictures.
+    int64_t request = 0;
+    ASSERT_EQ(m_assets->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
+    CTndVariant font;
+    font.SetKey("id", "DejaVuSans");
+    font.SetKey("file", AssetFile("fonts/DejaVuSans.ttf").c_str());
+    ASSERT_TRUE(m_assets->QueueAssetRecord(request, libvint::EAssetKind::kFont, font));
+    ASSERT_TRUE(m_assets->StartLoading());
+    const auto messages = Window(0).WaitFor(m_baseline + 1);
+    ASSERT_EQ(messages.size(), m_baseline + 1);
+    m_baseline = messages.size();
     m_services->m_default = Texture("avatar_default");
     m_services->m_cached[5] = Texture("avatar_default");
     ASSERT_TRUE(tndpokerlib::TndGetPokerServiceContainer()->RegisterService(tndpokerlib::kTndPokerTextureServicesGuid,
@@ -75,6 +89,16 @@ TEST_F(CControlsGalleryTest, DrawsEveryControlOfTheGallery) {
   ASSERT_NE(slider, nullptr);
   ASSERT_TRUE(slider->SetRange(0, 340, 1));
   ASSERT_TRUE(slider->SetValue(85));
+  // The bet controls give the range and the quick bets; the half pot is chosen.
+  auto* steps = Named<tndpokerlib::CStepsBetSlider2>("galleryStepsSlider");
+  ASSERT_NE(steps, nullptr);
+  ASSERT_TRUE(steps->SetRange(100, 1000, 4));
+  ASSERT_TRUE(steps->SetStepValue(0, 250, "1/4"));
+  ASSERT_TRUE(steps->SetStepValue(1, 500, "1/2"));
+  ASSERT_TRUE(steps->SetStepValue(2, 750, "3/4"));
+  ASSERT_TRUE(steps->SetValue(500));
+  m_stage->RequestLayout();
+  Frame();
   const auto frame = Frame();
   Keep(frame, "controls_gallery.png");
 
@@ -109,6 +133,22 @@ TEST_F(CControlsGalleryTest, DrawsEveryControlOfTheGallery) {
   EXPECT_GT(pixel(40 + 85 + 10, 440 + 10).r, 200) << "the thumb at 85 of 340";
   EXPECT_GT(pixel(40 + 20, 440 + 38).r, pixel(40 + 20, 440 + 38).b) << "the red decrease button";
   EXPECT_GT(pixel(40 + 340, 440 + 38).b, pixel(40 + 340, 440 + 38).r) << "the blue increase button";
+  // Stepped: buttons centred at 20 and 340, presets every 80 px between.
+  EXPECT_GT(pixel(420 + 180, 440 + 10).r, 200) << "the thumb on the 1/2 label's place";
+  const SPixel stepsFill = pixel(420 + 60, 440 + 9);
+  EXPECT_TRUE(stepsFill.g > 120 && stepsFill.r < 120) << "the fill up to the thumb";
+  const SPixel stepsBack = pixel(420 + 300, 440 + 9);
+  EXPECT_TRUE(stepsBack.r == stepsBack.g && stepsBack.r > 40 && stepsBack.r < 90) << "the back beyond the thumb";
+  const auto brightest = [&](int32_t left) {
+    int32_t best = 0;
+    for (int32_t y = 440 + 20; y < 440 + 48; ++y) {
+      for (int32_t x = left; x < left + 40; ++x) best = std::max<int32_t>(best, pixel(x, y).g);
+    }
+    return best;
+  };
+  EXPECT_GT(brightest(420 + 160), 240) << "the selected 1/2 label in white";
+  const int32_t quarter = brightest(420 + 80);
+  EXPECT_TRUE(quarter > 80 && quarter < 160) << "the 1/4 label in grey: " << quarter;
 }
 
 }  // namespace
