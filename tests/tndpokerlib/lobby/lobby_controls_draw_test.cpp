@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "tndpokerlib/lobby/generic_pager_strip_data_provider.h"
 #include "tndpokerlib/lobby/generic_slide_menu.h"
 #include "tndpokerlib/lobby/generic_slide_menu_data_provider.h"
+#include "tndpokerlib/lobby/info_bubble_ctrl.h"
 #include "tndpokerlib/lobby/poker_lobby_bottom_bar_button.h"
 #include "tndpokerlib/net/user_time_zone.h"
 
@@ -31,6 +33,7 @@ constexpr SPixel kBadge{229, 57, 53, 255};
 constexpr SPixel kTab{33, 150, 243, 255};
 constexpr SPixel kHighlight{255, 193, 7, 255};
 constexpr SPixel kWhitePixel{255, 255, 255, 255};
+constexpr SPixel kBubble{250, 250, 250, 255};
 
 int32_t CountIn(const platform::gpu::SRgbaImage& image, const SRect& area, const SPixel& colour) {
   int32_t count = 0;
@@ -41,6 +44,24 @@ int32_t CountIn(const platform::gpu::SRgbaImage& image, const SRect& area, const
   }
   return count;
 }
+
+namespace testing_definitions {
+
+// The bottom bar button explains itself in a bubble on its right.
+CTndVariant BubbleTargets() {
+  CTndVariant target(TndVariantMap{});
+  target.SetKey("id", "bottomBarCashier");
+  CTndVariant params(TndVariantMap{});
+  params.SetKey("textLangId", "lobby.infoBubble.sample");
+  target.SetKey("params", params);
+  CTndVariant all;
+  all.PushBack(target);
+  CTndVariant targets(TndVariantMap{});
+  targets.SetKey("all", all);
+  return targets;
+}
+
+}  // namespace testing_definitions
 
 // The asset set's lobby controls screen, driven by the controls themselves
 // on a stage of 800 x 600 with the English lobby texts, at 00:59 UTC.
@@ -126,12 +147,36 @@ TEST_F(LobbyControlsDrawTest, DrawsTheControlsIntoAPicture) {
   Named("lobbyClock")->RequestLayout();
   m_stage->RequestLayout();
   const platform::gpu::SRgbaImage normal = Frame();
+
+  // The info bubble beside the button, on its own side: hidden through two
+  // layout passes (two frames), shown on the third.
+  auto bubble = std::make_shared<tndpokerlib::CTndInfoBubbleCtrl>();
+  ASSERT_TRUE(bubble->Create(Shared("InfoBubbleView"), CTndVariant()));
+  bubble->SetContainer(m_screen.get());
+  Named("bottomBarCashier")->SetTouchable(true);
+  tndpokerlib::TndSetupInfoBubble(bubble.get(), m_screen.get(), testing_definitions::BubbleTargets());
+  bubble->SetEnabled(true, true);
+  ASSERT_EQ(bubble->OnMessage(Named("bottomBarCashier"), 514, CTndVariant()), 1);
+  const SRect bubbleArea{420, 500, 720, 600};
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(CountIn(Frame(), bubbleArea, kBubble), 0) << "pass " << pass;
+  }
   EXPECT_EQ(m_button->OnMessage(Named("bottomBarCashier"), 2304, CTndVariant()), 0);
   const platform::gpu::SRgbaImage frame = Frame();
   const std::string picture =
       (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / "lobby_controls.png").string();
   ASSERT_TRUE(platform::gpu::WritePngFile(picture, frame));
   std::cout << "lobby controls: " << picture << "\n";
+  const SRect button = BoundsOf("bottomBarCashier");
+
+  // The bubble: right of the button, reaching 30% of its width into it,
+  // centred on it, its text in dark grey.
+  const SRect placed = BoundsOf("InfoBubbleView");
+  EXPECT_EQ(placed.left, static_cast<int32_t>(std::floor(button.right - 64 * 0.3 + 0.5)));
+  EXPECT_EQ((placed.top + placed.bottom) / 2, (button.top + button.bottom) / 2);
+  EXPECT_GT(CountIn(frame, placed, kBubble), 280 * 44 / 2);
+  EXPECT_EQ(dynamic_cast<libvint::CTextField*>(Named("InfoBubbleViewTextField"))->GetText(),
+            "Pick a game to see its tables.");
 
   // The menu's panel covers the left edge, with its white entry texts.
   const SRect menu = BoundsOf("lobbySlideMenu");
@@ -158,7 +203,6 @@ TEST_F(LobbyControlsDrawTest, DrawsTheControlsIntoAPicture) {
   EXPECT_GT(CountIn(frame, BoundsOf("lobbyClock"), kWhitePixel), 20);
 
   // The badge is up; hover takes the icon from its grey tint to its own gold.
-  const SRect button = BoundsOf("bottomBarCashier");
   EXPECT_GT(CountIn(frame, BoundsOf("bottomBarCashierAttentionIndicator"), kBadge), 100);
   const int32_t cx = (button.left + button.right) / 2;
   const int32_t cy = (button.top + button.bottom) / 2;
