@@ -70,6 +70,8 @@ class CSoundsDouble : public libvint::ISoundsManagerInternal {
   void Initialize() override { m_journal.push_back(m_name + " initialised"); }
   void StopUpdateThread(bool) override {}
   void StartUpdateThread() override {}
+  bool SetSoundStage(int64_t, const libvint::IStage*) override { return false; }
+  void StopStageSounds(const libvint::IStage*) override {}
   void Stop() override { m_journal.push_back(m_name + " stopped"); }
 
  private:
