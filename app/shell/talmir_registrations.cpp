@@ -19,6 +19,7 @@
 #include "tndpokerlib/biometric_credential_service.h"
 #include "tndpokerlib/controls/poker_control_programs.h"
 #include "tndpokerlib/controls/poker_control_types.h"
+#include "tndpokerlib/lobby/helpers/lobby_filters.h"
 #include "tndpokerlib/media/poker_media_services.h"
 #include "tndpokerlib/mode_flags_service.h"
 #include "tndpokerlib/net/engine_message_poster.h"
@@ -35,6 +36,8 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   TalmirRegisterGameModules(modules);
   TalmirRegisterDisplayObjectTypes(creator);
   TalmirRegisterServices(services);
+  // The lobby filter language decides which asset lists the modules load.
+  tndpokerlib::RegisterLobbyFilters();
 }
 
 // "talmirLobby", the tables and "tndCIPWebGame" join here as their modules
