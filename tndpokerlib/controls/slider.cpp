@@ -339,14 +339,14 @@ bool CSlider::OnTouchMove(const CTndVariant& record) {
   }
   if (m_dragging) {
     const double trackLength = static_cast<double>(GetWidth()) - ThumbWidth();
+    // No travel (a zero width, or a thumb as wide as the slider): no point maps to an amount.
+    if (trackLength <= 0) return true;
     const double offset = static_cast<double>(point.x) - m_grabOffset;
     if (offset >= trackLength) {
       SetValue(m_maximum);
     } else if (point.x <= 0) {
       SetValue(m_minimum);
     } else {
-      // offset < trackLength and trackLength <= 0 only when the thumb fills the slider: nothing to map.
-      if (trackLength <= 0) return true;
       const double span = static_cast<double>(m_maximum) - static_cast<double>(m_minimum);
       int64_t value = SaturatedAdd(m_minimum, static_cast<int64_t>(std::trunc(offset / trackLength * span)));
       const int64_t remainder = value % m_step;

@@ -247,8 +247,10 @@ void CStepsBetSlider2::ArrangeSteps(int64_t value, bool moveThumb) {
     PlaceLabel(index, Centre(*button), thumbHeight);
   }
   int32_t shown = 0;
+  // Presets that cannot be placed on a track are hidden rather than left where they were.
+  const bool placeable = m_trackLength > 0 && m_increase;
   for (int32_t i = count - 2; i >= 1; --i) {
-    const bool visible = IsShownPreset(i);
+    const bool visible = placeable && IsShownPreset(i);
     if (m_labels[static_cast<size_t>(i)]) m_labels[static_cast<size_t>(i)]->SetVisible(visible);
     if (visible) ++shown;
   }
@@ -594,7 +596,10 @@ bool CStepsBetSlider2::SetValueFrom(int32_t along) {
   if (count < 2 || !m_labels.front() || !m_labels.back()) return true;
   const auto centreOf = [this](int32_t index) { return Centre(*m_labels[static_cast<size_t>(index)]); };
   const auto amountOf = [this](int32_t index) { return m_stepValues[static_cast<size_t>(index)]; };
-  const auto shown = [this](int32_t index) { return m_labels[static_cast<size_t>(index)] && IsShownPreset(index); };
+  const auto shown = [this](int32_t index) {
+    const CDisplayObject* label = m_labels[static_cast<size_t>(index)].get();
+    return label && label->IsVisible() && IsShownPreset(index);
+  };
   // The fraction of the way from a centre to another, both directions of the axis alike.
   const auto fraction = [](int32_t a, int32_t from, int32_t to) {
     return (static_cast<double>(a) - from) / (static_cast<double>(to) - from);

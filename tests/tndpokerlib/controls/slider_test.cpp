@@ -281,3 +281,37 @@ TEST_F(CSliderTest, DrawsTrackFillButtonsAndThumb) {
 }
 
 }  // namespace
+
+namespace {
+
+// A slider with no room: zero width, and a thumb as wide as the slider.
+TEST_F(CSliderTest, NoTrackToMapLeavesTheValue) {
+  const std::string direct =
+      std::string(kSlider).insert(std::string(kSlider).size() - 1, "setValueByThumbClickArea: true\n");
+  auto slider = std::dynamic_pointer_cast<CSlider>(Creator().CreateFromDefinition(widgettest::Def(direct)));
+  ASSERT_TRUE(slider);
+  m_stage->AddChild(slider);
+  slider->Measure(widgettest::Exactly(0), widgettest::Exactly(60));
+  slider->Layout(100, 100, 100, 160);
+  slider->SetRange(0, 380, 5);
+  slider->SetValue(100);
+  slider->OnTouchBegin(At(0, 10));
+  slider->OnTouchMove(At(0, 30));
+  slider->OnTouchEnd(At(0, 30));
+  EXPECT_EQ(slider->GetValue(), 100) << "a zero width maps no touch";
+
+  std::string wide = kSlider;
+  const std::string thumb = "thumb: { type: \"quad\", layout_width: 20";
+  wide.replace(wide.find(thumb), thumb.size(), "thumb: { type: \"quad\", layout_width: 400");
+  auto full = MakeSlider(wide);
+  ASSERT_TRUE(full);
+  full->SetRange(0, 380, 5);
+  full->SetValue(100);
+  full->OnTouchBegin(At(200, 10));
+  ASSERT_TRUE(full->IsDragging());
+  full->OnTouchMove(At(150, 10));
+  full->OnTouchMove(At(250, 10));
+  EXPECT_EQ(full->GetValue(), 100) << "a thumb as wide as the slider has no travel to map";
+}
+
+}  // namespace

@@ -237,3 +237,23 @@ TEST_F(CStepsBetSlider2Test, AButtonAtTheMaximumStopsRepeatingAtTheFirstTick) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CStepsBetSlider2Test, WithoutAnIncreaseButtonOnlyTheFirstLabelIsPlaced) {
+  std::string definition = kHorizontal;
+  const size_t from = definition.find("  button_increase");
+  definition.erase(from, definition.find("text_step") - from);
+  auto slider = Make(definition);
+  ASSERT_TRUE(slider);
+  EXPECT_EQ(LabelCentres(*slider), (std::vector<int32_t>{20})) << "no track length: no presets, no last label";
+  const int32_t thumbX = slider->GetThumb()->GetX();
+  EXPECT_TRUE(slider->SetValue(500));
+  EXPECT_EQ(slider->GetThumb()->GetX(), thumbX) << "the thumb stays where it is";
+  slider->OnTouchBegin(At(200, 30));
+  slider->OnTouchMove(At(300, 30));
+  slider->OnTouchEnd(At(300, 30));
+  EXPECT_EQ(slider->GetMin(), 100);
+}
+
+}  // namespace
