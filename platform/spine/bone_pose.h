@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform::spine {
+
+// What a bone takes from its parent's world transform. Translation is
+// always inherited; turning rotation off turns reflection off too.
+enum class EInherit : uint8_t { kNormal, kOnlyTranslation, kNoRotationOrReflection, kNoScale, kNoScaleOrReflection };
+
+// A bone's setup or current local pose: offsets from its parent, degrees
+// counter-clockwise.
+struct SBoneLocal {
+  float x = 0.0f;
+  float y = 0.0f;
+  float rotation = 0.0f;
+  float scaleX = 1.0f;
+  float scaleY = 1.0f;
+  float shearX = 0.0f;
+  float shearY = 0.0f;
+};
+
+struct SBoneData {
+  std::string name;
+  // -1 for the root; parents come before their children.
+  int32_t parent = -1;
+  float length = 0.0f;
+  SBoneLocal setup;
+  EInherit inherit = EInherit::kNormal;
+};
+
+// A bone's world transform: world = (a b; c d) * local + (worldX, worldY).
+struct SBoneWorld {
+  float a = 1.0f;
+  float b = 0.0f;
+  float c = 0.0f;
+  float d = 1.0f;
+  float worldX = 0.0f;
+  float worldY = 0.0f;
+};
+
+// Where and how large the skeleton stands (a negative scale mirrors it).
+struct SSkeletonPlacement {
+  float x = 0.0f;
+  float y = 0.0f;
+  float scaleX = 1.0f;
+  float scaleY = 1.0f;
+};
+
+// The world transforms of bones in their order from their local poses; a
+// bone whose parent index is not before it counts as a root. The sizes of
+// `bones` and `locals` must match; `worlds` gets one entry per bone.
+void TndComputeWorldTransforms(const std::vector<SBoneData>& bones, const std::vector<SBoneLocal>& locals,
+                               const SSkeletonPlacement& placement, std::vector<SBoneWorld>& worlds);
+
+}  // namespace platform::spine
