@@ -9,6 +9,8 @@
 #include "libvint/core/window.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/engine_message_poster.h"
+#include "tndpokerlib/net/ixmpp_connection.h"
+#include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 
@@ -49,6 +51,11 @@ STndTableServicesContext TndDefaultTableServicesContext(std::function<ITndPokerA
     libvint::IWindow* main = windows ? windows->GetWindowAt(0) : nullptr;
     return main ? main->GetJuggler() : nullptr;
   };
+  context.mainWindow = []() -> libvint::IWindow* {
+    libvint::CBoss* boss = libvint::CBoss::FindInstance();
+    libvint::IEngineWindows* windows = boss ? boss->GetWindowsManager() : nullptr;
+    return windows ? windows->GetWindowAt(0) : nullptr;
+  };
   context.gameModules = []() -> libvint::CGameModulesManager* {
     libvint::CBoss* boss = libvint::CBoss::FindInstance();
     return boss ? boss->GetGameModulesManager() : nullptr;
@@ -71,6 +78,13 @@ STndTableServicesContext TndDefaultTableServicesContext(std::function<ITndPokerA
     noCapabilities.SetVector({});
     return TndSendImBack(tableId, instance, address, noCapabilities);
   };
+  context.isMasterLoggedIn = [] {
+    const auto manager = TndGetXmppConnectionManager();
+    if (manager == nullptr || manager->IsShutDown()) return false;
+    const auto master = manager->GetMasterConnection();
+    return master != nullptr && master->GetState() == XMPP_STATE_LOGGED_IN;
+  };
+  context.tournamentDetails = [](uint64_t, bool) {};
   return context;
 }
 

@@ -9,6 +9,7 @@
 namespace libvint {
 class CGameModulesManager;
 class IJuggler;
+class IWindow;
 }  // namespace libvint
 
 namespace tndpokerlib {
@@ -32,6 +33,7 @@ struct STndTableServicesContext {
   ITndNetMessagePoster* poster = nullptr;
   // The main window's juggler, on whose render thread delayed calls run.
   std::function<libvint::IJuggler*()> juggler;
+  std::function<libvint::IWindow*()> mainWindow;
   std::function<libvint::CGameModulesManager*()> gameModules;
   // The service of a GUID from the container, or null.
   std::function<ITndPokerLibService*(const char* guid)> findService;
@@ -47,6 +49,11 @@ struct STndTableServicesContext {
   std::function<bool(const char* action)> sendCommand;
   std::function<bool(uint64_t tableId, const TTndString<char>& instance, const TTndString<char>& tableAddress)>
       sendImBack;
+  // Whether the master connection is logged in (state 3) on a live manager.
+  std::function<bool()> isMasterLoggedIn;
+  // Subscribes (true) or releases the details of a tournament at the
+  // tournament monitor; nothing until the monitor exists.
+  std::function<void(uint64_t tournamentId, bool subscribe)> tournamentDetails;
 };
 
 // The engine's main window, juggler and game modules, the container's
