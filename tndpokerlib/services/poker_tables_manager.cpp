@@ -772,7 +772,7 @@ void CTndPokerTablesManager::ReopenRailTable(const TTndString<char>& instance, c
 }
 
 void CTndPokerTablesManager::QueuePendingTableMessage(const TTndString<char>& instanceId, const TMessage& message) {
-  const int64_t now = platform::clock::MonotonicNs();
+  const int64_t now = SteadyNs();
   auto found = m_pending.find(instanceId);
   if (found == m_pending.end()) {
     // Unsolicited messages for ever new instances must not grow without end.
@@ -791,7 +791,7 @@ void CTndPokerTablesManager::QueuePendingTableMessage(const TTndString<char>& in
 }
 
 void CTndPokerTablesManager::PurgeExpiredPendingMessages() {
-  const int64_t now = platform::clock::MonotonicNs();
+  const int64_t now = SteadyNs();
   std::erase_if(m_pending, [&](const auto& entry) { return now - entry.second.lastTouchNs >= kPendingLifetimeNs; });
 }
 
@@ -1291,6 +1291,10 @@ bool CTndPokerTablesManager::GetTopStackList(uint32_t id, std::vector<int64_t>& 
   if (found == m_topStacks.end()) return false;
   values = found->second;
   return true;
+}
+
+int64_t CTndPokerTablesManager::SteadyNs() const {
+  return m_context.steadyNs ? m_context.steadyNs() : platform::clock::MonotonicNs();
 }
 
 ITndCommonDBUserSettingsTable* CTndPokerTablesManager::UserSettings() {

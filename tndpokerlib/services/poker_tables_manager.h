@@ -194,6 +194,7 @@ class CTndPokerTablesManager : public ITndPokerTablesManager {
   CTndVariant ReadStoredBuyIns();
   void WriteStoredBuyIns(const CTndVariant& stored);
   ITndCommonDBUserSettingsTable* UserSettings();
+  int64_t SteadyNs() const;
   std::shared_ptr<ITndPokerTable> TableOfModule(int64_t gameModuleId);
 
   STndTableServicesContext m_context;

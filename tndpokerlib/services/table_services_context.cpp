@@ -7,6 +7,7 @@
 #include "libvint/core/engine_windows.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/window.h"
+#include "platform/clock.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/engine_message_poster.h"
 #include "tndpokerlib/net/ixmpp_connection.h"
@@ -60,6 +61,7 @@ STndTableServicesContext TndDefaultTableServicesContext(std::function<ITndPokerA
     libvint::CBoss* boss = libvint::CBoss::FindInstance();
     return boss ? boss->GetGameModulesManager() : nullptr;
   };
+  context.steadyNs = [] { return platform::clock::MonotonicNs(); };
   context.findService = [](const char* guid) -> ITndPokerLibService* {
     ITndPokerLibService* service = nullptr;
     TndQueryPokerService(guid, &service);

@@ -35,6 +35,8 @@ struct STndTableServicesContext {
   std::function<libvint::IJuggler*()> juggler;
   std::function<libvint::IWindow*()> mainWindow;
   std::function<libvint::CGameModulesManager*()> gameModules;
+  // The steady clock in nanoseconds (the platform's monotonic clock).
+  std::function<int64_t()> steadyNs;
   // The service of a GUID from the container, or null.
   std::function<ITndPokerLibService*(const char* guid)> findService;
   // Null when the application keeps none (always, in this client).
