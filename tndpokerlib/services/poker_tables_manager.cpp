@@ -1310,13 +1310,9 @@ CTndVariant CTndPokerTablesManager::ReadStoredBuyIns() {
 }
 
 void CTndPokerTablesManager::WriteStoredBuyIns(const CTndVariant& stored) {
-  if (ITndCommonDBUserSettingsTable* settings = UserSettings()) {
-    CTndVariant update = MapValue();
-    update.SetKey(kStoredBuyInsKey, stored);
-    // Removed entries must go too, so the whole value is replaced.
-    settings->SetValue(kStoredBuyInsKey, stored);
-    settings->SetValues(update, true);
-  }
+  // The whole value is replaced, so that removed entries go too (a merge
+  // would keep them); the table saves it shortly after.
+  if (ITndCommonDBUserSettingsTable* settings = UserSettings()) settings->SetValue(kStoredBuyInsKey, stored);
 }
 
 void CTndPokerTablesManager::StoreCashGameInitialBuyIn(const TTndString<char>& instanceId, int64_t amount) {

@@ -79,12 +79,19 @@ class CTestTableModule : public libvint::IGameModule, public ITndPokerTable, pub
 
   // The messages given so far, as "tag" or "tag:instance" of the payLoad.
   std::vector<std::string> Received() {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_received;
   }
   std::vector<std::string> Bodies() {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_bodies;
+  }
+
+  // Runs `work` holding the table's own lock, as table code would.
+  template <class TWork>
+  void WithLock(TWork work) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    work();
   }
 
   // ITndPokerReplayerTable
@@ -102,18 +109,18 @@ class CTestTableModule : public libvint::IGameModule, public ITndPokerTable, pub
     return &m_state;
   }
   bool IsRailOrReplay() const override {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_parameters->rail || m_parameters->replayHandId != 0;
   }
   bool IsReplayer() const override {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_parameters->replayHandId != 0;
   }
   libvint::IStage* GetCurrentGameStage() override { return m_stage; }
   void ActivateTable() override { ++broughtForward; }
   bool IsAttentionRequired() const override { return needsPlayer; }
   void QueueServerMessage(const CTndObject& message) override {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     CTndVariant payLoad;
     message.Get("payLoad", payLoad);
     CTndVariant tags;
@@ -135,7 +142,7 @@ class CTestTableModule : public libvint::IGameModule, public ITndPokerTable, pub
   }
   bool MayDropFromQueue() const override { return closeWhenUnknown; }
   bool IsBusy() const override {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return busy;
   }
 
@@ -193,7 +200,7 @@ class CTestTableModule : public libvint::IGameModule, public ITndPokerTable, pub
 
  private:
   SBehaviour* m_behaviour;
-  mutable std::mutex m_mutex;
+  mutable std::recursive_mutex m_mutex;
   libvint::IStage* m_stage = nullptr;
   std::shared_ptr<const CPokerTableParameters> m_parameters;
   CTndPokerDataTableState m_state;
