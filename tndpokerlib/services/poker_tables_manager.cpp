@@ -151,7 +151,7 @@ void CTndPokerTablesManager::Shutdown() {
 bool CTndPokerTablesManager::Start() {
   for (const TndVariantPtr& entry : Elements(m_specificLimitEntries)) {
     if (!entry || !Has(*entry, "filter")) continue;
-    const bool passes = m_context.evaluateFilters && m_context.evaluateFilters(Member(*entry, "filter"), true) == 1;
+    const bool passes = !m_context.evaluateFilters || m_context.evaluateFilters(Member(*entry, "filter"), true) == 1;
     if (!passes || !Has(*entry, "limit")) continue;
     m_specificLimit = Member(*entry, "limit").ToInt32();
     break;

@@ -8,6 +8,7 @@
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/window.h"
 #include "platform/clock.h"
+#include "tndpokerlib/lobby/helpers/lobby_filters.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/engine_message_poster.h"
 #include "tndpokerlib/net/ixmpp_connection.h"
@@ -68,7 +69,9 @@ STndTableServicesContext TndDefaultTableServicesContext(std::function<ITndPokerA
     return service;
   };
   context.oneWindowModeManager = [] { return TndGetOneWindowModeManager(); };
-  context.evaluateFilters = [](const CTndVariant&, bool) { return 1; };
+  context.evaluateFilters = [](const CTndVariant& filters, bool all) {
+    return TndEvaluateLobbyFilters(filters, all) ? 1 : 0;
+  };
   context.localizedText = [](const char* langId) {
     libvint::CBoss* boss = libvint::CBoss::FindInstance();
     libvint::CLangLocalizer* texts = boss ? boss->GetLocalizer(nullptr) : nullptr;

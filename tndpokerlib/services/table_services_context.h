@@ -41,7 +41,8 @@ struct STndTableServicesContext {
   std::function<ITndPokerLibService*(const char* guid)> findService;
   // Null when the application keeps none (always, in this client).
   std::function<ITndPokerAppOneWindowModeManager*()> oneWindowModeManager;
-  // The lobby's filter evaluator; every list passes until one is installed.
+  // The lobby's filter evaluator (TndEvaluateLobbyFilters in the client);
+  // every list passes while none is set.
   TndLobbyFiltersEvaluator evaluateFilters;
   // The default localizer's text of a language id.
   std::function<TTndString<char>(const char* langId)> localizedText;
