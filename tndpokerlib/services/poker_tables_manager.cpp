@@ -100,14 +100,11 @@ TTndString<char> TndMakeRailInstanceId(uint64_t tableId, uint64_t tournamentId) 
 
 CTndPokerTablesManager::CTndPokerTablesManager(const STndTableServicesContext& context) : m_context(context) {}
 
+// The game-modules manager holds its listeners weakly: they end with this
+// object, even when the engine has gone first.
 CTndPokerTablesManager::~CTndPokerTablesManager() {
   m_settleCall.Stop();
   m_topScoresTimer.Stop();
-  libvint::CGameModulesManager* modules = m_context.gameModules ? m_context.gameModules() : nullptr;
-  if (modules != nullptr && m_readyListener) {
-    modules->RemoveEventListener(m_readyListener);
-    modules->RemoveEventListener(m_destroyListener);
-  }
 }
 
 bool CTndPokerTablesManager::Init(const CTndVariant& configuration) {
