@@ -123,6 +123,12 @@ class TablesEndToEndTest : public CTablesManagerTest {
   std::string To(const CTndVariant& commands, size_t index) {
     return std::string(commands.GetVector()[index]->GetMap().at("to")->ToString());
   }
+  // PassUntil with room for a reconnection (attempts 2 s apart).
+  bool PassLong(const std::function<bool()>& condition) {
+    for (int round = 0; round < 6; ++round)
+      if (PassUntil(condition)) return true;
+    return false;
+  }
   // The main loop runs while the double plays its script.
   bool ScriptDone() {
     std::string status;
@@ -214,6 +220,45 @@ TEST_F(TablesEndToEndTest, TheGateDefersTheServerTablesAndTheQueueNoticeWaitsFor
   EXPECT_EQ((std::vector<std::string>{"hello", "refreshQueues", "refreshSNGQueues", "leave#1"}),
             Module("tt90")->Received());
   m_services.clear();
+}
+
+TEST_F(TablesEndToEndTest, AProsodyRestartWakesTheListedTablesAndClosesTheOthers) {
+  const std::string sng = R"(["sgbbb002", 0, 0, 2, 13, 0, 0, "table-13@poker.localhost", "h", 0, 0, 31])";
+  const std::string jackpot = R"(["sgccc003", 0, 0, 3, 14, 301, 0, "table-14@poker.localhost", "h", 0, 0, 41])";
+  ASSERT_TRUE(m_double.SetReplyPayload(
+      "getbuyins", R"({"buyins": [["cgaaa001", 0, 0, 0, 11, 101, 0, "table-11@poker.localhost", "h", 0, 0],)"
+                   R"(["tt77", 0, 0, 1, 12, 77, 0, "table-12@poker.localhost", "h", 0, 0, 0, 0, false],)" +
+                       sng + ", " + jackpot +
+                       R"(, ["sgrefuse", 0, 0, 3, 15, 302, 0, "table-15@poker.localhost", "h", 0, 0, 42]]})"));
+  m_behaviour.readyAtLoad = true;
+  StartOnWindow();
+  Connect();
+  ASSERT_TRUE(PassUntil([&] { return m_manager->GetOpenedTablesCount(false, false) == 5; }));
+  ASSERT_TRUE(PassUntil([&] { return m_manager->IsSettlePending(); }));
+  Advance(2000);
+  Module("sgrefuse")->closeWhenUnknown = false;
+  EXPECT_EQ(0u, Commands("imback", 0).Count()) << "a first login wakes nobody";
+
+  ASSERT_TRUE(m_double.SetReplyPayload("getbuyins", R"({"buyins": [)" + sng + ", " + jackpot + "]}"));
+  ASSERT_FALSE(m_double.Control("POST", "restart-xmpp", "").empty());
+  ASSERT_TRUE(PassLong([&] { return Commands("getbuyins", 0).Count() == 2; })) << "connected again, asked again";
+  ASSERT_TRUE(PassUntil([&] { return Commands("imback", 0).Count() == 1; }));
+  const CTndVariant imback = Commands("imback", 1);
+  EXPECT_EQ("table-14@poker.localhost", To(imback, 0));
+  EXPECT_EQ(R"({"action":"imback","params":{"capas":[],"instance":"sgccc003","tid":14}})",
+            std::string(imback.GetVector()[0]->GetMap().at("body")->ToString()));
+  ASSERT_TRUE(PassUntil([&] {
+    for (const std::string& body : Module("sgbbb002")->Bodies())
+      if (body.find(R"("tags":["hello","ok"])") != std::string::npos) return true;
+    return false;
+  })) << "the SNG table without a tournament id is greeted as by the server";
+  ASSERT_TRUE(PassUntil([&] { return m_manager->IsSettlePending(); }));
+  Advance(2000);
+  ASSERT_TRUE(PassUntil([&] { return Module("cgaaa001")->closeRequests == 1 && Module("tt77")->closeRequests == 1; }))
+      << "108196 to the tables the reply no longer lists";
+  EXPECT_EQ(0, Module("sgrefuse")->closeRequests.load()) << "a jackpot table that refuses stays";
+  EXPECT_EQ(0, Module("sgbbb002")->closeRequests.load());
+  EXPECT_EQ(0, Module("sgccc003")->closeRequests.load());
 }
 
 }  // namespace
