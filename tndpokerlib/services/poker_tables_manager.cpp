@@ -91,6 +91,17 @@ void Log(const TTndString<char>& line) {
   }
 }
 
+// Runs a handler entered from another part's thread (events, delayed
+// calls): a fault in it is logged, never carried into that thread.
+template <class TWork>
+void Guarded(const char* operation, TWork work) {
+  try {
+    work();
+  } catch (const std::exception& error) {
+    Log(TTndString<char>::Format("[CTndPokerTablesManager::%s] %s", operation, error.what()));
+  }
+}
+
 }  // namespace
 
 TTndString<char> TndMakeRailInstanceId(uint64_t tableId, uint64_t tournamentId) {
@@ -112,10 +123,11 @@ bool CTndPokerTablesManager::Init(const CTndVariant& configuration) {
   m_priorityQueue = std::make_unique<CPokerTablesPriorityQueue>(this);
   m_oneWindow = m_context.oneWindowModeManager ? m_context.oneWindowModeManager() : nullptr;
   if (libvint::CBoss* boss = libvint::CBoss::FindInstance()) {
-    m_pauseListener =
-        libvint::CEventListener::Create(libvint::CBoss::kEventAppPause, [this](libvint::IEvent*) { OnAppPause(); });
-    m_resumeListener =
-        libvint::CEventListener::Create(libvint::CBoss::kEventAppResume, [this](libvint::IEvent*) { OnAppResume(); });
+    m_pauseListener = libvint::CEventListener::Create(
+        libvint::CBoss::kEventAppPause, [this](libvint::IEvent*) { Guarded("OnAppPause", [this] { OnAppPause(); }); });
+    m_resumeListener = libvint::CEventListener::Create(libvint::CBoss::kEventAppResume, [this](libvint::IEvent*) {
+      Guarded("OnAppResume", [this] { OnAppResume(); });
+    });
     boss->AddEventListener(m_pauseListener);
     boss->AddEventListener(m_resumeListener);
   }
@@ -556,12 +568,16 @@ void CTndPokerTablesManager::RegisterGameModuleListeners() {
       const auto* id = event ? static_cast<const int64_t*>(event->GetData()) : nullptr;
       return id ? *id : int64_t{0};
     };
-    m_readyListener =
-        libvint::CEventListener::Create(libvint::CGameModulesManager::kEventGameReady,
-                                        [this, moduleId](libvint::IEvent* event) { OnTableCreated(moduleId(event)); });
+    m_readyListener = libvint::CEventListener::Create(libvint::CGameModulesManager::kEventGameReady,
+                                                      [this, moduleId](libvint::IEvent* event) {
+                                                        const int64_t id = moduleId(event);
+                                                        Guarded("OnTableCreated", [this, id] { OnTableCreated(id); });
+                                                      });
     m_destroyListener = libvint::CEventListener::Create(
-        libvint::CGameModulesManager::kEventGameDestroy,
-        [this, moduleId](libvint::IEvent* event) { OnGameModuleDestroyed(moduleId(event)); });
+        libvint::CGameModulesManager::kEventGameDestroy, [this, moduleId](libvint::IEvent* event) {
+          const int64_t id = moduleId(event);
+          Guarded("OnGameModuleDestroyed", [this, id] { OnGameModuleDestroyed(id); });
+        });
     modules->AddEventListener(m_readyListener);
     modules->AddEventListener(m_destroyListener);
   });
@@ -954,7 +970,7 @@ bool CTndPokerTablesManager::OnGetBuyInsReply(const CTndVariant& data) {
 
 void CTndPokerTablesManager::ArmSettleCall() {
   libvint::IJuggler* juggler = m_context.juggler ? m_context.juggler() : nullptr;
-  if (!m_settleCall.Arm(juggler, kSettleDelayMs, [this] { OnBuyInsSettled(); }))
+  if (!m_settleCall.Arm(juggler, kSettleDelayMs, [this] { Guarded("OnBuyInsSettled", [this] { OnBuyInsSettled(); }); }))
     Log("[CTndPokerTablesManager::OnGetBuyInsReply] no juggler for the settle step");
 }
 
@@ -1267,7 +1283,7 @@ void CTndPokerTablesManager::ArmTopScoresTimer(int64_t delayMs) {
   libvint::IJuggler* juggler = m_context.juggler ? m_context.juggler() : nullptr;
   m_topScoresTimer.Arm(juggler, delayMs, [this] {
     // Runs with mutex D held, as the guard's owner mutex.
-    SendTopScoresRequest();
+    Guarded("SendTopScoresRequest", [this] { SendTopScoresRequest(); });
     ArmTopScoresTimer(static_cast<int64_t>(m_topScoresRepeatSeconds) * 1000);
   });
 }

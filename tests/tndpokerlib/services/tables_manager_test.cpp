@@ -8,6 +8,8 @@
 
 #include "foundation/path_resolver.h"
 #include "tests/tndpokerlib/services/tables_manager_fixture.h"
+#include "tndpokerlib/services/register_table_services.h"
+#include "tndpokerlib/services/valid_user_startup_service.h"
 #include "tndpokerlib/tiling/ipoker_app_one_window_mode_manager.h"
 #include "tndpokerlib/tiling/poker_tables_priority_queue.h"
 
@@ -387,6 +389,19 @@ TEST_F(TablesManagerTest, AnUnknownRailIsReopenedOnlyAfterTheBuyInsReply) {
   EXPECT_EQ("", TakePosts({VRM_TNDPOKERLIB_OPEN_MTT_RAIL_TABLE})) << "once: the record exists now";
   Receive(TableMessage("tupdate", "rl5x9", 4));
   EXPECT_EQ("", TakePosts({VRM_TNDPOKERLIB_OPEN_MTT_RAIL_TABLE})) << "only rl<digits>m<digits>";
+}
+
+TEST(TableServicesRegistrationTest, TheContainerMakesBothServicesWhenTheConfigurationIsLoaded) {
+  CTndPokerServiceFactories factories;
+  RegisterTableAndAccountServices(STndTableServicesContext{}, {}, factories);
+  RegisterTableAndAccountServices(STndTableServicesContext{}, {}, factories);
+  const auto entries = factories.ForTrigger(ETndServiceTrigger::AppConfigLoaded);
+  ASSERT_EQ(2u, entries.size()) << "a second call adds nothing";
+  EXPECT_EQ(kTablesManagerGuid, entries[0].guid);
+  EXPECT_EQ(kValidUserStartupServiceGuid, entries[1].guid);
+  EXPECT_NE(nullptr, dynamic_cast<ITndPokerTablesManager*>(entries[0].create().get()));
+  EXPECT_NE(nullptr, dynamic_cast<ITndPokerValidUserStartupService*>(entries[1].create().get()));
+  EXPECT_TRUE(factories.ForTrigger(ETndServiceTrigger::ContainerInit).empty());
 }
 
 }  // namespace
