@@ -257,3 +257,26 @@ TEST_F(CStepsBetSlider2Test, WithoutAnIncreaseButtonOnlyTheFirstLabelIsPlaced) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CStepsBetSlider2Test, EachButtonStepPlaysTheEnginesClick) {
+  int64_t request = 0;
+  ASSERT_EQ(m_assets->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
+  CTndVariant sound;
+  sound.SetKey("id", "click");
+  sound.SetKey("file", (std::string(TND_TEST_DATA_DIR) + "/media/tone_mono_22050.ogg").c_str());
+  ASSERT_TRUE(m_assets->QueueAssetRecord(request, libvint::EAssetKind::kSound, sound));
+  ASSERT_TRUE(m_assets->StartLoading());
+  ASSERT_EQ(Window(0).WaitFor(m_baseline + 1).size(), m_baseline + 1);
+  m_baseline += 1;
+  auto slider = Make(kHorizontal);
+  ASSERT_TRUE(slider);
+  EXPECT_TRUE(IsSilent(Mix(50)));
+  slider->OnTouchBegin(At(430, 30));
+  EXPECT_EQ(slider->GetValue(), 104);
+  EXPECT_TRUE(MixIsSound(Mix(50), "click")) << "whatever the poker sound settings";
+  slider->OnTouchEnd(At(430, 30));
+}
+
+}  // namespace
