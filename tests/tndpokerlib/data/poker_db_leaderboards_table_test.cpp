@@ -200,9 +200,11 @@ TEST_F(LeaderboardsTableTest, FreshListsWaitForTheirNextUpdatePlusTwoSeconds) {
   EXPECT_FALSE(m_table->SubscribeListUpdates("page")) << "a timer is pending";
   EXPECT_TRUE(m_table->IsListTimerPendingForTests());
 
-  Elapse(11000);
+  // The server clock counts whole seconds and may tick between `now` and the
+  // reply: the request is due 11 to 12 s on, never by 10 s without the two.
+  Elapse(10000);
   EXPECT_EQ(0u, m_table->GetPendingRequestCountForTests());
-  Elapse(2000);
+  Elapse(3000);
   EXPECT_EQ(2u, Requests(kListPath, 2).Count()) << "the first non-zero entry's nextupdate counts";
   WaitForReplies();
 }
