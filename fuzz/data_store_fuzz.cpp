@@ -3,8 +3,10 @@
 // through the store's routes to the table that applies it, on the calling
 // thread. A line holding "tablesConfiguration" is the data store's section of
 // the client configuration instead. At the end the session ends, which
-// clears every table. No crash, leak or undefined behaviour in any table's
-// payload reader; each input starts from a fresh store and settings file.
+// clears every table, as between two sessions of the client. No crash, leak
+// or undefined behaviour in any table's payload reader. One store serves
+// every input (making one takes long); each input starts without a settings
+// file.
 
 #include <cstddef>
 #include <cstdint>
@@ -66,14 +68,26 @@ void RemoveSettingsFiles() {
   }
 }
 
+CForwardingPoster& Poster() {
+  static CForwardingPoster* poster = new CForwardingPoster;
+  return *poster;
+}
+
+CDirectStore& Store() {
+  static CDirectStore* store = [] {
+    tndpokerlib::STndDataStoreContext context;
+    context.poster = &Poster();
+    return new CDirectStore(context);
+  }();
+  return *store;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  CForwardingPoster poster;
-  tndpokerlib::STndDataStoreContext context;
-  context.poster = &poster;
+  CForwardingPoster& poster = Poster();
+  CDirectStore& store = Store();
   {
-    CDirectStore store(context);
     tndpokerlib::CTndPokerTokenData session;
     const CTndVariant reply = SessionReply();
     session.Parse(reply);

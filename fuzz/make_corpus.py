@@ -527,6 +527,20 @@ def targets(rdfc):
     return made
 
 
+def write_data_store_dictionary():
+    """The tags, sub-tags and payload keys the data store's tables read, as
+    the data-store target's libFuzzer dictionary."""
+    words = set()
+    for path in files("tndpokerlib/data/*.cpp") + files("tndpokerlib/data/internal/*.cpp"):
+        for literal in c_literals(os.path.relpath(path, ROOT)):
+            if re.fullmatch(rb"[A-Za-z_][A-Za-z0-9_]{1,39}", literal):
+                words.add(literal.decode())
+    with open(os.path.join(ROOT, "fuzz", "data_store_fuzz.dict"), "w") as f:
+        f.write("# Made by make_corpus.py from the data store's sources.\n")
+        for word in sorted(words):
+            f.write('"\\"%s\\""\n' % word)
+
+
 def write(target, seeds):
     folder = os.path.join(ROOT, "fuzz", "corpus", target)
     unique = list(dict.fromkeys(s[:MAX_SEED_BYTES] for s in seeds))[:MAX_SEEDS]
@@ -550,6 +564,8 @@ def main():
         if target not in made:
             sys.exit("make_corpus: no seeds are made for " + target)
         write(target, made[target]())
+        if target == "data_store_fuzz":
+            write_data_store_dictionary()
 
 
 if __name__ == "__main__":
