@@ -320,6 +320,17 @@ def seeds_language_file():
     return seeds
 
 
+def table_routes():
+    """Each table reader's routes, (tag, sub-tag or ""), as the tables declare them."""
+    routes = {}
+    pattern = re.compile(r'OnServerMessage\(\s*"([^"]+)"\s*,\s*(?:"([^"]*)"|nullptr)\s*,\s*\[this\]'
+                         r'\(const STndServerMessage&(?: m)?\)\s*\{\s*(\w+)\(', re.S)
+    for path in files("tndpokerlib/data/*.cpp"):
+        for tag, sub_tag, reader in pattern.findall(read(os.path.relpath(path, ROOT)).decode("utf-8")):
+            routes.setdefault(reader, []).append((tag, sub_tag))
+    return routes
+
+
 def seeds_data_store():
     messages = {}
     configurations = []
@@ -333,6 +344,18 @@ def seeds_data_store():
                 configurations.append(line)
             elif line.startswith(b'{"tags"') and b"payLoad" in line:
                 messages.setdefault(relative, []).append(line)
+    # The payloads the table tests hand to a table's reader directly, sent
+    # under the route the table declares for that reader.
+    routes = table_routes()
+    for path in files("tests/tndpokerlib/data/*.cpp"):
+        relative = os.path.relpath(path, ROOT)
+        text = read(relative).decode("utf-8")
+        for reader, payload in re.findall(r'\.(Apply\w+)\(ParseJson\(R"\((.*?)\)"', text, re.S):
+            line = json_one_line(payload)
+            for tag, sub_tag in routes.get(reader, [])[:1]:
+                if line is not None:
+                    tags = json.dumps([tag, sub_tag] if sub_tag else [tag]).encode()
+                    messages.setdefault(relative, []).append(b'{"tags": ' + tags + b', "payLoad": ' + line + b"}")
     seeds = []
     # The messages of each test source together, as the server sends a session's.
     for relative in sorted(messages):
