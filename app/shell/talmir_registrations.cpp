@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "app/shell/operator_web_ui_page.h"
+#include "app/shell/talmir_biometric_credential_service.h"
 #include "app/shell/talmir_login_manager.h"
+#include "app/shell/talmir_mode_flags_service.h"
 #include "app/shell/talmir_poker_manager.h"
 #include "app/shell/talmir_startup.h"
 #include "browser/web_view_creators.h"
@@ -13,7 +16,9 @@
 #include "libvint/widgets/list_view_creators.h"
 #include "libvint/widgets/scroll_and_page_creators.h"
 #include "libvint/widgets/widget_creators.h"
+#include "tndpokerlib/biometric_credential_service.h"
 #include "tndpokerlib/media/poker_media_services.h"
+#include "tndpokerlib/mode_flags_service.h"
 #include "tndpokerlib/net/engine_message_poster.h"
 #include "tndpokerlib/net/http_listener_pool_service.h"
 #include "tndpokerlib/net/ihttp_listener_pool_service.h"
@@ -43,6 +48,7 @@ void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator) 
   libvint::RegisterKeyFrameAnimationCreators(creator);
   libvint::RegisterScrollAndPageCreators(creator);
   tndpokerlib::RegisterWebViewCreators(creator);
+  creator.RegisterCreator(COperatorWebUIPage::kTypeName, &COperatorWebUIPage::Create);
 }
 
 void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
@@ -68,6 +74,14 @@ void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
   });
   tndpokerlib::RegisterClientServices(
       tndpokerlib::TndDefaultClientServicesContext([] { return tndpokerlib::TndGetPokerDataStore(); }), services);
+  TalmirRegisterShellServices(services);
+}
+
+void TalmirRegisterShellServices(tndpokerlib::CTndPokerServiceFactories& services) {
+  services.Register(tndpokerlib::ETndServiceTrigger::ContainerInit, tndpokerlib::kTndModeFlagsServiceGuid,
+                    [] { return std::make_shared<CTalmirModeFlagsService>(); });
+  services.Register(tndpokerlib::ETndServiceTrigger::ContainerInit, tndpokerlib::kTndBiometricCredentialServiceGuid,
+                    [] { return std::make_shared<CTalmirBiometricCredentialService>(); });
 }
 
 void TalmirRegisterGpuPrograms() {}
