@@ -1,7 +1,7 @@
-// The client configuration's reply as the configuration table takes it. No
-// crash or leak; a refused text keeps the configuration in place, an accepted
-// one answers every top-level key it holds, and the table's feature questions
-// answer either way.
+// The client configuration's reply as the configuration table and the login
+// manager take it. No crash, leak or undefined behaviour; a refused text
+// keeps the configuration in place, an accepted one answers every top-level
+// key it holds, and the table's feature questions answer either way.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/object.h"
 #include "foundation/variant.h"
+#include "app/shell/talmir_login_manager.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/data_store_context.h"
 
@@ -49,5 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!table.GetValuePtr(key, &found) || found == nullptr) std::abort();
   }
   AskFeatures(table);
+  CTalmirLoginManager login{STalmirLoginManagerContext()};
+  if (!login.Init(CTndVariant(parsed.GetEntries()))) std::abort();
+  login.MarkUserActivity();
+  // No session: nothing to log out, whatever the idle time.
+  if (login.CheckIdle()) std::abort();
+  login.Shutdown();
   return 0;
 }

@@ -142,7 +142,8 @@ def seeds_login_reply():
 def seeds_config_reply():
     seeds = [read("tests/data/json/client_config.json")]
     for literal in literals_of(["tests/tndpokerlib/data/app_config_table_test.cpp",
-                                "tests/app/shell/*startup*_test.cpp"]):
+                                "tests/app/shell/*startup*_test.cpp",
+                                "tests/app/shell/talmir_login_manager_test.cpp"]):
         if literal.lstrip().startswith(b"{") and len(literal) > 8:
             seeds.append(literal)
     return seeds
