@@ -455,6 +455,11 @@ def seeds_listview_ops():
     return seeds
 
 
+def seeds_lobby_filter():
+    return [l for l in literals_of(["tests/tndpokerlib/lobby/helpers/lobby_filters_test.cpp"])
+            if l.lstrip().startswith(b"[")]
+
+
 def seeds_media(extension):
     return [read(os.path.relpath(p, ROOT)) for p in files("tests/data/**/*." + extension)
             if os.path.getsize(p) <= MAX_SEED_BYTES]
@@ -529,6 +534,7 @@ def targets(rdfc):
         "keyframe_tweens_fuzz": seeds_keyframe_tweens,
         "language_file_fuzz": seeds_language_file,
         "listview_ops_fuzz": seeds_listview_ops,
+        "lobby_filter_fuzz": seeds_lobby_filter,
         "login_reply_fuzz": seeds_login_reply,
         "media_atlas_fuzz": seeds_media_atlas,
         "media_bmp_fuzz": lambda: seeds_media("bmp"),

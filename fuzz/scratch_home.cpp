@@ -1,6 +1,8 @@
 // Every fuzz entry, in the fuzzer and in its regression program, gets a user
 // tree of its own under the temporary folder, so that the client log and the
 // data store's files never land in the real home. The tree goes at exit.
+// This is every entry's LLVMFuzzerInitialize: an entry that needs more sets
+// it up on its first input.
 
 #include <cstdint>
 #include <cstdio>

@@ -17,6 +17,9 @@
 #include "libvint/widgets/scroll_and_page_creators.h"
 #include "libvint/widgets/widget_creators.h"
 #include "tndpokerlib/biometric_credential_service.h"
+#include "tndpokerlib/controls/poker_control_programs.h"
+#include "tndpokerlib/controls/poker_control_types.h"
+#include "tndpokerlib/lobby/helpers/lobby_filters.h"
 #include "tndpokerlib/media/poker_media_services.h"
 #include "tndpokerlib/mode_flags_service.h"
 #include "tndpokerlib/net/engine_message_poster.h"
@@ -33,6 +36,8 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   TalmirRegisterGameModules(modules);
   TalmirRegisterDisplayObjectTypes(creator);
   TalmirRegisterServices(services);
+  // The lobby filter language decides which asset lists the modules load.
+  tndpokerlib::RegisterLobbyFilters();
 }
 
 // "talmirLobby", the tables and "tndCIPWebGame" join here as their modules
@@ -49,6 +54,7 @@ void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator) 
   libvint::RegisterScrollAndPageCreators(creator);
   tndpokerlib::RegisterWebViewCreators(creator);
   creator.RegisterCreator(COperatorWebUIPage::kTypeName, &COperatorWebUIPage::Create);
+  tndpokerlib::TndRegisterPokerControlTypes(creator);
 }
 
 void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
@@ -84,4 +90,4 @@ void TalmirRegisterShellServices(tndpokerlib::CTndPokerServiceFactories& service
                     [] { return std::make_shared<CTalmirBiometricCredentialService>(); });
 }
 
-void TalmirRegisterGpuPrograms() {}
+void TalmirRegisterGpuPrograms() { tndpokerlib::TndRegisterPokerControlPrograms(); }

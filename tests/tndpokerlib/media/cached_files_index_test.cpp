@@ -115,7 +115,8 @@ TEST(CTndCachedFilesIndexTest, LookupsFollowEveryPutAndRemoveThroughGrowth) {
     const STndCachedFileEntry* found = index.Find(url);
     const auto wanted = expected.find(url);
     ASSERT_EQ(found != nullptr, wanted != expected.end()) << url;
-    if (found != nullptr) EXPECT_EQ(found->expiresAt, wanted->second) << url;
+    if (found == nullptr) continue;
+    EXPECT_EQ(found->expiresAt, wanted->second) << url;
   }
   const TTndString<char> text = index.Serialize();
   CTndCachedFilesIndex read;

@@ -21,6 +21,7 @@
 #include "tests/tndpokerlib/media/media_engine_fixture.h"
 #include "tests/tndpokerlib/media/media_http_support.h"
 #include "tests/support/temp_dir.h"
+#include "tndpokerlib/lobby/helpers/lobby_filters.h"
 
 namespace {
 
@@ -528,6 +529,24 @@ TEST_F(CAppGameModuleLoaderTest, ListsWithNothingLeftAfterFilteringEndAtOnce) {
   EXPECT_EQ(Assets()->GetTexture("module/hidden"), nullptr);
   EXPECT_TRUE(m_recorder->Of(tndpokerlib::VRM_TNDPOKERLIB_CACHED_ASSETS_READY).empty()) << "no loader ran";
   EXPECT_TRUE(LoadedRequests().empty());
+}
+
+// With the lobby filter language registered, an asset entry is loaded
+// exactly when its "availabilityFilter" passes.
+TEST_F(CAppGameModuleLoaderTest, TheRegisteredLobbyFiltersDecideWhichEntriesLoad) {
+  tndpokerlib::RegisterLobbyFilters();
+  CTndVariant shown = Texture("module/shown", AssetFile("shell/loading_logo.png"));
+  shown.SetKey("availabilityFilter", ParseText(R"([{"available": true}, {"storageType": 9}])"));
+  CTndVariant hidden = Texture("module/filtered", AssetFile("shell/loading_bar_fill.png"));
+  hidden.SetKey("availabilityFilter",
+                ParseText(R"([{"storageType": 0, "filters": [{"available": false}, {"available": false}]}])"));
+  CTndVariant lists = Textures(shown);
+  lists.GetOrAdd("textures")->PushBack(hidden);
+  const auto module = MakeModule(lists);
+  ASSERT_TRUE(PassUntil([&] { return module->PollAssetsLoading(); }));
+  CTndAppGameModuleBase::SetAvailabilityFilter({});
+  EXPECT_NE(Assets()->GetTexture("module/shown"), nullptr);
+  EXPECT_EQ(Assets()->GetTexture("module/filtered"), nullptr) << "its any-of group has no passing entry";
 }
 
 TEST_F(CAppGameModuleLoaderTest, AModuleDestroyedWhileLoadingCancelsAndHearsNothingLater) {
