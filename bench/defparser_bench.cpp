@@ -14,66 +14,18 @@
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/object.h"
 #include "foundation/variant.h"
+#include "bench/defparser_texts.h"
 
 namespace {
+
+using benchtexts::LanguageFile;
+using benchtexts::LobbyList;
 
 using tnddefparser::CTndDefinitionParser2;
 
 constexpr size_t kLobbyBytes = 100 * 1024;
 constexpr int kLargeLobbyTables = 1000;
 constexpr size_t kLanguageBytes = 50 * 1024;
-
-// One table of the lobby list. `json` quotes the keys and separates members
-// with commas; otherwise it writes the looser definition-text form.
-std::string Table(int index, bool json) {
-  const char* format =
-      json ? "{\"id\": %d, \"name\": \"Table %d - Night Owls\", \"game\": \"holdem\", \"limit\": \"nl\", "
-             "\"sb\": 0.25, \"bb\": 0.5, \"seats\": 9, \"players\": %d, \"waiting\": %d, "
-             "\"avgpot\": %d.75, \"flags\": {\"fast\": true, \"private\": false, \"jackpot\": null}, "
-             "\"currency\": \"EUR\", \"occupied\": [1, 2, 5, 6, 8, 9]}"
-           : "{id: %d name: \"Table %d - Night Owls\" game: holdem limit: nl "
-             "sb: 0.25 bb: 0.5 seats: 9 players: %d waiting: %d "
-             "avgpot: %d.75 flags: {fast: true private: false jackpot: null} "
-             "currency: EUR occupied: [1, 2, 5, 6, 8, 9]}";
-  char buffer[512];
-  std::snprintf(buffer, sizeof(buffer), format, 100000 + index, index, index % 10, index % 4, index % 97);
-  return buffer;
-}
-
-// Tables are added until the text has `minBytes` or holds `maxTables` tables.
-std::string LobbyList(bool json, size_t minBytes = kLobbyBytes, int maxTables = 1 << 30) {
-  std::string text = json ? "{\"type\": \"lobby_tables\", \"ts\": 1700000000, \"tables\": ["
-                          : "{type: lobby_tables ts: 1700000000 tables: [";
-  for (int i = 0; text.size() < minBytes && i < maxTables; ++i) {
-    text += (i == 0 ? "" : ", ") + Table(i, json);
-  }
-  return text + "]}";
-}
-
-// One dialog of a language file: a group of texts, one with a placeholder.
-std::string LanguageDialog(int group, int dialog) {
-  char buffer[512];
-  std::snprintf(buffer, sizeof(buffer),
-                "\"dialog%d\": {\"title\": \"Table %d.%d\", "
-                "\"text\": \"The connection to the server was lost. Reconnecting in {0} seconds.\", "
-                "\"ok\": \"OK\", \"cancel\": \"Cancel\", \"retry\": \"Try again\", "
-                "\"tooltip\": \"Opens the cashier to buy chips for this table\"}",
-                dialog, group, dialog);
-  return buffer;
-}
-
-// Groups of dialogs of texts, in JSON so that cJSON reads the same bytes.
-std::string LanguageFile() {
-  std::string text = "{";
-  for (int group = 0; text.size() < kLanguageBytes; ++group) {
-    text += (group == 0 ? "\"" : ", \"") + std::string("group") + std::to_string(group) + "\": {";
-    for (int dialog = 0; dialog < 8; ++dialog) {
-      text += (dialog == 0 ? "" : ", ") + LanguageDialog(group, dialog);
-    }
-    text += "}";
-  }
-  return text + "}";
-}
 
 const std::string kAct =
     "{\"cmd\": \"act\", \"tid\": 4711, \"hid\": 987654321, \"seat\": 3, \"action\": \"raise\", "
@@ -106,19 +58,19 @@ void ParseWithCJson(benchmark::State& state, const std::string& text) {
 }
 
 void BM_DefParse_Lobby(benchmark::State& state) {
-  static const std::string text = LobbyList(true);
+  static const std::string text = LobbyList(true, kLobbyBytes);
   ParseWithDefinitionParser(state, text);
 }
 
 void BM_cJSON_Parse_Lobby(benchmark::State& state) {
-  static const std::string text = LobbyList(true);
+  static const std::string text = LobbyList(true, kLobbyBytes);
   ParseWithCJson(state, text);
 }
 
 // The same bytes through cJSON into a CTndObject, the record the definition
 // parser fills.
 void BM_JsonToRecord_Lobby(benchmark::State& state) {
-  static const std::string text = LobbyList(true);
+  static const std::string text = LobbyList(true, kLobbyBytes);
   for (auto _ : state) {
     CTndObject record(text.c_str());
     benchmark::DoNotOptimize(record.GetEntries().size());
@@ -129,7 +81,7 @@ void BM_JsonToRecord_Lobby(benchmark::State& state) {
 // Building and freeing the parsed tree alone, without reading any text: the
 // floor the variant's storage sets for every parser that fills it.
 void BM_VariantDeepCopy_Lobby(benchmark::State& state) {
-  static const std::string text = LobbyList(true);
+  static const std::string text = LobbyList(true, kLobbyBytes);
   CTndVariant parsed;
   CTndDefinitionParser2 parser(text.data(), static_cast<int>(text.size()));
   parser.ParseVariant(parsed);
@@ -142,7 +94,7 @@ void BM_VariantDeepCopy_Lobby(benchmark::State& state) {
 }
 
 void BM_DefParse_LobbyDefinitionText(benchmark::State& state) {
-  static const std::string text = LobbyList(false);
+  static const std::string text = LobbyList(false, kLobbyBytes);
   ParseWithDefinitionParser(state, text);
 }
 
@@ -157,12 +109,12 @@ void BM_cJSON_Parse_Lobby1000(benchmark::State& state) {
 }
 
 void BM_DefParse_Language(benchmark::State& state) {
-  static const std::string text = LanguageFile();
+  static const std::string text = LanguageFile(kLanguageBytes);
   ParseWithDefinitionParser(state, text);
 }
 
 void BM_cJSON_Parse_Language(benchmark::State& state) {
-  static const std::string text = LanguageFile();
+  static const std::string text = LanguageFile(kLanguageBytes);
   ParseWithCJson(state, text);
 }
 

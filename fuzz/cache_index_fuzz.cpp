@@ -1,12 +1,29 @@
 // Bytes as the web cache's index file: no crash or leak, a text the reader
-// takes prints back to a text it takes again with the same entries, and a
-// refused text leaves the index empty.
+// takes prints back to a text it takes again with the same entries (the index
+// is a hash map, so the lines may come in another order), and a refused text
+// leaves the index empty.
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "tndpokerlib/media/cached_files_index.h"
+
+namespace {
+
+std::vector<std::string> SortedLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tndpokerlib::CTndCachedFilesIndex index;
@@ -17,6 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TTndString<char> printed = index.Serialize();
   tndpokerlib::CTndCachedFilesIndex again;
   if (!again.Parse(printed.data(), printed.size()) || again.GetCount() != index.GetCount()) std::abort();
-  if (again.Serialize() != printed) std::abort();
+  if (SortedLines(again.Serialize()) != SortedLines(printed)) std::abort();
   return 0;
 }

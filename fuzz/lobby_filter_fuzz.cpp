@@ -71,18 +71,23 @@ class CFuzzContainer : public tndpokerlib::CTndBasicPokerServiceContainer {
   CFuzzStore m_store;
 };
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const auto container = std::make_shared<CFuzzContainer>();
-  tndpokerlib::TndSetPokerServiceContainerFactory([container] { return container; });
-  return 0;
+// Set up on the first input: LLVMFuzzerInitialize is the scratch home's.
+void UseFuzzContainer() {
+  static const bool set = [] {
+    const auto container = std::make_shared<CFuzzContainer>();
+    tndpokerlib::TndSetPokerServiceContainerFactory([container] { return container; });
+    return true;
+  }();
+  (void)set;
 }
+
+}  // namespace
 
 // Any filter, evaluated with both flags: no crash, no exception, no runaway
 // recursion; with requireAll, the filter passes exactly when each of its
 // entries passes on its own.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  UseFuzzContainer();
   const CTndVariant filter = Parse(std::string(reinterpret_cast<const char*>(data), size));
   const bool all = tndpokerlib::TndEvaluateLobbyFilters(filter, true);
   tndpokerlib::TndEvaluateLobbyFilters(filter, false);

@@ -1,5 +1,7 @@
 #include "app/shell/talmir_login_manager.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "foundation/client_log.h"
@@ -18,6 +20,8 @@
 namespace {
 
 constexpr int64_t kNanosecondsPerMinute = 60LL * 1000 * 1000 * 1000;
+// A longer idle time does not fit the clock's nanoseconds; it never ends anyway.
+constexpr int64_t kLongestIdleLogoutMinutes = std::numeric_limits<int64_t>::max() / kNanosecondsPerMinute;
 // The window messages of keyboard and pointer input count as the player's
 // activity.
 constexpr uint32_t kFirstKeyMessage = 256;
@@ -45,7 +49,7 @@ CTalmirLoginManager::~CTalmirLoginManager() { Shutdown(); }
 bool CTalmirLoginManager::Init(const CTndVariant& configuration) {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_loginAddress = Member(configuration, "gettoken").ToString();
-  const int64_t minutes = Member(configuration, "idleLogoutMinutes").ToInt64();
+  const int64_t minutes = std::min(Member(configuration, "idleLogoutMinutes").ToInt64(), kLongestIdleLogoutMinutes);
   m_idleLogoutNs = minutes > 0 ? minutes * kNanosecondsPerMinute : 0;
   m_lastActivityNs = platform::clock::MonotonicNs();
   libvint::CBoss* boss = libvint::CBoss::FindInstance();

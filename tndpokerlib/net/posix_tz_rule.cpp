@@ -98,6 +98,8 @@ bool CTndPosixTzRule::ParseDaylightSaving(CCursor& cursor) {
     if (!ParseOffset(cursor, 24, westSeconds)) return false;
     m_daylightOffsetSeconds = -westSeconds;
   }
+  // The hour summer time adds by default must not take it past 24 hours east.
+  if (m_daylightOffsetSeconds > 24 * 3600) return false;
   // Without dates, the rule of the United States since 2007.
   m_start = {EDateKind::MonthWeekDay, 0, 3, 2, 0, 2 * 3600};
   m_end = {EDateKind::MonthWeekDay, 0, 11, 1, 0, 2 * 3600};

@@ -295,6 +295,21 @@ TEST_F(TalmirLoginManagerIdleTest, LogsOutAfterTheConfiguredIdleTime) {
   EXPECT_FALSE(m_manager->CheckIdle());
 }
 
+// An idle time whose nanoseconds pass the clock's range: 307445735 minutes
+// wrapped to 26 seconds, so the player was logged out after a minute.
+TEST_F(TalmirLoginManagerIdleTest, AnIdleTimePastTheClocksRangeNeverEnds) {
+  for (const char* configuration : {R"({"idleLogoutMinutes": 307445735})", R"({"idleLogoutMinutes": 9000000000000})",
+                                    R"({"idleLogoutMinutes": 1e300})"}) {
+    SCOPED_TRACE(configuration);
+    MakeManager(configuration, false);
+    Post(VRM_TNDPOKERLIB_LOGIN_TICKET, CTndVariant("T1"));
+    ASSERT_TRUE(DeliverUntil(VRM_TNDPOKERLIB_TOKEN_DATA_UPDATED));
+    AdvanceMinutes(600);
+    EXPECT_FALSE(m_manager->CheckIdle());
+    EXPECT_EQ(m_logouts, 0);
+  }
+}
+
 TEST_F(TalmirLoginManagerIdleTest, WithoutTheKeyOrSessionThereIsNoIdleLogout) {
   MakeManager("{}", false);
   AdvanceMinutes(600);

@@ -59,7 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CTndPosixTzRuleParseTest, RefusesTextThatIsNotAWholeRule) {
   for (const char* text : {"", "AB1", "CET", "CET-1CEST,M3.5.0", "CET-25", "CET-1CEST,M13.1.0,M10.5.0",
                            "CET-1CEST,M3.6.0,M10.5.0", "CET-1CEST,M3.5.7,M10.5.0", "CET-1CEST,J0,J100",
-                           "CET-1CEST,366,10", "CET-1 ", "<AB>1", "<+05", "CET-1:60", "CET-1CEST,M3.5.0/168,M10.5.0"}) {
+                           "CET-1CEST,366,10", "CET-1 ", "<AB>1", "<+05", "CET-1:60", "CET-1CEST,M3.5.0/168,M10.5.0",
+                           // Summer time an hour ahead of 24 hours east: 25 hours, past any offset.
+                           "JZJ-24JDJ", "XST-24XDT,M3.2.0,M11.1.0"}) {
     CTndPosixTzRule rule;
     ASSERT_TRUE(rule.Parse("UTC0"));
     EXPECT_FALSE(rule.Parse(text)) << '"' << text << '"';

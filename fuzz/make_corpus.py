@@ -1,0 +1,602 @@
+#!/usr/bin/python3
+"""Makes the seed corpus of every fuzz target, fuzz/corpus/<target>/, from the
+project's own test files: data files copied or cut, and the inputs the unit
+tests write in their sources (string literals) put in the target's input
+form. Each seed is named by the SHA-1 of its bytes, as libFuzzer names its
+own. Run it again after a test gains inputs worth fuzzing from:
+    fuzz/make_corpus.py [--rdfc build/bin/rdfc] [target...]
+The definition-binary seeds need rdfc (the compiler of .rdf text); without it
+that target's corpus is left as it is. Font seeds need python3-fonttools.
+"""
+
+import argparse
+import glob
+import hashlib
+import io
+import json
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+DATA = os.path.join(ROOT, "tests", "data")
+# A corpus stays small: the fuzzer finds the rest.
+MAX_SEEDS = 40
+MAX_SEED_BYTES = 64 * 1024
+
+
+def read(path):
+    with open(os.path.join(ROOT, path), "rb") as f:
+        return f.read()
+
+
+def files(pattern):
+    return sorted(glob.glob(os.path.join(ROOT, pattern), recursive=True))
+
+
+def c_literals(path):
+    """The string literals of a C++ source, raw ones included, with adjacent
+    pieces joined, as bytes."""
+    text = read(path).decode("utf-8")
+    literals = []
+    pattern = re.compile(r'R"([^(\s]*)\((.*?)\)\1"|"((?:[^"\\\n]|\\.)*)"', re.S)
+    last_end = -1
+    for match in pattern.finditer(text):
+        if match.group(2) is not None:
+            value = match.group(2).encode("utf-8")
+        else:
+            value = unescape(match.group(3))
+        # Pieces split only by white space are one literal.
+        if literals and text[last_end:match.start()].strip() == "":
+            literals[-1] += value
+        else:
+            literals.append(value)
+        last_end = match.end()
+    return literals
+
+
+def unescape(body):
+    out = bytearray()
+    index = 0
+    simple = {"n": 10, "t": 9, "r": 13, "0": 0, "\\": 92, '"': 34, "'": 39, "a": 7, "b": 8, "f": 12, "v": 11}
+    while index < len(body):
+        c = body[index]
+        if c != "\\":
+            out += c.encode("utf-8")
+            index += 1
+            continue
+        escape = body[index + 1]
+        if escape == "x":
+            digits = re.match(r"[0-9a-fA-F]+", body[index + 2:]).group(0)
+            out.append(int(digits, 16) & 0xFF)
+            index += 2 + len(digits)
+        elif escape in "01234567" and re.match(r"[0-7]{1,3}", body[index + 1:]):
+            digits = re.match(r"[0-7]{1,3}", body[index + 1:]).group(0)
+            out.append(int(digits, 8) & 0xFF)
+            index += 1 + len(digits)
+        elif escape == "u":
+            out += chr(int(body[index + 2:index + 6], 16)).encode("utf-8", "surrogatepass")
+            index += 6
+        else:
+            out.append(simple.get(escape, ord(escape)))
+            index += 2
+    return bytes(out)
+
+
+def literals_of(patterns):
+    found = []
+    for pattern in patterns:
+        for path in files(pattern):
+            found += c_literals(os.path.relpath(path, ROOT))
+    return found
+
+
+def json_one_line(text):
+    """The JSON text on one line, or None when it is not JSON."""
+    try:
+        return json.dumps(json.loads(text), ensure_ascii=False).encode("utf-8")
+    except (ValueError, UnicodeDecodeError):
+        return None
+
+
+def cut(data, pieces=4):
+    """The data and its first quarter, half and three quarters, as a download cut short."""
+    return [data] + [data[:len(data) * part // pieces] for part in range(1, pieces)]
+
+
+# --- Targets, each a function giving its seeds -------------------------------
+
+
+def seeds_xmpp_classifier():
+    senders = {"msg_act.json": "hand7@cgctrl.poker.test/h", "msg_lowbb.json": "t12@cgctrl.poker.test",
+               "msg_promogame.json": "promo@games.poker.test/engine", "msg_notify_flash.json": "notify.poker.test",
+               "msg_notify_modal.json": "notify.poker.test"}
+    seeds = []
+    for path in files("tests/data/net/msg_*.json"):
+        name = os.path.basename(path)
+        body = read(path)
+        seeds.append(senders.get(name, "t12@cgctrl.poker.test").encode() + b"\n" + body)
+        seeds.append(b"stranger@elsewhere.test\n" + body)
+    for literal in literals_of(["tests/tndpokerlib/net/xmpp_message_classifier_test.cpp"]):
+        if literal.startswith(b"{") and b"tags" in literal:
+            seeds.append(b"t12@cgctrl.poker.test\n" + literal)
+    return seeds
+
+
+def seeds_login_reply():
+    seeds = []
+    for name in ["login_reply.json", "login_failed.json", "registration_needed.json", "alias_reserved.json"]:
+        body = read("tests/data/net/" + name)
+        seeds += [body, b"HTTP 403\n" + body]
+    for literal in literals_of(["tests/tndpokerlib/net/platform_login_test.cpp",
+                                "tests/tndpokerlib/net/poker_token_data_test.cpp"]):
+        if literal.startswith(b"{"):
+            seeds.append(literal)
+    return seeds
+
+
+def seeds_config_reply():
+    seeds = [read("tests/data/json/client_config.json")]
+    for literal in literals_of(["tests/tndpokerlib/data/app_config_table_test.cpp",
+                                "tests/app/shell/*startup*_test.cpp",
+                                "tests/app/shell/talmir_login_manager_test.cpp"]):
+        if literal.lstrip().startswith(b"{") and len(literal) > 8:
+            seeds.append(literal)
+    return seeds
+
+
+def seeds_http_cache_headers():
+    seeds = []
+    for literal in literals_of(["tests/tndpokerlib/net/http_cache_headers_test.cpp",
+                                "tests/tndpokerlib/media/cached_files_service_test.cpp"]):
+        if b"\r\n" in literal or b"ETag" in literal or b"Cache-Control" in literal or b"max-age" in literal:
+            seeds.append(literal)
+    return seeds
+
+
+def seeds_dates():
+    literals = literals_of(["tests/tndpokerlib/net/parse_date_test.cpp"])
+    dates = [l for l in literals if re.match(rb"^\s*[-+0-9]", l) and b"-" in l]
+    formats = [l for l in literals_of(["tests/tndpokerlib/net/format_local_date_time_test.cpp"]) if b"%" in l]
+    durations = re.findall(rb"\{(\d+)(?:u|ull)?, (?:true|false)", read("tests/tndpokerlib/net/format_duration_test.cpp"))
+    durations += [b"0", b"59", b"3600", b"86400", b"2592000", b"18446744073709551615"]
+    seeds = []
+    times = [b"0 0 0", b"23 59 59", b"24 0 0", b"-1 59 59"]
+    for index, date in enumerate(dates):
+        form = formats[index % len(formats)] if formats else b"%Y-%m-%d"
+        duration = durations[index % len(durations)]
+        seeds.append(b"\n".join([date, times[index % len(times)], form, duration]))
+    return seeds
+
+
+def seeds_url():
+    urls = []
+    for literal in literals_of(["tests/tndpokerlib/net/http_url_test.cpp", "tests/browser/resolve_web_view_url_test.cpp",
+                                "tests/browser/browser_load_test.cpp", "tests/browser/browser_cookies_test.cpp"]):
+        if re.match(rb"^[a-zA-Z][a-zA-Z0-9+.-]*:", literal) and b"\n" not in literal:
+            urls.append(literal)
+    seeds = []
+    queries = [b"", b"\na=1", b"\nname=J\xc3\xb6rg Smith\nticket=a&b=c", b"\nempty=\n=novalue"]
+    for index, url in enumerate(dict.fromkeys(urls)):
+        seeds.append(url + queries[index % len(queries)])
+    return seeds
+
+
+def seeds_tzif_zone():
+    # The zones the time-zone tests read from the system's zoneinfo.
+    zones = set()
+    for path in files("tests/tndpokerlib/net/*.cpp"):
+        zones.update(re.findall(r'"(?:/usr/share/zoneinfo/)?([A-Z][A-Za-z_]+/[A-Z][A-Za-z_]+)"', read(os.path.relpath(path, ROOT)).decode()))
+    zones.update(["UTC", "Etc/GMT-14"])
+    seeds = []
+    for zone in sorted(zones):
+        path = os.path.join("/usr/share/zoneinfo", zone)
+        if os.path.isfile(path):
+            with open(path, "rb") as f:
+                data = f.read()
+            seeds.append(data)
+            seeds.append(data[:len(data) // 2])
+    return seeds
+
+
+def seeds_posix_tz_rule():
+    seeds = []
+    for literal in literals_of(["tests/tndpokerlib/net/posix_tz_rule_test.cpp", "tests/tndpokerlib/net/tzif_zone_test.cpp",
+                                "tests/tndpokerlib/net/user_time_zone_test.cpp"]):
+        if 3 <= len(literal) <= 64 and re.match(rb"^[<A-Za-z]", literal) and re.search(rb"[0-9]", literal):
+            seeds.append(literal)
+    return seeds
+
+
+def seeds_cookies():
+    values = []
+    for literal in literals_of(["tests/browser/browser_cookies_test.cpp"]):
+        if b"=" in literal and b"\n" not in literal and not literal.startswith(b"http"):
+            values.append(literal)
+    urls = [b"https://poker.test/lobby/page.html", b"http://127.0.0.1:8080/", b"https://a.b.poker.test/x/y"]
+    seeds = []
+    for index in range(0, len(values), 3):
+        seeds.append(b"\n".join([urls[index % len(urls)]] + values[index:index + 3]))
+    return seeds
+
+
+def frame(kind, fields):
+    """One browser-renderer frame after its length prefix."""
+    out = bytearray([kind])
+    for field in fields:
+        if isinstance(field, int):
+            out += struct.pack("<i", field)
+        elif isinstance(field, bytes):
+            out += struct.pack("<I", len(field)) + field
+        else:
+            out += struct.pack("<I", len(field))
+            for value in field:
+                out += list_value(value)
+    return bytes(out)
+
+
+def list_value(value):
+    if value is None:
+        return b"\x00"
+    if isinstance(value, bool):
+        return b"\x01" + (b"\x01" if value else b"\x00")
+    if isinstance(value, int):
+        return b"\x02" + struct.pack("<i", value)
+    if isinstance(value, float):
+        return b"\x03" + struct.pack("<d", value)
+    return b"\x04" + struct.pack("<I", len(value)) + value
+
+
+def page_texts():
+    texts = []
+    for path in files("tests/data/browser/*.html"):
+        texts.append(read(os.path.relpath(path, ROOT))[:2048])
+    return texts
+
+
+def seeds_wire_frame():
+    pages = page_texts()
+    url = b"https://poker.test/page.html"
+    seeds = [
+        frame(1, [b"browser-1", b"frame-1"]),
+        frame(7, [b"frame-1", url]),
+        frame(5, [b"frame-1", b"Caf\xc3\xa9 title"]),
+        frame(6, [b"frame-1", b"https://poker.test/popup"]),
+        frame(8, [b"frame-1", b"console: 1 < 2"]),
+        frame(9, []),
+        frame(10, []),
+        frame(4, [b"frame-1", b"__bindingsReady", [b"frame-1"]]),
+    ]
+    for index, page in enumerate(pages):
+        seeds.append(frame(2, [b"frame-1", index % 2, url, 200, page]))
+        seeds.append(frame(3, [b"frame-1", page[:512], url, 1]))
+        seeds.append(frame(11, [b"frame-1", page[:256], url]))
+    return seeds
+
+
+def seeds_bridge_arguments():
+    # The page function names the bridge tests bind.
+    names = set(l.decode() for l in literals_of(["tests/browser/javascript_bridge_test.cpp",
+                                                 "tests/browser/poker_web_view_bridge_test.cpp"])
+                if re.fullmatch(rb"[a-zA-Z_]\w{2,40}", l))
+    arguments = [[], [b"https://poker.test/cashier"], [b"</script><script>alert(1)</script>"],
+                 [b"Caf\xc3\xa9 \xe2\x80\x94 \xf0\x9f\x98\x80 \"quoted\"\t\\"], [7, 2.5, True, None], [b"\xff\xfe bad"]]
+    seeds = []
+    for index, name in enumerate(sorted(names)):
+        call = [b"frame-1", b"page", name.encode(), index] + arguments[index % len(arguments)]
+        seeds.append(frame(4, [b"frame-1", b"__sendMessage", call]))
+    return seeds
+
+
+def seeds_font_face():
+    from fontTools import subset, ttLib
+    source = os.path.join(DATA, "media", "DejaVuSansMono.ttf")
+    seeds = []
+    for text in ["A", "0123456789", "Hello, world!", "\u00e9\u00df\u20ac"]:
+        options = subset.Options()
+        options.drop_tables += ["DSIG", "GSUB", "GPOS", "FFTM"]
+        options.name_IDs = [1, 2]
+        font = ttLib.TTFont(source)
+        subsetter = subset.Subsetter(options)
+        subsetter.populate(text=text)
+        subsetter.subset(font)
+        out = io.BytesIO()
+        font.save(out)
+        seeds.append(out.getvalue())
+    seeds.append(read("tests/data/media/DejaVuSansMono.ttf")[:64])
+    seeds.append(read("tests/data/media/rgba_5x3.png"))
+    return seeds
+
+
+def seeds_language_file():
+    seeds = []
+    for path in files("tests/data/lang/*.txt") + files("assets/**/language/*.txt"):
+        data = read(os.path.relpath(path, ROOT))
+        seeds += cut(data)
+        seeds.append(b"\xef\xbb\xbf" + data[:1024])
+    return seeds
+
+
+def table_routes():
+    """Each table reader's routes, (tag, sub-tag or ""), as the tables declare them."""
+    routes = {}
+    pattern = re.compile(r'OnServerMessage\(\s*"([^"]+)"\s*,\s*(?:"([^"]*)"|nullptr)\s*,\s*\[this\]'
+                         r'\(const STndServerMessage&(?: m)?\)\s*\{\s*(\w+)\(', re.S)
+    for path in files("tndpokerlib/data/*.cpp"):
+        for tag, sub_tag, reader in pattern.findall(read(os.path.relpath(path, ROOT)).decode("utf-8")):
+            routes.setdefault(reader, []).append((tag, sub_tag))
+    return routes
+
+
+def seeds_data_store():
+    messages = {}
+    configurations = []
+    for path in files("tests/tndpokerlib/data/*.cpp"):
+        relative = os.path.relpath(path, ROOT)
+        for literal in c_literals(relative):
+            line = json_one_line(literal)
+            if line is None:
+                continue
+            if b'"tablesConfiguration"' in line:
+                configurations.append(line)
+            elif line.startswith(b'{"tags"') and b"payLoad" in line:
+                messages.setdefault(relative, []).append(line)
+    # The payloads the table tests hand to a table's reader directly, sent
+    # under the route the table declares for that reader.
+    routes = table_routes()
+    for path in files("tests/tndpokerlib/data/*.cpp"):
+        relative = os.path.relpath(path, ROOT)
+        text = read(relative).decode("utf-8")
+        for reader, payload in re.findall(r'\.(Apply\w+)\(ParseJson\(R"\((.*?)\)"', text, re.S):
+            line = json_one_line(payload)
+            for tag, sub_tag in routes.get(reader, [])[:1]:
+                if line is not None:
+                    tags = json.dumps([tag, sub_tag] if sub_tag else [tag]).encode()
+                    messages.setdefault(relative, []).append(b'{"tags": ' + tags + b', "payLoad": ' + line + b"}")
+    seeds = []
+    # The messages of each test source together, as the server sends a session's.
+    for relative in sorted(messages):
+        lines = messages[relative]
+        for start in range(0, len(lines), 12):
+            seeds.append(b"\n".join(lines[start:start + 12]))
+    seeds += configurations[:6]
+    return seeds
+
+
+# The targets that were there before the seeds.
+
+
+def seeds_cache_index():
+    urls = [l for l in literals_of(["tests/tndpokerlib/media/cached_files_*_test.cpp"]) if l.startswith(b"http")]
+    lines = []
+    for index, url in enumerate(dict.fromkeys(urls)):
+        name = hashlib.sha256(url).hexdigest().encode()
+        etag = [b'"v1"', b"", b'W/"x"'][index % 3]
+        md5 = hashlib.md5(url).hexdigest().encode()
+        lines.append(b"\t".join([name, etag, str(1700000000 + index).encode(), md5, str(42 + index).encode(), url]))
+    seeds = [b"tndwebcache 1\n"]
+    for start in range(0, len(lines), 3):
+        seeds.append(b"tndwebcache 1\n" + b"\n".join(lines[start:start + 3]) + b"\n")
+    return seeds
+
+
+def provider_string(text):
+    """Text as FuzzedDataProvider::ConsumeRandomLengthString reads it back."""
+    return text.replace(b"\\", b"\\\\") + b"\\x"
+
+
+def seeds_currency_formatter():
+    configurations = [l for l in literals_of(["tests/tndpokerlib/services/poker_currency_formatter_test.cpp"])
+                      if l.lstrip().startswith(b"{")]
+    languages = [b"en", b"fr_FR", b"de", b"es"]
+    seeds = []
+    for index, configuration in enumerate(configurations or [b"{}"]):
+        amount = struct.pack("<q", [123456789, -50, 0, 2 ** 62][index % 4])
+        # The amount is read from the end, the strings from the front.
+        seeds.append(provider_string(languages[index % 4]) + provider_string(b"FR") + configuration + amount)
+    return seeds
+
+
+def seeds_format_amount():
+    keys = ["currency", "currency_nd", "integer", "compact", "long", "long_cents", "long_thousands", "coinsize",
+            "coinsize_cent", "credits"]
+    templates = [l for l in literals_of(["tests/libvint/**/format_amount_test.cpp", "tests/foundation/format_amount_test.cpp"])
+                 if b"%" in l and len(l) < 64]
+    seeds = []
+    for index in range(0, max(len(templates), 1), 3):
+        chosen = templates[index:index + 3]
+        front = b""
+        flags = []
+        for key_index, _ in enumerate(keys):
+            on = key_index < len(chosen)
+            flags.append(1 if on else 0)
+            if on:
+                front += provider_string(chosen[key_index])
+        # The flags and the amount are read from the end, in that order.
+        back = struct.pack("<q", 123456789) + bytes(reversed(flags))
+        seeds.append(front + back)
+    return seeds
+
+
+def seeds_hand_history():
+    return [read(os.path.relpath(p, ROOT)) for p in files("tests/data/table/stored_hand_*.json")]
+
+
+def seeds_json():
+    seeds = [read(os.path.relpath(p, ROOT)) for p in files("tests/data/json/*.json") + files("tests/data/net/*.json")]
+    seeds += [l for l in literals_of(["tests/foundation/json_test.cpp", "tests/foundation/object_test.cpp"])
+              if l.lstrip().startswith((b"{", b"["))]
+    return seeds
+
+
+def seeds_keyframe_tweens():
+    seeds = []
+    for literal in literals_of(["tests/libvint/animation/tween_animation_test.cpp",
+                                "tests/libvint/animation/tween_animation_limited_test.cpp"]):
+        if literal.startswith(b"[") or literal.startswith(b"{"):
+            text = b"[" + literal + b"]" if literal.startswith(b"{") else literal
+            seeds.append(text + b"\x00" + bytes([0, 16, 0, 1, 100, 0, 2, 50, 0]))
+    return seeds
+
+
+def seeds_listview_ops():
+    # No file holds scroll gestures; a few of each list kind and operation.
+    seeds = []
+    for kind in range(4):
+        for rows in (3, 40):
+            ops = bytearray([kind + 4 * rows])
+            for op in range(16):
+                ops += bytes([op, (op * 37) & 0xFF, 0])
+            seeds.append(bytes(ops))
+    return seeds
+
+
+def seeds_lobby_filter():
+    return [l for l in literals_of(["tests/tndpokerlib/lobby/helpers/lobby_filters_test.cpp"])
+            if l.lstrip().startswith(b"[")]
+
+
+def seeds_media(extension):
+    return [read(os.path.relpath(p, ROOT)) for p in files("tests/data/**/*." + extension)
+            if os.path.getsize(p) <= MAX_SEED_BYTES]
+
+
+def seeds_media_atlas():
+    return [read(os.path.relpath(p, ROOT)) for p in files("tests/data/**/*.xml") + files("assets/**/*.xml")]
+
+
+def seeds_packed_frames():
+    return [read(os.path.relpath(p, ROOT)) for p in files("tests/data/animation/*.kpaf")]
+
+
+def seeds_table_message():
+    seeds = [read("tests/data/json/table_message.json")]
+    lines = read("tests/data/table/cash_hand.jsonl").split(b"\n")
+    for start in range(0, len(lines), 8):
+        seeds.append(b"\n".join(lines[start:start + 8]))
+    return seeds
+
+
+def seeds_utf():
+    seeds = [read("tests/data/lang/en_US.txt")[:4096], read("tests/data/files/hello.txt"), read("tests/data/files/binary.bin")]
+    seeds += [l for l in literals_of(["tests/platform/text_test.cpp"]) if any(b >= 0x80 for b in l)]
+    return seeds
+
+
+def seeds_variant_binary():
+    seeds = []
+    for literal in literals_of(["tests/foundation/variant_binary_test.cpp"]):
+        if re.fullmatch(rb"[0-9A-F]{2}( [0-9A-F]{2})+", literal):
+            seeds.append(bytes.fromhex(literal.decode()))
+    return seeds
+
+
+def seeds_defparser():
+    texts = [read(os.path.relpath(p, ROOT)) for p in files("tests/data/**/*.rdf") + files("assets/**/*.rdf")]
+    texts += [read("tests/data/lang/en_US.txt"), read("tests/data/json/client_config.json")]
+    seeds = []
+    for index, text in enumerate(texts):
+        # The first byte picks the entry point and the defines.
+        seeds.append(bytes([index % 8]) + text[:16384])
+    return seeds
+
+
+def seeds_definition_binary(rdfc):
+    seeds = []
+    with tempfile.TemporaryDirectory() as scratch:
+        for index, path in enumerate(files("tests/data/rdfc/*.rdf") + files("tests/data/widgets/*.rdf") + files("assets/**/*.rdf")):
+            out = os.path.join(scratch, "%d.rdf.bin" % index)
+            if subprocess.run([rdfc, path, out], capture_output=True).returncode == 0:
+                with open(out, "rb") as f:
+                    seeds.append(f.read())
+    return seeds
+
+
+def targets(rdfc):
+    made = {
+        "bridge_arguments_fuzz": seeds_bridge_arguments,
+        "cache_index_fuzz": seeds_cache_index,
+        "config_reply_fuzz": seeds_config_reply,
+        "cookies_fuzz": seeds_cookies,
+        "currency_formatter_fuzz": seeds_currency_formatter,
+        "data_store_fuzz": seeds_data_store,
+        "dates_fuzz": seeds_dates,
+        "defparser_fuzz": seeds_defparser,
+        "font_face_fuzz": seeds_font_face,
+        "format_amount_fuzz": seeds_format_amount,
+        "hand_history_fuzz": seeds_hand_history,
+        "http_cache_headers_fuzz": seeds_http_cache_headers,
+        "json_fuzz": seeds_json,
+        "keyframe_tweens_fuzz": seeds_keyframe_tweens,
+        "language_file_fuzz": seeds_language_file,
+        "listview_ops_fuzz": seeds_listview_ops,
+        "lobby_filter_fuzz": seeds_lobby_filter,
+        "login_reply_fuzz": seeds_login_reply,
+        "media_atlas_fuzz": seeds_media_atlas,
+        "media_bmp_fuzz": lambda: seeds_media("bmp"),
+        "media_dds_fuzz": lambda: seeds_media("dds"),
+        "media_jpeg_fuzz": lambda: seeds_media("jpg"),
+        "media_ogg_fuzz": lambda: seeds_media("ogg"),
+        "media_png_fuzz": lambda: seeds_media("png"),
+        "packed_frames_fuzz": seeds_packed_frames,
+        "posix_tz_rule_fuzz": seeds_posix_tz_rule,
+        "table_message_fuzz": seeds_table_message,
+        "tzif_zone_fuzz": seeds_tzif_zone,
+        "url_fuzz": seeds_url,
+        "utf_fuzz": seeds_utf,
+        "variant_binary_fuzz": seeds_variant_binary,
+        "wire_frame_fuzz": seeds_wire_frame,
+        "xmpp_classifier_fuzz": seeds_xmpp_classifier,
+    }
+    if rdfc:
+        made["definition_binary_fuzz"] = lambda: seeds_definition_binary(rdfc)
+    return made
+
+
+def write_data_store_dictionary():
+    """The tags, sub-tags and payload keys the data store's tables read, as
+    the data-store target's libFuzzer dictionary."""
+    words = set()
+    for path in files("tndpokerlib/data/*.cpp") + files("tndpokerlib/data/internal/*.cpp"):
+        for literal in c_literals(os.path.relpath(path, ROOT)):
+            if re.fullmatch(rb"[A-Za-z_][A-Za-z0-9_]{1,39}", literal):
+                words.add(literal.decode())
+    with open(os.path.join(ROOT, "fuzz", "data_store_fuzz.dict"), "w") as f:
+        f.write("# Made by make_corpus.py from the data store's sources.\n")
+        for word in sorted(words):
+            f.write('"\\"%s\\""\n' % word)
+
+
+def write(target, seeds):
+    folder = os.path.join(ROOT, "fuzz", "corpus", target)
+    unique = list(dict.fromkeys(s[:MAX_SEED_BYTES] for s in seeds))[:MAX_SEEDS]
+    if not unique:
+        sys.exit("make_corpus: no seeds for " + target)
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    for seed in unique:
+        with open(os.path.join(folder, hashlib.sha1(seed).hexdigest()), "wb") as f:
+            f.write(seed)
+    print("%-28s %3d seeds, %6d bytes" % (target, len(unique), sum(len(s) for s in unique)))
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Makes the fuzz targets' seed corpora from the test files.")
+    parser.add_argument("--rdfc", help="the built rdfc, for the definition-binary seeds")
+    parser.add_argument("targets", nargs="*")
+    arguments = parser.parse_args()
+    made = targets(arguments.rdfc)
+    for target in arguments.targets or sorted(made):
+        if target not in made:
+            sys.exit("make_corpus: no seeds are made for " + target)
+        write(target, made[target]())
+        if target == "data_store_fuzz":
+            write_data_store_dictionary()
+
+
+if __name__ == "__main__":
+    main()
