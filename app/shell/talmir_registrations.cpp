@@ -13,6 +13,7 @@
 #include "libvint/widgets/list_view_creators.h"
 #include "libvint/widgets/scroll_and_page_creators.h"
 #include "libvint/widgets/widget_creators.h"
+#include "tndpokerlib/lobby/helpers/lobby_filters.h"
 #include "tndpokerlib/media/poker_media_services.h"
 #include "tndpokerlib/net/engine_message_poster.h"
 #include "tndpokerlib/net/http_listener_pool_service.h"
@@ -28,6 +29,8 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   TalmirRegisterGameModules(modules);
   TalmirRegisterDisplayObjectTypes(creator);
   TalmirRegisterServices(services);
+  // The lobby filter language decides which asset lists the modules load.
+  tndpokerlib::RegisterLobbyFilters();
 }
 
 // "talmirLobby", the tables and "tndCIPWebGame" join here as their modules

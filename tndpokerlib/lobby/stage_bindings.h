@@ -1,0 +1,69 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "foundation/string.h"
+
+namespace libvint {
+class CDisplayObject;
+class IStage;
+}  // namespace libvint
+
+namespace tndpokerlib {
+
+// The display objects a view found on one stage. The lobby and the tables
+// keep one stage per orientation, so a view keeps one record per stage and
+// makes the record of the stage it is shown on current. A record whose
+// binding did not find its root is bound again the next time. Owned by its
+// view, used under the stage's lock.
+//   struct SParts { libvint::CDisplayObject* root = nullptr; libvint::CDisplayObject* text = nullptr; };
+//   SParts& parts = m_bindings.Bind(stage, [&](SParts& p) { p.root = TndFindStageChild(stage, m_name, ""); ... return
+//   p.root != nullptr; });
+template <class TRecord>
+class TTndStageBindings {
+ public:
+  // The record of `stage`, made current. `bind` (TRecord&) -> bool fills a
+  // new record, and one whose last binding answered false.
+  template <class TBind>
+  TRecord& Bind(libvint::IStage* stage, TBind bind) {
+    SEntry& entry = m_records[stage];
+    if (!entry.record) entry.record = std::make_unique<TRecord>();
+    if (!entry.bound) {
+      *entry.record = TRecord();
+      entry.bound = bind(*entry.record);
+    }
+    m_current = entry.record.get();
+    return *entry.record;
+  }
+  // The current record; null before the first Bind.
+  TRecord* Current() const { return m_current; }
+  // Whether `stage` has a record.
+  bool Has(libvint::IStage* stage) const { return m_records.count(stage) != 0; }
+  void Clear() {
+    m_records.clear();
+    m_current = nullptr;
+  }
+
+ private:
+  struct SEntry {
+    std::unique_ptr<TRecord> record;
+    bool bound = false;
+  };
+
+  std::map<libvint::IStage*, SEntry> m_records;
+  TRecord* m_current = nullptr;
+};
+
+// The object named `name` + `suffix` on the whole stage, as a display
+// object; null for a null stage or none of that name.
+libvint::CDisplayObject* TndFindStageChild(libvint::IStage* stage, const TTndString<char>& name, const char* suffix);
+std::shared_ptr<libvint::CDisplayObject> TndFindStageChildShared(libvint::IStage* stage, const TTndString<char>& name,
+                                                                 const char* suffix);
+// The objects named `prefix` + `infix` + N for N = first, first + 1, ...,
+// up to the first number that names no object.
+std::vector<libvint::CDisplayObject*> TndCollectNumberedChildren(libvint::IStage* stage, const TTndString<char>& prefix,
+                                                                 const char* infix, int32_t first);
+
+}  // namespace tndpokerlib
