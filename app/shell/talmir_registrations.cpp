@@ -5,6 +5,7 @@
 #include "app/shell/talmir_login_manager.h"
 #include "app/shell/talmir_poker_manager.h"
 #include "app/shell/talmir_startup.h"
+#include "app/shell/talmir_tables_manager.h"
 #include "browser/web_view_creators.h"
 #include "libvint/animation/animation_creators.h"
 #include "libvint/animation/key_frame_animation_creators.h"
@@ -21,6 +22,7 @@
 #include "tndpokerlib/poker_service_factories.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/register_client_services.h"
+#include "tndpokerlib/services/register_table_services.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 
@@ -69,6 +71,17 @@ void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
     };
     return std::make_shared<CTalmirLoginManager>(std::move(context));
   });
+  const tndpokerlib::STndTableServicesContext tables =
+      tndpokerlib::TndDefaultTableServicesContext([] { return tndpokerlib::TndGetPokerDataStore(); });
+  tndpokerlib::RegisterTableAndAccountServices(
+      tables,
+      [tables] {
+        return std::make_shared<CTalmirTablesManager>(tables, []() -> libvint::IEventDispatcher* {
+          const auto container = CTalmirPokerManager::GetInstance();
+          return container ? container->GetEventDispatcher() : nullptr;
+        });
+      },
+      services);
   tndpokerlib::RegisterClientServices(
       tndpokerlib::TndDefaultClientServicesContext([] { return tndpokerlib::TndGetPokerDataStore(); }), services);
 }

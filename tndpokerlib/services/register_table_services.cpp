@@ -1,0 +1,22 @@
+#include "tndpokerlib/services/register_table_services.h"
+
+#include <utility>
+
+#include "tndpokerlib/services/ipoker_tables_manager.h"
+#include "tndpokerlib/services/ivalid_user_startup_service.h"
+#include "tndpokerlib/services/poker_tables_manager.h"
+#include "tndpokerlib/services/valid_user_startup_service.h"
+
+namespace tndpokerlib {
+
+void RegisterTableAndAccountServices(const STndTableServicesContext& context, TndTablesManagerFactory makeTablesManager,
+                                     CTndPokerServiceFactories& factories) {
+  if (!makeTablesManager) makeTablesManager = [context] { return std::make_shared<CTndPokerTablesManager>(context); };
+  factories.Register(
+      ETndServiceTrigger::AppConfigLoaded, kTablesManagerGuid,
+      [make = std::move(makeTablesManager)]() -> std::shared_ptr<ITndPokerLibService> { return make(); });
+  factories.Register(ETndServiceTrigger::AppConfigLoaded, kValidUserStartupServiceGuid,
+                     [context] { return std::make_shared<CTndPokerValidUserStartupService>(context); });
+}
+
+}  // namespace tndpokerlib

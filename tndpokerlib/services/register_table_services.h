@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "tndpokerlib/poker_service_factories.h"
+#include "tndpokerlib/services/table_services_context.h"
+
+namespace tndpokerlib {
+
+class CTndPokerTablesManager;
+
+// Makes the tables manager; the application gives its own subclass.
+using TndTablesManagerFactory = std::function<std::shared_ptr<CTndPokerTablesManager>()>;
+
+// Adds the table and account services to the registry: on 208194
+// (AppConfigLoaded) the tables manager (from `makeTablesManager`, else the
+// library's own) and the start-up gate. Called once by the program's
+// start-up and by test mains; a second call adds nothing.
+void RegisterTableAndAccountServices(const STndTableServicesContext& context,
+                                     TndTablesManagerFactory makeTablesManager = {},
+                                     CTndPokerServiceFactories& factories = TndGetPokerServiceFactories());
+
+}  // namespace tndpokerlib

@@ -1,0 +1,91 @@
+#include "tndpokerlib/services/table_services_context.h"
+
+#include <cstring>
+#include <utility>
+
+#include "libvint/core/boss.h"
+#include "libvint/core/engine_windows.h"
+#include "libvint/core/lang_localizer.h"
+#include "libvint/core/window.h"
+#include "tndpokerlib/net/command_senders.h"
+#include "tndpokerlib/net/engine_message_poster.h"
+#include "tndpokerlib/net/ixmpp_connection.h"
+#include "tndpokerlib/net/xmpp_connection_manager.h"
+#include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/shell/poker_manager_accessors.h"
+
+namespace tndpokerlib {
+
+namespace {
+
+bool SendComponentCommand(const char* action) {
+  struct SSender {
+    const char* action;
+    bool (*send)();
+  };
+  static const SSender kSenders[] = {
+      {"getbuyins", TndSendGetBuyIns},
+      {"refreshQueues", TndSendRefreshQueues},
+      {"refreshSNGQueues", TndSendRefreshSngQueues},
+      {"getcashgames", TndSendGetCashGames},
+      {"getsngs", TndSendGetSngs},
+      {"getjpsngs", TndSendGetJpSngs},
+      {"getbonuses", TndSendGetBonuses},
+      {"gettopstacklist", TndSendGetTopStackList},
+  };
+  for (const SSender& sender : kSenders)
+    if (std::strcmp(sender.action, action) == 0) return sender.send();
+  return false;
+}
+
+}  // namespace
+
+STndTableServicesContext TndDefaultTableServicesContext(std::function<ITndPokerAppDB*()> store) {
+  static CTndEngineMessagePoster enginePoster;
+  STndTableServicesContext context;
+  context.store = std::move(store);
+  context.poster = &enginePoster;
+  context.juggler = []() -> libvint::IJuggler* {
+    libvint::CBoss* boss = libvint::CBoss::FindInstance();
+    libvint::IEngineWindows* windows = boss ? boss->GetWindowsManager() : nullptr;
+    libvint::IWindow* main = windows ? windows->GetWindowAt(0) : nullptr;
+    return main ? main->GetJuggler() : nullptr;
+  };
+  context.mainWindow = []() -> libvint::IWindow* {
+    libvint::CBoss* boss = libvint::CBoss::FindInstance();
+    libvint::IEngineWindows* windows = boss ? boss->GetWindowsManager() : nullptr;
+    return windows ? windows->GetWindowAt(0) : nullptr;
+  };
+  context.gameModules = []() -> libvint::CGameModulesManager* {
+    libvint::CBoss* boss = libvint::CBoss::FindInstance();
+    return boss ? boss->GetGameModulesManager() : nullptr;
+  };
+  context.findService = [](const char* guid) -> ITndPokerLibService* {
+    ITndPokerLibService* service = nullptr;
+    TndQueryPokerService(guid, &service);
+    return service;
+  };
+  context.oneWindowModeManager = [] { return TndGetOneWindowModeManager(); };
+  context.evaluateFilters = [](const CTndVariant&, bool) { return 1; };
+  context.localizedText = [](const char* langId) {
+    libvint::CBoss* boss = libvint::CBoss::FindInstance();
+    libvint::CLangLocalizer* texts = boss ? boss->GetLocalizer(nullptr) : nullptr;
+    return texts ? texts->GetText(langId, true) : TTndString<char>(langId);
+  };
+  context.sendCommand = SendComponentCommand;
+  context.sendImBack = [](uint64_t tableId, const TTndString<char>& instance, const TTndString<char>& address) {
+    CTndVariant noCapabilities;
+    noCapabilities.SetVector({});
+    return TndSendImBack(tableId, instance, address, noCapabilities);
+  };
+  context.isMasterLoggedIn = [] {
+    const auto manager = TndGetXmppConnectionManager();
+    if (manager == nullptr || manager->IsShutDown()) return false;
+    const auto master = manager->GetMasterConnection();
+    return master != nullptr && master->GetState() == XMPP_STATE_LOGGED_IN;
+  };
+  context.tournamentDetails = [](uint64_t, bool) {};
+  return context;
+}
+
+}  // namespace tndpokerlib
