@@ -321,6 +321,43 @@ bool CX11WindowSystem::SetStyle(WindowId window, uint32_t style) {
   return true;
 }
 
+bool CX11WindowSystem::SetSizeLimits(WindowId window, const SSizeLimits& limits) {
+  {
+    std::lock_guard lock(m_mutex);
+    SWindow* w = FindLocked(window);
+    if (w == nullptr) return false;
+    w->limits = limits;
+  }
+  OnMain([this, window, limits] {
+    unsigned long xid = 0;
+    {
+      std::lock_guard lock(m_mutex);
+      const SWindow* w = FindLocked(window);
+      if (w == nullptr) return;
+      xid = w->xid;
+    }
+    XSizeHints hints{};
+    if (limits.minClient.width > 0 && limits.minClient.height > 0) {
+      hints.flags |= PMinSize;
+      hints.min_width = limits.minClient.width;
+      hints.min_height = limits.minClient.height;
+    }
+    if (limits.maxClient.width > 0 && limits.maxClient.height > 0) {
+      hints.flags |= PMaxSize;
+      hints.max_width = limits.maxClient.width;
+      hints.max_height = limits.maxClient.height;
+    }
+    if (limits.aspect.width > 0 && limits.aspect.height > 0) {
+      hints.flags |= PAspect;
+      hints.min_aspect.x = hints.max_aspect.x = limits.aspect.width;
+      hints.min_aspect.y = hints.max_aspect.y = limits.aspect.height;
+    }
+    XSetWMNormalHints(m_display, xid, &hints);
+    XFlush(m_display);
+  });
+  return true;
+}
+
 std::optional<SWindowFacts> CX11WindowSystem::Facts(WindowId window) {
   std::lock_guard lock(m_mutex);
   SWindow* w = FindLocked(window);
@@ -336,6 +373,7 @@ std::optional<SWindowFacts> CX11WindowSystem::Facts(WindowId window) {
   facts.foreground = m_focus == window;
   facts.focused = m_focus == window;
   facts.attention = w->attention;
+  facts.limits = w->limits;
   return facts;
 }
 

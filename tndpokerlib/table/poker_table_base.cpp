@@ -83,26 +83,34 @@ CTndPokerTableBase::~CTndPokerTableBase() {
   m_additionalComponents.clear();
   ReleaseTableControls();
   RemoveTableStages();
-  FreeDelayedCall(m_autoCloseCall);
-  FreeDelayedCall(m_bonusTimeCall);
+  libvint::IWindow* window = LiveWindow();
+  FreeDelayedCall(m_autoCloseCall, window);
+  FreeDelayedCall(m_bonusTimeCall, window);
 }
 
-void CTndPokerTableBase::FreeDelayedCall(std::shared_ptr<libvint::IAnimateable>& call) {
+libvint::IWindow* CTndPokerTableBase::LiveWindow() const {
+  const std::shared_ptr<libvint::CDisplayObject> stage = m_landscapeStageRef.lock();
+  auto* landscape = dynamic_cast<libvint::IStage*>(stage.get());
+  return landscape == nullptr ? nullptr : landscape->GetWindow();
+}
+
+void CTndPokerTableBase::FreeDelayedCall(std::shared_ptr<libvint::IAnimateable>& call, libvint::IWindow* window) {
   if (!call) return;
-  libvint::IWindow* window = GetWindow();
   libvint::IJuggler* juggler = window == nullptr ? nullptr : window->GetJuggler();
   if (juggler != nullptr) juggler->Remove(call);
   call.reset();
 }
 
 void CTndPokerTableBase::RemoveTableStages() {
-  libvint::IWindow* window = GetWindow();
-  for (SStageSet* set : {&m_additionalStages, &m_modalStages, &m_uiStages}) {
-    for (libvint::IStage** stage : {&set->landscape, &set->portrait}) {
-      if (*stage != nullptr && window != nullptr) window->RemoveStage(*stage);
-      *stage = nullptr;
-    }
+  for (const auto& added : m_addedStages) {
+    const std::shared_ptr<libvint::CDisplayObject> object = added.lock();
+    auto* stage = dynamic_cast<libvint::IStage*>(object.get());
+    if (stage != nullptr && stage->GetWindow() != nullptr) stage->GetWindow()->RemoveStage(stage);
   }
+  m_addedStages.clear();
+  m_uiStages = {};
+  m_modalStages = {};
+  m_additionalStages = {};
 }
 
 bool CTndPokerTableBase::Initialize(libvint::IStage* stage, void* params) {
@@ -113,6 +121,7 @@ bool CTndPokerTableBase::Initialize(libvint::IStage* stage, void* params) {
 bool CTndPokerTableBase::Start(libvint::IStage* stage, const CPokerTableParameters* parameters) {
   const int64_t moduleId = parameters == nullptr ? 0 : static_cast<int64_t>(parameters->moduleId);
   if (!CTndAppGameModuleBase::Start(stage, &moduleId)) return false;
+  if (auto* object = dynamic_cast<libvint::CDisplayObject*>(stage)) m_landscapeStageRef = object->shared_from_this();
   if (!LoadPreloaderDefinition()) return false;
   if (parameters == nullptr) return false;
   m_parameters = std::make_shared<CPokerTableParameters>(*parameters);
@@ -225,8 +234,17 @@ bool CTndPokerTableBase::QueryInterface(const char* interfaceId, void** out) {
 }
 
 void CTndPokerTableBase::ShowGameModuleStages(bool show) {
-  CTndAppGameModuleBase::SetActive(show);
-  if (show || m_loading) return;
+  // SetActive stores the flag and comes back here.
+  if (IsActive() != show) {
+    CTndAppGameModuleBase::SetActive(show);
+    return;
+  }
+  CTndAppGameModuleBase::ShowGameModuleStages(show);
+  if (m_loading) return;
+  if (show) {
+    ShowStagesByDeviceOrientation(GetDeviceOrientation());
+    return;
+  }
   for (SStageSet* set : {&m_uiStages, &m_modalStages, &m_additionalStages}) {
     for (libvint::IStage* stage : {set->landscape, set->portrait}) {
       if (stage == nullptr) continue;
@@ -316,10 +334,12 @@ size_t CTndPokerTableBase::GetQueuedServerMessageCount() {
 }
 
 void CTndPokerTableBase::PostTableMessage(uint32_t id, const CTndVariant& data) {
-  auto* stage = dynamic_cast<libvint::CDisplayObject*>(GetLandscapeStage());
-  libvint::IWindow* window = GetWindow();
-  if (stage == nullptr || window == nullptr) return;
-  window->PostMessage(std::dynamic_pointer_cast<libvint::IDisplayObject>(stage->shared_from_this()), id, data);
+  // Without the module lock: QueueServerMessage posts from other threads.
+  const std::shared_ptr<libvint::CDisplayObject> stage = m_landscapeStageRef.lock();
+  auto* landscape = dynamic_cast<libvint::IStage*>(stage.get());
+  libvint::IWindow* window = landscape == nullptr ? nullptr : landscape->GetWindow();
+  if (window == nullptr) return;
+  window->PostMessage(std::dynamic_pointer_cast<libvint::IDisplayObject>(stage), id, data);
 }
 
 std::shared_ptr<const ITndPokerTable::CPokerTableParameters> CTndPokerTableBase::GetTableParameters() const {

@@ -69,15 +69,18 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   static constexpr int32_t kLoadingPollMs = 300;
   static constexpr int32_t kModalStageOrder = 100;
 
-  // The designed sizes of a stage for a window shape: the pure part of
-  // ApplyDesignedStageSize. `aspect` is the window's width / height.
+  // The designed sizes of a stage for a viewport: the pure part of
+  // ApplyDesignedStageSize. Sizes are truncated, after the float noise of the
+  // ratios (4:3 is not exact in a float) is taken off.
   struct SStageSize {
     int32_t width = 0;
     int32_t height = 0;
     float scale = 1.0f;
   };
-  static SStageSize ComputeLandscapeStageSize(const SDesignedViewport& designed, float aspect, int32_t viewportWidth);
-  static SStageSize ComputePortraitStageSize(const SDesignedViewport& designed, float aspect, int32_t viewportHeight);
+  static SStageSize ComputeLandscapeStageSize(const SDesignedViewport& designed, int32_t viewportWidth,
+                                              int32_t viewportHeight);
+  static SStageSize ComputePortraitStageSize(const SDesignedViewport& designed, int32_t viewportWidth,
+                                             int32_t viewportHeight);
   // Sizes and ratios a formula may divide by: positive sizes, limits not
   // below the sizes, and a designed ratio strictly inside the range.
   static bool IsValidDesignedViewport(const SDesignedViewport& designed);
@@ -169,6 +172,8 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   size_t GetQueuedServerMessageCount();
   size_t GetQueuedTableMessageBoxCount();
   std::shared_ptr<CTndFullScreenMsgBox> GetFullScreenMsgBox() const { return m_fullScreenMsgBox; }
+  // The designed values the table lays out by, after its own checks.
+  SDesignedViewport GetTableDesignedViewport(int32_t orientation) const { return ViewportOf(orientation); }
 
   // The stage of the kind for the current orientation: the portrait one when
   // the orientation is portrait and it exists, else the landscape one.
@@ -357,9 +362,16 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   void ComponentsEnter(std::vector<std::shared_ptr<ITndAppCommonUIView>>& list, libvint::IStage* stage,
                        int32_t orientation);
   SDesignedViewport ViewportOf(int32_t orientation) const;
-  void FreeDelayedCall(std::shared_ptr<libvint::IAnimateable>& call);
+  void FreeDelayedCall(std::shared_ptr<libvint::IAnimateable>& call, libvint::IWindow* window);
+  void FreeDelayedCall(std::shared_ptr<libvint::IAnimateable>& call) { FreeDelayedCall(call, GetWindow()); }
+  // The window while the landscape game stage lives: the module may outlive
+  // both when its last holder lets go after the modules manager.
+  libvint::IWindow* LiveWindow() const;
 
   std::atomic<bool> m_closing{false};
+  std::weak_ptr<libvint::CDisplayObject> m_landscapeStageRef;
+  // The stages the table added to its window, each kept only while it lives.
+  std::vector<std::weak_ptr<libvint::CDisplayObject>> m_addedStages;
   std::shared_ptr<libvint::CEventListener> m_resizeListener;
   SStageSet m_uiStages;
   SStageSet m_modalStages;

@@ -317,7 +317,12 @@ void CTndPokerTableBase::OnResized() {
 
 void CTndPokerTableBase::OnReadyToLoad() {
   libvint::IWindow* window = GetWindow();
-  if (m_oneWindowManager == nullptr && window != nullptr) window->Show(true);
+  if (m_oneWindowManager == nullptr && window != nullptr) {
+    window->Show(true);
+    // A table of its own window is the one it shows; in one-window mode its
+    // manager decides.
+    ShowGameModuleStages(true);
+  }
   libvint::CBoss* boss = libvint::CBoss::FindInstance();
   libvint::CGameModulesManager* modules = boss == nullptr ? nullptr : boss->GetGameModulesManager();
   if (modules != nullptr && m_parameters) modules->NotifyGameReady(static_cast<int64_t>(m_parameters->moduleId));

@@ -51,6 +51,13 @@ void ShowStage(libvint::IStage* stage, bool show) {
   Unlock(stage);
 }
 
+// A ratio kept in a float, read back at the precision it was written with
+// (six digits), so that 4:3 and 20:9 compare equal to the window's ratio.
+double RatioOf(float ratio) { return std::round(static_cast<double>(ratio) * 1e6) / 1e6; }
+
+// Truncated, less the noise below a thousandth.
+int32_t Whole(double value) { return static_cast<int32_t>(std::floor(value + 1e-3)); }
+
 }  // namespace
 
 bool CTndPokerTableBase::IsValidDesignedViewport(const SDesignedViewport& designed) {
@@ -62,42 +69,48 @@ bool CTndPokerTableBase::IsValidDesignedViewport(const SDesignedViewport& design
 }
 
 CTndPokerTableBase::SStageSize CTndPokerTableBase::ComputeLandscapeStageSize(const SDesignedViewport& designed,
-                                                                             float aspect, int32_t viewportWidth) {
+                                                                             int32_t viewportWidth,
+                                                                             int32_t viewportHeight) {
+  const double g = static_cast<double>(viewportWidth) / viewportHeight;
   const double w = designed.width;
-  const double h = designed.height;
-  const double designedAspect = w / h;
+  const double designedAspect = w / designed.height;
   const double wMax = designed.extendedWidth;
+  const double amin = RatioOf(designed.minAspectRatio);
+  const double amax = RatioOf(designed.maxAspectRatio);
   SStageSize size;
-  if (aspect > designed.maxAspectRatio) {
+  if (g > amax) {
     size = {designed.extendedWidth, designed.height};
-  } else if (aspect < designed.minAspectRatio) {
+  } else if (g < amin) {
     size = {designed.width, designed.extendedHeight};
-  } else if (aspect > designedAspect) {
-    const double share = (aspect - designedAspect) / (designed.maxAspectRatio - designedAspect);
-    size = {static_cast<int32_t>(wMax - (1.0 - share) * (wMax - w)), designed.height};
+  } else if (g > designedAspect) {
+    const double share = (g - designedAspect) / (amax - designedAspect);
+    size = {Whole(wMax - (1.0 - share) * (wMax - w)), designed.height};
   } else {
-    size = {designed.width, static_cast<int32_t>(w / aspect)};
+    size = {designed.width, Whole(w * viewportHeight / viewportWidth)};
   }
   size.scale = static_cast<float>(viewportWidth / wMax);
   return size;
 }
 
 CTndPokerTableBase::SStageSize CTndPokerTableBase::ComputePortraitStageSize(const SDesignedViewport& designed,
-                                                                            float aspect, int32_t viewportHeight) {
-  const double w = designed.width;
+                                                                            int32_t viewportWidth,
+                                                                            int32_t viewportHeight) {
+  const double g = static_cast<double>(viewportWidth) / viewportHeight;
   const double h = designed.height;
-  const double designedAspect = w / h;
+  const double designedAspect = static_cast<double>(designed.width) / h;
   const double hMax = designed.extendedHeight;
+  const double pmin = RatioOf(designed.minAspectRatio);
+  const double pmax = RatioOf(designed.maxAspectRatio);
   SStageSize size;
-  if (aspect > designed.maxAspectRatio) {
+  if (g > pmax) {
     size = {designed.extendedWidth, designed.height};
-  } else if (aspect < designed.minAspectRatio) {
+  } else if (g < pmin) {
     size = {designed.width, designed.extendedHeight};
-  } else if (aspect < designedAspect) {
-    const double share = (designedAspect - aspect) / (designedAspect - designed.minAspectRatio);
-    size = {designed.width, static_cast<int32_t>(hMax - (1.0 - share) * (hMax - h))};
+  } else if (g < designedAspect) {
+    const double share = (designedAspect - g) / (designedAspect - pmin);
+    size = {designed.width, Whole(hMax - (1.0 - share) * (hMax - h))};
   } else {
-    size = {static_cast<int32_t>(h * aspect), designed.height};
+    size = {Whole(h * viewportWidth / viewportHeight), designed.height};
   }
   size.scale = static_cast<float>(viewportHeight / hMax);
   return size;
@@ -248,14 +261,13 @@ void CTndPokerTableBase::ApplyDesignedStageSize(const libvint::SRect& viewport) 
   const int32_t width = viewport.right - viewport.left;
   const int32_t height = viewport.bottom - viewport.top;
   if (width <= 0 || height <= 0) return;
-  const float aspect = static_cast<float>(width) / static_cast<float>(height);
   const bool portrait = GetDeviceOrientation() == kOrientationPortrait;
   if (portrait && GetPortraitStage() == nullptr) {
     SetStageScale(1.0f);
     return;
   }
-  const SStageSize size = portrait ? ComputePortraitStageSize(m_portraitViewport, aspect, height)
-                                   : ComputeLandscapeStageSize(m_landscapeViewport, aspect, width);
+  const SStageSize size = portrait ? ComputePortraitStageSize(m_portraitViewport, width, height)
+                                   : ComputeLandscapeStageSize(m_landscapeViewport, width, height);
   SizeStage(portrait ? GetPortraitStage() : GetLandscapeStage(), size.width, size.height, viewport);
   libvint::IStage* additional = portrait ? m_additionalStages.portrait : m_additionalStages.landscape;
   const bool additionalSized = additional != nullptr && additional->IsLocked();

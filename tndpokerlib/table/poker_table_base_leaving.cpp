@@ -75,7 +75,7 @@ bool CTndPokerTableBase::RequestExit(bool byWindow) {
 
 void CTndPokerTableBase::OnConfirmedGameExitRequest(bool loggedOut) {
   if (m_closing) return;
-  const std::unique_lock lock(GetModuleMutex());
+  std::unique_lock lock(GetModuleMutex());
   if (m_closing) return;
   if (m_parameters && !m_parameters->instance.empty() && !m_left) {
     const CPokerTableParameters& parameters = *m_parameters;
@@ -106,12 +106,15 @@ void CTndPokerTableBase::OnConfirmedGameExitRequest(bool loggedOut) {
     stage->SetEnabled(false);
     stage->GetStageObject().Unlock();
   }
-  if (CPokerTablesPriorityQueue* queue = PriorityQueue()) queue->Remove(GetInstanceId());
+  const TTndString<char> instance = GetInstanceId();
+  const int64_t moduleId = m_parameters ? static_cast<int64_t>(m_parameters->moduleId) : 0;
+  // The queue and the modules manager call other tables and this one's
+  // window; neither may wait on this table's lock.
+  lock.unlock();
+  if (CPokerTablesPriorityQueue* queue = PriorityQueue()) queue->Remove(instance);
   libvint::CBoss* boss = libvint::CBoss::FindInstance();
   libvint::CGameModulesManager* modules = boss == nullptr ? nullptr : boss->GetGameModulesManager();
-  if (modules != nullptr && m_parameters) {
-    modules->DestroyGameModule(static_cast<int64_t>(m_parameters->moduleId), true, true);
-  }
+  if (modules != nullptr && moduleId != 0) modules->DestroyGameModule(moduleId, true, true);
 }
 
 void CTndPokerTableBase::SendCloseRequest() { PostTableMessage(VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST); }

@@ -160,6 +160,7 @@ libvint::IStage* CTndPokerTableBase::PrepareStage(const CTndVariant& record, boo
   libvint::IWindow* window = GetWindow();
   libvint::IStage* stage = window == nullptr ? nullptr : window->CreateStage();
   if (stage == nullptr) return nullptr;
+  if (auto* object = dynamic_cast<libvint::CDisplayObject*>(stage)) m_addedStages.push_back(object->shared_from_this());
   const SDesignedViewport designed = ViewportOf(portrait ? kOrientationPortrait : kOrientationLandscape);
   stage->GetStageObject().Lock();
   stage->SetActive(false);
