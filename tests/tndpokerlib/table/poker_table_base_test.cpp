@@ -285,7 +285,7 @@ TEST_F(PokerTableBaseTest, ServerMessagesWaitForTheLoadAndDrainInOrderOnTheTable
   ASSERT_TRUE(table);
   table->QueueServerMessage(Message("queued while loading"));
   ASSERT_EQ(Modules()->LoadGameModule(id, {}, nullptr), 0);
-  ASSERT_TRUE(PassUntil([&] { return table->Applied().size() == 1; }));
+  ASSERT_TRUE(PassUntil([&] { return table->Drains() == 1; }));
   EXPECT_THAT(table->Applied(), ElementsAre("queued while loading")) << "applied only once loaded";
 
   // Two messages queued before their 109212 is handled: one drain.
@@ -294,7 +294,8 @@ TEST_F(PokerTableBaseTest, ServerMessagesWaitForTheLoadAndDrainInOrderOnTheTable
     table->QueueServerMessage(Message("first"));
     table->QueueServerMessage(Message("second"));
   }
-  ASSERT_TRUE(PassUntil([&] { return table->Applied().size() == 3 && table->GetQueuedServerMessageCount() == 0; }));
+  ASSERT_TRUE(PassUntil([&] { return table->Applied().size() == 3 && table->Drains() >= 2; }));
+  for (int i = 0; i < 3; ++i) Pass();
   EXPECT_EQ(table->Drains(), 2);
 
   // A message queued from another thread while a drain runs is taken by it.
@@ -306,7 +307,8 @@ TEST_F(PokerTableBaseTest, ServerMessagesWaitForTheLoadAndDrainInOrderOnTheTable
     other.join();
   });
   table->QueueServerMessage(Message("third"));
-  ASSERT_TRUE(PassUntil([&] { return table->Applied().size() == 5; }));
+  ASSERT_TRUE(PassUntil([&] { return table->Applied().size() == 5 && table->Drains() >= 3; }));
+  for (int i = 0; i < 3; ++i) Pass();
   EXPECT_THAT(table->Applied(), ElementsAre("queued while loading", "first", "second", "third", "from another thread"));
   EXPECT_EQ(table->Drains(), 3);
   table->OnApplying({});
