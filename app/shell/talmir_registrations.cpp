@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "app/shell/operator_web_ui_page.h"
+#include "app/shell/talmir_biometric_credential_service.h"
 #include "app/shell/talmir_login_manager.h"
+#include "app/shell/talmir_mode_flags_service.h"
 #include "app/shell/talmir_poker_manager.h"
 #include "app/shell/talmir_startup.h"
 #include "app/shell/talmir_tables_manager.h"
@@ -14,8 +17,12 @@
 #include "libvint/widgets/list_view_creators.h"
 #include "libvint/widgets/scroll_and_page_creators.h"
 #include "libvint/widgets/widget_creators.h"
+#include "tndpokerlib/biometric_credential_service.h"
+#include "tndpokerlib/controls/poker_control_programs.h"
+#include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/lobby/helpers/lobby_filters.h"
 #include "tndpokerlib/media/poker_media_services.h"
+#include "tndpokerlib/mode_flags_service.h"
 #include "tndpokerlib/net/engine_message_poster.h"
 #include "tndpokerlib/net/http_listener_pool_service.h"
 #include "tndpokerlib/net/ihttp_listener_pool_service.h"
@@ -48,6 +55,8 @@ void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator) 
   libvint::RegisterKeyFrameAnimationCreators(creator);
   libvint::RegisterScrollAndPageCreators(creator);
   tndpokerlib::RegisterWebViewCreators(creator);
+  creator.RegisterCreator(COperatorWebUIPage::kTypeName, &COperatorWebUIPage::Create);
+  tndpokerlib::TndRegisterPokerControlTypes(creator);
 }
 
 void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
@@ -84,6 +93,14 @@ void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
       services);
   tndpokerlib::RegisterClientServices(
       tndpokerlib::TndDefaultClientServicesContext([] { return tndpokerlib::TndGetPokerDataStore(); }), services);
+  TalmirRegisterShellServices(services);
 }
 
-void TalmirRegisterGpuPrograms() {}
+void TalmirRegisterShellServices(tndpokerlib::CTndPokerServiceFactories& services) {
+  services.Register(tndpokerlib::ETndServiceTrigger::ContainerInit, tndpokerlib::kTndModeFlagsServiceGuid,
+                    [] { return std::make_shared<CTalmirModeFlagsService>(); });
+  services.Register(tndpokerlib::ETndServiceTrigger::ContainerInit, tndpokerlib::kTndBiometricCredentialServiceGuid,
+                    [] { return std::make_shared<CTalmirBiometricCredentialService>(); });
+}
+
+void TalmirRegisterGpuPrograms() { tndpokerlib::TndRegisterPokerControlPrograms(); }

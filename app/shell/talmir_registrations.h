@@ -18,6 +18,9 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
 void TalmirRegisterGameModules(libvint::CGameModulesManager& modules);
 void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator);
 void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services);
+// The shell's own small services, kept from the container's initialisation:
+// the mode flags and the credential store.
+void TalmirRegisterShellServices(tndpokerlib::CTndPokerServiceFactories& services);
 // The client's own GPU programs, registered after the engine's built-in ones
 // (the poker controls add theirs here).
 void TalmirRegisterGpuPrograms();

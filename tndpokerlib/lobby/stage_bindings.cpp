@@ -5,6 +5,11 @@
 
 namespace tndpokerlib {
 
+std::weak_ptr<libvint::IDisplayObject> TndStageLifetimeOf(libvint::IStage* stage) {
+  if (stage == nullptr) return {};
+  return stage->GetStageObject().GetSharedPtr();
+}
+
 libvint::CDisplayObject* TndFindStageChild(libvint::IStage* stage, const TTndString<char>& name, const char* suffix) {
   if (stage == nullptr) return nullptr;
   return dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(name + suffix));

@@ -8,10 +8,15 @@
 
 namespace libvint {
 class CDisplayObject;
+class IDisplayObject;
 class IStage;
 }  // namespace libvint
 
 namespace tndpokerlib {
+
+// The stage's own node, held weakly by bindings to notice its end; empty for
+// a null stage or one no shared pointer owns.
+std::weak_ptr<libvint::IDisplayObject> TndStageLifetimeOf(libvint::IStage* stage);
 
 // The display objects a view found on one stage. The lobby and the tables
 // keep one stage per orientation, so a view keeps one record per stage and
@@ -30,7 +35,11 @@ class TTndStageBindings {
   TRecord& Bind(libvint::IStage* stage, TBind bind) {
     SEntry& entry = m_records[stage];
     if (!entry.record) entry.record = std::make_unique<TRecord>();
+    // A stage destroyed and another made at its address: its objects are new.
+    if (entry.watched && entry.stageAlive.expired()) entry.bound = false;
     if (!entry.bound) {
+      entry.stageAlive = TndStageLifetimeOf(stage);
+      entry.watched = !entry.stageAlive.expired();
       *entry.record = TRecord();
       entry.bound = bind(*entry.record);
     }
@@ -50,6 +59,8 @@ class TTndStageBindings {
   struct SEntry {
     std::unique_ptr<TRecord> record;
     bool bound = false;
+    std::weak_ptr<libvint::IDisplayObject> stageAlive;
+    bool watched = false;
   };
 
   std::map<libvint::IStage*, SEntry> m_records;

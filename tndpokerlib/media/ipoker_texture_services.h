@@ -59,6 +59,15 @@ class ITndPokerTextureServices {
   virtual bool GetCardBacks(std::vector<STndCardBack>& backs) const = 0;
   // True keeps loaded avatar (and card) textures; false drops those nobody holds.
   virtual void SetKeepAvatarTextures(bool keep) = 0;
+  // The avatar shown while none is loaded; it is never released.
+  virtual int64_t GetDefaultAvatarId() const = 0;
+  virtual std::shared_ptr<libvint::ITexture> GetDefaultAvatarTexture() const = 0;
+  // The avatar's texture when it is loaded; else null, and the listener is
+  // called with it once loaded, on a loading thread. Each request holds the
+  // avatar until RemoveAvatar.
+  virtual std::shared_ptr<libvint::ITexture> RequestAvatar(int64_t avatarId, const TTndTexturesListener& listener) = 0;
+  // Withdraws the listener and lets one hold of the avatar go.
+  virtual void RemoveAvatar(int64_t avatarId, const TTndTexturesListener& listener) = 0;
 };
 
 }  // namespace tndpokerlib

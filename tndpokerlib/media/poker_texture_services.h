@@ -79,18 +79,18 @@ class CTndPokerTextureServices : public ITndPokerLibService, public ITndPokerTex
   // of 0 or less, the default or the selected background. True when released.
   bool ReleaseBackgroundTextures(int32_t backgroundId);
 
-  int64_t GetDefaultAvatarId() const;
-  std::shared_ptr<libvint::ITexture> GetDefaultAvatarTexture() const;
+  int64_t GetDefaultAvatarId() const override;
+  std::shared_ptr<libvint::ITexture> GetDefaultAvatarTexture() const override;
   // The texture "avatar_<id>" when loaded; else null, and the download of
   // "<avatarBaseUrl><id>.png" is started or joined and the listener called.
   // An id that is not a positive decimal number is refused (null, no call).
   std::shared_ptr<libvint::ITexture> RequestAvatar(const TTndString<char>& avatarId,
                                                    const TTndTexturesListener& listener);
-  std::shared_ptr<libvint::ITexture> RequestAvatar(int64_t avatarId, const TTndTexturesListener& listener);
+  std::shared_ptr<libvint::ITexture> RequestAvatar(int64_t avatarId, const TTndTexturesListener& listener) override;
   std::shared_ptr<libvint::ITexture> RequestAvatarTexture(int64_t avatarId) { return RequestAvatar(avatarId, {}); }
   // Withdraws the listener and, when nobody holds the avatar any more and
   // textures are not kept, drops it; never the default avatar or id 0.
-  void RemoveAvatar(int64_t avatarId, const TTndTexturesListener& listener);
+  void RemoveAvatar(int64_t avatarId, const TTndTexturesListener& listener) override;
   void SetKeepAvatarTextures(bool keep) override;
   void SetHoldTextures(bool hold) { SetKeepAvatarTextures(hold); }
   bool IsHoldingTextures() const { return m_keepTextures.load(); }

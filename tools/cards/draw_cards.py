@@ -1,16 +1,20 @@
 #!/usr/bin/env python3
-"""Draws the card decks of the default asset set and packs each into an atlas.
+"""Draws the card decks and the poker controls' pictures of the default asset set.
 
-    draw_cards.py [--out assets/media/decks]
+    draw_cards.py [--out assets/media/decks] [--controls-out assets/media]
 
 For every deck ("normal" and its French variant "normal-fr") it draws the 52
-faces, the backs and the backs' thumbnails with ImageMagick (vector shapes,
-the DejaVu fonts' glyphs for ranks and suits) and packs them with atlaspack
-into <deck>.png / <deck>.xml, pictures named "<deck>/card-<code>",
-"<deck>/card-back-<back>" and "<deck>/card-back-<back>-thumb". Each back is
-also written alone as <deck>-back-<back>.png, the picture the texture
-services show as "<deck>/card-back". Other scripts import draw_face and
-draw_back to draw the same cards at other sizes.
+faces, the backs, the backs' thumbnails, the default back and the rabbit-hunt
+overlay with ImageMagick (vector shapes, the DejaVu fonts' glyphs for ranks
+and suits) and packs them with atlaspack into <deck>.png / <deck>.xml,
+pictures named "<deck>/card-<code>", "<deck>/card-back-<back>",
+"<deck>/card-back-<back>-thumb", "<deck>/card-back" and "<deck>/rabbit".
+Each back is also written alone as <deck>-back-<back>.png, the picture the
+texture services show as "<deck>/card-back". Beside the decks it packs the
+17 chips "chip/chip_<value>" into chips.png / chips.xml and the controls'
+pictures "controls/digit_stick" (10 x 50), "controls/card_highlight" and
+"controls/ring" into controls.png / controls.xml. Other scripts import
+draw_face and draw_back to draw the same cards at other sizes.
 """
 
 import argparse
@@ -31,6 +35,17 @@ DEFAULT_BACK = "red"
 FONT = "DejaVu-Sans-Bold"
 CARD_SIZE = (40, 56)
 THUMB_SIZE = (20, 28)
+# The chip denominations, largest first, with each chip's face and stripe colours.
+CHIPS = [
+    (100000000, "#6a1b9a", "#f3e5f5"), (25000000, "#ad1457", "#fce4ec"), (10000000, "#4e342e", "#d7ccc8"),
+    (2500000, "#00695c", "#e0f2f1"), (1000000, "#f9a825", "#212121"), (500000, "#283593", "#ffeb3b"),
+    (100000, "#c62828", "#ffeb3b"), (50000, "#ef6c00", "#ffffff"), (10000, "#1565c0", "#ffffff"),
+    (2500, "#558b2f", "#ffffff"), (1000, "#fdd835", "#1b5e20"), (500, "#7b1fa2", "#ffffff"),
+    (100, "#212121", "#ffffff"), (25, "#2e7d32", "#ffffff"), (10, "#0277bd", "#ffffff"),
+    (5, "#d32f2f", "#ffffff"), (1, "#eeeeee", "#1565c0"),
+]
+CHIP_SIZE = (30, 14)
+STICK_SIZE = (10, 50)
 
 
 def rank_text(rank, french):
@@ -80,6 +95,98 @@ def draw_back(back, path, width, height):
     ], check=True)
 
 
+def draw_rabbit(path, width, height):
+    """The rabbit-hunt overlay: a translucent blue veil with a round "R" badge in the lower corner."""
+    radius = max(2, width // 10)
+    badge = max(5, width // 5)
+    cx, cy = width - badge - 2, height - badge - 2
+    subprocess.run([
+        "convert", "-size", "%dx%d" % (width, height), "xc:none",
+        "-fill", "#1565c060", "-draw", "roundrectangle 0,0 %d,%d %d,%d" % (width - 1, height - 1, radius, radius),
+        "-fill", "#0d47a1", "-stroke", "white", "-strokewidth", "1",
+        "-draw", "circle %d,%d %d,%d" % (cx, cy, cx + badge, cy),
+        "-stroke", "none", "-fill", "white", "-font", FONT, "-pointsize", str(badge * 3 // 2),
+        "-gravity", "SouthEast", "-annotate", "+%d+%d" % (badge - badge // 2, badge - badge * 2 // 3), "R",
+        "-define", "png:exclude-chunk=date,time", "PNG32:" + path,
+    ], check=True)
+
+
+def draw_chip(colour, stripe, path, width, height):
+    """One chip seen from the side: a coloured ellipse with a darker rim and light edge stripes."""
+    rx, ry = width / 2 - 0.5, height / 2 - 0.5
+    stripes = []
+    for x in range(3, width - 2, 6):
+        stripes += ["-draw", "line %d,%d %d,%d" % (x, height // 2 - 1, x, height - 3)]
+    subprocess.run([
+        "convert", "-size", "%dx%d" % (width, height), "xc:none",
+        "-fill", "#00000080", "-draw", "ellipse %g,%g %g,%g 0,360" % (rx, ry + 1, rx, ry - 1),
+        "-fill", colour, "-stroke", "#00000090", "-strokewidth", "1",
+        "-draw", "ellipse %g,%g %g,%g 0,360" % (rx, ry - 1, rx - 0.5, ry - 1.5),
+        "-stroke", stripe, "-strokewidth", "2", *stripes,
+        "-stroke", stripe, "-strokewidth", "1", "-fill", "none",
+        "-draw", "ellipse %g,%g %g,%g 0,360" % (rx, ry - 2, rx * 0.6, ry * 0.45),
+        "-define", "png:exclude-chunk=date,time", "PNG32:" + path,
+    ], check=True)
+
+
+def draw_stick(path, width, height):
+    """The digit cell's stick: a white upright with pointed ends."""
+    half = width // 2
+    points = "%d,0 %d,%d %d,%d %d,%d %d,%d 0,%d 0,%d" % (
+        half, width - 1, half, width - 1, height - half - 1, half, height - 1, 0, height - half - 1,
+        height - half - 1, half)
+    subprocess.run([
+        "convert", "-size", "%dx%d" % (width, height), "xc:none", "-fill", "white",
+        "-draw", "polygon " + points,
+        "-define", "png:exclude-chunk=date,time", "PNG32:" + path,
+    ], check=True)
+
+
+def draw_highlight(path, width, height):
+    """The raised card's outline: a golden rounded frame with a soft inner glow."""
+    radius = max(3, width // 8)
+    subprocess.run([
+        "convert", "-size", "%dx%d" % (width, height), "xc:none",
+        "-fill", "none", "-stroke", "#ffd54f80", "-strokewidth", "6",
+        "-draw", "roundrectangle 3,3 %d,%d %d,%d" % (width - 4, height - 4, radius, radius),
+        "-stroke", "#ffca28", "-strokewidth", "2",
+        "-draw", "roundrectangle 2,2 %d,%d %d,%d" % (width - 3, height - 3, radius, radius),
+        "-define", "png:exclude-chunk=date,time", "PNG32:" + path,
+    ], check=True)
+
+
+def draw_ring(path, size):
+    """The circular bars' ring: a white band, so that the bars' colours tint it."""
+    c = size / 2 - 0.5
+    subprocess.run([
+        "convert", "-size", "%dx%d" % (size, size), "xc:none", "-fill", "none", "-stroke", "white",
+        "-strokewidth", str(size // 6), "-draw", "circle %g,%g %g,%g" % (c, c, c, size / 12),
+        "-define", "png:exclude-chunk=date,time", "PNG32:" + path,
+    ], check=True)
+
+
+def pack(out, prefix, pictures):
+    here = os.path.dirname(os.path.abspath(__file__))
+    subprocess.run([sys.executable, os.path.join(here, "..", "atlaspack", "atlaspack.py"),
+                    "--out", out, "--name-prefix", prefix, *pictures], check=True)
+
+
+def make_controls(out, work):
+    chips = []
+    for value, colour, stripe in CHIPS:
+        path = os.path.join(work, "chip_%d.png" % value)
+        draw_chip(colour, stripe, path, *CHIP_SIZE)
+        chips.append(path)
+    pack(os.path.join(out, "chips"), "chip/", chips)
+    stick = os.path.join(work, "digit_stick.png")
+    draw_stick(stick, *STICK_SIZE)
+    highlight = os.path.join(work, "card_highlight.png")
+    draw_highlight(highlight, CARD_SIZE[0] * 6 // 5, CARD_SIZE[1] * 6 // 5)
+    ring = os.path.join(work, "ring.png")
+    draw_ring(ring, 64)
+    pack(os.path.join(out, "controls"), "controls/", [stick, highlight, ring])
+
+
 def make_deck(deck, french, out, work):
     pictures = []
     for suit in SUITS:
@@ -96,17 +203,25 @@ def make_deck(deck, french, out, work):
         pictures.append(thumb)
         subprocess.run(["convert", path, "-define", "png:exclude-chunk=date,time",
                         "PNG32:" + os.path.join(out, "%s-back-%s.png" % (deck, back))], check=True)
-    here = os.path.dirname(os.path.abspath(__file__))
-    subprocess.run([sys.executable, os.path.join(here, "..", "atlaspack", "atlaspack.py"),
-                    "--out", os.path.join(out, deck), "--name-prefix", deck + "/", *pictures], check=True)
+    # The default back and the rabbit on the faces' page, so that a 3D card
+    # draws its whole box from one texture.
+    default_back = os.path.join(work, "card-back.png")
+    draw_back(DEFAULT_BACK, default_back, *CARD_SIZE)
+    rabbit = os.path.join(work, "rabbit.png")
+    draw_rabbit(rabbit, *CARD_SIZE)
+    pack(os.path.join(out, deck), deck + "/", pictures + [default_back, rabbit])
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     here = os.path.dirname(os.path.abspath(__file__))
     parser.add_argument("--out", default=os.path.join(here, "..", "..", "assets", "media", "decks"))
+    parser.add_argument("--controls-out", default=os.path.join(here, "..", "..", "assets", "media"))
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
+    os.makedirs(args.controls_out, exist_ok=True)
+    with tempfile.TemporaryDirectory() as work:
+        make_controls(args.controls_out, work)
     for deck, french in (("normal", False), ("normal-fr", True)):
         with tempfile.TemporaryDirectory() as work:
             make_deck(deck, french, args.out, work)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,8 +36,17 @@ using testing::ElementsAre;
 class CLog {
  public:
   void Note(const std::string& line) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_lines.push_back(line);
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_lines.push_back(line);
+    }
+    m_changed.notify_all();
+  }
+  // The lines once there are `count` of them, or at the guard time.
+  std::vector<std::string> WaitFor(size_t count) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait_for(lock, libvint_test::kGuard, [&] { return m_lines.size() >= count; });
+    return m_lines;
   }
   std::vector<std::string> Lines() {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -49,6 +59,7 @@ class CLog {
 
  private:
   std::mutex m_mutex;
+  std::condition_variable m_changed;
   std::vector<std::string> m_lines;
 };
 
@@ -417,8 +428,10 @@ TEST_F(CGameModulesLifecycleTest, DestroyingEveryModuleAnnouncesEachOne) {
   const int64_t second = Create("b");
   m_log.Clear();
   m_manager->DestroyGameModule(CGameModulesManager::kAllModules, true, false);
-  EXPECT_THAT(m_log.Lines(), ElementsAre("game_destroy " + std::to_string(first), "a1 deleted",
-                                         "game_destroy " + std::to_string(second), "b2 deleted"));
+  // The second module may be taking the first one's 4102 on the message
+  // thread, which holds it through the call: it then goes there, just after.
+  EXPECT_THAT(m_log.WaitFor(4), ElementsAre("game_destroy " + std::to_string(first), "a1 deleted",
+                                            "game_destroy " + std::to_string(second), "b2 deleted"));
   EXPECT_THAT(Received(0, 2),
               ElementsAre("4102 type 6 " + std::to_string(first), "4102 type 6 " + std::to_string(second)));
   EXPECT_EQ(m_manager->GetGameModulesCount(), 0u);

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -86,12 +87,19 @@ class CReadGate {
   }
   ~CReadGate() { Open(); }
   const std::string& Path() const { return m_path; }
-  // Lets the blocked read finish with no bytes.
+  // Lets a read finish with no bytes, whether the loader has opened the pipe,
+  // is opening it, or has not reached it yet (a cancel may land first). The
+  // write end is opened without blocking, an empty file takes the pipe's
+  // name for later opens, and closing the write end ends the pipe's reads.
   void Open() {
     if (m_opened) return;
     m_opened = true;
-    const int descriptor = open(m_path.c_str(), O_WRONLY);
-    if (descriptor >= 0) close(descriptor);
+    const int writer = open(m_path.c_str(), O_RDWR | O_NONBLOCK);
+    const std::string empty = m_path + ".empty";
+    const int file = open(empty.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (file >= 0) close(file);
+    EXPECT_EQ(rename(empty.c_str(), m_path.c_str()), 0);
+    if (writer >= 0) close(writer);
   }
 
  private:

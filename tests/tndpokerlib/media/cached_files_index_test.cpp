@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <string>
 
 namespace {
@@ -87,6 +89,39 @@ TEST(CTndCachedFilesIndexTest, PutRefusesEntriesThatCouldNotBeReadBack) {
   broken.fileName = "chosen-by-server.png";
   EXPECT_FALSE(index.Put(broken));
   EXPECT_EQ(index.GetCount(), 0u);
+}
+
+// Puts, replacements and removals in a seeded random order, against a plain
+// map: every URL is found exactly while it is in, with its latest entry,
+// through table growth and the moves that removal makes.
+TEST(CTndCachedFilesIndexTest, LookupsFollowEveryPutAndRemoveThroughGrowth) {
+  CTndCachedFilesIndex index;
+  std::map<std::string, int64_t> expected;
+  std::mt19937 random(7);
+  for (int step = 0; step < 4000; ++step) {
+    const std::string url = "https://cdn.example/" + std::to_string(random() % 600) + ".png";
+    if (random() % 3 == 0) {
+      EXPECT_EQ(index.Remove(url), expected.erase(url) == 1) << url;
+    } else {
+      STndCachedFileEntry entry = Entry(url);
+      entry.expiresAt = step;
+      ASSERT_TRUE(index.Put(entry));
+      expected[url] = step;
+    }
+  }
+  ASSERT_EQ(index.GetCount(), expected.size());
+  for (int i = 0; i < 600; ++i) {
+    const std::string url = "https://cdn.example/" + std::to_string(i) + ".png";
+    const STndCachedFileEntry* found = index.Find(url);
+    const auto wanted = expected.find(url);
+    ASSERT_EQ(found != nullptr, wanted != expected.end()) << url;
+    if (found == nullptr) continue;
+    EXPECT_EQ(found->expiresAt, wanted->second) << url;
+  }
+  const TTndString<char> text = index.Serialize();
+  CTndCachedFilesIndex read;
+  ASSERT_TRUE(read.Parse(text.data(), text.size()));
+  EXPECT_EQ(read.GetCount(), expected.size());
 }
 
 }  // namespace

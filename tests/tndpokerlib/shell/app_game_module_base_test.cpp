@@ -3,6 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +20,8 @@
 #include "tests/libvint/media/media_test_files.h"
 #include "tests/tndpokerlib/media/media_engine_fixture.h"
 #include "tests/tndpokerlib/media/media_http_support.h"
+#include "tests/support/temp_dir.h"
+#include "tndpokerlib/lobby/helpers/lobby_filters.h"
 
 namespace {
 
@@ -424,6 +431,33 @@ TEST(AppGameModuleAssetsTest, ARequestThatEndsBeforeItsIdIsKnownStillEndsTheLoad
 // The real assets manager and cached-files service on a headless window; the
 // module on the fixture's stage hears the window's messages as the game
 // modules manager would make it.
+// A named pipe as a picture: the assets manager's reader waits on it until
+// Release ends it with no bytes, so the load surely still runs while a test
+// looks at the polls. The pictures queued after it load once it is released.
+class CLoadGate {
+ public:
+  CLoadGate() : m_path(m_folder.Path() + "gate.png") { EXPECT_EQ(mkfifo(m_path.c_str(), 0600), 0); }
+  ~CLoadGate() { Release(); }
+  const std::string& Path() const { return m_path; }
+  // Never blocks: the write end opened read-write, an empty file in the
+  // pipe's place for a reader still to come, then the write end closed.
+  void Release() {
+    if (m_released) return;
+    m_released = true;
+    const int writer = open(m_path.c_str(), O_RDWR | O_NONBLOCK);
+    const std::string empty = m_path + ".empty";
+    const int file = open(empty.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (file >= 0) close(file);
+    EXPECT_EQ(rename(empty.c_str(), m_path.c_str()), 0);
+    if (writer >= 0) close(writer);
+  }
+
+ private:
+  CTempDir m_folder;
+  std::string m_path;
+  bool m_released = false;
+};
+
 class CAppGameModuleLoaderTest : public mediatest::CMediaEngineTest {
  protected:
   std::shared_ptr<CRecordingModule> MakeModule(const CTndVariant& lists) {
@@ -450,7 +484,9 @@ class CAppGameModuleLoaderTest : public mediatest::CMediaEngineTest {
 };
 
 TEST_F(CAppGameModuleLoaderTest, TheDefaultLoadEndsOnItsOwn4099AndOnItsLoaders108193) {
-  CTndVariant lists = Textures(Texture("module/logo", AssetFile("shell/loading_logo.png")));
+  CLoadGate gate;
+  CTndVariant lists = Textures(Texture("module/gate", gate.Path()));
+  lists.GetOrAdd("textures")->PushBack(Texture("module/logo", AssetFile("shell/loading_logo.png")));
   CTndVariant hidden = Texture("module/hidden", AssetFile("shell/loading_bar_fill.png"));
   hidden.SetKey("availabilityFilter", ParseText(R"({"jurisdiction": "DK"})"));
   lists.GetOrAdd("textures")->PushBack(hidden);
@@ -462,6 +498,7 @@ TEST_F(CAppGameModuleLoaderTest, TheDefaultLoadEndsOnItsOwn4099AndOnItsLoaders10
   // Another request's 4099 ends nothing.
   first->OnMessage(nullptr, CTndAppGameModuleBase::kAssetsLoadedMessage, CTndVariant(9999));
   EXPECT_FALSE(first->PollAssetsLoading());
+  gate.Release();
   ASSERT_TRUE(PassUntil([&] { return first->PollAssetsLoading(); }));
   CTndAppGameModuleBase::SetAvailabilityFilter({});
   ASSERT_EQ(LoadedRequests().size(), 1u) << "one request for the module";
@@ -492,6 +529,24 @@ TEST_F(CAppGameModuleLoaderTest, ListsWithNothingLeftAfterFilteringEndAtOnce) {
   EXPECT_EQ(Assets()->GetTexture("module/hidden"), nullptr);
   EXPECT_TRUE(m_recorder->Of(tndpokerlib::VRM_TNDPOKERLIB_CACHED_ASSETS_READY).empty()) << "no loader ran";
   EXPECT_TRUE(LoadedRequests().empty());
+}
+
+// With the lobby filter language registered, an asset entry is loaded
+// exactly when its "availabilityFilter" passes.
+TEST_F(CAppGameModuleLoaderTest, TheRegisteredLobbyFiltersDecideWhichEntriesLoad) {
+  tndpokerlib::RegisterLobbyFilters();
+  CTndVariant shown = Texture("module/shown", AssetFile("shell/loading_logo.png"));
+  shown.SetKey("availabilityFilter", ParseText(R"([{"available": true}, {"storageType": 9}])"));
+  CTndVariant hidden = Texture("module/filtered", AssetFile("shell/loading_bar_fill.png"));
+  hidden.SetKey("availabilityFilter",
+                ParseText(R"([{"storageType": 0, "filters": [{"available": false}, {"available": false}]}])"));
+  CTndVariant lists = Textures(shown);
+  lists.GetOrAdd("textures")->PushBack(hidden);
+  const auto module = MakeModule(lists);
+  ASSERT_TRUE(PassUntil([&] { return module->PollAssetsLoading(); }));
+  CTndAppGameModuleBase::SetAvailabilityFilter({});
+  EXPECT_NE(Assets()->GetTexture("module/shown"), nullptr);
+  EXPECT_EQ(Assets()->GetTexture("module/filtered"), nullptr) << "its any-of group has no passing entry";
 }
 
 TEST_F(CAppGameModuleLoaderTest, AModuleDestroyedWhileLoadingCancelsAndHearsNothingLater) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "tndpokerlib/basic_poker_service_container.h"
 #include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
@@ -18,12 +21,24 @@ class CLobbyTestContainer : public CTndBasicPokerServiceContainer {
 
   ITndPokerAppDB* GetDataStore() override { return store; }
   CTndPokerCurrencyFormatter* GetCurrencyFormatter() override { return formatter; }
+  // Records the links instead of opening them.
+  bool OpenLink(const TTndString<char>& link, bool) override {
+    std::lock_guard<std::mutex> lock(m_linksMutex);
+    m_links.push_back(link);
+    return true;
+  }
+  std::vector<std::string> Links() {
+    std::lock_guard<std::mutex> lock(m_linksMutex);
+    return m_links;
+  }
 
   ITndPokerAppDB* store = nullptr;
   CTndPokerCurrencyFormatter* formatter = nullptr;
 
  private:
   CTndPokerServiceFactories m_factories;
+  std::mutex m_linksMutex;
+  std::vector<std::string> m_links;
 };
 
 // Makes `container` the process-wide one for the scope, with the helpers'

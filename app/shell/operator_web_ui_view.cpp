@@ -1,0 +1,188 @@
+#include "app/shell/operator_web_ui_view.h"
+
+#include "app/shell/operator_web_ui_page.h"
+#include "app/shell/shell_view_root.h"
+#include "libvint/core/event_listener.h"
+#include "libvint/core/ievent.h"
+#include "libvint/core/istage.h"
+#include "libvint/display/display_object.h"
+#include "libvint/display/tree_lock.h"
+
+namespace {
+
+constexpr const char* kTouchEnd = "eventTouchEnd";
+
+}  // namespace
+
+COperatorWebUIView::COperatorWebUIView() = default;
+
+COperatorWebUIView::~COperatorWebUIView() {
+  Detach();
+  if (m_page) m_page->CloseBrowser();
+}
+
+bool COperatorWebUIView::Create(const std::shared_ptr<libvint::IDisplayObject>& parent,
+                                const CTndVariant& definitions) {
+  std::shared_ptr<libvint::CDisplayObject> root = TalmirFindOrBuildViewRoot(parent, definitions, kRootName, m_creator);
+  if (!root) return false;
+  const std::lock_guard lock(m_mutex);
+  m_shown = false;
+  m_navigationBarShown = true;
+  m_loginMode = kOrdinaryPage;
+  return Attach(root);
+}
+
+bool COperatorWebUIView::Attach(const std::shared_ptr<libvint::CDisplayObject>& root) {
+  auto page = std::dynamic_pointer_cast<COperatorWebUIPage>(TalmirFindInViewShared(root, kPageName));
+  if (!page) return false;
+  Detach();
+  m_root = root;
+  m_page = page;
+  m_root->SetVisible(m_shown);
+  if (libvint::CDisplayObject* bar = TalmirFindInView(m_root, kNavigationBarName))
+    bar->SetVisible(m_navigationBarShown);
+  const std::weak_ptr<COperatorWebUIView> self = weak_from_this();
+  m_closeRequestListener =
+      libvint::CEventListener::Create(tndpokerlib::kWebViewCloseRequested, [self](libvint::IEvent* event) {
+        if (const auto view = self.lock()) view->OnPageClosing(event);
+      });
+  m_titleListener = libvint::CEventListener::Create(tndpokerlib::kWebViewTitleChanged, [self](libvint::IEvent* event) {
+    if (const auto view = self.lock()) view->OnPageTitle(event);
+  });
+  m_page->AddEventListener(m_closeRequestListener);
+  m_page->AddEventListener(m_titleListener);
+  m_closeButton = TalmirFindInViewShared(m_root, kCloseButtonName);
+  if (m_closeButton) {
+    m_closeButtonListener = libvint::CEventListener::Create(kTouchEnd, [self](libvint::IEvent*) {
+      if (const auto view = self.lock()) view->Show(false);
+    });
+    m_closeButton->AddEventListener(m_closeButtonListener);
+  }
+  return true;
+}
+
+void COperatorWebUIView::Detach() {
+  if (m_page) {
+    m_page->RemoveEventListener(m_closeRequestListener);
+    m_page->RemoveEventListener(m_titleListener);
+  }
+  if (m_closeButton) m_closeButton->RemoveEventListener(m_closeButtonListener);
+  m_closeRequestListener.reset();
+  m_titleListener.reset();
+  m_closeButtonListener.reset();
+  m_closeButton.reset();
+}
+
+// The page asked to close (main thread): the view takes the closing over,
+// so the browser stays for the next show.
+void COperatorWebUIView::OnPageClosing(libvint::IEvent* event) {
+  event->StopImmediatePropagation();
+  std::shared_ptr<libvint::CDisplayObject> root = std::dynamic_pointer_cast<libvint::CDisplayObject>(GetRootObject());
+  if (!root) return;
+  {
+    const libvint::CTreeLock treeLock(*root);
+    Show(false);
+  }
+  root->PostMessage(kClosedMessage, CTndVariant());
+}
+
+void COperatorWebUIView::OnPageTitle(libvint::IEvent* event) {
+  DispatchEventWith(tndpokerlib::kWebViewTitleChanged, false, event->GetData());
+}
+
+bool COperatorWebUIView::IsShown() {
+  const std::lock_guard lock(m_mutex);
+  return m_shown;
+}
+
+bool COperatorWebUIView::Show(bool show) {
+  std::shared_ptr<libvint::CDisplayObject> root;
+  {
+    const std::lock_guard lock(m_mutex);
+    if (!m_root || m_shown == show) return false;
+    m_shown = show;
+    root = m_root;
+    root->SetVisible(show);
+    if (show) TalmirOpenWebPage(root, *m_page);
+  }
+  root->PostMessage(show ? kShownMessage : kHiddenMessage, CTndVariant());
+  return true;
+}
+
+void COperatorWebUIView::SetOrientation(int32_t, int32_t) {}
+
+void COperatorWebUIView::Resize(int32_t, libvint::IStage* stage) {
+  auto root = stage == nullptr
+                  ? nullptr
+                  : std::dynamic_pointer_cast<libvint::CDisplayObject>(stage->FindObjectByNameShared(kRootName));
+  if (!root) return;
+  const std::lock_guard lock(m_mutex);
+  if (root == m_root || !Attach(root)) return;
+  if (m_shown) TalmirOpenWebPage(m_root, *m_page);
+}
+
+std::shared_ptr<libvint::IDisplayObject> COperatorWebUIView::GetRootObject() {
+  const std::lock_guard lock(m_mutex);
+  return m_root;
+}
+
+std::shared_ptr<COperatorWebUIPage> COperatorWebUIView::Page() {
+  const std::lock_guard lock(m_mutex);
+  return m_page;
+}
+
+void COperatorWebUIView::SetLoginMode(int32_t mode) {
+  const std::lock_guard lock(m_mutex);
+  m_loginMode = mode == kLoginPage ? kLoginPage : kOrdinaryPage;
+}
+
+int32_t COperatorWebUIView::GetLoginMode() {
+  const std::lock_guard lock(m_mutex);
+  return m_loginMode;
+}
+
+void COperatorWebUIView::SetUrl(const TTndString<char>& url) {
+  if (const auto page = Page()) page->LoadUrl(url);
+}
+
+TTndString<char> COperatorWebUIView::GetCurrentUrl() {
+  const auto page = Page();
+  return page ? page->GetCurrentUrl() : TTndString<char>();
+}
+
+void COperatorWebUIView::SetTitle(const TTndString<char>& title) {
+  const std::lock_guard lock(m_mutex);
+  TalmirSetViewText(m_root, kTitleName, title);
+}
+
+void COperatorWebUIView::ShowNavigationBar(bool show) {
+  const std::lock_guard lock(m_mutex);
+  m_navigationBarShown = show;
+  libvint::CDisplayObject* bar = TalmirFindInView(m_root, kNavigationBarName);
+  if (bar == nullptr) return;
+  bar->SetVisible(show);
+  m_root->RequestLayout();
+}
+
+bool COperatorWebUIView::IsNavigationBarShown() {
+  const std::lock_guard lock(m_mutex);
+  return m_navigationBarShown;
+}
+
+void COperatorWebUIView::ClearSession() {
+  if (const auto page = Page()) page->ClearSession();
+}
+
+bool COperatorWebUIView::SendMessageToPage(uint32_t id, const CTndVariant& payload) {
+  const auto page = Page();
+  return page && page->SendMessageToPage(id, payload);
+}
+
+int32_t COperatorWebUIView::OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) { return 1; }
+
+void COperatorWebUIView::CloseByOutsideTouch() { Show(false); }
+
+bool COperatorWebUIView::ContainsObject(libvint::IDisplayObject* object) {
+  const std::lock_guard lock(m_mutex);
+  return TalmirViewContains(m_root, object);
+}

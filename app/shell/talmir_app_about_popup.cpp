@@ -1,0 +1,95 @@
+#include "app/shell/talmir_app_about_popup.h"
+
+#include "app/shell/shell_view_root.h"
+#include "libvint/core/application.h"
+#include "libvint/core/event_listener.h"
+#include "libvint/core/istage.h"
+#include "libvint/display/display_object.h"
+
+namespace {
+
+constexpr const char* kTouchEnd = "eventTouchEnd";
+
+}  // namespace
+
+CTalmirAppAboutPopup::CTalmirAppAboutPopup() = default;
+
+CTalmirAppAboutPopup::~CTalmirAppAboutPopup() { Detach(); }
+
+bool CTalmirAppAboutPopup::Create(const std::shared_ptr<libvint::IDisplayObject>& parent,
+                                  const CTndVariant& definitions) {
+  std::shared_ptr<libvint::CDisplayObject> root = TalmirFindOrBuildViewRoot(parent, definitions, kRootName, m_creator);
+  if (!root) return false;
+  const std::lock_guard lock(m_mutex);
+  m_shown = false;
+  Attach(root);
+  return true;
+}
+
+void CTalmirAppAboutPopup::Attach(const std::shared_ptr<libvint::CDisplayObject>& root) {
+  Detach();
+  m_root = root;
+  m_root->SetVisible(m_shown);
+  TTndString<char> name;
+  TTndString<char> version;
+  TTndString<char> build;
+  if (libvint::CApp* app = libvint::CApp::GetCurrent()) {
+    app->GetAppName(name);
+    app->GetVersion(version);
+    app->GetBuildNumber(build);
+  }
+  TalmirSetViewText(m_root, kNameField, name);
+  TalmirSetViewText(m_root, kVersionField, version);
+  TalmirSetViewText(m_root, kBuildField, build);
+  libvint::CDisplayObject* close = TalmirFindInView(m_root, kCloseButton);
+  if (close == nullptr) return;
+  const std::weak_ptr<CTalmirAppAboutPopup> self = weak_from_this();
+  m_closeListener = libvint::CEventListener::Create(kTouchEnd, [self](libvint::IEvent*) {
+    if (const auto popup = self.lock()) popup->Show(false);
+  });
+  close->AddEventListener(m_closeListener);
+}
+
+void CTalmirAppAboutPopup::Detach() {
+  if (!m_root || !m_closeListener) return;
+  if (libvint::CDisplayObject* close = TalmirFindInView(m_root, kCloseButton)) {
+    close->RemoveEventListener(m_closeListener);
+  }
+  m_closeListener.reset();
+}
+
+bool CTalmirAppAboutPopup::IsShown() {
+  const std::lock_guard lock(m_mutex);
+  return m_shown;
+}
+
+bool CTalmirAppAboutPopup::Show(bool show) {
+  const std::lock_guard lock(m_mutex);
+  if (!m_root || m_shown == show) return false;
+  m_shown = show;
+  m_root->SetVisible(show);
+  return true;
+}
+
+void CTalmirAppAboutPopup::SetOrientation(int32_t, int32_t) {}
+
+void CTalmirAppAboutPopup::Resize(int32_t, libvint::IStage* stage) {
+  auto root = stage == nullptr
+                  ? nullptr
+                  : std::dynamic_pointer_cast<libvint::CDisplayObject>(stage->FindObjectByNameShared(kRootName));
+  if (!root) return;
+  const std::lock_guard lock(m_mutex);
+  Attach(root);
+}
+
+std::shared_ptr<libvint::IDisplayObject> CTalmirAppAboutPopup::GetRootObject() {
+  const std::lock_guard lock(m_mutex);
+  return m_root;
+}
+
+void CTalmirAppAboutPopup::CloseByOutsideTouch() { Show(false); }
+
+bool CTalmirAppAboutPopup::ContainsObject(libvint::IDisplayObject* object) {
+  const std::lock_guard lock(m_mutex);
+  return TalmirViewContains(m_root, object);
+}

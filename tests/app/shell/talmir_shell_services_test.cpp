@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/shell/talmir_poker_manager.h"
+#include "app/shell/talmir_registrations.h"
+#include "tests/libvint/core/native_engine_fixture.h"
+#include "tndpokerlib/biometric_credential_service.h"
+#include "tndpokerlib/data/data_store_context.h"
+#include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/mode_flags_service.h"
+#include "tndpokerlib/poker_service_factories.h"
+
+namespace {
+
+using tndpokerlib::ITndPokerLibService;
+
+// The container over the shell's own registrations, initialised on a
+// headless engine's main window, as the start-up initialises it.
+class TalmirShellServicesTest : public nativetest::CNativeEngineTest {
+ protected:
+  void SetUp() override {
+    nativetest::CNativeEngineTest::SetUp();
+    ASSERT_NE(StartEngine(), nullptr);
+    TalmirRegisterShellServices(m_factories);
+    CTalmirPokerManager::SParts parts;
+    parts.createDataStore = [] {
+      return std::make_shared<tndpokerlib::CTalmirDB>(tndpokerlib::STndDataStoreContext{});
+    };
+    parts.startWebViews = [] { return true; };
+    parts.stopWebViews = [] {};
+    parts.mainWindow = [this] { return Manager()->GetMainWindow(); };
+    m_manager = std::make_shared<CTalmirPokerManager>(m_factories, std::move(parts));
+  }
+  void TearDown() override {
+    m_manager->Shutdown();
+    m_manager.reset();
+    nativetest::CNativeEngineTest::TearDown();
+  }
+
+  template <class TInterface>
+  TInterface* Find(const char* guid) {
+    ITndPokerLibService* service = nullptr;
+    if (!m_manager->QueryService(guid, &service)) return nullptr;
+    return dynamic_cast<TInterface*>(service);
+  }
+
+  tndpokerlib::CTndPokerServiceFactories m_factories;
+  std::shared_ptr<CTalmirPokerManager> m_manager;
+};
+
+TEST_F(TalmirShellServicesTest, BothServicesAnswerThroughTheContainerByGuidFromItsInitialisation) {
+  EXPECT_EQ(Find<tndpokerlib::ITndModeFlagsService>(tndpokerlib::kTndModeFlagsServiceGuid), nullptr)
+      << "not before the initialisation";
+  ASSERT_TRUE(m_manager->Initialize(CTndVariant()));
+
+  auto* flags = Find<tndpokerlib::ITndModeFlagsService>(tndpokerlib::kTndModeFlagsServiceGuid);
+  ASSERT_NE(flags, nullptr);
+  EXPECT_FALSE(flags->DecidesLogin());
+  EXPECT_FALSE(flags->SkipsLoginPage());
+  EXPECT_FALSE(flags->WantsLoginPage());
+
+  auto* store = Find<tndpokerlib::ITndBiometricCredentialService>(tndpokerlib::kTndBiometricCredentialServiceGuid);
+  ASSERT_NE(store, nullptr);
+  EXPECT_FALSE(store->IsAvailable());
+  EXPECT_FALSE(store->StartBiometricLogin());
+  EXPECT_FALSE(store->HasPendingOperation()) << "a refused start leaves nothing pending";
+  EXPECT_FALSE(store->SaveCredentials("name;password"));
+  store->Decline(1, CTndVariant());
+  store->CancelPendingOperation();
+  EXPECT_FALSE(store->HasPendingOperation());
+  EXPECT_NE(store->GetBiometricKind(), tndpokerlib::ITndBiometricCredentialService::kFaceRecognition)
+      << "a fingerprint sensor";
+
+  // Both are kept through a login and a disconnection.
+  ITndPokerLibService* service = nullptr;
+  m_manager->OnMessage(nullptr, 108993, CTndVariant());
+  m_manager->OnMessage(nullptr, 108992, CTndVariant(int32_t{0}));
+  EXPECT_TRUE(m_manager->QueryService(tndpokerlib::kTndModeFlagsServiceGuid, &service));
+  EXPECT_TRUE(m_manager->QueryService(tndpokerlib::kTndBiometricCredentialServiceGuid, &service));
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "libvint/render/builtin_gpu_programs.h"
+#include "libvint/render/render_support.h"
+#include "platform/folders.h"
+#include "platform/gpu/png_writer.h"
+#include "tests/libvint/render/driver_test_support.h"
+#include "tests/libvint/widgets/button_test_support.h"
+#include "tndpokerlib/controls/poker_control_programs.h"
+#include "tndpokerlib/controls/poker_control_types.h"
+
+namespace controlstest {
+
+using widgettest::Def;
+
+// The engine on a running test window with its real assets manager, which
+// holds the asset set's pictures the controls use: the deck atlas "normal"
+// (faces, backs, rabbit), the chips "chip/chip_<value>", the controls'
+// pictures "controls/...", the plain shapes "ui/..." and the default avatar
+// "avatar_default". An
+// 800 x 600 stage on the window, marked locked as a loaded table's stages
+// are, stays held by the test thread; frames are drawn by the software
+// renderer and read back.
+class CControlsTest : public buttontest::CButtonTest {
+ protected:
+  // The programs, before the engine's driver prepares its own.
+  static void SetUpTestSuite() {
+    static const bool registered = [] {
+      libvint::TndRegisterBuiltInGPUPrograms();
+      tndpokerlib::TndRegisterPokerControlPrograms();
+      return true;
+    }();
+    (void)registered;
+  }
+  void SetUp() override {
+    buttontest::CButtonTest::SetUp();
+    if (HasFatalFailure()) return;
+    int64_t request = 0;
+    ASSERT_EQ(m_assets->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
+    const auto queue = [&](libvint::EAssetKind kind, const char* id, const char* file) {
+      CTndVariant record;
+      record.SetKey("id", id);
+      record.SetKey("file", AssetFile(file).c_str());
+      ASSERT_TRUE(m_assets->QueueAssetRecord(request, kind, record)) << id;
+    };
+    queue(libvint::EAssetKind::kAtlas, "normal", "media/decks/normal.xml");
+    queue(libvint::EAssetKind::kAtlas, "chips", "media/chips.xml");
+    queue(libvint::EAssetKind::kAtlas, "controls", "media/controls.xml");
+    queue(libvint::EAssetKind::kAtlas, "ui", "media/ui.xml");
+    queue(libvint::EAssetKind::kTexture, "avatar_default", "media/avatars/default.png");
+    ASSERT_TRUE(m_assets->StartLoading());
+    const auto messages = Window(0).WaitFor(m_baseline + 1);
+    ASSERT_EQ(messages.size(), m_baseline + 1) << "build the assets target first";
+    ASSERT_EQ(messages.back().id, libvint::VRM_LIBVINT_ASSETS_LOADED);
+    m_baseline = messages.size();
+    tndpokerlib::TndRegisterPokerControlTypes(Creator());
+    m_stage->SetLocked(true);
+  }
+
+  static std::string AssetFile(const std::string& relative) {
+    return platform::folders::ExecutableDirectory() + "/assets/" + relative;
+  }
+  // A control of the definition text on the stage, laid out at (x, y) in
+  // the size it measures to under exact specs of width x height.
+  template <class T>
+  std::shared_ptr<T> Place(const std::string& definition, int32_t x, int32_t y, int32_t width, int32_t height) {
+    auto object = std::dynamic_pointer_cast<T>(Creator().CreateFromDefinition(Def(definition)));
+    EXPECT_TRUE(object) << definition;
+    if (!object) return nullptr;
+    m_stage->AddChild(object);
+    object->Measure(widgettest::Exactly(width), widgettest::Exactly(height));
+    object->Layout(x, y, x + width, y + height);
+    return object;
+  }
+  platform::gpu::SRgbaImage Frame() {
+    libvint::CRenderSupport support(&m_driver);
+    m_driver.BeginFrame(true, true, true);
+    support.ResetFrame();
+    m_stage->Render(&support, 1.0f);
+    support.FlushBatch();
+    m_drawCalls = support.GetDrawCount();
+    return m_driver.GetDevice()->GetBackBuffer().ReadBack();
+  }
+  // The frame written into the build folder, for a look.
+  static void Keep(const platform::gpu::SRgbaImage& frame, const std::string& name) {
+    EXPECT_TRUE(platform::gpu::WritePngFile(platform::folders::ExecutableDirectory() + "/" + name, frame));
+  }
+  static bool IsBlack(const SPixel& pixel) { return pixel.r == 0 && pixel.g == 0 && pixel.b == 0; }
+  // The smallest rectangle holding every pixel that is not opaque black.
+  static libvint::SRect Drawn(const platform::gpu::SRgbaImage& frame) {
+    libvint::SRect box{frame.width, frame.height, -1, -1};
+    for (int32_t y = 0; y < frame.height; ++y) {
+      for (int32_t x = 0; x < frame.width; ++x) {
+        if (IsBlack(PixelAt(frame, x, y))) continue;
+        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+      }
+    }
+    return box;
+  }
+
+  int64_t m_drawCalls = 0;
+};
+
+}  // namespace controlstest

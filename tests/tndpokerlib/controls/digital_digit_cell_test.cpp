@@ -1,0 +1,98 @@
+#include "tndpokerlib/controls/digital_digit_cell.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/tndpokerlib/controls/controls_fixture.h"
+
+namespace {
+
+using tndpokerlib::CDigitalDigitCell;
+
+class CDigitalDigitCellTest : public controlstest::CControlsTest {
+ protected:
+  // The cell of the definition with the asset set's 10 x 50 stick, dimmed
+  // sticks at alpha 0.25 and lit ones green.
+  std::shared_ptr<CDigitalDigitCell> Cell(const std::string& keys) {
+    return Place<CDigitalDigitCell>(
+        "{type: \"digitaldigit\", stickTexture: \"controls/digit_stick\", alphaStickOff: 0.25, "
+        "colorStickHighlight: 0xFF00FF00, " +
+            keys + "}",
+        100, 100, 30, 60);
+  }
+  // Bit i set when stick i is lit (on alpha and the highlight colour).
+  static int32_t LitMask(const CDigitalDigitCell& cell) {
+    int32_t mask = 0;
+    for (int32_t i = 0; i < CDigitalDigitCell::kStickCount; ++i) {
+      const libvint::CImage& stick = cell.GetStick(i);
+      if (stick.GetAlpha() == 1.0f && stick.GetColor() == 0xFF00FF00) mask |= 1 << i;
+    }
+    return mask;
+  }
+};
+
+TEST_F(CDigitalDigitCellTest, LightsTheSticksOfEachCharacter) {
+  const std::vector<std::pair<char, int32_t>> masks = {{'\0', 0}, {'0', 125}, {'1', 80},  {'2', 55}, {'3', 87},
+                                                       {'4', 90}, {'5', 79},  {'6', 111}, {'7', 81}, {'8', 127},
+                                                       {'9', 95}, {'-', 2},   {'_', 4}};
+  const auto cell = Cell("");
+  for (const auto& [character, mask] : masks) {
+    EXPECT_EQ(tndpokerlib::TndDigitStickMasks(character), mask) << int{character};
+    ASSERT_TRUE(cell->SetChar(character, false));
+    EXPECT_EQ(LitMask(*cell), mask) << int{character};
+  }
+  EXPECT_FALSE(cell->SetCharacter('A', false));
+  EXPECT_EQ(cell->GetChar(), '_') << "a refused character leaves the shown one";
+  EXPECT_EQ(LitMask(*cell), 4);
+}
+
+TEST_F(CDigitalDigitCellTest, DigitKeyIsRangeCheckedBeforeItBecomesACharacter) {
+  struct SCase {
+    const char* digit;
+    char shown;
+  };
+  // 264 would wrap round to "8" in a char; 10 is ":".
+  const SCase cases[] = {{"8", '8'}, {"1", '1'}, {"-3", '-'}, {"47", '_'}, {"-48", '\0'}, {"264", '\0'}, {"10", '\0'}};
+  for (const SCase& c : cases) {
+    const auto cell = Cell(std::string("digit: ") + c.digit);
+    EXPECT_EQ(cell->GetChar(), c.shown) << c.digit;
+  }
+  EXPECT_EQ(LitMask(*Cell("digit: 1")), (1 << 4) | (1 << 6));
+}
+
+TEST_F(CDigitalDigitCellTest, RepaintsTheShownCharacterWhenAnAlphaOrColourChanges) {
+  const auto cell = Cell("digit: 7");
+  cell->SetStickOffAlpha(0.2f);
+  for (int32_t i : {1, 2, 3, 5}) EXPECT_FLOAT_EQ(cell->GetStick(i).GetAlpha(), 0.2f) << i;
+  for (int32_t i : {0, 4, 6}) EXPECT_FLOAT_EQ(cell->GetStick(i).GetAlpha(), 1.0f) << i;
+  cell->SetSegmentColor(0xFFFF0000);
+  EXPECT_EQ(cell->GetStick(4).GetColor(), 0xFFFF0000u);
+  EXPECT_EQ(cell->GetStick(1).GetColor(), cell->GetColor()) << "dimmed sticks take the cell's colour";
+}
+
+TEST_F(CDigitalDigitCellTest, MeasuresSticksFromTheStickTexturesProportions) {
+  const auto cell = Cell("digit: 8");
+  EXPECT_EQ(cell->GetMeasuredWidth(), 30);
+  EXPECT_EQ(cell->GetMeasuredHeight(), 60);
+  EXPECT_EQ(cell->GetStick(0).GetWidth(), 5);
+  EXPECT_EQ(cell->GetStick(0).GetHeight(), 25);
+  // Bars turn about their top centre, uprights stand at the sides.
+  EXPECT_EQ(cell->GetStick(0).GetPosition(), (libvint::SPoint{2, 2}));
+  EXPECT_EQ(cell->GetStick(2).GetPosition(), (libvint::SPoint{2, 52}));
+  EXPECT_EQ(cell->GetStick(6).GetPosition(), (libvint::SPoint{25, 27}));
+
+  // Without a stick texture only the cell's own size is known.
+  const auto bare = Place<CDigitalDigitCell>("{type: \"digitaldigit\"}", 0, 0, 30, 60);
+  EXPECT_EQ(bare->GetMeasuredHeight(), 60);
+  EXPECT_EQ(bare->GetStick(0).GetWidth(), 0);
+
+  const auto frame = Frame();
+  // The lit "8" draws green sticks: the top bar and the lower right upright.
+  EXPECT_GT(PixelAt(frame, 100 + 15, 100 + 2).g, 200);
+  EXPECT_GT(PixelAt(frame, 100 + 27, 100 + 40).g, 200);
+  EXPECT_TRUE(IsBlack(PixelAt(frame, 100 + 15, 100 + 15))) << "between the sticks";
+}
+
+}  // namespace

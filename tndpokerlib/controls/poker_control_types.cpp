@@ -1,0 +1,25 @@
+#include "tndpokerlib/controls/poker_control_types.h"
+
+#include "libvint/display/display_objects_creator.h"
+#include "tndpokerlib/controls/circle_free_shape_gradient_progress_bar.h"
+#include "tndpokerlib/controls/circle_progress_bar.h"
+#include "tndpokerlib/controls/digital_digit_cell.h"
+#include "tndpokerlib/controls/poker_avatar.h"
+#include "tndpokerlib/controls/poker_player_turn_timer.h"
+#include "tndpokerlib/controls/poker_playing_card_3d.h"
+#include "tndpokerlib/controls/poker_table_chip_stack_renderer.h"
+
+namespace tndpokerlib {
+
+void TndRegisterPokerControlTypes(libvint::CDisplayObjectsCreator& creator) {
+  creator.RegisterCreator("digitaldigit", &CDigitalDigitCell::CreateFromDefinition);
+  creator.RegisterCreator("tndpokeravatar", &CTndPokerAvatar::CreateFromDefinition);
+  creator.RegisterCreator("playerturntimer", &CTndPokerPlayerTurnTimer::Create);
+  creator.RegisterCreator("chipstackrenderer", &CTndPokerTableChipStackRenderer::CreateFromDefinition);
+  creator.RegisterCreator("tndpokerplayingcard3d", &CTndPokerPlayingCard3D::CreateFromDefinition);
+  creator.RegisterCreator("circleprogressbar", &CCircleProgressBar::CreateFromDefinition);
+  creator.RegisterCreator("circlefreeshapegradientprogressbar",
+                          &CCircleFreeShapeGradientProgressBar::CreateFromDefinition);
+}
+
+}  // namespace tndpokerlib
