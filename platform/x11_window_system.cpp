@@ -328,33 +328,9 @@ bool CX11WindowSystem::SetSizeLimits(WindowId window, const SSizeLimits& limits)
     if (w == nullptr) return false;
     w->limits = limits;
   }
-  OnMain([this, window, limits] {
-    unsigned long xid = 0;
-    {
-      std::lock_guard lock(m_mutex);
-      const SWindow* w = FindLocked(window);
-      if (w == nullptr) return;
-      xid = w->xid;
-    }
-    XSizeHints hints{};
-    if (limits.minClient.width > 0 && limits.minClient.height > 0) {
-      hints.flags |= PMinSize;
-      hints.min_width = limits.minClient.width;
-      hints.min_height = limits.minClient.height;
-    }
-    if (limits.maxClient.width > 0 && limits.maxClient.height > 0) {
-      hints.flags |= PMaxSize;
-      hints.max_width = limits.maxClient.width;
-      hints.max_height = limits.maxClient.height;
-    }
-    if (limits.aspect.width > 0 && limits.aspect.height > 0) {
-      hints.flags |= PAspect;
-      hints.min_aspect.x = hints.max_aspect.x = limits.aspect.width;
-      hints.min_aspect.y = hints.max_aspect.y = limits.aspect.height;
-    }
-    XSetWMNormalHints(m_display, xid, &hints);
-    XFlush(m_display);
-  });
+  // The minimum and maximum come from the handler's 36, as at showing; the
+  // aspect from the limits kept here.
+  OnMain([this, window] { ApplySizeHints(window); });
   return true;
 }
 
@@ -583,6 +559,11 @@ void CX11WindowSystem::ApplySizeHints(WindowId window) {
   hints->min_height = least.height;
   hints->max_width = most.width;
   hints->max_height = most.height;
+  if (w->limits.aspect.width > 0 && w->limits.aspect.height > 0) {
+    hints->flags |= PAspect;
+    hints->min_aspect.x = hints->max_aspect.x = w->limits.aspect.width;
+    hints->min_aspect.y = hints->max_aspect.y = w->limits.aspect.height;
+  }
   XSetWMNormalHints(m_display, w->xid, hints);
   XFree(hints);
   XFlush(m_display);
