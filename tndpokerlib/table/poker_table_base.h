@@ -279,6 +279,32 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual void UpdatePots() {}
   virtual void PositionChatButton(libvint::IDisplayObject* /*object*/) {}
   virtual bool ShowsTotalPot() const { return true; }
+  // The later parts' operations the dispatcher reaches; each does nothing here.
+  virtual void SendFold(int32_t /*hPos*/, int32_t /*vPos*/) {}
+  virtual void SendCheck() {}
+  virtual void SendCall(int64_t /*amount*/) {}
+  virtual void SendBet(int64_t /*amount*/) {}
+  virtual void AddPotChips(int32_t /*potIndex*/, uint64_t /*addedValue*/) {}
+  virtual void SubscribeHud() {}
+  // 109207 and the board's deal steps 109224-109226.
+  virtual void OnDealStep(uint32_t /*id*/) {}
+  virtual void DistributeWinnings() {}
+  virtual int32_t UpdateBounties(const CTndVariant& /*bounties*/) { return 0; }
+  virtual int32_t UpdateJPPKOBounties(const CTndVariant& /*bounties*/) { return 0; }
+  virtual void ShowSeatHistory(int32_t /*seat*/) {}
+  virtual void RefreshLoyalty() {}
+  virtual void ShowJpManiaNudge() {}
+  virtual void RefreshCasinoWidgets() {}
+  virtual bool IsNudgeSlotFree() { return true; }
+  virtual void CreateRealityCheckNlPopup() {}
+  virtual void OnRealityCheckNl(int64_t /*value*/, bool /*periodic*/) {}
+  virtual void OnTimeLimitUpdate(const CTndVariant& /*data*/) {}
+  virtual int32_t OnPromotionsRow(libvint::IDisplayObject* /*sender*/, uint32_t /*id*/, const CTndVariant& /*data*/) {
+    return 0;
+  }
+  virtual void HideEquityGraph() {}
+  virtual void StopRabbitHuntTimer() {}
+  virtual int32_t OnBackgroundSelected(const CTndVariant& /*data*/) { return -1; }
 
   // Posts from the landscape game stage to the table's own window.
   void PostTableMessage(uint32_t id, const CTndVariant& data = CTndVariant());
@@ -336,6 +362,13 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   int32_t OnTilingRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   int32_t OnAmountToggle(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   int32_t OnMessageBoxTimeoutRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnHookBroadcast(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnClick(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnAction(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnHandRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnControlRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnAnySenderRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  void SetExitButtonVisible(bool visible);
   void OnResized();
   void OnReadyToLoad();
 

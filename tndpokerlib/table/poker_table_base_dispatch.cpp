@@ -43,6 +43,8 @@ constexpr SPopupIds kPopupIds[] = {
     {110286, 110287, 110288, "interdictionFrInfoPopup"},
     {110343, 0, 110344, "bingoPromoTableBingoBoardPopup"},
     {109242, 110350, 110351, "tableHUDStatsPopup"},
+    {110360, 0, 0, "playerJpPkoBountyInfoPopup"},
+    {109429, 0, 0, "mttJpPkoEliminationScene"},
 };
 
 }  // namespace
@@ -70,24 +72,52 @@ int32_t CTndPokerTableBase::OnMessage(libvint::IDisplayObject* sender, uint32_t 
       {kAssetsLoadedMessage, &CTndPokerTableBase::OnAssetsBroadcast},
       {kAssetsCanceledMessage, &CTndPokerTableBase::OnAssetsBroadcast},
       {VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, &CTndPokerTableBase::OnSettingsChanged},
+      {VRM_TNDPOKERLIB_DB_TRIDORA_LAUNCH_PROMO_UPDATED, &CTndPokerTableBase::OnHookBroadcast},
+      {VRM_TNDPOKERLIB_DB_TIME_LIMIT_FR_UPDATED, &CTndPokerTableBase::OnHookBroadcast},
       {VRM_TNDPOKERLIB_BONUSTIME_TOKEN_VERIFICATION_FINISHED, &CTndPokerTableBase::OnBonusTimeVerified},
       {VRM_TNDPOKERLIB_XMPP_CONNECTION_STATE, &CTndPokerTableBase::OnConnectionState},
+      {109012, &CTndPokerTableBase::OnHookBroadcast},
       {VRM_TNDPOKERLIB_TABLE_CHAT_AVAILABILITY_CHANGED, &CTndPokerTableBase::OnPromotionBroadcast},
       {VRM_TNDPOKERLIB_TILING_STATE_CHANGED, &CTndPokerTableBase::OnTilingStateChanged},
       {VRM_TNDPOKERLIB_REALITY_CHECK_QUIT, &CTndPokerTableBase::OnRealityCheckQuit},
       {VRM_TNDPOKERLIB_PRIORITY_ERROR_BOX_HIDDEN, &CTndPokerTableBase::OnCloseBroadcast},
       {VRM_TNDPOKERLIB_SHOW_NOTIFICATION, &CTndPokerTableBase::OnShowNotification},
+      {110295, &CTndPokerTableBase::OnHookBroadcast},
+      {110324, &CTndPokerTableBase::OnHookBroadcast},
       {VRM_TNDPOKERLIB_PROMOTION_STATE_CHANGED, &CTndPokerTableBase::OnPromotionBroadcast},
       {VRM_TNDPOKERLIB_PROMOTIONS_UPDATED, &CTndPokerTableBase::OnPromotionBroadcast},
   };
   static constexpr SDispatchRow kSenderRows[] = {
+      {514, &CTndPokerTableBase::OnClick},
       {275, &CTndPokerTableBase::OnTimer},
       {VRM_TNDPOKERLIB_TABLE_PROCESS_QUEUED_MESSAGES, &CTndPokerTableBase::OnProcessQueued},
       {VRM_TNDPOKERLIB_TABLE_REFRESH_REQUEST, &CTndPokerTableBase::OnRefreshRequestRow},
+      {109214, &CTndPokerTableBase::OnHandRow},
+      {VRM_TNDPOKERLIB_TABLE_ACTION_FOLD, &CTndPokerTableBase::OnAction},
+      {VRM_TNDPOKERLIB_TABLE_ACTION_CHECK, &CTndPokerTableBase::OnAction},
+      {VRM_TNDPOKERLIB_TABLE_ACTION_CALL, &CTndPokerTableBase::OnAction},
+      {VRM_TNDPOKERLIB_TABLE_ACTION_BET, &CTndPokerTableBase::OnAction},
       {VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED, &CTndPokerTableBase::OnAttention},
       {VRM_TNDPOKERLIB_TABLE_ATTENTION_CLEARED, &CTndPokerTableBase::OnAttention},
+      {109215, &CTndPokerTableBase::OnHandRow},
+      {109207, &CTndPokerTableBase::OnHandRow},
+      {109224, &CTndPokerTableBase::OnHandRow},
+      {109225, &CTndPokerTableBase::OnHandRow},
+      {109226, &CTndPokerTableBase::OnHandRow},
+      {109220, &CTndPokerTableBase::OnHandRow},
+      {109235, &CTndPokerTableBase::OnHandRow},
+      {109247, &CTndPokerTableBase::OnHandRow},
+      {110198, &CTndPokerTableBase::OnControlRow},
+      {110199, &CTndPokerTableBase::OnControlRow},
+      {109231, &CTndPokerTableBase::OnControlRow},
+      {110192, &CTndPokerTableBase::OnControlRow},
+      {110196, &CTndPokerTableBase::OnControlRow},
+      {110202, &CTndPokerTableBase::OnControlRow},
+      {110203, &CTndPokerTableBase::OnControlRow},
       {110241, &CTndPokerTableBase::OnPopupRow},
       {110245, &CTndPokerTableBase::OnPopupRow},
+      {109196, &CTndPokerTableBase::OnControlRow},
+      {109406, &CTndPokerTableBase::OnControlRow},
       {110274, &CTndPokerTableBase::OnPopupRow},
       {110275, &CTndPokerTableBase::OnPopupRow},
       {110276, &CTndPokerTableBase::OnPopupRow},
@@ -100,24 +130,42 @@ int32_t CTndPokerTableBase::OnMessage(libvint::IDisplayObject* sender, uint32_t 
       {VRM_TNDPOKERLIB_TABLE_TIMER_109210, &CTndPokerTableBase::OnLoadingStep},
       {VRM_TNDPOKERLIB_TABLE_TIMER_109211, &CTndPokerTableBase::OnLoadingStep},
       {VRM_TNDPOKERLIB_CACHED_ASSETS_READY, &CTndPokerTableBase::OnCachedAssetsReady},
+      {VRM_TNDPOKERLIB_TABLE_PLAYER_STATE_CHANGED, &CTndPokerTableBase::OnControlRow},
+      {110231, &CTndPokerTableBase::OnPromotionsRow},
+      {110195, &CTndPokerTableBase::OnPromotionsRow},
+      {110349, &CTndPokerTableBase::OnPromotionsRow},
+      {111246, &CTndPokerTableBase::OnPromotionsRow},
       {VRM_TNDPOKERLIB_TABLE_TILING_REQUEST, &CTndPokerTableBase::OnTilingRow},
       {110263, &CTndPokerTableBase::OnPopupRow},
       {110264, &CTndPokerTableBase::OnPopupRow},
       {110265, &CTndPokerTableBase::OnPopupRow},
+      {110280, &CTndPokerTableBase::OnControlRow},
       {VRM_TNDPOKERLIB_TABLE_PLAYER_SELECTED, &CTndPokerTableBase::OnAmountToggle},
+      {109221, &CTndPokerTableBase::OnControlRow},
       {110286, &CTndPokerTableBase::OnPopupRow},
       {110287, &CTndPokerTableBase::OnPopupRow},
       {110288, &CTndPokerTableBase::OnPopupRow},
+      {110311, &CTndPokerTableBase::OnPromotionsRow},
+      {109241, &CTndPokerTableBase::OnControlRow},
       {110343, &CTndPokerTableBase::OnPopupRow},
       {110344, &CTndPokerTableBase::OnPopupRow},
       {109242, &CTndPokerTableBase::OnPopupRow},
       {110350, &CTndPokerTableBase::OnPopupRow},
       {110351, &CTndPokerTableBase::OnPopupRow},
+      {110360, &CTndPokerTableBase::OnPopupRow},
+      {109429, &CTndPokerTableBase::OnPopupRow},
       {VRM_TNDPOKERLIB_TABLE_MESSAGE_BOX_TIMEOUT, &CTndPokerTableBase::OnMessageBoxTimeoutRow},
+  };
+  // Either kind of sender.
+  static constexpr SDispatchRow kAnySenderRows[] = {
+      {109244, &CTndPokerTableBase::OnAnySenderRow},
+      {110247, &CTndPokerTableBase::OnAnySenderRow},
   };
   const int32_t result = sender == nullptr ? DispatchRows(kBroadcastRows, std::size(kBroadcastRows), sender, id, data)
                                            : DispatchRows(kSenderRows, std::size(kSenderRows), sender, id, data);
   if (result != kFinalStep) return result;
+  const int32_t anySender = DispatchRows(kAnySenderRows, std::size(kAnySenderRows), sender, id, data);
+  if (anySender != kFinalStep) return anySender;
   return FinalStep(lock, sender, id, data);
 }
 
@@ -350,8 +398,16 @@ int32_t CTndPokerTableBase::OnPopupRow(libvint::IDisplayObject*, uint32_t id, co
     if (id == ids.open) {
       if (id == 110241 && m_oneWindowManager != nullptr) return 0;
       const bool existed = slot->view != nullptr;
-      if (std::shared_ptr<ITndAppCommonUIView> view = EnsurePopup(*slot)) view->Show(true);
-      const bool finalStep = id == 110343 || id == 109242 || (id == 110263 && existed);
+      if (std::shared_ptr<ITndAppCommonUIView> view = EnsurePopup(*slot)) {
+        // The payload-driven members take the message itself.
+        auto callback = std::dynamic_pointer_cast<libvint::IWindowMessageCallback>(view);
+        if ((id == 110360 || id == 109429) && callback) {
+          callback->OnMessage(nullptr, id, data);
+        } else {
+          view->Show(true);
+        }
+      }
+      const bool finalStep = id == 110343 || id == 109242 || id == 110360 || id == 109429 || (id == 110263 && existed);
       return finalStep ? kFinalStep : 0;
     }
     if (id == ids.shown) {
@@ -397,6 +453,182 @@ int32_t CTndPokerTableBase::OnAmountToggle(libvint::IDisplayObject*, uint32_t, c
 int32_t CTndPokerTableBase::OnMessageBoxTimeoutRow(libvint::IDisplayObject*, uint32_t, const CTndVariant&) {
   OnTableMessageBoxTimeout();
   return 0;
+}
+
+int32_t CTndPokerTableBase::OnHookBroadcast(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
+  switch (id) {
+    case VRM_TNDPOKERLIB_DB_TRIDORA_LAUNCH_PROMO_UPDATED:
+      ShowJpManiaNudge();
+      return kFinalStep;
+    case VRM_TNDPOKERLIB_DB_TIME_LIMIT_FR_UPDATED:
+      OnTimeLimitUpdate(data);
+      return kFinalStep;
+    case 109012:
+      RefreshCasinoWidgets();
+      return kFinalStep;
+    case 110295:
+      if (IsNudgeSlotFree()) {
+        for (SPopupSlot& slot : m_popups) {
+          if (std::string_view(slot.rootName) != "notificationNudgeCtrl") continue;
+          auto callback = std::dynamic_pointer_cast<libvint::IWindowMessageCallback>(EnsurePopup(slot));
+          if (callback) callback->OnMessage(sender, id, data);
+        }
+      }
+      return 0;
+    default:
+      if (m_oneWindowManager == nullptr && data.ToInt64() >= 1) {
+        CreateRealityCheckNlPopup();
+        OnRealityCheckNl(data.ToInt64(), true);
+      }
+      return kFinalStep;
+  }
+}
+
+int32_t CTndPokerTableBase::OnClick(libvint::IDisplayObject* sender, uint32_t, const CTndVariant&) {
+  if (sender == nullptr || sender->GetName() != "tndPokerTableExitButton") return kFinalStep;
+  if ((m_parameters && m_parameters->rail) || !m_leaveSitOutPopup) {
+    PostTableMessage(VRM_TNDPOKERLIB_GAME_EXIT_REQUEST);
+  } else if (m_leaveSitOutPopup->Show(true)) {
+    SetExitButtonVisible(false);
+  }
+  return 0;
+}
+
+int32_t CTndPokerTableBase::OnAction(libvint::IDisplayObject*, uint32_t id, const CTndVariant& data) {
+  switch (id) {
+    case VRM_TNDPOKERLIB_TABLE_ACTION_FOLD:
+      if (Has(data, "hPos") && Has(data, "vPos")) {
+        SendFold(Member(data, "hPos").ToInt32(), Member(data, "vPos").ToInt32());
+      } else {
+        SendFold(0, 0);
+      }
+      break;
+    case VRM_TNDPOKERLIB_TABLE_ACTION_CHECK:
+      SendCheck();
+      break;
+    case VRM_TNDPOKERLIB_TABLE_ACTION_CALL:
+      SendCall(data.ToInt64());
+      break;
+    default:
+      SendBet(data.ToInt64());
+      break;
+  }
+  return 0;
+}
+
+int32_t CTndPokerTableBase::OnHandRow(libvint::IDisplayObject*, uint32_t id, const CTndVariant& data) {
+  const auto asArray = [](const CTndVariant& value) {
+    if (value.GetType() == CTndVariant::TYPE_VECTOR) return value;
+    CTndVariant empty;
+    empty.SetType(CTndVariant::TYPE_VECTOR);
+    return empty;
+  };
+  switch (id) {
+    case 109214:
+      AddPotChips(Member(data, "potIndex").ToInt32(), static_cast<uint64_t>(Member(data, "addedValue").ToInt64()));
+      return 0;
+    case 109215:
+      StartHandPing();
+      HideCentredNotification();
+      SubscribeHud();
+      return kFinalStep;
+    case 109220:
+      DistributeWinnings();
+      return 0;
+    case 109235:
+      UpdateBounties(asArray(data));
+      return 0;
+    case 109247:
+      UpdateJPPKOBounties(asArray(data));
+      return 0;
+    default:
+      OnDealStep(id);
+      return kFinalStep;
+  }
+}
+
+int32_t CTndPokerTableBase::OnControlRow(libvint::IDisplayObject*, uint32_t id, const CTndVariant& data) {
+  switch (id) {
+    case 110198:
+      SetCurrentPopup(std::dynamic_pointer_cast<ITndOneTouchCloseLayerUIItem>(m_slideMenu));
+      return 0;
+    case 110199:
+      ClearCurrentPopup();
+      return 0;
+    case 109231:
+      if (data.IsNumber()) ShowSeatHistory(data.ToInt32());
+      return 0;
+    case 110192: {
+      libvint::IStage* modal = GetModalStage();
+      if (modal != nullptr) modal->GetStageObject().Lock();
+      OnOpenSettings(data);
+      if (modal != nullptr) modal->GetStageObject().Unlock();
+      return 0;
+    }
+    case 110196:
+      if (m_handRankingPopup) m_handRankingPopup->Show(true);
+      return kFinalStep;
+    case 110202:
+      SetCurrentPopup(std::dynamic_pointer_cast<ITndOneTouchCloseLayerUIItem>(m_leaveSitOutPopup));
+      SetExitButtonVisible(false);
+      return 0;
+    case 110203:
+      ClearCurrentPopup();
+      SetExitButtonVisible(true);
+      return 0;
+    case VRM_TNDPOKERLIB_TABLE_PLAYER_STATE_CHANGED:
+      if (m_sitInButton) {
+        libvint::IStage* ui = GetUILayoutStage();
+        if (ui != nullptr) ui->GetStageObject().Lock();
+        m_sitInButton->SetVisible(data.ToBool());
+        if (ui != nullptr) ui->GetStageObject().Unlock();
+      }
+      return kFinalStep;
+    case 110280:
+      if (m_oneWindowManager == nullptr && data.ToInt64() > 0) {
+        CreateRealityCheckNlPopup();
+        OnRealityCheckNl(data.ToInt64(), false);
+      }
+      return kFinalStep;
+    case 109221:
+      UpdateChatButton();
+      HideEquityGraph();
+      return kFinalStep;
+    case 109241:
+      StopRabbitHuntTimer();
+      return 0;
+    default:
+      RefreshLoyalty();
+      return kFinalStep;
+  }
+}
+
+int32_t CTndPokerTableBase::OnAnySenderRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
+  if (id == 110247) return OnBackgroundSelected(data);
+  libvint::IStage* ui = GetUILayoutStage();
+  if (ui != nullptr) ui->GetStageObject().Lock();
+  for (SPopupSlot& slot : m_popups) {
+    if (std::string_view(slot.rootName) != "tableLayoutStageContainerDynamicPopups") continue;
+    std::shared_ptr<ITndAppCommonUIView> view = EnsurePopup(slot);
+    if (view && Has(data, "show")) {
+      const bool show = Member(data, "show").ToBool();
+      auto callback = std::dynamic_pointer_cast<libvint::IWindowMessageCallback>(view);
+      if (show && callback) callback->OnMessage(sender, id, data);
+      view->Show(show);
+    }
+  }
+  if (ui != nullptr) ui->GetStageObject().Unlock();
+  return 0;
+}
+
+void CTndPokerTableBase::SetExitButtonVisible(bool visible) {
+  libvint::IStage* ui = GetUILayoutStage();
+  if (ui == nullptr) return;
+  ui->GetStageObject().Lock();
+  if (auto* button = dynamic_cast<libvint::CDisplayObject*>(ui->FindObjectByName("tndPokerTableExitButton"))) {
+    button->SetVisible(visible);
+  }
+  ui->GetStageObject().Unlock();
 }
 
 std::shared_ptr<ITndAppCommonUIView> CTndPokerTableBase::EnsurePopup(SPopupSlot& slot) {

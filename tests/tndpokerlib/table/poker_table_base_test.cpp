@@ -336,6 +336,41 @@ TEST_F(PokerTableBaseTest, ClosingIgnoresEveryLaterMessageAndForeignSendersAreRe
   }
 }
 
+TEST_F(PokerTableBaseTest, DispatchRowsAnswerAsTheirRowSaysAndLetVariantsSeeBroadcasts) {
+  std::shared_ptr<CTestTable> table = OpenLoaded(CashTable());
+  ASSERT_TRUE(table);
+  auto* own = dynamic_cast<libvint::IDisplayObject*>(table->GetGameStage());
+  ASSERT_NE(own, nullptr);
+  CTndVariant half;
+  half.SetKey("hPos", 3);
+  CTndVariant both = half;
+  both.SetKey("vPos", 4);
+  CTndVariant settings;
+  settings.SetKey("showLowBBWarningTridora", true);
+  CTndVariant pot;
+  pot.SetKey("potIndex", 7);
+  pot.SetKey("addedValue", 100);
+  struct SCase {
+    const char* name;
+    libvint::IDisplayObject* sender;
+    uint32_t id;
+    CTndVariant data;
+    int32_t result;
+  };
+  const SCase cases[] = {
+      {"a fold without vPos", own, tndpokerlib::VRM_TNDPOKERLIB_TABLE_ACTION_FOLD, half, 0},
+      {"a fold with both", own, tndpokerlib::VRM_TNDPOKERLIB_TABLE_ACTION_FOLD, both, 0},
+      {"a handled broadcast", nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, settings, -1},
+      {"pot chips without pot views", own, 109214, pot, 0},
+      {"an id of no row", own, 123456, CTndVariant(), -1},
+  };
+  for (const SCase& c : cases) {
+    EXPECT_EQ(table->OnMessage(c.sender, c.id, c.data), c.result) << c.name;
+  }
+  EXPECT_THAT(table->Applied(), ElementsAre("fold 0,0", "fold 3,4"));
+  EXPECT_FALSE(table->IsClosing());
+}
+
 TEST_F(PokerTableBaseTest, OrientationChangesLeaveAndEnterTheStagesThroughTheDevice) {
   std::shared_ptr<CTestTable> table = OpenLoaded(CashTable());
   ASSERT_TRUE(table);

@@ -280,7 +280,14 @@ TEST_F(PokerTableLeavingTest, ResultHandlersPostWhatTheAnswerAsksFor) {
     }));
     const std::vector<uint32_t> all = m_recorder->Ids({108196, 108197, 111192, 111195});
     EXPECT_EQ(std::vector<uint32_t>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()), c.posts);
-    Modules()->DestroyGameModule(id, true, false);
+    // A table that asked to close is left to close itself.
+    const bool closes =
+        std::count(c.posts.begin(), c.posts.end(), 108196u) + std::count(c.posts.begin(), c.posts.end(), 108197u) > 0;
+    if (closes) {
+      EXPECT_TRUE(Closed(id));
+    } else {
+      Modules()->DestroyGameModule(id, true, false);
+    }
   }
   const auto replayer = m_recorder->Of(111195);
   ASSERT_EQ(replayer.size(), 2u);

@@ -108,6 +108,10 @@ class CTestTable : public CTndPokerTableBase {
     if (m_onApplying) m_onApplying();
   }
   float GetJurisdictionBarFraction(int32_t) override { return m_barFraction; }
+  void SendFold(int32_t hPos, int32_t vPos) override {
+    const std::lock_guard lock(m_logMutex);
+    m_applied.push_back("fold " + std::to_string(hPos) + "," + std::to_string(vPos));
+  }
 
  private:
   void Record(uint32_t id) {
