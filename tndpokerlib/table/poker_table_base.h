@@ -362,6 +362,9 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   int32_t OnTilingRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   int32_t OnAmountToggle(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   int32_t OnMessageBoxTimeoutRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnStageResizeRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  // OnStageResize's layout for a client size.
+  void ResizeTo(int32_t width, int32_t height);
   int32_t OnHookBroadcast(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   int32_t OnClick(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   int32_t OnAction(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
@@ -422,7 +425,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   TTndString<char> m_tableDefinitionPath;
   CTndObject m_definition;
   CTndVariant m_variables;
-  bool m_tilingActive = false;
+  std::atomic<bool> m_tilingActive{false};
   bool m_attentionRequired = false;
   bool m_amountsInBigBlinds = true;
   int32_t m_bonusTimeDelay = 5;

@@ -3,6 +3,7 @@
 #include "libvint/core/boss.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/game_modules_manager.h"
+#include "libvint/core/ievent.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
@@ -155,6 +156,7 @@ int32_t CTndPokerTableBase::OnMessage(libvint::IDisplayObject* sender, uint32_t 
       {110360, &CTndPokerTableBase::OnPopupRow},
       {109429, &CTndPokerTableBase::OnPopupRow},
       {VRM_TNDPOKERLIB_TABLE_MESSAGE_BOX_TIMEOUT, &CTndPokerTableBase::OnMessageBoxTimeoutRow},
+      {VRM_TNDPOKERLIB_TABLE_STAGE_RESIZE, &CTndPokerTableBase::OnStageResizeRow},
   };
   // Either kind of sender.
   static constexpr SDispatchRow kAnySenderRows[] = {
@@ -348,8 +350,12 @@ void CTndPokerTableBase::OnResized() {
   auto* stage = dynamic_cast<libvint::CDisplayObject*>(GetLandscapeStage());
   if (stage != nullptr && !m_resizeListener) {
     m_resizeListener = libvint::CEventListener::Create("resize", [this](libvint::IEvent* event) {
-      const std::lock_guard lock(GetModuleMutex());
-      if (!m_closing) OnStageResize(event);
+      if (m_closing || event == nullptr || event->GetData() == nullptr) return;
+      const auto* size = static_cast<const int32_t*>(event->GetData());
+      CTndVariant data;
+      data.SetKey("width", size[0]);
+      data.SetKey("height", size[1]);
+      PostTableMessage(VRM_TNDPOKERLIB_TABLE_STAGE_RESIZE, data);
     });
     stage->AddEventListener(m_resizeListener);
   }
@@ -448,6 +454,11 @@ int32_t CTndPokerTableBase::OnAmountToggle(libvint::IDisplayObject*, uint32_t, c
   RefreshPots();
   PostTableMessage(VRM_TNDPOKERLIB_TABLE_AMOUNT_DISPLAY_CHANGED);
   return kFinalStep;
+}
+
+int32_t CTndPokerTableBase::OnStageResizeRow(libvint::IDisplayObject*, uint32_t, const CTndVariant& data) {
+  ResizeTo(Member(data, "width").ToInt32(), Member(data, "height").ToInt32());
+  return 0;
 }
 
 int32_t CTndPokerTableBase::OnMessageBoxTimeoutRow(libvint::IDisplayObject*, uint32_t, const CTndVariant&) {

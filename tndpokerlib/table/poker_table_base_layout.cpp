@@ -215,18 +215,21 @@ void CTndPokerTableBase::ComputeStageViewport(const libvint::SRect& rect, libvin
 }
 
 void CTndPokerTableBase::OnStageResize(libvint::IEvent* event) {
-  if (m_tilingActive) return;
   libvint::IWindow* window = GetWindow();
   if (window == nullptr) return;
-  int32_t width = window->GetClientWidth();
-  int32_t height = window->GetClientHeight();
   if (event != nullptr && event->GetData() != nullptr) {
     const auto* size = static_cast<const int32_t*>(event->GetData());
-    width = size[0];
-    height = size[1];
+    ResizeTo(size[0], size[1]);
+    return;
   }
+  ResizeTo(window->GetClientWidth(), window->GetClientHeight());
+}
+
+void CTndPokerTableBase::ResizeTo(int32_t width, int32_t height) {
+  if (m_tilingActive) return;
+  libvint::IWindow* window = GetWindow();
   // An empty or minimised window has no shape to follow.
-  if (width <= 0 || height <= 0 || window->IsMinimized()) return;
+  if (window == nullptr || width <= 0 || height <= 0 || window->IsMinimized()) return;
   libvint::SRect viewport;
   ComputeStageViewport({0, 0, width, height}, viewport);
   if (m_oneWindowManager == nullptr && GetJurisdictionBarFraction(GetDeviceOrientation()) > 0.0f) {

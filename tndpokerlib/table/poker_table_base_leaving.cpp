@@ -248,9 +248,7 @@ void CTndPokerTableBase::OnRailOfferResult(int32_t result) {
 void CTndPokerTableBase::Rail() {
   if (!m_parameters) return;
   m_parameters->rail = true;
-  const TTndString<char> instance =
-      TTndString<char>::Format("rl%llum%llu", static_cast<unsigned long long>(m_parameters->tableId),
-                               static_cast<unsigned long long>(m_parameters->mttTournamentId));
+  const TTndString<char> instance = TndMakeRailInstanceId(m_parameters->tableId, m_parameters->mttTournamentId);
   ITndPokerTablesManager* manager = TablesManager();
   if (manager == nullptr || !manager->RenameTable(m_parameters->instance, instance)) {
     SendCloseRequest();

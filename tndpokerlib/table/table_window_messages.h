@@ -58,5 +58,9 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_PRIORITY_ERROR_BOX_HIDDEN = 110348;
 // Posted by the auto-close delay of a table message box, so that the box is
 // closed on the table's message thread rather than on the render thread.
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_MESSAGE_BOX_TIMEOUT = 109499;
+// Posted by the game stage's "resize" listener ({"width", "height"}): the
+// stage raises it under its own lock, so the layout, which takes the
+// table's lock and then the stages', runs on the table's message thread.
+inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_STAGE_RESIZE = 109498;
 
 }  // namespace tndpokerlib
