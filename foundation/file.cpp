@@ -21,7 +21,8 @@ constexpr ETndPrefixRule kSkipped = ETndPrefixRule::Skipped;
 constexpr STndPathRules kOpenRules{true, kNext, kNext, kNext, kSkipped};
 constexpr STndPathRules kFileExistsRules{false, kNext, kFinal, kFinal, kSkipped};
 constexpr STndPathRules kDirectoryExistsRules{false, kNext, kFinal, kFinal, kFinal};
-constexpr STndPathRules kDeleteFileRules{false, kNext, kFinal, kFinal, kFinal};
+// A cached copy is all "cache:" may delete: the installed copy behind it stays.
+constexpr STndPathRules kDeleteFileRules{false, kFinal, kFinal, kFinal, kFinal};
 constexpr STndPathRules kCreateDirectoryRules{false, kNext, kNext, kNext, kNext};
 
 constexpr size_t kMd5ChunkBytes = 4096;
@@ -52,28 +53,17 @@ std::optional<SOpenRequest> OpenRequestFor(uint32_t mode) {
 
 bool CreatesFile(uint32_t mode) { return (mode & (kTndFileWrite | kTndFileAppend)) != 0; }
 
-// Makes the candidate's folder when it is missing. A read creates it only when
-// `probe` is missing too, so that a chain read of a file that ships with the
-// application (found relative to the working directory) leaves the cache alone.
-// A write always needs the folder to create its file in.
-void EnsureFolderFor(const TTndString<char>& candidate, const TTndString<char>& probe, bool forWriting) {
+// Makes the candidate's folder when it is missing, for a write only: a read
+// of a missing file leaves the tree as it was.
+void EnsureFolderFor(const TTndString<char>& candidate) {
   const TTndString<char> folder = TndGetPathDirectory(candidate);
   if (platform::fs::IsDirectory(folder)) return;
-  if (!forWriting && platform::fs::Exists(probe)) return;
   TndCreateDirectoryAbs(folder.c_str());
 }
 
 void EnsureFolderForCandidate(const STndPathCandidate& candidate, bool forWriting) {
-  switch (candidate.kind) {
-    case ETndCandidateKind::Plain:
-      return;
-    case ETndCandidateKind::RealPathAttempt:
-      EnsureFolderFor(candidate.realPath, candidate.realPath, forWriting);
-      return;
-    case ETndCandidateKind::Prefixed:
-      EnsureFolderFor(candidate.realPath, candidate.rest, forWriting);
-      return;
-  }
+  if (!forWriting || candidate.kind == ETndCandidateKind::Plain) return;
+  EnsureFolderFor(candidate.realPath);
 }
 
 std::optional<std::string> AbsoluteRealPath(const char* path) {

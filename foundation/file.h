@@ -71,8 +71,8 @@ bool TndFileExists(const TTndString<char>& path);
 bool TndDirectoryExists(const TTndString<char>& path);
 // False when the directory already exists; parents are created with it.
 bool TndCreateDirectory(const TTndString<char>& path);
-// Deletes one file. "cache:app:/x" deletes the installed copy when no cached
-// copy exists.
+// Deletes one file. "cache:app:/x" deletes the cached copy only: without one
+// it fails and the installed copy stays.
 bool TndDeleteFile(const TTndString<char>& path);
 
 // The real-path forms take no prefixes and refuse relative paths.

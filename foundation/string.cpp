@@ -552,23 +552,15 @@ TTndString<char> TTndString<char>::ReplacePlaceholders(const TTndString& pattern
 }
 
 template <>
-TTndString<char> TTndString<char>::FormatIndexedArgs(const char* pattern, ...) {
+TTndString<char> TTndString<char>::FormatIndexedTexts(const char* pattern, const std::vector<const char*>& texts) {
   if (pattern == nullptr) {
     return TTndString();
   }
   const uint64_t count = TndCountPlaceholders(pattern);
   TndPlaceholderMap values;
-  va_list args;
-  va_start(args, pattern);
-  try {
-    for (uint64_t i = 0; i < count; ++i) {
-      values[TTndString(std::to_string(i))] = TTndString(va_arg(args, const char*));
-    }
-  } catch (...) {
-    va_end(args);
-    throw;
+  for (uint64_t i = 0; i < count; ++i) {
+    values[TTndString(std::to_string(i))] = i < texts.size() ? TTndString(texts[i]) : TTndString();
   }
-  va_end(args);
   return ReplacePlaceholders(pattern, values);
 }
 

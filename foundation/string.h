@@ -62,8 +62,14 @@ class TTndString : public std::basic_string<C, Traits, Allocator> {
 
   // Replaces "{name}" by its value; unknown names stay as written, an unclosed "{" is dropped.
   static TTndString ReplacePlaceholders(const TTndString& pattern, const std::map<TTndString, TTndString>& values);
-  // Replaces "{0}", "{1}"... by the arguments, one `const char*` per counted index.
-  static TTndString FormatIndexedArgs(const char* pattern, ...);
+  // Replaces "{0}", "{1}"... by the `const char*` arguments. Only the
+  // arguments given are read: an index without one (or with a null one)
+  // gives the empty text.
+  template <class... TArgs>
+  static TTndString FormatIndexedArgs(const char* pattern, TArgs... args) {
+    return FormatIndexedTexts(pattern, std::vector<const char*>{static_cast<const char*>(args)...});
+  }
+  static TTndString FormatIndexedTexts(const char* pattern, const std::vector<const char*>& texts);
   // As FormatIndexedArgs, taking the text of each string element of a vector
   // variant's elements; missing and non-string elements give the empty text.
   static TTndString FormatIndexed(const char* pattern, const std::vector<std::shared_ptr<CTndVariant>>& elements);
@@ -111,7 +117,7 @@ template <>
 TTndString<char> TTndString<char>::ReplacePlaceholders(const TTndString& pattern,
                                                        const std::map<TTndString, TTndString>& values);
 template <>
-TTndString<char> TTndString<char>::FormatIndexedArgs(const char* pattern, ...);
+TTndString<char> TTndString<char>::FormatIndexedTexts(const char* pattern, const std::vector<const char*>& texts);
 template <>
 TTndString<char> TTndString<char>::FormatIndexed(const char* pattern,
                                                  const std::vector<std::shared_ptr<CTndVariant>>& elements);

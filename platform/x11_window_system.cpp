@@ -200,6 +200,7 @@ CX11WindowSystem::CX11WindowSystem(Display* display, std::unique_ptr<CX11FramePr
   m_atomDeleteWindow = XInternAtom(m_display, "WM_DELETE_WINDOW", False);
   m_atomNetWmName = XInternAtom(m_display, "_NET_WM_NAME", False);
   m_atomUtf8String = XInternAtom(m_display, "UTF8_STRING", False);
+  InternWmAtoms();
   const int screen = DefaultScreen(m_display);
   m_screenSize = {DisplayWidth(m_display, screen), DisplayHeight(m_display, screen)};
   const char* resources = XResourceManagerString(m_display);
@@ -239,13 +240,16 @@ WindowId CX11WindowSystem::Open(const SWindowSpec& spec) {
   XSetWindowAttributes attributes{};
   attributes.background_pixel = BlackPixel(m_display, DefaultScreen(m_display));
   attributes.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                          EnterWindowMask | LeaveWindowMask | StructureNotifyMask | FocusChangeMask | ExposureMask;
+                          EnterWindowMask | LeaveWindowMask | StructureNotifyMask | FocusChangeMask | ExposureMask |
+                          PropertyChangeMask;
   w.xid = XCreateWindow(m_display, m_root, client.left, client.top, static_cast<unsigned>(std::max(1, client.Width())),
                         static_cast<unsigned>(std::max(1, client.Height())), 0, CopyFromParent, InputOutput,
                         CopyFromParent, CWBackPixel | CWEventMask, &attributes);
   if (w.xid == kNoWindow) return 0;
   Atom protocols[] = {m_atomDeleteWindow};
   XSetWMProtocols(m_display, w.xid, protocols, 1);
+  ApplyWmIdentity(w.xid);
+  ApplyMotifHints(w.xid, w.style);
   XSizeHints* hints = XAllocSizeHints();
   hints->flags = PPosition;
   hints->x = client.left;
@@ -314,9 +318,12 @@ bool CX11WindowSystem::SetStyle(WindowId window, uint32_t style) {
     if (w == nullptr) return false;
     w->style = style;
   }
-  OnMain([this, window] {
+  OnMain([this, window, style] {
     std::lock_guard lock(m_mutex);
-    if (FindLocked(window) != nullptr) PlacedLocked(window);
+    SWindow* w = FindLocked(window);
+    if (w == nullptr) return;
+    ApplyMotifHints(w->xid, style);
+    PlacedLocked(window);
   });
   return true;
 }
@@ -350,6 +357,8 @@ std::optional<SWindowFacts> CX11WindowSystem::Facts(WindowId window) {
   facts.focused = m_focus == window;
   facts.attention = w->attention;
   facts.limits = w->limits;
+  facts.minimised = w->minimised;
+  facts.maximised = w->maximised;
   return facts;
 }
 
@@ -520,7 +529,10 @@ void CX11WindowSystem::ApplyVisible(WindowId window, bool visible) {
   SendAll(sends);
 }
 
-void CX11WindowSystem::ApplyRestore(WindowId window) { ApplyVisible(window, true); }
+void CX11WindowSystem::ApplyRestore(WindowId window) {
+  LeaveWmStates(window);
+  ApplyVisible(window, true);
+}
 
 // The handler sets the limits through 36 as it would for a drag on the
 // system's own frame; the window manager that draws the frame here holds a
@@ -618,6 +630,7 @@ void CX11WindowSystem::Translate(XEvent& event) {
     window = FindByXidLocked(event.xany.window);
   }
   if (window == 0) return;
+  NoteServerTime(event);
   switch (event.type) {
     case KeyPress:
     case KeyRelease:
@@ -646,11 +659,14 @@ void CX11WindowSystem::Translate(XEvent& event) {
     case ConfigureNotify:
       TranslateConfigure(window, event);
       break;
+    case PropertyNotify:
+      TranslateProperty(window, event);
+      break;
     case FocusIn:
       if (event.xfocus.mode == NotifyNormal) {
         std::lock_guard lock(m_mutex);
         if (window != m_focus && event.xfocus.serial >= m_focusRequestSerial)
-          PushSendLocked([this, window] { ApplyActivate(window); });
+          PushSendLocked([this, window] { ApplyServerFocus(window); });
       }
       break;
     default:
@@ -833,7 +849,9 @@ void CX11WindowSystem::PlacedLocked(WindowId window) {
   if (w.visible) PushSendLocked([this, window] { ApplySizeHints(window); });
 }
 
-void CX11WindowSystem::ActivatingLocked(WindowId window) { RequestFocusLocked(m_windows.at(window)); }
+void CX11WindowSystem::ActivatingLocked(WindowId window) {
+  if (!m_focusFromServer) RequestFocusLocked(m_windows.at(window));
+}
 
 void CX11WindowSystem::BeforeTake() {
   if (OnMainThread()) ReadServerEvents();
@@ -854,10 +872,11 @@ WindowId CX11WindowSystem::FindByXidLocked(unsigned long xid) const {
 SRect CX11WindowSystem::ClientLocked(const SWindowCore& w) const { return ClientFor(w.outer, w.style, m_dpi); }
 
 void CX11WindowSystem::RequestFocusLocked(SWindow& w) {
-  if (!w.mapped && !w.visible) return;
+  // A minimised window stays so until it is restored.
+  if ((!w.mapped && !w.visible) || w.minimised) return;
   w.focusWhenMapped = !w.mapped;
   m_focusRequestSerial = NextRequest(m_display);
-  XSetInputFocus(m_display, w.xid, RevertToParent, CurrentTime);
+  if (!RequestActivationLocked(w)) XSetInputFocus(m_display, w.xid, RevertToParent, CurrentTime);
   if (w.inputContext != nullptr) XSetICFocus(w.inputContext);
 }
 

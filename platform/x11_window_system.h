@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -71,6 +72,8 @@ class CX11WindowSystem final : public CWindowSystemCore {
   std::vector<SDisplay> Displays() override;
   std::optional<SDisplay> NearestDisplay(SRect rect) override;
   bool PresentFrame(WindowId window, int32_t width, int32_t height, std::span<const uint8_t> rgba) override;
+  // Also shown to the window manager (_NET_WM_STATE_DEMANDS_ATTENTION).
+  bool Attention(WindowId window, bool on) override;
 
   // The X window behind a window; 0 for an unknown id. For tests and for
   // code that reads the screen back.
@@ -85,6 +88,9 @@ class CX11WindowSystem final : public CWindowSystemCore {
     // The request of our latest move or resize.
     unsigned long configureSerial = 0;
     SSizeLimits limits;
+    // As the window manager last reported them.
+    bool minimised = false;
+    bool maximised = false;
   };
 
   CX11WindowSystem(_XDisplay* display, std::unique_ptr<CX11FramePresenter> presenter);
@@ -125,6 +131,41 @@ class CX11WindowSystem final : public CWindowSystemCore {
   void TranslateConfigure(WindowId window, _XEvent& event);
   std::u16string KeyText(const SWindow& w, _XEvent& event, unsigned long keysym);
 
+  // The window manager's conventions (ICCCM, EWMH, Motif), in
+  // x11_window_system_wm.cpp. Atoms are interned once at connection.
+  struct SWmAtoms {
+    unsigned long motifHints = 0;
+    unsigned long netSupportingCheck = 0;
+    unsigned long netActiveWindow = 0;
+    unsigned long netWmState = 0;
+    unsigned long netWmStateAttention = 0;
+    unsigned long netWmStateHidden = 0;
+    unsigned long netWmStateMaxVert = 0;
+    unsigned long netWmStateMaxHorz = 0;
+    unsigned long wmState = 0;
+  };
+  void InternWmAtoms();
+  // Whether a window manager that follows EWMH runs on the screen now.
+  bool HasWindowManager();
+  // WM_CLASS and the Motif decorations of the style; when a window opens and
+  // when its style changes.
+  void ApplyWmIdentity(unsigned long xid);
+  void ApplyMotifHints(unsigned long xid, uint32_t style);
+  // Adds or removes up to two _NET_WM_STATE atoms: through the window
+  // manager while it manages the window, on the property itself otherwise.
+  void ChangeNetWmState(const SWindow& w, bool add, unsigned long first, unsigned long second);
+  // Asks the window manager to activate the window; false when none runs
+  // or the window is not mapped, so that the caller sets the focus itself.
+  bool RequestActivationLocked(const SWindow& w);
+  // Leaves the minimised and maximised states the window manager keeps.
+  void LeaveWmStates(WindowId window);
+  // _NET_WM_STATE and WM_STATE as the window manager changes them.
+  void TranslateProperty(WindowId window, _XEvent& event);
+  // Activates the window the server focused, asking for nothing; main thread.
+  void ApplyServerFocus(WindowId window);
+  // Keeps the server time of input and property events; main thread.
+  void NoteServerTime(const _XEvent& event);
+
   // The *Locked helpers expect m_mutex held.
   SWindow* FindLocked(WindowId window);
   WindowId FindByXidLocked(unsigned long xid) const;
@@ -142,6 +183,11 @@ class CX11WindowSystem final : public CWindowSystemCore {
   unsigned long m_atomDeleteWindow = 0;
   unsigned long m_atomNetWmName = 0;
   unsigned long m_atomUtf8String = 0;
+  SWmAtoms m_wm;
+  // Set on the main thread while ApplyServerFocus runs.
+  bool m_focusFromServer = false;
+  // Read under m_mutex by activation requests, written on the main thread.
+  std::atomic<unsigned long> m_lastServerTime{0};
   std::map<int32_t, unsigned long> m_cursors;
   SSize m_screenSize;
   // One DPI for the whole screen, as the server's resources or size give it.

@@ -151,6 +151,10 @@ void CBoss::TearDown() {
   // Each reset clears the field before the object is destroyed.
   m_displayObjectsCreator.reset();
   m_gameModulesManager.reset();
+  // The loader threads and the sound completions may still post to the
+  // windows or use the driver the first window owns: they end first.
+  if (m_assetsManager != nullptr) m_assetsManager->Stop();
+  if (m_soundsManager != nullptr) m_soundsManager->Stop();
   if (m_windowsManager != nullptr) {
     m_windowsManager->DestroyWindows();
     m_windowsManager.reset();
@@ -162,10 +166,7 @@ void CBoss::TearDown() {
   }
   localizers.clear();
   m_assetsManager.reset();
-  if (m_soundsManager != nullptr) {
-    m_soundsManager->Stop();
-    m_soundsManager.reset();
-  }
+  m_soundsManager.reset();
 }
 
 ISoundsManager* CBoss::GetSoundsManager() const { return m_soundsManager.get(); }

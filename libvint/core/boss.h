@@ -88,8 +88,9 @@ class CBoss : public CEventDispatcher {
   static CBoss* GetInstance();
   // The singleton when it exists, else null; never creates one. Any thread.
   static CBoss* FindInstance();
-  // Tears the engine down (the display-object creator, the game modules, the
-  // windows, the localizers, the assets, the sound) and deletes the
+  // Tears the engine down (the display-object creator, the game modules; the
+  // assets manager's loading and the sound are stopped before the windows
+  // end; then the localizers, the assets, the sound) and deletes the
   // singleton, so that a later GetInstance makes a fresh one; false when
   // there is no singleton. Main thread.
   static bool Shutdown();

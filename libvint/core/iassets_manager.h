@@ -21,6 +21,12 @@ class IAssetsManager {
   // Unloads every asset but the dummy texture and hands the textures to the
   // driver at once. Called with the shared driver current.
   virtual void RemoveAll() = 0;
+  // Ends loading for good: a running request is dropped without its
+  // messages and the loader threads are joined, so that nothing reaches the
+  // driver or the windows from them afterwards; lookups and removals still
+  // work, no new request opens. The engine calls it before it ends its
+  // windows. Main thread.
+  virtual void Stop() = 0;
 };
 
 }  // namespace libvint

@@ -7,6 +7,8 @@
 
 namespace libvint {
 
+class IStage;
+
 // Called once when a sound has played to its end (not when it is stopped),
 // on the sound update thread, with the sound's handle.
 using TSoundCompletion = std::function<void(int64_t handle)>;
@@ -43,6 +45,13 @@ class ISoundsManager {
   virtual bool Resume(int64_t handle) = 0;
   // Whether a sound of the handle exists: waiting, playing or paused.
   virtual bool HasSound(int64_t handle) const = 0;
+  // Binds the sound to a stage (null unbinds it), so that it ends with the
+  // stage: a looping sound of a screen never outlives the screen. The stage
+  // is only compared, never used. False when no sound of the handle exists.
+  virtual bool SetSoundStage(int64_t handle, const IStage* stage) = 0;
+  // Stops every sound bound to the stage, without completions; a stage calls
+  // it as it is destroyed.
+  virtual void StopStageSounds(const IStage* stage) = 0;
 };
 
 }  // namespace libvint

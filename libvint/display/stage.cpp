@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "foundation/numeric_cast.h"
+#include "libvint/core/boss.h"
+#include "libvint/core/sounds_manager.h"
 #include "libvint/display/layout_base.h"
 #include "libvint/display/measure_spec.h"
 #include "libvint/display/tree_lock.h"
@@ -68,6 +70,9 @@ CStage::CStage(IWindow* window) : m_window(window) {
 CStage::~CStage() {
   // The children unregister from this stage while it still exists.
   RemoveChildren();
+  if (CBoss* boss = CBoss::FindInstance()) {
+    if (ISoundsManager* sounds = boss->GetSoundsManager()) sounds->StopStageSounds(this);
+  }
 }
 
 void CStage::SetEnabled(bool enabled) {

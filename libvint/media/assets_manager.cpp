@@ -99,6 +99,15 @@ void CAssetsManager::RemoveAll() {
   m_garbage.clear();
 }
 
+void CAssetsManager::Stop() {
+  StopThreads();
+  const std::lock_guard<std::mutex> lock(m_requestMutex);
+  // The controller left a running request without finishing it.
+  m_state = ERequestState::kIdle;
+  m_openItems.clear();
+  m_startPending = false;
+}
+
 std::shared_ptr<ITexture> CAssetsManager::GetTexture(const TTndString<char>& name) const {
   if (name.empty()) {
     return nullptr;
@@ -210,7 +219,7 @@ bool CAssetsManager::HasGroupResources(const TTndString<char>& group) const {
 
 int32_t CAssetsManager::BeginRequest(int64_t& requestId) {
   const std::lock_guard<std::mutex> lock(m_requestMutex);
-  if (GetVideoDriver() == nullptr) {
+  if (GetVideoDriver() == nullptr || m_stopping) {
     return kRequestNotInitialized;
   }
   if (m_state == ERequestState::kOpen) {

@@ -84,6 +84,8 @@ class CAssetsManager : public CEventDispatcher, public IAssetsManager {
   // driver at once; nothing while a request is loading. Called with the
   // shared driver current, before it is deleted.
   void RemoveAll() override;
+  // BeginRequest answers kRequestNotInitialized afterwards.
+  void Stop() override;
 
   // The texture of an id, else the atlas picture of the name; null for an
   // empty or unknown name. A texture queued under a second id for a file

@@ -86,6 +86,31 @@ bool CSoundsManagerBase::StopSound(int64_t handle) {
   return true;
 }
 
+bool CSoundsManagerBase::SetSoundStage(int64_t handle, const IStage* stage) {
+  const std::lock_guard<std::mutex> lock(m_soundMutex);
+  const auto found = m_sounds.find(handle);
+  if (found == m_sounds.end()) {
+    return false;
+  }
+  found->second.stage = stage;
+  return true;
+}
+
+void CSoundsManagerBase::StopStageSounds(const IStage* stage) {
+  if (stage == nullptr) {
+    return;
+  }
+  const std::lock_guard<std::mutex> lock(m_soundMutex);
+  for (auto playing = m_sounds.begin(); playing != m_sounds.end();) {
+    if (playing->second.stage == stage) {
+      m_mixer.Remove(playing->second.voice);
+      playing = m_sounds.erase(playing);
+    } else {
+      ++playing;
+    }
+  }
+}
+
 bool CSoundsManagerBase::SetSoundVolume(int64_t handle, float volume) {
   const std::lock_guard<std::mutex> lock(m_soundMutex);
   const auto found = m_sounds.find(handle);

@@ -49,6 +49,8 @@ class CSoundsManagerBase : public ISoundsManagerInternal {
   bool Pause(int64_t handle) override;
   bool Resume(int64_t handle) override;
   bool HasSound(int64_t handle) const override;
+  bool SetSoundStage(int64_t handle, const IStage* stage) override;
+  void StopStageSounds(const IStage* stage) override;
 
   void Initialize() override;
   void StopUpdateThread(bool wait) override;
@@ -82,6 +84,7 @@ class CSoundsManagerBase : public ISoundsManagerInternal {
     bool loop = false;
     float volume = 1.0f;
     bool paused = false;
+    const IStage* stage = nullptr;
     TSoundCompletion completion;
   };
 

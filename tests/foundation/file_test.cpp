@@ -109,6 +109,8 @@ TEST_F(CTndFileTest, ChainReadPrefersTheCachedCopyElseTheInstalledOne) {
   EXPECT_EQ(file.GetFullPath(), CacheRoot() + "assets/x.rdf.bin");
   EXPECT_EQ(ReadOpenFile(file), "cached");
   EXPECT_FALSE(CTndFile("cache:app:/assets/none.rdf.bin", kTndFileRead).IsOpen());
+  EXPECT_FALSE(CTndFile("cache:/new/folder/none.bin", kTndFileRead).IsOpen());
+  EXPECT_FALSE(Exists(CacheRoot() + "new")) << "a read made folders";
 }
 
 TEST_F(CTndFileTest, NoPrefixFolderEverAppearsInTheWorkingDirectory) {
@@ -216,15 +218,16 @@ TEST_F(CTndFileTest, CreateDirectoryMakesParentsAndFallsThroughTheChain) {
   EXPECT_TRUE(std::filesystem::is_directory(AppRoot() + "d"));
 }
 
-TEST_F(CTndFileTest, DeleteRemovesTheCachedCopyFirstElseTheInstalledOne) {
+TEST_F(CTndFileTest, DeleteRemovesTheCachedCopyButNeverTheInstalledOne) {
   Put(CacheRoot(), "x", "cached");
   Put(AppRoot(), "x", "installed");
   EXPECT_TRUE(TndDeleteFile("cache:app:/x"));
   EXPECT_FALSE(Exists(CacheRoot() + "x"));
   EXPECT_TRUE(Exists(AppRoot() + "x"));
-  EXPECT_TRUE(TndDeleteFile("cache:app:/x"));
-  EXPECT_FALSE(Exists(AppRoot() + "x"));
   EXPECT_FALSE(TndDeleteFile("cache:app:/x"));
+  EXPECT_TRUE(Exists(AppRoot() + "x")) << "a cache path reached the installed copy";
+  EXPECT_TRUE(TndDeleteFile("app:/x"));
+  EXPECT_FALSE(Exists(AppRoot() + "x"));
   EXPECT_FALSE(TndDeleteFile("app:/"));
 }
 

@@ -258,6 +258,9 @@ TEST(TndStringPlaceholders, FillsIndexedPlaceholdersFromTheArguments) {
   EXPECT_EQ(TString::FormatIndexedArgs("{0}", "{1}"), "{1}");
   EXPECT_EQ(TString::FormatIndexedArgs("plain"), "plain");
   EXPECT_EQ(TString::FormatIndexedArgs(nullptr), "");
+  // Indices past the arguments given are never read from the call.
+  EXPECT_EQ(TString::FormatIndexedArgs("{0}-{3}", "a"), "a-");
+  EXPECT_EQ(TString::FormatIndexedArgs("{0}{1}", "a", static_cast<const char*>(nullptr)), "a");
 }
 
 TEST(TndStringConversion, Utf8ToWideGivesUtf16UnitsUpToTheFirstZero) {

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "foundation/client_log.h"
 #include "foundation/path_resolver.h"
 #include "tests/support/fake_home.h"
 
@@ -15,10 +16,17 @@
 class CVirtualPathsTest : public testing::Test {
  protected:
   void SetUp() override {
-    CTndPathResolver::GetInstance()->ResetForTests();
+    ResetRoots();
     CTndPathResolver::GetInstance()->SetApplicationName("MorvikPoker");
   }
-  void TearDown() override { CTndPathResolver::GetInstance()->ResetForTests(); }
+  void TearDown() override { ResetRoots(); }
+
+  // A line still queued for the log writer would land under the roots that
+  // follow, in another test's tree: it is written first.
+  static void ResetRoots() {
+    CClientLog::GetInstance()->Flush();
+    CTndPathResolver::GetInstance()->ResetForTests();
+  }
 
   std::string CacheRoot() const { return m_home.DataFolder() + "MorvikPoker/"; }
   std::string DocRoot() const { return m_home.DocumentsFolder() + "MorvikPoker/"; }

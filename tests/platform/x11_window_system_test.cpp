@@ -679,3 +679,35 @@ TEST_F(X11WindowSystemTest, StartingFailsWhereTheBackEndAskedForCannotStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a window manager the window keeps its own _NET_WM_STATE.
+TEST_F(X11WindowSystemTest, AttentionIsWrittenToTheWindowsStateWithoutAWindowManager) {
+  const WindowId window = OpenShown(kSpec);
+  const unsigned long xid = m_system->NativeWindow(window);
+  const Atom attention = XInternAtom(m_peer, "_NET_WM_STATE_DEMANDS_ATTENTION", False);
+  const auto states = [&] {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::vector<Atom> atoms;
+    XGetWindowProperty(m_peer, xid, XInternAtom(m_peer, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type, &format,
+                       &count, &after, &data);
+    if (data != nullptr && format == 32)
+      atoms.assign(reinterpret_cast<Atom*>(data), reinterpret_cast<Atom*>(data) + count);
+    if (data != nullptr) XFree(data);
+    return atoms;
+  };
+  ASSERT_TRUE(m_system->Attention(window, true));
+  XSync(m_peer, False);
+  EXPECT_EQ(states(), std::vector<Atom>{attention});
+  EXPECT_TRUE(m_system->Facts(window)->attention);
+  ASSERT_TRUE(m_system->Attention(window, false));
+  XSync(m_peer, False);
+  EXPECT_TRUE(states().empty());
+}
+
+}  // namespace

@@ -51,6 +51,10 @@ class ITndPokerDBCashGamesTable {
                                                                const TTndString<char>& variant, uint32_t flags,
                                                                bool includeClosed) = 0;
   virtual std::vector<__SCashGameDBTableRecord__> GetCashGamesByFilter(const CTndVariant& filter) = 0;
+  // Whether an open game matches as in GetCashGames and has none of
+  // `noFlags`; stops at the first one, copying nothing.
+  virtual bool HasMatchingCashGame(const TTndString<char>& game, const TTndString<char>& type,
+                                   const TTndString<char>& variant, uint32_t flags, uint32_t noFlags) = 0;
   virtual void GetCashGamesForTicket(const __SCashGamesTicketDBTableRecord__& ticket,
                                      std::vector<__SCashGameDBTableRecord__>& out) = 0;
 };

@@ -64,6 +64,17 @@ bool CTndPokerDBCashGamesTable::HasCashGames() {
   return !m_games.empty();
 }
 
+namespace {
+
+bool Matches(const __SCashGameDBTableRecord__& record, const TTndString<char>& game, const TTndString<char>& type,
+             const TTndString<char>& variant, uint32_t flags, bool includeClosed) {
+  if (!includeClosed && (record.flags & kClosedFlag) != 0) return false;
+  if (flags != 0 && (record.flags & flags) == 0) return false;
+  return record.game == game && record.variant == variant && record.type == type;
+}
+
+}  // namespace
+
 std::vector<__SCashGameDBTableRecord__> CTndPokerDBCashGamesTable::GetCashGames(const TTndString<char>& game,
                                                                                 const TTndString<char>& type,
                                                                                 const TTndString<char>& variant,
@@ -71,10 +82,7 @@ std::vector<__SCashGameDBTableRecord__> CTndPokerDBCashGamesTable::GetCashGames(
   std::vector<__SCashGameDBTableRecord__> games;
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   for (const auto& [id, record] : m_games) {
-    if (!includeClosed && (record.flags & kClosedFlag) != 0) continue;
-    if (flags != 0 && (record.flags & flags) == 0) continue;
-    if (record.game != game || record.variant != variant || record.type != type) continue;
-    games.push_back(record);
+    if (Matches(record, game, type, variant, flags, includeClosed)) games.push_back(record);
   }
   std::sort(games.begin(), games.end(), [](const auto& a, const auto& b) {
     return static_cast<int64_t>(a.smallBlind) < static_cast<int64_t>(b.smallBlind);
@@ -85,6 +93,15 @@ std::vector<__SCashGameDBTableRecord__> CTndPokerDBCashGamesTable::GetCashGames(
 std::vector<__SCashGameDBTableRecord__> CTndPokerDBCashGamesTable::GetCashGamesByFilter(const CTndVariant& filter) {
   return GetCashGames(Text(Member(filter, "game")), Text(Member(filter, "type")), Text(Member(filter, "variant")),
                       payload::UInt32(Member(filter, "flags")), Member(filter, "includeClosed").ToBool());
+}
+
+bool CTndPokerDBCashGamesTable::HasMatchingCashGame(const TTndString<char>& game, const TTndString<char>& type,
+                                                    const TTndString<char>& variant, uint32_t flags, uint32_t noFlags) {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  for (const auto& [id, record] : m_games) {
+    if (Matches(record, game, type, variant, flags, false) && (record.flags & noFlags) == 0) return true;
+  }
+  return false;
 }
 
 void CTndPokerDBCashGamesTable::GetCashGamesForTicket(const __SCashGamesTicketDBTableRecord__& ticket,

@@ -34,6 +34,8 @@ class CTndPokerDBCashGamesTable : public ITndPokerDBCashGamesTable {
                                                        const TTndString<char>& variant, uint32_t flags,
                                                        bool includeClosed) override;
   std::vector<__SCashGameDBTableRecord__> GetCashGamesByFilter(const CTndVariant& filter) override;
+  bool HasMatchingCashGame(const TTndString<char>& game, const TTndString<char>& type, const TTndString<char>& variant,
+                           uint32_t flags, uint32_t noFlags) override;
   void GetCashGamesForTicket(const __SCashGamesTicketDBTableRecord__& ticket,
                              std::vector<__SCashGameDBTableRecord__>& out) override;
 

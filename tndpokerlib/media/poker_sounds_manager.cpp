@@ -4,6 +4,7 @@
 #include "foundation/object.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/engine_log.h"
+#include "libvint/core/idisplay_object.h"
 #include "libvint/core/sounds_manager.h"
 #include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
@@ -193,14 +194,14 @@ int64_t CTndPokerSoundsManager::PlayGated(const SGroup* group, const TTndString<
   return PlayLoaded(sound, loop, waitHandle, volume);
 }
 
-int64_t CTndPokerSoundsManager::Play(const TTndString<char>& sound, libvint::IStage*, bool loop, int64_t waitHandle,
-                                     float volume, bool) {
-  return PlayGated(GroupOfSound(sound), sound, loop, waitHandle, volume);
+int64_t CTndPokerSoundsManager::Play(const TTndString<char>& sound, libvint::IStage* stage, bool loop,
+                                     int64_t waitHandle, float volume, bool) {
+  return Bound(PlayGated(GroupOfSound(sound), sound, loop, waitHandle, volume), stage);
 }
 
 int64_t CTndPokerSoundsManager::PlayInGroup(const TTndString<char>& group, const TTndString<char>& sound,
-                                            libvint::IDisplayObject*, bool loop, int64_t, float volume, bool) {
-  return PlayGated(FindGroup(group), sound, loop, -1, volume);
+                                            libvint::IDisplayObject* object, bool loop, int64_t, float volume, bool) {
+  return Bound(PlayGated(FindGroup(group), sound, loop, -1, volume), StageOf(object));
 }
 
 int64_t CTndPokerSoundsManager::PlayFeatureSound(const TTndString<char>& feature, const TTndString<char>& sound,
@@ -213,24 +214,24 @@ int64_t CTndPokerSoundsManager::PlayFeatureSound(const TTndString<char>& feature
   return Play(sound, stage, loop, waitHandle, volume, flag);
 }
 
-int64_t CTndPokerSoundsManager::PlayTableSound(const TTndString<char>& sound, libvint::IDisplayObject*, bool loop,
-                                               int64_t, float volume, bool) {
+int64_t CTndPokerSoundsManager::PlayTableSound(const TTndString<char>& sound, libvint::IDisplayObject* object,
+                                               bool loop, int64_t, float volume, bool) {
   if (!IsSwitchOn(m_tableSetting)) return -1;
-  return PlayGated(GroupOfSound(sound), sound, loop, -1, volume);
+  return Bound(PlayGated(GroupOfSound(sound), sound, loop, -1, volume), StageOf(object));
 }
 
-int64_t CTndPokerSoundsManager::PlayTriDoraSound(const TTndString<char>& sound, libvint::IStage*, bool loop, int64_t,
-                                                 float volume, bool) {
+int64_t CTndPokerSoundsManager::PlayTriDoraSound(const TTndString<char>& sound, libvint::IStage* stage, bool loop,
+                                                 int64_t, float volume, bool) {
   {
     const std::lock_guard lock(m_mutex);
     if (!m_tridoraOn) return -1;
   }
-  return PlayLoaded(sound, loop, -1, volume);
+  return Bound(PlayLoaded(sound, loop, -1, volume), stage);
 }
 
 int64_t CTndPokerSoundsManager::PlayActionClip(const TTndString<char>& sound, const TTndString<char>&,
-                                               libvint::IStage*) {
-  return PlayGated(FindGroup("actions"), sound, false, -1, 1.0f);
+                                               libvint::IStage* stage) {
+  return Bound(PlayGated(FindGroup("actions"), sound, false, -1, 1.0f), stage);
 }
 
 int64_t CTndPokerSoundsManager::PlayAlertShort() {
@@ -239,18 +240,18 @@ int64_t CTndPokerSoundsManager::PlayAlertShort() {
 
 int64_t CTndPokerSoundsManager::PlayClick() { return PlayGated(FindGroup("click"), "click", false, -1, 1.0f); }
 
-int64_t CTndPokerSoundsManager::PlayDealSound(libvint::IDisplayObject*) {
-  return PlayGated(FindGroup("deal"), "deal", false, -1, 1.0f);
+int64_t CTndPokerSoundsManager::PlayDealSound(libvint::IDisplayObject* object) {
+  return Bound(PlayGated(FindGroup("deal"), "deal", false, -1, 1.0f), StageOf(object));
 }
 
-int64_t CTndPokerSoundsManager::PlayChipsMoveSound(libvint::IDisplayObject*) {
-  return PlayGated(FindGroup("chipsmove"), "chipsmove", false, -1, 1.0f);
+int64_t CTndPokerSoundsManager::PlayChipsMoveSound(libvint::IDisplayObject* object) {
+  return Bound(PlayGated(FindGroup("chipsmove"), "chipsmove", false, -1, 1.0f), StageOf(object));
 }
 
 int64_t CTndPokerSoundsManager::PlayTurnAlert() { return PlayGated(FindGroup("alerts"), "alert", false, -1, 1.0f); }
 
-int64_t CTndPokerSoundsManager::PlayNotificationSound(libvint::IStage*) {
-  return PlayGated(FindGroup("notification"), "notification", false, -1, 1.0f);
+int64_t CTndPokerSoundsManager::PlayNotificationSound(libvint::IStage* stage) {
+  return Bound(PlayGated(FindGroup("notification"), "notification", false, -1, 1.0f), stage);
 }
 
 bool CTndPokerSoundsManager::StopSound(int64_t handle) {
@@ -258,9 +259,18 @@ bool CTndPokerSoundsManager::StopSound(int64_t handle) {
   return handle > 0 && m_initialized.load() && sounds != nullptr && sounds->StopSound(handle);
 }
 
-bool CTndPokerSoundsManager::SetSoundStage(int64_t handle, libvint::IStage*) {
+bool CTndPokerSoundsManager::SetSoundStage(int64_t handle, libvint::IStage* stage) {
   libvint::ISoundsManager* sounds = EngineSounds();
-  return handle > 0 && m_initialized.load() && sounds != nullptr && sounds->HasSound(handle);
+  return handle > 0 && m_initialized.load() && sounds != nullptr && sounds->SetSoundStage(handle, stage);
+}
+
+int64_t CTndPokerSoundsManager::Bound(int64_t handle, libvint::IStage* stage) {
+  if (handle > 0 && stage != nullptr) SetSoundStage(handle, stage);
+  return handle;
+}
+
+libvint::IStage* CTndPokerSoundsManager::StageOf(libvint::IDisplayObject* object) {
+  return object == nullptr ? nullptr : object->GetStage();
 }
 
 bool CTndPokerSoundsManager::SetSoundVolume(int64_t handle, float volume) {

@@ -12,8 +12,9 @@
 #include "tndpokerlib/poker_lib_service.h"
 
 namespace libvint {
+class IDisplayObject;
 class IStage;
-}
+}  // namespace libvint
 
 namespace tndpokerlib {
 
@@ -36,9 +37,9 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_TRIDORA_SOUNDS_CHANGED = 109093;
 // Every play answers the engine's handle, or -1 without playing when the
 // manager is not initialised, the engine's sound is not ready or the sound
 // not loaded, the group, feature or sound is unknown or switched off, or
-// sounds are muted ("soundsMuted"). The display-object and stage arguments
-// name where a sound belongs; the engine mixes every sound into one output,
-// so they select nothing. The container owns it; any thread.
+// sounds are muted ("soundsMuted"). A sound played with a stage (or a display
+// object on one) is bound to that stage and ends when the stage is
+// destroyed. The container owns it; any thread.
 class CTndPokerSoundsManager : public ITndPokerLibService {
  public:
   static constexpr const char* kConfigSection = "pokerSoundsManager";
@@ -94,8 +95,8 @@ class CTndPokerSoundsManager : public ITndPokerLibService {
   // Each is false for a handle of 0 or less, an unknown handle, or while
   // the manager is not initialised or the engine's sound is not ready.
   bool StopSound(int64_t handle);
-  // The engine's mix has one output for every stage: a playing sound goes on
-  // as it is; true when the handle names one.
+  // Binds the sound to the stage (null unbinds it): it goes on playing and
+  // ends when that stage is destroyed, no longer with its earlier one.
   bool SetSoundStage(int64_t handle, libvint::IStage* stage);
   bool MoveSoundToStage(int64_t handle, libvint::IStage* stage) { return SetSoundStage(handle, stage); }
   // A volume above 0 is ignored while sounds are muted.
@@ -119,6 +120,9 @@ class CTndPokerSoundsManager : public ITndPokerLibService {
   const SGroup* FindGroup(const TTndString<char>& group) const;
   int64_t PlayGated(const SGroup* group, const TTndString<char>& sound, bool loop, int64_t waitHandle, float volume);
   int64_t PlayLoaded(const TTndString<char>& sound, bool loop, int64_t waitHandle, float volume) const;
+  // The handle, bound to the stage when both exist.
+  int64_t Bound(int64_t handle, libvint::IStage* stage);
+  static libvint::IStage* StageOf(libvint::IDisplayObject* object);
 
   ITndCachedFilesService* m_files;
   std::atomic<bool> m_initialized{false};

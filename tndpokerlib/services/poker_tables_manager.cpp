@@ -91,6 +91,17 @@ void Log(const TTndString<char>& line) {
   }
 }
 
+// Runs a handler entered from another part's thread (events, delayed
+// calls): a fault in it is logged, never carried into that thread.
+template <class TWork>
+void Guarded(const char* operation, TWork work) {
+  try {
+    work();
+  } catch (const std::exception& error) {
+    Log(TTndString<char>::Format("[CTndPokerTablesManager::%s] %s", operation, error.what()));
+  }
+}
+
 }  // namespace
 
 TTndString<char> TndMakeRailInstanceId(uint64_t tableId, uint64_t tournamentId) {
@@ -100,14 +111,11 @@ TTndString<char> TndMakeRailInstanceId(uint64_t tableId, uint64_t tournamentId) 
 
 CTndPokerTablesManager::CTndPokerTablesManager(const STndTableServicesContext& context) : m_context(context) {}
 
+// The game-modules manager holds its listeners weakly: they end with this
+// object, even when the engine has gone first.
 CTndPokerTablesManager::~CTndPokerTablesManager() {
   m_settleCall.Stop();
   m_topScoresTimer.Stop();
-  libvint::CGameModulesManager* modules = m_context.gameModules ? m_context.gameModules() : nullptr;
-  if (modules != nullptr && m_readyListener) {
-    modules->RemoveEventListener(m_readyListener);
-    modules->RemoveEventListener(m_destroyListener);
-  }
 }
 
 bool CTndPokerTablesManager::Init(const CTndVariant& configuration) {
@@ -115,10 +123,11 @@ bool CTndPokerTablesManager::Init(const CTndVariant& configuration) {
   m_priorityQueue = std::make_unique<CPokerTablesPriorityQueue>(this);
   m_oneWindow = m_context.oneWindowModeManager ? m_context.oneWindowModeManager() : nullptr;
   if (libvint::CBoss* boss = libvint::CBoss::FindInstance()) {
-    m_pauseListener =
-        libvint::CEventListener::Create(libvint::CBoss::kEventAppPause, [this](libvint::IEvent*) { OnAppPause(); });
-    m_resumeListener =
-        libvint::CEventListener::Create(libvint::CBoss::kEventAppResume, [this](libvint::IEvent*) { OnAppResume(); });
+    m_pauseListener = libvint::CEventListener::Create(
+        libvint::CBoss::kEventAppPause, [this](libvint::IEvent*) { Guarded("OnAppPause", [this] { OnAppPause(); }); });
+    m_resumeListener = libvint::CEventListener::Create(libvint::CBoss::kEventAppResume, [this](libvint::IEvent*) {
+      Guarded("OnAppResume", [this] { OnAppResume(); });
+    });
     boss->AddEventListener(m_pauseListener);
     boss->AddEventListener(m_resumeListener);
   }
@@ -151,7 +160,7 @@ void CTndPokerTablesManager::Shutdown() {
 bool CTndPokerTablesManager::Start() {
   for (const TndVariantPtr& entry : Elements(m_specificLimitEntries)) {
     if (!entry || !Has(*entry, "filter")) continue;
-    const bool passes = m_context.evaluateFilters && m_context.evaluateFilters(Member(*entry, "filter"), true) == 1;
+    const bool passes = !m_context.evaluateFilters || m_context.evaluateFilters(Member(*entry, "filter"), true) == 1;
     if (!passes || !Has(*entry, "limit")) continue;
     m_specificLimit = Member(*entry, "limit").ToInt32();
     break;
@@ -559,12 +568,16 @@ void CTndPokerTablesManager::RegisterGameModuleListeners() {
       const auto* id = event ? static_cast<const int64_t*>(event->GetData()) : nullptr;
       return id ? *id : int64_t{0};
     };
-    m_readyListener =
-        libvint::CEventListener::Create(libvint::CGameModulesManager::kEventGameReady,
-                                        [this, moduleId](libvint::IEvent* event) { OnTableCreated(moduleId(event)); });
+    m_readyListener = libvint::CEventListener::Create(libvint::CGameModulesManager::kEventGameReady,
+                                                      [this, moduleId](libvint::IEvent* event) {
+                                                        const int64_t id = moduleId(event);
+                                                        Guarded("OnTableCreated", [this, id] { OnTableCreated(id); });
+                                                      });
     m_destroyListener = libvint::CEventListener::Create(
-        libvint::CGameModulesManager::kEventGameDestroy,
-        [this, moduleId](libvint::IEvent* event) { OnGameModuleDestroyed(moduleId(event)); });
+        libvint::CGameModulesManager::kEventGameDestroy, [this, moduleId](libvint::IEvent* event) {
+          const int64_t id = moduleId(event);
+          Guarded("OnGameModuleDestroyed", [this, id] { OnGameModuleDestroyed(id); });
+        });
     modules->AddEventListener(m_readyListener);
     modules->AddEventListener(m_destroyListener);
   });
@@ -772,7 +785,7 @@ void CTndPokerTablesManager::ReopenRailTable(const TTndString<char>& instance, c
 }
 
 void CTndPokerTablesManager::QueuePendingTableMessage(const TTndString<char>& instanceId, const TMessage& message) {
-  const int64_t now = platform::clock::MonotonicNs();
+  const int64_t now = SteadyNs();
   auto found = m_pending.find(instanceId);
   if (found == m_pending.end()) {
     // Unsolicited messages for ever new instances must not grow without end.
@@ -791,7 +804,7 @@ void CTndPokerTablesManager::QueuePendingTableMessage(const TTndString<char>& in
 }
 
 void CTndPokerTablesManager::PurgeExpiredPendingMessages() {
-  const int64_t now = platform::clock::MonotonicNs();
+  const int64_t now = SteadyNs();
   std::erase_if(m_pending, [&](const auto& entry) { return now - entry.second.lastTouchNs >= kPendingLifetimeNs; });
 }
 
@@ -957,7 +970,7 @@ bool CTndPokerTablesManager::OnGetBuyInsReply(const CTndVariant& data) {
 
 void CTndPokerTablesManager::ArmSettleCall() {
   libvint::IJuggler* juggler = m_context.juggler ? m_context.juggler() : nullptr;
-  if (!m_settleCall.Arm(juggler, kSettleDelayMs, [this] { OnBuyInsSettled(); }))
+  if (!m_settleCall.Arm(juggler, kSettleDelayMs, [this] { Guarded("OnBuyInsSettled", [this] { OnBuyInsSettled(); }); }))
     Log("[CTndPokerTablesManager::OnGetBuyInsReply] no juggler for the settle step");
 }
 
@@ -1270,7 +1283,7 @@ void CTndPokerTablesManager::ArmTopScoresTimer(int64_t delayMs) {
   libvint::IJuggler* juggler = m_context.juggler ? m_context.juggler() : nullptr;
   m_topScoresTimer.Arm(juggler, delayMs, [this] {
     // Runs with mutex D held, as the guard's owner mutex.
-    SendTopScoresRequest();
+    Guarded("SendTopScoresRequest", [this] { SendTopScoresRequest(); });
     ArmTopScoresTimer(static_cast<int64_t>(m_topScoresRepeatSeconds) * 1000);
   });
 }
@@ -1293,6 +1306,10 @@ bool CTndPokerTablesManager::GetTopStackList(uint32_t id, std::vector<int64_t>& 
   return true;
 }
 
+int64_t CTndPokerTablesManager::SteadyNs() const {
+  return m_context.steadyNs ? m_context.steadyNs() : platform::clock::MonotonicNs();
+}
+
 ITndCommonDBUserSettingsTable* CTndPokerTablesManager::UserSettings() {
   ITndPokerAppDB* store = m_context.store ? m_context.store() : nullptr;
   return tndpokerlib::FindTable<ITndCommonDBUserSettingsTable>(store, kUserSettingsTableGuid);
@@ -1306,13 +1323,9 @@ CTndVariant CTndPokerTablesManager::ReadStoredBuyIns() {
 }
 
 void CTndPokerTablesManager::WriteStoredBuyIns(const CTndVariant& stored) {
-  if (ITndCommonDBUserSettingsTable* settings = UserSettings()) {
-    CTndVariant update = MapValue();
-    update.SetKey(kStoredBuyInsKey, stored);
-    // Removed entries must go too, so the whole value is replaced.
-    settings->SetValue(kStoredBuyInsKey, stored);
-    settings->SetValues(update, true);
-  }
+  // The whole value is replaced, so that removed entries go too (a merge
+  // would keep them); the table saves it shortly after.
+  if (ITndCommonDBUserSettingsTable* settings = UserSettings()) settings->SetValue(kStoredBuyInsKey, stored);
 }
 
 void CTndPokerTablesManager::StoreCashGameInitialBuyIn(const TTndString<char>& instanceId, int64_t amount) {

@@ -110,6 +110,8 @@ class CTndPokerTablesManager : public ITndPokerTablesManager {
   bool AddEmptyServerTableRecord(const TTndString<char>& instanceId, bool waiting);
   bool RemoveServerTableRecord(const TTndString<char>& instanceId);
   bool HasServerTableRecord(const TTndString<char>& instanceId);
+  // Whether the settle step that follows a "getbuyins" reply is still to come.
+  bool IsSettlePending() { return m_settleCall.IsArmed(); }
   // The instances whose messages are held, least recently touched first.
   std::vector<TTndString<char>> GetPendingInstances();
 
@@ -194,6 +196,7 @@ class CTndPokerTablesManager : public ITndPokerTablesManager {
   CTndVariant ReadStoredBuyIns();
   void WriteStoredBuyIns(const CTndVariant& stored);
   ITndCommonDBUserSettingsTable* UserSettings();
+  int64_t SteadyNs() const;
   std::shared_ptr<ITndPokerTable> TableOfModule(int64_t gameModuleId);
 
   STndTableServicesContext m_context;

@@ -7,6 +7,8 @@
 #include "libvint/core/engine_windows.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/window.h"
+#include "platform/clock.h"
+#include "tndpokerlib/lobby/helpers/lobby_filters.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/engine_message_poster.h"
 #include "tndpokerlib/net/ixmpp_connection.h"
@@ -60,13 +62,16 @@ STndTableServicesContext TndDefaultTableServicesContext(std::function<ITndPokerA
     libvint::CBoss* boss = libvint::CBoss::FindInstance();
     return boss ? boss->GetGameModulesManager() : nullptr;
   };
+  context.steadyNs = [] { return platform::clock::MonotonicNs(); };
   context.findService = [](const char* guid) -> ITndPokerLibService* {
     ITndPokerLibService* service = nullptr;
     TndQueryPokerService(guid, &service);
     return service;
   };
   context.oneWindowModeManager = [] { return TndGetOneWindowModeManager(); };
-  context.evaluateFilters = [](const CTndVariant&, bool) { return 1; };
+  context.evaluateFilters = [](const CTndVariant& filters, bool all) {
+    return TndEvaluateLobbyFilters(filters, all) ? 1 : 0;
+  };
   context.localizedText = [](const char* langId) {
     libvint::CBoss* boss = libvint::CBoss::FindInstance();
     libvint::CLangLocalizer* texts = boss ? boss->GetLocalizer(nullptr) : nullptr;

@@ -35,11 +35,14 @@ struct STndTableServicesContext {
   std::function<libvint::IJuggler*()> juggler;
   std::function<libvint::IWindow*()> mainWindow;
   std::function<libvint::CGameModulesManager*()> gameModules;
+  // The steady clock in nanoseconds (the platform's monotonic clock).
+  std::function<int64_t()> steadyNs;
   // The service of a GUID from the container, or null.
   std::function<ITndPokerLibService*(const char* guid)> findService;
   // Null when the application keeps none (always, in this client).
   std::function<ITndPokerAppOneWindowModeManager*()> oneWindowModeManager;
-  // The lobby's filter evaluator; every list passes until one is installed.
+  // The lobby's filter evaluator (TndEvaluateLobbyFilters in the client);
+  // every list passes while none is set.
   TndLobbyFiltersEvaluator evaluateFilters;
   // The default localizer's text of a language id.
   std::function<TTndString<char>(const char* langId)> localizedText;

@@ -220,6 +220,15 @@ class Components(slixmpp.ComponentXMPP):
         self.ready = threading.Event()
         self.add_event_handler("session_start", lambda _: self.ready.set())
         self.add_event_handler("message", self.on_message)
+        # After a restart of prosody the component connects again.
+        self.add_event_handler("disconnected", lambda _: self._connect_again())
+        self.add_event_handler("connection_failed", lambda _: self._connect_again())
+
+    def _connect_again(self):
+        if self.double.stopping:
+            return
+        self.ready.clear()
+        self.loop.call_later(0.1, self.connect)
 
     def on_message(self, message):
         body = message["body"]
@@ -258,6 +267,7 @@ class OperatorDouble:
         self.player = None
         self.lock = threading.Lock()
         self.configuration = {}
+        self.stopping = False
 
     def base_url(self):
         return "http://127.0.0.1:%d" % self.http_port
@@ -357,7 +367,28 @@ class OperatorDouble:
         self.loop.run_forever()
 
     def stop(self):
+        self.stopping = True
         self.prosody.stop()
+
+    def restart_xmpp(self):
+        """Stops prosody and starts it again on the same ports and accounts; the
+        client's connection and the component connect again by themselves.
+        The new prosody is started on the event loop's thread, which lives as
+        long as the double: it dies with the thread that started it."""
+        done = threading.Event()
+        failure = []
+
+        def restart():
+            try:
+                self.prosody.stop()
+                self.prosody.start()
+            except RuntimeError as error:
+                failure.append(str(error))
+            done.set()
+        self.loop.call_soon_threadsafe(restart)
+        done.wait(30)
+        if failure or not done.is_set():
+            raise RuntimeError(failure[0] if failure else "prosody did not start again")
 
     def merge_configuration(self, changes):
         with self.lock:
@@ -485,6 +516,9 @@ def make_handler(double):
                 with double.lock:
                     player = double.player
                 self.reply_json(200, player.status(timeout) if player else {"state": "none"})
+            elif name == "restart-xmpp" and method == "POST":
+                double.restart_xmpp()
+                self.reply_json(200, {"ok": True})
             elif name == "tokens":
                 # For tests that must prove a token never reached a log.
                 self.reply_json(200, double.tokens)

@@ -44,6 +44,7 @@ class CAssetsDouble : public libvint::IAssetsManager {
   }
   libvint::IVideoDriver* GetVideoDriver() const override { return m_driver; }
   void RemoveAll() override { m_journal.push_back("assets removed"); }
+  void Stop() override { m_journal.push_back("assets stopped"); }
 
  private:
   TJournal& m_journal;
@@ -69,6 +70,8 @@ class CSoundsDouble : public libvint::ISoundsManagerInternal {
   void Initialize() override { m_journal.push_back(m_name + " initialised"); }
   void StopUpdateThread(bool) override {}
   void StartUpdateThread() override {}
+  bool SetSoundStage(int64_t, const libvint::IStage*) override { return false; }
+  void StopStageSounds(const libvint::IStage*) override {}
   void Stop() override { m_journal.push_back(m_name + " stopped"); }
 
  private:
@@ -322,9 +325,14 @@ TEST_F(CorePartsTest, TheEngineMakesItsPartsThroughTheFactories) {
   // No creator was registered, and the core names none of its own.
   EXPECT_EQ(boss->GetDisplayObjectsCreator(), nullptr);
   CBoss::Shutdown();
-  const TJournal expected = {
-      "first sound deleted", "fallback sound initialised", "fallback sound volume 100", "assets initialised",
-      "assets deleted",      "fallback sound stopped",     "fallback sound deleted"};
+  const TJournal expected = {"first sound deleted",
+                             "fallback sound initialised",
+                             "fallback sound volume 100",
+                             "assets initialised",
+                             "assets stopped",
+                             "fallback sound stopped",
+                             "assets deleted",
+                             "fallback sound deleted"};
   EXPECT_EQ(m_journal, expected);
 }
 

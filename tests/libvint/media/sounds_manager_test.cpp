@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "libvint/display/stage.h"
 #include "libvint/media/sound.h"
 #include "libvint/media/sounds_manager_direct_sound.h"
 #include "libvint/media/sounds_manager_xaudio2.h"
@@ -173,6 +174,34 @@ TEST_F(CSoundSchedulingTest, PauseHoldsThePlaceAndResumeGoesOn) {
   }
   Tick();
   ExpectSilence(3 * kFramesPerTick, kFramesPerTick);
+}
+
+TEST_F(CSoundSchedulingTest, StoppingAStagesSoundsEndsOnlyThoseBoundToIt) {
+  const libvint::CStage lobby(nullptr);
+  const libvint::CStage table(nullptr);
+  const libvint::IStage* lobbyStage = &lobby;
+  const libvint::IStage* tableStage = &table;
+  const int64_t first = m_sounds.PlaySound(m_tone, true, 1.0f);
+  const int64_t moved = m_sounds.PlaySound(m_tone, true, 1.0f);
+  const int64_t unbound = m_sounds.PlaySound(m_tone, true, 1.0f);
+  ASSERT_TRUE(m_sounds.SetSoundStage(first, lobbyStage));
+  ASSERT_TRUE(m_sounds.SetSoundStage(moved, lobbyStage));
+  ASSERT_TRUE(m_sounds.SetSoundStage(moved, tableStage));
+  ASSERT_TRUE(m_sounds.SetSoundStage(unbound, lobbyStage));
+  ASSERT_TRUE(m_sounds.SetSoundStage(unbound, nullptr));
+  EXPECT_FALSE(m_sounds.SetSoundStage(unbound + 1, lobbyStage)) << "no such sound";
+
+  m_sounds.StopStageSounds(lobbyStage);
+  EXPECT_FALSE(m_sounds.HasSound(first));
+  EXPECT_TRUE(m_sounds.HasSound(moved));
+  EXPECT_TRUE(m_sounds.HasSound(unbound));
+  m_sounds.StopStageSounds(nullptr);
+  EXPECT_TRUE(m_sounds.HasSound(unbound)) << "null names no stage";
+  m_sounds.StopStageSounds(tableStage);
+  EXPECT_FALSE(m_sounds.HasSound(moved));
+  EXPECT_TRUE(m_sounds.StopSound(unbound));
+  Tick();
+  ExpectSilence(0, kFramesPerTick);
 }
 
 TEST_F(CSoundSchedulingTest, LoopsAtItsVolumeUnderTheMasterVolume) {

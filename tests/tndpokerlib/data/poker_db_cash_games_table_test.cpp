@@ -96,6 +96,21 @@ TEST_F(CashGamesTableTest, SelectionsFilterExactlyAndSortBySmallBlind) {
   };
   for (const SCase& c : cases)
     EXPECT_EQ(c.expected, Ids(m_table.GetCashGamesByFilter(ParseJson(c.filter)))) << c.filter;
+  // The existence test matches as the selection does, never a closed game,
+  // and skips games with any of the refused flags.
+  struct SExistence {
+    const char* game;
+    uint32_t flags;
+    uint32_t noFlags;
+    bool expected;
+  } existence[] = {
+      {"HoldEm", 0, 0, true}, {"HoldEm", 4, 0, true}, {"HoldEm", 4, 4, false}, {"HoldEm", 1, 0, false},
+      {"Omaha", 0, 4, true},  {"Omaha", 2, 0, false}, {"Stud", 0, 0, false},
+  };
+  for (const SExistence& c : existence) {
+    EXPECT_EQ(c.expected, m_table.HasMatchingCashGame(c.game, "NL", "trad", c.flags, c.noFlags))
+        << c.game << " " << c.flags << " " << c.noFlags;
+  }
 
   __SCashGamesTicketDBTableRecord__ ticket;
   ticket.minimumStake = 100;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "libvint/core/boss.h"
+#include "libvint/display/stage.h"
 #include "libvint/media/sound.h"
 #include "libvint/media/sounds_manager_base.h"
 #include "platform/clock.h"
@@ -183,6 +184,30 @@ TEST_F(CPokerSoundsManagerTest, SettingsChangesPostMutedAndJackpotSoundMessages)
     EXPECT_FALSE(m_sounds->StopSound(bad)) << bad;
     EXPECT_FALSE(m_sounds->SetSoundStage(bad, m_stage)) << bad;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A looping sound follows the stage it was last bound to, and ends with it.
+TEST_F(CPokerSoundsManagerTest, ASoundEndsWithTheStageItFollows) {
+  auto lobby = std::make_unique<libvint::CStage>(m_window);
+  auto table = std::make_unique<libvint::CStage>(m_window);
+  const int64_t ambient = m_sounds->Play("ambient_loop", lobby.get(), true, -1, 1.0f, false);
+  ASSERT_GT(ambient, 0);
+  const int64_t unbound = m_sounds->Play("ambient_loop", nullptr, true, -1, 1.0f, false);
+  ASSERT_GT(unbound, 0);
+  ASSERT_TRUE(m_sounds->SetSoundStage(ambient, table.get()));
+
+  lobby.reset();
+  EXPECT_TRUE(m_mixer->HasSound(ambient)) << "it was moved off the destroyed stage";
+  table.reset();
+  EXPECT_FALSE(m_mixer->HasSound(ambient));
+  EXPECT_FALSE(m_sounds->SetSoundStage(ambient, m_stage)) << "an ended sound binds to nothing";
+  EXPECT_TRUE(m_mixer->HasSound(unbound)) << "a sound without a stage plays on";
+  EXPECT_TRUE(m_sounds->StopSound(unbound));
+  EXPECT_TRUE(IsSilent(Mix(100)));
 }
 
 }  // namespace

@@ -204,15 +204,10 @@ class CFilterEvaluator {
     const CTndVariant* filterValue = Member(entry, "filterValue");
     ITndPokerDBCashGamesTable* table = TndGetCashGamesTable();
     if (filterValue == nullptr || table == nullptr) return false;
-    const std::vector<__SCashGameDBTableRecord__> games =
-        table->GetCashGames(TextOf(Member(*filterValue, "game")), TextOf(Member(*filterValue, "type")),
-                            TextOf(Member(*filterValue, "variant")), FlagsOf(Member(*filterValue, "flags")), false);
-    bool exists = !games.empty();
-    const uint32_t noFlags = FlagsOf(Member(*filterValue, "noFlags"));
-    if (noFlags != 0 && exists) {
-      exists = false;
-      for (const auto& game : games) exists = exists || (game.flags & noFlags) == 0;
-    }
+    const bool exists =
+        table->HasMatchingCashGame(TextOf(Member(*filterValue, "game")), TextOf(Member(*filterValue, "type")),
+                                   TextOf(Member(*filterValue, "variant")), FlagsOf(Member(*filterValue, "flags")),
+                                   FlagsOf(Member(*filterValue, "noFlags")));
     return exists == compareResult;
   }
 

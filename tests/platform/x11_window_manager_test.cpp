@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/x11_window_system.h"
+#include "tests/platform/window_system_recorder.h"
+#include "tests/support/xvfb.h"
+
+// After the rest: Xlib's macros (None, Bool...) clash with their names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+extern char** environ;
+
+namespace {
+
+using platform::CX11WindowSystem;
+using platform::WindowId;
+
+constexpr long kMwmDecorTitle = 8;
+constexpr long kMwmDecorMinimise = 32;
+constexpr long kMwmFuncClose = 32;
+constexpr long kIconicState = 3;
+constexpr long kNormalState = 1;
+
+// Debian's openbox on a server of the test's own, started by the test and
+// ended with it; the test's own connection plays the user and the pager.
+class X11WindowManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!m_xvfb.Running()) GTEST_SKIP() << "no X server: " << m_xvfb.Failure();
+    m_peer = XOpenDisplay(m_xvfb.Name().c_str());
+    ASSERT_NE(m_peer, nullptr);
+    XSelectInput(m_peer, DefaultRootWindow(m_peer), PropertyChangeMask);
+    if (!StartOpenbox()) GTEST_SKIP() << "openbox is not installed";
+    // The window manager is ready once it manages a window of the peer's.
+    const Window probe = XCreateSimpleWindow(m_peer, DefaultRootWindow(m_peer), 0, 0, 10, 10, 0, 0, 0);
+    XMapWindow(m_peer, probe);
+    ASSERT_TRUE(WaitFor([&] { return !Longs(probe, "WM_STATE").empty(); })) << "openbox never took the screen";
+    XDestroyWindow(m_peer, probe);
+    m_system = CX11WindowSystem::Connect(m_xvfb.Name().c_str());
+    ASSERT_NE(m_system, nullptr);
+    m_recorder = std::make_unique<CWindowSystemRecorder>(*m_system);
+  }
+
+  void TearDown() override {
+    m_recorder.reset();
+    m_system.reset();
+    if (m_peer != nullptr) XCloseDisplay(m_peer);
+    if (m_openbox > 0) {
+      kill(m_openbox, SIGTERM);
+      waitpid(m_openbox, nullptr, 0);
+    }
+  }
+
+  bool StartOpenbox() {
+    const std::string display = "DISPLAY=" + m_xvfb.Name();
+    std::vector<std::string> environment{display, "HOME=/nonexistent"};
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    char program[] = "openbox";
+    char noSession[] = "--sm-disable";
+    char* argv[] = {program, noSession, nullptr};
+    return posix_spawnp(&m_openbox, program, nullptr, nullptr, argv, envp.data()) == 0 &&
+           waitpid(m_openbox, nullptr, WNOHANG) == 0;
+  }
+
+  // Pumps the system and reads the peer's events until the condition holds;
+  // false after the guard time. Each pass waits on the peer's socket.
+  bool WaitFor(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      if (m_recorder != nullptr) m_recorder->Pump();
+      while (XPending(m_peer) > 0) {
+        XEvent event;
+        XNextEvent(m_peer, &event);
+      }
+      pollfd peer{ConnectionNumber(m_peer), POLLIN, 0};
+      poll(&peer, 1, 20);
+    }
+    return true;
+  }
+
+  // A property of format 32 as longs; empty when absent.
+  std::vector<long> Longs(unsigned long xid, const char* name) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(m_peer, xid, XInternAtom(m_peer, name, False), 0, 1024, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success &&
+        data != nullptr && format == 32) {
+      const auto* longs = reinterpret_cast<const long*>(data);
+      values.assign(longs, longs + count);
+    }
+    if (data != nullptr) XFree(data);
+    return values;
+  }
+  bool HasState(unsigned long xid, const char* state) {
+    const long atom = static_cast<long>(XInternAtom(m_peer, state, False));
+    for (const long value : Longs(xid, "_NET_WM_STATE")) {
+      if (value == atom) return true;
+    }
+    return false;
+  }
+  // A client message to the root, as a pager or the user's clicks on the
+  // frame make the window manager act.
+  void AskWindowManager(unsigned long xid, const char* type, long first, long second = 0, long third = 0) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = xid;
+    event.xclient.message_type = XInternAtom(m_peer, type, False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = first;
+    event.xclient.data.l[1] = second;
+    event.xclient.data.l[2] = third;
+    event.xclient.data.l[3] = 2;
+    XSendEvent(m_peer, DefaultRootWindow(m_peer), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(m_peer);
+  }
+  WindowId OpenShown(const char* title, uint32_t style = platform::kStyleOverlappedWindow) {
+    const WindowId window =
+        m_system->Open({.titleUtf8 = title, .x = 40, .y = 40, .outerWidth = 400, .outerHeight = 300, .style = style});
+    m_system->SetVisible(window, true);
+    const unsigned long xid = m_system->NativeWindow(window);
+    // Managed: framed, shown and told the actions it allows.
+    EXPECT_TRUE(WaitFor([&] {
+      XWindowAttributes attributes{};
+      XGetWindowAttributes(m_peer, xid, &attributes);
+      return attributes.map_state == IsViewable && !Longs(xid, "_NET_FRAME_EXTENTS").empty() &&
+             !Longs(xid, "_NET_WM_ALLOWED_ACTIONS").empty();
+    })) << title
+        << " was never managed";
+    return window;
+  }
+  std::optional<platform::SWindowFacts> Facts(WindowId window) { return m_system->Facts(window); }
+
+  CXvfb m_xvfb{std::vector<std::string>{}};
+  Display* m_peer = nullptr;
+  pid_t m_openbox = 0;
+  std::unique_ptr<CX11WindowSystem> m_system;
+  std::unique_ptr<CWindowSystemRecorder> m_recorder;
+};
+
+TEST_F(X11WindowManagerTest, TheWindowNamesItsProgramAndItsDecorationsFollowTheStyle) {
+  const WindowId table = OpenShown("Table");
+  const WindowId bare = OpenShown("Bare", platform::kStylePopup);
+  const unsigned long xid = m_system->NativeWindow(table);
+  XClassHint hint{};
+  ASSERT_NE(XGetClassHint(m_peer, xid, &hint), 0);
+  EXPECT_STREQ(hint.res_name, program_invocation_short_name);
+  EXPECT_EQ(std::string(hint.res_class).size(), std::string(hint.res_name).size());
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+
+  const std::vector<long> framed = Longs(xid, "_MOTIF_WM_HINTS");
+  ASSERT_EQ(framed.size(), 5u);
+  EXPECT_NE(framed[2] & kMwmDecorTitle, 0) << "the overlapped style has a caption";
+  EXPECT_NE(framed[2] & kMwmDecorMinimise, 0);
+  EXPECT_NE(framed[1] & kMwmFuncClose, 0);
+  const std::vector<long> popup = Longs(m_system->NativeWindow(bare), "_MOTIF_WM_HINTS");
+  ASSERT_EQ(popup.size(), 5u);
+  EXPECT_EQ(popup[2], 0) << "a popup has no decorations";
+
+  m_system->SetStyle(table, platform::kStylePopup);
+  ASSERT_TRUE(WaitFor([&] {
+    const std::vector<long> hints = Longs(xid, "_MOTIF_WM_HINTS");
+    return hints.size() == 5 && hints[2] == 0;
+  })) << "a style change reaches the window manager";
+}
+
+TEST_F(X11WindowManagerTest, ActivationGoesThroughTheWindowManager) {
+  const WindowId first = OpenShown("First");
+  const WindowId second = OpenShown("Second");
+  const unsigned long firstXid = m_system->NativeWindow(first);
+  const unsigned long secondXid = m_system->NativeWindow(second);
+  const unsigned long root = DefaultRootWindow(m_peer);
+  ASSERT_TRUE(WaitFor([&] { return Longs(root, "_NET_ACTIVE_WINDOW") == std::vector<long>{long(secondXid)}; }));
+
+  m_system->Raise(first, true);
+  EXPECT_TRUE(WaitFor([&] { return Longs(root, "_NET_ACTIVE_WINDOW") == std::vector<long>{long(firstXid)}; }))
+      << "the window manager made the first window active";
+}
+
+TEST_F(X11WindowManagerTest, MinimisedAndMaximisedStatesAreReadAndLeftByRestore) {
+  const WindowId window = OpenShown("Lobby");
+  const unsigned long xid = m_system->NativeWindow(window);
+  ASSERT_EQ(Longs(xid, "WM_STATE").at(0), kNormalState);
+  ASSERT_TRUE(WaitFor([&] {
+    return Longs(DefaultRootWindow(m_peer), "_NET_ACTIVE_WINDOW") == std::vector<long>{long(xid)} &&
+           Facts(window)->focused;
+  }));
+
+  AskWindowManager(xid, "WM_CHANGE_STATE", kIconicState);
+  ASSERT_TRUE(WaitFor([&] { return Facts(window)->minimised && Longs(xid, "WM_STATE").at(0) == kIconicState; }))
+      << "the user minimised it";
+  ASSERT_TRUE(m_system->Restore(window));
+  ASSERT_TRUE(WaitFor([&] { return !Facts(window)->minimised && Longs(xid, "WM_STATE").at(0) == kNormalState; }));
+
+  AskWindowManager(xid, "_NET_WM_STATE", 1, static_cast<long>(XInternAtom(m_peer, "_NET_WM_STATE_MAXIMIZED_VERT", 0)),
+                   static_cast<long>(XInternAtom(m_peer, "_NET_WM_STATE_MAXIMIZED_HORZ", 0)));
+  ASSERT_TRUE(WaitFor([&] { return Facts(window)->maximised; })) << "the user maximised it";
+  ASSERT_TRUE(m_system->Restore(window));
+  ASSERT_TRUE(WaitFor([&] { return !Facts(window)->maximised; }));
+  EXPECT_FALSE(HasState(xid, "_NET_WM_STATE_MAXIMIZED_VERT"));
+  EXPECT_FALSE(HasState(xid, "_NET_WM_STATE_MAXIMIZED_HORZ"));
+}
+
+}  // namespace
