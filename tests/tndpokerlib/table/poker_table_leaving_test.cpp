@@ -114,6 +114,11 @@ class PokerTableLeavingTest : public CTableModuleTest {
   }
 
   std::shared_ptr<CRecordingMsgBox> Box() { return m_box.lock(); }
+  // The box lives on the table's thread: read it under the table's lock.
+  bool BoxShown(CTestTable& table) {
+    const std::lock_guard lock(table.GetModuleMutex());
+    return Box() && Box()->IsShown();
+  }
   // Presses a button of the shown box as the user does.
   void Press(CTestTable& table, int32_t button) {
     libvint::IStage* modal = table.GetModalStage();
@@ -234,15 +239,15 @@ TEST_F(PokerTableLeavingTest, MessageBoxesQueueFillTheirTextsAndCloseThemselvesO
   ASSERT_TRUE(PassUntil([&] { return Box()->Shown().size() == 2; }));
   EXPECT_EQ(Box()->Shown()[1], "a literal second box");
   Press(*table, 0);
-  ASSERT_TRUE(PassUntil([&] { return Box()->Shown().size() == 3 && Box()->IsShown(); }));
+  ASSERT_TRUE(PassUntil([&] { return Box()->Shown().size() == 3 && BoxShown(*table); }));
 
   const int64_t shownAt = juggler->GetElapsedTime();
   clock.AdvanceMs(4000);
   ASSERT_TRUE(PassUntil([&] { return juggler->GetElapsedTime() >= shownAt + 4000; }));
   for (int i = 0; i < 3; ++i) Pass();
-  EXPECT_TRUE(Box()->IsShown()) << "not before its time";
+  EXPECT_TRUE(BoxShown(*table)) << "not before its time";
   clock.AdvanceMs(1000);
-  EXPECT_TRUE(PassUntil([&] { return !Box()->IsShown(); }));
+  EXPECT_TRUE(PassUntil([&] { return !BoxShown(*table); }));
   const std::lock_guard lock(answersMutex);
   EXPECT_THAT(answers, testing::ElementsAre(11, 20)) << "the timed-out box's function never runs";
 }
