@@ -230,6 +230,14 @@ bool CHeadlessWindowSystem::SetStyle(WindowId window, uint32_t style) {
   return true;
 }
 
+bool CHeadlessWindowSystem::SetSizeLimits(WindowId window, const SSizeLimits& limits) {
+  std::lock_guard lock(m_mutex);
+  SWindow* w = FindLocked(window);
+  if (w == nullptr) return false;
+  w->limits = limits;
+  return true;
+}
+
 std::optional<SWindowFacts> CHeadlessWindowSystem::Facts(WindowId window) {
   std::lock_guard lock(m_mutex);
   const SWindow* w = FindLocked(window);
@@ -247,6 +255,7 @@ std::optional<SWindowFacts> CHeadlessWindowSystem::Facts(WindowId window) {
   facts.foreground = m_focus == window;
   facts.focused = m_focus == window;
   facts.attention = w->attention;
+  facts.limits = w->limits;
   return facts;
 }
 

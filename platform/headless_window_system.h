@@ -70,6 +70,8 @@ class CHeadlessWindowSystem final : public CWindowSystemCore {
   bool Post(WindowId window, uint32_t code, uint64_t wparam, int64_t lparam) override;
   bool SetTitle(WindowId window, std::string_view utf8) override;
   bool SetStyle(WindowId window, uint32_t style) override;
+  // Recorded for Facts.
+  bool SetSizeLimits(WindowId window, const SSizeLimits& limits) override;
   std::optional<SWindowFacts> Facts(WindowId window) override;
   uint32_t DpiOf(WindowId window) override;
   uint32_t SystemDpi() override;
@@ -134,6 +136,7 @@ class CHeadlessWindowSystem final : public CWindowSystemCore {
     bool maximised = false;
     std::optional<SHint> hint;
     std::optional<SFrame> frame;
+    SSizeLimits limits;
   };
 
   SWindowCore* FindCoreLocked(WindowId window) override;

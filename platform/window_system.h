@@ -127,6 +127,14 @@ struct SDisplay {
   uint32_t dpi = 96;
 };
 
+// The client sizes a window may take, as the window manager is told them: a
+// width of -1 leaves that limit unset; the aspect is width : height.
+struct SSizeLimits {
+  SSize minClient{-1, -1};
+  SSize maxClient{-1, -1};
+  SSize aspect{-1, -1};
+};
+
 // What a window is now.
 struct SWindowFacts {
   SRect outer;
@@ -145,6 +153,7 @@ struct SWindowFacts {
   bool focused = false;
   // Flashing to ask for the user's attention.
   bool attention = false;
+  SSizeLimits limits;
 };
 
 // The native window service: windows, their messages and input, the pointer,
@@ -215,6 +224,10 @@ class IWindowSystem {
   virtual bool Raise(WindowId window, bool activate) = 0;
   // Starts or stops flashing the window for attention.
   virtual bool Attention(WindowId window, bool on) = 0;
+  // Tells the window manager the sizes the user may give the window; the
+  // engine keeps to them itself as well. False for an unknown id and where
+  // the system has no such hints.
+  virtual bool SetSizeLimits(WindowId /*window*/, const SSizeLimits& /*limits*/) { return false; }
   virtual std::optional<SWindowFacts> Facts(WindowId window) = 0;
   // The outer rectangle of a window of the style whose client area is
   // `client`, with the frame at `dpi`.

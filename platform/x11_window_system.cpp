@@ -328,6 +328,19 @@ bool CX11WindowSystem::SetStyle(WindowId window, uint32_t style) {
   return true;
 }
 
+bool CX11WindowSystem::SetSizeLimits(WindowId window, const SSizeLimits& limits) {
+  {
+    std::lock_guard lock(m_mutex);
+    SWindow* w = FindLocked(window);
+    if (w == nullptr) return false;
+    w->limits = limits;
+  }
+  // The minimum and maximum come from the handler's 36, as at showing; the
+  // aspect from the limits kept here.
+  OnMain([this, window] { ApplySizeHints(window); });
+  return true;
+}
+
 std::optional<SWindowFacts> CX11WindowSystem::Facts(WindowId window) {
   std::lock_guard lock(m_mutex);
   SWindow* w = FindLocked(window);
@@ -343,6 +356,7 @@ std::optional<SWindowFacts> CX11WindowSystem::Facts(WindowId window) {
   facts.foreground = m_focus == window;
   facts.focused = m_focus == window;
   facts.attention = w->attention;
+  facts.limits = w->limits;
   facts.minimised = w->minimised;
   facts.maximised = w->maximised;
   return facts;
@@ -557,6 +571,11 @@ void CX11WindowSystem::ApplySizeHints(WindowId window) {
   hints->min_height = least.height;
   hints->max_width = most.width;
   hints->max_height = most.height;
+  if (w->limits.aspect.width > 0 && w->limits.aspect.height > 0) {
+    hints->flags |= PAspect;
+    hints->min_aspect.x = hints->max_aspect.x = w->limits.aspect.width;
+    hints->min_aspect.y = hints->max_aspect.y = w->limits.aspect.height;
+  }
   XSetWMNormalHints(m_display, w->xid, hints);
   XFree(hints);
   XFlush(m_display);

@@ -54,6 +54,8 @@ class CX11WindowSystem final : public CWindowSystemCore {
   bool Post(WindowId window, uint32_t code, uint64_t wparam, int64_t lparam) override;
   bool SetTitle(WindowId window, std::string_view utf8) override;
   bool SetStyle(WindowId window, uint32_t style) override;
+  // WM_NORMAL_HINTS again: the handler's minimum and maximum and the aspect.
+  bool SetSizeLimits(WindowId window, const SSizeLimits& limits) override;
   std::optional<SWindowFacts> Facts(WindowId window) override;
   uint32_t DpiOf(WindowId window) override;
   uint32_t SystemDpi() override;
@@ -85,6 +87,7 @@ class CX11WindowSystem final : public CWindowSystemCore {
     _XIC* inputContext = nullptr;
     // The request of our latest move or resize.
     unsigned long configureSerial = 0;
+    SSizeLimits limits;
     // As the window manager last reported them.
     bool minimised = false;
     bool maximised = false;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "libvint/core/boss.h"
 #include "libvint/core/window.h"
 #include "platform/clipboard.h"
 #include "platform/system.h"
@@ -134,6 +135,14 @@ TTndString<char> CDevice::CreateUuid() { return platform::system::RandomUuid(); 
 
 bool TndIsWindowsVersionOrGreater(int32_t major, int32_t minor, int32_t servicePackMajor) {
   return platform::system::VersionAtLeast(major, minor, servicePackMajor);
+}
+
+void CDevice::SetOrientationForTests(int32_t orientation) {
+  m_orientation.store(orientation);
+  CBoss* boss = CBoss::FindInstance();
+  if (boss == nullptr) return;
+  int32_t data = orientation;
+  boss->DispatchEventWith("deviceOrientationChanged", false, &data);
 }
 
 }  // namespace libvint

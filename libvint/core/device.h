@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -41,7 +42,12 @@ class CDevice final : public IDevice {
   bool GetMonitors(std::vector<SMonitorInfo>& out) override;
   int32_t GetDpi() override { return m_dpi; }
   void GetUILanguage(TTndString<char>& out) override;
-  int32_t GetOrientation() override { return kOrientationLandscape; }
+  // Landscape: a desktop never rotates, unless a test turns it.
+  int32_t GetOrientation() override { return m_orientation.load(); }
+  // The test seam of the portrait paths: stores the orientation and raises
+  // "deviceOrientationChanged" on the engine singleton (data: the int32_t
+  // orientation), as a rotating device does. Any thread.
+  void SetOrientationForTests(int32_t orientation);
   void SetClipboardTextW(const wchar_t* text) override;
   void SetClipboardText(const char* text) override;
   TTndString<wchar_t> GetClipboardText() override;
@@ -51,6 +57,7 @@ class CDevice final : public IDevice {
   CDevice();
 
   const int32_t m_dpi;
+  std::atomic<int32_t> m_orientation{kOrientationLandscape};
   std::mutex m_cacheMutex;
   TTndString<char> m_applicationId;
   TTndString<char> m_machineId;

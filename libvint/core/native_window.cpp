@@ -358,6 +358,23 @@ bool CWindow::ConstrainSize(const SSize& requested, SSize* out) {
   return true;
 }
 
+void CWindow::OnSizeLimitsChanged() {
+  const uintptr_t handle = GetNativeHandle();
+  if (handle == 0) return;
+  // The system takes client sizes; outer limits lose the frame.
+  const SSize frame = Frame(CurrentDpi());
+  const auto client = [&frame](const SSize& clientLimit, const SSize& outerLimit) {
+    if (!IsUnset(clientLimit)) return clientLimit;
+    if (IsUnset(outerLimit)) return clientLimit;
+    return SSize{outerLimit.width - frame.width, outerLimit.height - frame.height};
+  };
+  platform::SSizeLimits limits;
+  limits.minClient = client(*GetMinClientSize(), *GetMinWindowSize());
+  limits.maxClient = client(*GetMaxClientSize(), *GetMaxWindowSize());
+  limits.aspect = IsUnset(*GetClientAspectRatio()) ? *GetWindowAspectRatio() : *GetClientAspectRatio();
+  platform::Windows().SetSizeLimits(handle, limits);
+}
+
 bool CWindow::Create() {
   if (GetNativeHandle() != 0) return false;
   m_mainThread = std::this_thread::get_id();
@@ -384,6 +401,7 @@ bool CWindow::Create() {
   if (handle == 0) return false;
   m_nativeHandle = handle;
   m_hasTooltip = true;
+  OnSizeLimitsChanged();
   if (!ReadBackNativeGeometry(positionDefault, sizeDefault)) return false;
   if (!CreateVideoDriver()) return false;
   m_driverType = GetVideoDriver()->GetType();

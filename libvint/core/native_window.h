@@ -121,6 +121,7 @@ class CWindow : public CWindowStub {
 
   bool IsMainThread() const;
   SSize Frame(uint32_t dpi) const;
+  void OnSizeLimitsChanged() override;
   SSize OuterForClient(const SSize& client, uint32_t dpi) const;
   uint32_t CurrentDpi() const;
   bool HasDirect3DDriver() const;

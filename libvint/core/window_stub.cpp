@@ -358,6 +358,7 @@ void CWindowStub::StoreClientSize(const SSize& size) {
 void CWindowStub::SetSizeLimit(SSize& limit, const SSize& value) {
   if (limit == value) return;
   limit = value;
+  OnSizeLimitsChanged();
   SSize constrained;
   if (!ConstrainSize(m_windowSize, &constrained)) return;
   if (constrained == m_windowSize) return;

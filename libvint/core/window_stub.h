@@ -255,6 +255,8 @@ class CWindowStub : public IWindow, public CEventDispatcher {
   // The rectangle of the display the window is on, in screen pixels; false
   // when it is not available. The window core knows no display.
   virtual bool GetDisplayRect(SRect* out);
+  // A size limit or aspect changed; the native window tells the system.
+  virtual void OnSizeLimitsChanged() {}
 
   // For the native window: the drivers it made (owned from now on), the
   // visible flag that gates drawing, and the viewport rectangle that the next

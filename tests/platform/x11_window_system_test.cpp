@@ -267,6 +267,37 @@ TEST_F(X11WindowSystemTest, WindowManagerGetsTheSizeLimitsTheHandlerSets) {
   }
 }
 
+TEST_F(X11WindowSystemTest, NewSizeLimitsReachTheWindowManagerWithTheirAspect) {
+  platform::SSize least{640, 360};
+  m_system->SetHandler([&](const SEvent& event) -> int64_t {
+    if (event.code != platform::kMsgGetMinMaxInfo) return 0;
+    auto* info = reinterpret_cast<platform::SMinMaxInfo*>(event.lparam);
+    const platform::SRect frame = m_system->OuterForClient({}, platform::kStyleOverlappedWindow, 96);
+    info->minTrackSize = {least.width + frame.Width(), least.height + frame.Height()};
+    return 0;
+  });
+  const WindowId window = m_system->Open(
+      {.titleUtf8 = "table", .outerWidth = 1100, .outerHeight = 700, .style = platform::kStyleOverlappedWindow});
+  m_system->SetVisible(window, true);
+  Settle();
+  least = {800, 450};
+  platform::SSizeLimits limits;
+  limits.minClient = least;
+  limits.aspect = {16, 9};
+  ASSERT_TRUE(m_system->SetSizeLimits(window, limits));
+  Settle();
+  XSizeHints hints{};
+  long supplied = 0;
+  ASSERT_TRUE(XGetWMNormalHints(m_peer, m_system->NativeWindow(window), &hints, &supplied));
+  EXPECT_EQ((platform::SSize{hints.min_width, hints.min_height}), least);
+  ASSERT_TRUE(hints.flags & PAspect);
+  EXPECT_EQ(hints.min_aspect.x, 16);
+  EXPECT_EQ(hints.max_aspect.y, 9);
+  EXPECT_EQ(m_system->Facts(window)->limits.aspect.width, 16);
+  EXPECT_FALSE(m_system->SetSizeLimits(window + 1000, limits));
+  m_system->Close(window);
+}
+
 // Sets the server's resource database for the test's span, as a desktop
 // does at log-in.
 class CServerResources {

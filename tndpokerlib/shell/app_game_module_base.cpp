@@ -430,6 +430,11 @@ bool CTndAppGameModuleBase::PollAssetsLoading() {
   return m_assetsState == EAssetsState::kLoaded;
 }
 
+bool CTndAppGameModuleBase::HasAssetsLoadFailed() const {
+  const std::lock_guard lock(m_moduleMutex);
+  return m_assetsState == EAssetsState::kFailed;
+}
+
 int64_t CTndAppGameModuleBase::StartAssetsLoading(const CTndVariant& lists) {
   auto loader = std::make_unique<CCachedAssetsLoadingHelper>();
   loader->SetStage(GetLandscapeStage());

@@ -156,6 +156,8 @@ class CTndAppGameModuleBase : public libvint::IGameModule {
   // True once the filtered lists have loaded (at once when nothing is left
   // to load). A failed load answers false and starts again at the next poll.
   bool PollAssetsLoading();
+  // True when the last load ended without its assets (its 4100 came).
+  bool HasAssetsLoadFailed() const;
   // The entries of `list` whose "availabilityFilter" passes (entries without
   // one pass); false when `list` is not a list.
   static bool FilterByAvailability(const CTndVariant& list, CTndVariant& out);

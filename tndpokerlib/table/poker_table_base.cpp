@@ -1,0 +1,458 @@
+#include "tndpokerlib/table/poker_table_base.h"
+
+#include <string_view>
+#include <utility>
+
+#include "foundation/client_log.h"
+#include "libvint/core/boss.h"
+#include "libvint/core/device.h"
+#include "libvint/core/ijuggler.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/window.h"
+#include "libvint/display/display_object.h"
+#include "libvint/display/display_objects_creator.h"
+#include "tndpokerlib/lobby/helpers/lobby_amount_format.h"
+#include "tndpokerlib/net/ixmpp_connection.h"
+#include "tndpokerlib/net/xmpp_connection_manager.h"
+#include "tndpokerlib/poker_service_container.h"
+#include "libvint/animation/delayed_call.h"
+#include "tndpokerlib/popups/full_screen_msg_box.h"
+#include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/services/ipoker_tables_manager.h"
+#include "tndpokerlib/services/poker_currency_formatter.h"
+#include "tndpokerlib/shell/loading_screen.h"
+#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/table/seats/poker_table_player_container.h"
+#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/tiling/ipoker_app_one_window_mode_manager.h"
+#include "tndpokerlib/tiling/ipoker_game_modules_tiling_manager.h"
+
+namespace tndpokerlib {
+
+namespace {
+
+const CTndVariant* Find(const CTndVariant& record, const char* key) {
+  CTndVariant* value = nullptr;
+  return record.TryGet(key, &value) ? value : nullptr;
+}
+
+const CTndVariant* Find(const CTndObject& record, const char* key) {
+  const auto found = record.GetEntries().find(key);
+  return found == record.GetEntries().end() || !found->second ? nullptr : found->second.get();
+}
+
+bool ReadPair(const CTndVariant* value, int32_t& first, int32_t& second) {
+  if (value == nullptr || value->GetType() != CTndVariant::TYPE_VECTOR || value->Count() < 2) return false;
+  const auto& items = value->GetVector();
+  if (!items[0] || !items[1]) return false;
+  first = items[0]->ToInt32();
+  second = items[1]->ToInt32();
+  return true;
+}
+
+libvint::IDisplayObject& StageObject(libvint::IStage* stage) { return stage->GetStageObject(); }
+
+}  // namespace
+
+CTndPokerTableBase::CTndPokerTableBase() : m_factories(TndGetTableControlFactories()) {
+  m_desktop = libvint::CDevice::GetInstance()->GetDeviceClass() == libvint::kDeviceClassDesktop;
+  m_preloaderPath = m_desktop ? kDesktopPreloaderPath : kPreloaderPath;
+  m_oneWindowManager = TndGetOneWindowModeManager();
+  m_currencyFormatter = TndGetCurrencyFormatter();
+  m_popups = {
+      {"tablesTilingPopup", &STndTableControlFactories::tilingPopup, kComponentModal, nullptr},
+      {"loyaltyBriefInfoPopup", &STndTableControlFactories::loyaltyPopup, kComponentUILayout, nullptr},
+      {"tableChatPopup", &STndTableControlFactories::chatPopup, kComponentUILayout, nullptr},
+      {"timelimitFRInfoPopup", &STndTableControlFactories::timeLimitInfoPopup, kComponentModal, nullptr},
+      {"interdictionFrInfoPopup", &STndTableControlFactories::interdictionInfoPopup, kComponentModal, nullptr},
+      {"bingoPromoTableBingoBoardPopup", &STndTableControlFactories::bingoBoard, kComponentUILayout, nullptr},
+      {"tableHUDStatsPopup", &STndTableControlFactories::hudStatsPopup, kComponentUILayout, nullptr},
+      {"playerJpPkoBountyInfoPopup", &STndTableControlFactories::bountyInfoPopup, kComponentUILayout, nullptr},
+      {"mttJpPkoEliminationScene", &STndTableControlFactories::eliminationScene, kComponentUILayout, nullptr},
+      {"tableLayoutStageContainerDynamicPopups", &STndTableControlFactories::hudHoverPopup, kComponentUILayout,
+       nullptr},
+      {"notificationNudgeCtrl", &STndTableControlFactories::notificationNudge, kComponentUILayout, nullptr},
+  };
+}
+
+CTndPokerTableBase::~CTndPokerTableBase() {
+  m_gameComponents.clear();
+  m_uiComponents.clear();
+  m_modalComponents.clear();
+  m_additionalComponents.clear();
+  ReleaseTableControls();
+  RemoveTableStages();
+  libvint::IWindow* window = LiveWindow();
+  FreeDelayedCall(m_autoCloseCall, window);
+  FreeDelayedCall(m_bonusTimeCall, window);
+}
+
+libvint::IWindow* CTndPokerTableBase::LiveWindow() const {
+  const std::shared_ptr<libvint::CDisplayObject> stage = m_landscapeStageRef.lock();
+  auto* landscape = dynamic_cast<libvint::IStage*>(stage.get());
+  return landscape == nullptr ? nullptr : landscape->GetWindow();
+}
+
+void CTndPokerTableBase::FreeDelayedCall(std::shared_ptr<libvint::IAnimateable>& call, libvint::IWindow* window) {
+  if (!call) return;
+  libvint::IJuggler* juggler = window == nullptr ? nullptr : window->GetJuggler();
+  if (juggler != nullptr) juggler->Remove(call);
+  call.reset();
+}
+
+void CTndPokerTableBase::RemoveTableStages() {
+  for (const auto& added : m_addedStages) {
+    const std::shared_ptr<libvint::CDisplayObject> object = added.lock();
+    auto* stage = dynamic_cast<libvint::IStage*>(object.get());
+    if (stage != nullptr && stage->GetWindow() != nullptr) stage->GetWindow()->RemoveStage(stage);
+  }
+  m_addedStages.clear();
+  m_uiStages = {};
+  m_modalStages = {};
+  m_additionalStages = {};
+}
+
+bool CTndPokerTableBase::Initialize(libvint::IStage* stage, void* params) {
+  if (!CTndAppGameModuleBase::Initialize(stage, nullptr)) return false;
+  return Start(stage, static_cast<const CPokerTableParameters*>(params));
+}
+
+bool CTndPokerTableBase::Start(libvint::IStage* stage, const CPokerTableParameters* parameters) {
+  const int64_t moduleId = parameters == nullptr ? 0 : static_cast<int64_t>(parameters->moduleId);
+  if (!CTndAppGameModuleBase::Start(stage, &moduleId)) return false;
+  if (auto* object = dynamic_cast<libvint::CDisplayObject*>(stage)) m_landscapeStageRef = object->shared_from_this();
+  if (!LoadPreloaderDefinition()) return false;
+  if (parameters == nullptr) return false;
+  m_parameters = std::make_shared<CPokerTableParameters>(*parameters);
+  if (m_parameters->moduleId == 0) return false;
+  LoadDesignedViewport(CTndVariant(m_preloader.GetEntries()));
+  if (const CTndVariant* variables = Find(m_preloader, "variables")) m_variables = *variables;
+  for (auto [orientation, target] :
+       {std::pair{kOrientationLandscape, GetLandscapeStage()}, std::pair{kOrientationPortrait, GetPortraitStage()}}) {
+    if (target == nullptr) continue;
+    const SDesignedViewport designed = ViewportOf(orientation);
+    StageObject(target).Lock();
+    target->SetDesignSize(designed.width, designed.height);
+    target->SetScaleFactor(static_cast<float>(designed.width) / static_cast<float>(designed.height));
+    StageObject(target).Unlock();
+  }
+  return CreateDataTableState();
+}
+
+bool CTndPokerTableBase::Load(const TLoadedCallback& /*onLoaded*/, void* /*argument*/) { return GetWindowParameters(); }
+
+bool CTndPokerTableBase::ConfirmExit() { return RequestExit(true); }
+
+bool CTndPokerTableBase::CreateDataTableState() {
+  m_gameState = std::make_unique<CTndPokerDataTableState>();
+  if (m_parameters) {
+    if (m_parameters->cashGameId > 0) m_gameState->SetTableType(0);
+    if (m_parameters->mttTournamentId != 0) m_gameState->SetTableType(1);
+    if (m_parameters->sngId > 0) m_gameState->SetTableType(2);
+  }
+  return true;
+}
+
+bool CTndPokerTableBase::GetWindowParameters() {
+  libvint::CBoss* boss = libvint::CBoss::FindInstance();
+  libvint::CDisplayObjectsCreator* creator = boss == nullptr ? nullptr : boss->GetDisplayObjectsCreator();
+  libvint::IWindow* window = GetWindow();
+  if (creator == nullptr || window == nullptr) return false;
+  const CTndVariant* landscapeRecord = Find(m_preloader, kPreloaderLandscapeKey);
+  const CTndVariant* portraitRecord = Find(m_preloader, kPreloaderPortraitKey);
+  const auto nonEmptyArray = [](const CTndVariant* value) {
+    return value != nullptr && value->GetType() == CTndVariant::TYPE_VECTOR && value->Count() > 0;
+  };
+  if (!nonEmptyArray(landscapeRecord)) return false;
+  if (!m_desktop && !nonEmptyArray(portraitRecord)) return false;
+
+  const int32_t orientation = libvint::CDevice::GetInstance()->GetOrientation();
+  libvint::IStage* working =
+      orientation == kOrientationPortrait && GetPortraitStage() != nullptr ? GetPortraitStage() : GetLandscapeStage();
+
+  const int32_t order =
+      m_oneWindowManager != nullptr ? static_cast<int32_t>(m_oneWindowManager->GetActiveTablesCount()) + 1 : 0;
+  if (const CTndVariant* settings = Find(m_preloader, "window")) {
+    int32_t width = 0;
+    int32_t height = 0;
+    if (ReadPair(Find(*settings, "min_size"), width, height)) window->SetMinClientSize(width, height);
+    if (ReadPair(Find(*settings, "max_size"), width, height)) window->SetMaxClientSize(width, height);
+    if (ReadPair(Find(*settings, "aspect_ratio"), width, height)) window->SetClientAspectRatio(width, height);
+    ITndPokerGameModulesTilingManager* tiling = TilingManager();
+    const bool tiled = tiling != nullptr && tiling->IsTilingActive();
+    if (!tiled && ReadPair(Find(*settings, "size"), width, height)) window->SetClientSize(width, height);
+  }
+
+  const int32_t width = window->GetClientWidth();
+  const int32_t height = window->GetClientHeight();
+  window->LockFrame();
+  for (auto [target, record] :
+       {std::pair{GetLandscapeStage(), landscapeRecord}, std::pair{GetPortraitStage(), portraitRecord}}) {
+    if (target == nullptr || record == nullptr) continue;
+    auto* root = dynamic_cast<libvint::CDisplayObject*>(target);
+    if (root == nullptr) continue;
+    root->Lock();
+    creator->CreateChildren(root, *record);
+    target->SetOrder(order);
+    root->SetSize(width, height);
+    target->SetViewportRect({0, 0, width, height});
+    root->Unlock();
+  }
+  window->UnlockFrame();
+
+  auto screen = std::make_shared<CTndLoadingScreen>();
+  auto* workingRoot = dynamic_cast<libvint::CDisplayObject*>(working);
+  if (workingRoot != nullptr) {
+    workingRoot->Lock();
+    const bool created = screen->Create(
+        std::dynamic_pointer_cast<libvint::IDisplayObject>(workingRoot->shared_from_this()), CTndVariant());
+    if (created) screen->Show(true);
+    workingRoot->Unlock();
+    if (created) {
+      m_loadingScreen = screen;
+      AttachComponent(screen, kComponentGame);
+    }
+  }
+  RegisterOrientationListener();
+  PostTableMessage(VRM_TNDPOKERLIB_TABLE_RESIZED);
+  return true;
+}
+
+bool CTndPokerTableBase::QueryInterface(const char* interfaceId, void** out) {
+  if (interfaceId == nullptr || out == nullptr) return false;
+  const std::string_view id(interfaceId);
+  if (id == ITndTileableGameModule::kInterfaceId) {
+    *out = static_cast<ITndTileableGameModule*>(this);
+    return true;
+  }
+  if (id == ITndPokerTable::kInterfaceId) {
+    *out = static_cast<ITndPokerTable*>(this);
+    return true;
+  }
+  return CTndAppGameModuleBase::QueryInterface(interfaceId, out);
+}
+
+void CTndPokerTableBase::ShowGameModuleStages(bool show) {
+  // SetActive stores the flag and comes back here.
+  if (IsActive() != show) {
+    CTndAppGameModuleBase::SetActive(show);
+    return;
+  }
+  CTndAppGameModuleBase::ShowGameModuleStages(show);
+  if (m_loading) return;
+  if (show) {
+    ShowStagesByDeviceOrientation(GetDeviceOrientation());
+    return;
+  }
+  for (SStageSet* set : {&m_uiStages, &m_modalStages, &m_additionalStages}) {
+    for (libvint::IStage* stage : {set->landscape, set->portrait}) {
+      if (stage == nullptr) continue;
+      StageObject(stage).Lock();
+      stage->SetActive(false);
+      StageObject(stage).Unlock();
+    }
+  }
+}
+
+void CTndPokerTableBase::GetStages(std::vector<libvint::IStage*>& stages) {
+  if (!m_loading) {
+    for (SStageSet* set : {&m_uiStages, &m_modalStages, &m_additionalStages}) {
+      for (libvint::IStage* stage : {set->landscape, set->portrait}) {
+        if (stage != nullptr) stages.push_back(stage);
+      }
+    }
+  }
+  CTndAppGameModuleBase::GetStages(stages);
+}
+
+void CTndPokerTableBase::OnAppPause() {
+  if (m_bonusTimeCall) {
+    libvint::IWindow* window = GetWindow();
+    libvint::IJuggler* juggler = window == nullptr ? nullptr : window->GetJuggler();
+    if (juggler != nullptr) juggler->Remove(m_bonusTimeCall);
+    if (auto* call = dynamic_cast<libvint::CDelayedCall*>(m_bonusTimeCall.get())) {
+      m_delayedCallRemainder = call->GetTotalTime() - call->GetCurrentTime();
+    }
+  }
+}
+
+void CTndPokerTableBase::OnAppResume() {
+  if (m_oneWindowManager == nullptr && m_disconnectedIndicator) {
+    auto manager = TndGetPokerServiceContainer()->GetXmppConnectionManager();
+    auto connection = manager == nullptr || manager->IsShutDown() ? nullptr : manager->GetMasterConnection();
+    const bool loggedIn = connection != nullptr && connection->GetState() == 3;
+    m_disconnectedIndicator->Show(!loggedIn);
+  }
+  if (!m_bonusTimeCall) return;
+  libvint::IWindow* window = GetWindow();
+  libvint::IJuggler* juggler = window == nullptr ? nullptr : window->GetJuggler();
+  if (juggler != nullptr) juggler->Add(m_bonusTimeCall);
+}
+
+void CTndPokerTableBase::SetTileableGameModuleArea(const libvint::SRect& area) {
+  libvint::SRect rect = area;
+  if (rect.right == rect.left && rect.bottom == rect.top) {
+    libvint::IWindow* window = GetWindow();
+    rect = {0, 0, window == nullptr ? 0 : window->GetClientWidth(), window == nullptr ? 0 : window->GetClientHeight()};
+  } else {
+    m_tilingActive = true;
+  }
+  m_tileRect = rect;
+  libvint::SRect viewport;
+  ComputeStageViewport(rect, viewport);
+  ApplyStageViewport(viewport, true);
+}
+
+void CTndPokerTableBase::QueueServerMessage(const CTndObject& message) {
+  {
+    const std::lock_guard lock(m_queueMutex);
+    // A deep copy: the caller's thread keeps no element the table's thread reads.
+    CTndVariant copy;
+    copy.DeepCopyFrom(CTndVariant(message.GetEntries()));
+    m_messageQueue.emplace_back(&copy.GetMap());
+  }
+  if (!m_loading) PostTableMessage(VRM_TNDPOKERLIB_TABLE_PROCESS_QUEUED_MESSAGES);
+}
+
+void CTndPokerTableBase::ProcessQueuedMessages() {
+  for (;;) {
+    CTndObject message;
+    {
+      const std::lock_guard lock(m_queueMutex);
+      if (m_messageQueue.empty()) return;
+      message.GetEntries() = std::move(m_messageQueue.front().GetEntries());
+      m_messageQueue.pop_front();
+    }
+    UpdateGameState(message);
+  }
+}
+
+size_t CTndPokerTableBase::GetQueuedServerMessageCount() {
+  const std::lock_guard lock(m_queueMutex);
+  return m_messageQueue.size();
+}
+
+void CTndPokerTableBase::PostTableMessage(uint32_t id, const CTndVariant& data) {
+  // Without the module lock: QueueServerMessage posts from other threads.
+  const std::shared_ptr<libvint::CDisplayObject> stage = m_landscapeStageRef.lock();
+  auto* landscape = dynamic_cast<libvint::IStage*>(stage.get());
+  libvint::IWindow* window = landscape == nullptr ? nullptr : landscape->GetWindow();
+  if (window == nullptr) return;
+  window->PostMessage(std::dynamic_pointer_cast<libvint::IDisplayObject>(stage), id, data);
+}
+
+std::shared_ptr<const ITndPokerTable::CPokerTableParameters> CTndPokerTableBase::GetTableParameters() const {
+  return m_parameters;
+}
+
+TTndString<char> CTndPokerTableBase::GetInstanceId() const {
+  return m_parameters ? m_parameters->instance : TTndString<char>();
+}
+
+bool CTndPokerTableBase::IsRailOrReplay() const {
+  return m_parameters && (m_parameters->rail || m_parameters->replayHandId != 0);
+}
+
+bool CTndPokerTableBase::IsPotLimit() const { return m_parameters && m_parameters->bettingLimit == "PL"; }
+
+bool CTndPokerTableBase::IsMysteryProgressive() const { return m_parameters && m_parameters->mysteryProgressive; }
+
+bool CTndPokerTableBase::IsTournamentTable() const { return m_parameters && m_parameters->IsTournament(); }
+
+bool CTndPokerTableBase::HasGameWithoutTable() const {
+  return m_parameters && m_parameters->tableId == 0 && (m_parameters->cashGameId > 0 || m_parameters->sngId > 0);
+}
+
+bool CTndPokerTableBase::IsAmountInBigBlinds(bool ignoreToggle) {
+  const bool setting = IsTournamentTable() ? m_settings.GetPlayInBB() : m_settings.GetPlayInBBCashGames();
+  if (!setting || ignoreToggle) return setting;
+  return m_amountsInBigBlinds;
+}
+
+TTndString<char> CTndPokerTableBase::FormatAmount(int64_t amount, int32_t kind, int32_t inBigBlinds) {
+  const bool tournamentLike = IsTournamentTable() || (m_gameState && m_gameState->IsTournament());
+  if (inBigBlinds != kAmountPlain && m_bigBlind != 0 && IsAmountInBigBlinds(false)) {
+    if (tournamentLike && (kind == 0 || kind == 1 || kind == 6)) {
+      return TndFormatAmountInBigBlinds(amount, m_bigBlind, inBigBlinds);
+    }
+    return TndFormatAmountInBigBlindsPrecise(amount, m_bigBlind, inBigBlinds);
+  }
+  if (m_currencyFormatter == nullptr) return TTndString<char>::Format("%lld", static_cast<long long>(amount));
+  return m_currencyFormatter->FormatAmount(amount, static_cast<CTndPokerCurrencyFormatter::eAmountStyle>(kind),
+                                           tournamentLike, m_parameters && m_parameters->rail);
+}
+
+int32_t CTndPokerTableBase::GetThemedBackground(const CTndVariant& record) {
+  const CTndVariant* id = Find(record, "default_background_id");
+  return id == nullptr ? 0 : id->ToInt32();
+}
+
+bool CTndPokerTableBase::FindPlayerContainerByAlias(const TTndString<char>& alias,
+                                                    std::shared_ptr<ITndPokerTablePlayerContainer>& out) {
+  if (alias.empty()) return false;
+  for (const auto& view : m_seatViews) {
+    if (view && view->GetPlayerAlias() == alias) {
+      out = view;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CTndPokerTableBase::GetPlayerContainer(int32_t index, std::shared_ptr<ITndPokerTablePlayerContainer>& out) {
+  if (index < 0 || static_cast<size_t>(index) >= m_seatViews.size()) return false;
+  out = m_seatViews[static_cast<size_t>(index)];
+  return true;
+}
+
+bool CTndPokerTableBase::HasHeroHoleCards() {
+  if (IsRailOrReplay() || m_seatViews.empty() || !m_seatViews[0]) return false;
+  return m_seatViews[0]->HasHoleCards();
+}
+
+bool CTndPokerTableBase::IsAvatarVisible() { return m_settings.GetDisplayAvatars() || IsMysteryProgressive(); }
+
+void CTndPokerTableBase::CloseLeavingPopups() {
+  if (m_leaveSitOutPopup) m_leaveSitOutPopup->Show(false);
+  m_sngLeaveConfirmationShown = false;
+}
+
+void CTndPokerTableBase::ActivateTable() {
+  if (m_oneWindowManager != nullptr) {
+    PostTableMessage(VRM_TNDPOKERLIB_TABLE_ONE_WINDOW_SELECT, CTndVariant(GetInstanceId()));
+  }
+  libvint::IWindow* window = GetWindow();
+  if (window != nullptr) window->BringToFront(false);
+}
+
+void CTndPokerTableBase::UpdateTableTitle() {
+  libvint::IWindow* window = GetWindow();
+  if (window == nullptr || !m_parameters) return;
+  TTndString<char> title = m_parameters->gameType;
+  if (m_parameters->tableId != 0) {
+    title += TTndString<char>::Format(" (%llu)", static_cast<unsigned long long>(m_parameters->tableId));
+  }
+  window->SetTitle(title.c_str());
+}
+
+ITndPokerTablesManager* CTndPokerTableBase::TablesManager() const {
+  ITndPokerTablesManager* manager = nullptr;
+  TndQueryPokerService(kTablesManagerGuid, &manager);
+  return manager;
+}
+
+ITndPokerGameModulesTilingManager* CTndPokerTableBase::TilingManager() const {
+  ITndPokerGameModulesTilingManager* manager = nullptr;
+  TndQueryPokerService(kGameModulesTilingManagerGuid, &manager);
+  return manager;
+}
+
+CPokerTablesPriorityQueue* CTndPokerTableBase::PriorityQueue() const {
+  ITndPokerTablesManager* manager = TablesManager();
+  return manager == nullptr ? nullptr : manager->GetTablesPriorityQueue();
+}
+
+CTndVariant CTndPokerTableBase::DefinitionVariant() const { return CTndVariant(m_definition.GetEntries()); }
+
+}  // namespace tndpokerlib

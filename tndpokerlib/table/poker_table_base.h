@@ -1,0 +1,480 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "foundation/object.h"
+#include "foundation/string.h"
+#include "foundation/variant.h"
+#include "libvint/core/rect.h"
+#include "tndpokerlib/shell/app_game_module_base.h"
+#include "tndpokerlib/table/poker_table.h"
+#include "tndpokerlib/table/poker_table_settings_cache.h"
+#include "tndpokerlib/table/table_control_factories.h"
+#include "tndpokerlib/table/table_message_box_request.h"
+#include "tndpokerlib/table/tileable_game_module.h"
+
+namespace libvint {
+class CDisplayObject;
+class CEventListener;
+class IAnimateable;
+class IDisplayObject;
+class IEvent;
+}  // namespace libvint
+
+namespace tndpokerlib {
+
+class CPokerTablesPriorityQueue;
+class CTndFullScreenMsgBox;
+class CTndLoadingScreen;
+class CTndPokerCurrencyFormatter;
+class CTndPokerDataTableState;
+class ITndPokerAppOneWindowModeManager;
+class ITndPokerGameModulesTilingManager;
+class ITndPokerTablesManager;
+
+// The game module every poker table kind derives from (cash, fast cash,
+// tournament, sit-and-go, jackpot sit-and-go, hand replayer): one object per
+// open table. The tables manager creates it by module name through the game
+// modules manager (Initialize takes the table's CPokerTableParameters), loads
+// it (Load builds the preloader screen; the rest of the loading runs from the
+// messages it posts to itself), hands it the table's server messages through
+// QueueServerMessage and lets the game modules manager destroy it. It owns
+// its stages' controls, its game-state model and its queue of server
+// messages. Runs on its window's message thread under the module mutex,
+// except QueueServerMessage (any thread) and the flags read before that
+// mutex, which are atomic.
+//
+// Variants override the virtual operations below and call the base for the
+// rest; their OnMessage handles their own ids and calls this one, going on
+// with their own handling when it answers -1. The operations that later
+// parts of the table fill do nothing, or answer the neutral value, here.
+class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, public ITndTileableGameModule {
+ public:
+  // Stage kinds of AttachComponent.
+  static constexpr int32_t kComponentGame = 0;
+  static constexpr int32_t kComponentUILayout = 1;
+  static constexpr int32_t kComponentAdditional = 2;
+  static constexpr int32_t kComponentModal = 3;
+
+  static constexpr const char* kDesktopPreloaderPath = "app:/assets/table/tablePreloader-Desktop.rdf.bin";
+  static constexpr const char* kPreloaderPath = "app:/assets/table/tablePreloader.rdf.bin";
+  static constexpr const char* kPreloaderLandscapeKey = "stageTablePreloaderLandscape";
+  static constexpr const char* kPreloaderPortraitKey = "stageTablePreloaderPortrait";
+  // How often the loading timer polls the assets loader.
+  static constexpr int32_t kLoadingPollMs = 300;
+  static constexpr int32_t kModalStageOrder = 100;
+
+  // The designed sizes of a stage for a viewport: the pure part of
+  // ApplyDesignedStageSize. Sizes are truncated, after the float noise of the
+  // ratios (4:3 is not exact in a float) is taken off.
+  struct SStageSize {
+    int32_t width = 0;
+    int32_t height = 0;
+    float scale = 1.0f;
+  };
+  static SStageSize ComputeLandscapeStageSize(const SDesignedViewport& designed, int32_t viewportWidth,
+                                              int32_t viewportHeight);
+  static SStageSize ComputePortraitStageSize(const SDesignedViewport& designed, int32_t viewportWidth,
+                                             int32_t viewportHeight);
+  // Sizes and ratios a formula may divide by: positive sizes, limits not
+  // below the sizes, and a designed ratio strictly inside the range.
+  static bool IsValidDesignedViewport(const SDesignedViewport& designed);
+
+  CTndPokerTableBase();
+  ~CTndPokerTableBase() override;
+  CTndPokerTableBase(const CTndPokerTableBase&) = delete;
+  CTndPokerTableBase& operator=(const CTndPokerTableBase&) = delete;
+
+  // IGameModule. `params` points at the table's CPokerTableParameters.
+  bool Initialize(libvint::IStage* stage, void* params) override;
+  // Builds the preloader screen (GetWindowParameters).
+  bool Load(const TLoadedCallback& onLoaded, void* argument) override;
+  // The window asks to close: RequestExit (true).
+  bool ConfirmExit() override;
+  int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override;
+  void ShowGameModuleStages(bool show) override;
+  void GetStages(std::vector<libvint::IStage*>& stages) override;
+  libvint::IStage* GetActiveStage() override { return GetGameStage(); }
+  bool QueryInterface(const char* interfaceId, void** out) override;
+
+  using CTndAppGameModuleBase::Start;
+  virtual bool Start(libvint::IStage* stage, const CPokerTableParameters* parameters);
+  virtual bool GetWindowParameters();
+
+  // ITndTileableGameModule.
+  void SetTileableGameModuleArea(const libvint::SRect& area) override;
+
+  // ITndPokerTable.
+  std::shared_ptr<const CPokerTableParameters> GetTableParameters() const override;
+  TTndString<char> GetInstanceId() const override;
+  CTndPokerDataTableState* GetDataTableState() override { return m_gameState.get(); }
+  bool IsRailOrReplay() const override;
+  bool IsReplayer() const override { return false; }
+  bool IsPotLimit() const override;
+  bool HasStateJump() const override { return m_stateJump; }
+  int64_t GetTableBigBlind() const override { return m_bigBlind; }
+  bool IsAmountInBigBlinds(bool ignoreToggle) override;
+  CTndPokerTableSettingsCache& GetSettingsCache() override { return m_settings; }
+  int32_t GetThemedBackground(const CTndVariant& record) override;
+  bool FindPlayerContainerByAlias(const TTndString<char>& alias,
+                                  std::shared_ptr<ITndPokerTablePlayerContainer>& out) override;
+  bool GetPlayerContainer(int32_t index, std::shared_ptr<ITndPokerTablePlayerContainer>& out) override;
+  libvint::IStage* GetCurrentGameStage() override { return GetGameStage(); }
+  void ActivateTable() override;
+  bool IsAttentionRequired() const override { return m_attentionRequired; }
+  void QueueServerMessage(const CTndObject& message) override;
+  libvint::SPoint GetLastSeatPosition() const override { return m_lastSeatPosition; }
+  uint32_t GetSeatViewCount() const override { return m_seatViewCount; }
+  TTndString<char> FormatAmount(int64_t amount, int32_t kind, int32_t inBigBlinds = kAmountPlain) override;
+  void SetTurnAlertEnabled(bool enabled) override { m_turnAlert = enabled; }
+  bool TakeRefreshMark1() override { return std::exchange(m_refreshMark1, false); }
+  bool TakeRefreshMark2() override { return std::exchange(m_refreshMark2, false); }
+  void OnConfirmedGameExitRequest(bool loggedOut) override;
+  void UpdateTableTitle() override;
+  CTndOneTouchCloseUILayer& GetOneTouchCloseLayer() override { return CTndAppGameModuleBase::GetOneTouchCloseLayer(); }
+  void PresentTableMessageBox(const STableMessageBoxRequest& request) override;
+  void OnTableMessageBoxTimeout() override;
+  bool CanRebuy() const override { return false; }
+  bool IsAddOnAvailable() const override { return false; }
+  bool GetRebuyOffer(const SMttRebuyAddonOffer** /*out*/) const override { return false; }
+  bool GetAddOnOffer(const SMttRebuyAddonOffer** /*out*/) const override { return false; }
+  bool IsMysteryProgressive() const override;
+  bool IsBelowMaxBuyIn() override { return false; }
+  bool IsAutoTopUpEnabled() const override { return false; }
+  void SetAutoTopUpEnabled(bool /*enabled*/) override {}
+  int32_t GetHeroFaceDownSetting() const override { return m_heroFaceDown; }
+  bool HasHeroHoleCards() override;
+  bool IsFlopDealt() override { return false; }
+  bool IsTurnDealt() override { return false; }
+  bool IsRiverDealt() override { return false; }
+  bool IsAvatarVisible() override;
+  int32_t GetTableKind() const override { return -1; }
+  bool IsHudPopupShown() override { return false; }
+  bool HasGameWithoutTable() const override;
+  bool MayDropFromQueue() const override { return true; }
+  bool IsBusy() const override { return false; }
+  void CloseLeavingPopups() override;
+
+  bool IsTournamentTable() const;
+  bool IsClosing() const { return m_closing; }
+  bool IsLoading() const { return m_loading; }
+  bool IsDesktop() const { return m_desktop; }
+  bool IsTilingActive() const { return m_tilingActive; }
+  bool HasLeft() const { return m_left; }
+  const CTndObject& GetTableDefinition() const { return m_definition; }
+  const CTndObject& GetPreloaderDefinition() const { return m_preloader; }
+  const CTndVariant& GetVariables() const { return m_variables; }
+  size_t GetQueuedServerMessageCount();
+  size_t GetQueuedTableMessageBoxCount();
+  std::shared_ptr<CTndFullScreenMsgBox> GetFullScreenMsgBox() const { return m_fullScreenMsgBox; }
+  // The designed values the table lays out by, after its own checks.
+  SDesignedViewport GetTableDesignedViewport(int32_t orientation) const { return ViewportOf(orientation); }
+
+  // The stage of the kind for the current orientation: the portrait one when
+  // the orientation is portrait and it exists, else the landscape one.
+  virtual libvint::IStage* GetGameStage();
+  virtual libvint::IStage* GetUILayoutStage();
+  virtual libvint::IStage* GetModalStage();
+  virtual libvint::IStage* GetAdditionalStage();
+
+  // Appends the component to the kind's list (kComponent…; others count as
+  // UI layout) under its stage's lock. False for a null component.
+  virtual bool AttachComponent(const std::shared_ptr<ITndAppCommonUIView>& component, int32_t kind);
+
+  // True when the module may be closed at once by the caller.
+  virtual bool RequestExit(bool byWindow);
+
+  virtual void ShowTableMessageBox(const TTndString<char>& title, const TTndString<char>& text, int32_t buttons,
+                                   STableMessageBoxRequest::TResultFunction result,
+                                   const std::vector<TTndString<char>>& textArguments, const TTndString<char>& footer,
+                                   int32_t timeout);
+  virtual void ShowNextTableMessageBox(const CTndVariant& message);
+  virtual void ShowPlayAnotherDialog(const TTndString<char>& textId, const std::vector<TTndString<char>>& arguments,
+                                     STableMessageBoxRequest::TResultFunction result, const TTndString<char>& footer);
+  virtual void HidePromotionOverlays();
+  virtual void OnExitAppResult(int32_t result);
+  virtual void OnTournamentEndResult(int32_t result);
+  virtual void OnRailOfferResult(int32_t result);
+  virtual void OnSngLeaveResult(int32_t result);
+  virtual void OnDepositOfferResult(int32_t result);
+  virtual void OnCashRejoinResult(int32_t result);
+  virtual void OnSngResultDialogResult(int32_t result);
+  virtual void StoreHandMessage(const CTndObject& message);
+
+ protected:
+  // Loading and stages.
+  virtual bool LoadPreloaderDefinition();
+  virtual bool LoadTableDefinition();
+  virtual void LoadTableAssets();
+  virtual void CreateStages();
+  virtual void OnTableLoaded();
+  virtual void ReleaseTableControls();
+  virtual void OnBeforeAssetsLoad() {}
+  virtual bool CreateDataTableState();
+  virtual void CreateModalStages();
+  virtual void BuildAdditionalStages();
+  virtual void BuildGameStage(libvint::IStage* /*stage*/) {}
+  virtual void BuildUIStage(libvint::IStage* /*stage*/) {}
+  virtual void BuildModalStage(libvint::IStage* stage);
+  virtual void BuildAdditionalStage(libvint::IStage* /*stage*/) {}
+  virtual void CreateFullScreenMsgBox(libvint::IStage* stage);
+  virtual void CreateServerNotificationsPopup();
+  virtual std::shared_ptr<ITndAppCommonUIView> CreateSlideMenu(libvint::IStage* stage);
+  virtual void CreatePlayersWaitingScreen(libvint::IStage* stage, int32_t kind);
+  virtual void ReadTableSettings(const CTndVariant& /*config*/) {}
+
+  // Layout and orientation.
+  virtual bool LoadDesignedViewport(const CTndVariant& definition);
+  virtual void ComputeStageViewport(const libvint::SRect& rect, libvint::SRect& out);
+  virtual void OnStageResize(libvint::IEvent* event);
+  virtual void ApplyStageViewport(const libvint::SRect& viewport, bool all);
+  virtual void ApplyDesignedStageSize(const libvint::SRect& viewport);
+  virtual void SetStageScale(float scale);
+  // The part of the window's height the jurisdiction bar takes above the
+  // table; 0 while no jurisdiction service reports its bar active.
+  virtual float GetJurisdictionBarFraction(int32_t orientation);
+  virtual void SetAdditionalStageScale(float /*scale*/) {}
+  void OnOrientationLeave(int32_t orientation) override;
+  void OnOrientationEnter(int32_t orientation) override;
+  void ShowStagesByDeviceOrientation(int32_t orientation) override;
+  virtual void LeaveOrientationSeats(int32_t orientation);
+  virtual void LeaveOrientationUIComponents(int32_t orientation);
+  virtual void LeaveOrientationModalComponents(int32_t orientation);
+  virtual void LeaveOrientationAdditionalComponents(int32_t orientation);
+  virtual void EnterOrientationGameStage(int32_t orientation, libvint::IStage* stage);
+  virtual void UpdateTableButtons(int32_t orientation, libvint::IStage* stage);
+  virtual void EnterOrientationModalStage(int32_t orientation, libvint::IStage* stage);
+  virtual void EnterOrientationAdditionalStage(int32_t orientation, libvint::IStage* stage);
+
+  // Pause and resume of the application.
+  void OnAppPause() override;
+  void OnAppResume() override;
+
+  // The server messages.
+  virtual void ProcessQueuedMessages();
+  virtual void UpdateGameState(const CTndObject& /*message*/) {}
+  virtual void StartHandPing() {}
+  virtual void StopHandPing() {}
+  virtual void ResolveGameType() {}
+  virtual int32_t OnRefreshRequest(const CTndVariant& /*data*/) { return -1; }
+  virtual void OnConnectionStateChanged(int32_t /*state*/) {}
+
+  // Hooks later parts of the table fill.
+  virtual void SetTableId(uint64_t /*tableId*/) {}
+  virtual void OnSngGameResolved(int32_t /*result*/) {}
+  virtual bool OnOpenSettings(const CTndVariant& /*data*/) { return false; }
+  virtual void UpdateLoyaltyIcon(const CTndVariant* /*value*/) {}
+  virtual void UpdatePromotionIcon(const CTndVariant* /*value*/) {}
+  virtual bool UpdateChatButton() { return false; }
+  virtual void ConvertHeroSeatToSpectator() {}
+  virtual void HideCentredNotification() {}
+  virtual void ShowTimeLimitWarning() {}
+  virtual void RefreshPlayerAmounts() {}
+  virtual void RefreshPots() {}
+  virtual void UpdatePots() {}
+  virtual void PositionChatButton(libvint::IDisplayObject* /*object*/) {}
+  virtual bool ShowsTotalPot() const { return true; }
+  // The later parts' operations the dispatcher reaches; each does nothing here.
+  virtual void SendFold(int32_t /*hPos*/, int32_t /*vPos*/) {}
+  virtual void SendCheck() {}
+  virtual void SendCall(int64_t /*amount*/) {}
+  virtual void SendBet(int64_t /*amount*/) {}
+  virtual void AddPotChips(int32_t /*potIndex*/, uint64_t /*addedValue*/) {}
+  virtual void SubscribeHud() {}
+  // 109207 and the board's deal steps 109224-109226.
+  virtual void OnDealStep(uint32_t /*id*/) {}
+  virtual void DistributeWinnings() {}
+  virtual int32_t UpdateBounties(const CTndVariant& /*bounties*/) { return 0; }
+  virtual int32_t UpdateJPPKOBounties(const CTndVariant& /*bounties*/) { return 0; }
+  virtual void ShowSeatHistory(int32_t /*seat*/) {}
+  virtual void RefreshLoyalty() {}
+  virtual void ShowJpManiaNudge() {}
+  virtual void RefreshCasinoWidgets() {}
+  virtual bool IsNudgeSlotFree() { return true; }
+  virtual void CreateRealityCheckNlPopup() {}
+  virtual void OnRealityCheckNl(int64_t /*value*/, bool /*periodic*/) {}
+  virtual void OnTimeLimitUpdate(const CTndVariant& /*data*/) {}
+  virtual int32_t OnPromotionsRow(libvint::IDisplayObject* /*sender*/, uint32_t /*id*/, const CTndVariant& /*data*/) {
+    return 0;
+  }
+  virtual void HideEquityGraph() {}
+  virtual void StopRabbitHuntTimer() {}
+  virtual int32_t OnBackgroundSelected(const CTndVariant& /*data*/) { return -1; }
+
+  // Posts from the landscape game stage to the table's own window.
+  void PostTableMessage(uint32_t id, const CTndVariant& data = CTndVariant());
+  // The client's one-window mode manager; null outside that mode.
+  ITndPokerAppOneWindowModeManager* OneWindowManager() const { return m_oneWindowManager; }
+  ITndPokerTablesManager* TablesManager() const;
+  ITndPokerGameModulesTilingManager* TilingManager() const;
+  CPokerTablesPriorityQueue* PriorityQueue() const;
+  // The table definition's path, set by each variant before loading.
+  void SetTableDefinitionPath(const TTndString<char>& path) { m_tableDefinitionPath = path; }
+  const STndTableControlFactories& Factories() const { return m_factories; }
+  // The module's definition as a record variant.
+  CTndVariant DefinitionVariant() const;
+  libvint::IStage* GetUILayoutStage(int32_t orientation) const;
+  // Leaving state.
+  void SetLeft(bool left) { m_left = left; }
+  void SetLastHandId(uint64_t handId) { m_lastHandId = handId; }
+  uint64_t GetLastHandId() const { return m_lastHandId; }
+
+ private:
+  struct SStageSet {
+    libvint::IStage* landscape = nullptr;
+    libvint::IStage* portrait = nullptr;
+  };
+  using TDispatchRow = int32_t (CTndPokerTableBase::*)(libvint::IDisplayObject* sender, uint32_t id,
+                                                       const CTndVariant& data);
+  struct SDispatchRow {
+    uint32_t id;
+    TDispatchRow handler;
+  };
+  static constexpr int32_t kFinalStep = -2;
+
+  bool IsOwnStage(libvint::IDisplayObject* sender);
+  int32_t DispatchRows(const SDispatchRow* rows, size_t count, libvint::IDisplayObject* sender, uint32_t id,
+                       const CTndVariant& data);
+  int32_t FinalStep(std::unique_lock<std::recursive_mutex>& moduleLock, libvint::IDisplayObject* sender, uint32_t id,
+                    const CTndVariant& data);
+  int32_t OnAssetsBroadcast(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnSettingsChanged(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnBonusTimeVerified(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnConnectionState(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnTilingStateChanged(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnRealityCheckQuit(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnCloseBroadcast(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnShowNotification(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnPromotionBroadcast(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnProcessQueued(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnRefreshRequestRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnAttention(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnExitRequestRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnLoadingStep(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnCachedAssetsReady(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnTimer(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnPopupRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnTilingRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnAmountToggle(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnMessageBoxTimeoutRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnStageResizeRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  // OnStageResize's layout for a client size.
+  void ResizeTo(int32_t width, int32_t height);
+  int32_t OnHookBroadcast(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnClick(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnAction(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnHandRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnControlRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnAnySenderRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  void SetExitButtonVisible(bool visible);
+  void OnResized();
+  void OnReadyToLoad();
+
+  // A popup of the on-demand family, made once.
+  struct SPopupSlot {
+    const char* rootName;
+    STndTableControlFactories::TViewFactory STndTableControlFactories::*factory;
+    int32_t kind;
+    std::shared_ptr<ITndAppCommonUIView> view;
+  };
+  std::shared_ptr<ITndAppCommonUIView> EnsurePopup(SPopupSlot& slot);
+  std::shared_ptr<ITndAppCommonUIView> MakeView(
+      STndTableControlFactories::TViewFactory STndTableControlFactories::*factory, libvint::IStage* stage,
+      const char* rootName, int32_t kind);
+
+  libvint::IStage* PrepareStage(const CTndVariant& record, bool portrait, int32_t order, const bool* locked);
+  void RemoveTableStages();
+  void SendCloseRequest();
+  void RequestReplayer(const char* key);
+  void Rail();
+  void PlayAgain();
+  void ComponentsLeave(std::vector<std::shared_ptr<ITndAppCommonUIView>>& list, libvint::IStage* stage,
+                       int32_t orientation);
+  void ComponentsEnter(std::vector<std::shared_ptr<ITndAppCommonUIView>>& list, libvint::IStage* stage,
+                       int32_t orientation);
+  SDesignedViewport ViewportOf(int32_t orientation) const;
+  void FreeDelayedCall(std::shared_ptr<libvint::IAnimateable>& call, libvint::IWindow* window);
+  void FreeDelayedCall(std::shared_ptr<libvint::IAnimateable>& call) { FreeDelayedCall(call, GetWindow()); }
+  // The window while the landscape game stage lives: the module may outlive
+  // both when its last holder lets go after the modules manager.
+  libvint::IWindow* LiveWindow() const;
+
+  std::atomic<bool> m_closing{false};
+  std::weak_ptr<libvint::CDisplayObject> m_landscapeStageRef;
+  // The stages the table added to its window, each kept only while it lives.
+  std::vector<std::weak_ptr<libvint::CDisplayObject>> m_addedStages;
+  std::shared_ptr<libvint::CEventListener> m_resizeListener;
+  SStageSet m_uiStages;
+  SStageSet m_modalStages;
+  SStageSet m_additionalStages;
+  libvint::SRect m_tileRect;
+  TTndString<char> m_preloaderPath;
+  CTndObject m_preloader;
+  std::shared_ptr<CTndLoadingScreen> m_loadingScreen;
+  std::atomic<bool> m_loading{true};
+  CTndPokerTableSettingsCache m_settings;
+  bool m_desktop = true;
+  bool m_left = false;
+  std::shared_ptr<CPokerTableParameters> m_parameters;
+  std::unique_ptr<CTndPokerDataTableState> m_gameState;
+  TTndString<char> m_tableDefinitionPath;
+  CTndObject m_definition;
+  CTndVariant m_variables;
+  std::atomic<bool> m_tilingActive{false};
+  bool m_attentionRequired = false;
+  bool m_amountsInBigBlinds = true;
+  int32_t m_bonusTimeDelay = 5;
+  int64_t m_delayedCallRemainder = 0;
+  CTndVariant m_bonusTimeToken;
+  int64_t m_bigBlind = 0;
+  int32_t m_heroFaceDown = -1;
+  bool m_stateJump = false;
+  bool m_turnAlert = false;
+  bool m_refreshMark1 = false;
+  bool m_refreshMark2 = false;
+  bool m_playLumoraAllInSound = true;
+  uint32_t m_seatViewCount = 0;
+  libvint::SPoint m_lastSeatPosition{};
+  SDesignedViewport m_landscapeViewport = DefaultLandscapeViewport();
+  SDesignedViewport m_portraitViewport = DefaultPortraitViewport();
+  std::vector<std::shared_ptr<ITndAppCommonUIView>> m_gameComponents;
+  std::vector<std::shared_ptr<ITndAppCommonUIView>> m_uiComponents;
+  std::vector<std::shared_ptr<ITndAppCommonUIView>> m_modalComponents;
+  std::vector<std::shared_ptr<ITndAppCommonUIView>> m_additionalComponents;
+  STndTableControlFactories m_factories;
+  std::vector<std::shared_ptr<ITndPokerTablePlayerContainer>> m_seatViews;
+  std::shared_ptr<CTndFullScreenMsgBox> m_fullScreenMsgBox;
+  std::shared_ptr<ITndAppCommonUIView> m_slideMenu;
+  std::shared_ptr<ITndAppCommonUIView> m_handRankingPopup;
+  std::shared_ptr<ITndAppCommonUIView> m_leaveSitOutPopup;
+  std::shared_ptr<ITndAppCommonUIView> m_playersWaitingScreen;
+  std::shared_ptr<ITndAppCommonUIView> m_realityCheckPopup;
+  std::shared_ptr<ITndAppCommonUIView> m_disconnectedIndicator;
+  std::shared_ptr<ITndAppCommonUIView> m_auxTabControl;
+  std::shared_ptr<ITndAppCommonUIView> m_serverNotificationsPopup;
+  std::shared_ptr<ITndAppCommonUIView> m_complianceBar;
+  std::vector<SPopupSlot> m_popups;
+  std::shared_ptr<libvint::CDisplayObject> m_sitInButton;
+  ITndPokerAppOneWindowModeManager* m_oneWindowManager = nullptr;
+  CTndPokerCurrencyFormatter* m_currencyFormatter = nullptr;
+  std::recursive_mutex m_queueMutex;
+  std::deque<CTndObject> m_messageQueue;
+  std::recursive_mutex m_messageBoxMutex;
+  std::deque<STableMessageBoxRequest> m_messageBoxQueue;
+  std::shared_ptr<libvint::IAnimateable> m_autoCloseCall;
+  std::shared_ptr<libvint::IAnimateable> m_bonusTimeCall;
+  uint64_t m_lastHandId = 0;
+  CTndVariant m_additionalCommonConfig;
+  std::shared_ptr<libvint::CDisplayObject> m_loadingTimer;
+  bool m_stagesCreated = false;
+  bool m_savedSitInVisible = false;
+  bool m_sngLeaveConfirmationShown = false;
+  bool m_leftQueue = false;
+};
+
+}  // namespace tndpokerlib

@@ -1,0 +1,343 @@
+#include "foundation/client_log.h"
+#include "libvint/core/boss.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/window.h"
+#include "libvint/display/display_object.h"
+#include "libvint/display/display_objects_creator.h"
+#include "tndpokerlib/net/command_senders.h"
+#include "tndpokerlib/popups/full_screen_msg_box.h"
+#include "tndpokerlib/shell/loading_screen.h"
+#include "tndpokerlib/table/poker_table_base.h"
+#include "tndpokerlib/table/seats/poker_table_player_container.h"
+#include "tndpokerlib/table/table_definition_cache.h"
+#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/tiling/ipoker_game_modules_tiling_manager.h"
+
+namespace tndpokerlib {
+
+namespace {
+
+const CTndVariant* Find(const CTndObject& record, const char* key) {
+  const auto found = record.GetEntries().find(key);
+  return found == record.GetEntries().end() || !found->second ? nullptr : found->second.get();
+}
+
+const CTndVariant* Find(const CTndVariant& record, const char* key) {
+  CTndVariant* value = nullptr;
+  return record.TryGet(key, &value) ? value : nullptr;
+}
+
+void AppendAll(CTndVariant& list, const CTndVariant* extra) {
+  if (extra == nullptr || extra->GetType() != CTndVariant::TYPE_VECTOR) return;
+  if (list.GetType() != CTndVariant::TYPE_VECTOR) list.SetType(CTndVariant::TYPE_VECTOR, true);
+  for (const auto& entry : extra->GetVector()) {
+    if (entry) list.PushBack(*entry);
+  }
+}
+
+libvint::CDisplayObjectsCreator* Creator() {
+  libvint::CBoss* boss = libvint::CBoss::FindInstance();
+  return boss == nullptr ? nullptr : boss->GetDisplayObjectsCreator();
+}
+
+void CreateChildrenOn(libvint::IStage* stage, const CTndVariant* record) {
+  auto* root = dynamic_cast<libvint::CDisplayObject*>(stage);
+  libvint::CDisplayObjectsCreator* creator = Creator();
+  if (root == nullptr || record == nullptr || creator == nullptr) return;
+  creator->CreateChildren(root, *record);
+}
+
+}  // namespace
+
+bool CTndPokerTableBase::LoadPreloaderDefinition() {
+  return CTndTableDefinitionCache::Preloaders().Load(m_preloaderPath, m_preloader);
+}
+
+bool CTndPokerTableBase::LoadTableDefinition() {
+  if (m_tableDefinitionPath.empty()) {
+    CClientLog::GetInstance()->Write("[CTndPokerTableBase::LoadTableDefinition] The table has no definition path");
+    return false;
+  }
+  return CTndTableDefinitionCache::Tables().Load(m_tableDefinitionPath, m_definition);
+}
+
+void CTndPokerTableBase::LoadTableAssets() {
+  if (!m_loading) return;
+  m_preloader.GetEntries().clear();
+  if (!LoadTableDefinition()) {
+    CClientLog::GetInstance()->Write(TTndString<char>::Format(
+        "[CTndPokerTableBase::LoadTableAssets] The table definition %s cannot be read; the table closes",
+        m_tableDefinitionPath.c_str()));
+    SendCloseRequest();
+    return;
+  }
+  const CTndVariant definition = DefinitionVariant();
+  LoadDesignedViewport(definition);
+  if (const CTndVariant* variables = Find(m_definition, "variables")) {
+    for (const auto& [key, value] : variables->GetMap()) {
+      if (value) m_variables.SetKey(key.c_str(), *value);
+    }
+  }
+  CTndVariant lists;
+  CTndVariant textures;
+  CTndVariant sounds;
+  CTndVariant memoryFiles;
+  if (const CTndVariant* list = Find(m_definition, "textures")) FilterByAvailability(*list, textures);
+  if (const CTndVariant* list = Find(m_definition, "sounds")) FilterByAvailability(*list, sounds);
+  if (const CTndVariant* list = Find(m_definition, "shared_memory_files");
+      list != nullptr && list->GetType() == CTndVariant::TYPE_VECTOR) {
+    FilterByAvailability(*list, memoryFiles);
+  }
+  if (IsMysteryProgressive()) {
+    AppendAll(textures, Find(m_definition, "texturesJPPKO"));
+    AppendAll(memoryFiles, Find(m_definition, "sharedMemoryFilesJPPKO"));
+  }
+  if (textures.Count() > 0) lists.SetKey("textures", textures);
+  if (sounds.Count() > 0) lists.SetKey("sounds", sounds);
+  if (memoryFiles.Count() > 0) lists.SetKey("shared_memory_files", memoryFiles);
+  SetAssetLists(lists);
+  OnBeforeAssetsLoad();
+  if (PollAssetsLoading()) {
+    PostTableMessage(VRM_TNDPOKERLIB_TABLE_TIMER_109211);
+    return;
+  }
+  auto* stage = dynamic_cast<libvint::CDisplayObject*>(GetLandscapeStage());
+  if (stage == nullptr) return;
+  stage->Lock();
+  if (!m_loadingTimer) {
+    m_loadingTimer = std::make_shared<libvint::CDisplayObject>();
+    stage->AddChild(m_loadingTimer);
+  }
+  m_loadingTimer->SetTimer(kLoadingPollMs, false);
+  stage->Unlock();
+}
+
+void CTndPokerTableBase::CreateStages() {
+  if (!m_loading || m_stagesCreated) return;
+  m_stagesCreated = true;
+  m_settings.Update(nullptr);
+  for (auto [stage, key] :
+       {std::pair{GetLandscapeStage(), "stageGameLandscape"}, std::pair{GetPortraitStage(), "stageGamePortrait"}}) {
+    if (stage == nullptr) continue;
+    stage->GetStageObject().Lock();
+    CreateChildrenOn(stage, Find(m_definition, key));
+    stage->GetStageObject().Unlock();
+  }
+  const CTndVariant* uiLandscape = Find(m_definition, "stageUILayoutLandscape");
+  m_uiStages.landscape = PrepareStage(uiLandscape == nullptr ? CTndVariant() : *uiLandscape, false, 2, nullptr);
+  if (!m_desktop) {
+    const CTndVariant* uiPortrait = Find(m_definition, "stageUILayoutPortrait");
+    m_uiStages.portrait = PrepareStage(uiPortrait == nullptr ? CTndVariant() : *uiPortrait, true, 2, nullptr);
+  }
+  CreateModalStages();
+  BuildAdditionalStages();
+  if (const CTndVariant* config = Find(m_variables, "additionalCommonConfig")) {
+    m_additionalCommonConfig = *config;
+    ReadTableSettings(*config);
+  }
+  if (const CTndVariant* delay = Find(m_variables, "delayBonusTimeDisplayPlayAgainScreen")) {
+    m_bonusTimeDelay = delay->ToInt32();
+  }
+  if (const CTndVariant* sound = Find(m_variables, "shouldPlayLumoraAllInSound")) {
+    m_playLumoraAllInSound = sound->ToBool();
+  }
+  const int32_t orientation = GetDeviceOrientation();
+  for (auto [stage, build] : {std::pair{GetGameStage(), &CTndPokerTableBase::BuildGameStage},
+                              std::pair{GetUILayoutStage(), &CTndPokerTableBase::BuildUIStage},
+                              std::pair{GetAdditionalStage(), &CTndPokerTableBase::BuildAdditionalStage},
+                              std::pair{GetModalStage(), &CTndPokerTableBase::BuildModalStage}}) {
+    if (stage == nullptr) continue;
+    stage->GetStageObject().Lock();
+    (this->*build)(stage);
+    stage->GetStageObject().Unlock();
+  }
+  if (GetDeviceOrientation() != orientation) OnDeviceOrientationChanged(nullptr);
+  RegisterOrientationListener();
+}
+
+libvint::IStage* CTndPokerTableBase::PrepareStage(const CTndVariant& record, bool portrait, int32_t order,
+                                                  const bool* locked) {
+  libvint::IWindow* window = GetWindow();
+  libvint::IStage* stage = window == nullptr ? nullptr : window->CreateStage();
+  if (stage == nullptr) return nullptr;
+  if (auto* object = dynamic_cast<libvint::CDisplayObject*>(stage)) m_addedStages.push_back(object->shared_from_this());
+  const SDesignedViewport designed = ViewportOf(portrait ? kOrientationPortrait : kOrientationLandscape);
+  stage->GetStageObject().Lock();
+  stage->SetActive(false);
+  stage->SetInUse(true);
+  CreateChildrenOn(stage, &record);
+  if (locked != nullptr) stage->SetLocked(*locked);
+  // Enabled, but shown only by ShowStagesByDeviceOrientation once the table
+  // has loaded, so that the preloader stays in front until then.
+  stage->SetEnabled(true);
+  stage->SetActive(false);
+  stage->SetDesignSize(designed.width, designed.height);
+  stage->SetScaleFactor(static_cast<float>(designed.width) / static_cast<float>(designed.height));
+  stage->SetOrder(order);
+  stage->GetStageObject().Unlock();
+  return stage;
+}
+
+void CTndPokerTableBase::CreateModalStages() {
+  const int32_t order = m_oneWindowManager != nullptr ? kModalStageOrder + 1 : kModalStageOrder;
+  const CTndVariant definition = DefinitionVariant();
+  const CTndVariant* landscape = Find(definition, "stageModalLandscape");
+  m_modalStages.landscape = PrepareStage(landscape == nullptr ? CTndVariant() : *landscape, false, order, nullptr);
+  if (m_desktop) return;
+  const CTndVariant* portrait = Find(definition, "stageModalPortrait");
+  m_modalStages.portrait = PrepareStage(portrait == nullptr ? CTndVariant() : *portrait, true, order, nullptr);
+}
+
+void CTndPokerTableBase::BuildAdditionalStages() {
+  const CTndVariant* prefixValue = Find(m_definition, "stageAdditionalTypePrefixDef");
+  if (prefixValue == nullptr) return;
+  const TTndString<char> prefix =
+      prefixValue->GetType() == CTndVariant::TYPE_STRING ? prefixValue->ToString() : TTndString<char>();
+  const CTndVariant* lockedValue = Find(m_definition, "stageAdditionalTypeGame");
+  const bool locked = lockedValue == nullptr || lockedValue->ToBool();
+  const auto orderFor = [](libvint::IStage* uiStage) { return uiStage == nullptr ? 3 : uiStage->GetOrder() + 1; };
+  if (const CTndVariant* record = Find(m_definition, (prefix + "Landscape").c_str())) {
+    m_additionalStages.landscape = PrepareStage(*record, false, orderFor(m_uiStages.landscape), &locked);
+  }
+  if (m_desktop) return;
+  if (const CTndVariant* record = Find(m_definition, (prefix + "Portrait").c_str())) {
+    m_additionalStages.portrait = PrepareStage(*record, true, orderFor(m_uiStages.portrait), &locked);
+  }
+}
+
+void CTndPokerTableBase::BuildModalStage(libvint::IStage* stage) {
+  CreateFullScreenMsgBox(stage);
+  if (std::shared_ptr<ITndAppCommonUIView> menu = CreateSlideMenu(stage)) {
+    m_slideMenu = menu;
+    AttachComponent(menu, kComponentModal);
+    AddModuleComponent(menu);
+  }
+  m_handRankingPopup =
+      MakeView(&STndTableControlFactories::handRankingPopup, stage, "tableHandRankingPopup", kComponentModal);
+  m_leaveSitOutPopup =
+      MakeView(&STndTableControlFactories::leaveSitOutPopup, stage, "tableLeaveSitOutPopup", kComponentModal);
+  if (m_leaveSitOutPopup && m_uiStages.landscape != nullptr) {
+    m_sitInButton = std::dynamic_pointer_cast<libvint::CDisplayObject>(
+        m_uiStages.landscape->FindObjectByNameShared("sit_in_button"));
+  }
+  CreatePlayersWaitingScreen(stage, kComponentModal);
+  if (m_oneWindowManager == nullptr) {
+    m_realityCheckPopup =
+        MakeView(&STndTableControlFactories::realityCheckPopup, stage, "realityCheckPopupContainer", kComponentModal);
+    m_disconnectedIndicator =
+        MakeView(&STndTableControlFactories::disconnectionView, stage, "disconnectedIndicator", kComponentModal);
+  }
+  m_auxTabControl =
+      MakeView(&STndTableControlFactories::auxTabControl, stage, "pokerAppAuxTabControl", kComponentModal);
+  if (m_auxTabControl) m_auxTabControl->Show(true);
+}
+
+void CTndPokerTableBase::CreateFullScreenMsgBox(libvint::IStage* stage) {
+  if (m_fullScreenMsgBox || !m_factories.fullScreenMsgBox || stage == nullptr) return;
+  std::shared_ptr<CTndFullScreenMsgBox> box = m_factories.fullScreenMsgBox();
+  const std::shared_ptr<libvint::IDisplayObject> root = stage->FindObjectByNameShared("tableFullScreenMsgBox");
+  if (!box || !root || !box->Create(root, DefinitionVariant())) return;
+  m_fullScreenMsgBox = box;
+  AddModuleComponent(box);
+  AttachComponent(box, kComponentModal);
+}
+
+std::shared_ptr<ITndAppCommonUIView> CTndPokerTableBase::CreateSlideMenu(libvint::IStage* stage) {
+  if (m_factories.slideMenu == nullptr || stage == nullptr) return nullptr;
+  std::shared_ptr<ITndAppCommonUIView> menu = m_factories.slideMenu(*this);
+  const std::shared_ptr<libvint::IDisplayObject> root = stage->FindObjectByNameShared("tableMainSlideMenuContainer");
+  if (!menu || !root || !menu->Create(root, DefinitionVariant())) return nullptr;
+  return menu;
+}
+
+void CTndPokerTableBase::CreatePlayersWaitingScreen(libvint::IStage* stage, int32_t kind) {
+  if (m_playersWaitingScreen) return;
+  m_playersWaitingScreen =
+      MakeView(&STndTableControlFactories::playersWaitingScreen, stage, "tablePlayersWaitingScreen", kind);
+}
+
+void CTndPokerTableBase::CreateServerNotificationsPopup() {
+  if (m_serverNotificationsPopup) return;
+  m_serverNotificationsPopup = MakeView(&STndTableControlFactories::serverNotificationsPopup, GetModalStage(),
+                                        "genericServerNotificationsPopup", kComponentModal);
+}
+
+void CTndPokerTableBase::OnTableLoaded() {
+  libvint::IWindow* window = GetWindow();
+  if (window != nullptr) window->LockFrame();
+  m_loading = false;
+  if (m_loadingScreen) m_loadingScreen->Show(false);
+  for (libvint::IStage* stage : {GetLandscapeStage(), GetPortraitStage()}) {
+    if (stage == nullptr) continue;
+    stage->GetStageObject().Lock();
+    stage->SetOrder(1);
+    stage->SetLocked(true);
+    if (auto* container =
+            dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("pokerTableGameStageMainContainer"))) {
+      container->SetVisible(true);
+    }
+    stage->GetStageObject().Unlock();
+  }
+  if (m_oneWindowManager != nullptr) {
+    ITndPokerGameModulesTilingManager* tiling = TilingManager();
+    m_tilingActive = tiling != nullptr && tiling->IsTilingAvailable() && tiling->IsTilingActive();
+  }
+  if (m_tilingActive) {
+    libvint::SRect viewport;
+    ComputeStageViewport(m_tileRect, viewport);
+    ApplyStageViewport(viewport, true);
+  } else {
+    OnStageResize(nullptr);
+  }
+  ShowStagesByDeviceOrientation(GetDeviceOrientation());
+  if (window != nullptr) window->UnlockFrame();
+  UpdateTableTitle();
+
+  const CPokerTableParameters& parameters = *m_parameters;
+  if (!parameters.handJid.empty() && parameters.resumeHandId != 0) {
+    TndSendTableStatus(parameters.resumeHandId, parameters.handJid);
+  }
+  if (!parameters.tableJid.empty() && parameters.tableId != 0 && !parameters.rail) {
+    CTndVariant capabilities;
+    capabilities.SetType(CTndVariant::TYPE_VECTOR);
+    TndSendImBack(parameters.tableId, parameters.instance, parameters.tableJid, capabilities);
+  }
+  StartHandPing();
+  ResolveGameType();
+  if (parameters.cashGameId != 0 && parameters.resumeInstance.empty() && !parameters.instance.empty() && !m_left &&
+      parameters.replayHandId == 0) {
+    CTndVariant games;
+    games.SetType(CTndVariant::TYPE_VECTOR);
+    games.PushBack(CTndVariant(parameters.cashGameId));
+    TndSendJoinTables(games, parameters.instance);
+  }
+  UpdateTableTitle();
+  if (m_parameters->resumeHandId != 0) HideCentredNotification();
+  m_parameters->resumeHandId = 0;
+  PostTableMessage(VRM_TNDPOKERLIB_TABLE_PROCESS_QUEUED_MESSAGES);
+  if (m_settings.Update(nullptr)) PostTableMessage(VRM_TNDPOKERLIB_TABLE_SETTINGS_CHANGED);
+  UpdateLoyaltyIcon(nullptr);
+  UpdateChatButton();
+  if (libvint::CBoss* boss = libvint::CBoss::FindInstance()) {
+    boss->PostMessage(VRM_TNDPOKERLIB_TABLE_BASE_STEP_109403, CTndVariant(GetInstanceId()));
+  }
+}
+
+void CTndPokerTableBase::ReleaseTableControls() {
+  m_seatViews.clear();
+  m_fullScreenMsgBox.reset();
+  m_slideMenu.reset();
+  m_handRankingPopup.reset();
+  m_leaveSitOutPopup.reset();
+  m_playersWaitingScreen.reset();
+  m_realityCheckPopup.reset();
+  m_disconnectedIndicator.reset();
+  m_auxTabControl.reset();
+  m_serverNotificationsPopup.reset();
+  m_complianceBar.reset();
+  for (SPopupSlot& slot : m_popups) slot.view.reset();
+  m_sitInButton.reset();
+  m_loadingScreen.reset();
+}
+
+}  // namespace tndpokerlib

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "tndpokerlib/shell/app_common_ui_view.h"
+
+namespace tndpokerlib {
+
+class CTndFullScreenMsgBox;
+class ITndPokerTable;
+class ITndPokerTablePlayerContainer;
+
+// How the table core makes the views of the subsystems built after it (seat
+// views, action controls, popups, notices). Each of those fills its entry in
+// its own Register… function; an empty entry, or one that makes nothing,
+// leaves the table without that view, which every use checks. Tests fill the
+// entries with doubles. Process-wide; set at start-up before any table opens,
+// copied by each table when it is made.
+struct STndTableControlFactories {
+  // Given the table the view belongs to.
+  using TViewFactory = std::function<std::shared_ptr<ITndAppCommonUIView>(ITndPokerTable& table)>;
+
+  std::function<std::shared_ptr<CTndFullScreenMsgBox>()> fullScreenMsgBox;
+  std::function<std::shared_ptr<ITndPokerTablePlayerContainer>(ITndPokerTable& table)> playerContainer;
+  // The modal stage's views.
+  TViewFactory slideMenu;
+  TViewFactory handRankingPopup;
+  TViewFactory leaveSitOutPopup;
+  TViewFactory playersWaitingScreen;
+  TViewFactory realityCheckPopup;
+  TViewFactory disconnectionView;
+  TViewFactory auxTabControl;
+  TViewFactory serverNotificationsPopup;
+  TViewFactory complianceBar;
+  // The popups made on first demand.
+  TViewFactory tilingPopup;
+  TViewFactory loyaltyPopup;
+  TViewFactory chatPopup;
+  TViewFactory timeLimitInfoPopup;
+  TViewFactory interdictionInfoPopup;
+  TViewFactory bingoBoard;
+  TViewFactory hudStatsPopup;
+  TViewFactory bountyInfoPopup;
+  TViewFactory eliminationScene;
+  TViewFactory hudHoverPopup;
+  TViewFactory notificationNudge;
+};
+
+// A copy of the process's factories.
+STndTableControlFactories TndGetTableControlFactories();
+void TndSetTableControlFactories(const STndTableControlFactories& factories);
+
+}  // namespace tndpokerlib
