@@ -473,6 +473,24 @@ def seeds_packed_frames():
     return [read(os.path.relpath(p, ROOT)) for p in files("tests/data/animation/*.kpaf")]
 
 
+def seeds_spine_atlas():
+    texts = [l for l in literals_of(["tests/platform/spine/atlas_test.cpp"]) if b".png" in l]
+    return [piece for text in texts for piece in cut(text)]
+
+
+def seeds_spine_clipper():
+    # The target reads a float count, the polygon, vertex pairs, then
+    # triangle indices: a square cutting a triangle, a concave notch, none.
+    def floats(values):
+        return struct.pack("<%df" % len(values), *values)
+    square = floats([0, 0, 10, 0, 10, 10, 0, 10])
+    notch = floats([0, 0, 10, 0, 10, 10, 5, 4, 0, 10])
+    triangle = floats([-5, -5, 15, 5, 5, 15])
+    return [bytes([8]) + square + triangle + bytes([0, 1, 2]),
+            bytes([10]) + notch + triangle + bytes([0, 1, 2, 2, 1, 0]),
+            bytes([0]) + triangle + bytes([0, 1, 2])]
+
+
 def seeds_table_message():
     seeds = [read("tests/data/json/table_message.json")]
     lines = read("tests/data/table/cash_hand.jsonl").split(b"\n")
@@ -544,6 +562,8 @@ def targets(rdfc):
         "media_png_fuzz": lambda: seeds_media("png"),
         "packed_frames_fuzz": seeds_packed_frames,
         "posix_tz_rule_fuzz": seeds_posix_tz_rule,
+        "spine_atlas_fuzz": seeds_spine_atlas,
+        "spine_clipper_fuzz": seeds_spine_clipper,
         "table_message_fuzz": seeds_table_message,
         "tzif_zone_fuzz": seeds_tzif_zone,
         "url_fuzz": seeds_url,
