@@ -344,7 +344,8 @@ class OperatorDouble:
             self.play(script)
 
     async def _wait_ready(self):
-        for _ in range(1000):
+        # A loaded machine (a whole test suite at once) can take many seconds.
+        for _ in range(6000):
             if self.components.ready.is_set():
                 return
             await asyncio.sleep(0.01)

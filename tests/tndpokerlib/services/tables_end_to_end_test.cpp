@@ -182,7 +182,12 @@ TEST_F(TablesEndToEndTest, BuyInsReopenTheTablesWhichGetTheirEarlyMessagesInOrde
   ASSERT_TRUE(ScriptDone());
   ASSERT_TRUE(PassUntil([&] { return m_manager->GetLoadingTablesCount() == 4; }));
   ASSERT_TRUE(PassUntil([&] { return m_manager->GetPendingInstances().size() == 4; })) << "every early message is held";
-  for (const char* instance : {"cgaaa001", "tt77", "sgbbb002", "sgccc003"}) ASSERT_TRUE(Ready(instance)) << instance;
+  // A table counts as loading before the message thread has given it its
+  // parameters: each is readied once it is there.
+  for (const char* instance : {"cgaaa001", "tt77", "sgbbb002", "sgccc003"}) {
+    ASSERT_TRUE(PassUntil([&] { return Module(instance) != nullptr; })) << instance;
+    ASSERT_TRUE(Ready(instance)) << instance;
+  }
   EXPECT_EQ((std::vector<std::string>{"act#1", "deal#2", "flop#3"}), Module("cgaaa001")->Received());
   EXPECT_EQ((std::vector<std::string>{"act#1", "tupdate#2"}), Module("tt77")->Received());
   EXPECT_EQ((std::vector<std::string>{"tupdate#1"}), Module("sgbbb002")->Received());
