@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,8 +46,6 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
   return fields;
 }
 
-uint64_t HashOf(std::string_view url) { return std::hash<std::string_view>()(url); }
-
 bool ParseLine(std::string_view line, STndCachedFileEntry& entry) {
   const std::vector<std::string_view> fields = SplitFields(line);
   if (fields.size() != kFieldCount) return false;
@@ -75,7 +72,7 @@ TTndString<char> TndCachedFileNameForUrl(const TTndString<char>& url) {
 }
 
 bool CTndCachedFilesIndex::Parse(const char* data, size_t size) {
-  Clear();
+  m_entries.clear();
   const std::string_view text(data, size);
   const std::string_view header(kHeader);
   if (!text.starts_with(header) || text.size() == header.size() || text[header.size()] != '\n') return false;
@@ -83,15 +80,15 @@ bool CTndCachedFilesIndex::Parse(const char* data, size_t size) {
   while (start < text.size()) {
     const size_t end = text.find('\n', start);
     if (end == std::string_view::npos) {
-      Clear();
+      m_entries.clear();
       return false;
     }
     STndCachedFileEntry entry;
     if (!ParseLine(text.substr(start, end - start), entry)) {
-      Clear();
+      m_entries.clear();
       return false;
     }
-    Insert(std::move(entry));
+    m_entries[entry.url] = std::move(entry);
     start = end + 1;
   }
   return true;
@@ -100,7 +97,7 @@ bool CTndCachedFilesIndex::Parse(const char* data, size_t size) {
 TTndString<char> CTndCachedFilesIndex::Serialize() const {
   TTndString<char> text(kHeader);
   text.push_back('\n');
-  for (const STndCachedFileEntry& entry : m_entries) {
+  for (const auto& [url, entry] : m_entries) {
     // Appended piece by piece: a URL may be longer than any format buffer.
     text += entry.fileName;
     text += '\t';
@@ -119,79 +116,16 @@ TTndString<char> CTndCachedFilesIndex::Serialize() const {
 }
 
 const STndCachedFileEntry* CTndCachedFilesIndex::Find(const TTndString<char>& url) const {
-  if (m_slots.empty()) return nullptr;
-  const SSlot& slot = m_slots[FindSlot(url, HashOf(url))];
-  return slot.entry == kEmptySlot ? nullptr : &m_entries[slot.entry];
+  const auto found = m_entries.find(url);
+  return found == m_entries.end() ? nullptr : &found->second;
 }
 
 bool CTndCachedFilesIndex::Put(const STndCachedFileEntry& entry) {
   if (!IsValid(entry)) return false;
-  Insert(entry);
+  m_entries[entry.url] = entry;
   return true;
 }
 
-bool CTndCachedFilesIndex::Remove(const TTndString<char>& url) {
-  if (m_slots.empty()) return false;
-  const size_t slot = FindSlot(url, HashOf(url));
-  const uint32_t removed = m_slots[slot].entry;
-  if (removed == kEmptySlot) return false;
-  EraseSlot(slot);
-  const uint32_t last = static_cast<uint32_t>(m_entries.size() - 1);
-  if (removed != last) {
-    // The last entry fills the hole; its slot follows it.
-    const std::string_view moved = m_entries[last].url;
-    m_slots[FindSlot(moved, HashOf(moved))].entry = removed;
-    m_entries[removed] = std::move(m_entries[last]);
-  }
-  m_entries.pop_back();
-  return true;
-}
-
-void CTndCachedFilesIndex::Clear() {
-  m_entries.clear();
-  m_slots.clear();
-}
-
-size_t CTndCachedFilesIndex::FindSlot(std::string_view url, uint64_t hash) const {
-  for (size_t slot = hash & Mask();; slot = (slot + 1) & Mask()) {
-    const SSlot& candidate = m_slots[slot];
-    if (candidate.entry == kEmptySlot) return slot;
-    if (candidate.hash == hash && m_entries[candidate.entry].url == url) return slot;
-  }
-}
-
-void CTndCachedFilesIndex::Insert(STndCachedFileEntry entry) {
-  if ((m_entries.size() + 1) * 2 > m_slots.size()) Grow();
-  const uint64_t hash = HashOf(entry.url);
-  SSlot& slot = m_slots[FindSlot(entry.url, hash)];
-  if (slot.entry != kEmptySlot) {
-    m_entries[slot.entry] = std::move(entry);
-    return;
-  }
-  slot = {hash, static_cast<uint32_t>(m_entries.size())};
-  m_entries.push_back(std::move(entry));
-}
-
-void CTndCachedFilesIndex::Grow() {
-  m_slots.assign(std::max<size_t>(16, m_slots.size() * 2), SSlot());
-  for (uint32_t i = 0; i < m_entries.size(); ++i) {
-    const uint64_t hash = HashOf(m_entries[i].url);
-    m_slots[FindSlot(m_entries[i].url, hash)] = {hash, i};
-  }
-}
-
-void CTndCachedFilesIndex::EraseSlot(size_t slot) {
-  size_t hole = slot;
-  for (size_t next = (hole + 1) & Mask(); m_slots[next].entry != kEmptySlot; next = (next + 1) & Mask()) {
-    const size_t home = m_slots[next].hash & Mask();
-    // The slot at `next` may move back into the hole only when its home does
-    // not lie cyclically in (hole, next].
-    const bool homeAfterHole = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
-    if (homeAfterHole) continue;
-    m_slots[hole] = m_slots[next];
-    hole = next;
-  }
-  m_slots[hole] = SSlot();
-}
+bool CTndCachedFilesIndex::Remove(const TTndString<char>& url) { return m_entries.erase(url) > 0; }
 
 }  // namespace tndpokerlib

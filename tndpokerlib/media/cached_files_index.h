@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
-#include <vector>
+#include <string>
+#include <unordered_map>
 
 #include "foundation/string.h"
 
@@ -31,9 +31,7 @@ TTndString<char> TndCachedFileNameForUrl(const TTndString<char>& url);
 // The web cache's index: its entries by URL, read from and written to the
 // text "tndwebcache 1" followed by one line per entry of tab-separated file
 // name, ETag, expiry, MD5, size and URL. Not thread-safe; the cached-files
-// service guards it. The entries lie in one array found through an open-
-// addressing table of their URLs' hashes, so a lookup touches two places in
-// memory however large the index grows.
+// service guards it.
 class CTndCachedFilesIndex {
  public:
   static constexpr const char* kHeader = "tndwebcache 1";
@@ -52,27 +50,10 @@ class CTndCachedFilesIndex {
   bool Put(const STndCachedFileEntry& entry);
   bool Remove(const TTndString<char>& url);
   size_t GetCount() const { return m_entries.size(); }
-  void Clear();
+  void Clear() { m_entries.clear(); }
 
  private:
-  static constexpr uint32_t kEmptySlot = UINT32_MAX;
-  struct SSlot {
-    uint64_t hash = 0;
-    uint32_t entry = kEmptySlot;
-  };
-
-  // The slot holding the URL, or the empty slot where it would go; the table
-  // is never full.
-  size_t FindSlot(std::string_view url, uint64_t hash) const;
-  void Insert(STndCachedFileEntry entry);
-  void Grow();
-  // Empties the slot, moving later slots of the same run back into it.
-  void EraseSlot(size_t slot);
-  size_t Mask() const { return m_slots.size() - 1; }
-
-  std::vector<STndCachedFileEntry> m_entries;
-  // A power of two, at most half full.
-  std::vector<SSlot> m_slots;
+  std::unordered_map<std::string, STndCachedFileEntry> m_entries;
 };
 
 }  // namespace tndpokerlib
