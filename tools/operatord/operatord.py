@@ -19,6 +19,7 @@ import http.server
 import json
 import logging
 import os
+import random
 import secrets
 import shutil
 import signal
@@ -61,9 +62,18 @@ def component_address(key):
 
 
 def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
+    """A port prosody can take a moment later. The kernel's own choice comes
+    from the range it also gives to outgoing connections and to the next
+    caller, so another double or test could take it first: a random port below
+    that range that binds now is far less likely to be taken meanwhile."""
+    while True:
+        port = random.randint(20000, 32767)
+        with socket.socket() as probe:
+            try:
+                probe.bind(("127.0.0.1", port))
+            except OSError:
+                continue
+            return port
 
 
 def die_with_parent():
@@ -220,9 +230,10 @@ class Components(slixmpp.ComponentXMPP):
         self.ready = threading.Event()
         self.add_event_handler("session_start", lambda _: self.ready.set())
         self.add_event_handler("message", self.on_message)
-        # After a restart of prosody the component connects again.
+        # After a restart of prosody the component connects again. A failed
+        # attempt is not answered here: slixmpp schedules the next one itself,
+        # and a second chain of attempts would keep cancelling it.
         self.add_event_handler("disconnected", lambda _: self._connect_again())
-        self.add_event_handler("connection_failed", lambda _: self._connect_again())
 
     def _connect_again(self):
         if self.double.stopping:
