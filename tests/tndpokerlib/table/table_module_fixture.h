@@ -170,6 +170,11 @@ class CTableModuleTest : public mediatest::CMediaEngineTest {
                                   [this]() -> libvint::IGameModule* { return new CTestTable(m_definitionPath); });
   }
   void TearDown() override {
+    // A table may still be closing itself on the window's message thread: a
+    // message posted now is delivered only once that delivery has ended.
+    constexpr uint32_t kDrained = 0x7ffe0001;
+    m_window->PostMessage(nullptr, kDrained, CTndVariant());
+    EXPECT_TRUE(PassUntilMessage(kDrained));
     if (Modules() != nullptr) {
       Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, false);
       Modules()->UnregisterGameModule(kModuleName);
