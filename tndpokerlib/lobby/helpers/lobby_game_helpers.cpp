@@ -13,6 +13,7 @@
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
 #include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
+#include "tndpokerlib/lobby/helpers/lobby_time_format.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
 #include "tndpokerlib/net/server_time.h"
 
@@ -31,24 +32,6 @@ Text Localized(const char* id, libvint::CLangLocalizer* given) {
 
 Text ElementText(const TndVariantPtr& element) {
   return element && element->GetType() == V::TYPE_STRING ? element->GetStringRef() : Text();
-}
-
-int64_t TimeOf(const CTndVariant& value) {
-  switch (value.GetType()) {
-    case V::TYPE_CHAR:
-      return static_cast<uint8_t>(value.ToInt32());
-    case V::TYPE_STRING:
-      return std::strtoll(value.GetStringRef().c_str(), nullptr, 10);
-    case V::TYPE_FLOAT:
-    case V::TYPE_DOUBLE:
-      return TndClampToInteger<int64_t>(value.ToDouble());
-    case V::TYPE_BOOL:
-      return value.ToBool() ? 1 : 0;
-    case V::TYPE_UINT64:
-      return static_cast<int64_t>(value.ToUInt64());
-    default:
-      return value.IsNumber() ? value.ToInt64() : 0;
-  }
 }
 
 int64_t StrtolValue(const Text& part) {
@@ -74,7 +57,7 @@ bool TndIsTournamentInProgress(const CTndVariant& tournament) {
   }
   CTndVariant* time = nullptr;
   if (!tournament.TryGet("time", &time)) return false;
-  return static_cast<uint64_t>(TimeOf(*time)) < static_cast<uint64_t>(TndGetServerTime());
+  return static_cast<uint64_t>(TndLobbyIntegerOf(*time)) < static_cast<uint64_t>(TndGetServerTime());
 }
 
 TTndString<char>& TndGetGameTypeText(TTndString<char>& out, const __SCashGameDBTableRecord__& game,

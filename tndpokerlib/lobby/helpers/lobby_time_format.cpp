@@ -21,31 +21,11 @@ Text Localized(const Text& id, libvint::CLangLocalizer* given) {
   return localizer != nullptr ? localizer->GetText(id, false) : Text();
 }
 
-// An integer as the settings and records hold it: the 8-bit type unsigned,
-// text by its leading digits, floating values truncated.
-int64_t IntegerOf(const CTndVariant& value) {
-  switch (value.GetType()) {
-    case V::TYPE_CHAR:
-      return static_cast<uint8_t>(value.ToInt32());
-    case V::TYPE_STRING:
-      return std::strtoll(value.GetStringRef().c_str(), nullptr, 10);
-    case V::TYPE_FLOAT:
-    case V::TYPE_DOUBLE:
-      return TndClampToInteger<int64_t>(value.ToDouble());
-    case V::TYPE_BOOL:
-      return value.ToBool() ? 1 : 0;
-    case V::TYPE_UINT64:
-      return static_cast<int64_t>(value.ToUInt64());
-    default:
-      return value.IsNumber() ? value.ToInt64() : 0;
-  }
-}
-
 int64_t PlayerOffsetSeconds() {
   ITndCommonDBUserSettingsTable* settings = TndGetUserSettingsTable();
   CTndVariant minutes;
   if (settings == nullptr || !settings->GetValue("timeZoneOffset", minutes)) return 0;
-  const int64_t value = IntegerOf(minutes);
+  const int64_t value = TndLobbyIntegerOf(minutes);
   if (value > INT64_MAX / 60) return INT64_MAX;
   if (value < INT64_MIN / 60) return INT64_MIN;
   return value * 60;
@@ -62,6 +42,26 @@ int64_t ShiftedTime(uint64_t time, int64_t offset) {
 Text UnitText(const char* id, libvint::CLangLocalizer* localizer) { return Localized(id, localizer); }
 
 }  // namespace
+
+// An integer as the settings and records hold it: the 8-bit type unsigned,
+// text by its leading digits, floating values truncated.
+int64_t TndLobbyIntegerOf(const CTndVariant& value) {
+  switch (value.GetType()) {
+    case V::TYPE_CHAR:
+      return static_cast<uint8_t>(value.ToInt32());
+    case V::TYPE_STRING:
+      return std::strtoll(value.GetStringRef().c_str(), nullptr, 10);
+    case V::TYPE_FLOAT:
+    case V::TYPE_DOUBLE:
+      return TndClampToInteger<int64_t>(value.ToDouble());
+    case V::TYPE_BOOL:
+      return value.ToBool() ? 1 : 0;
+    case V::TYPE_UINT64:
+      return static_cast<int64_t>(value.ToUInt64());
+    default:
+      return value.IsNumber() ? value.ToInt64() : 0;
+  }
+}
 
 TTndString<char>& TndFormatDateTime(TTndString<char>& out, uint64_t time, const TTndString<char>* monthNames,
                                     int32_t monthNameCount, int32_t offset, libvint::CLangLocalizer* localizer) {
@@ -89,7 +89,7 @@ TTndString<char>& TndFormatItemTime(TTndString<char>& out, const CTndVariant& it
                                     libvint::CLangLocalizer* localizer) {
   CTndVariant* time = nullptr;
   const bool hasTime = item.GetType() == V::TYPE_MAP && item.TryGet("time", &time);
-  const uint64_t seconds = hasTime ? static_cast<uint64_t>(IntegerOf(*time)) : 0;
+  const uint64_t seconds = hasTime ? static_cast<uint64_t>(TndLobbyIntegerOf(*time)) : 0;
   return TndFormatDateTime(out, seconds, nullptr, 0, kTndPlayerTimeZoneOffset, localizer);
 }
 

@@ -55,4 +55,8 @@ inline TTndString<char>& TndFormatLevelDuration(TTndString<char>& out, uint32_t 
 TTndString<char>& TndFormatDurationRange(TTndString<char>& out, uint32_t low, int32_t high, bool inSeconds,
                                          libvint::CLangLocalizer* localizer = nullptr);
 
+// An integer as the settings and records hold it: the 8-bit type unsigned,
+// text by its leading digits, floating values truncated, anything else 0.
+int64_t TndLobbyIntegerOf(const CTndVariant& value);
+
 }  // namespace tndpokerlib
