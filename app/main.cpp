@@ -15,6 +15,12 @@
 #include "platform/instance_gate.h"
 #include "platform/system.h"
 
+// The XMPP library's TLS credentials live until the process ends; the leak
+// checker of sanitized builds is told so, as the tests' is.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libgnutls.so\n"; }
+#endif
+
 namespace {
 
 // The gate every instance of the client meets at, one per user.

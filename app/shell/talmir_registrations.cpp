@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "app/lobby/lobby_view_factories.h"
+#include "app/lobby/talmir_lobby.h"
 #include "app/shell/operator_web_ui_page.h"
 #include "app/shell/talmir_biometric_credential_service.h"
 #include "app/shell/talmir_login_manager.h"
@@ -42,10 +44,11 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   tndpokerlib::RegisterLobbyFilters();
 }
 
-// "talmirLobby", the tables and "tndCIPWebGame" join here as their modules
-// are built.
+// The tables and "tndCIPWebGame" join here as their modules are built.
 void TalmirRegisterGameModules(libvint::CGameModulesManager& modules) {
   modules.RegisterGameModule(CTalmirStartup::kModuleName, [] { return new CTalmirStartup(); });
+  TalmirRegisterLobbyViews(TalmirGetLobbyViewFactories());
+  modules.RegisterGameModule(CTalmirLobby::kModuleName, [] { return new CTalmirLobby(TalmirMakeLobbyContext()); });
 }
 
 void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator) {

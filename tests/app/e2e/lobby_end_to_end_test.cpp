@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "app/lobby/talmir_lobby.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/window.h"
+#include "libvint/display/display_object.h"
+#include "tests/app/e2e/lobby_client_run.h"
+#include "tests/support/json_variant.h"
+
+namespace {
+
+using jsontest::Member;
+using jsontest::ParseJson;
+
+struct SRgb {
+  uint8_t r, g, b;
+};
+
+// Pixels of the rows [top, bottom) within a step of the colour.
+int32_t CountInRows(const platform::gpu::SRgbaImage& image, int32_t top, int32_t bottom, const SRgb& colour) {
+  int32_t count = 0;
+  for (int32_t y = std::max(0, top); y < std::min(image.height, bottom); ++y) {
+    for (int32_t x = 0; x < image.width; ++x) {
+      const uint8_t* p = image.pixels.data() + 4 * (static_cast<size_t>(y) * image.width + x);
+      count += std::abs(p[0] - colour.r) <= 2 && std::abs(p[1] - colour.g) <= 2 && std::abs(p[2] - colour.b) <= 2;
+    }
+  }
+  return count;
+}
+
+// The colours tools/lobbyart/draw_lobby_screen.py draws.
+constexpr SRgb kBottomBar{30, 58, 95};
+constexpr SRgb kBottomEdge{64, 160, 224};
+constexpr SRgb kLogoPlate{255, 179, 0};
+constexpr SRgb kLogoDiamond{198, 40, 40};
+
+bool IsShown(libvint::IStage* stage) { return stage != nullptr && stage->IsActive(); }
+
+libvint::CDisplayObject* Named(libvint::IStage* stage, const char* name) {
+  return stage == nullptr ? nullptr : dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(name));
+}
+
+// What the lobby showed once it was logged in, read on the main thread.
+struct SLoggedIn {
+  bool seen = false;
+  bool mainShown = false;
+  bool modalShown = false;
+  bool webLoginShown = true;
+  bool menuEnabled = false;
+  bool bottomBarVisible = false;
+  bool depositVisible = false;
+  bool logotypeTouchable = false;
+  bool startupPending = true;
+  int64_t lobbyId = 0;
+};
+
+TEST(LobbyEndToEndTest, ATicketRunLogsInToTheLobbyWithItsChromeAndDrawsIt) {
+  CLobbyClientRun run;
+  ASSERT_TRUE(run.IsReady());
+  SLoggedIn state;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.StartupDestroyed()) return false;
+    if (!state.seen) {
+      state.seen = true;
+      libvint::IStage* main = lobby->GetMainStage();
+      state.mainShown = IsShown(main);
+      state.modalShown = IsShown(lobby->GetModalStage());
+      state.webLoginShown = IsShown(lobby->GetWebLoginStage());
+      state.menuEnabled = Named(main, "lobbyMainMenuButton")->IsEnabled();
+      state.bottomBarVisible = Named(main, "lobbyBottomBarButtonsContainer")->IsVisible();
+      state.depositVisible = Named(main, "lobbyDepositQuickButton")->IsVisible();
+      state.logotypeTouchable = Named(main, "lobbyTopbarLogotypeContainer")->IsTouchable();
+      state.startupPending = lobby->IsStartupPending();
+      run.RequestPicture();
+      return false;
+    }
+    // A few frames more, so the picture is one of the lobby alone.
+    if (!run.HasPicture() || run.Frames() < 30) {
+      if (run.HasPicture()) run.RequestPicture();
+      return false;
+    }
+    return true;
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_TRUE(state.seen) << run.Log();
+
+  // 4101 came for the lobby (the only module that reported ready), the
+  // start-up module is gone, the window is shown with the lobby's stages.
+  const std::vector<int64_t> ready = run.ReadyModules();
+  ASSERT_EQ(ready.size(), 1u);
+  EXPECT_GT(ready[0], 1) << "the lobby, made after the start-up";
+  EXPECT_FALSE(state.startupPending);
+  EXPECT_TRUE(state.mainShown);
+  EXPECT_TRUE(state.modalShown);
+  EXPECT_FALSE(state.webLoginShown) << "the login page has no stage up on the ticket road";
+  EXPECT_TRUE(state.menuEnabled);
+  EXPECT_TRUE(state.bottomBarVisible);
+  EXPECT_TRUE(state.depositVisible);
+  EXPECT_TRUE(state.logotypeTouchable);
+
+  // The two commands of the login, as the double received them.
+  for (const char* action : {"getplayerprofile", "gettourtickets"}) {
+    const CTndVariant records = ParseJson(run.Double().Received(std::string("kind=xmpp&action=") + action, 1));
+    ASSERT_EQ(records.Count(), 1u) << action;
+    const CTndVariant& record = *records.GetVector()[0];
+    EXPECT_EQ(Member(record, "to").ToString(), "status@poker.localhost") << action;
+    const CTndVariant body = ParseJson(Member(record, "body").ToString().c_str());
+    EXPECT_EQ(Member(body, "action").ToString(), action);
+    EXPECT_EQ(Member(body, "params").GetType(), CTndVariant::TYPE_MAP);
+    EXPECT_EQ(Member(body, "params").Count(), 0u);
+  }
+
+  // The picture (a hidden window draws no frame): the bottom bar along the
+  // bottom, the logotype in the top bar.
+  ASSERT_TRUE(run.HasPicture());
+  const platform::gpu::SRgbaImage picture = run.Picture();
+  const std::string path = run.SavePicture("lobby_logged_in.png");
+  ASSERT_FALSE(path.empty());
+  std::cout << "lobby: " << path << "\n";
+  const int32_t height = picture.height;
+  const int32_t width = picture.width;
+  EXPECT_GT(CountInRows(picture, height * 3 / 4, height, kBottomBar), width * height / 40);
+  EXPECT_GT(CountInRows(picture, height * 3 / 4, height, kBottomEdge), width);
+  EXPECT_EQ(CountInRows(picture, 0, height / 2, kBottomBar), 0);
+  EXPECT_GT(CountInRows(picture, 0, height / 4, kLogoPlate), 2000);
+  EXPECT_GT(CountInRows(picture, 0, height / 4, kLogoDiamond), 200);
+  EXPECT_EQ(CountInRows(picture, height / 4, height, kLogoPlate), 0);
+
+  // No ticket, token or cookie value in the log.
+  const std::string log = run.Log();
+  EXPECT_NE(log.find("[CTalmirLobby::OnLoggedIn] Logged in"), std::string::npos) << log;
+  EXPECT_EQ(log.find("T1"), std::string::npos);
+  const CTndVariant tokens = ParseJson(run.Double().Tokens());
+  for (const auto& [player, token] : tokens.GetMap()) {
+    EXPECT_EQ(log.find(token->ToString().c_str()), std::string::npos) << player.c_str();
+  }
+}
+
+}  // namespace
