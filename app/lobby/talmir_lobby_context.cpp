@@ -48,7 +48,14 @@ STalmirLobbyContext TalmirMakeLobbyContext() {
     const auto container = CTalmirPokerManager::GetInstance();
     return container ? container->GetDataStore() : nullptr;
   };
-  context.tablesManager = [] { return Service<tndpokerlib::ITndPokerTablesManager>(tndpokerlib::kTablesManagerGuid); };
+  context.openTable = [](int32_t openKind, const CTndVariant& request) {
+    auto* tables = Service<tndpokerlib::ITndPokerTablesManager>(tndpokerlib::kTablesManagerGuid);
+    return tables == nullptr ? tndpokerlib::kTndOpenFailed : tables->OpenTableByKind(openKind, request);
+  };
+  context.openTablesCount = []() -> int64_t {
+    auto* tables = Service<tndpokerlib::ITndPokerTablesManager>(tndpokerlib::kTablesManagerGuid);
+    return tables == nullptr ? 0 : tables->GetOpenedTablesCount(false, false);
+  };
   context.oneWindowMode = []() -> ITalmirLobbyOneWindowMode* { return nullptr; };
   context.credentialStore = [] {
     return KeptService<tndpokerlib::ITndBiometricCredentialService>(tndpokerlib::kTndBiometricCredentialServiceGuid);

@@ -19,7 +19,6 @@ namespace tndpokerlib {
 class ITndBiometricCredentialService;
 class ITndModeFlagsService;
 class ITndPokerAppDB;
-class ITndPokerTablesManager;
 class ITndPokerValidUserStartupService;
 }  // namespace tndpokerlib
 
@@ -45,7 +44,10 @@ class ITalmirLobbyOneWindowMode {
 // empty (or answer null), and the lobby then does without it.
 struct STalmirLobbyContext {
   std::function<tndpokerlib::ITndPokerAppDB*()> dataStore;
-  std::function<tndpokerlib::ITndPokerTablesManager*()> tablesManager;
+  // The tables manager's OpenTableByKind (a kTndOpen... result) and its
+  // count of open tables; empty without a tables manager.
+  std::function<int32_t(int32_t openKind, const CTndVariant& request)> openTable;
+  std::function<int64_t()> openTablesCount;
   std::function<ITalmirLobbyOneWindowMode*()> oneWindowMode;
   std::function<tndpokerlib::ITndBiometricCredentialService*()> credentialStore;
   std::function<tndpokerlib::ITndModeFlagsService*()> modeFlags;

@@ -15,7 +15,6 @@
 #include "tndpokerlib/lobby/poker_lobby_bottom_bar_button.h"
 #include "tndpokerlib/lobby/stage_lock.h"
 #include "tndpokerlib/popups/disconnection_view.h"
-#include "tndpokerlib/services/ipoker_tables_manager.h"
 
 namespace {
 
@@ -262,10 +261,7 @@ bool CTalmirLobby::ConfirmExit() {
   }
   if (main == nullptr) return true;
   if (!main->IsActive() && (m_webLoginStage == nullptr || !m_webLoginStage->IsActive())) return true;
-  int64_t games = 0;
-  if (tndpokerlib::ITndPokerTablesManager* tables = m_context.tablesManager ? m_context.tablesManager() : nullptr) {
-    games = tables->GetOpenedTablesCount(false, false);
-  }
+  int64_t games = m_context.openTablesCount ? m_context.openTablesCount() : 0;
   if (games == 0) {
     if (ITalmirLobbyOneWindowMode* mode = m_context.oneWindowMode ? m_context.oneWindowMode() : nullptr) {
       games = mode->GetActiveTablesCount();
@@ -305,10 +301,7 @@ void CTalmirLobby::RunExitWait() {
 }
 
 void CTalmirLobby::OnLogoutQuestion() {
-  int64_t games = 0;
-  if (tndpokerlib::ITndPokerTablesManager* tables = m_context.tablesManager ? m_context.tablesManager() : nullptr) {
-    games = tables->GetOpenedTablesCount(false, false);
-  }
+  int64_t games = m_context.openTablesCount ? m_context.openTablesCount() : 0;
   QueueLobbyBox(Text(games > 0 ? "commom.questions.logout_table_active" : "commom.questions.logout_no_active_games"), 2,
                 [this](int32_t button, const CTndVariant&) {
                   if (button == 0 && m_context.logoutUser) m_context.logoutUser();

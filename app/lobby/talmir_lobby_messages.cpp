@@ -118,9 +118,8 @@ void CTalmirLobby::Activate() {
 }
 
 void CTalmirLobby::OpenTable(int32_t openKind, const CTndVariant& request) {
-  ITndPokerTablesManager* tables = m_context.tablesManager ? m_context.tablesManager() : nullptr;
-  if (tables == nullptr) return;
-  const int32_t result = tables->OpenTableByKind(openKind, request);
+  if (!m_context.openTable) return;
+  const int32_t result = m_context.openTable(openKind, request);
   CClientLog::GetInstance()->Write(
       TTndString<char>::Format("[CTalmirLobby::OpenTable] Open kind %d: result %d", openKind, result));
 }
