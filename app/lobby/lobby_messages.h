@@ -31,8 +31,6 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_LOBBY_STARTED = 108199;
 // Definitions may post it; nothing in the client does.
 inline constexpr uint32_t VRM_TNDPOKERLIB_LOBBY_DELAYED_ACTION = 108198;
 inline constexpr uint32_t VRM_TNDPOKERLIB_ONE_WINDOW_MODE_READY = 108200;
-// The login page's "CASTGC" cookie (string), broadcast.
-inline constexpr uint32_t VRM_TNDPOKERLIB_LOGIN_COOKIE = 109006;
 // {"username", "password"} or {"json"}.
 inline constexpr uint32_t VRM_TNDPOKERLIB_STORE_LOGIN_CREDENTIALS = 109005;
 inline constexpr uint32_t VRM_TNDPOKERLIB_COMPLIANCE_BAR_UPDATED = 109052;

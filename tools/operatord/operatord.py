@@ -33,6 +33,8 @@ import urllib.parse
 
 import slixmpp
 
+import login_pages
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROSODY_DIR = os.path.join(os.path.dirname(HERE), "prosody")
 
@@ -485,6 +487,8 @@ def make_handler(double):
                 return
             if path == "/download":
                 self.reply(200, b"<html><body>Download</body></html>", "text/html")
+                return
+            if login_pages.serve(self, path):
                 return
             with double.lock:
                 served = double.files.get(path)

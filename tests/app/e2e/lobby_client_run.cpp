@@ -15,6 +15,7 @@
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/ievent.h"
 #include "libvint/core/window.h"
+#include "libvint/core/window_message_callback.h"
 #include "libvint/render/video_driver_stub.h"
 #include "platform/folders.h"
 #include "platform/gpu/png_writer.h"
@@ -30,6 +31,15 @@ std::string ReadFile(const std::string& path) {
   bytes << in.rdbuf();
   return bytes.str();
 }
+
+// Counts what the main window receives.
+class CMessageCounter : public libvint::IWindowMessageCallback {
+ public:
+  int32_t OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant&) override {
+    if (g_run != nullptr) g_run->Count(id);
+    return 1;
+  }
+};
 
 }  // namespace
 
@@ -75,6 +85,7 @@ class CLobbyTestApp : public CTalmirApp {
         g_run->OnFrameFinished(static_cast<libvint::IWindow*>(event->GetData()));
       });
       window->AddEventListener(m_renderListener);
+      window->AddMessageCallback(m_counter);
     }
     return true;
   }
@@ -98,6 +109,7 @@ class CLobbyTestApp : public CTalmirApp {
   std::shared_ptr<libvint::CEventListener> m_readyListener;
   std::shared_ptr<libvint::CEventListener> m_destroyListener;
   std::shared_ptr<libvint::CEventListener> m_renderListener;
+  std::shared_ptr<CMessageCounter> m_counter = std::make_shared<CMessageCounter>();
 };
 
 CLobbyClientRun::CLobbyClientRun(const std::vector<std::string>& doubleArguments) : m_double(doubleArguments) {}
@@ -153,6 +165,16 @@ std::string CLobbyClientRun::Log() const {
     if (entry.path().filename() == "Poker_log.txt") return ReadFile(entry.path().string());
   }
   return "";
+}
+
+void CLobbyClientRun::Count(uint32_t id) {
+  const std::lock_guard lock(m_mutex);
+  ++m_received[id];
+}
+
+int32_t CLobbyClientRun::Received(uint32_t id) {
+  const std::lock_guard lock(m_mutex);
+  return m_received[id];
 }
 
 std::vector<int64_t> CLobbyClientRun::ReadyModules() {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -54,6 +55,10 @@ class CLobbyClientRun {
   std::vector<int64_t> ReadyModules();
   bool StartupDestroyed() const { return m_startupDestroyed.load(); }
   int32_t Frames() const { return m_frames.load(); }
+  // How often the main window received the message so far.
+  int32_t Received(uint32_t id);
+  // Called by the run's window callback for each message of the main window.
+  void Count(uint32_t id);
   // The main window (the lobby's).
   static libvint::IWindow* MainWindow();
   // The lobby among the game modules, or null.
@@ -73,4 +78,5 @@ class CLobbyClientRun {
   std::mutex m_mutex;
   platform::gpu::SRgbaImage m_picture;
   std::vector<int64_t> m_readyModules;
+  std::map<uint32_t, int32_t> m_received;
 };

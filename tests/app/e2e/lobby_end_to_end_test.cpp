@@ -11,6 +11,9 @@
 #include "libvint/display/display_object.h"
 #include "tests/app/e2e/lobby_client_run.h"
 #include "tests/support/json_variant.h"
+#include "platform/system.h"
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -138,6 +141,60 @@ TEST(LobbyEndToEndTest, ATicketRunLogsInToTheLobbyWithItsChromeAndDrawsIt) {
   const CTndVariant tokens = ParseJson(run.Double().Tokens());
   for (const auto& [player, token] : tokens.GetMap()) {
     EXPECT_EQ(log.find(token->ToString().c_str()), std::string::npos) << player.c_str();
+  }
+}
+
+// Without a ticket the login page has the window to itself; each way the
+// page hands over its ticket logs the player in once.
+TEST(LobbyEndToEndTest, EachTicketRoadOfTheLoginPageGivesOneTicketAndALoggedInLobby) {
+  struct SRoad {
+    const char* path;
+    int32_t cookies;
+  };
+  const SRoad roads[] = {{"/login/element", 1},
+                         {"/login/function", 1},
+                         {"/login/registration", 0},
+                         {"/login/subframe", 1},
+                         {"/login/openurl", 1}};
+  for (const SRoad& road : roads) {
+    SCOPED_TRACE(road.path);
+    CLobbyClientRun run;
+    ASSERT_TRUE(run.IsReady());
+    ASSERT_TRUE(run.Double().SetConfiguration(R"({"loginpage": ")" + run.Double().Url(road.path) + R"("})"));
+    std::vector<std::string> opened;
+    std::mutex openedMutex;
+    platform::system::UseUrlOpenerForTests([&](const std::string& url) {
+      const std::lock_guard lock(openedMutex);
+      opened.push_back(url);
+      return true;
+    });
+    bool loginPageAlone = false;
+    const int32_t exitCode = run.Run("", [&](CTalmirLobby* lobby) {
+      if (lobby == nullptr) return false;
+      if (!loginPageAlone && IsShown(lobby->GetWebLoginStage())) {
+        loginPageAlone = !IsShown(lobby->GetMainStage()) && !IsShown(lobby->GetModalStage());
+      }
+      return lobby->IsLoggedIn() && run.Frames() > 0;
+    });
+    platform::system::UseUrlOpenerForTests({});
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(loginPageAlone);
+    EXPECT_EQ(run.Received(109000), 1);
+    EXPECT_EQ(run.Received(109006), road.cookies);
+    const CTndVariant logins = ParseJson(run.Double().Received("kind=http&path=/poker/gettoken", 1));
+    ASSERT_EQ(logins.Count(), 1u) << run.Log();
+    const CTndVariant body = ParseJson(Member(*logins.GetVector()[0], "body").ToString().c_str());
+    EXPECT_EQ(Member(body, "ticket").ToString(), "T1");
+    const std::string log = run.Log();
+    EXPECT_EQ(log.find("T1"), std::string::npos);
+    EXPECT_EQ(log.find("TGC-"), std::string::npos);
+    if (std::string(road.path) == "/login/subframe") {
+      EXPECT_NE(log.find("A registration link of a sub-frame was refused"), std::string::npos) << log;
+    }
+    if (std::string(road.path) == "/login/openurl") {
+      const std::lock_guard lock(openedMutex);
+      EXPECT_EQ(opened, (std::vector<std::string>{"https://help.test/a", "http://help.test/b"}));
+    }
   }
 }
 
