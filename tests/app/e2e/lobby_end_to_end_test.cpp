@@ -11,6 +11,11 @@
 #include "libvint/display/display_object.h"
 #include "tests/app/e2e/lobby_client_run.h"
 #include "tests/support/json_variant.h"
+#include "app/lobby/lobby_view_factories.h"
+#include "libvint/display/text_field.h"
+#include "foundation/json.h"
+#include <cJSON.h>
+#include <atomic>
 #include "platform/system.h"
 #include <mutex>
 #include <vector>
@@ -41,6 +46,15 @@ constexpr SRgb kBottomBar{30, 58, 95};
 constexpr SRgb kBottomEdge{64, 160, 224};
 constexpr SRgb kLogoPlate{255, 179, 0};
 constexpr SRgb kLogoDiamond{198, 40, 40};
+
+std::string Json(const CTndVariant& value) {
+  cJSON* node = TndVariantToJson(value);
+  char* printed = node == nullptr ? nullptr : cJSON_PrintUnformatted(node);
+  std::string json = printed == nullptr ? "null" : printed;
+  cJSON_free(printed);
+  cJSON_Delete(node);
+  return json;
+}
 
 bool IsShown(libvint::IStage* stage) { return stage != nullptr && stage->IsActive(); }
 
@@ -196,6 +210,93 @@ TEST(LobbyEndToEndTest, EachTicketRoadOfTheLoginPageGivesOneTicketAndALoggedInLo
       EXPECT_EQ(opened, (std::vector<std::string>{"https://help.test/a", "http://help.test/b"}));
     }
   }
+}
+
+// The box's text on the lobby's modal stage, "" while the box is hidden.
+std::string ShownBoxText(CTalmirLobby* lobby) {
+  libvint::IStage* modal = lobby->GetModalStage();
+  libvint::CDisplayObject* box = Named(modal, "appFullScreenMsgBox");
+  auto* text = dynamic_cast<libvint::CTextField*>(Named(modal, "appFullScreenMsgBoxText"));
+  if (box == nullptr || text == nullptr || !box->IsVisible() || !IsShown(modal)) return "";
+  return text->GetText().c_str();
+}
+
+// Presses the box's first button the way a click does: 514 from the button.
+void PressFirstButton(CTalmirLobby* lobby) {
+  auto button = lobby->GetModalStage()->FindObjectByNameShared("appFullScreenMsgBoxAccept");
+  CLobbyClientRun::MainWindow()->PostMessage(button, 514, CTndVariant());
+}
+
+// A refused ticket shows the server's text; its answer brings the login page
+// back, whose own ticket then logs the player in. The lobby reports ready once.
+TEST(LobbyEndToEndTest, ARefusedTicketShowsTheServersTextThenTheLoginPageLogsIn) {
+  CLobbyClientRun run;
+  ASSERT_TRUE(run.IsReady());
+  ASSERT_TRUE(run.Double().SetConfiguration(R"({"loginpage": ")" + run.Double().Url("/login/element") + R"("})"));
+  std::string shownText;
+  bool pressed = false;
+  const int32_t exitCode = run.Run("ticket=BAD", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || lobby->GetModalStage() == nullptr) return false;
+    if (!pressed) {
+      shownText = ShownBoxText(lobby);
+      if (shownText.empty()) return false;
+      EXPECT_FALSE(IsShown(lobby->GetWebLoginStage())) << "the page waits for the answer";
+      PressFirstButton(lobby);
+      pressed = true;
+      return false;
+    }
+    return lobby->IsLoggedIn();
+  });
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(shownText, "Unknown ticket");
+  EXPECT_EQ(run.ReadyModules().size(), 1u);
+  const CTndVariant logins = ParseJson(run.Double().Received("kind=http&path=/poker/gettoken", 2));
+  ASSERT_EQ(logins.Count(), 2u);
+  EXPECT_EQ(Member(ParseJson(Member(*logins.GetVector()[1], "body").ToString().c_str()), "ticket").ToString(), "T1");
+}
+
+// The first-login view of the later subsystem, as its factory will give it.
+class CFirstLoginViewStandIn : public tndpokerlib::ITndAppCommonUIView, public ITalmirLobbyDataView {
+ public:
+  bool Create(const std::shared_ptr<libvint::IDisplayObject>& parent, const CTndVariant&) override {
+    m_root = parent;
+    return true;
+  }
+  bool IsShown() override { return m_shown; }
+  bool Show(bool show) override {
+    m_shown = show;
+    return true;
+  }
+  void SetOrientation(int32_t, int32_t) override {}
+  void Resize(int32_t, libvint::IStage*) override {}
+  std::shared_ptr<libvint::IDisplayObject> GetRootObject() override { return m_root; }
+  void SetViewData(const CTndVariant& data) override { m_data = data; }
+
+  std::atomic<bool> m_shown{false};
+  CTndVariant m_data;
+  std::shared_ptr<libvint::IDisplayObject> m_root;
+};
+
+TEST(LobbyEndToEndTest, RegistrationNeededShowsTheFirstLoginViewAndReportsReadyOnce) {
+  CLobbyClientRun run;
+  ASSERT_TRUE(run.IsReady());
+  std::shared_ptr<CFirstLoginViewStandIn> view;
+  TalmirGetLobbyViewFactories().Set("CTndPokerLobbyFirstLoginView", [&view] {
+    view = std::make_shared<CFirstLoginViewStandIn>();
+    return view;
+  });
+  bool loginPageShown = true;
+  const int32_t exitCode = run.Run("ticket=REG", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !view || !view->m_shown || run.ReadyModules().empty()) return false;
+    loginPageShown = IsShown(lobby->GetWebLoginStage());
+    return true;
+  });
+  TalmirGetLobbyViewFactories().Set("CTndPokerLobbyFirstLoginView", {});
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_TRUE(view);
+  EXPECT_EQ(Json(view->m_data).find("availableavatars") != std::string::npos, true) << Json(view->m_data);
+  EXPECT_FALSE(loginPageShown);
+  EXPECT_EQ(run.ReadyModules().size(), 1u);
 }
 
 }  // namespace
