@@ -179,6 +179,8 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
   bool m_biometricByOperator = false;
   bool m_validUserDone = false;
   bool m_giftPending = false;
+  // A lost session was answered (box, connections closed) since the last login.
+  bool m_sessionEndHandled = false;
   bool m_layoutBuilt = false;
   int64_t m_moduleId = 0;
   std::vector<std::shared_ptr<tndpokerlib::ITndAppCommonUIView>> m_modalComponents;

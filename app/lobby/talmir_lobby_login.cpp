@@ -159,6 +159,7 @@ void CTalmirLobby::OnAppInvoke(libvint::IEvent* event) {
 void CTalmirLobby::OnLoggedIn() {
   const std::lock_guard lock(GetModuleMutex());
   m_loggedIn = true;
+  m_sessionEndHandled = false;
   WriteLog("[CTalmirLobby::OnLoggedIn] Logged in");
   {
     const tndpokerlib::CTndStageLock stageLock(GetMainStage());
@@ -190,6 +191,10 @@ void CTalmirLobby::OnLoggedIn() {
 
 void CTalmirLobby::OnLoggedOut(int32_t reason) {
   const std::lock_guard lock(GetModuleMutex());
+  // Closing the connections below makes the connection manager announce the
+  // same end once more: one box and one close for each session.
+  if (reason != 0 && m_sessionEndHandled) reason = 0;
+  if (reason != 0) m_sessionEndHandled = true;
   m_loggedIn = false;
   m_validUserDone = false;
   WriteLog(TTndString<char>::Format("[CTalmirLobby::OnLoggedOut] Logged out, reason %d", reason));

@@ -295,6 +295,10 @@ CTalmirLobby::EHandled CTalmirLobby::HandleBroadcast(uint32_t id, const CTndVari
     case VRM_TNDPOKERLIB_LOBBY_STARTED:
       PostFromLandscape(GM_TNDPOKER_LOBBY_SHOW_LOGIN, CTndVariant());
       return EHandled::kPassed;
+    case VRM_TNDPOKERLIB_LOGIN_TICKET:
+      // A new login: its session's end is a new one.
+      m_sessionEndHandled = false;
+      return EHandled::kPassed;
     default:
       return EHandled::kPassed;
   }
@@ -391,6 +395,7 @@ CTalmirLobby::EHandled CTalmirLobby::HandleFromStage(libvint::IDisplayObject* se
       return EHandled::kConsumed;
     case VRM_TNDPOKERLIB_LOGIN_TICKET:
     case VRM_TNDPOKERLIB_FIRST_LOGIN_IDENTITY_CREATED: {
+      m_sessionEndHandled = false;
       ITndBiometricCredentialService* store = m_context.credentialStore ? m_context.credentialStore() : nullptr;
       if (store != nullptr && store->IsAvailable()) store->CancelPendingOperation();
       return EHandled::kPassed;

@@ -34,6 +34,7 @@ import urllib.parse
 import slixmpp
 
 import login_pages
+import session_endings
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROSODY_DIR = os.path.join(os.path.dirname(HERE), "prosody")
@@ -535,6 +536,11 @@ def make_handler(double):
             elif name == "restart-xmpp" and method == "POST":
                 double.restart_xmpp()
                 self.reply_json(200, {"ok": True})
+            elif name == "end-session" and method == "POST":
+                request = self.json_body(body)
+                ended = session_endings.end_session(double, request.get("how"), request.get("player", "u1"),
+                                                     XMPP_DOMAIN, CLIENT_RESOURCE)
+                self.reply_json(200 if ended else 400, {"ok": ended})
             elif name == "tokens":
                 # For tests that must prove a token never reached a log.
                 self.reply_json(200, double.tokens)

@@ -1,5 +1,7 @@
 #include "tests/app/e2e/lobby_client_run.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -55,8 +57,10 @@ class CLobbyTestApp : public CTalmirApp {
     SetLaunchParameters(m_commandLine.c_str());
     libvint::CBoss* boss = libvint::CBoss::GetInstance();
     m_frameListener = libvint::CEventListener::Create(libvint::CBoss::kEventNextFrame, [this](libvint::IEvent*) {
-      ++g_run->m_frames;
-      if (!m_quit && m_step(CLobbyClientRun::FindLobby())) {
+      // A run that never reaches its end fails instead of hanging the suite.
+      const bool overdue = ++g_run->m_frames > CLobbyClientRun::kMaxFrames;
+      if (overdue && !m_quit) ADD_FAILURE() << "the run did not end within its frames";
+      if (!m_quit && (overdue || m_step(CLobbyClientRun::FindLobby()))) {
         m_quit = true;
         platform::Windows().RequestQuit(0);
       }

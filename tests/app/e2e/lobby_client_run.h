@@ -30,6 +30,8 @@ class IWindow;
 class CLobbyClientRun {
  public:
   using TStep = std::function<bool(CTalmirLobby* lobby)>;
+  // About 40 s at the client's 30 frames a second.
+  static constexpr int32_t kMaxFrames = 1200;
 
   explicit CLobbyClientRun(const std::vector<std::string>& doubleArguments = {});
   ~CLobbyClientRun();

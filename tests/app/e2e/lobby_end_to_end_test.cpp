@@ -16,6 +16,7 @@
 #include "foundation/json.h"
 #include <cJSON.h>
 #include <atomic>
+#include <future>
 #include "platform/system.h"
 #include <mutex>
 #include <vector>
@@ -297,6 +298,97 @@ TEST(LobbyEndToEndTest, RegistrationNeededShowsTheFirstLoginViewAndReportsReadyO
   EXPECT_EQ(Json(view->m_data).find("availableavatars") != std::string::npos, true) << Json(view->m_data);
   EXPECT_FALSE(loginPageShown);
   EXPECT_EQ(run.ReadyModules().size(), 1u);
+}
+
+// Ends the session from the double's side while the client runs (its HTTP
+// call would hold the client's main thread up).
+std::future<std::string> EndSession(CLobbyClientRun& run, const std::string& how) {
+  return std::async(std::launch::async, [&run, how] {
+    return run.Double().Control("POST", "end-session", R"({"how": ")" + how + R"("})");
+  });
+}
+
+// A second login of u1 ends the client's session: the reason-3 box, the
+// connections closed once (the manager's second 108992), and the answer
+// brings the login page back, whose ticket logs the player in again.
+TEST(LobbyEndToEndTest, ASecondLoginOfThePlayerShowsTheSessionConflictAndTheLoginPageAfterIt) {
+  CLobbyClientRun run;
+  ASSERT_TRUE(run.IsReady());
+  ASSERT_TRUE(run.Double().SetConfiguration(R"({"loginpage": ")" + run.Double().Url("/login/element") + R"("})"));
+  std::future<std::string> ended;
+  std::string box;
+  int stage = 0;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr) return false;
+    switch (stage) {
+      case 0:
+        if (!lobby->IsLoggedIn()) return false;
+        ended = EndSession(run, "conflict");
+        stage = 1;
+        return false;
+      case 1:
+        box = ShownBoxText(lobby);
+        if (box.empty()) return false;
+        EXPECT_FALSE(lobby->IsLoggedIn());
+        EXPECT_FALSE(IsShown(lobby->GetWebLoginStage())) << "the login page waits for the answer";
+        PressFirstButton(lobby);
+        stage = 2;
+        return false;
+      default:
+        return lobby->IsLoggedIn();
+    }
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_TRUE(ended.valid());
+  EXPECT_NE(ended.get().find("true"), std::string::npos);
+  EXPECT_EQ(box, "You logged in somewhere else, so this session has ended.") << run.Log();
+  EXPECT_EQ(run.Received(108992), 2) << "the lost session, then the close of both connections";
+  EXPECT_EQ(ParseJson(run.Double().Received("kind=http&path=/poker/gettoken", 2)).Count(), 2u);
+}
+
+TEST(LobbyEndToEndTest, AGracefulServerStopShowsTheShutdownBox) {
+  CLobbyClientRun run;
+  ASSERT_TRUE(run.IsReady());
+  std::future<std::string> ended;
+  std::string box;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr) return false;
+    if (!ended.valid()) {
+      if (lobby->IsLoggedIn()) ended = EndSession(run, "shutdown");
+      return false;
+    }
+    box = ShownBoxText(lobby);
+    return !box.empty();
+  });
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(box, "The poker room is closing for maintenance. Please come back later.");
+}
+
+// A server that goes away and comes back: the disconnection view shows
+// while the connection is reconnecting and goes once it is back.
+TEST(LobbyEndToEndTest, TheDisconnectionViewShowsWhileTheConnectionComesBack) {
+  CLobbyClientRun run;
+  ASSERT_TRUE(run.IsReady());
+  std::future<std::string> restarted;
+  bool shownWhileAway = false;
+  bool loggedInAgain = false;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    libvint::CDisplayObject* view = lobby == nullptr ? nullptr : Named(lobby->GetModalStage(), "disconnectedIndicator");
+    if (view == nullptr) return false;
+    if (!restarted.valid()) {
+      if (!lobby->IsLoggedIn()) return false;
+      EXPECT_FALSE(view->IsVisible());
+      restarted = std::async(std::launch::async, [&run] { return run.Double().Control("POST", "restart-xmpp", "{}"); });
+      return false;
+    }
+    if (view->IsVisible()) shownWhileAway = true;
+    if (!shownWhileAway) return false;
+    loggedInAgain = !view->IsVisible() && run.Received(108994) >= 4;
+    return loggedInAgain;
+  });
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_TRUE(shownWhileAway);
+  EXPECT_TRUE(loggedInAgain);
 }
 
 }  // namespace
