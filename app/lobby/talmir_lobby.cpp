@@ -93,12 +93,17 @@ CTalmirLobby::~CTalmirLobby() {
     if (LoginViewOnWebLoginStage()) SetStageShown(m_webLoginStage, false);
   }
   if (boss != nullptr && m_appInvokeListener) boss->RemoveEventListener(m_appInvokeListener);
-  if (LoginViewOnWebLoginStage()) m_loginView.reset();
   ReleaseOwnedViews();
   if (tndpokerlib::ITndBiometricCredentialService* store =
           m_context.credentialStore ? m_context.credentialStore() : nullptr) {
     if (store->HasPendingOperation()) store->CancelPendingOperation();
   }
+  ReleaseWindowStages();
+}
+
+void CTalmirLobby::ReleaseWindowStages() {
+  if (m_stagesReleased) return;
+  m_stagesReleased = true;
   libvint::IWindow* window = GetWindow();
   if (window == nullptr) return;
   if (m_resizeListener) {
@@ -110,6 +115,9 @@ CTalmirLobby::~CTalmirLobby() {
   for (libvint::IStage* stage : {m_webLoginStage, m_modalLandscapeStage, m_modalPortraitStage, GetPortraitStage()}) {
     if (stage != nullptr) window->RemoveStage(stage);
   }
+  m_webLoginStage = nullptr;
+  m_modalLandscapeStage = nullptr;
+  m_modalPortraitStage = nullptr;
 }
 
 void CTalmirLobby::SetDefinitionPaths(const TTndString<char>& lobby, const TTndString<char>& shellViews) {
@@ -340,11 +348,6 @@ void CTalmirLobby::CompleteStartup() {
 
 void CTalmirLobby::ReleaseOwnedViews() {
   const std::lock_guard lock(GetModuleMutex());
-  libvint::IWindow* window = GetWindow();
-  for (const auto& [name, view] : m_views) {
-    auto callback = std::dynamic_pointer_cast<libvint::IWindowMessageCallback>(view);
-    if (window != nullptr && callback) window->RemoveMessageCallback(callback);
-  }
   m_modalComponents.clear();
   m_views.clear();
   m_bottomBarButtons.clear();

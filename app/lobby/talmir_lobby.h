@@ -156,6 +156,9 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
   void AddLayerComponent(const std::shared_ptr<tndpokerlib::ITndAppCommonUIView>& view, int32_t layer);
   void CreateBottomBarButton(const char* childName, uint32_t deselectId, uint32_t selectId, uint32_t clickId);
   void ShowView(const std::string& className, bool show);
+  // Takes the stages the lobby and its base added off the window (before the
+  // lobby is destroyed, so that the window closes with its main stage).
+  void ReleaseWindowStages();
   void ApplyModalOrder();
   void SetTimer();
   void PostFromLandscape(uint32_t id, const CTndVariant& data);
@@ -182,6 +185,7 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
   // A lost session was answered (box, connections closed) since the last login.
   bool m_sessionEndHandled = false;
   bool m_layoutBuilt = false;
+  bool m_stagesReleased = false;
   int64_t m_moduleId = 0;
   std::vector<std::shared_ptr<tndpokerlib::ITndAppCommonUIView>> m_modalComponents;
   std::map<std::string, std::shared_ptr<tndpokerlib::ITndAppCommonUIView>> m_views;

@@ -265,7 +265,8 @@ bool CTalmirLobby::ConfirmExit() {
     return false;
   }
   if (main == nullptr) return true;
-  if (!main->IsActive() && (m_webLoginStage == nullptr || !m_webLoginStage->IsActive())) return true;
+  // Logged out, with the login page or nothing up: nothing to ask.
+  if (!main->IsActive()) return true;
   int64_t games = m_context.openTablesCount ? m_context.openTablesCount() : 0;
   if (games == 0) {
     if (ITalmirLobbyOneWindowMode* mode = m_context.oneWindowMode ? m_context.oneWindowMode() : nullptr) {

@@ -102,6 +102,10 @@ void CTalmirLobby::RunCloseOutRows(uint32_t id) {
     m_closing = true;
   }
   CClientLog::GetInstance()->Write("[CTalmirLobby::RunCloseOutRows] The lobby closes");
+  {
+    const std::lock_guard lock(GetModuleMutex());
+    ReleaseWindowStages();
+  }
   if (m_context.destroyModule) m_context.destroyModule(m_moduleId);
 }
 

@@ -135,6 +135,11 @@ void CTalmirApp::CloseMainWindow() {
 
 void CTalmirApp::OnTerminate() {
   WriteLog("Application terminating");
+  // The modules' web views close their browsers while the container's web
+  // view service still runs.
+  if (libvint::CBoss* boss = libvint::CBoss::FindInstance(); boss != nullptr && boss->GetGameModulesManager()) {
+    boss->GetGameModulesManager()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, false);
+  }
   if (m_nextFrameListener != nullptr) {
     libvint::CBoss::GetInstance()->RemoveEventListener(m_nextFrameListener);
     m_nextFrameListener.reset();

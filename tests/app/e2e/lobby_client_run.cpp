@@ -53,6 +53,7 @@ class CLobbyTestApp : public CTalmirApp {
       : CTalmirApp(0), m_commandLine(std::move(commandLine)), m_step(std::move(step)) {}
 
   bool Initialize() override {
+    if (g_run->m_registerModules) g_run->m_registerModules(*libvint::CBoss::GetInstance()->GetGameModulesManager());
     if (!CTalmirApp::Initialize()) return false;
     SetLaunchParameters(m_commandLine.c_str());
     libvint::CBoss* boss = libvint::CBoss::GetInstance();

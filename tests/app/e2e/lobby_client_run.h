@@ -16,6 +16,7 @@
 
 namespace libvint {
 class CEventListener;
+class CGameModulesManager;
 class IWindow;
 }  // namespace libvint
 
@@ -37,6 +38,10 @@ class CLobbyClientRun {
   ~CLobbyClientRun();
 
   COperatorDouble& Double() { return m_double; }
+  // Runs before the client registers its modules (the first registration of
+  // a name wins), so a test can give the lobby a context of its own or add
+  // modules.
+  std::function<void(libvint::CGameModulesManager& modules)> m_registerModules;
   // False when the double did not start.
   bool IsReady() const { return m_double.IsRunning(); }
   // The exit code of the client's run. The step may also be ended by the

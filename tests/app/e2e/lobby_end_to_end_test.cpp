@@ -18,6 +18,11 @@
 #include <atomic>
 #include <future>
 #include "platform/system.h"
+#include "platform/window_messages.h"
+#include "platform/window_system.h"
+#include "libvint/core/boss.h"
+#include "libvint/core/game_modules_manager.h"
+#include "tndpokerlib/shell/app_game_module_base.h"
 #include <mutex>
 #include <vector>
 
@@ -389,6 +394,103 @@ TEST(LobbyEndToEndTest, TheDisconnectionViewShowsWhileTheConnectionComesBack) {
   EXPECT_EQ(exitCode, 0);
   EXPECT_TRUE(shownWhileAway);
   EXPECT_TRUE(loggedInAgain);
+}
+
+// A table's game module in a window of its own: it closes when the player
+// logs out, as tables do (its destruction runs on the main thread).
+std::atomic<bool> g_tableAsksToClose{false};
+class CFakeTableModule : public tndpokerlib::CTndAppGameModuleBase {
+ public:
+  ~CFakeTableModule() override {
+    // Its window closes once it has no stage: the base's portrait stage goes too.
+    if (m_window != nullptr && GetPortraitStage() != nullptr) m_window->RemoveStage(GetPortraitStage());
+  }
+  bool Load(const TLoadedCallback&, void*) override {
+    m_window = GetWindow();
+    return true;
+  }
+  int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override {
+    if (id == 108197 && sender == nullptr) g_tableAsksToClose = true;
+    return CTndAppGameModuleBase::OnMessage(sender, id, data);
+  }
+
+ private:
+  libvint::IWindow* m_window = nullptr;
+};
+
+// Closing the window with a table open asks first; yes logs out, and the
+// lobby stays until the table module is gone, then closes itself, which ends
+// the program.
+TEST(LobbyEndToEndTest, ClosingWithATableOpenAsksThenWaitsForTheTableAndEnds) {
+  CLobbyClientRun run;
+  ASSERT_TRUE(run.IsReady());
+  std::atomic<int64_t> tableId{0};
+  g_tableAsksToClose = false;
+  run.m_registerModules = [&tableId](libvint::CGameModulesManager& modules) {
+    modules.RegisterGameModule("fakeTable", [] { return new CFakeTableModule(); });
+    modules.RegisterGameModule(CTalmirLobby::kModuleName, [&tableId] {
+      STalmirLobbyContext context = TalmirMakeLobbyContext();
+      context.openTablesCount = [&tableId] { return tableId.load() != 0 ? int64_t{1} : int64_t{0}; };
+      return new CTalmirLobby(context);
+    });
+  };
+  std::string question;
+  bool tableGoneBeforeLobby = false;
+  int stage = 0;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    libvint::CGameModulesManager* modules = libvint::CBoss::GetInstance()->GetGameModulesManager();
+    switch (stage) {
+      case 0: {
+        if (lobby == nullptr || !lobby->IsLoggedIn() || !run.StartupDestroyed()) return false;
+        int64_t id = 0;
+        EXPECT_EQ(modules->CreateGameModule(&id, "fakeTable", nullptr, nullptr), 0);
+        modules->LoadGameModule(id, {}, nullptr);
+        tableId = id;
+        platform::Windows().Post(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::kMsgClose, 0, 0);
+        stage = 1;
+        return false;
+      }
+      case 1:
+        if (lobby == nullptr) return false;
+        question = ShownBoxText(lobby);
+        if (question.empty()) return false;
+        PressFirstButton(lobby);
+        stage = 2;
+        return false;
+      default:
+        if (g_tableAsksToClose.exchange(false)) {
+          tableGoneBeforeLobby = lobby != nullptr;
+          modules->DestroyGameModule(tableId.load(), true, true);
+        }
+        // The program ends by itself once the lobby is gone.
+        return false;
+    }
+  });
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(question, "You still have tables open. Leave them and quit Morvik Poker?");
+  EXPECT_TRUE(tableGoneBeforeLobby);
+  const std::string log = run.Log();
+  EXPECT_NE(log.find("[CTalmirLobby::LogOutForExit] Exit confirmed: logging out"), std::string::npos) << log;
+  EXPECT_NE(log.find("[CTalmirLobby::RunCloseOutRows] The lobby closes"), std::string::npos);
+  EXPECT_NE(log.find("Application terminating"), std::string::npos);
+  EXPECT_LT(run.Frames(), CLobbyClientRun::kMaxFrames) << "ended by itself" << log;
+}
+
+// With only the login page up, closing the window asks nothing.
+TEST(LobbyEndToEndTest, ClosingWithOnlyTheLoginPageUpEndsWithoutAQuestion) {
+  CLobbyClientRun run;
+  ASSERT_TRUE(run.IsReady());
+  bool closed = false;
+  const int32_t exitCode = run.Run("", [&](CTalmirLobby* lobby) {
+    if (closed || lobby == nullptr || !IsShown(lobby->GetWebLoginStage())) return false;
+    platform::Windows().Post(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::kMsgClose, 0, 0);
+    closed = true;
+    return false;
+  });
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_TRUE(closed);
+  EXPECT_LT(run.Frames(), CLobbyClientRun::kMaxFrames) << "ended by itself";
+  EXPECT_EQ(run.Log().find("[CTalmirLobby::QueueLobbyBox]"), std::string::npos);
 }
 
 }  // namespace
