@@ -51,3 +51,17 @@ bool TalmirLoginUrlForInvoke(const TTndString<char>& pageUrl, const TTndString<c
   out = pageUrl + (pageUrl.find('?') == TTndString<char>::npos ? "?" : "&") + query;
   return true;
 }
+
+TTndString<char> TalmirSchemeArgument(const TTndString<char>& commandLine) {
+  const size_t schemeLength = std::strlen(kScheme);
+  for (size_t at = commandLine.find(kScheme); at != TTndString<char>::npos;
+       at = commandLine.find(kScheme, at + schemeLength)) {
+    const bool quoted = at > 0 && commandLine[at - 1] == '"';
+    const bool startsArgument =
+        at == 0 || commandLine[at - 1] == ' ' || (quoted && (at == 1 || commandLine[at - 2] == ' '));
+    if (!startsArgument) continue;
+    const size_t end = commandLine.find(quoted ? '"' : ' ', at);
+    return commandLine.substr(at, end == TTndString<char>::npos ? TTndString<char>::npos : end - at);
+  }
+  return "";
+}

@@ -18,3 +18,9 @@ TTndString<char> TalmirLoginUrlWithClientId(const TTndString<char>& url, const T
 // line break or another control byte, or an empty page URL.
 bool TalmirLoginUrlForInvoke(const TTndString<char>& pageUrl, const TTndString<char>& invokeText,
                              TTndString<char>& out);
+
+// The "zuzoredeve:" argument of a command line (the arguments joined as the
+// single-instance hand-over carries them, the program path first): the
+// first argument that starts with the scheme, without its quotes; "" when
+// there is none.
+TTndString<char> TalmirSchemeArgument(const TTndString<char>& commandLine);

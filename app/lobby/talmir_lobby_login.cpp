@@ -150,7 +150,9 @@ void CTalmirLobby::OnAppInvoke(libvint::IEvent* event) {
   const std::lock_guard lock(GetModuleMutex());
   if (!m_loginView) return;
   TTndString<char> url;
-  if (!TalmirLoginUrlForInvoke(m_loginView->GetCurrentUrl(), *text, url)) return;
+  // The text is a whole command line; its link is one of its arguments.
+  const TTndString<char> link = text->compare(0, 11, "zuzoredeve:") == 0 ? *text : TalmirSchemeArgument(*text);
+  if (!TalmirLoginUrlForInvoke(m_loginView->GetCurrentUrl(), link, url)) return;
   // The query may carry a ticket: never logged.
   WriteLog("[CTalmirLobby::OnAppInvoke] The login page takes the link's query");
   m_loginView->SetUrl(url);

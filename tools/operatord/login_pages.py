@@ -11,6 +11,8 @@ served at /login/<road>:
 - subframe: a frame inside the page navigates to a registration link with the
   ticket "EVIL" (the client refuses links of sub-frames), then the page's own
   element gives "T1";
+- wait: a page that gives no ticket (the client's second start may add a
+  query to it);
 - openurl: the page asks the client to open https, http, file and javascript
   addresses in the system browser, then calls the ticket function.
 
@@ -34,6 +36,7 @@ PAGES = {
     + TICKET + "'); });</script>",
     "/login/registration": "<script>location.href = 'zuzoredeve://registration?tgt=" + TICKET + "';</script>",
     "/login/subframe": "<iframe src=\"/login/frame\"></iframe><div id=\"clientTicket\">" + TICKET + "</div>",
+    "/login/wait": "<p>Log in</p>",
     "/login/frame": "<script>location.href = 'zuzoredeve://registration?tgt=EVIL';</script>",
     "/login/openurl": "<script>" + _WAIT_FOR_FUNCTION
     + "whenBound(function () { openUrlInSystemBrowser('https://help.test/a'); "

@@ -20,12 +20,16 @@
 #include "libvint/core/window_message_callback.h"
 #include "libvint/render/video_driver_stub.h"
 #include "platform/folders.h"
+#include "platform/instance_gate.h"
 #include "platform/gpu/png_writer.h"
 #include "platform/window_system.h"
 
 namespace {
 
 CLobbyClientRun* g_run = nullptr;
+
+// The client's gate, as its program claims it.
+constexpr const char* kInstanceGateName = "f8d0feb2-4799-49a9-8950-bca75486ab57";
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -138,8 +142,15 @@ int32_t CLobbyClientRun::Run(const std::string& commandLine, TStep step) {
   int32_t exitCode = -1;
   {
     CLobbyTestApp app(commandLine, std::move(step));
+    if (m_holdsInstanceGate) {
+      std::filesystem::create_directories(RuntimeFolder());
+      std::filesystem::permissions(RuntimeFolder(), std::filesystem::perms::owner_all);
+      platform::CInstanceGate::UseRuntimeFolderForTests(RuntimeFolder());
+      app.SetInstanceGate(platform::CInstanceGate::TryClaim(kInstanceGateName));
+    }
     exitCode = app.Run();
   }
+  if (m_holdsInstanceGate) platform::CInstanceGate::UseRuntimeFolderForTests("");
   CClientLog::GetInstance()->Flush();
   return exitCode;
 }

@@ -42,6 +42,10 @@ class CLobbyClientRun {
   // a name wins), so a test can give the lobby a context of its own or add
   // modules.
   std::function<void(libvint::CGameModulesManager& modules)> m_registerModules;
+  // Makes the run the client's first instance: it holds the instance gate in
+  // RuntimeFolder(), where a later start of the program hands over.
+  bool m_holdsInstanceGate = false;
+  std::string RuntimeFolder() const { return m_home.Path() + "run"; }
   // False when the double did not start.
   bool IsReady() const { return m_double.IsRunning(); }
   // The exit code of the client's run. The step may also be ended by the

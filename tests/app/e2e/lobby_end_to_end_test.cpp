@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/lobby/talmir_lobby.h"
+#include "app/shell/operator_web_ui_view.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
@@ -17,6 +18,8 @@
 #include <cJSON.h>
 #include <atomic>
 #include <future>
+#include <spawn.h>
+#include <sys/wait.h>
 #include "platform/system.h"
 #include "platform/window_messages.h"
 #include "platform/window_system.h"
@@ -491,6 +494,59 @@ TEST(LobbyEndToEndTest, ClosingWithOnlyTheLoginPageUpEndsWithoutAQuestion) {
   EXPECT_TRUE(closed);
   EXPECT_LT(run.Frames(), CLobbyClientRun::kMaxFrames) << "ended by itself";
   EXPECT_EQ(run.Log().find("[CTalmirLobby::QueueLobbyBox]"), std::string::npos);
+}
+
+// Starts the built client with the link, as a second instance would be; its
+// exit code (255: handed over).
+int32_t StartSecondInstance(const std::string& runtimeFolder, const std::string& link) {
+  std::vector<std::string> texts = {TND_CLIENT_PATH, link};
+  std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + runtimeFolder, "TND_WINDOW_SYSTEM=headless"};
+  if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
+  std::vector<char*> argv;
+  for (std::string& text : texts) argv.push_back(text.data());
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  pid_t child = 0;
+  if (posix_spawn(&child, TND_CLIENT_PATH, nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// A second start of the program hands its link over the single-instance
+// socket; the login page takes the link's query, encoded, into its address.
+TEST(LobbyEndToEndTest, ASecondStartsLinkReachesTheLoginPageEncoded) {
+  CLobbyClientRun run;
+  ASSERT_TRUE(run.IsReady());
+  run.m_holdsInstanceGate = true;
+  ASSERT_TRUE(run.Double().SetConfiguration(R"({"loginpage": ")" + run.Double().Url("/login/wait") + R"("})"));
+  std::future<int32_t> second;
+  std::string reloaded;
+  const int32_t exitCode = run.Run("", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || lobby->GetLoginView() == nullptr) return false;
+    if (!second.valid()) {
+      if (lobby->GetLoginView()->GetCurrentUrl().empty()) return false;
+      const std::string folder = run.RuntimeFolder();
+      second = std::async(std::launch::async, [folder] {
+        return StartSecondInstance(folder, "zuzoredeve://registration?tgt=TGT-9&note=a b<c>");
+      });
+      return false;
+    }
+    reloaded = lobby->GetLoginView()->GetCurrentUrl().c_str();
+    return reloaded.find("tgt=") != std::string::npos;
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_TRUE(second.valid());
+  EXPECT_EQ(second.get(), 255) << "handed over";
+  EXPECT_NE(reloaded.find("/login/wait?clientId=zuzoredeve_desktop-windows_3.59.2&tgt=TGT-9&note=a%20b%3Cc%3E"),
+            std::string::npos)
+      << reloaded;
+  const CTndVariant pages = ParseJson(run.Double().Received("kind=http&path=/login/wait", 2));
+  ASSERT_EQ(pages.Count(), 2u);
+  EXPECT_EQ(Member(Member(*pages.GetVector()[1], "query"), "note").ToString(), "a b<c>");
+  EXPECT_EQ(run.Log().find("TGT-9"), std::string::npos);
 }
 
 }  // namespace

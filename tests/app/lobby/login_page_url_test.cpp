@@ -45,4 +45,18 @@ TEST(LoginPageUrlTest, AnInvokeTextAddsItsEncodedQueryOrNothing) {
   }
 }
 
+TEST(LoginPageUrlTest, TheLinkIsTheArgumentThatStartsWithTheScheme) {
+  const struct {
+    const char* commandLine;
+    const char* link;
+  } cases[] = {
+      {"/opt/MorvikPoker zuzoredeve://registration?tgt=T1", "zuzoredeve://registration?tgt=T1"},
+      {"/opt/MorvikPoker \"zuzoredeve://x?a=b c\" ticket=1", "zuzoredeve://x?a=b c"},
+      {"zuzoredeve://x?a=1 other", "zuzoredeve://x?a=1"},
+      {"/opt/MorvikPoker ticket=zuzoredeve://x?a=1", ""},
+      {"/opt/MorvikPoker ticket=1", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TalmirSchemeArgument(c.commandLine), c.link) << c.commandLine;
+}
+
 }  // namespace
