@@ -6,7 +6,12 @@
 #include "browser/callback_handler.h"
 #include "browser/tandu_cef_browser_client.h"
 #include "browser/tandu_cef_response_builder.h"
+#include "browser/poker_web_view.h"
 #include "foundation/client_log.h"
+#include "libvint/core/application.h"
+#include "libvint/core/boss.h"
+#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/net/xmpp_messages.h"
 
 namespace {
 
@@ -96,4 +101,31 @@ bool CTalmirLoginTicketBridge::OnNavigate(const TTndString<char>& url, bool main
 void CTalmirLoginTicketBridge::Forget() {
   const std::lock_guard lock(m_mutex);
   m_lastTicket.clear();
+}
+
+CTalmirLoginTicketBridge::SHost TalmirLoginPageHost(const std::weak_ptr<tndpokerlib::CPokerWebView>& page,
+                                                    std::function<ITanduCEFBrowserClient*()> client) {
+  CTalmirLoginTicketBridge::SHost host;
+  host.postTicket = [page](const TTndString<char>& ticket) {
+    if (const auto held = page.lock())
+      held->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TICKET, CTndVariant(ticket));
+  };
+  host.postCookie = [](const TTndString<char>& cookie) {
+    if (libvint::CBoss* boss = libvint::CBoss::FindInstance()) {
+      boss->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_COOKIE, CTndVariant(cookie));
+    }
+  };
+  host.hide = [page] {
+    const auto held = page.lock();
+    if (!held) return;
+    const tndpokerlib::CTndStageLock lock(held->GetStage());
+    held->SetVisible(false);
+    held->SetEnabled(false);
+  };
+  host.openUrl = [](const TTndString<char>& url) {
+    libvint::CApp* app = libvint::CApp::GetCurrent();
+    return app != nullptr && app->OpenURL(url);
+  };
+  host.client = std::move(client);
+  return host;
 }

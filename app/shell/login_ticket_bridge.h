@@ -10,6 +10,10 @@ namespace TanduRodado::CEFBrowser {
 class ITanduCEFBrowserClient;
 }
 
+namespace tndpokerlib {
+class CPokerWebView;
+}
+
 // What a login page gives the client: the page functions "Login_Trigger",
 // "openUrlInSystemBrowser" and "zuzorEdeveLoginWithTicket", the script that
 // hands over the ticket of the page's "clientTicket" element, the
@@ -63,3 +67,12 @@ class CTalmirLoginTicketBridge : public std::enable_shared_from_this<CTalmirLogi
   std::mutex m_mutex;
   TTndString<char> m_lastTicket;
 };
+
+// The host of a login page's bridge: the ticket posted by the page object
+// itself (to its window, the page as sender), the cookie to every window,
+// the page hidden and disabled under its stage's lock, the application's URL
+// opener and the page's browser client as `client` gives it. Holds the page
+// weakly.
+CTalmirLoginTicketBridge::SHost TalmirLoginPageHost(
+    const std::weak_ptr<tndpokerlib::CPokerWebView>& page,
+    std::function<TanduRodado::CEFBrowser::ITanduCEFBrowserClient*()> client);

@@ -13,12 +13,7 @@
 #include "foundation/client_log.h"
 #include "foundation/json.h"
 #include "foundation/path_resolver.h"
-#include "libvint/core/application.h"
-#include "libvint/core/boss.h"
-#include "libvint/core/istage.h"
-#include "tndpokerlib/lobby/stage_lock.h"
 #include "platform/data_protection.h"
-#include "tndpokerlib/net/xmpp_messages.h"
 
 namespace {
 
@@ -170,33 +165,13 @@ void COperatorWebUIPage::SetLoginMode(bool login) { m_loginMode.store(login); }
 
 std::shared_ptr<CTalmirLoginTicketBridge> COperatorWebUIPage::TicketBridge() {
   const std::lock_guard lock(m_bridgeMutex);
-  if (m_ticketBridge) return m_ticketBridge;
-  const std::weak_ptr<COperatorWebUIPage> self = std::static_pointer_cast<COperatorWebUIPage>(shared_from_this());
-  CTalmirLoginTicketBridge::SHost host;
-  host.postTicket = [self](const TTndString<char>& ticket) {
-    if (const auto page = self.lock())
-      page->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TICKET, CTndVariant(ticket));
-  };
-  host.postCookie = [](const TTndString<char>& cookie) {
-    if (libvint::CBoss* boss = libvint::CBoss::FindInstance())
-      boss->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_COOKIE, cookie);
-  };
-  host.hide = [self] {
-    const auto page = self.lock();
-    if (!page) return;
-    const tndpokerlib::CTndStageLock lock(page->GetStage());
-    page->SetVisible(false);
-    page->SetEnabled(false);
-  };
-  host.openUrl = [](const TTndString<char>& url) {
-    libvint::CApp* app = libvint::CApp::GetCurrent();
-    return app != nullptr && app->OpenURL(url);
-  };
-  host.client = [self]() -> ITanduCEFBrowserClient* {
-    const auto page = self.lock();
-    return page ? page->GetBrowserClient() : nullptr;
-  };
-  m_ticketBridge = std::make_shared<CTalmirLoginTicketBridge>(std::move(host));
+  if (!m_ticketBridge) {
+    const std::weak_ptr<COperatorWebUIPage> self = std::static_pointer_cast<COperatorWebUIPage>(shared_from_this());
+    m_ticketBridge = std::make_shared<CTalmirLoginTicketBridge>(TalmirLoginPageHost(self, [self] {
+      const auto page = self.lock();
+      return page ? page->GetBrowserClient() : nullptr;
+    }));
+  }
   return m_ticketBridge;
 }
 

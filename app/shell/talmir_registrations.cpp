@@ -4,6 +4,7 @@
 
 #include "app/lobby/lobby_view_factories.h"
 #include "app/lobby/talmir_lobby.h"
+#include "app/lobby/web_login_ui.h"
 #include "app/shell/operator_web_ui_page.h"
 #include "app/shell/talmir_biometric_credential_service.h"
 #include "app/shell/talmir_login_manager.h"
@@ -59,6 +60,7 @@ void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator) 
   libvint::RegisterScrollAndPageCreators(creator);
   tndpokerlib::RegisterWebViewCreators(creator);
   creator.RegisterCreator(COperatorWebUIPage::kTypeName, &COperatorWebUIPage::Create);
+  creator.RegisterCreator(CWebLoginUI::kTypeName, &CWebLoginUI::Create);
   tndpokerlib::TndRegisterPokerControlTypes(creator);
 }
 
