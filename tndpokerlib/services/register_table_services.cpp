@@ -5,6 +5,7 @@
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/services/ivalid_user_startup_service.h"
 #include "tndpokerlib/services/poker_tables_manager.h"
+#include "tndpokerlib/services/poker_tournament_monitor_service.h"
 #include "tndpokerlib/services/valid_user_startup_service.h"
 
 namespace tndpokerlib {
@@ -17,6 +18,8 @@ void RegisterTableAndAccountServices(const STndTableServicesContext& context, Tn
       [make = std::move(makeTablesManager)]() -> std::shared_ptr<ITndPokerLibService> { return make(); });
   factories.Register(ETndServiceTrigger::AppConfigLoaded, kValidUserStartupServiceGuid,
                      [context] { return std::make_shared<CTndPokerValidUserStartupService>(context); });
+  factories.Register(ETndServiceTrigger::AppConfigLoaded, kTournamentMonitorServiceGuid,
+                     [context] { return std::make_shared<CTndPokerTournamentMonitorService>(context); });
 }
 
 }  // namespace tndpokerlib
