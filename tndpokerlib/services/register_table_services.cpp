@@ -4,6 +4,7 @@
 
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/services/ivalid_user_startup_service.h"
+#include "tndpokerlib/services/poker_hand_history_export_service.h"
 #include "tndpokerlib/services/poker_tables_manager.h"
 #include "tndpokerlib/services/poker_tournament_monitor_service.h"
 #include "tndpokerlib/services/valid_user_startup_service.h"
@@ -20,6 +21,8 @@ void RegisterTableAndAccountServices(const STndTableServicesContext& context, Tn
                      [context] { return std::make_shared<CTndPokerValidUserStartupService>(context); });
   factories.Register(ETndServiceTrigger::AppConfigLoaded, kTournamentMonitorServiceGuid,
                      [context] { return std::make_shared<CTndPokerTournamentMonitorService>(context); });
+  factories.Register(ETndServiceTrigger::LobbyStarted, kHandHistoryExportServiceGuid,
+                     [context] { return std::make_shared<CTndPokerHandHistoryExportService>(context); });
 }
 
 }  // namespace tndpokerlib
