@@ -45,6 +45,10 @@ bool ReadTimestamp(const CTndVariant& value, int64_t& seconds) {
 }
 
 TTndString<char> DayFileName(int64_t timestamp, int32_t timeZoneMinutes, const TTndString<char>& instance) {
+  // Far beyond any calendar year, and so that the shift cannot overflow.
+  constexpr int64_t kLimit = int64_t{1} << 40;
+  if (timestamp > kLimit) timestamp = kLimit;
+  if (timestamp < -kLimit) timestamp = -kLimit;
   int64_t local = timestamp + 60 * static_cast<int64_t>(timeZoneMinutes);
   if (local < 0) local = 0;
   const time_t instant = static_cast<time_t>(local);

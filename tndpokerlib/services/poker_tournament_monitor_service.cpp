@@ -24,6 +24,7 @@
 #include "tndpokerlib/net/ixmpp_connection.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/services/tournament_list.h"
 
 namespace tndpokerlib {
 
@@ -63,16 +64,12 @@ TTndString<char> ReadLink(ITndCommonDBAppConfigTable* config, const char* key) {
 // A state value: numbers, truth values and numeric texts, else 0.
 int32_t ReadInteger(const CTndVariant& value) { return payload::IsReadableNumber(value) ? value.ToInt32() : 0; }
 
-// The list's "updatetime": numbers, truth values and numeric texts.
-double ReadUpdateTime(const CTndVariant& value) {
-  if (value.GetType() == CTndVariant::TYPE_STRING) {
-    try {
-      return std::stod(value.GetStringRef());
-    } catch (const std::exception&) {
-      return 0;
-    }
-  }
-  return payload::IsReadableNumber(value) ? value.ToDouble() : 0;
+// A server time rounded up to whole seconds, clamped so that no list value
+// overflows the conversion.
+int64_t CeilSeconds(double seconds) {
+  if (!(seconds > 0)) return 0;
+  if (seconds >= 9.0e18) return INT64_MAX / 2;
+  return static_cast<int64_t>(std::ceil(seconds));
 }
 
 uint64_t ToUInt64Time(double seconds) {
@@ -633,38 +630,29 @@ void CTndPokerTournamentMonitorService::ParseReceivedCachedJson() {
     body.swap(m_receivedBody);
   }
   if (body.empty()) return;
-  CTndObject list;
-  try {
-    tnddefparser::CTndDefinitionParser2 parser(body.c_str(), static_cast<int>(body.size()));
-    parser.Parse(list);
-  } catch (const std::exception&) {
-    // An unreadable list counts as empty.
-  }
-  if (list.GetEntries().empty()) {
+  STndTournamentList list;
+  if (!TndParseTournamentList(body, list)) {
     Log(TTndString<char>::Format("[Tournaments Cache] Received cache file is in incorrect format (%d)",
                                  static_cast<int>(body.size())));
     return;
   }
-  CTndVariant updateTime;
-  if (list.Get("updatetime", updateTime)) {
-    const double time = ReadUpdateTime(updateTime);
+  if (list.hasUpdateTime) {
     std::unique_lock<std::mutex> lock(m_listMutex);
-    if (time != m_listUpdateTime) {
-      m_listUpdateTime = time;
-      m_monitorLastFetch = static_cast<int64_t>(std::ceil(time));
-    } else {
+    if (list.updateTime == m_listUpdateTime) {
+      // Nothing new since the list applied last.
       m_pending.clear();
       lock.unlock();
       Post(VRM_TNDPOKERLIB_TOURNAMENTS_LIST_UPDATED);
       return;
     }
+    m_listUpdateTime = list.updateTime;
+    m_monitorLastFetch = CeilSeconds(list.updateTime);
   }
-  CTndVariant updates;
-  if (!list.Get("updates", updates) || !IsArray(updates)) return;
-  const bool empty = updates.GetVector().empty();
+  if (!list.hasUpdates) return;
+  const bool empty = list.updates.empty();
   {
     std::lock_guard<std::mutex> lock(m_listMutex);
-    m_pending = updates.GetVector();
+    m_pending = std::move(list.updates);
   }
   if (m_state.load() == kStateStopped) return;
   if (empty) {
@@ -695,16 +683,9 @@ void CTndPokerTournamentMonitorService::ApplyNextPendingUpdate() {
       }
     }
   }
-  if (update) {
-    const CTndVariant& tags = Member(*update, "tags");
-    auto* tournaments = FindTable<ITndPokerDBTournamentsDataTable>(m_context.store ? m_context.store() : nullptr,
-                                                                   kTournamentsDataTableGuid);
-    if (IsArray(tags) && tournaments != nullptr) {
-      CTndVariant time;
-      time.SetDouble(updateTime);
-      tournaments->ApplyTournamentsUpdate(Member(*update, "payLoad"), Text(Element(tags, 1)), &time);
-    }
-  }
+  auto* tournaments = FindTable<ITndPokerDBTournamentsDataTable>(m_context.store ? m_context.store() : nullptr,
+                                                                 kTournamentsDataTableGuid);
+  if (update && tournaments != nullptr) TndApplyTournamentListUpdate(*tournaments, *update, updateTime);
   if (!last) {
     Post(VRM_TNDPOKERLIB_TOURNAMENTS_CACHE_PARSED);
     return;
