@@ -144,6 +144,7 @@ TEST_F(HandHistoryExportTest, DefaultFoldersAreMadeUnderTheDocumentsRootAndBothS
   EXPECT_FALSE(std::filesystem::exists(chosen)) << "a folder the player chose is never made";
   EXPECT_EQ(root + "Manual/", std::string(m_service->GetManualExportFolder())) << "empty: the default";
 
+  EXPECT_FALSE(m_service->RequestExport("holdem", 1, 2)) << "no requests to a bare path without a link";
   ASSERT_TRUE(Config()->SetValue("disableHandHistoryFeeder", CTndVariant(true)));
   ASSERT_TRUE(Config()->SetValue("disableHandHistoryDownloadRequests", CTndVariant(true)));
   CTndPokerHandHistoryExportService off(m_context);
@@ -199,6 +200,9 @@ TEST_F(HandHistoryExportTest, UnsafeNamesBadStreamsAndBombsWriteNothingAnywhere)
   Make();
   ASSERT_TRUE(m_service->Start());
   const std::string good = Hh("Hand");
+  const std::string outside = m_harness.home.WriteFile("outside.txt", "mine");
+  std::filesystem::create_symlink(outside, Automatic() + "link.txt");
+  Push(R"({"filename": "link.txt", "hh": ")" + good + R"("})");
   const auto before = Tree(m_harness.home.Root());
   for (const char* name : {"../x", "/abs", "a/b", "..", ".", ".hidden", "", "a\\b", "tab\tname", "x\ny"}) {
     CTndVariant payLoad = ParseJson(R"({"hh": ")" + good + R"("})");
@@ -219,6 +223,7 @@ TEST_F(HandHistoryExportTest, UnsafeNamesBadStreamsAndBombsWriteNothingAnywhere)
   auto after = Tree(m_harness.home.Root());
   after.erase(Automatic() + "last.txt");
   EXPECT_EQ(before, after);
+  EXPECT_EQ("mine", ReadFile(outside)) << "a link is never followed";
 }
 
 TEST_F(HandHistoryExportTest, ADamagedStreamWritesTheTextBeforeTheDamage) {
@@ -353,6 +358,10 @@ TEST_F(HandHistoryExportRequestsTest, AReadyExportIsNotifiedOncePerIdAndItsFileI
   ASSERT_TRUE(m_service->DownloadExport(5));
   const std::string file = std::string(m_service->GetManualExportFolder()) + "hh-5.zip";
   ASSERT_TRUE(m_poster->WaitForPost(VRM_TNDPOKERLIB_SHOW_NOTIFICATION));
+  ASSERT_TRUE(testing::WaitUntil([&] {
+    std::pair<int64_t, int64_t> counts;
+    return !m_service->GetDownloadProgress(5, counts);
+  }));
   EXPECT_EQ(bytes, ReadFile(file));
   EXPECT_EQ(1u, Tree(m_service->GetManualExportFolder()).size()) << "no partial file is left";
   EXPECT_EQ(R"({"textBody":"text of lobby.historyView.downloads.notification.body.downloadCompleted",)"
@@ -364,6 +373,13 @@ TEST_F(HandHistoryExportRequestsTest, AReadyExportIsNotifiedOncePerIdAndItsFileI
   std::pair<int64_t, int64_t> counts;
   EXPECT_FALSE(m_service->GetDownloadProgress(5, counts)) << "finished";
   EXPECT_FALSE(m_service->DownloadExport(4)) << "no such export";
+
+  // A second download of one export replaces the first: one file, whole.
+  ASSERT_TRUE(m_service->DownloadExport(5));
+  ASSERT_TRUE(m_service->DownloadExport(5));
+  ASSERT_TRUE(testing::WaitUntil([&] { return !m_service->GetDownloadProgress(5, counts); }));
+  EXPECT_EQ(bytes, ReadFile(file));
+  EXPECT_EQ(1u, Tree(m_service->GetManualExportFolder()).size());
 }
 
 TEST_F(HandHistoryExportRequestsTest, AnErrorPageOrAFileUrlLeavesNoFile) {

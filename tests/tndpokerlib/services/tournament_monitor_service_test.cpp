@@ -222,8 +222,11 @@ TEST_F(TournamentMonitorPollTest, DetailSubscriptionsAreCountedAndAChangedFileBe
     return Tournaments()->GetTournament(1000, tournament) && ToJson(tournament).find("ann") != std::string::npos;
   })) << "the data store applies it";
   EXPECT_TRUE(testing::WaitUntil([&] { return m_monitor->GetDetailsRefreshInterval(1000, "players") == 20; }));
-  EXPECT_TRUE(testing::WaitUntil([&] { return m_monitor->GetDetailsRefreshInterval(1000, "status") == 10; }))
-      << "a missing file keeps its interval and is tried again";
+  ASSERT_EQ(1u, Received("kind=http&path=/tourmon/1000/status", 1).Count());
+  EXPECT_EQ(10, m_monitor->GetDetailsRefreshInterval(1000, "status"));
+  m_now += 10;
+  EXPECT_EQ(2u, Received("kind=http&path=/tourmon/1000/status", 2).Count())
+      << "a file answered 404 is tried again after its interval";
 
   EXPECT_TRUE(m_monitor->UnsubscribeTournamentDetails(1000));
   EXPECT_EQ(0u, CountReceived("kind=xmpp&action=details_unsubscribe"));
