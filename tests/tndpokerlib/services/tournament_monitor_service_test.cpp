@@ -144,6 +144,27 @@ TEST_F(TournamentMonitorTest, StopCancelsAPendingRetryAndAnOversizeListFails) {
   EXPECT_EQ(1u, ListRequests());
 }
 
+TEST_F(TournamentMonitorTest, AnEmptyOrUnreadableListChangesNothingAndEndsItsDownload) {
+  SetLink("tourupdates", m_double.Url(kListPath));
+  ASSERT_TRUE(Control(std::string("cached?path=") + kListPath + "&etag=%22e%22", ""));
+  Connect();
+  Make();
+  ASSERT_TRUE(m_monitor->Start());
+  ASSERT_EQ(1u, Received(std::string("kind=http&path=") + kListPath, 1).Count());
+  EXPECT_TRUE(WaitListDone()) << "an empty body ends the download too";
+  EXPECT_FALSE(m_monitor->IsRetryPending());
+  EXPECT_TRUE(m_poster->PostsOf(VRM_TNDPOKERLIB_TOURNAMENTS_CACHE_DOWNLOADED).empty());
+
+  ASSERT_TRUE(Control(std::string("cached?path=") + kListPath + "&etag=%22f%22", R"({"updatetime": 5, "updates": [)"));
+  m_monitor->Stop();
+  ASSERT_TRUE(m_monitor->Start());
+  ASSERT_TRUE(m_poster->WaitForPost(VRM_TNDPOKERLIB_TOURNAMENTS_CACHE_DOWNLOADED));
+  m_monitor->OnMessage(nullptr, VRM_TNDPOKERLIB_TOURNAMENTS_CACHE_DOWNLOADED, CTndVariant());
+  m_monitor->Shutdown();
+  EXPECT_TRUE(m_poster->PostsOf(VRM_TNDPOKERLIB_TOURNAMENTS_CACHE_PARSED).empty()) << "a broken list is dropped";
+  EXPECT_EQ(0u, TournamentCount());
+}
+
 TEST_F(TournamentMonitorTest, AListOfFiveThousandTournamentsReachesTheTable) {
   SetLink("tourupdates", m_double.Url(kListPath));
   ASSERT_TRUE(ServeList(5000, "\"v5000\""));
