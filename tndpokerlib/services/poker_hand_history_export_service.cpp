@@ -128,6 +128,7 @@ CTndPokerHandHistoryExportService::~CTndPokerHandHistoryExportService() {
   m_gate.Close();
   Stop();
   m_cooldown.Stop();
+  for (const SExportDownload& download : m_cancelled) platform::fs::RemoveFile(download.partPath);
 }
 
 ITndCommonDBUserSettingsTable* CTndPokerHandHistoryExportService::LocalSettings() {
@@ -298,16 +299,14 @@ bool CTndPokerHandHistoryExportService::Stop() {
       client->reset();
     }
     for (auto& [id, download] : m_downloads) {
-      download.client->Abort();
-      download.client.reset();
-      platform::fs::RemoveFile(download.partPath);
+      CancelDownloadLocked(std::move(download));
       cancelled.push_back(id);
     }
     m_downloads.clear();
     m_exports.clear();
     m_busy = false;
     m_listStale = true;
-    // A cancelled download ends without its callbacks: its progress row is told here.
+    // A cancelled download ends silently: its progress row is told here.
     for (const int32_t id : cancelled) Post(VRM_TNDPOKERLIB_HH_EXPORT_DOWNLOAD_PROGRESS, Int32Value(id));
   }
   m_feederThread.join();
@@ -607,8 +606,7 @@ bool CTndPokerHandHistoryExportService::DownloadExport(int32_t exportId) {
   // A download of the same export already running is cancelled: both would write one file.
   auto running = m_downloads.find(exportId);
   if (running != m_downloads.end()) {
-    running->second.client->Abort();
-    platform::fs::RemoveFile(running->second.partPath);
+    CancelDownloadLocked(std::move(running->second));
     m_downloads.erase(running);
   }
   SExportDownload download;
@@ -631,10 +629,24 @@ void CTndPokerHandHistoryExportService::OnDownloadProgress(int32_t exportId, CTn
   Post(VRM_TNDPOKERLIB_HH_EXPORT_DOWNLOAD_PROGRESS, Int32Value(exportId));
 }
 
+void CTndPokerHandHistoryExportService::CancelDownloadLocked(SExportDownload download) {
+  download.client->Abort();
+  m_cancelled.push_back(std::move(download));
+}
+
 bool CTndPokerHandHistoryExportService::ForgetDownloadLocked(int32_t exportId, CTndHttpListener2* client,
                                                              SExportDownload& ended) {
   auto found = m_downloads.find(exportId);
-  if (found == m_downloads.end() || found->second.client.get() != client) return false;
+  if (found == m_downloads.end() || found->second.client.get() != client) {
+    for (auto it = m_cancelled.begin(); it != m_cancelled.end(); ++it) {
+      if (it->client.get() != client) continue;
+      platform::fs::RemoveFile(it->partPath);
+      // The client goes from inside its own callback, which the pool allows.
+      m_cancelled.erase(it);
+      break;
+    }
+    return false;
+  }
   ended = std::move(found->second);
   m_downloads.erase(found);
   return true;

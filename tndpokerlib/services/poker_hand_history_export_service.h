@@ -104,9 +104,12 @@ class CTndPokerHandHistoryExportService : public ITndPokerHandHistoryExportServi
   void OnDownloadProgress(int32_t exportId, CTndHttpListener2* client, int64_t total, int64_t received);
   void OnDownloadCompleted(int32_t exportId, CTndHttpListener2* client, int32_t httpCode);
   void OnDownloadFailed(int32_t exportId, CTndHttpListener2* client, int32_t transferCode);
-  // Removes the download of the client and its partial file; false when the
-  // download is not that client's any more. Caller holds the state mutex.
+  // Takes the download of the client out of the running ones; false when it
+  // is not running (a cancelled one's partial file is removed then). Caller
+  // holds the state mutex.
   bool ForgetDownloadLocked(int32_t exportId, CTndHttpListener2* client, SExportDownload& ended);
+  // Aborts the download; it ends in m_cancelled. Caller holds the state mutex.
+  void CancelDownloadLocked(SExportDownload download);
   void PostDownloadNotice(bool completed);
   // The session's player id and token in a request body.
   CTndObject SessionBody();
@@ -144,6 +147,10 @@ class CTndPokerHandHistoryExportService : public ITndPokerHandHistoryExportServi
   std::shared_ptr<CTndHttpListener2> m_requestClient;
   std::shared_ptr<CTndHttpListener2> m_listClient;
   std::unordered_map<int32_t, SExportDownload> m_downloads;
+  // Downloads cancelled and still ending: each partial file goes once its
+  // transfer has ended, since a transfer that had not opened it yet would
+  // make it again.
+  std::vector<SExportDownload> m_cancelled;
   uint64_t m_downloadSerial = 0;
   CTndGuardedDelayedCall m_cooldown{m_stateMutex};
   CTndCallbackGate m_gate;

@@ -64,15 +64,21 @@ class CAccountServicesTest : public ::testing::Test {
   // Logs u1 in at the double, hands the store the session and connects both
   // connections; returns once the monitor connection is logged in.
   void Connect() {
+    Login();
+    ConnectXmpp();
+  }
+  void Login() {
     auto loginPoster = std::make_shared<tndpokerlib::CRecordingPoster>();
     CTndPlatformLogin login(loginPoster, std::make_shared<CTndHttpListener2>());
     ASSERT_TRUE(login.RequestToken(m_double.Url("/poker/gettoken").c_str(), "T1", "client"));
     ASSERT_TRUE(loginPoster->WaitForPost(VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED));
     const CTndVariant reply = loginPoster->PostsOf(VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED)[0].data;
     m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED, reply);
-    auto session = std::make_shared<CTndPokerTokenData>();
-    ASSERT_TRUE(session->Parse(reply));
-    m_xmpp = std::make_shared<CXmppConnectionManager>(m_poster, session);
+    m_session = std::make_shared<CTndPokerTokenData>();
+    ASSERT_TRUE(m_session->Parse(reply));
+  }
+  void ConnectXmpp() {
+    m_xmpp = std::make_shared<CXmppConnectionManager>(m_poster, m_session);
     TndSetXmppConnectionManager(m_xmpp);
     ASSERT_TRUE(m_xmpp->Connect());
     for (uint32_t id : {VRM_TNDPOKERLIB_XMPP_CONNECTION_STATE, VRM_TNDPOKERLIB_XMPP_MONITOR_CONNECTION_STATE}) {
@@ -106,6 +112,7 @@ class CAccountServicesTest : public ::testing::Test {
   std::unique_ptr<CTalmirDB> m_store;
   std::shared_ptr<tndpokerlib::CRecordingPoster> m_poster = std::make_shared<tndpokerlib::CRecordingPoster>();
   std::shared_ptr<CHttpListenerPoolService> m_pool;
+  std::shared_ptr<CTndPokerTokenData> m_session;
   std::shared_ptr<CXmppConnectionManager> m_xmpp;
   libvint::CJuggler m_juggler;
   std::atomic<int64_t> m_now{1767000000};

@@ -48,8 +48,11 @@ std::string ReadFile(const std::string& path) {
 // Every file under the folder with its size, so that two states compare.
 std::map<std::string, uintmax_t> Tree(const std::string& folder) {
   std::map<std::string, uintmax_t> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    files[entry.path().string()] = entry.is_regular_file() ? entry.file_size() : 0;
+  std::error_code error;
+  for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    std::error_code sizeError;
+    const uintmax_t size = it->is_regular_file(sizeError) ? it->file_size(sizeError) : 0;
+    files[it->path().string()] = sizeError ? 0 : size;
   }
   return files;
 }
@@ -379,7 +382,8 @@ TEST_F(HandHistoryExportRequestsTest, AReadyExportIsNotifiedOncePerIdAndItsFileI
   ASSERT_TRUE(m_service->DownloadExport(5));
   ASSERT_TRUE(testing::WaitUntil([&] { return !m_service->GetDownloadProgress(5, counts); }));
   EXPECT_EQ(bytes, ReadFile(file));
-  EXPECT_EQ(1u, Tree(m_service->GetManualExportFolder()).size());
+  EXPECT_TRUE(testing::WaitUntil([&] { return Tree(m_service->GetManualExportFolder()).size() == 1; }))
+      << "the cancelled download's partial file goes too";
 }
 
 TEST_F(HandHistoryExportRequestsTest, AnErrorPageOrAFileUrlLeavesNoFile) {

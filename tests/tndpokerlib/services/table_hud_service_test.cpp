@@ -183,13 +183,18 @@ TEST_F(TableHudServiceTest, EachCommandReachesTheHudComponentAndItsRepliesFillTh
 
 TEST_F(TableHudServiceTest, AnUpdateForATableThatIsNotOpenIsIgnoredAndALeaveForgetsATable) {
   ASSERT_TRUE(m_hud->SubscribeToTable(99, {"ann"}, ""));
-  ASSERT_TRUE(m_hud->SubscribeToTable(11, {"ann"}, ""));
+  ASSERT_TRUE(m_hud->SubscribeToTable(11, {"zoe", "ann"}, "holdem"));
   Deliver(2);
-  EXPECT_EQ(R"(109106{"aliases":["ann"],"tid":11})", TakePosts({109106}));
+  EXPECT_EQ(R"(109106{"aliases":["zoe","ann"],"tid":11})", TakePosts({109106}));
   EXPECT_FALSE(m_hud->IsTableSubscribed(99));
+  m_boss->DispatchEventWith(libvint::CBoss::kEventAppResume, false, nullptr);
+  EXPECT_EQ(R"({"aliases":["ann"],"gameType":"","tid":99} {"aliases":["zoe","ann"],"gameType":"holdem","tid":11})"
+            R"( {"aliases":["ann","zoe"],"gameType":"","tid":11})",
+            Commands("subscribeToTable", 3))
+      << "a resume subscribes the held tables again";
   ASSERT_TRUE(
       m_double.SendToClient("table-11@poker.localhost", R"({"tags": ["leave", "ok"], "payLoad": {"tid": 11}})"));
-  Deliver(3);
+  Deliver(4);
   EXPECT_FALSE(m_hud->IsTableSubscribed(11)) << "a table's own leave counts";
 }
 

@@ -107,6 +107,20 @@ TEST_F(TournamentMonitorTest, AChangedListIsAppliedFromItsEndThenMttIsSubscribed
   EXPECT_TRUE(m_poster->PostsOf(VRM_TNDPOKERLIB_TOURNAMENTS_CACHE_DOWNLOADED).empty());
 }
 
+TEST_F(TournamentMonitorTest, WhatCouldNotBeSentIsSentOnceTheMonitorConnectionIsUp) {
+  Login();
+  Make();
+  EXPECT_FALSE(m_monitor->Start()) << "no list to download";
+  m_monitor->SubscribeTournamentDetails(77);
+  ConnectXmpp();
+  EXPECT_EQ(0u, CountReceived("kind=xmpp&action=getregistrations"));
+  for (const auto& post : m_poster->PostsOf(VRM_TNDPOKERLIB_XMPP_MONITOR_CONNECTION_STATE))
+    m_monitor->OnMessage(nullptr, post.id, post.data);
+  EXPECT_EQ(R"({"include_details":true})", ParamsOf("getregistrations", 0, 1));
+  EXPECT_EQ(R"({"lastupdatetime":0,"level":2,"type":"SNGQueue"})", ParamsOf("lobby_subscribe", 0, 1));
+  EXPECT_EQ(R"({"id":77,"limitplayerupdates":true,"type":"MTT"})", ParamsOf("details_subscribe", 0, 1));
+}
+
 TEST_F(TournamentMonitorTest, FourFailuresAreRetriedThreeTimesThenTheWholeListIsAskedOfTheServer) {
   SetLink("tourupdates", m_double.Url(kListPath));
   ASSERT_TRUE(ServeList(2, "\"v1\""));
