@@ -372,6 +372,13 @@ TEST_F(HandHistoryExportRequestsTest, AReadyExportIsNotifiedOncePerIdAndItsFileI
             Posted(VRM_TNDPOKERLIB_SHOW_NOTIFICATION));
   const auto progress = m_poster->PostsOf(VRM_TNDPOKERLIB_HH_EXPORT_DOWNLOAD_PROGRESS);
   ASSERT_GE(progress.size(), 2u);
+  bool progressAfterTheEnd = false;
+  bool ended = false;
+  for (const auto& post : m_poster->Posts()) {
+    ended = ended || post.id == VRM_TNDPOKERLIB_SHOW_NOTIFICATION;
+    progressAfterTheEnd = progressAfterTheEnd || (ended && post.id == VRM_TNDPOKERLIB_HH_EXPORT_DOWNLOAD_PROGRESS);
+  }
+  EXPECT_TRUE(progressAfterTheEnd) << "a last progress tells the end";
   for (const auto& post : progress) EXPECT_EQ(5, post.data.ToInt32());
   std::pair<int64_t, int64_t> counts;
   EXPECT_FALSE(m_service->GetDownloadProgress(5, counts)) << "finished";
