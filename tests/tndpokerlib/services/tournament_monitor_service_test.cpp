@@ -270,6 +270,17 @@ TEST_F(TournamentMonitorPollTest, DetailSubscriptionsAreCountedAndAChangedFileBe
   EXPECT_FALSE(m_monitor->UnsubscribeTournamentDetails(1000));
 }
 
+TEST_F(TournamentMonitorPollTest, AFailedMonitorListFallsBackToTheCachedList) {
+  ASSERT_TRUE(ServeList(2, "\"m1\"", kListTime, kMonitorPath, 30));
+  ASSERT_TRUE(ServeList(3, "\"c1\"", kListTime + 1));
+  ASSERT_TRUE(m_double.FailNext(kMonitorPath, 500, 1));
+  SetLink("tourupdates", m_double.Url(kListPath));
+  StartPolling(m_double.Url(kMonitorPath));
+  EXPECT_EQ(3, DeliverUntilListUpdated()) << "the cached list's updates";
+  EXPECT_EQ(1u, ListRequests(kMonitorPath));
+  EXPECT_EQ(1u, ListRequests());
+}
+
 TEST_F(TournamentMonitorPollTest, ADetailFileWhoseHostCannotBeResolvedWaits300Seconds) {
   StartPolling("https://tournament-monitor.invalid/tourmon/");
   m_monitor->SubscribeTournamentDetails(77);
