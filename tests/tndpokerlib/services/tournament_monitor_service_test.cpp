@@ -121,6 +121,34 @@ TEST_F(TournamentMonitorTest, WhatCouldNotBeSentIsSentOnceTheMonitorConnectionIs
   EXPECT_EQ(R"({"id":77,"limitplayerupdates":true,"type":"MTT"})", ParamsOf("details_subscribe", 0, 1));
 }
 
+TEST_F(TournamentMonitorTest, RepliesFromTheMonitorAreRememberedAndCashGameListsResubscribeTheCashLobby) {
+  Connect();
+  Make();
+  m_monitor->Start();
+  ASSERT_EQ(1u, Received("kind=xmpp&action=lobby_subscribe", 1).Count());
+  m_now = 1767001234;
+  const std::string reply = R"({"tags": ["lobby_subscribe", "ok"], "payLoad": {"type": ")";
+  ASSERT_TRUE(m_double.SendToClient("monitor@poker.localhost/r1", reply + R"(MTT", "level": 2}})"));
+  ASSERT_TRUE(m_double.SendToClient("monitor@poker.localhost", reply + R"(Level1", "level": 1}})"));
+  ASSERT_TRUE(m_double.SendToClient("status@poker.localhost", reply + R"(Other", "level": 2}})"));
+  ASSERT_TRUE(m_double.SendToClient("status@poker.localhost", R"({"tags": ["getcashgames", "error"], "payLoad": {}})"));
+  // The double's own answers come too: the last push sent marks the end.
+  ASSERT_TRUE(m_poster->WaitForPost(VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, [](const CTndVariant& data) {
+    return ToJson(Unshared(data)).find("getcashgames") != std::string::npos;
+  }));
+  for (const auto& post : m_poster->PostsOf(VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED))
+    m_monitor->OnMessage(nullptr, post.id, post.data);
+  const CTndVariant cash = Received("kind=xmpp&action=lobby_subscribe&to=cashmon@poker.localhost", 1);
+  ASSERT_EQ(1u, cash.Count()) << "a cash games reply of any status";
+  for (const auto& post : m_poster->PostsOf(VRM_TNDPOKERLIB_XMPP_MONITOR_CONNECTION_STATE))
+    m_monitor->OnMessage(nullptr, post.id, post.data);
+  const CTndVariant all = Received("kind=xmpp&action=lobby_subscribe&to=monitor@poker.localhost", 2);
+  std::string kinds;
+  for (size_t i = 1; i < all.Count(); ++i) kinds += ToJson(*all.GetVector()[i]->GetMap().at("params")) + " ";
+  EXPECT_EQ(R"({"lastupdatetime":1767001234,"level":2,"type":"MTT"} )", kinds)
+      << "the kind of the monitor's level-2 reply; level 1, other senders and sent kinds are not kept";
+}
+
 TEST_F(TournamentMonitorTest, FourFailuresAreRetriedThreeTimesThenTheWholeListIsAskedOfTheServer) {
   SetLink("tourupdates", m_double.Url(kListPath));
   ASSERT_TRUE(ServeList(2, "\"v1\""));
