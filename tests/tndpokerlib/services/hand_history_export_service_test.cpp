@@ -322,7 +322,11 @@ TEST_F(HandHistoryExportRequestsTest, RequestAndListCarryTheSessionAndTheCooldow
               ToJson(body))
         << c.name;
     ASSERT_TRUE(WaitPosts(VRM_TNDPOKERLIB_HH_EXPORT_STATE_CHANGED, 1)) << c.name;
-    EXPECT_EQ(c.limitMs == 0, !m_poster->PostsOf(VRM_TNDPOKERLIB_HH_EXPORT_COOLDOWN_OVER).empty()) << c.name;
+    if (c.limitMs == 0) {
+      EXPECT_TRUE(WaitPosts(VRM_TNDPOKERLIB_HH_EXPORT_COOLDOWN_OVER, 1)) << c.name << ": at once";
+    } else {
+      EXPECT_TRUE(m_poster->PostsOf(VRM_TNDPOKERLIB_HH_EXPORT_COOLDOWN_OVER).empty()) << c.name;
+    }
     EXPECT_EQ(0u, Exports().size()) << "the list is stale: asked for first";
     ASSERT_TRUE(WaitPosts(VRM_TNDPOKERLIB_HH_EXPORT_STATE_CHANGED, 2)) << c.name;
     ASSERT_TRUE(SetExports(R"([{"id": 1, "status": ")" + std::string(c.listedStatus) + R"("}])"));
