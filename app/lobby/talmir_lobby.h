@@ -22,6 +22,7 @@ class IStage;
 }  // namespace libvint
 
 namespace tndpokerlib {
+class ITndCommonDBUserSettingsTable;
 class CTndDisconnectionView;
 class CTndFullScreenMsgBox;
 class CTndPokerLobbyBottomBarButton;
@@ -129,6 +130,12 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
   void OnDisconnectionAnswer();
   void OnExitAnswer(int32_t button);
   void OnLogoutQuestion();
+  // Stored credentials and biometric login.
+  void OnStoreCredentials(const CTndVariant& payload);
+  void OnBiometricSetting(const CTndVariant& payload);
+  bool StartBiometricLogin();
+  TTndString<char> BiometricTextId(const char* stem) const;
+  tndpokerlib::ITndCommonDBUserSettingsTable* LocalSettings() const;
   void LogOutForExit();
   void RunExitWait();
   void OnAppInvoke(libvint::IEvent* event);

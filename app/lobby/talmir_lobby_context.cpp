@@ -9,6 +9,7 @@
 #include "libvint/core/engine_windows.h"
 #include "libvint/core/window.h"
 #include "tndpokerlib/biometric_credential_service.h"
+#include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/mode_flags_service.h"
 #include "tndpokerlib/net/command_senders.h"
@@ -47,6 +48,13 @@ STalmirLobbyContext TalmirMakeLobbyContext() {
   context.dataStore = []() -> tndpokerlib::ITndPokerAppDB* {
     const auto container = CTalmirPokerManager::GetInstance();
     return container ? container->GetDataStore() : nullptr;
+  };
+  context.localSettings = []() -> tndpokerlib::ITndCommonDBUserSettingsTable* {
+    const auto container = CTalmirPokerManager::GetInstance();
+    tndpokerlib::ITndPokerAppDB* store = container ? container->GetDataStore() : nullptr;
+    return store == nullptr ? nullptr
+                            : tndpokerlib::FindTable<tndpokerlib::ITndCommonDBUserSettingsTable>(
+                                  store, tndpokerlib::kLocalSettingsTableGuid);
   };
   context.openTable = [](int32_t openKind, const CTndVariant& request) {
     auto* tables = Service<tndpokerlib::ITndPokerTablesManager>(tndpokerlib::kTablesManagerGuid);
@@ -113,6 +121,7 @@ STalmirLobbyContext TalmirMakeLobbyContext() {
     return app == nullptr ? 0 : app->GetLaunchMode();
   };
   context.deviceKind = [] { return libvint::CDevice::GetInstance()->GetDeviceClass(); };
+  context.devicePlatform = [] { return 0; };
   context.newInstanceId = [](const char* prefix) -> TTndString<char> {
     const auto container = CTalmirPokerManager::GetInstance();
     tndpokerlib::ITndPokerAppDB* store = container ? container->GetDataStore() : nullptr;

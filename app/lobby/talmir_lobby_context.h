@@ -17,6 +17,7 @@ class CLangLocalizer;
 
 namespace tndpokerlib {
 class ITndBiometricCredentialService;
+class ITndCommonDBUserSettingsTable;
 class ITndModeFlagsService;
 class ITndPokerAppDB;
 class ITndPokerValidUserStartupService;
@@ -44,6 +45,8 @@ class ITalmirLobbyOneWindowMode {
 // empty (or answer null), and the lobby then does without it.
 struct STalmirLobbyContext {
   std::function<tndpokerlib::ITndPokerAppDB*()> dataStore;
+  // The data store's local-settings table.
+  std::function<tndpokerlib::ITndCommonDBUserSettingsTable*()> localSettings;
   // The tables manager's OpenTableByKind (a kTndOpen... result) and its
   // count of open tables; empty without a tables manager.
   std::function<int32_t(int32_t openKind, const CTndVariant& request)> openTable;
@@ -70,6 +73,9 @@ struct STalmirLobbyContext {
   std::function<int32_t()> launchMode;
   // The device kind (1 desktop).
   std::function<int32_t()> deviceKind;
+  // The device's platform value (3 the mobile platform of ".android" texts;
+  // 0 here).
+  std::function<int32_t()> devicePlatform;
   // A fresh instance id of the data store ("cg", "sg").
   std::function<TTndString<char>(const char* prefix)> newInstanceId;
   std::function<libvint::CLangLocalizer*()> texts;

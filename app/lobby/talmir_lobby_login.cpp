@@ -10,7 +10,10 @@
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
+#include "tndpokerlib/biometric_credential_service.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
+#include "foundation/json.h"
+#include <cJSON.h>
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/lobby/poker_lobby_bottom_bar_button.h"
 #include "tndpokerlib/lobby/stage_lock.h"
@@ -184,11 +187,9 @@ void CTalmirLobby::OnLoggedIn() {
     ShowView("CTndGenericCIPWidgetCtrl", true);
     ShowView("CTalmirLobbyNewFeatureInfoBalloon", true);
   }
-  tndpokerlib::ITndPokerAppDB* store = m_context.dataStore ? m_context.dataStore() : nullptr;
-  auto* local = store == nullptr ? nullptr
-                                 : tndpokerlib::FindTable<tndpokerlib::ITndCommonDBUserSettingsTable>(
-                                       store, tndpokerlib::kLocalSettingsTableGuid);
-  if (local != nullptr) local->SetValue("firstmttbreakofthesessionopened", CTndVariant(false));
+  if (tndpokerlib::ITndCommonDBUserSettingsTable* local = LocalSettings()) {
+    local->SetValue("firstmttbreakofthesessionopened", CTndVariant(false));
+  }
 }
 
 void CTalmirLobby::OnLoggedOut(int32_t reason) {
@@ -314,4 +315,86 @@ void CTalmirLobby::OnLogoutQuestion() {
                 [this](int32_t button, const CTndVariant&) {
                   if (button == 0 && m_context.logoutUser) m_context.logoutUser();
                 });
+}
+
+tndpokerlib::ITndCommonDBUserSettingsTable* CTalmirLobby::LocalSettings() const {
+  return m_context.localSettings ? m_context.localSettings() : nullptr;
+}
+
+TTndString<char> CTalmirLobby::BiometricTextId(const char* stem) const {
+  tndpokerlib::ITndBiometricCredentialService* store =
+      m_context.credentialStore ? m_context.credentialStore() : nullptr;
+  const bool android = m_context.devicePlatform && m_context.devicePlatform() == 3;
+  const bool face = store != nullptr && store->GetBiometricKind() == 2;
+  return TTndString<char>(stem) + (android ? ".android" : ".iOS") + (face ? ".faceId" : ".touchId");
+}
+
+void CTalmirLobby::OnStoreCredentials(const CTndVariant& payload) {
+  tndpokerlib::ITndBiometricCredentialService* store =
+      m_context.credentialStore ? m_context.credentialStore() : nullptr;
+  if (store == nullptr || !store->IsAvailable()) return;
+  tndpokerlib::ITndCommonDBUserSettingsTable* local = LocalSettings();
+  CTndVariant current;
+  if (local != nullptr && local->GetValue("usefingerprintauth", current) && current.ToInt32() != 0) return;
+  QueueLobbyBox(
+      Text(BiometricTextId("message.biometricauth.doYouWantToUseBiometric")), 2,
+      [this](int32_t button, const CTndVariant& credentials) {
+        tndpokerlib::ITndBiometricCredentialService* held =
+            m_context.credentialStore ? m_context.credentialStore() : nullptr;
+        if (held == nullptr) return;
+        int32_t value = 0;
+        if (button == 0) {
+          // Always the JSON form: "user;password" cannot be split back when
+          // the password holds a ";".
+          const CTndVariant& given = Member(credentials, "json");
+          TTndString<char> json = given.GetType() == CTndVariant::TYPE_STRING ? given.GetStringRef() : "";
+          if (credentials.HasKey("username")) {
+            CTndVariant record;
+            record.SetKey("username", Member(credentials, "username"));
+            record.SetKey("password", Member(credentials, "password"));
+            cJSON* node = TndVariantToJson(record);
+            char* printed = node == nullptr ? nullptr : cJSON_PrintUnformatted(node);
+            json = printed == nullptr ? "" : printed;
+            cJSON_free(printed);
+            cJSON_Delete(node);
+          }
+          value = !json.empty() && held->SaveCredentials("json:" + json) ? 2 : 0;
+        } else {
+          held->Decline(button, credentials);
+        }
+        if (tndpokerlib::ITndCommonDBUserSettingsTable* settings = LocalSettings()) {
+          settings->SetValue("usefingerprintauth", CTndVariant(value));
+        }
+      },
+      payload);
+}
+
+void CTalmirLobby::OnBiometricSetting(const CTndVariant& payload) {
+  tndpokerlib::ITndBiometricCredentialService* store =
+      m_context.credentialStore ? m_context.credentialStore() : nullptr;
+  if (store == nullptr || !store->IsAvailable()) return;
+  const bool enable = payload.ToBool();
+  QueueLobbyBox(
+      Text(BiometricTextId(enable ? "message.biometricauth.enableConfirm" : "message.biometricauth.disableConfirm")),
+      enable ? 1 : 2,
+      [this, enable](int32_t button, const CTndVariant&) {
+        if (tndpokerlib::ITndCommonDBUserSettingsTable* settings = LocalSettings()) {
+          settings->SetValue("usefingerprintauth", CTndVariant(button == 0 ? enable : true));
+        }
+      },
+      payload);
+}
+
+bool CTalmirLobby::StartBiometricLogin() {
+  tndpokerlib::ITndBiometricCredentialService* store =
+      m_context.credentialStore ? m_context.credentialStore() : nullptr;
+  tndpokerlib::ITndCommonDBUserSettingsTable* local = LocalSettings();
+  if (store == nullptr || !store->IsAvailable() || local == nullptr) return false;
+  CTndVariant value;
+  if (!local->GetValue("usefingerprintauth", value)) return false;
+  // Only the stored-credentials mark 2 allows it; a bool true does not.
+  const bool allowed = value.GetType() == CTndVariant::TYPE_STRING
+                           ? value.ToString() == "2"
+                           : value.GetType() != CTndVariant::TYPE_BOOL && value.ToInt32() == 2;
+  return allowed && store->StartBiometricLogin();
 }

@@ -206,15 +206,19 @@ CTalmirLobby::EHandled CTalmirLobby::HandleBroadcast(uint32_t id, const CTndVari
     case VRM_TNDPOKERLIB_ACTIVATE_BIOMETRIC_AUTH: {
       if (!m_biometricByOperator) return EHandled::kPassed;
       ITndBiometricCredentialService* store = m_context.credentialStore ? m_context.credentialStore() : nullptr;
-      if (store != nullptr && store->IsAvailable()) {
-        if (data.ToBool()) {
-          store->StartBiometricLogin();
-        } else {
-          store->CancelPendingOperation();
-        }
+      if (data.ToBool()) {
+        StartBiometricLogin();
+      } else if (store != nullptr && store->IsAvailable()) {
+        store->CancelPendingOperation();
       }
       return EHandled::kPassed;
     }
+    case VRM_TNDPOKERLIB_STORE_LOGIN_CREDENTIALS:
+      OnStoreCredentials(data);
+      return EHandled::kPassed;
+    case VRM_TNDPOKERLIB_OPERATOR_WEB_UI_CLOSED:
+      StartBiometricLogin();
+      return EHandled::kPassed;
     case VRM_TNDPOKERLIB_ONE_WINDOW_MODE_READY:
       if (oneWindowMode) {
         m_disconnectionView.reset();
@@ -396,6 +400,10 @@ CTalmirLobby::EHandled CTalmirLobby::HandleFromStage(libvint::IDisplayObject* se
       return EHandled::kConsumed;
     case GM_TNDPOKER_LOBBY_SHOW_LOGIN:
       BuildLayout();
+      return EHandled::kConsumed;
+    case GM_TNDPOKER_BIOMETRIC_AUTH_USE_SETTINGS_NEEDS_CONFIRMATION:
+    case VRM_TNDPOKERLIB_BIOMETRIC_SETTING_REQUEST:
+      OnBiometricSetting(data);
       return EHandled::kConsumed;
     case VRM_TNDPOKERLIB_LOGIN_TICKET:
     case VRM_TNDPOKERLIB_FIRST_LOGIN_IDENTITY_CREATED: {
