@@ -201,7 +201,7 @@ TEST(LobbyEndToEndTest, EachTicketRoadOfTheLoginPageGivesOneTicketAndALoggedInLo
     });
     platform::system::UseUrlOpenerForTests({});
     EXPECT_EQ(exitCode, 0);
-    EXPECT_TRUE(loginPageAlone);
+    EXPECT_TRUE(loginPageAlone) << run.Log();
     EXPECT_EQ(run.Received(109000), 1);
     EXPECT_EQ(run.Received(109006), road.cookies);
     const CTndVariant logins = ParseJson(run.Double().Received("kind=http&path=/poker/gettoken", 1));
