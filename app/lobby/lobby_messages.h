@@ -129,6 +129,11 @@ inline constexpr uint32_t GM_TNDPOKER_OPEN_CASINO_LOBBY = 210360;
 inline constexpr uint32_t GM_TNDPOKER_DASHBOARD_TOGGLE_ON = 210361;
 inline constexpr uint32_t GM_TNDPOKER_DASHBOARD_TOGGLE_OFF = 210362;
 
+// The lobby's own: a window resize, handed from the thread that raised it
+// (which holds a stage's lock) to the lobby's message thread. A free id of
+// the application's range.
+inline constexpr uint32_t GM_TNDPOKER_LOBBY_WINDOW_RESIZED = 210363;
+
 // The Windows input numbers the lobby reads.
 inline constexpr uint32_t kTalmirWmTimer = 275;
 inline constexpr uint32_t kTalmirWmLButtonUp = 514;

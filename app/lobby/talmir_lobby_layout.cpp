@@ -131,8 +131,13 @@ void CTalmirLobby::BuildLayout() {
   RegisterOrientationListener();
   libvint::IStage* resizeStage = m_modalPortraitStage != nullptr ? m_modalPortraitStage : m_modalLandscapeStage;
   if (auto* root = StageRoot(resizeStage)) {
-    m_resizeListener =
-        libvint::CEventListener::Create("resize", [this](libvint::IEvent* event) { OnWindowResize(event); });
+    // Raised under the stage's lock: the stages are resized on the message
+    // thread, where the module mutex is taken before any stage lock.
+    const std::weak_ptr<libvint::CDisplayObject> held =
+        std::static_pointer_cast<libvint::CDisplayObject>(root->shared_from_this());
+    m_resizeListener = libvint::CEventListener::Create("resize", [held](libvint::IEvent*) {
+      if (const auto stage = held.lock()) stage->PostMessage(GM_TNDPOKER_LOBBY_WINDOW_RESIZED, CTndVariant());
+    });
     root->AddEventListener(m_resizeListener);
   }
   OnWindowResize(nullptr);

@@ -401,6 +401,9 @@ CTalmirLobby::EHandled CTalmirLobby::HandleFromStage(libvint::IDisplayObject* se
     case GM_TNDPOKER_LOBBY_SHOW_LOGIN:
       BuildLayout();
       return EHandled::kConsumed;
+    case GM_TNDPOKER_LOBBY_WINDOW_RESIZED:
+      OnWindowResize(nullptr);
+      return EHandled::kConsumed;
     case GM_TNDPOKER_BIOMETRIC_AUTH_USE_SETTINGS_NEEDS_CONFIRMATION:
     case VRM_TNDPOKERLIB_BIOMETRIC_SETTING_REQUEST:
       OnBiometricSetting(data);

@@ -191,6 +191,7 @@ const SCase kCases[] = {
      {},
      true},
     {"logout question", 208293, ESender::kLobbyStage, true, false, "{}", {}, {}, true},
+    {"a window resize handed to the message thread", 210363, ESender::kLobbyStage, true, false, "{}", {}, {}, true},
 };
 
 class TalmirLobbyMessagesTest : public CLobbyFixture {};
@@ -286,6 +287,17 @@ TEST_F(TalmirLobbyMessagesTest, ALostSessionShowsItsReasonsBoxAndClosesTheConnec
     EXPECT_FALSE(Named(m_lobby->GetMainStage(), "lobbyBottomBarButtonsContainer")->IsVisible());
     m_lobby.reset();
   }
+}
+
+// The modal stage's "resize" comes under that stage's lock: the lobby only
+// posts it on, and resizes its stages on the message thread.
+TEST_F(TalmirLobbyMessagesTest, AResizeIsPostedToTheMessageThread) {
+  ASSERT_NO_FATAL_FAILURE(StartLobby());
+  libvint::IDisplayObject& modal = m_lobby->GetModalStage()->GetStageObject();
+  modal.Lock();
+  dynamic_cast<libvint::CDisplayObject&>(modal).DispatchEventWith("resize", false, nullptr);
+  modal.Unlock();
+  EXPECT_THAT(Posted(), ElementsAreArray({"210363 null"}));
 }
 
 TEST_F(TalmirLobbyMessagesTest, TheDisconnectionViewShowsExactlyWhileTheStateIsReconnecting) {
