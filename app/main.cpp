@@ -25,8 +25,8 @@ namespace {
 
 // The gate every instance of the client meets at, one per user.
 constexpr std::string_view kInstanceGateName = "f8d0feb2-4799-49a9-8950-bca75486ab57";
-// A number of frames after which the client closes its main window; for
-// runs that must end on their own.
+// A number of frames after which the client ends its main loop without
+// asking; for runs that must end on their own.
 constexpr const char* kExitAfterFramesVariable = "TND_EXIT_AFTER_FRAMES";
 
 uint64_t ExitAfterFrames() {
