@@ -227,9 +227,11 @@ bool TndFinishSkeletonData(CSkeletonData& data, std::string& error) {
   }
   for (CAnimation& animation : data.animations) {
     float lastTime = 0.0f;
-    for (const STimeline& timeline : animation.timelines) {
+    for (size_t i = 0; i < animation.timelines.size(); ++i) {
+      const STimeline& timeline = animation.timelines[i];
       if (!CheckTimeline(data, timeline, lastTime)) {
-        error = "a timeline of the animation " + animation.name + " does not fit the skeleton";
+        error = "timeline " + std::to_string(i) + " (kind " + std::to_string(static_cast<int>(timeline.type)) +
+                ") of the animation " + animation.name + " does not fit the skeleton";
         return false;
       }
     }

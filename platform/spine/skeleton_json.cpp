@@ -2,6 +2,7 @@
 
 #include <cjson/cJSON.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -101,6 +102,12 @@ class CReading {
     if (array ? !cJSON_IsArray(item) : !cJSON_IsObject(item)) return Fail(std::string(what) + " has the wrong form");
     if (Count(item) > kMaxItems) return Fail(std::string(what) + " is too long");
     return true;
+  }
+
+  bool Expand(size_t values) {
+    m_expanded += values;
+    if (m_expanded <= kMaxExpandedKeyValues) return true;
+    return Fail("too many deform or draw order keys");
   }
 
   bool Named(int32_t index, const std::string& name, const char* what) {
@@ -492,8 +499,13 @@ class CReading {
     return true;
   }
 
+  // The last key's curve leads nowhere; the binary form has none.
   void PushTimeline(CAnimation& animation, STimeline&& timeline) {
-    if (!timeline.times.empty()) animation.timelines.push_back(std::move(timeline));
+    if (timeline.times.empty()) return;
+    const size_t channels = static_cast<size_t>(timeline.channels);
+    if (timeline.curves.size() >= channels && timeline.curves.size() == timeline.times.size() * channels)
+      std::fill(timeline.curves.end() - static_cast<std::ptrdiff_t>(channels), timeline.curves.end(), SCurve{});
+    animation.timelines.push_back(std::move(timeline));
   }
 
   bool ReadBoneTimelines(const cJSON* bones, CAnimation& animation) {
@@ -689,6 +701,7 @@ class CReading {
     const cJSON* key = nullptr;
     cJSON_ArrayForEach(key, keys) {
       timeline.times.push_back(Number(key, "time", 0.0f));
+      if (!Expand(length)) return false;
       std::vector<float> offsets(length, 0.0f);
       std::vector<float> given;
       if (!Numbers(Child(key, "vertices"), given, "deform vertices")) return false;
@@ -773,8 +786,10 @@ class CReading {
       timeline.times.push_back(Number(key, "time", 0.0f));
       const cJSON* offsets = Child(key, "offsets");
       std::vector<int32_t> order;
-      if (offsets) {
-        if (!Container(offsets, true, "draw order offsets")) return false;
+      if (!Container(offsets, true, "draw order offsets")) return false;
+      // No moves is the setup order, as in the binary form.
+      if (Count(offsets) > 0) {
+        if (!Expand(m_data.slots.size())) return false;
         std::vector<std::pair<int32_t, int32_t>> moves;
         const cJSON* move = nullptr;
         cJSON_ArrayForEach(move, offsets) {
@@ -838,6 +853,7 @@ class CReading {
 
   CSkeletonData& m_data;
   std::string m_error;
+  size_t m_expanded = 0;
 };
 
 }  // namespace
