@@ -248,6 +248,8 @@ bool CSpineAnimation::SetDataFile(const TTndString<char>& path) {
   m_state->timeScale = m_speed;
   m_dataFilePath = path;
   if (!m_defaultAnimation.empty()) SetAnimation(m_defaultAnimation);
+  // The new skeleton is placed by the next measure.
+  RequestLayout();
   Invalidate(true);
   return true;
 }
