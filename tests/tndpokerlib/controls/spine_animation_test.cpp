@@ -309,4 +309,46 @@ TEST_F(CSpineAnimationTest, DrawsItsRegionsAndCutsThemWithAClippingAttachment) {
   EXPECT_TRUE(IsBlack(pixel(56, 250))) << "the green block, outside the clip";
 }
 
+TEST_F(CSpineAnimationTest, APageWhoseTextureLoadsLaterDrawsOnceItIsThere) {
+  const std::string data = m_files.WriteFile("late.json", SkeletonJson({{"red", "normal"}}));
+  auto spine = Place<CSpineAnimation>(
+      R"({ type: "spineanimation", atlas: ")" + Atlas(false, "late.png") + R"(", dataFile: ")" + data + "\" }", 0, 0,
+      200, 100);
+  ASSERT_TRUE(spine && spine->GetSkeleton());
+  EXPECT_TRUE(IsBlack(PixelAt(Frame(), 16, 50))) << "no texture yet";
+  int64_t request = 0;
+  ASSERT_EQ(m_assets->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
+  CTndVariant texture;
+  texture.SetKey("id", "late");
+  texture.SetKey("file", (std::string(TND_TEST_DATA_DIR) + "/spine/blocks.png").c_str());
+  ASSERT_TRUE(m_assets->QueueAssetRecord(request, libvint::EAssetKind::kTexture, texture));
+  ASSERT_TRUE(m_assets->StartLoading());
+  ASSERT_EQ(Window(0).WaitFor(m_baseline + 1).size(), m_baseline + 1);
+  m_baseline += 1;
+  const SPixel red = PixelAt(Frame(), 16, 50);
+  EXPECT_TRUE(red.r > 240 && red.g < 20) << "the page found its texture at draw time";
+}
+
+TEST_F(CSpineAnimationTest, FrontFaceAndCullingFlags) {
+  struct SCase {
+    const char* keys;
+    bool drawn;
+  } cases[] = {
+      {"", true},
+      {", triangleFaceCW: true", false},
+      {", triangleFaceCW: true, disableCulling: true", true},
+  };
+  for (const SCase& c : cases) {
+    m_stage->RemoveChildren(0, -1);
+    auto spine = Make(SkeletonJson({{"red", "normal"}}), c.keys);
+    ASSERT_TRUE(spine);
+    // Back faces culled, as a 3D scene leaves the driver.
+    m_driver.SetRasterizerState(libvint::kCullBack, true);
+    const SPixel pixel = PixelAt(Frame(), 16, 50);
+    EXPECT_EQ(!IsBlack(pixel), c.drawn) << c.keys;
+    EXPECT_EQ(m_driver.GetCullMode(), libvint::kCullBack) << "restored after the draw";
+  }
+  m_driver.SetRasterizerState(libvint::kCullNone, true);
+}
+
 }  // namespace
