@@ -274,4 +274,34 @@ TEST(SpineSkeletonPose, RegionCornersAndBoundsFollowTheBone) {
   EXPECT_NEAR(height, 4, 1e-4);
 }
 
+TEST(SpineSkeletonPose, EventKeysOfTheAppliedSpanAcrossALoop) {
+  const auto data = Load(R"({
+    "bones": [{"name": "root"}],
+    "events": {"step": {"int": 4}},
+    "animations": {"walk": {
+      "bones": {"root": {"rotate": [{"time": 0}, {"time": 1, "value": 10}]}},
+      "events": [{"time": 0.25, "name": "step"}, {"time": 0.75, "name": "step", "int": 9}]
+    }}
+  })");
+  CSkeleton skeleton(data);
+  const CAnimation* walk = data->FindAnimation("walk");
+  struct SCase {
+    float last, time;
+    bool loop;
+    std::vector<int32_t> ints;
+  } cases[] = {
+      {0.0f, 0.5f, false, {4}},
+      {0.25f, 0.5f, false, {}},
+      {0.5f, 1.2f, true, {9}},
+      {0.5f, 1.5f, true, {9, 4}},
+  };
+  for (const SCase& c : cases) {
+    std::vector<SEventKey> events;
+    walk->Apply(skeleton, c.last, c.time, c.loop, &events, 1.0f, EMixBlend::kSetup);
+    std::vector<int32_t> ints;
+    for (const SEventKey& key : events) ints.push_back(key.intValue);
+    EXPECT_EQ(ints, c.ints) << c.last << " to " << c.time;
+  }
+}
+
 }  // namespace
