@@ -304,4 +304,31 @@ TEST(SpineSkeletonPose, EventKeysOfTheAppliedSpanAcrossALoop) {
   }
 }
 
+TEST(SpineSkeletonPose, IkStretchesAndCompressesToReachItsTarget) {
+  struct SCase {
+    const char* bones;
+    const char* flags;
+    float targetX;
+    int32_t tipBone;
+    float scaleX;
+  } cases[] = {
+      {R"(["a"])", R"("stretch": true)", 20, 1, 2.0f},
+      {R"(["a"])", R"("compress": true)", 5, 1, 0.5f},
+      {R"(["a"])", R"("stretch": false)", 20, 1, 1.0f},
+      {R"(["a", "b"])", R"("stretch": true)", 30, 2, 1.5f},
+  };
+  for (const SCase& c : cases) {
+    const std::string json = std::string(R"({"bones": [{"name": "root"}, {"name": "a", "parent": "root", "length": 10},
+        {"name": "b", "parent": "a", "x": 10, "length": 10},
+        {"name": "t", "parent": "root", "x": )") +
+                             std::to_string(c.targetX) + R"(}],
+        "ik": [{"name": "k", "bones": )" +
+                             c.bones + ", " + c.flags + R"(, "target": "t"}]})";
+    CSkeleton skeleton(Load(json));
+    skeleton.UpdateWorldTransform();
+    EXPECT_NEAR(skeleton.worlds[1].a, c.scaleX, 1e-4) << c.bones << c.flags;
+    if (c.scaleX != 1.0f) ExpectTip(skeleton, c.tipBone, c.targetX, 0, std::string(c.bones) + c.flags);
+  }
+}
+
 }  // namespace
