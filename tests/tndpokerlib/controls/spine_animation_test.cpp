@@ -351,4 +351,22 @@ TEST_F(CSpineAnimationTest, FrontFaceAndCullingFlags) {
   m_driver.SetRasterizerState(libvint::kCullNone, true);
 }
 
+TEST_F(CSpineAnimationTest, MeshesTakeTheirRegionAndInvisibleSlotsOrObjectsDrawNothing) {
+  auto spine = Make(R"({"skeleton": {"spine": "4.1.17", "width": 200, "height": 100}, "bones": [{"name": "root"}],
+    "slots": [{"name": "m", "bone": "root", "attachment": "quad"},
+              {"name": "hidden", "bone": "root", "attachment": "red", "color": "ffffff00"}],
+    "skins": [{"name": "default", "attachments": {
+      "m": {"quad": {"type": "mesh", "path": "green", "uvs": [0, 1, 1, 1, 1, 0, 0, 0], "triangles": [0, 1, 2, 2, 3, 0],
+                     "vertices": [100, 10, 140, 10, 140, 50, 100, 50], "hull": 4}},
+      "hidden": {"red": {"x": 16, "y": 50, "width": 32, "height": 32}}}}]})");
+  ASSERT_TRUE(spine);
+  const auto frame = Frame();
+  const SPixel green = PixelAt(frame, 120, 70);
+  EXPECT_TRUE(green.g > 240 && green.r < 20) << "the mesh over the green region";
+  EXPECT_TRUE(IsBlack(PixelAt(frame, 100 - 4, 70))) << "beside the mesh";
+  EXPECT_TRUE(IsBlack(PixelAt(frame, 16, 50))) << "the slot of alpha 0";
+  spine->SetAlpha(0.0f);
+  EXPECT_TRUE(IsBlack(PixelAt(Frame(), 120, 70))) << "the object of alpha 0";
+}
+
 }  // namespace
