@@ -106,4 +106,20 @@ TEST(SpineAnimationState, ALoopCompletesAtEveryPassAndWraps) {
   EXPECT_FALSE(state.SetAnimation(-1, data->FindAnimation("slide"), false));
 }
 
+TEST(SpineAnimationState, HigherTracksApplyOverLowerOnes) {
+  const auto data = TwoAnimations();
+  CSkeleton skeleton(data);
+  CAnimationState state;
+  state.SetAnimation(0, data->FindAnimation("spin"), false);
+  state.SetAnimation(1, data->FindAnimation("slide"), false);
+  state.Update(0.5f);
+  ASSERT_TRUE(state.Apply(skeleton));
+  // Each track's own timelines show: the rotation from track 0, x from track 1.
+  EXPECT_FLOAT_EQ(skeleton.locals[0].rotation, 50.0f);
+  EXPECT_FLOAT_EQ(skeleton.locals[0].x, 5.0f);
+  state.ClearTrack(1);
+  EXPECT_FALSE(state.GetCurrent(1));
+  EXPECT_TRUE(state.GetCurrent(0));
+}
+
 }  // namespace
