@@ -266,6 +266,17 @@ TEST(SpineSkeletonPose, RegionCornersAndBoundsFollowTheBone) {
   ASSERT_TRUE(skeleton.ComputeWorldVertices(0, nullptr, corners));
   // Local corners (3..7, -1..1) turned a quarter, then y mirrored.
   ExpectNear(corners, {101, -3, 99, -3, 99, -7, 101, -7}, "corners");
+  // An atlas image stripped of 10 px left, 5 px bottom and as much on the
+  // other sides covers the middle half of the attachment's 4 x 2.
+  SAtlasRegion stripped;
+  stripped.width = 20;
+  stripped.height = 10;
+  stripped.originalWidth = 40;
+  stripped.originalHeight = 20;
+  stripped.offsetX = 10;
+  stripped.offsetY = 5;
+  ASSERT_TRUE(skeleton.ComputeWorldVertices(0, &stripped, corners));
+  ExpectNear(corners, {100.5f, -4, 99.5f, -4, 99.5f, -6, 100.5f, -6}, "stripped corners");
   float x, y, width, height;
   skeleton.GetBounds(x, y, width, height);
   EXPECT_NEAR(x, 99, 1e-4);
