@@ -566,7 +566,10 @@ void CSpineAnimation::RenderSelf(libvint::CRenderSupport* renderSupport, float a
     const spine::SAttachment* attachment = slot.attachment;
     if (!attachment) continue;
     const bool boneActive = !data.bones[static_cast<size_t>(slotData.bone)].skinRequired;
-    if (slot.color.a > 0.0f && boneActive) {
+    // Drawn in a step of its own, so that the clip's end is checked after
+    // every slot, drawn or not.
+    const auto drawSlot = [&] {
+      if (slot.color.a <= 0.0f || !boneActive) return;
       libvint::SBlendFunc blend = saved;
       if (m_useAnimationBlending) {
         switch (slotData.blend) {
@@ -589,9 +592,9 @@ void CSpineAnimation::RenderSelf(libvint::CRenderSupport* renderSupport, float a
         if (m_clipper && m_skeleton->ComputeWorldVertices(slotIndex, nullptr, m_worldVertices) &&
             m_clipper->Start(m_worldVertices))
           clipEnd = attachment->endSlot;
-        continue;
+        return;
       }
-      if (!region && !attachment->IsMesh()) continue;
+      if (!region && !attachment->IsMesh()) return;
       // The sequence frame's region, else the attachment's own.
       TTndString<char> path(attachment->path);
       if (attachment->hasSequence) {
@@ -611,7 +614,7 @@ void CSpineAnimation::RenderSelf(libvint::CRenderSupport* renderSupport, float a
         if (texture) batchTexture = texture;
         SetBlendFunc(blend);
       }
-      if (!m_skeleton->ComputeWorldVertices(slotIndex, atlasRegion, m_worldVertices)) continue;
+      if (!m_skeleton->ComputeWorldVertices(slotIndex, atlasRegion, m_worldVertices)) return;
       m_uvs.assign(m_worldVertices.size(), 0.0f);
       if (region) {
         float corners[8] = {0, 0, 0, 0, 0, 0, 0, 0};
@@ -651,7 +654,8 @@ void CSpineAnimation::RenderSelf(libvint::CRenderSupport* renderSupport, float a
           AddTriangles(m_worldVertices, m_uvs, m_triangles, colour);
         }
       }
-    }
+    };
+    drawSlot();
     if (m_clipper && clipEnd == slotIndex) {
       m_clipper->End();
       clipEnd = -2;

@@ -369,4 +369,19 @@ TEST_F(CSpineAnimationTest, MeshesTakeTheirRegionAndInvisibleSlotsOrObjectsDrawN
   EXPECT_TRUE(IsBlack(PixelAt(Frame(), 120, 70))) << "the object of alpha 0";
 }
 
+TEST_F(CSpineAnimationTest, ClippingEndsAtItsEndSlotEvenWhenThatSlotDrawsNothing) {
+  const std::string extra =
+      R"(, "c": {"clip": {"type": "clipping", "end": "box", "vertexCount": 4,
+                           "vertices": [0, 0, 16, 0, 16, 100, 0, 100]}},
+         "box": {"box": {"type": "boundingbox", "vertexCount": 3, "vertices": [0, 0, 1, 0, 0, 1]}})";
+  std::string json = SkeletonJson({{"red", "normal"}}, extra);
+  json.replace(json.find(R"("slots": [)"), 10,
+               R"("slots": [{"name": "c", "bone": "root", "attachment": "clip"},
+                            {"name": "box", "bone": "root", "attachment": "box"},)");
+  auto spine = Make(json);
+  ASSERT_TRUE(spine);
+  const SPixel right = PixelAt(Frame(), 24, 50);
+  EXPECT_TRUE(right.r > 240 && right.g < 20) << "the block after the clip's end, whole";
+}
+
 }  // namespace
