@@ -20,6 +20,8 @@ std::shared_ptr<libvint::CDisplayObject> CWebLoginUI::Create(const CTndVariant& 
 }
 
 CWebLoginUI::CWebLoginUI() {
+  // The login page functions live on the bridge, which every page gets.
+  m_pageFunctionsPresent = true;
   const TTndString<char> url = ConfiguredUrl();
   if (!url.empty()) LoadUrl(url);
 }
