@@ -13,6 +13,7 @@
 #include "app/shell/operator_web_ui_view.h"
 #include "app/shell/shell_view_root.h"
 #include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/query_poker_service.h"
 #include "app/shell/rg_intervention_web_view.h"
 #include "app/shell/talmir_registrations.h"
 #include "foundation/object.h"
@@ -474,6 +475,8 @@ TEST_F(ShellWebViewsTest, TheWebLoginPageGivesEachTicketOnceAndHidesItself) {
   RunInPage("zuzorEdeveLoginWithTicket('T9'); document.title = 'after';");
   ASSERT_TRUE(PassUntil([&] { return Browser() && Browser()->GetMainFrame() != nullptr; }));
   EXPECT_EQ(tickets(), 3u) << "the link's ticket is the last one";
+  // The page looked for its configured address in the process's container.
+  tndpokerlib::TndReleasePokerServiceContainer();
 }
 
 }  // namespace
