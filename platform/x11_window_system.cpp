@@ -282,6 +282,7 @@ bool CX11WindowSystem::Close(WindowId window) {
     XSync(m_display, False);
     m_windows.erase(found);
     if (m_pointerInside == window) m_pointerInside = 0;
+    if (m_serverFocus == window) m_serverFocus = 0;
     ForgetLocked(window, sends);
   }
   SendAll(sends);
@@ -663,11 +664,8 @@ void CX11WindowSystem::Translate(XEvent& event) {
       TranslateProperty(window, event);
       break;
     case FocusIn:
-      if (event.xfocus.mode == NotifyNormal) {
-        std::lock_guard lock(m_mutex);
-        if (window != m_focus && event.xfocus.serial >= m_focusRequestSerial)
-          PushSendLocked([this, window] { ApplyServerFocus(window); });
-      }
+    case FocusOut:
+      TranslateFocus(window, event);
       break;
     default:
       break;
@@ -803,12 +801,35 @@ void CX11WindowSystem::TranslateClientMessage(WindowId window, XEvent& event) {
   PostLocked(window, kMsgClose, 0, 0);
 }
 
+// The focus as the window manager or the user moved it. A keyboard grab
+// (a menu, a window switcher) only passes through; a change made before our
+// latest focus request answers an earlier one and is left to that request.
+// The record follows the latest change once the queue gets there, never the
+// change an item was queued for: several may be read before the first runs.
+void CX11WindowSystem::TranslateFocus(WindowId window, XEvent& event) {
+  const XFocusChangeEvent& focus = event.xfocus;
+  if (focus.mode == NotifyGrab || focus.mode == NotifyUngrab || focus.detail == NotifyPointer) return;
+  const bool in = event.type == FocusIn;
+  // Out to a window inside ours leaves the focus with us.
+  if (!in && focus.detail == NotifyInferior) return;
+  std::lock_guard lock(m_mutex);
+  if (focus.serial < m_focusRequestSerial) return;
+  if (in) {
+    m_serverFocus = window;
+  } else if (m_serverFocus == window) {
+    m_serverFocus = 0;
+  } else {
+    return;
+  }
+  PushSendLocked([this] { FollowServerFocus(); });
+}
+
 void CX11WindowSystem::TranslateMap(WindowId window, bool mapped) {
   std::lock_guard lock(m_mutex);
   SWindow* w = FindLocked(window);
   if (w == nullptr) return;
   w->mapped = mapped;
-  if (mapped && w->focusWhenMapped) RequestFocusLocked(*w);
+  if (mapped && w->focusWhenMapped) RequestFocusLocked(window, *w);
 }
 
 // A move or resize made by the window manager or the user; the frame table
@@ -850,7 +871,7 @@ void CX11WindowSystem::PlacedLocked(WindowId window) {
 }
 
 void CX11WindowSystem::ActivatingLocked(WindowId window) {
-  if (!m_focusFromServer) RequestFocusLocked(m_windows.at(window));
+  if (!m_focusFromServer || !OnMainThread()) RequestFocusLocked(window, m_windows.at(window));
 }
 
 void CX11WindowSystem::BeforeTake() {
@@ -871,11 +892,12 @@ WindowId CX11WindowSystem::FindByXidLocked(unsigned long xid) const {
 
 SRect CX11WindowSystem::ClientLocked(const SWindowCore& w) const { return ClientFor(w.outer, w.style, m_dpi); }
 
-void CX11WindowSystem::RequestFocusLocked(SWindow& w) {
+void CX11WindowSystem::RequestFocusLocked(WindowId window, SWindow& w) {
   // A minimised window stays so until it is restored.
   if ((!w.mapped && !w.visible) || w.minimised) return;
   w.focusWhenMapped = !w.mapped;
   m_focusRequestSerial = NextRequest(m_display);
+  m_serverFocus = window;
   if (!RequestActivationLocked(w)) XSetInputFocus(m_display, w.xid, RevertToParent, CurrentTime);
   if (w.inputContext != nullptr) XSetICFocus(w.inputContext);
 }
