@@ -122,6 +122,8 @@ class XmppGlooxConnectionTest : public ::testing::Test {
   CProsodyServer m_server;
   std::shared_ptr<CRecordingPoster> m_poster = std::make_shared<CRecordingPoster>();
   std::shared_ptr<CXmppGlooxConnection> m_connection;
+  // A peer a test case keeps until the case ends.
+  std::unique_ptr<CXmppTestPeer> m_peer;
   std::mutex m_receivedMutex;
   std::condition_variable m_receivedChanged;
   std::vector<CXmppTestPeer::SReceived> m_received;
@@ -276,6 +278,12 @@ TEST_F(XmppGlooxConnectionTest, EndsForGoodWithTheReasonTheServerGives) {
        },
        XMPP_REASON_SESSION_CONFLICT},
       {"wrong password", "not-the-token", [](XmppGlooxConnectionTest&) {}, XMPP_REASON_LOGIN_FAILED},
+      {"server shutting down", kPassword,
+       [](XmppGlooxConnectionTest& test) {
+         test.m_peer = test.ConnectComponent();
+         test.m_peer->Send("operator@poker.localhost", CProsodyServer::kDomain, "system-shutdown");
+       },
+       XMPP_REASON_SERVER_SHUTDOWN},
   };
   for (const auto& entry : cases) {
     SCOPED_TRACE(entry.name);
