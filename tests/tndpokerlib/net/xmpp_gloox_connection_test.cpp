@@ -335,6 +335,22 @@ class XmppGlooxConnectionTlsTest : public XmppGlooxConnectionTest {
   bool UsesTls() const override { return true; }
 };
 
+// The server requires encryption, so a login means the stream is TLS; the
+// certificate chains to the authority the settings name and to nothing the
+// system trusts.
+TEST_F(XmppGlooxConnectionTlsTest, LogsInTrustingTheAuthorityTheSettingsName) {
+  auto component = ConnectComponent();
+  SXmppConnectionSettings settings = Settings();
+  settings.caCertificateFiles = {m_server.AuthorityFile().c_str()};
+  Open(settings);
+  ASSERT_TRUE(WaitForLogins(1)) << m_log.Text();
+  EXPECT_EQ(m_connection->GetState(), XMPP_STATE_LOGGED_IN);
+  ASSERT_TRUE(m_connection->Send(CTndObject(R"({"action":"status"})"), "status@poker.localhost"));
+  ASSERT_TRUE(component->WaitForMessages(1));
+  EXPECT_EQ(component->Received()[0].body, R"({"action":"status"})");
+  EXPECT_EQ(m_log.Text().find("refused the certificate"), std::string::npos);
+}
+
 TEST_F(XmppGlooxConnectionTlsTest, RefusesACertificateItCannotVerify) {
   Open(Settings());
   ASSERT_TRUE(m_poster->WaitForPost(VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED));
