@@ -168,11 +168,18 @@ TEST_F(ImageTest, ANinePatchKeepsItsBordersAndStretchesItsMiddle) {
   ExpectBox(BoxOf(narrow, 0), {0, 0, 3, 4, 0, 0, third, third});
   ExpectBox(BoxOf(narrow, 1), {3, 0, 6, 4, twoThirds, 0, 1, third});
 
-  // A reversed or empty area is ignored.
+  // A reversed area, or one empty both ways, is ignored; one of zero width
+  // stretches across as a whole, keeping only its top and bottom rows.
   image->SetScaleArea(8, 4, 4, 8);
-  image->SetScaleArea(4, 4, 4, 8);
+  image->SetScaleArea(4, 4, 4, 4);
   image->SetSize(30, 20);
   EXPECT_EQ(image->GetPictureVertices().GetNumQuads(), 9);
+  image->SetScaleArea(4, 4, 4, 8);
+  const CVertexData2D& rows = image->GetPictureVertices();
+  ASSERT_EQ(rows.GetNumQuads(), 3);
+  ExpectBox(BoxOf(rows, 0), {0, 0, 30, 4, 0, 0, 1, third});
+  ExpectBox(BoxOf(rows, 1), {0, 4, 30, 16, 0, third, 1, twoThirds});
+  ExpectBox(BoxOf(rows, 2), {0, 16, 30, 20, 0, twoThirds, 1, 1});
 }
 
 TEST_F(ImageTest, TheDefinitionsScaleAreaIsItsOriginAndSize) {
