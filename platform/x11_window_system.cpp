@@ -5,11 +5,13 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/extensions/Xrandr.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <utility>
 
 #include "platform/text.h"
@@ -464,17 +466,68 @@ bool CX11WindowSystem::HideHint(WindowId owner) {
   return FindLocked(owner) != nullptr;
 }
 
+// The monitors RandR reports (the whole screen when it reports none), each
+// with its part of the work area the window manager publishes.
 std::vector<SDisplay> CX11WindowSystem::Displays() {
-  SDisplay display;
-  display.name = "DISPLAY1";
-  display.bounds = {0, 0, m_screenSize.width, m_screenSize.height};
-  display.workArea = display.bounds;
-  display.primary = true;
-  display.dpi = m_dpi;
-  return {display};
+  const std::optional<SRect> workArea = ReadWorkArea();
+  std::vector<SDisplay> displays;
+  int count = 0;
+  XRRMonitorInfo* monitors = XRRGetMonitors(m_display, m_root, True, &count);
+  for (int i = 0; i < count; ++i) {
+    SDisplay display;
+    display.name = "DISPLAY" + std::to_string(i + 1);
+    display.index = i;
+    display.bounds = {monitors[i].x, monitors[i].y, monitors[i].x + monitors[i].width,
+                      monitors[i].y + monitors[i].height};
+    display.primary = monitors[i].primary != 0;
+    display.dpi = m_dpi;
+    displays.push_back(display);
+  }
+  if (monitors != nullptr) XRRFreeMonitors(monitors);
+  if (displays.empty()) {
+    SDisplay display;
+    display.name = "DISPLAY1";
+    display.bounds = {0, 0, m_screenSize.width, m_screenSize.height};
+    displays.push_back(display);
+  }
+  if (std::none_of(displays.begin(), displays.end(), [](const SDisplay& d) { return d.primary; })) {
+    displays.front().primary = true;
+  }
+  for (SDisplay& display : displays) {
+    display.workArea = display.bounds;
+    if (!workArea) continue;
+    const SRect part{std::max(display.bounds.left, workArea->left), std::max(display.bounds.top, workArea->top),
+                     std::min(display.bounds.right, workArea->right),
+                     std::min(display.bounds.bottom, workArea->bottom)};
+    if (part.right > part.left && part.bottom > part.top) display.workArea = part;
+  }
+  return displays;
 }
 
-std::optional<SDisplay> CX11WindowSystem::NearestDisplay(SRect) { return Displays().front(); }
+std::optional<SDisplay> CX11WindowSystem::NearestDisplay(SRect rect) {
+  const std::vector<SDisplay> displays = Displays();
+  const SDisplay* nearest = NearestDisplayIn(displays, rect);
+  if (nearest == nullptr) return std::nullopt;
+  return *nearest;
+}
+
+std::optional<SRect> CX11WindowSystem::ReadWorkArea() {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::optional<SRect> area;
+  if (XGetWindowProperty(m_display, m_root, m_wm.netWorkArea, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
+                         &data) == Success &&
+      data != nullptr && format == 32 && count >= 4) {
+    const auto* values = reinterpret_cast<const long*>(data);
+    area = SRect{static_cast<int32_t>(values[0]), static_cast<int32_t>(values[1]),
+                 static_cast<int32_t>(values[0] + values[2]), static_cast<int32_t>(values[1] + values[3])};
+  }
+  if (data != nullptr) XFree(data);
+  return area;
+}
 
 bool CX11WindowSystem::PresentFrame(WindowId window, int32_t width, int32_t height, std::span<const uint8_t> rgba) {
   if (width < 0 || height < 0) return false;

@@ -144,8 +144,11 @@ class CX11WindowSystem final : public CWindowSystemCore {
     unsigned long netWmStateMaxVert = 0;
     unsigned long netWmStateMaxHorz = 0;
     unsigned long wmState = 0;
+    unsigned long netWorkArea = 0;
   };
   void InternWmAtoms();
+  // The first desktop's rectangle of _NET_WORKAREA; none without one.
+  std::optional<SRect> ReadWorkArea();
   // Whether a window manager that follows EWMH runs on the screen now.
   bool HasWindowManager();
   // WM_CLASS and the Motif decorations of the style; when a window opens and

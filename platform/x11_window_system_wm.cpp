@@ -94,6 +94,7 @@ void CX11WindowSystem::InternWmAtoms() {
   m_wm.motifHints = XInternAtom(m_display, "_MOTIF_WM_HINTS", False);
   m_wm.netSupportingCheck = XInternAtom(m_display, "_NET_SUPPORTING_WM_CHECK", False);
   m_wm.netActiveWindow = XInternAtom(m_display, "_NET_ACTIVE_WINDOW", False);
+  m_wm.netWorkArea = XInternAtom(m_display, "_NET_WORKAREA", False);
   m_wm.netWmState = XInternAtom(m_display, "_NET_WM_STATE", False);
   m_wm.netWmStateAttention = XInternAtom(m_display, "_NET_WM_STATE_DEMANDS_ATTENTION", False);
   m_wm.netWmStateHidden = XInternAtom(m_display, "_NET_WM_STATE_HIDDEN", False);

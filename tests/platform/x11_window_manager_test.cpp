@@ -19,6 +19,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 
 extern char** environ;
 
@@ -282,6 +283,73 @@ TEST_F(X11WindowManagerTest, TheFocusRecordFollowsTheWindowManager) {
   ASSERT_TRUE(m_system->Restore(lobby));
   EXPECT_TRUE(WaitFor([&] { return !Facts(lobby)->minimised && active(lobbyXid) && Facts(lobby)->focused; }));
   XDestroyWindow(m_peer, other);
+}
+
+// Two monitors set on the server through RandR, as a second screen plugged
+// in gives them, and a bottom panel that reserves 40 pixels: openbox
+// publishes the work area, and each display keeps its part of it.
+TEST_F(X11WindowManagerTest, TwoMonitorsAreReportedWithTheirWorkAreas) {
+  const Window root = DefaultRootWindow(m_peer);
+  const int width = DisplayWidth(m_peer, DefaultScreen(m_peer));
+  const int height = DisplayHeight(m_peer, DefaultScreen(m_peer));
+  int major = 0;
+  int minor = 0;
+  if (!XRRQueryVersion(m_peer, &major, &minor) || major * 100 + minor < 105) GTEST_SKIP() << "no RandR 1.5";
+  const int half = width / 2;
+  const struct {
+    const char* name;
+    int x;
+    int width;
+    bool primary;
+  } monitors[] = {{"LEFT", 0, half, true}, {"RIGHT", half, width - half, false}};
+  // The left monitor takes the server's one output, which ends its own
+  // automatic monitor; the right one has none, as a virtual monitor.
+  XRRScreenResources* resources = XRRGetScreenResources(m_peer, root);
+  ASSERT_NE(resources, nullptr);
+  ASSERT_GE(resources->noutput, 1);
+  RROutput output = resources->outputs[0];
+  XRRFreeScreenResources(resources);
+  for (const auto& monitor : monitors) {
+    XRRMonitorInfo info{};
+    info.name = XInternAtom(m_peer, monitor.name, False);
+    if (monitor.primary) {
+      info.noutput = 1;
+      info.outputs = &output;
+    }
+    info.primary = monitor.primary;
+    info.x = monitor.x;
+    info.width = monitor.width;
+    info.height = height;
+    info.mwidth = monitor.width / 4;
+    info.mheight = height / 4;
+    XRRSetMonitor(m_peer, root, &info);
+  }
+  const Window panel = XCreateSimpleWindow(m_peer, root, 0, height - 40, width, 40, 0, 0, 0);
+  const Atom dock = XInternAtom(m_peer, "_NET_WM_WINDOW_TYPE_DOCK", False);
+  XChangeProperty(m_peer, panel, XInternAtom(m_peer, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&dock), 1);
+  const long strut[12] = {0, 0, 0, 40, 0, 0, 0, 0, 0, 0, 0, width - 1};
+  XChangeProperty(m_peer, panel, XInternAtom(m_peer, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(strut), 12);
+  XMapWindow(m_peer, panel);
+  XFlush(m_peer);
+  ASSERT_TRUE(WaitFor([&] {
+    const std::vector<long> area = Longs(root, "_NET_WORKAREA");
+    return area.size() >= 4 && area[3] == height - 40;
+  })) << "openbox reserved the panel's rows";
+
+  const std::vector<platform::SDisplay> displays = m_system->Displays();
+  ASSERT_EQ(displays.size(), 2u);
+  EXPECT_EQ(displays[0].bounds, (platform::SRect{0, 0, half, height}));
+  EXPECT_EQ(displays[0].workArea, (platform::SRect{0, 0, half, height - 40}));
+  EXPECT_TRUE(displays[0].primary);
+  EXPECT_EQ(displays[1].bounds, (platform::SRect{half, 0, width, height}));
+  EXPECT_EQ(displays[1].workArea, (platform::SRect{half, 0, width, height - 40}));
+  EXPECT_FALSE(displays[1].primary);
+  const auto right = m_system->NearestDisplay({half + 10, 10, half + 200, 100});
+  ASSERT_TRUE(right.has_value());
+  EXPECT_EQ(right->bounds.left, half) << "a window on the right monitor is on that display";
+  XDestroyWindow(m_peer, panel);
 }
 
 }  // namespace
