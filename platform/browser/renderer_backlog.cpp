@@ -8,14 +8,14 @@ bool CRendererBacklog::Admit(size_t bytes) {
   const std::lock_guard<std::mutex> hold(m_lock);
   if (m_frames >= kMaxFrames || bytes > kMaxBytes - m_bytes) {
     if (m_droppedInRun++ == 0) {
-      std::fprintf(stderr, "[CBrowser::StartRenderer] browser %d: %zu frames from the renderer wait, dropping more\n",
+      std::fprintf(stderr, "[CRendererBacklog::Admit] browser %d: %zu frames from the renderer wait, dropping more\n",
                    m_browserIdentifier, m_frames);
     }
     ++m_droppedTotal;
     return false;
   }
   if (m_droppedInRun != 0) {
-    std::fprintf(stderr, "[CBrowser::StartRenderer] browser %d: %llu frames from the renderer were dropped\n",
+    std::fprintf(stderr, "[CRendererBacklog::Admit] browser %d: %llu frames from the renderer were dropped\n",
                  m_browserIdentifier, static_cast<unsigned long long>(m_droppedInRun));
     m_droppedInRun = 0;
   }

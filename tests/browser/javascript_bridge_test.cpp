@@ -185,7 +185,7 @@ TEST_F(JavascriptBridgeTest, AFloodFromThePageIsBoundedAndThePageGoesOn) {
   const std::string log = testing::internal::GetCapturedStderr();
   EXPECT_EQ(browser->GetConsoleLines().size(), kLines - dropped);
   EXPECT_EQ(backlog.Frames(), 0u);
-  EXPECT_NE(log.find("[CBrowser::StartRenderer] browser " + std::to_string(browser->GetIdentifier()) + ": 1024 frames"),
+  EXPECT_NE(log.find("[CRendererBacklog::Admit] browser " + std::to_string(browser->GetIdentifier()) + ": 1024 frames"),
             std::string::npos)
       << log;
   EXPECT_NE(log.find(std::to_string(dropped) + " frames from the renderer were dropped"), std::string::npos) << log;
