@@ -11,8 +11,6 @@
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/popups/compliance/priority_error_kind.h"
-#include "tndpokerlib/poker_service_container.h"
-#include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_base.h"
@@ -288,8 +286,7 @@ void CTndPokerTableBase::OnTournamentEnd(const TTndString<char>& code, const TTn
 }
 
 bool CTndPokerTableBase::IsExcludedPlayer(const CTndVariant& record) {
-  const auto container = TndGetPokerServiceContainer();
-  auto manager = container == nullptr ? nullptr : container->GetXmppConnectionManager();
+  const std::shared_ptr<CXmppConnectionManager> manager = TndGetXmppConnectionManager();
   std::shared_ptr<ITndPokerTokenData> session = manager == nullptr ? nullptr : manager->GetTokenData();
   if (!session) return false;
   return Lists(Find(record, "excluded"), session->GetJurisdiction()) ||

@@ -86,7 +86,7 @@ class CHandTable : public CTndPokerTableBase {
     const std::lock_guard lock(m_logMutex);
     return m_popups;
   }
-  // How many drains of the queue applied something.
+  // How many drains of the queue applied something, counted once applied.
   int Drains() const { return m_drains.load(); }
   bool IsLoaded() const { return m_loaded; }
   void SetResultPopup(bool present) { m_resultPopup = present; }
@@ -102,8 +102,13 @@ class CHandTable : public CTndPokerTableBase {
     PostTableMessage(kBackgroundReady);
   }
   void ProcessQueuedMessages() override {
-    if (GetQueuedServerMessageCount() > 0) ++m_drains;
+    const bool applies = GetQueuedServerMessageCount() > 0;
     CTndPokerTableBase::ProcessQueuedMessages();
+    if (applies) ++m_drains;
+  }
+  void PresentMessageBox(const tndpokerlib::SMessageBoxRequest& request) override {
+    const std::lock_guard lock(m_logMutex);
+    m_popups.push_back("modal " + request.text);
   }
   void PlayTurnAlertSound() override { Sound("alert_short"); }
   void PlayActionClip(const TTndString<char>& clip) override { Sound(clip); }
@@ -192,11 +197,12 @@ class CTableHandTest : public CTableModuleTest {
     EXPECT_EQ(table.Drains(), drains + 1) << "one drain";
   }
 
-  // The commands the master connection sent with that action.
-  std::vector<tndpokerlib::CRecordingConnection::SSent> SentOf(const std::string& action) {
+  // The commands the master (or monitor) connection sent with that action.
+  std::vector<tndpokerlib::CRecordingConnection::SSent> SentOf(const std::string& action, bool monitor = false) {
     std::vector<tndpokerlib::CRecordingConnection::SSent> found;
-    const auto all = m_master->Sent();
-    for (size_t i = m_sentBaseline; i < all.size(); ++i) {
+    if (monitor && !m_monitor) return found;
+    const auto all = monitor ? m_monitor->Sent() : m_master->Sent();
+    for (size_t i = monitor ? 0 : m_sentBaseline; i < all.size(); ++i) {
       const auto& sent = all[i];
       CTndObject command(sent.json.c_str());
       TTndString<char> name;

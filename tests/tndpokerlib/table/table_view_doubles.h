@@ -192,8 +192,22 @@ class CRecordingActionUI : public CRecordingView<tndpokerlib::ITndPokerTablePlay
   std::shared_ptr<libvint::CEventListener> m_listener;
 };
 
+// The server-notifications popup: keeps the flash records handed to it.
+class CRecordingNotificationsPopup : public CRecordingView<tndpokerlib::ITndAppCommonUIView>,
+                                     public libvint::IWindowMessageCallback {
+ public:
+  int32_t OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant& data) override {
+    if (id != 110212) return -1;
+    records.push_back(data);
+    return 0;
+  }
+
+  std::vector<CTndVariant> records;
+};
+
 // The doubles the factories made, in the order they were made.
 struct SViewDoubles {
+  std::shared_ptr<CRecordingNotificationsPopup> notifications;
   std::vector<std::shared_ptr<CRecordingSeatView>> seats;
   std::vector<std::shared_ptr<CRecordingPot>> pots;
   std::shared_ptr<CRecordingBoard> board;
@@ -216,6 +230,10 @@ inline tndpokerlib::STndTableControlFactories RecordingFactories(const std::shar
   factories.cardsContainer = [doubles](tndpokerlib::ITndPokerTable& table) {
     doubles->board = std::make_shared<CRecordingBoard>(table);
     return doubles->board;
+  };
+  factories.serverNotificationsPopup = [doubles](tndpokerlib::ITndPokerTable&) {
+    doubles->notifications = std::make_shared<CRecordingNotificationsPopup>();
+    return doubles->notifications;
   };
   factories.playerActionUI = [doubles](tndpokerlib::ITndPokerTable& table) {
     doubles->actions = std::make_shared<CRecordingActionUI>(table);
