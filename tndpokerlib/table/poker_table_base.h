@@ -306,6 +306,13 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual void SetTableId(uint64_t tableId);
   virtual void ShowPrizeDropWin(int32_t /*tier*/, int64_t /*timeoutMs*/, const TTndString<char>& /*prize*/) {}
   virtual void CreatePriorityErrorsMsgBox(int32_t /*kind*/) {}
+  // Whether the bonus-time offer may come before the play-another question
+  // at the end of a jackpot sit-and-go; the bonus-time provider answers.
+  virtual bool AcceptsBonusTime(const TTndString<char>& /*instance*/, int32_t /*sngId*/, const CTndVariant& /*token*/) {
+    return false;
+  }
+  // The bonus-time delay ran out: the play-another question.
+  virtual void OnBonusTimePlayAnother();
   virtual void OnSngGameResolved(int32_t /*result*/) {}
   virtual bool OnOpenSettings(const CTndVariant& /*data*/) { return false; }
   virtual void UpdateLoyaltyIcon(const CTndVariant* /*value*/) {}
@@ -409,6 +416,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   int32_t OnTilingRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   int32_t OnAmountToggle(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   int32_t OnMessageBoxTimeoutRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnBonusTimeRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   int32_t OnStageResizeRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   int32_t OnTableIdChanged(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   void AnswerHello(const CTndVariant& payload, const TTndString<char>& status, const TTndString<char>& from);
@@ -532,6 +540,8 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   uint32_t m_timeLimitWarningThreshold = 10;
   uint64_t m_prizeDropHandId = 0;
   bool m_disableRabbitHunt = false;
+  TTndString<char> m_bonusPlayAnotherTextId;
+  std::vector<TTndString<char>> m_bonusPlayAnotherArguments;
   bool m_timeLimitWarningPending = false;
   int32_t m_prizeDropTier = 0;
   std::shared_ptr<CTndFullScreenMsgBox> m_fullScreenMsgBox;

@@ -152,6 +152,7 @@ int32_t CTndPokerTableBase::OnMessage(libvint::IDisplayObject* sender, uint32_t 
       {110360, &CTndPokerTableBase::OnPopupRow},
       {109429, &CTndPokerTableBase::OnPopupRow},
       {VRM_TNDPOKERLIB_TABLE_MESSAGE_BOX_TIMEOUT, &CTndPokerTableBase::OnMessageBoxTimeoutRow},
+      {VRM_TNDPOKERLIB_TABLE_BONUS_TIME_PLAY_ANOTHER, &CTndPokerTableBase::OnBonusTimeRow},
       {VRM_TNDPOKERLIB_TABLE_STAGE_RESIZE, &CTndPokerTableBase::OnStageResizeRow},
   };
   // Either kind of sender; a sender on another table's stage never gets here.
@@ -467,6 +468,11 @@ int32_t CTndPokerTableBase::OnStageResizeRow(libvint::IDisplayObject*, uint32_t,
 
 int32_t CTndPokerTableBase::OnMessageBoxTimeoutRow(libvint::IDisplayObject*, uint32_t, const CTndVariant&) {
   OnTableMessageBoxTimeout();
+  return 0;
+}
+
+int32_t CTndPokerTableBase::OnBonusTimeRow(libvint::IDisplayObject*, uint32_t, const CTndVariant&) {
+  OnBonusTimePlayAnother();
   return 0;
 }
 

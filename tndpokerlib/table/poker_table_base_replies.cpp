@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "foundation/client_log.h"
+#include "libvint/core/ijuggler.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
@@ -61,15 +62,6 @@ TTndString<char> Localized(const TTndString<char>& id) {
   libvint::CLangLocalizer* texts = libvint::TndFindLocalizer();
   TTndString<char> text = texts == nullptr ? TTndString<char>() : texts->GetText(id, false);
   return text.empty() ? id : text;
-}
-
-// Server seconds as a delay in milliseconds, within [0, 24 h]: a huge or
-// negative value must not overflow a timer.
-int32_t DelayMsOf(int64_t seconds) {
-  constexpr int64_t kDayMs = 24LL * 3600 * 1000;
-  if (seconds <= 0) return 0;
-  if (seconds >= kDayMs / 1000) return static_cast<int32_t>(kDayMs);
-  return static_cast<int32_t>(seconds * 1000);
 }
 
 }  // namespace
@@ -229,9 +221,31 @@ void CTndPokerTableBase::OnLeave(const CTndVariant& payload) {
   }
   if (m_cardsContainer) m_cardsContainer->Clear();
   if (stage != nullptr) stage->GetStageObject().Unlock();
+  libvint::IWindow* window = GetWindow();
+  libvint::IJuggler* juggler = window == nullptr ? nullptr : window->GetJuggler();
+  if (GetTableKind() == 3 && juggler != nullptr && AcceptsBonusTime(GetInstanceId(), m_parameters->sngId, reference)) {
+    FreeDelayedCall(m_bonusTimeCall);
+    m_bonusPlayAnotherTextId = textId;
+    m_bonusPlayAnotherArguments = args;
+    // The juggler runs on the render thread: the call only posts, and the
+    // dialog comes on the table's message thread.
+    m_bonusTimeCall = juggler->DelayCall(
+        [this](const CTndVariant&) { PostTableMessage(VRM_TNDPOKERLIB_TABLE_BONUS_TIME_PLAY_ANOTHER); },
+        TndTableDelayMs(m_bonusTimeDelay), CTndVariant());
+    return;
+  }
   HidePromotionOverlays();
   ShowPlayAnotherDialog(
       textId, args, [this](int32_t result, const CTndVariant&) { OnSngResultDialogResult(result); }, "");
+}
+
+void CTndPokerTableBase::OnBonusTimePlayAnother() {
+  FreeDelayedCall(m_bonusTimeCall);
+  m_bonusTimeToken = CTndVariant();
+  HidePromotionOverlays();
+  ShowPlayAnotherDialog(
+      m_bonusPlayAnotherTextId, m_bonusPlayAnotherArguments,
+      [this](int32_t result, const CTndVariant&) { OnSngResultDialogResult(result); }, "");
 }
 
 void CTndPokerTableBase::OnTournamentEnd(const TTndString<char>& code, const TTndString<char>& textId,
@@ -316,13 +330,13 @@ int32_t CTndPokerTableBase::OnNotify(const CTndVariant& payload, const TTndStrin
     m_prizeDropHandId = hid->ToUInt64();
     if (tier == nullptr || timer == nullptr) return 0;
     m_prizeDropTier = tier->ToInt32();
-    ShowPrizeDropWin(m_prizeDropTier, DelayMsOf(timer->ToInt64()), TextOf(payload, "hrprize"));
+    ShowPrizeDropWin(m_prizeDropTier, TndTableDelayMs(timer->ToInt64()), TextOf(payload, "hrprize"));
     return 1;
   }
   if (status == "launchpromodrop") {
     if (ourTable && tier != nullptr && timer != nullptr) {
       ShowTableMessageBox("", "promo.launchPromo." + tier->ToString() + "Win", 1, nullptr, {}, "",
-                          DelayMsOf(timer->ToInt64()));
+                          TndTableDelayMs(timer->ToInt64()));
     }
     return 1;
   }

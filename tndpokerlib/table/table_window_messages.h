@@ -65,5 +65,8 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_MESSAGE_BOX_TIMEOUT = 109499;
 // stage raises it under its own lock, so the layout, which takes the
 // table's lock and then the stages', runs on the table's message thread.
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_STAGE_RESIZE = 109498;
+// Posted by the bonus-time delay of a jackpot sit-and-go's end, so that the
+// play-another question comes on the table's message thread.
+inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_BONUS_TIME_PLAY_ANOTHER = 109497;
 
 }  // namespace tndpokerlib

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <climits>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
 #include "tests/tndpokerlib/table/table_messages.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/table/table_values.h"
 #include "tndpokerlib/table/table_window_messages.h"
 
 namespace tabletest {
@@ -345,6 +347,43 @@ TEST_F(PokerTableVariantsTest, ATableUpdateDuringAHandIsLoggedAndActionsComeOnly
   EXPECT_TRUE(SentOf("check").empty());
   EXPECT_EQ(JsonOf(SentOf("fold")[0].params),
             "{\"v\":{\"aid\":1,\"coord\":[0,25],\"cost\":0,\"hid\":77,\"sitout\":0}}");
+}
+
+TEST_F(PokerTableVariantsTest, AJackpotSitAndGoAsksToPlayAnotherOnceTheBonusTimeRanOut) {
+  ITndPokerTable::CPokerTableParameters parameters = VariantTable();
+  parameters.cashGameId = 0;
+  parameters.sngId = 12;
+  parameters.extraTournamentId = 88;
+  std::shared_ptr<CHandTable> table = OpenHandTable(parameters);
+  ASSERT_TRUE(table);
+  table->SetJackpotWithBonusTime();
+  const int64_t realNowNs = platform::clock::MonotonicNs();
+  CFakeClock clock;
+  clock.AdvanceNs(realNowNs);
+  libvint::IJuggler* juggler = m_window->GetJuggler();
+  const int64_t elapsedBefore = juggler->GetElapsedTime();
+  ASSERT_TRUE(PassUntil([&] { return juggler->GetElapsedTime() - elapsedBefore > 1'000'000; }));
+  Deliver(*table,
+          {{kHandJid, Init()},
+           {kTableJid, Body("leave", "\"instance\":\"inst\",\"errorcode\":\"ELIMINATED\",\"phs\":[\"4\",\"0\"]")}});
+  const int64_t endedAt = juggler->GetElapsedTime();
+  // The definition's "delayBonusTimeDisplayPlayAgainScreen": 5 seconds.
+  clock.AdvanceMs(4999);
+  ASSERT_TRUE(PassUntil([&] { return juggler->GetElapsedTime() >= endedAt + 4999; }));
+  for (int i = 0; i < 3; ++i) Pass();
+  EXPECT_TRUE(table->Boxes().empty()) << "not before the bonus time";
+  clock.AdvanceMs(1);
+  ASSERT_TRUE(PassUntil([&] { return !table->Boxes().empty(); }));
+  EXPECT_EQ(table->Boxes()[0].text, "message.ELIMINATED\n\ntable.dialogs.sng.playAnother");
+  EXPECT_EQ(table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_BONUS_TIME_PLAY_ANOTHER), 1) << "on the table's thread";
+}
+
+TEST(TableDelayTest, ServerSecondsBecomeDelaysWithinADay) {
+  const struct {
+    int64_t seconds;
+    int32_t ms;
+  } cases[] = {{-3, 0}, {0, 0}, {15, 15000}, {86400, 86400000}, {86401, 86400000}, {INT64_MAX, 86400000}};
+  for (const auto& c : cases) EXPECT_EQ(tndpokerlib::TndTableDelayMs(c.seconds), c.ms) << c.seconds;
 }
 
 }  // namespace

@@ -90,6 +90,9 @@ class CHandTable : public CTndPokerTableBase {
   int Drains() const { return m_drains.load(); }
   bool IsLoaded() const { return m_loaded; }
   void SetResultPopup(bool present) { m_resultPopup = present; }
+  // Plays a jackpot sit-and-go whose bonus-time provider accepts every offer.
+  void SetJackpotWithBonusTime() { m_jackpot = true; }
+  int32_t GetTableKind() const override { return m_jackpot ? 3 : CTndPokerTableBase::GetTableKind(); }
   const CPokerTableParameters& Parameters() const { return *GetTableParameters(); }
   using CTndPokerTableBase::CardsContainer;
   using CTndPokerTableBase::PlayerActionUI;
@@ -120,6 +123,7 @@ class CHandTable : public CTndPokerTableBase {
     m_popups.push_back(text);
     return true;
   }
+  bool AcceptsBonusTime(const TTndString<char>&, int32_t, const CTndVariant&) override { return m_jackpot; }
   void ShowPrizeDropWin(int32_t tier, int64_t timeoutMs, const TTndString<char>& prize) override {
     const std::lock_guard lock(m_logMutex);
     m_popups.push_back("prizedrop " + std::to_string(tier) + " " + std::to_string(timeoutMs) + " " + prize);
@@ -140,6 +144,7 @@ class CHandTable : public CTndPokerTableBase {
   std::atomic<int> m_drains{0};
   std::atomic<bool> m_loaded{false};
   bool m_resultPopup = false;
+  std::atomic<bool> m_jackpot{false};
 };
 
 // The table module test with a hand-playing table registered beside the
