@@ -38,9 +38,11 @@ constexpr const char* kOtherHandJid = "hand-9999@tables.test";
 struct SStep {
   std::string from;
   std::string body;
-  // Instead of a body: a message posted to the table's window.
+  // Instead of a body: a message posted to the table's window, by a view
+  // on the table's game stage when `fromStage` is set.
   uint32_t post = 0;
   CTndVariant data;
+  bool fromStage = false;
 };
 
 class PokerTableVariantsTest : public CTableHandTest {
@@ -66,6 +68,7 @@ class PokerTableVariantsTest : public CTableHandTest {
   static SStep Table(const std::string& body) { return {"table", body}; }
   static SStep Hand(const std::string& body) { return {"hand", body}; }
   static SStep Post(uint32_t id, const CTndVariant& data = CTndVariant()) { return {"", "", id, data}; }
+  static SStep FromStage(uint32_t id, const CTndVariant& data) { return {"", "", id, data, true}; }
   static CTndVariant Json(const std::string& text) { return tndpokerlib::testing::ParseJson(text); }
 
   void Run(const SCase& c) {
@@ -80,7 +83,13 @@ class PokerTableVariantsTest : public CTableHandTest {
       if (step.post != 0) {
         constexpr uint32_t kPassed = 0x7ffe0002;
         const int before = table->Count(kPassed);
-        m_window->PostMessage(nullptr, step.post, step.data);
+        std::shared_ptr<libvint::IDisplayObject> sender;
+        if (step.fromStage) {
+          const std::lock_guard lock(table->GetModuleMutex());
+          auto* stage = dynamic_cast<libvint::CDisplayObject*>(table->GetCurrentGameStage());
+          if (stage != nullptr) sender = stage->GetSharedPtr();
+        }
+        m_window->PostMessage(sender, step.post, step.data);
         m_window->PostMessage(nullptr, kPassed, CTndVariant());
         ASSERT_TRUE(PassUntil([&] { return table->Count(kPassed) > before; }));
         continue;
@@ -283,6 +292,22 @@ TEST_F(PokerTableVariantsTest, RepliesAndNoticesOfTheTableVariants) {
          for (size_t i = 0; i < table.SeatViews().size(); ++i) emotes += test.Seat(table, i)->emotes;
          EXPECT_EQ(emotes, 1);
          EXPECT_EQ(test.Seat(table, 2)->emotes, 1) << "server seat 2 with the hero at 0";
+       }},
+      {"bounties: applied whole, or not at all",
+       nullptr,
+       false,
+       {Hand(Init()),
+        FromStage(109235, Json("[[\"\",0,\"real\"],[\"5\",0,\"real\"],[\"\",0,\"real\"],[\"7\",0,\"play\"]]")),
+        FromStage(109235, Json("[[\"\",0,\"real\"],[\"9\",0,\"real\"],[\"8\",0]]")),
+        FromStage(109235, Json("[[\"\",0,\"real\"],[\"9\",0,\"real\"],[\"\",0,\"real\"],[\"\",0,\"real\"],"
+                               "[\"\",0,\"real\"],[\"\",0,\"real\"],[\"\",0,\"real\"],[\"\",0,\"real\"],"
+                               "[\"\",0,\"real\"],[\"\",0,\"real\"],[\"4\",0,\"real\"]]"))},
+       [](PokerTableVariantsTest& test, CHandTable& table) {
+         EXPECT_EQ(test.Seat(table, 1)->bounty, "5") << "server seat 1 with the hero at 0";
+         EXPECT_EQ(test.Seat(table, 3)->bounty, "7");
+         // A malformed entry, and a bounty for a seat no view shows, refuse
+         // the whole array: the valid entries before them change nothing.
+         for (size_t i = 0; i < table.SeatViews().size(); ++i) EXPECT_NE(test.Seat(table, i)->bounty, "9");
        }},
       {"a refused message changes nothing and the drain goes on",
        nullptr,
