@@ -147,8 +147,12 @@ class PokerTableHandTest : public CTableHandTest {
         if (!pinged) {
           // The hand's ping, five seconds into the hand on the frame clock.
           const size_t pings = SentOf("ping").size();
+          libvint::IJuggler* juggler = m_window->GetJuggler();
+          const int64_t before = juggler->GetElapsedTime();
           clock.AdvanceMs(5000);
           ASSERT_TRUE(PassUntil([&] { return SentOf("ping").size() > pings; }));
+          // The frames take the jump in steps: later delays start after it.
+          ASSERT_TRUE(PassUntil([&] { return juggler->GetElapsedTime() >= before + 5000; }));
           EXPECT_EQ(SentOf("ping").back().address, kHandJid);
           EXPECT_EQ(JsonOf(SentOf("ping").back().params), "{\"v\":{\"hid\":9001}}");
           pinged = true;
