@@ -333,7 +333,11 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual void SendCall(int64_t amount);
   virtual void SendBet(int64_t amount);
   virtual void AddPotChips(int32_t potIndex, uint64_t addedValue);
-  virtual void SubscribeHud() {}
+  // At a new hand the hero plays: the HUD follows the table's players.
+  virtual void SubscribeHud();
+  // "cashTexas", "cashOmaha", "lumoraCashTexas", "lumoraCashOmaha"; empty
+  // away from cash tables.
+  virtual TTndString<char> GetHudGameKey() const;
   // 109207 and the board's deal steps 109224-109226.
   virtual void OnDealStep(uint32_t /*id*/) {}
   virtual void DistributeWinnings();

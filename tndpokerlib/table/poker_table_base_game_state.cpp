@@ -7,6 +7,7 @@
 #include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/services/ipoker_table_hud_service.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_base.h"
 #include "tndpokerlib/table/poker_table_cards_container.h"
@@ -428,6 +429,28 @@ void CTndPokerTableBase::SetTableId(uint64_t tableId) {
   id.SetUInt64(tableId);
   PostTableMessage(VRM_TNDPOKERLIB_TABLE_ID_CHANGED, id);
   UpdateChatButton();
+}
+
+void CTndPokerTableBase::SubscribeHud() {
+  ITndPokerTableHUDService* hud = nullptr;
+  if (!m_gameState || !m_parameters || !TndQueryPokerService(kTableHUDServiceGuid, &hud)) return;
+  CTndPokerTableDataPlayerState* hero = m_gameState->GetHeroPlayerState();
+  if (hero == nullptr || !hero->IsInHand() || hud->IsTableSubscribed(m_parameters->tableId)) return;
+  std::vector<TTndString<char>> names;
+  for (uint32_t i = 0; i < m_gameState->GetPlayerStateCount(); ++i) {
+    const CTndPokerTableDataPlayerState* seat = m_gameState->GetPlayerState(i);
+    if (seat != nullptr && seat->IsInHand() && !seat->GetName().empty()) names.push_back(seat->GetName());
+  }
+  if (!IsRailOrReplay() && !IsReplayer()) hud->SubscribeToTable(m_parameters->tableId, names, GetHudGameKey());
+  hud->RequestNotes(names);
+}
+
+TTndString<char> CTndPokerTableBase::GetHudGameKey() const {
+  if (!m_gameState || m_gameState->GetTableType() != 0) return "";
+  const bool omaha = m_gameState->GetGameVariant() == 1;
+  if (m_gameState->GetTableFormat() == 0) return omaha ? "cashOmaha" : "cashTexas";
+  if (m_gameState->GetTableFormat() == 2) return omaha ? "lumoraCashOmaha" : "lumoraCashTexas";
+  return "";
 }
 
 }  // namespace tndpokerlib

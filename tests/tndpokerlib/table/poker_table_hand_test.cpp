@@ -10,6 +10,8 @@
 #include "libvint/display/itext_field.h"
 #include "libvint/display/query_kind.h"
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
+#include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/services/poker_table_hud_service.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
 #include "tndpokerlib/table/table_window_messages.h"
 
@@ -214,6 +216,9 @@ TEST_P(PokerTableScriptedHandTest, SendsTheHerosActionsAndShowsTheModel) {
   const SHandCase& c = GetParam();
   {
     m_sentBaseline = m_master->Sent().size();
+    // The HUD follows the table's players once the hero plays.
+    auto hud = std::make_shared<tndpokerlib::CTndPokerTableHUDService>(tndpokerlib::TndDefaultTableServicesContext({}));
+    ASSERT_TRUE(tndpokerlib::TndGetPokerServiceContainer()->RegisterService(tndpokerlib::kTableHUDServiceGuid, hud));
     std::shared_ptr<CHandTable> table = OpenHandTable(ScriptTable());
     ASSERT_TRUE(table);
     ASSERT_EQ(table->SeatViews().size(), 9u) << "one view per seat place of the definition";
@@ -245,6 +250,11 @@ TEST_P(PokerTableScriptedHandTest, SendsTheHerosActionsAndShowsTheModel) {
       if (name == "check" || name == "bet" || name == "call" || name == "fold") actions.push_back(name);
     }
     EXPECT_EQ(actions, c.actions);
+    const auto subscriptions = SentOf("subscribeToTable");
+    ASSERT_EQ(subscriptions.size(), 1u);
+    EXPECT_EQ(JsonOf(subscriptions[0].params),
+              "{\"v\":{\"aliases\":[\"hero\",\"alice\",\"bob\"],\"gameType\":\"cashTexas\",\"tid\":4711}}")
+        << "the players in seat order from the hero";
     const std::vector<std::string> sounds = table->Sounds();
     for (const std::string& sound : c.sounds) {
       EXPECT_NE(std::find(sounds.begin(), sounds.end(), sound), sounds.end()) << sound;
