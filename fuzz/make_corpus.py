@@ -530,6 +530,23 @@ def seeds_spine_clipper():
             bytes([0]) + triangle + bytes([0, 1, 2])]
 
 
+def seeds_spine_skeleton_json():
+    # The test skeleton (every timeline and attachment kind), the gallery's,
+    # and the small skeletons the unit tests write, on one line each.
+    seeds = cut(read("tests/data/spine/test_skeleton.json"))
+    seeds.append(read("assets/controls/spine/figure.json"))
+    for literal in literals_of(["tests/platform/spine/skeleton_*_test.cpp", "tests/platform/spine/animation_state_test.cpp"]):
+        text = json_one_line(literal)
+        if text and b"bones" in text:
+            seeds.append(text)
+    return seeds
+
+
+def seeds_spine_skeleton_binary():
+    # The encoder's forms of the test skeleton, whole and cut short.
+    return cut(read("tests/data/spine/test_skeleton.skel")) + [read("tests/data/spine/test_skeleton_essential.skel")]
+
+
 def seeds_table_message():
     seeds = [read("tests/data/json/table_message.json")]
     lines = read("tests/data/table/cash_hand.jsonl").split(b"\n")
@@ -604,6 +621,8 @@ def targets(rdfc):
         "posix_tz_rule_fuzz": seeds_posix_tz_rule,
         "spine_atlas_fuzz": seeds_spine_atlas,
         "spine_clipper_fuzz": seeds_spine_clipper,
+        "spine_skeleton_binary_fuzz": seeds_spine_skeleton_binary,
+        "spine_skeleton_json_fuzz": seeds_spine_skeleton_json,
         "table_message_fuzz": seeds_table_message,
         "tournament_list_fuzz": seeds_tournament_list,
         "tzif_zone_fuzz": seeds_tzif_zone,

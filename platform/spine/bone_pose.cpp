@@ -54,9 +54,16 @@ SMatrix Inherited(const SMatrix& parent, EInherit inherit) {
 
 }  // namespace
 
+SBoneWorld TndLocalMatrix(const SBoneLocal& local) {
+  const SMatrix m = LocalMatrix(local);
+  return {static_cast<float>(m.a), static_cast<float>(m.b), static_cast<float>(m.c), static_cast<float>(m.d), 0, 0};
+}
+
 void TndComputeWorldTransforms(const std::vector<SBoneData>& bones, const std::vector<SBoneLocal>& locals,
-                               const SSkeletonPlacement& placement, std::vector<SBoneWorld>& worlds) {
+                               const SSkeletonPlacement& placement, std::vector<SBoneWorld>& worlds,
+                               std::vector<SBoneWorld>* frames) {
   worlds.assign(bones.size(), {});
+  if (frames) frames->assign(bones.size(), {});
   if (locals.size() != bones.size()) return;
   const SMatrix skeletonScale{placement.scaleX, 0.0, 0.0, placement.scaleY};
   // The parents' transforms without the skeleton's scale, so that a mode
@@ -65,7 +72,7 @@ void TndComputeWorldTransforms(const std::vector<SBoneData>& bones, const std::v
   for (size_t i = 0; i < bones.size(); ++i) {
     const SBoneLocal& local = locals[i];
     const int32_t parent = bones[i].parent;
-    SMatrix own = LocalMatrix(local);
+    SMatrix inherited{1.0, 0.0, 0.0, 1.0};
     double x = local.x;
     double y = local.y;
     if (parent >= 0 && static_cast<size_t>(parent) < i) {
@@ -74,13 +81,19 @@ void TndComputeWorldTransforms(const std::vector<SBoneData>& bones, const std::v
       const double py = p.c * x + p.d * y + p.worldY;
       x = px;
       y = py;
-      own = Multiply(Inherited(unscaled[static_cast<size_t>(parent)], bones[i].inherit), own);
+      inherited = Inherited(unscaled[static_cast<size_t>(parent)], bones[i].inherit);
     } else {
       x = x * placement.scaleX + placement.x;
       y = y * placement.scaleY + placement.y;
     }
+    const SMatrix own = Multiply(inherited, LocalMatrix(local));
     unscaled[i] = own;
     const SMatrix world = Multiply(skeletonScale, own);
+    if (frames) {
+      const SMatrix frame = Multiply(skeletonScale, inherited);
+      (*frames)[i] = {static_cast<float>(frame.a), static_cast<float>(frame.b), static_cast<float>(frame.c),
+                      static_cast<float>(frame.d), static_cast<float>(x),       static_cast<float>(y)};
+    }
     worlds[i] = {static_cast<float>(world.a), static_cast<float>(world.b), static_cast<float>(world.c),
                  static_cast<float>(world.d), static_cast<float>(x),       static_cast<float>(y)};
   }

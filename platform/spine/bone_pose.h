@@ -20,6 +20,7 @@ struct SBoneLocal {
   float scaleY = 1.0f;
   float shearX = 0.0f;
   float shearY = 0.0f;
+  bool operator==(const SBoneLocal&) const = default;
 };
 
 struct SBoneData {
@@ -29,6 +30,10 @@ struct SBoneData {
   float length = 0.0f;
   SBoneLocal setup;
   EInherit inherit = EInherit::kNormal;
+  // Active only while the active skin lists it; the control never sets a
+  // skin, so such bones stay still.
+  bool skinRequired = false;
+  bool operator==(const SBoneData&) const = default;
 };
 
 // A bone's world transform: world = (a b; c d) * local + (worldX, worldY).
@@ -52,7 +57,15 @@ struct SSkeletonPlacement {
 // The world transforms of bones in their order from their local poses; a
 // bone whose parent index is not before it counts as a root. The sizes of
 // `bones` and `locals` must match; `worlds` gets one entry per bone.
+// `frames`, when given, gets per bone the frame its own rotation, scale and
+// shear are taken in (what its inherit mode keeps of the parent, with the
+// skeleton's scale): world matrix = frame matrix * local matrix, so that
+// constraints can turn world targets back into local poses.
 void TndComputeWorldTransforms(const std::vector<SBoneData>& bones, const std::vector<SBoneLocal>& locals,
-                               const SSkeletonPlacement& placement, std::vector<SBoneWorld>& worlds);
+                               const SSkeletonPlacement& placement, std::vector<SBoneWorld>& worlds,
+                               std::vector<SBoneWorld>* frames = nullptr);
+
+// The local matrix (a b; c d) of a pose's rotation, scale and shear.
+SBoneWorld TndLocalMatrix(const SBoneLocal& local);
 
 }  // namespace platform::spine

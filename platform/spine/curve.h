@@ -14,6 +14,7 @@ struct SCurve {
   float cy1 = 0.0f;
   float cx2 = 0.0f;
   float cy2 = 0.0f;
+  bool operator==(const SCurve&) const = default;
 };
 
 // The value at time t between the key (t0, v0) and the next key (t1, v1);

@@ -9,6 +9,7 @@
 #include "tndpokerlib/controls/poker_playing_card_3d.h"
 #include "tndpokerlib/controls/poker_table_chip_stack_renderer.h"
 #include "tndpokerlib/controls/slider.h"
+#include "tndpokerlib/controls/spine_animation.h"
 #include "tndpokerlib/controls/steps_bet_slider2.h"
 
 namespace tndpokerlib {
@@ -24,6 +25,7 @@ void TndRegisterPokerControlTypes(libvint::CDisplayObjectsCreator& creator) {
   creator.RegisterCreator("circleprogressbar", &CCircleProgressBar::CreateFromDefinition);
   creator.RegisterCreator("circlefreeshapegradientprogressbar",
                           &CCircleFreeShapeGradientProgressBar::CreateFromDefinition);
+  creator.RegisterCreator("spineanimation", &CSpineAnimation::CreateFromDefinition);
 }
 
 }  // namespace tndpokerlib

@@ -13,6 +13,7 @@
 #include "tndpokerlib/controls/poker_playing_card_3d.h"
 #include "tndpokerlib/controls/poker_table_chip_stack_renderer.h"
 #include "tndpokerlib/controls/slider.h"
+#include "tndpokerlib/controls/spine_animation.h"
 #include "tndpokerlib/controls/steps_bet_slider2.h"
 #include "tndpokerlib/query_poker_service.h"
 
@@ -34,6 +35,10 @@ class CControlsGalleryTest : public controlstest::CControlsTest {
     font.SetKey("id", "DejaVuSans");
     font.SetKey("file", AssetFile("fonts/DejaVuSans.ttf").c_str());
     ASSERT_TRUE(m_assets->QueueAssetRecord(request, libvint::EAssetKind::kFont, font));
+    CTndVariant figure;
+    figure.SetKey("id", "figure");
+    figure.SetKey("file", AssetFile("controls/spine/figure.png").c_str());
+    ASSERT_TRUE(m_assets->QueueAssetRecord(request, libvint::EAssetKind::kTexture, figure));
     ASSERT_TRUE(m_assets->StartLoading());
     const auto messages = Window(0).WaitFor(m_baseline + 1);
     ASSERT_EQ(messages.size(), m_baseline + 1);
@@ -97,6 +102,13 @@ TEST_F(CControlsGalleryTest, DrawsEveryControlOfTheGallery) {
   ASSERT_TRUE(steps->SetStepValue(1, 500, "1/2"));
   ASSERT_TRUE(steps->SetStepValue(2, 750, "3/4"));
   ASSERT_TRUE(steps->SetValue(500));
+  // The client finds the skeleton's files under "app:"; here they come from
+  // the build folder's asset set.
+  auto* skeleton = Named<tndpokerlib::CSpineAnimation>("gallerySkeleton");
+  ASSERT_NE(skeleton, nullptr);
+  ASSERT_TRUE(skeleton->SetAtlas(AssetFile("controls/spine/figure.atlas")));
+  ASSERT_TRUE(skeleton->SetDataFile(AssetFile("controls/spine/figure.json")));
+  EXPECT_NE(skeleton->GetAtlas()->GetPages().front().texture, 0u);
   m_stage->RequestLayout();
   Frame();
   const auto frame = Frame();
@@ -146,6 +158,14 @@ TEST_F(CControlsGalleryTest, DrawsEveryControlOfTheGallery) {
     }
     return best;
   };
+  // The skeleton in its setup pose: head on the body, the arm reaching right.
+  const SPixel head = pixel(620 + 60, 150 + 20);
+  EXPECT_TRUE(head.r > 200 && head.g > 160 && head.b < 100) << "the skeleton's yellow head";
+  const SPixel body = pixel(620 + 50, 150 + 70);
+  EXPECT_TRUE(body.b > 180 && body.r < 100) << "the skeleton's blue body";
+  const SPixel arm = pixel(620 + 88, 150 + 56);
+  EXPECT_TRUE(arm.r > 200 && arm.g > 100 && arm.b < 80) << "the skeleton's orange arm";
+  EXPECT_TRUE(IsBlack(pixel(620 + 110, 150 + 100))) << "beside the skeleton";
   EXPECT_GT(brightest(420 + 160), 240) << "the selected 1/2 label in white";
   const int32_t quarter = brightest(420 + 80);
   EXPECT_TRUE(quarter > 80 && quarter < 160) << "the 1/4 label in grey: " << quarter;

@@ -13,6 +13,9 @@
 #include "tests/libvint/core/test_window.h"
 #include "tests/tndpokerlib/controls/controls_fixture.h"
 #include "tndpokerlib/controls/slider.h"
+#include "tndpokerlib/data/common_db_user_local_settings_table.h"
+#include "tndpokerlib/media/poker_sounds_manager.h"
+#include "tndpokerlib/query_poker_service.h"
 
 namespace {
 
@@ -312,6 +315,49 @@ TEST_F(CSliderTest, NoTrackToMapLeavesTheValue) {
   full->OnTouchMove(At(150, 10));
   full->OnTouchMove(At(250, 10));
   EXPECT_EQ(full->GetValue(), 100) << "a thumb as wide as the slider has no travel to map";
+}
+
+TEST_F(CSliderTest, AButtonStepPlaysThePokerClickUnlessSoundsAreMuted) {
+  // The poker sounds on the asset set's media definition, as the shell starts them.
+  tndpokerlib::CTndCommonDBUserLocalSettingsTable settings{tndpokerlib::STndDataStoreContext{}};
+  auto sounds = std::make_shared<tndpokerlib::CTndPokerSoundsManager>();
+  CTndVariant section;
+  section.SetKey("mediaDefinition", AssetFile("media/pokerMedia.rdf.bin").c_str());
+  section.SetKey("assetPath", AssetFile("media/").c_str());
+  CTndVariant configuration;
+  configuration.SetKey(tndpokerlib::CTndPokerSoundsManager::kConfigSection, section);
+  sounds->SetUserSettings(&settings);
+  ASSERT_TRUE(sounds->Init(configuration));
+  ASSERT_EQ(Window(0).WaitFor(m_baseline + 1).size(), m_baseline + 1) << "the sounds loaded";
+  m_baseline += 1;
+  ASSERT_NE(m_assets->GetSound("click"), nullptr);
+  ASSERT_TRUE(
+      tndpokerlib::TndGetPokerServiceContainer()->RegisterService(tndpokerlib::kTndPokerSoundsManagerGuid, sounds));
+  auto slider = MakeSlider();
+  ASSERT_TRUE(slider);
+  slider->SetRange(0, 100, 5);
+  slider->SetValue(50);
+  EXPECT_TRUE(IsSilent(Mix(50)));
+  slider->OnTouchBegin(At(390, 50));
+  EXPECT_EQ(slider->GetValue(), 55);
+  EXPECT_TRUE(MixIsSound(Mix(50), "click")) << "the press's step clicks";
+  slider->OnTouchEnd(At(390, 50));
+  Mix(1000);
+
+  settings.SetValue("soundsMuted", CTndVariant(true));
+  sounds->Start();
+  slider->OnTouchBegin(At(390, 50));
+  EXPECT_EQ(slider->GetValue(), 60);
+  EXPECT_TRUE(IsSilent(Mix(50))) << "muted";
+  slider->OnTouchEnd(At(390, 50));
+  settings.SetValue("soundsMuted", CTndVariant(false));
+  sounds->Start();
+  slider->OnTouchBegin(At(10, 50));
+  EXPECT_EQ(slider->GetValue(), 55);
+  EXPECT_TRUE(MixIsSound(Mix(50), "click")) << "unmuted again, the decrease clicks too";
+  slider->OnTouchEnd(At(10, 50));
+  sounds->Shutdown();
+  tndpokerlib::TndReleasePokerServiceContainer();
 }
 
 }  // namespace
