@@ -212,6 +212,18 @@ void CTndPokerCardDeck::Start(const SDeal& deal) {
 
 void CTndPokerCardDeck::StartBoard(const SDeal& deal, bool animate, int32_t timeMs) {
   const auto count = static_cast<int32_t>(deal.codes.size());
+  // A street already lying there (the board applied again) is not dealt,
+  // and its step is not announced twice.
+  bool lying = true;
+  for (int32_t k = 0; k < count && lying; ++k) {
+    const auto index = static_cast<size_t>(deal.first + k);
+    lying = m_onTable[index] && m_cards[index]->GetFaceId() == deal.codes[static_cast<size_t>(k)];
+  }
+  if (lying) {
+    m_dealing = false;
+    StartNext();
+    return;
+  }
   const SVariant variant = Variant(deal.situation);
   for (int32_t k = 0; k < count; ++k) {
     const int32_t index = deal.first + k;

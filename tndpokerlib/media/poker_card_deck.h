@@ -35,7 +35,8 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_CARD_DECK_STEP_109237 = 109237;
 // turning over the deal time, or at once. A deal asked while another runs
 // waits for it; each finished step posts its message from the scene (1 per
 // hole card with {"idxPlayer"}, 2 after the last hole card, 3 flop, 4 turn,
-// 5 river). The board cards container and the promotion games own it (made
+// 5 river; a street already lying there is not dealt or announced again).
+// The board cards container and the promotion games own it (made
 // shared); calls come with the scene's stage locked, and the tweens run on
 // the scene's window's juggler, finishing under the same lock.
 // Its record is the scene's tag "configurationId" entry of the definitions
