@@ -67,7 +67,9 @@ class CTndPokerTableCardsContainer : public libvint::IWindowMessageCallback, pub
   std::shared_ptr<libvint::IDisplayObject> GetRootObject() override;
 
   void ClearCards() { ClearTableCards(false); }
+  // Every card back to the pile at once.
   void ResetTable();
+  void Clear() { ResetTable(); }
   CTndPokerCardDeck* GetDeck() const { return m_deck.get(); }
 
  private:

@@ -26,12 +26,13 @@ void CTndPokerTableChipStackPotBase::SetTargetAmount(int64_t target) {
   if (lowered) Refresh();
 }
 
-void CTndPokerTableChipStackPotBase::AddAmount(uint64_t delta) {
+void CTndPokerTableChipStackPotBase::AddAmount(int64_t delta) {
   {
     const std::lock_guard lock(m_mutex);
     // Saturating: a server amount near the limit must not wrap the pot.
-    const auto room = static_cast<uint64_t>(std::numeric_limits<int64_t>::max() - std::max<int64_t>(m_amount, 0));
-    const int64_t sum = delta >= room ? std::numeric_limits<int64_t>::max() : m_amount + static_cast<int64_t>(delta);
+    const int64_t added = std::max<int64_t>(delta, 0);
+    const int64_t room = std::numeric_limits<int64_t>::max() - std::max<int64_t>(m_amount, 0);
+    const int64_t sum = added >= room ? std::numeric_limits<int64_t>::max() : m_amount + added;
     m_amount = std::min(sum, m_targetAmount);
   }
   Refresh();

@@ -18,10 +18,11 @@ class CTndPokerTableChipStackPotBase : public CTndPokerTableChipStackBase {
   void SetAmount(int64_t amount) override;
   // The target only: the amount follows through AddAmount.
   virtual void SetTargetAmount(int64_t target);
-  virtual void AddAmount(uint64_t delta);
+  // A negative delta adds nothing.
+  virtual void AddAmount(int64_t delta);
   int64_t GetTargetAmount() const;
 
-  void AddChips(uint64_t delta) { AddAmount(delta); }
+  void AddChips(int64_t delta) { AddAmount(delta); }
 
  protected:
   int64_t m_targetAmount = 0;

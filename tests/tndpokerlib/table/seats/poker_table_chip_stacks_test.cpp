@@ -58,7 +58,7 @@ class CChipStacksTest : public seatstest::CSeatViewsTest {
       ASSERT_TRUE(message.data.TryGet("potIndex", &index));
       ASSERT_TRUE(message.data.TryGet("addedValue", &value));
       m_added.push_back({index->ToInt32(), value->ToInt64()});
-      pots.at(static_cast<size_t>(index->ToInt32()))->AddAmount(static_cast<uint64_t>(value->ToInt64()));
+      pots.at(static_cast<size_t>(index->ToInt32()))->AddAmount(value->ToInt64());
     }
   }
 
@@ -97,7 +97,9 @@ TEST_F(CChipStacksTest, RealMoversFillAPotToItsTargetAndNoFurther) {
   EXPECT_TRUE(main->GetRenderer()->IsVisible());
   // Saturating, never wrapping.
   main->SetTargetAmount(std::numeric_limits<int64_t>::max());
-  main->AddAmount(std::numeric_limits<uint64_t>::max());
+  main->AddAmount(std::numeric_limits<int64_t>::max());
+  main->AddAmount(std::numeric_limits<int64_t>::max());
+  main->AddAmount(-5);
   EXPECT_EQ(main->GetAmount(), std::numeric_limits<int64_t>::max());
   main->SetAmount(0);
   EXPECT_FALSE(main->GetPlate()->IsVisible()) << "an empty pot has no label";
