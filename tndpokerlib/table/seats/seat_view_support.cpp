@@ -7,7 +7,9 @@
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
+#include "libvint/display/display_helpers.h"
 #include "libvint/display/display_object.h"
+#include "libvint/display/layout_params.h"
 
 namespace tndpokerlib {
 
@@ -84,6 +86,35 @@ libvint::IJuggler* TndViewJuggler(libvint::IStage* stage) {
 int32_t TndViewDeviceOrientation() {
   const int32_t orientation = libvint::CDevice::GetInstance()->GetOrientation();
   return orientation == 1 ? 1 : 2;
+}
+
+}  // namespace tndpokerlib
+
+namespace tndpokerlib {
+
+void TndViewSetBottomMargin(libvint::CDisplayObject& object, float fraction) {
+  libvint::CLayoutParams* params = object.GetLayoutParams();
+  if (params == nullptr) return;
+  if (params->m_bottomMarginUnit == libvint::kMarginUnitPercentOfParent && params->m_bottomMarginValue == fraction)
+    return;
+  params->m_bottomMarginUnit = libvint::kMarginUnitPercentOfParent;
+  params->m_bottomMarginValue = fraction;
+  object.RequestLayout();
+}
+
+void TndViewSetWidthFraction(libvint::CDisplayObject& object, float fraction) {
+  libvint::CLayoutParams* params = object.GetLayoutParams();
+  if (params == nullptr) return;
+  if (params->m_layoutWidth == libvint::kLayoutPercentOfParent && params->m_widthFraction == fraction) return;
+  params->m_layoutWidth = libvint::kLayoutPercentOfParent;
+  params->m_widthFraction = fraction;
+  object.RequestLayout();
+}
+
+std::shared_ptr<libvint::CDisplayObject> TndViewChildAt(const std::shared_ptr<libvint::CDisplayObject>& root,
+                                                        const TTndString<char>& path) {
+  if (!root) return nullptr;
+  return TndViewObject(libvint::TndGetChildByIndexPath(root.get(), path));
 }
 
 }  // namespace tndpokerlib

@@ -37,3 +37,15 @@ libvint::IJuggler* TndViewJuggler(libvint::IStage* stage);
 int32_t TndViewDeviceOrientation();
 
 }  // namespace tndpokerlib
+
+namespace tndpokerlib {
+
+// Layout fractions of the parent the views compute (a margin of 0.25 is a
+// quarter of the parent's height); each asks for a layout when it changed.
+void TndViewSetBottomMargin(libvint::CDisplayObject& object, float fraction);
+void TndViewSetWidthFraction(libvint::CDisplayObject& object, float fraction);
+// The child at a "/"-separated path of indices; null when one is missing.
+std::shared_ptr<libvint::CDisplayObject> TndViewChildAt(const std::shared_ptr<libvint::CDisplayObject>& root,
+                                                        const TTndString<char>& path);
+
+}  // namespace tndpokerlib
