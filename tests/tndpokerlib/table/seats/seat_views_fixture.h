@@ -8,6 +8,7 @@
 
 #include "foundation/object.h"
 #include "libvint/animation/juggler.h"
+#include "libvint/widgets/list_view_creators.h"
 #include "tests/tndpokerlib/controls/controls_fixture.h"
 #include "tests/tndpokerlib/table/table_messages.h"
 #include "tests/tndpokerlib/table/table_test_support.h"
@@ -119,6 +120,12 @@ class CViewsTestTable : public tndpokerlib::ITndPokerTable {
 // place of the window's frames.
 class CSeatViewsTest : public controlstest::CControlsTest {
  protected:
+  void SetUp() override {
+    controlstest::CControlsTest::SetUp();
+    if (HasFatalFailure()) return;
+    libvint::RegisterListViewCreators(Creator());
+  }
+
   struct SPosted {
     uint32_t id;
     CTndVariant data;
