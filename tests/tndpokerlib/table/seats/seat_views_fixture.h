@@ -8,6 +8,7 @@
 
 #include "foundation/object.h"
 #include "libvint/animation/juggler.h"
+#include "libvint/animation/key_frame_animation_creators.h"
 #include "libvint/widgets/list_view_creators.h"
 #include "tests/tndpokerlib/controls/controls_fixture.h"
 #include "tests/tndpokerlib/table/table_messages.h"
@@ -124,6 +125,7 @@ class CSeatViewsTest : public controlstest::CControlsTest {
     controlstest::CControlsTest::SetUp();
     if (HasFatalFailure()) return;
     libvint::RegisterListViewCreators(Creator());
+    libvint::RegisterKeyFrameAnimationCreators(Creator());
   }
 
   struct SPosted {
