@@ -191,7 +191,7 @@ CTndVariant& CTndVariant::CopyFrom(const CTndVariant& source) {
     case TYPE_MAP:
       return SetMap(*source.m_map);
     case TYPE_SHARED:
-      return SetShared(source.m_shared);
+      return SetShared(*source.m_sharedTarget);
     default: {
       const uint64_t bits = source.m_bits;
       const int32_t type = source.m_type;
@@ -207,13 +207,11 @@ CTndVariant& CTndVariant::MoveFrom(CTndVariant& source) noexcept {
   // Detached first, so that clearing this variant cannot free what moves.
   const uint64_t bits = source.m_bits;
   const int32_t type = source.m_type;
-  TndVariantPtr shared = std::move(source.m_shared);
   source.m_bits = 0;
   source.m_type = TYPE_EMPTY;
   Clear();
   m_bits = bits;
   m_type = type;
-  m_shared = std::move(shared);
   return *this;
 }
 
@@ -254,12 +252,14 @@ void CTndVariant::Clear() noexcept {
     case TYPE_MAP:
       DeleteOwned(m_map);
       break;
+    case TYPE_SHARED:
+      DeleteOwned(m_sharedTarget);
+      break;
     default:
       break;
   }
   m_bits = 0;
   m_type = TYPE_EMPTY;
-  m_shared.reset();
 }
 
 void CTndVariant::SetType(int32_t type, bool force) {
@@ -272,6 +272,7 @@ void CTndVariant::SetType(int32_t type, bool force) {
   if (type == TYPE_STRING) m_text = NewOwned<TTndString<char>>();
   if (type == TYPE_VECTOR) m_vector = NewOwned<TndVariantVector>();
   if (type == TYPE_MAP) m_map = NewOwned<TndVariantMap>();
+  if (type == TYPE_SHARED) m_sharedTarget = NewOwned<TndVariantPtr>();
   m_type = type;
 }
 
@@ -382,9 +383,14 @@ CTndVariant& CTndVariant::SetOpaque(std::uintptr_t value) {
 
 CTndVariant& CTndVariant::SetShared(TndVariantPtr target) {
   Clear();
-  m_shared = std::move(target);
+  m_sharedTarget = NewOwned<TndVariantPtr>(std::move(target));
   m_type = TYPE_SHARED;
   return *this;
+}
+
+const TndVariantPtr& CTndVariant::GetShared() const {
+  static const TndVariantPtr kNone;
+  return m_type == TYPE_SHARED ? *m_sharedTarget : kNone;
 }
 
 bool CTndVariant::SetKey(const char* key, int32_t value) { return SetKeyShared(key, TndMakeVariant(value)); }

@@ -174,7 +174,7 @@ class CTndVariant {
   // The type-14 value, or 0 for other types.
   std::uintptr_t GetOpaque() const;
   // What a type-15 variant references; empty for other types.
-  const TndVariantPtr& GetShared() const { return m_shared; }
+  const TndVariantPtr& GetShared() const;
 
   // Conversions never change the variant and never throw, except ToUInt32 of
   // a string: std::invalid_argument ("invalid stoul argument") without digits,
@@ -233,8 +233,10 @@ class CTndVariant {
     TTndString<char>* m_text;
     TndVariantVector* m_vector;
     TndVariantMap* m_map;
+    // Owned like the containers, so that the variant stays two words: trees
+    // hold one per element and few elements are references.
+    TndVariantPtr* m_sharedTarget;
   };
-  TndVariantPtr m_shared;
   int32_t m_type = TYPE_EMPTY;
 };
 
