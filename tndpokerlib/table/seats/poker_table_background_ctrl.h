@@ -8,7 +8,7 @@
 
 #include "foundation/string.h"
 #include "tndpokerlib/media/ipoker_texture_services.h"
-#include "tndpokerlib/shell/app_common_ui_view.h"
+#include "tndpokerlib/table/poker_table_background_ctrl.h"
 
 namespace libvint {
 class CDisplayObject;
@@ -29,7 +29,7 @@ class CTndPokerTextureServices;
 // answer, on a loading thread, reaches it through a weak reference and takes
 // the stage lock, under which the current and pending ids live). Root tag:
 // "orientation" ("portrait" for a portrait layout).
-class CTndPokerTableBackgroundCtrl : public ITndAppCommonUIView,
+class CTndPokerTableBackgroundCtrl : public ITndPokerTableBackgroundCtrl,
                                      public std::enable_shared_from_this<CTndPokerTableBackgroundCtrl> {
  public:
   static constexpr uint32_t kDefaultColor = 0xFFFFFFFF;
@@ -52,7 +52,7 @@ class CTndPokerTableBackgroundCtrl : public ITndAppCommonUIView,
   virtual void OnTexturesLoaded(const TTndTextureList& textures);
   virtual void ApplyTextures(const TTndTextureList& textures);
 
-  void SetBackgroundId(int32_t backgroundId) { SelectBackground(backgroundId); }
+  void SetBackgroundId(int32_t backgroundId) override { SelectBackground(backgroundId); }
   int32_t GetCurrentBackgroundId() const;
   int32_t GetPendingBackgroundId() const;
   // Image i (0 to 3) of an orientation's layout; null when missing.

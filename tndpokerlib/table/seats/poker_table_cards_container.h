@@ -8,7 +8,7 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
-#include "tndpokerlib/shell/app_common_ui_view.h"
+#include "tndpokerlib/table/poker_table_cards_container.h"
 
 namespace libvint {
 class CDisplayObject;
@@ -32,7 +32,7 @@ class ITndPokerTable;
 // scene's tag holds one layout per seat count ("%d"). Owned by its table
 // (shared); runs on the table window's message thread, display changes under
 // the stage lock.
-class CTndPokerTableCardsContainer : public libvint::IWindowMessageCallback, public ITndAppCommonUIView {
+class CTndPokerTableCardsContainer : public libvint::IWindowMessageCallback, public ITndPokerTableCardsContainer {
  public:
   explicit CTndPokerTableCardsContainer(ITndPokerTable* table);
   ~CTndPokerTableCardsContainer() override;
@@ -44,19 +44,19 @@ class CTndPokerTableCardsContainer : public libvint::IWindowMessageCallback, pub
   virtual void ClearTableCards(bool animate);
   virtual void SetAnimateOnRefresh(bool animate) { m_animateOnRefresh = animate; }
   // On the board and no longer moving; false without a deck.
-  virtual bool IsFlopDealt();
-  virtual bool IsTurnDealt();
-  virtual bool IsRiverDealt();
+  bool IsFlopDealt() override;
+  bool IsTurnDealt() override;
+  bool IsRiverDealt() override;
   // The board update; without an event a full refresh from the table's state.
   virtual void OnTableCardsDataChanged(libvint::IEvent* event);
   virtual void RefreshDeck();
   virtual void AttachOrientation(int32_t orientation);
   // Loads the scene root's tag entry for the count.
-  virtual void SetPlayerCount(int32_t count);
+  void SetPlayerCount(int32_t count) override;
   // Rabbit-hunt cards of a street (1 flop, 2 turn, 3 river) dealt with the
   // animation name as the deck's board variant; cleared when the time is over.
-  virtual void ShowRabbitHuntCards(int32_t street, const std::vector<TTndString<char>>& codes,
-                                   const TTndString<char>& animation);
+  void ShowRabbitHuntCards(int32_t street, const std::vector<TTndString<char>>& codes,
+                           const TTndString<char>& animation) override;
   virtual void OnRabbitHuntTimeOver();
 
   bool Create(const std::shared_ptr<libvint::IDisplayObject>& scene, const CTndVariant& definitions) override;
@@ -69,7 +69,7 @@ class CTndPokerTableCardsContainer : public libvint::IWindowMessageCallback, pub
   void ClearCards() { ClearTableCards(false); }
   // Every card back to the pile at once.
   void ResetTable();
-  void Clear() { ResetTable(); }
+  void Clear() override { ResetTable(); }
   CTndPokerCardDeck* GetDeck() const { return m_deck.get(); }
 
  private:

@@ -10,7 +10,6 @@
 #include "foundation/variant.h"
 #include "libvint/core/point.h"
 #include "libvint/core/window_message_callback.h"
-#include "tndpokerlib/shell/app_common_ui_view.h"
 
 namespace libvint {
 class CDisplayObject;
@@ -33,7 +32,7 @@ class ITndPokerTable;
 // the stage lock, the amount also under the stack's own recursive mutex.
 // Label holder tag: "resizeFactor" (how much the font grows when the table
 // is drawn smaller).
-class CTndPokerTableChipStackBase : public libvint::IWindowMessageCallback, public ITndAppCommonUIView {
+class CTndPokerTableChipStackBase : public libvint::IWindowMessageCallback {
  public:
   static constexpr uint32_t kDefaultPlateColor = 0x333333;
 
@@ -57,12 +56,14 @@ class CTndPokerTableChipStackBase : public libvint::IWindowMessageCallback, publ
   virtual void SetLabelSide(bool left);
   virtual void FitPlate();
 
-  bool Create(const std::shared_ptr<libvint::IDisplayObject>& root, const CTndVariant& definitions) override;
-  bool IsShown() override { return m_shown; }
-  bool Show(bool show) override;
-  void SetOrientation(int32_t orientation, int32_t extra = 0) override;
-  void Resize(int32_t orientation, libvint::IStage* stage) override;
-  std::shared_ptr<libvint::IDisplayObject> GetRootObject() override;
+  // The common view's operations; the pot and the seat's bet offer them as
+  // their view interfaces.
+  virtual bool Create(const std::shared_ptr<libvint::IDisplayObject>& root, const CTndVariant& definitions);
+  virtual bool IsShown() { return m_shown; }
+  virtual bool Show(bool show);
+  virtual void SetOrientation(int32_t orientation, int32_t extra = 0);
+  virtual void Resize(int32_t orientation, libvint::IStage* stage);
+  virtual std::shared_ptr<libvint::IDisplayObject> GetRootObject();
 
   // The per-frame step of other pieces: the stack animates on the juggler.
   void Step() {}

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "tndpokerlib/shell/app_common_ui_view.h"
 #include "tndpokerlib/table/seats/poker_table_chip_stack_base.h"
 
 namespace tndpokerlib {
@@ -17,14 +18,24 @@ class CTndPokerSoundsManager;
 // process-wide "action_colors" map, its label popping in. MoveToPots sends
 // one mover per pot that has a position; AwardPots brings winnings back.
 // Owned by its seat view; see its base for threads.
-class CTndPokerTableChipStackPlayer : public CTndPokerTableChipStackBase {
+class CTndPokerTableChipStackPlayer : public CTndPokerTableChipStackBase, public ITndAppCommonUIView {
  public:
   static constexpr int32_t kNoAction = 999;
 
   explicit CTndPokerTableChipStackPlayer(ITndPokerTable* table);
 
+  bool Create(const std::shared_ptr<libvint::IDisplayObject>& root, const CTndVariant& definitions) override {
+    return CTndPokerTableChipStackBase::Create(root, definitions);
+  }
+  bool IsShown() override { return m_shown; }
   bool Show(bool show) override;
+  void SetOrientation(int32_t orientation, int32_t extra = 0) override {
+    CTndPokerTableChipStackBase::SetOrientation(orientation, extra);
+  }
   void Resize(int32_t orientation, libvint::IStage* stage) override;
+  std::shared_ptr<libvint::IDisplayObject> GetRootObject() override {
+    return CTndPokerTableChipStackBase::GetRootObject();
+  }
   void SetLabel(const TTndString<char>& text) override;
   void UpdateLabel() override;
   // The pot positions of an orientation, kept the first time only.

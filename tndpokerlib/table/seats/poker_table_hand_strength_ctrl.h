@@ -7,7 +7,7 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
-#include "tndpokerlib/shell/app_common_ui_view.h"
+#include "tndpokerlib/table/poker_table_hand_strength_ctrl.h"
 
 namespace libvint {
 class CDisplayObject;
@@ -27,7 +27,7 @@ class ITndPokerTable;
 // visible only with "showHandStrength"; laid out by the text field's tag
 // entry "%dp%dc", "%dp" or "%dc"; when "touchable", a click posts 110196.
 // Owned by its table (shared); runs on the table window's message thread.
-class CTndPokerTableHandStrengthCtrl : public libvint::IWindowMessageCallback, public ITndAppCommonUIView {
+class CTndPokerTableHandStrengthCtrl : public libvint::IWindowMessageCallback, public ITndPokerTableHandStrengthCtrl {
  public:
   explicit CTndPokerTableHandStrengthCtrl(ITndPokerTable* table);
   ~CTndPokerTableHandStrengthCtrl() override;
@@ -35,11 +35,11 @@ class CTndPokerTableHandStrengthCtrl : public libvint::IWindowMessageCallback, p
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override;
   virtual void LoadDisplaySet(libvint::IStage* stage, const std::shared_ptr<libvint::CDisplayObject>& root,
                               int32_t orientation);
-  virtual void SetLayout(int32_t cardCount, int32_t seatCount);
+  void SetLayout(int32_t cardCount, int32_t seatCount) override;
   // Empty hides the label.
-  virtual void SetDescription(const TTndString<char>& text);
+  void SetDescription(const TTndString<char>& text) override;
   // "touchable".
-  virtual void ApplyConfig(const CTndVariant& config);
+  void ApplyConfig(const CTndVariant& config) override;
 
   bool Create(const std::shared_ptr<libvint::IDisplayObject>& root, const CTndVariant& definitions) override;
   bool IsShown() override { return true; }
