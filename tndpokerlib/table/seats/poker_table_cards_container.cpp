@@ -28,9 +28,9 @@ CTndPokerTableCardsContainer::CTndPokerTableCardsContainer(ITndPokerTable* table
   TndQueryPokerService(kTndPokerTextureServicesGuid, &m_textures);
 }
 
-CTndPokerTableCardsContainer::~CTndPokerTableCardsContainer() {
-  if (m_listenedState != nullptr && m_changeListener) m_listenedState->RemoveEventListener(m_changeListener);
-}
+// The state holds its listeners weakly, and the table may have destroyed it
+// already: letting the listener go is enough, the state is not touched.
+CTndPokerTableCardsContainer::~CTndPokerTableCardsContainer() = default;
 
 bool CTndPokerTableCardsContainer::CardAnimations() const {
   return m_table == nullptr || m_table->GetSettingsCache().IsCardMovementAnimations();
@@ -61,11 +61,11 @@ bool CTndPokerTableCardsContainer::Create(const std::shared_ptr<libvint::IDispla
   m_orientation = TndViewDeviceOrientation();
   m_sceneRoots[static_cast<size_t>(m_orientation)] = TndViewObject(scene);
   AttachOrientation(m_orientation);
-  m_listenedState = m_table != nullptr ? m_table->GetDataTableState() : nullptr;
-  if (m_listenedState != nullptr) {
+  CTndPokerDataTableState* state = m_table != nullptr ? m_table->GetDataTableState() : nullptr;
+  if (state != nullptr) {
     m_changeListener = libvint::CEventListener::Create(
         CTndPokerDataTableState::kCardsChangeEvent, [this](libvint::IEvent* event) { OnTableCardsDataChanged(event); });
-    m_listenedState->AddEventListener(m_changeListener);
+    state->AddEventListener(m_changeListener);
   }
   return true;
 }

@@ -83,7 +83,6 @@ class CTndPokerTableCardsContainer : public libvint::IWindowMessageCallback, pub
   TTndString<char> m_sceneName;
   std::array<std::weak_ptr<libvint::CDisplayObject>, 3> m_sceneRoots;
   std::shared_ptr<libvint::CEventListener> m_changeListener;
-  CTndPokerDataTableState* m_listenedState = nullptr;
   std::shared_ptr<CTndPokerCardDeck> m_deck;
   bool m_cardAnimations = true;
   bool m_animateOnRefresh = false;
