@@ -426,6 +426,45 @@ def seeds_hand_history():
     return [read(os.path.relpath(p, ROOT)) for p in files("tests/data/table/stored_hand_*.json")]
 
 
+def seeds_hhfeed():
+    """The three forms of the hhfeed entry: a payLoad after a form byte and
+    two time-zone bytes, an "hh" text, a zlib stream."""
+    import base64
+    import zlib
+    texts = [b"Hand #1\r\nSeat 1: ann (\xe2\x82\xac10)\n", b"Hand #2", b"x" * 3000, b""]
+    seeds = []
+    for index, text in enumerate(texts):
+        stream = zlib.compress(text, 9)
+        hh = base64.b64encode(stream).decode()
+        payloads = [{"timestamp": 1777674600 + index, "instance": "cg0a1b2c", "hh": hh},
+                    {"filename": "My hands.txt", "hh": hh},
+                    {"timestamp": str(3600 * index), "instance": "tt77", "hh": hh, "filename": "../x"}]
+        for payload in payloads:
+            seeds.append(b"\x00\x00\x78" + json.dumps(payload).encode())
+        seeds.append(b"\x01" + hh.encode())
+        seeds.append(b"\x02" + stream)
+        seeds.append(b"\x02" + stream[: len(stream) // 2])
+    seeds.append(b"\x01" + base64.b64encode(zlib.compress(b"\0" * 200000, 9)))
+    return seeds
+
+
+def seeds_tournament_list():
+    sys.path.insert(0, os.path.join(ROOT, "tools", "operatord"))
+    import tournament_lists
+    seeds = [json.dumps(tournament_lists.tournament_list(count, 1767000000 + count)).encode() for count in (0, 1, 3, 12)]
+    odd = tournament_lists.tournament_list(2, 1767000000)
+    odd["updatetime"] = "1767000000.5"
+    odd["updates"].append({"tags": "trnupdate", "payLoad": {"trid": 5}})
+    odd["updates"].append({"tags": ["trnupdate", "removed"], "payLoad": {"trid": 1000}})
+    odd["updates"].append({"tags": ["trnupdate", "rules"], "payLoad": {"trid": 1001, "rules": {"a": 1, "b": 2}}})
+    odd["updates"].append({"tags": ["trnupdate", "players"],
+                           "payLoad": {"trid": 1001, "tournamentType": "MTT", "players": [[1, 0, "ann"]]}})
+    seeds.append(json.dumps(odd).encode())
+    seeds.append(b'{"updatetime": 1767000000}')
+    seeds.append(b'{"updates": {}}')
+    return seeds
+
+
 def seeds_json():
     seeds = [read(os.path.relpath(p, ROOT)) for p in files("tests/data/json/*.json") + files("tests/data/net/*.json")]
     seeds += [l for l in literals_of(["tests/foundation/json_test.cpp", "tests/foundation/object_test.cpp"])
@@ -547,6 +586,7 @@ def targets(rdfc):
         "font_face_fuzz": seeds_font_face,
         "format_amount_fuzz": seeds_format_amount,
         "hand_history_fuzz": seeds_hand_history,
+        "hhfeed_fuzz": seeds_hhfeed,
         "http_cache_headers_fuzz": seeds_http_cache_headers,
         "json_fuzz": seeds_json,
         "keyframe_tweens_fuzz": seeds_keyframe_tweens,
@@ -565,6 +605,7 @@ def targets(rdfc):
         "spine_atlas_fuzz": seeds_spine_atlas,
         "spine_clipper_fuzz": seeds_spine_clipper,
         "table_message_fuzz": seeds_table_message,
+        "tournament_list_fuzz": seeds_tournament_list,
         "tzif_zone_fuzz": seeds_tzif_zone,
         "url_fuzz": seeds_url,
         "utf_fuzz": seeds_utf,

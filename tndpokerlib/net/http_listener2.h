@@ -23,7 +23,8 @@ struct SHttpRequest;
 // on that thread when the request ends. Users take a client from the pool
 // service and re-post what they need as numbered messages. Server
 // certificates are always verified, and plain HTTP goes only to loopback
-// hosts, so that session tokens never travel in the clear.
+// hosts, so that session tokens never travel in the clear. Redirects are not
+// followed: a 3xx reply completes with its status.
 //   client->SetCompletedCallback([this](CTndHttpListener2* c, int32_t status) { OnDone(c, status); });
 //   client->Post(url, body, TndContentTypeJsonHeaders);
 class CTndHttpListener2 {
@@ -69,8 +70,8 @@ class CTndHttpListener2 {
   // answers whether it was accepted: false only when the client cannot make
   // its transfer handle or start its worker. Header lines are sent as given.
   // A URL that is refused (a scheme other than https, or plain http beyond
-  // loopback) ends through the failure callback with code 1, a reply longer
-  // than the settings allow with code 63.
+  // loopback) ends through the failure callback with code 1, a reply (or a
+  // downloaded file) longer than the settings allow with code 63.
   bool Get(const TTndString<char>& url, const TndHttpHeaderLines& headers = {});
   // The query's parameters are appended as TndHttpUrlWithQuery renders them.
   bool Get(const TTndString<char>& url, const CTndParameterSet* query, const TndHttpHeaderLines& headers = {});

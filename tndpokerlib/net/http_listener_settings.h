@@ -15,9 +15,12 @@ struct SHttpListenerSettings {
   // system's store.
   TTndString<char> caFile;
   // Longest response body kept in memory (after decompression) and longest
-  // response header block; a longer reply fails the transfer. Downloads to a
-  // file are not limited.
+  // response header block; a longer reply fails the transfer.
   uint64_t maxResponseBytes = 64ull * 1024 * 1024;
+  // Longest body a download writes to its file (counting from the request's
+  // first byte, so a resumed range counts only what it adds); 0 leaves
+  // downloads unlimited. A longer one fails the transfer.
+  uint64_t maxFileBytes = 0;
 };
 
 }  // namespace tndpokerlib

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -61,7 +62,8 @@ class CTndFullScreenMsgBox : public libvint::IWindowMessageCallback, public ITnd
   std::weak_ptr<libvint::IDisplayObject> m_box;
   TTndString<char> m_boxName;
   libvint::IStage* m_stage = nullptr;
-  bool m_shown = false;
+  // Read by other threads through IsShown.
+  std::atomic<bool> m_shown = false;
   libvint::IDisplayObject* m_textObject = nullptr;
   libvint::IDisplayObject* m_footerObject = nullptr;
   std::vector<libvint::IDisplayObject*> m_buttons;

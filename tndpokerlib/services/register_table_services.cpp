@@ -4,7 +4,10 @@
 
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/services/ivalid_user_startup_service.h"
+#include "tndpokerlib/services/poker_hand_history_export_service.h"
+#include "tndpokerlib/services/poker_table_hud_service.h"
 #include "tndpokerlib/services/poker_tables_manager.h"
+#include "tndpokerlib/services/poker_tournament_monitor_service.h"
 #include "tndpokerlib/services/valid_user_startup_service.h"
 
 namespace tndpokerlib {
@@ -17,6 +20,12 @@ void RegisterTableAndAccountServices(const STndTableServicesContext& context, Tn
       [make = std::move(makeTablesManager)]() -> std::shared_ptr<ITndPokerLibService> { return make(); });
   factories.Register(ETndServiceTrigger::AppConfigLoaded, kValidUserStartupServiceGuid,
                      [context] { return std::make_shared<CTndPokerValidUserStartupService>(context); });
+  factories.Register(ETndServiceTrigger::AppConfigLoaded, kTournamentMonitorServiceGuid,
+                     [context] { return std::make_shared<CTndPokerTournamentMonitorService>(context); });
+  factories.Register(ETndServiceTrigger::AppConfigLoaded, kTableHUDServiceGuid,
+                     [context] { return std::make_shared<CTndPokerTableHUDService>(context); });
+  factories.Register(ETndServiceTrigger::LobbyStarted, kHandHistoryExportServiceGuid,
+                     [context] { return std::make_shared<CTndPokerHandHistoryExportService>(context); });
 }
 
 }  // namespace tndpokerlib

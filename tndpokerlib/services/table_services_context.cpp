@@ -12,8 +12,11 @@
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/engine_message_poster.h"
 #include "tndpokerlib/net/ixmpp_connection.h"
+#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/net/user_time_zone.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/services/ipoker_tournament_monitor_service.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 
 namespace tndpokerlib {
@@ -63,6 +66,8 @@ STndTableServicesContext TndDefaultTableServicesContext(std::function<ITndPokerA
     return boss ? boss->GetGameModulesManager() : nullptr;
   };
   context.steadyNs = [] { return platform::clock::MonotonicNs(); };
+  context.serverTimeSeconds = [] { return TndGetServerTime(); };
+  context.userTimeZoneMinutes = [] { return TndGetUserTimeZoneOffsetMinutes(); };
   context.findService = [](const char* guid) -> ITndPokerLibService* {
     ITndPokerLibService* service = nullptr;
     TndQueryPokerService(guid, &service);
@@ -89,7 +94,17 @@ STndTableServicesContext TndDefaultTableServicesContext(std::function<ITndPokerA
     const auto master = manager->GetMasterConnection();
     return master != nullptr && master->GetState() == XMPP_STATE_LOGGED_IN;
   };
-  context.tournamentDetails = [](uint64_t, bool) {};
+  context.tournamentDetails = [](uint64_t tournamentId, bool subscribe) {
+    ITndPokerLibService* service = nullptr;
+    TndQueryPokerService(kTournamentMonitorServiceGuid, &service);
+    auto* monitor = dynamic_cast<ITndPokerTournamentMonitorService*>(service);
+    if (monitor == nullptr) return;
+    if (subscribe) {
+      monitor->SubscribeTournamentDetails(tournamentId);
+    } else {
+      monitor->UnsubscribeTournamentDetails(tournamentId);
+    }
+  };
   return context;
 }
 

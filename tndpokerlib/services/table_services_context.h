@@ -37,6 +37,8 @@ struct STndTableServicesContext {
   std::function<libvint::CGameModulesManager*()> gameModules;
   // The steady clock in nanoseconds (the platform's monotonic clock).
   std::function<int64_t()> steadyNs;
+  // Now on the server's clock, in whole seconds (TndGetServerTime).
+  std::function<int64_t()> serverTimeSeconds;
   // The service of a GUID from the container, or null.
   std::function<ITndPokerLibService*(const char* guid)> findService;
   // Null when the application keeps none (always, in this client).
@@ -57,6 +59,8 @@ struct STndTableServicesContext {
   // Subscribes (true) or releases the details of a tournament at the
   // tournament monitor; nothing until the monitor exists.
   std::function<void(uint64_t tournamentId, bool subscribe)> tournamentDetails;
+  // The user's time-zone offset in minutes (TndGetUserTimeZoneOffset).
+  std::function<int32_t()> userTimeZoneMinutes;
 };
 
 // The engine's main window, juggler and game modules, the container's

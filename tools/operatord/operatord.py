@@ -33,6 +33,8 @@ import urllib.parse
 
 import slixmpp
 
+import table_services
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROSODY_DIR = os.path.join(os.path.dirname(HERE), "prosody")
 
@@ -251,7 +253,8 @@ class Components(slixmpp.ComponentXMPP):
         if isinstance(command, dict):
             record["action"] = command.get("action")
             record["params"] = command.get("params")
-        self.double.client_jid = str(message["from"])
+        if not table_services.is_monitor_sender(self.double, message["from"]):
+            self.double.client_jid = str(message["from"])
         self.double.journal.add(record)
         if isinstance(command, dict) and isinstance(command.get("action"), str):
             self.double.answer_command(str(message["to"].bare), str(message["from"]), command)
@@ -308,6 +311,7 @@ class OperatorDouble:
         }
         for key in COMPONENT_KEYS:
             reply[key] = component_address(key)
+        table_services.extend_session(self, reply, player)
         return reply
 
     def login_reply(self, request):
@@ -323,6 +327,8 @@ class OperatorDouble:
         return {"status": "error", "errorcode": "INVALID_TICKET", "details": {"message": "Unknown ticket"}}
 
     def answer_command(self, component, client, command):
+        if table_services.answer_command(self, component, client, command):
+            return
         action = command["action"]
         with self.lock:
             payload = copy.deepcopy(self.payloads.get(action, {}))
@@ -338,6 +344,7 @@ class OperatorDouble:
             # The session token is the player's XMPP password.
             self.tokens[player] = secrets.token_urlsafe(24)
             self.prosody.add_account(player, self.tokens[player])
+        table_services.add_accounts(self, sorted(set(PLAYERS.values())))
         server = http.server.ThreadingHTTPServer(("127.0.0.1", self.options.port), make_handler(self))
         server.daemon_threads = True
         self.http_port = server.server_address[1]
@@ -486,6 +493,8 @@ def make_handler(double):
             if path == "/download":
                 self.reply(200, b"<html><body>Download</body></html>", "text/html")
                 return
+            if table_services.serve(double, self, method, path, body):
+                return
             with double.lock:
                 served = double.files.get(path)
             if served is None:
@@ -531,6 +540,8 @@ def make_handler(double):
             elif name == "restart-xmpp" and method == "POST":
                 double.restart_xmpp()
                 self.reply_json(200, {"ok": True})
+            elif table_services.control(double, self, method, name, query, body):
+                pass
             elif name == "tokens":
                 # For tests that must prove a token never reached a log.
                 self.reply_json(200, double.tokens)
@@ -577,6 +588,7 @@ def main():
     parser.add_argument("--expect-timeout", type=float, default=30.0,
                         help="seconds a script waits for each expected command")
     parser.add_argument("--verbose", action="store_true")
+    table_services.add_arguments(parser)
     options = parser.parse_args()
     logging.basicConfig(level=logging.INFO if options.verbose else logging.ERROR, stream=sys.stderr)
     folder = tempfile.mkdtemp(prefix="operatord-")

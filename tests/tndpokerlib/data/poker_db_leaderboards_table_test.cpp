@@ -313,9 +313,11 @@ TEST_F(LeaderboardsTableTest, SubscribedDetailsAreFetchedAgainOnceTheyAgeOut) {
                              std::to_string(TndGetServerTime() - 100) + "}}");
   ASSERT_TRUE(m_table->SubscribeLeadeboardDetailsUpdate("d", "page", 1));
   WaitForReplies();
-  Elapse(201000);
-  EXPECT_EQ(0u, m_table->GetPendingRequestCountForTests()) << "due at updated + 300 + 2 s";
-  Elapse(2000);
+  // Due at updated + 300 + 2 s, 201 to 202 s on: the server clock may tick
+  // between the stamp written above and the reply.
+  Elapse(200000);
+  EXPECT_EQ(0u, m_table->GetPendingRequestCountForTests());
+  Elapse(3000);
   EXPECT_EQ(2u, Requests(kDetailsPath, 2).Count());
   WaitForReplies();
 

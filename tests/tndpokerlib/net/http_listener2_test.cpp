@@ -340,6 +340,23 @@ TEST_F(HttpListener2Test, DownloadWritesTheBodyIntoAnEmptiedFile) {
   EXPECT_EQ(ReadFile(path), PatternBytes(0, 10000));
 }
 
+TEST_F(HttpListener2Test, DownloadOverTheFileLimitFailsWithCode63) {
+  const CTempDir dir;
+  const std::string path = dir.Path() + "big.bin";
+  SHttpListenerSettings settings;
+  settings.maxFileBytes = 5000;
+  settings.maxResponseBytes = 1000;
+  for (const int size : {5000, 5001}) {
+    CHttpCallRecorder recorder;
+    CTndHttpListener2 client(settings);
+    recorder.Attach(client);
+    ASSERT_TRUE(client.DownloadToFile(Url("/bytes?size=" + std::to_string(size)), path));
+    ASSERT_TRUE(recorder.WaitForCalls(1));
+    EXPECT_EQ(recorder.Last().completed, size == 5000) << size;
+    EXPECT_EQ(recorder.Last().transferCode, size == 5000 ? 0 : 63) << size;
+  }
+}
+
 TEST_F(HttpListener2Test, ResumeFetchesOnlyTheMissingBytes) {
   const CTempDir dir;
   const std::string path = dir.WriteFile("partial.bin", PatternBytes(0, 4000));
@@ -429,6 +446,18 @@ TEST_F(HttpListener2Test, RefusesPlainHttpBeyondLoopbackAndOtherSchemes) {
   }
   EXPECT_EQ(GetOnce(Url("/marked/refused?timeout_ms=0")).httpStatus, 404);
   EXPECT_EQ(GetOnce("http://localhost:" + port + "/status/200").httpStatus, 200);
+}
+
+TEST_F(HttpListener2Test, EndsAtARedirectWithoutFollowingIt) {
+  const std::string port = std::to_string(s_server->Port());
+  for (const std::string& target :
+       {std::string("file:///etc/hostname"), "http://127.0.0.1:" + port + "/mark/redirected"}) {
+    const SHttpCall call = GetOnce(Url("/redirect?to=" + target));
+    EXPECT_TRUE(call.completed) << target;
+    EXPECT_EQ(call.httpStatus, 302) << target;
+    EXPECT_EQ(call.body, "") << target;
+  }
+  EXPECT_EQ(GetOnce(Url("/marked/redirected?timeout_ms=0")).httpStatus, 404) << "the target was never asked";
 }
 
 // Keeps the lines the engine would hand to the client log.

@@ -109,6 +109,9 @@ bool IsSuccessStatus(long status) { return status >= 200 && status < 300; }
 struct CHttpTransfer::SContext {
   CURL* easy = nullptr;
   uint64_t maxResponseBytes = 0;
+  // 0: no limit.
+  uint64_t maxFileBytes = 0;
+  uint64_t fileBytes = 0;
   const std::atomic<bool>* abort = nullptr;
   const THttpProgressHook* progress = nullptr;
   platform::fs::CHandle file;
@@ -134,6 +137,11 @@ size_t CHttpTransfer::SContext::OnBody(char* data, size_t size, size_t count, vo
     context.bodyToFile = context.file.IsValid() && IsSuccessStatus(status);
   }
   if (*context.bodyToFile) {
+    if (context.maxFileBytes != 0 && context.fileBytes + bytes > context.maxFileBytes) {
+      context.overLimit = true;
+      return 0;
+    }
+    context.fileBytes += bytes;
     return context.file.Write(data, bytes);
   }
   if (context.result.body.size() + bytes > context.maxResponseBytes) {
@@ -207,6 +215,7 @@ SHttpResult CHttpTransfer::Run(const SHttpRequest& request, const std::atomic<bo
   SContext context;
   context.easy = m_easy;
   context.maxResponseBytes = request.settings.maxResponseBytes;
+  context.maxFileBytes = request.settings.maxFileBytes;
   context.abort = &abort;
   context.progress = &progress;
   context.result.transferCode = CheckUrl(request.url);
@@ -238,6 +247,12 @@ bool CHttpTransfer::SetFixedOptions() {
     m_defaultCaFile = defaultCaFile;
   }
   bool ok = curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
+  // A redirect ends the request with its 3xx status: CheckUrl never sees a
+  // Location target, so none is followed (a server could point one at
+  // file:// or at plain HTTP elsewhere). Should following ever be turned on,
+  // only HTTPS targets remain allowed.
+  ok = ok && curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK;
+  ok = ok && curl_easy_setopt(m_easy, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK;
   ok = ok && curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
   ok = ok && curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
   ok = ok && curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
