@@ -84,8 +84,8 @@ class PokerTableEndToEndTest : public CTableHandTest {
     ASSERT_TRUE(loginPoster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED));
     auto session = std::make_shared<tndpokerlib::CTndPokerTokenData>();
     ASSERT_TRUE(session->Parse(loginPoster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED)[0].data));
-    m_xmpp = std::make_shared<tndpokerlib::CXmppConnectionManager>(std::make_shared<CMainWindowPoster>(m_window),
-                                                                    session);
+    m_xmpp =
+        std::make_shared<tndpokerlib::CXmppConnectionManager>(std::make_shared<CMainWindowPoster>(m_window), session);
     tndpokerlib::TndSetXmppConnectionManager(m_xmpp);
     ASSERT_TRUE(m_xmpp->Connect());
     ASSERT_TRUE(PassUntil([&] {
@@ -132,8 +132,7 @@ TEST_F(PokerTableEndToEndTest, TheTableShakesHandsAndPlaysTheFoldHandThroughPros
     {
       const std::lock_guard lock(table->GetModuleMutex());
       const auto actions = m_doubles->actions;
-      if (actions && actions->heroTurn && static_cast<size_t>(actions->heroTurns) > taken &&
-          taken < decisions.size()) {
+      if (actions && actions->heroTurn && static_cast<size_t>(actions->heroTurns) > taken && taken < decisions.size()) {
         m_window->PostMessage(nullptr, decisions[taken].first, decisions[taken].second);
         ++taken;
       }
