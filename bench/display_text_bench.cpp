@@ -14,6 +14,7 @@
 #include "bench/bench_video_driver.h"
 #include "bench/display_bench_stage.h"
 #include "libvint/display/display_helpers.h"
+#include "libvint/display/glyph_cache.h"
 #include "libvint/display/stage.h"
 #include "libvint/display/text_field.h"
 #include "libvint/display/text_layout.h"
@@ -117,6 +118,11 @@ class CTextStage {
   }
 
   bool Ready() { return m_assets.GetFont("mono") != nullptr; }
+  // What the glyph cache of the field's face and size keeps for its pages.
+  size_t GlyphCacheBytes() {
+    const auto cache = libvint::CGlyphCache::Get(m_assets.GetFont("mono"), 16, m_driver.get());
+    return cache ? cache->GetPageBytes() : 0;
+  }
   libvint::CTextField& Field() { return *m_field; }
 
   void Frame() { displaybench::DrawFrame(*m_driver, m_support, *m_stage); }
@@ -148,6 +154,7 @@ void BM_TextFieldDraw2000Glyphs(benchmark::State& state) {
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) scene.Frame();
   ReportFrames(state, start, scene.Field().GetGlyphRects().size());
+  state.counters["glyphCacheBytes"] = static_cast<double>(scene.GlyphCacheBytes());
 }
 BENCHMARK(BM_TextFieldDraw2000Glyphs)->Unit(benchmark::kMillisecond);
 

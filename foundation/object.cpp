@@ -32,7 +32,16 @@ bool CTndObject::InsertObject(const TTndString<char>& key, const CTndObject& oth
 
 bool CTndObject::Set(const TTndString<char>& key, const CTndVariant& value) {
   if (key.empty()) return false;
-  // A new element, never a write into the old one: holders of the old keep it.
+  const auto found = m_entries.find(key);
+  // An element only the record holds takes the value in place, so that a
+  // pointer GetPtr gave out stays valid and reads the new value. The copy is
+  // made first: the value may live inside the element it replaces.
+  if (found != m_entries.end() && found->second.use_count() == 1) {
+    CTndVariant copy(value);
+    *found->second = std::move(copy);
+    return true;
+  }
+  // A new element, never a write into a shared one: its other holders keep it.
   m_entries.insert_or_assign(key, std::make_shared<CTndVariant>(value));
   return true;
 }

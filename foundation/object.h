@@ -36,8 +36,10 @@ class CTndObject {
   // A map value holding the other record's element pointers.
   bool InsertObject(const TTndString<char>& key, const CTndObject& other);
 
-  // Replaces the entry with a new element holding a copy of `value`; holders of
-  // the old element keep it unchanged. False only for the empty key.
+  // Stores a copy of `value` under the key. An element that another holder
+  // shares is replaced by a new one, so that the holder keeps the old value;
+  // one that only the record holds takes the value in place. False only for
+  // the empty key.
   bool Set(const TTndString<char>& key, const CTndVariant& value);
   bool SetString(const TTndString<char>& key, const TTndString<char>& value);
   // A null text gives the empty string.
@@ -52,7 +54,9 @@ class CTndObject {
   // The value is copied with CTndVariant::CopyFrom.
   bool Get(const TTndString<char>& key, CTndVariant& value) const;
   // *element points at the stored element; it stays valid while the entry
-  // remains or another holder keeps the element (a Set of the key may end it).
+  // remains (a Set of the key leaves it, reading the new value, unless the
+  // element is shared) or another holder keeps the element. InsertAll of the
+  // key ends it when nobody else holds the element.
   bool GetPtr(const TTndString<char>& key, CTndVariant** element) const;
   // The text of a string value; the empty text for any other type.
   bool GetString(const TTndString<char>& key, TTndString<char>& value) const;

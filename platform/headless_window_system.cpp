@@ -16,42 +16,6 @@ constexpr uint64_t kBitsPerPixel = 32;
 std::atomic<WindowId> g_nextId{0x1000};
 constexpr WindowId kIdStep = 16;
 
-int64_t Area(const SRect& a, const SRect& b) {
-  const int64_t width = std::min(a.right, b.right) - static_cast<int64_t>(std::max(a.left, b.left));
-  const int64_t height = std::min(a.bottom, b.bottom) - static_cast<int64_t>(std::max(a.top, b.top));
-  return width > 0 && height > 0 ? width * height : 0;
-}
-
-// Squared distance between a point and a rectangle's pixels.
-int64_t PointGap(SPoint p, const SRect& r) {
-  const int64_t dx = p.x < r.left ? int64_t{r.left} - p.x : p.x >= r.right ? int64_t{p.x} - r.right + 1 : 0;
-  const int64_t dy = p.y < r.top ? int64_t{r.top} - p.y : p.y >= r.bottom ? int64_t{p.y} - r.bottom + 1 : 0;
-  return dx * dx + dy * dy;
-}
-
-int64_t RectGap(const SRect& a, const SRect& b) {
-  const int64_t dx = std::max({int64_t{0}, int64_t{b.left} - a.right, int64_t{a.left} - b.right});
-  const int64_t dy = std::max({int64_t{0}, int64_t{b.top} - a.bottom, int64_t{a.top} - b.bottom});
-  return dx * dx + dy * dy;
-}
-
-const SDisplay* NearestIn(const std::vector<SDisplay>& displays, const SRect& rect) {
-  if (displays.empty()) return nullptr;
-  if (rect.IsEmpty()) {
-    const SPoint corner{rect.left, rect.top};
-    return &*std::min_element(displays.begin(), displays.end(), [&](const SDisplay& a, const SDisplay& b) {
-      return PointGap(corner, a.bounds) < PointGap(corner, b.bounds);
-    });
-  }
-  const auto largest = std::max_element(displays.begin(), displays.end(), [&](const SDisplay& a, const SDisplay& b) {
-    return Area(rect, a.bounds) < Area(rect, b.bounds);
-  });
-  if (Area(rect, largest->bounds) > 0) return &*largest;
-  return &*std::min_element(displays.begin(), displays.end(), [&](const SDisplay& a, const SDisplay& b) {
-    return RectGap(rect, a.bounds) < RectGap(rect, b.bounds);
-  });
-}
-
 const SDisplay* PrimaryIn(const std::vector<SDisplay>& displays) {
   for (const SDisplay& display : displays) {
     if (display.primary) return &display;
@@ -337,7 +301,7 @@ std::vector<SDisplay> CHeadlessWindowSystem::Displays() {
 
 std::optional<SDisplay> CHeadlessWindowSystem::NearestDisplay(SRect rect) {
   std::lock_guard lock(m_mutex);
-  const SDisplay* nearest = NearestIn(m_displays, rect);
+  const SDisplay* nearest = NearestDisplayIn(m_displays, rect);
   if (nearest == nullptr) return std::nullopt;
   return *nearest;
 }
@@ -595,7 +559,7 @@ void CHeadlessWindowSystem::ApplyUserResize(WindowId window, uint32_t edge, SRec
 SMinMaxInfo CHeadlessWindowSystem::DefaultMinMaxInfoLocked(const SWindow& w) const {
   const uint32_t dpi = DpiOfLocked(w);
   const SFrameSize frame = FrameFor(w.style, dpi);
-  const SDisplay* display = NearestIn(m_displays, w.outer);
+  const SDisplay* display = NearestDisplayIn(m_displays, w.outer);
   const SRect work = display ? display->workArea : SRect{};
   const SRect screen = VirtualScreen(m_displays);
   SMinMaxInfo info;
@@ -640,7 +604,7 @@ SRect CHeadlessWindowSystem::ClientLocked(const SWindowCore& w) const {
 }
 
 uint32_t CHeadlessWindowSystem::DpiOfLocked(const SWindowCore& w) const {
-  const SDisplay* display = NearestIn(m_displays, w.outer);
+  const SDisplay* display = NearestDisplayIn(m_displays, w.outer);
   return display ? display->dpi : 96;
 }
 

@@ -11,6 +11,25 @@ constexpr int32_t kThickFrame = 8;
 constexpr int32_t kThinBorder = 3;
 constexpr int32_t kCaption = 23;
 
+int64_t Area(const SRect& a, const SRect& b) {
+  const int64_t width = std::min(a.right, b.right) - static_cast<int64_t>(std::max(a.left, b.left));
+  const int64_t height = std::min(a.bottom, b.bottom) - static_cast<int64_t>(std::max(a.top, b.top));
+  return width > 0 && height > 0 ? width * height : 0;
+}
+
+// Squared distance between a point and a rectangle's pixels.
+int64_t PointGap(SPoint p, const SRect& r) {
+  const int64_t dx = p.x < r.left ? int64_t{r.left} - p.x : p.x >= r.right ? int64_t{p.x} - r.right + 1 : 0;
+  const int64_t dy = p.y < r.top ? int64_t{r.top} - p.y : p.y >= r.bottom ? int64_t{p.y} - r.bottom + 1 : 0;
+  return dx * dx + dy * dy;
+}
+
+int64_t RectGap(const SRect& a, const SRect& b) {
+  const int64_t dx = std::max({int64_t{0}, int64_t{b.left} - a.right, int64_t{a.left} - b.right});
+  const int64_t dy = std::max({int64_t{0}, int64_t{b.top} - a.bottom, int64_t{a.top} - b.bottom});
+  return dx * dx + dy * dy;
+}
+
 }  // namespace
 
 void CWindowSystemCore::SetHandler(EventHandler handler) {
@@ -337,6 +356,23 @@ bool CWindowSystemCore::TakeCharacterLocked(SEvent& out) {
   out = std::move(m_characters.front());
   m_characters.pop_front();
   return FindCoreLocked(out.window) != nullptr;
+}
+
+const SDisplay* CWindowSystemCore::NearestDisplayIn(const std::vector<SDisplay>& displays, const SRect& rect) {
+  if (displays.empty()) return nullptr;
+  if (rect.IsEmpty()) {
+    const SPoint corner{rect.left, rect.top};
+    return &*std::min_element(displays.begin(), displays.end(), [&](const SDisplay& a, const SDisplay& b) {
+      return PointGap(corner, a.bounds) < PointGap(corner, b.bounds);
+    });
+  }
+  const auto largest = std::max_element(displays.begin(), displays.end(), [&](const SDisplay& a, const SDisplay& b) {
+    return Area(rect, a.bounds) < Area(rect, b.bounds);
+  });
+  if (Area(rect, largest->bounds) > 0) return &*largest;
+  return &*std::min_element(displays.begin(), displays.end(), [&](const SDisplay& a, const SDisplay& b) {
+    return RectGap(rect, a.bounds) < RectGap(rect, b.bounds);
+  });
 }
 
 }  // namespace platform

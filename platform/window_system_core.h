@@ -40,6 +40,10 @@ class CWindowSystemCore : public IWindowSystem {
   bool Raise(WindowId window, bool activate) override;
 
  protected:
+  // The display with the largest share of the rectangle, else the nearest
+  // (for an empty rectangle, the nearest to its corner); null without any.
+  static const SDisplay* NearestDisplayIn(const std::vector<SDisplay>& displays, const SRect& rect);
+
   // The part of a window record both back-ends keep.
   struct SWindowCore {
     std::thread::id thread;

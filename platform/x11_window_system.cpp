@@ -5,11 +5,13 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/extensions/Xrandr.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <utility>
 
 #include "platform/text.h"
@@ -282,6 +284,7 @@ bool CX11WindowSystem::Close(WindowId window) {
     XSync(m_display, False);
     m_windows.erase(found);
     if (m_pointerInside == window) m_pointerInside = 0;
+    if (m_serverFocus == window) m_serverFocus = 0;
     ForgetLocked(window, sends);
   }
   SendAll(sends);
@@ -463,17 +466,68 @@ bool CX11WindowSystem::HideHint(WindowId owner) {
   return FindLocked(owner) != nullptr;
 }
 
+// The monitors RandR reports (the whole screen when it reports none), each
+// with its part of the work area the window manager publishes.
 std::vector<SDisplay> CX11WindowSystem::Displays() {
-  SDisplay display;
-  display.name = "DISPLAY1";
-  display.bounds = {0, 0, m_screenSize.width, m_screenSize.height};
-  display.workArea = display.bounds;
-  display.primary = true;
-  display.dpi = m_dpi;
-  return {display};
+  const std::optional<SRect> workArea = ReadWorkArea();
+  std::vector<SDisplay> displays;
+  int count = 0;
+  XRRMonitorInfo* monitors = XRRGetMonitors(m_display, m_root, True, &count);
+  for (int i = 0; i < count; ++i) {
+    SDisplay display;
+    display.name = "DISPLAY" + std::to_string(i + 1);
+    display.index = i;
+    display.bounds = {monitors[i].x, monitors[i].y, monitors[i].x + monitors[i].width,
+                      monitors[i].y + monitors[i].height};
+    display.primary = monitors[i].primary != 0;
+    display.dpi = m_dpi;
+    displays.push_back(display);
+  }
+  if (monitors != nullptr) XRRFreeMonitors(monitors);
+  if (displays.empty()) {
+    SDisplay display;
+    display.name = "DISPLAY1";
+    display.bounds = {0, 0, m_screenSize.width, m_screenSize.height};
+    displays.push_back(display);
+  }
+  if (std::none_of(displays.begin(), displays.end(), [](const SDisplay& d) { return d.primary; })) {
+    displays.front().primary = true;
+  }
+  for (SDisplay& display : displays) {
+    display.workArea = display.bounds;
+    if (!workArea) continue;
+    const SRect part{std::max(display.bounds.left, workArea->left), std::max(display.bounds.top, workArea->top),
+                     std::min(display.bounds.right, workArea->right),
+                     std::min(display.bounds.bottom, workArea->bottom)};
+    if (part.right > part.left && part.bottom > part.top) display.workArea = part;
+  }
+  return displays;
 }
 
-std::optional<SDisplay> CX11WindowSystem::NearestDisplay(SRect) { return Displays().front(); }
+std::optional<SDisplay> CX11WindowSystem::NearestDisplay(SRect rect) {
+  const std::vector<SDisplay> displays = Displays();
+  const SDisplay* nearest = NearestDisplayIn(displays, rect);
+  if (nearest == nullptr) return std::nullopt;
+  return *nearest;
+}
+
+std::optional<SRect> CX11WindowSystem::ReadWorkArea() {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::optional<SRect> area;
+  if (XGetWindowProperty(m_display, m_root, m_wm.netWorkArea, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
+                         &data) == Success &&
+      data != nullptr && format == 32 && count >= 4) {
+    const auto* values = reinterpret_cast<const long*>(data);
+    area = SRect{static_cast<int32_t>(values[0]), static_cast<int32_t>(values[1]),
+                 static_cast<int32_t>(values[0] + values[2]), static_cast<int32_t>(values[1] + values[3])};
+  }
+  if (data != nullptr) XFree(data);
+  return area;
+}
 
 bool CX11WindowSystem::PresentFrame(WindowId window, int32_t width, int32_t height, std::span<const uint8_t> rgba) {
   if (width < 0 || height < 0) return false;
@@ -663,11 +717,8 @@ void CX11WindowSystem::Translate(XEvent& event) {
       TranslateProperty(window, event);
       break;
     case FocusIn:
-      if (event.xfocus.mode == NotifyNormal) {
-        std::lock_guard lock(m_mutex);
-        if (window != m_focus && event.xfocus.serial >= m_focusRequestSerial)
-          PushSendLocked([this, window] { ApplyServerFocus(window); });
-      }
+    case FocusOut:
+      TranslateFocus(window, event);
       break;
     default:
       break;
@@ -803,12 +854,35 @@ void CX11WindowSystem::TranslateClientMessage(WindowId window, XEvent& event) {
   PostLocked(window, kMsgClose, 0, 0);
 }
 
+// The focus as the window manager or the user moved it. A keyboard grab
+// (a menu, a window switcher) only passes through; a change made before our
+// latest focus request answers an earlier one and is left to that request.
+// The record follows the latest change once the queue gets there, never the
+// change an item was queued for: several may be read before the first runs.
+void CX11WindowSystem::TranslateFocus(WindowId window, XEvent& event) {
+  const XFocusChangeEvent& focus = event.xfocus;
+  if (focus.mode == NotifyGrab || focus.mode == NotifyUngrab || focus.detail == NotifyPointer) return;
+  const bool in = event.type == FocusIn;
+  // Out to a window inside ours leaves the focus with us.
+  if (!in && focus.detail == NotifyInferior) return;
+  std::lock_guard lock(m_mutex);
+  if (focus.serial < m_focusRequestSerial) return;
+  if (in) {
+    m_serverFocus = window;
+  } else if (m_serverFocus == window) {
+    m_serverFocus = 0;
+  } else {
+    return;
+  }
+  PushSendLocked([this] { FollowServerFocus(); });
+}
+
 void CX11WindowSystem::TranslateMap(WindowId window, bool mapped) {
   std::lock_guard lock(m_mutex);
   SWindow* w = FindLocked(window);
   if (w == nullptr) return;
   w->mapped = mapped;
-  if (mapped && w->focusWhenMapped) RequestFocusLocked(*w);
+  if (mapped && w->focusWhenMapped) RequestFocusLocked(window, *w);
 }
 
 // A move or resize made by the window manager or the user; the frame table
@@ -850,7 +924,7 @@ void CX11WindowSystem::PlacedLocked(WindowId window) {
 }
 
 void CX11WindowSystem::ActivatingLocked(WindowId window) {
-  if (!m_focusFromServer) RequestFocusLocked(m_windows.at(window));
+  if (!m_focusFromServer || !OnMainThread()) RequestFocusLocked(window, m_windows.at(window));
 }
 
 void CX11WindowSystem::BeforeTake() {
@@ -871,11 +945,12 @@ WindowId CX11WindowSystem::FindByXidLocked(unsigned long xid) const {
 
 SRect CX11WindowSystem::ClientLocked(const SWindowCore& w) const { return ClientFor(w.outer, w.style, m_dpi); }
 
-void CX11WindowSystem::RequestFocusLocked(SWindow& w) {
+void CX11WindowSystem::RequestFocusLocked(WindowId window, SWindow& w) {
   // A minimised window stays so until it is restored.
   if ((!w.mapped && !w.visible) || w.minimised) return;
   w.focusWhenMapped = !w.mapped;
   m_focusRequestSerial = NextRequest(m_display);
+  m_serverFocus = window;
   if (!RequestActivationLocked(w)) XSetInputFocus(m_display, w.xid, RevertToParent, CurrentTime);
   if (w.inputContext != nullptr) XSetICFocus(w.inputContext);
 }

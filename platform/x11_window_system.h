@@ -127,6 +127,7 @@ class CX11WindowSystem final : public CWindowSystemCore {
   void TranslateMotion(WindowId window, _XEvent& event);
   void TranslateCrossing(WindowId window, _XEvent& event);
   void TranslateClientMessage(WindowId window, _XEvent& event);
+  void TranslateFocus(WindowId window, _XEvent& event);
   void TranslateMap(WindowId window, bool mapped);
   void TranslateConfigure(WindowId window, _XEvent& event);
   std::u16string KeyText(const SWindow& w, _XEvent& event, unsigned long keysym);
@@ -143,8 +144,11 @@ class CX11WindowSystem final : public CWindowSystemCore {
     unsigned long netWmStateMaxVert = 0;
     unsigned long netWmStateMaxHorz = 0;
     unsigned long wmState = 0;
+    unsigned long netWorkArea = 0;
   };
   void InternWmAtoms();
+  // The first desktop's rectangle of _NET_WORKAREA; none without one.
+  std::optional<SRect> ReadWorkArea();
   // Whether a window manager that follows EWMH runs on the screen now.
   bool HasWindowManager();
   // WM_CLASS and the Motif decorations of the style; when a window opens and
@@ -161,15 +165,16 @@ class CX11WindowSystem final : public CWindowSystemCore {
   void LeaveWmStates(WindowId window);
   // _NET_WM_STATE and WM_STATE as the window manager changes them.
   void TranslateProperty(WindowId window, _XEvent& event);
-  // Activates the window the server focused, asking for nothing; main thread.
-  void ApplyServerFocus(WindowId window);
+  // Brings the focus record to the server's latest focus, asking for
+  // nothing; main thread.
+  void FollowServerFocus();
   // Keeps the server time of input and property events; main thread.
   void NoteServerTime(const _XEvent& event);
 
   // The *Locked helpers expect m_mutex held.
   SWindow* FindLocked(WindowId window);
   WindowId FindByXidLocked(unsigned long xid) const;
-  void RequestFocusLocked(SWindow& w);
+  void RequestFocusLocked(WindowId window, SWindow& w);
   void PostLocked(WindowId window, uint32_t code, uint64_t wparam, int64_t lparam);
   uint64_t MouseBitsLocked() const;
   void PostPointerExitLocked();
@@ -184,8 +189,9 @@ class CX11WindowSystem final : public CWindowSystemCore {
   unsigned long m_atomNetWmName = 0;
   unsigned long m_atomUtf8String = 0;
   SWmAtoms m_wm;
-  // Set on the main thread while ApplyServerFocus runs.
-  bool m_focusFromServer = false;
+  // Set on the main thread while FollowServerFocus runs; activations on other
+  // threads meanwhile still ask for the focus.
+  std::atomic<bool> m_focusFromServer{false};
   // Read under m_mutex by activation requests, written on the main thread.
   std::atomic<unsigned long> m_lastServerTime{0};
   std::map<int32_t, unsigned long> m_cursors;
@@ -194,6 +200,9 @@ class CX11WindowSystem final : public CWindowSystemCore {
   uint32_t m_dpi = 96;
   // Focus events older than our last focus request answer an earlier one.
   unsigned long m_focusRequestSerial = 0;
+  // Our window that has the server's focus as its latest focus event or our
+  // latest request gave it; 0 for none. Under m_mutex.
+  WindowId m_serverFocus = 0;
 
   std::map<WindowId, SWindow> m_windows;
   // The window whose client area the pointer is in, 0 for none.

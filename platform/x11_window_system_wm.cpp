@@ -94,6 +94,7 @@ void CX11WindowSystem::InternWmAtoms() {
   m_wm.motifHints = XInternAtom(m_display, "_MOTIF_WM_HINTS", False);
   m_wm.netSupportingCheck = XInternAtom(m_display, "_NET_SUPPORTING_WM_CHECK", False);
   m_wm.netActiveWindow = XInternAtom(m_display, "_NET_ACTIVE_WINDOW", False);
+  m_wm.netWorkArea = XInternAtom(m_display, "_NET_WORKAREA", False);
   m_wm.netWmState = XInternAtom(m_display, "_NET_WM_STATE", False);
   m_wm.netWmStateAttention = XInternAtom(m_display, "_NET_WM_STATE_DEMANDS_ATTENTION", False);
   m_wm.netWmStateHidden = XInternAtom(m_display, "_NET_WM_STATE_HIDDEN", False);
@@ -192,13 +193,34 @@ void CX11WindowSystem::TranslateProperty(WindowId window, XEvent& event) {
   if (!state.empty()) w->minimised = static_cast<long>(state.front()) == kIconicState;
 }
 
-// The server (the window manager) gave the window the focus: it is taken
-// as it is, without asking for it again, which could undo what the window
-// manager did since (a window minimised meanwhile would come back).
-void CX11WindowSystem::ApplyServerFocus(WindowId window) {
-  m_focusFromServer = true;
-  ApplyActivate(window);
-  m_focusFromServer = false;
+// The record takes the focus the server (the window manager) gave, without
+// asking for it again, which could undo what the window manager did since (a
+// window minimised meanwhile would come back). When the focus left a window
+// for another of ours, that window's own focus change follows; otherwise no
+// window of the application has the focus any more.
+void CX11WindowSystem::FollowServerFocus() {
+  WindowId target = 0;
+  {
+    std::lock_guard lock(m_mutex);
+    target = m_serverFocus;
+    if (target == m_focus) return;
+  }
+  if (target != 0) {
+    m_focusFromServer = true;
+    ApplyActivate(target);
+    m_focusFromServer = false;
+    return;
+  }
+  Window focused = 0;
+  int revert = 0;
+  XGetInputFocus(m_display, &focused, &revert);
+  std::vector<SSend> sends;
+  {
+    std::lock_guard lock(m_mutex);
+    if (m_serverFocus != 0 || m_focus == 0 || FindByXidLocked(focused) != 0) return;
+    ActivateLocked(0, sends);
+  }
+  SendAll(sends);
 }
 
 void CX11WindowSystem::NoteServerTime(const XEvent& event) {

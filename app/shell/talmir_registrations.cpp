@@ -35,12 +35,20 @@
 #include "tndpokerlib/services/register_table_services.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/table/actions/action_view_factories.h"
+#include "tndpokerlib/table/seats/seat_view_factories.h"
+#include "tndpokerlib/table/table_control_factories.h"
 
 void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvint::CDisplayObjectsCreator& creator,
                                     tndpokerlib::CTndPokerServiceFactories& services) {
   TalmirRegisterGameModules(modules);
   TalmirRegisterDisplayObjectTypes(creator);
   TalmirRegisterServices(services);
+  // The table's board views and popups.
+  tndpokerlib::STndTableControlFactories tableViews = tndpokerlib::TndGetTableControlFactories();
+  tndpokerlib::TndRegisterSeatViewFactories(tableViews);
+  tndpokerlib::TndRegisterActionViewFactories(tableViews);
+  tndpokerlib::TndSetTableControlFactories(tableViews);
   // The lobby filter language decides which asset lists the modules load.
   tndpokerlib::RegisterLobbyFilters();
 }

@@ -148,13 +148,17 @@ void CBoss::CreateGameModulesManager(const SPartFactories& factories) {
 void CBoss::TearDown() {
   // From here on PostMessage fails and the main loop raises no "next_frame".
   m_initialized.store(false);
+  // A message or frame handler may still use any manager: the windows'
+  // threads end before the first manager goes.
+  if (m_windowsManager != nullptr) m_windowsManager->EndWindowThreads();
+  // The loader threads and the sound completions may still post to the
+  // windows, use the driver the first window owns or call the game modules'
+  // listeners: they end next.
+  if (m_assetsManager != nullptr) m_assetsManager->Stop();
+  if (m_soundsManager != nullptr) m_soundsManager->Stop();
   // Each reset clears the field before the object is destroyed.
   m_displayObjectsCreator.reset();
   m_gameModulesManager.reset();
-  // The loader threads and the sound completions may still post to the
-  // windows or use the driver the first window owns: they end first.
-  if (m_assetsManager != nullptr) m_assetsManager->Stop();
-  if (m_soundsManager != nullptr) m_soundsManager->Stop();
   if (m_windowsManager != nullptr) {
     m_windowsManager->DestroyWindows();
     m_windowsManager.reset();

@@ -88,11 +88,11 @@ class CBoss : public CEventDispatcher {
   static CBoss* GetInstance();
   // The singleton when it exists, else null; never creates one. Any thread.
   static CBoss* FindInstance();
-  // Tears the engine down (the display-object creator, the game modules; the
-  // assets manager's loading and the sound are stopped before the windows
-  // end; then the localizers, the assets, the sound) and deletes the
-  // singleton, so that a later GetInstance makes a fresh one; false when
-  // there is no singleton. Main thread.
+  // Tears the engine down (the windows' threads end; the assets manager's
+  // loading and the sound stop; the display-object creator and the game
+  // modules go; the windows are destroyed; then the localizers, the assets,
+  // the sound) and deletes the singleton, so that a later GetInstance makes
+  // a fresh one; false when there is no singleton. Main thread.
   static bool Shutdown();
   // Registers the engine's own parts; the program's start-up and the test
   // mains call it through RegisterEngineParts. Main thread, before Init.

@@ -27,6 +27,10 @@ class IEngineWindows {
   virtual void StopWindowThreads() = 0;
   // Under the read lock: starts every window's threads again.
   virtual void ResumeWindows() = 0;
+  // Main thread, at shutdown: refuses window creation from now on, then
+  // stops every window's render and message threads and waits for them to
+  // end, so that no handler runs while the engine's managers go.
+  virtual void EndWindowThreads() = 0;
   // Releases the manager's listeners and takes every window out of the list
   // under the write lock, then destroys and deletes each one after the lock
   // is released (a window thread may be waiting for the read lock). Main thread.

@@ -3,6 +3,7 @@
 #include "foundation/variant.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/window_app.h"
+#include "libvint/core/window_stub.h"
 #include "libvint/core/windows_manager.h"
 
 namespace libvint {
@@ -117,6 +118,10 @@ int64_t OnSetFocus(const SEvent& event, CWindowsManager* manager) {
 int64_t OnKillFocus(const SEvent& event, CWindowsManager* manager) {
   if (manager != nullptr && manager->IsEngineWindow(event.window)) {
     CBoss::FindInstance()->PostMessage(VRM_LIBVINT_WINDOW_FOCUS_LOST, Opaque(event.window));
+    // Keys held now come up elsewhere: the window releases them itself.
+    if (auto* window = dynamic_cast<CWindowStub*>(manager->FindWindowByHandle(event.window))) {
+      window->QueueInputMessage(Record(event, platform::kMsgKillFocus));
+    }
   }
   return Default(event);
 }

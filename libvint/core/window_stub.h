@@ -3,8 +3,10 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -242,6 +244,14 @@ class CWindowStub : public IWindow, public CEventDispatcher {
   // a number or with one the window does not handle are dropped. True when
   // an object handled it.
   virtual bool DispatchInputMessage(const CTndVariant& record);
+  // Render thread. The window procedure drops the system key-up (261), so a
+  // key that went down may never come up: the stages get the key-up the
+  // moment a record shows the key released (its modifier flag off; for a
+  // key whose key-up may be a system one, Alt off or a fresh press of it)
+  // or the window loses the focus (input record 8); the real key-up that
+  // may still follow is then dropped.
+  void ReleaseKeysShownUp(const CTndVariant& record, int32_t number);
+  void ReleaseHeldKey(const CTndVariant& record, int32_t key);
 
   // Render thread, every drawn frame: sorts the stages by z order, then by
   // insertion index, when the list or an order changed.
@@ -363,6 +373,11 @@ class CWindowStub : public IWindow, public CEventDispatcher {
   // Held only to append or take one record.
   std::recursive_mutex m_inputMutex;
   std::deque<CTndVariant> m_input;
+  // Render thread only: the keys down, each with whether its key-up may come
+  // as a system key (it went down as one, or Alt went down meanwhile), and
+  // those released here before their own key-up.
+  std::map<int32_t, bool> m_heldKeys;
+  std::set<int32_t> m_releasedEarly;
   std::thread m_renderThread;
   platform::CSignalSet m_renderSignals;
   // Render thread only.

@@ -16,6 +16,9 @@ using window_stub_internal::CReadGuard;
 namespace {
 
 constexpr int32_t kWmMove = 3;
+constexpr int32_t kWmKillFocus = 8;
+// A key-up's own: one stroke, the key was down and goes up.
+constexpr int32_t kReleaseFlags = static_cast<int32_t>(0xC0000001u);
 constexpr int32_t kWmSize = 5;
 constexpr int32_t kWmKeyDown = 256;
 constexpr int32_t kWmKeyUp = 257;
@@ -60,6 +63,34 @@ int32_t ReadInt(const CTndVariant& record, const char* key) {
   CTndVariant* value = nullptr;
   return record.TryGet(key, &value) ? value->ToInt32() : 0;
 }
+
+bool ReadBool(const CTndVariant& record, const char* key) {
+  CTndVariant* value = nullptr;
+  return record.TryGet(key, &value) && value->ToBool();
+}
+
+// The record flag that tells whether a modifier key is down; null for the
+// other keys.
+const char* ModifierFlagOf(int32_t key) {
+  switch (key) {
+    case 16:
+    case 160:
+    case 161:
+      return "shift";
+    case 17:
+    case 162:
+    case 163:
+      return "ctrl";
+    case 18:
+    case 164:
+    case 165:
+      return "alt";
+    default:
+      return nullptr;
+  }
+}
+
+bool IsAltKey(int32_t key) { return key == 18 || key == 164 || key == 165; }
 
 bool IsKeyMessage(int32_t number) {
   switch (number) {
@@ -144,6 +175,8 @@ void CWindowStub::ProcessInputQueue() {
 bool CWindowStub::DispatchInputMessage(const CTndVariant& record) {
   int32_t number = 0;
   if (!ReadMessageNumber(record, number)) return false;
+  if (IsKeyMessage(number) || IsMouseMessage(number) || number == kWmKillFocus) ReleaseKeysShownUp(record, number);
+  if (number == kWmKeyUp && m_releasedEarly.erase(ReadInt(record, "key")) != 0) return false;
   if (IsKeyMessage(number)) return HandleInputMessage(record);
   if (IsMouseMessage(number)) return TranslateMouseMessage(record);
   switch (number) {
@@ -161,6 +194,47 @@ bool CWindowStub::DispatchInputMessage(const CTndVariant& record) {
     default:
       return false;
   }
+}
+
+void CWindowStub::ReleaseKeysShownUp(const CTndVariant& record, int32_t number) {
+  const int32_t key = ReadInt(record, "key");
+  const bool press = number == kWmKeyDown || number == kWmSysKeyDown;
+  const bool altUp = number == kWmKillFocus || !ReadBool(record, "alt");
+  // Bit 30: the key was down before, an auto-repeat.
+  const bool freshPress = press && (ReadInt(record, "flags") & (1 << 30)) == 0;
+  std::vector<int32_t> released;
+  for (const auto& [held, mayLoseItsUp] : m_heldKeys) {
+    const char* flag = ModifierFlagOf(held);
+    const bool shownUp = number == kWmKillFocus || (flag != nullptr && !ReadBool(record, flag)) ||
+                         (mayLoseItsUp && (altUp || (freshPress && held == key)));
+    if (shownUp) released.push_back(held);
+  }
+  for (const int32_t held : released) ReleaseHeldKey(record, held);
+  if (press) {
+    // Any key that is down while Alt is may come up as a system key.
+    if (number == kWmSysKeyDown && IsAltKey(key)) {
+      for (auto& entry : m_heldKeys) entry.second = true;
+    }
+    m_heldKeys[key] = m_heldKeys[key] || number == kWmSysKeyDown;
+    m_releasedEarly.erase(key);
+  } else if (number == kWmKeyUp) {
+    m_heldKeys.erase(key);
+  }
+}
+
+void CWindowStub::ReleaseHeldKey(const CTndVariant& record, int32_t key) {
+  m_heldKeys.erase(key);
+  m_releasedEarly.insert(key);
+  CTndVariant release;
+  CTndVariant* window = nullptr;
+  if (record.TryGet("window", &window)) release.SetKey("window", *window);
+  release.SetKey("message", kWmKeyUp);
+  release.SetKey("key", key);
+  for (const char* flag : {"shift", "ctrl", "alt", "numlock", "capslock"}) release.SetKey(flag, ReadBool(record, flag));
+  release.SetKey("autorepeat", false);
+  release.SetKey("char", 0);
+  release.SetKey("flags", kReleaseFlags);
+  HandleInputMessage(release);
 }
 
 void CWindowStub::WindowToStage(IDisplayObject* object, int32_t& x, int32_t& y) {

@@ -198,6 +198,18 @@ void CWindowsManager::ResumeWindows() {
   for (const auto& window : m_windows) window->Resume();
 }
 
+void CWindowsManager::EndWindowThreads() {
+  // A refused request answers at once, so no window thread waits for this one.
+  FailCreationRequests();
+  std::vector<CWindowStub*> windows;
+  {
+    CReadGuard lock(m_windowsLock);
+    for (const auto& window : m_windows) windows.push_back(window.get());
+  }
+  // Only this thread removes windows, so the pointers stay valid.
+  for (CWindowStub* window : windows) window->StopAndJoinThreads();
+}
+
 void CWindowsManager::DestroyWindows() {
   FailCreationRequests();
   m_nextFrameListener.reset();

@@ -59,6 +59,9 @@ class CWindowsManager : public IWindowsManager, public CEventDispatcher {
   bool IsEngineWindow(uintptr_t handle) override;
   void StopWindowThreads() override;
   void ResumeWindows() override;
+  // The windows are joined outside the windows lock: a thread that is ended
+  // may be waiting for it.
+  void EndWindowThreads() override;
   // Main thread: releases both listeners, fails creation requests from now
   // on, and destroys and deletes every window outside the windows lock.
   void DestroyWindows() override;

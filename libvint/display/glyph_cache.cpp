@@ -14,8 +14,8 @@ namespace libvint {
 
 namespace {
 
-// Engine pixel format 5: bytes R, G, B, A.
-constexpr uint32_t kRgbaFormat = 5;
+// Engine pixel format 0: one alpha byte a texel, drawn as white with that alpha.
+constexpr uint32_t kAlphaFormat = 0;
 // Empty texels between glyphs, so that filtering never reads a neighbour.
 constexpr int32_t kGap = 1;
 
@@ -29,10 +29,7 @@ std::map<TCacheKey, std::weak_ptr<CGlyphCache>>& Caches() {
 }
 
 std::vector<uint8_t> ClearPixels(int32_t side) {
-  const size_t texels = static_cast<size_t>(side) * static_cast<size_t>(side);
-  std::vector<uint8_t> rgba(texels * 4, 255);
-  for (size_t i = 0; i < texels; ++i) rgba[i * 4 + 3] = 0;
-  return rgba;
+  return std::vector<uint8_t>(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
 }
 
 int32_t PageSideFor(int32_t pageSize, int32_t minimumSide) {
@@ -112,7 +109,7 @@ void CGlyphCache::Upload() {
   std::lock_guard<std::mutex> lock(m_mutex);
   for (SPage& page : m_pages) {
     if (!page.dirty) continue;
-    page.texture->UpdatePixels(page.rgba.data());
+    page.texture->UpdatePixels(page.alpha.data());
     page.dirty = false;
   }
 }
@@ -173,7 +170,7 @@ bool CGlyphCache::PlaceOnPage(SPage& page, const SBitmap& bitmap, SCachedGlyph& 
     for (int32_t column = 0; column < bitmap.width; ++column) {
       const size_t texel =
           static_cast<size_t>(y + row) * static_cast<size_t>(page.size) + static_cast<size_t>(x + column);
-      page.rgba[texel * 4 + 3] =
+      page.alpha[texel] =
           bitmap.coverage[static_cast<size_t>(row) * static_cast<size_t>(bitmap.width) + static_cast<size_t>(column)];
     }
   }
@@ -194,19 +191,26 @@ bool CGlyphCache::PlaceOnPage(SPage& page, const SBitmap& bitmap, SCachedGlyph& 
 bool CGlyphCache::AddPage(int32_t minimumSide) {
   SPage page;
   page.size = PageSideFor(m_pageSize, minimumSide);
-  page.rgba = ClearPixels(page.size);
+  page.alpha = ClearPixels(page.size);
   // Smoothing keeps glyphs clean when a field is scaled or drawn in
   // perspective; unscaled glyphs sit on whole pixels and read exact texels.
-  page.texture = m_driver->CreateTexture(page.rgba.data(), page.size, page.size, kRgbaFormat, 0, true);
+  page.texture = m_driver->CreateTexture(page.alpha.data(), page.size, page.size, kAlphaFormat, 0, true);
   if (!page.texture) return false;
   m_pages.push_back(std::move(page));
   return true;
 }
 
+size_t CGlyphCache::GetPageBytes() const {
+  const std::lock_guard<std::mutex> lock(m_mutex);
+  size_t bytes = 0;
+  for (const SPage& page : m_pages) bytes += 2 * page.alpha.size();
+  return bytes;
+}
+
 void CGlyphCache::Retire() {
   for (SPage& page : m_pages) {
     // Glyphs handed out from the page draw until the driver lets it go.
-    if (page.dirty) page.texture->UpdatePixels(page.rgba.data());
+    if (page.dirty) page.texture->UpdatePixels(page.alpha.data());
     m_driver->ReleaseTexture(std::move(page.texture));
   }
   m_pages.clear();

@@ -30,9 +30,10 @@ struct SCachedGlyph {
 
 // The rendered glyphs of one font face at one pixel size, packed in rows on
 // square page textures of one video driver. Text fields of the same face and
-// size share one cache (Get). Pages hold white with the glyph's coverage as
-// alpha, so that a quad's colour tints them under the sprite program as it
-// tints any picture. When no page has room and the page limit is reached,
+// size share one cache (Get). Pages are alpha textures of the glyphs'
+// coverage, one byte a texel, which sample as white with that alpha, so that
+// a quad's colour tints them under the sprite program as it tints any
+// picture. When no page has room and the page limit is reached,
 // every page is retired and the cache starts over; retired pages get their
 // last glyphs and go to the driver's release queue, so that glyphs already
 // handed out from them still draw until the driver's next Present. Any
@@ -71,6 +72,9 @@ class CGlyphCache {
   int64_t GetGeneration() const;
   int32_t GetPageCount() const;
   int32_t GetGlyphCount() const;
+  // The bytes the pages take: the cache's copy of each and its texture's
+  // texels, of the same size.
+  size_t GetPageBytes() const;
   uint16_t GetPixelSize() const { return m_pixelSize; }
   // Whether it holds the glyphs of that face and size for that driver.
   bool Serves(const CFontFace* face, uint16_t pixelSize, const IVideoDriver* driver) const {
@@ -81,8 +85,8 @@ class CGlyphCache {
   struct SPage {
     std::shared_ptr<ITexture> texture;
     int32_t size = 0;
-    // White texels whose alpha is the coverage.
-    std::vector<uint8_t> rgba;
+    // The coverage, one byte a texel.
+    std::vector<uint8_t> alpha;
     int32_t penX = 0;
     int32_t rowTop = 0;
     int32_t rowHeight = 0;

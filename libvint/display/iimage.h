@@ -35,7 +35,9 @@ class IImage {
   // a name stays empty).
   virtual void RefreshTexture() = 0;
   // Texture pixels of the nine-patch's stretched middle; a rectangle that
-  // is empty or reversed is ignored.
+  // is reversed or empty both ways is ignored. Empty one way (a zero-width
+  // or zero-height range) stretches that way as a whole: a zero-width area
+  // keeps only the top and bottom borders (a vertical-only nine-patch).
   virtual void SetScaleArea(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
   virtual void SetActiveArea(const SRect& area) = 0;
   virtual const SRect& GetActiveArea() const = 0;

@@ -20,6 +20,33 @@ namespace libvint {
 
 namespace {
 
+// The edges along one axis of a nine-patch of `size` pixels from a texture
+// of `textureSize` whose scale range is [first, last): positions and texture
+// fractions, three parts with fixed ends (which shrink together when the
+// size is smaller than they are), or one part stretched whole when the range
+// is empty along this axis. Answers the number of parts.
+int32_t PatchEdges(int32_t first, int32_t last, int32_t textureSize, float size, float* positions, float* fractions) {
+  const auto whole = static_cast<float>(textureSize);
+  if (last <= first) {
+    positions[0] = 0.0f;
+    positions[1] = size;
+    fractions[0] = 0.0f;
+    fractions[1] = 1.0f;
+    return 1;
+  }
+  const auto start = static_cast<float>(first);
+  const auto end = static_cast<float>(last);
+  const float border = start + (whole - end);
+  const float shrink = border > size ? size / border : 1.0f;
+  const float edges[4] = {0.0f, start * shrink, size - (whole - end) * shrink, size};
+  const float texels[4] = {0.0f, start / whole, end / whole, 1.0f};
+  for (int32_t i = 0; i < 4; ++i) {
+    positions[i] = edges[i];
+    fractions[i] = texels[i];
+  }
+  return 3;
+}
+
 bool ReadRect(const CTndVariant& value, SRect& rect) {
   if (value.GetType() != CTndVariant::TYPE_VECTOR || value.Count() != 4) return false;
   const TndVariantVector& items = value.GetVector();
@@ -91,7 +118,7 @@ void CImage::RefreshTexture() {
 }
 
 void CImage::SetScaleArea(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  if (left < 0 || top < 0 || right <= left || bottom <= top) return;
+  if (!IsUsableScaleArea(left, top, right, bottom)) return;
   m_scaleArea = {left, top, right, bottom};
   m_hasScaleArea = true;
   Changed();
@@ -417,25 +444,16 @@ void CImage::BuildNinePatch(const ITexture& texture) {
   int32_t textureHeight = 0;
   texture.GetSize(textureWidth, textureHeight);
   if (textureWidth <= 0 || textureHeight <= 0) return;
-  const auto tw = static_cast<float>(textureWidth);
-  const auto th = static_cast<float>(textureHeight);
   const SRect area{std::min(m_scaleArea.left, textureWidth), std::min(m_scaleArea.top, textureHeight),
                    std::min(m_scaleArea.right, textureWidth), std::min(m_scaleArea.bottom, textureHeight)};
-  const auto width = static_cast<float>(GetWidth());
-  const auto height = static_cast<float>(GetHeight());
-  const float borderX = static_cast<float>(area.left) + (tw - static_cast<float>(area.right));
-  const float borderY = static_cast<float>(area.top) + (th - static_cast<float>(area.bottom));
-  // Fixed borders shrink together when the object is smaller than they are.
-  const float shrinkX = borderX > width ? width / borderX : 1.0f;
-  const float shrinkY = borderY > height ? height / borderY : 1.0f;
-  const float xs[4] = {0.0f, static_cast<float>(area.left) * shrinkX,
-                       width - (tw - static_cast<float>(area.right)) * shrinkX, width};
-  const float ys[4] = {0.0f, static_cast<float>(area.top) * shrinkY,
-                       height - (th - static_cast<float>(area.bottom)) * shrinkY, height};
-  const float as[4] = {0.0f, static_cast<float>(area.left) / tw, static_cast<float>(area.right) / tw, 1.0f};
-  const float bs[4] = {0.0f, static_cast<float>(area.top) / th, static_cast<float>(area.bottom) / th, 1.0f};
-  for (int row = 0; row < 3; ++row) {
-    for (int column = 0; column < 3; ++column) {
+  float xs[4];
+  float as[4];
+  float ys[4];
+  float bs[4];
+  const int32_t columns = PatchEdges(area.left, area.right, textureWidth, static_cast<float>(GetWidth()), xs, as);
+  const int32_t rows = PatchEdges(area.top, area.bottom, textureHeight, static_cast<float>(GetHeight()), ys, bs);
+  for (int32_t row = 0; row < rows; ++row) {
+    for (int32_t column = 0; column < columns; ++column) {
       if (xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row]) continue;
       AddQuad(texture, xs[column], ys[row], xs[column + 1], ys[row + 1], as[column], bs[row], as[column + 1],
               bs[row + 1]);

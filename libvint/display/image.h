@@ -49,6 +49,10 @@ class CImage : public CQuad, public IImage {
   void RefreshTexture() override;
   void SetScaleArea(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
   bool HasScaleArea() const { return m_hasScaleArea; }
+  // Whether SetScaleArea takes the area: not reversed, and not empty both ways.
+  static bool IsUsableScaleArea(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    return left >= 0 && top >= 0 && right >= left && bottom >= top && (right > left || bottom > top);
+  }
   // Texture pixels (left, top, right, bottom) of the part of the picture
   // that holds the image's content; a change lays the image out again.
   void SetActiveArea(const SRect& area) override;

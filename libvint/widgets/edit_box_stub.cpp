@@ -20,6 +20,14 @@ namespace libvint {
 
 namespace {
 
+// Whether the index lies between the two halves of a surrogate pair.
+bool SplitsAPair(const TTndString<wchar_t>& text, int32_t index) {
+  if (index <= 0 || static_cast<size_t>(index) >= text.size()) return false;
+  const auto before = static_cast<uint32_t>(text[static_cast<size_t>(index) - 1]);
+  const auto at = static_cast<uint32_t>(text[static_cast<size_t>(index)]);
+  return (before & 0xFC00u) == 0xD800u && (at & 0xFC00u) == 0xDC00u;
+}
+
 constexpr uint32_t kDefaultAlign = 0x42;
 constexpr int32_t kCursorIBeam = 4;
 constexpr int32_t kInputFlagPassword = 1;
@@ -320,7 +328,10 @@ void CEditBoxStub::SetInputFlag(int32_t flag) {
 }
 
 void CEditBoxStub::SetCaretPosition(int32_t index) {
-  const int32_t caret = index < 0 || index > TextLength() ? TextLength() : index;
+  int32_t caret = index < 0 || index > TextLength() ? TextLength() : index;
+  // Between the halves of a surrogate pair the caret goes before the pair,
+  // so that nothing typed there splits it.
+  if (SplitsAPair(m_text, caret)) --caret;
   SetSelection(caret, caret, false);
   SetCaret(caret);
   if (m_editMode) {

@@ -112,7 +112,7 @@ bool CProgressBar::SetRatio(float ratio) {
 void CProgressBar::SetScaleArea(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   CImage::SetScaleArea(left, top, right, bottom);
   // The image ignores an area it cannot stretch; so does the bar.
-  if (left < 0 || top < 0 || right <= left || bottom <= top) return;
+  if (!IsUsableScaleArea(left, top, right, bottom)) return;
   m_scaleArea = {left, top, right, bottom};
 }
 

@@ -123,7 +123,11 @@ void Fill(std::vector<uint8_t>& pixels, int width, int height, uint32_t argb) {
 
 CBrowser::CBrowser(int identifier, std::shared_ptr<CClient> client, const SWindowInfo& windowInfo,
                    const SBrowserSettings& settings)
-    : m_identifier(identifier), m_client(std::move(client)), m_windowInfo(windowInfo), m_settings(settings) {}
+    : m_identifier(identifier),
+      m_client(std::move(client)),
+      m_windowInfo(windowInfo),
+      m_settings(settings),
+      m_backlog(std::make_shared<CRendererBacklog>(identifier)) {}
 
 CBrowser::~CBrowser() {
   m_renderer.AskToEnd(EFrameKind::kQuit, 0);
@@ -284,8 +288,13 @@ bool CBrowser::StartRenderer(const std::string& helperPath, const std::vector<st
     m_frames[mainFrameId].frame = std::make_shared<CFrame>(weak_from_this(), mainFrameId, true);
   }
   const std::weak_ptr<CBrowser> weak = weak_from_this();
-  auto onFrame = [weak](CWireFrame frame) {
-    CBrowserProcess::PostUiTask([weak, frame = std::move(frame)] {
+  auto onFrame = [weak, backlog = m_backlog](CWireFrame frame) {
+    const size_t bytes = frame.GetWireBytes();
+    if (!backlog->Admit(bytes)) {
+      return;
+    }
+    CBrowserProcess::PostUiTask([weak, backlog, bytes, frame = std::move(frame)] {
+      backlog->Taken(bytes);
       if (const auto browser = weak.lock()) {
         browser->OnRendererFrame(frame);
       }

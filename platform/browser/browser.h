@@ -9,6 +9,7 @@
 #include "platform/browser/browser_records.h"
 #include "platform/browser/frame_host.h"
 #include "platform/browser/page_fetcher.h"
+#include "platform/browser/renderer_backlog.h"
 #include "platform/browser/renderer_connection.h"
 
 namespace platform::browser {
@@ -76,6 +77,7 @@ class CBrowser : public IFrameHost, public std::enable_shared_from_this<CBrowser
   void ShowPopup(const SRect& rect);
   void HidePopup();
   void ChangeCursor(int32_t type);
+  const CRendererBacklog& GetRendererBacklog() const { return *m_backlog; }
 
  private:
   struct SFrameState {
@@ -102,6 +104,8 @@ class CBrowser : public IFrameHost, public std::enable_shared_from_this<CBrowser
   SWindowInfo m_windowInfo;
   SBrowserSettings m_settings;
   std::shared_ptr<CBrowserHost> m_host;
+  // Outlives the browser in the tasks that carry the renderer's frames.
+  std::shared_ptr<CRendererBacklog> m_backlog;
 
   mutable std::mutex m_lock;
   std::map<std::string, SFrameState> m_frames;

@@ -258,6 +258,7 @@ bool CWireFrame::Decode(const uint8_t* data, size_t size) {
   m_texts.clear();
   m_numbers.clear();
   m_list.reset();
+  m_wireBytes = size;
   for (const char* field = layout; *field != '\0'; ++field) {
     if (*field == 's') {
       std::string text;

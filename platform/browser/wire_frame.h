@@ -51,6 +51,8 @@ class CWireFrame {
   const std::string& Text(size_t index) const;
   int32_t Number(size_t index) const;
   const std::shared_ptr<CListValue>& List() const { return m_list; }
+  // The length Decode read; 0 for a frame made here.
+  size_t GetWireBytes() const { return m_wireBytes; }
 
   // The whole frame, length prefix included; false when the fields do not
   // match the kind's layout or the frame would pass kMaxFrameBytes.
@@ -69,6 +71,7 @@ class CWireFrame {
   std::vector<std::string> m_texts;
   std::vector<int32_t> m_numbers;
   std::shared_ptr<CListValue> m_list;
+  size_t m_wireBytes = 0;
 };
 
 }  // namespace platform::browser

@@ -23,7 +23,7 @@ template <bool kAlphaOnly>
 inline void FetchTexel(const STextureImage& image, int32_t x, int32_t y, uint32_t rgba[4]) {
   const size_t index = static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x);
   if constexpr (kAlphaOnly) {
-    rgba[0] = rgba[1] = rgba[2] = 0;
+    rgba[0] = rgba[1] = rgba[2] = 255;
     rgba[3] = image.texels[index];
   } else {
     const uint8_t* texel = &image.texels[index * 4];
@@ -168,6 +168,30 @@ void ModulateRun(const SModulation& modulation, uint32_t count, uint8_t* pixels)
 }
 #endif
 
+// Alpha pixels [first, end) of the walk, whose taps lie inside the image:
+// only the alpha is weighed, the colour channels are white at the whole
+// weight, which is what BilinearPixel gives them.
+template <bool kModulate>
+void BilinearRunAlpha(const STextureImage& image, const STexelWalk& walk, uint32_t first, uint32_t end,
+                      const SModulation& modulation, uint8_t* out) {
+  const uint8_t* texels = image.texels.data();
+  const auto pitch = static_cast<size_t>(image.width);
+  int64_t wx = walk.x + walk.stepX * first;
+  int64_t wy = walk.y + walk.stepY * first;
+  uint32_t sum[4] = {255u << 16, 255u << 16, 255u << 16, 0};
+  for (uint32_t i = first; i < end; ++i, wx += walk.stepX, wy += walk.stepY) {
+    const int32_t tx = Coordinate8(wx);
+    const int32_t ty = Coordinate8(wy);
+    const auto fx = static_cast<uint32_t>(tx & 255);
+    const auto fy = static_cast<uint32_t>(ty & 255);
+    const uint8_t* top = texels + static_cast<size_t>(ty >> 8) * pitch + static_cast<size_t>(tx >> 8);
+    const uint32_t upper = top[0] * (256 - fx) + top[1] * fx;
+    const uint32_t lower = top[pitch] * (256 - fx) + top[pitch + 1] * fx;
+    sum[3] = upper * (256 - fy) + lower * fy;
+    Store16<kModulate>(sum, modulation, out + static_cast<size_t>(i) * 4);
+  }
+}
+
 template <bool kAlphaOnly, bool kModulate>
 void BilinearSpan(const STextureImage& image, const STexelWalk& walk, const SModulation& modulation, uint32_t count,
                   uint8_t* out) {
@@ -183,16 +207,18 @@ void BilinearSpan(const STextureImage& image, const STexelWalk& walk, const SMod
     --end;
     BilinearPixel<kAlphaOnly, kModulate>(image, walk, end, modulation, out + end * 4);
   }
-#if defined(__SSE2__)
-  if constexpr (!kAlphaOnly) {
-    BilinearRunRgba(image, walk, first, end, out);
-    if constexpr (kModulate) ModulateRun(modulation, end - first, out + first * 4);
+  if constexpr (kAlphaOnly) {
+    BilinearRunAlpha<kModulate>(image, walk, first, end, modulation, out);
     return;
   }
-#endif
+#if defined(__SSE2__)
+  BilinearRunRgba(image, walk, first, end, out);
+  if constexpr (kModulate) ModulateRun(modulation, end - first, out + first * 4);
+#else
   for (uint32_t i = first; i < end; ++i) {
     BilinearPixel<kAlphaOnly, kModulate>(image, walk, i, modulation, out + i * 4);
   }
+#endif
 }
 
 template <bool kAlphaOnly, bool kModulate>
@@ -243,7 +269,7 @@ void CopyTexelSpan(const STextureImage& image, int32_t x, int32_t y, const SModu
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t rgba[4];
     if (image.alphaOnly) {
-      rgba[0] = rgba[1] = rgba[2] = 0;
+      rgba[0] = rgba[1] = rgba[2] = 255;
       rgba[3] = image.texels[start + i];
     } else {
       for (int c = 0; c < 4; ++c) rgba[c] = image.texels[(start + i) * 4 + c];

@@ -57,7 +57,7 @@ SRgbaImage CTexture::ReadBack() const {
     rgba.pixels = image->texels;
     return rgba;
   }
-  rgba.pixels.assign(image->texels.size() * 4, 0);
+  rgba.pixels.assign(image->texels.size() * 4, 255);
   for (size_t i = 0; i < image->texels.size(); ++i) rgba.pixels[i * 4 + 3] = image->texels[i];
   return rgba;
 }

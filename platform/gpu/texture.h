@@ -11,8 +11,10 @@ namespace platform::gpu {
 
 class CSurface;
 
-// What the caller's pixels are: A8 one byte a texel (sampled as 0, 0, 0, a),
-// RGBA8 bytes R, G, B, A and BGRA8 bytes B, G, R, A (both pitch width × 4).
+// What the caller's pixels are: A8 one byte a texel, sampled as white with
+// that alpha (255, 255, 255, a) so that a colour tints it as it tints an
+// RGBA picture (not black, as Direct3D's A8 would be); RGBA8 bytes R, G, B,
+// A and BGRA8 bytes B, G, R, A (both pitch width × 4).
 enum class ETextureFormat : uint8_t { A8, RGBA8, BGRA8 };
 
 // One whole image of a texture, never changed once made: A8 texels stay one

@@ -48,10 +48,13 @@ struct STexelSum {
 };
 
 // Adds `weight` times the texel at `texel` (kBytes per texel: 1 for A8,
-// read as 0, 0, 0, a; 4 for R, G, B, A).
+// read as 255, 255, 255, a; 4 for R, G, B, A).
 template <int kBytes>
 void AddTexel(const uint8_t* texel, uint32_t weight, STexelSum* sum) {
   if constexpr (kBytes == 1) {
+    sum->r += 255 * weight;
+    sum->g += 255 * weight;
+    sum->b += 255 * weight;
     sum->a += texel[0] * weight;
   } else {
     sum->r += texel[0] * weight;
@@ -143,6 +146,8 @@ void BilinearRowWalk(const STextureImage& image, int32_t tx, int32_t ty, uint32_
   };
   // On whole texels only a[k] weighs (by 65536), and the sum is that product.
   const bool whole = fx == 0 && fy == 0;
+  // An alpha texel's colour channels: 255 at the whole weight, as Sample sums them.
+  const float white = 255.0f * 65536.0f * kBilinearScale;
   // Blocks of a fixed size, so that the compiler vectorises them at -O2.
   constexpr size_t kBlock = 16;
   size_t i = 0;
@@ -156,14 +161,14 @@ void BilinearRowWalk(const STextureImage& image, int32_t tx, int32_t ty, uint32_
       for (size_t k = 0; k < kBlock * kBytes; ++k) values[k] = channel(k);
     }
     if constexpr (kBytes == 1) {
-      for (size_t j = 0; j < kBlock; ++j) to[i + j] = {0.0f, 0.0f, 0.0f, values[j]};
+      for (size_t j = 0; j < kBlock; ++j) to[i + j] = {white, white, white, values[j]};
     } else {
       std::memcpy(static_cast<void*>(to + i), values, sizeof(values));
     }
   }
   for (size_t j = 0; i < run; ++i, ++j) {
     if constexpr (kBytes == 1) {
-      to[i] = {0.0f, 0.0f, 0.0f, channel(j)};
+      to[i] = {white, white, white, channel(j)};
     } else {
       to[i] = {channel(4 * j), channel(4 * j + 1), channel(4 * j + 2), channel(4 * j + 3)};
     }
@@ -278,7 +283,7 @@ int32_t CTextureSampler::GetHeight() const { return m_image ? m_image->height : 
 void CTextureSampler::Fetch(int32_t x, int32_t y, uint32_t rgba[4]) const {
   const size_t index = static_cast<size_t>(y) * static_cast<size_t>(m_image->width) + static_cast<size_t>(x);
   if (m_image->alphaOnly) {
-    rgba[0] = rgba[1] = rgba[2] = 0;
+    rgba[0] = rgba[1] = rgba[2] = 255;
     rgba[3] = m_image->texels[index];
     return;
   }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+#include <thread>
+
 #include "browser/callback_handler.h"
 #include "browser/tandu_cef_browser_client.h"
 #include "browser/tandu_cef_browser_client_impl.h"
@@ -151,6 +155,40 @@ TEST_F(JavascriptBridgeTest, ScriptErrorsGoToTheConsoleAndLaterScriptsStillRun) 
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].compare(0, 18, "error: SyntaxError"), 0) << lines[0];
   EXPECT_EQ(lines[1], "still 1");
+}
+
+// A page floods while the UI thread (this one) takes nothing: the frames
+// past the bound are dropped and logged, none is lost unaccounted for, and
+// the page goes on once the UI thread is back.
+TEST_F(JavascriptBridgeTest, AFloodFromThePageIsBoundedAndThePageGoesOn) {
+  using platform::browser::CRendererBacklog;
+  constexpr size_t kLines = 20000;
+  OpenBridgePage(Page(ReadTestPage("bridge.html")));
+  const auto browser = m_engine.LastBrowser();
+  const CRendererBacklog& backlog = browser->GetRendererBacklog();
+  testing::internal::CaptureStderr();
+  m_listener.Client()->ExecuteJavaScript(
+      ("for (var i = 0; i < " + std::to_string(kLines) + "; i++) console.log('line', i);").c_str());
+  ASSERT_TRUE(m_engine.PumpUntil([&] { return backlog.Frames() > 0 || !browser->GetConsoleLines().empty(); }));
+  const size_t taken = browser->GetConsoleLines().size();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (taken + backlog.Frames() + backlog.DroppedTotal() < kLines && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::yield();
+  }
+  EXPECT_EQ(taken + backlog.Frames() + backlog.DroppedTotal(), kLines);
+  EXPECT_EQ(backlog.Frames(), CRendererBacklog::kMaxFrames);
+  const uint64_t dropped = backlog.DroppedTotal();
+  EXPECT_GT(dropped, 0u);
+
+  m_listener.Client()->ExecuteJavaScript("callNative('echo', 5, 'after');");
+  ASSERT_TRUE(WaitForTitle("5:after"));
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(browser->GetConsoleLines().size(), kLines - dropped);
+  EXPECT_EQ(backlog.Frames(), 0u);
+  EXPECT_NE(log.find("[CRendererBacklog::Admit] browser " + std::to_string(browser->GetIdentifier()) + ": 1024 frames"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find(std::to_string(dropped) + " frames from the renderer were dropped"), std::string::npos) << log;
 }
 
 TEST_F(JavascriptBridgeTest, MessagesFromElsewhereAreLeftAlone) {

@@ -171,6 +171,26 @@ TEST(CTndObjectTest, SetLeavesTheOldElementToItsOtherHolders) {
   EXPECT_EQ(IntAt(record, "a"), 2);
 }
 
+// The pointer GetPtr gave out outlives a Set of its key that nobody else
+// shares (the sanitizer sees a freed one), also a Set from inside the value.
+TEST(CTndObjectTest, APointerFromGetPtrStaysValidAcrossASetOfItsKey) {
+  CTndObject record;
+  record.SetString("a", "first");
+  CTndVariant* stored = nullptr;
+  ASSERT_TRUE(record.GetPtr("a", &stored));
+  record.SetString("a", "second");
+  EXPECT_EQ(stored->GetStringRef(), "second");
+
+  {
+    CTndVariant list;
+    list.PushBack(7);
+    record.Set("a", list);
+  }
+  // The list's element now lives only inside the stored value.
+  record.Set("a", *stored->GetVector()[0]);
+  EXPECT_EQ(stored->ToInt32(), 7);
+}
+
 TEST(CTndObjectTest, InsertObjectStoresAMapSharingTheOtherRecordsElements) {
   CTndObject inner;
   inner.SetString("name", "Ann");

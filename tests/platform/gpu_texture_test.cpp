@@ -65,7 +65,7 @@ TEST(GpuTexture, KeepsEveryFormatAsRgba) {
   const auto fromAlpha = CTexture::Create(2, 1, ETextureFormat::A8, alpha);
   EXPECT_EQ(fromBgra->ReadBack().pixels, (std::vector<uint8_t>{3, 2, 1, 4, 7, 6, 5, 8}));
   EXPECT_EQ(fromRgba->ReadBack().pixels, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
-  EXPECT_EQ(fromAlpha->ReadBack().pixels, (std::vector<uint8_t>{0, 0, 0, 9, 0, 0, 0, 200}));
+  EXPECT_EQ(fromAlpha->ReadBack().pixels, (std::vector<uint8_t>{255, 255, 255, 9, 255, 255, 255, 200}));
 
   const uint8_t next[] = {10, 20, 30, 40, 50, 60, 70, 80};
   ASSERT_TRUE(fromBgra->Upload(next));
@@ -84,7 +84,7 @@ TEST(GpuTexture, TakesTheColourOfASurfaceOfItsSize) {
   ASSERT_TRUE(alpha->CopyFrom(surface));
   EXPECT_FALSE(other->CopyFrom(surface));
   EXPECT_EQ(texture->ReadBack().pixels, surface.GetColourBytes());
-  EXPECT_EQ(alpha->ReadBack().pixels, (std::vector<uint8_t>{0, 0, 0, 40, 0, 0, 0, 40}));
+  EXPECT_EQ(alpha->ReadBack().pixels, (std::vector<uint8_t>{255, 255, 255, 40, 255, 255, 255, 40}));
   EXPECT_EQ(other->ReadBack().pixels, std::vector<uint8_t>(8, 0));
 }
 
@@ -141,8 +141,8 @@ TEST(GpuTextureSampler, LoadsTexelsUnfilteredAndTellsItsSize) {
   const uint8_t alpha[] = {51, 255};
   CTextureSampler alphaOnly;
   alphaOnly.Bind(CTexture::Create(2, 1, ETextureFormat::A8, alpha)->GetImage(), {});
-  ExpectNear(alphaOnly.Sample({0.5f, 0.5f}), {0, 0, 0, (51 + 255) / 2.0f / 255.0f});
-  ExpectNear(alphaOnly.Load(0, 0), {0, 0, 0, 0.2f});
+  ExpectNear(alphaOnly.Sample({0.5f, 0.5f}), {1, 1, 1, (51 + 255) / 2.0f / 255.0f});
+  ExpectNear(alphaOnly.Load(0, 0), {1, 1, 1, 0.2f});
   CTextureSampler unbound;
   EXPECT_EQ(unbound.Sample({0.5f, 0.5f}), SFloat4{});
   EXPECT_EQ(unbound.GetWidth(), 0);

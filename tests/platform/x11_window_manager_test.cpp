@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 
 extern char** environ;
 
@@ -31,6 +33,7 @@ constexpr long kMwmDecorMinimise = 32;
 constexpr long kMwmFuncClose = 32;
 constexpr long kIconicState = 3;
 constexpr long kNormalState = 1;
+constexpr long kSourceApplication = 1;
 
 // Debian's openbox on a server of the test's own, started by the test and
 // ended with it; the test's own connection plays the user and the pager.
@@ -40,7 +43,8 @@ class X11WindowManagerTest : public ::testing::Test {
     if (!m_xvfb.Running()) GTEST_SKIP() << "no X server: " << m_xvfb.Failure();
     m_peer = XOpenDisplay(m_xvfb.Name().c_str());
     ASSERT_NE(m_peer, nullptr);
-    XSelectInput(m_peer, DefaultRootWindow(m_peer), PropertyChangeMask);
+    // Substructure events bring the activation requests sent to the root.
+    XSelectInput(m_peer, DefaultRootWindow(m_peer), PropertyChangeMask | SubstructureNotifyMask);
     if (!StartOpenbox()) GTEST_SKIP() << "openbox is not installed";
     // The window manager is ready once it manages a window of the peer's.
     const Window probe = XCreateSimpleWindow(m_peer, DefaultRootWindow(m_peer), 0, 0, 10, 10, 0, 0, 0);
@@ -85,11 +89,24 @@ class X11WindowManagerTest : public ::testing::Test {
       while (XPending(m_peer) > 0) {
         XEvent event;
         XNextEvent(m_peer, &event);
+        NoteActivationRequest(event);
       }
       pollfd peer{ConnectionNumber(m_peer), POLLIN, 0};
       poll(&peer, 1, 20);
     }
     return true;
+  }
+
+  // The windows an application asked the window manager to activate. The
+  // window manager got each request before the peer did, so it handles it
+  // before anything the peer sends afterwards.
+  void NoteActivationRequest(const XEvent& event) {
+    if (event.type != ClientMessage || event.xclient.data.l[0] != kSourceApplication) return;
+    if (event.xclient.message_type != XInternAtom(m_peer, "_NET_ACTIVE_WINDOW", False)) return;
+    m_activationRequests.push_back(event.xclient.window);
+  }
+  bool ActivationRequested(unsigned long xid) const {
+    return std::find(m_activationRequests.begin(), m_activationRequests.end(), xid) != m_activationRequests.end();
   }
 
   // A property of format 32 as longs; empty when absent.
@@ -136,12 +153,14 @@ class X11WindowManagerTest : public ::testing::Test {
         m_system->Open({.titleUtf8 = title, .x = 40, .y = 40, .outerWidth = 400, .outerHeight = 300, .style = style});
     m_system->SetVisible(window, true);
     const unsigned long xid = m_system->NativeWindow(window);
-    // Managed: framed, shown and told the actions it allows.
+    // Managed: framed, shown and told the actions it allows; and the request
+    // to activate it, made once it is mapped, is with the window manager, so
+    // that it cannot undo what the test asks for next.
     EXPECT_TRUE(WaitFor([&] {
       XWindowAttributes attributes{};
       XGetWindowAttributes(m_peer, xid, &attributes);
       return attributes.map_state == IsViewable && !Longs(xid, "_NET_FRAME_EXTENTS").empty() &&
-             !Longs(xid, "_NET_WM_ALLOWED_ACTIONS").empty();
+             !Longs(xid, "_NET_WM_ALLOWED_ACTIONS").empty() && ActivationRequested(xid);
     })) << title
         << " was never managed";
     return window;
@@ -153,6 +172,7 @@ class X11WindowManagerTest : public ::testing::Test {
   pid_t m_openbox = 0;
   std::unique_ptr<CX11WindowSystem> m_system;
   std::unique_ptr<CWindowSystemRecorder> m_recorder;
+  std::vector<unsigned long> m_activationRequests;
 };
 
 TEST_F(X11WindowManagerTest, TheWindowNamesItsProgramAndItsDecorationsFollowTheStyle) {
@@ -217,6 +237,119 @@ TEST_F(X11WindowManagerTest, MinimisedAndMaximisedStatesAreReadAndLeftByRestore)
   ASSERT_TRUE(WaitFor([&] { return !Facts(window)->maximised; }));
   EXPECT_FALSE(HasState(xid, "_NET_WM_STATE_MAXIMIZED_VERT"));
   EXPECT_FALSE(HasState(xid, "_NET_WM_STATE_MAXIMIZED_HORZ"));
+}
+
+// Focus moved by the window manager, away from the application and between
+// its windows: the record follows the server's, so an activation later is
+// asked for again instead of being taken as done.
+TEST_F(X11WindowManagerTest, TheFocusRecordFollowsTheWindowManager) {
+  const WindowId lobby = OpenShown("Lobby");
+  const WindowId table = OpenShown("Table");
+  const unsigned long lobbyXid = m_system->NativeWindow(lobby);
+  const unsigned long tableXid = m_system->NativeWindow(table);
+  const unsigned long root = DefaultRootWindow(m_peer);
+  const auto active = [&](unsigned long xid) {
+    return Longs(root, "_NET_ACTIVE_WINDOW") == std::vector<long>{static_cast<long>(xid)};
+  };
+  ASSERT_TRUE(WaitFor([&] { return active(tableXid) && Facts(table)->focused; }));
+
+  m_recorder->Clear();
+  AskWindowManager(lobbyXid, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
+  ASSERT_TRUE(WaitFor([&] { return active(lobbyXid) && Facts(lobby)->focused && !Facts(table)->focused; }))
+      << "the pager activated the other window of ours";
+  for (const auto& entry : m_recorder->Entries(platform::kMsgActivateApp)) {
+    EXPECT_NE(entry.event.wparam, 0u) << "the application stayed active between its windows";
+  }
+
+  const Window other = XCreateSimpleWindow(m_peer, root, 500, 40, 200, 100, 0, 0, 0);
+  XMapWindow(m_peer, other);
+  ASSERT_TRUE(WaitFor([&] { return !Longs(other, "WM_STATE").empty(); }));
+  m_recorder->Clear();
+  AskWindowManager(other, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
+  ASSERT_TRUE(WaitFor([&] { return active(other) && !Facts(lobby)->focused && !Facts(table)->focused; }))
+      << "another program's window took the focus";
+  EXPECT_FALSE(m_recorder->Entries(platform::kMsgKillFocus).empty());
+  const auto deactivated = m_recorder->Entries(platform::kMsgActivateApp);
+  ASSERT_FALSE(deactivated.empty());
+  EXPECT_EQ(deactivated.back().event.wparam, 0u);
+
+  ASSERT_TRUE(m_system->Raise(lobby, true));
+  EXPECT_TRUE(WaitFor([&] { return active(lobbyXid) && Facts(lobby)->focused; }))
+      << "activating the window it had before asks again";
+
+  AskWindowManager(lobbyXid, "WM_CHANGE_STATE", kIconicState);
+  ASSERT_TRUE(WaitFor([&] { return Facts(lobby)->minimised && !Facts(lobby)->focused; }))
+      << "a minimised window has no focus";
+  ASSERT_TRUE(m_system->Restore(lobby));
+  EXPECT_TRUE(WaitFor([&] { return !Facts(lobby)->minimised && active(lobbyXid) && Facts(lobby)->focused; }));
+  XDestroyWindow(m_peer, other);
+}
+
+// Two monitors set on the server through RandR, as a second screen plugged
+// in gives them, and a bottom panel that reserves 40 pixels: openbox
+// publishes the work area, and each display keeps its part of it.
+TEST_F(X11WindowManagerTest, TwoMonitorsAreReportedWithTheirWorkAreas) {
+  const Window root = DefaultRootWindow(m_peer);
+  const int width = DisplayWidth(m_peer, DefaultScreen(m_peer));
+  const int height = DisplayHeight(m_peer, DefaultScreen(m_peer));
+  int major = 0;
+  int minor = 0;
+  if (!XRRQueryVersion(m_peer, &major, &minor) || major * 100 + minor < 105) GTEST_SKIP() << "no RandR 1.5";
+  const int half = width / 2;
+  const struct {
+    const char* name;
+    int x;
+    int width;
+    bool primary;
+  } monitors[] = {{"LEFT", 0, half, true}, {"RIGHT", half, width - half, false}};
+  // The left monitor takes the server's one output, which ends its own
+  // automatic monitor; the right one has none, as a virtual monitor.
+  XRRScreenResources* resources = XRRGetScreenResources(m_peer, root);
+  ASSERT_NE(resources, nullptr);
+  ASSERT_GE(resources->noutput, 1);
+  RROutput output = resources->outputs[0];
+  XRRFreeScreenResources(resources);
+  for (const auto& monitor : monitors) {
+    XRRMonitorInfo info{};
+    info.name = XInternAtom(m_peer, monitor.name, False);
+    if (monitor.primary) {
+      info.noutput = 1;
+      info.outputs = &output;
+    }
+    info.primary = monitor.primary;
+    info.x = monitor.x;
+    info.width = monitor.width;
+    info.height = height;
+    info.mwidth = monitor.width / 4;
+    info.mheight = height / 4;
+    XRRSetMonitor(m_peer, root, &info);
+  }
+  const Window panel = XCreateSimpleWindow(m_peer, root, 0, height - 40, width, 40, 0, 0, 0);
+  const Atom dock = XInternAtom(m_peer, "_NET_WM_WINDOW_TYPE_DOCK", False);
+  XChangeProperty(m_peer, panel, XInternAtom(m_peer, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&dock), 1);
+  const long strut[12] = {0, 0, 0, 40, 0, 0, 0, 0, 0, 0, 0, width - 1};
+  XChangeProperty(m_peer, panel, XInternAtom(m_peer, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(strut), 12);
+  XMapWindow(m_peer, panel);
+  XFlush(m_peer);
+  ASSERT_TRUE(WaitFor([&] {
+    const std::vector<long> area = Longs(root, "_NET_WORKAREA");
+    return area.size() >= 4 && area[3] == height - 40;
+  })) << "openbox reserved the panel's rows";
+
+  const std::vector<platform::SDisplay> displays = m_system->Displays();
+  ASSERT_EQ(displays.size(), 2u);
+  EXPECT_EQ(displays[0].bounds, (platform::SRect{0, 0, half, height}));
+  EXPECT_EQ(displays[0].workArea, (platform::SRect{0, 0, half, height - 40}));
+  EXPECT_TRUE(displays[0].primary);
+  EXPECT_EQ(displays[1].bounds, (platform::SRect{half, 0, width, height}));
+  EXPECT_EQ(displays[1].workArea, (platform::SRect{half, 0, width, height - 40}));
+  EXPECT_FALSE(displays[1].primary);
+  const auto right = m_system->NearestDisplay({half + 10, 10, half + 200, 100});
+  ASSERT_TRUE(right.has_value());
+  EXPECT_EQ(right->bounds.left, half) << "a window on the right monitor is on that display";
+  XDestroyWindow(m_peer, panel);
 }
 
 }  // namespace

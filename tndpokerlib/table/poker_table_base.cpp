@@ -86,6 +86,7 @@ CTndPokerTableBase::~CTndPokerTableBase() {
   libvint::IWindow* window = LiveWindow();
   FreeDelayedCall(m_autoCloseCall, window);
   FreeDelayedCall(m_bonusTimeCall, window);
+  FreeDelayedCall(m_distributeCall, window);
 }
 
 libvint::IWindow* CTndPokerTableBase::LiveWindow() const {
@@ -411,7 +412,9 @@ bool CTndPokerTableBase::HasHeroHoleCards() {
   return m_seatViews[0]->HasHoleCards();
 }
 
-bool CTndPokerTableBase::IsAvatarVisible() { return m_settings.GetDisplayAvatars() || IsMysteryProgressive(); }
+bool CTndPokerTableBase::IsAvatarVisible() {
+  return m_avatarAlwaysVisible || m_settings.GetDisplayAvatars() || IsMysteryProgressive();
+}
 
 void CTndPokerTableBase::CloseLeavingPopups() {
   if (m_leaveSitOutPopup) m_leaveSitOutPopup->Show(false);

@@ -24,6 +24,7 @@ class CEventListener;
 class IAnimateable;
 class IDisplayObject;
 class IEvent;
+class ITextField;
 }  // namespace libvint
 
 namespace tndpokerlib {
@@ -33,6 +34,12 @@ class CTndFullScreenMsgBox;
 class CTndLoadingScreen;
 class CTndPokerCurrencyFormatter;
 class CTndPokerDataTableState;
+class ITndPokerTableBackgroundCtrl;
+class ITndPokerTableCardsContainer;
+class ITndPokerTableChipStackPot;
+class ITndPokerTableHandStrengthCtrl;
+class ITndPokerTablePlayerActionUI;
+class ITndPokerTableSeatView;
 class ITndPokerAppOneWindowModeManager;
 class ITndPokerGameModulesTilingManager;
 class ITndPokerTablesManager;
@@ -149,9 +156,9 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   void SetAutoTopUpEnabled(bool /*enabled*/) override {}
   int32_t GetHeroFaceDownSetting() const override { return m_heroFaceDown; }
   bool HasHeroHoleCards() override;
-  bool IsFlopDealt() override { return false; }
-  bool IsTurnDealt() override { return false; }
-  bool IsRiverDealt() override { return false; }
+  bool IsFlopDealt() override;
+  bool IsTurnDealt() override;
+  bool IsRiverDealt() override;
   bool IsAvatarVisible() override;
   int32_t GetTableKind() const override { return -1; }
   bool IsHudPopupShown() override { return false; }
@@ -218,15 +225,15 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual bool CreateDataTableState();
   virtual void CreateModalStages();
   virtual void BuildAdditionalStages();
-  virtual void BuildGameStage(libvint::IStage* /*stage*/) {}
-  virtual void BuildUIStage(libvint::IStage* /*stage*/) {}
+  virtual void BuildGameStage(libvint::IStage* stage);
+  virtual void BuildUIStage(libvint::IStage* stage);
   virtual void BuildModalStage(libvint::IStage* stage);
   virtual void BuildAdditionalStage(libvint::IStage* /*stage*/) {}
   virtual void CreateFullScreenMsgBox(libvint::IStage* stage);
   virtual void CreateServerNotificationsPopup();
   virtual std::shared_ptr<ITndAppCommonUIView> CreateSlideMenu(libvint::IStage* stage);
   virtual void CreatePlayersWaitingScreen(libvint::IStage* stage, int32_t kind);
-  virtual void ReadTableSettings(const CTndVariant& /*config*/) {}
+  virtual void ReadTableSettings(const CTndVariant& config);
 
   // Layout and orientation.
   virtual bool LoadDesignedViewport(const CTndVariant& definition);
@@ -257,15 +264,55 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
 
   // The server messages.
   virtual void ProcessQueuedMessages();
-  virtual void UpdateGameState(const CTndObject& /*message*/) {}
-  virtual void StartHandPing() {}
-  virtual void StopHandPing() {}
+  virtual void UpdateGameState(const CTndObject& message);
+  // The messages that are not game state: true when a handler took it.
+  virtual bool OnTableMessage(const CTndObject& message, const TTndString<char>& tag, const TTndString<char>& tag1);
+  // 1 when the reply was handled (its sender then is the table's address), else 0.
+  virtual int32_t OnServerMessage(const CTndVariant& payload, const TTndString<char>& tag,
+                                  const TTndString<char>& status, const TTndString<char>& from);
+  // False only for a payload without "popup"."scope".
+  virtual bool OnServerNotification(const CTndVariant& payload, const TTndString<char>& kind);
+  virtual void OnTableUpdate(const CTndVariant& payload);
+  // True when a seat showed it.
+  virtual bool ShowEmote(const CTndVariant& payload);
+  virtual void RefreshTableView();
+  virtual void StartHandPing();
+  virtual void StopHandPing();
+  virtual void SendHandPing();
   virtual void ResolveGameType() {}
-  virtual int32_t OnRefreshRequest(const CTndVariant& /*data*/) { return -1; }
-  virtual void OnConnectionStateChanged(int32_t /*state*/) {}
+  virtual int32_t OnRefreshRequest(const CTndVariant& data);
+  virtual void OnConnectionStateChanged(int32_t state);
+  virtual void PlayActionSound();
+  // Where the table's sounds leave for the poker sounds service.
+  virtual void PlayTurnAlertSound();
+  virtual void PlayActionClip(const TTndString<char>& clip);
+  virtual void PlayFastFoldAllInSound(bool plain);
+
+  // Seat views.
+  virtual std::shared_ptr<ITndPokerTablePlayerContainer> CreatePlayerContainer(int32_t seat, libvint::IStage* stage);
+  virtual void ConfigurePlayerContainers(int32_t seatCount);
+  virtual void UpdatePlayerContainers();
+  virtual void OnDistributeTimer();
+  // 1, 2 or 4 for the last street handed to the board, 0 for none.
+  virtual int32_t ShowRabbitHuntCards(const CTndVariant& record, const TTndString<char>& animation);
+  // The tournament result popup of the tournament tables; false without one.
+  virtual bool ShowTournamentResultPopup(const TTndString<char>& /*text*/,
+                                         const std::vector<TTndString<char>>& /*arguments*/,
+                                         STableMessageBoxRequest::TResultFunction /*result*/) {
+    return false;
+  }
 
   // Hooks later parts of the table fill.
-  virtual void SetTableId(uint64_t /*tableId*/) {}
+  virtual void SetTableId(uint64_t tableId);
+  virtual void ShowPrizeDropWin(int32_t /*tier*/, int64_t /*timeoutMs*/, const TTndString<char>& /*prize*/) {}
+  virtual void CreatePriorityErrorsMsgBox(int32_t /*kind*/) {}
+  // Whether the bonus-time offer may come before the play-another question
+  // at the end of a jackpot sit-and-go; the bonus-time provider answers.
+  virtual bool AcceptsBonusTime(const TTndString<char>& /*instance*/, int32_t /*sngId*/, const CTndVariant& /*token*/) {
+    return false;
+  }
+  // The bonus-time delay ran out: the play-another question.
+  virtual void OnBonusTimePlayAnother();
   virtual void OnSngGameResolved(int32_t /*result*/) {}
   virtual bool OnOpenSettings(const CTndVariant& /*data*/) { return false; }
   virtual void UpdateLoyaltyIcon(const CTndVariant* /*value*/) {}
@@ -274,22 +321,27 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual void ConvertHeroSeatToSpectator() {}
   virtual void HideCentredNotification() {}
   virtual void ShowTimeLimitWarning() {}
-  virtual void RefreshPlayerAmounts() {}
-  virtual void RefreshPots() {}
-  virtual void UpdatePots() {}
+  virtual void RefreshPlayerAmounts();
+  virtual void RefreshPots();
+  // The pots' total, also in `total` when given.
+  virtual int64_t* UpdatePots(int64_t* total);
   virtual void PositionChatButton(libvint::IDisplayObject* /*object*/) {}
   virtual bool ShowsTotalPot() const { return true; }
   // The later parts' operations the dispatcher reaches; each does nothing here.
-  virtual void SendFold(int32_t /*hPos*/, int32_t /*vPos*/) {}
-  virtual void SendCheck() {}
-  virtual void SendCall(int64_t /*amount*/) {}
-  virtual void SendBet(int64_t /*amount*/) {}
-  virtual void AddPotChips(int32_t /*potIndex*/, uint64_t /*addedValue*/) {}
-  virtual void SubscribeHud() {}
+  virtual void SendFold(int32_t hPos, int32_t vPos);
+  virtual void SendCheck();
+  virtual void SendCall(int64_t amount);
+  virtual void SendBet(int64_t amount);
+  virtual void AddPotChips(int32_t potIndex, uint64_t addedValue);
+  // At a new hand the hero plays: the HUD follows the table's players.
+  virtual void SubscribeHud();
+  // "cashTexas", "cashOmaha", "lumoraCashTexas", "lumoraCashOmaha"; empty
+  // away from cash tables.
+  virtual TTndString<char> GetHudGameKey() const;
   // 109207 and the board's deal steps 109224-109226.
   virtual void OnDealStep(uint32_t /*id*/) {}
-  virtual void DistributeWinnings() {}
-  virtual int32_t UpdateBounties(const CTndVariant& /*bounties*/) { return 0; }
+  virtual void DistributeWinnings();
+  virtual int32_t UpdateBounties(const CTndVariant& bounties);
   virtual int32_t UpdateJPPKOBounties(const CTndVariant& /*bounties*/) { return 0; }
   virtual void ShowSeatHistory(int32_t /*seat*/) {}
   virtual void RefreshLoyalty() {}
@@ -319,6 +371,12 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   // The module's definition as a record variant.
   CTndVariant DefinitionVariant() const;
   libvint::IStage* GetUILayoutStage(int32_t orientation) const;
+  // The seat views, pots and board the game stage made.
+  const std::vector<std::shared_ptr<ITndPokerTablePlayerContainer>>& SeatViews() const { return m_seatViews; }
+  const std::vector<std::shared_ptr<ITndPokerTableChipStackPot>>& PotViews() const { return m_potViews; }
+  std::shared_ptr<ITndPokerTableCardsContainer> CardsContainer() const { return m_cardsContainer; }
+  std::shared_ptr<ITndPokerTablePlayerActionUI> PlayerActionUI() const { return m_playerActionUI; }
+  int32_t GetDistributeWinningDelay() const { return static_cast<int32_t>(m_timeDistributeWinningDelay); }
   // Leaving state.
   void SetLeft(bool left) { m_left = left; }
   void SetLastHandId(uint64_t handId) { m_lastHandId = handId; }
@@ -362,7 +420,19 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   int32_t OnTilingRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   int32_t OnAmountToggle(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   int32_t OnMessageBoxTimeoutRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnBonusTimeRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   int32_t OnStageResizeRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  int32_t OnTableIdChanged(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
+  void AnswerHello(const CTndVariant& payload, const TTndString<char>& status, const TTndString<char>& from);
+  void OnLeave(const CTndVariant& payload);
+  void OnTournamentEnd(const TTndString<char>& code, const TTndString<char>& textId,
+                       const std::vector<TTndString<char>>& args);
+  int32_t OnNotify(const CTndVariant& payload, const TTndString<char>& status);
+  bool IsExcludedPlayer(const CTndVariant& payload);
+  void ApplyGameStateTail(const CTndObject& message, const TTndString<char>& tag);
+  void ScheduleDistribute();
+  std::shared_ptr<ITndPokerTableSeatView> SeatView(size_t index) const;
+  libvint::CDisplayObject* TableStageObject() const;
   // OnStageResize's layout for a client size.
   void ResizeTo(int32_t width, int32_t height);
   int32_t OnHookBroadcast(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
@@ -448,6 +518,36 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   std::vector<std::shared_ptr<ITndAppCommonUIView>> m_additionalComponents;
   STndTableControlFactories m_factories;
   std::vector<std::shared_ptr<ITndPokerTablePlayerContainer>> m_seatViews;
+  std::vector<std::shared_ptr<ITndPokerTableChipStackPot>> m_potViews;
+  std::shared_ptr<const std::vector<libvint::SPoint>> m_potPositions;
+  std::shared_ptr<ITndPokerTableCardsContainer> m_cardsContainer;
+  std::shared_ptr<ITndPokerTableBackgroundCtrl> m_background;
+  std::shared_ptr<ITndPokerTableHandStrengthCtrl> m_handStrength;
+  std::shared_ptr<ITndPokerTablePlayerActionUI> m_playerActionUI;
+  std::shared_ptr<libvint::IDisplayObject> m_dealerButton;
+  libvint::ITextField* m_totalPotText = nullptr;
+  libvint::CDisplayObject* m_totalPotLabel = nullptr;
+  int32_t m_requestedSeatCount = 0;
+  int32_t m_announcedSeatCount = -1;
+  bool m_refreshPending = false;
+  int32_t m_dealerViewIndex = -1;
+  libvint::SPoint m_dealerPosition{};
+  int64_t m_potsTotal = 0;
+  int32_t m_heroStatus = -1;
+  std::shared_ptr<libvint::CDisplayObject> m_pingTimer;
+  std::shared_ptr<libvint::IAnimateable> m_distributeCall;
+  int64_t m_timeDistributeWinningDelay = 1000;
+  int64_t m_timeManualRabbitHuntActivationPeriod = 2000;
+  int64_t m_timeRabbitHuntMaxVisible = 5000;
+  bool m_avatarAlwaysVisible = false;
+  bool m_useLoyalty2026 = false;
+  uint32_t m_timeLimitWarningThreshold = 10;
+  uint64_t m_prizeDropHandId = 0;
+  bool m_disableRabbitHunt = false;
+  TTndString<char> m_bonusPlayAnotherTextId;
+  std::vector<TTndString<char>> m_bonusPlayAnotherArguments;
+  bool m_timeLimitWarningPending = false;
+  int32_t m_prizeDropTier = 0;
   std::shared_ptr<CTndFullScreenMsgBox> m_fullScreenMsgBox;
   std::shared_ptr<ITndAppCommonUIView> m_slideMenu;
   std::shared_ptr<ITndAppCommonUIView> m_handRankingPopup;

@@ -94,10 +94,6 @@ int32_t CTndPokerTableBase::OnMessage(libvint::IDisplayObject* sender, uint32_t 
       {VRM_TNDPOKERLIB_TABLE_PROCESS_QUEUED_MESSAGES, &CTndPokerTableBase::OnProcessQueued},
       {VRM_TNDPOKERLIB_TABLE_REFRESH_REQUEST, &CTndPokerTableBase::OnRefreshRequestRow},
       {109214, &CTndPokerTableBase::OnHandRow},
-      {VRM_TNDPOKERLIB_TABLE_ACTION_FOLD, &CTndPokerTableBase::OnAction},
-      {VRM_TNDPOKERLIB_TABLE_ACTION_CHECK, &CTndPokerTableBase::OnAction},
-      {VRM_TNDPOKERLIB_TABLE_ACTION_CALL, &CTndPokerTableBase::OnAction},
-      {VRM_TNDPOKERLIB_TABLE_ACTION_BET, &CTndPokerTableBase::OnAction},
       {VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED, &CTndPokerTableBase::OnAttention},
       {VRM_TNDPOKERLIB_TABLE_ATTENTION_CLEARED, &CTndPokerTableBase::OnAttention},
       {109215, &CTndPokerTableBase::OnHandRow},
@@ -156,10 +152,15 @@ int32_t CTndPokerTableBase::OnMessage(libvint::IDisplayObject* sender, uint32_t 
       {110360, &CTndPokerTableBase::OnPopupRow},
       {109429, &CTndPokerTableBase::OnPopupRow},
       {VRM_TNDPOKERLIB_TABLE_MESSAGE_BOX_TIMEOUT, &CTndPokerTableBase::OnMessageBoxTimeoutRow},
+      {VRM_TNDPOKERLIB_TABLE_BONUS_TIME_PLAY_ANOTHER, &CTndPokerTableBase::OnBonusTimeRow},
       {VRM_TNDPOKERLIB_TABLE_STAGE_RESIZE, &CTndPokerTableBase::OnStageResizeRow},
   };
-  // Either kind of sender.
+  // Either kind of sender; a sender on another table's stage never gets here.
   static constexpr SDispatchRow kAnySenderRows[] = {
+      {VRM_TNDPOKERLIB_TABLE_ACTION_FOLD, &CTndPokerTableBase::OnAction},
+      {VRM_TNDPOKERLIB_TABLE_ACTION_CHECK, &CTndPokerTableBase::OnAction},
+      {VRM_TNDPOKERLIB_TABLE_ACTION_CALL, &CTndPokerTableBase::OnAction},
+      {VRM_TNDPOKERLIB_TABLE_ACTION_BET, &CTndPokerTableBase::OnAction},
       {109244, &CTndPokerTableBase::OnAnySenderRow},
       {110247, &CTndPokerTableBase::OnAnySenderRow},
   };
@@ -384,6 +385,10 @@ void CTndPokerTableBase::OnReadyToLoad() {
 }
 
 int32_t CTndPokerTableBase::OnTimer(libvint::IDisplayObject* sender, uint32_t, const CTndVariant&) {
+  if (sender != nullptr && sender == m_pingTimer.get()) {
+    SendHandPing();
+    return 0;
+  }
   if (sender == nullptr || sender != m_loadingTimer.get()) return kFinalStep;
   if (!m_loading) return 0;
   if (PollAssetsLoading()) {
@@ -463,6 +468,11 @@ int32_t CTndPokerTableBase::OnStageResizeRow(libvint::IDisplayObject*, uint32_t,
 
 int32_t CTndPokerTableBase::OnMessageBoxTimeoutRow(libvint::IDisplayObject*, uint32_t, const CTndVariant&) {
   OnTableMessageBoxTimeout();
+  return 0;
+}
+
+int32_t CTndPokerTableBase::OnBonusTimeRow(libvint::IDisplayObject*, uint32_t, const CTndVariant&) {
+  OnBonusTimePlayAnother();
   return 0;
 }
 

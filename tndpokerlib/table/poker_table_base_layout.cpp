@@ -370,7 +370,7 @@ void CTndPokerTableBase::EnterOrientationGameStage(int32_t orientation, libvint:
   for (const auto& seat : m_seatViews) {
     if (seat) seat->Resize(orientation, stage);
   }
-  UpdatePots();
+  UpdatePots(nullptr);
   PositionChatButton(nullptr);
   UpdateChatButton();
 }

@@ -325,6 +325,14 @@ void CTndPokerTableBase::OnTableLoaded() {
 
 void CTndPokerTableBase::ReleaseTableControls() {
   m_seatViews.clear();
+  m_potViews.clear();
+  m_cardsContainer.reset();
+  m_background.reset();
+  m_handStrength.reset();
+  m_playerActionUI.reset();
+  m_dealerButton.reset();
+  m_totalPotLabel = nullptr;
+  m_totalPotText = nullptr;
   m_fullScreenMsgBox.reset();
   m_slideMenu.reset();
   m_handRankingPopup.reset();

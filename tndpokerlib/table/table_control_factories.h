@@ -9,6 +9,11 @@ namespace tndpokerlib {
 
 class CTndFullScreenMsgBox;
 class ITndPokerTable;
+class ITndPokerTableBackgroundCtrl;
+class ITndPokerTableCardsContainer;
+class ITndPokerTableChipStackPot;
+class ITndPokerTableHandStrengthCtrl;
+class ITndPokerTablePlayerActionUI;
 class ITndPokerTablePlayerContainer;
 
 // How the table core makes the views of the subsystems built after it (seat
@@ -23,6 +28,13 @@ struct STndTableControlFactories {
 
   std::function<std::shared_ptr<CTndFullScreenMsgBox>()> fullScreenMsgBox;
   std::function<std::shared_ptr<ITndPokerTablePlayerContainer>(ITndPokerTable& table)> playerContainer;
+  // The game stage's views; `mainPot` is true for pot 0.
+  std::function<std::shared_ptr<ITndPokerTableChipStackPot>(ITndPokerTable& table, bool mainPot)> chipStackPot;
+  std::function<std::shared_ptr<ITndPokerTableCardsContainer>(ITndPokerTable& table)> cardsContainer;
+  std::function<std::shared_ptr<ITndPokerTableBackgroundCtrl>(ITndPokerTable& table)> background;
+  std::function<std::shared_ptr<ITndPokerTableHandStrengthCtrl>(ITndPokerTable& table)> handStrength;
+  // The UI-layout stage's action controls.
+  std::function<std::shared_ptr<ITndPokerTablePlayerActionUI>(ITndPokerTable& table)> playerActionUI;
   // The modal stage's views.
   TViewFactory slideMenu;
   TViewFactory handRankingPopup;

@@ -1,5 +1,6 @@
 #include "tndpokerlib/table/table_values.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace tndpokerlib {
@@ -46,6 +47,12 @@ const CTndVariant* TndTableMember(const CTndVariant* record, const char* key) {
   CTndVariant* member = nullptr;
   if (record == nullptr || record->GetType() != CTndVariant::TYPE_MAP) return nullptr;
   return record->TryGet(key, &member) ? member : nullptr;
+}
+
+int32_t TndTableDelayMs(int64_t seconds) {
+  constexpr int64_t kDaySeconds = 24LL * 3600;
+  if (seconds <= 0) return 0;
+  return static_cast<int32_t>(std::min(seconds, kDaySeconds) * 1000);
 }
 
 }  // namespace tndpokerlib

@@ -32,6 +32,10 @@ bool TndSplitCards(const TTndString<char>& text, size_t limit, std::vector<TTndS
 int64_t TndAddSaturated(int64_t a, int64_t b);
 int64_t TndSubtractSaturated(int64_t a, int64_t b);
 
+// Server seconds as a delay in milliseconds within [0, 24 h]: a negative or
+// huge count must neither overflow nor arm a timer that never ends.
+int32_t TndTableDelayMs(int64_t seconds);
+
 // A payload member, or null.
 const CTndVariant* TndTableMember(const CTndVariant* record, const char* key);
 

@@ -33,6 +33,7 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_BONUSTIME_TOKEN_VERIFICATION_FINISHED 
 inline constexpr uint32_t VRM_TNDPOKERLIB_CIP_GAMES_LIST_UPDATED = 109012;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TILING_STATE_CHANGED = 109095;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_REFRESH_REQUEST = 109192;
+inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_ID_CHANGED = 109196;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_ACTION_FOLD = 109198;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_ACTION_CHECK = 109199;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_ACTION_CALL = 109200;
@@ -44,6 +45,8 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_SETTINGS_CHANGED = 109206;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_TIMER_109210 = 109210;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_TIMER_109211 = 109211;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_PROCESS_QUEUED_MESSAGES = 109212;
+inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_STEP_109220 = 109220;
+inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_SEAT_COUNT_CHANGED = 109408;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_ONE_WINDOW_SELECT = 109227;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_PLAYER_STATE_CHANGED = 109228;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_AMOUNT_DISPLAY_CHANGED = 109239;
@@ -62,5 +65,8 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_MESSAGE_BOX_TIMEOUT = 109499;
 // stage raises it under its own lock, so the layout, which takes the
 // table's lock and then the stages', runs on the table's message thread.
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_STAGE_RESIZE = 109498;
+// Posted by the bonus-time delay of a jackpot sit-and-go's end, so that the
+// play-another question comes on the table's message thread.
+inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_BONUS_TIME_PLAY_ANOTHER = 109497;
 
 }  // namespace tndpokerlib

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
@@ -14,7 +15,10 @@
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/display/stage.h"
+#include "platform/folders.h"
+#include "platform/gpu/png_writer.h"
 #include "tests/libvint/core/engine_fixture.h"
+#include "tests/libvint/display/render_fixture.h"
 
 namespace {
 
@@ -401,6 +405,41 @@ TEST(CTweenAnimationCreatorTest, IsMadeByItsTypeNameAndAnswersItsKinds) {
   EXPECT_NE(object->QueryKind(libvint::kQueryKindTweenAnimation), nullptr);
   EXPECT_NE(object->QueryKind(libvint::kQueryKindFrameLayout), nullptr);
   EXPECT_EQ(object->QueryKind(libvint::kQueryKindImage), nullptr);
+}
+
+// A tween of "skewx" on a drawn quad: upright at the start, its rows pushed
+// right by their height (tan 45 degrees) at the end, the top row in place.
+class CTweenAnimationDrawTest : public CStageRenderTest {
+ protected:
+  void SetUp() override {
+    CStageRenderTest::SetUp();
+    MakeWindow(32, 16, 32, 16);
+  }
+};
+
+TEST_F(CTweenAnimationDrawTest, ATweenOfSkewXShearsWhatItMoves) {
+  auto animation = std::dynamic_pointer_cast<CTweenAnimation>(
+      CTweenAnimation::CreateFromDefinition(Def("{tweens: [{time: 0, skewx: 0}, {time: 1000, skewx: 45}]}")));
+  ASSERT_TRUE(animation);
+  animation->AddChild(ColouredQuad(4, 0, 8, 16, 0xFFFF0000u));
+  m_stage->AddChild(animation);
+  ASSERT_TRUE(animation->SetPlaying(true));
+  EXPECT_TRUE(AreaIs(Frame(), 4, 0, 12, 16, kRed));
+
+  m_stage->Lock();
+  m_stage->AdvanceTime(1000);
+  m_stage->Unlock();
+  const platform::gpu::SRgbaImage frame = Frame();
+  const std::string file =
+      (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / "skewx_tween.png").string();
+  ASSERT_TRUE(platform::gpu::WritePngFile(file, frame));
+  for (const int32_t row : {0, 5, 10, 15}) {
+    SCOPED_TRACE(row);
+    // Row y spans x + y .. x + 8 + y at its centre y + 0.5, give or take the edge pixels.
+    EXPECT_TRUE(AreaIs(frame, 5 + row, row, 12 + row, row + 1, kRed));
+    EXPECT_TRUE(AreaIs(frame, 0, row, 4 + row, row + 1, kBlack));
+    if (13 + row < 32) EXPECT_TRUE(AreaIs(frame, 13 + row, row, 32, row + 1, kBlack));
+  }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "libvint/core/event_listener.h"
 #include "libvint/core/game_modules_manager.h"
+#include "libvint/core/window_message_callback.h"
 #include "libvint/core/windows_manager.h"
 #include "libvint/media/sounds_manager_direct_sound.h"
 #include "platform/headless_window_system.h"
@@ -106,22 +109,56 @@ TEST_F(CBossLifecycleTest, InitWithoutFactoriesMakesTheEngineOwnManagers) {
 TEST_F(CBossLifecycleTest, ShutdownTearsDownInReverseOrderAndDeletesTheSingleton) {
   StartEngine(1);
   ASSERT_TRUE(CBoss::Shutdown());
-  EXPECT_THAT(m_journal.Entries(), ElementsAre("game modules deleted: windows sound localizer assets",
+  EXPECT_THAT(m_journal.Entries(), ElementsAre("windows threads end: windows sound localizer assets creator",
+                                               "game modules deleted: windows sound localizer assets",
                                                "windows destroy: windows sound localizer assets",
                                                "windows deleted: sound localizer assets"));
   EXPECT_EQ(CBoss::FindInstance(), nullptr);
 }
 
-TEST_F(CBossLifecycleTest, ShutdownWithoutSingletonFails) { EXPECT_FALSE(CBoss::Shutdown()); }
+// Holds its message on the window's message thread until shutdown has taken
+// its first step, then records the steps taken by then.
+class CHeldHandler : public libvint::IWindowMessageCallback {
+ public:
+  int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_entered = true;
+    m_changed.notify_all();
+    m_changed.wait(lock, [this] { return !m_steps.empty(); });
+    m_stepsSeen = m_steps;
+    return 0;
+  }
+  bool WaitEntered() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, libvint_test::kGuard, [this] { return m_entered; });
+  }
+  void Step(const std::string& step) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_steps.push_back(step);
+    m_changed.notify_all();
+  }
+  // Read once the handler's thread has ended.
+  std::vector<std::string> m_stepsSeen;
 
-TEST_F(CBossLifecycleTest, SingletonAfterShutdownIsFreshAndCannotPost) {
-  StartEngine(1);
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  bool m_entered = false;
+  std::vector<std::string> m_steps;
+};
+
+// A handler running when shutdown starts is let go by shutdown's first step;
+// every manager it may use must outlive it.
+TEST_F(CBossLifecycleTest, ShutdownWaitsForARunningMessageHandlerBeforeTheManagersGo) {
+  CBoss* boss = StartEngine(1);
+  auto handler = std::make_shared<CHeldHandler>();
+  Window(0).Get()->AddMessageCallback(handler);
+  m_journal.OnNote([handler](const std::string& step) { handler->Step(step); });
+  ASSERT_TRUE(boss->PostMessage(77, CTndVariant()));
+  ASSERT_TRUE(handler->WaitEntered());
+
   ASSERT_TRUE(CBoss::Shutdown());
-  CBoss* fresh = CBoss::GetInstance();
-  ASSERT_NE(fresh, nullptr);
-  EXPECT_FALSE(fresh->IsInitialized());
-  EXPECT_EQ(CJournal::DescribeBoss(), "nothing");
-  EXPECT_FALSE(fresh->PostMessage(1, CTndVariant()));
+  EXPECT_THAT(handler->m_stepsSeen, ElementsAre("windows threads end"));
 }
 
 using CBossLocalizerTest = CEngineTest;

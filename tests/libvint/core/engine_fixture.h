@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/variant.h"
@@ -30,6 +31,7 @@ class CRunningWindow {
   }
 
   libvint::IWindow* Get() const { return m_window.get(); }
+  void EndThreads() { m_window->StopAndJoinThreads(); }
   // What arrived once `count` messages have, or the guard time has passed.
   std::vector<libvint_test::CMessageRecorder::SMessage> WaitFor(size_t count) {
     m_recorder->WaitFor(count);
@@ -45,7 +47,12 @@ class CRunningWindow {
 // singleton held at that moment.
 class CJournal {
  public:
-  void Note(const std::string& step) { m_entries.push_back(step + ": " + DescribeBoss()); }
+  void Note(const std::string& step) {
+    m_entries.push_back(step + ": " + DescribeBoss());
+    if (m_onNote) m_onNote(step);
+  }
+  // Told every step as it is noted, on the thread that notes it.
+  void OnNote(std::function<void(const std::string&)> listener) { m_onNote = std::move(listener); }
   const std::vector<std::string>& Entries() const { return m_entries; }
   void Clear() { m_entries.clear(); }
 
@@ -69,6 +76,7 @@ class CJournal {
 
  private:
   std::vector<std::string> m_entries;
+  std::function<void(const std::string&)> m_onNote;
 };
 
 // Stands for the windows manager: its Init publishes the given driver the
@@ -92,6 +100,12 @@ class CFakeWindowsManager : public libvint::IEngineWindows {
   }
   void StopWindowThreads() override { m_journal.Note("windows stop"); }
   void ResumeWindows() override { m_journal.Note("windows resume"); }
+  void EndWindowThreads() override {
+    m_journal.Note("windows threads end");
+    for (const auto& window : m_windows) {
+      if (window) window->EndThreads();
+    }
+  }
   void DestroyWindows() override {
     m_journal.Note("windows destroy");
     m_windows.clear();

@@ -160,6 +160,7 @@ class CFakeWindowsManager : public libvint::IWindowsManager {
   }
   void StopWindowThreads() override {}
   void ResumeWindows() override {}
+  void EndWindowThreads() override {}
   void DestroyWindows() override { m_windows.clear(); }
 
   std::vector<std::unique_ptr<SFakeWindow>> m_windows;

@@ -206,9 +206,12 @@ std::vector<SRoadCase> RoadCases() {
       {"Ctrl with a letter gives its control character",
        Holding(XK_Control_L, platform::kVkLeftControl, 0x1D, Stroke(XK_c, 'C', 0x2E, u"\x03")),
        {"down:162 ctrl", "down:67 ctrl", "char:3 ctrl", "up:67 ctrl", "up:162"}},
-      {"Alt makes system keys whose releases stay behind",
+      {"Alt makes system keys whose dropped releases come once Alt shows up",
        Holding(XK_Alt_L, platform::kVkLeftMenu, 0x38, Stroke(XK_f, 'F', 0x21, u"f")),
-       {"down:164 alt", "down:70 alt", "char:102 alt"}},
+       {"down:164 alt", "down:70 alt", "char:102 alt", "up:70", "up:164"}},
+      {"F10 is a system key whose dropped release comes with the next key",
+       Join({Stroke(XK_F10, 0x79, 0x44), Stroke(XK_F10, 0x79, 0x44)}),
+       {"down:121", "up:121", "down:121", "up:121"}},
       {"a character outside the BMP comes as two units",
        Holding(XK_Shift_L, platform::kVkLeftShift, 0x2A, Stroke(XK_q, 'Q', 0x10, u"\U0001F0A1")),
        {"down:160 shift", "down:81 shift", "char:55356 shift", "char:56481 shift", "up:81 shift", "up:160"}},
@@ -484,6 +487,25 @@ TEST_P(InputRoadTest, UserInputReachesTheDisplayObject) {
     const std::optional<TLog> log = Run(c.actions);
     ASSERT_TRUE(log.has_value()) << c.what << ": the sentinel key never arrived";
     EXPECT_EQ(*log, c.expected) << c.what;
+  }
+}
+
+// The window loses the focus while a key is down: its key-up comes at once,
+// whether the key goes up elsewhere or once the window is back, and only once.
+TEST_P(InputRoadTest, KeysHeldWhenTheFocusGoesAreReleasedOnce) {
+  if (GetParam() != EBackEnd::Headless) return;
+  for (const bool upElsewhere : {true, false}) {
+    SCOPED_TRACE(upElsewhere ? "released elsewhere" : "released back in the window");
+    Perform(Key(XK_a, 'A', 0x1E, true, u"a"));
+    m_headless.InjectActivate(0);
+    Pass();
+    if (upElsewhere) Perform(Key(XK_a, 'A', 0x1E, false));
+    m_headless.InjectActivate(m_main->GetNativeHandle());
+    Pass();
+    if (!upElsewhere) Perform(Key(XK_a, 'A', 0x1E, false));
+    const std::optional<TLog> log = Run({});
+    ASSERT_TRUE(log.has_value());
+    EXPECT_EQ(*log, (TLog{"down:65", "char:97", "up:65"}));
   }
 }
 

@@ -216,12 +216,13 @@ INSTANTIATE_TEST_SUITE_P(
         SKeyCase{"RightShiftByScanCode", {Key(0xA1, 0x36)}, {"256:161:0 shift"}},
         SKeyCase{"LeftControlByScanCode", {Key(0xA2, 0x1D)}, {"256:162:0 ctrl"}},
         SKeyCase{"RightControlByExtendedBit", {Key(0xA3, 0x1D, true)}, {"256:163:0 ctrl"}},
-        // Alt makes system keys; its key-up (261) is dropped on the way.
-        SKeyCase{"RightAltIsASystemKeyWhoseReleaseIsDropped",
+        // Alt makes system keys; its key-up (261) is dropped on the way, and
+        // the window releases it once the next key shows Alt up.
+        SKeyCase{"RightAltIsASystemKeyWhoseDroppedReleaseComesWithTheNextKey",
                  {Key(0xA5, 0x38, true), Key(0xA5, 0x38, true, false)},
-                 {"260:165:0 alt"}},
+                 {"260:165:0 alt", "257:165:0"}},
         SKeyCase{"AltF4ReachesTheEngineAsKeys", {Key(0xA4, 0x38), Key(0x73, 0x3E)}, {"260:164:0 alt", "260:115:0 alt"}},
-        SKeyCase{"F10IsASystemKey", {Key(0x79, 0x44)}, {"260:121:0"}},
+        SKeyCase{"F10IsASystemKey", {Key(0x79, 0x44)}, {"260:121:0", "257:121:0"}},
         SKeyCase{"LetterAndItsCharacter",
                  {Letter(0x41, 0x1E, u"a"), Letter(0x41, 0x1E, u"a", false)},
                  {"256:65:97", "258:97:97", "257:65:97"}},

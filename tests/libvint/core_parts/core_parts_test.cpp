@@ -92,6 +92,7 @@ class CWindowsDouble : public libvint::IEngineWindows {
   libvint::IWindow* GetWindowAt(uint64_t) override { return nullptr; }
   void StopWindowThreads() override {}
   void ResumeWindows() override {}
+  void EndWindowThreads() override {}
   void DestroyWindows() override {}
 
  private:

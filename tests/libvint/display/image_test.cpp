@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "libvint/display/query_kind.h"
 #include "libvint/media/sub_texture.h"
+#include "platform/folders.h"
+#include "platform/gpu/png_writer.h"
 #include "tests/libvint/display/render_fixture.h"
 
 namespace libvint {
@@ -164,11 +168,18 @@ TEST_F(ImageTest, ANinePatchKeepsItsBordersAndStretchesItsMiddle) {
   ExpectBox(BoxOf(narrow, 0), {0, 0, 3, 4, 0, 0, third, third});
   ExpectBox(BoxOf(narrow, 1), {3, 0, 6, 4, twoThirds, 0, 1, third});
 
-  // A reversed or empty area is ignored.
+  // A reversed area, or one empty both ways, is ignored; one of zero width
+  // stretches across as a whole, keeping only its top and bottom rows.
   image->SetScaleArea(8, 4, 4, 8);
-  image->SetScaleArea(4, 4, 4, 8);
+  image->SetScaleArea(4, 4, 4, 4);
   image->SetSize(30, 20);
   EXPECT_EQ(image->GetPictureVertices().GetNumQuads(), 9);
+  image->SetScaleArea(4, 4, 4, 8);
+  const CVertexData2D& rows = image->GetPictureVertices();
+  ASSERT_EQ(rows.GetNumQuads(), 3);
+  ExpectBox(BoxOf(rows, 0), {0, 0, 30, 4, 0, 0, 1, third});
+  ExpectBox(BoxOf(rows, 1), {0, 4, 30, 16, 0, third, 1, twoThirds});
+  ExpectBox(BoxOf(rows, 2), {0, 16, 30, 20, 0, twoThirds, 1, 1});
 }
 
 TEST_F(ImageTest, TheDefinitionsScaleAreaIsItsOriginAndSize) {
@@ -225,6 +236,43 @@ TEST_F(ImageTest, ATrimmedAtlasPictureDrawsOnlyWhereItsRegionLies) {
   ExpectBox(BoxOf(image->GetPictureVertices(), 0), {2, 4, 6, 8, 0, 0, 0.5f, 0.5f});
   image->SetFlipTextureU(true);
   ExpectBox(BoxOf(image->GetPictureVertices(), 0), {2, 4, 6, 8, 0.5f, 0, 0, 0.5f});
+}
+
+// One 4 x 4 atlas page holding two pictures: a 2 x 4 one (red above blue)
+// turned clockwise into rows 0-1, and the pixels of a trimmed 4 x 4 one
+// (green above white, 2 x 2 at (1, 2) of its frame) at (0, 2). Drawn twice
+// their size, each shows upright and in its place, no texel of the other.
+TEST_F(ImageTest, TrimmedAndRotatedAtlasPicturesDrawInPlaceAndUpright) {
+  std::vector<uint8_t> pixels;
+  const SPixel page[4][4] = {{kBlue, kBlue, kRed, kRed},
+                             {kBlue, kBlue, kRed, kRed},
+                             {kGreen, kGreen, kRed, kRed},
+                             {kWhite, kWhite, kRed, kRed}};
+  for (const auto& row : page) {
+    for (const SPixel& pixel : row) pixels.insert(pixels.end(), {pixel.r, pixel.g, pixel.b, pixel.a});
+  }
+  auto atlas = Texture(pixels, 4, 4);
+  auto rotated = std::make_shared<CSubTexture>(atlas, "rotated", CSubTexture::SRegion{0, 0, 4, 2},
+                                               CSubTexture::SFrame{0, 0, 2, 4}, true);
+  auto trimmed = std::make_shared<CSubTexture>(atlas, "trimmed", CSubTexture::SRegion{0, 2, 2, 2},
+                                               CSubTexture::SFrame{1, 2, 4, 4}, false);
+  m_stage->AddChild(Image(rotated, 4, 8));
+  auto second = Image(trimmed, 8, 8);
+  second->SetX(8);
+  m_stage->AddChild(second);
+
+  const platform::gpu::SRgbaImage frame = Frame();
+  const std::string file =
+      (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / "atlas_pictures.png").string();
+  ASSERT_TRUE(platform::gpu::WritePngFile(file, frame));
+  EXPECT_TRUE(AreaIs(frame, 0, 0, 4, 4, kRed)) << "the turned picture's top";
+  EXPECT_TRUE(AreaIs(frame, 0, 4, 4, 8, kBlue));
+  EXPECT_TRUE(AreaIs(frame, 8, 0, 16, 4, kBlack)) << "the trimmed picture has no pixels above its region";
+  EXPECT_TRUE(AreaIs(frame, 8, 4, 10, 8, kBlack));
+  EXPECT_TRUE(AreaIs(frame, 10, 4, 14, 6, kGreen));
+  EXPECT_TRUE(AreaIs(frame, 10, 6, 14, 8, kWhite));
+  EXPECT_TRUE(AreaIs(frame, 14, 4, 16, 8, kBlack));
+  EXPECT_TRUE(AreaIs(frame, 0, 8, 16, 16, kBlack));
 }
 
 TEST_F(ImageTest, ARenderedImageShowsItsTexelsWhereTheScaleTypePutsThem) {

@@ -29,8 +29,9 @@ TEST_F(DriverTextureTest, HoldsThePixelsOfEachEnginePixelFormatAsTheDeviceReadsT
   } cases[] = {
       {5, {1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6, 7, 8}},
       {6, {1, 2, 3, 4, 5, 6, 7, 8}, {3, 2, 1, 4, 7, 6, 5, 8}},
-      {0, {9, 200}, {0, 0, 0, 9, 0, 0, 0, 200}},
-      {1, {9, 200}, {0, 0, 0, 9, 0, 0, 0, 200}},
+      // Alpha textures read as white with their alpha.
+      {0, {9, 200}, {255, 255, 255, 9, 255, 255, 255, 200}},
+      {1, {9, 200}, {255, 255, 255, 9, 255, 255, 255, 200}},
   };
   auto driver = MakeDriver(2, 2);
   for (const auto& c : cases) {

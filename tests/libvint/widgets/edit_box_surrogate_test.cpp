@@ -86,6 +86,21 @@ TEST_F(Surrogates, BackspaceAndDeleteRemoveThePairWhole) {
   }
 }
 
+TEST_F(Surrogates, ACaretSetInsideAPairGoesBeforeItAndTypingKeepsThePair) {
+  auto box = MakeBox(400, 30);
+  box->SetText(kText);
+  Focus(*box);
+  box->SetCaretPosition(kInsidePair);
+  EXPECT_EQ(box->GetCaretIndex(), 1);
+  EXPECT_EQ(box->GetSelectionStart(), 1);
+  EXPECT_EQ(box->GetSelectionEnd(), 1);
+  Relayout(*box);
+  Type(*box, "x");
+  EXPECT_EQ(box->GetText(),
+            "ax\xF0\x9F\x98\x80"
+            "b");
+}
+
 TEST_F(Surrogates, TwoPairsInARowAreStillStepped) {
   auto box = MakeBox(400, 30);
   box->SetText("\xF0\x9F\x98\x80\xF0\x9F\x98\x81");

@@ -290,5 +290,43 @@ TEST_F(ProgressBarTest, ARenderedBarSqueezesOrCropsItsPicture) {
   EXPECT_TRUE(AreaIs(frame, 8, 0, 16, 16, kBlack));
 }
 
+// A zero-width scale area is a vertical-only nine-patch: across, the picture
+// scales as a whole; down, its top and bottom rows stay 4 pixels while the
+// middle takes the rest. Rows: red 0-3, green 4-7, blue 8-11 of a 4 x 12
+// picture, shown 8 x 16; the bar filling half of it keeps both borders.
+TEST_F(ProgressBarTest, AVerticalOnlyNinePatchBarKeepsItsTopAndBottomRows) {
+  const SPixel kBlue{0, 0, 255, 255};
+  std::vector<uint8_t> pixels;
+  for (int32_t row = 0; row < 12; ++row) {
+    const SPixel colour = row < 4 ? kRed : row < 8 ? kGreen : kBlue;
+    for (int32_t column = 0; column < 4; ++column)
+      pixels.insert(pixels.end(), {colour.r, colour.g, colour.b, colour.a});
+  }
+  std::shared_ptr<CProgressBar> bar = CProgressBar::Create();
+  bar->SetTexture(Texture(pixels, 4, 12));
+  bar->SetScaleType(kScaleFitXY);
+  bar->SetScaleArea(0, 4, 0, 8);
+  ASSERT_TRUE(bar->HasScaleArea()) << "an area of zero width is taken";
+  bar->SetOrientation(CProgressBar::kVertical);
+  bar->SetRatio(1.0f);
+  bar->Measure(MeasureSpec::MakeMeasureSpec(8, MeasureSpec::EXACTLY),
+               MeasureSpec::MakeMeasureSpec(16, MeasureSpec::EXACTLY));
+  bar->Layout(0, 0, 8, 16);
+  m_stage->AddChild(bar);
+
+  auto frame = Frame();
+  EXPECT_TRUE(AreaIs(frame, 0, 0, 8, 4, kRed));
+  EXPECT_TRUE(AreaIs(frame, 0, 4, 8, 12, kGreen));
+  EXPECT_TRUE(AreaIs(frame, 0, 12, 8, 16, kBlue));
+  EXPECT_TRUE(AreaIs(frame, 8, 0, 16, 16, kBlack));
+
+  bar->SetRatio(0.5f);
+  EXPECT_EQ(bar->GetHeight(), 8);
+  frame = Frame();
+  EXPECT_TRUE(AreaIs(frame, 0, 0, 8, 4, kRed));
+  EXPECT_TRUE(AreaIs(frame, 0, 4, 8, 8, kBlue)) << "the middle gave way, the borders stayed";
+  EXPECT_TRUE(AreaIs(frame, 0, 8, 16, 16, kBlack));
+}
+
 }  // namespace
 }  // namespace libvint

@@ -6,9 +6,8 @@
 namespace tndpokerlib {
 namespace {
 
-// The server's own shutdown cannot be provoked reliably (prosody may close
-// the socket before its stream error is out), so the rules are checked here;
-// the session conflict runs against the real server.
+// Every rule; the session conflict, the refused login and the server's
+// "system-shutdown" also run against the real server.
 TEST(XmppDisconnectionReasonTest, StreamErrorsThatEndTheSession) {
   const struct {
     gloox::StreamError error;

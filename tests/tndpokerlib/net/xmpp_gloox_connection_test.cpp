@@ -122,6 +122,8 @@ class XmppGlooxConnectionTest : public ::testing::Test {
   CProsodyServer m_server;
   std::shared_ptr<CRecordingPoster> m_poster = std::make_shared<CRecordingPoster>();
   std::shared_ptr<CXmppGlooxConnection> m_connection;
+  // A peer a test case keeps until the case ends.
+  std::unique_ptr<CXmppTestPeer> m_peer;
   std::mutex m_receivedMutex;
   std::condition_variable m_receivedChanged;
   std::vector<CXmppTestPeer::SReceived> m_received;
@@ -276,6 +278,12 @@ TEST_F(XmppGlooxConnectionTest, EndsForGoodWithTheReasonTheServerGives) {
        },
        XMPP_REASON_SESSION_CONFLICT},
       {"wrong password", "not-the-token", [](XmppGlooxConnectionTest&) {}, XMPP_REASON_LOGIN_FAILED},
+      {"server shutting down", kPassword,
+       [](XmppGlooxConnectionTest& test) {
+         test.m_peer = test.ConnectComponent();
+         test.m_peer->Send("operator@poker.localhost", CProsodyServer::kDomain, "system-shutdown");
+       },
+       XMPP_REASON_SERVER_SHUTDOWN},
   };
   for (const auto& entry : cases) {
     SCOPED_TRACE(entry.name);
@@ -326,6 +334,22 @@ class XmppGlooxConnectionTlsTest : public XmppGlooxConnectionTest {
  protected:
   bool UsesTls() const override { return true; }
 };
+
+// The server requires encryption, so a login means the stream is TLS; the
+// certificate chains to the authority the settings name and to nothing the
+// system trusts.
+TEST_F(XmppGlooxConnectionTlsTest, LogsInTrustingTheAuthorityTheSettingsName) {
+  auto component = ConnectComponent();
+  SXmppConnectionSettings settings = Settings();
+  settings.caCertificateFiles = {m_server.AuthorityFile().c_str()};
+  Open(settings);
+  ASSERT_TRUE(WaitForLogins(1)) << m_log.Text();
+  EXPECT_EQ(m_connection->GetState(), XMPP_STATE_LOGGED_IN);
+  ASSERT_TRUE(m_connection->Send(CTndObject(R"({"action":"status"})"), "status@poker.localhost"));
+  ASSERT_TRUE(component->WaitForMessages(1));
+  EXPECT_EQ(component->Received()[0].body, R"({"action":"status"})");
+  EXPECT_EQ(m_log.Text().find("refused the certificate"), std::string::npos);
+}
 
 TEST_F(XmppGlooxConnectionTlsTest, RefusesACertificateItCannotVerify) {
   Open(Settings());

@@ -159,7 +159,11 @@ class CTableModuleTest : public mediatest::CMediaEngineTest {
         [this](const tndpokerlib::SXmppConnectionSettings& settings, std::shared_ptr<tndpokerlib::ITndNetMessagePoster>,
                tndpokerlib::TndXmppMessageHandler) {
           auto connection = std::make_shared<tndpokerlib::CRecordingConnection>();
-          if (settings.master) m_master = connection;
+          if (settings.master) {
+            m_master = connection;
+          } else {
+            m_monitor = connection;
+          }
           return connection;
         });
     ASSERT_TRUE(m_connections->Connect());
@@ -246,6 +250,7 @@ class CTableModuleTest : public mediatest::CMediaEngineTest {
   std::shared_ptr<tndpokerlib::CTndPokerTokenData> m_session;
   std::shared_ptr<tndpokerlib::CXmppConnectionManager> m_connections;
   std::shared_ptr<tndpokerlib::CRecordingConnection> m_master;
+  std::shared_ptr<tndpokerlib::CRecordingConnection> m_monitor;
 };
 
 }  // namespace tabletest

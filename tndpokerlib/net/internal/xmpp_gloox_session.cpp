@@ -8,6 +8,7 @@
 
 #include "libvint/core/engine_log.h"
 #include "tndpokerlib/net/internal/xmpp_log_filter.h"
+#include "tndpokerlib/net/internal/xmpp_openssl_tls.h"
 #include "tndpokerlib/net/ixmpp_connection.h"
 
 namespace tndpokerlib {
@@ -77,6 +78,11 @@ CXmppGlooxSession::CXmppGlooxSession(const SXmppConnectionSettings& settings, SX
   m_client->setTls(TndIsLoopbackHost(host) ? gloox::TLSOptional : gloox::TLSRequired);
   gloox::StringList authorities(m_settings.caCertificateFiles.begin(), m_settings.caCertificateFiles.end());
   m_client->setCACerts(authorities);
+  // The library's own TLS never checks the chain against the authorities;
+  // the client takes the replacement over.
+  auto* tls = new CXmppOpenSslTls(m_client.get(), account.domain);
+  tls->init(std::string(), std::string(), authorities);
+  m_client->setEncryptionImpl(tls);
   m_client->setCompression(m_settings.compression);
   m_client->registerConnectionListener(this);
   m_client->registerMessageHandler(this);

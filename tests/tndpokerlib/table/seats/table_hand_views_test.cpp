@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/tndpokerlib/table/table_hand_fixture.h"
+#include "tests/tndpokerlib/table/table_view_doubles.h"
+#include "tndpokerlib/controls/poker_playing_card_3d.h"
+#include "tndpokerlib/media/poker_card_deck.h"
+#include "tndpokerlib/table/seats/poker_table_cards_container.h"
+#include "tndpokerlib/table/seats/poker_table_chip_stack_pot_base.h"
+#include "tndpokerlib/table/seats/seat_view_factories.h"
+
+namespace {
+
+using tndpokerlib::CTndPokerTableCardsContainer;
+using tndpokerlib::CTndPokerTableChipStackPotBase;
+using tndpokerlib::testing::kHandJid;
+using tndpokerlib::testing::kTableJid;
+using tndpokerlib::testing::ReadTableScript;
+using tndpokerlib::testing::STableScriptLine;
+
+// The table core playing the scripted cash hand with this folder's board and
+// pot views in place of the recording doubles (the seats and the action
+// controls stay doubles): after each drain the board deals the model's streets and the pots show
+// what the model says.
+class CTableHandViewsTest : public tabletest::CTableHandTest {
+ protected:
+  void SetUp() override {
+    tabletest::CTableHandTest::SetUp();
+    if (HasFatalFailure()) return;
+    tndpokerlib::STndTableControlFactories factories = tndpokerlib::TndGetTableControlFactories();
+    tndpokerlib::STndTableControlFactories views;
+    tndpokerlib::TndRegisterSeatViewFactories(views);
+    factories.cardsContainer = [this](tndpokerlib::ITndPokerTable& table) {
+      auto board = std::make_shared<CTndPokerTableCardsContainer>(&table);
+      m_board = board;
+      return board;
+    };
+    factories.chipStackPot = views.chipStackPot;
+    tndpokerlib::TndSetTableControlFactories(factories);
+  }
+
+  void ExpectViewsShowTheModel(tabletest::CHandTable& table, const std::string& where) {
+    SCOPED_TRACE(where);
+    const std::lock_guard lock(table.GetModuleMutex());
+    tndpokerlib::CTndPokerDataTableState* model = table.GetDataTableState();
+    ASSERT_NE(model, nullptr);
+    for (size_t i = 0; i < table.PotViews().size(); ++i) {
+      auto pot = std::dynamic_pointer_cast<CTndPokerTableChipStackPotBase>(table.PotViews()[i]);
+      ASSERT_TRUE(pot) << "pot " << i << " is this folder's";
+      const int64_t expected = i < model->GetPots().size() ? model->GetPotAmount(i) : 0;
+      EXPECT_EQ(pot->GetTargetAmount(), expected) << "pot " << i;
+    }
+    const std::shared_ptr<CTndPokerTableCardsContainer> board = m_board.lock();
+    ASSERT_TRUE(board) << "the table made the board";
+    // The pile is hidden: the cards shown are the board's, dealt or on their way.
+    size_t shown = 0;
+    for (int32_t k = 0; k < 5; ++k) {
+      const CTndPokerPlayingCard3D* card = board->GetDeck()->GetBoardCard(k);
+      shown += card != nullptr && card->IsVisible() ? 1 : 0;
+    }
+    EXPECT_EQ(shown, model->GetBoardCards().size());
+  }
+
+  std::weak_ptr<CTndPokerTableCardsContainer> m_board;
+};
+
+TEST_F(CTableHandViewsTest, TheScriptedHandDrivesTheBoardAndThePots) {
+  std::shared_ptr<tabletest::CHandTable> table = OpenHandTable(ScriptTable());
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->PotViews().size(), 9u);
+  const std::vector<STableScriptLine> lines = ReadTableScript("cash_hand.jsonl");
+  ASSERT_FALSE(lines.empty());
+  std::vector<std::pair<std::string, std::string>> pending;
+  int drains = 0;
+  for (const STableScriptLine& line : lines) {
+    if (line.body.empty()) continue;
+    pending.emplace_back(line.from == "table" ? kTableJid : kHandJid, line.body);
+    if (line.body.find("\"tags\":[\"act\"]") == std::string::npos) continue;
+    const int refreshes = table->Count(109192);
+    Deliver(*table, pending);
+    pending.clear();
+    ASSERT_TRUE(PassUntil([&] { return table->Count(109192) > refreshes; }));
+    ExpectViewsShowTheModel(*table, "drain " + std::to_string(++drains));
+  }
+  EXPECT_GT(drains, 3);
+}
+
+}  // namespace

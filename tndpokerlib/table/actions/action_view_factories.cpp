@@ -1,0 +1,14 @@
+#include "tndpokerlib/table/actions/action_view_factories.h"
+
+#include <memory>
+
+#include "tndpokerlib/table/actions/poker_table_hand_ranking_popup.h"
+#include "tndpokerlib/table/table_control_factories.h"
+
+namespace tndpokerlib {
+
+void TndRegisterActionViewFactories(STndTableControlFactories& factories) {
+  factories.handRankingPopup = [](ITndPokerTable&) { return std::make_shared<CTndPokerTableHandRankingPopup>(); };
+}
+
+}  // namespace tndpokerlib

@@ -1,0 +1,456 @@
+#include "foundation/client_log.h"
+#include "libvint/core/boss.h"
+#include "libvint/core/ijuggler.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/window.h"
+#include "libvint/display/display_object.h"
+#include "tndpokerlib/media/poker_sounds_manager.h"
+#include "tndpokerlib/net/command_senders.h"
+#include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/services/ipoker_table_hud_service.h"
+#include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/table/poker_table_base.h"
+#include "tndpokerlib/table/poker_table_cards_container.h"
+#include "tndpokerlib/table/poker_table_hand_strength_ctrl.h"
+#include "tndpokerlib/table/poker_table_player_action_ui.h"
+#include "tndpokerlib/table/poker_table_seat_view.h"
+#include "tndpokerlib/table/table_window_messages.h"
+
+namespace tndpokerlib {
+
+namespace {
+
+constexpr uint32_t kHandStrengthChanged = 109193;
+constexpr uint32_t kSitInResult = 109197;
+constexpr uint32_t kManualTimeBankStarted = 109213;
+constexpr uint32_t kNewHand = 109215;
+constexpr uint32_t kCashHoldemHandFinished = 109414;
+constexpr uint32_t kCashOmahaHandFinished = 109415;
+constexpr uint32_t kJackpotHandFinished = 109416;
+constexpr uint32_t kHandFinished = 109420;
+constexpr int32_t kHandPingMs = 5000;
+
+const CTndVariant* Find(const CTndVariant& record, const char* key) {
+  CTndVariant* value = nullptr;
+  return record.TryGet(key, &value) ? value : nullptr;
+}
+
+const CTndVariant* Find(const CTndObject& record, const char* key) {
+  const auto found = record.GetEntries().find(key);
+  return found == record.GetEntries().end() || !found->second ? nullptr : found->second.get();
+}
+
+TTndString<char> TagAt(const CTndObject& message, size_t index) {
+  const CTndVariant* tags = Find(message, "tags");
+  if (tags == nullptr || tags->GetType() != CTndVariant::TYPE_VECTOR || tags->Count() <= index) return {};
+  const auto& entry = tags->GetVector()[index];
+  return entry && entry->GetType() == CTndVariant::TYPE_STRING ? entry->GetStringRef() : TTndString<char>();
+}
+
+void PostToAllWindows(uint32_t id, const CTndVariant& data = CTndVariant()) {
+  if (libvint::CBoss* boss = libvint::CBoss::FindInstance()) boss->PostMessage(id, data);
+}
+
+}  // namespace
+
+libvint::CDisplayObject* CTndPokerTableBase::TableStageObject() const {
+  return dynamic_cast<libvint::CDisplayObject*>(m_landscapeStageRef.lock().get());
+}
+
+std::shared_ptr<ITndPokerTableSeatView> CTndPokerTableBase::SeatView(size_t index) const {
+  if (index >= m_seatViews.size()) return nullptr;
+  return std::dynamic_pointer_cast<ITndPokerTableSeatView>(m_seatViews[index]);
+}
+
+void CTndPokerTableBase::UpdateGameState(const CTndObject& message) {
+  if (m_seatViews.empty() || message.GetEntries().empty() || !m_gameState) return;
+  const TTndString<char> tag = TagAt(message, 0);
+  const CTndVariant* payload = Find(message, "payLoad");
+  if (tag == "manualtb") {
+    PostTableMessage(kManualTimeBankStarted);
+    return;
+  }
+  if (tag == "emote") {
+    ShowEmote(payload == nullptr ? CTndVariant() : *payload);
+    return;
+  }
+  const TTndString<char> tag1 = TagAt(message, 1);
+  // A low-big-blind notice comes from the hand address but holds no table
+  // state: taken before the hand-address step, it neither moves that address
+  // nor replaces the last message's records.
+  if (tag == "lowbb") {
+    OnTableMessage(message, tag, tag1);
+    return;
+  }
+  const std::shared_ptr<CTndPokerTableTagData> previous = m_gameState->GetTagData();
+  if (previous && previous->GetAct() != nullptr && previous->GetAct()->IsHero()) {
+    PostTableMessage(VRM_TNDPOKERLIB_TABLE_ATTENTION_CLEARED, CTndVariant(GetInstanceId()));
+  }
+  TTndString<char> handJid;
+  if (const CTndVariant* hjid = Find(message, "hjid")) {
+    handJid = hjid->GetType() == CTndVariant::TYPE_STRING ? hjid->GetStringRef() : TTndString<char>();
+    if (handJid != m_parameters->handJid) m_parameters->handJid = handJid;
+  }
+  libvint::IStage* stage = GetGameStage();
+  if (stage != nullptr) stage->GetStageObject().Lock();
+  const int32_t actionId = m_gameState->GetActionId();
+  const int32_t street = m_gameState->GetStreet();
+  if (tag == "tupdate" && m_gameState->GetHandId() != 0 && street >= 0 && street < 4) {
+    // The update empties the board and the pots of a hand still being played.
+    CClientLog::GetInstance()->Write(TTndString<char>::Format(
+        "[CTndPokerTableBase::UpdateGameState] A table update arrived during hand %llu (street %d) at %s",
+        static_cast<unsigned long long>(m_gameState->GetHandId()), street, GetInstanceId().c_str()));
+  }
+  bool tail = tag == "tupdate";
+  if (!handJid.empty() || tag == "tupdate") {
+    if (m_gameState->ParseMessage(message, tag)) {
+      const int32_t newStreet = m_gameState->GetStreet();
+      // Street 5 is "none": a first street after it is no jump.
+      const bool streetJump = street != 5 && newStreet != 5 && newStreet > street + 1;
+      m_stateJump = m_gameState->IsNewHand() || streetJump || m_gameState->GetActionId() < actionId;
+      CTndPokerTableDataPlayerState* hero = m_gameState->GetHeroPlayerState();
+      if (m_handStrength && hero != nullptr &&
+          (hero->GetCurrentDescription().empty() || m_parameters->replayHandId != 0)) {
+        CTndVariant description;
+        description.SetKey("description", CTndVariant(hero->GetCurrentDescription()));
+        PostTableMessage(kHandStrengthChanged, description);
+        m_handStrength->SetDescription(hero->GetCurrentDescription());
+      }
+      if (m_parameters->tableId == 0 && m_gameState->GetTableId() != 0) {
+        SetTableId(m_gameState->GetTableId());
+        if (m_playersWaitingScreen) m_playersWaitingScreen->Show(false);
+      }
+      tail = true;
+    }
+  }
+  if (!tail || tag == "tupdate") {
+    OnTableMessage(message, tag, tag1);
+    if (tag != "tupdate") {
+      if (stage != nullptr) stage->GetStageObject().Unlock();
+      return;
+    }
+  }
+  ApplyGameStateTail(message, tag);
+  if (stage != nullptr) stage->GetStageObject().Unlock();
+  if (tag == "blinds") {
+    RefreshTableView();
+    return;
+  }
+  if (!m_refreshPending) {
+    m_refreshPending = true;
+    PostTableMessage(VRM_TNDPOKERLIB_TABLE_REFRESH_REQUEST, CTndVariant(GetInstanceId()));
+  }
+}
+
+void CTndPokerTableBase::ApplyGameStateTail(const CTndObject& message, const TTndString<char>& /*tag*/) {
+  StoreHandMessage(message);
+  const int64_t modelBigBlind = m_gameState->GetBigBlind();
+  const int64_t bigBlind = IsTournamentTable() ? modelBigBlind / 100 : modelBigBlind;
+  if (m_gameState->IsNewHand()) {
+    m_bigBlind = bigBlind;
+    m_potsTotal = 0;
+    for (size_t i = 0; i < m_seatViews.size(); ++i) {
+      if (auto seat = SeatView(i)) seat->ClearHand();
+    }
+    PostTableMessage(kNewHand);
+  } else if (m_bigBlind == 0) {
+    m_bigBlind = bigBlind;
+  }
+  const int32_t dealer = m_gameState->GetDealerIndex();
+  if (dealer < 0 || dealer == m_dealerViewIndex || m_seatViews.empty()) return;
+  if (static_cast<size_t>(dealer) < m_seatViews.size() && m_seatViews[static_cast<size_t>(dealer)] &&
+      m_seatViews[static_cast<size_t>(dealer)]->GetRootObject()) {
+    if (auto seat = SeatView(static_cast<size_t>(dealer))) {
+      m_dealerPosition = seat->GetDealerButtonPosition();
+      m_lastSeatPosition = seat->GetDealFromPosition();
+    }
+  }
+  m_dealerViewIndex = dealer;
+}
+
+bool CTndPokerTableBase::OnTableMessage(const CTndObject& message, const TTndString<char>& tag,
+                                        const TTndString<char>& tag1) {
+  const CTndVariant* fromValue = Find(message, "fromjid");
+  const TTndString<char> from =
+      fromValue != nullptr && fromValue->GetType() == CTndVariant::TYPE_STRING ? fromValue->GetStringRef() : "";
+  const CTndVariant* payloadValue = Find(message, "payLoad");
+  const CTndVariant payload = payloadValue == nullptr ? CTndVariant() : *payloadValue;
+  if (tag == "lowbb") {
+    const CTndVariant* instance = Find(payload, "instance");
+    if (!m_settings.GetShowLowBBWarning() || payload.GetType() != CTndVariant::TYPE_MAP || instance == nullptr ||
+        instance->ToString() != GetInstanceId()) {
+      return false;
+    }
+    if (const CTndVariant* warn = Find(payload, "warn")) {
+      if (auto seat = SeatView(0)) seat->ShowLowBBWarning(warn->ToBool());
+    }
+    return true;
+  }
+  if (tag == "notify" && OnServerNotification(payload, tag1)) return true;
+  if (OnServerMessage(payload, tag, tag1, from) != 1) return false;
+  if (from != m_parameters->tableJid) m_parameters->tableJid = from;
+  return true;
+}
+
+void CTndPokerTableBase::RefreshTableView() {
+  m_refreshPending = false;
+  FreeDelayedCall(m_distributeCall);
+  if (!m_gameState) return;
+  libvint::IStage* stage = GetGameStage();
+  if (stage != nullptr) stage->GetStageObject().Lock();
+  if (static_cast<int32_t>(m_gameState->GetSeatCount()) != m_requestedSeatCount) {
+    ConfigurePlayerContainers(static_cast<int32_t>(m_gameState->GetSeatCount()));
+  }
+  m_gameState->RaiseChangeEvents();
+  const std::shared_ptr<CTndPokerTableTagData> tag = m_gameState->GetTagData();
+  if (tag && tag->GetFinished() != nullptr) {
+    ScheduleDistribute();
+    StopHandPing();
+    const int32_t type = m_gameState->GetTableType();
+    if (type == 0)
+      PostToAllWindows(m_gameState->GetGameVariant() == 1 ? kCashOmahaHandFinished : kCashHoldemHandFinished);
+    if (type == 3) PostToAllWindows(kJackpotHandFinished);
+    if (!IsRailOrReplay()) {
+      CTndVariant finished;
+      finished.SetKey("instance", CTndVariant(GetInstanceId()));
+      CTndVariant handId;
+      handId.SetUInt64(m_gameState->GetHandId());
+      finished.SetKey("hid", handId);
+      PostToAllWindows(kHandFinished, finished);
+      const CTndVariant& rabbitHunt = tag->GetFinished()->GetRabbitHunt();
+      if (!m_disableRabbitHunt && rabbitHunt.GetType() == CTndVariant::TYPE_MAP &&
+          m_settings.GetRabbitHuntFeature() != 0) {
+        ShowRabbitHuntCards(rabbitHunt,
+                            m_settings.GetRabbitHuntFeature() == 2 ? "rabbitHuntDealBack" : "rabbitHuntAutomatic");
+      }
+    }
+  }
+  if (tag) {
+    m_refreshMark1 = true;
+    m_refreshMark2 = true;
+    PlayActionSound();
+  }
+  UpdatePlayerContainers();
+  UpdatePots(&m_potsTotal);
+  if (stage != nullptr) stage->GetStageObject().Unlock();
+  CTndPokerTableDataPlayerState* hero = m_gameState->GetHeroPlayerState();
+  if (hero != nullptr && hero->GetStatus() != m_heroStatus) {
+    m_heroStatus = hero->GetStatus();
+    PostTableMessage(kSitInResult, CTndVariant(m_heroStatus));
+  }
+}
+
+int32_t CTndPokerTableBase::ShowRabbitHuntCards(const CTndVariant& record, const TTndString<char>& animation) {
+  if (!m_cardsContainer) return 0;
+  int32_t shown = 0;
+  static constexpr const char* kStreets[] = {"flop", "turn", "river"};
+  for (int32_t street = 1; street <= 3; ++street) {
+    const CTndVariant* cards = Find(record, kStreets[street - 1]);
+    if (cards == nullptr || cards->GetType() != CTndVariant::TYPE_VECTOR || cards->Count() == 0) continue;
+    std::vector<TTndString<char>> texts;
+    for (const auto& card : cards->GetVector()) {
+      if (card && card->GetType() == CTndVariant::TYPE_STRING) texts.push_back(card->GetStringRef());
+    }
+    m_cardsContainer->ShowRabbitHuntCards(street, texts, animation);
+    shown = street == 3 ? 4 : street;
+  }
+  return shown;
+}
+
+void CTndPokerTableBase::ScheduleDistribute() {
+  libvint::IWindow* window = GetWindow();
+  libvint::IJuggler* juggler = window == nullptr ? nullptr : window->GetJuggler();
+  if (juggler == nullptr) return;
+  // The juggler runs on the render thread: the call only posts, and the
+  // winnings move on the table's message thread.
+  m_distributeCall = juggler->DelayCall([this](const CTndVariant&) { OnDistributeTimer(); },
+                                        m_timeDistributeWinningDelay, CTndVariant());
+}
+
+void CTndPokerTableBase::OnDistributeTimer() { PostTableMessage(VRM_TNDPOKERLIB_TABLE_STEP_109220); }
+
+int32_t CTndPokerTableBase::OnRefreshRequest(const CTndVariant& data) {
+  if (data.ToString() != GetInstanceId()) return -1;
+  RefreshTableView();
+  return 0;
+}
+
+void CTndPokerTableBase::StartHandPing() {
+  if (!m_parameters || m_parameters->replayHandId != 0) return;
+  libvint::CDisplayObject* stage = TableStageObject();
+  if (stage == nullptr) return;
+  stage->Lock();
+  // Without a "timer" listener the timer arrives as 275 on the table's
+  // message thread, where the model may be read.
+  if (!m_pingTimer) {
+    m_pingTimer = std::make_shared<libvint::CDisplayObject>();
+    stage->AddChild(m_pingTimer);
+  }
+  m_pingTimer->SetTimer(kHandPingMs, true);
+  stage->Unlock();
+}
+
+void CTndPokerTableBase::StopHandPing() {
+  libvint::CDisplayObject* stage = TableStageObject();
+  if (stage == nullptr || !m_pingTimer) return;
+  stage->Lock();
+  m_pingTimer->SetTimer(0, false);
+  stage->Unlock();
+}
+
+void CTndPokerTableBase::SendHandPing() {
+  if (!m_parameters || m_parameters->handJid.empty() || !m_gameState || m_gameState->GetHandId() == 0) return;
+  TndSendTablePing(m_gameState->GetHandId(), m_parameters->handJid);
+}
+
+bool CTndPokerTableBase::ShowEmote(const CTndVariant& payload) {
+  const CTndVariant* seatValue = Find(payload, "seat");
+  if (payload.GetType() != CTndVariant::TYPE_MAP || seatValue == nullptr) return false;
+  const int64_t seat = seatValue->ToInt64();
+  // Compared with each view's server seat, never used as an index.
+  if (seat < 0 || seat >= CTndPokerDataTableState::kMaxSeats) return false;
+  for (size_t i = 0; i < m_seatViews.size(); ++i) {
+    auto view = SeatView(i);
+    if (!view || view->GetServerSeat() != seat) continue;
+    view->ShowEmote(payload);
+    return true;
+  }
+  return false;
+}
+
+void CTndPokerTableBase::OnTableUpdate(const CTndVariant& /*payload*/) {
+  HideEquityGraph();
+  StopRabbitHuntTimer();
+  if (m_timeLimitWarningPending) {
+    ShowTimeLimitWarning();
+    m_timeLimitWarningPending = false;
+  }
+}
+
+void CTndPokerTableBase::PlayActionSound() {
+  const std::shared_ptr<CTndPokerTableTagData> tag = m_gameState ? m_gameState->GetTagData() : nullptr;
+  if (!tag) return;
+  const CTndPokerTableTagPturn* turn = tag->GetPturn();
+  if (!IsRailOrReplay() && turn != nullptr && !turn->GetAllowedActions().empty() && m_turnAlert &&
+      turn->GetExtra() != 1) {
+    PlayTurnAlertSound();
+  }
+  const CTndPokerTableTagAct* act = tag->GetAct();
+  if (act == nullptr) return;
+  int32_t kind = act->GetKind();
+  if (kind == 3 && act->IsRaise()) kind = 5;
+  const bool fastFold = m_gameState->GetTableFormat() == 2 || m_gameState->IsFastFoldTable();
+  if (m_playLumoraAllInSound && kind == 4 && fastFold) {
+    PlayFastFoldAllInSound(m_gameState->GetTableType() == 3);
+    return;
+  }
+  const TTndString<char> callClip = act->IsCallAmount() ? "call-empty" : "call";
+  switch (kind) {
+    case 0:
+      PlayActionClip("fold");
+      return;
+    case 1:
+      PlayActionClip("check");
+      return;
+    case 2:
+      PlayActionClip(callClip);
+      return;
+    case 3:
+    case 4:
+    case 5:
+      PlayActionClip(act->IsRaise() ? TTndString<char>("raise") : callClip);
+      return;
+    default:
+      return;
+  }
+}
+
+void CTndPokerTableBase::PlayTurnAlertSound() {
+  CTndPokerSoundsManager* sounds = nullptr;
+  if (TndQueryPokerService(kTndPokerSoundsManagerGuid, &sounds)) sounds->PlayAlertShort();
+}
+
+void CTndPokerTableBase::PlayActionClip(const TTndString<char>& clip) {
+  CTndPokerSoundsManager* sounds = nullptr;
+  if (!TndQueryPokerService(kTndPokerSoundsManagerGuid, &sounds)) return;
+  sounds->PlayActionClip(clip, TTndString<char>::Format("%d", m_gameState ? m_gameState->GetTableFormat() : 0),
+                         GetGameStage());
+}
+
+void CTndPokerTableBase::PlayFastFoldAllInSound(bool plain) {
+  CTndPokerSoundsManager* sounds = nullptr;
+  if (!TndQueryPokerService(kTndPokerSoundsManagerGuid, &sounds)) return;
+  if (plain) {
+    sounds->Play("lumoraAllIn", GetGameStage(), false, 0, 1.0f, false);
+  } else {
+    sounds->PlayInGroup("lumora20", "lumoraAllIn", TableStageObject(), false, 0, 1.0f, false);
+  }
+}
+
+void CTndPokerTableBase::SendFold(int32_t hPos, int32_t vPos) {
+  if (!m_gameState || !m_parameters) return;
+  TndSendFold(m_gameState->GetHandId(), m_gameState->GetActionId(), m_parameters->handJid, hPos, vPos);
+  if (m_playerActionUI) m_playerActionUI->HideActions();
+}
+
+void CTndPokerTableBase::SendCheck() {
+  if (!m_gameState || !m_parameters) return;
+  TndSendCheck(m_gameState->GetHandId(), m_gameState->GetActionId(), m_parameters->handJid);
+  if (m_playerActionUI) m_playerActionUI->HideActions();
+}
+
+void CTndPokerTableBase::SendCall(int64_t amount) {
+  if (!m_gameState || !m_parameters) return;
+  TndSendCall(m_gameState->GetHandId(), amount, m_gameState->GetActionId(), m_parameters->handJid);
+  if (m_playerActionUI) m_playerActionUI->HideActions();
+}
+
+void CTndPokerTableBase::SendBet(int64_t amount) {
+  if (!m_gameState || !m_parameters) return;
+  TndSendBet(m_gameState->GetHandId(), amount, m_gameState->GetActionId(), m_parameters->handJid);
+  if (m_playerActionUI) m_playerActionUI->HideActions();
+}
+
+void CTndPokerTableBase::OnConnectionStateChanged(int32_t state) {
+  if (state != 0 && state != 4 && m_gameState && m_gameState->GetHandId() != 0 && m_parameters) {
+    TndSendTableStatus(m_gameState->GetHandId(), m_parameters->handJid);
+  }
+  libvint::IStage* stage = GetGameStage();
+  if (stage == nullptr) return;
+  stage->GetStageObject().Lock();
+  if (auto seat = SeatView(0)) seat->SetConnectionState(state);
+  stage->GetStageObject().Unlock();
+}
+
+void CTndPokerTableBase::SetTableId(uint64_t tableId) {
+  if (!m_parameters || tableId == 0 || tableId == m_parameters->tableId) return;
+  m_parameters->tableId = tableId;
+  CTndVariant id;
+  id.SetUInt64(tableId);
+  PostTableMessage(VRM_TNDPOKERLIB_TABLE_ID_CHANGED, id);
+  UpdateChatButton();
+}
+
+void CTndPokerTableBase::SubscribeHud() {
+  ITndPokerTableHUDService* hud = nullptr;
+  if (!m_gameState || !m_parameters || !TndQueryPokerService(kTableHUDServiceGuid, &hud)) return;
+  CTndPokerTableDataPlayerState* hero = m_gameState->GetHeroPlayerState();
+  if (hero == nullptr || !hero->IsInHand() || hud->IsTableSubscribed(m_parameters->tableId)) return;
+  std::vector<TTndString<char>> names;
+  for (uint32_t i = 0; i < m_gameState->GetPlayerStateCount(); ++i) {
+    const CTndPokerTableDataPlayerState* seat = m_gameState->GetPlayerState(i);
+    if (seat != nullptr && seat->IsInHand() && !seat->GetName().empty()) names.push_back(seat->GetName());
+  }
+  if (!IsRailOrReplay() && !IsReplayer()) hud->SubscribeToTable(m_parameters->tableId, names, GetHudGameKey());
+  hud->RequestNotes(names);
+}
+
+TTndString<char> CTndPokerTableBase::GetHudGameKey() const {
+  if (!m_gameState || m_gameState->GetTableType() != 0) return "";
+  const bool omaha = m_gameState->GetGameVariant() == 1;
+  if (m_gameState->GetTableFormat() == 0) return omaha ? "cashOmaha" : "cashTexas";
+  if (m_gameState->GetTableFormat() == 2) return omaha ? "lumoraCashOmaha" : "lumoraCashTexas";
+  return "";
+}
+
+}  // namespace tndpokerlib
