@@ -184,6 +184,7 @@ bool CTalmirLobby::Start(libvint::IStage* stage, const int64_t* moduleId) {
     if (m_definition.HasKey(key)) lists.SetKey(key, Member(m_definition, key));
   }
   SetAssetLists(lists);
+  m_definitionRead = true;
   m_timerObject = std::make_shared<libvint::CDisplayObject>();
   m_timerObject->SetName("lobbyTimerObject");
   m_timerObject->SetVisible(false);
@@ -242,6 +243,9 @@ void CTalmirLobby::SetTimer() {
 }
 
 void CTalmirLobby::OnAssetsLoaded() {
+  // Another module's assets also end with a message to the shared window;
+  // before the definition is read there is nothing to build from.
+  if (!m_definitionRead || m_assetsAnnounced.exchange(true)) return;
   m_context.broadcast ? m_context.broadcast(tndpokerlib::VRM_TNDPOKERLIB_LOBBY_STARTED, CTndVariant()) : void();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -193,6 +194,10 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
   bool m_sessionEndHandled = false;
   bool m_layoutBuilt = false;
   bool m_stagesReleased = false;
+  // The window's messages reach the lobby on its message thread while Start
+  // still reads the definition on the main thread: the layout waits for it.
+  std::atomic<bool> m_definitionRead = false;
+  std::atomic<bool> m_assetsAnnounced = false;
   int64_t m_moduleId = 0;
   std::vector<std::shared_ptr<tndpokerlib::ITndAppCommonUIView>> m_modalComponents;
   std::map<std::string, std::shared_ptr<tndpokerlib::ITndAppCommonUIView>> m_views;
