@@ -251,6 +251,7 @@ WindowId CX11WindowSystem::Open(const SWindowSpec& spec) {
   Atom protocols[] = {m_atomDeleteWindow};
   XSetWMProtocols(m_display, w.xid, protocols, 1);
   ApplyWmIdentity(w.xid);
+  ApplyIcon(w.xid, spec.iconId);
   ApplyMotifHints(w.xid, w.style);
   XSizeHints* hints = XAllocSizeHints();
   hints->flags = PPosition;

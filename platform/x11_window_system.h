@@ -145,6 +145,7 @@ class CX11WindowSystem final : public CWindowSystemCore {
     unsigned long netWmStateMaxHorz = 0;
     unsigned long wmState = 0;
     unsigned long netWorkArea = 0;
+    unsigned long netWmIcon = 0;
   };
   void InternWmAtoms();
   // The first desktop's rectangle of _NET_WORKAREA; none without one.
@@ -154,6 +155,8 @@ class CX11WindowSystem final : public CWindowSystemCore {
   // WM_CLASS and the Motif decorations of the style; when a window opens and
   // when its style changes.
   void ApplyWmIdentity(unsigned long xid);
+  // _NET_WM_ICON from the registered icon resource; nothing without one.
+  void ApplyIcon(unsigned long xid, uint16_t iconId);
   void ApplyMotifHints(unsigned long xid, uint32_t style);
   // Adds or removes up to two _NET_WM_STATE atoms: through the window
   // manager while it manages the window, on the property itself otherwise.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/icon_resources.h"
 #include "platform/x11_window_system.h"
 #include "tests/platform/window_system_recorder.h"
 #include "tests/support/xvfb.h"
@@ -200,6 +201,25 @@ TEST_F(X11WindowManagerTest, TheWindowNamesItsProgramAndItsDecorationsFollowTheS
     const std::vector<long> hints = Longs(xid, "_MOTIF_WM_HINTS");
     return hints.size() == 5 && hints[2] == 0;
   })) << "a style change reaches the window manager";
+}
+
+TEST_F(X11WindowManagerTest, TheWindowShowsTheIconResourceOfItsSpec) {
+  // Red, green / blue, half-transparent white.
+  platform::SIconImage icon{2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128}};
+  EXPECT_FALSE(platform::RegisterIconResource(102, {3, 2, icon.rgba})) << "pixels short of the size";
+  ASSERT_TRUE(platform::RegisterIconResource(102, icon));
+  const WindowId withIcon =
+      m_system->Open({.titleUtf8 = "Lobby", .outerWidth = 200, .outerHeight = 100, .iconId = 102});
+  const WindowId without = m_system->Open({.titleUtf8 = "Other", .outerWidth = 200, .outerHeight = 100, .iconId = 7});
+  platform::RemoveIconResources();
+
+  // The server keeps 32 bits of each; Xlib hands them back sign-extended.
+  std::vector<uint32_t> stored;
+  for (const long value : Longs(m_system->NativeWindow(withIcon), "_NET_WM_ICON")) {
+    stored.push_back(static_cast<uint32_t>(value));
+  }
+  EXPECT_EQ(stored, (std::vector<uint32_t>{2, 2, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF}));
+  EXPECT_TRUE(Longs(m_system->NativeWindow(without), "_NET_WM_ICON").empty()) << "no picture for an unknown id";
 }
 
 TEST_F(X11WindowManagerTest, ActivationGoesThroughTheWindowManager) {
