@@ -104,6 +104,7 @@ void CX11WindowSystem::InternWmAtoms() {
   m_wm.netWmStateMaxHorz = XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
   m_wm.wmState = XInternAtom(m_display, "WM_STATE", False);
   m_wm.netWmIcon = XInternAtom(m_display, "_NET_WM_ICON", False);
+  m_wm.netFrameExtents = XInternAtom(m_display, "_NET_FRAME_EXTENTS", False);
 }
 
 bool CX11WindowSystem::HasWindowManager() { return !AtomList(m_display, m_root, m_wm.netSupportingCheck).empty(); }
@@ -199,10 +200,20 @@ void CX11WindowSystem::LeaveWmStates(WindowId window) {
 
 void CX11WindowSystem::TranslateProperty(WindowId window, XEvent& event) {
   const Atom property = event.xproperty.atom;
-  if (property != m_wm.netWmState && property != m_wm.wmState) return;
+  if (property != m_wm.netWmState && property != m_wm.wmState && property != m_wm.netFrameExtents) return;
   std::lock_guard lock(m_mutex);
   SWindow* w = FindLocked(window);
   if (w == nullptr) return;
+  if (property == m_wm.netFrameExtents) {
+    const std::vector<Atom> widths = AtomList(m_display, w->xid, m_wm.netFrameExtents);
+    w->frameExtents.reset();
+    if (widths.size() == 4) {
+      const auto width = [&](size_t i) { return static_cast<int32_t>(widths[i]); };
+      w->frameExtents = SRect{width(0), width(2), width(1), width(3)};
+    }
+    ReportOuterLocked(window, *w);
+    return;
+  }
   if (property == m_wm.netWmState) {
     const std::vector<Atom> states = AtomList(m_display, w->xid, m_wm.netWmState);
     w->maximised = Contains(states, m_wm.netWmStateMaxVert) && Contains(states, m_wm.netWmStateMaxHorz);

@@ -222,6 +222,39 @@ TEST_F(X11WindowManagerTest, TheWindowShowsTheIconResourceOfItsSpec) {
   EXPECT_TRUE(Longs(m_system->NativeWindow(without), "_NET_WM_ICON").empty()) << "no picture for an unknown id";
 }
 
+TEST_F(X11WindowManagerTest, TheOuterRectangleIsTheClientAreaWithTheWindowManagersFrame) {
+  const WindowId window = OpenShown("Framed");
+  const unsigned long xid = m_system->NativeWindow(window);
+  // The client area as the server has it, and the frame around it.
+  const auto clientOnServer = [&] {
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(m_peer, xid, DefaultRootWindow(m_peer), 0, 0, &x, &y, &child);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(m_peer, xid, &attributes);
+    return platform::SRect{x, y, x + attributes.width, y + attributes.height};
+  };
+  const std::vector<long> frame = Longs(xid, "_NET_FRAME_EXTENTS");
+  ASSERT_EQ(frame.size(), 4u);
+  EXPECT_GT(frame[2], 0) << "openbox draws a title bar";
+  const auto framed = [&](const platform::SRect& client) {
+    return platform::SRect{client.left - static_cast<int32_t>(frame[0]), client.top - static_cast<int32_t>(frame[2]),
+                           client.right + static_cast<int32_t>(frame[1]),
+                           client.bottom + static_cast<int32_t>(frame[3])};
+  };
+  EXPECT_TRUE(WaitFor([&] {
+    const auto facts = Facts(window);
+    return facts && facts->outer == framed(clientOnServer()) && facts->client == clientOnServer();
+  })) << "the outer size counts the window manager's frame";
+
+  ASSERT_TRUE(m_system->Place(window, platform::SPoint{100, 120}, std::nullopt));
+  EXPECT_TRUE(WaitFor([&] {
+    const platform::SRect client = clientOnServer();
+    return client.left == 100 + frame[0] && client.top == 120 + frame[2];
+  })) << "a new outer position puts the frame there, the client area inside it";
+}
+
 TEST_F(X11WindowManagerTest, ActivationGoesThroughTheWindowManager) {
   const WindowId first = OpenShown("First");
   const WindowId second = OpenShown("Second");
