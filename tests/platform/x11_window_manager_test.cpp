@@ -5,12 +5,16 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/folders.h"
+#include "platform/gpu/png_writer.h"
 #include "platform/icon_resources.h"
 #include "platform/x11_window_system.h"
 #include "tests/platform/window_system_recorder.h"
@@ -167,6 +171,23 @@ class X11WindowManagerTest : public ::testing::Test {
     return window;
   }
   std::optional<platform::SWindowFacts> Facts(WindowId window) { return m_system->Facts(window); }
+  // The screen's pixels in the rectangle, as the peer reads them from the root.
+  platform::gpu::SRgbaImage Screenshot(const platform::SRect& area) {
+    platform::gpu::SRgbaImage shot{area.Width(), area.Height(), {}};
+    XImage* image = XGetImage(m_peer, DefaultRootWindow(m_peer), area.left, area.top, area.Width(), area.Height(),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr) return shot;
+    for (int32_t y = 0; y < area.Height(); ++y) {
+      for (int32_t x = 0; x < area.Width(); ++x) {
+        const unsigned long value = XGetPixel(image, x, y);
+        shot.pixels.insert(shot.pixels.end(), {static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
+                                               static_cast<uint8_t>(value), 255});
+      }
+    }
+    XDestroyImage(image);
+    return shot;
+  }
+  static constexpr std::array<uint8_t, 3> kBlack{0, 0, 0};
 
   CXvfb m_xvfb{std::vector<std::string>{}};
   Display* m_peer = nullptr;
@@ -247,6 +268,24 @@ TEST_F(X11WindowManagerTest, TheOuterRectangleIsTheClientAreaWithTheWindowManage
     const auto facts = Facts(window);
     return facts && facts->outer == framed(clientOnServer()) && facts->client == clientOnServer();
   })) << "the outer size counts the window manager's frame";
+
+  // On the screen the frame's title bar lies above the black client area.
+  const platform::SRect client = clientOnServer();
+  const platform::SRect outer = framed(client);
+  const platform::gpu::SRgbaImage shot = Screenshot(outer);
+  ASSERT_TRUE(platform::gpu::WritePngFile(
+      (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / "framed_window.png").string(),
+      shot));
+  const auto pixel = [&](int32_t x, int32_t y) {
+    const size_t at = (static_cast<size_t>(y - outer.top) * static_cast<size_t>(shot.width) + (x - outer.left)) * 4;
+    return std::array<uint8_t, 3>{shot.pixels[at], shot.pixels[at + 1], shot.pixels[at + 2]};
+  };
+  int32_t titlePixels = 0;
+  for (int32_t x = client.left; x < client.right; ++x) titlePixels += pixel(x, outer.top + frame[2] / 2) != kBlack;
+  EXPECT_GT(titlePixels, client.Width() / 2) << "the title bar is drawn in the frame's top extent";
+  for (int32_t x = client.left; x < client.right; x += 7) {
+    EXPECT_EQ(pixel(x, (client.top + client.bottom) / 2), kBlack) << "inside the client area at x " << x;
+  }
 
   ASSERT_TRUE(m_system->Place(window, platform::SPoint{100, 120}, std::nullopt));
   EXPECT_TRUE(WaitFor([&] {
