@@ -4,13 +4,15 @@ runs (POST /control/end-session {"how", "player"}):
 - "conflict": a second login of the player with the client's resource; the
   server ends the first session with the stream error "conflict" (the
   client's reason 3). The second login leaves at once.
-- "shutdown": the server stops gracefully and tells every session
-  "system-shutdown" (reason 4); /control/restart-xmpp starts it again.
+- "shutdown": the server tells every session of the domain
+  "system-shutdown" (reason 4), as a server going down does, through the
+  test module of tools/prosody. It stays up meanwhile: a real stop may close
+  the sockets before the error is written, and the client would see a plain
+  disconnection.
 
 Both answer once the server did it.
 """
 import asyncio
-import signal
 import threading
 
 import slixmpp
@@ -47,9 +49,14 @@ def end_session(double, how, player, domain, resource):
         worker.join(30)
         return True
     if how == "shutdown":
-        process = double.prosody.process
-        if process is not None and process.poll() is None:
-            process.send_signal(signal.SIGTERM)
-            process.wait(30)
-        return True
+        sent = threading.Event()
+
+        def send():
+            component = double.components
+            component.send_message(mto=domain, mfrom=str(component.boundjid.bare), mbody="system-shutdown",
+                                   mtype="normal")
+            sent.set()
+
+        double.loop.call_soon_threadsafe(send)
+        return sent.wait(10)
     return False

@@ -369,7 +369,7 @@ TEST(LobbyEndToEndTest, AGracefulServerStopShowsTheShutdownBox) {
     return !box.empty();
   });
   EXPECT_EQ(exitCode, 0);
-  EXPECT_EQ(box, "The poker room is closing for maintenance. Please come back later.");
+  EXPECT_EQ(box, "The poker room is closing for maintenance. Please come back later.") << run.Log();
 }
 
 // A server that goes away and comes back: the disconnection view shows
