@@ -200,8 +200,11 @@ constexpr libvint::SRect kSeatPlaces[] = {
     {936, 991, 1112, 1037}, {424, 945, 600, 991},   {76, 691, 252, 737},    {117, 323, 293, 369},   {588, 92, 764, 138},
     {1284, 92, 1460, 138},  {1755, 323, 1931, 369}, {1796, 691, 1972, 737}, {1448, 945, 1624, 991},
 };
-constexpr libvint::SRect kBoard{704, 390, 800, 490};
+// The board's first three places (the deck's "board_positions", cards 44 x 62
+// around each).
+constexpr libvint::SRect kFlop[] = {{804, 475, 844, 525}, {904, 475, 944, 525}, {1004, 475, 1044, 525}};
 constexpr libvint::SRect kTotalPot{864, 376, 1184, 420};
+constexpr libvint::SRect kMainPotLabel{1042, 649, 1122, 671};
 constexpr libvint::SRect kFeltOnly{1300, 500, 1500, 600};
 
 // Until the seat views are built: a recording seat that also writes its
@@ -360,13 +363,14 @@ TEST_F(PokerTableX11EndToEndTest, AfterTheFlopTheWindowShowsTheBoardThePotAndThe
     const int32_t height = viewport.bottom - viewport.top;
     return PixelAt(picture, viewport.left + x * width / stageSize.width, viewport.top + y * height / stageSize.height);
   };
-  // White pixels inside a rectangle of stage points.
-  const auto WhiteIn = [&](const libvint::SRect& area) {
+  // Pixels brighter than `floor` in every channel inside a rectangle of
+  // stage points (white by default).
+  const auto WhiteIn = [&](const libvint::SRect& area, int floor = 200) {
     int count = 0;
     for (int32_t y = area.top; y < area.bottom; y += 2) {
       for (int32_t x = area.left; x < area.right; x += 2) {
         const SPixel pixel = at(x, y);
-        count += pixel.r > 200 && pixel.g > 200 && pixel.b > 200 ? 1 : 0;
+        count += pixel.r > floor && pixel.g > floor && pixel.b > floor ? 1 : 0;
       }
     }
     return count;
@@ -384,7 +388,8 @@ TEST_F(PokerTableX11EndToEndTest, AfterTheFlopTheWindowShowsTheBoardThePotAndThe
     picture = ReadWindow(stage->GetWindow());
     if (picture.width == 0 || stageSize.width == 0) return false;
     constexpr int kMostPasses = 100;
-    if (WhiteIn(kBoard) < 100 && ++passesAfterFlop < kMostPasses) return false;
+    const bool dealt = WhiteIn(kFlop[0]) > 50 && WhiteIn(kFlop[1]) > 50 && WhiteIn(kFlop[2]) > 50;
+    if (!dealt && ++passesAfterFlop < kMostPasses) return false;
     EXPECT_TRUE(platform::gpu::WritePngFile(
         (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / "table_flop.png").string(),
         picture));
@@ -392,7 +397,8 @@ TEST_F(PokerTableX11EndToEndTest, AfterTheFlopTheWindowShowsTheBoardThePotAndThe
   });
   ASSERT_TRUE(table);
   ASSERT_GT(picture.width, 0);
-  EXPECT_GT(WhiteIn(kBoard), 100) << "the flop's faces on the board";
+  for (const libvint::SRect& place : kFlop) EXPECT_GT(WhiteIn(place), 50) << "a flop card's face at " << place.left;
+  EXPECT_LT(WhiteIn({1104, 475, 1144, 525}), 10) << "no turn card yet";
   // The seats' names on the places of the players, none on an empty place;
   // the pot's total over the board.
   EXPECT_GT(WhiteIn(kSeatPlaces[0]), 20) << "hero";
@@ -400,6 +406,8 @@ TEST_F(PokerTableX11EndToEndTest, AfterTheFlopTheWindowShowsTheBoardThePotAndThe
   EXPECT_GT(WhiteIn(kSeatPlaces[5]), 20) << "bob";
   EXPECT_EQ(WhiteIn(kSeatPlaces[1]), 0) << "an empty seat";
   EXPECT_GT(WhiteIn(kTotalPot), 20) << "the total pot";
+  // Small on the label's grey, the amount's glyphs are light grey.
+  EXPECT_GT(WhiteIn(kMainPotLabel, 120), 5) << "the main pot's amount";
   EXPECT_EQ(WhiteIn(kFeltOnly), 0) << "the felt beside the board";
   const SPixel felt = at(kFeltOnly.left, kFeltOnly.top);
   EXPECT_GT(felt.g, felt.r + 40) << "the felt's green";
