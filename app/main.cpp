@@ -15,12 +15,18 @@
 #include "platform/instance_gate.h"
 #include "platform/system.h"
 
+// The XMPP library's TLS credentials live until the process ends; the leak
+// checker of sanitized builds is told so, as the tests' is.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_suppressions() { return "leak:libgnutls.so\n"; }
+#endif
+
 namespace {
 
 // The gate every instance of the client meets at, one per user.
 constexpr std::string_view kInstanceGateName = "f8d0feb2-4799-49a9-8950-bca75486ab57";
-// A number of frames after which the client closes its main window; for
-// runs that must end on their own.
+// A number of frames after which the client ends its main loop without
+// asking; for runs that must end on their own.
 constexpr const char* kExitAfterFramesVariable = "TND_EXIT_AFTER_FRAMES";
 
 uint64_t ExitAfterFrames() {

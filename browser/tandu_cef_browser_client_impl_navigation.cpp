@@ -134,14 +134,16 @@ void CTanduCEFBrowserClientImpl::OnLoadError(const TBrowser& browser, const TFra
   });
 }
 
-bool CTanduCEFBrowserClientImpl::OnBeforeBrowse(const TBrowser& browser, const TFrame&,
+bool CTanduCEFBrowserClientImpl::OnBeforeBrowse(const TBrowser& browser, const TFrame& frame,
                                                 const std::shared_ptr<CRequest>& request, bool, bool) {
   if (!IsOwn(browser) || !m_interceptRequests.load() || !request) {
     return false;
   }
   bool cancel = false;
   const TTndString<wchar_t> url = Wide(request->GetURL());
-  WithListener([&](ITanduCEFBrowserListener* listener) { cancel = listener->OnBeforeNavigate(url.c_str()); });
+  const bool mainFrame = frame && frame->IsMain();
+  WithListener(
+      [&](ITanduCEFBrowserListener* listener) { cancel = listener->OnBeforeNavigateInFrame(url.c_str(), mainFrame); });
   return cancel;
 }
 

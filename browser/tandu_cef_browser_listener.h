@@ -30,6 +30,12 @@ class ITanduCEFBrowserListener {
   virtual void OnStartLoading(const wchar_t* url) = 0;
   // True cancels the navigation.
   virtual bool OnBeforeNavigate(const wchar_t* url) = 0;
+  // The same with the frame that navigates; listeners that trust only the
+  // page itself (the login page's registration links) tell frames apart.
+  virtual bool OnBeforeNavigateInFrame(const wchar_t* url, bool mainFrame) {
+    (void)mainFrame;
+    return OnBeforeNavigate(url);
+  }
   // True lets the popup open.
   virtual bool OnBeforePopup(const wchar_t* frameUrl, const wchar_t* targetUrl) = 0;
   virtual void OnBindingsReady(const char* frameId, const wchar_t* frameUrl, bool mainFrame) = 0;

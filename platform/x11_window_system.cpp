@@ -251,11 +251,15 @@ WindowId CX11WindowSystem::Open(const SWindowSpec& spec) {
   Atom protocols[] = {m_atomDeleteWindow};
   XSetWMProtocols(m_display, w.xid, protocols, 1);
   ApplyWmIdentity(w.xid);
+  ApplyIcon(w.xid, spec.iconId);
   ApplyMotifHints(w.xid, w.style);
   XSizeHints* hints = XAllocSizeHints();
-  hints->flags = PPosition;
+  // Static gravity: a position we ask for is the client area's, wherever the
+  // window manager puts its frame.
+  hints->flags = PPosition | PWinGravity;
   hints->x = client.left;
   hints->y = client.top;
+  hints->win_gravity = StaticGravity;
   XSetWMNormalHints(m_display, w.xid, hints);
   XFree(hints);
   ApplyTitle(w.xid, w.title);
@@ -618,9 +622,10 @@ void CX11WindowSystem::ApplySizeHints(WindowId window) {
     most = least;
   }
   XSizeHints* hints = XAllocSizeHints();
-  hints->flags = PPosition | PMinSize | PMaxSize;
+  hints->flags = PPosition | PMinSize | PMaxSize | PWinGravity;
   hints->x = client.left;
   hints->y = client.top;
+  hints->win_gravity = StaticGravity;
   hints->min_width = least.width;
   hints->min_height = least.height;
   hints->max_width = most.width;
@@ -896,10 +901,21 @@ void CX11WindowSystem::TranslateConfigure(WindowId window, XEvent& event) {
   std::lock_guard lock(m_mutex);
   SWindow* w = FindLocked(window);
   if (w == nullptr || event.xconfigure.serial < w->configureSerial) return;
-  const SRect client{rootX, rootY, rootX + event.xconfigure.width, rootY + event.xconfigure.height};
-  const SRect outer = OuterForClient(client, w->style, m_dpi);
-  if (outer == w->outer) return;
-  w->outer = outer;
+  w->serverClient = SRect{rootX, rootY, rootX + event.xconfigure.width, rootY + event.xconfigure.height};
+  ReportOuterLocked(window, *w);
+}
+
+void CX11WindowSystem::ReportOuterLocked(WindowId window, SWindow& w) {
+  if (!w.serverClient) return;
+  const SRect& client = *w.serverClient;
+  SRect outer = OuterForClient(client, w.style, m_dpi);
+  if (w.frameExtents) {
+    const SRect& frame = *w.frameExtents;
+    outer = {client.left - frame.left, client.top - frame.top, client.right + frame.right,
+             client.bottom + frame.bottom};
+  }
+  if (outer == w.outer) return;
+  w.outer = outer;
   SQueued item;
   item.send = [this, window, outer] {
     SWindowPos pos{window, 0, outer.left, outer.top, outer.Width(), outer.Height(), kSwpNoZOrder | kSwpNoActivate};
@@ -943,7 +959,13 @@ WindowId CX11WindowSystem::FindByXidLocked(unsigned long xid) const {
   return 0;
 }
 
-SRect CX11WindowSystem::ClientLocked(const SWindowCore& w) const { return ClientFor(w.outer, w.style, m_dpi); }
+SRect CX11WindowSystem::ClientLocked(const SWindowCore& core) const {
+  const auto& w = static_cast<const SWindow&>(core);
+  if (!w.frameExtents) return ClientFor(w.outer, w.style, m_dpi);
+  const SRect& frame = *w.frameExtents;
+  return {w.outer.left + frame.left, w.outer.top + frame.top, w.outer.right - frame.right,
+          w.outer.bottom - frame.bottom};
+}
 
 void CX11WindowSystem::RequestFocusLocked(WindowId window, SWindow& w) {
   // A minimised window stays so until it is restored.

@@ -91,6 +91,11 @@ class CX11WindowSystem final : public CWindowSystemCore {
     // As the window manager last reported them.
     bool minimised = false;
     bool maximised = false;
+    // The client area the server last reported, and the frame the window
+    // manager draws around it (_NET_FRAME_EXTENTS as left, top, right,
+    // bottom widths); without a frame the style's own frame counts.
+    std::optional<SRect> serverClient;
+    std::optional<SRect> frameExtents;
   };
 
   CX11WindowSystem(_XDisplay* display, std::unique_ptr<CX11FramePresenter> presenter);
@@ -130,6 +135,9 @@ class CX11WindowSystem final : public CWindowSystemCore {
   void TranslateFocus(WindowId window, _XEvent& event);
   void TranslateMap(WindowId window, bool mapped);
   void TranslateConfigure(WindowId window, _XEvent& event);
+  // The outer rectangle of the reported client area; a change goes to the
+  // window as a position change.
+  void ReportOuterLocked(WindowId window, SWindow& w);
   std::u16string KeyText(const SWindow& w, _XEvent& event, unsigned long keysym);
 
   // The window manager's conventions (ICCCM, EWMH, Motif), in
@@ -145,6 +153,8 @@ class CX11WindowSystem final : public CWindowSystemCore {
     unsigned long netWmStateMaxHorz = 0;
     unsigned long wmState = 0;
     unsigned long netWorkArea = 0;
+    unsigned long netWmIcon = 0;
+    unsigned long netFrameExtents = 0;
   };
   void InternWmAtoms();
   // The first desktop's rectangle of _NET_WORKAREA; none without one.
@@ -154,6 +164,8 @@ class CX11WindowSystem final : public CWindowSystemCore {
   // WM_CLASS and the Motif decorations of the style; when a window opens and
   // when its style changes.
   void ApplyWmIdentity(unsigned long xid);
+  // _NET_WM_ICON from the registered icon resource; nothing without one.
+  void ApplyIcon(unsigned long xid, uint16_t iconId);
   void ApplyMotifHints(unsigned long xid, uint32_t style);
   // Adds or removes up to two _NET_WM_STATE atoms: through the window
   // manager while it manages the window, on the property itself otherwise.

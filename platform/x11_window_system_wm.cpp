@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/icon_resources.h"
 #include "platform/x11_window_system.h"
 
 namespace platform {
@@ -101,6 +103,8 @@ void CX11WindowSystem::InternWmAtoms() {
   m_wm.netWmStateMaxVert = XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
   m_wm.netWmStateMaxHorz = XInternAtom(m_display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
   m_wm.wmState = XInternAtom(m_display, "WM_STATE", False);
+  m_wm.netWmIcon = XInternAtom(m_display, "_NET_WM_ICON", False);
+  m_wm.netFrameExtents = XInternAtom(m_display, "_NET_FRAME_EXTENTS", False);
 }
 
 bool CX11WindowSystem::HasWindowManager() { return !AtomList(m_display, m_root, m_wm.netSupportingCheck).empty(); }
@@ -115,6 +119,23 @@ void CX11WindowSystem::ApplyWmIdentity(unsigned long xid) {
   hint.res_name = name.data();
   hint.res_class = className.data();
   XSetClassHint(m_display, xid, &hint);
+}
+
+// Width, height, then one ARGB value per pixel, row by row; Xlib takes
+// 32-bit properties as longs.
+void CX11WindowSystem::ApplyIcon(unsigned long xid, uint16_t iconId) {
+  const std::optional<SIconImage> icon = FindIconResource(iconId);
+  if (!icon) return;
+  std::vector<long> data{icon->width, icon->height};
+  data.reserve(data.size() + icon->rgba.size() / 4);
+  for (size_t at = 0; at + 3 < icon->rgba.size(); at += 4) {
+    const auto* p = &icon->rgba[at];
+    const unsigned long argb = (static_cast<unsigned long>(p[3]) << 24) | (static_cast<unsigned long>(p[0]) << 16) |
+                               (static_cast<unsigned long>(p[1]) << 8) | p[2];
+    data.push_back(static_cast<long>(argb));
+  }
+  XChangeProperty(m_display, xid, m_wm.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
 }
 
 void CX11WindowSystem::ApplyMotifHints(unsigned long xid, uint32_t style) {
@@ -179,10 +200,20 @@ void CX11WindowSystem::LeaveWmStates(WindowId window) {
 
 void CX11WindowSystem::TranslateProperty(WindowId window, XEvent& event) {
   const Atom property = event.xproperty.atom;
-  if (property != m_wm.netWmState && property != m_wm.wmState) return;
+  if (property != m_wm.netWmState && property != m_wm.wmState && property != m_wm.netFrameExtents) return;
   std::lock_guard lock(m_mutex);
   SWindow* w = FindLocked(window);
   if (w == nullptr) return;
+  if (property == m_wm.netFrameExtents) {
+    const std::vector<Atom> widths = AtomList(m_display, w->xid, m_wm.netFrameExtents);
+    w->frameExtents.reset();
+    if (widths.size() == 4) {
+      const auto width = [&](size_t i) { return static_cast<int32_t>(widths[i]); };
+      w->frameExtents = SRect{width(0), width(2), width(1), width(3)};
+    }
+    ReportOuterLocked(window, *w);
+    return;
+  }
   if (property == m_wm.netWmState) {
     const std::vector<Atom> states = AtomList(m_display, w->xid, m_wm.netWmState);
     w->maximised = Contains(states, m_wm.netWmStateMaxVert) && Contains(states, m_wm.netWmStateMaxHorz);

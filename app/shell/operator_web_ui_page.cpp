@@ -112,6 +112,7 @@ void COperatorWebUIPage::LoadDefinition(const CTndVariant& record) {
 void COperatorWebUIPage::AddCustomBindings(bool isMainFrame) {
   ITanduCEFBrowserClient* client = GetBrowserClient();
   if (!isMainFrame || client == nullptr) return;
+  if (IsLoginMode()) TicketBridge()->Bind(client);
   for (const char* name : {kProtectFunction, kUnprotectFunction}) {
     client->ExecuteJavaScript(TTndString<char>::Format("%s = engine.call.bind(null, '%s');", name, name).c_str());
     client->RegisterCallback(name, new CDataProtectionHandler(name == kProtectFunction));
@@ -160,7 +161,30 @@ bool COperatorWebUIPage::SendMessageToPage(uint32_t id, const CTndVariant& paylo
   return true;
 }
 
+void COperatorWebUIPage::SetLoginMode(bool login) { m_loginMode.store(login); }
+
+std::shared_ptr<CTalmirLoginTicketBridge> COperatorWebUIPage::TicketBridge() {
+  const std::lock_guard lock(m_bridgeMutex);
+  if (!m_ticketBridge) {
+    const std::weak_ptr<COperatorWebUIPage> self = std::static_pointer_cast<COperatorWebUIPage>(shared_from_this());
+    m_ticketBridge = std::make_shared<CTalmirLoginTicketBridge>(TalmirLoginPageHost(self, [self] {
+      const auto page = self.lock();
+      return page ? page->GetBrowserClient() : nullptr;
+    }));
+  }
+  return m_ticketBridge;
+}
+
+bool COperatorWebUIPage::OnBeforeNavigateInFrame(const wchar_t* url, bool mainFrame) {
+  if (IsLoginMode() && url != nullptr &&
+      TicketBridge()->OnNavigate(TndWideToUtf8(TTndString<wchar_t>(url)), mainFrame)) {
+    return true;
+  }
+  return CPokerWebView::OnBeforeNavigate(url);
+}
+
 void COperatorWebUIPage::ClearSession() {
+  if (m_ticketBridge) m_ticketBridge->Forget();
   std::set<TTndString<char>> visited;
   {
     const std::lock_guard lock(m_sessionMutex);

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 
+#include "app/shell/login_ticket_bridge.h"
 #include "browser/poker_web_view.h"
 #include "foundation/string.h"
 #include "foundation/variant.h"
@@ -63,7 +64,19 @@ class COperatorWebUIPage : public tndpokerlib::CPokerWebView {
   TTndString<char> GetCurrentUrl();
   const TTndString<char>& GetMessageHandlerName() const { return m_messageHandlerName; }
 
+  // The login page's mode: its main frame gets the login page functions and
+  // the ticket script at each bindings, and its registration links post the
+  // ticket (CTalmirLoginTicketBridge). Set before the page loads.
+  void SetLoginMode(bool login);
+  bool IsLoginMode() const { return m_loginMode.load(); }
+  bool OnBeforeNavigateInFrame(const wchar_t* url, bool mainFrame) override;
+
  private:
+  std::shared_ptr<CTalmirLoginTicketBridge> TicketBridge();
+
+  std::atomic<bool> m_loginMode{false};
+  std::mutex m_bridgeMutex;
+  std::shared_ptr<CTalmirLoginTicketBridge> m_ticketBridge;
   TTndString<char> m_messageHandlerName;
   std::atomic<bool> m_closeOnArrival{false};
   std::mutex m_sessionMutex;

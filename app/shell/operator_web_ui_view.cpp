@@ -132,8 +132,13 @@ std::shared_ptr<COperatorWebUIPage> COperatorWebUIView::Page() {
 }
 
 void COperatorWebUIView::SetLoginMode(int32_t mode) {
-  const std::lock_guard lock(m_mutex);
-  m_loginMode = mode == kLoginPage ? kLoginPage : kOrdinaryPage;
+  std::shared_ptr<COperatorWebUIPage> page;
+  {
+    const std::lock_guard lock(m_mutex);
+    m_loginMode = mode == kLoginPage ? kLoginPage : kOrdinaryPage;
+    page = m_page;
+  }
+  if (page) page->SetLoginMode(mode == kLoginPage);
 }
 
 int32_t COperatorWebUIView::GetLoginMode() {

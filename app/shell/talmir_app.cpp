@@ -51,7 +51,7 @@ CTalmirApp::CTalmirApp(uint64_t closeAfterFrames) : m_closeAfterFrames(closeAfte
 
 CTalmirApp::~CTalmirApp() = default;
 
-void CTalmirApp::RequestClose() { g_closeRequested = 1; }
+void CTalmirApp::RequestClose() { g_closeRequested = g_closeRequested + 1; }
 
 bool CTalmirApp::StartWindowSystem() {
   std::string failure;
@@ -113,8 +113,17 @@ void CTalmirApp::WriteSystemReport() {
 
 void CTalmirApp::OnNextFrame(libvint::IEvent*) {
   ++m_frames;
+  if (m_quitSent) return;
+  // A run of a fixed length, or a second stop request while the first close
+  // waits for an answer, ends the main loop without a question (the lobby
+  // asks one when its window is closed).
   const bool framesDone = m_closeAfterFrames != 0 && m_frames >= m_closeAfterFrames;
-  if (!m_closeSent && (framesDone || g_closeRequested != 0)) CloseMainWindow();
+  if (framesDone || (m_closeSent && g_closeRequested > 1)) {
+    m_quitSent = true;
+    platform::Windows().RequestQuit(0);
+    return;
+  }
+  if (!m_closeSent && g_closeRequested != 0) CloseMainWindow();
 }
 
 // The close travels the way a user's does, so the close rules apply.
@@ -126,6 +135,11 @@ void CTalmirApp::CloseMainWindow() {
 
 void CTalmirApp::OnTerminate() {
   WriteLog("Application terminating");
+  // The modules' web views close their browsers while the container's web
+  // view service still runs.
+  if (libvint::CBoss* boss = libvint::CBoss::FindInstance(); boss != nullptr && boss->GetGameModulesManager()) {
+    boss->GetGameModulesManager()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, false);
+  }
   if (m_nextFrameListener != nullptr) {
     libvint::CBoss::GetInstance()->RemoveEventListener(m_nextFrameListener);
     m_nextFrameListener.reset();

@@ -31,7 +31,8 @@ class CTalmirApp : public tndpokerlib::CTndPokerLibApp {
   explicit CTalmirApp(uint64_t closeAfterFrames);
   ~CTalmirApp() override;
 
-  // Asks the main window to close at the next frame; safe in a signal handler.
+  // Asks the main window to close at the next frame; a second request while
+  // the close waits ends the main loop. Safe in a signal handler.
   static void RequestClose();
   // Starts the window system before a run. False when the back-end asked for
   // cannot start: one line saying why then goes to standard error and to the
@@ -65,6 +66,7 @@ class CTalmirApp : public tndpokerlib::CTndPokerLibApp {
   uint64_t m_closeAfterFrames;
   uint64_t m_frames = 0;
   bool m_closeSent = false;
+  bool m_quitSent = false;
   std::unique_ptr<libvint::CLibVintaroLogger> m_logger;
   std::shared_ptr<libvint::CEventListener> m_nextFrameListener;
 };

@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "app/lobby/lobby_view_factories.h"
+#include "app/lobby/talmir_lobby.h"
+#include "app/lobby/web_login_ui.h"
 #include "app/shell/operator_web_ui_page.h"
 #include "app/shell/talmir_biometric_credential_service.h"
 #include "app/shell/talmir_login_manager.h"
@@ -50,10 +53,11 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   tndpokerlib::RegisterLobbyFilters();
 }
 
-// "talmirLobby", the tables and "tndCIPWebGame" join here as their modules
-// are built.
+// The tables and "tndCIPWebGame" join here as their modules are built.
 void TalmirRegisterGameModules(libvint::CGameModulesManager& modules) {
   modules.RegisterGameModule(CTalmirStartup::kModuleName, [] { return new CTalmirStartup(); });
+  TalmirRegisterLobbyViews(TalmirGetLobbyViewFactories());
+  modules.RegisterGameModule(CTalmirLobby::kModuleName, [] { return new CTalmirLobby(TalmirMakeLobbyContext()); });
 }
 
 void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator) {
@@ -64,6 +68,7 @@ void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator) 
   libvint::RegisterScrollAndPageCreators(creator);
   tndpokerlib::RegisterWebViewCreators(creator);
   creator.RegisterCreator(COperatorWebUIPage::kTypeName, &COperatorWebUIPage::Create);
+  creator.RegisterCreator(CWebLoginUI::kTypeName, &CWebLoginUI::Create);
   tndpokerlib::TndRegisterPokerControlTypes(creator);
 }
 

@@ -89,6 +89,10 @@ CTalmirStartup::~CTalmirStartup() {
   libvint::CGameModulesManager* modules = boss == nullptr ? nullptr : boss->GetGameModulesManager();
   if (modules != nullptr && m_readyListener) modules->RemoveEventListener(m_readyListener);
   m_sequence.reset();
+  // The lobby goes on in this window, which closes once it has no stage
+  // left: the portrait stage the base added goes with the module.
+  // Its main stage may be gone by now: the window is the one kept at Load.
+  if (m_window != nullptr && GetPortraitStage() != nullptr) m_window->RemoveStage(GetPortraitStage());
 }
 
 TTndString<char> CTalmirStartup::ConfigUrl(const CTndVariant& definition) {
@@ -117,6 +121,7 @@ bool CTalmirStartup::Load(const TLoadedCallback&, void*) {
   m_readyListener = libvint::CEventListener::Create(libvint::CGameModulesManager::kEventGameReady,
                                                     [this](libvint::IEvent* event) { OnGameReady(event); });
   boss->GetGameModulesManager()->AddEventListener(m_readyListener);
+  m_window = GetWindow();
   SetActive(true);
   ShowGameModuleStages(true);
   FitStageToWindow();

@@ -71,6 +71,7 @@ class CTalmirStartup : public tndpokerlib::CTndAppGameModuleBase {
   std::shared_ptr<tndpokerlib::CTndLoadingScreen> m_loadingScreen;
   std::unique_ptr<CTalmirStartupSequence> m_sequence;
   int64_t m_lobbyId = 0;
+  libvint::IWindow* m_window = nullptr;
   std::mutex m_stepsMutex;
   std::deque<std::function<void()>> m_steps;
   std::shared_ptr<libvint::CEventListener> m_frameListener;

@@ -184,6 +184,7 @@ void CFrameLayout::LayoutChildren(int32_t left, int32_t top, int32_t right, int3
     } else if (vertical == kGravityBottom) {
       childTop = parentBottom - height - params.m_bottomMargin;
     }
+    params.ApplyRelativePosition(parentLeft, parentTop, parentRight, parentBottom, childLeft, childTop);
     if (params.m_pivotX != 0.0f) {
       const int32_t pivotX = TruncatedProduct(width, params.m_pivotX);
       child->SetPivotX(pivotX);

@@ -161,6 +161,7 @@ void CLayoutBase::LayoutChildByGravity(CDisplayObject& child, int32_t left, int3
   } else if (vertical == kGravityBottom) {
     y = bottom - params.m_bottomMargin - height;
   }
+  params.ApplyRelativePosition(left, top, right, bottom, x, y);
   if (params.m_pivotX != 0.0f) {
     const int32_t pivotX = TruncatedProduct(width, params.m_pivotX);
     child.SetPivotX(pivotX);

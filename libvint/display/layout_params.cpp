@@ -26,7 +26,8 @@ bool CLayoutParams::IsDifferent(const CLayoutParams& other) const {
       m_topMarginValue == other.m_topMarginValue && m_rightMarginValue == other.m_rightMarginValue &&
       m_bottomMarginValue == other.m_bottomMarginValue && m_viewportMarginsPending == other.m_viewportMarginsPending &&
       m_weight == other.m_weight && m_gravity == other.m_gravity && m_ignoreMeasure == other.m_ignoreMeasure &&
-      m_pivotX == other.m_pivotX && m_pivotY == other.m_pivotY;
+      m_pivotX == other.m_pivotX && m_pivotY == other.m_pivotY && m_relativeX == other.m_relativeX &&
+      m_relativeY == other.m_relativeY && m_relativePosition == other.m_relativePosition;
   return !same;
 }
 
@@ -41,6 +42,13 @@ bool CLayoutParams::HasViewportMargins() const {
     if (unit == kMarginUnitViewportWidth || unit == kMarginUnitViewportHeight) return true;
   }
   return false;
+}
+
+void CLayoutParams::ApplyRelativePosition(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t& x,
+                                          int32_t& y) const {
+  if (!m_relativePosition) return;
+  x = left + display_internal::TruncatedProduct(right - left, m_relativeX);
+  y = top + display_internal::TruncatedProduct(bottom - top, m_relativeY);
 }
 
 void CLayoutParams::SetPixelMargins(int32_t left, int32_t top, int32_t right, int32_t bottom) {

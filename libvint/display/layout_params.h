@@ -44,6 +44,9 @@ class CLayoutParams {
   void ResolveParentMargins(int32_t parentWidth, int32_t parentHeight);
   // Turns margins in viewport units into pixels of the viewport.
   void ResolveViewportMargins(int32_t viewportWidth, int32_t viewportHeight);
+  // With the relative position on, moves (x, y) to it inside the box
+  // (left, top, right, bottom), truncated toward zero.
+  void ApplyRelativePosition(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t& x, int32_t& y) const;
   // Sets the four margins in pixels: units, values and resolved pixels.
   void SetPixelMargins(int32_t left, int32_t top, int32_t right, int32_t bottom);
 
@@ -73,6 +76,14 @@ class CLayoutParams {
   // Fractions of the child's measured size ("layout_pivot" percentages / 100).
   float m_pivotX = 0.0f;
   float m_pivotY = 0.0f;
+  // While m_relativePosition is on, the child's top left sits at these
+  // fractions of the parent's inner width and height, in place of what its
+  // gravity and margins would give; code that moves a child over its parent
+  // (a slider's thumb, an intro picture) writes them.
+  float m_relativeX = 0.0f;
+  float m_relativeY = 0.0f;
+  bool m_relativePosition = false;
+  // Also the layout-requested mark of the params: one flag serves both.
   bool m_changed = false;
 };
 

@@ -491,6 +491,10 @@ void CAssetsManager::Finish(int64_t requestId, bool canceled) {
 }
 
 void CAssetsManager::OnNextFrame() {
+  // The shared driver presents no frames of its own, so what it was handed
+  // would wait for the engine's end. A frame after the hand-over, no window
+  // draws with it any more.
+  if (IVideoDriver* driver = GetVideoDriver()) driver->ReleaseIdleResources();
   std::vector<SCompletion> completions;
   {
     const std::lock_guard<std::mutex> lock(m_completionsMutex);

@@ -41,7 +41,7 @@ constexpr int32_t kStencilTestEqual = 2;
 constexpr int32_t kStencilTestEqualWrite = 3;
 
 // A display object's four blend factors in the engine's codes (the GL
-// numbers: ZERO 0, ONE 1, SRC_COLOR 768 ... ONE_MINUS_DST_COLOR 775).
+// numbers: ZERO 0, ONE 1, SRC_COLOR 768 ... ONE_MINUS_DST_COLOR 775, SRC_ALPHA_SATURATE 776).
 struct SBlendFunc {
   int32_t srcColour = 1;
   int32_t destColour = 0;

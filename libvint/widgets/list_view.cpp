@@ -6,6 +6,8 @@
 #include "libvint/core/boss.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/window.h"
 #include "libvint/display/create.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/measure_spec.h"
@@ -142,8 +144,16 @@ void CListView::SetFocused(bool focused) {
   if (focused == IsFocused()) return;
   CDisplayObject::SetFocused(focused);
   if (!IsFocusable()) return;
+  if (focused) TakeWindowFocus();
   PostMessage(focused ? kMessageFocusSet : kMessageFocusLost, CTndVariant());
   Invalidate(true);
+}
+
+// The window takes the focus from the object that held it, so only one
+// object of the window shows itself focused.
+void CListView::TakeWindowFocus() {
+  IStage* stage = GetStage();
+  if (IWindow* window = stage ? stage->GetWindow() : nullptr) window->SetFocusedObject(GetSharedPtr());
 }
 
 void CListView::GetBounds(const IDisplayObject* targetSpace, SRect& bounds) const {

@@ -270,6 +270,8 @@ class CListView : public CLayoutBase, public IListView {
   void SetPressed(int32_t position, bool pressed);
   // The release of a drag: ends idle, or starts a fling off the desktop.
   void ReleaseDrag();
+  // Makes the list its window's focused object.
+  void TakeWindowFocus();
 
   int32_t m_orientation = kVertical;
   std::shared_ptr<IListDataProvider> m_dataProvider;

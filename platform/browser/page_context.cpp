@@ -47,6 +47,12 @@ var self = this;
     }
   };
   g.document.addEventListener = g.addEventListener;
+  g.document.getElementById = function (id) {
+    var texts = g.__tndElementTexts;
+    id = String(id);
+    if (!texts || !Object.prototype.hasOwnProperty.call(texts, id)) { return null; }
+    return { id: id, textContent: texts[id] };
+  };
   g.__tndRunLoad = function () {
     var calls = loadListeners.slice();
     if (typeof g.onload === 'function') { calls.push(g.onload); }
@@ -145,6 +151,42 @@ bool NextElement(const std::string& html, const std::string& lower, const std::s
   content = html.substr(openEnd + 1, close - openEnd - 1);
   from = close + tag.size() + 2;
   return true;
+}
+
+// The text of every element of the page that has an id, by id (the first
+// element of an id wins): what lies between its start tag and its end tag,
+// tags left out and entities decoded. Case is kept, as ids are
+// case-sensitive.
+std::vector<std::pair<std::string, std::string>> ElementTexts(const std::string& html, const std::string& lower) {
+  std::vector<std::pair<std::string, std::string>> texts;
+  for (size_t at = lower.find(" id=", 0); at != std::string::npos; at = lower.find(" id=", at + 4)) {
+    // Only an attribute: the last "<" before it opens a tag not closed yet.
+    const size_t tagStart = lower.rfind('<', at);
+    const size_t lastClose = lower.rfind('>', at);
+    const size_t tagEnd = lower.find('>', at);
+    if (tagStart == std::string::npos || tagEnd == std::string::npos ||
+        (lastClose != std::string::npos && lastClose > tagStart)) {
+      continue;
+    }
+    const char quote = html[at + 4];
+    if (quote != '"' && quote != '\'') continue;
+    const size_t idEnd = html.find(quote, at + 5);
+    if (idEnd == std::string::npos || idEnd > tagEnd) continue;
+    size_t nameEnd = tagStart + 1;
+    while (nameEnd < lower.size() && std::isalnum(static_cast<unsigned char>(lower[nameEnd]))) ++nameEnd;
+    const std::string tag = lower.substr(tagStart + 1, nameEnd - tagStart - 1);
+    const size_t close = tag.empty() ? std::string::npos : lower.find("</" + tag, tagEnd);
+    const std::string inner = close == std::string::npos ? "" : html.substr(tagEnd + 1, close - tagEnd - 1);
+    std::string text;
+    bool inTag = false;
+    for (const char c : inner) {
+      if (c == '<') inTag = true;
+      if (!inTag) text += c;
+      if (c == '>') inTag = false;
+    }
+    texts.emplace_back(html.substr(at + 5, idEnd - at - 5), DecodeEntities(text));
+  }
+  return texts;
 }
 
 // "native function NAME();" becomes a binding to the extension's handler.
@@ -353,6 +395,15 @@ bool CPageContext::Load(const std::string& html, const std::vector<std::pair<std
     }
     duk_pop_2(m_context);
   }
+  duk_push_global_object(m_context);
+  duk_push_object(m_context);
+  for (const auto& [id, text] : ElementTexts(html, lower)) {
+    if (duk_has_prop_lstring(m_context, -1, id.data(), id.size())) continue;
+    duk_push_lstring(m_context, text.data(), text.size());
+    duk_put_prop_lstring(m_context, -2, id.data(), id.size());
+  }
+  duk_put_prop_string(m_context, -2, "__tndElementTexts");
+  duk_pop(m_context);
   from = 0;
   while (NextElement(html, lower, "script", from, attributes, content)) {
     if (attributes.find("src=") == std::string::npos) {

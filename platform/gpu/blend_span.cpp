@@ -169,6 +169,8 @@ inline uint32_t FactorValue(EBlendFactor factor, int c, const uint8_t* source, c
       return target[c];
     case EBlendFactor::InvDestColour:
       return 255u - target[c];
+    case EBlendFactor::SrcAlphaSaturate:
+      return c == 3 ? 255u : std::min<uint32_t>(source[3], 255u - target[3]);
   }
   return 0;
 }

@@ -19,6 +19,8 @@ enum class EBlendFactor : int32_t {
   InvDestAlpha = 773,
   DestColour = 774,
   InvDestColour = 775,
+  // min(source alpha, 1 - target alpha) for the colour channels, 1 for alpha.
+  SrcAlphaSaturate = 776,
 };
 
 // True for the codes above; a caller maps an unknown code to something it chooses.

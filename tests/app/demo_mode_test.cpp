@@ -84,22 +84,26 @@ SShot Photograph(const COperatorDouble& operatorDouble, const std::string& name)
   return shot;
 }
 
-// Demo mode as scripts/run starts it, photographed once it stands at the
-// lobby hand-over.
-TEST(DemoModeTest, ShowsTheLoadingScreenAtTheLobbyHandOverAndLogsNoSecret) {
+// Demo mode as scripts/run starts it ends in the logged-in lobby,
+// photographed on a real X11 window.
+TEST(DemoModeTest, EndsInTheLoggedInLobbyAndLogsNoSecret) {
   COperatorDouble operatorDouble;
   ASSERT_TRUE(operatorDouble.IsRunning());
   const SShot shot = Photograph(operatorDouble, "demo_mode.png");
   ASSERT_TRUE(shot.taken) << "screenshot failed";
-  ASSERT_NE(shot.log.find("[CTalmirStartupSequence::Enter] waitingForLobby"), std::string::npos) << shot.log;
+  ASSERT_NE(shot.log.find("[CTalmirLobby::OnLoggedIn] Logged in"), std::string::npos) << shot.log;
+  ASSERT_NE(shot.log.find("[CTalmirStartup::OnGameReady] The lobby is ready: the start-up ends"), std::string::npos);
   EXPECT_EQ(shot.log.find("ticket=demo"), std::string::npos);
   EXPECT_NE(shot.log.find("ticket=***"), std::string::npos);
   const int32_t area = shot.picture.GetWidth() * shot.picture.GetHeight();
-  // The gold logo, the bar filled to the end at the hand-over, the white text.
-  EXPECT_GT(CountNear(shot.picture, {255, 193, 7}), area / 50);
-  EXPECT_GT(CountNear(shot.picture, {76, 175, 80}), area / 200);
-  EXPECT_EQ(CountNear(shot.picture, {60, 60, 60}), 0) << "no empty part of the bar is left";
-  EXPECT_GT(CountNear(shot.picture, {255, 255, 255}), 50);
+  // The lobby's bottom bar and its bright edge, the logotype's gold plate
+  // and red diamond (tools/lobbyart/draw_lobby_screen.py); the loading
+  // screen's bar is gone.
+  EXPECT_GT(CountNear(shot.picture, {30, 58, 95}), area / 40);
+  EXPECT_GT(CountNear(shot.picture, {64, 160, 224}), shot.picture.GetWidth());
+  EXPECT_GT(CountNear(shot.picture, {255, 179, 0}), 2000);
+  EXPECT_GT(CountNear(shot.picture, {198, 40, 40}), 200);
+  EXPECT_EQ(CountNear(shot.picture, {76, 175, 80}), 0) << "no loading bar";
 }
 
 // A configuration that never arrives: the start-up's message over its own

@@ -154,6 +154,36 @@ TEST_F(BrowserLoadTest, PopupsAskTheViewAndOpenOnlyWhenItAgrees) {
       << "without a view to ask, no popup opens";
 }
 
+// Pages read an element's text by its id (the login page's ticket): the
+// text between its tags, inner tags left out and entities decoded; ids are
+// case-sensitive, the first element of an id wins, an unknown id is null.
+TEST_F(BrowserLoadTest, ElementsAreFoundByIdWithTheirText) {
+  const std::string html =
+      "<html><head><title>ids</title></head><body>"
+      "<div id=\"clientTicket\">T-<b>42</b> &amp; more</div>"
+      "<span id='other'>first</span><p id=\"other\">second</p>"
+      "<p>a text with id=\"fake\" in it</p></body></html>";
+  ASSERT_TRUE(m_engine.OpenBrowser(m_listener, Page(html)));
+  ASSERT_TRUE(WaitFor("title ids"));
+  auto* client = m_listener.Client();
+  const struct {
+    const char* id;
+    const char* title;
+  } cases[] = {{"clientTicket", "T-42 & more"},
+               {"other", "first"},
+               {"clientticket", "null"},
+               {"fake", "null"},
+               {"missing", "null"}};
+  int run = 0;
+  for (const auto& c : cases) {
+    const std::string script = std::string("var e = document.getElementById('") + c.id + "'); document.title = '" +
+                               std::to_string(run) + " ' + (e ? e.textContent : 'null');";
+    client->ExecuteJavaScript(script.c_str());
+    EXPECT_TRUE(WaitFor("title " + std::to_string(run) + " " + c.title)) << c.id;
+    ++run;
+  }
+}
+
 TEST_F(BrowserLoadTest, PageBackgroundColourIsPainted) {
   ASSERT_TRUE(m_engine.OpenBrowser(m_listener, Page("<html><body bgcolor=\"#336699\"></body></html>")));
   ASSERT_TRUE(m_engine.PumpUntil([&] { return m_listener.LastPaintPixel() == 0xFF336699u; }));

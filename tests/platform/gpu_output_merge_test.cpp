@@ -11,10 +11,11 @@
 namespace platform::gpu {
 namespace {
 
-constexpr EBlendFactor kFactors[] = {EBlendFactor::Zero,         EBlendFactor::One,          EBlendFactor::SrcColour,
-                                     EBlendFactor::InvSrcColour, EBlendFactor::SrcAlpha,     EBlendFactor::InvSrcAlpha,
-                                     EBlendFactor::DestAlpha,    EBlendFactor::InvDestAlpha, EBlendFactor::DestColour,
-                                     EBlendFactor::InvDestColour};
+constexpr EBlendFactor kFactors[] = {
+    EBlendFactor::Zero,       EBlendFactor::One,           EBlendFactor::SrcColour,       EBlendFactor::InvSrcColour,
+    EBlendFactor::SrcAlpha,   EBlendFactor::InvSrcAlpha,   EBlendFactor::DestAlpha,       EBlendFactor::InvDestAlpha,
+    EBlendFactor::DestColour, EBlendFactor::InvDestColour, EBlendFactor::SrcAlphaSaturate};
+constexpr size_t kFactorCount = std::size(kFactors);
 
 // What each factor is worth for channel c, from its definition.
 double FactorValue(EBlendFactor factor, int c, const uint8_t* s, const uint8_t* d) {
@@ -43,6 +44,8 @@ double FactorValue(EBlendFactor factor, int c, const uint8_t* s, const uint8_t* 
       return dc;
     case EBlendFactor::InvDestColour:
       return 1.0 - dc;
+    case EBlendFactor::SrcAlphaSaturate:
+      return c == 3 ? 1.0 : std::min(sa, 1.0 - da);
   }
   return -1.0;
 }
@@ -108,12 +111,12 @@ class GpuOutputMerge : public CGpuDrawTest {
 };
 
 TEST_F(GpuOutputMerge, BlendFactorCodesAreTheEngineNumbers) {
-  const int32_t codes[] = {0, 1, 768, 769, 770, 771, 772, 773, 774, 775};
+  const int32_t codes[] = {0, 1, 768, 769, 770, 771, 772, 773, 774, 775, 776};
   for (size_t i = 0; i < std::size(codes); ++i) {
     EXPECT_EQ(static_cast<int32_t>(kFactors[i]), codes[i]);
     EXPECT_TRUE(IsBlendFactorCode(codes[i]));
   }
-  for (const int32_t code : {-1, 2, 767, 776, 1000}) EXPECT_FALSE(IsBlendFactorCode(code)) << code;
+  for (const int32_t code : {-1, 2, 767, 777, 1000}) EXPECT_FALSE(IsBlendFactorCode(code)) << code;
 }
 
 TEST_F(GpuOutputMerge, EveryPairOfBlendFactorsGivesTheRoundedSum) {
@@ -131,8 +134,9 @@ TEST_F(GpuOutputMerge, EveryPairOfBlendFactorsGivesTheRoundedSum) {
 TEST_F(GpuOutputMerge, AlphaTakesItsOwnFactors) {
   for (size_t i = 0; i < std::size(kFactors); ++i) {
     for (size_t j = 0; j < std::size(kFactors); ++j) {
-      const SBlendState blend{true,     kFactors[i], kFactors[j], kFactors[(i + 3) % 10], kFactors[(j + 7) % 10],
-                              kWriteAll};
+      const SBlendState blend{
+          true,     kFactors[i], kFactors[j], kFactors[(i + 3) % kFactorCount], kFactors[(j + 7) % kFactorCount],
+          kWriteAll};
       SCOPED_TRACE(testing::Message() << i << " " << j);
       DrawPixels(kTarget, {});
       DrawPixels(kSource, blend);

@@ -5,12 +5,17 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/folders.h"
+#include "platform/gpu/png_writer.h"
+#include "platform/icon_resources.h"
 #include "platform/x11_window_system.h"
 #include "tests/platform/window_system_recorder.h"
 #include "tests/support/xvfb.h"
@@ -166,6 +171,23 @@ class X11WindowManagerTest : public ::testing::Test {
     return window;
   }
   std::optional<platform::SWindowFacts> Facts(WindowId window) { return m_system->Facts(window); }
+  // The screen's pixels in the rectangle, as the peer reads them from the root.
+  platform::gpu::SRgbaImage Screenshot(const platform::SRect& area) {
+    platform::gpu::SRgbaImage shot{area.Width(), area.Height(), {}};
+    XImage* image = XGetImage(m_peer, DefaultRootWindow(m_peer), area.left, area.top, area.Width(), area.Height(),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr) return shot;
+    for (int32_t y = 0; y < area.Height(); ++y) {
+      for (int32_t x = 0; x < area.Width(); ++x) {
+        const unsigned long value = XGetPixel(image, x, y);
+        shot.pixels.insert(shot.pixels.end(), {static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
+                                               static_cast<uint8_t>(value), 255});
+      }
+    }
+    XDestroyImage(image);
+    return shot;
+  }
+  static constexpr std::array<uint8_t, 3> kBlack{0, 0, 0};
 
   CXvfb m_xvfb{std::vector<std::string>{}};
   Display* m_peer = nullptr;
@@ -200,6 +222,76 @@ TEST_F(X11WindowManagerTest, TheWindowNamesItsProgramAndItsDecorationsFollowTheS
     const std::vector<long> hints = Longs(xid, "_MOTIF_WM_HINTS");
     return hints.size() == 5 && hints[2] == 0;
   })) << "a style change reaches the window manager";
+}
+
+TEST_F(X11WindowManagerTest, TheWindowShowsTheIconResourceOfItsSpec) {
+  // Red, green / blue, half-transparent white.
+  platform::SIconImage icon{2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128}};
+  EXPECT_FALSE(platform::RegisterIconResource(102, {3, 2, icon.rgba})) << "pixels short of the size";
+  ASSERT_TRUE(platform::RegisterIconResource(102, icon));
+  const WindowId withIcon =
+      m_system->Open({.titleUtf8 = "Lobby", .outerWidth = 200, .outerHeight = 100, .iconId = 102});
+  const WindowId without = m_system->Open({.titleUtf8 = "Other", .outerWidth = 200, .outerHeight = 100, .iconId = 7});
+  platform::RemoveIconResources();
+
+  // The server keeps 32 bits of each; Xlib hands them back sign-extended.
+  std::vector<uint32_t> stored;
+  for (const long value : Longs(m_system->NativeWindow(withIcon), "_NET_WM_ICON")) {
+    stored.push_back(static_cast<uint32_t>(value));
+  }
+  EXPECT_EQ(stored, (std::vector<uint32_t>{2, 2, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF}));
+  EXPECT_TRUE(Longs(m_system->NativeWindow(without), "_NET_WM_ICON").empty()) << "no picture for an unknown id";
+}
+
+TEST_F(X11WindowManagerTest, TheOuterRectangleIsTheClientAreaWithTheWindowManagersFrame) {
+  const WindowId window = OpenShown("Framed");
+  const unsigned long xid = m_system->NativeWindow(window);
+  // The client area as the server has it, and the frame around it.
+  const auto clientOnServer = [&] {
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(m_peer, xid, DefaultRootWindow(m_peer), 0, 0, &x, &y, &child);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(m_peer, xid, &attributes);
+    return platform::SRect{x, y, x + attributes.width, y + attributes.height};
+  };
+  const std::vector<long> frame = Longs(xid, "_NET_FRAME_EXTENTS");
+  ASSERT_EQ(frame.size(), 4u);
+  EXPECT_GT(frame[2], 0) << "openbox draws a title bar";
+  const auto framed = [&](const platform::SRect& client) {
+    return platform::SRect{client.left - static_cast<int32_t>(frame[0]), client.top - static_cast<int32_t>(frame[2]),
+                           client.right + static_cast<int32_t>(frame[1]),
+                           client.bottom + static_cast<int32_t>(frame[3])};
+  };
+  EXPECT_TRUE(WaitFor([&] {
+    const auto facts = Facts(window);
+    return facts && facts->outer == framed(clientOnServer()) && facts->client == clientOnServer();
+  })) << "the outer size counts the window manager's frame";
+
+  // On the screen the frame's title bar lies above the black client area.
+  const platform::SRect client = clientOnServer();
+  const platform::SRect outer = framed(client);
+  const platform::gpu::SRgbaImage shot = Screenshot(outer);
+  ASSERT_TRUE(platform::gpu::WritePngFile(
+      (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / "framed_window.png").string(),
+      shot));
+  const auto pixel = [&](int32_t x, int32_t y) {
+    const size_t at = (static_cast<size_t>(y - outer.top) * static_cast<size_t>(shot.width) + (x - outer.left)) * 4;
+    return std::array<uint8_t, 3>{shot.pixels[at], shot.pixels[at + 1], shot.pixels[at + 2]};
+  };
+  int32_t titlePixels = 0;
+  for (int32_t x = client.left; x < client.right; ++x) titlePixels += pixel(x, outer.top + frame[2] / 2) != kBlack;
+  EXPECT_GT(titlePixels, client.Width() / 2) << "the title bar is drawn in the frame's top extent";
+  for (int32_t x = client.left; x < client.right; x += 7) {
+    EXPECT_EQ(pixel(x, (client.top + client.bottom) / 2), kBlack) << "inside the client area at x " << x;
+  }
+
+  ASSERT_TRUE(m_system->Place(window, platform::SPoint{100, 120}, std::nullopt));
+  EXPECT_TRUE(WaitFor([&] {
+    const platform::SRect client = clientOnServer();
+    return client.left == 100 + frame[0] && client.top == 120 + frame[2];
+  })) << "a new outer position puts the frame there, the client area inside it";
 }
 
 TEST_F(X11WindowManagerTest, ActivationGoesThroughTheWindowManager) {

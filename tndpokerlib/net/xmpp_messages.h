@@ -26,6 +26,9 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_LOGIN_FAILED = 108999;
 // without sender by the lobby from the launch parameter "ticket", or by a
 // login page view with itself as sender.
 inline constexpr uint32_t VRM_TNDPOKERLIB_LOGIN_TICKET = 109000;
+// The login page's "CASTGC" cookie (string), posted to every window once the
+// page gave a ticket.
+inline constexpr uint32_t VRM_TNDPOKERLIB_LOGIN_COOKIE = 109006;
 // The first-login view made the player's identity; {"avatarid", "alias"}.
 inline constexpr uint32_t VRM_TNDPOKERLIB_FIRST_LOGIN_IDENTITY_CREATED = 109002;
 // The session ended (once per lost session); every table closes on it.

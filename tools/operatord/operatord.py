@@ -33,6 +33,8 @@ import urllib.parse
 
 import slixmpp
 
+import login_pages
+import session_endings
 import table_services
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -493,6 +495,8 @@ def make_handler(double):
             if path == "/download":
                 self.reply(200, b"<html><body>Download</body></html>", "text/html")
                 return
+            if login_pages.serve(self, path):
+                return
             if table_services.serve(double, self, method, path, body):
                 return
             with double.lock:
@@ -540,6 +544,11 @@ def make_handler(double):
             elif name == "restart-xmpp" and method == "POST":
                 double.restart_xmpp()
                 self.reply_json(200, {"ok": True})
+            elif name == "end-session" and method == "POST":
+                request = self.json_body(body)
+                ended = session_endings.end_session(double, request.get("how"), request.get("player", "u1"),
+                                                     XMPP_DOMAIN, CLIENT_RESOURCE)
+                self.reply_json(200 if ended else 400, {"ok": ended})
             elif table_services.control(double, self, method, name, query, body):
                 pass
             elif name == "tokens":

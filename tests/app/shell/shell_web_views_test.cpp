@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "app/shell/operator_web_ui_page.h"
+#include "app/lobby/web_login_ui.h"
 #include "app/shell/operator_web_ui_view.h"
+#include "app/shell/shell_view_root.h"
+#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/query_poker_service.h"
 #include "app/shell/rg_intervention_web_view.h"
 #include "app/shell/talmir_registrations.h"
 #include "foundation/object.h"
@@ -41,7 +45,7 @@ class CPostedMessages : public libvint::IWindowMessageCallback {
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant&) override {
     const std::lock_guard<std::mutex> hold(m_lock);
     if (id == COperatorWebUIView::kShownMessage || id == COperatorWebUIView::kHiddenMessage ||
-        id == COperatorWebUIView::kClosedMessage) {
+        id == COperatorWebUIView::kClosedMessage || id == tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TICKET) {
       m_posted.push_back({id, sender});
     }
     return 1;
@@ -439,6 +443,40 @@ TEST_F(ShellWebViewsTest, TheInterventionViewLoadsItsAddressWhenShown) {
   RunInPage("closeWebView();");
   ASSERT_TRUE(PassUntil([&] { return !m_intervention->IsShown(); }));
   EXPECT_TRUE(PassUntil([&] { return CountColour(Frame(), 0, 0, kClientWidth, kClientHeight, kPageColour) == 0; }));
+}
+
+// The web login page: the element's ticket once its bindings are ready, each
+// new ticket of the page function once, a registration link of its main
+// frame; after the first it is hidden and disabled.
+TEST_F(ShellWebViewsTest, TheWebLoginPageGivesEachTicketOnceAndHidesItself) {
+  CTndVariant record;
+  record.SetKey("type", CWebLoginUI::kTypeName);
+  record.SetKey("name", "webLoginUI");
+  record.SetKey("layout_width", "match_parent");
+  record.SetKey("layout_height", "match_parent");
+  record.SetKey("url", Page("<html><head><title>login</title></head><body><div id=\"clientTicket\">T7</div>"
+                            "</body></html>")
+                           .c_str());
+  const std::shared_ptr<libvint::CDisplayObject> object = m_creator.CreateFromDefinition(record);
+  auto page = std::dynamic_pointer_cast<CWebLoginUI>(object);
+  ASSERT_TRUE(page);
+  m_stage->Lock();
+  m_stage->AddChild(object);
+  TalmirOpenWebPage(object, *page);
+  m_stage->Unlock();
+  const auto tickets = [&] { return m_posted->Count(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TICKET, object.get()); };
+  ASSERT_TRUE(PassUntil([&] { return tickets() == 1; }));
+  EXPECT_FALSE(object->IsVisible());
+  EXPECT_FALSE(object->IsEnabled());
+  RunInPage("zuzorEdeveLoginWithTicket('T7'); zuzorEdeveLoginWithTicket('T8'); zuzorEdeveLoginWithTicket('');");
+  ASSERT_TRUE(PassUntil([&] { return tickets() == 2; }));
+  RunInPage("location.href = 'zuzoredeve://registration?tgt=T9';");
+  ASSERT_TRUE(PassUntil([&] { return tickets() == 3; }));
+  RunInPage("zuzorEdeveLoginWithTicket('T9'); document.title = 'after';");
+  ASSERT_TRUE(PassUntil([&] { return Browser() && Browser()->GetMainFrame() != nullptr; }));
+  EXPECT_EQ(tickets(), 3u) << "the link's ticket is the last one";
+  // The page looked for its configured address in the process's container.
+  tndpokerlib::TndReleasePokerServiceContainer();
 }
 
 }  // namespace

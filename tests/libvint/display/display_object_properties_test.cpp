@@ -158,6 +158,12 @@ TEST(CLayoutParamsTest, InequalityComparesEveryLayoutFieldButNotTheChangedMark) 
   a.m_widthFraction = NAN;
   b.m_widthFraction = NAN;
   EXPECT_TRUE(a.IsDifferent(b));
+  a.m_widthFraction = b.m_widthFraction = 0.0f;
+  b.m_relativePosition = true;
+  EXPECT_TRUE(a != b) << "the relative position's flag is a layout field";
+  a.CopyFrom(b);
+  b.m_relativeY = 0.5f;
+  EXPECT_TRUE(a != b);
 }
 
 }  // namespace

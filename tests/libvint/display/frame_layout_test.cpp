@@ -202,6 +202,29 @@ TEST_F(CFrameLayoutTest, LayoutPivotKeepsTheVisualPlaceAndMovesTheLayoutBox) {
   EXPECT_EQ(bounds, (libvint::SRect{0, 0, 80, 40}));
 }
 
+TEST_F(CFrameLayoutTest, ARelativePositionPlacesTheChildAtFractionsOfTheInnerBoxInPlaceOfGravityAndMargins) {
+  m_frame->SetPadding(10, 20, 30, 40);
+  const auto child = AddChild(40, 20, 0x55);
+  CLayoutParams& params = *child->GetLayoutParams();
+  params.SetPixelMargins(7, 7, 7, 7);
+  params.m_relativeX = 0.25f;
+  params.m_relativeY = 0.55f;
+  MeasureAndLayout(Spec(210, kExactly), Spec(160, kExactly));
+  EXPECT_EQ(child->GetX(), 133) << "the bottom-right gravity while the position is off";
+  EXPECT_EQ(child->GetY(), 93);
+
+  params.m_relativePosition = true;
+  child->RequestLayout();
+  MeasureAndLayout(Spec(210, kExactly), Spec(160, kExactly));
+  EXPECT_EQ(child->GetX(), 10 + 42) << "a quarter of the inner width 170, truncated";
+  EXPECT_EQ(child->GetY(), 20 + 55);
+
+  params.m_pivotX = 0.5f;
+  child->RequestLayout();
+  MeasureAndLayout(Spec(210, kExactly), Spec(160, kExactly));
+  EXPECT_EQ(child->GetX(), 10 + 42 + 20) << "the layout pivot still moves the layout box";
+}
+
 TEST_F(CFrameLayoutTest, AnswersItsOwnKindsOnly) {
   EXPECT_EQ(m_frame->QueryKind(libvint::kQueryKindFrameLayout), static_cast<libvint::IFrameLayout*>(m_frame.get()));
   EXPECT_EQ(m_frame->QueryKind(libvint::kQueryKindDisplayObject), static_cast<CDisplayObject*>(m_frame.get()));

@@ -409,6 +409,29 @@ TEST_F(CAssetsManagerTest, AReleasedTextureStillInUseWaitsForItsLastHolder) {
   }));
 }
 
+TEST_F(CAssetsManagerTest, TexturesHandedToTheSharedDriverGoAFrameLater) {
+  const auto bytes = mediatest::ReadData("rgba_5x3.png");
+  const int64_t request = Begin();
+  ASSERT_TRUE(m_assets->QueueTextureFromMemory(request, bytes.data(), bytes.size(), "held", "", false, false, false));
+  ASSERT_TRUE(m_assets->QueueTextureFromMemory(request, bytes.data(), bytes.size(), "free", "", false, false, false));
+  ASSERT_TRUE(LoadAndWait(request, 1));
+
+  std::weak_ptr<ITexture> freeTexture = m_assets->GetTexture("free");
+  EXPECT_TRUE(m_assets->UnloadTexture("free", false));
+  EXPECT_FALSE(freeTexture.expired()) << "a window may still draw with it this frame";
+  m_boss->DispatchEventWith(libvint::CBoss::kEventNextFrame, false, nullptr);
+  EXPECT_TRUE(freeTexture.expired());
+
+  std::shared_ptr<ITexture> held = m_assets->GetTexture("held");
+  std::weak_ptr<ITexture> watch = held;
+  EXPECT_TRUE(m_assets->ReleaseTexture("held"));
+  m_boss->DispatchEventWith(libvint::CBoss::kEventNextFrame, false, nullptr);
+  EXPECT_FALSE(watch.expired()) << "still held by the test";
+  held.reset();
+  for (int frame = 0; frame < 2; ++frame) m_boss->DispatchEventWith(libvint::CBoss::kEventNextFrame, false, nullptr);
+  EXPECT_TRUE(watch.expired()) << "collected on one frame, freed on the next";
+}
+
 TEST_F(CAssetsManagerTest, TheDummyTextureSurvivesEveryRemoval) {
   const auto dummy = m_assets->GetTexture(CAssetsManager::kDummyTextureId);
   ASSERT_NE(dummy, nullptr);

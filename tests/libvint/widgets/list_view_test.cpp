@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "libvint/core/event_listener.h"
@@ -560,3 +561,50 @@ TEST_F(CListViewTest, OffTheDesktopAPressShowsNoPressedLookAndStillClicks) {
 }
 
 }  // namespace
+
+// Keeps the focus messages with the object that posted them.
+class CFocusMessages : public libvint::IWindowMessageCallback {
+ public:
+  int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant&) override {
+    if (id != 2310 && id != 2311) return 0;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_posts.emplace_back(sender, id);
+    m_changed.notify_all();
+    return 0;
+  }
+  bool WaitFor(size_t count) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_posts.size() >= count; });
+  }
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::vector<std::pair<libvint::IDisplayObject*, uint32_t>> m_posts;
+};
+
+TEST_F(CListViewMessagesTest, ATouchGivesAFocusableListTheWindowsFocusAndTakesItFromTheOther) {
+  auto messages = std::make_shared<CFocusMessages>();
+  Window(0).Get()->AddMessageCallback(messages);
+  auto first = Make("plain", std::make_shared<CRowsProvider>(20, 40), 300, 200);
+  auto second = Make("plain", std::make_shared<CRowsProvider>(20, 40), 300, 200);
+  auto unfocusable = Make("plain", std::make_shared<CRowsProvider>(20, 40), 300, 200);
+  first->SetFocusable(true);
+  second->SetFocusable(true);
+
+  first->OnTouchBegin(Pointer(100, 100));
+  first->OnTouchEnd(Pointer(100, 100));
+  EXPECT_EQ(Window(0).Get()->GetFocusedObject(), first);
+  second->OnTouchBegin(Pointer(100, 100));
+  second->OnTouchEnd(Pointer(100, 100));
+  EXPECT_EQ(Window(0).Get()->GetFocusedObject(), second);
+  EXPECT_FALSE(first->IsFocused());
+  EXPECT_TRUE(second->IsFocused());
+  unfocusable->OnTouchBegin(Pointer(100, 100));
+  unfocusable->OnTouchEnd(Pointer(100, 100));
+  EXPECT_EQ(Window(0).Get()->GetFocusedObject(), second) << "a list that is not focusable takes no focus";
+
+  ASSERT_TRUE(messages->WaitFor(3));
+  std::lock_guard<std::mutex> lock(messages->m_mutex);
+  const std::vector<std::pair<libvint::IDisplayObject*, uint32_t>> expected{
+      {first.get(), 2310}, {first.get(), 2311}, {second.get(), 2310}};
+  EXPECT_EQ(messages->m_posts, expected);
+}

@@ -1,0 +1,45 @@
+#include "app/lobby/lobby_view_factories.h"
+
+#include <utility>
+
+#include "app/shell/operator_web_ui_view.h"
+#include "app/shell/rg_intervention_web_view.h"
+#include "app/shell/talmir_app_about_popup.h"
+#include "app/shell/talmir_login_in_progress_popup.h"
+#include "tndpokerlib/lobby/poker_lobby_bottom_bar_button.h"
+#include "tndpokerlib/popups/disconnection_view.h"
+#include "tndpokerlib/popups/full_screen_msg_box.h"
+
+void CTalmirLobbyViewFactories::Set(const std::string& className, TFactory factory) {
+  if (!factory) {
+    m_factories.erase(className);
+    return;
+  }
+  m_factories[className] = std::move(factory);
+}
+
+bool CTalmirLobbyViewFactories::Has(const std::string& className) const {
+  return m_factories.find(className) != m_factories.end();
+}
+
+CTalmirLobbyViewFactories::TView CTalmirLobbyViewFactories::Make(const std::string& className) const {
+  const auto found = m_factories.find(className);
+  if (found == m_factories.end()) return nullptr;
+  return found->second();
+}
+
+CTalmirLobbyViewFactories& TalmirGetLobbyViewFactories() {
+  static CTalmirLobbyViewFactories factories;
+  return factories;
+}
+
+void TalmirRegisterLobbyViews(CTalmirLobbyViewFactories& factories) {
+  factories.Set("CTndFullScreenMsgBox", [] { return std::make_shared<tndpokerlib::CTndFullScreenMsgBox>(); });
+  factories.Set("CTndDisconnectionView", [] { return tndpokerlib::CTndDisconnectionView::MakeShared(); });
+  factories.Set("CTndPokerLobbyBottomBarButton",
+                [] { return tndpokerlib::CTndPokerLobbyBottomBarButton::MakeShared(); });
+  factories.Set("CTalmirLoginInProgressPopup", [] { return std::make_shared<CTalmirLoginInProgressPopup>(); });
+  factories.Set("COperatorWebUIView", [] { return std::make_shared<COperatorWebUIView>(); });
+  factories.Set("CTalmirAppAboutPopup", [] { return std::make_shared<CTalmirAppAboutPopup>(); });
+  factories.Set("CRGInterventionWebView", [] { return std::make_shared<CRGInterventionWebView>(); });
+}

@@ -1,0 +1,434 @@
+#include "app/lobby/talmir_lobby.h"
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/lobby/lobby_messages.h"
+#include "app/lobby/lobby_view_factories.h"
+#include "app/shell/operator_web_ui_view.h"
+#include "foundation/client_log.h"
+#include "foundation/defparser/def_parser_exception.h"
+#include "foundation/defparser/definition_parser2.h"
+#include "foundation/file.h"
+#include "foundation/object.h"
+#include "libvint/core/boss.h"
+#include "libvint/core/event_listener.h"
+#include "libvint/core/game_modules_manager.h"
+#include "libvint/core/ievent.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/lang_localizer.h"
+#include "libvint/core/window.h"
+#include "libvint/display/display_object.h"
+#include "libvint/display/display_objects_creator.h"
+#include "libvint/media/assets_manager.h"
+#include "tndpokerlib/biometric_credential_service.h"
+#include "tndpokerlib/data/icommon_db_app_config_table.h"
+#include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/lobby/poker_lobby_bottom_bar_button.h"
+#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/popups/disconnection_view.h"
+#include "tndpokerlib/popups/full_screen_msg_box.h"
+
+namespace {
+
+void WriteLog(const TTndString<char>& line) { CClientLog::GetInstance()->Write(line); }
+
+const CTndVariant& Member(const CTndVariant& record, const char* key) {
+  CTndVariant* value = nullptr;
+  return record.TryGet(key, &value) ? *value : TndEmptyVariant();
+}
+
+bool ReadDefinition(const TTndString<char>& path, CTndVariant& out) {
+  CTndFile file(path.c_str(), kTndFileRead | kTndFileBinary);
+  if (!file.IsOpen() || file.GetSize() == 0) return false;
+  std::vector<uint8_t> bytes(file.GetSize());
+  if (file.Read(bytes.data(), static_cast<uint32_t>(bytes.size())) != bytes.size()) return false;
+  CTndObject definition;
+  if (!definition.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size()))) return false;
+  out = CTndVariant(definition.GetEntries());
+  return true;
+}
+
+// Adds the records of `other` the definition lacks, and the entries of its
+// asset lists whose ids the definition's lists lack.
+void MergeDefinition(const CTndVariant& other, CTndVariant& definition) {
+  for (const auto& [key, value] : other.GetMap()) {
+    CTndVariant* own = nullptr;
+    if (!definition.TryGet(key, &own)) {
+      definition.SetKey(key.c_str(), *value);
+      continue;
+    }
+    if (own->GetType() != CTndVariant::TYPE_VECTOR || value->GetType() != CTndVariant::TYPE_VECTOR) continue;
+    CTndVariant merged = *own;
+    for (const auto& entry : value->GetVector()) {
+      const TTndString<char> id = Member(*entry, "id").ToString();
+      bool known = id.empty();
+      for (const auto& existing : own->GetVector()) known = known || Member(*existing, "id").ToString() == id;
+      if (!known) merged.PushBack(*entry);
+    }
+    definition.SetKey(key.c_str(), merged);
+  }
+}
+
+libvint::CDisplayObject* StageRoot(libvint::IStage* stage) {
+  return stage == nullptr ? nullptr : dynamic_cast<libvint::CDisplayObject*>(&stage->GetStageObject());
+}
+
+void SetStageShown(libvint::IStage* stage, bool shown) {
+  if (stage != nullptr) stage->SetActive(shown);
+}
+
+}  // namespace
+
+CTalmirLobby::CTalmirLobby(STalmirLobbyContext context)
+    : m_context(std::move(context)), m_shellViewsPath(kShellViewsDefinition) {}
+
+CTalmirLobby::~CTalmirLobby() {
+  libvint::CBoss* boss = libvint::CBoss::FindInstance();
+  if (m_loginView && m_loginView->GetLoginMode() == COperatorWebUIView::kLoginPage) {
+    const tndpokerlib::CTndStageLock lock(m_webLoginStage);
+    m_lastLoginUrl = m_loginView->GetCurrentUrl();
+    m_loginView->Show(false);
+    if (LoginViewOnWebLoginStage()) SetStageShown(m_webLoginStage, false);
+  }
+  if (boss != nullptr && m_appInvokeListener) boss->RemoveEventListener(m_appInvokeListener);
+  ReleaseOwnedViews();
+  if (tndpokerlib::ITndBiometricCredentialService* store =
+          m_context.credentialStore ? m_context.credentialStore() : nullptr) {
+    if (store->HasPendingOperation()) store->CancelPendingOperation();
+  }
+  ReleaseWindowStages();
+}
+
+void CTalmirLobby::ReleaseWindowStages() {
+  if (m_stagesReleased) return;
+  m_stagesReleased = true;
+  libvint::IWindow* window = GetWindow();
+  if (window == nullptr) return;
+  if (m_resizeListener) {
+    libvint::IStage* modal = m_modalPortraitStage != nullptr ? m_modalPortraitStage : m_modalLandscapeStage;
+    if (auto* root = StageRoot(modal)) root->RemoveEventListener(m_resizeListener);
+  }
+  // The window closes once it has no stage left: every stage the lobby and
+  // its base added goes with it.
+  for (libvint::IStage* stage : {m_webLoginStage, m_modalLandscapeStage, m_modalPortraitStage, GetPortraitStage()}) {
+    if (stage != nullptr) window->RemoveStage(stage);
+  }
+  m_webLoginStage = nullptr;
+  m_modalLandscapeStage = nullptr;
+  m_modalPortraitStage = nullptr;
+}
+
+void CTalmirLobby::SetDefinitionPaths(const TTndString<char>& lobby, const TTndString<char>& shellViews) {
+  m_definitionPath = lobby;
+  m_shellViewsPath = shellViews;
+}
+
+bool CTalmirLobby::Initialize(libvint::IStage* stage, void* params) {
+  return CTndAppGameModuleBase::Initialize(stage, params);
+}
+
+int64_t CTalmirLobby::FindOwnModuleId() const {
+  libvint::CBoss* boss = libvint::CBoss::FindInstance();
+  libvint::CGameModulesManager* modules = boss == nullptr ? nullptr : boss->GetGameModulesManager();
+  if (modules == nullptr) return 0;
+  for (uint64_t index = 0; index < modules->GetGameModulesCount(); ++index) {
+    if (modules->GetGameModuleAt(index).get() != this) continue;
+    for (int64_t id = 1; id < 4096; ++id) {
+      if (modules->GetGameModule(id).get() == this) return id;
+    }
+  }
+  return 0;
+}
+
+bool CTalmirLobby::Load(const TLoadedCallback& onLoaded, void*) {
+  const int64_t id = FindOwnModuleId();
+  if (!Start(GetLandscapeStage(), &id)) return false;
+  if (onLoaded) onLoaded();
+  return true;
+}
+
+TTndString<char> CTalmirLobby::GetLobbyDefinitionPath() const {
+  if (!m_definitionPath.empty()) return m_definitionPath;
+  const int32_t kind = m_context.deviceKind ? m_context.deviceKind() : 1;
+  return kind == 1 ? kDesktopDefinition : kDefinition;
+}
+
+bool CTalmirLobby::Start(libvint::IStage* stage, const int64_t* moduleId) {
+  if (!CTndAppGameModuleBase::Start(stage, moduleId)) return false;
+  m_moduleId = moduleId == nullptr ? 0 : *moduleId;
+  const TTndString<char> path = GetLobbyDefinitionPath();
+  if (!ReadDefinition(path, m_definition)) {
+    WriteLog(TTndString<char>::Format("[CTalmirLobby::Start] The lobby definition %s cannot be read", path.c_str()));
+    return false;
+  }
+  // The shell's views take their records from the lobby's definition.
+  CTndVariant shellViews;
+  if (ReadDefinition(m_shellViewsPath, shellViews)) MergeDefinition(shellViews, m_definition);
+  SetStageShown(GetLandscapeStage(), false);
+  SetStageShown(GetPortraitStage(), false);
+  LoadDesignedViewport(m_definition);
+  m_webLoginDefinition = Member(m_definition, "defWebLoginUI");
+  if (tndpokerlib::ITndPokerAppDB* store = m_context.dataStore ? m_context.dataStore() : nullptr) {
+    auto* config =
+        tndpokerlib::FindTable<tndpokerlib::ITndCommonDBAppConfigTable>(store, tndpokerlib::kAppConfigTableGuid);
+    CTndVariant flag;
+    if (config != nullptr && config->GetValue("activateBioAuthByOperatorRequest", flag)) {
+      m_biometricByOperator = flag.ToBool();
+    }
+  }
+  LoadLobbyTexts();
+  CTndVariant lists;
+  for (const char* key : {"textures", "sounds", "fonts", "bitmaps", "shared_memory_files"}) {
+    if (m_definition.HasKey(key)) lists.SetKey(key, Member(m_definition, key));
+  }
+  SetAssetLists(lists);
+  m_definitionRead = true;
+  m_timerObject = std::make_shared<libvint::CDisplayObject>();
+  m_timerObject->SetName("lobbyTimerObject");
+  m_timerObject->SetVisible(false);
+  if (auto* root = StageRoot(GetLandscapeStage())) {
+    root->Lock();
+    root->AddChild(m_timerObject);
+    root->Unlock();
+  }
+  if (PollAssetsLoading()) {
+    OnAssetsLoaded();
+  } else {
+    SetTimer();
+  }
+  WriteLog("[CTalmirLobby::Start] The lobby started");
+  return true;
+}
+
+void CTalmirLobby::LoadLobbyTexts() {
+  libvint::CLangLocalizer* texts = m_context.texts ? m_context.texts() : nullptr;
+  if (texts == nullptr) return;
+  TTndString<char> language = texts->GetLanguage();
+  if (language.empty()) language = "en_US";
+  // The lobby's texts join the start-up's; English stands in for a
+  // language the lobby has no file of.
+  for (const TTndString<char>& name : {language, TTndString<char>("en_US")}) {
+    CTndVariant parsed;
+    try {
+      tnddefparser::CTndDefinitionParser2 parser(kLanguageFolder + name + ".txt");
+      parser.ParseVariant(parsed);
+    } catch (const tnddefparser::CTndDefParserException&) {
+      continue;
+    }
+    if (parsed.GetType() != CTndVariant::TYPE_MAP) continue;
+    texts->AddTexts(parsed, "");
+    return;
+  }
+  WriteLog("[CTalmirLobby::LoadLobbyTexts] The lobby has no language file");
+}
+
+int64_t CTalmirLobby::StartAssetsLoading(const CTndVariant& lists) {
+  // The assets manager takes every list (fonts too) in one request of its own.
+  auto* assets = dynamic_cast<libvint::CAssetsManager*>(libvint::CBoss::GetInstance()->GetAssetsManager());
+  int64_t request = 0;
+  if (assets == nullptr || assets->BeginRequest(request) != libvint::CAssetsManager::kRequestOpened) {
+    return CTndAppGameModuleBase::StartAssetsLoading(lists);
+  }
+  if (!assets->QueueAssetLists(request, lists) || !assets->StartLoading()) {
+    assets->EndRequest();
+    return -1;
+  }
+  return request;
+}
+
+void CTalmirLobby::SetTimer() {
+  if (m_timerObject) m_timerObject->SetTimer(kPollMs, false);
+}
+
+void CTalmirLobby::OnAssetsLoaded() {
+  // Another module's assets also end with a message to the shared window;
+  // before the definition is read there is nothing to build from.
+  if (!m_definitionRead || m_assetsAnnounced.exchange(true)) return;
+  m_context.broadcast ? m_context.broadcast(tndpokerlib::VRM_TNDPOKERLIB_LOBBY_STARTED, CTndVariant()) : void();
+}
+
+void CTalmirLobby::PostFromLandscape(uint32_t id, const CTndVariant& data) {
+  auto* root = StageRoot(GetLandscapeStage());
+  if (root != nullptr) root->PostMessage(id, data);
+}
+
+TTndString<char> CTalmirLobby::Text(const TTndString<char>& id) const {
+  libvint::CLangLocalizer* texts = m_context.texts ? m_context.texts() : nullptr;
+  return texts == nullptr ? id : texts->GetText(id, true);
+}
+
+bool CTalmirLobby::IsLoggedIn() const {
+  const std::lock_guard lock(const_cast<CTalmirLobby*>(this)->GetModuleMutex());
+  return m_loggedIn;
+}
+
+bool CTalmirLobby::IsExiting() const {
+  const std::lock_guard lock(const_cast<CTalmirLobby*>(this)->GetModuleMutex());
+  return m_exiting;
+}
+
+bool CTalmirLobby::IsClosing() const {
+  const std::lock_guard lock(const_cast<CTalmirLobby*>(this)->GetModuleMutex());
+  return m_closing;
+}
+
+bool CTalmirLobby::IsStartupPending() const {
+  const std::lock_guard lock(const_cast<CTalmirLobby*>(this)->GetModuleMutex());
+  return m_pendingStartup;
+}
+
+std::shared_ptr<COperatorWebUIView> CTalmirLobby::GetLoginView() const {
+  const std::lock_guard lock(const_cast<CTalmirLobby*>(this)->GetModuleMutex());
+  return m_loginView;
+}
+
+std::shared_ptr<tndpokerlib::ITndAppCommonUIView> CTalmirLobby::GetView(const std::string& className) const {
+  const std::lock_guard lock(const_cast<CTalmirLobby*>(this)->GetModuleMutex());
+  const auto found = m_views.find(className);
+  return found == m_views.end() ? nullptr : found->second;
+}
+
+libvint::IStage* CTalmirLobby::GetMainStage() const {
+  if (GetDeviceOrientation() == kOrientationPortrait && GetPortraitStage() != nullptr) return GetPortraitStage();
+  return GetLandscapeStage();
+}
+
+libvint::IStage* CTalmirLobby::GetModalStage() const {
+  if (GetDeviceOrientation() == kOrientationPortrait && m_modalPortraitStage != nullptr) return m_modalPortraitStage;
+  return m_modalLandscapeStage;
+}
+
+bool CTalmirLobby::IsOwnStage(libvint::IDisplayObject* sender) const {
+  if (sender == nullptr) return true;
+  const libvint::IStage* stage = sender->GetStage();
+  return stage != nullptr && (stage == GetLandscapeStage() || stage == GetPortraitStage() || stage == m_webLoginStage ||
+                              stage == m_modalLandscapeStage || stage == m_modalPortraitStage);
+}
+
+void CTalmirLobby::SetActive(bool active) {
+  CTndAppGameModuleBase::SetActive(active);
+  if (!active) {
+    SetStageShown(m_modalLandscapeStage, false);
+    SetStageShown(m_modalPortraitStage, false);
+  } else {
+    ShowStagesByDeviceOrientation(GetDeviceOrientation());
+  }
+  CTndVariant flag;
+  flag = active;
+  if (m_context.broadcast) m_context.broadcast(tndpokerlib::VRM_TNDPOKERLIB_LOBBY_BECAME_ACTIVE, flag);
+}
+
+void CTalmirLobby::GetStages(std::vector<libvint::IStage*>& stages) {
+  CTndAppGameModuleBase::GetStages(stages);
+  if (m_modalLandscapeStage != nullptr) stages.push_back(m_modalLandscapeStage);
+  if (m_modalPortraitStage != nullptr) stages.push_back(m_modalPortraitStage);
+}
+
+libvint::IStage* CTalmirLobby::GetActiveStage() { return GetMainStage(); }
+
+bool CTalmirLobby::QueryInterface(const char* interfaceId, void** out) {
+  if (interfaceId != nullptr && out != nullptr &&
+      std::string_view(interfaceId) == tndpokerlib::ITndTileableGameModule::kInterfaceId) {
+    *out = static_cast<tndpokerlib::ITndTileableGameModule*>(this);
+    return true;
+  }
+  return CTndAppGameModuleBase::QueryInterface(interfaceId, out);
+}
+
+void CTalmirLobby::CompleteStartup() {
+  {
+    const std::lock_guard lock(GetModuleMutex());
+    if (!m_pendingStartup) return;
+    m_pendingStartup = false;
+  }
+  OnWindowResize(nullptr);
+  ShowStagesByDeviceOrientation(GetDeviceOrientation());
+  if (libvint::IWindow* window = GetWindow()) window->Show(true);
+  WriteLog("[CTalmirLobby::CompleteStartup] The lobby is ready");
+  if (m_context.notifyReady) m_context.notifyReady(m_moduleId);
+}
+
+void CTalmirLobby::ReleaseOwnedViews() {
+  const std::lock_guard lock(GetModuleMutex());
+  m_modalComponents.clear();
+  m_views.clear();
+  m_bottomBarButtons.clear();
+  m_messageBox.reset();
+  m_disconnectionView.reset();
+  m_carousel.reset();
+  m_loginView.reset();
+  m_chromes.clear();
+  m_chrome = nullptr;
+}
+
+void CTalmirLobby::ShowStagesByDeviceOrientation(int32_t orientation) {
+  if (!m_layoutBuilt) return;
+  if (m_loginView && LoginViewOnWebLoginStage() && m_webLoginStage->IsActive() &&
+      m_loginView->GetLoginMode() == COperatorWebUIView::kLoginPage) {
+    for (libvint::IStage* stage :
+         {GetLandscapeStage(), GetPortraitStage(), m_modalLandscapeStage, m_modalPortraitStage})
+      SetStageShown(stage, false);
+    return;
+  }
+  const bool portrait = orientation == kOrientationPortrait && GetPortraitStage() != nullptr;
+  SetStageShown(GetLandscapeStage(), !portrait);
+  SetStageShown(m_modalLandscapeStage, !portrait || m_modalPortraitStage == nullptr);
+  SetStageShown(GetPortraitStage(), portrait);
+  SetStageShown(m_modalPortraitStage, portrait);
+}
+
+void CTalmirLobby::OnWindowResize(libvint::IEvent*) {
+  libvint::IWindow* window = GetWindow();
+  if (window == nullptr) return;
+  const libvint::SRect whole{0, 0, window->GetClientWidth(), window->GetClientHeight()};
+  libvint::SRect viewport;
+  ComputeStageViewport(whole, viewport);
+  const int32_t width = viewport.right - viewport.left;
+  const int32_t height = viewport.bottom - viewport.top;
+  for (libvint::IStage* stage :
+       {GetLandscapeStage(), GetPortraitStage(), m_modalLandscapeStage, m_modalPortraitStage, m_webLoginStage}) {
+    auto* root = StageRoot(stage);
+    if (root == nullptr) continue;
+    root->Lock();
+    stage->SetViewportRect(viewport);
+    root->SetSize(width, height);
+    root->RequestLayout();
+    root->Unlock();
+  }
+}
+
+void CTalmirLobby::PresentMessageBox(const tndpokerlib::SMessageBoxRequest& request) {
+  std::shared_ptr<tndpokerlib::CTndFullScreenMsgBox> box;
+  {
+    const std::lock_guard lock(GetModuleMutex());
+    box = m_messageBox;
+  }
+  if (!box) return;
+  const std::weak_ptr<tndpokerlib::CTndFullScreenMsgBox> held = box;
+  const tndpokerlib::CTndStageLock lock(GetModalStage());
+  SetStageShown(GetModalStage(), true);
+  box->ShowMessage(request.text, static_cast<int32_t>(request.buttonCount), request.footerText,
+                   [this, held](int32_t button, const CTndVariant&) {
+                     // The box lives as long as the lobby that holds it.
+                     if (held.expired()) return;
+                     OnMessageBoxResult(button);
+                   });
+}
+
+void CTalmirLobby::QueueLobbyBox(const TTndString<char>& text, uint32_t buttons,
+                                 const tndpokerlib::SMessageBoxRequest::TResultFunction& result,
+                                 const CTndVariant& userValue) {
+  tndpokerlib::SMessageBoxRequest request;
+  request.text = Text(text);
+  request.buttonCount = buttons;
+  request.resultFunction = result;
+  request.userValue = userValue;
+  WriteLog(TTndString<char>::Format("[CTalmirLobby::QueueLobbyBox] %s", text.c_str()));
+  if (ITalmirLobbyOneWindowMode* mode = m_context.oneWindowMode ? m_context.oneWindowMode() : nullptr) {
+    mode->QueueMessageBox(request);
+    return;
+  }
+  QueueMessageBox(request);
+}

@@ -1,0 +1,337 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/app/lobby/lobby_fixture.h"
+
+namespace lobbytest {
+namespace {
+
+using ::testing::ElementsAreArray;
+
+enum class ESender { kNone, kLobbyStage, kForeign };
+
+// One row: a message in a state, and what the lobby did.
+struct SCase {
+  const char* what;
+  uint32_t id;
+  ESender sender;
+  bool loggedIn;
+  bool oneWindow;
+  const char* payload;
+  std::vector<std::string> journal;
+  std::vector<std::string> posted;
+  bool consumed;
+};
+
+const char* const kOpened = R"({"cashGameId":101})";
+
+// The rows of the lobby's message handler, with the recording views, the
+// journal of the context and the window's posted messages as effects; the
+// banners carousel writes "... message <id>" for everything handed to it.
+const SCase kCases[] = {
+    {"cash table opens and passes on",
+     111192,
+     ESender::kNone,
+     false,
+     false,
+     kOpened,
+     {R"(open 0 {"cashGameId":101})", "CTndPokerLobbyPromoBannersCarousel message 111192"},
+     {},
+     false},
+    {"tournament table opens, consumed", 111193, ESender::kNone, false, false, "{}", {"open 2 {}"}, {}, true},
+    {"sit-and-go table", 111194, ESender::kNone, true, false, "{}", {"open 1 {}"}, {}, true},
+    {"replayer", 111195, ESender::kNone, true, false, "{}", {"open 101 {}"}, {}, true},
+    {"rail", 111196, ESender::kNone, true, false, "{}", {"open 100 {}"}, {}, true},
+    {"jackpot table", 111197, ESender::kNone, true, false, "{}", {"open 3 {}"}, {}, true},
+    {"one-window mode leaves tables to its manager",
+     111193,
+     ESender::kNone,
+     true,
+     true,
+     "{}",
+     {"CTndPokerLobbyPromoBannersCarousel message 111193"},
+     {},
+     false},
+    {"an open request from a lobby object is no broadcast",
+     111193,
+     ESender::kLobbyStage,
+     true,
+     false,
+     "{}",
+     {"CTndPokerLobbyPromoBannersCarousel message 111193"},
+     {},
+     false},
+    {"another window's object is ignored entirely", 111193, ESender::kForeign, true, false, "{}", {}, {}, false},
+    {"jackpot game selection",
+     111242,
+     ESender::kNone,
+     true,
+     false,
+     "7",
+     {R"(broadcast 110208 {"selectGameId":7})"},
+     {},
+     true},
+    {"promotion item request",
+     111291,
+     ESender::kNone,
+     true,
+     false,
+     R"("daily")",
+     {},
+     {R"(110255 {"showProviderItem":"daily"})"},
+     true},
+    {"cash ticket play with a ticket",
+     210200,
+     ESender::kLobbyStage,
+     true,
+     false,
+     R"({"id":5,"ticket":9})",
+     {R"(broadcast 111192 {"cashGameId":5,"instance":"cg000001","specific":{"ticket":9}})"},
+     {},
+     true},
+    {"cash ticket play with a plain id",
+     210200,
+     ESender::kLobbyStage,
+     true,
+     false,
+     "5",
+     {R"(broadcast 111192 {"cashGameId":5,"instance":"cg000001"})"},
+     {},
+     true},
+    {"cash ticket play without an id posts nothing",
+     210200,
+     ESender::kLobbyStage,
+     true,
+     false,
+     R"({"ticket":9})",
+     {},
+     {},
+     true},
+    {"sit-and-go join skips the buy-in popup",
+     111271,
+     ESender::kLobbyStage,
+     true,
+     false,
+     R"({"id":3})",
+     {R"(open 1 {"instance":"sg000001","sngId":3,"specific":{"skipbuyinpopup":true}})"},
+     {},
+     true},
+    {"jackpot join with a ticket",
+     111268,
+     ESender::kLobbyStage,
+     true,
+     false,
+     R"({"id":3,"ticket":4})",
+     {R"(open 3 {"instance":"sg000001","sngId":3,"specific":{"skipbuyinpopup":true,"ticket":4}})"},
+     {},
+     true},
+    {"sit-and-go ticket play opens the buy-in popup",
+     210257,
+     ESender::kLobbyStage,
+     true,
+     false,
+     R"({"id":8})",
+     {},
+     {"111269 8"},
+     true},
+    {"the forward of 210256 plays the cash ticket",
+     210256,
+     ESender::kLobbyStage,
+     true,
+     false,
+     "5",
+     {},
+     {"210200 5"},
+     true},
+    {"209196 only reaches the carousel",
+     209196,
+     ESender::kNone,
+     true,
+     false,
+     "{}",
+     {"CTndPokerLobbyPromoBannersCarousel message 209196"},
+     {},
+     false},
+    {"210344 only reaches the carousel",
+     210344,
+     ESender::kLobbyStage,
+     true,
+     false,
+     "{}",
+     {"CTndPokerLobbyPromoBannersCarousel message 210344"},
+     {},
+     false},
+    {"the lobby's start answers with the layout request",
+     108199,
+     ESender::kNone,
+     false,
+     false,
+     "{}",
+     {"CTndPokerLobbyPromoBannersCarousel message 108199"},
+     {"208292 null"},
+     false},
+    {"a game module shown deactivates the lobby",
+     110211,
+     ESender::kNone,
+     true,
+     false,
+     "{}",
+     {"broadcast 111200 false", "CTndPokerLobbyPromoBannersCarousel message 110211"},
+     {},
+     false},
+    {"the delayed action closes the lone lobby", 108198, ESender::kNone, true, false, "{}", {}, {"108196 null"}, true},
+    {"a destroyed module while not exiting", 4102, ESender::kNone, true, false, "{}", {}, {}, true},
+    {"the about popup is made and shown",
+     210232,
+     ESender::kLobbyStage,
+     true,
+     false,
+     "{}",
+     {"CTalmirAppAboutPopup show 1"},
+     {},
+     true},
+    {"logout question", 208293, ESender::kLobbyStage, true, false, "{}", {}, {}, true},
+    {"a window resize handed to the message thread", 210363, ESender::kLobbyStage, true, false, "{}", {}, {}, true},
+};
+
+class TalmirLobbyMessagesTest : public CLobbyFixture {};
+
+TEST_F(TalmirLobbyMessagesTest, EachRowHasItsEffectsAndIsConsumedOrPassedToTheCarousel) {
+  for (const SCase& c : kCases) {
+    SCOPED_TRACE(c.what);
+    m_oneWindow = c.oneWindow;
+    ASSERT_NO_FATAL_FAILURE(StartLobby());
+    if (c.loggedIn) {
+      m_lobby->OnMessage(nullptr, 108993, CTndVariant());
+      m_journal.Take();
+      Posted();
+    }
+    libvint::IDisplayObject* sender = nullptr;
+    if (c.sender == ESender::kLobbyStage) sender = Named(m_lobby->GetMainStage(), "lobbyBottomBarButtonsContainer");
+    if (c.sender == ESender::kForeign) sender = m_foreignObject.get();
+    const int32_t answer = m_lobby->OnMessage(sender, c.id, jsontest::ParseJson(c.payload));
+    EXPECT_EQ(answer == 0, c.consumed);
+    EXPECT_THAT(m_journal.Take(), ElementsAreArray(c.journal));
+    EXPECT_THAT(Posted(), ElementsAreArray(c.posted));
+    m_lobby.reset();
+  }
+}
+
+TEST_F(TalmirLobbyMessagesTest, TheLoginOutcomesShowTheirViewsBoxesAndReportReadyOnce) {
+  ASSERT_NO_FATAL_FAILURE(StartLobby());
+  // The login page road reported ready already at the layout; the ticket
+  // road (below) waits for the outcome.
+  m_ticket = "T1";
+  ASSERT_NO_FATAL_FAILURE(StartLobby());
+  EXPECT_TRUE(m_lobby->IsStartupPending());
+
+  m_lobby->OnMessage(nullptr, 108999, jsontest::ParseJson(R"({"details":{"message":"Unknown ticket"}})"));
+  EXPECT_EQ(BoxText(), "Unknown ticket");
+  EXPECT_THAT(m_journal.Take(), ::testing::Contains("ready 42"));
+  EXPECT_FALSE(m_lobby->IsStartupPending());
+  AnswerBox(0);
+  EXPECT_FALSE(BoxShown());
+
+  m_lobby->OnMessage(nullptr, 108999, jsontest::ParseJson("{}"));
+  EXPECT_EQ(BoxText(), "Login failure!\n#UNSPECIFIED");
+  AnswerBox(0);
+
+  m_lobby->OnMessage(nullptr, 109003, jsontest::ParseJson(R"({"details":{"availableavatars":[1,2,3]}})"));
+  EXPECT_THAT(
+      m_journal.Take(),
+      ElementsAreArray({R"(CTndPokerLobbyFirstLoginView data {"details":{"availableavatars":[1,2,3]}})",
+                        "CTndPokerLobbyFirstLoginView show 1", "CTndPokerLobbyPromoBannersCarousel message 109003"}))
+      << "no second ready";
+
+  m_lobby->OnMessage(nullptr, 108993, CTndVariant());
+  const std::vector<std::string> loggedIn = m_journal.Take();
+  EXPECT_THAT(loggedIn, ::testing::IsSupersetOf({"CTndPokerLobbyFirstLoginView show 0", "send getplayerprofile",
+                                                 "send gettourtickets", "CLobbySDIContainer show 1"}));
+  EXPECT_THAT(loggedIn, ::testing::Not(::testing::Contains("ready 42")));
+  EXPECT_TRUE(m_lobby->IsLoggedIn());
+  EXPECT_TRUE(Named(m_lobby->GetMainStage(), "lobbyMainMenuButton")->IsEnabled());
+  EXPECT_TRUE(Named(m_lobby->GetMainStage(), "lobbyBottomBarButtonsContainer")->IsVisible());
+}
+
+// The reasons of a lost session: a box by reason, XMPP closed for every
+// reason but 0, and everything of the logged-in lobby hidden.
+TEST_F(TalmirLobbyMessagesTest, ALostSessionShowsItsReasonsBoxAndClosesTheConnections) {
+  struct SReason {
+    int32_t reason;
+    const char* box;
+    bool closes;
+  };
+  const SReason reasons[] = {
+      {0, "", false},
+      {2, "dialogs.connectionDialogs.loginFailed.text", true},
+      {3, "dialogs.connectionDialogs.sessionConflict.text", true},
+      {4, "dialogs.connectionDialogs.serverShutdown.text", true},
+      {5, "message.NL_SESSIONLIMIT_EXCEEDED_DAILY", true},
+      {6, "message.NL_SESSIONLIMIT_EXCEEDED_WEEKLY", true},
+      {7, "message.NL_SESSIONLIMIT_EXCEEDED_MONTHLY", true},
+      {1, "", true},
+  };
+  for (const SReason& r : reasons) {
+    SCOPED_TRACE(r.reason);
+    ASSERT_NO_FATAL_FAILURE(StartLobby());
+    m_lobby->OnMessage(nullptr, 108993, CTndVariant());
+    m_journal.Take();
+    m_lobby->OnMessage(nullptr, 108992, CTndVariant(r.reason));
+    const std::vector<std::string> journal = m_journal.Take();
+    EXPECT_FALSE(m_lobby->IsLoggedIn());
+    EXPECT_THAT(journal, ::testing::Contains("CLobbySDIContainer show 0"));
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "logout xmpp 01"), r.closes ? 1 : 0);
+    EXPECT_EQ(BoxShown(), *r.box != '\0');
+    if (*r.box != '\0') EXPECT_EQ(BoxText(), r.box);
+    EXPECT_FALSE(Named(m_lobby->GetMainStage(), "lobbyMainMenuButton")->IsEnabled());
+    EXPECT_FALSE(Named(m_lobby->GetMainStage(), "lobbyBottomBarButtonsContainer")->IsVisible());
+    m_lobby.reset();
+  }
+}
+
+// The modal stage's "resize" comes under that stage's lock: the lobby only
+// posts it on, and resizes its stages on the message thread.
+TEST_F(TalmirLobbyMessagesTest, AResizeIsPostedToTheMessageThread) {
+  ASSERT_NO_FATAL_FAILURE(StartLobby());
+  libvint::IDisplayObject& modal = m_lobby->GetModalStage()->GetStageObject();
+  modal.Lock();
+  dynamic_cast<libvint::CDisplayObject&>(modal).DispatchEventWith("resize", false, nullptr);
+  modal.Unlock();
+  EXPECT_THAT(Posted(), ElementsAreArray({"210363 null"}));
+}
+
+TEST_F(TalmirLobbyMessagesTest, TheDisconnectionViewShowsExactlyWhileTheStateIsReconnecting) {
+  ASSERT_NO_FATAL_FAILURE(StartLobby());
+  auto* view = Named(m_lobby->GetModalStage(), "disconnectedIndicator");
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->IsVisible()) << "hidden at the start";
+  for (const auto& [state, shown] : std::vector<std::pair<int, bool>>{{4, true}, {1, false}, {4, true}, {3, false}}) {
+    m_lobby->OnMessage(nullptr, 108994, jsontest::ParseJson(R"({"state":)" + std::to_string(state) + "}"));
+    EXPECT_EQ(view->IsVisible(), shown) << state;
+  }
+}
+
+TEST_F(TalmirLobbyMessagesTest, AGiftWaitsForTheEndOfTheValidUserStartUp) {
+  ASSERT_NO_FATAL_FAILURE(StartLobby());
+  m_lobby->OnMessage(nullptr, 110305, jsontest::ParseJson(R"({"ticket":1})"));
+  EXPECT_THAT(m_journal.Take(), ElementsAreArray({R"(CTndPokerLobbyNewTicketGiftScene data {"ticket":1})",
+                                                  "CTndPokerLobbyPromoBannersCarousel message 110305"}));
+  m_lobby->OnMessage(nullptr, 109031, CTndVariant());
+  EXPECT_THAT(m_journal.Take(), ::testing::Contains("CTndPokerLobbyNewTicketGiftScene show 1"));
+  m_lobby->OnMessage(nullptr, 110305, jsontest::ParseJson(R"({"ticket":2})"));
+  EXPECT_THAT(m_journal.Take(), ::testing::Contains("CTndPokerLobbyNewTicketGiftScene show 1")) << "at once now";
+}
+
+TEST_F(TalmirLobbyMessagesTest, TheCloseRequestDestroysTheLobbyWithTheMutexFreeAndThenNothingIsHandled) {
+  ASSERT_NO_FATAL_FAILURE(StartLobby());
+  m_lobby->OnMessage(StageObject(), 108196, CTndVariant());
+  EXPECT_THAT(m_journal.Take(), ::testing::Contains("destroy 42 unlocked"));
+  EXPECT_TRUE(m_lobby->IsClosing());
+  EXPECT_FALSE(m_lobby->GetMainStage()->IsActive());
+  EXPECT_EQ(m_lobby->OnMessage(nullptr, 111193, CTndVariant()), 0);
+  EXPECT_EQ(m_lobby->OnMessage(StageObject(), 108196, CTndVariant()), 0);
+  EXPECT_TRUE(m_journal.Take().empty()) << "not even the close-out rows";
+}
+
+}  // namespace
+}  // namespace lobbytest
