@@ -64,7 +64,7 @@ class CNativeEngineTest : public testing::Test {
 
   void SetUp() override {
     libvint::CBoss::Shutdown();
-    platform::UseWindowSystemForTests(&m_system);
+    platform::UseWindowSystemForTests(m_windows);
     libvint::TndSetWindowApp(&m_windowApp);
     libvint::CWindow::ResetDriverBans();
     libvint::CBoss::SPartFactories factories;
@@ -94,13 +94,13 @@ class CNativeEngineTest : public testing::Test {
   bool Drain() {
     bool quit = false;
     platform::SEvent event;
-    while (m_system.TakeEvent(event)) {
+    while (m_windows->TakeEvent(event)) {
       if (event.code == platform::kMsgQuit) {
         quit = true;
         continue;
       }
-      m_system.ExpandKeyText(event);
-      m_system.Deliver(event);
+      m_windows->ExpandKeyText(event);
+      m_windows->Deliver(event);
     }
     return quit;
   }
@@ -126,6 +126,9 @@ class CNativeEngineTest : public testing::Test {
   }
 
   platform::CHeadlessWindowSystem m_system;
+  // The engine's window system: the headless one unless a test sets another
+  // (an X server's) before SetUp.
+  platform::IWindowSystem* m_windows = &m_system;
   CWindowAppProbe m_windowApp;
   libvint_test::CFakeApp m_app;
   CLogLines m_log;

@@ -1,18 +1,39 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "libvint/core/window.h"
+#include "libvint/display/stage.h"
+#include "libvint/render/builtin_gpu_programs.h"
+#include "libvint/display/text_field.h"
+#include "platform/folders.h"
+#include "platform/gpu/png_writer.h"
+#include "platform/gpu/rgba_image.h"
+#include "platform/x11_window_system.h"
+#include "tests/libvint/render/driver_test_support.h"
 #include "tests/support/operator_double.h"
+#include "tests/support/xvfb.h"
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
+#include "tndpokerlib/controls/poker_control_programs.h"
+#include "tndpokerlib/data/common_db_user_local_settings_table.h"
+#include "tndpokerlib/media/poker_texture_services.h"
+#include "tndpokerlib/popups/full_screen_msg_box.h"
+#include "tndpokerlib/table/seats/poker_table_cards_container.h"
+#include "tndpokerlib/table/seats/seat_view_factories.h"
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/platform_login.h"
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/table/table_window_messages.h"
+
+// After the rest: Xlib's macros (None, Bool...) clash with their names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace tabletest {
 namespace {
@@ -71,6 +92,8 @@ class PokerTableEndToEndTest : public CTableHandTest {
  protected:
   void TearDown() override {
     if (m_router) m_window->RemoveMessageCallback(m_router);
+    // The router holds the table, whose views must go before the window.
+    m_router.reset();
     if (m_xmpp) m_xmpp->Shutdown();
     CTableHandTest::TearDown();
   }
@@ -97,51 +120,59 @@ class PokerTableEndToEndTest : public CTableHandTest {
     return ParseJson(m_double.Received("kind=xmpp&" + filter, count));
   }
 
+  // Connects, plays the double's script and takes the hero's four decisions
+  // as the action controls post them once the model offered each turn;
+  // `beforeDecision` sees the table, under its lock, before each one, and
+  // holds the decision back while it answers false.
+  std::shared_ptr<CHandTable> PlayTheHand(const std::function<bool(CHandTable&, size_t)>& beforeDecision) {
+    EXPECT_TRUE(m_double.IsRunning());
+    Connect();
+    if (HasFatalFailure()) return nullptr;
+    // The script's addresses are the double's: "table-4711@poker.localhost"
+    // and "hand-4711@poker.localhost".
+    EXPECT_TRUE(m_double.PlayScript(std::string(TND_TEST_DATA_DIR) + "/table/e2e_hand.jsonl"));
+    std::shared_ptr<CHandTable> table = OpenHandTable(ScriptTable());
+    if (!table) return nullptr;
+    m_router = std::make_shared<CThinRouter>(table);
+    m_window->AddMessageCallback(m_router);
+    CTndVariant bet;
+    bet.SetInt64(200);
+    CTndVariant call;
+    call.SetInt64(300);
+    const std::vector<std::pair<uint32_t, CTndVariant>> decisions = {
+        {tndpokerlib::VRM_TNDPOKERLIB_TABLE_ACTION_CHECK, CTndVariant()},
+        {tndpokerlib::VRM_TNDPOKERLIB_TABLE_ACTION_BET, bet},
+        {tndpokerlib::VRM_TNDPOKERLIB_TABLE_ACTION_CALL, call},
+        {tndpokerlib::VRM_TNDPOKERLIB_TABLE_ACTION_FOLD, CTndVariant()},
+    };
+    size_t taken = 0;
+    std::string status;
+    EXPECT_TRUE(PassUntil([&] {
+      {
+        const std::lock_guard lock(table->GetModuleMutex());
+        const auto actions = m_doubles->actions;
+        if (actions && actions->heroTurn && static_cast<size_t>(actions->heroTurns) > taken &&
+            taken < decisions.size() && (!beforeDecision || beforeDecision(*table, taken))) {
+          m_window->PostMessage(nullptr, decisions[taken].first, decisions[taken].second);
+          ++taken;
+        }
+      }
+      status = m_double.ScriptStatus(0);
+      return status.find("\"running\"") == std::string::npos;
+    }));
+    EXPECT_NE(status.find("\"done\""), std::string::npos) << status;
+    EXPECT_EQ(taken, decisions.size());
+    return table;
+  }
+
   COperatorDouble m_double;
   std::shared_ptr<tndpokerlib::CXmppConnectionManager> m_xmpp;
   std::shared_ptr<CThinRouter> m_router;
 };
 
 TEST_F(PokerTableEndToEndTest, TheTableShakesHandsAndPlaysTheFoldHandThroughProsody) {
-  ASSERT_TRUE(m_double.IsRunning());
-  Connect();
-  if (HasFatalFailure()) return;
-  // The script's addresses are the double's: "table-4711@poker.localhost"
-  // and "hand-4711@poker.localhost".
-  ASSERT_TRUE(m_double.PlayScript(std::string(TND_TEST_DATA_DIR) + "/table/e2e_hand.jsonl"));
-  std::shared_ptr<CHandTable> table = OpenHandTable(ScriptTable());
+  std::shared_ptr<CHandTable> table = PlayTheHand(nullptr);
   ASSERT_TRUE(table);
-  m_router = std::make_shared<CThinRouter>(table);
-  m_window->AddMessageCallback(m_router);
-
-  // The hero's four decisions, taken as the action controls post them once
-  // the model offered each turn.
-  CTndVariant bet;
-  bet.SetInt64(200);
-  CTndVariant call;
-  call.SetInt64(300);
-  const std::vector<std::pair<uint32_t, CTndVariant>> decisions = {
-      {tndpokerlib::VRM_TNDPOKERLIB_TABLE_ACTION_CHECK, CTndVariant()},
-      {tndpokerlib::VRM_TNDPOKERLIB_TABLE_ACTION_BET, bet},
-      {tndpokerlib::VRM_TNDPOKERLIB_TABLE_ACTION_CALL, call},
-      {tndpokerlib::VRM_TNDPOKERLIB_TABLE_ACTION_FOLD, CTndVariant()},
-  };
-  size_t taken = 0;
-  std::string status;
-  ASSERT_TRUE(PassUntil([&] {
-    {
-      const std::lock_guard lock(table->GetModuleMutex());
-      const auto actions = m_doubles->actions;
-      if (actions && actions->heroTurn && static_cast<size_t>(actions->heroTurns) > taken && taken < decisions.size()) {
-        m_window->PostMessage(nullptr, decisions[taken].first, decisions[taken].second);
-        ++taken;
-      }
-    }
-    status = m_double.ScriptStatus(0);
-    return status.find("\"running\"") == std::string::npos;
-  }));
-  EXPECT_NE(status.find("\"done\""), std::string::npos) << status;
-  EXPECT_EQ(taken, decisions.size());
 
   // The handshake: "hello" to the table address with the table's instance.
   const CTndVariant hello = Commands("action=hello&to=table-4711@poker.localhost", 1);
@@ -160,6 +191,226 @@ TEST_F(PokerTableEndToEndTest, TheTableShakesHandsAndPlaysTheFoldHandThroughPros
   EXPECT_EQ(table->Parameters().tableJid, "table-4711@poker.localhost");
   EXPECT_EQ(table->Parameters().handJid, "hand-4711@poker.localhost");
   EXPECT_EQ(table->Parameters().tableId, 4711u);
+}
+
+// Places of the asset set's table, in stage points: the seats' places
+// inside their rims, the board's cards, the total pot's label, and felt
+// away from the board.
+constexpr libvint::SRect kSeatPlaces[] = {
+    {936, 991, 1112, 1037}, {424, 945, 600, 991},   {76, 691, 252, 737},    {117, 323, 293, 369},   {588, 92, 764, 138},
+    {1284, 92, 1460, 138},  {1755, 323, 1931, 369}, {1796, 691, 1972, 737}, {1448, 945, 1624, 991},
+};
+// The board's first three places (the deck's "board_positions", cards 44 x 62
+// around each).
+constexpr libvint::SRect kFlop[] = {{804, 475, 844, 525}, {904, 475, 944, 525}, {1004, 475, 1044, 525}};
+constexpr libvint::SRect kTotalPot{864, 376, 1184, 420};
+constexpr libvint::SRect kMainPotLabel{1042, 649, 1122, 671};
+constexpr libvint::SRect kFeltOnly{1300, 500, 1500, 600};
+
+// Until the seat views are built: a recording seat that also writes its
+// player's name on its place, in white.
+class CNamedSeatView : public CRecordingSeatView {
+ public:
+  void Update(const tndpokerlib::CTndPokerTableDataPlayerState& state) override {
+    CRecordingSeatView::Update(state);
+    auto* place = dynamic_cast<libvint::CDisplayObject*>(m_root.get());
+    if (place == nullptr) return;
+    if (!m_label) {
+      m_label = libvint::CTextField::Create();
+      m_label->SetFont("DejaVuSans");
+      m_label->SetFontSize(36);
+      m_label->SetTextColor(0xffffffff);
+      place->AddChild(m_label);
+    }
+    m_label->SetPosition(0, 0);
+    m_label->SetSize(place->GetWidth(), place->GetHeight());
+    m_label->SetText(name.c_str());
+  }
+
+ private:
+  std::shared_ptr<libvint::CTextField> m_label;
+};
+
+// The same hand in a real X11 window: the table's own board and pots of the
+// seat views, the seats' names on their places, the window read back from
+// the X server after the flop into "table_flop.png" in the build folder.
+class PokerTableX11EndToEndTest : public PokerTableEndToEndTest {
+ protected:
+  // The programs, before the engine's driver prepares its own.
+  static void SetUpTestSuite() {
+    static const bool registered = [] {
+      libvint::TndRegisterBuiltInGPUPrograms();
+      tndpokerlib::TndRegisterPokerControlPrograms();
+      return true;
+    }();
+    (void)registered;
+  }
+  void SetUp() override {
+    if (!m_xvfb.Running()) GTEST_SKIP() << "no X server for the x11 back-end: " << m_xvfb.Failure();
+    m_peer = XOpenDisplay(m_xvfb.Name().c_str());
+    ASSERT_NE(m_peer, nullptr);
+    m_x11 = platform::CX11WindowSystem::Connect(m_xvfb.Name().c_str());
+    ASSERT_NE(m_x11, nullptr);
+    m_windows = m_x11.get();
+    PokerTableEndToEndTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_stage->Lock();
+    m_stage->SetActive(false);
+    m_stage->Unlock();
+    LoadFont();
+    if (HasFatalFailure()) return;
+    CTndVariant section;
+    section.SetKey("mediaDefinition", AssetFile("media/pokerMedia.rdf.bin"));
+    section.SetKey("assetPath", AssetFile("media/"));
+    CTndVariant configuration;
+    configuration.SetKey(tndpokerlib::CTndPokerTextureServices::kConfigSection, section);
+    m_textures->SetUserSettings(&m_settings);
+    ASSERT_TRUE(m_textures->Init(configuration));
+    ASSERT_TRUE(tndpokerlib::TndGetPokerServiceContainer()->RegisterService(tndpokerlib::kTndPokerTextureServicesGuid,
+                                                                            m_textures));
+    tndpokerlib::STndTableControlFactories factories = tndpokerlib::TndGetTableControlFactories();
+    tndpokerlib::STndTableControlFactories views;
+    tndpokerlib::TndRegisterSeatViewFactories(views);
+    // The picture shows where the cards and chips land, not their way there.
+    factories.cardsContainer = [this](tndpokerlib::ITndPokerTable& table) {
+      CTndVariant still;
+      still.SetKey("cardMovementAnimations", false);
+      still.SetKey("chipMovementAnimations", false);
+      table.GetSettingsCache().Update(&still);
+      auto board = std::make_shared<tndpokerlib::CTndPokerTableCardsContainer>(&table);
+      m_board = board;
+      return board;
+    };
+    factories.chipStackPot = views.chipStackPot;
+    // The real full-screen box, which keeps itself hidden until asked.
+    factories.fullScreenMsgBox = [] { return std::make_shared<tndpokerlib::CTndFullScreenMsgBox>(); };
+    factories.playerContainer = [this](tndpokerlib::ITndPokerTable&) {
+      auto seat = std::make_shared<CNamedSeatView>();
+      m_doubles->seats.push_back(seat);
+      return seat;
+    };
+    tndpokerlib::TndSetTableControlFactories(factories);
+  }
+  void TearDown() override {
+    // The seats' labels keep the window's glyph caches.
+    m_doubles->seats.clear();
+    if (m_x11) PokerTableEndToEndTest::TearDown();
+    m_textures->Shutdown();
+    m_x11.reset();
+    if (m_peer != nullptr) XCloseDisplay(m_peer);
+  }
+
+  void LoadFont() {
+    int64_t request = 0;
+    ASSERT_EQ(Assets()->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
+    CTndVariant font;
+    font.SetKey("id", "DejaVuSans");
+    font.SetKey("file", AssetFile("fonts/DejaVuSans.ttf").c_str());
+    ASSERT_TRUE(Assets()->QueueAssetRecord(request, libvint::EAssetKind::kFont, font));
+    for (const auto& [id, file] : {std::pair{"normal", "media/decks/normal.xml"}, std::pair{"chips", "media/chips.xml"},
+                                   std::pair{"ui", "media/ui.xml"}}) {
+      CTndVariant atlas;
+      atlas.SetKey("id", id);
+      atlas.SetKey("file", AssetFile(file).c_str());
+      ASSERT_TRUE(Assets()->QueueAssetRecord(request, libvint::EAssetKind::kAtlas, atlas)) << id;
+    }
+    const size_t loaded = m_recorder->Of(libvint::VRM_LIBVINT_ASSETS_LOADED).size();
+    ASSERT_TRUE(Assets()->StartLoading());
+    ASSERT_TRUE(PassUntilMessage(libvint::VRM_LIBVINT_ASSETS_LOADED, loaded + 1));
+  }
+
+  // The window's client area as the X server shows it.
+  platform::gpu::SRgbaImage ReadWindow(libvint::IWindow* window) {
+    platform::gpu::SRgbaImage picture;
+    if (window == nullptr) return picture;
+    const int32_t width = window->GetClientWidth();
+    const int32_t height = window->GetClientHeight();
+    XSync(m_peer, False);
+    XImage* image =
+        XGetImage(m_peer, m_x11->NativeWindow(window->GetNativeHandle()), 0, 0, width, height, AllPlanes, ZPixmap);
+    if (image == nullptr) return picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.reserve(static_cast<size_t>(width * height) * 4);
+    for (int32_t y = 0; y < height; ++y) {
+      for (int32_t x = 0; x < width; ++x) {
+        const unsigned long pixel = XGetPixel(image, x, y);
+        picture.pixels.insert(picture.pixels.end(), {static_cast<uint8_t>((pixel & image->red_mask) >> 16),
+                                                     static_cast<uint8_t>((pixel & image->green_mask) >> 8),
+                                                     static_cast<uint8_t>(pixel & image->blue_mask), 255});
+      }
+    }
+    XDestroyImage(image);
+    return picture;
+  }
+
+  CXvfb m_xvfb;
+  Display* m_peer = nullptr;
+  std::unique_ptr<platform::CX11WindowSystem> m_x11;
+  tndpokerlib::CTndCommonDBUserLocalSettingsTable m_settings{tndpokerlib::STndDataStoreContext{}};
+  std::shared_ptr<tndpokerlib::CTndPokerTextureServices> m_textures =
+      std::make_shared<tndpokerlib::CTndPokerTextureServices>();
+  std::weak_ptr<tndpokerlib::CTndPokerTableCardsContainer> m_board;
+};
+
+TEST_F(PokerTableX11EndToEndTest, AfterTheFlopTheWindowShowsTheBoardThePotAndTheNames) {
+  libvint::SRect viewport{};
+  libvint::SSize stageSize{};
+  platform::gpu::SRgbaImage picture;
+  // Stage points to window pixels.
+  const auto at = [&](int32_t x, int32_t y) {
+    const int32_t width = viewport.right - viewport.left;
+    const int32_t height = viewport.bottom - viewport.top;
+    return PixelAt(picture, viewport.left + x * width / stageSize.width, viewport.top + y * height / stageSize.height);
+  };
+  // Pixels brighter than `floor` in every channel inside a rectangle of
+  // stage points (white by default).
+  const auto WhiteIn = [&](const libvint::SRect& area, int floor = 200) {
+    int count = 0;
+    for (int32_t y = area.top; y < area.bottom; y += 2) {
+      for (int32_t x = area.left; x < area.right; x += 2) {
+        const SPixel pixel = at(x, y);
+        count += pixel.r > floor && pixel.g > floor && pixel.b > floor ? 1 : 0;
+      }
+    }
+    return count;
+  };
+  int passesAfterFlop = 0;
+  std::shared_ptr<CHandTable> table = PlayTheHand([&](CHandTable& playing, size_t decision) {
+    // The hero's bet is the first decision after the flop: it waits until
+    // the window shows the dealt flop.
+    if (decision != 1) return true;
+    const std::shared_ptr<tndpokerlib::CTndPokerTableCardsContainer> board = m_board.lock();
+    if (!board || !board->IsFlopDealt()) return false;
+    libvint::IStage* stage = playing.GetCurrentGameStage();
+    viewport = stage->GetViewportRect();
+    stageSize = stage->GetStageObjectSize();
+    picture = ReadWindow(stage->GetWindow());
+    if (picture.width == 0 || stageSize.width == 0) return false;
+    constexpr int kMostPasses = 100;
+    const bool dealt = WhiteIn(kFlop[0]) > 50 && WhiteIn(kFlop[1]) > 50 && WhiteIn(kFlop[2]) > 50;
+    if (!dealt && ++passesAfterFlop < kMostPasses) return false;
+    EXPECT_TRUE(platform::gpu::WritePngFile(
+        (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / "table_flop.png").string(),
+        picture));
+    return true;
+  });
+  ASSERT_TRUE(table);
+  ASSERT_GT(picture.width, 0);
+  for (const libvint::SRect& place : kFlop) EXPECT_GT(WhiteIn(place), 50) << "a flop card's face at " << place.left;
+  EXPECT_LT(WhiteIn({1104, 475, 1144, 525}), 10) << "no turn card yet";
+  // The seats' names on the places of the players, none on an empty place;
+  // the pot's total over the board.
+  EXPECT_GT(WhiteIn(kSeatPlaces[0]), 20) << "hero";
+  EXPECT_GT(WhiteIn(kSeatPlaces[4]), 20) << "alice";
+  EXPECT_GT(WhiteIn(kSeatPlaces[5]), 20) << "bob";
+  EXPECT_EQ(WhiteIn(kSeatPlaces[1]), 0) << "an empty seat";
+  EXPECT_GT(WhiteIn(kTotalPot), 20) << "the total pot";
+  // Small on the label's grey, the amount's glyphs are light grey.
+  EXPECT_GT(WhiteIn(kMainPotLabel, 120), 5) << "the main pot's amount";
+  EXPECT_EQ(WhiteIn(kFeltOnly), 0) << "the felt beside the board";
+  const SPixel felt = at(kFeltOnly.left, kFeltOnly.top);
+  EXPECT_GT(felt.g, felt.r + 40) << "the felt's green";
 }
 
 }  // namespace
