@@ -24,6 +24,7 @@
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
 #include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/services/guarded_work.h"
 #include "tndpokerlib/table/table_window_messages.h"
 
 namespace tndpokerlib {
@@ -108,15 +109,7 @@ TTndString<char> LocalNameOfUrl(const TTndString<char>& url) {
   return name;
 }
 
-template <class TWork>
-void Guarded(const char* operation, TWork work) {
-  try {
-    work();
-  } catch (const std::exception& error) {
-    libvint::TndEngineLog(
-        TTndString<char>::Format("[CTndPokerHandHistoryExportService::%s] %s", operation, error.what()));
-  }
-}
+constexpr const char* kLogScope = "CTndPokerHandHistoryExportService";
 
 }  // namespace
 
@@ -205,7 +198,7 @@ TTndString<char> CTndPokerHandHistoryExportService::GetManualExportFolder() {
 
 int32_t CTndPokerHandHistoryExportService::OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant& data) {
   if (!m_initialised) return -1;
-  Guarded("OnMessage", [&] {
+  TndRunGuarded(kLogScope, "OnMessage", [&] {
     switch (id) {
       case VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED:
         OnXmppMessage(Unshared(data));
@@ -279,7 +272,8 @@ bool CTndPokerHandHistoryExportService::Start() {
     m_stop = false;
     m_work = false;
   }
-  m_feederThread = std::thread([this] { Guarded("FeederThreadProc", [this] { FeederThreadProc(); }); });
+  m_feederThread =
+      std::thread([this] { TndRunGuarded(kLogScope, "FeederThreadProc", [this] { FeederThreadProc(); }); });
   return true;
 }
 
@@ -327,7 +321,7 @@ void CTndPokerHandHistoryExportService::FeederThreadProc() {
     // Hands queued before the stop are written before the thread ends.
     CTndVariant entry;
     TTndString<char> folder;
-    while (TakeQueuedHand(entry, folder)) Guarded("WriteHand", [&] { WriteHand(entry, folder); });
+    while (TakeQueuedHand(entry, folder)) TndRunGuarded(kLogScope, "WriteHand", [&] { WriteHand(entry, folder); });
     if (stopping) return;
   }
 }
@@ -393,11 +387,11 @@ bool CTndPokerHandHistoryExportService::RequestExport(const TTndString<char>& ga
   if (!client) return false;
   client->SetCompletedCallback([gate = m_gate.State(), this](CTndHttpListener2* done, int32_t status) {
     const CTndCallbackGate::CPass pass(gate);
-    if (pass) Guarded("OnRequestExportCompleted", [&] { OnRequestExportCompleted(done, status); });
+    if (pass) TndRunGuarded(kLogScope, "OnRequestExportCompleted", [&] { OnRequestExportCompleted(done, status); });
   });
   client->SetFailedCallback([gate = m_gate.State(), this](CTndHttpListener2*, int32_t code, int32_t status) {
     const CTndCallbackGate::CPass pass(gate);
-    if (pass) Guarded("OnRequestExportFailed", [&] { OnRequestExportFailed(code, status); });
+    if (pass) TndRunGuarded(kLogScope, "OnRequestExportFailed", [&] { OnRequestExportFailed(code, status); });
   });
   if (!client->Post(url, TndObjectToJson(body), {kJsonHeader})) return false;
   m_requestClient = client;
@@ -430,7 +424,7 @@ void CTndPokerHandHistoryExportService::OnRequestExportCompleted(CTndHttpListene
     UpdateBusyStateAndNotify();
     libvint::IJuggler* juggler = m_context.juggler ? m_context.juggler() : nullptr;
     if (m_requestTimeLimitMs == 0 || !m_cooldown.Arm(juggler, static_cast<int64_t>(m_requestTimeLimitMs), [this] {
-          Guarded("OnExportRequestCooldownOver", [this] { OnExportRequestCooldownOver(); });
+          TndRunGuarded(kLogScope, "OnExportRequestCooldownOver", [this] { OnExportRequestCooldownOver(); });
         }))
       OnExportRequestCooldownOver();
   } else {
@@ -463,11 +457,11 @@ bool CTndPokerHandHistoryExportService::RequestExportsList() {
   if (!client) return false;
   client->SetCompletedCallback([gate = m_gate.State(), this](CTndHttpListener2* done, int32_t status) {
     const CTndCallbackGate::CPass pass(gate);
-    if (pass) Guarded("OnExportsListCompleted", [&] { OnExportsListCompleted(done, status); });
+    if (pass) TndRunGuarded(kLogScope, "OnExportsListCompleted", [&] { OnExportsListCompleted(done, status); });
   });
   client->SetFailedCallback([gate = m_gate.State(), this](CTndHttpListener2*, int32_t code, int32_t status) {
     const CTndCallbackGate::CPass pass(gate);
-    if (pass) Guarded("OnExportsListFailed", [&] { OnExportsListFailed(code, status); });
+    if (pass) TndRunGuarded(kLogScope, "OnExportsListFailed", [&] { OnExportsListFailed(code, status); });
   });
   if (!client->Post(url, TndObjectToJson(SessionBody()), {kJsonHeader})) return false;
   m_listClient = client;
@@ -593,15 +587,16 @@ bool CTndPokerHandHistoryExportService::DownloadExport(int32_t exportId) {
   client->SetProgressCallback(
       [gate = m_gate.State(), this, exportId](CTndHttpListener2* c, int64_t total, int64_t received, int64_t, int64_t) {
         const CTndCallbackGate::CPass pass(gate);
-        if (pass) Guarded("OnDownloadProgress", [&] { OnDownloadProgress(exportId, c, total, received); });
+        if (pass)
+          TndRunGuarded(kLogScope, "OnDownloadProgress", [&] { OnDownloadProgress(exportId, c, total, received); });
       });
   client->SetCompletedCallback([gate = m_gate.State(), this, exportId](CTndHttpListener2* c, int32_t status) {
     const CTndCallbackGate::CPass pass(gate);
-    if (pass) Guarded("OnDownloadCompleted", [&] { OnDownloadCompleted(exportId, c, status); });
+    if (pass) TndRunGuarded(kLogScope, "OnDownloadCompleted", [&] { OnDownloadCompleted(exportId, c, status); });
   });
   client->SetFailedCallback([gate = m_gate.State(), this, exportId](CTndHttpListener2* c, int32_t code, int32_t) {
     const CTndCallbackGate::CPass pass(gate);
-    if (pass) Guarded("OnDownloadFailed", [&] { OnDownloadFailed(exportId, c, code); });
+    if (pass) TndRunGuarded(kLogScope, "OnDownloadFailed", [&] { OnDownloadFailed(exportId, c, code); });
   });
   // A download of the same export already running is cancelled: both would write one file.
   auto running = m_downloads.find(exportId);

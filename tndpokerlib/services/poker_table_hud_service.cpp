@@ -16,6 +16,7 @@
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
 #include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/services/guarded_work.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/services/server_value_readers.h"
 
@@ -79,14 +80,7 @@ bool IsNumericType(const CTndVariant& value) {
   return value.GetType() >= CTndVariant::TYPE_CHAR && value.GetType() <= CTndVariant::TYPE_DOUBLE;
 }
 
-template <class TWork>
-void Guarded(const char* operation, TWork work) {
-  try {
-    work();
-  } catch (const std::exception& error) {
-    libvint::TndEngineLog(TTndString<char>::Format("[CTndPokerTableHUDService::%s] %s", operation, error.what()));
-  }
-}
+constexpr const char* kLogScope = "CTndPokerTableHUDService";
 
 }  // namespace
 
@@ -114,7 +108,7 @@ bool CTndPokerTableHUDService::Init(const CTndVariant& configuration) {
     m_tagColours.push_back(value);
   }
   m_resumeListener = libvint::CEventListener::Create(libvint::CBoss::kEventAppResume, [this](libvint::IEvent*) {
-    Guarded("ResubscribeTables", [this] { ResubscribeTables(); });
+    TndRunGuarded(kLogScope, "ResubscribeTables", [this] { ResubscribeTables(); });
   });
   return true;
 }
@@ -153,7 +147,7 @@ bool CTndPokerTableHUDService::Stop() {
 
 int32_t CTndPokerTableHUDService::OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant& data) {
   int32_t result = -1;
-  Guarded("OnMessage", [&] {
+  TndRunGuarded(kLogScope, "OnMessage", [&] {
     switch (id) {
       case VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED:
         OnXmppMessage(Unshared(data));

@@ -24,6 +24,7 @@
 #include "tndpokerlib/net/ixmpp_connection.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/services/guarded_work.h"
 #include "tndpokerlib/services/tournament_list.h"
 
 namespace tndpokerlib {
@@ -78,15 +79,7 @@ uint64_t ToUInt64Time(double seconds) {
   return static_cast<uint64_t>(seconds);
 }
 
-template <class TWork>
-void Guarded(const char* operation, TWork work) {
-  try {
-    work();
-  } catch (const std::exception& error) {
-    libvint::TndEngineLog(
-        TTndString<char>::Format("[CTndPokerTournamentMonitorService::%s] %s", operation, error.what()));
-  }
-}
+constexpr const char* kLogScope = "CTndPokerTournamentMonitorService";
 
 }  // namespace
 
@@ -116,10 +109,11 @@ bool CTndPokerTournamentMonitorService::Init(const CTndVariant&) {
   if (m_context.findService)
     m_pool = dynamic_cast<IHttpListenerPoolService*>(m_context.findService(kHttpListenerPoolServiceGuid));
   if (libvint::CBoss* boss = libvint::CBoss::FindInstance(); boss != nullptr && !m_pauseListener) {
-    m_pauseListener = libvint::CEventListener::Create(
-        libvint::CBoss::kEventAppPause, [this](libvint::IEvent*) { Guarded("OnAppPause", [this] { OnAppPause(); }); });
+    m_pauseListener = libvint::CEventListener::Create(libvint::CBoss::kEventAppPause, [this](libvint::IEvent*) {
+      TndRunGuarded(kLogScope, "OnAppPause", [this] { OnAppPause(); });
+    });
     m_resumeListener = libvint::CEventListener::Create(libvint::CBoss::kEventAppResume, [this](libvint::IEvent*) {
-      Guarded("OnAppResume", [this] { OnAppResume(); });
+      TndRunGuarded(kLogScope, "OnAppResume", [this] { OnAppResume(); });
     });
     boss->AddEventListener(m_pauseListener);
     boss->AddEventListener(m_resumeListener);
@@ -135,7 +129,7 @@ void CTndPokerTournamentMonitorService::Shutdown() {
 int32_t CTndPokerTournamentMonitorService::OnMessage(libvint::IDisplayObject* sender, uint32_t id,
                                                      const CTndVariant& data) {
   if (sender != nullptr) return -1;
-  Guarded("OnMessage", [&] {
+  TndRunGuarded(kLogScope, "OnMessage", [&] {
     switch (id) {
       case VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED:
         Stop();
@@ -396,11 +390,11 @@ std::shared_ptr<CTndHttpListener2> CTndPokerTournamentMonitorService::NewClient(
   client->SetSettings(settings);
   client->SetCompletedCallback([gate = m_gate.State(), this](CTndHttpListener2* done, int32_t status) {
     const CTndCallbackGate::CPass pass(gate);
-    if (pass) Guarded("OnHttpOperationCompleted", [&] { OnHttpOperationCompleted(done, status); });
+    if (pass) TndRunGuarded(kLogScope, "OnHttpOperationCompleted", [&] { OnHttpOperationCompleted(done, status); });
   });
   client->SetFailedCallback([gate = m_gate.State(), this](CTndHttpListener2* failed, int32_t error, int32_t status) {
     const CTndCallbackGate::CPass pass(gate);
-    if (pass) Guarded("OnHttpOperationFailed", [&] { OnHttpOperationFailed(failed, error, status); });
+    if (pass) TndRunGuarded(kLogScope, "OnHttpOperationFailed", [&] { OnHttpOperationFailed(failed, error, status); });
   });
   return client;
 }
@@ -598,7 +592,8 @@ void CTndPokerTournamentMonitorService::OnListDownloadFailed(EListRequest kind, 
   }
   if (retry && m_state.load() != kStateStopped) {
     libvint::IJuggler* juggler = m_context.juggler ? m_context.juggler() : nullptr;
-    m_retryTimer.Arm(juggler, kRetryDelayMs, [this] { Guarded("OnRetryTimer", [this] { OnRetryTimer(); }); });
+    m_retryTimer.Arm(juggler, kRetryDelayMs,
+                     [this] { TndRunGuarded(kLogScope, "OnRetryTimer", [this] { OnRetryTimer(); }); });
   }
 }
 
@@ -616,7 +611,8 @@ void CTndPokerTournamentMonitorService::OnCacheDownloaded() {
   if (m_state.load() == kStateStopped) return;
   m_state = kStateRunning;
   JoinParseThread();
-  m_parseThread = std::thread([this] { Guarded("ParseReceivedCachedJson", [this] { ParseReceivedCachedJson(); }); });
+  m_parseThread = std::thread(
+      [this] { TndRunGuarded(kLogScope, "ParseReceivedCachedJson", [this] { ParseReceivedCachedJson(); }); });
 }
 
 void CTndPokerTournamentMonitorService::JoinParseThread() {
@@ -725,7 +721,7 @@ void CTndPokerTournamentMonitorService::StopPollThread() {
 
 void CTndPokerTournamentMonitorService::PollThreadProc() {
   for (;;) {
-    Guarded("PollTick", [this] { PollTick(); });
+    TndRunGuarded(kLogScope, "PollTick", [this] { PollTick(); });
     ++m_pollTicks;
     std::unique_lock<std::mutex> lock(m_pollMutex);
     if (m_pollWake.wait_for(lock, std::chrono::milliseconds(m_settings.pollPeriodMs), [this] { return m_pollStop; }))
