@@ -435,15 +435,19 @@ void CTndPokerHandHistoryExportService::OnRequestExportCompleted(CTndHttpListene
 
 void CTndPokerHandHistoryExportService::OnRequestExportFailed(int32_t transferCode, int32_t httpCode) {
   std::lock_guard<std::recursive_mutex> lock(*m_stateMutex);
-  if (transferCode != CTndHttpListener2::kTransferAborted) {
-    CTndVariant failure(TndVariantMap{});
-    failure.SetKey("errorCode", "HTTP_OPERATION_FAILED");
-    failure.SetKey("httpCode", Int32Value(httpCode));
-    failure.SetKey("curlCode", Int32Value(transferCode));
-    PostExportFailure(failure);
-  }
+  PostTransferFailure(transferCode, httpCode);
   m_requestClient.reset();
   m_busy = false;
+}
+
+// A transfer this service aborted itself is no failure to report.
+void CTndPokerHandHistoryExportService::PostTransferFailure(int32_t transferCode, int32_t httpCode) {
+  if (transferCode == CTndHttpListener2::kTransferAborted) return;
+  CTndVariant failure(TndVariantMap{});
+  failure.SetKey("errorCode", "HTTP_OPERATION_FAILED");
+  failure.SetKey("httpCode", Int32Value(httpCode));
+  failure.SetKey("curlCode", Int32Value(transferCode));
+  PostExportFailure(failure);
 }
 
 void CTndPokerHandHistoryExportService::OnExportRequestCooldownOver() { Post(VRM_TNDPOKERLIB_HH_EXPORT_COOLDOWN_OVER); }
@@ -523,13 +527,7 @@ void CTndPokerHandHistoryExportService::OnExportsListCompleted(CTndHttpListener2
 
 void CTndPokerHandHistoryExportService::OnExportsListFailed(int32_t transferCode, int32_t httpCode) {
   std::lock_guard<std::recursive_mutex> lock(*m_stateMutex);
-  if (transferCode != CTndHttpListener2::kTransferAborted) {
-    CTndVariant failure(TndVariantMap{});
-    failure.SetKey("errorCode", "HTTP_OPERATION_FAILED");
-    failure.SetKey("httpCode", Int32Value(httpCode));
-    failure.SetKey("curlCode", Int32Value(transferCode));
-    PostExportFailure(failure);
-  }
+  PostTransferFailure(transferCode, httpCode);
   m_listClient.reset();
 }
 

@@ -95,6 +95,7 @@ class CTndPokerHandHistoryExportService : public ITndPokerHandHistoryExportServi
   void UpdateBusyStateAndNotify();
   void OnExportRequestCooldownOver();
   void PostExportFailure(const CTndVariant& failure);
+  void PostTransferFailure(int32_t transferCode, int32_t httpCode);
   void ReportReplyFailure(int32_t httpCode, const CTndObject& reply);
   static bool ParseJsonReply(const TTndString<char>& body, CTndObject& reply);
   void OnRequestExportCompleted(CTndHttpListener2* client, int32_t httpCode);
