@@ -194,9 +194,16 @@ TEST_F(CTalmirPokerManagerTest, TheHubHandlesThenHandsToTheStoreThenToEachServic
   m_manager->OnMessage(nullptr, kUserConnected, CTndVariant());
   m_manager->OnMessage(nullptr, 4242, CTndVariant());
   m_manager->OnMessage(nullptr, kUserDisconnected, CTndVariant());
-  EXPECT_THAT(m_journal.Lines(), ElementsAre("start first", "start second", "store 108993", "first 108993",
-                                             "second 108993", "store 4242", "first 4242", "second 4242", "stop first",
-                                             "stop second", "store 108992", "first 108992", "second 108992"));
+  // The window's own messages (its focus and the like) may reach the hub
+  // from its message thread meanwhile: only what the test sent is compared.
+  std::vector<std::string> lines;
+  for (const std::string& line : m_journal.Lines()) {
+    const bool sent = line.ends_with(" 108993") || line.ends_with(" 4242") || line.ends_with(" 108992");
+    if (sent || line.starts_with("start ") || line.starts_with("stop ")) lines.push_back(line);
+  }
+  EXPECT_THAT(lines, ElementsAre("start first", "start second", "store 108993", "first 108993", "second 108993",
+                                 "store 4242", "first 4242", "second 4242", "stop first", "stop second", "store 108992",
+                                 "first 108992", "second 108992"));
 
   m_journal.Clear();
   m_manager->Shutdown();
