@@ -167,7 +167,9 @@ class PokerTableHandTest : public CTableHandTest {
         const auto sent = SentOf(name).back();
         EXPECT_EQ(sent.address, kHandJid) << name;
         EXPECT_EQ(JsonOf(sent.params), JsonOf(*params)) << name;
-        EXPECT_EQ(m_doubles->actions->hidden, hidden + 1) << "the controls hide after " << name;
+        // The table hides its controls just after the command leaves.
+        EXPECT_TRUE(PassUntil([&] { return m_doubles->actions->hidden == hidden + 1; }))
+            << "the controls hide after " << name;
         continue;
       }
       ASSERT_TRUE(PassUntil([&] { return !SentOf(name).empty(); })) << name;
