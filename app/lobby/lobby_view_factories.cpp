@@ -4,6 +4,7 @@
 
 #include "app/lobby/lobby_sdi_container.h"
 #include "app/lobby/talmir_lobby_slide_menu.h"
+#include "app/lobby/talmir_lobby_unread_messages_button.h"
 #include "app/shell/operator_web_ui_view.h"
 #include "app/shell/rg_intervention_web_view.h"
 #include "app/shell/talmir_app_about_popup.h"
@@ -48,4 +49,6 @@ void TalmirRegisterLobbyViews(CTalmirLobbyViewFactories& factories) {
                 [] { return std::make_shared<CLobbySDIContainer>(TalmirMakeLobbySDIContainerContext()); });
   factories.Set("CTalmirLobbySlideMenu",
                 [] { return std::make_shared<CTalmirLobbySlideMenu>(TalmirMakeLobbySlideMenuContext()); });
+  factories.Set("CTalmirLobbyUnreadMessagesButton",
+                [] { return std::make_shared<CTalmirLobbyUnreadMessagesButton>(); });
 }
