@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/lobby/lobby_sdi_container.h"
+#include "app/lobby/talmir_lobby_bottom_bar_context_menu.h"
 #include "app/lobby/talmir_lobby_slide_menu.h"
 #include "app/lobby/talmir_lobby_unread_messages_button.h"
 #include "app/shell/operator_web_ui_view.h"
@@ -49,6 +50,8 @@ void TalmirRegisterLobbyViews(CTalmirLobbyViewFactories& factories) {
                 [] { return std::make_shared<CLobbySDIContainer>(TalmirMakeLobbySDIContainerContext()); });
   factories.Set("CTalmirLobbySlideMenu",
                 [] { return std::make_shared<CTalmirLobbySlideMenu>(TalmirMakeLobbySlideMenuContext()); });
+  factories.Set("CTalmirLobbyBottomBarContextMenu",
+                [] { return std::make_shared<CTalmirLobbyBottomBarContextMenu>(); });
   factories.Set("CTalmirLobbyUnreadMessagesButton",
                 [] { return std::make_shared<CTalmirLobbyUnreadMessagesButton>(); });
 }
