@@ -4,6 +4,7 @@
 
 #include "app/lobby/lobby_sdi_container.h"
 #include "app/lobby/talmir_lobby_bottom_bar_context_menu.h"
+#include "app/lobby/talmir_lobby_new_feature_info_balloon.h"
 #include "app/lobby/talmir_lobby_slide_menu.h"
 #include "app/lobby/talmir_lobby_unread_messages_button.h"
 #include "app/shell/operator_web_ui_view.h"
@@ -52,6 +53,8 @@ void TalmirRegisterLobbyViews(CTalmirLobbyViewFactories& factories) {
                 [] { return std::make_shared<CTalmirLobbySlideMenu>(TalmirMakeLobbySlideMenuContext()); });
   factories.Set("CTalmirLobbyBottomBarContextMenu",
                 [] { return std::make_shared<CTalmirLobbyBottomBarContextMenu>(); });
+  factories.Set("CTalmirLobbyNewFeatureInfoBalloon",
+                [] { return std::make_shared<CTalmirLobbyNewFeatureInfoBalloon>(); });
   factories.Set("CTalmirLobbyUnreadMessagesButton",
                 [] { return std::make_shared<CTalmirLobbyUnreadMessagesButton>(); });
 }
