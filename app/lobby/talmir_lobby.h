@@ -139,6 +139,8 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
   void ShowOpenTableError(int32_t result, int32_t tableKind);
   void StartPromoGame(const CTndVariant& request);
   void OnTournamentRegistrationResult(uint32_t id, const CTndVariant& data);
+  void ShowPriorityError(uint32_t kind);
+  void ShowRealityCheckNl(const CTndVariant& data, bool periodic);
   // Stored credentials and biometric login.
   void OnStoreCredentials(const CTndVariant& payload);
   void OnBiometricSetting(const CTndVariant& payload);

@@ -14,6 +14,7 @@
 #include "tndpokerlib/popups/disconnection_view.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/services/ivalid_user_startup_service.h"
+#include "tndpokerlib/popups/compliance/priority_error_kind.h"
 #include "tndpokerlib/shell/one_touch_close_layer_ui_item.h"
 
 namespace {
@@ -292,6 +293,7 @@ CTalmirLobby::EHandled CTalmirLobby::HandleBroadcast(uint32_t id, const CTndVari
       }
       return EHandled::kPassed;
     case VRM_TNDPOKERLIB_TOURNAMENT_REGISTERED:
+    case VRM_TNDPOKERLIB_TOURNAMENT_REGISTRATION_FAILED:
     case VRM_TNDPOKERLIB_TOURNAMENT_UNREGISTERED:
     case VRM_TNDPOKERLIB_TOURNAMENT_UNREGISTRATION_FAILED:
     case VRM_TNDPOKERLIB_TOURNAMENT_CANCELED:
@@ -315,7 +317,12 @@ CTalmirLobby::EHandled CTalmirLobby::HandleBroadcast(uint32_t id, const CTndVari
       if (view) view->Show(true);
       return EHandled::kPassed;
     }
+    case VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL:
     case VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL_PERIODIC:
+      ShowRealityCheckNl(data, id == VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL_PERIODIC);
+      return EHandled::kPassed;
+    case VRM_TNDPOKERLIB_DB_TIME_LIMIT_FR_UPDATED:
+      if (!oneWindowMode) ShowPriorityError(kTndPriorityErrorTimeLimitNotSet);
       return EHandled::kPassed;
     case VRM_TNDPOKERLIB_LOBBY_STARTED:
       PostFromLandscape(GM_TNDPOKER_LOBBY_SHOW_LOGIN, CTndVariant());

@@ -1,4 +1,6 @@
 #include "app/lobby/lobby_messages.h"
+#include "app/lobby/lobby_priority_errors_view.h"
+#include "app/lobby/lobby_reality_check_nl_view.h"
 #include "app/lobby/lobby_server_notifications_view.h"
 #include "app/lobby/lobby_view_factories.h"
 #include "app/lobby/talmir_lobby.h"
@@ -10,6 +12,7 @@
 #include "tndpokerlib/lobby/helpers/lobby_open_table_result.h"
 #include "tndpokerlib/lobby/stage_lock.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
+#include "tndpokerlib/popups/compliance/priority_error_kind.h"
 #include "tndpokerlib/popups/server_notification_data.h"
 
 namespace {
@@ -169,6 +172,13 @@ void CTalmirLobby::OnTournamentRegistrationResult(uint32_t id, const CTndVariant
     QueueLobbyBox("message.TOURCANCEL", 1, nullptr);
     return;
   }
+  if (id == VRM_TNDPOKERLIB_TOURNAMENT_REGISTRATION_FAILED) {
+    const bool oneWindowMode = m_context.oneWindowMode && m_context.oneWindowMode() != nullptr;
+    const CTndVariant* code = Member(data, "errorcode");
+    const uint32_t kind = code != nullptr ? TndPriorityErrorKind(code->ToString()) : kTndPriorityErrorNone;
+    if (!oneWindowMode && kind != kTndPriorityErrorNone) ShowPriorityError(kind);
+    return;
+  }
   const uint64_t tournamentId = Member(data, "trid") != nullptr ? Member(data, "trid")->ToUInt64() : 0;
   // The tournament's own lobby window tells the player itself.
   if (m_context.tournamentLobbyDetached && m_context.tournamentLobbyDetached(tournamentId)) return;
@@ -189,4 +199,22 @@ void CTalmirLobby::OnTournamentRegistrationResult(uint32_t id, const CTndVariant
       QueueLobbyText(text);
     }
   }
+}
+
+void CTalmirLobby::ShowPriorityError(uint32_t kind) {
+  const auto view = EnsureView("CPriorityErrorsFrMessageBox", "priorityErrorsFrMsgBox", kModalLayer);
+  auto* box = dynamic_cast<ITalmirLobbyPriorityErrorsView*>(view.get());
+  if (box == nullptr) return;
+  const CTndStageLock lock(GetModalStage());
+  if (box->SetErrorKind(kind)) view->Show(true);
+}
+
+void CTalmirLobby::ShowRealityCheckNl(const CTndVariant& data, bool periodic) {
+  const int32_t value = data.IsNumber() ? data.ToInt32() : 0;
+  if (value <= 0) return;
+  const auto view = EnsureView("CRealityCheckNlOriginPopup", "realityCheckNlOriginPopup", kModalLayer);
+  auto* popup = dynamic_cast<ITalmirLobbyRealityCheckNlView*>(view.get());
+  if (popup == nullptr) return;
+  const CTndStageLock lock(GetModalStage());
+  popup->Open(value, periodic);
 }

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/lobby/lobby_priority_errors_view.h"
+#include "app/lobby/lobby_reality_check_nl_view.h"
 #include "app/lobby/lobby_server_notifications_view.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/localizer_lookup.h"
@@ -33,6 +35,29 @@ class CRecordingNotifications : public CRecordingView, public ITalmirLobbyServer
   CJournal& m_log;
 };
 
+// The French box: takes a kind only when it differs from the shown one.
+class CRecordingPriorityErrors : public CRecordingView, public ITalmirLobbyPriorityErrorsView {
+ public:
+  explicit CRecordingPriorityErrors(CJournal& journal) : CRecordingView("priority", journal, false) {}
+  bool SetErrorKind(uint32_t kind) override {
+    if (kind == m_kind) return false;
+    m_kind = kind;
+    return true;
+  }
+  uint32_t m_kind = 0;
+};
+
+class CRecordingRealityCheck : public CRecordingView, public ITalmirLobbyRealityCheckNlView {
+ public:
+  explicit CRecordingRealityCheck(CJournal& journal) : CRecordingView("realitycheck", journal, false), m_log(journal) {}
+  void Open(int64_t id, bool periodic) override {
+    m_log.Add("realitycheck open " + std::to_string(id) + (periodic ? " periodic" : ""));
+  }
+
+ private:
+  CJournal& m_log;
+};
+
 // The store with the session table only.
 class CSessionStore : public tndpokerlib::ITndPokerAppDB {
  public:
@@ -51,12 +76,16 @@ class TalmirLobbyNoticesTest : public CLobbyFixture {
  protected:
   void SetUp() override {
     CLobbyFixture::SetUp();
+    m_views.Set("CPriorityErrorsFrMessageBox",
+                [this] { return std::make_shared<CRecordingPriorityErrors>(m_journal); });
+    m_views.Set("CRealityCheckNlOriginPopup", [this] { return std::make_shared<CRecordingRealityCheck>(m_journal); });
     m_views.Set("CTndPokerSystemNotificationsPopup",
                 [this] { return std::make_shared<CRecordingNotifications>(m_journal); });
     ASSERT_TRUE(m_store.m_session.Parse(jsontest::ParseJson(R"({"jurisdiction": "fr", "country": "FR"})")));
     m_texts.AddTexts(jsontest::ParseJson(R"({"commom.notification.max_table_reached": "Open %d of %d %s",
                                              "common.notification.cannotStartMttByTableLimit": "Limit {0}",
-                                             "message.TOO_LATE": "Too late to leave"})"),
+                                             "message.TOO_LATE": "Too late to leave",
+                                             "commom.notification.maxAppWindowsReached": "At most {0} windows"})"),
                      "");
     libvint::TndSetLocalizerOverride(&m_texts);
   }
@@ -72,6 +101,8 @@ class TalmirLobbyNoticesTest : public CLobbyFixture {
     context.openTablesCount = [] { return int64_t{6}; };
     context.specificTablesLimit = [] { return 4; };
     context.tournamentLobbyDetached = [](uint64_t id) { return id == 7; };
+    context.startPromoGame = [this](const CTndVariant&) { return m_openResult; };
+    context.maxAppWindows = [] { return int64_t{21}; };
     m_lobby = std::make_shared<CTalmirLobby>(context);
     const std::string assets = platform::folders::ExecutableDirectory() + "/assets/";
     m_lobby->SetDefinitionPaths((assets + "lobby/lobby-Desktop.rdf.bin").c_str(),
@@ -190,6 +221,31 @@ TEST_F(TalmirLobbyNoticesTest, TableOpenResultsShowTheirTexts) {
   }
 }
 
+TEST_F(TalmirLobbyNoticesTest, PromotionGameStartResultsShowTheirTexts) {
+  struct SCase {
+    int32_t result;
+    const char* box;
+  };
+  const SCase cases[] = {
+      {0, nullptr},
+      {3, nullptr},
+      {4, nullptr},
+      {1, "At most 21 windows"},
+      {2, "cip.preloader.system_error"},
+      {-1, "cip.preloader.system_error"},
+      {-2, "cip.preloader.system_error"},
+  };
+  Start();
+  for (const SCase& row : cases) {
+    m_openResult = row.result;
+    EXPECT_EQ(m_lobby->OnMessage(nullptr, 110270, jsontest::ParseJson(R"({"gameId": 5})")), 0) << row.result;
+    EXPECT_EQ(BoxShown(), row.box != nullptr) << row.result;
+    if (row.box == nullptr) continue;
+    EXPECT_EQ(BoxText(), row.box) << row.result;
+    AnswerBox(0);
+  }
+}
+
 TEST_F(TalmirLobbyNoticesTest, RegistrationResultsShowNothingForADetachedTournamentLobby) {
   struct SCase {
     uint32_t id;
@@ -213,6 +269,37 @@ TEST_F(TalmirLobbyNoticesTest, RegistrationResultsShowNothingForADetachedTournam
     if (row.box == nullptr) continue;
     EXPECT_EQ(BoxText(), row.box) << row.id << row.payload;
     AnswerBox(0);
+  }
+}
+
+TEST_F(TalmirLobbyNoticesTest, PriorityErrorsAndTheDutchRealityCheckReachTheirViews) {
+  struct SCase {
+    const char* what;
+    uint32_t id;
+    const char* payload;
+    bool oneWindow;
+    std::vector<std::string> journal;
+  };
+  const SCase cases[] = {
+      {"a failure that is no priority error", 108716, R"({"trid": 3, "errorcode": "FULL"})", false, {}},
+      {"self-excluded", 108716, R"({"trid": 3, "errorcode": "PLAYER_SELF_EXCLUDED"})", false, {"priority show 1"}},
+      {"the same kind again", 108716, R"({"trid": 3, "errorcode": "PLAYER_SELF_EXCLUDED"})", false, {}},
+      {"the time limit in one-window mode", 108727, "null", true, {}},
+      {"the time limit", 108727, "null", false, {"priority show 1"}},
+      {"a reality check", 110280, "15", false, {"realitycheck open 15"}},
+      {"a periodic one", 110324, "30", false, {"realitycheck open 30 periodic"}},
+      {"no value", 110280, "0", false, {}},
+      {"not a number", 110324, R"("5")", false, {}},
+  };
+  Start();
+  for (const SCase& row : cases) {
+    m_oneWindow = row.oneWindow;
+    m_lobby->OnMessage(nullptr, row.id, jsontest::ParseJson(row.payload));
+    std::vector<std::string> journal;
+    for (const std::string& line : m_journal.Take()) {
+      if (line.rfind("priority", 0) == 0 || line.rfind("realitycheck", 0) == 0) journal.push_back(line);
+    }
+    EXPECT_EQ(journal, row.journal) << row.what;
   }
 }
 
