@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "app/lobby/lobby_sdi_container.h"
+#include "app/lobby/talmir_lobby_slide_menu.h"
 #include "app/shell/operator_web_ui_view.h"
 #include "app/shell/rg_intervention_web_view.h"
 #include "app/shell/talmir_app_about_popup.h"
@@ -42,4 +44,8 @@ void TalmirRegisterLobbyViews(CTalmirLobbyViewFactories& factories) {
   factories.Set("COperatorWebUIView", [] { return std::make_shared<COperatorWebUIView>(); });
   factories.Set("CTalmirAppAboutPopup", [] { return std::make_shared<CTalmirAppAboutPopup>(); });
   factories.Set("CRGInterventionWebView", [] { return std::make_shared<CRGInterventionWebView>(); });
+  factories.Set("CLobbySDIContainer",
+                [] { return std::make_shared<CLobbySDIContainer>(TalmirMakeLobbySDIContainerContext()); });
+  factories.Set("CTalmirLobbySlideMenu",
+                [] { return std::make_shared<CTalmirLobbySlideMenu>(TalmirMakeLobbySlideMenuContext()); });
 }
