@@ -350,14 +350,18 @@ int32_t CTndPokerTableBase::OnLoadingStep(libvint::IDisplayObject*, uint32_t id,
 void CTndPokerTableBase::OnResized() {
   auto* stage = dynamic_cast<libvint::CDisplayObject*>(GetLandscapeStage());
   if (stage != nullptr && !m_resizeListener) {
-    m_resizeListener = libvint::CEventListener::Create("resize", [this](libvint::IEvent* event) {
-      if (m_closing || event == nullptr || event->GetData() == nullptr) return;
-      const auto* size = static_cast<const int32_t*>(event->GetData());
-      CTndVariant data;
-      data.SetKey("width", size[0]);
-      data.SetKey("height", size[1]);
-      PostTableMessage(VRM_TNDPOKERLIB_TABLE_STAGE_RESIZE, data);
-    });
+    // Resizes arrive on the render thread, possibly while the table is being
+    // destroyed: the gate lets a call under way end before the table does.
+    m_resizeListener =
+        libvint::CEventListener::Create("resize", [this, gate = m_resizeGate.State()](libvint::IEvent* event) {
+          const CTndCallbackGate::CPass pass(gate);
+          if (!pass || m_closing || event == nullptr || event->GetData() == nullptr) return;
+          const auto* size = static_cast<const int32_t*>(event->GetData());
+          CTndVariant data;
+          data.SetKey("width", size[0]);
+          data.SetKey("height", size[1]);
+          PostTableMessage(VRM_TNDPOKERLIB_TABLE_STAGE_RESIZE, data);
+        });
     stage->AddEventListener(m_resizeListener);
   }
   if (m_oneWindowManager != nullptr) {
