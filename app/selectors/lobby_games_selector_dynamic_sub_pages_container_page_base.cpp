@@ -97,7 +97,12 @@ Base::CLobbyGamesSelectorDynamicSubPagesContainerPageBase(STalmirSelectorService
       m_services.store, tndpokerlib::kUserSettingsTableGuid);
 }
 
-Base::~CLobbyGamesSelectorDynamicSubPagesContainerPageBase() = default;
+Base::~CLobbyGamesSelectorDynamicSubPagesContainerPageBase() {
+  // The strip and the switch may hold the provider and the adapter after the
+  // page has gone (the display tree outlives it): they forget the page.
+  if (m_pagerDataProvider) m_pagerDataProvider->Detach();
+  if (m_pageSwitchAdapter) m_pageSwitchAdapter->Detach();
+}
 
 bool Base::Create(const std::shared_ptr<libvint::IDisplayObject>& container, const CTndVariant& config) {
   if (!container || !IsMap(config) || m_stage != nullptr) return false;

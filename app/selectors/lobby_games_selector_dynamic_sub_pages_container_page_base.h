@@ -75,6 +75,8 @@ class CLobbyGamesSelectorDynamicSubPagesContainerPageBase : public ILobbySDICont
     bool GetItemImage(int32_t index, TTndString<char>& out) override;
     bool GetHighlightColor(int32_t index, uint32_t& out) override;
     bool GetItemFullImage(int32_t index, TTndString<char>& out) override;
+    // The page is going: the provider answers no items from now on.
+    void Detach() { m_page = nullptr; }
 
    protected:
     const CTndVariant* Item(int32_t index) const override;
@@ -91,6 +93,7 @@ class CLobbyGamesSelectorDynamicSubPagesContainerPageBase : public ILobbySDICont
     int32_t GetPageCount() override;
     std::shared_ptr<libvint::CDisplayObject> GetPage(int32_t index) override;
     void OnPageHidden(int32_t index, const std::shared_ptr<libvint::CDisplayObject>& page) override;
+    void Detach() { m_page = nullptr; }
 
    private:
     CLobbyGamesSelectorDynamicSubPagesContainerPageBase* m_page;

@@ -379,3 +379,22 @@ TEST_F(SelectorPageBaseTest, TheStripSelectsThePageAndTheSwitchMovesTheCurrentIn
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SelectorPageBaseTest, StripAndSwitchThatOutliveThePageAskItNothing) {
+  ASSERT_TRUE(Make(kThreePlays));
+  ASSERT_TRUE(m_page->Show(true));
+  std::shared_ptr<libvint::IListDataProvider> provider =
+      m_page->GetCurrentPagerObjects()->pagerStrip->GetDataProvider();
+  std::shared_ptr<libvint::IPageSwitchAdapter> adapter = Switch()->GetAdapter();
+  ASSERT_EQ(3, provider->GetCount());
+  m_page.reset();
+  EXPECT_EQ(0, provider->GetCount());
+  EXPECT_EQ(nullptr, provider->GetView(0, nullptr));
+  EXPECT_EQ(0, adapter->GetPageCount());
+  EXPECT_EQ(nullptr, adapter->GetPage(0));
+  adapter->OnPageHidden(0, nullptr);
+}
+
+}  // namespace
