@@ -7,6 +7,7 @@
 #include "app/selectors/lobby_game_selector_sng_play_sub_page.h"
 #include "app/selectors/lobby_games_selector_sng_list_data_provider.h"
 #include "foundation/object.h"
+#include "libvint/core/boss.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
@@ -115,6 +116,10 @@ class SngPlaySubPageTest : public tndpokerlib::testing::CLobbyWindowTest {
       m_stage->Unlock();
     }
     CLobbyWindowTest::TearDown();
+    if (m_engineUp) {
+      libvint::CBoss::Shutdown();
+      libvint::CBoss::SetPartFactories({});
+    }
   }
 
   void Feed(const char* body) {
@@ -222,6 +227,7 @@ class SngPlaySubPageTest : public tndpokerlib::testing::CLobbyWindowTest {
   std::unique_ptr<CAllowingSngPlaySubPage> m_page;
   int32_t m_orientation = 2;
   int64_t m_clock = 0;
+  bool m_engineUp = false;
   int m_marker = 0;
 };
 
@@ -441,15 +447,25 @@ TEST_F(SngPlaySubPageTest, AWheelKeepsItsPositionAndSelectorColourAcrossAnOrient
     config.SetKey(orientation, layout);
   }
   config.SetKey("sngGamesDataProviderItemPortrait", Member(config, "sngGamesDataProviderItemLandscape"));
+  // The wheel makes its selector view with the engine's creator: the engine
+  // comes up for this test.
+  libvint::CBoss::SPartFactories parts;
+  parts.createDisplayObjectsCreator = [] {
+    auto creator = std::make_shared<libvint::CDisplayObjectsCreator>();
+    creator->RegisterBuiltInTypes();
+    return creator;
+  };
+  libvint::CBoss::SetPartFactories(parts);
+  m_engineUp = true;
+  ASSERT_TRUE(libvint::CBoss::GetInstance()->Init());
   Make("{}", &config);
   ASSERT_TRUE(Show(true));
   libvint::CWheelView* first = m_page->GetCurrentDisplayObjects()->wheelView;
   ASSERT_NE(nullptr, first);
-  // The wheel makes its selector view with the engine's creator, which
-  // exists only once the engine runs; the colour is checked when it does.
-  if (first->GetSelectorView()) {
-    EXPECT_EQ(4294940928u, first->GetSelectorView()->GetColor()) << "the theme colour";
-  }
+  ASSERT_NE(nullptr, first->GetSelectorView());
+  EXPECT_EQ(4294940928u, first->GetSelectorView()->GetColor()) << "the theme colour";
+  // The player's own colour change (a highlight animation) is what is kept.
+  first->GetSelectorView()->SetColor(0xFF00FF00);
   m_stage->Lock();
   first->SetSelection(2);
   m_stage->Unlock();
@@ -468,9 +484,8 @@ TEST_F(SngPlaySubPageTest, AWheelKeepsItsPositionAndSelectorColourAcrossAnOrient
   ASSERT_NE(nullptr, second);
   EXPECT_NE(first, second);
   EXPECT_EQ(2, second->GetSelectedPosition());
-  if (second->GetSelectorView()) {
-    EXPECT_EQ(4294940928u, second->GetSelectorView()->GetColor());
-  }
+  ASSERT_NE(nullptr, second->GetSelectorView());
+  EXPECT_EQ(0xFF00FF00u, second->GetSelectorView()->GetColor()) << "the colour saved at the orientation change";
   EXPECT_EQ(1, Provider()->GetOrientation());
   EXPECT_TRUE(m_page->GetCurrentDisplayObjects()->root->IsVisible());
 }
