@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/selectors/lobby_game_selector_sng_play_sub_page.h"
+#include "app/selectors/lobby_game_selector_sub_page_factories.h"
 #include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
@@ -16,6 +17,7 @@ using tndpokerlib::payload::Member;
 
 constexpr int32_t kPlayPage = 1;
 constexpr int32_t kTicketsPage = 2;
+constexpr int32_t kHistoryPage = 3;
 
 CTndVariant ListOr(const CTndVariant& value) {
   if (IsArray(value)) return value;
@@ -57,9 +59,13 @@ bool CLobbyGamesSelectorSngPage::GetDynamicPageTitle(const __SPageRecord__& reco
 
 std::unique_ptr<ILobbyGameSelectorSubPage> CLobbyGamesSelectorSngPage::CreateSubPage(const __SPageRecord__& record) {
   std::unique_ptr<ILobbyGameSelectorSubPage> subPage;
-  // The tickets view and the hand-history page (types 2 and 3) come with
-  // their own subsystems; until then those pages stay empty.
   if (record.pageType == kPlayPage) subPage = std::make_unique<CLobbyGameSelectorSngPlaySubPage>(Services());
+  // The tickets view and the hand-history page come with their own
+  // subsystems' factories.
+  if (record.pageType == kTicketsPage)
+    subPage = TalmirGetSelectorSubPageFactories().Make(CLobbyGameSelectorSubPageFactories::kTicketsView, Services());
+  if (record.pageType == kHistoryPage)
+    subPage = TalmirGetSelectorSubPageFactories().Make(CLobbyGameSelectorSubPageFactories::kHistoryPage, Services());
   if (!subPage) return nullptr;
   subPage->SetPageData(record.pageCreationData);
   if (!subPage->Create(SubPageContainer(), GetConfig())) return nullptr;

@@ -11,9 +11,8 @@ class ITndPokerDBTournamentTicketsTable;
 
 // The lobby's selector page of ordinary sit-and-go games (view type 3): the
 // sit-and-go play page (page type 1), the player's tickets (2) and the hand
-// history (3), with the number of matching tournament tickets in the title
-// of the tickets page. The lobby's container owns and drives it on the
-// lobby window's message thread.
+// history (3), the last two from CLobbyGameSelectorSubPageFactories, with the number of matching tournament tickets in
+// the title of the tickets page. The lobby's container owns and drives it on the lobby window's message thread.
 class CLobbyGamesSelectorSngPage : public CLobbyGamesSelectorDynamicSubPagesContainerPageBase {
  public:
   static constexpr int32_t kViewType = 3;

@@ -3,9 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "app/selectors/lobby_game_selector_sub_page_factories.h"
 #include "app/selectors/lobby_games_selector_sng_page.h"
 #include "foundation/object.h"
 #include "libvint/core/lang_localizer.h"
+#include "libvint/display/display_object.h"
+#include "libvint/display/display_objects_creator.h"
 #include "libvint/widgets/page_switch.h"
 #include "libvint/widgets/scroll_and_page_creators.h"
 #include "platform/folders.h"
@@ -156,6 +159,56 @@ TEST_F(SngSelectorPageTest, TicketUpdatesRecountWhileShownAndTheNextShowingRecou
   EXPECT_EQ(1, m_page->GetTicketsCount()) << "hidden: no recount";
   ASSERT_TRUE(Show(true));
   EXPECT_EQ(2, m_page->GetTicketsCount()) << "showing recounts even with the records kept";
+}
+
+// A tickets view standing in for the one of the tickets subsystem.
+class CStandInTicketsView : public ILobbyGameSelectorSubPage {
+ public:
+  explicit CStandInTicketsView(libvint::CDisplayObjectsCreator* creator) : m_creator(creator) {}
+  int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
+  libvint::IDisplayObject* GetPageObject() override { return m_root.get(); }
+  TTndString<char> GetPageTitle() override { return {}; }
+  TTndString<char> GetPageThumbnail() override { return {}; }
+  void SetPageData(const CTndVariant& data) override { pageData = data; }
+  void SetPageShowData(const CTndVariant&) override {}
+  bool HasPromoBannersCarousel() override { return false; }
+  void ShowPromoBannersCarousel(bool) override {}
+  bool Create(const std::shared_ptr<libvint::IDisplayObject>& container, const CTndVariant&) override {
+    auto* parent = dynamic_cast<libvint::CDisplayObject*>(container.get());
+    if (parent == nullptr || m_creator == nullptr) return false;
+    m_root = m_creator->CreateFromDefinition(ParseJson(R"({"type": "framelayout"})"));
+    parent->AddChild(m_root);
+    return true;
+  }
+  bool IsShown() override { return false; }
+  bool Show(bool) override { return true; }
+  void SetOrientation(int32_t, int32_t) override {}
+  void Resize(int32_t, libvint::IStage*) override {}
+  std::shared_ptr<libvint::IDisplayObject> GetRootObject() override { return m_root; }
+  CTndVariant pageData;
+
+ private:
+  libvint::CDisplayObjectsCreator* m_creator;
+  std::shared_ptr<libvint::CDisplayObject> m_root;
+};
+
+TEST_F(SngSelectorPageTest, TheTicketsPageComesFromItsSubsystemsFactory) {
+  CStandInTicketsView* made = nullptr;
+  TalmirGetSelectorSubPageFactories().Set(CLobbyGameSelectorSubPageFactories::kTicketsView,
+                                          [&](const STalmirSelectorServices& services) {
+                                            auto view = std::make_unique<CStandInTicketsView>(services.creator);
+                                            made = view.get();
+                                            return view;
+                                          });
+  Make(R"([{"pageType": 2, "pageCreationData": {"ticketsInclusiveTags": ["sng"]}}, {"pageType": 3}])");
+  ASSERT_TRUE(Show(true));
+  auto* adapter = m_page->GetCurrentPagerObjects()->pageSwitch->GetAdapter().get();
+  EXPECT_NE(nullptr, adapter->GetPage(0));
+  ASSERT_NE(nullptr, made);
+  EXPECT_EQ(R"({"ticketsInclusiveTags":["sng"]})", tndpokerlib::testing::ToJson(made->pageData));
+  EXPECT_EQ(1u, m_page->CountSubPagesOfType(2));
+  EXPECT_EQ(nullptr, adapter->GetPage(1)) << "no history page registered";
+  TalmirGetSelectorSubPageFactories().Set(CLobbyGameSelectorSubPageFactories::kTicketsView, {});
 }
 
 TEST_F(SngSelectorPageTest, OnlyThePlayPagesHaveASubPageForNow) {
