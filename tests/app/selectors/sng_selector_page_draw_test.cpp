@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/selectors/lobby_game_selector_sng_play_sub_page.h"
 #include "app/selectors/lobby_games_selector_sng_list_data_provider.h"
@@ -242,6 +243,12 @@ TEST_F(SngSelectorPageDrawTest, TheDoublesQueuesInThePageAndTheOldSubPageGoneAft
   ASSERT_NE(nullptr, secondList->GetDataProvider());
   EXPECT_EQ(1, secondList->GetDataProvider()->GetCount()) << "the one 9-seat queue";
   EXPECT_EQ(304, secondList->GetDataProvider()->GetItemId(0));
+
+  // Every game and table size of the double: its jackpot queue is never listed.
+  ASSERT_TRUE(provider->SetGameTypeFilter("", 0, true));
+  std::vector<int32_t> ids;
+  for (int32_t i = 0; i < provider->GetCount(); ++i) ids.push_back(provider->GetItemId(i));
+  EXPECT_EQ((std::vector<int32_t>{302, 303, 304, 305, 301}), ids) << "by buy-in; 306 is a jackpot queue";
 }
 
 }  // namespace
