@@ -3,7 +3,10 @@
 #include <utility>
 
 #include "app/lobby/lobby_sdi_container.h"
+#include "app/lobby/talmir_lobby_bottom_bar_context_menu.h"
+#include "app/lobby/talmir_lobby_new_feature_info_balloon.h"
 #include "app/lobby/talmir_lobby_slide_menu.h"
+#include "app/lobby/talmir_lobby_unread_messages_button.h"
 #include "app/shell/operator_web_ui_view.h"
 #include "app/shell/rg_intervention_web_view.h"
 #include "app/shell/talmir_app_about_popup.h"
@@ -48,4 +51,10 @@ void TalmirRegisterLobbyViews(CTalmirLobbyViewFactories& factories) {
                 [] { return std::make_shared<CLobbySDIContainer>(TalmirMakeLobbySDIContainerContext()); });
   factories.Set("CTalmirLobbySlideMenu",
                 [] { return std::make_shared<CTalmirLobbySlideMenu>(TalmirMakeLobbySlideMenuContext()); });
+  factories.Set("CTalmirLobbyBottomBarContextMenu",
+                [] { return std::make_shared<CTalmirLobbyBottomBarContextMenu>(); });
+  factories.Set("CTalmirLobbyNewFeatureInfoBalloon",
+                [] { return std::make_shared<CTalmirLobbyNewFeatureInfoBalloon>(); });
+  factories.Set("CTalmirLobbyUnreadMessagesButton",
+                [] { return std::make_shared<CTalmirLobbyUnreadMessagesButton>(); });
 }

@@ -35,6 +35,7 @@ class CPokerTablesPriorityQueue;
 class CTndFullScreenMsgBox;
 class CTndLoadingScreen;
 class CTndPokerCurrencyFormatter;
+class CTndPokerTableEquityGraph;
 class CTndPokerDataTableState;
 class ITndPokerTableBackgroundCtrl;
 class ITndPokerTableCardsContainer;
@@ -362,7 +363,12 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual int32_t OnPromotionsRow(libvint::IDisplayObject* /*sender*/, uint32_t /*id*/, const CTndVariant& /*data*/) {
     return 0;
   }
-  virtual void HideEquityGraph() {}
+  // The hero's all-in equity graph, made on first use once cards are shown.
+  virtual void ShowEquityGraph();
+  virtual void HideEquityGraph();
+  // A tournament table's background from the hand's theme, else the
+  // tournament's.
+  virtual void ApplyThemedTournamentBackground();
   virtual void StopRabbitHuntTimer() {}
   // 110247: the background chosen elsewhere, unless a themed one holds.
   virtual int32_t OnBackgroundSelected(const CTndVariant& data);
@@ -371,6 +377,10 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
 
   // Posts from the landscape game stage to the table's own window.
   void PostTableMessage(uint32_t id, const CTndVariant& data = CTndVariant());
+  // ShowEquityGraph under the UI-layout stage's lock.
+  void ShowEquityGraphLocked();
+  // The themed background, when there is one, on the background control.
+  void ShowThemedBackground();
   // The client's one-window mode manager; null outside that mode.
   ITndPokerAppOneWindowModeManager* OneWindowManager() const { return m_oneWindowManager; }
   ITndPokerTablesManager* TablesManager() const;
@@ -534,6 +544,8 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   std::shared_ptr<const std::vector<libvint::SPoint>> m_potPositions;
   std::shared_ptr<ITndPokerTableCardsContainer> m_cardsContainer;
   std::shared_ptr<ITndPokerTableBackgroundCtrl> m_background;
+  std::shared_ptr<libvint::CEventListener> m_backgroundListener;
+  std::shared_ptr<CTndPokerTableEquityGraph> m_equityGraph;
   std::shared_ptr<ITndPokerTableHandStrengthCtrl> m_handStrength;
   std::shared_ptr<ITndPokerTablePlayerActionUI> m_playerActionUI;
   std::shared_ptr<libvint::IDisplayObject> m_dealerButton;

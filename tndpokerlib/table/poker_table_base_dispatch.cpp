@@ -229,6 +229,17 @@ int32_t CTndPokerTableBase::OnSettingsChanged(libvint::IDisplayObject*, uint32_t
     RefreshPots();
     PostTableMessage(VRM_TNDPOKERLIB_TABLE_AMOUNT_DISPLAY_CHANGED);
   }
+  if (Has(data, "enableThemedMttBackgrounds")) {
+    if (m_settings.GetThemedMttBackgrounds()) {
+      ApplyThemedTournamentBackground();
+    } else {
+      ShowThemedBackground();
+    }
+  }
+  if (Has(data, "enableThemedCashGamesBackgrounds") && m_parameters && m_parameters->cashGameId > 0) {
+    ShowThemedBackground();
+  }
+  if (Has(data, "showAllInEquity") && Member(data, "showAllInEquity").ToBool()) ShowEquityGraphLocked();
   if (Has(data, "heroDealHandCardsFaceDownOnAceEnabled") && m_heroFaceDown >= 0) {
     m_heroFaceDown = m_settings.GetHeroDealHandCardsFaceDown();
     PostTableMessage(109422, CTndVariant(m_heroFaceDown));

@@ -126,17 +126,7 @@ class CSDIContainerFixture : public ::testing::Test {
   // Lays the definition's "layout" out on the stage and creates the
   // container on `objectName`.
   bool MakeContainer(const CTndVariant& definitions, const char* objectName = "lobbyMainSDIContainer") {
-    m_definitions = definitions;
-    if (!m_laidOut) {
-      m_laidOut = true;
-      const tndpokerlib::CTndStageLock lock(m_stage);
-      CTndVariant* layout = nullptr;
-      if (!m_definitions.TryGet("layout", &layout)) return false;
-      auto* root = dynamic_cast<libvint::CDisplayObject*>(&m_stage->GetStageObject());
-      m_creator.CreateChildren(root, *layout);
-    } else if (!m_definitions.HasKey("layout")) {
-      return false;
-    }
+    if (!LayOut(definitions, "layout")) return false;
     SLobbySDIContainerContext context;
     context.userSettings = [this]() -> tndpokerlib::ITndCommonDBUserSettingsTable* { return &m_settings; };
     context.startupGate = [this]() -> tndpokerlib::ITndPokerValidUserStartupService* {
@@ -148,6 +138,19 @@ class CSDIContainerFixture : public ::testing::Test {
     context.childViews = &m_childViews;
     m_container = std::make_shared<CLobbySDIContainer>(context);
     return m_container->Create(m_stage->FindObjectByNameShared(objectName), m_definitions);
+  }
+
+  // Lays the definition's records under `key` out on the stage, once.
+  bool LayOut(const CTndVariant& definitions, const char* key) {
+    m_definitions = definitions;
+    CTndVariant* layout = nullptr;
+    if (!m_definitions.TryGet(key, &layout)) return false;
+    if (m_laidOut) return true;
+    m_laidOut = true;
+    const tndpokerlib::CTndStageLock lock(m_stage);
+    auto* root = dynamic_cast<libvint::CDisplayObject*>(&m_stage->GetStageObject());
+    m_creator.CreateChildren(root, *layout);
+    return true;
   }
 
   // What the container posted since the last call, ids only, in order.

@@ -9,6 +9,7 @@
 #include "tests/tndpokerlib/lobby/helpers/lobby_filter_store.h"
 #include "tests/tndpokerlib/lobby/helpers/lobby_texts.h"
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
+#include "tests/tndpokerlib/table/table_messages.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
 #include "tndpokerlib/media/ipoker_texture_services.h"
@@ -209,6 +210,29 @@ TEST_F(PokerTableGameTypeTest, ABackgroundChosenElsewhereGivesWayOnlyToATourname
   std::vector<int32_t> expected = before;
   expected.push_back(8);
   EXPECT_TRUE(PassUntil([&] { return m_background->Ids() == expected; })) << "only an id above 0 is shown";
+}
+
+TEST_F(PokerTableGameTypeTest, AHandsThemeReplacesTheTournamentsAndSwitchingThemesOffFallsBack) {
+  SetUserSetting("enableThemedMttBackgrounds", CTndVariant(true));
+  m_textures->selectedBackground = 6;
+  ITndPokerTable::CPokerTableParameters parameters = Table(0, 9, "mtt00005");
+  parameters.mttTournamentId = 77;
+  std::shared_ptr<CHandTable> table = OpenHandTable(parameters);
+  ASSERT_TRUE(table);
+  ASSERT_TRUE(PassUntil([&] { return m_background->Ids() == std::vector<int32_t>{12}; }));
+
+  Deliver(*table, {{tndpokerlib::testing::kTableJid,
+                    tndpokerlib::testing::Body(
+                        "tupdate", R"("instance":"mtt00005","d":["s0|s1",[1,1],[1,1],[500,600],[0,0],31])")}});
+  EXPECT_TRUE(PassUntil([&] { return m_background->Ids() == std::vector<int32_t>{12, 31}; }));
+  EXPECT_EQ(table->Parameters().mttBackgroundId, 31u) << "the hand's theme is kept";
+
+  CTndVariant off;
+  off.SetKey("enableThemedMttBackgrounds", false);
+  m_window->PostMessage(nullptr, 108694, off);
+  EXPECT_TRUE(PassUntil([&] {
+    return m_background->Ids() == std::vector<int32_t>{12, 31, 6};
+  })) << "themes off: the player's own background";
 }
 
 }  // namespace
