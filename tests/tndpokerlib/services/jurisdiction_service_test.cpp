@@ -295,6 +295,30 @@ TEST_F(JurisdictionServiceTest, ThePeriodicCheckRunsEveryIntervalUnlessTheViewTy
   EXPECT_EQ(2u, Requests(3, 300).Count()) << "a listed UI view type runs none";
 }
 
+TEST_F(JurisdictionServiceTest, AnAcknowledgedPeriodicCheckIsForgottenAndABuyInCheckKept) {
+  ASSERT_TRUE(Make(R"({"mandatoryRealityCheckBeforeBuyIn": ["NL"],
+                       "periodicRealityCheckRequest": {"NL": {"interval": 1}}})"));
+  SetReply(R"({"status": "ok"})");
+  EXPECT_EQ(-1, m_service->OnMessage(nullptr, VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_CANCEL, CTndVariant()))
+      << "inactive: nothing to cancel";
+  EXPECT_FALSE(m_service->AcknowledgeRealityCheck(1)) << "no check applies before Start";
+  ASSERT_TRUE(m_service->Start());
+  const int64_t buyIn = m_service->RequestBuyInRealityCheck();
+  ASSERT_TRUE(WaitPost(VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_OK, buyIn));
+  AdvanceMinutes(1);
+  ASSERT_TRUE(m_poster->WaitForPost(ITndPokerJurisdictionService::VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL_PERIODIC));
+  const int64_t periodic =
+      m_poster->PostsOf(ITndPokerJurisdictionService::VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL_PERIODIC)[0].data.ToInt64();
+  ASSERT_NE(nullptr, m_service->GetRealityCheckResult(periodic));
+  EXPECT_TRUE(m_service->AcknowledgeRealityCheck(periodic));
+  EXPECT_EQ(nullptr, m_service->GetRealityCheckResult(periodic)) << "a periodic check is forgotten";
+  EXPECT_FALSE(m_service->AcknowledgeRealityCheck(periodic));
+  EXPECT_TRUE(m_service->AcknowledgeRealityCheck(buyIn));
+  EXPECT_NE(nullptr, m_service->GetRealityCheckResult(buyIn)) << "a buy-in check stays until Stop";
+  EXPECT_EQ(nullptr, m_service->GetRealityCheckResult(987654321));
+  EXPECT_EQ(2u, CountPosts(VRM_TNDPOKERLIB_REALITY_CHECK_ACKNOWLEDGED));
+}
+
 TEST_F(JurisdictionServiceTest, AForcedJurisdictionOutlivesStopButIsStartedDoesNot) {
   ASSERT_TRUE(Make(R"({"mandatoryRealityCheckBeforeBuyIn": ["NL"], "complianceBarRequiredJurisdiction": ["NL"]})",
                    R"({"appForceConstantJurisdiction": "NL"})", "SE"));
