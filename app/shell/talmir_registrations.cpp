@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "app/lobby/lobby_sdi_container_child_views.h"
 #include "app/lobby/lobby_view_factories.h"
 #include "app/lobby/talmir_lobby.h"
 #include "app/lobby/web_login_ui.h"
+#include "app/selectors/register_game_selector_pages.h"
 #include "app/shell/operator_web_ui_page.h"
 #include "app/shell/talmir_biometric_credential_service.h"
 #include "app/shell/talmir_login_manager.h"
@@ -49,6 +51,8 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   tndpokerlib::TndRegisterSeatViewFactories(tableViews);
   tndpokerlib::TndRegisterActionViewFactories(tableViews);
   tndpokerlib::TndSetTableControlFactories(tableViews);
+  // The game selector pages of the lobby's container.
+  RegisterGameSelectorPages(TalmirGetLobbySDIContainerChildViews());
   // The lobby filter language decides which asset lists the modules load.
   tndpokerlib::RegisterLobbyFilters();
 }
