@@ -38,6 +38,7 @@
 #include "tndpokerlib/table/actions/action_view_factories.h"
 #include "tndpokerlib/table/seats/seat_view_factories.h"
 #include "tndpokerlib/table/table_control_factories.h"
+#include "tndpokerlib/tiling/poker_multi_window_tiling_manager.h"
 
 void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvint::CDisplayObjectsCreator& creator,
                                     tndpokerlib::CTndPokerServiceFactories& services) {
@@ -107,6 +108,9 @@ void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
   tndpokerlib::RegisterClientServices(
       tndpokerlib::TndDefaultClientServicesContext([] { return tndpokerlib::TndGetPokerDataStore(); }), services);
   TalmirRegisterShellServices(services);
+  // The one tiling manager of the client, made when the lobby has started.
+  services.Register(tndpokerlib::ETndServiceTrigger::LobbyStarted, tndpokerlib::kGameModulesTilingManagerGuid,
+                    [] { return std::make_shared<tndpokerlib::CTndPokerMultiWindowTilingManager>(); });
 }
 
 void TalmirRegisterShellServices(tndpokerlib::CTndPokerServiceFactories& services) {
