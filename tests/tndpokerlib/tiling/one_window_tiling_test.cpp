@@ -96,6 +96,15 @@ class COneWindowTilingTest : public nativetest::CNativeEngineTest {
     return found.empty() ? "none" : found.back();
   }
   size_t Count(uint32_t id) { return m_recorder->Of(id).size(); }
+  // The last payload of the message once it is `expected`, or when the guard time ran out.
+  std::string LastWhen(uint32_t id, const std::string& expected) {
+    PassUntil([&] {
+      const auto found = m_recorder->Of(id);
+      return !found.empty() && found.back() == expected;
+    });
+    const auto found = m_recorder->Of(id);
+    return found.empty() ? "none" : found.back();
+  }
   // Everything posted to the main window so far has been delivered.
   void Drain() {
     constexpr uint32_t kMarker = 0x7ffe0002;
@@ -270,7 +279,8 @@ TEST_F(COneWindowTilingTest, TilingFollowsThePlayersWishTheModuleCountAndTheGrid
   m_tiler->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_TILING_STEP_109094, request);
   EXPECT_EQ(Setting("appOneWindowModeTilerActivatedByUser"), "true");
   EXPECT_FALSE(m_tiler->IsTilingActive()) << "one module is too few";
-  EXPECT_EQ(Last(kState), R"({"IsActivatedByUser":true,"IsAvailableToSwitch":false,"IsTilingActive":false})");
+  const std::string wished = R"({"IsActivatedByUser":true,"IsAvailableToSwitch":false,"IsTilingActive":false})";
+  EXPECT_EQ(LastWhen(kState, wished), wished);
 
   CTileableModule* second = Open();
   EXPECT_TRUE(m_tiler->IsTilingActive());
@@ -291,7 +301,7 @@ TEST_F(COneWindowTilingTest, TilingFollowsThePlayersWishTheModuleCountAndTheGrid
   EXPECT_FALSE(m_tiler->IsTilingActive()) << "a fifth group does not fit 2 x 2";
   EXPECT_EQ(Last(first), (libvint::SRect{})) << "untiled: the whole window";
   EXPECT_TRUE(fifth->Areas().empty());
-  EXPECT_EQ(Last(kState, 1), R"({"IsActivatedByUser":true,"IsAvailableToSwitch":false,"IsTilingActive":false})");
+  EXPECT_EQ(LastWhen(kState, wished), wished) << "no longer available: five groups";
 }
 
 TEST_F(COneWindowTilingTest, AResizeRelaysTheCellsOutAndAWindowWithoutGridSwitchesTilingOff) {
