@@ -156,18 +156,25 @@ TEST_F(CTilingTest, TheTileModeSettingReTilesEveryGriddedMonitorWithTheModesLimi
   ASSERT_TRUE(m_manager->TileGameModules(ids[2], {1, 1}, 1, false));
   EXPECT_FALSE(m_manager->SetTileMode(2)) << "a mode with a minimum below 100 is not read";
 
+  // The settings change reaches the manager on the main window's message
+  // thread, as the container's hub hands it on.
   SetSetting("settingTilingMode1", CTndVariant(true));
   CTndVariant changed;
   changed.SetKey("settingTilingMode1", true);
-  EXPECT_EQ(m_manager->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, changed), -1);
-  Settle();
+  libvint::IWindow* main = Manager()->GetMainWindow();
+  main->AddMessageCallback(m_manager);
+  main->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, changed);
+  ASSERT_TRUE(PassUntil([&] { return m_manager->GetGrids().size() == 4; })) << "a mode-1 grid beside each mode-0 one";
+  main->RemoveMessageCallback(m_manager);
   EXPECT_EQ(m_manager->GetCurrentTileMode(), 1);
   for (int64_t id : {ids[0], ids[1]}) {
     libvint::IWindow* window = WindowOf(id);
+    PassUntil([&] { return window->GetMinWindowSize()->width == 700; });
     EXPECT_EQ(*window->GetMinWindowSize(), (libvint::SSize{700, 500}));
     EXPECT_EQ(*window->GetClientAspectRatio(), (libvint::SSize{4, 3}));
     EXPECT_EQ(*window->GetMaxWindowSize(), (libvint::SSize{1800, 1200}));
   }
+  PassUntil([&] { return WindowOf(ids[2])->GetMinWindowSize()->width == 700; });
   EXPECT_EQ(*WindowOf(ids[2])->GetMinWindowSize(), (libvint::SSize{700, 500}));
   EXPECT_EQ(WindowOf(ids[2])->GetClientAspectRatio()->width, -1) << "no aspect where the window had none";
   EXPECT_EQ(WindowOf(ids[2])->GetMaxWindowSize()->width, -1);

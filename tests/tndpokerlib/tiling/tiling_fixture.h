@@ -140,7 +140,7 @@ class CTilingTest : public nativetest::CNativeEngineTest {
       out = found->second;
       return true;
     };
-    m_manager = std::make_unique<tndpokerlib::CTndPokerMultiWindowTilingManager>(context);
+    m_manager = std::make_shared<tndpokerlib::CTndPokerMultiWindowTilingManager>(context);
     EXPECT_TRUE(m_manager->Init(jsontest::ParseJson(configuration)));
     return *m_manager;
   }
@@ -217,7 +217,7 @@ class CTilingTest : public nativetest::CNativeEngineTest {
   }
 
   std::string m_filePath;
-  std::unique_ptr<tndpokerlib::CTndPokerMultiWindowTilingManager> m_manager;
+  std::shared_ptr<tndpokerlib::CTndPokerMultiWindowTilingManager> m_manager;
   tndpokerlib::testing::CTestTableModule::SBehaviour m_behaviour;
   std::mutex m_modulesMutex;
   std::vector<CTileableModule*> m_plain;
