@@ -10,6 +10,7 @@
 #include "tndpokerlib/data/data_store_messages.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
+#include "tndpokerlib/tiling/poker_multi_window_tiling_manager.h"
 #include "tndpokerlib/tiling/poker_tables_priority_queue.h"
 
 namespace tabletest {
@@ -156,6 +157,29 @@ TEST_F(PriorityQueueEndToEndTest, TablesWaitingForThePlayerComeForwardInTheOrder
   m_owner->blocked = true;
   Post("A", kTurn);
   EXPECT_TRUE(QueueIs({}));
+}
+
+// A table's tiling request (110242, from its tiling popup's row) reaches the
+// tiling manager of the container, which cascades the tables of its monitor:
+// each at the requesting table's size, one frame height further down and right.
+TEST_F(PriorityQueueEndToEndTest, ATablesTilingRequestCascadesTheTablesOfItsMonitor) {
+  auto tiling = std::make_shared<tndpokerlib::CTndPokerMultiWindowTilingManager>();
+  ASSERT_TRUE(tiling->Init(CTndVariant()));
+  ASSERT_TRUE(
+      tndpokerlib::TndGetPokerServiceContainer()->RegisterService(tndpokerlib::kGameModulesTilingManagerGuid, tiling));
+  auto a = OpenOwnWindow("A");
+  auto b = OpenOwnWindow("B");
+  ASSERT_TRUE(a && b);
+  WindowOf("B")->SetOuterSize(900, 640);
+  ASSERT_TRUE(PassUntil([&] { return FactsOf(WindowOf("B")).outer.right == 1200; }));
+  b->PostToSelf(tndpokerlib::VRM_TNDPOKERLIB_TABLE_TILING_REQUEST);
+  const auto at = [this](const char* instance, platform::SRect expected) {
+    PassUntil([&] { return FactsOf(WindowOf(instance)).outer == expected; });
+    return FactsOf(WindowOf(instance)).outer == expected;
+  };
+  EXPECT_TRUE(at("A", {0, 0, 900, 640})) << "playing tables in instance order";
+  EXPECT_TRUE(at("B", {39, 39, 939, 679}));
+  EXPECT_FALSE(tiling->IsTilingActive());
 }
 
 }  // namespace
