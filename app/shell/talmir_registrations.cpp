@@ -40,6 +40,8 @@
 #include "tndpokerlib/table/actions/action_view_factories.h"
 #include "tndpokerlib/table/seats/seat_view_factories.h"
 #include "tndpokerlib/table/table_control_factories.h"
+#include "tndpokerlib/tiling/poker_multi_window_tiling_manager.h"
+#include "tndpokerlib/tiling/poker_one_window_tiling_manager.h"
 
 void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvint::CDisplayObjectsCreator& creator,
                                     tndpokerlib::CTndPokerServiceFactories& services) {
@@ -111,6 +113,15 @@ void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
   tndpokerlib::RegisterClientServices(
       tndpokerlib::TndDefaultClientServicesContext([] { return tndpokerlib::TndGetPokerDataStore(); }), services);
   TalmirRegisterShellServices(services);
+  // The one tiling manager of the client, made when the lobby has started:
+  // the one-window tiler only while the one-window mode manager exists.
+  services.Register(tndpokerlib::ETndServiceTrigger::LobbyStarted, tndpokerlib::kGameModulesTilingManagerGuid,
+                    []() -> std::shared_ptr<tndpokerlib::ITndPokerLibService> {
+                      if (tndpokerlib::TndGetOneWindowModeManager() != nullptr) {
+                        return std::make_shared<tndpokerlib::CTndPokerOneWindowTilingManager>();
+                      }
+                      return std::make_shared<tndpokerlib::CTndPokerMultiWindowTilingManager>();
+                    });
 }
 
 void TalmirRegisterShellServices(tndpokerlib::CTndPokerServiceFactories& services) {
