@@ -6,6 +6,7 @@
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_player_profile_table.h"
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
+#include "tndpokerlib/lobby/helpers/lobby_amount_format.h"
 #include "tndpokerlib/lobby/helpers/lobby_filters.h"
 #include "tndpokerlib/net/server_time.h"
 #include "tndpokerlib/query_poker_service.h"
@@ -70,6 +71,9 @@ STndMttBreakPopupSources TndDefaultMttBreakPopupSources() {
       formatter->FormatSecondAmount(text, amount, 1);
     }
     return text;
+  };
+  sources.formatInBigBlinds = [](int64_t amount, int64_t bigBlind) {
+    return TndFormatAmountInBigBlinds(amount, bigBlind, 0);
   };
   return sources;
 }

@@ -33,6 +33,8 @@ struct STndMttBreakPopupSources {
   std::function<bool(const CTndVariant& filter)> passesFilter;
   // The leader's chips as the currency formatter's second amount.
   std::function<TTndString<char>(int64_t amount)> formatSecondAmount;
+  // A stack in big blinds without a suffix (TndFormatAmountInBigBlinds).
+  std::function<TTndString<char>(int64_t amount, int64_t bigBlind)> formatInBigBlinds;
 };
 
 STndMttBreakPopupSources TndDefaultMttBreakPopupSources();
