@@ -34,6 +34,7 @@ class CTndFullScreenMsgBox;
 class CTndLoadingScreen;
 class CTndPokerCurrencyFormatter;
 class CTndPokerDataTableState;
+class CTndPokerTablePlayerHandHistoryPopup;
 class ITndPokerTableBackgroundCtrl;
 class ITndPokerTableCardsContainer;
 class ITndPokerTableChipStackPot;
@@ -227,6 +228,8 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual void BuildAdditionalStages();
   virtual void BuildGameStage(libvint::IStage* stage);
   virtual void BuildUIStage(libvint::IStage* stage);
+  // The seat action-history popup on its "playerHandHistoryPopup" object.
+  virtual void CreateHandHistoryPopup(libvint::IStage* stage);
   virtual void BuildModalStage(libvint::IStage* stage);
   virtual void BuildAdditionalStage(libvint::IStage* /*stage*/) {}
   virtual void CreateFullScreenMsgBox(libvint::IStage* stage);
@@ -343,7 +346,8 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual void DistributeWinnings();
   virtual int32_t UpdateBounties(const CTndVariant& bounties);
   virtual int32_t UpdateJPPKOBounties(const CTndVariant& /*bounties*/) { return 0; }
-  virtual void ShowSeatHistory(int32_t /*seat*/) {}
+  // The action history of the seat at that local index, beside its view.
+  virtual void ShowSeatHistory(int32_t seat);
   virtual void RefreshLoyalty() {}
   virtual void ShowJpManiaNudge() {}
   virtual void RefreshCasinoWidgets() {}
@@ -376,6 +380,8 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   const std::vector<std::shared_ptr<ITndPokerTableChipStackPot>>& PotViews() const { return m_potViews; }
   std::shared_ptr<ITndPokerTableCardsContainer> CardsContainer() const { return m_cardsContainer; }
   std::shared_ptr<ITndPokerTablePlayerActionUI> PlayerActionUI() const { return m_playerActionUI; }
+  // Made with the UI-layout stage when it has "playerHandHistoryPopup".
+  std::shared_ptr<CTndPokerTablePlayerHandHistoryPopup> HandHistoryPopup() const { return m_handHistoryPopup; }
   int32_t GetDistributeWinningDelay() const { return static_cast<int32_t>(m_timeDistributeWinningDelay); }
   // Leaving state.
   void SetLeft(bool left) { m_left = left; }
@@ -524,6 +530,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   std::shared_ptr<ITndPokerTableBackgroundCtrl> m_background;
   std::shared_ptr<ITndPokerTableHandStrengthCtrl> m_handStrength;
   std::shared_ptr<ITndPokerTablePlayerActionUI> m_playerActionUI;
+  std::shared_ptr<CTndPokerTablePlayerHandHistoryPopup> m_handHistoryPopup;
   std::shared_ptr<libvint::IDisplayObject> m_dealerButton;
   libvint::ITextField* m_totalPotText = nullptr;
   libvint::CDisplayObject* m_totalPotLabel = nullptr;

@@ -330,6 +330,7 @@ void CTndPokerTableBase::ReleaseTableControls() {
   m_background.reset();
   m_handStrength.reset();
   m_playerActionUI.reset();
+  m_handHistoryPopup.reset();
   m_dealerButton.reset();
   m_totalPotLabel = nullptr;
   m_totalPotText = nullptr;

@@ -36,6 +36,7 @@ class CHandTable : public CTndPokerTableBase {
   };
 
   explicit CHandTable(const std::string& definitionPath) { SetTableDefinitionPath(definitionPath); }
+  using CTndPokerTableBase::HandHistoryPopup;
 
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override {
     {
