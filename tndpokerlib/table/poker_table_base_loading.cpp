@@ -331,6 +331,10 @@ void CTndPokerTableBase::ReleaseTableControls() {
   m_handStrength.reset();
   m_playerActionUI.reset();
   m_handHistoryPopup.reset();
+  m_combinedPromotionsView.reset();
+  m_realityCheckNlPopup.reset();
+  m_priorityErrorsMsgBox.reset();
+  m_timeLimitWarning.reset();
   m_dealerButton.reset();
   m_totalPotLabel = nullptr;
   m_totalPotText = nullptr;

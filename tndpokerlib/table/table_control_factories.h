@@ -57,6 +57,16 @@ struct STndTableControlFactories {
   TViewFactory eliminationScene;
   TViewFactory hudHoverPopup;
   TViewFactory notificationNudge;
+  // Made by the table on first demand (its popups, notices and promotion
+  // widgets): the prize-drop win popup and animation (the prize-drop
+  // interfaces of table/popups), the combined promotions view and the
+  // compliance popups.
+  TViewFactory prizeDropWinPopup;
+  TViewFactory prizeDropAnimation;
+  TViewFactory combinedPromotionsView;
+  TViewFactory realityCheckNlPopup;
+  TViewFactory priorityErrorsMsgBox;
+  TViewFactory timeLimitWarning;
 };
 
 // A copy of the process's factories.

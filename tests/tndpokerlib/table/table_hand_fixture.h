@@ -36,7 +36,16 @@ class CHandTable : public CTndPokerTableBase {
   };
 
   explicit CHandTable(const std::string& definitionPath) { SetTableDefinitionPath(definitionPath); }
+  using CTndPokerTableBase::CreateCombinedPromotionsView;
+  using CTndPokerTableBase::CreatePriorityErrorsMsgBox;
   using CTndPokerTableBase::HandHistoryPopup;
+  using CTndPokerTableBase::HidePrizeDropWin;
+  using CTndPokerTableBase::OnTimeLimitUpdate;
+  using CTndPokerTableBase::ShowTimeLimitWarning;
+  // The table core's own prize-drop win, which the recording below replaces.
+  void ShowBasePrizeDropWin(int32_t tier, int64_t timeoutMs, const TTndString<char>& prize) {
+    CTndPokerTableBase::ShowPrizeDropWin(tier, timeoutMs, prize);
+  }
 
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override {
     {
