@@ -108,6 +108,7 @@ class CHandTable : public CTndPokerTableBase {
   using CTndPokerTableBase::PlayerActionUI;
   using CTndPokerTableBase::PotViews;
   using CTndPokerTableBase::SeatViews;
+  bool Reference(tndpokerlib::STndTableGameReference& out) const { return GetGameReference(out); }
 
  protected:
   void BuildGameStage(libvint::IStage* stage) override {
