@@ -201,6 +201,30 @@ TEST_F(CHandHistoryPopupTest, ListsTheSeatsStreetsInColourCodesWithItsCards) {
   EXPECT_NE(Shown().find("Bet 2.0 BB"), std::string::npos);
 }
 
+TEST_F(CHandHistoryPopupTest, ShowsFourCardsOnAllImagesAndNoneWhenTooFewImagesExist) {
+  Make(false);
+  Play();
+  tndpokerlib::CTndPokerTableDataPlayerState& hero = *m_table.GetDataTableState()->GetPlayerState(0);
+  hero.SetLastKnownCards({"as", "ks", "qs", "js"});
+  m_popup->ShowForSeat(0, 2);
+  for (int32_t i = 0; i < 4; ++i) {
+    const std::string name = "Card" + std::to_string(i);
+    EXPECT_TRUE(Named(name.c_str())->IsVisible()) << name;
+  }
+  EXPECT_EQ(std::string(Named<libvint::CImage>("Card0")->GetTextureName().c_str()), "normal/card-as");
+  EXPECT_EQ(std::string(Named<libvint::CImage>("Card3")->GetTextureName().c_str()), "normal/card-js");
+  // With one image fewer an Omaha hand shows no cards; the text stays.
+  Named("Card3")->RemoveFromParent();
+  m_popup->Show(false);
+  auto other =
+      std::make_shared<CTndPokerTablePlayerHandHistoryPopup>(m_table, tndpokerlib::STndHandHistoryPopupSources{});
+  ASSERT_TRUE(other->Create(m_stage->FindObjectByNameShared("playerHandHistoryPopup"), CTndVariant()));
+  other->ShowForSeat(0, 2);
+  EXPECT_TRUE(other->IsShown());
+  EXPECT_FALSE(Named("HandCardsContainer")->IsVisible());
+  EXPECT_FALSE(Named("Card0")->IsVisible());
+}
+
 TEST_F(CHandHistoryPopupTest, OpensAboveASeatInTheLowerHalfAndBelowOneInTheUpperHalf) {
   Make(false);
   Play();
