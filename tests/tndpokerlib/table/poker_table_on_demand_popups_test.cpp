@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "libvint/display/display_object.h"
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
+#include "tndpokerlib/table/popups/poker_table_player_hand_history_popup.h"
 #include "tndpokerlib/table/popups/prize_drop_promo_table_views.h"
 
 namespace tabletest {
@@ -141,6 +143,24 @@ TEST_F(PokerTableOnDemandPopupsTest, TheTimeLimitWarningIsMadeOnceRetriedAfterAF
   m_table->ShowTimeLimitWarning();
   EXPECT_EQ(m_timeLimit->shows, 2) << "a direct call still does";
   EXPECT_EQ(m_timeLimit->made, 2);
+}
+
+TEST_F(PokerTableOnDemandPopupsTest, ATimeLimitNoticeDuringTheHerosHandWaitsForTheFold) {
+  DeliverScriptUntil(*m_table, "cash_hand.jsonl", "flop");
+  m_window->PostMessage(nullptr, 108727, TimeLeft(5));
+  const auto drained = [&] {
+    constexpr uint32_t kDrained = 0x7ffe0002;
+    m_window->PostMessage(nullptr, kDrained, CTndVariant());
+    return PassUntil([&] { return m_table->Count(kDrained) == 1; });
+  };
+  ASSERT_TRUE(drained());
+  EXPECT_EQ(m_timeLimit->shows, 0) << "the hero is in the hand";
+  // The hero folds: the action controls post the fold from the table's stage.
+  auto root = std::dynamic_pointer_cast<libvint::CDisplayObject>(m_table->HandHistoryPopup()->GetRootObject());
+  ASSERT_TRUE(root);
+  root->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_TABLE_ACTION_FOLD, CTndVariant());
+  ASSERT_TRUE(PassUntil([&] { return m_timeLimit->shows == 1; }));
+  EXPECT_EQ(m_timeLimit->made, 1);
 }
 
 TEST_F(PokerTableOnDemandPopupsTest, ASecondPrizeDropWinShowsTheNewPrizeAndTheHideComesOnTheMessageThread) {

@@ -12,33 +12,17 @@
 namespace tabletest {
 namespace {
 
-using tndpokerlib::testing::ReadTableScript;
-using tndpokerlib::testing::STableScriptLine;
-
 // The table's row of 109231: a seat view's click on its history anchor
 // opens the action-history popup that the table made with its UI-layout
 // stage, for the seat of the payload.
-class PokerTableSeatHistoryTest : public CTableHandTest {
- protected:
-  // The script's server lines up to the flop, delivered in one drain.
-  void DeliverPreflop(CHandTable& table) {
-    std::vector<std::pair<std::string, std::string>> bodies;
-    for (const STableScriptLine& line : ReadTableScript("cash_hand.jsonl")) {
-      if (line.body.empty()) continue;
-      if (line.body.find("\"tags\":[\"flop\"]") != std::string::npos) break;
-      bodies.emplace_back(line.from == "table" ? tndpokerlib::testing::kTableJid : tndpokerlib::testing::kHandJid,
-                          line.body);
-    }
-    Deliver(table, bodies);
-  }
-};
+class PokerTableSeatHistoryTest : public CTableHandTest {};
 
 TEST_F(PokerTableSeatHistoryTest, ASeatsClickOpensItsHistoryOnTheUILayoutStage) {
   std::shared_ptr<CHandTable> table = OpenHandTable(ScriptTable());
   ASSERT_TRUE(table);
   const auto popup = table->HandHistoryPopup();
   ASSERT_TRUE(popup) << "made with the UI-layout stage";
-  DeliverPreflop(*table);
+  DeliverScriptUntil(*table, "cash_hand.jsonl", "flop");
   // Posted as a seat view posts it: from an object of the table's stages.
   auto root = std::dynamic_pointer_cast<libvint::CDisplayObject>(popup->GetRootObject());
   ASSERT_TRUE(root);

@@ -213,6 +213,18 @@ class CTableHandTest : public CTableModuleTest {
     EXPECT_EQ(table.Drains(), drains + 1) << "one drain";
   }
 
+  // The script's server lines before the first with the tag, in one drain.
+  void DeliverScriptUntil(CHandTable& table, const std::string& script, const std::string& stopTag) {
+    std::vector<std::pair<std::string, std::string>> bodies;
+    for (const tndpokerlib::testing::STableScriptLine& line : tndpokerlib::testing::ReadTableScript(script)) {
+      if (line.body.empty()) continue;
+      if (line.body.find("\"tags\":[\"" + stopTag + "\"]") != std::string::npos) break;
+      bodies.emplace_back(line.from == "table" ? tndpokerlib::testing::kTableJid : tndpokerlib::testing::kHandJid,
+                          line.body);
+    }
+    Deliver(table, bodies);
+  }
+
   // The commands the master (or monitor) connection sent with that action.
   std::vector<tndpokerlib::CRecordingConnection::SSent> SentOf(const std::string& action, bool monitor = false) {
     std::vector<tndpokerlib::CRecordingConnection::SSent> found;
