@@ -138,6 +138,24 @@ TEST_F(CBreakPopupTest, MakesEachPageOnceAndGivesItItsShowDataEachTime) {
   EXPECT_EQ(play->m_messages.back(), 4108u);
 }
 
+TEST_F(CBreakPopupTest, AnOrientationChangeHidesThePopupAndTheResizeBringsItsPageBack) {
+  MakePopup();
+  ASSERT_TRUE(m_popup->Show(true));
+  Click("mttBreakPopupSelectPageButton1");
+  auto* play = m_popup->m_doubles[1];
+  ASSERT_NE(play, nullptr);
+  const int32_t hides = play->m_hides;
+  m_popup->SetOrientation(1);
+  EXPECT_FALSE(Root()->IsVisible());
+  EXPECT_EQ(Root()->GetTimerInterval(), 0);
+  EXPECT_EQ(play->m_hides, hides) << "pages stay shown across the change";
+  m_popup->Resize(2, m_stage.get());
+  EXPECT_TRUE(Root()->IsVisible());
+  EXPECT_EQ(m_popup->GetCurrentPage(), 1);
+  EXPECT_TRUE(Named<libvint::CButton>("mttBreakPopupSelectPageButton1")->IsSelected());
+  EXPECT_EQ(Root()->GetTimerInterval(), 500) << "the counter runs again";
+}
+
 TEST_F(CBreakPopupTest, ShowsTheGameTypeOfTheRecordAndTheStake) {
   struct SCase {
     const char* game;
