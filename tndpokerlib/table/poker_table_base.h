@@ -38,6 +38,7 @@ class CTndLoadingScreen;
 class CTndPokerCurrencyFormatter;
 class CTndPokerTableEquityGraph;
 class CTndPokerDataTableState;
+class CTndPokerTableCentredNotificationPanel;
 class CTndPokerTablePlayerHandHistoryPopup;
 class ITndPokerTableBackgroundCtrl;
 class ITndPokerTableCardsContainer;
@@ -234,6 +235,8 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual void BuildUIStage(libvint::IStage* stage);
   // The seat action-history popup on its "playerHandHistoryPopup" object.
   virtual void CreateHandHistoryPopup(libvint::IStage* stage);
+  // The centred notification panel on its "tableCentredNotificationPanel" object.
+  virtual void CreateCentredNotificationPanel(libvint::IStage* stage);
   virtual void BuildModalStage(libvint::IStage* stage);
   virtual void BuildAdditionalStage(libvint::IStage* /*stage*/) {}
   virtual void CreateFullScreenMsgBox(libvint::IStage* stage);
@@ -333,7 +336,9 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual void UpdatePromotionIcon(const CTndVariant* /*value*/) {}
   virtual bool UpdateChatButton() { return false; }
   virtual void ConvertHeroSeatToSpectator() {}
-  virtual void HideCentredNotification() {}
+  // The text in the UI stage's centred notification panel, when it has one.
+  virtual void ShowCentredNotification(const TTndString<char>& text);
+  virtual void HideCentredNotification();
   // Made once on the modal stage; shows it and lets no later notice show it.
   virtual void ShowTimeLimitWarning();
   virtual void RefreshPlayerAmounts();
@@ -414,6 +419,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   std::shared_ptr<ITndPokerTablePlayerActionUI> PlayerActionUI() const { return m_playerActionUI; }
   // Made with the UI-layout stage when it has "playerHandHistoryPopup".
   std::shared_ptr<CTndPokerTablePlayerHandHistoryPopup> HandHistoryPopup() const { return m_handHistoryPopup; }
+  std::shared_ptr<CTndPokerTableCentredNotificationPanel> CentredNotification() const { return m_centredNotification; }
   int32_t GetDistributeWinningDelay() const { return static_cast<int32_t>(m_timeDistributeWinningDelay); }
   // Leaving state.
   void SetLeft(bool left) { m_left = left; }
@@ -567,6 +573,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   std::shared_ptr<ITndPokerTableHandStrengthCtrl> m_handStrength;
   std::shared_ptr<ITndPokerTablePlayerActionUI> m_playerActionUI;
   std::shared_ptr<CTndPokerTablePlayerHandHistoryPopup> m_handHistoryPopup;
+  std::shared_ptr<CTndPokerTableCentredNotificationPanel> m_centredNotification;
   // The on-demand views; empty until made, emptied when binding fails.
   std::shared_ptr<ITndAppCommonUIView> m_prizeDropWinPopup;
   std::shared_ptr<ITndAppCommonUIView> m_prizeDropAnimation;

@@ -333,6 +333,7 @@ void CTndPokerTableBase::ReleaseTableControls() {
   m_handStrength.reset();
   m_playerActionUI.reset();
   m_handHistoryPopup.reset();
+  m_centredNotification.reset();
   m_combinedPromotionsView.reset();
   m_realityCheckNlPopup.reset();
   m_priorityErrorsMsgBox.reset();

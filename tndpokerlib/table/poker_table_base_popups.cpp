@@ -4,6 +4,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
+#include "tndpokerlib/table/actions/poker_table_centred_notification_panel.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_base.h"
 #include "tndpokerlib/table/poker_table_data_player_state.h"
@@ -20,6 +21,14 @@ constexpr const char* kAnimationDefinition = "defPrizeDropPromoTableAnimation";
 constexpr int64_t kMaxHideDelayMs = 24LL * 3600 * 1000;
 
 }  // namespace
+
+void CTndPokerTableBase::ShowCentredNotification(const TTndString<char>& text) {
+  if (m_centredNotification) m_centredNotification->ShowMessage(text);
+}
+
+void CTndPokerTableBase::HideCentredNotification() {
+  if (m_centredNotification) m_centredNotification->Show(false);
+}
 
 void CTndPokerTableBase::ShowPrizeDropWin(int32_t tier, int64_t timeoutMs, const TTndString<char>& prize) {
   FreeDelayedCall(m_prizeDropHideCall);

@@ -12,6 +12,7 @@
 #include "libvint/display/query_kind.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_background_ctrl.h"
+#include "tndpokerlib/table/actions/poker_table_centred_notification_panel.h"
 #include "tndpokerlib/table/poker_table_base.h"
 #include "tndpokerlib/table/popups/poker_table_player_hand_history_popup.h"
 #include "tndpokerlib/table/poker_table_cards_container.h"
@@ -158,6 +159,18 @@ void CTndPokerTableBase::BuildUIStage(libvint::IStage* stage) {
   }
   CreatePlayersWaitingScreen(stage, kComponentUILayout);
   CreateHandHistoryPopup(stage);
+  CreateCentredNotificationPanel(stage);
+}
+
+void CTndPokerTableBase::CreateCentredNotificationPanel(libvint::IStage* stage) {
+  if (!m_factories.centredNotificationPanel) return;
+  const std::shared_ptr<libvint::IDisplayObject> root = stage->FindObjectByNameShared("tableCentredNotificationPanel");
+  std::shared_ptr<CTndPokerTableCentredNotificationPanel> panel = m_factories.centredNotificationPanel();
+  if (!root || !panel || !panel->Create(root, DefinitionVariant())) return;
+  m_centredNotification = panel;
+  AddModuleComponent(panel);
+  AttachComponent(panel, kComponentUILayout);
+  AddMessageCallback(panel);
 }
 
 void CTndPokerTableBase::CreateHandHistoryPopup(libvint::IStage* stage) {

@@ -8,6 +8,7 @@
 namespace tndpokerlib {
 
 class CTndFullScreenMsgBox;
+class CTndPokerTableCentredNotificationPanel;
 class ITndPokerTable;
 class ITndPokerTableBackgroundCtrl;
 class ITndPokerTableCardsContainer;
@@ -27,6 +28,8 @@ struct STndTableControlFactories {
   using TViewFactory = std::function<std::shared_ptr<ITndAppCommonUIView>(ITndPokerTable& table)>;
 
   std::function<std::shared_ptr<CTndFullScreenMsgBox>()> fullScreenMsgBox;
+  // The UI-layout stage's waiting notice in the middle of the table.
+  std::function<std::shared_ptr<CTndPokerTableCentredNotificationPanel>()> centredNotificationPanel;
   std::function<std::shared_ptr<ITndPokerTablePlayerContainer>(ITndPokerTable& table)> playerContainer;
   // The game stage's views; `mainPot` is true for pot 0.
   std::function<std::shared_ptr<ITndPokerTableChipStackPot>(ITndPokerTable& table, bool mainPot)> chipStackPot;

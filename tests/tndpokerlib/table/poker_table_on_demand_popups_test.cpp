@@ -6,6 +6,7 @@
 
 #include "libvint/display/display_object.h"
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
+#include "tndpokerlib/table/actions/poker_table_centred_notification_panel.h"
 #include "tndpokerlib/table/popups/poker_table_player_hand_history_popup.h"
 #include "tndpokerlib/table/popups/prize_drop_promo_table_views.h"
 
@@ -103,6 +104,9 @@ class PokerTableOnDemandPopupsTest : public CTableHandTest {
       ++m_animation->made;
       return std::make_shared<CAnimationDouble>(m_animation);
     };
+    factories.centredNotificationPanel = [] {
+      return std::make_shared<tndpokerlib::CTndPokerTableCentredNotificationPanel>();
+    };
     tndpokerlib::TndSetTableControlFactories(factories);
     m_table = OpenHandTable(ScriptTable());
     ASSERT_TRUE(m_table);
@@ -187,6 +191,25 @@ TEST_F(PokerTableOnDemandPopupsTest, ASecondPrizeDropWinShowsTheNewPrizeAndTheHi
   m_table->HidePrizeDropWin(CTndVariant(true));
   EXPECT_EQ(m_animation->hides, 1);
   EXPECT_EQ(m_table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_PRIZE_DROP_HIDE), 1) << "one hide reached the table";
+}
+
+TEST_F(PokerTableOnDemandPopupsTest, TheCentredNotificationShowsItsTextUntilTheNextHand) {
+  std::shared_ptr<tndpokerlib::CTndPokerTableCentredNotificationPanel> panel;
+  {
+    const std::lock_guard lock(m_table->GetModuleMutex());
+    m_table->ShowCentredNotification("table.seatedWhenHandEnds");
+    panel = m_table->CentredNotification();
+    ASSERT_TRUE(panel) << "built with the UI-layout stage";
+    EXPECT_TRUE(panel->IsShown());
+    EXPECT_EQ(std::string(panel->GetMessage().c_str()), "table.seatedWhenHandEnds");
+  }
+  auto root = std::dynamic_pointer_cast<libvint::CDisplayObject>(panel->GetRootObject());
+  ASSERT_TRUE(root);
+  root->PostMessage(109215, CTndVariant());
+  ASSERT_TRUE(PassUntil([&] {
+    const std::lock_guard lock(m_table->GetModuleMutex());
+    return !panel->IsShown();
+  }));
 }
 
 TEST_F(PokerTableOnDemandPopupsTest, PromotionsAndComplianceViewsAreBoundWhereTheirRootsAre) {

@@ -36,11 +36,13 @@ class CHandTable : public CTndPokerTableBase {
   };
 
   explicit CHandTable(const std::string& definitionPath) { SetTableDefinitionPath(definitionPath); }
+  using CTndPokerTableBase::CentredNotification;
   using CTndPokerTableBase::CreateCombinedPromotionsView;
   using CTndPokerTableBase::CreatePriorityErrorsMsgBox;
   using CTndPokerTableBase::HandHistoryPopup;
   using CTndPokerTableBase::HidePrizeDropWin;
   using CTndPokerTableBase::OnTimeLimitUpdate;
+  using CTndPokerTableBase::ShowCentredNotification;
   using CTndPokerTableBase::ShowTimeLimitWarning;
   // The table core's own prize-drop win, which the recording below replaces.
   void ShowBasePrizeDropWin(int32_t tier, int64_t timeoutMs, const TTndString<char>& prize) {
