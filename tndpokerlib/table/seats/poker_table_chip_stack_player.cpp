@@ -281,4 +281,13 @@ int64_t CTndPokerTableChipStackPlayer::AwardPots() {
   return sum;
 }
 
+void CTndPokerTableChipStackPlayer::ReturnToSeat(int64_t remainder) {
+  if (remainder <= 0 || !m_set || !m_set->root || !m_set->renderer) return;
+  if (MovesAnimate() && m_config != nullptr) {
+    m_set->renderer->ScatterChips(remainder, m_config->collectOffset);
+    return;
+  }
+  SetAmount(0);
+}
+
 }  // namespace tndpokerlib
