@@ -2,9 +2,7 @@
 """Draws the seat pictures of the base table into assets/table/ and prints
 the seat trees of its definition.
 
-Standard library only: the seat plate (a dark rounded plate with a light rim,
-the left end cut round for the avatar, 100 x 35, stretched to 200 x 70), the
-sit-out mark (a grey disc with a pause sign), the disconnected mark (a red
+Standard library only (the plate is draw_table.py's seat picture): the sit-out mark (a grey disc with a pause sign), the disconnected mark (a red
 disc), the equity box (a white rounded box the view tints), the dealer button
 (a white disc with a dark "D"-like bar) and the face-down reveal hint (an
 arrow). `--tree` prints the definition text of the nine seat roots, their
@@ -21,8 +19,6 @@ from png_writer import write_png  # noqa: E402
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "assets", "table")
 CLEAR = (0, 0, 0, 0)
-PLATE = (30, 34, 44, 255)
-RIM = (196, 200, 210, 255)
 WHITE = (255, 255, 255, 255)
 GREY = (120, 120, 128, 255)
 RED = (210, 40, 40, 255)
@@ -37,15 +33,6 @@ def rounded(x, y, width, height, radius):
     cx = min(max(x, radius), width - 1 - radius)
     cy = min(max(y, radius), height - 1 - radius)
     return (x - cx) ** 2 + (y - cy) ** 2
-
-
-def plate_pixel(x, y, width=100, height=35, radius=8):
-    d2 = rounded(x, y, width, height, radius)
-    if d2 > radius ** 2:
-        return CLEAR
-    if d2 > (radius - 2) ** 2 or x < 2 or y < 2 or x > width - 3 or y > height - 3:
-        return RIM
-    return PLATE
 
 
 def disc(colour, inner=None):
@@ -81,7 +68,6 @@ def arrow_pixel(x, y, size=16):
 
 def draw():
     os.makedirs(OUT, exist_ok=True)
-    write_png(os.path.join(OUT, "seat_plate.png"), 100, 35, plate_pixel)
     write_png(os.path.join(OUT, "seat_sitout.png"), 24, 24, disc(GREY, pause))
     write_png(os.path.join(OUT, "seat_disconnected.png"), 24, 24, disc(RED))
     write_png(os.path.join(OUT, "seat_dealer.png"), 24, 24, disc(WHITE, dealer))
