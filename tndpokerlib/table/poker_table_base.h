@@ -338,6 +338,10 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   // "cashTexas", "cashOmaha", "lumoraCashTexas", "lumoraCashOmaha"; empty
   // away from cash tables.
   virtual TTndString<char> GetHudGameKey() const;
+  // Puts the game at the front of the recently played list under `key` (at
+  // most five, each game once); false for a short key, an id of 0 or less or
+  // no user settings.
+  virtual bool RememberLastPlayedGame(const TTndString<char>& key, int32_t gameId);
   // 109207 and the board's deal steps 109224-109226.
   virtual void OnDealStep(uint32_t /*id*/) {}
   virtual void DistributeWinnings();
