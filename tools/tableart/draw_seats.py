@@ -112,7 +112,7 @@ def seat_tree(index, left, top):
                       type: "framelayout", visible: false, layout_width: 48, layout_height: 24
                       children: [
                         {{ type: "quad", color: 4278190080, layout_width: 48, layout_height: 24 }},
-                        {{ {TEXT}, font_size: 18, align: "center", layout_width: 48, layout_height: 24 }},
+                        {{ {TEXT}, font_size: 18, align: "hcenter", layout_width: 48, layout_height: 24 }},
                       ]
                     }},
                     {{ type: "image", texture: "table/seat_disconnected", visible: false, layout_width: 24, layout_height: 24 }},
@@ -155,7 +155,7 @@ def overlay(index):
           layout_gravity: "left|top"
           children: [
             {{ type: "image", texture: "table/seat_equity", scaletype: "fitxy", layout_width: 72, layout_height: 30 }},
-            {{ type: "text", font: "DejaVuSans", color: 4278190080, font_size: 20, align: "center", layout_width: 72,
+            {{ type: "text", font: "DejaVuSans", color: 4278190080, font_size: 20, align: "hcenter", layout_width: 72,
               layout_height: 30, tag: {{ resizeFactor: 1 }} }},
           ]
         }},

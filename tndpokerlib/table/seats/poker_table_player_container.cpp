@@ -11,7 +11,6 @@
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_object.h"
-#include "libvint/display/gravity.h"
 #include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/controls/poker_avatar.h"
@@ -137,11 +136,18 @@ void PlaceRect(libvint::CDisplayObject* object, const libvint::SRect& rect) {
   object->SetSize(rect.right - rect.left, rect.bottom - rect.top);
 }
 
+// The text fields' horizontal alignment flags: 2 left, 8 centred, 16 right.
+constexpr int32_t kAlignMask = 0x1A;
+constexpr int32_t kAlignLeft = 0x2;
+constexpr int32_t kAlignRight = 0x10;
+
+// Design left becomes right and right left; any other horizontal alignment
+// is cleared, the other bits stay.
 int32_t MirroredAlign(int32_t align) {
-  const int32_t horizontal = align & libvint::kGravityHorizontalMask;
-  const int32_t others = align & ~libvint::kGravityHorizontalMask;
-  if (horizontal == libvint::kGravityLeft) return others | libvint::kGravityRight;
-  if (horizontal == libvint::kGravityRight) return others | libvint::kGravityLeft;
+  const int32_t horizontal = align & kAlignMask;
+  const int32_t others = align & ~kAlignMask;
+  if (horizontal == kAlignLeft) return others | kAlignRight;
+  if (horizontal == kAlignRight) return others | kAlignLeft;
   return others;
 }
 
@@ -336,7 +342,7 @@ int32_t CTndPokerTablePlayerContainer::ResolveParts(libvint::IStage* stage,
     const libvint::CTextField* namesText = parts.aliasText     ? parts.aliasText.get()
                                            : parts.balanceText ? parts.balanceText.get()
                                                                : parts.actionText.get();
-    parts.namesAlign = namesText ? namesText->GetAlign() : libvint::kGravityLeft;
+    parts.namesAlign = namesText ? namesText->GetAlign() : kAlignLeft;
     parts.timerRightAligned = parts.turnTimer && parts.turnTimer->GetAlign();
     if (parts.statusIndicators) parts.statusPosition = parts.statusIndicators->GetPosition();
     if (parts.timeBankText) {
