@@ -959,8 +959,9 @@ bool CTndPokerTablePlayerContainer::GetHoleCardsBounds(libvint::SRect& bounds) c
   if (m_parts == nullptr || m_parts->holeCards.empty() || m_stage == nullptr) return false;
   libvint::IDisplayObject* space = &m_stage->GetStageObject();
   for (const auto& card : m_parts->holeCards) {
+    // The card itself has no size: its face image gives the card's rectangle.
     libvint::SRect rect{};
-    card->GetBounds(space, rect);
+    card->GetFaceImage().GetBounds(space, rect);
     if (bounds.right <= bounds.left || bounds.bottom <= bounds.top) {
       bounds = rect;
       continue;

@@ -293,10 +293,7 @@ void CTndPokerTablePlayerContainer::AnimateSeat(const char* property, const CTnd
   libvint::IJuggler* juggler = Juggler();
   if (m_orientationSwitching || juggler == nullptr) {
     target->SetProperty(property, value);
-    if (IsRecord(endRecord)) {
-      TndViewApplyRecord(*target, endRecord);
-      m_shown = target->IsVisible();
-    }
+    if (IsRecord(endRecord)) OnSeatTweenComplete(endRecord);
     return;
   }
   std::shared_ptr<libvint::CTween>& tween = onPlate ? m_plateTween : m_rootTween;
@@ -322,6 +319,8 @@ void CTndPokerTablePlayerContainer::OnSeatTweenComplete(const CTndVariant& recor
   if (m_parts == nullptr || !m_parts->root || record.GetType() != CTndVariant::TYPE_MAP) return;
   TndViewApplyRecord(*m_parts->root, record);
   m_shown = m_parts->root->IsVisible();
+  // An emptied seat shows no bet plate either.
+  if (!m_shown && m_chipStack) m_chipStack->Show(false);
 }
 
 void CTndPokerTablePlayerContainer::SetAvatarEffect(const char* property, const CTndVariant& value, int64_t durationMs,

@@ -23,7 +23,11 @@
 #include "tndpokerlib/net/format_duration.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/table/poker_table_data_player_state.h"
+#include "tndpokerlib/media/poker_card_deck.h"
+#include "tndpokerlib/table/seats/poker_table_cards_container.h"
+#include "tndpokerlib/table/seats/poker_table_chip_stack_main_pot.h"
 #include "tndpokerlib/table/seats/poker_table_chip_stack_player.h"
+#include "tndpokerlib/table/seats/poker_table_chip_stack_side_pot.h"
 #include "tndpokerlib/table/seats/poker_table_player_card.h"
 #include "tndpokerlib/table/seats/poker_table_player_equity_box.h"
 #include "tndpokerlib/table/seats/seat_view_messages.h"
@@ -506,6 +510,101 @@ TEST_F(CPlayerContainerTest, EquityBoxesFollowTheBoardForwardWithTheLeaderColour
   EXPECT_EQ(hero->GetBoardStep(), 3) << "never back to an earlier street";
   m_seats[0]->DistributeWinnings();
   EXPECT_FALSE(hero->IsShown());
+}
+
+}  // namespace
+
+namespace {
+
+// Nine players all in at the river: every seat's name, stack, shown cards,
+// bet and equity, the board, the pots, drawn into "table_nine_seats.png".
+TEST_F(CPlayerContainerTest, ANineSeatAllInHandIsDrawnWithEverySeatsCardsChipsAndEquity) {
+  m_table.SetSetting("cardMovementAnimations", false);
+  m_table.SetSetting("chipMovementAnimations", false);
+  MakeSeats("9");
+  auto board = std::make_shared<tndpokerlib::CTndPokerTableCardsContainer>(&m_table);
+  ASSERT_TRUE(board->Create(m_stage->FindObjectByNameShared("tableCardsScene"), m_definitions));
+  board->GetDeck()->SetJuggler(&m_juggler);
+  board->SetPlayerCount(9);
+  std::vector<std::shared_ptr<tndpokerlib::CTndPokerTableChipStackPotBase>> pots;
+  auto positions = std::make_shared<std::vector<libvint::SPoint>>();
+  for (int32_t i = 0; i < 2; ++i) {
+    std::shared_ptr<tndpokerlib::CTndPokerTableChipStackPotBase> pot;
+    if (i == 0) {
+      pot = std::make_shared<tndpokerlib::CTndPokerTableChipStackMainPot>(&m_table);
+    } else {
+      pot = std::make_shared<tndpokerlib::CTndPokerTableChipStackSidePot>(&m_table);
+    }
+    ASSERT_TRUE(
+        pot->Create(m_stage->FindObjectByNameShared(TTndString<char>::Format("tablePot%d", i).c_str()), m_definitions));
+    pot->SetNoAnimation(true);
+    pot->SetTargetAmount(i == 0 ? 900000 : 120000);
+    pot->AddAmount(i == 0 ? 900000 : 120000);
+    pot->UpdateLabel();
+    positions->push_back(pot->GetPosition());
+    pots.push_back(pot);
+  }
+  for (const auto& seat : m_seats) seat->SetPotPositions(positions);
+  const std::string shown = "\"ahkd|qsqh|jcjd|tcts|9c9d|8h8s|7c7h|6d6s|5c5h\"";
+  ASSERT_TRUE(m_table.Apply(GameState("river",
+                                      Nine({{1, "[2,2,2,2,2,2,2,2,2]"},
+                                            {2, "[10000,25000,5000,7500,0,120000,980000,45000,3300]"},
+                                            {3, "[5000,5000,5000,5000,5000,5000,5000,5000,5000]"},
+                                            {5, shown},
+                                            {7, "\"2c3d4h9sth\""},
+                                            {13, "3"}}),
+                                      "\"aie\":[4,30,8.5,12,1.5,0.5,22,20,1.5]")));
+  m_juggler.AdvanceTime(400);
+  ASSERT_TRUE(board->IsRiverDealt());
+  m_table.riverDealt = true;
+  for (const auto& seat : m_seats) {
+    if (auto* state = m_table.GetDataTableState()->GetPlayerState(static_cast<uint32_t>(seat->GetSeatIndex()))) {
+      seat->Update(*state);
+    }
+  }
+  m_juggler.AdvanceTime(1000);
+  m_stage->RequestLayout();
+  Frame();
+  const auto frame = Frame();
+  controlstest::CControlsTest::Keep(frame, "table_nine_seats.png");
+  const auto at = [&](int32_t x, int32_t y) { return PixelAt(frame, x * 800 / 2048, y * 600 / 1152); };
+  // Bright pixels inside a rectangle of stage points.
+  const auto bright = [&](const libvint::SRect& area) {
+    int count = 0;
+    for (int32_t y = area.top; y < area.bottom; y += 2) {
+      for (int32_t x = area.left; x < area.right; x += 2) {
+        const SPixel pixel = at(x, y);
+        count += pixel.r > 180 && pixel.g > 180 && pixel.b > 180 ? 1 : 0;
+      }
+    }
+    return count;
+  };
+  for (size_t i = 0; i < 9; ++i) {
+    SCOPED_TRACE(i);
+    const SPlayerContainerParams& parts = Parts(i);
+    EXPECT_EQ(m_seats[i]->GetCurrentSeatState(), 2) << "all in";
+    libvint::SRect name{};
+    parts.aliasText->GetBounds(m_stage.get(), name);
+    EXPECT_GT(bright(name), 2) << "the name";
+    libvint::SRect stack{};
+    parts.balanceText->GetBounds(m_stage.get(), stack);
+    EXPECT_GT(bright(stack), 2) << "the stack";
+    libvint::SRect cards{};
+    ASSERT_TRUE(m_seats[i]->GetHoleCardsBounds(cards));
+    const SPixel middle = at(cards.left + 8, cards.bottom - 12);
+    if (i == 0) {
+      EXPECT_GT(middle.r, middle.g + 40) << "the hero's cards unknown here: their red backs";
+    } else {
+      EXPECT_GT(bright({cards.left + 2, cards.top + 30, cards.right - 2, cards.bottom - 2}), 20) << "the cards' faces";
+    }
+    ASSERT_TRUE(m_seats[i]->GetEquityBox()->IsShown());
+  }
+  EXPECT_EQ(dynamic_cast<libvint::CTextField*>(
+                dynamic_cast<libvint::CDisplayObject*>(m_seats[1]->GetEquityBox()->GetRootObject().get())
+                    ->GetChildAt(1)
+                    .get())
+                ->GetText(),
+            "30%");
 }
 
 }  // namespace
