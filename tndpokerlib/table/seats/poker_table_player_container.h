@@ -250,6 +250,7 @@ class CTndPokerTablePlayerContainer : public ITndPokerTableSeatView,
   bool IsFaceDownCardRevealed() const { return m_faceDownRevealed; }
   bool IsTurnAlertPending() const { return m_turnAlertCall != nullptr; }
   bool IsAutoRevealPending() const { return m_autoRevealCall != nullptr; }
+  bool IsHudStatsPending() const { return m_hudStatsPending; }
   CTndPokerTableChipStackPlayer* GetBetChipStack() const { return m_chipStack.get(); }
   CTndPokerTablePlayerEquityBox* GetEquityBox() const { return m_equityBox.get(); }
   // Forgets the process-wide paths, plate heights, colours and card set-up

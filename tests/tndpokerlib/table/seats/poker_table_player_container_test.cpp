@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/json.h"
+#include "libvint/core/device.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/image.h"
@@ -22,6 +24,8 @@
 #include "tndpokerlib/media/poker_texture_services.h"
 #include "tndpokerlib/net/format_duration.h"
 #include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/services/poker_table_hud_service.h"
+#include "tndpokerlib/services/table_services_context.h"
 #include "tndpokerlib/table/poker_table_data_player_state.h"
 #include "tndpokerlib/media/poker_card_deck.h"
 #include "tndpokerlib/table/seats/poker_table_cards_container.h"
@@ -168,6 +172,13 @@ class CPlayerContainerTest : public seatstest::CSeatViewsTest {
   std::shared_ptr<tndpokerlib::CTndPokerTextureServices> m_textures =
       std::make_shared<tndpokerlib::CTndPokerTextureServices>();
 };
+
+// The JSON text of a payload, for comparisons.
+std::string JsonOf(const CTndVariant& value) {
+  CTndVariant record(TndVariantMap{});
+  record.SetKey("v", value);
+  return TndObjectToJson(CTndObject(&record.GetMap()));
+}
 
 // Names s0..s8 seated at nine seats, the hero at server seat 0.
 std::string Nine(const std::map<int, std::string>& changes = {}) { return Compact(9, changes); }
@@ -605,6 +616,122 @@ TEST_F(CPlayerContainerTest, ANineSeatAllInHandIsDrawnWithEverySeatsCardsChipsAn
                     .get())
                 ->GetText(),
             "30%");
+}
+
+}  // namespace
+
+namespace {
+
+// A seat view dropped by its table while its turn alert is pending: the
+// juggler's call finds nothing (under AddressSanitizer, no use after free).
+TEST_F(CPlayerContainerTest, ACallPendingWhenTheSeatIsGoneDoesNothing) {
+  MakeSeats("9");
+  Feed(GameState("init", Nine()));
+  Feed(GameState("pturn", Nine(), "\"d\":[0,15,0]"));
+  ASSERT_TRUE(m_seats[0]->IsTurnAlertPending());
+  Posted();
+  m_seats.clear();
+  m_juggler.AdvanceTime(11000);
+  for (const auto& message : Posted()) EXPECT_NE(message.id, tndpokerlib::VRM_TNDPOKERLIB_TABLE_TURN_TO_ACT_ALERT);
+}
+
+// Leaving landscape for portrait through the device seam: the seat on the
+// other stage shows what it showed before.
+TEST_F(CPlayerContainerTest, AnOrientationSwitchRestoresWhatTheSeatsShowed) {
+  MakeSeats("9");
+  Feed(GameState("init", Nine()));
+  Feed(HeroDeal("ahkd"));
+  // The hero and seat 3 fold: the hero's cards stay as flat pictures, seat 3 dims.
+  Feed(GameState("act", Nine({{1, "[3,1,1,3,1,1,1,1,1]"}}), "\"d\":[0,0,0]"));
+  Feed(GameState("pturn", Nine({{1, "[3,1,1,3,1,1,1,1,1]"}}), "\"d\":[2,15,0]"));
+  m_juggler.AdvanceTime(300);
+  m_seats[4]->SetConnectionState(0);
+  const SPlayerContainerParams& hero = Parts(0);
+  ASSERT_EQ(hero.cardImages.size(), 2u);
+  ASSERT_TRUE(hero.cardImages[0]->IsVisible()) << "the folded hero's flat card";
+  const TTndString<char> flat = hero.cardImages[0]->GetTextureName();
+  EXPECT_NE(flat.find("/card-ah"), TTndString<char>::npos);
+  Parts(2).turnTimer->SetElapsed(3000);
+  const float blur = Parts(3).avatar->GetBlur();
+  ASSERT_GT(blur, 0.0f);
+
+  for (const auto& seat : m_seats) seat->SetOrientation(2);
+  EXPECT_FALSE(Parts(3).root->IsVisible()) << "the outgoing seat hides";
+  libvint::CDevice::GetInstance()->SetOrientationForTests(1);
+  for (const auto& seat : m_seats) seat->Resize(1, m_stage->GetStage());
+  libvint::CDevice::GetInstance()->SetOrientationForTests(2);
+
+  for (const auto& seat : m_seats) EXPECT_FALSE(seat->IsOrientationSwitching());
+  EXPECT_TRUE(Parts(3).root->IsVisible());
+  EXPECT_FLOAT_EQ(Parts(3).plateImage->GetAlpha(), 0.7f) << "still dimmed";
+  EXPECT_FLOAT_EQ(Parts(3).avatar->GetBlur(), blur) << "still blurred";
+  EXPECT_TRUE(Parts(0).cardImages[0]->IsVisible());
+  EXPECT_EQ(Parts(0).cardImages[0]->GetTextureName(), flat);
+  EXPECT_TRUE(Parts(2).turnTimer->IsRunning());
+  EXPECT_GE(Parts(2).turnTimer->GetElapsed(), 3000) << "the timer goes on where it stood";
+  EXPECT_TRUE(Parts(4).disconnectedAnimation->IsVisible());
+  EXPECT_EQ(Parts(5).aliasText->GetText(), "s5");
+}
+
+// With the real HUD service: an avatar click asks for the statistics popup,
+// with notes only at watched tables, and nothing for the hero's own avatar
+// there; statistics for this table's 64-bit id end the waiting.
+TEST_F(CPlayerContainerTest, AvatarClicksAskForTheHudPopupAndStatisticsEndTheWaiting) {
+  auto hud = std::make_shared<tndpokerlib::CTndPokerTableHUDService>(tndpokerlib::TndDefaultTableServicesContext({}));
+  ASSERT_TRUE(tndpokerlib::TndGetPokerServiceContainer()->RegisterService(tndpokerlib::kTableHUDServiceGuid, hud));
+  const uint64_t tableId = (uint64_t{1} << 32) + 5;
+  m_table.SetTableId(tableId);
+  MakeSeats("9");
+  Feed(GameState("init", Nine()));
+  Posted();
+  m_seats[3]->OnMessage(Parts(3).avatar.get(), kClick, CTndVariant());
+  m_table.replayer = true;
+  m_seats[3]->OnMessage(Parts(3).avatar.get(), kClick, CTndVariant());
+  m_seats[0]->OnMessage(Parts(0).avatar.get(), kClick, CTndVariant());
+  m_table.replayer = false;
+  const auto popups = PostedPayloads(tndpokerlib::VRM_TNDPOKERLIB_TABLE_SHOW_HUD_STATS_POPUP);
+  ASSERT_EQ(popups.size(), 2u) << "none for the hero's own avatar at a replay";
+  EXPECT_EQ(JsonOf(popups[0]), "{\"v\":{\"idxPlayer\":3,\"showNotes\":false}}");
+  EXPECT_EQ(JsonOf(popups[1]), "{\"v\":{\"idxPlayer\":3,\"showNotes\":true}}");
+
+  ASSERT_TRUE(m_seats[1]->IsHudStatsPending());
+  CTndVariant other(TndVariantMap{});
+  other.SetKey("tid", uint64_t{5});
+  m_seats[1]->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_HUD_STATS_UPDATED, other);
+  EXPECT_TRUE(m_seats[1]->IsHudStatsPending()) << "another table's (the id cut to 32 bits)";
+  CTndVariant own(TndVariantMap{});
+  own.SetKey("tid", tableId);
+  m_seats[1]->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_HUD_STATS_UPDATED, own);
+  EXPECT_FALSE(m_seats[1]->IsHudStatsPending());
+  m_seats.clear();
+  tndpokerlib::TndReleasePokerServiceContainer();
+}
+
+// The turn alert plays the "alert" sound through the poker sounds manager.
+TEST_F(CPlayerContainerTest, TheTurnAlertPlaysTheAlertSound) {
+  auto sounds = std::make_shared<tndpokerlib::CTndPokerSoundsManager>();
+  CTndVariant section;
+  section.SetKey("mediaDefinition", AssetFile("media/pokerMedia.rdf.bin"));
+  section.SetKey("assetPath", AssetFile("media/"));
+  CTndVariant configuration;
+  configuration.SetKey(tndpokerlib::CTndPokerSoundsManager::kConfigSection, section);
+  sounds->SetUserSettings(&m_settings);
+  ASSERT_TRUE(sounds->Init(configuration));
+  for (size_t count = m_baseline + 1; m_assets->GetSound("alert") == nullptr || m_assets->IsLoading(); ++count) {
+    ASSERT_GE(Window(0).WaitFor(count).size(), count) << "the sound set loads";
+  }
+  m_baseline = Window(0).WaitFor(0).size();
+  ASSERT_TRUE(
+      tndpokerlib::TndGetPokerServiceContainer()->RegisterService(tndpokerlib::kTndPokerSoundsManagerGuid, sounds));
+  MakeSeats("9");
+  Feed(GameState("init", Nine()));
+  Feed(GameState("pturn", Nine(), "\"d\":[0,6,0]"));
+  EXPECT_TRUE(IsSilent(Mix(50)));
+  m_juggler.AdvanceTime(1100);
+  EXPECT_TRUE(MixIsSound(Mix(50), "alert"));
+  m_seats.clear();
+  tndpokerlib::TndReleasePokerServiceContainer();
+  sounds->Shutdown();
 }
 
 }  // namespace

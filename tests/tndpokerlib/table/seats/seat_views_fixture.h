@@ -40,6 +40,7 @@ class CViewsTestTable : public tndpokerlib::ITndPokerTable {
     m_state.RaiseChangeEvents();
     return true;
   }
+  void SetTableId(uint64_t id) { m_parameters->tableId = id; }
   void SetSetting(const char* key, bool on) {
     CTndVariant changes;
     changes.SetKey(key, on);
