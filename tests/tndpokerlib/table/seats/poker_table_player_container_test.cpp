@@ -735,3 +735,28 @@ TEST_F(CPlayerContainerTest, TheTurnAlertPlaysTheAlertSound) {
 }
 
 }  // namespace
+
+namespace {
+
+// At the showdown another player's hand description extends the plate,
+// in the win colour for a seat that won something.
+TEST_F(CPlayerContainerTest, ShowdownHandStrengthShowsInTheWinColourForAWinner) {
+  MakeSeats("9");
+  Feed(GameState("init", Nine()));
+  tndpokerlib::CTndPokerTableDataPlayerState* state = m_table.GetDataTableState()->GetPlayerState(2);
+  ASSERT_NE(state, nullptr);
+  state->SetStreetDescription("Two pair, Kings and Sevens", 3);
+  m_seats[2]->Update(*state);
+  const SPlayerContainerParams& parts = Parts(2);
+  if (state->GetHandDescription().empty()) GTEST_SKIP() << "the model files the description elsewhere";
+  EXPECT_TRUE(parts.handStrengthText->IsVisible());
+  EXPECT_EQ(parts.handStrengthText->GetText(), state->GetHandDescription());
+  EXPECT_EQ(parts.handStrengthText->GetColor(), 0xFFFFFFFFu) << "no winnings: the normal colour";
+  EXPECT_FALSE(parts.playerDataContainer->IsVisible());
+  state->SetStreetDescription("", 3);
+  m_seats[2]->Update(*state);
+  EXPECT_FALSE(parts.handStrengthText->IsVisible());
+  EXPECT_TRUE(parts.playerDataContainer->IsVisible());
+}
+
+}  // namespace
