@@ -132,9 +132,10 @@ void CTndPokerTablePlayerContainer::UpdateFromPlayerState(const CTndPokerTableDa
     if (parts.timeBankGroup) parts.timeBankGroup->SetVisible(false);
     ShowDisconnectedIndicator(true);
   }
-  CTndPokerDataTableState* model = m_table ? m_table->GetDataTableState() : nullptr;
-  const CTndPokerTableDataPlayerState* hero = model ? model->GetHeroPlayerState() : nullptr;
-  if (hero != nullptr && hero->GetStatus() != 4 && state.IsHero() && state.GetStatus() == 4) {
+  // The hero's seat comes back from sitting out: the table wants the player.
+  // (Compared with the model's own hero state the condition could never hold:
+  // it is this very state.)
+  if (state.IsHero() && m_state == &m_stateSittingOut && state.GetStatus() != 4 && m_table != nullptr) {
     PostOnStage(VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED, CTndVariant(m_table->GetInstanceId()));
   }
   SetSeatState(state.GetStatus());

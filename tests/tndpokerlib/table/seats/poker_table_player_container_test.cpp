@@ -19,6 +19,7 @@
 #include "tests/tndpokerlib/table/table_test_support.h"
 #include "tndpokerlib/controls/poker_avatar.h"
 #include "tndpokerlib/controls/poker_player_turn_timer.h"
+#include "tndpokerlib/controls/poker_table_chip_stack_renderer.h"
 #include "tndpokerlib/data/common_db_user_local_settings_table.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/media/poker_texture_services.h"
@@ -757,6 +758,68 @@ TEST_F(CPlayerContainerTest, ShowdownHandStrengthShowsInTheWinColourForAWinner) 
   m_seats[2]->Update(*state);
   EXPECT_FALSE(parts.handStrengthText->IsVisible());
   EXPECT_TRUE(parts.playerDataContainer->IsVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// At a live table the action text follows the previous update's action, in
+// that action's colour ("action_colors"), and a turn clears it.
+TEST_F(CPlayerContainerTest, ActionTextsFollowTheLastActionInItsColour) {
+  MakeSeats("9");
+  Feed(GameState("init", Nine()));
+  Feed(GameState("act", Nine({{3, "[0,100,0,0,0,0,0,0,0]"}}), "\"d\":[1,2,100]"));
+  const SPlayerContainerParams& seat = Parts(1);
+  EXPECT_TRUE(seat.actionText->GetText().empty()) << "the text follows at the next update";
+  Feed(GameState("act", Nine({{3, "[0,100,0,0,0,0,0,0,0]"}}), "\"d\":[2,1,0]"));
+  EXPECT_EQ(seat.actionText->GetText(), "Call");
+  EXPECT_EQ(seat.actionText->GetColor(), 0xFF000000u | 6737151u);
+  Feed(GameState("pturn", Nine({{3, "[0,100,0,0,0,0,0,0,0]"}}), "\"d\":[1,15,0]"));
+  EXPECT_TRUE(seat.actionText->GetText().empty()) << "the seat's turn";
+}
+
+// The hero's seat announces each change of its state, and asks for
+// attention when it comes back from sitting out.
+TEST_F(CPlayerContainerTest, TheHerosSeatAnnouncesItsStatesAndItsReturnFromSittingOut) {
+  MakeSeats("9");
+  Feed(GameState("init", Nine()));
+  Posted();
+  Feed(GameState("init", Nine({{1, "[4,1,1,1,1,1,1,1,1]"}})));
+  Feed(GameState("init", Nine({{1, "[4,1,1,1,1,1,1,1,1]"}})));
+  Feed(GameState("init", Nine()));
+  std::vector<uint32_t> ids;
+  for (const auto& message : Posted()) {
+    if (message.id == tndpokerlib::VRM_TNDPOKERLIB_TABLE_HERO_SEAT_STATE_CHANGED ||
+        message.id == tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED) {
+      ids.push_back(message.id);
+      EXPECT_EQ(message.data.ToString(), "inst");
+    }
+  }
+  const std::vector<uint32_t> expected = {tndpokerlib::VRM_TNDPOKERLIB_TABLE_HERO_SEAT_STATE_CHANGED,
+                                          tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED,
+                                          tndpokerlib::VRM_TNDPOKERLIB_TABLE_HERO_SEAT_STATE_CHANGED};
+  EXPECT_EQ(ids, expected);
+}
+
+// Bets move into the pots when the street ends: without chip animations the
+// pot is told at once (109214) and the seat's bet empties.
+TEST_F(CPlayerContainerTest, BetsMoveIntoThePotsWhenTheStreetEnds) {
+  m_table.SetSetting("chipMovementAnimations", false);
+  MakeSeats("9");
+  Feed(GameState("blinds", Nine({{3, "[0,50,100,0,0,0,0,0,0]"}}), "\"d\":[[],1,2]"));
+  EXPECT_EQ(m_seats[1]->GetBetChipStack()->GetAmount(), 50);
+  EXPECT_EQ(m_seats[2]->GetBetChipStack()->GetAmount(), 100);
+  Posted();
+  Feed(GameState("flop", Nine({{3, "[0,0,0,0,0,0,0,0,0]"}, {13, "1"}}), "\"d\":[[[0,50,100,0,0,0,0,0,0]],0,1000]"));
+  EXPECT_EQ(m_seats[1]->GetBetChipStack()->GetAmount(), 0);
+  EXPECT_EQ(m_seats[2]->GetBetChipStack()->GetAmount(), 0);
+  int64_t added = 0;
+  for (const auto& payload : PostedPayloads(tndpokerlib::VRM_TNDPOKERLIB_TABLE_POT_CHIPS_ADDED)) {
+    CTndVariant* value = nullptr;
+    if (payload.TryGet("addedValue", &value)) added += value->ToInt64();
+  }
+  EXPECT_EQ(added, 150) << "both bets reached pot 0";
 }
 
 }  // namespace
