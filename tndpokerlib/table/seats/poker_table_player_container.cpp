@@ -325,6 +325,12 @@ int32_t CTndPokerTablePlayerContainer::ResolveParts(libvint::IStage* stage,
       if (part) part->SetVisible(false);
     }
     if (parts.turnTimer) parts.turnTimer->SetVisible(false);
+    // The parts the player clicks; the avatar answers while a HUD popup applies.
+    for (const auto& part :
+         {std::static_pointer_cast<libvint::CDisplayObject>(parts.plateImage), parts.rebuyArea, parts.bbToggleArea}) {
+      if (part) part->SetTouchable(true);
+    }
+    if (parts.avatar) parts.avatar->SetTouchable(m_hudService != nullptr);
     m_parts = &parts;
     if (parts.rebuyImage) UpdateRebuyIndicator();
     SetSeatState(0);
