@@ -239,6 +239,7 @@ void CTndPokerTableBase::RefreshTableView() {
   UpdatePlayerContainers();
   UpdatePots(&m_potsTotal);
   if (stage != nullptr) stage->GetStageObject().Unlock();
+  ShowEquityGraphLocked();
   CTndPokerTableDataPlayerState* hero = m_gameState->GetHeroPlayerState();
   if (hero != nullptr && hero->GetStatus() != m_heroStatus) {
     m_heroStatus = hero->GetStatus();
