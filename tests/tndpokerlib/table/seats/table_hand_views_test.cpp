@@ -113,6 +113,10 @@ class CTableHandSeatsTest : public CTableHandViewsTest {
     tndpokerlib::STndTableControlFactories views;
     tndpokerlib::TndRegisterSeatViewFactories(views);
     factories.playerContainer = [this, make = views.playerContainer](tndpokerlib::ITndPokerTable& table) {
+      // The chips land at once, so that the winnings can be read at the seat.
+      CTndVariant still;
+      still.SetKey("chipMovementAnimations", false);
+      table.GetSettingsCache().Update(&still);
       auto seat = std::dynamic_pointer_cast<tndpokerlib::CTndPokerTablePlayerContainer>(make(table));
       m_seats.push_back(seat);
       return seat;
@@ -197,6 +201,13 @@ TEST_F(CTableHandSeatsTest, TheScriptedHandToShowdownDrivesEverySeat) {
     }
   }
   EXPECT_GT(won, 0) << "the pot was awarded";
+  for (const auto& seat : m_seats) {
+    if (seat->GetSeatIndex() < 0 || seat->GetParts() == nullptr) continue;
+    const auto* state = model->GetPlayerState(static_cast<uint32_t>(seat->GetSeatIndex()));
+    int64_t wins = 0;
+    for (const int64_t pot : state ? state->GetPotWins() : std::vector<int64_t>{}) wins += pot;
+    EXPECT_EQ(seat->GetBetChipStack()->GetAmount(), wins) << "the winnings at seat " << seat->GetSeatIndex();
+  }
 }
 
 }  // namespace
