@@ -203,7 +203,7 @@ class CTndPokerTablePlayerContainer : public ITndPokerTableSeatView,
   virtual bool IsOrientationSwitching() const { return m_orientationSwitching; }
   virtual void SetOrientationSwitching(bool switching) { m_orientationSwitching = switching; }
 
-  // Called by the seat states (Part of their contract).
+  // What the seat states call to change the seat.
   virtual void AnimateSeat(const char* property, const CTndVariant& value, int64_t durationMs, bool restart,
                            const CTndVariant& endRecord, bool onPlate);
   virtual void SetAvatarEffect(const char* property, const CTndVariant& value, int64_t durationMs, bool restart);
