@@ -1024,4 +1024,6 @@ libvint::IJuggler* CTndPokerTablePlayerContainer::Juggler() const {
   return m_juggler != nullptr ? m_juggler : TndViewJuggler(m_stage);
 }
 
+std::shared_ptr<libvint::IDisplayObject> CTndPokerTablePlayerContainer::GetHistoryAnchor() { return GetPlateImage(); }
+
 }  // namespace tndpokerlib

@@ -13,6 +13,7 @@
 #include "libvint/core/window_message_callback.h"
 #include "tndpokerlib/table/poker_table_seat_view.h"
 #include "tndpokerlib/table/seats/poker_table_player_state_base.h"
+#include "tndpokerlib/table/popups/poker_table_history_anchor.h"
 
 namespace libvint {
 class CDisplayObject;
@@ -153,6 +154,7 @@ struct SPlayerContainerAnimParams {
 // through a weak reference and take the stage lock.
 //   seat->Build(common); seat->Create(root, definition); seat->Configure(...);
 class CTndPokerTablePlayerContainer : public ITndPokerTableSeatView,
+                                      public ITndPokerTableHistoryAnchor,
                                       public libvint::IWindowMessageCallback,
                                       public std::enable_shared_from_this<CTndPokerTablePlayerContainer> {
  public:
@@ -234,7 +236,8 @@ class CTndPokerTablePlayerContainer : public ITndPokerTableSeatView,
   libvint::SPoint GetDealerButtonPosition() override;
   // The names other pieces know: the seat's history anchor is its plate; the
   // seat animates on the juggler, so the per-frame step does nothing.
-  std::shared_ptr<libvint::CImage> GetHistoryAnchor() const { return GetPlateImage(); }
+  // The plate: the seat's action history opens beside it.
+  std::shared_ptr<libvint::IDisplayObject> GetHistoryAnchor() override;
   std::shared_ptr<libvint::CDisplayObject> GetCardsGroup() const;
   void Step() {}
   bool IsImmediateUpdate() const { return IsOrientationSwitching(); }

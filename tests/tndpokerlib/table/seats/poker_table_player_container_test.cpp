@@ -37,6 +37,7 @@
 #include "tndpokerlib/table/seats/poker_table_player_equity_box.h"
 #include "tndpokerlib/table/seats/seat_view_messages.h"
 #include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/table/popups/poker_table_history_anchor.h"
 
 namespace {
 
@@ -375,6 +376,9 @@ TEST_F(CPlayerContainerTest, ClicksPostTheirPayloadsAndTheHerosOwnPlateNothing) 
       {tndpokerlib::VRM_TNDPOKERLIB_TABLE_BB_TOGGLE_CLICKED, "0"},
   };
   EXPECT_EQ(posted, expected);
+  auto* anchor = dynamic_cast<tndpokerlib::ITndPokerTableHistoryAnchor*>(m_seats[3].get());
+  ASSERT_NE(anchor, nullptr) << "the action history finds where to open";
+  EXPECT_EQ(anchor->GetHistoryAnchor(), other.plateImage);
 }
 
 // The hero's second card dealt face down (mode 1, every hand) and the four
