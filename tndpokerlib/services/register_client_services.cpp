@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "tndpokerlib/deeplink_service.h"
+#include "tndpokerlib/services/deeplink_service.h"
 #include "tndpokerlib/services/new_ticket_award_service.h"
 
 namespace tndpokerlib {
@@ -9,6 +11,10 @@ namespace tndpokerlib {
 void RegisterClientServices(const STndClientServicesContext& context, CTndPokerServiceFactories& factories) {
   factories.Register(ETndServiceTrigger::AppConfigLoaded, kNewTicketAwardServiceGuid,
                      [context] { return std::make_shared<CTndNewTicketAwardService>(context); });
+  // The deep-link service comes last: the shell's link handler, added after
+  // it, then starts after it at each login.
+  factories.Register(ETndServiceTrigger::AppConfigLoaded, kTndDeeplinkServiceGuid,
+                     [context] { return std::make_shared<CTndDeeplinkService>(context); });
 }
 
 }  // namespace tndpokerlib
