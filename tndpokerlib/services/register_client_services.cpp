@@ -5,12 +5,16 @@
 #include "tndpokerlib/deeplink_service.h"
 #include "tndpokerlib/services/deeplink_service.h"
 #include "tndpokerlib/services/new_ticket_award_service.h"
+#include "tndpokerlib/services/poker_table_chat_service.h"
 
 namespace tndpokerlib {
 
 void RegisterClientServices(const STndClientServicesContext& context, CTndPokerServiceFactories& factories) {
   factories.Register(ETndServiceTrigger::AppConfigLoaded, kNewTicketAwardServiceGuid,
                      [context] { return std::make_shared<CTndNewTicketAwardService>(context); });
+  // Table chat needs the tables manager, which the table services' rows made before.
+  factories.Register(ETndServiceTrigger::AppConfigLoaded, kPokerTableChatServiceGuid,
+                     [context] { return std::make_shared<CTndPokerTableChatService>(context); });
   // The deep-link service comes last: the shell's link handler, added after
   // it, then starts after it at each login.
   factories.Register(ETndServiceTrigger::AppConfigLoaded, kTndDeeplinkServiceGuid,
