@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "tndpokerlib/deeplink_service.h"
+#include "tndpokerlib/services/app_global_theme_service.h"
 #include "tndpokerlib/services/deeplink_service.h"
 #include "tndpokerlib/services/new_ticket_award_service.h"
 #include "tndpokerlib/services/poker_table_chat_service.h"
@@ -15,6 +16,8 @@ void RegisterClientServices(const STndClientServicesContext& context, CTndPokerS
   // Table chat needs the tables manager, which the table services' rows made before.
   factories.Register(ETndServiceTrigger::AppConfigLoaded, kPokerTableChatServiceGuid,
                      [context] { return std::make_shared<CTndPokerTableChatService>(context); });
+  factories.Register(ETndServiceTrigger::AppConfigLoaded, kAppGlobalThemeServiceGuid,
+                     [context] { return std::make_shared<CTndAppGlobalThemeService>(context); });
   // The deep-link service comes last: the shell's link handler, added after
   // it, then starts after it at each login.
   factories.Register(ETndServiceTrigger::AppConfigLoaded, kTndDeeplinkServiceGuid,

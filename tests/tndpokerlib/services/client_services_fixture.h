@@ -82,6 +82,7 @@ class CClientServicesHarness {
     context.store = [this] { return static_cast<ITndPokerAppDB*>(m_store.get()); };
     context.poster = &m_data.poster;
     context.juggler = [this]() -> libvint::IJuggler* { return &juggler; };
+    context.mainWindow = [this]() -> libvint::IWindow* { return mainWindow; };
     context.serverTimeSeconds = [this] { return now.load(); };
     context.findService = [this](const char* guid) -> ITndPokerLibService* {
       return std::string(guid) == kTablesManagerGuid && withTablesManager ? &tables : nullptr;
@@ -136,6 +137,8 @@ class CClientServicesHarness {
   std::atomic<int64_t> now{1000};
   std::atomic<bool> sendSucceeds{true};
   std::atomic<bool> withTablesManager{true};
+  // The window whose first stage loaders report through; none by default.
+  libvint::IWindow* mainWindow = nullptr;
   std::string version = "3.59.2";
 
  private:

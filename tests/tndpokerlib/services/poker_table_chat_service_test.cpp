@@ -24,12 +24,6 @@ constexpr const char* kBuiltSection =
     R"({"defFilename": "app:/assets/chat/tablechat", "binaryDefFileExtension": "rdf.bin",
         "defaultPackedAnimationsPath": "app:/assets/chat"})";
 
-std::string Ids(const std::vector<const STableChatAsset*>& assets) {
-  std::string text;
-  for (const STableChatAsset* asset : assets) text += (text.empty() ? "" : ",") + std::to_string(asset->id);
-  return text;
-}
-
 std::string GroupIds(const std::vector<STableChatGroup>& groups) {
   std::string text;
   for (const STableChatGroup& group : groups) text += (text.empty() ? "" : ",") + std::to_string(group.id);
