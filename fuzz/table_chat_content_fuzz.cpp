@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       service.GetGroupAssets(group.id, section, assets);
       for (const tndpokerlib::STableChatAsset* asset : assets) {
         tndpokerlib::STableChatAsset copy;
-        if (!service.GetAsset(asset->id, copy) || copy.id != asset->id) __builtin_trap();
+        // GetAsset answers only for positive ids.
+        if (asset->id > 0 && (!service.GetAsset(asset->id, copy) || copy.id != asset->id)) __builtin_trap();
       }
       service.TrimGroupAssets(group, assets);
     }

@@ -120,6 +120,17 @@ void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
   TalmirRegisterShellServices(services);
 }
 
+namespace {
+
+// The handler of the running application: the registry keeps the first
+// factory registered, so the factory hands out the one made last.
+std::shared_ptr<CTalmirUriSchemeService>& CurrentUriSchemeService() {
+  static std::shared_ptr<CTalmirUriSchemeService> current;
+  return current;
+}
+
+}  // namespace
+
 // Made and listening now, from the application's initialisation, so that
 // the own command line and hand-overs during the start-up wait for the login.
 void TalmirRegisterUriSchemeService(tndpokerlib::CTndPokerServiceFactories& services) {
@@ -136,8 +147,9 @@ void TalmirRegisterUriSchemeService(tndpokerlib::CTndPokerServiceFactories& serv
   };
   auto handler = std::make_shared<CTalmirUriSchemeService>(std::move(context));
   handler->Init(CTndVariant());
+  CurrentUriSchemeService() = handler;
   services.Register(tndpokerlib::ETndServiceTrigger::AppConfigLoaded, kTalmirUriSchemeServiceGuid,
-                    [handler] { return handler; });
+                    []() -> std::shared_ptr<tndpokerlib::ITndPokerLibService> { return CurrentUriSchemeService(); });
 }
 
 void TalmirRegisterShellServices(tndpokerlib::CTndPokerServiceFactories& services) {

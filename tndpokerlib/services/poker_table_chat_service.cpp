@@ -273,6 +273,7 @@ void CTndPokerTableChatService::Shutdown() {
 
 bool CTndPokerTableChatService::GetGroupsForTable(int32_t tableKind, uint64_t tableId,
                                                   std::vector<STableChatGroup>& out) {
+  STableRecord record;
   for (const STableChatGroup& group : m_groups) {
     if (!group.types.empty()) {
       const auto kind = std::find(group.types.begin(), group.types.end(), tableKind);
@@ -281,39 +282,48 @@ bool CTndPokerTableChatService::GetGroupsForTable(int32_t tableKind, uint64_t ta
       const CTndVariant* filter = index < group.filters.size() ? group.filters[index].get() : nullptr;
       const bool decides =
           tableId != 0 && filter != nullptr && (IsArray(*filter) || IsMap(*filter)) && filter->Count() > 0;
-      if (decides && !PassesTableFilter(tableKind, tableId, *filter)) continue;
+      if (decides && !PassesTableFilter(tableKind, tableId, *filter, record)) continue;
     }
     out.push_back(group);
   }
   return true;
 }
 
-bool CTndPokerTableChatService::PassesTableFilter(int32_t tableKind, uint64_t tableId, const CTndVariant& filter) {
+// The table's record is read once per query, on the first filter that needs it.
+void CTndPokerTableChatService::ReadTableRecord(int32_t tableKind, uint64_t tableId, STableRecord& record) {
+  record.read = true;
   ITndPokerAppDB* store = m_context.store ? m_context.store() : nullptr;
   if (tableKind == 0) {
     auto* cashGames = QueryStoreTable<ITndPokerDBCashGamesTable>(store, kCashGamesTableGuid);
-    __SCashGameDBTableRecord__ record;
-    if (cashGames == nullptr || !cashGames->GetCashGame(static_cast<uint32_t>(tableId), record)) return true;
-    if (TextKeyDiffers(filter, "game", record.game) || TextKeyDiffers(filter, "type", record.type) ||
-        TextKeyDiffers(filter, "variant", record.variant))
-      return false;
-    const CTndVariant* flags = MemberPointer(filter, "flags");
-    const uint32_t wanted = flags != nullptr && flags->IsNumber() ? static_cast<uint32_t>(flags->ToInt64()) : 0;
-    return wanted == 0 || (wanted & record.flags) != 0;
-  }
-  if (tableKind == 1) {
+    record.found = cashGames != nullptr && cashGames->GetCashGame(static_cast<uint32_t>(tableId), record.cashGame);
+  } else if (tableKind == 1) {
     auto* tournaments = QueryStoreTable<ITndPokerDBTournamentsDataTable>(store, kTournamentsDataTableGuid);
-    CTndVariant record;
-    if (tournaments == nullptr || !tournaments->GetTournament(tableId, record)) return true;
-    const CTndVariant* tags = MemberPointer(record, "tags");
-    return tags == nullptr || MatchTableTags(&filter, Elements(*tags));
-  }
-  if (tableKind == 2 || tableKind == 3) {
+    CTndVariant tournament;
+    record.found = tournaments != nullptr && tournaments->GetTournament(tableId, tournament);
+    const CTndVariant* tags = record.found ? MemberPointer(tournament, "tags") : nullptr;
+    record.found = tags != nullptr;
+    if (record.found) record.tags = Elements(*tags);
+  } else if (tableKind == 2 || tableKind == 3) {
     auto* queues = QueryStoreTable<ITndPokerDBSNGQueuesTable>(store, kSngQueuesTableGuid);
     TndSngQueueRecordPtr queue = queues != nullptr ? queues->GetQueue(static_cast<uint32_t>(tableId)) : nullptr;
-    return queue == nullptr || MatchTableTags(&filter, queue->GetTournamentTags());
+    record.found = queue != nullptr;
+    if (record.found) record.tags = queue->GetTournamentTags();
   }
-  return true;
+}
+
+bool CTndPokerTableChatService::PassesTableFilter(int32_t tableKind, uint64_t tableId, const CTndVariant& filter,
+                                                  STableRecord& record) {
+  if (tableKind < 0 || tableKind > 3) return true;
+  if (!record.read) ReadTableRecord(tableKind, tableId, record);
+  // A record that cannot be read shows the group.
+  if (!record.found) return true;
+  if (tableKind != 0) return MatchTableTags(&filter, record.tags);
+  if (TextKeyDiffers(filter, "game", record.cashGame.game) || TextKeyDiffers(filter, "type", record.cashGame.type) ||
+      TextKeyDiffers(filter, "variant", record.cashGame.variant))
+    return false;
+  const CTndVariant* flags = MemberPointer(filter, "flags");
+  const uint32_t wanted = flags != nullptr && flags->IsNumber() ? static_cast<uint32_t>(flags->ToInt64()) : 0;
+  return wanted == 0 || (wanted & record.cashGame.flags) != 0;
 }
 
 bool CTndPokerTableChatService::MatchTableTags(const CTndVariant* filter, const std::vector<TndVariantPtr>& tableTags) {

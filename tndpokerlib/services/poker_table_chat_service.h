@@ -10,6 +10,7 @@
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
+#include "tndpokerlib/data/ipoker_db_cash_games_table.h"
 #include "tndpokerlib/services/client_services_context.h"
 #include "tndpokerlib/services/guarded_delayed_call.h"
 #include "tndpokerlib/services/ipoker_table_chat_service.h"
@@ -91,7 +92,15 @@ class CTndPokerTableChatService : public ITndPokerTableChatService {
                   std::vector<const STableChatAsset*>& fresh);
   void LoadGroups(const CTndVariant& entries, const CTndVariant* assignment, std::vector<const STableChatAsset*>& all,
                   std::vector<const STableChatAsset*>& fresh);
-  bool PassesTableFilter(int32_t tableKind, uint64_t tableId, const CTndVariant& filter);
+  // What the filters of one GetGroupsForTable read of the table.
+  struct STableRecord {
+    bool read = false;
+    bool found = false;
+    __SCashGameDBTableRecord__ cashGame;
+    std::vector<TndVariantPtr> tags;
+  };
+  void ReadTableRecord(int32_t tableKind, uint64_t tableId, STableRecord& record);
+  bool PassesTableFilter(int32_t tableKind, uint64_t tableId, const CTndVariant& filter, STableRecord& record);
   std::vector<const STableChatAsset*> RecentListFrom(const CTndVariant& ids);
   void ResetContent();
   int64_t Now() const;

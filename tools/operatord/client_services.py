@@ -6,7 +6,8 @@ command answers and its control endpoints:
 - the served configuration names the client services' sections
   ("deeplinkService", "pokerTableChatService", "appGlobalThemeService",
   "appRatingService", "achievementsService") and the themes
-  ("appGlobalThemes");
+  ("appGlobalThemes"), naming the asset set's chat content and theme
+  textures;
 - "getdeeplink" at "statusjid" answers {"view", "link"}: the link set for
   the view with POST /control/deeplink {"view", "link"} (or {"view",
   "errorcode"} for an error reply), else "https://127.0.0.1/deeplink/<view>";
@@ -40,6 +41,25 @@ def extend_configuration(configuration, base):
     """Adds the client services' sections to the served configuration."""
     configuration.update({
         "deeplinkService": {"messagesBroadcastByDeeplinkId": {}},
+        "pokerTableChatService": {
+            "defFilename": "app:/assets/chat/tablechat", "binaryDefFileExtension": ".rdf.bin",
+            "itemVisibilityTime": 5, "maxItemsToRequest": 5, "intervalForItemNextRequest": 60,
+            "assetsManagerGroupName": "tableChat", "defaultPackedAnimationsPath": "app:/assets/chat/",
+            "textures": [{"id": "tableChatEmotes", "file": "app:/assets/chat/emotes.xml"}],
+        },
+        # The winter theme's window lies ahead, so that no run shows it unless a test moves it.
+        "appGlobalThemes": [{"id": "winter", "start": 4070908800, "end": 4073587200,
+                             "customProperties": {"lobbyBackdrop": "theme/winter/backdrop"}}],
+        "appGlobalThemeService": {"winter": {"assets": {"textures": [
+            {"id": "theme/winter/backdrop", "file": "app:/assets/theme/winter/backdrop.png"},
+            {"id": "theme/winter/badge", "file": "app:/assets/theme/winter/badge.png"}]}}},
+        "appRatingService": {
+            "messagesListForGoodMomentLogicActivation": [109238],
+            "defaults": {"enabled": True, "hasCustomRating": True},
+        },
+        "achievementsService": {
+            "messagesCatch": {"109208": [{"achId": "FIRST_TABLE", "stepId": 0, "conditions": []}]},
+        },
     })
 
 

@@ -36,6 +36,20 @@ std::string Json(const CTndVariant& value) {
   return json;
 }
 
+// The lines of a log that hold `part`.
+std::string LinesOf(const std::string& log, const std::string& part) {
+  std::string lines;
+  size_t start = 0;
+  while (start < log.size()) {
+    size_t end = log.find('\n', start);
+    if (end == std::string::npos) end = log.size();
+    if (log.compare(start, end - start, part) != 0 && log.substr(start, end - start).find(part) != std::string::npos)
+      lines += log.substr(start, end - start) + "\n";
+    start = end + 1;
+  }
+  return lines;
+}
+
 // Keeps the payloads of the deep-link answers (109022) and the in-client
 // browser requests (210343) the main window receives.
 class CLinkRecorder : public libvint::IWindowMessageCallback {
@@ -107,7 +121,7 @@ TEST(DeeplinkEndToEndTest, HandedOverLinksBecomeDeepLinkRequestsInOrderAndOpenOn
                                               R"({"clientid":"","trackingid":"","view":"ftpview"})",
                                               R"({"clientid":"","trackingid":"","view":"shop"})"}));
   const std::vector<std::string> answers = recorder->Answers();
-  ASSERT_EQ(answers.size(), 4u);
+  ASSERT_EQ(answers.size(), 4u) << LinesOf(run.Log(), "UriScheme");
   const CTndVariant promotions = ParseJson(answers[1]);
   EXPECT_GT(Member(promotions, "id").ToInt64(), 0);
   EXPECT_EQ(Json(Member(promotions, "customData")), R"({"source":"app_invoke","uri":"zuzoredeve://promotions?x=1"})");

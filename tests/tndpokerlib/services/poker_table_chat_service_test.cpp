@@ -11,6 +11,8 @@
 #include "tests/tndpokerlib/services/client_services_fixture.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
+#include "tndpokerlib/data/poker_db_cash_games_table.h"
+#include "tndpokerlib/data/poker_db_tournaments_data_table.h"
 
 namespace tndpokerlib {
 namespace {
@@ -261,6 +263,41 @@ TEST_F(PokerTableChatServiceTest, TableFiltersByKindAndTags) {
         << each.filter << " " << each.tags;
   }
   EXPECT_TRUE(service->MatchTableTags(nullptr, {}));
+}
+
+// The filters read the store's own tables: the cash game's game and flags,
+// the tournament's tags.
+TEST_F(PokerTableChatServiceTest, TableFiltersReadTheTablesRecords) {
+  void* found = nullptr;
+  ASSERT_TRUE(m_harness.Store().QueryTable(kCashGamesTableGuid, &found));
+  static_cast<CTndPokerDBCashGamesTable*>(static_cast<ITndPokerDBCashGamesTable*>(found))
+      ->ApplyCashGames(ParseJson(R"({"cashgames": [[21, "Table 21", "trad", "holdem", "NL", 1, 2, 40, 1000, 2, "x", 4],
+          [22, "Table 22", "trad", "omaha", "NL", 1, 2, 40, 1000, 2, "x", 4]]})"));
+  ASSERT_TRUE(m_harness.Store().QueryTable(kTournamentsDataTableGuid, &found));
+  auto* tournaments =
+      static_cast<CTndPokerDBTournamentsDataTable*>(static_cast<ITndPokerDBTournamentsDataTable*>(found));
+  tournaments->ApplyTournamentsUpdate(
+      ParseJson(R"({"trid": 31, "tname": "Major", "tournamentType": "MTT", "tags": ["a", "b"]})"), "");
+  tournaments->ApplyTournamentsUpdate(
+      ParseJson(R"({"trid": 32, "tname": "Minor", "tournamentType": "MTT", "tags": ["a"]})"), "");
+  auto service = Make();
+  ASSERT_TRUE(service->LoadContent(ParseJson(R"({"defPokerTableChatAssets": [{"id": 1, "type": 2,
+      "resourceId": "a"}], "defPokerTableChatGroups": [{"id": 1, "fillType": 1},
+      {"id": 2, "fillType": 1, "tableFilter": {"types": [0], "filters": [{"game": "holdem"}]}},
+      {"id": 3, "fillType": 1, "tableFilter": {"types": [0], "filters": [{"game": "holdem", "flags": 2}]}},
+      {"id": 4, "fillType": 1, "tableFilter": {"types": [1], "filters": [{"tagsConsist": ["a"],
+       "tagsExcluded": ["b"]}]}}]})")));
+  struct SCase {
+    int32_t kind;
+    uint64_t id;
+    const char* groups;
+  } cases[] = {{0, 21, "1,2"}, {0, 22, "1"},   {0, 99, "1,2,3"}, {0, 0, "1,2,3"},
+               {1, 31, "1"},   {1, 32, "1,4"}, {1, 99, "1,4"},   {2, 31, "1"}};
+  for (const SCase& each : cases) {
+    std::vector<STableChatGroup> groups;
+    service->GetGroupsForTable(each.kind, each.id, groups);
+    EXPECT_EQ(GroupIds(groups), each.groups) << each.kind << " " << each.id;
+  }
 }
 
 // The burst rule on the fake clock: up to five pending emotes spaced by more
