@@ -420,12 +420,20 @@ void CTalmirLobby::PresentMessageBox(const tndpokerlib::SMessageBoxRequest& requ
 void CTalmirLobby::QueueLobbyBox(const TTndString<char>& text, uint32_t buttons,
                                  const tndpokerlib::SMessageBoxRequest::TResultFunction& result,
                                  const CTndVariant& userValue) {
+  WriteLog(TTndString<char>::Format("[CTalmirLobby::QueueLobbyBox] %s", text.c_str()));
+  QueueLobbyRequest(Text(text), buttons, result, userValue);
+}
+
+void CTalmirLobby::QueueLobbyText(const TTndString<char>& text) { QueueLobbyRequest(text, 1, nullptr, CTndVariant()); }
+
+void CTalmirLobby::QueueLobbyRequest(const TTndString<char>& text, uint32_t buttons,
+                                     const tndpokerlib::SMessageBoxRequest::TResultFunction& result,
+                                     const CTndVariant& userValue) {
   tndpokerlib::SMessageBoxRequest request;
-  request.text = Text(text);
+  request.text = text;
   request.buttonCount = buttons;
   request.resultFunction = result;
   request.userValue = userValue;
-  WriteLog(TTndString<char>::Format("[CTalmirLobby::QueueLobbyBox] %s", text.c_str()));
   if (ITalmirLobbyOneWindowMode* mode = m_context.oneWindowMode ? m_context.oneWindowMode() : nullptr) {
     mode->QueueMessageBox(request);
     return;
