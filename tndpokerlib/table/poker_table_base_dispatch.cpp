@@ -459,11 +459,7 @@ int32_t CTndPokerTableBase::OnPopupRow(libvint::IDisplayObject*, uint32_t id, co
 
 int32_t CTndPokerTableBase::OnTilingRow(libvint::IDisplayObject*, uint32_t, const CTndVariant&) {
   ITndPokerGameModulesTilingManager* tiling = TilingManager();
-  if (tiling != nullptr && m_parameters) {
-    const STndTilingGridSize grid = tiling->GetTilingGridSize(static_cast<int64_t>(m_parameters->moduleId));
-    tiling->TileGameModules(static_cast<int64_t>(m_parameters->moduleId), grid,
-                            ITndPokerGameModulesTilingManager::kSizingKeepSize, false);
-  }
+  if (tiling != nullptr && m_parameters) tiling->CascadeGameModules(static_cast<int64_t>(m_parameters->moduleId));
   return 0;
 }
 
