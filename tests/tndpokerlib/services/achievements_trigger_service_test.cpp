@@ -12,6 +12,7 @@
 #include "libvint/core/game_modules_manager.h"
 #include "tests/libvint/core/test_window.h"
 #include "tests/tndpokerlib/services/client_services_fixture.h"
+#include "tndpokerlib/data/ipoker_db_missions_table.h"
 
 namespace tndpokerlib {
 namespace {
@@ -27,6 +28,19 @@ class CMarkerCounter : public libvint::IWindowMessageCallback {
     return -1;
   }
   std::atomic<int> count{0};
+};
+
+// The missions table as the step check reads it: one pending step type.
+class CPendingStepMissions : public ITndPokerDBMissionsTable {
+ public:
+  TndMissionRecordPtr GetMission(uint32_t) override { return nullptr; }
+  std::vector<uint32_t> GetMissionIds(bool) override { return {}; }
+  int32_t GetCurrentPhase(uint32_t) override { return -1; }
+  bool HasPendingStep(int32_t stepType) override { return stepType > 0 && stepType == pending.load(); }
+  TndMissionRecordPtr FindMission(int32_t, const std::optional<TTndString<char>>&) override { return nullptr; }
+  std::vector<TndMissionRecordPtr> GetMissions(bool) override { return {}; }
+  bool IsLoaded() override { return true; }
+  std::atomic<int32_t> pending{0};
 };
 
 // Knows the window each test module runs in.
@@ -114,6 +128,29 @@ TEST_F(AchievementsTriggerServiceTest, EachRuleSendsOncePerLogin) {
   CAchievementsTriggerService refused(m_harness.Context(), nullptr, nullptr);
   EXPECT_FALSE(refused.Init(ParseJson(R"({"achievementsService": {"messagesCatch": {}}})")));
   EXPECT_FALSE(refused.Init(ParseJson(R"({"other": {}})")));
+}
+
+TEST_F(AchievementsTriggerServiceTest, AStepRuleWaitsForItsPendingMissionStepWhenAsked) {
+  CPendingStepMissions missions;
+  const char* section = R"({"checkForStepExistence": true, "messagesCatch": {"109208": [
+      {"achId": "STEP", "stepId": "12", "conditions": [{"type": 1, "key": "k", "value": 1}]},
+      {"achId": "FREE", "stepId": 0}]}})";
+  CAchievementsTriggerService service(m_harness.Context(), &missions, &m_harness.tables);
+  ASSERT_TRUE(service.Init(ParseJson(std::string(R"({"achievementsService": )") + section + "}")));
+  ASSERT_TRUE(service.Start());
+  service.OnMessage(nullptr, 109208, ParseJson(R"({"k": 1})"));
+  EXPECT_EQ(m_harness.TakeSent(), std::vector<std::string>{"achtrigger FREE"}) << "step 12 is not pending";
+  missions.pending = 12;
+  service.OnMessage(nullptr, 109208, ParseJson(R"({"k": 2})"));
+  EXPECT_TRUE(m_harness.TakeSent().empty()) << "pending, but its conditions still decide";
+  service.OnMessage(nullptr, 109208, ParseJson(R"({"k": 1})"));
+  EXPECT_EQ(m_harness.TakeSent(), std::vector<std::string>{"achtrigger STEP"});
+  // Without the missions table the step check is skipped.
+  CAchievementsTriggerService withoutMissions(m_harness.Context(), nullptr, &m_harness.tables);
+  ASSERT_TRUE(withoutMissions.Init(ParseJson(std::string(R"({"achievementsService": )") + section + "}")));
+  ASSERT_TRUE(withoutMissions.Start());
+  withoutMissions.OnMessage(nullptr, 109208, ParseJson(R"({"k": 1})"));
+  EXPECT_EQ(m_harness.TakeSent(), (std::vector<std::string>{"achtrigger STEP", "achtrigger FREE"}));
 }
 
 // The main window (through the container, here the test thread) and two
