@@ -45,7 +45,7 @@ def extend_configuration(configuration, base):
             "defFilename": "app:/assets/chat/tablechat", "binaryDefFileExtension": ".rdf.bin",
             "itemVisibilityTime": 5, "maxItemsToRequest": 5, "intervalForItemNextRequest": 60,
             "assetsManagerGroupName": "tableChat", "defaultPackedAnimationsPath": "app:/assets/chat/",
-            "textures": [{"id": "tableChatEmotes", "file": "app:/assets/chat/emotes.xml"}],
+            "textures": [{"id": "tableChatEmotes", "file": "app:/assets/chat/emotes.xml", "group": "tableChat"}],
         },
         # The winter theme's window lies ahead, so that no run shows it unless a test moves it.
         "appGlobalThemes": [{"id": "winter", "start": 4070908800, "end": 4073587200,
