@@ -328,12 +328,9 @@ void CTalmirLobby::GetStages(std::vector<libvint::IStage*>& stages) {
 
 libvint::IStage* CTalmirLobby::GetActiveStage() { return GetMainStage(); }
 
+// The tiling managers find tables by the tileable id; the lobby's window is
+// never tiled, so the lobby does not answer it.
 bool CTalmirLobby::QueryInterface(const char* interfaceId, void** out) {
-  if (interfaceId != nullptr && out != nullptr &&
-      std::string_view(interfaceId) == tndpokerlib::ITndTileableGameModule::kInterfaceId) {
-    *out = static_cast<tndpokerlib::ITndTileableGameModule*>(this);
-    return true;
-  }
   return CTndAppGameModuleBase::QueryInterface(interfaceId, out);
 }
 

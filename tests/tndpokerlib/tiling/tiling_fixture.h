@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "foundation/path_resolver.h"
+#include "libvint/core/event.h"
+#include "libvint/core/event_listener.h"
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/window.h"
 #include "tests/libvint/core/native_engine_fixture.h"
@@ -172,11 +174,24 @@ class CTilingTest : public nativetest::CNativeEngineTest {
     Settle();
     return id;
   }
+  // Waits for the window's own "move" event (it comes from the render
+  // thread): one arriving after the module is ready would count as the
+  // player's move.
   void Place(int64_t id, libvint::SSize outer, libvint::SPoint at) {
     libvint::IWindow* window = WindowOf(id);
     ASSERT_NE(window, nullptr);
+    auto moved = std::make_shared<std::atomic<bool>>(false);
+    const auto listener = libvint::CEventListener::Create("move", [moved, at](libvint::IEvent* event) {
+      const auto* position = event != nullptr ? static_cast<const libvint::SPoint*>(event->GetData()) : nullptr;
+      if (position != nullptr && position->x == at.x && position->y == at.y) *moved = true;
+    });
+    window->AddEventListener(listener);
+    const libvint::SPoint* before = window->GetPosition();
+    const bool there = before != nullptr && before->x == at.x && before->y == at.y;
     window->SetOuterSize(outer);
     window->SetPosition(at);
+    if (!there) EXPECT_TRUE(PassUntil([&] { return moved->load(); })) << "the window's own move";
+    window->RemoveEventListener(listener);
     Settle();
   }
   libvint::IWindow* WindowOf(int64_t id) { return Modules()->GetGameModuleWindow(id); }
