@@ -33,6 +33,7 @@ import urllib.parse
 
 import slixmpp
 
+import client_services
 import login_pages
 import session_endings
 import sng_lobby
@@ -292,7 +293,7 @@ class OperatorDouble:
 
     def default_configuration(self):
         base = self.base_url()
-        return {
+        configuration = {
             "gettoken": base + "/poker/gettoken",
             "linksconfig": base + "/links",
             "userStartupService": {"waitMessages": []},
@@ -300,6 +301,8 @@ class OperatorDouble:
             "cashGamesAutoTopUpExcludedJurisdictions": [],
             "clientVersions": {"minimum": "1.0.0", "latest": "1.0.0", "downloadUrl": base + "/download"},
         }
+        client_services.extend_configuration(configuration, base)
+        return configuration
 
     def session(self, player):
         reply = {
@@ -332,6 +335,8 @@ class OperatorDouble:
 
     def answer_command(self, component, client, command):
         if table_services.answer_command(self, component, client, command):
+            return
+        if client_services.answer_command(self, component, client, command):
             return
         action = command["action"]
         with self.lock:
@@ -552,6 +557,8 @@ def make_handler(double):
                                                      XMPP_DOMAIN, CLIENT_RESOURCE)
                 self.reply_json(200 if ended else 400, {"ok": ended})
             elif table_services.control(double, self, method, name, query, body):
+                pass
+            elif client_services.control(double, self, method, name, query, body):
                 pass
             elif name == "tokens":
                 # For tests that must prove a token never reached a log.
