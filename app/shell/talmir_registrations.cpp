@@ -24,6 +24,7 @@
 #include "tndpokerlib/controls/poker_control_programs.h"
 #include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/lobby/helpers/lobby_filters.h"
+#include "tndpokerlib/lobby/lobby_control_types.h"
 #include "tndpokerlib/media/poker_media_services.h"
 #include "tndpokerlib/mode_flags_service.h"
 #include "tndpokerlib/net/engine_message_poster.h"
@@ -70,6 +71,7 @@ void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator) 
   creator.RegisterCreator(COperatorWebUIPage::kTypeName, &COperatorWebUIPage::Create);
   creator.RegisterCreator(CWebLoginUI::kTypeName, &CWebLoginUI::Create);
   tndpokerlib::TndRegisterPokerControlTypes(creator);
+  tndpokerlib::TndRegisterLobbyControlTypes(creator);
 }
 
 void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
