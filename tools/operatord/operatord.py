@@ -33,6 +33,7 @@ import urllib.parse
 
 import slixmpp
 
+import identities
 import login_pages
 import session_endings
 import table_services
@@ -317,6 +318,9 @@ class OperatorDouble:
         return reply
 
     def login_reply(self, request):
+        registration = identities.login_reply(self, request, PLAYERS)
+        if registration is not None:
+            return registration
         ticket = request.get("ticket")
         with_identity = "alias" in request and "avatarid" in request
         if ticket in REGISTRATION_TICKETS and not with_identity:
@@ -330,6 +334,8 @@ class OperatorDouble:
 
     def answer_command(self, component, client, command):
         if table_services.answer_command(self, component, client, command):
+            return
+        if identities.answer_command(self, component, client, command):
             return
         action = command["action"]
         with self.lock:
@@ -551,6 +557,8 @@ def make_handler(double):
                 self.reply_json(200 if ended else 400, {"ok": ended})
             elif table_services.control(double, self, method, name, query, body):
                 pass
+            elif identities.control(double, self, method, name, body):
+                pass
             elif name == "tokens":
                 # For tests that must prove a token never reached a log.
                 self.reply_json(200, double.tokens)
@@ -598,6 +606,7 @@ def main():
                         help="seconds a script waits for each expected command")
     parser.add_argument("--verbose", action="store_true")
     table_services.add_arguments(parser)
+    identities.add_arguments(parser)
     options = parser.parse_args()
     logging.basicConfig(level=logging.INFO if options.verbose else logging.ERROR, stream=sys.stderr)
     folder = tempfile.mkdtemp(prefix="operatord-")
