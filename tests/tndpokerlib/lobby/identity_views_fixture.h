@@ -70,14 +70,15 @@ class CIdentityViewsTest : public CLobbyWindowTest {
   void Identity(const std::string& json) {
     ASSERT_NE(m_double.Control("POST", "identity", json).find("\"ok\": true"), std::string::npos);
   }
-  // Logs u1 in with ticket T1, hands the store the session, connects and
-  // fills the profile from the double.
-  void Connect() {
+  // Logs u1 in with ticket T1, hands the store the session (allowing
+  // `maxIdentities`), connects and fills the profile from the double.
+  void Connect(int32_t maxIdentities = 1) {
     auto loginPoster = std::make_shared<CRecordingPoster>();
     CTndPlatformLogin login(loginPoster, std::make_shared<CTndHttpListener2>());
     ASSERT_TRUE(login.RequestToken(m_double.Url("/poker/gettoken").c_str(), "T1", "client"));
     ASSERT_TRUE(loginPoster->WaitFor([](const SPosted& p) { return p.id == VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED; }));
-    const CTndVariant reply = loginPoster->PostedWithId(VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED)[0].data;
+    CTndVariant reply = loginPoster->PostedWithId(VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED)[0].data;
+    reply.SetKey("maxidentities", maxIdentities);
     m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED, reply);
     m_session = std::make_shared<CTndPokerTokenData>();
     ASSERT_TRUE(m_session->Parse(reply));
@@ -114,12 +115,12 @@ class CIdentityViewsTest : public CLobbyWindowTest {
     if (commands.Count() <= index) return "<none>";
     return ToJson(*commands.GetVector()[index]->GetMap().at("params"));
   }
-  // Waits until the window's message thread delivered a message of the id.
-  bool WaitForPosted(uint32_t id) {
+  // Waits until the window's message thread delivered `count` messages of the id.
+  bool WaitForPosted(uint32_t id, size_t count = 1) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (;;) {
       const std::vector<uint32_t> ids = m_recorder->Ids();
-      if (std::find(ids.begin(), ids.end(), id) != ids.end()) return true;
+      if (static_cast<size_t>(std::count(ids.begin(), ids.end(), id)) >= count) return true;
       if (std::chrono::steady_clock::now() > deadline) return false;
       std::this_thread::yield();
     }
