@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/lobby/lobby_view_factories.h"
+#include "app/lobby/talmir_lobby_identity_quick_selector.h"
 #include "app/lobby/talmir_lobby.h"
 #include "app/lobby/web_login_ui.h"
 #include "app/shell/operator_web_ui_page.h"
@@ -58,6 +59,7 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
 void TalmirRegisterGameModules(libvint::CGameModulesManager& modules) {
   modules.RegisterGameModule(CTalmirStartup::kModuleName, [] { return new CTalmirStartup(); });
   TalmirRegisterLobbyViews(TalmirGetLobbyViewFactories());
+  TalmirRegisterIdentityViews(TalmirGetLobbyViewFactories());
   modules.RegisterGameModule(CTalmirLobby::kModuleName, [] { return new CTalmirLobby(TalmirMakeLobbyContext()); });
 }
 

@@ -141,6 +141,11 @@ bool CTndPokerLobbyFirstLoginView::Bind(libvint::IStage* stage, SObjects& o) {
     if (const CTndVariant* value = Member(tag, "error_color")) m_errorColour = value->ToUInt32();
     if (const CTndVariant* value = Member(tag, "minLength")) m_minLength = value->ToInt32();
   }
+  // The objects it acts on when clicked take the pointer.
+  for (CDisplayObject* target : {o.root, o.submit})
+    if (target != nullptr) target->SetTouchable(true);
+  for (const SSuggestion& suggestion : o.suggestions)
+    if (suggestion.touch != nullptr) suggestion.touch->SetTouchable(true);
   // The view works with the input; the other objects are optional.
   return o.edit != nullptr;
 }

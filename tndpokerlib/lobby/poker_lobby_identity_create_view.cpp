@@ -70,7 +70,8 @@ bool Contains(const std::vector<int32_t>& ids, int32_t id) {
 }  // namespace
 
 bool TndStoreIdentityChangedAt() {
-  ITndCommonDBUserSettingsTable* settings = TndGetUserSettingsTable();
+  // Looked up in the container's store of the moment, never a remembered one.
+  auto* settings = FindTable<ITndCommonDBUserSettingsTable>(TndGetPokerDataStore(), kUserSettingsTableGuid);
   if (settings == nullptr) return false;
   CTndVariant now;
   now.SetUInt64(static_cast<uint64_t>(std::max<int64_t>(0, ServerNowSeconds())));
@@ -141,6 +142,11 @@ bool CTndPokerLobbyIdentityCreateView::ResolveObjects(libvint::IStage* stage, SO
         TndFindStageChild(stage, m_name, ("AliasSuggestionItemText" + number).c_str()));
     o.suggestions.push_back(suggestion);
   }
+  // The objects it acts on when clicked take the pointer.
+  for (CDisplayObject* target : {o.root, o.clear, o.submit, o.cancel, o.close, o.shuffle, o.selectedContainer})
+    if (target != nullptr) target->SetTouchable(true);
+  for (const SSuggestion& suggestion : o.suggestions)
+    if (suggestion.touch != nullptr) suggestion.touch->SetTouchable(true);
   // The view works with these; the others are optional.
   return o.input != nullptr && o.edit != nullptr && o.submit != nullptr && o.grid != nullptr;
 }

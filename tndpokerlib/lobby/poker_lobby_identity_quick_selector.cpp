@@ -56,7 +56,7 @@ void Apply(CDisplayObject* object, const CTndVariant& record) {
 
 CTndPokerLobbyIdentityQuickSelector::CTndPokerLobbyIdentityQuickSelector() {
   m_profile = FindTable<ITndPokerDBPlayerProfileTable>(TndGetPokerDataStore(), kPlayerProfileTableGuid);
-  m_session = TndGetSessionDataTable();
+  m_session = FindTable<ITndPokerTokenData>(TndGetPokerDataStore(), kPokerTokenDataTableGuid);
 }
 
 CTndPokerLobbyIdentityQuickSelector::~CTndPokerLobbyIdentityQuickSelector() {
@@ -112,6 +112,11 @@ bool CTndPokerLobbyIdentityQuickSelector::Bind(libvint::IStage* stage, SObjects&
     slot.alias = dynamic_cast<libvint::ITextField*>(TndFindStageChild(stage, m_name, ("IdentityAlias" + n).c_str()));
     o.slots.push_back(std::move(slot));
   }
+  // The objects it acts on when clicked take the pointer.
+  if (o.editButton != nullptr) o.editButton->SetTouchable(true);
+  for (const SSlot& slot : o.slots)
+    for (CDisplayObject* target : {slot.container, slot.add, slot.edit})
+      if (target != nullptr) target->SetTouchable(true);
   return true;
 }
 
