@@ -68,6 +68,10 @@ class ITndPokerTextureServices {
   virtual std::shared_ptr<libvint::ITexture> RequestAvatar(int64_t avatarId, const TTndTexturesListener& listener) = 0;
   // Withdraws the listener and lets one hold of the avatar go.
   virtual void RemoveAvatar(int64_t avatarId, const TTndTexturesListener& listener) = 0;
+  // The table background the player chose ("tableBackground" as last read),
+  // and the configured default one.
+  virtual int32_t GetSelectedBackgroundId() const = 0;
+  virtual int32_t GetDefaultBackgroundId() const = 0;
 };
 
 }  // namespace tndpokerlib

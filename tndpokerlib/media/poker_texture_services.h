@@ -68,8 +68,8 @@ class CTndPokerTextureServices : public ITndPokerLibService, public ITndPokerTex
   bool GetCardBacks(std::vector<STndCardBack>& backs) const override;
 
   // "tableBackground" as last read; the default background before.
-  int32_t GetSelectedBackgroundId() const;
-  int32_t GetDefaultBackgroundId() const;
+  int32_t GetSelectedBackgroundId() const override;
+  int32_t GetDefaultBackgroundId() const override;
   std::vector<int32_t> GetBackgroundPartIds(int32_t backgroundId) const;
   // The six textures (landscape "<part>-0", "-1", "-2", portrait "-0p",
   // "-1p", "-2p") when all are loaded; else empty, and the listener gets

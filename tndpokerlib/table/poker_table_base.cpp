@@ -60,6 +60,7 @@ CTndPokerTableBase::CTndPokerTableBase() : m_factories(TndGetTableControlFactori
   m_preloaderPath = m_desktop ? kDesktopPreloaderPath : kPreloaderPath;
   m_oneWindowManager = TndGetOneWindowModeManager();
   m_currencyFormatter = TndGetCurrencyFormatter();
+  m_settings = CTndPokerTableSettingsCache(TndGetPokerDataStore());
   m_popups = {
       {"tablesTilingPopup", &STndTableControlFactories::tilingPopup, kComponentModal, nullptr},
       {"loyaltyBriefInfoPopup", &STndTableControlFactories::loyaltyPopup, kComponentUILayout, nullptr},
@@ -77,6 +78,7 @@ CTndPokerTableBase::CTndPokerTableBase() : m_factories(TndGetTableControlFactori
 }
 
 CTndPokerTableBase::~CTndPokerTableBase() {
+  m_resizeGate.Close();
   m_gameComponents.clear();
   m_uiComponents.clear();
   m_modalComponents.clear();
@@ -384,11 +386,6 @@ TTndString<char> CTndPokerTableBase::FormatAmount(int64_t amount, int32_t kind, 
                                            tournamentLike, m_parameters && m_parameters->rail);
 }
 
-int32_t CTndPokerTableBase::GetThemedBackground(const CTndVariant& record) {
-  const CTndVariant* id = Find(record, "default_background_id");
-  return id == nullptr ? 0 : id->ToInt32();
-}
-
 bool CTndPokerTableBase::FindPlayerContainerByAlias(const TTndString<char>& alias,
                                                     std::shared_ptr<ITndPokerTablePlayerContainer>& out) {
   if (alias.empty()) return false;
@@ -427,16 +424,6 @@ void CTndPokerTableBase::ActivateTable() {
   }
   libvint::IWindow* window = GetWindow();
   if (window != nullptr) window->BringToFront(false);
-}
-
-void CTndPokerTableBase::UpdateTableTitle() {
-  libvint::IWindow* window = GetWindow();
-  if (window == nullptr || !m_parameters) return;
-  TTndString<char> title = m_parameters->gameType;
-  if (m_parameters->tableId != 0) {
-    title += TTndString<char>::Format(" (%llu)", static_cast<unsigned long long>(m_parameters->tableId));
-  }
-  window->SetTitle(title.c_str());
 }
 
 ITndPokerTablesManager* CTndPokerTableBase::TablesManager() const {

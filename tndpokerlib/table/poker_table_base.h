@@ -11,10 +11,12 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/core/rect.h"
+#include "tndpokerlib/services/callback_gate.h"
 #include "tndpokerlib/shell/app_game_module_base.h"
 #include "tndpokerlib/table/poker_table.h"
 #include "tndpokerlib/table/poker_table_settings_cache.h"
 #include "tndpokerlib/table/table_control_factories.h"
+#include "tndpokerlib/table/table_game_reference.h"
 #include "tndpokerlib/table/table_message_box_request.h"
 #include "tndpokerlib/table/tileable_game_module.h"
 
@@ -33,6 +35,7 @@ class CPokerTablesPriorityQueue;
 class CTndFullScreenMsgBox;
 class CTndLoadingScreen;
 class CTndPokerCurrencyFormatter;
+class CTndPokerTableEquityGraph;
 class CTndPokerDataTableState;
 class ITndPokerTableBackgroundCtrl;
 class ITndPokerTableCardsContainer;
@@ -279,7 +282,9 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual void StartHandPing();
   virtual void StopHandPing();
   virtual void SendHandPing();
-  virtual void ResolveGameType() {}
+  // The game and betting limit from the tournament, sit-and-go queue or
+  // cash game of the data store; a changed game re-lays out the seats.
+  virtual void ResolveGameType();
   virtual int32_t OnRefreshRequest(const CTndVariant& data);
   virtual void OnConnectionStateChanged(int32_t state);
   virtual void PlayActionSound();
@@ -338,6 +343,10 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   // "cashTexas", "cashOmaha", "lumoraCashTexas", "lumoraCashOmaha"; empty
   // away from cash tables.
   virtual TTndString<char> GetHudGameKey() const;
+  // Puts the game at the front of the recently played list under `key` (at
+  // most five, each game once); false for a short key, an id of 0 or less or
+  // no user settings.
+  virtual bool RememberLastPlayedGame(const TTndString<char>& key, int32_t gameId);
   // 109207 and the board's deal steps 109224-109226.
   virtual void OnDealStep(uint32_t /*id*/) {}
   virtual void DistributeWinnings();
@@ -354,12 +363,24 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual int32_t OnPromotionsRow(libvint::IDisplayObject* /*sender*/, uint32_t /*id*/, const CTndVariant& /*data*/) {
     return 0;
   }
-  virtual void HideEquityGraph() {}
+  // The hero's all-in equity graph, made on first use once cards are shown.
+  virtual void ShowEquityGraph();
+  virtual void HideEquityGraph();
+  // A tournament table's background from the hand's theme, else the
+  // tournament's.
+  virtual void ApplyThemedTournamentBackground();
   virtual void StopRabbitHuntTimer() {}
-  virtual int32_t OnBackgroundSelected(const CTndVariant& /*data*/) { return -1; }
+  // 110247: the background chosen elsewhere, unless a themed one holds.
+  virtual int32_t OnBackgroundSelected(const CTndVariant& data);
+  // Always true; the id is left as it was when the table has none.
+  virtual bool GetGameReference(STndTableGameReference& out) const;
 
   // Posts from the landscape game stage to the table's own window.
   void PostTableMessage(uint32_t id, const CTndVariant& data = CTndVariant());
+  // ShowEquityGraph under the UI-layout stage's lock.
+  void ShowEquityGraphLocked();
+  // The themed background, when there is one, on the background control.
+  void ShowThemedBackground();
   // The client's one-window mode manager; null outside that mode.
   ITndPokerAppOneWindowModeManager* OneWindowManager() const { return m_oneWindowManager; }
   ITndPokerTablesManager* TablesManager() const;
@@ -478,6 +499,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   std::weak_ptr<libvint::CDisplayObject> m_landscapeStageRef;
   // The stages the table added to its window, each kept only while it lives.
   std::vector<std::weak_ptr<libvint::CDisplayObject>> m_addedStages;
+  CTndCallbackGate m_resizeGate;
   std::shared_ptr<libvint::CEventListener> m_resizeListener;
   SStageSet m_uiStages;
   SStageSet m_modalStages;
@@ -522,6 +544,8 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   std::shared_ptr<const std::vector<libvint::SPoint>> m_potPositions;
   std::shared_ptr<ITndPokerTableCardsContainer> m_cardsContainer;
   std::shared_ptr<ITndPokerTableBackgroundCtrl> m_background;
+  std::shared_ptr<libvint::CEventListener> m_backgroundListener;
+  std::shared_ptr<CTndPokerTableEquityGraph> m_equityGraph;
   std::shared_ptr<ITndPokerTableHandStrengthCtrl> m_handStrength;
   std::shared_ptr<ITndPokerTablePlayerActionUI> m_playerActionUI;
   std::shared_ptr<libvint::IDisplayObject> m_dealerButton;

@@ -229,6 +229,17 @@ int32_t CTndPokerTableBase::OnSettingsChanged(libvint::IDisplayObject*, uint32_t
     RefreshPots();
     PostTableMessage(VRM_TNDPOKERLIB_TABLE_AMOUNT_DISPLAY_CHANGED);
   }
+  if (Has(data, "enableThemedMttBackgrounds")) {
+    if (m_settings.GetThemedMttBackgrounds()) {
+      ApplyThemedTournamentBackground();
+    } else {
+      ShowThemedBackground();
+    }
+  }
+  if (Has(data, "enableThemedCashGamesBackgrounds") && m_parameters && m_parameters->cashGameId > 0) {
+    ShowThemedBackground();
+  }
+  if (Has(data, "showAllInEquity") && Member(data, "showAllInEquity").ToBool()) ShowEquityGraphLocked();
   if (Has(data, "heroDealHandCardsFaceDownOnAceEnabled") && m_heroFaceDown >= 0) {
     m_heroFaceDown = m_settings.GetHeroDealHandCardsFaceDown();
     PostTableMessage(109422, CTndVariant(m_heroFaceDown));
@@ -350,14 +361,18 @@ int32_t CTndPokerTableBase::OnLoadingStep(libvint::IDisplayObject*, uint32_t id,
 void CTndPokerTableBase::OnResized() {
   auto* stage = dynamic_cast<libvint::CDisplayObject*>(GetLandscapeStage());
   if (stage != nullptr && !m_resizeListener) {
-    m_resizeListener = libvint::CEventListener::Create("resize", [this](libvint::IEvent* event) {
-      if (m_closing || event == nullptr || event->GetData() == nullptr) return;
-      const auto* size = static_cast<const int32_t*>(event->GetData());
-      CTndVariant data;
-      data.SetKey("width", size[0]);
-      data.SetKey("height", size[1]);
-      PostTableMessage(VRM_TNDPOKERLIB_TABLE_STAGE_RESIZE, data);
-    });
+    // Resizes arrive on the render thread, possibly while the table is being
+    // destroyed: the gate lets a call under way end before the table does.
+    m_resizeListener =
+        libvint::CEventListener::Create("resize", [this, gate = m_resizeGate.State()](libvint::IEvent* event) {
+          const CTndCallbackGate::CPass pass(gate);
+          if (!pass || m_closing || event == nullptr || event->GetData() == nullptr) return;
+          const auto* size = static_cast<const int32_t*>(event->GetData());
+          CTndVariant data;
+          data.SetKey("width", size[0]);
+          data.SetKey("height", size[1]);
+          PostTableMessage(VRM_TNDPOKERLIB_TABLE_STAGE_RESIZE, data);
+        });
     stage->AddEventListener(m_resizeListener);
   }
   if (m_oneWindowManager != nullptr) {

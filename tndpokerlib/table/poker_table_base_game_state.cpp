@@ -1,11 +1,16 @@
+#include <algorithm>
+
 #include "foundation/client_log.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
+#include "tndpokerlib/data/icommon_db_user_settings_table.h"
+#include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/net/command_senders.h"
+#include "tndpokerlib/net/server_time.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_table_hud_service.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
@@ -14,6 +19,7 @@
 #include "tndpokerlib/table/poker_table_hand_strength_ctrl.h"
 #include "tndpokerlib/table/poker_table_player_action_ui.h"
 #include "tndpokerlib/table/poker_table_seat_view.h"
+#include "tndpokerlib/table/table_values.h"
 #include "tndpokerlib/table/table_window_messages.h"
 
 namespace tndpokerlib {
@@ -233,6 +239,7 @@ void CTndPokerTableBase::RefreshTableView() {
   UpdatePlayerContainers();
   UpdatePots(&m_potsTotal);
   if (stage != nullptr) stage->GetStageObject().Unlock();
+  ShowEquityGraphLocked();
   CTndPokerTableDataPlayerState* hero = m_gameState->GetHeroPlayerState();
   if (hero != nullptr && hero->GetStatus() != m_heroStatus) {
     m_heroStatus = hero->GetStatus();
@@ -451,6 +458,32 @@ TTndString<char> CTndPokerTableBase::GetHudGameKey() const {
   if (m_gameState->GetTableFormat() == 0) return omaha ? "cashOmaha" : "cashTexas";
   if (m_gameState->GetTableFormat() == 2) return omaha ? "lumoraCashOmaha" : "lumoraCashTexas";
   return "";
+}
+
+bool CTndPokerTableBase::RememberLastPlayedGame(const TTndString<char>& key, int32_t gameId) {
+  constexpr size_t kMostRecent = 5;
+  ITndCommonDBUserSettingsTable* settings = TndGetUserSettingsTable();
+  if (key.size() <= 5 || gameId <= 0 || settings == nullptr) return false;
+  CTndVariant stored;
+  settings->GetValue(key.c_str(), stored);
+  CTndVariant latest;
+  latest.SetKey("gameId", gameId);
+  latest.SetKey("time", static_cast<uint64_t>(std::max<int64_t>(0, TndGetServerTime())));
+  CTndVariant list;
+  list.PushBack(std::move(latest));
+  bool replaced = false;
+  for (const TndVariantPtr& entry : stored.GetVector()) {
+    if (list.Count() >= kMostRecent) break;
+    if (!entry) continue;
+    const CTndVariant* id = TndTableMember(entry.get(), "gameId");
+    if (!replaced && id != nullptr && id->ToInt32() == gameId) {
+      replaced = true;
+      continue;
+    }
+    list.PushBack(*entry);
+  }
+  settings->SetValue(key.c_str(), list);
+  return true;
 }
 
 }  // namespace tndpokerlib

@@ -328,6 +328,8 @@ void CTndPokerTableBase::ReleaseTableControls() {
   m_potViews.clear();
   m_cardsContainer.reset();
   m_background.reset();
+  m_backgroundListener.reset();
+  m_equityGraph.reset();
   m_handStrength.reset();
   m_playerActionUI.reset();
   m_dealerButton.reset();

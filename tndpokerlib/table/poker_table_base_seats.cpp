@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "libvint/core/event_listener.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/localizer_lookup.h"
@@ -17,6 +18,7 @@
 #include "tndpokerlib/table/poker_table_hand_strength_ctrl.h"
 #include "tndpokerlib/table/poker_table_player_action_ui.h"
 #include "tndpokerlib/table/poker_table_seat_view.h"
+#include "tndpokerlib/table/seats/poker_table_equity_graph.h"
 #include "tndpokerlib/table/table_window_messages.h"
 
 namespace tndpokerlib {
@@ -67,6 +69,12 @@ void CTndPokerTableBase::BuildGameStage(libvint::IStage* stage) {
     if (background && root && background->Create(root, definition)) {
       m_background = background;
       AttachComponent(background, kComponentGame);
+      if (m_parameters && m_parameters->mttTournamentId != 0 && m_gameState && !m_backgroundListener) {
+        m_backgroundListener =
+            libvint::CEventListener::Create(CTndPokerDataTableState::kBackgroundChangedEvent,
+                                            [this](libvint::IEvent*) { ApplyThemedTournamentBackground(); });
+        m_gameState->AddEventListener(m_backgroundListener);
+      }
       const int32_t id = GetThemedBackground(CTndVariant());
       if (id > 0) m_background->SetBackgroundId(id);
     }
@@ -365,5 +373,54 @@ bool CTndPokerTableBase::IsFlopDealt() { return m_cardsContainer && m_cardsConta
 bool CTndPokerTableBase::IsTurnDealt() { return m_cardsContainer && m_cardsContainer->IsTurnDealt(); }
 
 bool CTndPokerTableBase::IsRiverDealt() { return m_cardsContainer && m_cardsContainer->IsRiverDealt(); }
+
+void CTndPokerTableBase::ShowEquityGraph() {
+  if (!m_settings.GetShowAllInEquity() || !m_gameState || !m_gameState->HasShownCards() || IsRailOrReplay()) return;
+  const std::shared_ptr<ITndPokerTablePlayerContainer> hero = m_seatViews.empty() ? nullptr : m_seatViews[0];
+  CTndPokerTableDataPlayerState* state =
+      hero ? m_gameState->GetPlayerState(static_cast<uint32_t>(hero->GetSeatIndex())) : nullptr;
+  if (state == nullptr || state->GetEquity().count(0) == 0) return;
+  if (!m_equityGraph) {
+    auto graph = std::make_shared<CTndPokerTableEquityGraph>(this);
+    libvint::IStage* stage = GetUILayoutStage();
+    const std::shared_ptr<libvint::IDisplayObject> root =
+        stage == nullptr ? nullptr : stage->FindObjectByNameShared("tableAllInEquityGraph");
+    if (!root || !graph->Create(root, DefinitionVariant())) return;
+    AttachComponent(graph, kComponentUILayout);
+    AddModuleComponent(graph);
+    AddMessageCallback(graph);
+    m_equityGraph = graph;
+  }
+  m_equityGraph->SetEquities(&state->GetEquity());
+  m_equityGraph->Show(true);
+  m_equityGraph->RefreshAll();
+}
+
+void CTndPokerTableBase::ShowEquityGraphLocked() {
+  libvint::IStage* stage = GetUILayoutStage();
+  if (stage != nullptr) stage->GetStageObject().Lock();
+  ShowEquityGraph();
+  if (stage != nullptr) stage->GetStageObject().Unlock();
+}
+
+void CTndPokerTableBase::ShowThemedBackground() {
+  const int32_t id = GetThemedBackground(CTndVariant());
+  if (id > 0 && m_background) m_background->SetBackgroundId(id);
+}
+
+void CTndPokerTableBase::HideEquityGraph() {
+  if (m_equityGraph) m_equityGraph->Show(false);
+}
+
+void CTndPokerTableBase::ApplyThemedTournamentBackground() {
+  if (!m_parameters || m_parameters->mttTournamentId == 0 || !m_settings.GetThemedMttBackgrounds()) return;
+  int32_t id = m_gameState ? m_gameState->GetBackgroundId() : 0;
+  if (id == 0) {
+    id = GetThemedBackground(CTndVariant());
+  } else if (static_cast<uint32_t>(id) != m_parameters->mttBackgroundId) {
+    m_parameters->mttBackgroundId = static_cast<uint32_t>(id);
+  }
+  if (m_background) m_background->SetBackgroundId(id);
+}
 
 }  // namespace tndpokerlib

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -37,6 +38,8 @@ class CAvatarServicesDouble : public tndpokerlib::ITndPokerLibService, public tn
   bool GetCardBacks(std::vector<tndpokerlib::STndCardBack>&) const override { return false; }
   void SetKeepAvatarTextures(bool) override {}
   int64_t GetDefaultAvatarId() const override { return 1; }
+  int32_t GetSelectedBackgroundId() const override { return selectedBackground; }
+  int32_t GetDefaultBackgroundId() const override { return defaultBackground; }
   std::shared_ptr<libvint::ITexture> GetDefaultAvatarTexture() const override { return m_default; }
   std::shared_ptr<libvint::ITexture> RequestAvatar(int64_t id, const TTndTexturesListener& listener) override {
     const std::lock_guard lock(m_mutex);
@@ -50,6 +53,9 @@ class CAvatarServicesDouble : public tndpokerlib::ITndPokerLibService, public tn
     const std::lock_guard lock(m_mutex);
     m_removed.push_back(id);
   }
+
+  std::atomic<int32_t> selectedBackground{0};
+  std::atomic<int32_t> defaultBackground{0};
 
   // Calls the listeners waiting for the avatar, on the calling thread.
   void Deliver(int64_t id, const std::shared_ptr<libvint::ITexture>& texture) {

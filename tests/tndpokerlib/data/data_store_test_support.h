@@ -20,15 +20,9 @@
 #include "tndpokerlib/data/data_store_context.h"
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/inet_message_poster.h"
+#include "tests/tndpokerlib/parse_json.h"
 
 namespace tndpokerlib::testing {
-
-inline CTndVariant ParseJson(const std::string& text) {
-  CTndVariant value;
-  tnddefparser::CTndDefinitionParser2 parser(text.c_str(), static_cast<int>(text.size()));
-  parser.ParseVariant(value);
-  return value;
-}
 
 inline std::string ToJson(const CTndVariant& value) {
   if (value.GetType() != CTndVariant::TYPE_MAP) return value.ToString();

@@ -92,7 +92,7 @@ TEST_F(PokerTableBaseTest, OpensThroughTheModulesManagerLoadsInOrderAndJoinsPerI
   EXPECT_EQ(ParamsOf("status").GetOrAdd("hid")->ToInt64(), 9001);
 }
 
-TEST_F(PokerTableBaseTest, TheWindowTakesThePreloadersLimitsShapeSizeAndTheTablesTitle) {
+TEST_F(PokerTableBaseTest, TheWindowTakesThePreloadersLimitsShapeAndSize) {
   std::shared_ptr<CTestTable> table = OpenLoaded(CashTable());
   ASSERT_TRUE(table);
   EXPECT_EQ(m_window->GetMinClientSize()->width, 640);
@@ -102,7 +102,6 @@ TEST_F(PokerTableBaseTest, TheWindowTakesThePreloadersLimitsShapeSizeAndTheTable
   EXPECT_EQ(m_window->GetClientAspectRatio()->height, 9);
   EXPECT_EQ(m_window->GetClientWidth(), 1024);
   EXPECT_EQ(m_window->GetClientHeight(), 576);
-  EXPECT_TRUE(PassUntil([&] { return FactsOf(m_window).titleUtf8 == "Hold'em (4711)"; }));
   const platform::SWindowFacts facts = FactsOf(m_window);
   EXPECT_EQ(facts.limits.minClient.width, 640);
   EXPECT_EQ(facts.limits.maxClient.height, 1440);

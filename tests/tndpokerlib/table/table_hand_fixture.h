@@ -98,6 +98,7 @@ class CHandTable : public CTndPokerTableBase {
   using CTndPokerTableBase::PlayerActionUI;
   using CTndPokerTableBase::PotViews;
   using CTndPokerTableBase::SeatViews;
+  bool Reference(tndpokerlib::STndTableGameReference& out) const { return GetGameReference(out); }
 
  protected:
   void BuildGameStage(libvint::IStage* stage) override {

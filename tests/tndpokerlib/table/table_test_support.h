@@ -15,18 +15,12 @@
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_message_classifier.h"
+#include "tests/tndpokerlib/parse_json.h"
 
 namespace tndpokerlib::testing {
 
 inline constexpr const char* kTableJid = "table-4711@tables.test";
 inline constexpr const char* kHandJid = "hand-4711@tables.test";
-
-inline CTndVariant ParseJson(const std::string& text) {
-  CTndVariant value;
-  tnddefparser::CTndDefinitionParser2 parser(text.c_str(), static_cast<int>(text.size()));
-  parser.ParseVariant(value);
-  return value;
-}
 
 // Turns message bodies into the records a table receives, through the real
 // classifier of the server connection (which adds "fromjid" and "hjid").

@@ -35,7 +35,10 @@ TTndString<char> TextOf(const CTndVariant* value) {
 CTndPokerTableEquityGraph::CTndPokerTableEquityGraph(ITndPokerTable* table) : m_table(table) {}
 
 CTndPokerTableEquityGraph::~CTndPokerTableEquityGraph() {
-  if (libvint::IJuggler* juggler = Juggler(); juggler != nullptr && m_segmentTween) juggler->Remove(m_segmentTween);
+  // The table may release the graph after its stages are gone.
+  const std::shared_ptr<libvint::CDisplayObject> stage = m_stageRef.lock();
+  if (!m_segmentTween || (m_juggler == nullptr && !stage)) return;
+  if (libvint::IJuggler* juggler = Juggler()) juggler->Remove(m_segmentTween);
 }
 
 TTndString<char> CTndPokerTableEquityGraph::EquityText(float equity) {
@@ -59,6 +62,7 @@ bool CTndPokerTableEquityGraph::Create(const std::shared_ptr<libvint::IDisplayOb
   m_definitions = definitions;
   m_name = root->GetName();
   m_stage = root->GetStage();
+  if (auto* object = dynamic_cast<libvint::CDisplayObject*>(m_stage)) m_stageRef = object->shared_from_this();
   return true;
 }
 

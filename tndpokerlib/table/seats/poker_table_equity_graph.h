@@ -94,6 +94,8 @@ class CTndPokerTableEquityGraph : public libvint::IWindowMessageCallback,
 
   ITndPokerTable* m_table;
   libvint::IStage* m_stage = nullptr;
+  // Tells the destructor whether the stage, and with it the window's juggler, is still there.
+  std::weak_ptr<libvint::CDisplayObject> m_stageRef;
   CTndVariant m_definitions;
   TTndString<char> m_name;
   std::map<libvint::IStage*, std::unique_ptr<SBuild>> m_builds;

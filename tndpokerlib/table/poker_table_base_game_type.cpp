@@ -1,0 +1,196 @@
+#include <vector>
+
+#include "libvint/core/localizer_lookup.h"
+#include "libvint/core/window.h"
+#include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
+#include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/data/ipoker_db_cash_games_table.h"
+#include "tndpokerlib/data/ipoker_db_player_profile_table.h"
+#include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
+#include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
+#include "tndpokerlib/data/ipromotions_helper_service.h"
+#include "tndpokerlib/data/poker_sng_queue_record.h"
+#include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
+#include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
+#include "tndpokerlib/media/ipoker_texture_services.h"
+#include "tndpokerlib/net/command_senders.h"
+#include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/table/poker_table_background_ctrl.h"
+#include "tndpokerlib/table/poker_table_base.h"
+#include "tndpokerlib/table/table_values.h"
+
+namespace tndpokerlib {
+namespace {
+
+template <class TTable>
+TTable* StoreTable(const char* guid) {
+  return FindTable<TTable>(TndGetPokerDataStore(), guid);
+}
+
+// Looked up at each use: the hub may start or stop its providers while the
+// table lives.
+IDailySpecialsPromotionProviderItem* DailySpecials() {
+  IPromotionsHelperService* hub = TndLobbyPromotionsHub();
+  void* found = nullptr;
+  if (hub == nullptr || !hub->QueryItemInterface(kDailySpecialsPromotionProviderItemId, false, &found)) return nullptr;
+  return static_cast<IDailySpecialsPromotionProviderItem*>(found);
+}
+
+bool TournamentRecord(uint64_t id, CTndVariant& out) {
+  auto* tournaments = StoreTable<ITndPokerDBTournamentsDataTable>(kTournamentsDataTableGuid);
+  return id != 0 && tournaments != nullptr && tournaments->GetTournament(id, out) &&
+         out.GetType() == CTndVariant::TYPE_MAP;
+}
+
+const TTndString<char>* TextMember(const CTndVariant& record, const char* key) {
+  const CTndVariant* value = TndTableMember(&record, key);
+  return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? &value->GetStringRef() : nullptr;
+}
+
+int32_t IntegerMember(const CTndVariant& record, const char* key) {
+  const CTndVariant* value = TndTableMember(&record, key);
+  return value == nullptr ? 0 : value->ToInt32();
+}
+
+std::vector<TTndString<char>> TagTexts(const CTndVariant& tags) {
+  std::vector<TTndString<char>> texts;
+  for (const TndVariantPtr& tag : tags.GetVector()) {
+    if (tag && tag->GetType() == CTndVariant::TYPE_STRING) texts.push_back(tag->GetStringRef());
+  }
+  return texts;
+}
+
+// The tournament's own background, else the daily specials' for its tags;
+// 0 for none.
+int32_t TournamentTheme(const CTndVariant& tournament) {
+  const int32_t themed = IntegerMember(tournament, "themedBackground");
+  if (themed > 0) return themed;
+  IDailySpecialsPromotionProviderItem* specials = DailySpecials();
+  const CTndVariant* tags = TndTableMember(&tournament, "tournamentTags");
+  if (specials == nullptr || tags == nullptr) return 0;
+  const int32_t tagged = specials->GetTournamentBackground(TagTexts(*tags), 0);
+  return tagged > 0 ? tagged : 0;
+}
+
+}  // namespace
+
+void CTndPokerTableBase::ResolveGameType() {
+  if (!m_parameters) return;
+  CPokerTableParameters& parameters = *m_parameters;
+  const TTndString<char> previous = parameters.gameType;
+  CTndVariant tournament;
+  const uint64_t tournamentId =
+      parameters.mttTournamentId != 0 ? parameters.mttTournamentId : parameters.extraTournamentId;
+  if (TournamentRecord(tournamentId, tournament)) {
+    if (const TTndString<char>* game = TextMember(tournament, "game")) parameters.gameType = *game;
+    if (const TTndString<char>* type = TextMember(tournament, "type")) parameters.bettingLimit = *type;
+  }
+  if (parameters.sngId > 0) {
+    OnSngGameResolved(0);
+    if (parameters.queueSngId > 0 && parameters.tableId == 0) TndSendRefreshSngQueues();
+    auto* queues = StoreTable<ITndPokerDBSNGQueuesTable>(kSngQueuesTableGuid);
+    if (TndSngQueueRecordPtr queue = queues ? queues->GetQueue(static_cast<uint32_t>(parameters.sngId)) : nullptr) {
+      parameters.gameType = queue->GetGame();
+      parameters.bettingLimit = queue->GetType();
+    }
+  } else if (parameters.cashGameId != 0) {
+    auto* games = StoreTable<ITndPokerDBCashGamesTable>(kCashGamesTableGuid);
+    __SCashGameDBTableRecord__ game;
+    if (games != nullptr && games->GetCashGame(static_cast<uint32_t>(parameters.cashGameId), game)) {
+      parameters.gameType = game.game;
+      parameters.bettingLimit = game.type;
+    }
+  }
+  if (parameters.gameType == previous || !m_gameState) return;
+  m_gameState->SetGameVariant(parameters.gameType == "Omaha" ? 1 : 0);
+  ConfigurePlayerContainers(static_cast<int32_t>(m_gameState->GetSeatCount()));
+}
+
+void CTndPokerTableBase::UpdateTableTitle() {
+  libvint::IWindow* window = GetWindow();
+  auto* games = StoreTable<ITndPokerDBCashGamesTable>(kCashGamesTableGuid);
+  __SCashGameDBTableRecord__ game;
+  if (window == nullptr || !m_parameters || m_parameters->cashGameId <= 0 || games == nullptr ||
+      !games->GetCashGame(static_cast<uint32_t>(m_parameters->cashGameId), game)) {
+    return;
+  }
+  TTndString<char> title;
+  TndGetGameTypeText(title, game, libvint::TndFindLocalizer());
+  const TTndString<char> stake =
+      TTndString<char>::Format("%llu", static_cast<unsigned long long>(game.maximumBuyIn / 100));
+  title += " - " + game.type + stake;
+  if (m_parameters->tableId != 0) {
+    title += TTndString<char>::Format(" (%d)", static_cast<int32_t>(static_cast<uint32_t>(m_parameters->tableId)));
+  }
+  window->SetTitle(title.c_str());
+}
+
+int32_t CTndPokerTableBase::GetThemedBackground(const CTndVariant& record) {
+  if (!m_parameters) return 1;
+  CPokerTableParameters& parameters = *m_parameters;
+  if (parameters.mttTournamentId != 0 && m_settings.GetThemedMttBackgrounds()) {
+    if (parameters.mttBackgroundId > 0) return static_cast<int32_t>(parameters.mttBackgroundId);
+    CTndVariant tournament;
+    const int32_t themed = TournamentRecord(parameters.mttTournamentId, tournament) ? TournamentTheme(tournament) : 0;
+    if (themed > 0) {
+      parameters.mttBackgroundId = static_cast<uint32_t>(themed);
+      return themed;
+    }
+  }
+  // Each source consulted replaces the running result, even with 0 or less.
+  int32_t result = 1;
+  if (IDailySpecialsPromotionProviderItem* specials = DailySpecials()) {
+    bool consulted = false;
+    if (parameters.cashGameId > 0) {
+      if ((consulted = m_settings.GetThemedCashGamesBackgrounds())) {
+        result = specials->GetCashGameBackground(parameters.cashGameId);
+      }
+    } else if ((consulted = parameters.sngId > 0)) {
+      result = specials->GetTournamentBackground({}, 0);
+    }
+    if (consulted && result > 0) return result;
+  }
+  ITndPokerTextureServices* textures = nullptr;
+  if (TndQueryPokerService(kTndPokerTextureServicesGuid, &textures)) {
+    if ((result = textures->GetSelectedBackgroundId()) > 0) return result;
+    if ((result = textures->GetDefaultBackgroundId()) > 0) return result;
+  }
+  if (const CTndVariant* fallback = TndTableMember(&record, "default_background_id")) {
+    if ((result = fallback->ToInt32()) > 0) return result;
+  }
+  if (auto* profile = StoreTable<ITndPokerDBPlayerProfileTable>(kPlayerProfileTableGuid)) {
+    return profile->GetBackgroundId();
+  }
+  return result;
+}
+
+int32_t CTndPokerTableBase::OnBackgroundSelected(const CTndVariant& data) {
+  if (!m_parameters || IsReplayer() || (m_gameState && m_gameState->GetTableType() == 3)) return 0;
+  const bool tournament = m_gameState && m_gameState->GetTableType() == 1 && m_parameters->mttTournamentId != 0;
+  if (tournament && m_settings.GetThemedMttBackgrounds()) {
+    if (m_parameters->mttBackgroundId > 0) return 0;
+    CTndVariant record;
+    if (TournamentRecord(m_parameters->mttTournamentId, record) && TournamentTheme(record) > 0) return 0;
+  }
+  const CTndVariant* id = TndTableMember(&data, "id");
+  if (id != nullptr && id->ToInt32() > 0 && m_background) m_background->SetBackgroundId(id->ToInt32());
+  return 0;
+}
+
+bool CTndPokerTableBase::GetGameReference(STndTableGameReference& out) const {
+  if (m_parameters) {
+    if (m_parameters->cashGameId > 0) {
+      out.gameId = static_cast<uint64_t>(m_parameters->cashGameId);
+    } else if (m_parameters->sngId > 0) {
+      out.gameId = static_cast<uint64_t>(m_parameters->sngId);
+    } else if (m_parameters->mttTournamentId != 0) {
+      out.gameId = static_cast<uint32_t>(m_parameters->mttTournamentId);
+    }
+  }
+  if (m_gameState) out.tableType = m_gameState->GetTableType();
+  return true;
+}
+
+}  // namespace tndpokerlib
