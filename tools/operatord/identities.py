@@ -14,7 +14,9 @@ double's plain answers:
   "profile" ({"alias", "avatarid", "identities": [[alias, avatarid], ...],
   "avatars", "locked", "new", "creationsLeft", "blockedUntil"}).
 - --registration-needed: the "demo" ticket asks for a registration first, for
-  a demo run of the first login.
+  a demo run of the first login, and the served configuration points the
+  texture services' "avatarBaseUrl" at the double's "/avatars/", which
+  serves the asset set's avatar pictures (tools/lobbyart/draw_avatars.py).
 
 With the state on, "getplayerprofile", "createidentity", "changeavatar" and
 "setidentity" answer from and change the profile: the profile reply is the
@@ -22,6 +24,12 @@ data store's array form [[alias, avatarid], identities, 0, background,
 [[], [], []], [avatars, locked, new, []], [], [creationsLeft, blockedUntil]].
 """
 import copy
+import os
+import re
+
+AVATARS_DIR = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
+                           "assets", "lobby", "avatars")
+AVATAR_PATH = re.compile(r"^/avatars/([0-9]{1,6})\.png$")
 
 DEFAULT_STATE = {
     "enabled": False,
@@ -39,6 +47,27 @@ DEFAULT_STATE = {
 def add_arguments(parser):
     parser.add_argument("--registration-needed", action="store_true",
                         help="the demo ticket registers the player first")
+
+
+def configure(double):
+    """The configuration's avatar address, for a demo run of the first login."""
+    if getattr(double.options, "registration_needed", False):
+        double.configuration["pokerTextureServices"] = {"avatarBaseUrl": double.base_url() + "/avatars/"}
+
+
+def serve(handler, path):
+    """GET /avatars/<id>.png from the asset set; False for any other path."""
+    match = AVATAR_PATH.match(path)
+    if not match:
+        return False
+    # The id is digits only, so the file stays inside the avatars folder.
+    file = os.path.join(AVATARS_DIR, match.group(1) + ".png")
+    if not os.path.isfile(file):
+        handler.reply(404, b"not found\n", "text/plain")
+        return True
+    with open(file, "rb") as picture:
+        handler.reply(200, picture.read(), "image/png")
+    return True
 
 
 def _state(double):

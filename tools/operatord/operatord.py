@@ -357,6 +357,7 @@ class OperatorDouble:
         server.daemon_threads = True
         self.http_port = server.server_address[1]
         self.configuration = self.default_configuration()
+        identities.configure(self)
         if self.options.config:
             with open(self.options.config, encoding="utf-8") as extra:
                 self.merge_configuration(json.load(extra))
@@ -502,6 +503,8 @@ def make_handler(double):
                 self.reply(200, b"<html><body>Download</body></html>", "text/html")
                 return
             if login_pages.serve(self, path):
+                return
+            if identities.serve(self, path):
                 return
             if table_services.serve(double, self, method, path, body):
                 return

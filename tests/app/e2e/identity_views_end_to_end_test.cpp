@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 
 #include "app/lobby/talmir_lobby.h"
@@ -7,6 +8,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "tests/app/e2e/lobby_client_run.h"
+#include "tndpokerlib/controls/poker_avatar.h"
 
 namespace {
 
@@ -22,23 +24,36 @@ bool Showing(const libvint::CDisplayObject* object) {
 }
 
 // The double started for a demo run of a new player: the demo ticket asks
-// for a registration first, and the lobby shows its first login view.
+// for a registration first, and the lobby shows its first login view with
+// one of the offered avatars, its picture fetched from the double.
 TEST(IdentityViewsEndToEndTest, ARegistrationNeededLoginShowsTheFirstLoginView) {
   CLobbyClientRun run({"--registration-needed"});
   ASSERT_TRUE(run.IsReady());
   bool shown = false;
   bool submitFound = false;
+  uint32_t avatar = 0;
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr) return false;
     libvint::CDisplayObject* view = Named(lobby->GetModalStage(), "lobbyFirstLoginView");
     if (view == nullptr || !Showing(view)) return false;
     shown = true;
     submitFound = Named(lobby->GetModalStage(), "lobbyFirstLoginViewSubmitButton") != nullptr;
+    auto* picture =
+        dynamic_cast<tndpokerlib::CTndPokerAvatar*>(Named(lobby->GetModalStage(), "lobbyFirstLoginViewAvatar"));
+    avatar = picture != nullptr ? picture->GetAvatarId() : 0;
+    if (avatar == 0) return run.Frames() > 900;
+    if (!run.HasPicture()) {
+      run.RequestPicture();
+      return false;
+    }
     return true;
   });
   EXPECT_EQ(exitCode, 0);
   EXPECT_TRUE(shown) << run.Log();
   EXPECT_TRUE(submitFound);
+  EXPECT_TRUE(avatar >= 1 && avatar <= 3) << "one of the double's offered avatars: " << avatar;
+  if (run.HasPicture())
+    std::cout << "first login view in the client: " << run.SavePicture("first_login_client.png") << "\n";
   EXPECT_FALSE(run.ReadyModules().empty());
 }
 
