@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,31 @@ TEST_F(IdentityQuickSelectorTest, EditAndFreeSlotsAskForTheCreationView) {
   m_selector->OnMessage(Part(""), VRM_TNDPOKERLIB_IDENTITY_CREATE_VIEW_SHOWN, CTndVariant());
   EXPECT_FALSE(Part("CurrentAvatar")->IsTouchable());
   EXPECT_FALSE(Part("CurrentIdentityOpenedIndicator")->IsVisible());
+}
+
+TEST_F(IdentityQuickSelectorTest, AnOrientationChangeEndsTheSlideAndHidingClosesThePopupQuietly) {
+  ASSERT_NO_FATAL_FAILURE(Open(R"([["Player One", 1], ["Two", 2]])", 3));
+  EXPECT_EQ(Click("CurrentAvatar"), 0);
+  m_juggler.AdvanceTime(200);
+  ASSERT_TRUE(m_selector->IsSliding());
+  m_selector->SetOrientation(2);
+  EXPECT_FALSE(m_selector->IsSliding());
+  EXPECT_TRUE(m_selector->IsPopupOpen());
+  EXPECT_TRUE(WaitForPosted(VRM_TNDPOKERLIB_IDENTITY_QUICK_SELECTOR_OPENED));
+  EXPECT_FALSE(Part("")->IsVisible()) << "hidden until the new layout";
+  m_selector->Resize(2, m_stage);
+  EXPECT_TRUE(Part("")->IsVisible());
+  EXPECT_TRUE(Part("Popup")->IsVisible());
+
+  m_stage->Lock();
+  EXPECT_TRUE(m_selector->Show(false));
+  m_stage->Unlock();
+  EXPECT_FALSE(m_selector->IsPopupOpen());
+  EXPECT_FALSE(Part("Popup")->IsVisible());
+  ASSERT_TRUE(WaitForPosted(VRM_TNDPOKERLIB_IDENTITY_QUICK_SELECTOR_VIEW_HIDDEN));
+  const std::vector<uint32_t> ids = m_recorder->Ids();
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), VRM_TNDPOKERLIB_IDENTITY_QUICK_SELECTOR_CLOSED), 0)
+      << "no closing slide, so no closed message";
 }
 
 }  // namespace
