@@ -243,5 +243,38 @@ TEST_F(IdentityCreateViewTest, AnAliasBelowTheMinimumKeepsSubmitOff) {
   EXPECT_FALSE(Part("ButtonClearAliasInput")->IsVisible());
 }
 
+TEST_F(IdentityCreateViewTest, AnOrientationChangeKeepsTheTextAndTheErrorShown) {
+  Identity(R"({"createErrors": [{"errorcode": "INVALID_ALIAS"}]})");
+  ASSERT_NO_FATAL_FAILURE(Open(kTwoIdentities));
+  Type("Bad");
+  EXPECT_EQ(Click("ButtonSubmit"), 0);
+  Forward(108704, 1);
+  ASSERT_EQ(Info(), "This alias cannot be used. Please choose another one.");
+  m_stage->Lock();
+  m_view->SetOrientation(2);
+  EXPECT_FALSE(m_root->IsVisible());
+  m_view->Resize(2, m_stage);
+  m_stage->Unlock();
+  EXPECT_TRUE(m_root->IsVisible());
+  EXPECT_EQ(dynamic_cast<libvint::IEditBox*>(Part("AliasInput"))->GetText(), "Bad");
+  EXPECT_EQ(Info(), "This alias cannot be used. Please choose another one.") << "the error shows again";
+  EXPECT_TRUE(Part("ButtonClose")->IsEnabled());
+
+  // Hiding posts the hidden message and lets go of the choice.
+  m_stage->Lock();
+  EXPECT_TRUE(m_view->Show(false));
+  m_stage->Unlock();
+  EXPECT_EQ(m_view->GetSelectedAvatar(), 0);
+  EXPECT_TRUE(WaitForPosted(VRM_TNDPOKERLIB_IDENTITY_CREATE_VIEW_HIDDEN));
+}
+
+TEST_F(IdentityCreateViewTest, ADisconnectionClosesTheView) {
+  ASSERT_NO_FATAL_FAILURE(Open(kTwoIdentities));
+  EXPECT_TRUE(WaitForPosted(VRM_TNDPOKERLIB_IDENTITY_CREATE_VIEW_SHOWN));
+  EXPECT_EQ(m_view->OnMessage(nullptr, VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant()), -1);
+  EXPECT_FALSE(m_view->IsShown());
+  EXPECT_EQ(m_view->OnMessage(Part("ButtonSubmit"), 514, CTndVariant()), -1) << "a hidden view takes nothing";
+}
+
 }  // namespace
 }  // namespace tndpokerlib
