@@ -14,6 +14,7 @@
 namespace {
 
 using libvint::CDisplayObject;
+using libvint::SRect;
 
 constexpr SPixel kBackground{0x1B, 0x24, 0x30, 255};
 constexpr SPixel kPageBody{0x2E, 0x7D, 0x32, 255};
@@ -82,6 +83,13 @@ class GameLabAccordionDrawTest : public CAssetSetTest {
     CAssetSetTest::TearDown();
   }
 
+  void WritePicture(const platform::gpu::SRgbaImage& frame, const char* file) {
+    const std::string picture =
+        (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / file).string();
+    ASSERT_TRUE(platform::gpu::WritePngFile(picture, frame));
+    std::cout << file << ": " << picture << "\n";
+  }
+
   libvint::CDisplayObjectsCreator m_creator;
   CTndVariant m_definitions;
   std::shared_ptr<CDefinitionAdapter> m_adapter;
@@ -96,11 +104,7 @@ TEST_F(GameLabAccordionDrawTest, DrawsTurnedShrunkBookmarksOnBothSides) {
   accordion->SetCurrentPage(2);
   m_stage->Unlock();
   const platform::gpu::SRgbaImage frame = Frame();
-  const std::string picture =
-      (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / "game_lab_accordion.png")
-          .string();
-  ASSERT_TRUE(platform::gpu::WritePngFile(picture, frame));
-  std::cout << "game lab accordion: " << picture << "\n";
+  ASSERT_NO_FATAL_FAILURE(WritePicture(frame, "game_lab_accordion.png"));
 
   // 456 x 200 centred: the page at x 250-550, y 200-400, its header on top.
   EXPECT_TRUE(AreaIs(frame, 252, 232, 548, 398, kPageBody));
@@ -132,6 +136,38 @@ TEST_F(GameLabAccordionDrawTest, DrawsTurnedShrunkBookmarksOnBothSides) {
   EXPECT_TRUE(AreaIs(frame, 550, 250, 552, 350, kBackground));
   EXPECT_TRUE(AreaIs(frame, 590, 250, 592, 350, kBackground));
   EXPECT_TRUE(AreaIs(frame, 0, 0, 170, 600, kBackground)) << "nothing left of the outermost bookmark";
+
+  // An animated change over two pages with the asset set's channel tables:
+  // the pictures move in between, and the end is the layout of page 4.
+  m_stage->Lock();
+  accordion->ChangePage(4, false);
+  m_stage->Unlock();
+  bool moved = false;
+  for (int32_t elapsed = 0; elapsed <= 1200; elapsed += 50) {
+    m_stage->Lock();
+    m_stage->AdvanceTime(elapsed == 0 ? 0 : 50);
+    m_stage->Unlock();
+    const platform::gpu::SRgbaImage between = Frame();
+    if (elapsed == 600) ASSERT_NO_FATAL_FAILURE(WritePicture(between, "game_lab_accordion_changing.png"));
+    // The incoming page slides over the neighbouring bookmark on its way.
+    moved = moved || AreaIs(between, 553, 250, 589, 350, kPageBody);
+  }
+  m_stage->Lock();
+  m_stage->AdvanceTime(0);
+  m_stage->Unlock();
+  EXPECT_FALSE(accordion->IsAnimating());
+  EXPECT_EQ(accordion->GetCurrentPage(), 4);
+  EXPECT_TRUE(moved) << "the page covered its neighbour while it changed";
+  const platform::gpu::SRgbaImage after = Frame();
+  ASSERT_NO_FATAL_FAILURE(WritePicture(after, "game_lab_accordion_page4.png"));
+  // Four bookmarks on the left now, the page on the right of them, centred.
+  const int32_t pageLeft = accordion->GetStoredView(4)->GetX();
+  SRect bounds;
+  accordion->GetStoredView(4)->GetBounds(nullptr, bounds);
+  EXPECT_TRUE(AreaIs(after, bounds.left + 2, bounds.top + 32, bounds.right - 2, bounds.bottom - 2, kPageBody));
+  EXPECT_GT(pageLeft, 0);
+  accordion->GetStoredView(3)->GetBounds(nullptr, bounds);
+  EXPECT_TRUE(AreaIs(after, bounds.left + 2, bounds.top + 2, bounds.right - 2, bounds.top + 20, kBookmarkBody));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "libvint/core/event_listener.h"
+#include "libvint/core/ievent.h"
 #include "libvint/display/quad.h"
 #include "tests/tndpokerlib/lobby/lobby_window.h"
 #include "tndpokerlib/lobby/lobby_control_types.h"
@@ -283,6 +285,16 @@ TEST_F(GameLabSectionPagesAccordionTest, TapsChangeThePageAtOnceOrAnimated) {
     m_stage->RemoveChildren();
     m_stage->Unlock();
     Make(5, c.from, R"(, "animatePageChange": true)");
+    std::vector<std::string> events;
+    const auto record = [&events](libvint::IEvent* event) {
+      const auto* pair = static_cast<const CTndVariant*>(event->GetData());
+      events.push_back(std::string(event->GetType().c_str()) + " " + std::to_string(pair->GetVector()[0]->ToInt32()) +
+                       "-" + std::to_string(pair->GetVector()[1]->ToInt32()));
+    };
+    const auto started = libvint::CEventListener::Create(kAccordionPageChangeStartedEvent, record);
+    const auto finished = libvint::CEventListener::Create(kAccordionPageChangeFinishedEvent, record);
+    m_accordion->AddEventListener(started);
+    m_accordion->AddEventListener(finished);
     Tap(CentreOf(c.to));
     EXPECT_EQ(m_accordion->GetTargetPage(), c.to);
     EXPECT_EQ(m_accordion->GetCurrentPage(), c.from) << "not before the animation ends";
@@ -296,6 +308,9 @@ TEST_F(GameLabSectionPagesAccordionTest, TapsChangeThePageAtOnceOrAnimated) {
         "finished " + std::to_string(c.from) + " left", "finished " + std::to_string(c.to) + " target"};
     EXPECT_EQ(m_adapter->calls, expected);
     EXPECT_FLOAT_EQ(m_adapter->lastRatio, 1.0f);
+    const std::string pair = std::to_string(c.from) + "-" + std::to_string(c.to);
+    EXPECT_EQ(events, (std::vector<std::string>{std::string(kAccordionPageChangeStartedEvent) + " " + pair,
+                                                std::string(kAccordionPageChangeFinishedEvent) + " " + pair}));
     Frame(0);
     EXPECT_EQ(m_accordion->GetStoredView(c.to)->GetRotation(), 0.0f) << "the page stands whole";
     EXPECT_EQ(m_accordion->GetStoredView(c.from)->GetRotation(), -90.0f) << "the page left is a bookmark";
