@@ -112,6 +112,9 @@ bool CTndPokerLobbyIdentityQuickSelector::Bind(libvint::IStage* stage, SObjects&
     slot.alias = dynamic_cast<libvint::ITextField*>(TndFindStageChild(stage, m_name, ("IdentityAlias" + n).c_str()));
     o.slots.push_back(std::move(slot));
   }
+  // A new stage's parts follow the popup's state, whatever their records held.
+  for (CDisplayObject* part : {o.highlight, o.editButton, o.popup, o.cover}) SetShown(part, m_popupOpen);
+  SetShown(o.cover, false);
   // The objects it acts on when clicked take the pointer.
   if (o.editButton != nullptr) o.editButton->SetTouchable(true);
   for (const SSlot& slot : o.slots)

@@ -23,7 +23,7 @@ using libvint::SRect;
 
 constexpr SPixel kPanel{0x20, 0x28, 0x33, 255};
 constexpr SPixel kSuggestion{0x42, 0x4A, 0x52, 255};
-constexpr SPixel kSubmit{0x4C, 0xAF, 0x50, 255};
+constexpr SPixel kSubmit{0x43, 0xA0, 0x47, 255};
 constexpr SPixel kErrorRed{227, 53, 53, 255};
 
 int32_t CountBright(const platform::gpu::SRgbaImage& image, const SRect& area) {
