@@ -16,9 +16,10 @@
 #include "platform/system.h"
 
 // The XMPP library's TLS credentials live until the process ends; the leak
-// checker of sanitized builds is told so, as the tests' is.
+// checker of sanitized builds is told so, as the tests' is; so does
+// fontconfig's configuration, behind the tooltips' fonts.
 #if defined(__SANITIZE_ADDRESS__)
-extern "C" const char* __lsan_default_suppressions() { return "leak:libgnutls.so\n"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libgnutls.so\nleak:libfontconfig.so\n"; }
 #endif
 
 namespace {

@@ -216,6 +216,7 @@ CX11WindowSystem::CX11WindowSystem(Display* display, std::unique_ptr<CX11FramePr
 CX11WindowSystem::~CX11WindowSystem() {
   for (auto& [id, w] : m_windows) {
     if (w.inputContext != nullptr) XDestroyIC(w.inputContext);
+    w.hint.reset();
     XDestroyWindow(m_display, w.xid);
   }
   for (const auto& [kind, cursor] : m_cursors) XFreeCursor(m_display, cursor);
@@ -460,14 +461,38 @@ void CX11WindowSystem::SetPointerShape(int32_t kind) {
 
 SPoint CX11WindowSystem::PointerShapeCorner() { return kPointerShapeCorner; }
 
-bool CX11WindowSystem::ShowHint(WindowId owner, std::u16string_view, SPoint, int32_t) {
-  std::lock_guard lock(m_mutex);
-  return FindLocked(owner) != nullptr;
+bool CX11WindowSystem::ShowHint(WindowId owner, std::u16string_view text, SPoint screen, int32_t maxWidth) {
+  {
+    std::lock_guard lock(m_mutex);
+    if (FindLocked(owner) == nullptr) return false;
+  }
+  OnMain([this, owner, text = std::u16string(text), screen, maxWidth] {
+    std::lock_guard lock(m_mutex);
+    SWindow* w = FindLocked(owner);
+    if (w == nullptr) return;
+    if (!w->hint) w->hint = std::make_unique<CX11HintWindow>(m_display, DefaultScreen(m_display));
+    w->hint->Show(text, screen, maxWidth);
+  });
+  return true;
 }
 
 bool CX11WindowSystem::HideHint(WindowId owner) {
+  {
+    std::lock_guard lock(m_mutex);
+    if (FindLocked(owner) == nullptr) return false;
+  }
+  OnMain([this, owner] {
+    std::lock_guard lock(m_mutex);
+    SWindow* w = FindLocked(owner);
+    if (w != nullptr && w->hint) w->hint->Hide();
+  });
+  return true;
+}
+
+unsigned long CX11WindowSystem::HintWindow(WindowId owner) {
   std::lock_guard lock(m_mutex);
-  return FindLocked(owner) != nullptr;
+  SWindow* w = FindLocked(owner);
+  return w != nullptr && w->hint ? w->hint->Native() : 0;
 }
 
 // The monitors RandR reports (the whole screen when it reports none), each

@@ -13,6 +13,7 @@
 
 #include "platform/window_system_core.h"
 #include "platform/x11_frame_presenter.h"
+#include "platform/x11_hint_window.h"
 
 // Xlib's types, kept out of the header so that its macros (None, Bool,
 // Status...) do not leak into every includer.
@@ -78,6 +79,8 @@ class CX11WindowSystem final : public CWindowSystemCore {
   // The X window behind a window; 0 for an unknown id. For tests and for
   // code that reads the screen back.
   unsigned long NativeWindow(WindowId window);
+  // The X window of the window's tooltip; 0 before its first ShowHint.
+  unsigned long HintWindow(WindowId owner);
 
  private:
   struct SWindow : SWindowCore {
@@ -96,6 +99,8 @@ class CX11WindowSystem final : public CWindowSystemCore {
     // bottom widths); without a frame the style's own frame counts.
     std::optional<SRect> serverClient;
     std::optional<SRect> frameExtents;
+    // Made on the first ShowHint, destroyed with the window.
+    std::unique_ptr<CX11HintWindow> hint;
   };
 
   CX11WindowSystem(_XDisplay* display, std::unique_ptr<CX11FramePresenter> presenter);

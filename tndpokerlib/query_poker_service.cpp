@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "tndpokerlib/basic_poker_service_container.h"
+#include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
 #include "tndpokerlib/poker_service_factories.h"
 
 namespace tndpokerlib {
@@ -55,8 +56,12 @@ void TndReleasePokerServiceContainer() {
   // Still installed and outside the lock, so that services shutting down
   // find the container and one another.
   released->Shutdown();
-  const std::lock_guard lock(ContainerMutex());
-  if (Container() == released) Container().reset();
+  {
+    const std::lock_guard lock(ContainerMutex());
+    if (Container() == released) Container().reset();
+  }
+  // The lookups remember tables of the store that just went away.
+  TndForgetLobbyHelperLookups();
 }
 
 bool TndQueryPokerService(const char* guid, ITndPokerLibService** service) {

@@ -137,3 +137,6 @@ inline constexpr uint32_t GM_TNDPOKER_LOBBY_WINDOW_RESIZED = 210363;
 // The Windows input numbers the lobby reads.
 inline constexpr uint32_t kTalmirWmTimer = 275;
 inline constexpr uint32_t kTalmirWmLButtonUp = 514;
+
+// Posted to every window by the unread-messages button's click.
+inline constexpr uint32_t GM_TNDPOKER_UNREAD_MESSAGES_BUTTON_CLICKED = 208294;

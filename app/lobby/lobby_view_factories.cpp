@@ -2,6 +2,11 @@
 
 #include <utility>
 
+#include "app/lobby/lobby_sdi_container.h"
+#include "app/lobby/talmir_lobby_bottom_bar_context_menu.h"
+#include "app/lobby/talmir_lobby_new_feature_info_balloon.h"
+#include "app/lobby/talmir_lobby_slide_menu.h"
+#include "app/lobby/talmir_lobby_unread_messages_button.h"
 #include "app/shell/operator_web_ui_view.h"
 #include "app/shell/rg_intervention_web_view.h"
 #include "app/shell/talmir_app_about_popup.h"
@@ -42,4 +47,14 @@ void TalmirRegisterLobbyViews(CTalmirLobbyViewFactories& factories) {
   factories.Set("COperatorWebUIView", [] { return std::make_shared<COperatorWebUIView>(); });
   factories.Set("CTalmirAppAboutPopup", [] { return std::make_shared<CTalmirAppAboutPopup>(); });
   factories.Set("CRGInterventionWebView", [] { return std::make_shared<CRGInterventionWebView>(); });
+  factories.Set("CLobbySDIContainer",
+                [] { return std::make_shared<CLobbySDIContainer>(TalmirMakeLobbySDIContainerContext()); });
+  factories.Set("CTalmirLobbySlideMenu",
+                [] { return std::make_shared<CTalmirLobbySlideMenu>(TalmirMakeLobbySlideMenuContext()); });
+  factories.Set("CTalmirLobbyBottomBarContextMenu",
+                [] { return std::make_shared<CTalmirLobbyBottomBarContextMenu>(); });
+  factories.Set("CTalmirLobbyNewFeatureInfoBalloon",
+                [] { return std::make_shared<CTalmirLobbyNewFeatureInfoBalloon>(); });
+  factories.Set("CTalmirLobbyUnreadMessagesButton",
+                [] { return std::make_shared<CTalmirLobbyUnreadMessagesButton>(); });
 }

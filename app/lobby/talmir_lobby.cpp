@@ -330,12 +330,9 @@ void CTalmirLobby::GetStages(std::vector<libvint::IStage*>& stages) {
 
 libvint::IStage* CTalmirLobby::GetActiveStage() { return GetMainStage(); }
 
+// The tiling managers find tables by the tileable id; the lobby's window is
+// never tiled, so the lobby does not answer it.
 bool CTalmirLobby::QueryInterface(const char* interfaceId, void** out) {
-  if (interfaceId != nullptr && out != nullptr &&
-      std::string_view(interfaceId) == tndpokerlib::ITndTileableGameModule::kInterfaceId) {
-    *out = static_cast<tndpokerlib::ITndTileableGameModule*>(this);
-    return true;
-  }
   return CTndAppGameModuleBase::QueryInterface(interfaceId, out);
 }
 
@@ -422,12 +419,20 @@ void CTalmirLobby::PresentMessageBox(const tndpokerlib::SMessageBoxRequest& requ
 void CTalmirLobby::QueueLobbyBox(const TTndString<char>& text, uint32_t buttons,
                                  const tndpokerlib::SMessageBoxRequest::TResultFunction& result,
                                  const CTndVariant& userValue) {
+  WriteLog(TTndString<char>::Format("[CTalmirLobby::QueueLobbyBox] %s", text.c_str()));
+  QueueLobbyRequest(Text(text), buttons, result, userValue);
+}
+
+void CTalmirLobby::QueueLobbyText(const TTndString<char>& text) { QueueLobbyRequest(text, 1, nullptr, CTndVariant()); }
+
+void CTalmirLobby::QueueLobbyRequest(const TTndString<char>& text, uint32_t buttons,
+                                     const tndpokerlib::SMessageBoxRequest::TResultFunction& result,
+                                     const CTndVariant& userValue) {
   tndpokerlib::SMessageBoxRequest request;
-  request.text = Text(text);
+  request.text = text;
   request.buttonCount = buttons;
   request.resultFunction = result;
   request.userValue = userValue;
-  WriteLog(TTndString<char>::Format("[CTalmirLobby::QueueLobbyBox] %s", text.c_str()));
   if (ITalmirLobbyOneWindowMode* mode = m_context.oneWindowMode ? m_context.oneWindowMode() : nullptr) {
     mode->QueueMessageBox(request);
     return;

@@ -14,6 +14,7 @@
 #include "tndpokerlib/table/tileable_game_module.h"
 
 class COperatorWebUIView;
+class ITalmirLobbyServerNotificationsView;
 
 namespace libvint {
 class CDisplayObject;
@@ -132,6 +133,15 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
   void OnDisconnectionAnswer();
   void OnExitAnswer(int32_t button);
   void OnLogoutQuestion();
+  // Server notifications, table-open errors and registration results.
+  void OnXmppMessage(const CTndVariant& message);
+  bool OnNotifyPush(const CTndVariant& payload, const TTndString<char>& kind);
+  ITalmirLobbyServerNotificationsView* EnsureServerNotificationsPopup();
+  void ShowOpenTableError(int32_t result, int32_t tableKind);
+  void StartPromoGame(const CTndVariant& request);
+  void OnTournamentRegistrationResult(uint32_t id, const CTndVariant& data);
+  void ShowPriorityError(uint32_t kind);
+  void ShowRealityCheckNl(const CTndVariant& data, bool periodic);
   // Stored credentials and biometric login.
   void OnStoreCredentials(const CTndVariant& payload);
   void OnBiometricSetting(const CTndVariant& payload);
@@ -144,7 +154,7 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
   void EnsureOperatorWebUIView();
   bool LoginViewOnWebLoginStage() const;
   TTndString<char> LoginPageUrl() const;
-  void OpenTable(int32_t openKind, const CTndVariant& request);
+  int32_t OpenTable(int32_t openKind, const CTndVariant& request);
   void JoinSitAndGo(const CTndVariant& data, int32_t openKind);
   void PlayCashGameTicket(const CTndVariant& data);
   void ShowSelection();
@@ -153,6 +163,10 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
   void QueueLobbyBox(const TTndString<char>& text, uint32_t buttons,
                      const tndpokerlib::SMessageBoxRequest::TResultFunction& result,
                      const CTndVariant& userValue = CTndVariant());
+  // A one-button box with the text as given (already a text, not an id).
+  void QueueLobbyText(const TTndString<char>& text);
+  void QueueLobbyRequest(const TTndString<char>& text, uint32_t buttons,
+                         const tndpokerlib::SMessageBoxRequest::TResultFunction& result, const CTndVariant& userValue);
 
   // Layout helpers.
   void BuildStageContent(libvint::IStage* stage, const char* key);
@@ -206,6 +220,9 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
   std::shared_ptr<tndpokerlib::CTndFullScreenMsgBox> m_messageBox;
   std::shared_ptr<tndpokerlib::CTndDisconnectionView> m_disconnectionView;
   std::shared_ptr<tndpokerlib::ITndAppCommonUIView> m_carousel;
+  std::shared_ptr<tndpokerlib::ITndAppCommonUIView> m_serverNotifications;
+  // A notifications popup that could not be made is not tried again.
+  bool m_serverNotificationsFailed = false;
   std::map<std::string, std::shared_ptr<tndpokerlib::CTndPokerLobbyBottomBarButton>> m_bottomBarButtons;
   std::map<libvint::IStage*, SChrome> m_chromes;
   SChrome* m_chrome = nullptr;

@@ -18,6 +18,7 @@
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/services/ivalid_user_startup_service.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
+#include "tndpokerlib/shell/poker_manager_accessors.h"
 
 namespace {
 
@@ -64,6 +65,11 @@ STalmirLobbyContext TalmirMakeLobbyContext() {
     auto* tables = Service<tndpokerlib::ITndPokerTablesManager>(tndpokerlib::kTablesManagerGuid);
     return tables == nullptr ? 0 : tables->GetOpenedTablesCount(false, false);
   };
+  context.specificTablesLimit = []() -> int32_t {
+    auto* tables = Service<tndpokerlib::ITndPokerTablesManager>(tndpokerlib::kTablesManagerGuid);
+    return tables == nullptr ? -1 : tables->GetSpecificTablesLimit();
+  };
+  context.maxAppWindows = []() -> int64_t { return tndpokerlib::TndGetMaxAppWindows(); };
   context.oneWindowMode = []() -> ITalmirLobbyOneWindowMode* { return nullptr; };
   context.credentialStore = [] {
     return KeptService<tndpokerlib::ITndBiometricCredentialService>(tndpokerlib::kTndBiometricCredentialServiceGuid);

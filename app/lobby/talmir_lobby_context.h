@@ -51,6 +51,15 @@ struct STalmirLobbyContext {
   // count of open tables; empty without a tables manager.
   std::function<int32_t(int32_t openKind, const CTndVariant& request)> openTable;
   std::function<int64_t()> openTablesCount;
+  // The tables manager's specific tables limit (-1 when none).
+  std::function<int32_t()> specificTablesLimit;
+  // The promotion games manager's start of a game (its result code); empty
+  // without a manager.
+  std::function<int32_t(const CTndVariant& request)> startPromoGame;
+  std::function<int64_t()> maxAppWindows;
+  // Whether the detached tournament-lobby service shows the tournament in a
+  // window of its own; empty without the service.
+  std::function<bool(uint64_t tournamentId)> tournamentLobbyDetached;
   std::function<ITalmirLobbyOneWindowMode*()> oneWindowMode;
   std::function<tndpokerlib::ITndBiometricCredentialService*()> credentialStore;
   std::function<tndpokerlib::ITndModeFlagsService*()> modeFlags;

@@ -1,4 +1,5 @@
 #include "app/lobby/lobby_messages.h"
+#include "app/lobby/lobby_server_notifications_view.h"
 #include "app/lobby/lobby_view_factories.h"
 #include "app/lobby/talmir_lobby.h"
 #include "app/shell/operator_web_ui_view.h"
@@ -13,6 +14,7 @@
 #include "tndpokerlib/popups/disconnection_view.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/services/ivalid_user_startup_service.h"
+#include "tndpokerlib/popups/compliance/priority_error_kind.h"
 #include "tndpokerlib/shell/one_touch_close_layer_ui_item.h"
 
 namespace {
@@ -121,11 +123,12 @@ void CTalmirLobby::Activate() {
   if (libvint::IWindow* window = GetWindow()) window->BringToFront(true);
 }
 
-void CTalmirLobby::OpenTable(int32_t openKind, const CTndVariant& request) {
-  if (!m_context.openTable) return;
+int32_t CTalmirLobby::OpenTable(int32_t openKind, const CTndVariant& request) {
+  if (!m_context.openTable) return kTndOpenFailed;
   const int32_t result = m_context.openTable(openKind, request);
   CClientLog::GetInstance()->Write(
       TTndString<char>::Format("[CTalmirLobby::OpenTable] Open kind %d: result %d", openKind, result));
+  return result;
 }
 
 void CTalmirLobby::JoinSitAndGo(const CTndVariant& data, int32_t openKind) {
@@ -168,7 +171,7 @@ CTalmirLobby::EHandled CTalmirLobby::HandleBroadcast(uint32_t id, const CTndVari
   for (const SOpenRow& row : kOpenRows) {
     if (row.id != id) continue;
     if (oneWindowMode) return EHandled::kPassed;
-    OpenTable(row.openKind, data);
+    ShowOpenTableError(OpenTable(row.openKind, data), row.tableKind);
     return id == VRM_TNDPOKERLIB_OPEN_CASH_GAME_TABLE ? EHandled::kPassed : EHandled::kConsumed;
   }
   switch (id) {
@@ -279,7 +282,23 @@ CTalmirLobby::EHandled CTalmirLobby::HandleBroadcast(uint32_t id, const CTndVari
       return EHandled::kConsumed;
     }
     case VRM_TNDPOKERLIB_OPEN_PROMO_GAME:
+      StartPromoGame(data);
       return EHandled::kConsumed;
+    case VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED:
+      OnXmppMessage(data);
+      return EHandled::kPassed;
+    case VRM_TNDPOKERLIB_SHOW_NOTIFICATION:
+      if (ITalmirLobbyServerNotificationsView* notifications = EnsureServerNotificationsPopup()) {
+        notifications->AddNotification(data);
+      }
+      return EHandled::kPassed;
+    case VRM_TNDPOKERLIB_TOURNAMENT_REGISTERED:
+    case VRM_TNDPOKERLIB_TOURNAMENT_REGISTRATION_FAILED:
+    case VRM_TNDPOKERLIB_TOURNAMENT_UNREGISTERED:
+    case VRM_TNDPOKERLIB_TOURNAMENT_UNREGISTRATION_FAILED:
+    case VRM_TNDPOKERLIB_TOURNAMENT_CANCELED:
+      OnTournamentRegistrationResult(id, data);
+      return EHandled::kPassed;
     case GM_TNDPOKER_SHOW_RG_INTERVENTION: {
       if (oneWindowMode || (m_context.launchMode && m_context.launchMode() == 1)) return EHandled::kPassed;
       const auto view = EnsureView("CRGInterventionWebView", "rgInterventionWebView", kModalLayer);
@@ -298,7 +317,12 @@ CTalmirLobby::EHandled CTalmirLobby::HandleBroadcast(uint32_t id, const CTndVari
       if (view) view->Show(true);
       return EHandled::kPassed;
     }
+    case VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL:
     case VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL_PERIODIC:
+      ShowRealityCheckNl(data, id == VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL_PERIODIC);
+      return EHandled::kPassed;
+    case VRM_TNDPOKERLIB_DB_TIME_LIMIT_FR_UPDATED:
+      if (!oneWindowMode) ShowPriorityError(kTndPriorityErrorTimeLimitNotSet);
       return EHandled::kPassed;
     case VRM_TNDPOKERLIB_LOBBY_STARTED:
       PostFromLandscape(GM_TNDPOKER_LOBBY_SHOW_LOGIN, CTndVariant());

@@ -2,10 +2,12 @@
 
 #include <memory>
 
+#include "app/lobby/lobby_sdi_container_child_views.h"
 #include "app/lobby/lobby_view_factories.h"
 #include "app/lobby/talmir_lobby_identity_quick_selector.h"
 #include "app/lobby/talmir_lobby.h"
 #include "app/lobby/web_login_ui.h"
+#include "app/selectors/register_game_selector_pages.h"
 #include "app/shell/operator_web_ui_page.h"
 #include "app/shell/talmir_biometric_credential_service.h"
 #include "app/shell/talmir_login_manager.h"
@@ -40,6 +42,8 @@
 #include "tndpokerlib/table/actions/action_view_factories.h"
 #include "tndpokerlib/table/seats/seat_view_factories.h"
 #include "tndpokerlib/table/table_control_factories.h"
+#include "tndpokerlib/tiling/poker_multi_window_tiling_manager.h"
+#include "tndpokerlib/tiling/poker_one_window_tiling_manager.h"
 
 void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvint::CDisplayObjectsCreator& creator,
                                     tndpokerlib::CTndPokerServiceFactories& services) {
@@ -51,6 +55,8 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   tndpokerlib::TndRegisterSeatViewFactories(tableViews);
   tndpokerlib::TndRegisterActionViewFactories(tableViews);
   tndpokerlib::TndSetTableControlFactories(tableViews);
+  // The game selector pages of the lobby's container.
+  RegisterGameSelectorPages(TalmirGetLobbySDIContainerChildViews());
   // The lobby filter language decides which asset lists the modules load.
   tndpokerlib::RegisterLobbyFilters();
 }
@@ -111,6 +117,15 @@ void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
   tndpokerlib::RegisterClientServices(
       tndpokerlib::TndDefaultClientServicesContext([] { return tndpokerlib::TndGetPokerDataStore(); }), services);
   TalmirRegisterShellServices(services);
+  // The one tiling manager of the client, made when the lobby has started:
+  // the one-window tiler only while the one-window mode manager exists.
+  services.Register(tndpokerlib::ETndServiceTrigger::LobbyStarted, tndpokerlib::kGameModulesTilingManagerGuid,
+                    []() -> std::shared_ptr<tndpokerlib::ITndPokerLibService> {
+                      if (tndpokerlib::TndGetOneWindowModeManager() != nullptr) {
+                        return std::make_shared<tndpokerlib::CTndPokerOneWindowTilingManager>();
+                      }
+                      return std::make_shared<tndpokerlib::CTndPokerMultiWindowTilingManager>();
+                    });
 }
 
 void TalmirRegisterShellServices(tndpokerlib::CTndPokerServiceFactories& services) {

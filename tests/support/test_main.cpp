@@ -15,7 +15,9 @@
 // gloox's GnuTLS client never frees its certificate credentials (and the
 // system trust store loaded into them) when a TLS session ends; that leak of
 // the library is not the tests'. Every program that logs in over XMPP needs it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libgnutls.so\n"; }
+// Fontconfig, behind the tooltips' fonts, keeps its configuration for the
+// life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libgnutls.so\nleak:libfontconfig.so\n"; }
 
 namespace {
 

@@ -58,7 +58,9 @@ class CTndGenericPagerStripDataProvider : public libvint::CTndListDataProviderBa
   uint32_t GetImageSelectedColor() const { return m_imageSelected; }
 
  protected:
-  const CTndVariant* Item(int32_t index) const;
+  // The item record at the index, null outside the items; providers whose
+  // items live elsewhere answer their own.
+  virtual const CTndVariant* Item(int32_t index) const;
 
  private:
   struct SPatterns {

@@ -28,10 +28,10 @@ const CTndVariant* Member(const CTndVariant& record, const char* key) {
 }  // namespace
 
 CTndGenericSlideMenu::CTndGenericSlideMenu() = default;
+// The juggler holds the slide weakly, so dropping it cancels it; the stage
+// may be gone already when a module releases its views after its stages.
 CTndGenericSlideMenu::~CTndGenericSlideMenu() {
-  if (!m_tween) return;
-  m_tween->SetOnComplete(nullptr, CTndVariant());
-  if (libvint::IJuggler* juggler = Juggler()) juggler->Remove(m_tween);
+  if (m_tween) m_tween->SetOnComplete(nullptr, CTndVariant());
 }
 
 int32_t CTndGenericSlideMenu::OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) { return -1; }

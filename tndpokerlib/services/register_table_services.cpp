@@ -5,10 +5,12 @@
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/services/ivalid_user_startup_service.h"
 #include "tndpokerlib/services/poker_hand_history_export_service.h"
+#include "tndpokerlib/services/poker_jurisdiction_service.h"
 #include "tndpokerlib/services/poker_table_hud_service.h"
 #include "tndpokerlib/services/poker_tables_manager.h"
 #include "tndpokerlib/services/poker_tournament_monitor_service.h"
 #include "tndpokerlib/services/valid_user_startup_service.h"
+#include "tndpokerlib/shell/poker_lib_app.h"
 
 namespace tndpokerlib {
 
@@ -24,6 +26,12 @@ void RegisterTableAndAccountServices(const STndTableServicesContext& context, Tn
                      [context] { return std::make_shared<CTndPokerTournamentMonitorService>(context); });
   factories.Register(ETndServiceTrigger::AppConfigLoaded, kTableHUDServiceGuid,
                      [context] { return std::make_shared<CTndPokerTableHUDService>(context); });
+  factories.Register(ETndServiceTrigger::AppConfigLoaded, kJurisdictionServiceGuid, [context] {
+    return std::make_shared<CTndPokerJurisdictionService>(context, [] {
+      const CTndPokerLibApp* app = CTndPokerLibApp::GetPokerLibApp();
+      return app ? app->GetUIViewType() : 0;
+    });
+  });
   factories.Register(ETndServiceTrigger::LobbyStarted, kHandHistoryExportServiceGuid,
                      [context] { return std::make_shared<CTndPokerHandHistoryExportService>(context); });
 }

@@ -15,8 +15,8 @@ using TndTablesManagerFactory = std::function<std::shared_ptr<CTndPokerTablesMan
 
 // Adds the table and account services to the registry: on 208194
 // (AppConfigLoaded) the tables manager (from `makeTablesManager`, else the
-// library's own), the start-up gate, the tournament monitor and the HUD
-// service; on 108199
+// library's own), the start-up gate, the tournament monitor, the HUD
+// service and the jurisdiction service; on 108199
 // (LobbyStarted) the hand-history export service. Called once by the program's
 // start-up and by test mains; a second call adds nothing.
 void RegisterTableAndAccountServices(const STndTableServicesContext& context,

@@ -89,6 +89,7 @@ CTndPokerTableBase::~CTndPokerTableBase() {
   FreeDelayedCall(m_autoCloseCall, window);
   FreeDelayedCall(m_bonusTimeCall, window);
   FreeDelayedCall(m_distributeCall, window);
+  FreeDelayedCall(m_prizeDropHideCall, window);
 }
 
 libvint::IWindow* CTndPokerTableBase::LiveWindow() const {

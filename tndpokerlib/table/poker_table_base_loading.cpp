@@ -332,6 +332,12 @@ void CTndPokerTableBase::ReleaseTableControls() {
   m_equityGraph.reset();
   m_handStrength.reset();
   m_playerActionUI.reset();
+  m_handHistoryPopup.reset();
+  m_centredNotification.reset();
+  m_combinedPromotionsView.reset();
+  m_realityCheckNlPopup.reset();
+  m_priorityErrorsMsgBox.reset();
+  m_timeLimitWarning.reset();
   m_dealerButton.reset();
   m_totalPotLabel = nullptr;
   m_totalPotText = nullptr;

@@ -42,6 +42,14 @@ class ITndPokerGameModulesTilingManager : public ITndPokerLibService {
   virtual bool IsTilingAvailable() = 0;
   // Tiling is in force.
   virtual bool IsTilingActive() = 0;
+
+  // The names some callers know the operations by.
+  bool IsTilingSupported() { return IsTilingAvailable(); }
+  STndTilingGridSize GetGameModuleGrid(int64_t gameModuleId) { return GetTilingGridSize(gameModuleId); }
+  bool SetGameModuleGrid(int64_t gameModuleId, STndTilingGridSize gridSize, int32_t sizingType,
+                         bool saveUserWindowData) {
+    return TileGameModules(gameModuleId, gridSize, sizingType, saveUserWindowData);
+  }
 };
 
 }  // namespace tndpokerlib

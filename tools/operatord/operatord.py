@@ -36,6 +36,7 @@ import slixmpp
 import identities
 import login_pages
 import session_endings
+import sng_lobby
 import table_services
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -58,6 +59,7 @@ AVAILABLE_AVATARS = [1, 2, 3]
 DEFAULT_PAYLOADS = {
     "getbuyins": {"buyins": []},
     "getplayerprofile": {"alias": "Player One", "avatarid": 1},
+    **sng_lobby.DEFAULT_PAYLOADS,
 }
 
 

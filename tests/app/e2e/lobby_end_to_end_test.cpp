@@ -152,7 +152,10 @@ TEST(LobbyEndToEndTest, ATicketRunLogsInToTheLobbyWithItsChromeAndDrawsIt) {
   const int32_t width = picture.width;
   EXPECT_GT(CountInRows(picture, height * 3 / 4, height, kBottomBar), width * height / 40);
   EXPECT_GT(CountInRows(picture, height * 3 / 4, height, kBottomEdge), width);
-  EXPECT_EQ(CountInRows(picture, 0, height / 2, kBottomBar), 0);
+  // The main menu's items under the top bar share the bar's blue; nothing
+  // else above the middle does.
+  EXPECT_GT(CountInRows(picture, height / 6, height * 3 / 10, kBottomBar), width * height / 40);
+  EXPECT_EQ(CountInRows(picture, height * 3 / 10, height / 2, kBottomBar), 0);
   EXPECT_GT(CountInRows(picture, 0, height / 4, kLogoPlate), 2000);
   EXPECT_GT(CountInRows(picture, 0, height / 4, kLogoDiamond), 200);
   EXPECT_EQ(CountInRows(picture, height / 4, height, kLogoPlate), 0);

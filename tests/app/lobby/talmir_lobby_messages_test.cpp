@@ -300,6 +300,13 @@ TEST_F(TalmirLobbyMessagesTest, AResizeIsPostedToTheMessageThread) {
   EXPECT_THAT(Posted(), ElementsAreArray({"210363 null"}));
 }
 
+TEST_F(TalmirLobbyMessagesTest, TheTilingManagersNeverFindTheLobbyTileable) {
+  ASSERT_NO_FATAL_FAILURE(StartLobby());
+  void* found = nullptr;
+  EXPECT_FALSE(m_lobby->QueryInterface(tndpokerlib::ITndTileableGameModule::kInterfaceId, &found));
+  EXPECT_EQ(found, nullptr);
+}
+
 TEST_F(TalmirLobbyMessagesTest, TheDisconnectionViewShowsExactlyWhileTheStateIsReconnecting) {
   ASSERT_NO_FATAL_FAILURE(StartLobby());
   auto* view = Named(m_lobby->GetModalStage(), "disconnectedIndicator");

@@ -9,6 +9,7 @@
 #include "foundation/path_resolver.h"
 #include "tests/tndpokerlib/services/tables_manager_fixture.h"
 #include "tndpokerlib/services/ipoker_hand_history_export_service.h"
+#include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/services/ipoker_table_hud_service.h"
 #include "tndpokerlib/services/ipoker_tournament_monitor_service.h"
 #include "tndpokerlib/services/register_table_services.h"
@@ -404,15 +405,17 @@ TEST(TableServicesRegistrationTest, TheContainerMakesEachServiceOnItsMessage) {
   RegisterTableAndAccountServices(STndTableServicesContext{}, {}, factories);
   RegisterTableAndAccountServices(STndTableServicesContext{}, {}, factories);
   const auto entries = factories.ForTrigger(ETndServiceTrigger::AppConfigLoaded);
-  ASSERT_EQ(4u, entries.size()) << "a second call adds nothing";
+  ASSERT_EQ(5u, entries.size()) << "a second call adds nothing";
   EXPECT_EQ(kTablesManagerGuid, entries[0].guid);
   EXPECT_EQ(kValidUserStartupServiceGuid, entries[1].guid);
   EXPECT_EQ(kTournamentMonitorServiceGuid, entries[2].guid);
   EXPECT_EQ(kTableHUDServiceGuid, entries[3].guid);
+  EXPECT_EQ(kJurisdictionServiceGuid, entries[4].guid);
   EXPECT_NE(nullptr, dynamic_cast<ITndPokerTablesManager*>(entries[0].create().get()));
   EXPECT_NE(nullptr, dynamic_cast<ITndPokerValidUserStartupService*>(entries[1].create().get()));
   EXPECT_NE(nullptr, dynamic_cast<ITndPokerTournamentMonitorService*>(entries[2].create().get()));
   EXPECT_NE(nullptr, dynamic_cast<ITndPokerTableHUDService*>(entries[3].create().get()));
+  EXPECT_NE(nullptr, dynamic_cast<ITndPokerJurisdictionService*>(entries[4].create().get()));
   const auto lobby = factories.ForTrigger(ETndServiceTrigger::LobbyStarted);
   ASSERT_EQ(1u, lobby.size());
   EXPECT_EQ(kHandHistoryExportServiceGuid, lobby[0].guid);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+// What the lobby asks of the Dutch reality check (the view its factories
+// make as "CRealityCheckNlOriginPopup"). Called on the lobby window's
+// message thread.
+class ITalmirLobbyRealityCheckNlView {
+ public:
+  virtual ~ITalmirLobbyRealityCheckNlView() = default;
+
+  virtual void Open(int64_t id, bool periodic) = 0;
+};

@@ -1,0 +1,155 @@
+#include "app/selectors/lobby_game_selector_sng_play_sub_page.h"
+
+#include <utility>
+
+#include "app/selectors/lobby_games_selector_sng_list_data_provider.h"
+#include "libvint/core/istage.h"
+#include "libvint/display/display_object.h"
+#include "libvint/display/text_field.h"
+#include "libvint/widgets/wheel_view.h"
+#include "tndpokerlib/data/internal/payload_reading.h"
+#include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
+#include "tndpokerlib/data/poker_sng_queue_record.h"
+#include "tndpokerlib/lobby/helpers/lobby_time_format.h"
+#include "tndpokerlib/services/poker_currency_formatter.h"
+
+namespace {
+
+using tndpokerlib::payload::Elements;
+using tndpokerlib::payload::IsMap;
+using tndpokerlib::payload::Member;
+using tndpokerlib::payload::MemberPointer;
+using tndpokerlib::payload::Text;
+
+int32_t ReadInt32(const CTndVariant& value) {
+  return tndpokerlib::payload::IsReadableNumber(value) ? value.ToInt32() : 0;
+}
+
+void SetText(libvint::CTextField* field, const TTndString<char>& text) {
+  if (field != nullptr) field->SetText(text);
+}
+
+void SetVisible(libvint::CDisplayObject* object, bool visible) {
+  if (object != nullptr) object->SetVisible(visible);
+}
+
+}  // namespace
+
+CLobbyGameSelectorSngPlaySubPage::CLobbyGameSelectorSngPlaySubPage(STalmirSelectorServices services)
+    : CLobbyGameSelectorGenericPlaySubPage(std::move(services)) {
+  m_queues = tndpokerlib::FindTable<tndpokerlib::ITndPokerDBSNGQueuesTable>(Services().store,
+                                                                            tndpokerlib::kSngQueuesTableGuid);
+}
+
+std::unique_ptr<CLobbyGameSelectorGenericPlaySubPage::__SDisplayObjectsSet__>
+CLobbyGameSelectorSngPlaySubPage::CreateDisplayObjectsSet() {
+  return std::make_unique<__SSngDisplayObjectsSet__>();
+}
+
+CLobbyGameSelectorSngPlaySubPage::__SSngDisplayObjectsSet__* CLobbyGameSelectorSngPlaySubPage::SngSet() const {
+  return dynamic_cast<__SSngDisplayObjectsSet__*>(GetCurrentDisplayObjects());
+}
+
+void CLobbyGameSelectorSngPlaySubPage::OnStageLayoutCreated(libvint::IStage* stage, __SDisplayObjectsSet__& base) {
+  auto* set = dynamic_cast<__SSngDisplayObjectsSet__*>(&base);
+  if (set == nullptr || stage == nullptr || !set->root) return;
+  const TTndString<char>& prefix = GetDisplayObjectsNamePrefix();
+  auto object = [&](const char* name) {
+    return dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByNameUnder(prefix + name, set->root.get()));
+  };
+  auto text = [&](const char* name) { return dynamic_cast<libvint::CTextField*>(object(name)); };
+  set->logoText = text("TextGameTypeLogo");
+  set->titleText = text("TextGameTypeTitle");
+  set->blindLevelText = text("TextBlindLevelValue");
+  set->stackText = text("TextChipsValue");
+  set->firstPrizeText = text("TextPrize1");
+  set->secondPrizeText = text("TextPrize2");
+  set->secondPrizeContainer = object("ContainerPrize2");
+  set->playersText = text("PlayingPlayersText");
+  set->gameInfoLayout = object("GameInfoLayout");
+  for (int32_t i = 0;; ++i) {
+    libvint::CDisplayObject* themed = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByNameUnder(
+        TTndString<char>::Format("%sThemedObj%d", prefix.c_str(), static_cast<int>(i)), set->root.get()));
+    if (themed == nullptr) break;
+    set->themedObjects.push_back(themed);
+  }
+}
+
+std::shared_ptr<CLobbyGamesSelectorGamesListDataProvider> CLobbyGameSelectorSngPlaySubPage::CreateListDataProvider(
+    const CTndVariant& config, const TTndString<char>& name) {
+  auto provider = std::make_shared<CLobbyGamesSelectorSngListDataProvider>(Services());
+  if (!provider->Init(config, name)) return nullptr;
+  return provider;
+}
+
+void CLobbyGameSelectorSngPlaySubPage::OnShowing() {
+  const CTndVariant& showData = GetShowData();
+  if (!IsMap(showData)) return;
+  if (const CTndVariant* color = MemberPointer(showData, "themeColor")) {
+    m_themeColor = tndpokerlib::payload::UInt32(*color, m_themeColor);
+    __SDisplayObjectsSet__* set = GetCurrentDisplayObjects();
+    if (set != nullptr && set->wheelView != nullptr) {
+      if (auto selector = set->wheelView->GetSelectorView()) selector->SetColor(m_themeColor);
+    }
+  }
+  if (const CTndVariant* label = MemberPointer(showData, "themeLabelLangId")) m_themeLabelLangId = Text(*label);
+  if (const CTndVariant* filter = MemberPointer(showData, "gameTypeFilter")) {
+    if (auto* provider = dynamic_cast<CLobbyGamesSelectorSngListDataProvider*>(GetListDataProvider().get())) {
+      provider->SetThemeColor(m_themeColor);
+      provider->SetGameTypeFilter(Text(Member(*filter, "gameType")), ReadInt32(Member(*filter, "seats")), false);
+    }
+  }
+  UpdateSelectedGameInfo();
+}
+
+void CLobbyGameSelectorSngPlaySubPage::UpdateSelectedGameInfo() {
+  __SSngDisplayObjectsSet__* set = SngSet();
+  if (set == nullptr) return;
+  if (set->logoText != nullptr) {
+    set->logoText->SetText(Services().LocalizedText(m_themeLabelLangId));
+    set->logoText->SetTextColor(m_themeColor);
+  }
+  for (libvint::CDisplayObject* themed : set->themedObjects) themed->SetColor(m_themeColor);
+  const CTndVariant row = GetSelectedRow();
+  const CTndVariant* id = MemberPointer(row, "id");
+  tndpokerlib::TndSngQueueRecordPtr queue;
+  if (m_queues != nullptr && IsMap(row) && id != nullptr)
+    queue = m_queues->GetQueue(tndpokerlib::payload::UInt32(*id, 0));
+  if (!queue) {
+    SetVisible(set->playButton, false);
+    SetVisible(set->gameInfoLayout, false);
+    return;
+  }
+  TTndString<char> level;
+  tndpokerlib::TndFormatLevelDuration(level, queue->GetLevelLength(), queue->IsLevelTimeInSeconds(),
+                                      Services().localizer);
+  SetText(set->blindLevelText, level);
+  if (Services().currencyFormatter != nullptr)
+    SetText(set->stackText, Services().currencyFormatter->FormatCredits(queue->GetStack(), 1));
+  SetText(set->titleText,
+          Services().LocalizedText(TTndString<char>::Format("handHistory.trad%s", queue->GetGame().c_str())));
+  const TndVariantVector prizes = queue->GetPrizes();
+  if (prizes.empty()) {
+    SetVisible(set->firstPrizeText, false);
+    SetVisible(set->secondPrizeContainer, false);
+  } else {
+    TTndString<char> first;
+    TTndString<char> second;
+    for (const TndVariantPtr& entry : prizes) {
+      if (!entry || !IsMap(*entry) || !entry->HasKey("first") || !entry->HasKey("prize")) continue;
+      const CTndVariant& description = Member(Member(*entry, "prize"), "description");
+      const TTndString<char> text =
+          description.GetType() == CTndVariant::TYPE_STRING ? description.GetStringRef() : TTndString<char>();
+      (ReadInt32(Member(*entry, "first")) == 1 ? first : second) = text;
+    }
+    SetText(set->firstPrizeText, first);
+    SetVisible(set->firstPrizeText, !first.empty());
+    if (!second.empty()) SetText(set->secondPrizeText, second);
+    SetVisible(set->secondPrizeContainer, !second.empty());
+  }
+  SetText(set->playersText, TTndString<char>::Format("%d", static_cast<int>(queue->GetPlaying())));
+  UpdatePlayButton();
+  SetVisible(set->playButton, true);
+  SetVisible(set->gameInfoLayout, true);
+}

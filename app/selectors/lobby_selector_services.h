@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "foundation/string.h"
+#include "foundation/variant.h"
+
+namespace libvint {
+class CDisplayObjectsCreator;
+class CLangLocalizer;
+}  // namespace libvint
+
+namespace tndpokerlib {
+class CTndPokerCurrencyFormatter;
+class ITndPokerAppDB;
+class ITndPokerJurisdictionService;
+class ITndPokerTablesManager;
+}  // namespace tndpokerlib
+
+// What the game selector pages and their sub-pages take from the client
+// around them, once, at construction: the data store, the services, the
+// engine's localizer and creator, the launch parameters, the device's
+// orientation and the clock. TalmirDefaultSelectorServices fills it from the
+// process-wide container and engine; tests give their own. Any pointer may be
+// null, and every page copes without it.
+struct STalmirSelectorServices {
+  tndpokerlib::ITndPokerAppDB* store = nullptr;
+  tndpokerlib::ITndPokerTablesManager* tablesManager = nullptr;
+  tndpokerlib::ITndPokerJurisdictionService* jurisdiction = nullptr;
+  tndpokerlib::CTndPokerCurrencyFormatter* currencyFormatter = nullptr;
+  libvint::CLangLocalizer* localizer = nullptr;
+  libvint::CDisplayObjectsCreator* creator = nullptr;
+  // The application's launch parameter of that name; empty when absent.
+  std::function<TTndString<char>(const char* name)> launchParameter;
+  std::function<int32_t()> deviceOrientation;
+  // Now in 100-nanosecond units (the platform's monotonic clock).
+  std::function<int64_t()> clock100ns;
+  // TndEvaluateLobbyFilters; every filter passes while none is set.
+  std::function<bool(const CTndVariant& filters, bool requireAll)> evaluateFilters;
+
+  int32_t Orientation() const { return deviceOrientation ? deviceOrientation() : 2; }
+  TTndString<char> LocalizedText(const TTndString<char>& id) const;
+};
+
+STalmirSelectorServices TalmirDefaultSelectorServices();

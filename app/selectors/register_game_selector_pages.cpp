@@ -1,0 +1,10 @@
+#include "app/selectors/register_game_selector_pages.h"
+
+#include <memory>
+
+#include "app/lobby/lobby_sdi_container_child_views.h"
+#include "app/selectors/lobby_games_selector_sng_page.h"
+
+void RegisterGameSelectorPages(CLobbySDIContainerChildViews& views) {
+  views.Set(CLobbyGamesSelectorSngPage::kViewType, [] { return std::make_shared<CLobbyGamesSelectorSngPage>(); });
+}
