@@ -148,7 +148,9 @@ TEST_F(GameLabAccordionDrawTest, DrawsTurnedShrunkBookmarksOnBothSides) {
     m_stage->AdvanceTime(elapsed == 0 ? 0 : 50);
     m_stage->Unlock();
     const platform::gpu::SRgbaImage between = Frame();
-    if (elapsed == 600) ASSERT_NO_FATAL_FAILURE(WritePicture(between, "game_lab_accordion_changing.png"));
+    if (elapsed == 600) {
+      ASSERT_NO_FATAL_FAILURE(WritePicture(between, "game_lab_accordion_changing.png"));
+    }
     // The incoming page slides over the neighbouring bookmark on its way.
     moved = moved || AreaIs(between, 553, 250, 589, 350, kPageBody);
   }

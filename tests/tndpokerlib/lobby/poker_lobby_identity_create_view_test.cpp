@@ -156,10 +156,13 @@ TEST_F(IdentityCreateViewTest, ShowsEachRefusalOfTheServer) {
     EXPECT_EQ(Part("AliasSuggestionContainer")->IsVisible(), c.suggestionsShown > 0);
     for (int32_t i = 0; i < 3; ++i) {
       const std::string item = "AliasSuggestionItemContainer" + std::to_string(i);
-      if (c.suggestionsShown > 0) EXPECT_EQ(Part(item.c_str())->IsVisible(), i < c.suggestionsShown) << item;
+      if (c.suggestionsShown > 0) {
+        EXPECT_EQ(Part(item.c_str())->IsVisible(), i < c.suggestionsShown) << item;
+      }
     }
-    if (c.asksForTheProfile)
+    if (c.asksForTheProfile) {
       EXPECT_EQ(Commands("getplayerprofile", static_cast<int>(profileAsks + 1)).Count(), profileAsks + 1);
+    }
     if (c.suggestionsShown > 0) {
       // A suggestion goes into the input and makes the alias submittable again.
       EXPECT_EQ(m_view->OnMessage(Part("AliasSuggestionItemTouchContainer1"), 514, CTndVariant()), -1);
