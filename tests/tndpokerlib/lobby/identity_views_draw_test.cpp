@@ -14,7 +14,14 @@
 #include "tests/libvint/display/asset_set_fixture.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tndpokerlib/controls/poker_control_types.h"
+#include "libvint/animation/juggler.h"
+#include "libvint/display/text_field.h"
+#include "libvint/widgets/list_view_creators.h"
+#include "tests/tndpokerlib/lobby/helpers/lobby_test_container.h"
+#include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/lobby/poker_lobby_first_login_view.h"
+#include "tndpokerlib/lobby/poker_lobby_identity_create_view.h"
+#include "tndpokerlib/lobby/poker_lobby_identity_quick_selector.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 
 namespace {
@@ -66,6 +73,7 @@ class IdentityViewsDrawTest : public CAssetSetTest {
     libvint::TndSetLocalizerOverride(&m_texts);
     m_creator.RegisterBuiltInTypes();
     libvint::RegisterWidgetCreators(m_creator);
+    libvint::RegisterListViewCreators(m_creator);
     tndpokerlib::TndRegisterPokerControlTypes(m_creator);
   }
   void TearDown() override {
@@ -131,6 +139,89 @@ TEST_F(IdentityViewsDrawTest, DrawsTheFirstLoginViewWithItsSuggestions) {
       << "the welcome text gives way to the error";
   const SRect submit = BoundsOf("lobbyFirstLoginViewSubmitButton");
   EXPECT_GT(CountIn(frame, submit, kSubmit), (submit.right - submit.left) * (submit.bottom - submit.top) * 9 / 10);
+}
+
+// The identity creation view and the identity panel over a real data store
+// whose profile holds three identities and eight avatars, the third locked.
+TEST_F(IdentityViewsDrawTest, DrawsTheIdentityCreationViewAndTheOpenPanel) {
+  tndpokerlib::testing::CDataStoreHarness harness;
+  tndpokerlib::CTalmirDB store(harness.Context());
+  auto container = std::make_shared<tndpokerlib::testing::CLobbyTestContainer>();
+  container->store = &store;
+  tndpokerlib::testing::CInstalledLobbyContainer installed(container);
+  store.OnMessage(nullptr, 108996,
+                  tndpokerlib::testing::ServerMessage(
+                      R"({"tags": ["getplayerprofile", "ok"], "payLoad": {"profile": [["Player One", 1],
+                          [["Player One", 1], ["Second", 2], ["Third", 3]], 0, 0, [[], [], []],
+                          [[1, 2, 3, 4, 5, 6, 7, 8], [3], [5], []], [], [2, 0]]}})"));
+  ASSERT_TRUE(harness.poster.WaitFor([](const tndpokerlib::testing::SPosted& p) { return p.id == 108695; }));
+  CTndVariant login(TndVariantMap{});
+  login.SetKey("maxidentities", 3);
+  store.OnMessage(nullptr, 108998, login);
+
+  CTndVariant* tree = nullptr;
+  ASSERT_TRUE(m_definitions.TryGet("identityCreateView", &tree));
+  std::shared_ptr<libvint::CDisplayObject> root = m_creator.CreateFromDefinition(*tree);
+  m_stage->AddChild(root);
+  tndpokerlib::CTndPokerLobbyIdentityCreateView view;
+  ASSERT_TRUE(view.Create(root, m_definitions));
+  view.GetGridProvider()->SetCreator(&m_creator);
+  view.SeedRandom(3);
+  m_stage->Lock();
+  ASSERT_TRUE(view.Show(true));
+  dynamic_cast<libvint::IEditBox*>(Named("identityCreateViewAliasInput"))->SetText("Newcomer");
+  view.OnMessage(Named("identityCreateViewAliasInput"), 768, CTndVariant());
+  m_stage->Unlock();
+  m_stage->RequestLayout();
+  Frame();
+  const platform::gpu::SRgbaImage frame = Frame();
+  ASSERT_NO_FATAL_FAILURE(WritePicture(frame, "identity_create_view.png"));
+  EXPECT_EQ(dynamic_cast<libvint::CTextField*>(Named("identityCreateViewInfoText"))->GetText(),
+            "Identity creations left: 2");
+  EXPECT_GT(CountBright(frame, BoundsOf("identityCreateViewInfoText")), 40) << "the info text in white";
+  const SRect submit = BoundsOf("identityCreateViewButtonSubmit");
+  EXPECT_GT(CountIn(frame, submit, kSubmit), (submit.right - submit.left) * (submit.bottom - submit.top) * 9 / 10);
+  // The grid: two rows of four cells, the selected avatar's frame in red,
+  // the locked one under its shade.
+  const SRect grid = BoundsOf("identityCreateViewAvatarsList");
+  EXPECT_GT(CountIn(frame, grid, SPixel{0xE5, 0x32, 0x12, 255}), 100) << "the selected frame";
+  EXPECT_GT(CountIn(frame, grid, SPixel{0x46, 0x46, 0x46, 255}), 6 * 100) << "the other frames";
+  EXPECT_GT(CountIn(frame, grid, SPixel{0x43, 0xA0, 0x47, 255}), 24 * 12 / 2) << "the new avatar's label";
+  EXPECT_EQ(CountBright(frame, grid), 0) << "no cell without its picture's place";
+  m_stage->Lock();
+  view.Show(false);
+  m_stage->RemoveChild(root.get());
+  m_stage->Unlock();
+
+  // The panel, its popup open with the two other identities.
+  ASSERT_TRUE(m_definitions.TryGet("identityQuickSelector", &tree));
+  std::shared_ptr<libvint::CDisplayObject> panelRoot = m_creator.CreateFromDefinition(*tree);
+  m_stage->AddChild(panelRoot);
+  tndpokerlib::CTndPokerLobbyIdentityQuickSelector panel;
+  libvint::CJuggler juggler;
+  panel.SetJuggler(&juggler);
+  m_stage->Lock();
+  ASSERT_TRUE(panel.Create(panelRoot, m_definitions));
+  ASSERT_TRUE(panel.Show(true));
+  panel.OnMessage(Named("identityQuickSelectorCurrentAvatar"), 514, CTndVariant());
+  m_stage->Unlock();
+  juggler.AdvanceTime(500);
+  ASSERT_TRUE(panel.IsPopupOpen());
+  m_stage->RequestLayout();
+  Frame();
+  const platform::gpu::SRgbaImage open = Frame();
+  ASSERT_NO_FATAL_FAILURE(WritePicture(open, "identity_quick_selector.png"));
+  for (int32_t n = 0; n < 2; ++n) {
+    const std::string slot = "identityQuickSelectorIdentityContainer" + std::to_string(n);
+    EXPECT_GT(CountIn(open, BoundsOf(slot.c_str()), kSuggestion), 140 * 140 / 2) << slot;
+    const std::string alias = "identityQuickSelectorIdentityAlias" + std::to_string(n);
+    EXPECT_GT(CountBright(open, BoundsOf(alias.c_str())), 20) << alias;
+  }
+  EXPECT_EQ(CountIn(open, BoundsOf("identityQuickSelectorIdentityContainer2"), kSuggestion), 0)
+      << "\"maxidentities\" 3: two slots";
+  m_stage->Lock();
+  m_stage->RemoveChild(panelRoot.get());
+  m_stage->Unlock();
 }
 
 }  // namespace
