@@ -4,6 +4,7 @@
 
 #include "app/lobby/lobby_sdi_container_child_views.h"
 #include "app/lobby/lobby_view_factories.h"
+#include "app/lobby/talmir_lobby_identity_quick_selector.h"
 #include "app/lobby/talmir_lobby.h"
 #include "app/lobby/web_login_ui.h"
 #include "app/selectors/register_game_selector_pages.h"
@@ -31,6 +32,7 @@
 #include "tndpokerlib/controls/poker_control_programs.h"
 #include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/lobby/helpers/lobby_filters.h"
+#include "tndpokerlib/lobby/lobby_control_types.h"
 #include "tndpokerlib/media/poker_media_services.h"
 #include "tndpokerlib/mode_flags_service.h"
 #include "tndpokerlib/net/engine_message_poster.h"
@@ -68,6 +70,7 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
 void TalmirRegisterGameModules(libvint::CGameModulesManager& modules) {
   modules.RegisterGameModule(CTalmirStartup::kModuleName, [] { return new CTalmirStartup(); });
   TalmirRegisterLobbyViews(TalmirGetLobbyViewFactories());
+  TalmirRegisterIdentityViews(TalmirGetLobbyViewFactories());
   modules.RegisterGameModule(CTalmirLobby::kModuleName, [] { return new CTalmirLobby(TalmirMakeLobbyContext()); });
 }
 
@@ -81,6 +84,7 @@ void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator) 
   creator.RegisterCreator(COperatorWebUIPage::kTypeName, &COperatorWebUIPage::Create);
   creator.RegisterCreator(CWebLoginUI::kTypeName, &CWebLoginUI::Create);
   tndpokerlib::TndRegisterPokerControlTypes(creator);
+  tndpokerlib::TndRegisterLobbyControlTypes(creator);
 }
 
 void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
