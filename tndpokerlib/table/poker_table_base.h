@@ -334,7 +334,9 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual bool OnOpenSettings(const CTndVariant& /*data*/) { return false; }
   virtual void UpdateLoyaltyIcon(const CTndVariant* /*value*/) {}
   virtual void UpdatePromotionIcon(const CTndVariant* /*value*/) {}
-  virtual bool UpdateChatButton() { return false; }
+  // Whether the chat-open button shows: never on a rail or replay table,
+  // during the emote cool-down or before the hero first plays.
+  virtual bool UpdateChatButton();
   virtual void ConvertHeroSeatToSpectator() {}
   // The text in the UI stage's centred notification panel, when it has one.
   virtual void ShowCentredNotification(const TTndString<char>& text);
@@ -345,7 +347,9 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual void RefreshPots();
   // The pots' total, also in `total` when given.
   virtual int64_t* UpdatePots(int64_t* total);
-  virtual void PositionChatButton(libvint::IDisplayObject* /*object*/) {}
+  // Places the object (null: the chat-open button) from "posChatButton" for
+  // the orientation and the game's hole-card count.
+  virtual void PositionChatButton(libvint::IDisplayObject* object);
   virtual bool ShowsTotalPot() const { return true; }
   // The later parts' operations the dispatcher reaches; each does nothing here.
   virtual void SendFold(int32_t hPos, int32_t vPos);
@@ -397,6 +401,11 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
 
   // Posts from the landscape game stage to the table's own window.
   void PostTableMessage(uint32_t id, const CTndVariant& data = CTndVariant());
+  // The chat-open button's click, its timer and the popup's hiding.
+  void OnChatButtonClick();
+  void StartChatCooldown();
+  // In a new orientation the cool-down goes on with what is left of it.
+  void ResumeChatCooldown(libvint::IStage* stage);
   // ShowEquityGraph under the UI-layout stage's lock.
   void ShowEquityGraphLocked();
   // The themed background, when there is one, on the background control.
@@ -570,6 +579,11 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   std::shared_ptr<ITndPokerTableBackgroundCtrl> m_background;
   std::shared_ptr<libvint::CEventListener> m_backgroundListener;
   std::shared_ptr<CTndPokerTableEquityGraph> m_equityGraph;
+  std::shared_ptr<libvint::CDisplayObject> m_chatButton;
+  // Once shown for the hero, the chat-open button stays.
+  bool m_chatButtonShown = false;
+  // Server seconds of the last emote sent from the chat popup.
+  int64_t m_chatCooldownStart = 0;
   std::shared_ptr<ITndPokerTableHandStrengthCtrl> m_handStrength;
   std::shared_ptr<ITndPokerTablePlayerActionUI> m_playerActionUI;
   std::shared_ptr<CTndPokerTablePlayerHandHistoryPopup> m_handHistoryPopup;

@@ -405,6 +405,10 @@ int32_t CTndPokerTableBase::OnTimer(libvint::IDisplayObject* sender, uint32_t, c
     SendHandPing();
     return 0;
   }
+  if (sender != nullptr && sender == m_chatButton.get()) {
+    UpdateChatButton();
+    return 0;
+  }
   if (sender == nullptr || sender != m_loadingTimer.get()) return kFinalStep;
   if (!m_loading) return 0;
   if (PollAssetsLoading()) {
@@ -449,7 +453,11 @@ int32_t CTndPokerTableBase::OnPopupRow(libvint::IDisplayObject*, uint32_t id, co
       const auto item = std::dynamic_pointer_cast<ITndOneTouchCloseLayerUIItem>(slot->view);
       if (id != 110351 || (item && GetOneTouchCloseLayer().GetActiveItem() == item)) ClearCurrentPopup();
       if (id == 109419) {
-        if (!Member(data, "emotion").ToBool()) UpdateChatButton();
+        if (Member(data, "emotion").ToBool()) {
+          StartChatCooldown();
+        } else {
+          UpdateChatButton();
+        }
         return kFinalStep;
       }
       return 0;
@@ -518,6 +526,10 @@ int32_t CTndPokerTableBase::OnHookBroadcast(libvint::IDisplayObject* sender, uin
 }
 
 int32_t CTndPokerTableBase::OnClick(libvint::IDisplayObject* sender, uint32_t, const CTndVariant&) {
+  if (sender != nullptr && sender == m_chatButton.get()) {
+    OnChatButtonClick();
+    return 0;
+  }
   if (sender == nullptr || sender->GetName() != "tndPokerTableExitButton") return kFinalStep;
   if ((m_parameters && m_parameters->rail) || !m_leaveSitOutPopup) {
     PostTableMessage(VRM_TNDPOKERLIB_GAME_EXIT_REQUEST);

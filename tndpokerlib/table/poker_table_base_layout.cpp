@@ -371,6 +371,7 @@ void CTndPokerTableBase::EnterOrientationGameStage(int32_t orientation, libvint:
     if (seat) seat->Resize(orientation, stage);
   }
   UpdatePots(nullptr);
+  ResumeChatCooldown(stage);
   PositionChatButton(nullptr);
   UpdateChatButton();
 }

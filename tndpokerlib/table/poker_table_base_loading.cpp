@@ -330,6 +330,7 @@ void CTndPokerTableBase::ReleaseTableControls() {
   m_background.reset();
   m_backgroundListener.reset();
   m_equityGraph.reset();
+  m_chatButton.reset();
   m_handStrength.reset();
   m_playerActionUI.reset();
   m_handHistoryPopup.reset();

@@ -141,6 +141,8 @@ void CTndPokerTableBase::BuildGameStage(libvint::IStage* stage) {
       }
     }
   }
+  m_chatButton =
+      std::dynamic_pointer_cast<libvint::CDisplayObject>(stage->FindObjectByNameShared("pokerTableChatOpenButton"));
 }
 
 void CTndPokerTableBase::BuildUIStage(libvint::IStage* stage) {

@@ -1,0 +1,93 @@
+#include <algorithm>
+#include <cstdint>
+
+#include "libvint/core/device.h"
+#include "libvint/core/istage.h"
+#include "libvint/display/display_object.h"
+#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/services/ipoker_table_chat_service.h"
+#include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/table/poker_table_base.h"
+#include "tndpokerlib/table/seats/seat_view_support.h"
+#include "tndpokerlib/table/table_values.h"
+
+namespace tndpokerlib {
+namespace {
+
+constexpr uint32_t kChatPopupOpen = 109417;
+constexpr int64_t kMsPerSecond = 1000;
+
+ITndPokerTableChatService* ChatService() {
+  ITndPokerTableChatService* chat = nullptr;
+  TndQueryPokerService(kPokerTableChatServiceGuid, &chat);
+  return chat;
+}
+
+// Sitting in (5) and waiting for the big blind (6) keep the button away.
+bool HeroPlays(const CTndPokerTableDataPlayerState& hero) { return hero.GetStatus() != 5 && hero.GetStatus() != 6; }
+
+}  // namespace
+
+bool CTndPokerTableBase::UpdateChatButton() {
+  if (!m_chatButton) return false;
+  bool shown = false;
+  ITndPokerTableChatService* chat = ChatService();
+  if (!IsRailOrReplay() && chat != nullptr && chat->IsActive() && m_chatButton->GetTimerInterval() == 0) {
+    if (const CTndPokerTableDataPlayerState* hero = m_gameState ? m_gameState->GetHeroPlayerState() : nullptr) {
+      shown = m_chatButtonShown || HeroPlays(*hero);
+      m_chatButtonShown = shown;
+      if (shown) m_chatButton->SetSelected(chat->IsTableMuted(GetInstanceId()));
+    }
+  }
+  m_chatButton->SetVisible(shown);
+  return shown;
+}
+
+void CTndPokerTableBase::PositionChatButton(libvint::IDisplayObject* object) {
+  auto* target = dynamic_cast<libvint::CDisplayObject*>(object != nullptr ? object : m_chatButton.get());
+  const CTndVariant* positions = TndTableMember(&m_additionalCommonConfig, "posChatButton");
+  if (target == nullptr || positions == nullptr || positions->GetType() != CTndVariant::TYPE_VECTOR) return;
+  const size_t element = libvint::CDevice::GetInstance()->GetOrientation() == 1 ? 0 : 1;
+  if (element >= positions->Count() || !positions->GetVector()[element]) return;
+  const int32_t holeCards = m_gameState ? m_gameState->GetHoleCardCount() : 0;
+  const CTndVariant* point =
+      TndTableMember(positions->GetVector()[element].get(), TTndString<char>::Format("%d", holeCards).c_str());
+  if (point == nullptr || point->GetType() != CTndVariant::TYPE_VECTOR || point->Count() < 2) return;
+  const TndVariantVector& xy = point->GetVector();
+  if (!xy[0] || !xy[1]) return;
+  // Through the margins as well: the stage's next layout would put it back.
+  TndViewMoveTo(*target, xy[0]->ToInt32(), xy[1]->ToInt32());
+}
+
+void CTndPokerTableBase::OnChatButtonClick() {
+  if (!m_chatButton || !m_chatButton->IsVisible()) return;
+  m_chatButton->PostMessage(kChatPopupOpen, CTndVariant());
+  m_chatButton->SetVisible(false);
+}
+
+void CTndPokerTableBase::StartChatCooldown() {
+  ITndPokerTableChatService* chat = ChatService();
+  if (!m_chatButton || chat == nullptr) return;
+  libvint::IStage* stage = m_chatButton->GetStage();
+  if (stage != nullptr) stage->GetStageObject().Lock();
+  m_chatCooldownStart = TndGetServerTime();
+  m_chatButton->SetTimer(TndTableDelayMs(chat->GetItemVisibilityTime()), false);
+  if (stage != nullptr) stage->GetStageObject().Unlock();
+}
+
+void CTndPokerTableBase::ResumeChatCooldown(libvint::IStage* stage) {
+  ITndPokerTableChatService* chat = ChatService();
+  auto button = std::dynamic_pointer_cast<libvint::CDisplayObject>(
+      stage == nullptr ? nullptr : stage->FindObjectByNameShared("pokerTableChatOpenButton"));
+  if (!button) return;
+  m_chatButton = button;
+  if (chat == nullptr || m_chatCooldownStart == 0) return;
+  const int64_t elapsed = TndGetServerTime() - m_chatCooldownStart;
+  const int64_t cooldown = chat->GetItemVisibilityTime();
+  if (elapsed >= cooldown) return;
+  const int64_t left = std::clamp<int64_t>((cooldown - std::max<int64_t>(elapsed, 0)) * kMsPerSecond, 0, INT32_MAX);
+  button->SetTimer(static_cast<int32_t>(left), false);
+}
+
+}  // namespace tndpokerlib
