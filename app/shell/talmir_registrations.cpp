@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/lobby/in_app_web_browser_service.h"
 #include "app/lobby/lobby_sdi_container_child_views.h"
 #include "app/lobby/lobby_view_factories.h"
 #include "app/lobby/talmir_lobby.h"
@@ -113,6 +114,9 @@ void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
   tndpokerlib::RegisterClientServices(
       tndpokerlib::TndDefaultClientServicesContext([] { return tndpokerlib::TndGetPokerDataStore(); }), services);
   TalmirRegisterShellServices(services);
+  // The in-app browser registers its module's factory at its Init.
+  services.Register(tndpokerlib::ETndServiceTrigger::ContainerInit, tndpokerlib::kTndInAppWebBrowserServiceGuid,
+                    [] { return std::make_shared<CInAppWebBrowserService>(TalmirMakeInAppWebBrowserContext()); });
   // The one tiling manager of the client, made when the lobby has started:
   // the one-window tiler only while the one-window mode manager exists.
   services.Register(tndpokerlib::ETndServiceTrigger::LobbyStarted, tndpokerlib::kGameModulesTilingManagerGuid,
