@@ -114,9 +114,6 @@ void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
   tndpokerlib::RegisterClientServices(
       tndpokerlib::TndDefaultClientServicesContext([] { return tndpokerlib::TndGetPokerDataStore(); }), services);
   TalmirRegisterShellServices(services);
-  // The in-app browser registers its module's factory at its Init.
-  services.Register(tndpokerlib::ETndServiceTrigger::ContainerInit, tndpokerlib::kTndInAppWebBrowserServiceGuid,
-                    [] { return std::make_shared<CInAppWebBrowserService>(TalmirMakeInAppWebBrowserContext()); });
   // The one tiling manager of the client, made when the lobby has started:
   // the one-window tiler only while the one-window mode manager exists.
   services.Register(tndpokerlib::ETndServiceTrigger::LobbyStarted, tndpokerlib::kGameModulesTilingManagerGuid,
@@ -133,6 +130,9 @@ void TalmirRegisterShellServices(tndpokerlib::CTndPokerServiceFactories& service
                     [] { return std::make_shared<CTalmirModeFlagsService>(); });
   services.Register(tndpokerlib::ETndServiceTrigger::ContainerInit, tndpokerlib::kTndBiometricCredentialServiceGuid,
                     [] { return std::make_shared<CTalmirBiometricCredentialService>(); });
+  // The in-app browser registers its module's factory at its Init.
+  services.Register(tndpokerlib::ETndServiceTrigger::ContainerInit, tndpokerlib::kTndInAppWebBrowserServiceGuid,
+                    [] { return std::make_shared<CInAppWebBrowserService>(TalmirMakeInAppWebBrowserContext()); });
 }
 
 void TalmirRegisterGpuPrograms() { tndpokerlib::TndRegisterPokerControlPrograms(); }

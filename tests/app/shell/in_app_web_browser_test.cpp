@@ -268,6 +268,16 @@ TEST_F(InAppWebBrowserTest, ASecondLinkReusesTheWindowAndTitlesFollowTheFixedTit
   EXPECT_TRUE(PassUntil([&] { return CurrentUrl() == second; }));
   EXPECT_TRUE(PassUntil([&] { return NativeTitle() == "second page"; })) << "page titles reach the window again";
 
+  // The stage and the page follow the window's size.
+  ASSERT_TRUE(BrowserWindow()->SetClientSize(800, 600));
+  libvint::IStage* stage = Module()->GetActiveStage();
+  EXPECT_TRUE(PassUntil([&] {
+    const libvint::SRect viewport = stage->GetViewportRect();
+    return viewport.right == 800 && viewport.bottom == 600;
+  }));
+  EXPECT_TRUE(PassUntilBrowserPixel(790, 590, kSecondColour));
+  EXPECT_EQ(PixelAt(BrowserFrame(), 790, 4), kBarColour);
+
   // A page script changing its title changes the window's while no title is fixed.
   RunInPage("document.title = 'script title';");
   EXPECT_TRUE(PassUntil([&] { return NativeTitle() == "script title"; }));
