@@ -281,7 +281,8 @@ void CInAppWebBrowserGameModule::SetActive(bool active) {
   if (!root) return;
   const libvint::CTreeLock stageLock(*root);
   root->SetVisible(active);
-  if (m_pageView) m_pageView->Show(active);
+  // A hidden page view closes the browser, so leaving only hides the stage.
+  if (m_pageView && active) m_pageView->Show(true);
 }
 
 void CInAppWebBrowserGameModule::GetStages(std::vector<libvint::IStage*>& stages) {

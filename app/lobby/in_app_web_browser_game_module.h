@@ -77,6 +77,7 @@ class CInAppWebBrowserGameModule : public libvint::IGameModule, public IInAppWeb
   // The window step: the layout, the window's sizes, the page view, the
   // native show and the ready notice.
   bool Build();
+  // Shows or hides the stage; showing shows the page view too.
   void SetActive(bool active);
   // The parsed definition, from the process-wide cache when it holds the
   // path; a file that cannot be parsed or is empty is not cached.

@@ -338,6 +338,12 @@ TEST_F(InAppWebBrowserTest, HidingThePageOrDisconnectingClosesTheBrowser) {
   EXPECT_EQ(module->OnMessage(&m_stage->GetStageObject(), CInAppWebBrowserGameModule::kMouseDownMessage, CTndVariant()),
             -1);
   EXPECT_EQ(m_activity, 1) << "a press on another stage is not the browser's";
+  // Taking the stages out of view keeps the page and its module.
+  module->ShowGameModuleStages(false);
+  EXPECT_FALSE(stage->GetStageObject().IsVisible());
+  EXPECT_TRUE(view->IsShown());
+  module->ShowGameModuleStages(true);
+  EXPECT_TRUE(stage->GetStageObject().IsVisible());
   module.reset();
 
   stage->GetStageObject().Lock();
