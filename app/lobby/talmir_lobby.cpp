@@ -166,6 +166,8 @@ bool CTalmirLobby::Start(libvint::IStage* stage, const int64_t* moduleId) {
   // The shell's views take their records from the lobby's definition.
   CTndVariant shellViews;
   if (ReadDefinition(m_shellViewsPath, shellViews)) MergeDefinition(shellViews, m_definition);
+  CTndVariant identityViews;
+  if (ReadDefinition(kIdentityViewsDefinition, identityViews)) MergeDefinition(identityViews, m_definition);
   SetStageShown(GetLandscapeStage(), false);
   SetStageShown(GetPortraitStage(), false);
   LoadDesignedViewport(m_definition);

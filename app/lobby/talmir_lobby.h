@@ -46,6 +46,7 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
   static constexpr const char* kDesktopDefinition = "app:/assets/lobby/lobby-Desktop.rdf.bin";
   static constexpr const char* kDefinition = "app:/assets/lobby/lobby.rdf.bin";
   static constexpr const char* kShellViewsDefinition = "app:/assets/shell/shellViews.rdf.bin";
+  static constexpr const char* kIdentityViewsDefinition = "app:/assets/lobby/identityViews.rdf.bin";
   static constexpr const char* kLanguageFolder = "app:/assets/lobby/language/";
   static constexpr int32_t kPollMs = 300;
   static constexpr int32_t kModalLayer = 1;

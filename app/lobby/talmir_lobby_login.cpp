@@ -178,6 +178,7 @@ void CTalmirLobby::OnLoggedIn() {
   {
     const tndpokerlib::CTndStageLock stageLock(GetMainStage());
     ShowView("CAppAuxTabControl", true);
+    ShowView("CTndPokerLobbyIdentityQuickSelector", true);
     ShowView("CLobbySDIContainer", true);
   }
   SetLoginVisible(false);

@@ -125,6 +125,10 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
   int64_t GetLastUserActivityTime() override { return m_lastUserActivity.load(); }
   libvint::IEventDispatcher* GetEventDispatcher() override { return &m_events; }
 
+  // Posts 210343 {"url", "title"} to the main window for the in-client
+  // browser; false, nothing posted, for an address that is not http or https.
+  bool PostInternalLink(const TTndString<char>& url, const TTndString<char>& title);
+
   // The hub; always 1 (the window ignores it).
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override;
 
@@ -153,7 +157,6 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
   void OpenInternalLink(const CTndVariant& data);
   bool RequestDeeplink(const TTndString<char>& link);
   bool OpenExternally(const TTndString<char>& url);
-  bool PostInternalLink(const TTndString<char>& url, const TTndString<char>& title);
   bool FindConfiguredLink(const TTndString<char>& key, CTndVariant& out);
   libvint::IWindow* MainWindow();
 

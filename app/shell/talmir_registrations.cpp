@@ -5,6 +5,7 @@
 #include "app/lobby/in_app_web_browser_service.h"
 #include "app/lobby/lobby_sdi_container_child_views.h"
 #include "app/lobby/lobby_view_factories.h"
+#include "app/lobby/talmir_lobby_identity_quick_selector.h"
 #include "app/lobby/talmir_lobby.h"
 #include "app/lobby/web_login_ui.h"
 #include "app/selectors/register_game_selector_pages.h"
@@ -13,8 +14,12 @@
 #include "app/shell/talmir_login_manager.h"
 #include "app/shell/talmir_mode_flags_service.h"
 #include "app/shell/talmir_poker_manager.h"
+#include "app/shell/talmir_app.h"
 #include "app/shell/talmir_startup.h"
 #include "app/shell/talmir_tables_manager.h"
+#include "app/shell/talmir_uri_scheme_service.h"
+#include "libvint/core/application.h"
+#include "libvint/core/boss.h"
 #include "browser/web_view_creators.h"
 #include "libvint/animation/animation_creators.h"
 #include "libvint/animation/key_frame_animation_creators.h"
@@ -24,9 +29,11 @@
 #include "libvint/widgets/scroll_and_page_creators.h"
 #include "libvint/widgets/widget_creators.h"
 #include "tndpokerlib/biometric_credential_service.h"
+#include "tndpokerlib/deeplink_service.h"
 #include "tndpokerlib/controls/poker_control_programs.h"
 #include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/lobby/helpers/lobby_filters.h"
+#include "tndpokerlib/lobby/lobby_control_types.h"
 #include "tndpokerlib/media/poker_media_services.h"
 #include "tndpokerlib/mode_flags_service.h"
 #include "tndpokerlib/net/engine_message_poster.h"
@@ -64,6 +71,7 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
 void TalmirRegisterGameModules(libvint::CGameModulesManager& modules) {
   modules.RegisterGameModule(CTalmirStartup::kModuleName, [] { return new CTalmirStartup(); });
   TalmirRegisterLobbyViews(TalmirGetLobbyViewFactories());
+  TalmirRegisterIdentityViews(TalmirGetLobbyViewFactories());
   modules.RegisterGameModule(CTalmirLobby::kModuleName, [] { return new CTalmirLobby(TalmirMakeLobbyContext()); });
 }
 
@@ -77,6 +85,7 @@ void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator) 
   creator.RegisterCreator(COperatorWebUIPage::kTypeName, &COperatorWebUIPage::Create);
   creator.RegisterCreator(CWebLoginUI::kTypeName, &CWebLoginUI::Create);
   tndpokerlib::TndRegisterPokerControlTypes(creator);
+  tndpokerlib::TndRegisterLobbyControlTypes(creator);
 }
 
 void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
@@ -111,8 +120,14 @@ void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
         });
       },
       services);
-  tndpokerlib::RegisterClientServices(
-      tndpokerlib::TndDefaultClientServicesContext([] { return tndpokerlib::TndGetPokerDataStore(); }), services);
+  tndpokerlib::STndClientServicesContext clientServices =
+      tndpokerlib::TndDefaultClientServicesContext([] { return tndpokerlib::TndGetPokerDataStore(); });
+  clientServices.appVersion = [] {
+    auto* app = dynamic_cast<CTalmirApp*>(libvint::CApp::GetCurrent());
+    return app != nullptr ? app->GetAppVersion() : TTndString<char>();
+  };
+  tndpokerlib::RegisterClientServices(clientServices, services);
+  TalmirRegisterUriSchemeService(services);
   TalmirRegisterShellServices(services);
   // The one tiling manager of the client, made when the lobby has started:
   // the one-window tiler only while the one-window mode manager exists.
@@ -123,6 +138,38 @@ void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
                       }
                       return std::make_shared<tndpokerlib::CTndPokerMultiWindowTilingManager>();
                     });
+}
+
+namespace {
+
+// The handler of the running application: the registry keeps the first
+// factory registered, so the factory hands out the one made last.
+std::shared_ptr<CTalmirUriSchemeService>& CurrentUriSchemeService() {
+  static std::shared_ptr<CTalmirUriSchemeService> current;
+  return current;
+}
+
+}  // namespace
+
+// Made and listening now, from the application's initialisation, so that
+// the own command line and hand-overs during the start-up wait for the login.
+void TalmirRegisterUriSchemeService(tndpokerlib::CTndPokerServiceFactories& services) {
+  CTalmirUriSchemeService::SContext context;
+  context.invokeSource = []() -> libvint::IEventDispatcher* { return libvint::CBoss::FindInstance(); };
+  context.deeplinks = []() -> tndpokerlib::ITndDeeplinkService* {
+    tndpokerlib::ITndPokerLibService* service = nullptr;
+    if (!tndpokerlib::TndQueryPokerService(tndpokerlib::kTndDeeplinkServiceGuid, &service)) return nullptr;
+    return dynamic_cast<tndpokerlib::ITndDeeplinkService*>(service);
+  };
+  context.openLink = [](const TTndString<char>& url) {
+    const auto container = CTalmirPokerManager::GetInstance();
+    return container != nullptr && container->PostInternalLink(url, TTndString<char>());
+  };
+  auto handler = std::make_shared<CTalmirUriSchemeService>(std::move(context));
+  handler->Init(CTndVariant());
+  CurrentUriSchemeService() = handler;
+  services.Register(tndpokerlib::ETndServiceTrigger::AppConfigLoaded, kTalmirUriSchemeServiceGuid,
+                    []() -> std::shared_ptr<tndpokerlib::ITndPokerLibService> { return CurrentUriSchemeService(); });
 }
 
 void TalmirRegisterShellServices(tndpokerlib::CTndPokerServiceFactories& services) {

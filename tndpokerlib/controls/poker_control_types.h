@@ -12,8 +12,7 @@ namespace tndpokerlib {
 // "chipstackrenderer", "tndpokerplayingcard3d", "toggle",
 // "promoviewtabctrl", "progresspageindicator", "circleprogressbar",
 // "circlefreeshapegradientprogressbar", "repeatedobjectlayout",
-// "spineanimation" (the controls that exist so far take their places). The
-// application's start-up and the tests call it.
+// "spineanimation". The application's start-up and the tests call it.
 void TndRegisterPokerControlTypes(libvint::CDisplayObjectsCreator& creator);
 
 }  // namespace tndpokerlib

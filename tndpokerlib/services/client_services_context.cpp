@@ -2,10 +2,25 @@
 
 #include <utility>
 
+#include "libvint/core/boss.h"
+#include "libvint/core/engine_windows.h"
+#include "libvint/core/window.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/engine_message_poster.h"
+#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/query_poker_service.h"
 
 namespace tndpokerlib {
+
+namespace {
+
+libvint::IWindow* EngineMainWindow() {
+  libvint::CBoss* boss = libvint::CBoss::FindInstance();
+  libvint::IEngineWindows* windows = boss ? boss->GetWindowsManager() : nullptr;
+  return windows && windows->GetWindowsCount() > 0 ? windows->GetWindowAt(0) : nullptr;
+}
+
+}  // namespace
 
 STndClientServicesContext TndDefaultClientServicesContext(std::function<ITndPokerAppDB*()> store) {
   static CTndEngineMessagePoster enginePoster;
@@ -14,6 +29,28 @@ STndClientServicesContext TndDefaultClientServicesContext(std::function<ITndPoke
   context.poster = &enginePoster;
   context.sendGetCgTickets = [] { return TndSendGetCgTickets(); };
   context.sendGetTourTickets = [] { return TndSendGetTourTickets(); };
+  context.mainWindow = [] { return EngineMainWindow(); };
+  context.juggler = []() -> libvint::IJuggler* {
+    libvint::IWindow* main = EngineMainWindow();
+    return main ? main->GetJuggler() : nullptr;
+  };
+  context.gameModules = []() -> libvint::CGameModulesManager* {
+    libvint::CBoss* boss = libvint::CBoss::FindInstance();
+    return boss ? boss->GetGameModulesManager() : nullptr;
+  };
+  context.serverTimeSeconds = [] { return TndGetServerTime(); };
+  context.findService = [](const char* guid) -> ITndPokerLibService* {
+    ITndPokerLibService* service = nullptr;
+    TndQueryPokerService(guid, &service);
+    return service;
+  };
+  context.sendGetDeeplink = [](const TTndString<char>& view) {
+    return TndSendGetDeeplink(view, TTndString<char>(), TTndString<char>());
+  };
+  context.sendEmote = [](uint64_t tableId, const TTndString<char>& instance, const TTndString<char>& address,
+                         int32_t assetId,
+                         int32_t showTime) { return TndSendEmote(tableId, instance, address, assetId, showTime); };
+  context.sendAchTrigger = [](const TTndString<char>& event) { return TndSendAchTrigger(event); };
   return context;
 }
 

@@ -1,11 +1,21 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+
+#include "foundation/string.h"
+
+namespace libvint {
+class CGameModulesManager;
+class IJuggler;
+class IWindow;
+}  // namespace libvint
 
 namespace tndpokerlib {
 
 class ITndNetMessagePoster;
 class ITndPokerAppDB;
+class ITndPokerLibService;
 
 // What the client services take from the program around them: the data
 // store, where their numbered messages go and the server commands they send.
@@ -18,6 +28,23 @@ struct STndClientServicesContext {
   ITndNetMessagePoster* poster = nullptr;
   std::function<bool()> sendGetCgTickets;
   std::function<bool()> sendGetTourTickets;
+  // The main window, its juggler (on whose render thread delayed calls run)
+  // and the game modules.
+  std::function<libvint::IWindow*()> mainWindow;
+  std::function<libvint::IJuggler*()> juggler;
+  std::function<libvint::CGameModulesManager*()> gameModules;
+  // Now on the server's clock, in whole seconds (TndGetServerTime).
+  std::function<int64_t()> serverTimeSeconds;
+  // The service of a GUID from the container, or null.
+  std::function<ITndPokerLibService*(const char* guid)> findService;
+  // The application's version text ("3.59.2").
+  std::function<TTndString<char>()> appVersion;
+  // "getdeeplink" with empty client and tracking ids.
+  std::function<bool(const TTndString<char>& view)> sendGetDeeplink;
+  std::function<bool(uint64_t tableId, const TTndString<char>& instance, const TTndString<char>& tableAddress,
+                     int32_t assetId, int32_t showTimeSeconds)>
+      sendEmote;
+  std::function<bool(const TTndString<char>& event)> sendAchTrigger;
 };
 
 // The engine's windows and the connection's senders, with `store`.

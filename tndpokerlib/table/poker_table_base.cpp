@@ -23,7 +23,7 @@
 #include "tndpokerlib/shell/loading_screen.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
-#include "tndpokerlib/table/seats/poker_table_player_container.h"
+#include "tndpokerlib/table/seats/ipoker_table_player_container.h"
 #include "tndpokerlib/table/table_window_messages.h"
 #include "tndpokerlib/tiling/ipoker_app_one_window_mode_manager.h"
 #include "tndpokerlib/tiling/ipoker_game_modules_tiling_manager.h"
@@ -89,6 +89,7 @@ CTndPokerTableBase::~CTndPokerTableBase() {
   FreeDelayedCall(m_autoCloseCall, window);
   FreeDelayedCall(m_bonusTimeCall, window);
   FreeDelayedCall(m_distributeCall, window);
+  FreeDelayedCall(m_prizeDropHideCall, window);
 }
 
 libvint::IWindow* CTndPokerTableBase::LiveWindow() const {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -37,6 +38,8 @@ class CTndLoadingScreen;
 class CTndPokerCurrencyFormatter;
 class CTndPokerTableEquityGraph;
 class CTndPokerDataTableState;
+class CTndPokerTableCentredNotificationPanel;
+class CTndPokerTablePlayerHandHistoryPopup;
 class ITndPokerTableBackgroundCtrl;
 class ITndPokerTableCardsContainer;
 class ITndPokerTableChipStackPot;
@@ -230,6 +233,10 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual void BuildAdditionalStages();
   virtual void BuildGameStage(libvint::IStage* stage);
   virtual void BuildUIStage(libvint::IStage* stage);
+  // The seat action-history popup on its "playerHandHistoryPopup" object.
+  virtual void CreateHandHistoryPopup(libvint::IStage* stage);
+  // The centred notification panel on its "tableCentredNotificationPanel" object.
+  virtual void CreateCentredNotificationPanel(libvint::IStage* stage);
   virtual void BuildModalStage(libvint::IStage* stage);
   virtual void BuildAdditionalStage(libvint::IStage* /*stage*/) {}
   virtual void CreateFullScreenMsgBox(libvint::IStage* stage);
@@ -309,8 +316,13 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
 
   // Hooks later parts of the table fill.
   virtual void SetTableId(uint64_t tableId);
-  virtual void ShowPrizeDropWin(int32_t /*tier*/, int64_t /*timeoutMs*/, const TTndString<char>& /*prize*/) {}
-  virtual void CreatePriorityErrorsMsgBox(int32_t /*kind*/) {}
+  // Shows the prize-drop win popup and animation (made on first demand) and
+  // hides them after the delay, replacing an earlier hide.
+  virtual void ShowPrizeDropWin(int32_t tier, int64_t timeoutMs, const TTndString<char>& prize);
+  // Hides the win popup, and the animation too when `hideAnimation` is true.
+  virtual void HidePrizeDropWin(const CTndVariant& hideAnimation);
+  // Made once on the modal stage; shown for a non-zero kind.
+  virtual void CreatePriorityErrorsMsgBox(int32_t kind);
   // Whether the bonus-time offer may come before the play-another question
   // at the end of a jackpot sit-and-go; the bonus-time provider answers.
   virtual bool AcceptsBonusTime(const TTndString<char>& /*instance*/, int32_t /*sngId*/, const CTndVariant& /*token*/) {
@@ -324,8 +336,11 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual void UpdatePromotionIcon(const CTndVariant* /*value*/) {}
   virtual bool UpdateChatButton() { return false; }
   virtual void ConvertHeroSeatToSpectator() {}
-  virtual void HideCentredNotification() {}
-  virtual void ShowTimeLimitWarning() {}
+  // The text in the UI stage's centred notification panel, when it has one.
+  virtual void ShowCentredNotification(const TTndString<char>& text);
+  virtual void HideCentredNotification();
+  // Made once on the modal stage; shows it and lets no later notice show it.
+  virtual void ShowTimeLimitWarning();
   virtual void RefreshPlayerAmounts();
   virtual void RefreshPots();
   // The pots' total, also in `total` when given.
@@ -352,14 +367,19 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual void DistributeWinnings();
   virtual int32_t UpdateBounties(const CTndVariant& bounties);
   virtual int32_t UpdateJPPKOBounties(const CTndVariant& /*bounties*/) { return 0; }
-  virtual void ShowSeatHistory(int32_t /*seat*/) {}
+  // The action history of the seat at that local index, beside its view.
+  virtual void ShowSeatHistory(int32_t seat);
   virtual void RefreshLoyalty() {}
   virtual void ShowJpManiaNudge() {}
   virtual void RefreshCasinoWidgets() {}
   virtual bool IsNudgeSlotFree() { return true; }
-  virtual void CreateRealityCheckNlPopup() {}
+  virtual void CreateRealityCheckNlPopup();
+  // Made once on the UI stage, else the modal stage; true when made now.
+  virtual bool CreateCombinedPromotionsView();
   virtual void OnRealityCheckNl(int64_t /*value*/, bool /*periodic*/) {}
-  virtual void OnTimeLimitUpdate(const CTndVariant& /*data*/) {}
+  // 108727: a time left at most the warning threshold shows the warning, or
+  // keeps it pending while the hero is in a hand.
+  virtual void OnTimeLimitUpdate(const CTndVariant& data);
   virtual int32_t OnPromotionsRow(libvint::IDisplayObject* /*sender*/, uint32_t /*id*/, const CTndVariant& /*data*/) {
     return 0;
   }
@@ -397,6 +417,9 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   const std::vector<std::shared_ptr<ITndPokerTableChipStackPot>>& PotViews() const { return m_potViews; }
   std::shared_ptr<ITndPokerTableCardsContainer> CardsContainer() const { return m_cardsContainer; }
   std::shared_ptr<ITndPokerTablePlayerActionUI> PlayerActionUI() const { return m_playerActionUI; }
+  // Made with the UI-layout stage when it has "playerHandHistoryPopup".
+  std::shared_ptr<CTndPokerTablePlayerHandHistoryPopup> HandHistoryPopup() const { return m_handHistoryPopup; }
+  std::shared_ptr<CTndPokerTableCentredNotificationPanel> CentredNotification() const { return m_centredNotification; }
   int32_t GetDistributeWinningDelay() const { return static_cast<int32_t>(m_timeDistributeWinningDelay); }
   // Leaving state.
   void SetLeft(bool left) { m_left = left; }
@@ -476,7 +499,8 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   std::shared_ptr<ITndAppCommonUIView> EnsurePopup(SPopupSlot& slot);
   std::shared_ptr<ITndAppCommonUIView> MakeView(
       STndTableControlFactories::TViewFactory STndTableControlFactories::*factory, libvint::IStage* stage,
-      const char* rootName, int32_t kind);
+      const char* rootName, int32_t kind, const std::function<void(ITndAppCommonUIView& view)>& prepare = {});
+  int32_t OnPrizeDropHideRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
 
   libvint::IStage* PrepareStage(const CTndVariant& record, bool portrait, int32_t order, const bool* locked);
   void RemoveTableStages();
@@ -548,6 +572,17 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   std::shared_ptr<CTndPokerTableEquityGraph> m_equityGraph;
   std::shared_ptr<ITndPokerTableHandStrengthCtrl> m_handStrength;
   std::shared_ptr<ITndPokerTablePlayerActionUI> m_playerActionUI;
+  std::shared_ptr<CTndPokerTablePlayerHandHistoryPopup> m_handHistoryPopup;
+  std::shared_ptr<CTndPokerTableCentredNotificationPanel> m_centredNotification;
+  // The on-demand views; empty until made, emptied when binding fails.
+  std::shared_ptr<ITndAppCommonUIView> m_prizeDropWinPopup;
+  std::shared_ptr<ITndAppCommonUIView> m_prizeDropAnimation;
+  std::shared_ptr<ITndAppCommonUIView> m_combinedPromotionsView;
+  std::shared_ptr<ITndAppCommonUIView> m_realityCheckNlPopup;
+  std::shared_ptr<ITndAppCommonUIView> m_priorityErrorsMsgBox;
+  std::shared_ptr<ITndAppCommonUIView> m_timeLimitWarning;
+  std::shared_ptr<libvint::IAnimateable> m_prizeDropHideCall;
+  bool m_timeLimitWarningAllowed = true;
   std::shared_ptr<libvint::IDisplayObject> m_dealerButton;
   libvint::ITextField* m_totalPotText = nullptr;
   libvint::CDisplayObject* m_totalPotLabel = nullptr;

@@ -154,6 +154,7 @@ int32_t CTndPokerTableBase::OnMessage(libvint::IDisplayObject* sender, uint32_t 
       {VRM_TNDPOKERLIB_TABLE_MESSAGE_BOX_TIMEOUT, &CTndPokerTableBase::OnMessageBoxTimeoutRow},
       {VRM_TNDPOKERLIB_TABLE_BONUS_TIME_PLAY_ANOTHER, &CTndPokerTableBase::OnBonusTimeRow},
       {VRM_TNDPOKERLIB_TABLE_STAGE_RESIZE, &CTndPokerTableBase::OnStageResizeRow},
+      {VRM_TNDPOKERLIB_TABLE_PRIZE_DROP_HIDE, &CTndPokerTableBase::OnPrizeDropHideRow},
   };
   // Either kind of sender; a sender on another table's stage never gets here.
   static constexpr SDispatchRow kAnySenderRows[] = {
@@ -534,6 +535,10 @@ int32_t CTndPokerTableBase::OnAction(libvint::IDisplayObject*, uint32_t id, cons
       } else {
         SendFold(0, 0);
       }
+      if (m_timeLimitWarningPending) {
+        ShowTimeLimitWarning();
+        m_timeLimitWarningPending = false;
+      }
       break;
     case VRM_TNDPOKERLIB_TABLE_ACTION_CHECK:
       SendCheck();
@@ -562,6 +567,11 @@ int32_t CTndPokerTableBase::OnHandRow(libvint::IDisplayObject*, uint32_t id, con
     case 109215:
       StartHandPing();
       HideCentredNotification();
+      if (m_prizeDropHandId > 0) {
+        HidePrizeDropWin(CTndVariant(true));
+        m_prizeDropHandId = 0;
+        m_prizeDropTier = 0;
+      }
       SubscribeHud();
       return kFinalStep;
     case 109220:
@@ -678,11 +688,12 @@ std::shared_ptr<ITndAppCommonUIView> CTndPokerTableBase::EnsurePopup(SPopupSlot&
 
 std::shared_ptr<ITndAppCommonUIView> CTndPokerTableBase::MakeView(
     STndTableControlFactories::TViewFactory STndTableControlFactories::*factory, libvint::IStage* stage,
-    const char* rootName, int32_t kind) {
+    const char* rootName, int32_t kind, const std::function<void(ITndAppCommonUIView& view)>& prepare) {
   const STndTableControlFactories::TViewFactory& make = m_factories.*factory;
   if (!make || stage == nullptr) return nullptr;
   std::shared_ptr<ITndAppCommonUIView> view = make(*this);
   if (!view) return nullptr;
+  if (prepare) prepare(*view);
   stage->GetStageObject().Lock();
   const std::shared_ptr<libvint::IDisplayObject> root = stage->FindObjectByNameShared(rootName);
   const bool created = root && view->Create(root, DefinitionVariant());

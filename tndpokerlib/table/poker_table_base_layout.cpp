@@ -6,7 +6,7 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "tndpokerlib/table/poker_table_base.h"
-#include "tndpokerlib/table/seats/poker_table_player_container.h"
+#include "tndpokerlib/table/seats/ipoker_table_player_container.h"
 
 namespace tndpokerlib {
 

@@ -8,7 +8,7 @@
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/shell/loading_screen.h"
 #include "tndpokerlib/table/poker_table_base.h"
-#include "tndpokerlib/table/seats/poker_table_player_container.h"
+#include "tndpokerlib/table/seats/ipoker_table_player_container.h"
 #include "tndpokerlib/table/table_definition_cache.h"
 #include "tndpokerlib/table/table_window_messages.h"
 #include "tndpokerlib/tiling/ipoker_game_modules_tiling_manager.h"
@@ -332,6 +332,12 @@ void CTndPokerTableBase::ReleaseTableControls() {
   m_equityGraph.reset();
   m_handStrength.reset();
   m_playerActionUI.reset();
+  m_handHistoryPopup.reset();
+  m_centredNotification.reset();
+  m_combinedPromotionsView.reset();
+  m_realityCheckNlPopup.reset();
+  m_priorityErrorsMsgBox.reset();
+  m_timeLimitWarning.reset();
   m_dealerButton.reset();
   m_totalPotLabel = nullptr;
   m_totalPotText = nullptr;

@@ -12,7 +12,9 @@
 #include "libvint/display/query_kind.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_background_ctrl.h"
+#include "tndpokerlib/table/actions/poker_table_centred_notification_panel.h"
 #include "tndpokerlib/table/poker_table_base.h"
+#include "tndpokerlib/table/popups/poker_table_player_hand_history_popup.h"
 #include "tndpokerlib/table/poker_table_cards_container.h"
 #include "tndpokerlib/table/poker_table_chip_stack_pot.h"
 #include "tndpokerlib/table/poker_table_hand_strength_ctrl.h"
@@ -156,6 +158,34 @@ void CTndPokerTableBase::BuildUIStage(libvint::IStage* stage) {
     }
   }
   CreatePlayersWaitingScreen(stage, kComponentUILayout);
+  CreateHandHistoryPopup(stage);
+  CreateCentredNotificationPanel(stage);
+}
+
+void CTndPokerTableBase::CreateCentredNotificationPanel(libvint::IStage* stage) {
+  if (!m_factories.centredNotificationPanel) return;
+  const std::shared_ptr<libvint::IDisplayObject> root = stage->FindObjectByNameShared("tableCentredNotificationPanel");
+  std::shared_ptr<CTndPokerTableCentredNotificationPanel> panel = m_factories.centredNotificationPanel();
+  if (!root || !panel || !panel->Create(root, DefinitionVariant())) return;
+  m_centredNotification = panel;
+  AddModuleComponent(panel);
+  AttachComponent(panel, kComponentUILayout);
+  AddMessageCallback(panel);
+}
+
+void CTndPokerTableBase::CreateHandHistoryPopup(libvint::IStage* stage) {
+  const std::shared_ptr<libvint::IDisplayObject> root = stage->FindObjectByNameShared("playerHandHistoryPopup");
+  if (!root) return;
+  auto popup = std::make_shared<CTndPokerTablePlayerHandHistoryPopup>(*this);
+  if (!popup->Create(root, DefinitionVariant())) return;
+  m_handHistoryPopup = popup;
+  AddModuleComponent(popup);
+  AttachComponent(popup, kComponentUILayout);
+  AddMessageCallback(popup);
+}
+
+void CTndPokerTableBase::ShowSeatHistory(int32_t seat) {
+  if (m_handHistoryPopup) m_handHistoryPopup->ShowForSeat(seat, GetDeviceOrientation());
 }
 
 std::shared_ptr<ITndPokerTablePlayerContainer> CTndPokerTableBase::CreatePlayerContainer(int32_t seat,

@@ -7,7 +7,7 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/core/point.h"
-#include "tndpokerlib/table/seats/poker_table_player_container.h"
+#include "tndpokerlib/table/seats/ipoker_table_player_container.h"
 
 namespace libvint {
 class IDisplayObject;

@@ -8,6 +8,7 @@
 namespace tndpokerlib {
 
 class CTndFullScreenMsgBox;
+class CTndPokerTableCentredNotificationPanel;
 class ITndPokerTable;
 class ITndPokerTableBackgroundCtrl;
 class ITndPokerTableCardsContainer;
@@ -27,6 +28,8 @@ struct STndTableControlFactories {
   using TViewFactory = std::function<std::shared_ptr<ITndAppCommonUIView>(ITndPokerTable& table)>;
 
   std::function<std::shared_ptr<CTndFullScreenMsgBox>()> fullScreenMsgBox;
+  // The UI-layout stage's waiting notice in the middle of the table.
+  std::function<std::shared_ptr<CTndPokerTableCentredNotificationPanel>()> centredNotificationPanel;
   std::function<std::shared_ptr<ITndPokerTablePlayerContainer>(ITndPokerTable& table)> playerContainer;
   // The game stage's views; `mainPot` is true for pot 0.
   std::function<std::shared_ptr<ITndPokerTableChipStackPot>(ITndPokerTable& table, bool mainPot)> chipStackPot;
@@ -57,6 +60,16 @@ struct STndTableControlFactories {
   TViewFactory eliminationScene;
   TViewFactory hudHoverPopup;
   TViewFactory notificationNudge;
+  // Made by the table on first demand (its popups, notices and promotion
+  // widgets): the prize-drop win popup and animation (the prize-drop
+  // interfaces of table/popups), the combined promotions view and the
+  // compliance popups.
+  TViewFactory prizeDropWinPopup;
+  TViewFactory prizeDropAnimation;
+  TViewFactory combinedPromotionsView;
+  TViewFactory realityCheckNlPopup;
+  TViewFactory priorityErrorsMsgBox;
+  TViewFactory timeLimitWarning;
 };
 
 // A copy of the process's factories.

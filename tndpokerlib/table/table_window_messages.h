@@ -68,5 +68,8 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_STAGE_RESIZE = 109498;
 // Posted by the bonus-time delay of a jackpot sit-and-go's end, so that the
 // play-another question comes on the table's message thread.
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_BONUS_TIME_PLAY_ANOTHER = 109497;
+// Posted by the hide delay of a prize-drop win, so that the popup hides on
+// the table's message thread.
+inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_PRIZE_DROP_HIDE = 109496;
 
 }  // namespace tndpokerlib

@@ -33,6 +33,8 @@ import urllib.parse
 
 import slixmpp
 
+import client_services
+import identities
 import login_pages
 import session_endings
 import sng_lobby
@@ -292,7 +294,7 @@ class OperatorDouble:
 
     def default_configuration(self):
         base = self.base_url()
-        return {
+        configuration = {
             "gettoken": base + "/poker/gettoken",
             "linksconfig": base + "/links",
             "userStartupService": {"waitMessages": []},
@@ -300,6 +302,8 @@ class OperatorDouble:
             "cashGamesAutoTopUpExcludedJurisdictions": [],
             "clientVersions": {"minimum": "1.0.0", "latest": "1.0.0", "downloadUrl": base + "/download"},
         }
+        client_services.extend_configuration(configuration, base)
+        return configuration
 
     def session(self, player):
         reply = {
@@ -319,6 +323,9 @@ class OperatorDouble:
         return reply
 
     def login_reply(self, request):
+        registration = identities.login_reply(self, request, PLAYERS)
+        if registration is not None:
+            return registration
         ticket = request.get("ticket")
         with_identity = "alias" in request and "avatarid" in request
         if ticket in REGISTRATION_TICKETS and not with_identity:
@@ -332,6 +339,10 @@ class OperatorDouble:
 
     def answer_command(self, component, client, command):
         if table_services.answer_command(self, component, client, command):
+            return
+        if client_services.answer_command(self, component, client, command):
+            return
+        if identities.answer_command(self, component, client, command):
             return
         action = command["action"]
         with self.lock:
@@ -353,6 +364,7 @@ class OperatorDouble:
         server.daemon_threads = True
         self.http_port = server.server_address[1]
         self.configuration = self.default_configuration()
+        identities.configure(self)
         if self.options.config:
             with open(self.options.config, encoding="utf-8") as extra:
                 self.merge_configuration(json.load(extra))
@@ -499,6 +511,8 @@ def make_handler(double):
                 return
             if login_pages.serve(self, path):
                 return
+            if identities.serve(self, path):
+                return
             if table_services.serve(double, self, method, path, body):
                 return
             with double.lock:
@@ -553,6 +567,10 @@ def make_handler(double):
                 self.reply_json(200 if ended else 400, {"ok": ended})
             elif table_services.control(double, self, method, name, query, body):
                 pass
+            elif client_services.control(double, self, method, name, query, body):
+                pass
+            elif identities.control(double, self, method, name, body):
+                pass
             elif name == "tokens":
                 # For tests that must prove a token never reached a log.
                 self.reply_json(200, double.tokens)
@@ -600,6 +618,7 @@ def main():
                         help="seconds a script waits for each expected command")
     parser.add_argument("--verbose", action="store_true")
     table_services.add_arguments(parser)
+    identities.add_arguments(parser)
     options = parser.parse_args()
     logging.basicConfig(level=logging.INFO if options.verbose else logging.ERROR, stream=sys.stderr)
     folder = tempfile.mkdtemp(prefix="operatord-")

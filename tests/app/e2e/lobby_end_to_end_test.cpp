@@ -11,6 +11,7 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "tests/app/e2e/lobby_client_run.h"
+#include "tests/app/e2e/second_instance.h"
 #include "tests/support/json_variant.h"
 #include "app/lobby/lobby_view_factories.h"
 #include "libvint/display/text_field.h"
@@ -497,25 +498,6 @@ TEST(LobbyEndToEndTest, ClosingWithOnlyTheLoginPageUpEndsWithoutAQuestion) {
   EXPECT_TRUE(closed);
   EXPECT_LT(run.Frames(), CLobbyClientRun::kMaxFrames) << "ended by itself";
   EXPECT_EQ(run.Log().find("[CTalmirLobby::QueueLobbyBox]"), std::string::npos);
-}
-
-// Starts the built client with the link, as a second instance would be; its
-// exit code (255: handed over).
-int32_t StartSecondInstance(const std::string& runtimeFolder, const std::string& link) {
-  std::vector<std::string> texts = {TND_CLIENT_PATH, link};
-  std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + runtimeFolder, "TND_WINDOW_SYSTEM=headless"};
-  if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
-  std::vector<char*> argv;
-  for (std::string& text : texts) argv.push_back(text.data());
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  pid_t child = 0;
-  if (posix_spawn(&child, TND_CLIENT_PATH, nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-  int status = 0;
-  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
 }
 
 // A second start of the program hands its link over the single-instance

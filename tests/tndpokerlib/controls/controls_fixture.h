@@ -106,6 +106,23 @@ class CControlsTest : public buttontest::CButtonTest {
     return box;
   }
 
+  // The messages posted to the window since the last call (or the assets'
+  // arrival), once all have arrived.
+  std::vector<libvint_test::CMessageRecorder::SMessage> PostedMessages() {
+    constexpr uint32_t kEnd = 60000;
+    m_stage->PostMessage(kEnd, CTndVariant());
+    for (size_t count = m_baseline + 1;; ++count) {
+      const auto messages = Window(0).WaitFor(count);
+      if (messages.size() >= count && messages.back().id != kEnd) continue;
+      std::vector<libvint_test::CMessageRecorder::SMessage> posted;
+      for (size_t i = m_baseline; i < messages.size(); ++i) {
+        if (messages[i].id != kEnd) posted.push_back(messages[i]);
+      }
+      m_baseline = messages.size();
+      return posted;
+    }
+  }
+
   int64_t m_drawCalls = 0;
 };
 

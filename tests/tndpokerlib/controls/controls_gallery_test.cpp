@@ -9,12 +9,19 @@
 #include "tests/libvint/media/media_test_files.h"
 #include "tests/tndpokerlib/controls/avatar_services_double.h"
 #include "tests/tndpokerlib/controls/controls_fixture.h"
+#include "tests/tndpokerlib/controls/tabs_provider_double.h"
+#include "tndpokerlib/controls/check_box2.h"
+#include "tndpokerlib/controls/check_box2_frame.h"
 #include "tndpokerlib/controls/poker_player_turn_timer.h"
+#include "tndpokerlib/controls/progress_page_indicator.h"
+#include "tndpokerlib/controls/promo_view_tab_control.h"
+#include "tndpokerlib/controls/repeated_object_layout.h"
 #include "tndpokerlib/controls/poker_playing_card_3d.h"
 #include "tndpokerlib/controls/poker_table_chip_stack_renderer.h"
 #include "tndpokerlib/controls/slider.h"
 #include "tndpokerlib/controls/spine_animation.h"
 #include "tndpokerlib/controls/steps_bet_slider2.h"
+#include "tndpokerlib/controls/toggle.h"
 #include "tndpokerlib/query_poker_service.h"
 
 namespace {
@@ -109,6 +116,25 @@ TEST_F(CControlsGalleryTest, DrawsEveryControlOfTheGallery) {
   ASSERT_TRUE(skeleton->SetAtlas(AssetFile("controls/spine/figure.atlas")));
   ASSERT_TRUE(skeleton->SetDataFile(AssetFile("controls/spine/figure.json")));
   EXPECT_NE(skeleton->GetAtlas()->GetPages().front().texture, 0u);
+  // A promotion view gives its tabs; the first is selected.
+  auto* tabs = Named<tndpokerlib::CPromoViewTabControl>("galleryTabs");
+  ASSERT_NE(tabs, nullptr);
+  tabs->SetDataProvider(std::make_shared<controlstest::CTabsProvider>(5));
+  // Step three of five, one and two done.
+  auto* pages = Named<tndpokerlib::CProgressPageIndicator>("galleryPages");
+  ASSERT_NE(pages, nullptr);
+  pages->SetPageCount(5);
+  pages->SetProgress(1);
+  pages->SetCurrentPage(2);
+  Named<tndpokerlib::CCheckBox2>("galleryCheckBox")->SetSelected(true);
+  auto* frameBox = Named<tndpokerlib::CCheckBox2Frame>("galleryCheckFrame");
+  ASSERT_NE(frameBox, nullptr);
+  frameBox->Set3State(-1);
+  Named<tndpokerlib::CToggle>("galleryToggle")->SetSelected(true);
+  // A timeline's scale: ten ticks spread over it.
+  Named<tndpokerlib::CRepeatedObjectLayout>("galleryTicks")->SetRepeatCount(10);
+  m_stage->RequestLayout();
+  Frame();
   m_stage->RequestLayout();
   Frame();
   const auto frame = Frame();
@@ -169,6 +195,33 @@ TEST_F(CControlsGalleryTest, DrawsEveryControlOfTheGallery) {
   EXPECT_GT(brightest(420 + 160), 240) << "the selected 1/2 label in white";
   const int32_t quarter = brightest(420 + 80);
   EXPECT_TRUE(quarter > 80 && quarter < 160) << "the 1/4 label in grey: " << quarter;
+  // Tabs 81 px wide with 4 px dividers: the selected first, the second, the next arrow.
+  EXPECT_EQ(pixel(40 + 40, 525).r, 255) << "the selected tab";
+  const SPixel secondTab = pixel(40 + 120, 525);
+  EXPECT_TRUE(secondTab.r == 0x60 && secondTab.g == 0x60) << "the second tab";
+  EXPECT_TRUE(IsBlack(pixel(40 + 83, 525))) << "the divider after the first tab";
+  const SPixel arrow = pixel(40 + 210, 525);
+  EXPECT_TRUE(arrow.b == 255 && arrow.r == 0) << "the next-page arrow";
+  // Pages every 40 px from x 300: markers at +10, connectors at +30.
+  const SPixel done = pixel(300 + 40 + 10, 525);
+  EXPECT_TRUE(done.g > 120 && done.r < 100) << "a completed page";
+  const SPixel current = pixel(300 + 80 + 10, 525);
+  EXPECT_TRUE(current.r > 200 && current.g > 200 && current.b < 100) << "the current page";
+  EXPECT_EQ(pixel(300 + 80 + 30, 525).r, 0x61) << "the connector of the step to come";
+  const SPixel coming = pixel(300 + 120 + 10, 525);
+  EXPECT_TRUE(coming.r == coming.g && coming.r < 120 && coming.r > 60) << "a page to come";
+  EXPECT_GT(pixel(300 + 40 + 30, 525).g, 120) << "the connector of a completed step";
+  EXPECT_TRUE(IsBlack(pixel(300 + 160 + 30, 525))) << "the last page has no connector";
+  const SPixel undefined = pixel(650 + 100, 525);
+  EXPECT_TRUE(undefined.r > 200 && undefined.g > 100 && undefined.b < 60) << "the undefined frame";
+  const SPixel on = pixel(40 + 20, 572);
+  EXPECT_TRUE(on.g > 120 && on.r < 100) << "the toggle's on image";
+  EXPECT_GT(pixel(40 + 66, 572).b, 200) << "the white thumb at its on rest 46";
+  EXPECT_GT(pixel(40 + 40, 572).g, 120) << "the on image where the off thumb would rest";
+  for (int32_t tick = 0; tick < 10; ++tick) {
+    EXPECT_GT(pixel(300 + 30 * tick + 2, 570).r, 200) << "tick " << tick;
+  }
+  EXPECT_TRUE(IsBlack(pixel(300 + 15, 570))) << "between two ticks";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "tests/support/xvfb.h"
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
 #include "tndpokerlib/controls/poker_control_programs.h"
+#include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/data/common_db_user_local_settings_table.h"
 #include "tndpokerlib/media/poker_texture_services.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
@@ -204,36 +205,15 @@ constexpr libvint::SRect kSeatPlaces[] = {
 // around each).
 constexpr libvint::SRect kFlop[] = {{804, 475, 844, 525}, {904, 475, 944, 525}, {1004, 475, 1044, 525}};
 constexpr libvint::SRect kTotalPot{864, 376, 1184, 420};
+// The hole cards above the seats' plates (seat 0 the hero's, seat 4 alice's).
+constexpr libvint::SRect kHeroCards[] = {{990, 915, 1022, 965}, {1036, 915, 1068, 965}};
+constexpr libvint::SRect kAliceCards{632, 6, 664, 56};
 constexpr libvint::SRect kMainPotLabel{1042, 649, 1122, 671};
 constexpr libvint::SRect kFeltOnly{1300, 500, 1500, 600};
 
-// Until the seat views are built: a recording seat that also writes its
-// player's name on its place, in white.
-class CNamedSeatView : public CRecordingSeatView {
- public:
-  void Update(const tndpokerlib::CTndPokerTableDataPlayerState& state) override {
-    CRecordingSeatView::Update(state);
-    auto* place = dynamic_cast<libvint::CDisplayObject*>(m_root.get());
-    if (place == nullptr) return;
-    if (!m_label) {
-      m_label = libvint::CTextField::Create();
-      m_label->SetFont("DejaVuSans");
-      m_label->SetFontSize(36);
-      m_label->SetTextColor(0xffffffff);
-      place->AddChild(m_label);
-    }
-    m_label->SetPosition(0, 0);
-    m_label->SetSize(place->GetWidth(), place->GetHeight());
-    m_label->SetText(name.c_str());
-  }
-
- private:
-  std::shared_ptr<libvint::CTextField> m_label;
-};
-
-// The same hand in a real X11 window: the table's own board and pots of the
-// seat views, the seats' names on their places, the window read back from
-// the X server after the flop into "table_flop.png" in the build folder.
+// The same hand in a real X11 window: the table's own seats, board and pots,
+// the window read back from the X server after the flop into
+// "table_seats.png" in the build folder.
 class PokerTableX11EndToEndTest : public PokerTableEndToEndTest {
  protected:
   // The programs, before the engine's driver prepares its own.
@@ -284,16 +264,19 @@ class PokerTableX11EndToEndTest : public PokerTableEndToEndTest {
     factories.chipStackPot = views.chipStackPot;
     // The real full-screen box, which keeps itself hidden until asked.
     factories.fullScreenMsgBox = [] { return std::make_shared<tndpokerlib::CTndFullScreenMsgBox>(); };
-    factories.playerContainer = [this](tndpokerlib::ITndPokerTable&) {
-      auto seat = std::make_shared<CNamedSeatView>();
-      m_doubles->seats.push_back(seat);
+    factories.playerContainer = [this, make = views.playerContainer](tndpokerlib::ITndPokerTable& table) {
+      auto seat = make(table);
+      m_seats.push_back(seat);
       return seat;
     };
     tndpokerlib::TndSetTableControlFactories(factories);
+    // The seat trees hold avatars and turn timers.
+    tndpokerlib::TndRegisterPokerControlTypes(*m_boss->GetDisplayObjectsCreator());
   }
   void TearDown() override {
-    // The seats' labels keep the window's glyph caches.
+    // The seats' texts keep the window's glyph caches.
     m_doubles->seats.clear();
+    m_seats.clear();
     if (m_x11) PokerTableEndToEndTest::TearDown();
     m_textures->Shutdown();
     m_x11.reset();
@@ -351,6 +334,7 @@ class PokerTableX11EndToEndTest : public PokerTableEndToEndTest {
   std::shared_ptr<tndpokerlib::CTndPokerTextureServices> m_textures =
       std::make_shared<tndpokerlib::CTndPokerTextureServices>();
   std::weak_ptr<tndpokerlib::CTndPokerTableCardsContainer> m_board;
+  std::vector<std::shared_ptr<tndpokerlib::ITndPokerTablePlayerContainer>> m_seats;
 };
 
 TEST_F(PokerTableX11EndToEndTest, AfterTheFlopTheWindowShowsTheBoardThePotAndTheNames) {
@@ -382,6 +366,11 @@ TEST_F(PokerTableX11EndToEndTest, AfterTheFlopTheWindowShowsTheBoardThePotAndThe
     if (decision != 1) return true;
     const std::shared_ptr<tndpokerlib::CTndPokerTableCardsContainer> board = m_board.lock();
     if (!board || !board->IsFlopDealt()) return false;
+    // The seats' fades (in for players, out for empty seats) have ended.
+    for (const auto& seat : m_seats) {
+      auto* root = dynamic_cast<libvint::CDisplayObject*>(seat->GetRootObject().get());
+      if (root != nullptr && root->IsVisible() && root->GetAlpha() < 1.0f) return false;
+    }
     libvint::IStage* stage = playing.GetCurrentGameStage();
     viewport = stage->GetViewportRect();
     stageSize = stage->GetStageObjectSize();
@@ -391,7 +380,7 @@ TEST_F(PokerTableX11EndToEndTest, AfterTheFlopTheWindowShowsTheBoardThePotAndThe
     const bool dealt = WhiteIn(kFlop[0]) > 50 && WhiteIn(kFlop[1]) > 50 && WhiteIn(kFlop[2]) > 50;
     if (!dealt && ++passesAfterFlop < kMostPasses) return false;
     EXPECT_TRUE(platform::gpu::WritePngFile(
-        (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / "table_flop.png").string(),
+        (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / "table_seats.png").string(),
         picture));
     return true;
   });
@@ -405,6 +394,11 @@ TEST_F(PokerTableX11EndToEndTest, AfterTheFlopTheWindowShowsTheBoardThePotAndThe
   EXPECT_GT(WhiteIn(kSeatPlaces[4]), 20) << "alice";
   EXPECT_GT(WhiteIn(kSeatPlaces[5]), 20) << "bob";
   EXPECT_EQ(WhiteIn(kSeatPlaces[1]), 0) << "an empty seat";
+  // The hero's cards over the plate (the second face up, white); the
+  // others' cards show their red backs.
+  EXPECT_GT(WhiteIn(kHeroCards[1]), 50) << "the hero's second card";
+  const SPixel back = at(kAliceCards.left + 10, kAliceCards.top + 20);
+  EXPECT_GT(back.r, back.g + 40) << "a red card back";
   EXPECT_GT(WhiteIn(kTotalPot), 20) << "the total pot";
   // Small on the label's grey, the amount's glyphs are light grey.
   EXPECT_GT(WhiteIn(kMainPotLabel, 120), 5) << "the main pot's amount";

@@ -36,6 +36,18 @@ class CHandTable : public CTndPokerTableBase {
   };
 
   explicit CHandTable(const std::string& definitionPath) { SetTableDefinitionPath(definitionPath); }
+  using CTndPokerTableBase::CentredNotification;
+  using CTndPokerTableBase::CreateCombinedPromotionsView;
+  using CTndPokerTableBase::CreatePriorityErrorsMsgBox;
+  using CTndPokerTableBase::HandHistoryPopup;
+  using CTndPokerTableBase::HidePrizeDropWin;
+  using CTndPokerTableBase::OnTimeLimitUpdate;
+  using CTndPokerTableBase::ShowCentredNotification;
+  using CTndPokerTableBase::ShowTimeLimitWarning;
+  // The table core's own prize-drop win, which the recording below replaces.
+  void ShowBasePrizeDropWin(int32_t tier, int64_t timeoutMs, const TTndString<char>& prize) {
+    CTndPokerTableBase::ShowPrizeDropWin(tier, timeoutMs, prize);
+  }
 
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override {
     {
@@ -201,6 +213,18 @@ class CTableHandTest : public CTableModuleTest {
     }
     ASSERT_TRUE(PassUntil([&] { return table.Drains() > drains && table.GetQueuedServerMessageCount() == 0; }));
     EXPECT_EQ(table.Drains(), drains + 1) << "one drain";
+  }
+
+  // The script's server lines before the first with the tag, in one drain.
+  void DeliverScriptUntil(CHandTable& table, const std::string& script, const std::string& stopTag) {
+    std::vector<std::pair<std::string, std::string>> bodies;
+    for (const tndpokerlib::testing::STableScriptLine& line : tndpokerlib::testing::ReadTableScript(script)) {
+      if (line.body.empty()) continue;
+      if (line.body.find("\"tags\":[\"" + stopTag + "\"]") != std::string::npos) break;
+      bodies.emplace_back(line.from == "table" ? tndpokerlib::testing::kTableJid : tndpokerlib::testing::kHandJid,
+                          line.body);
+    }
+    Deliver(table, bodies);
   }
 
   // The commands the master (or monitor) connection sent with that action.

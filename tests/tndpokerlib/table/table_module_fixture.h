@@ -144,7 +144,8 @@ class CTableModuleTest : public mediatest::CMediaEngineTest {
     mediatest::CMediaEngineTest::SetUp();
     m_previousDirectory = std::filesystem::current_path();
     for (const char* file :
-         {"tablePreloader-Desktop.rdf.bin", "tableBase-Desktop.rdf.bin", "table_felt.png", "table_seat.png"}) {
+         {"tablePreloader-Desktop.rdf.bin", "tableBase-Desktop.rdf.bin", "table_felt.png", "table_seat.png",
+          "seat_sitout.png", "seat_disconnected.png", "seat_dealer.png", "seat_equity.png", "seat_reveal_hint.png"}) {
       const std::filesystem::path target = std::filesystem::path(m_app.Path()) / "assets" / "table" / file;
       std::filesystem::create_directories(target.parent_path());
       std::filesystem::copy_file(AssetFile(std::string("table/") + file), target);

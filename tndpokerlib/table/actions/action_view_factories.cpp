@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "tndpokerlib/table/actions/poker_table_centred_notification_panel.h"
 #include "tndpokerlib/table/actions/poker_table_hand_ranking_popup.h"
 #include "tndpokerlib/table/table_control_factories.h"
 
@@ -9,6 +10,7 @@ namespace tndpokerlib {
 
 void TndRegisterActionViewFactories(STndTableControlFactories& factories) {
   factories.handRankingPopup = [](ITndPokerTable&) { return std::make_shared<CTndPokerTableHandRankingPopup>(); };
+  factories.centredNotificationPanel = [] { return std::make_shared<CTndPokerTableCentredNotificationPanel>(); };
 }
 
 }  // namespace tndpokerlib

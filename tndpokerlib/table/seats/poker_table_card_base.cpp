@@ -1,5 +1,7 @@
 #include "tndpokerlib/table/seats/poker_table_card_base.h"
 
+#include <cmath>
+
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -327,6 +329,11 @@ void CTndPokerTableCardBase::SetFlipRotation(float degrees) {
   m_back->SetRotationY(degrees);
   m_face->SetRotationY(degrees - 180.0f);
   m_highlight->SetRotationY(degrees - 180.0f);
+  // Both sides stay drawn (the renderer culls no back faces): the side that
+  // faces the viewer goes on top of the other.
+  const bool faceUp = std::cos(degrees * 3.14159265f / 180.0f) < 0.0f;
+  m_face->SetZOrder(faceUp ? 2 : 1);
+  m_back->SetZOrder(faceUp ? 1 : 2);
 }
 
 void CTndPokerTableCardBase::SetHighlighted(bool on) {

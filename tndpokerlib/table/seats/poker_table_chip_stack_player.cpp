@@ -185,7 +185,8 @@ void CTndPokerTableChipStackPlayer::ApplySeatConfig(int32_t orientation) {
   SDisplaySet* set = m_sets[orientation == 1 ? 0 : 1].get();
   SConfig* config = m_configs[orientation == 1 ? 0 : 1].get();
   if (set == nullptr || config == nullptr || !set->root) return;
-  set->root->SetPosition(config->chipsPosition.x, config->chipsPosition.y);
+  // Margins too, so that the stage's next layout pass keeps the stack there.
+  TndViewMoveTo(*set->root, config->chipsPosition.x, config->chipsPosition.y);
   SDisplaySet* current = m_set;
   SConfig* currentConfig = m_config;
   m_set = set;
@@ -279,6 +280,15 @@ int64_t CTndPokerTableChipStackPlayer::AwardPots() {
   m_winnings.clear();
   if (!animate) SetAmount(sum);
   return sum;
+}
+
+void CTndPokerTableChipStackPlayer::ReturnToSeat(int64_t remainder) {
+  if (remainder <= 0 || !m_set || !m_set->root || !m_set->renderer) return;
+  if (MovesAnimate() && m_config != nullptr) {
+    m_set->renderer->ScatterChips(remainder, m_config->collectOffset);
+    return;
+  }
+  SetAmount(0);
 }
 
 }  // namespace tndpokerlib

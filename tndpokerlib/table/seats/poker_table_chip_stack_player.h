@@ -47,6 +47,9 @@ class CTndPokerTableChipStackPlayer : public CTndPokerTableChipStackBase, public
   // The sum of the contributions; pots without a position count, unmoved.
   int64_t MoveToPots(const std::vector<int64_t>& contributions, const std::vector<int64_t>& winnings);
   int64_t AwardPots();
+  // An uncalled bet going back: chips worth `remainder` fly to the collect
+  // point when the stack animates; otherwise the stack empties at once.
+  void ReturnToSeat(int64_t remainder);
   void SetActionColor(int32_t action);
   int32_t GetLastAction() const { return m_lastAction; }
   void SetLabelOverride(const TTndString<char>& text, bool on);

@@ -7,6 +7,7 @@
 #include "tndpokerlib/table/seats/poker_table_chip_stack_main_pot.h"
 #include "tndpokerlib/table/seats/poker_table_chip_stack_side_pot.h"
 #include "tndpokerlib/table/seats/poker_table_hand_strength_ctrl.h"
+#include "tndpokerlib/table/seats/poker_table_player_container.h"
 #include "tndpokerlib/table/seats/poker_table_players_waiting_screen.h"
 #include "tndpokerlib/table/table_control_factories.h"
 
@@ -23,6 +24,9 @@ void TndRegisterSeatViewFactories(STndTableControlFactories& factories) {
   factories.background = [](ITndPokerTable&) { return std::make_shared<CTndPokerTableBackgroundCtrl>(); };
   factories.handStrength = [](ITndPokerTable& table) {
     return std::make_shared<CTndPokerTableHandStrengthCtrl>(&table);
+  };
+  factories.playerContainer = [](ITndPokerTable& table) {
+    return std::make_shared<CTndPokerTablePlayerContainer>(&table);
   };
   factories.playersWaitingScreen = [](ITndPokerTable&) {
     return std::make_shared<CTndPokerTablePlayersWaitingScreen>();

@@ -117,4 +117,35 @@ std::shared_ptr<libvint::CDisplayObject> TndViewChildAt(const std::shared_ptr<li
   return TndViewObject(libvint::TndGetChildByIndexPath(root.get(), path));
 }
 
+void TndViewMoveTo(libvint::CDisplayObject& object, int32_t x, int32_t y) {
+  if (libvint::CLayoutParams* params = object.GetLayoutParams()) {
+    if (params->m_leftMargin != x || params->m_topMargin != y) {
+      object.SetProperty("layout_marginLeft", CTndVariant(x));
+      object.SetProperty("layout_marginTop", CTndVariant(y));
+    }
+  }
+  object.SetPosition(x, y);
+}
+
+void TndViewApplyRecord(libvint::CDisplayObject& object, const CTndVariant& record) {
+  if (record.GetType() != CTndVariant::TYPE_MAP) return;
+  object.LoadDefinition(record);
+  for (const auto& [key, value] : record.GetMap()) {
+    if (value) object.SetProperty(key.c_str(), *value);
+  }
+}
+
+TTndString<char> TndViewEscapeMarkup(const TTndString<char>& text) {
+  if (text.find('{') == TTndString<char>::npos) return text;
+  // The text layout knows no escape: a zero-width space after each "{"
+  // keeps any "{c1}" from reading as a colour code and shows nothing more.
+  TTndString<char> escaped;
+  escaped.reserve(text.size() + 8);
+  for (const char c : text) {
+    escaped += c;
+    if (c == '{') escaped += "\xE2\x80\x8B";
+  }
+  return escaped;
+}
+
 }  // namespace tndpokerlib

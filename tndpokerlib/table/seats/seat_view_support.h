@@ -47,5 +47,13 @@ void TndViewSetWidthFraction(libvint::CDisplayObject& object, float fraction);
 // The child at a "/"-separated path of indices; null when one is missing.
 std::shared_ptr<libvint::CDisplayObject> TndViewChildAt(const std::shared_ptr<libvint::CDisplayObject>& root,
                                                         const TTndString<char>& path);
+// Places the object at (x, y) of its parent and keeps it there through the
+// parent's next layout pass (its left and top margins follow).
+void TndViewMoveTo(libvint::CDisplayObject& object, int32_t x, int32_t y);
+// A definition record applied to an existing object: its definition keys,
+// then every key that names a property ("visible", "alpha", "x" ...).
+void TndViewApplyRecord(libvint::CDisplayObject& object, const CTndVariant& record);
+// A player's text that shows as written, never as colour markup.
+TTndString<char> TndViewEscapeMarkup(const TTndString<char>& text);
 
 }  // namespace tndpokerlib

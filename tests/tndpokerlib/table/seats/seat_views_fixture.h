@@ -40,6 +40,7 @@ class CViewsTestTable : public tndpokerlib::ITndPokerTable {
     m_state.RaiseChangeEvents();
     return true;
   }
+  void SetTableId(uint64_t id) { m_parameters->tableId = id; }
   void SetSetting(const char* key, bool on) {
     CTndVariant changes;
     changes.SetKey(key, on);
@@ -90,11 +91,11 @@ class CViewsTestTable : public tndpokerlib::ITndPokerTable {
   bool IsBelowMaxBuyIn() override { return false; }
   bool IsAutoTopUpEnabled() const override { return false; }
   void SetAutoTopUpEnabled(bool) override {}
-  int32_t GetHeroFaceDownSetting() const override { return 0; }
+  int32_t GetHeroFaceDownSetting() const override { return faceDownMode; }
   bool HasHeroHoleCards() override { return false; }
-  bool IsFlopDealt() override { return false; }
-  bool IsTurnDealt() override { return false; }
-  bool IsRiverDealt() override { return false; }
+  bool IsFlopDealt() override { return flopDealt; }
+  bool IsTurnDealt() override { return turnDealt; }
+  bool IsRiverDealt() override { return riverDealt; }
   bool IsAvatarVisible() override { return true; }
   int32_t GetTableKind() const override { return 0; }
   bool IsHudPopupShown() override { return false; }
@@ -105,6 +106,10 @@ class CViewsTestTable : public tndpokerlib::ITndPokerTable {
 
   bool replayer = false;
   bool stateJump = false;
+  int32_t faceDownMode = 0;
+  bool flopDealt = false;
+  bool turnDealt = false;
+  bool riverDealt = false;
   bool dealSoundRequest = false;
   bool chipSoundRequest = false;
 

@@ -6,11 +6,18 @@
 
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
 #include "tests/tndpokerlib/table/table_view_doubles.h"
+#include "libvint/display/image.h"
+#include "libvint/display/text_field.h"
+#include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/controls/poker_playing_card_3d.h"
 #include "tndpokerlib/media/poker_card_deck.h"
 #include "tndpokerlib/table/seats/poker_table_cards_container.h"
 #include "tndpokerlib/table/seats/poker_table_chip_stack_pot_base.h"
+#include "tndpokerlib/table/seats/poker_table_chip_stack_player.h"
+#include "tndpokerlib/table/seats/poker_table_player_card.h"
+#include "tndpokerlib/table/seats/poker_table_player_container.h"
 #include "tndpokerlib/table/seats/seat_view_factories.h"
+#include "tndpokerlib/table/table_window_messages.h"
 
 namespace {
 
@@ -86,6 +93,121 @@ TEST_F(CTableHandViewsTest, TheScriptedHandDrivesTheBoardAndThePots) {
     ExpectViewsShowTheModel(*table, "drain " + std::to_string(++drains));
   }
   EXPECT_GT(drains, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The same hand with the real seat views too: each drain's seats show the
+// model's players, stacks and statuses; at the end the winner's hand
+// strength shows in the win colour and the winnings reach the seat.
+class CTableHandSeatsTest : public CTableHandViewsTest {
+ protected:
+  void SetUp() override {
+    CTableHandViewsTest::SetUp();
+    if (HasFatalFailure()) return;
+    tndpokerlib::CTndPokerTablePlayerContainer::ResetSharedTablesForTests();
+    tndpokerlib::TndRegisterPokerControlTypes(*m_boss->GetDisplayObjectsCreator());
+    tndpokerlib::STndTableControlFactories factories = tndpokerlib::TndGetTableControlFactories();
+    tndpokerlib::STndTableControlFactories views;
+    tndpokerlib::TndRegisterSeatViewFactories(views);
+    factories.playerContainer = [this, make = views.playerContainer](tndpokerlib::ITndPokerTable& table) {
+      // The chips land at once, so that the winnings can be read at the seat.
+      CTndVariant still;
+      still.SetKey("chipMovementAnimations", false);
+      table.GetSettingsCache().Update(&still);
+      auto seat = std::dynamic_pointer_cast<tndpokerlib::CTndPokerTablePlayerContainer>(make(table));
+      m_seats.push_back(seat);
+      return seat;
+    };
+    tndpokerlib::TndSetTableControlFactories(factories);
+  }
+  void TearDown() override {
+    m_seats.clear();
+    CTableHandViewsTest::TearDown();
+  }
+
+  // Whether every seat shows the model's player, status, stack and bet; each
+  // difference is described into `why`.
+  bool SeatsShowTheModel(tabletest::CHandTable& table, std::string& why) {
+    const std::lock_guard lock(table.GetModuleMutex());
+    tndpokerlib::CTndPokerDataTableState* model = table.GetDataTableState();
+    why.clear();
+    for (const auto& view : table.SeatViews()) {
+      auto seat = std::dynamic_pointer_cast<tndpokerlib::CTndPokerTablePlayerContainer>(view);
+      if (!seat) {
+        why += "not a real seat view; ";
+        continue;
+      }
+      const auto* state = model->GetPlayerState(static_cast<uint32_t>(seat->GetSeatIndex()));
+      const std::string at = "seat " + std::to_string(seat->GetSeatIndex()) + ": ";
+      if (state == nullptr || state->GetStatus() == 0) {
+        if (seat->GetCurrentSeatState() != 0) why += at + "not empty; ";
+        continue;
+      }
+      if (seat->GetCurrentSeatState() != state->GetStatus()) why += at + "state; ";
+      if (seat->GetParts()->aliasText->GetText() != state->GetAlias()) why += at + "alias; ";
+      if (seat->GetBalanceText() != table.FormatAmount(state->GetStack(), 0, 1)) {
+        why += at + "balance " + seat->GetBalanceText() + "; ";
+      }
+      if (seat->GetBetChipStack()->GetAmount() != state->GetBet()) why += at + "bet; ";
+    }
+    return why.empty();
+  }
+
+  std::vector<std::shared_ptr<tndpokerlib::CTndPokerTablePlayerContainer>> m_seats;
+};
+
+TEST_F(CTableHandSeatsTest, TheScriptedHandToShowdownDrivesEverySeat) {
+  std::shared_ptr<tabletest::CHandTable> table = OpenHandTable(ScriptTable());
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->SeatViews().size(), 9u);
+  const std::vector<STableScriptLine> lines = ReadTableScript("cash_hand.jsonl");
+  std::vector<std::pair<std::string, std::string>> pending;
+  int drains = 0;
+  for (const STableScriptLine& line : lines) {
+    if (line.body.empty()) continue;
+    pending.emplace_back(line.from == "table" ? kTableJid : kHandJid, line.body);
+    const bool last = &line == &lines.back();
+    if (line.body.find("\"tags\":[\"act\"]") == std::string::npos && !last) continue;
+    const int refreshes = table->Count(109192);
+    Deliver(*table, pending);
+    pending.clear();
+    ASSERT_TRUE(PassUntil([&] { return table->Count(109192) > refreshes; }));
+    ++drains;
+    std::string why;
+    EXPECT_TRUE(PassUntil([&] { return SeatsShowTheModel(*table, why); })) << "drain " << drains << ": " << why;
+  }
+  // The winnings go to the seats a while after the hand's end.
+  ASSERT_TRUE(PassUntil([&] { return table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_STEP_109220) > 0; }));
+  const std::lock_guard lock(table->GetModuleMutex());
+  tndpokerlib::CTndPokerDataTableState* model = table->GetDataTableState();
+  int64_t won = 0;
+  for (const auto& seat : m_seats) {
+    const auto* state =
+        seat->GetSeatIndex() >= 0 ? model->GetPlayerState(static_cast<uint32_t>(seat->GetSeatIndex())) : nullptr;
+    if (state == nullptr) continue;
+    for (const int64_t pot : state->GetPotWins()) won += pot;
+  }
+  EXPECT_GT(drains, 3);
+  // The showdown: bob's winning queens highlighted, nobody else's cards.
+  for (const auto& seat : m_seats) {
+    if (seat->GetSeatIndex() < 0 || seat->GetParts() == nullptr) continue;
+    const auto* state = model->GetPlayerState(static_cast<uint32_t>(seat->GetSeatIndex()));
+    for (const auto& card : seat->GetParts()->holeCards) {
+      EXPECT_EQ(card->GetHighlightImage().IsVisible(), state != nullptr && state->GetAlias() == "bob")
+          << seat->GetSeatIndex() << " " << card->GetFaceId();
+    }
+  }
+  EXPECT_GT(won, 0) << "the pot was awarded";
+  for (const auto& seat : m_seats) {
+    if (seat->GetSeatIndex() < 0 || seat->GetParts() == nullptr) continue;
+    const auto* state = model->GetPlayerState(static_cast<uint32_t>(seat->GetSeatIndex()));
+    int64_t wins = 0;
+    for (const int64_t pot : state ? state->GetPotWins() : std::vector<int64_t>{}) wins += pot;
+    EXPECT_EQ(seat->GetBetChipStack()->GetAmount(), wins) << "the winnings at seat " << seat->GetSeatIndex();
+  }
 }
 
 }  // namespace
