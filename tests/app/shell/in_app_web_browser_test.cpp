@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/lobby/in_app_web_browser_game_module.h"
@@ -354,8 +356,17 @@ TEST_F(InAppWebBrowserTest, HidingThePageOrDisconnectingClosesTheBrowser) {
   EXPECT_TRUE(PassUntil([&] { return Manager()->GetWindowsCount() == windowsBefore; })) << "its window went";
   EXPECT_TRUE(PassUntilNoBrowser());
 
-  ASSERT_TRUE(m_service->OpenInAppBrowser(Page(ColouredPage("again", "#336699")), ""));
+  // The container asks from the main window's message thread, while the
+  // main thread runs its passes (the new window is made in one).
+  std::atomic<int> opened{0};
+  const std::string again = Page(ColouredPage("again", "#336699"));
+  std::thread messageThread([&] { opened = m_service->OpenInAppBrowser(again, "") ? 1 : -1; });
+  const bool answered = PassUntil([&] { return opened != 0; });
+  messageThread.join();
+  ASSERT_TRUE(answered);
+  ASSERT_EQ(opened, 1);
   const int64_t second = m_service->GetModuleId();
+  EXPECT_TRUE(PassUntil([&] { return NativeTitle() == "again"; }));
   EXPECT_GT(second, first) << "a new module";
   EXPECT_EQ(m_service->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, CTndVariant()), -1);
   ASSERT_TRUE(PassUntilGone(second));
