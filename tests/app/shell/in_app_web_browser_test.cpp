@@ -102,18 +102,22 @@ class InAppWebBrowserTest : public CWebViewWindowTest {
     m_jurisdiction =
         std::make_unique<tndpokerlib::CTndPokerJurisdictionService>(tndpokerlib::STndTableServicesContext{});
 
+    m_service =
+        std::make_shared<CInAppWebBrowserService>(Context(folder + "assets/browser/inAppBrowser-Desktop.rdf.bin"));
+    ASSERT_TRUE(m_service->Init(CTndVariant()));
+  }
+  SInAppWebBrowserServiceContext Context(const std::string& definitionPath) {
     SInAppWebBrowserServiceContext context;
     context.maxAppWindows = [this] { return m_maxWindows; };
     context.texts = [this] { return &m_texts; };
     context.module.creator = &m_creator;
-    context.module.definitionPath = folder + "assets/browser/inAppBrowser-Desktop.rdf.bin";
+    context.module.definitionPath = definitionPath;
     context.module.jurisdiction = [this]() -> tndpokerlib::ITndPokerJurisdictionService* {
       return m_jurisdiction.get();
     };
     context.module.markUserActivity = [this] { ++m_activity; };
     context.module.now = [this] { return m_now; };
-    m_service = std::make_shared<CInAppWebBrowserService>(context);
-    ASSERT_TRUE(m_service->Init(CTndVariant()));
+    return context;
   }
   void TearDown() override {
     m_service->Shutdown();
@@ -401,6 +405,24 @@ TEST_F(InAppWebBrowserTest, ACloseAsksThePageOnceAndASecondCloseGoesThrough) {
   m_now += std::chrono::seconds(2);
   m_modules->DestroyGameModule(id, false, true);
   EXPECT_TRUE(PassUntilGone(id)) << "the second close within the answer time";
+}
+
+// A module that cannot start, or whose window step fails, is destroyed: no
+// module is left listed and its window goes.
+TEST_F(InAppWebBrowserTest, AModuleThatFailsToStartOrBuildIsNotLeftBehind) {
+  const std::string folder = platform::folders::ExecutableDirectory() + "/";
+  const size_t windowsBefore = Manager()->GetWindowsCount();
+  for (const std::string& path :
+       {folder + "assets/browser/missing.rdf.bin", folder + "assets/shell/shellViews.rdf.bin"}) {
+    m_modules->UnregisterGameModule(CInAppWebBrowserGameModule::kModuleName);
+    CInAppWebBrowserService failing(Context(path));
+    ASSERT_TRUE(failing.Init(CTndVariant()));
+    EXPECT_FALSE(failing.OpenInAppBrowser(Page(ColouredPage("p", "#336699")), "Cashier")) << path;
+    EXPECT_EQ(failing.GetModuleId(), 0) << path;
+    EXPECT_EQ(m_modules->GetGameModulesCount(), 0u) << path;
+    EXPECT_TRUE(PassUntil([&] { return Manager()->GetWindowsCount() == windowsBefore; })) << path;
+    failing.Shutdown();
+  }
 }
 
 // A definition that cannot be read fails the start and is not cached; a
