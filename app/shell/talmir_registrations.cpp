@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/lobby/in_app_web_browser_service.h"
 #include "app/lobby/lobby_sdi_container_child_views.h"
 #include "app/lobby/lobby_view_factories.h"
 #include "app/lobby/talmir_lobby_identity_quick_selector.h"
@@ -176,6 +177,9 @@ void TalmirRegisterShellServices(tndpokerlib::CTndPokerServiceFactories& service
                     [] { return std::make_shared<CTalmirModeFlagsService>(); });
   services.Register(tndpokerlib::ETndServiceTrigger::ContainerInit, tndpokerlib::kTndBiometricCredentialServiceGuid,
                     [] { return std::make_shared<CTalmirBiometricCredentialService>(); });
+  // The in-app browser registers its module's factory at its Init.
+  services.Register(tndpokerlib::ETndServiceTrigger::ContainerInit, tndpokerlib::kTndInAppWebBrowserServiceGuid,
+                    [] { return std::make_shared<CInAppWebBrowserService>(TalmirMakeInAppWebBrowserContext()); });
 }
 
 void TalmirRegisterGpuPrograms() { tndpokerlib::TndRegisterPokerControlPrograms(); }

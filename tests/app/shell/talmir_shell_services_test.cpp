@@ -2,12 +2,16 @@
 
 #include <memory>
 
+#include "app/lobby/in_app_web_browser_game_module.h"
 #include "app/shell/talmir_poker_manager.h"
 #include "app/shell/talmir_registrations.h"
+#include "libvint/core/boss.h"
+#include "libvint/core/game_modules_manager.h"
 #include "tests/libvint/core/native_engine_fixture.h"
 #include "tndpokerlib/biometric_credential_service.h"
 #include "tndpokerlib/data/data_store_context.h"
 #include "tndpokerlib/data/talmir_db.h"
+#include "tndpokerlib/in_app_web_browser_service.h"
 #include "tndpokerlib/mode_flags_service.h"
 #include "tndpokerlib/poker_service_factories.h"
 
@@ -78,6 +82,22 @@ TEST_F(TalmirShellServicesTest, BothServicesAnswerThroughTheContainerByGuidFromI
   m_manager->OnMessage(nullptr, 108992, CTndVariant(int32_t{0}));
   EXPECT_TRUE(m_manager->QueryService(tndpokerlib::kTndModeFlagsServiceGuid, &service));
   EXPECT_TRUE(m_manager->QueryService(tndpokerlib::kTndBiometricCredentialServiceGuid, &service));
+}
+
+// The in-app browser is kept from the initialisation, with its module's
+// factory registered, and stays through a disconnection.
+TEST_F(TalmirShellServicesTest, TheInAppBrowserIsKeptWithItsModuleRegistered) {
+  libvint::CGameModulesManager* modules = m_boss->GetGameModulesManager();
+  ASSERT_NE(modules, nullptr);
+  ASSERT_TRUE(m_manager->Initialize(CTndVariant()));
+  auto* browser = Find<tndpokerlib::ITndInAppWebBrowserService>(tndpokerlib::kTndInAppWebBrowserServiceGuid);
+  ASSERT_NE(browser, nullptr);
+  EXPECT_TRUE(modules->IsGameModuleRegistered(CInAppWebBrowserGameModule::kModuleName));
+  EXPECT_FALSE(browser->OpenInAppBrowser("", "Cashier")) << "no page to show";
+  EXPECT_EQ(modules->GetGameModulesCount(), 0u);
+  m_manager->OnMessage(nullptr, 108992, CTndVariant(int32_t{0}));
+  EXPECT_EQ(Find<tndpokerlib::ITndInAppWebBrowserService>(tndpokerlib::kTndInAppWebBrowserServiceGuid), browser);
+  modules->UnregisterGameModule(CInAppWebBrowserGameModule::kModuleName);
 }
 
 }  // namespace
