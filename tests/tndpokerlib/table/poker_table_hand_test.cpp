@@ -225,11 +225,13 @@ TEST_P(PokerTableScriptedHandTest, SendsTheHerosActionsAndShowsTheModel) {
     ASSERT_TRUE(table);
     ASSERT_EQ(table->SeatViews().size(), 9u) << "one view per seat place of the definition";
     ASSERT_EQ(table->PotViews().size(), 9u);
+    // The juggler's time is read before the fake clock jumps ahead: a frame
+    // may take the jump before this thread reads it again.
+    libvint::IJuggler* juggler = m_window->GetJuggler();
+    const int64_t elapsedBefore = juggler->GetElapsedTime();
     const int64_t realNowNs = platform::clock::MonotonicNs();
     CFakeClock clock;
     clock.AdvanceNs(realNowNs);
-    libvint::IJuggler* juggler = m_window->GetJuggler();
-    const int64_t elapsedBefore = juggler->GetElapsedTime();
     ASSERT_TRUE(PassUntil([&] { return juggler->GetElapsedTime() - elapsedBefore > 1'000'000; }));
 
     Play(*table, c.script, clock);

@@ -91,6 +91,9 @@ class PriorityQueueEndToEndTest : public CTableModuleTest {
     window->SetOuterSize(800, 600);
     window->SetPosition(300, 200);
     window->Show(true);
+    // Placed before anything else moves it: a late placement would undo a
+    // cascade or a tiling.
+    if (!PassUntil([&] { return FactsOf(window).outer == platform::SRect{300, 200, 1100, 800}; })) return nullptr;
     CTndVariant settings;
     settings.SetKey("tablePrioritization", true);
     window->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, settings);
