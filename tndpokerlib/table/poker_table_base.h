@@ -337,7 +337,9 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   // Whether the chat-open button shows: never on a rail or replay table,
   // during the emote cool-down or before the hero first plays.
   virtual bool UpdateChatButton();
-  virtual void ConvertHeroSeatToSpectator() {}
+  // A railing tournament hero's seat becomes a spectator's, on the
+  // definition's template, with the seat layouts of the definition's data.
+  virtual void ConvertHeroSeatToSpectator();
   // The text in the UI stage's centred notification panel, when it has one.
   virtual void ShowCentredNotification(const TTndString<char>& text);
   virtual void HideCentredNotification();
@@ -410,6 +412,10 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   void ShowEquityGraphLocked();
   // The themed background, when there is one, on the background control.
   void ShowThemedBackground();
+  // Puts a new object, named as the seat-0 place, where that place is.
+  static bool ReplaceHeroSeatPlace(libvint::IStage* stage, const CTndVariant& element);
+  // A seat view for seat 0 on the new place, wired as at the stage's build.
+  void MakeHeroSeatView(libvint::IStage* stage);
   // The client's one-window mode manager; null outside that mode.
   ITndPokerAppOneWindowModeManager* OneWindowManager() const { return m_oneWindowManager; }
   ITndPokerTablesManager* TablesManager() const;

@@ -111,6 +111,7 @@ class CHandTable : public CTndPokerTableBase {
   using CTndPokerTableBase::PotViews;
   using CTndPokerTableBase::SeatViews;
   bool Reference(tndpokerlib::STndTableGameReference& out) const { return GetGameReference(out); }
+  using CTndPokerTableBase::ConvertHeroSeatToSpectator;
 
  protected:
   void BuildGameStage(libvint::IStage* stage) override {

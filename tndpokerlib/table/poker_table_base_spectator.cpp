@@ -1,0 +1,113 @@
+#include <memory>
+#include <vector>
+
+#include "libvint/core/boss.h"
+#include "libvint/core/istage.h"
+#include "libvint/display/display_object.h"
+#include "libvint/display/display_objects_creator.h"
+#include "tndpokerlib/table/seats/ipoker_table_player_container.h"
+#include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/table/poker_table_base.h"
+#include "tndpokerlib/table/poker_table_chip_stack_pot.h"
+#include "tndpokerlib/table/poker_table_hand_strength_ctrl.h"
+#include "tndpokerlib/table/poker_table_seat_view.h"
+#include "tndpokerlib/table/table_values.h"
+
+namespace tndpokerlib {
+namespace {
+
+constexpr const char* kHeroSeatPlace = "tablePlayerPos0";
+
+const CTndVariant* ArrayMember(const CTndVariant& record, const char* key) {
+  const CTndVariant* value = TndTableMember(&record, key);
+  return value != nullptr && value->GetType() == CTndVariant::TYPE_VECTOR ? value : nullptr;
+}
+
+// The definition's own copy with the spectator's seat layouts: for every
+// seat count the data names, its first seat's record.
+CTndVariant SpectatorDefinition(const CTndVariant& definition, const CTndVariant& layouts) {
+  CTndVariant copy;
+  copy.DeepCopyFrom(definition);
+  CTndVariant* seats = nullptr;
+  if (!copy.TryGet("playerSeatConfig", &seats) || seats->GetType() != CTndVariant::TYPE_MAP) return copy;
+  for (const auto& [key, layout] : layouts.GetMap()) {
+    CTndVariant* seatLayouts = nullptr;
+    if (!layout || !seats->TryGet(key, &seatLayouts)) continue;
+    TndVariantVector* list = seatLayouts->GetVectorPtr();
+    if (list == nullptr || list->empty()) continue;
+    auto first = std::make_shared<CTndVariant>();
+    first->DeepCopyFrom(*layout);
+    (*list)[0] = first;
+  }
+  return copy;
+}
+
+}  // namespace
+
+bool CTndPokerTableBase::ReplaceHeroSeatPlace(libvint::IStage* stage, const CTndVariant& element) {
+  libvint::CBoss* boss = libvint::CBoss::FindInstance();
+  libvint::CDisplayObjectsCreator* creator = boss == nullptr ? nullptr : boss->GetDisplayObjectsCreator();
+  if (stage == nullptr || creator == nullptr) return false;
+  auto old = std::dynamic_pointer_cast<libvint::CDisplayObject>(stage->FindObjectByNameShared(kHeroSeatPlace));
+  libvint::CDisplayObject* parent = old ? old->GetParent() : nullptr;
+  std::shared_ptr<libvint::CDisplayObject> place = creator->CreateFromDefinition(element);
+  if (parent == nullptr || !place) return false;
+  place->SetName(kHeroSeatPlace);
+  return parent->ReplaceChild(old.get(), place, true);
+}
+
+void CTndPokerTableBase::MakeHeroSeatView(libvint::IStage* stage) {
+  std::shared_ptr<ITndPokerTablePlayerContainer> view = CreatePlayerContainer(0, stage);
+  if (!view) return;
+  m_seatViews[0] = view;
+  AddModuleComponent(view);
+  const CTndPokerTableDataPlayerState* state = m_gameState ? m_gameState->GetPlayerState(0) : nullptr;
+  view->SetSeatIndex(state != nullptr ? state->GetLocalIndex() : 0);
+  auto positions = std::make_shared<std::vector<libvint::SPoint>>();
+  for (const auto& pot : m_potViews) {
+    const std::shared_ptr<libvint::IDisplayObject> root = pot ? pot->GetRootObject() : nullptr;
+    auto* object = dynamic_cast<libvint::CDisplayObject*>(root.get());
+    positions->push_back(object == nullptr ? libvint::SPoint{} : object->GetPosition());
+  }
+  if (auto seatView = std::dynamic_pointer_cast<ITndPokerTableSeatView>(view)) {
+    seatView->SetDealerButton(m_dealerButton);
+    seatView->SetPotPositions(positions);
+  }
+}
+
+void CTndPokerTableBase::ConvertHeroSeatToSpectator() {
+  const CTndVariant definition = DefinitionVariant();
+  const CTndVariant* layouts = TndTableMember(&definition, "mttHeroPlayerConversionToSpectatorSeatsLayoutsData");
+  const CTndVariant* templates = ArrayMember(definition, "mttHeroPlayerConversionToSpectatorTemplate");
+  if (m_seatViews.empty() || TndTableMember(&definition, "playerSeatConfig") == nullptr || layouts == nullptr ||
+      layouts->GetType() != CTndVariant::TYPE_MAP || templates == nullptr || templates->Count() != 2) {
+    return;
+  }
+  // The cache keeps the loaded definition as it was.
+  const CTndVariant spectator = SpectatorDefinition(definition, *layouts);
+  m_definition.InsertAll(spectator.GetMap());
+
+  const bool portrait = GetDeviceOrientation() == kOrientationPortrait;
+  const TndVariantVector& elements = templates->GetVector();
+  const TndVariantPtr& current = elements[portrait ? 0 : 1];
+  const TndVariantPtr& other = elements[portrait ? 1 : 0];
+  libvint::IStage* stage = GetGameStage();
+  if (stage != nullptr && current) {
+    stage->GetStageObject().Lock();
+    if (m_seatViews[0]) m_seatViews[0]->Show(false);
+    m_seatViews[0].reset();
+    if (ReplaceHeroSeatPlace(stage, *current)) MakeHeroSeatView(stage);
+    if (m_gameState) ConfigurePlayerContainers(static_cast<int32_t>(m_gameState->GetSeatCount()));
+    if (m_handStrength) m_handStrength->Show(false);
+    m_handStrength.reset();
+    stage->GetStageObject().Unlock();
+  }
+  libvint::IStage* otherStage = portrait ? GetLandscapeStage() : GetPortraitStage();
+  if (otherStage != nullptr && otherStage != stage && other) {
+    otherStage->GetStageObject().Lock();
+    ReplaceHeroSeatPlace(otherStage, *other);
+    otherStage->GetStageObject().Unlock();
+  }
+}
+
+}  // namespace tndpokerlib
