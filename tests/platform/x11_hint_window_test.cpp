@@ -50,6 +50,9 @@ class X11HintWindowTest : public ::testing::Test {
   SHintFacts Hint() {
     SHintFacts facts;
     const unsigned long xid = m_system->HintWindow(m_window);
+    // A round trip of the system's own connection: the server has done what
+    // it asked before the peer looks.
+    m_system->PointerPosition();
     XSync(m_peer, False);
     XWindowAttributes attributes{};
     if (xid == 0 || XGetWindowAttributes(m_peer, xid, &attributes) == 0) return facts;

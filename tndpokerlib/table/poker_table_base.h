@@ -395,7 +395,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   // A tournament table's background from the hand's theme, else the
   // tournament's.
   virtual void ApplyThemedTournamentBackground();
-  virtual void StopRabbitHuntTimer() {}
+  virtual void StopRabbitHuntTimer();
   // 110247: the background chosen elsewhere, unless a themed one holds.
   virtual int32_t OnBackgroundSelected(const CTndVariant& data);
   // Always true; the id is left as it was when the table has none.
@@ -412,6 +412,14 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   void ShowEquityGraphLocked();
   // The themed background, when there is one, on the background control.
   void ShowThemedBackground();
+  // The rabbit-hunt touch area and the timer of the rabbit-hunt cards: armed
+  // when the cards are offered, re-armed with what is left in a new
+  // orientation.
+  void OfferRabbitHunt();
+  void OnRabbitHuntTouch();
+  void HideRabbitHuntTouch();
+  void LeaveOrientationRabbitHunt();
+  void EnterOrientationRabbitHunt(libvint::IStage* stage);
   // Puts a new object, named as the seat-0 place, where that place is.
   static bool ReplaceHeroSeatPlace(libvint::IStage* stage, const CTndVariant& element);
   // A seat view for seat 0 on the new place, wired as at the stage's build.
@@ -586,6 +594,11 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   std::shared_ptr<libvint::CEventListener> m_backgroundListener;
   std::shared_ptr<CTndPokerTableEquityGraph> m_equityGraph;
   std::shared_ptr<libvint::CDisplayObject> m_chatButton;
+  std::shared_ptr<libvint::CDisplayObject> m_rabbitHuntTouch;
+  std::shared_ptr<libvint::CDisplayObject> m_rabbitHuntTimer;
+  // Monotonic nanoseconds of the last rabbit-hunt offer.
+  int64_t m_rabbitHuntOfferNs = 0;
+  bool m_savedRabbitHuntTouchVisible = false;
   // Once shown for the hero, the chat-open button stays.
   bool m_chatButtonShown = false;
   // Server seconds of the last emote sent from the chat popup.

@@ -10,6 +10,7 @@
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_base.h"
+#include "tndpokerlib/table/poker_table_cards_container.h"
 #include "tndpokerlib/table/table_window_messages.h"
 #include "tndpokerlib/tiling/ipoker_game_modules_tiling_manager.h"
 #include "tndpokerlib/tiling/poker_tables_priority_queue.h"
@@ -409,6 +410,14 @@ int32_t CTndPokerTableBase::OnTimer(libvint::IDisplayObject* sender, uint32_t, c
     UpdateChatButton();
     return 0;
   }
+  if (sender != nullptr && sender == m_rabbitHuntTouch.get()) {
+    m_rabbitHuntTouch->SetVisible(false);
+    return 0;
+  }
+  if (sender != nullptr && sender == m_rabbitHuntTimer.get()) {
+    if (m_cardsContainer) m_cardsContainer->OnRabbitHuntTimeOver();
+    return 0;
+  }
   if (sender == nullptr || sender != m_loadingTimer.get()) return kFinalStep;
   if (!m_loading) return 0;
   if (PollAssetsLoading()) {
@@ -528,6 +537,10 @@ int32_t CTndPokerTableBase::OnHookBroadcast(libvint::IDisplayObject* sender, uin
 int32_t CTndPokerTableBase::OnClick(libvint::IDisplayObject* sender, uint32_t, const CTndVariant&) {
   if (sender != nullptr && sender == m_chatButton.get()) {
     OnChatButtonClick();
+    return 0;
+  }
+  if (sender != nullptr && sender == m_rabbitHuntTouch.get()) {
+    OnRabbitHuntTouch();
     return 0;
   }
   if (sender == nullptr || sender->GetName() != "tndPokerTableExitButton") return kFinalStep;

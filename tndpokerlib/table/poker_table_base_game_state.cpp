@@ -226,8 +226,10 @@ void CTndPokerTableBase::RefreshTableView() {
       const CTndVariant& rabbitHunt = tag->GetFinished()->GetRabbitHunt();
       if (!m_disableRabbitHunt && rabbitHunt.GetType() == CTndVariant::TYPE_MAP &&
           m_settings.GetRabbitHuntFeature() != 0) {
-        ShowRabbitHuntCards(rabbitHunt,
-                            m_settings.GetRabbitHuntFeature() == 2 ? "rabbitHuntDealBack" : "rabbitHuntAutomatic");
+        if (ShowRabbitHuntCards(rabbitHunt, m_settings.GetRabbitHuntFeature() == 2 ? "rabbitHuntDealBack"
+                                                                                   : "rabbitHuntAutomatic") > 0) {
+          OfferRabbitHunt();
+        }
       }
     }
   }
@@ -327,7 +329,10 @@ bool CTndPokerTableBase::ShowEmote(const CTndVariant& payload) {
 
 void CTndPokerTableBase::OnTableUpdate(const CTndVariant& /*payload*/) {
   HideEquityGraph();
-  StopRabbitHuntTimer();
+  libvint::IStage* stage = GetGameStage();
+  if (stage != nullptr) stage->GetStageObject().Lock();
+  HideRabbitHuntTouch();
+  if (stage != nullptr) stage->GetStageObject().Unlock();
   if (m_timeLimitWarningPending) {
     ShowTimeLimitWarning();
     m_timeLimitWarningPending = false;

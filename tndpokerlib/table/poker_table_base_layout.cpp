@@ -322,6 +322,7 @@ void CTndPokerTableBase::OnOrientationLeave(int32_t orientation) {
   Lock(game);
   for (const auto& component : m_gameComponents) component->SetOrientation(orientation, 0);
   LeaveOrientationSeats(orientation);
+  LeaveOrientationRabbitHunt();
   Unlock(game);
   LeaveOrientationUIComponents(orientation);
   LeaveOrientationAdditionalComponents(orientation);
@@ -372,6 +373,7 @@ void CTndPokerTableBase::EnterOrientationGameStage(int32_t orientation, libvint:
   }
   UpdatePots(nullptr);
   ResumeChatCooldown(stage);
+  EnterOrientationRabbitHunt(stage);
   PositionChatButton(nullptr);
   UpdateChatButton();
 }

@@ -331,6 +331,8 @@ void CTndPokerTableBase::ReleaseTableControls() {
   m_backgroundListener.reset();
   m_equityGraph.reset();
   m_chatButton.reset();
+  m_rabbitHuntTouch.reset();
+  m_rabbitHuntTimer.reset();
   m_handStrength.reset();
   m_playerActionUI.reset();
   m_handHistoryPopup.reset();

@@ -143,6 +143,15 @@ void CTndPokerTableBase::BuildGameStage(libvint::IStage* stage) {
   }
   m_chatButton =
       std::dynamic_pointer_cast<libvint::CDisplayObject>(stage->FindObjectByNameShared("pokerTableChatOpenButton"));
+  m_rabbitHuntTouch = std::dynamic_pointer_cast<libvint::CDisplayObject>(
+      stage->FindObjectByNameShared("touchActivateRabbitHuntManual"));
+  // Definitions carry no touch flag; the area only means something touched.
+  if (m_rabbitHuntTouch) {
+    m_rabbitHuntTouch->SetTouchable(true);
+    m_rabbitHuntTouch->SetVisible(false);
+  }
+  m_rabbitHuntTimer =
+      std::dynamic_pointer_cast<libvint::CDisplayObject>(stage->FindObjectByNameShared("rabbitHuntJustATimer"));
 }
 
 void CTndPokerTableBase::BuildUIStage(libvint::IStage* stage) {

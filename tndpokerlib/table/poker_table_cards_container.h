@@ -25,6 +25,8 @@ class ITndPokerTableCardsContainer : public ITndAppCommonUIView {
   // The cards the rest of the deck held, for a street (1 flop, 2 turn, 3 river).
   virtual void ShowRabbitHuntCards(int32_t street, const std::vector<TTndString<char>>& cards,
                                    const TTndString<char>& animation) = 0;
+  // The table's rabbit-hunt timer ran out: the rabbit-hunt cards go.
+  virtual void OnRabbitHuntTimeOver() = 0;
 };
 
 }  // namespace tndpokerlib

@@ -145,10 +145,12 @@ class CRecordingBoard : public CRecordingView<tndpokerlib::ITndPokerTableCardsCo
   void ShowRabbitHuntCards(int32_t street, const std::vector<TTndString<char>>&, const TTndString<char>&) override {
     rabbitHuntStreets.push_back(street);
   }
+  void OnRabbitHuntTimeOver() override { ++rabbitHuntTimeOvers; }
 
   std::vector<std::string> cards;
   int32_t players = 0;
   std::vector<int32_t> rabbitHuntStreets;
+  int rabbitHuntTimeOvers = 0;
 
  private:
   tndpokerlib::ITndPokerTable& m_table;

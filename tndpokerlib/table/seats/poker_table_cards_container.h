@@ -57,7 +57,7 @@ class CTndPokerTableCardsContainer : public libvint::IWindowMessageCallback, pub
   // animation name as the deck's board variant; cleared when the time is over.
   void ShowRabbitHuntCards(int32_t street, const std::vector<TTndString<char>>& codes,
                            const TTndString<char>& animation) override;
-  virtual void OnRabbitHuntTimeOver();
+  void OnRabbitHuntTimeOver() override;
 
   bool Create(const std::shared_ptr<libvint::IDisplayObject>& scene, const CTndVariant& definitions) override;
   bool IsShown() override { return m_shown; }
