@@ -136,6 +136,7 @@ CLobbySDIContainer::CLobbySDIContainer(SLobbySDIContainerContext context) : m_co
 }
 
 CLobbySDIContainer::~CLobbySDIContainer() {
+  if (m_provider) m_provider->DetachContainer();
   const std::lock_guard lock(m_viewCacheMutex);
   m_currentView.reset();
   m_viewCache.clear();

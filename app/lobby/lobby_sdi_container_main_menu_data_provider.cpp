@@ -72,7 +72,13 @@ void CLobbySDIContainerMainMenuDataProvider::ParseChildrenPatterns(const CTndVar
 }
 
 int32_t CLobbySDIContainerMainMenuDataProvider::GetCount() {
-  return static_cast<int32_t>(m_container->GetMainMenuCount());
+  const std::lock_guard lock(m_containerMutex);
+  return m_container == nullptr ? 0 : static_cast<int32_t>(m_container->GetMainMenuCount());
+}
+
+void CLobbySDIContainerMainMenuDataProvider::DetachContainer() {
+  const std::lock_guard lock(m_containerMutex);
+  m_container = nullptr;
 }
 
 bool CLobbySDIContainerMainMenuDataProvider::SetOrientation(int32_t orientation) {
@@ -89,14 +95,16 @@ bool CLobbySDIContainerMainMenuDataProvider::SetExtraTouchAreaVisible(bool visib
 }
 
 bool CLobbySDIContainerMainMenuDataProvider::GetItemTitle(int32_t position, TTndString<char>& out) const {
-  const CLobbySDIContainer::SViewEntry* entry = m_container->GetMainMenuEntry(position);
+  const std::lock_guard lock(m_containerMutex);
+  const CLobbySDIContainer::SViewEntry* entry = m_container ? m_container->GetMainMenuEntry(position) : nullptr;
   if (entry == nullptr || entry->menuTitleId.empty()) return false;
   out = m_texts != nullptr ? m_texts->GetText(entry->menuTitleId, true) : entry->menuTitleId;
   return true;
 }
 
 bool CLobbySDIContainerMainMenuDataProvider::IsItemSelected(int32_t position) const {
-  const CLobbySDIContainer::SViewEntry* entry = m_container->GetMainMenuEntry(position);
+  const std::lock_guard lock(m_containerMutex);
+  const CLobbySDIContainer::SViewEntry* entry = m_container ? m_container->GetMainMenuEntry(position) : nullptr;
   return entry != nullptr && entry->viewType == m_selectedViewType;
 }
 

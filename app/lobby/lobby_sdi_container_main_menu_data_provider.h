@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "foundation/string.h"
@@ -20,8 +21,10 @@ class CLangLocalizer;
 // the container's main menu, built from the item definition of the
 // orientation, showing the view's localized title in the normal or the
 // selected colour and, where the item has one, an extra touch area shown
-// only while the current view has its banner. Owned by its container, which
-// outlives it; called on the lobby's message thread with the stage locked.
+// only while the current view has its banner. Owned by its container; the
+// menu's list view also holds it and may lay it out on the render thread
+// after the container is gone, so the container detaches itself first.
+// Called with the stage locked.
 class CLobbySDIContainerMainMenuDataProvider : public libvint::CTndListDataProviderBase {
  public:
   static constexpr uint32_t kDefaultNormalColor = 0xFF999999;
@@ -38,6 +41,8 @@ class CLobbySDIContainerMainMenuDataProvider : public libvint::CTndListDataProvi
   // the item definitions; false without the landscape item, or without the
   // portrait one off the desktop.
   bool Setup(const CTndVariant& configuration, const TTndString<char>& prefix);
+  // The container goes: the menu counts no items from now on.
+  void DetachContainer();
   // False when unchanged; else notifies.
   bool SetOrientation(int32_t orientation);
   int32_t GetSelectedViewType() const { return m_selectedViewType; }
@@ -60,6 +65,7 @@ class CLobbySDIContainerMainMenuDataProvider : public libvint::CTndListDataProvi
 
   void ParseChildrenPatterns(const CTndVariant& record);
 
+  mutable std::mutex m_containerMutex;
   const CLobbySDIContainer* m_container;
   int32_t m_selectedViewType = -1;
   bool m_extraTouchAreaVisible = false;

@@ -88,6 +88,16 @@ TEST_F(LobbySDIContainerTest, TheAssetLobbyShowsItsFirstMenuViewWithoutAStoredVa
   EXPECT_EQ(m_made[2]->m_parent.get(), Strip("lobbyMainSDIContainerPageView"));
   EXPECT_TRUE(m_container->IsBannerVisible());
   EXPECT_FALSE(m_container->Show(true));
+
+  // The menu's list view keeps the provider and may lay it out after the
+  // container has gone.
+  const auto provider = m_container->GetMainMenuProvider();
+  EXPECT_EQ(provider->GetCount(), 5);
+  m_container.reset();
+  EXPECT_EQ(provider->GetCount(), 0);
+  TTndString<char> title;
+  EXPECT_FALSE(provider->GetItemTitle(0, title));
+  EXPECT_FALSE(provider->IsItemSelected(0));
 }
 
 TEST_F(LobbySDIContainerTest, TargetLobbyPageWaitsForTheGateAndAppliesOnce) {
