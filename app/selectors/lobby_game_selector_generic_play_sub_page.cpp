@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/selectors/selector_stage_root.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
@@ -78,16 +79,10 @@ void Page::CreateStageLayout(libvint::IStage* stage, int32_t orientation) {
     return;
   }
   m_currentSet = nullptr;
-  const TTndString<char> key = m_pageContainerDefPrefix + (orientation == 2 ? "Landscape" : "Portrait");
-  const CTndVariant* definition = MemberPointer(m_config, key.c_str());
-  if (definition == nullptr || !IsMap(*definition) || definition->Count() == 0) return;
-  auto* container = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(m_containerName));
-  if (container == nullptr || m_services.creator == nullptr) return;
-  std::shared_ptr<libvint::CDisplayObject> root = m_services.creator->CreateFromDefinition(*definition);
+  std::shared_ptr<libvint::CDisplayObject> root = TalmirCreateSelectorStageRoot(
+      m_config, m_pageContainerDefPrefix, orientation, stage, m_containerName, m_services.creator);
   if (!root) return;
   if (m_displayObjectsNamePrefix.empty()) m_displayObjectsNamePrefix = root->GetName();
-  root->SetVisible(false);
-  container->AddChild(root, true);
   std::unique_ptr<__SDisplayObjectsSet__> made = CreateDisplayObjectsSet();
   if (!made) return;
   __SDisplayObjectsSet__& set = *made;
