@@ -188,10 +188,18 @@ TEST_F(TablesEndToEndTest, BuyInsReopenTheTablesWhichGetTheirEarlyMessagesInOrde
     ASSERT_TRUE(PassUntil([&] { return Module(instance) != nullptr; })) << instance;
     ASSERT_TRUE(Ready(instance)) << instance;
   }
-  EXPECT_EQ((std::vector<std::string>{"act#1", "deal#2", "flop#3"}), Module("cgaaa001")->Received());
-  EXPECT_EQ((std::vector<std::string>{"act#1", "tupdate#2"}), Module("tt77")->Received());
-  EXPECT_EQ((std::vector<std::string>{"tupdate#1"}), Module("sgbbb002")->Received());
-  EXPECT_EQ((std::vector<std::string>{"lowbb#1"}), Module("sgccc003")->Received());
+  // The script is done once the double has sent it; the last messages may
+  // still be on their way to the client.
+  const std::pair<const char*, std::vector<std::string>> expected[] = {
+      {"cgaaa001", {"act#1", "deal#2", "flop#3"}},
+      {"tt77", {"act#1", "tupdate#2"}},
+      {"sgbbb002", {"tupdate#1"}},
+      {"sgccc003", {"lowbb#1"}},
+  };
+  for (const auto& [instance, messages] : expected) {
+    PassUntil([&] { return Module(instance)->Received().size() >= messages.size(); });
+    EXPECT_EQ(messages, Module(instance)->Received()) << instance;
+  }
   EXPECT_EQ("tridoraTable", ModuleName("sgccc003"));
   EXPECT_EQ(4, m_manager->GetOpenedTablesCount(false, false));
   EXPECT_EQ(0, m_manager->GetPendingTablesCount());
