@@ -377,7 +377,10 @@ TEST_F(PokerTableX11EndToEndTest, AfterTheFlopTheWindowShowsTheBoardThePotAndThe
     picture = ReadWindow(stage->GetWindow());
     if (picture.width == 0 || stageSize.width == 0) return false;
     constexpr int kMostPasses = 100;
-    const bool dealt = WhiteIn(kFlop[0]) > 50 && WhiteIn(kFlop[1]) > 50 && WhiteIn(kFlop[2]) > 50;
+    // The board, and the seats' cards, which may still be landing.
+    const SPixel back = at(kAliceCards.left + 10, kAliceCards.top + 20);
+    const bool dealt = WhiteIn(kFlop[0]) > 50 && WhiteIn(kFlop[1]) > 50 && WhiteIn(kFlop[2]) > 50 &&
+                       WhiteIn(kHeroCards[1]) > 50 && back.r > back.g + 40;
     if (!dealt && ++passesAfterFlop < kMostPasses) return false;
     EXPECT_TRUE(platform::gpu::WritePngFile(
         (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / "table_seats.png").string(),
