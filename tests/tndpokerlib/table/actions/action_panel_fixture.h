@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdlib>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/itext_field.h"
 #include "libvint/display/query_kind.h"
+#include "tests/support/temp_dir.h"
 #include "tests/tndpokerlib/lobby/helpers/lobby_test_container.h"
 #include "tests/tndpokerlib/parse_json.h"
 #include "tests/tndpokerlib/table/seats/seat_views_fixture.h"
@@ -25,6 +29,21 @@
 namespace actionstest {
 
 using tndpokerlib::testing::ParseJson;
+
+// Sets LC_NUMERIC to a locale whose decimal point is a comma, compiling
+// de_DE into the folder with localedef when the system has none installed.
+inline bool SetCommaLocale(const CTempDir& folder) {
+  const auto tryLocale = [](const char* name) {
+    return std::setlocale(LC_NUMERIC, name) != nullptr && std::localeconv()->decimal_point[0] == ',';
+  };
+  if (tryLocale("de_DE.UTF-8")) return true;
+  const std::string command = "localedef -i de_DE -f UTF-8 '" + folder.Path() + "de_DE.UTF-8' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return false;
+  setenv("LOCPATH", folder.Path().c_str(), 1);
+  const bool set = tryLocale("de_DE.UTF-8");
+  unsetenv("LOCPATH");
+  return set;
+}
 
 // The table as the action panel sees it: the seat views' test table with the
 // flags the panel reads set by the test (pot limit, tournament, big-blind

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "tests/tndpokerlib/table/actions/action_panel_fixture.h"
 
 namespace {
 
@@ -102,25 +103,10 @@ TEST(BetAmountTextTest, KeypadEntriesAreParsedWithoutCleaning) {
   EXPECT_EQ(tndpokerlib::TndParseBetAmount("2.5", InBigBlinds(true, 200)), 50000);
 }
 
-// Sets LC_NUMERIC to a locale whose decimal point is a comma, compiling
-// de_DE into the folder with localedef when the system has none installed.
-bool SetCommaLocale(const CTempDir& folder) {
-  const auto tryLocale = [](const char* name) {
-    return std::setlocale(LC_NUMERIC, name) != nullptr && std::localeconv()->decimal_point[0] == ',';
-  };
-  if (tryLocale("de_DE.UTF-8")) return true;
-  const std::string command = "localedef -i de_DE -f UTF-8 '" + folder.Path() + "de_DE.UTF-8' >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return false;
-  setenv("LOCPATH", folder.Path().c_str(), 1);
-  const bool set = tryLocale("de_DE.UTF-8");
-  unsetenv("LOCPATH");
-  return set;
-}
-
 // A process locale with a decimal comma changes no amount.
 TEST(BetAmountTextTest, TheGermanNumericLocaleChangesNoAmount) {
   CTempDir folder;
-  if (!SetCommaLocale(folder)) {
+  if (!actionstest::SetCommaLocale(folder)) {
     std::setlocale(LC_NUMERIC, "C");
     GTEST_SKIP() << "the system has no de_DE locale and cannot make one";
   }
