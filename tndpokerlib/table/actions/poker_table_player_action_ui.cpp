@@ -91,11 +91,8 @@ bool IsFlagSet(const CTndVariant& record, const char* key) {
 
 CTndPokerTablePlayerActionUI::CTndPokerTablePlayerActionUI(ITndPokerTable* table) : m_table(table) {}
 
-CTndPokerTablePlayerActionUI::~CTndPokerTablePlayerActionUI() {
-  if (m_turnListener && m_table != nullptr) {
-    if (CTndPokerDataTableState* state = m_table->GetDataTableState()) state->RemoveEventListener(m_turnListener);
-  }
-}
+// The table may already be gone: its model drops the listener with the panel.
+CTndPokerTablePlayerActionUI::~CTndPokerTablePlayerActionUI() = default;
 
 std::shared_ptr<libvint::CDisplayObject> CTndPokerTablePlayerActionUI::Part(
     const std::weak_ptr<libvint::CDisplayObject>& part) {
