@@ -35,6 +35,15 @@ void CTndPokerTablePlayerBetUIWithCalc::BindExtraControls(libvint::IStage* stage
   if (stage == nullptr || !root || !calc.openCalculator.expired()) return;
   calc.openCalculator = std::dynamic_pointer_cast<libvint::CDisplayObject>(
       stage->FindObjectByNameUnderShared("betButtonOpenCalculator", root.get()));
+  // Definitions do not hide objects: the keypad shows only when opened.
+  if (m_keypad && m_keypad->IsShown()) return;
+  if (const auto keypad = TndViewFindOnStageShared(stage, KeypadContainer())) keypad->SetVisible(false);
+}
+
+TTndString<char> CTndPokerTablePlayerBetUIWithCalc::KeypadContainer() const {
+  const CTndVariant* id = TndViewFind(m_createParams, "calculatorViewContainerId");
+  return id != nullptr && id->GetType() == CTndVariant::TYPE_STRING ? id->GetStringRef()
+                                                                    : TTndString<char>(kDefaultKeypadContainer);
 }
 
 void CTndPokerTablePlayerBetUIWithCalc::SetBetButtonsVisible(bool visible) {
@@ -48,10 +57,7 @@ void CTndPokerTablePlayerBetUIWithCalc::SetBetButtonsVisible(bool visible) {
 void CTndPokerTablePlayerBetUIWithCalc::OpenKeypad() {
   if (!m_keypad) {
     auto keypad = std::make_unique<CTndPokerTablePlayerEnterBetCalculatorView>(m_table);
-    const CTndVariant* id = TndViewFind(m_createParams, "calculatorViewContainerId");
-    const TTndString<char> container =
-        id != nullptr && id->GetType() == CTndVariant::TYPE_STRING ? id->GetStringRef() : kDefaultKeypadContainer;
-    if (keypad->Create(m_stage->FindObjectByNameShared(container), CTndVariant())) m_keypad = std::move(keypad);
+    if (keypad->Create(m_stage->FindObjectByNameShared(KeypadContainer()), CTndVariant())) m_keypad = std::move(keypad);
   }
   if (!m_keypad) return;
   m_keypad->SetRange(GetMin(), GetMax(), m_step);

@@ -40,6 +40,8 @@ class CTndPokerTablePlayerBetUIWithCalc : public CTndPokerTablePlayerBetUI {
 
  private:
   void OpenKeypad();
+  // The object the keypad is built on.
+  TTndString<char> KeypadContainer() const;
 
   std::unique_ptr<CTndPokerTablePlayerEnterBetCalculatorView> m_keypad;
 };

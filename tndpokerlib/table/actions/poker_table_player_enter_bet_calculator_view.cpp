@@ -40,6 +40,8 @@ bool CTndPokerTablePlayerEnterBetCalculatorView::Create(const std::shared_ptr<li
   if (!root || root->GetStage() == nullptr || root->GetName().empty()) return false;
   m_stage = root->GetStage();
   m_name = root->GetName();
+  const CTndStageLock lock(m_stage);
+  root->SetVisible(false);
   return true;
 }
 

@@ -144,7 +144,8 @@ class CActionsX11Test : public tabletest::CTableHandTest {
   }
 
   // The screen point at the fractions (fx, fy) of the object of the stage,
-  // read under the stage's lock; false while the object is unknown or hidden.
+  // read under the stage's lock; false while the object is unknown, or it or
+  // a parent is hidden.
   bool ScreenPointOf(libvint::IStage* stage, const std::string& name, float fx, float fy, platform::SPoint& out,
                      const libvint::IDisplayObject* under = nullptr) {
     if (stage == nullptr) return false;
@@ -152,7 +153,10 @@ class CActionsX11Test : public tabletest::CTableHandTest {
     auto* object = dynamic_cast<libvint::CDisplayObject*>(under != nullptr ? stage->FindObjectByNameUnder(name, under)
                                                                            : stage->FindObjectByName(name));
     libvint::SRect bounds{};
-    const bool shown = object != nullptr && object->IsVisible();
+    bool shown = object != nullptr;
+    for (const libvint::IDisplayObject* node = object; shown && node != nullptr; node = node->GetParent()) {
+      shown = node->IsVisible();
+    }
     if (shown) object->GetBounds(&stage->GetStageObject(), bounds);
     const libvint::SRect viewport = stage->GetViewportRect();
     const libvint::SSize size = stage->GetStageObjectSize();
