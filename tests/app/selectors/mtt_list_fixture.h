@@ -167,6 +167,16 @@ class CProbedProvider : public CLobbyGamesSelectorMttListDataProvider {
     m_filtered.Set(1);
     return applied;
   }
+  void NotifyDataSetChanged() override {
+    CLobbyGamesSelectorMttListDataProvider::NotifyDataSetChanged();
+    m_notified.Set(1);
+  }
+  // For a page without a window: the next notification of the list.
+  bool WaitUntilNotified() {
+    const bool seen = m_notified.WaitAny(1, std::chrono::seconds(60)) != 0;
+    m_notified.Reset(1);
+    return seen;
+  }
   // Blocks the sort at its first look at the flag until a stop is asked for.
   void HoldNextSort() { m_holdSort = true; }
   bool WaitUntilSortHeld() { return m_sortHeld.WaitAny(1, std::chrono::seconds(60)) != 0; }
@@ -194,6 +204,7 @@ class CProbedProvider : public CLobbyGamesSelectorMttListDataProvider {
   std::atomic<bool> m_holdSort{false};
   platform::CSignalSet m_sortHeld;
   platform::CSignalSet m_filtered;
+  platform::CSignalSet m_notified;
 };
 
 // A provider on the real tables, owned by a page double whose stage posts
