@@ -194,7 +194,7 @@ void BM_Query(benchmark::State& state) {
 }
 BENCHMARK(BM_Query)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
-// The rows are shuffled copies; a sort is timed from a fresh copy each time.
+// Each sort starts from a fresh copy of the query's rows, made and freed outside the timing.
 void BM_SortColumn(benchmark::State& state) {
   CStore& store = StoreOf(static_cast<int32_t>(state.range(0)));
   const std::vector<CTndVariant> rows = Query(store);
@@ -202,9 +202,11 @@ void BM_SortColumn(benchmark::State& state) {
   const bool ascending = state.range(2) != 0;
   const std::atomic<bool> abort{false};
   const int64_t now = platform::clock::WallUnixSeconds();
+  std::vector<CTndVariant> copy;
   for (auto _ : state) {
+    // The last copy is freed outside the timing too.
     state.PauseTiming();
-    std::vector<CTndVariant> copy = rows;
+    copy = rows;
     state.ResumeTiming();
     CLobbyMttListSort::Sort(copy, column, ascending, now, abort);
     benchmark::DoNotOptimize(copy.data());
@@ -222,9 +224,10 @@ void BM_SortColumn0Peer(benchmark::State& state) {
   CStore& store = StoreOf(static_cast<int32_t>(state.range(0)));
   const std::vector<CTndVariant> rows = Query(store);
   const int64_t now = platform::clock::WallUnixSeconds();
+  std::vector<CTndVariant> copy;
   for (auto _ : state) {
     state.PauseTiming();
-    std::vector<CTndVariant> copy = rows;
+    copy = rows;
     state.ResumeTiming();
     std::stable_sort(copy.begin(), copy.end(), [now](const CTndVariant& a, const CTndVariant& b) {
       const uint64_t ka = CLobbyMttListSort::StartKey(a, now);

@@ -524,6 +524,7 @@ void CLobbyGamesSelectorMttListDataProvider::WorkerMain() {
     if (signal == kStopSignal) return;
     if (signal != kWorkSignal) continue;
     m_signals.Reset(kWorkSignal);
+    m_discarded.clear();
     if (m_tournaments == nullptr) continue;
     if (!Rebuild()) return;
   }
@@ -532,19 +533,26 @@ void CLobbyGamesSelectorMttListDataProvider::WorkerMain() {
 bool CLobbyGamesSelectorMttListDataProvider::Rebuild() {
   std::vector<CTndVariant> rows;
   std::vector<CTndVariant> pinned;
+  std::vector<CTndVariant> filtered;
+  // A stopped rebuild leaves its rows to the next one to free: StopWorker,
+  // which waits for this thread, returns without waiting for thousands of
+  // records to be let go.
+  const auto stopped = [&] {
+    for (std::vector<CTndVariant>* list : {&rows, &pinned, &filtered}) m_discarded.push_back(std::move(*list));
+    return false;
+  };
   BuildRows(rows, pinned);
-  if (StopRequested()) return false;
+  if (StopRequested()) return stopped();
   if (!pinned.empty()) {
-    if (!SortRows(pinned)) return false;
+    if (!SortRows(pinned)) return stopped();
     TrimPinnedRows(rows, pinned);
   }
-  if (StopRequested()) return false;
+  if (StopRequested()) return stopped();
   const int32_t column = m_sortColumn.load();
   const bool ascending = m_ascending.load();
-  if (!SortRows(rows) || StopRequested()) return false;
-  std::vector<CTndVariant> filtered;
+  if (!SortRows(rows) || StopRequested()) return stopped();
   std::vector<CTndVariant>& result = ApplyFilters(rows, filtered) ? filtered : rows;
-  if (StopRequested()) return false;
+  if (StopRequested()) return stopped();
   // A page without a stage publishes nothing, but the next request may find one.
   const std::shared_ptr<libvint::CDisplayObject> stage = m_owner != nullptr ? m_owner->GetListStage() : nullptr;
   if (!stage) return true;
@@ -553,7 +561,7 @@ bool CLobbyGamesSelectorMttListDataProvider::Rebuild() {
   const bool reorder = m_sortColumn.load() != column || (column == 5 && m_ascending.load() != ascending);
   if (reorder && !SortRows(result)) {
     stage->Unlock();
-    return false;
+    return stopped();
   }
   m_pinned.swap(pinned);
   m_pinnedCount = static_cast<int32_t>(m_pinned.size());
@@ -561,7 +569,7 @@ bool CLobbyGamesSelectorMttListDataProvider::Rebuild() {
   RestoreExpandedRow();
   NotifyDataSetChanged();
   stage->Unlock();
-  if (StopRequested()) return false;
+  if (StopRequested()) return stopped();
   CTndVariant refreshed;
   refreshed.SetKey("refreshed", true);
   stage->PostMessage(GM_TNDPOKER_MTT_LIST_REFRESHED, refreshed);

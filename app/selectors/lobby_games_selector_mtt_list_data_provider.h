@@ -142,6 +142,7 @@ class CLobbyGamesSelectorMttListDataProvider : public libvint::CTndListDataProvi
   // notifies the list afterwards.
   virtual bool SetSortOrder(int32_t column, bool ascending);
   virtual bool SetTimeZoneOffset(int32_t seconds);
+  // Owner's lock held: the rows read the texts while they are laid out.
   virtual void ReloadTexts();
   virtual uint64_t GetSortTimeKey(const CTndVariant& record);
   virtual void GetFirstColumnState(const CTndVariant& record, uint32_t& color, TTndString<char>& label,
@@ -159,7 +160,8 @@ class CLobbyGamesSelectorMttListDataProvider : public libvint::CTndListDataProvi
   void SetFavorites(const CTndVariant& favorites);
 
   virtual void WorkerMain();
-  // Not from the worker thread.
+  // Joins the worker: not from the worker thread, nor with the owner's
+  // stage locked (a publication may be waiting for that lock).
   virtual void StopWorker();
   virtual void BuildRows(std::vector<CTndVariant>& rows, std::vector<CTndVariant>& pinned);
   virtual void TrimPinnedRows(std::vector<CTndVariant>& rows, std::vector<CTndVariant>& pinned);
@@ -244,6 +246,8 @@ class CLobbyGamesSelectorMttListDataProvider : public libvint::CTndListDataProvi
   std::array<SMttExpandedRowChildPaths, 2> m_expandedPaths;
   std::vector<CTndVariant> m_rows;
   std::vector<CTndVariant> m_pinned;
+  // The rows of stopped rebuilds; the worker's own, freed when it next wakes for work.
+  std::vector<std::vector<CTndVariant>> m_discarded;
   // Guards the dynamic filter and the favourites.
   mutable std::recursive_mutex m_mutex;
   CTndVariant m_favorites;

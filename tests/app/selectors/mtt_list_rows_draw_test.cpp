@@ -233,6 +233,52 @@ TEST_F(MttListRowsDrawTest, RowsShowTheirFirstColumnColourAndAlternateBackground
       << "the trailing row";
 }
 
+TEST_F(MttListRowsDrawTest, PortraitRowsAndTheDetailsRowFlipTheParityOfTheRowsBelowIt) {
+  AddTournaments();
+  ASSERT_NO_FATAL_FAILURE(MakeList());
+  m_stage->Lock();
+  ASSERT_TRUE(m_provider->SetOrientation(1));
+  ASSERT_TRUE(m_provider->ToggleExpandedAt(1));
+  // A new orientation gets a list of its own, as the page lays itself out again.
+  m_list->RemoveFromParent();
+  m_list = std::dynamic_pointer_cast<libvint::CListView>(m_creator.CreateFromDefinition(Member("mttListView")));
+  ASSERT_NE(nullptr, m_list);
+  m_screen->AddChild(m_list);
+  m_list->SetDataProvider(m_provider);
+  m_stage->RequestLayout();
+  m_stage->UpdateLayout();
+  m_stage->Unlock();
+  const platform::gpu::SRgbaImage frame = Frame();
+  ASSERT_TRUE(platform::gpu::WritePngFile(
+      (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / "mtt_list_rows_portrait.png")
+          .string(),
+      frame));
+  constexpr int32_t kPortraitRow = 56;
+  constexpr int32_t kDetails = 96;
+  struct SRow {
+    int32_t top;
+    SPixel firstColumn;
+    SPixel background;
+  } rows[] = {{0, kLateReg, kOdd},
+              {kPortraitRow, kAvailable, kEven},
+              {2 * kPortraitRow + kDetails, kClosed, kOdd},
+              {3 * kPortraitRow + kDetails, kDefault, kEven}};
+  for (const SRow& row : rows) {
+    SCOPED_TRACE("row at " + std::to_string(row.top));
+    EXPECT_GT(CountIn(frame, 0, row.top, 130, row.top + kPortraitRow, row.firstColumn), 130 * kPortraitRow * 3 / 4);
+    EXPECT_GT(CountIn(frame, 320, row.top, 420, row.top + kPortraitRow, row.background), 100 * kPortraitRow * 9 / 10);
+    EXPECT_EQ(0, CountIn(frame, 130, row.top, kWidth, row.top + kPortraitRow, SPixel{26, 58, 90, 255}));
+  }
+  EXPECT_GT(CountIn(frame, 0, 2 * kPortraitRow, kWidth, 2 * kPortraitRow + kDetails, SPixel{26, 58, 90, 255}),
+            kWidth * kDetails * 9 / 10)
+      << "the details row under the second row";
+  EXPECT_EQ(
+      "Soon",
+      TextOf(dynamic_cast<libvint::CDisplayObject*>(
+          libvint::TndGetChildByIndices(RowView(1), m_provider->GetListChildPaths(1).paths[Paths::kTextTournamentName])
+              .get())));
+}
+
 TEST_F(MttListRowsDrawTest, EachRowShowsTheIconsAndTextsOfItsTournament) {
   AddTournaments();
   ASSERT_NO_FATAL_FAILURE(MakeList());
