@@ -180,6 +180,8 @@ bool CLobbyMttListSort::Sort(std::vector<CTndVariant>& rows, int32_t column, boo
   std::vector<SKeys> keys(rows.size());
   std::vector<uint32_t> indices(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
+    // Reading the keys of thousands of records takes as long as sorting them.
+    if (i % CLobbyMttListSort::kComparisonsPerCheck == 0 && abort.load(std::memory_order_acquire)) return false;
     ReadKeys(rows[i], column, now, keys[i]);
     indices[i] = static_cast<uint32_t>(i);
   }
