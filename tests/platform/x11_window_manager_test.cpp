@@ -268,6 +268,8 @@ TEST_F(X11WindowManagerTest, TheOuterRectangleIsTheClientAreaWithTheWindowManage
     const auto facts = Facts(window);
     return facts && facts->outer == framed(clientOnServer()) && facts->client == clientOnServer();
   })) << "the outer size counts the window manager's frame";
+  EXPECT_EQ(framed(clientOnServer()), (platform::SRect{40, 40, 440, 340}))
+      << "the window takes the outer rectangle it was opened with, in the window manager's real frame";
 
   // On the screen the frame's title bar lies above the black client area.
   const platform::SRect client = clientOnServer();
