@@ -503,7 +503,7 @@ bool CLobbyGamesSelectorMttListDataProvider::ApplyFilters(const std::vector<CTnd
 
 void CLobbyGamesSelectorMttListDataProvider::StartWorker() {
   std::lock_guard<std::mutex> lock(m_workerMutex);
-  if (!m_worker.joinable()) m_worker = std::thread([this] { WorkerMain(); });
+  if (!m_worker.joinable()) m_worker = StartThread([this] { WorkerMain(); });
   m_signals.Set(kWorkSignal);
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/selectors/lobby_selector_services.h"
@@ -191,6 +192,8 @@ class CLobbyGamesSelectorMttListDataProvider : public libvint::CTndListDataProvi
  protected:
   // Runs in the worker's sort at each look at the stop flag.
   virtual void OnSortCheckpoint() {}
+  // The worker's thread running `body`; std::system_error when none can start.
+  virtual std::thread StartThread(std::function<void()> body) { return std::thread(std::move(body)); }
   // Set while a stop is in progress; a test's checkpoint may wait on it.
   std::atomic<bool> m_abort{false};
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -566,6 +567,34 @@ TEST_F(MttListWorkerTest, APageWithoutAStageGetsNoRowsButTheWorkerWaitsForTheNex
   ASSERT_NO_FATAL_FAILURE(Publish());
   EXPECT_EQ("1 2 3 4 5", Positions());
   EXPECT_EQ(2, m_provider->m_builds.load());
+}
+
+// A system that cannot start one more thread.
+class CNoThreadProvider : public CProbedProvider {
+ public:
+  using CProbedProvider::CProbedProvider;
+
+ protected:
+  std::thread StartThread(std::function<void()>) override {
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+  }
+};
+
+TEST_F(MttListWorkerTest, AWorkerThatCannotStartIsReportedAndAFilterStartsNoRebuild) {
+  AddFive();
+  STalmirSelectorServices services;
+  services.store = &m_store;
+  CNoThreadProvider provider(&m_owner, services);
+  const char* row = R"({"type": "framelayout"})";
+  ASSERT_TRUE(provider.Init(
+      ParseJson(std::string(R"({"xDataProviderConfig": {}, "xDataProviderItemLandscape": )") + row +
+                R"(, "xDataProviderExpandedItemLandscape": )" + row + R"(, "xDataProviderItemPortrait": )" + row +
+                R"(, "xDataProviderExpandedItemPortrait": )" + row + "}"),
+      "x"));
+  EXPECT_THROW(provider.StartWorker(), std::system_error);
+  EXPECT_FALSE(provider.SetFilter(ParseJson(R"({"seats": 9})"), true)) << "no rebuild started";
+  EXPECT_TRUE(provider.IsFilterActive()) << "kept for the next start";
+  EXPECT_EQ(0, provider.GetCount());
 }
 
 TEST_F(MttListWorkerTest, WithoutTheTournamentsTableNothingIsEverBuilt) {
