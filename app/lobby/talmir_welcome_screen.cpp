@@ -77,7 +77,8 @@ CTalmirWelcomeScreen::CTalmirWelcomeScreen() {
 
 CTalmirWelcomeScreen::~CTalmirWelcomeScreen() {
   for (auto& [stage, set] : m_objectSets) {
-    if (set.accordion == nullptr) continue;
+    const std::shared_ptr<libvint::IDisplayObject> alive = set.accordionAlive.lock();
+    if (set.accordion == nullptr || !alive) continue;
     if (m_changeStarted) set.accordion->RemoveEventListener(m_changeStarted);
     if (m_changeFinished) set.accordion->RemoveEventListener(m_changeFinished);
     set.accordion->SetAdapter(nullptr);
@@ -224,6 +225,7 @@ void CTalmirWelcomeScreen::AttachToStage(libvint::IStage* stage, int32_t orienta
            {set.root, set.closeButton, set.previousButton, set.nextButton, static_cast<CDisplayObject*>(set.checkBox)})
         if (target != nullptr) target->SetTouchable(true);
       if (set.accordion != nullptr) {
+        set.accordionAlive = set.accordion->GetSharedPtr();
         if (!m_changeStarted) {
           m_changeStarted = libvint::CEventListener::Create(tndpokerlib::kAccordionPageChangeStartedEvent,
                                                             [this](libvint::IEvent*) { OnChangeStarted(); });

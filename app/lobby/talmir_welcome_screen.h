@@ -13,6 +13,7 @@
 namespace libvint {
 class CDisplayObject;
 class CDisplayObjectsCreator;
+class IDisplayObject;
 class CEventListener;
 class CTextField;
 class IStage;
@@ -86,6 +87,8 @@ class CTalmirWelcomeScreen : public libvint::IWindowMessageCallback, public tndp
     libvint::CDisplayObject* nextButton = nullptr;
     libvint::CDisplayObject* touchCover = nullptr;
     tndpokerlib::CGameLabSectionPagesAccordion* accordion = nullptr;
+    // The stage may go first: the screen lets go of an accordion only while it lives.
+    std::weak_ptr<libvint::IDisplayObject> accordionAlive;
     tndpokerlib::CCheckBox2Frame* checkBox = nullptr;
     libvint::CTextField* checkBoxLabel = nullptr;
   };
