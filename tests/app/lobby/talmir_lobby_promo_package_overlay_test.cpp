@@ -310,8 +310,9 @@ TEST_F(PromoPackageOverlayTest, TheDetailsActionPostsTheConfiguredMessageOrTheHu
   EXPECT_EQ(Posted(4, {110311, 110255, GM_TNDPOKER_PROMO_PACKAGE_OVERLAY_ACTION}),
             (std::vector<uint32_t>{110311, 110255, GM_TNDPOKER_PROMO_PACKAGE_OVERLAY_ACTION}));
   for (const auto& message : m_recorder->Messages()) {
-    if (message.id == 110255)
+    if (message.id == 110255) {
       EXPECT_EQ(tndpokerlib::testing::ToJson(message.data), R"({"showProviderItem":"freerolls"})");
+    }
   }
   EXPECT_TRUE(m_view->IsShown()) << "closing is the container's";
 }
