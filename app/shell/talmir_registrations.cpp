@@ -5,6 +5,7 @@
 #include "app/lobby/in_app_web_browser_service.h"
 #include "app/lobby/lobby_sdi_container_child_views.h"
 #include "app/lobby/lobby_view_factories.h"
+#include "app/lobby/register_lobby_child_views.h"
 #include "app/lobby/talmir_lobby_identity_quick_selector.h"
 #include "app/lobby/talmir_lobby.h"
 #include "app/lobby/web_login_ui.h"
@@ -63,6 +64,8 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   tndpokerlib::TndSetTableControlFactories(tableViews);
   // The game selector pages of the lobby's container.
   RegisterGameSelectorPages(TalmirGetLobbySDIContainerChildViews());
+  // The container's views the lobby builds itself.
+  TalmirRegisterLobbyChildViews(TalmirGetLobbySDIContainerChildViews());
   // The lobby filter language decides which asset lists the modules load.
   tndpokerlib::RegisterLobbyFilters();
 }
