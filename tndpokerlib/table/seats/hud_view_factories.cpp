@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "tndpokerlib/table/seats/poker_table_hud_stats_hover_info_box.h"
+#include "tndpokerlib/table/seats/poker_table_hud_stats_popup.h"
 #include "tndpokerlib/table/seats/poker_table_player_hud_elements.h"
 #include "tndpokerlib/table/seats/seat_child_factories.h"
 #include "tndpokerlib/table/table_control_factories.h"
@@ -16,6 +17,7 @@ void TndRegisterHUDViewFactories(STndTableControlFactories& factories) {
   };
   TndSetSeatChildFactories(seats);
   factories.hudHoverPopup = [](ITndPokerTable&) { return std::make_shared<CTndPokerTableHUDStatsHoverInfoBox>(); };
+  factories.hudStatsPopup = [](ITndPokerTable& table) { return std::make_shared<CTndPokerTableHUDStatsPopup>(&table); };
 }
 
 }  // namespace tndpokerlib

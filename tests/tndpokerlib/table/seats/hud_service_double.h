@@ -30,7 +30,9 @@ class CHUDServiceDouble : public tndpokerlib::ITndPokerTableHUDService {
     modeWrites.push_back(value);
   }
   bool IsHUDIconShownOnTable() override { return true; }
-  bool IsTableSubscribed(uint64_t tableId) override { return tableId != 0 && subscribed.count(tableId) != 0; }
+  bool IsTableSubscribed(uint64_t tableId) override {
+    return tableId != 0 && (everyTable || subscribed.count(tableId) != 0);
+  }
   bool SubscribeToTable(uint64_t, const std::vector<TTndString<char>>&, const TTndString<char>&) override {
     return false;
   }
@@ -70,6 +72,8 @@ class CHUDServiceDouble : public tndpokerlib::ITndPokerTableHUDService {
   }
 
   int32_t mode = 1;
+  // Every table with an id counts as subscribed.
+  bool everyTable = false;
   std::set<uint64_t> subscribed;
   std::map<std::pair<uint64_t, std::string>, tndpokerlib::SHUDPlayerStats> stats;
   std::map<std::string, std::pair<std::string, int32_t>> notes;

@@ -8,6 +8,8 @@
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
+#include "libvint/widgets/edit_box.h"
+#include "libvint/widgets/widget_creators.h"
 #include "tests/libvint/media/media_test_files.h"
 #include "tests/tndpokerlib/table/seats/hud_service_double.h"
 #include "tests/tndpokerlib/table/seats/seat_views_fixture.h"
@@ -17,6 +19,7 @@
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/table/seats/hud_view_factories.h"
 #include "tndpokerlib/table/seats/poker_table_hud_stats_hover_info_box.h"
+#include "tndpokerlib/table/seats/poker_table_hud_stats_popup.h"
 #include "tndpokerlib/table/seats/poker_table_player_container.h"
 #include "tndpokerlib/table/seats/poker_table_player_hud_elements.h"
 #include "tndpokerlib/table/seats/seat_child_factories.h"
@@ -26,6 +29,7 @@
 namespace {
 
 using tndpokerlib::CTndPokerTableHUDStatsHoverInfoBox;
+using tndpokerlib::CTndPokerTableHUDStatsPopup;
 using tndpokerlib::CTndPokerTablePlayerContainer;
 using tndpokerlib::CTndPokerTablePlayerHUDElements;
 using tndpokerlib::testing::Compact;
@@ -67,6 +71,7 @@ class CHudTest : public seatstest::CSeatViewsTest {
     tndpokerlib::STndTableControlFactories factories;
     tndpokerlib::TndRegisterHUDViewFactories(factories);
     m_hoverFactory = factories.hudHoverPopup;
+    m_popupFactory = factories.hudStatsPopup;
     ASSERT_TRUE(tndpokerlib::TndGetPokerServiceContainer()->RegisterService(tndpokerlib::kTableHUDServiceGuid, m_hud));
     int64_t request = 0;
     ASSERT_EQ(m_assets->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
@@ -91,6 +96,8 @@ class CHudTest : public seatstest::CSeatViewsTest {
     CTndVariant texts;
     texts.SetKey("hud.description.vpip", "Voluntarily put money in the pot");
     texts.SetKey("hud.description.pfr", "Pre-flop raise");
+    texts.SetKey("hud.profile.loose.vpip", "Plays many hands");
+    texts.SetKey("hud.profile.loose.af", "Bets and raises often");
     libvint::CBoss::GetInstance()->GetLocalizer(nullptr)->AddTexts(texts, "");
 
     const std::vector<uint8_t> bytes = mediatest::ReadFile(AssetFile("table/tableBase-Desktop.rdf.bin"));
@@ -105,6 +112,13 @@ class CHudTest : public seatstest::CSeatViewsTest {
     ASSERT_NE(root, nullptr);
     root->SetVisible(true);
     m_stage->AddChild(root);
+    // The UI-layout stage's objects (the popup and the hover box's container) over the game's.
+    libvint::RegisterWidgetCreators(Creator());
+    CTndVariant* ui = nullptr;
+    ASSERT_TRUE(m_definitions.TryGet("stageUILayoutLandscape", &ui));
+    auto uiRoot = Creator().CreateFromDefinition(*ui->GetVector()[0]);
+    ASSERT_NE(uiRoot, nullptr);
+    m_stage->AddChild(uiRoot);
     m_stage->RequestLayout();
     Frame();
     m_table.SetTableId(kTableId);
@@ -180,6 +194,14 @@ class CHudTest : public seatstest::CSeatViewsTest {
     stats.threeBet = threeBet;
     return stats;
   }
+  std::shared_ptr<CTndPokerTableHUDStatsPopup> MakePopup() {
+    auto popup = std::dynamic_pointer_cast<CTndPokerTableHUDStatsPopup>(m_popupFactory(m_table));
+    EXPECT_TRUE(popup);
+    if (!popup) return nullptr;
+    EXPECT_TRUE(popup->Create(m_stage->FindObjectByNameShared("tableHUDStatsPopup"), m_definitions));
+    return popup;
+  }
+  static std::string Text(const libvint::CTextField* text) { return text ? text->GetText().c_str() : "?"; }
   static std::string Text(const std::shared_ptr<libvint::CTextField>& text) {
     return text ? text->GetText().c_str() : "?";
   }
@@ -188,6 +210,7 @@ class CHudTest : public seatstest::CSeatViewsTest {
   std::shared_ptr<seatstest::CHUDServiceDouble> m_hud = std::make_shared<seatstest::CHUDServiceDouble>();
   tndpokerlib::STndSeatChildFactories m_savedSeatFactories;
   tndpokerlib::STndTableControlFactories::TViewFactory m_hoverFactory;
+  tndpokerlib::STndTableControlFactories::TViewFactory m_popupFactory;
   CTndVariant m_definitions;
 };
 
@@ -401,15 +424,168 @@ TEST_F(CHudTest, HoverDelayPostsTheBoxAndLeavingCancelsIt) {
   EXPECT_TRUE(PostedPayloads(tndpokerlib::VRM_TNDPOKERLIB_TABLE_SHOW_HUD_HOVER).empty());
 }
 
+TEST(HudPopupStatValue, TruncatesPercentagesAndClampsTheBar) {
+  struct SCase {
+    float value;
+    const char* text;
+    float inset;
+  };
+  for (const SCase& c : {SCase{-1.0f, "-", 1.0f}, SCase{0.0f, "0%", 1.0f}, SCase{37.6f, "37%", 0.624f},
+                         SCase{100.0f, "100%", 0.0f}, SCase{150.0f, "150%", 0.0f}, SCase{std::nanf(""), "-", 1.0f}}) {
+    EXPECT_EQ(CTndPokerTableHUDStatsPopup::FormatStatValue(c.value).c_str(), std::string(c.text)) << c.value;
+    EXPECT_NEAR(CTndPokerTableHUDStatsPopup::ProgressInset(c.value), c.inset, 1e-5f) << c.value;
+  }
+}
+
+// The popup on a villain: header, the statistics table with its bars, the
+// second-level request once per opening, the mode buttons (the display
+// follows 109108), the pages by tab, the tags and the note sent on focus
+// loss; an orientation switch keeps the typed note; hiding forgets the player.
+TEST_F(CHudTest, ThePopupShowsStatisticsModesTagsAndTheNote) {
+  m_hud->mode = 2;
+  tndpokerlib::SHUDPlayerStats stats = Stats(37.6f, 12.0f, -1.0f);
+  stats.wsd = 150.0f;
+  m_hud->stats[{kTableId, "s3"}] = stats;
+  m_hud->notes["s3"] = {"raises light", 2};
+  MakeSeats(NineWithSevenEmpty());
+  auto popup = MakePopup();
+  ASSERT_TRUE(popup);
+  Posted();
+  EXPECT_FALSE(popup->Show(true)) << "nothing without a player";
+  EXPECT_FALSE(popup->IsShown());
+  popup->SetPlayer(3);
+  popup->Show(true);
+  ASSERT_TRUE(popup->IsShown());
+  const auto posted = Posted();
+  ASSERT_FALSE(posted.empty());
+  EXPECT_EQ(posted.back().id, tndpokerlib::VRM_TNDPOKERLIB_HUD_STATS_POPUP_SHOWN);
+  EXPECT_EQ(m_hud->level2Requests, std::vector<std::string>{"s3"});
+  const auto& parts = *popup->GetCurrentParts();
+  EXPECT_TRUE(parts.root->IsVisible());
+  EXPECT_EQ(Text(parts.aliasText), "s3");
+  EXPECT_TRUE(parts.headers[2]->IsVisible() && !parts.headers[0]->IsVisible() && !parts.headers[1]->IsVisible());
+  ASSERT_EQ(parts.rows.size(), 12u);
+  EXPECT_EQ(Text(parts.rows[0].standardValue), "37%");
+  EXPECT_EQ(Text(parts.rows[0].advancedValue), "37%");
+  EXPECT_EQ(Text(parts.rows[2].advancedValue), "12%");
+  EXPECT_EQ(Text(parts.rows[4].advancedValue), "-") << "3-bet without value";
+  EXPECT_EQ(Text(parts.handsTexts[1]), "120");
+  EXPECT_NEAR(parts.rows[0].bar->GetClipRectArea().right, 0.624f, 1e-5f);
+  EXPECT_FLOAT_EQ(parts.rows[4].bar->GetClipRectArea().right, 1.0f) << "no value, fully clipped";
+  EXPECT_FLOAT_EQ(parts.rows[11].bar->GetClipRectArea().right, 0.0f) << "150 fills the bar, no more";
+  EXPECT_TRUE(parts.crest->IsVisible()) << "profile tag 4 has a player type";
+  EXPECT_TRUE(parts.advancedView->IsVisible() && !parts.standardView->IsVisible());
+  EXPECT_TRUE(parts.modeButtons[2]->IsSelected());
+  EXPECT_TRUE(parts.statsPage->IsVisible() && !parts.notesPage->IsVisible());
+
+  EXPECT_EQ(popup->OnMessage(parts.modeButtons[1], kClick, CTndVariant()), 0);
+  EXPECT_EQ(m_hud->modeWrites, std::vector<int32_t>{1});
+  EXPECT_TRUE(parts.advancedView->IsVisible()) << "until the service says so";
+  m_hud->mode = 1;
+  popup->OnMessage(nullptr, 109108, CTndVariant(1));
+  EXPECT_TRUE(parts.standardView->IsVisible() && !parts.advancedView->IsVisible());
+  EXPECT_TRUE(parts.modeButtons[1]->IsSelected() && !parts.modeButtons[2]->IsSelected());
+
+  // Statistics of another table change nothing; this table's re-read without a new request.
+  m_hud->stats[{kTableId, "s3"}] = Stats(50.0f, 12.0f, 3.0f);
+  CTndVariant other(TndVariantMap{});
+  other.SetKey("tid", uint64_t{5});
+  popup->OnMessage(nullptr, 109106, other);
+  EXPECT_EQ(Text(parts.rows[0].advancedValue), "37%");
+  CTndVariant own(TndVariantMap{});
+  own.SetKey("tid", kTableId);
+  popup->OnMessage(nullptr, 109106, own);
+  EXPECT_EQ(Text(parts.rows[0].advancedValue), "50%");
+  EXPECT_EQ(m_hud->level2Requests.size(), 1u);
+
+  // Notes page: the note in the editor, tag 2 selected.
+  EXPECT_EQ(popup->OnMessage(parts.notesTab, kClick, CTndVariant()), 0);
+  EXPECT_EQ(popup->GetPage(), 1);
+  EXPECT_TRUE(parts.notesPage->IsVisible() && !parts.statsPage->IsVisible());
+  ASSERT_NE(parts.noteEditor, nullptr);
+  EXPECT_EQ(std::string(parts.noteEditor->GetText().c_str()), "raises light");
+  ASSERT_EQ(parts.tags.size(), 6u);
+  EXPECT_EQ(popup->GetSelectedTag(), 2);
+  EXPECT_TRUE(parts.tags[2].selected->IsVisible());
+  EXPECT_EQ(std::string(parts.tags[3].image->GetTextureName().c_str()), "table/hudTag3");
+  EXPECT_EQ(std::string(parts.tags[0].image->GetTextureName().c_str()), "table/hudEdit") << "object 0 keeps its own";
+  popup->OnMessage(parts.tags[2].object, kClick, CTndVariant());
+  EXPECT_TRUE(m_hud->tagWrites.empty()) << "the selected tag again sends nothing";
+  EXPECT_EQ(popup->OnMessage(parts.tags[4].object, kClick, CTndVariant()), 0);
+  EXPECT_EQ(m_hud->tagWrites, (std::vector<std::pair<std::string, int32_t>>{{"s3", 4}}));
+  EXPECT_FALSE(parts.tags[2].selected->IsVisible());
+  EXPECT_TRUE(parts.tags[4].selected->IsVisible());
+
+  // A note typed, kept through an orientation switch, sent when the editor loses the focus.
+  parts.noteEditor->SetText("raises light, folds to 3-bets");
+  popup->SetOrientation(2);
+  EXPECT_FALSE(parts.root->IsVisible());
+  parts.noteEditor->SetText("");
+  popup->Resize(2, m_stage.get());
+  EXPECT_TRUE(parts.root->IsVisible());
+  EXPECT_EQ(std::string(parts.noteEditor->GetText().c_str()), "raises light, folds to 3-bets");
+  EXPECT_TRUE(m_hud->noteWrites.empty()) << "nothing before the focus goes";
+  EXPECT_EQ(popup->OnMessage(parts.noteEditor, 2311, CTndVariant()), 0);
+  EXPECT_EQ(m_hud->noteWrites,
+            (std::vector<std::pair<std::string, std::string>>{{"s3", "raises light, folds to 3-bets"}}));
+
+  EXPECT_TRUE(popup->ContainsObject(parts.tags[1].object));
+  EXPECT_TRUE(popup->ContainsObject(parts.labels[16]));
+  EXPECT_FALSE(popup->ContainsObject(parts.root)) << "the dimmed layer closes it";
+  Posted();
+  popup->OnMessage(parts.closeButton, kClick, CTndVariant());
+  EXPECT_FALSE(popup->IsShown());
+  EXPECT_FALSE(parts.root->IsVisible());
+  EXPECT_EQ(popup->GetPage(), 0);
+  const auto hidden = Posted();
+  ASSERT_FALSE(hidden.empty());
+  EXPECT_EQ(hidden.back().id, tndpokerlib::VRM_TNDPOKERLIB_HUD_STATS_POPUP_HIDDEN);
+  EXPECT_FALSE(popup->Show(true)) << "the player went with the hide";
+}
+
+// Opened on the notes page with the focus asked for (the desktop): the
+// editor has the focus with the caret at the end; a replay shows the blocked
+// header and asks for no statistics; notes arriving move the selection.
+TEST_F(CHudTest, ThePopupFocusesTheNoteAndFollowsNotesOnBlockedTables) {
+  m_hud->notes["s5"] = {"short stack", 1};
+  m_table.replayer = true;
+  m_hud->subscribed.clear();
+  MakeSeats(NineWithSevenEmpty());
+  auto popup = MakePopup();
+  ASSERT_TRUE(popup) << "a replay needs no subscription";
+  popup->SetPlayer(5);
+  popup->OpenNotesPage(true);
+  popup->Show(true);
+  const auto& parts = *popup->GetCurrentParts();
+  EXPECT_TRUE(parts.headers[1]->IsVisible() && !parts.headers[2]->IsVisible());
+  EXPECT_EQ(m_hud->statsQueries, 0);
+  EXPECT_TRUE(parts.notesPage->IsVisible());
+  EXPECT_TRUE(popup->IsNoteEditorFocused());
+  EXPECT_EQ(popup->GetSelectedTag(), 1);
+  m_hud->notes["s5"] = {"short stack, shoves", 5};
+  CTndVariant notes(TndVariantMap{});
+  CTndVariant aliases;
+  aliases.PushBack("s5");
+  notes.SetKey("aliases", aliases);
+  popup->OnMessage(nullptr, 109107, notes);
+  EXPECT_EQ(popup->GetSelectedTag(), 5);
+  EXPECT_FALSE(parts.tags[1].selected->IsVisible());
+  EXPECT_TRUE(parts.tags[5].selected->IsVisible());
+  EXPECT_EQ(std::string(parts.noteEditor->GetText().c_str()), "short stack, shoves");
+  popup->Show(false);
+  EXPECT_FALSE(popup->IsNoteEditorFocused());
+
+  m_table.replayer = false;
+  auto unsubscribed = std::dynamic_pointer_cast<CTndPokerTableHUDStatsPopup>(m_popupFactory(m_table));
+  EXPECT_FALSE(unsubscribed->Create(m_stage->FindObjectByNameShared("tableHUDStatsPopup"), m_definitions))
+      << "an unsubscribed table makes no popup";
+}
+
 // The hover box: made from its record in the container on the first show,
 // coloured and described by the statistic (7 keeps the previous one),
 // placed in two layout passes with its left edge clamped to the stage, and
 // hidden by 109245 of its own seat only.
 TEST_F(CHudTest, TheHoverBoxIsPlacedInTwoPassesAndClampedToTheStage) {
-  auto ui = Creator().CreateFromDefinition(seatstest::Def(
-      R"({type: "framelayout", name: "tableLayoutStageContainerDynamicPopups", layout_width: "match_parent",)"
-      R"( layout_height: "match_parent"})"));
-  m_stage->AddChild(ui);
   auto view = m_hoverFactory(m_table);
   auto box = std::dynamic_pointer_cast<CTndPokerTableHUDStatsHoverInfoBox>(view);
   ASSERT_TRUE(box);
@@ -470,8 +646,8 @@ TEST_F(CHudTest, TheHoverBoxIsPlacedInTwoPassesAndClampedToTheStage) {
 
 namespace {
 
-// Seats with their HUDs, advanced and standard, and the hover box over one
-// statistic, drawn into "table_hud.png".
+// Seats with their HUDs, advanced and standard, the hover box over one
+// statistic and the popup open on seat 3, drawn into "table_hud.png".
 TEST_F(CHudTest, SeatsWithTheirHudsAndTheHoverBoxAreDrawn) {
   m_hud->mode = 2;
   for (int i = 0; i < 9; ++i) {
@@ -485,10 +661,6 @@ TEST_F(CHudTest, SeatsWithTheirHudsAndTheHoverBoxAreDrawn) {
   Hud(5)->Refresh();
   // The seats' fade-in.
   m_juggler.AdvanceTime(600);
-  auto container = Creator().CreateFromDefinition(seatstest::Def(
-      R"({type: "framelayout", name: "tableLayoutStageContainerDynamicPopups", layout_width: "match_parent",)"
-      R"( layout_height: "match_parent"})"));
-  m_stage->AddChild(container);
   auto box = std::dynamic_pointer_cast<CTndPokerTableHUDStatsHoverInfoBox>(m_hoverFactory(m_table));
   ASSERT_TRUE(box->Create(m_stage->FindObjectByNameShared("tableLayoutStageContainerDynamicPopups"), m_definitions));
   m_stage->RequestLayout();
@@ -499,6 +671,21 @@ TEST_F(CHudTest, SeatsWithTheirHudsAndTheHoverBoxAreDrawn) {
   ASSERT_EQ(hover.size(), 1u);
   box->SetData(hover[0]);
   box->Show(true);
+  // Only the HUD's parts of the UI-layout stage.
+  if (auto* uiRoot = dynamic_cast<libvint::CDisplayObject*>(m_stage->FindObjectByName("tableUILayoutRoot"))) {
+    for (int32_t i = 0; i < uiRoot->GetNumChildren(); ++i) {
+      auto* child = dynamic_cast<libvint::CDisplayObject*>(uiRoot->GetChildAt(i).get());
+      const std::string name = child ? child->GetName().c_str() : "";
+      if (child && name != "tableHUDStatsPopup" && name != "tableLayoutStageContainerDynamicPopups") {
+        child->SetVisible(false);
+      }
+    }
+  }
+  auto popup = MakePopup();
+  ASSERT_TRUE(popup);
+  m_hud->mode = 2;
+  popup->SetPlayer(3);
+  popup->Show(true);
   for (int pass = 0; pass < 3; ++pass) {
     m_stage->RequestLayout();
     Frame();
@@ -534,6 +721,19 @@ TEST_F(CHudTest, SeatsWithTheirHudsAndTheHoverBoxAreDrawn) {
   libvint::SRect item;
   Parts(2).items[0].first->GetBounds(m_stage.get(), item);
   EXPECT_LE(mark.bottom, item.top) << "the box stands above the statistic";
+  // The popup's VPIP bar: blue over 23 % of its width, the dark panel after it.
+  const auto& popupParts = *popup->GetCurrentParts();
+  libvint::SRect barBox;
+  popupParts.rows[0].bar->GetBounds(m_stage.get(), barBox);
+  const int32_t barY = (barBox.top + barBox.bottom) / 2;
+  const SPixel filled = at(barBox.left + (barBox.right - barBox.left) / 10, barY);
+  EXPECT_TRUE(filled.b > 150 && filled.r < 100) << int(filled.r) << "," << int(filled.g) << "," << int(filled.b);
+  const SPixel clipped = at(barBox.left + (barBox.right - barBox.left) * 6 / 10, barY);
+  EXPECT_TRUE(clipped.b < 80) << "clipped beyond the value " << int(clipped.b);
+  libvint::SRect close;
+  popupParts.closeButton->GetBounds(m_stage.get(), close);
+  const SPixel closePixel = at((close.left + close.right) / 2, (close.top + close.bottom) / 2);
+  EXPECT_TRUE(closePixel.r > 150 && closePixel.g < 90) << "the red close button";
 }
 
 }  // namespace
