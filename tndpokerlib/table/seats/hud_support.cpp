@@ -3,8 +3,11 @@
 #include <charconv>
 
 #include "foundation/numeric_cast.h"
+#include "libvint/core/boss.h"
 #include "libvint/core/device.h"
 #include "libvint/core/idevice.h"
+#include "libvint/display/display_object.h"
+#include "libvint/display/display_objects_creator.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 
 namespace tndpokerlib {
@@ -39,5 +42,18 @@ bool TndHudAliasListed(const CTndVariant& data, const TTndString<char>& alias) {
 }
 
 bool TndHudIsDesktop() { return libvint::CDevice::GetInstance()->GetDeviceClass() == libvint::kDeviceClassDesktop; }
+
+void TndHudFillPlaceholder(libvint::CDisplayObject& placeholder, const CTndVariant* record) {
+  if (record == nullptr || placeholder.GetNumChildren() > 0) return;
+  const CTndVariant* children = TndViewFind(*record, "children");
+  libvint::CDisplayObjectsCreator* creator = libvint::CBoss::GetInstance()->GetDisplayObjectsCreator();
+  if (children == nullptr || children->GetType() != CTndVariant::TYPE_VECTOR || creator == nullptr) return;
+  for (const auto& child : children->GetVector()) {
+    if (!child) continue;
+    if (std::shared_ptr<libvint::CDisplayObject> object = creator->CreateFromDefinition(*child)) {
+      placeholder.AddChild(object);
+    }
+  }
+}
 
 }  // namespace tndpokerlib

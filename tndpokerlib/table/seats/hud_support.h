@@ -22,3 +22,17 @@ bool TndHudAliasListed(const CTndVariant& data, const TTndString<char>& alias);
 bool TndHudIsDesktop();
 
 }  // namespace tndpokerlib
+
+namespace libvint {
+class CDisplayObject;
+}  // namespace libvint
+
+namespace tndpokerlib {
+
+// Fills an empty placeholder with the objects of the definition record's
+// "children" (the creator shows every object it makes, so a view made on
+// demand keeps its tree out of the stage until it is built). Nothing when the
+// placeholder has children already or the record has none. Stage locked.
+void TndHudFillPlaceholder(libvint::CDisplayObject& placeholder, const CTndVariant* record);
+
+}  // namespace tndpokerlib

@@ -6,6 +6,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/image.h"
+#include "libvint/display/layout_params.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/edit_box.h"
 #include "tndpokerlib/controls/poker_avatar.h"
@@ -27,6 +28,7 @@ constexpr int32_t kConsumed = 0;
 constexpr int32_t kPassed = -1;
 constexpr uint32_t kClick = 514;
 constexpr uint32_t kFocusLost = 2311;
+constexpr int32_t kMatchParent = -1;
 
 // The statistics, in the order of the popup's rows: the record's field, the
 // standard value text (empty when the standard view has none), and the
@@ -148,6 +150,20 @@ void CTndPokerTableHUDStatsPopup::Build(libvint::IStage* stage, int32_t orientat
     const TTndString<char> notes = m_name + "PageNotesTags";
     const auto find = [&](const TTndString<char>& name) { return TndViewFindOnStage(stage, name); };
     parts.root = find(m_name);
+    if (parts.root != nullptr) {
+      const TTndString<char> view =
+          TTndString<char>("defTableHUDStatsPopupView") + (orientation == 2 ? "Landscape" : "Portrait");
+      const CTndVariant* record = TndViewFind(m_definitions, view.c_str());
+      if (record != nullptr && parts.root->GetNumChildren() == 0) {
+        // The placeholder stays small until the popup fills its parent.
+        libvint::CLayoutParams& params = *parts.root->GetLayoutParams();
+        params.m_layoutWidth = kMatchParent;
+        params.m_layoutHeight = kMatchParent;
+        params.m_changed = true;
+        TndHudFillPlaceholder(*parts.root, record);
+        parts.root->RequestLayout();
+      }
+    }
     parts.innerContainer = find(m_name + "InnerContainer");
     parts.closeButton = find(m_name + "ButtonClose");
     parts.avatar = FindAs<CTndPokerAvatar>(stage, m_name + "PlayerAvatar");

@@ -184,6 +184,7 @@ void CTndPokerTablePlayerHUDElements::Build(libvint::IStage* stage, int32_t orie
   if (record->root) return;
   record->root = TndViewFindOnStageShared(stage, m_name);
   if (!record->root || pattern == nullptr) return;
+  TndHudFillPlaceholder(*record->root, TndViewFind(m_definitions, "defTableHUDElementsView"));
   SHUDElementsParts& parts = *record;
   const auto path = [&](const std::shared_ptr<libvint::CDisplayObject>& below, const CTndVariant* value) {
     return value && value->GetType() == CTndVariant::TYPE_STRING && !value->GetStringRef().empty()

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -692,7 +693,10 @@ TEST_F(CHudTest, SeatsWithTheirHudsAndTheHoverBoxAreDrawn) {
   }
   const auto frame = Frame();
   controlstest::CControlsTest::Keep(frame, "table_hud.png");
-  const auto at = [&](int32_t x, int32_t y) { return PixelAt(frame, x * 800 / 2048, y * 600 / 1152); };
+  const auto at = [&](int32_t x, int32_t y) {
+    EXPECT_TRUE(x >= 0 && x < 2048 && y >= 0 && y < 1152) << x << "," << y;
+    return PixelAt(frame, std::clamp(x, 0, 2047) * 800 / 2048, std::clamp(y, 0, 1151) * 600 / 1152);
+  };
   // Left of the middle, beside an item's digits.
   const auto centre = [&](const std::shared_ptr<libvint::CDisplayObject>& object, int32_t shift = 14) {
     libvint::SRect box;
