@@ -47,6 +47,7 @@
 #include "tndpokerlib/shell/poker_lib_app.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 #include "tndpokerlib/table/actions/action_view_factories.h"
+#include "tndpokerlib/table/seats/hud_view_factories.h"
 #include "tndpokerlib/table/seats/seat_view_factories.h"
 #include "tndpokerlib/table/table_control_factories.h"
 #include "tndpokerlib/tiling/poker_multi_window_tiling_manager.h"
@@ -61,6 +62,7 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   tndpokerlib::STndTableControlFactories tableViews = tndpokerlib::TndGetTableControlFactories();
   tndpokerlib::TndRegisterSeatViewFactories(tableViews);
   tndpokerlib::TndRegisterActionViewFactories(tableViews);
+  tndpokerlib::TndRegisterHUDViewFactories(tableViews);
   tndpokerlib::TndSetTableControlFactories(tableViews);
   // The game selector pages of the lobby's container.
   RegisterGameSelectorPages(TalmirGetLobbySDIContainerChildViews());
