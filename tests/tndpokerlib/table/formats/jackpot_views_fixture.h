@@ -64,8 +64,12 @@ class CJackpotViewsTest : public seatstest::CSeatViewsTest {
     tndpokerlib::STndTableControlFactories factories;
     tndpokerlib::TndRegisterSpecialFormatViews(factories);
     m_factories = factories;
+    // The views run on the window's message thread as at a table, taking
+    // the stage's lock themselves: the test holds it only for a frame.
+    m_stage->Unlock();
   }
   void TearDown() override {
+    m_stage->Lock();
     m_installed.reset();
     seatstest::CSeatViewsTest::TearDown();
   }
@@ -87,6 +91,30 @@ class CJackpotViewsTest : public seatstest::CSeatViewsTest {
       if (!first) first = object;
     }
     return first;
+  }
+  // The ids posted to the window up to now, in order, once the window has
+  // handed them all to its callbacks; what callbacks post meanwhile waits
+  // for the next call.
+  std::vector<uint32_t> Delivered() {
+    constexpr uint32_t kEnd = 60001;
+    m_stage->PostMessage(kEnd, CTndVariant());
+    for (size_t count = m_baseline + 1;; ) {
+      const auto messages = Window(0).WaitFor(count);
+      for (size_t i = m_baseline; i < messages.size(); ++i) {
+        if (messages[i].id != kEnd) continue;
+        std::vector<uint32_t> ids;
+        for (size_t j = m_baseline; j < i; ++j) ids.push_back(messages[j].id);
+        m_baseline = i + 1;
+        return ids;
+      }
+      count = messages.size() + 1;
+    }
+  }
+  platform::gpu::SRgbaImage LockedFrame() {
+    m_stage->Lock();
+    platform::gpu::SRgbaImage frame = Frame();
+    m_stage->Unlock();
+    return frame;
   }
   // Server messages reach the store as the connection hands them over.
   void Receive(const std::string& body) {

@@ -52,7 +52,7 @@ TEST_F(CWaitingPanelTest, GameTypeAndStakeOfTheQueueShownWithTheStatus) {
   const std::string holdemStake = Text("jpsngLotteryTextGameStakeInfo")->GetText();
   EXPECT_EQ(holdemStake, "$2 Jackpot");
 
-  const platform::gpu::SRgbaImage frame = Frame();
+  const platform::gpu::SRgbaImage frame = LockedFrame();
   Keep(frame, "jackpot_waiting_panel.png");
   const libvint::SRect drawn = Drawn(frame);
   EXPECT_LE(drawn.left, 150) << "the stake panel";
@@ -89,7 +89,7 @@ TEST_F(CWaitingPanelTest, GameTypeAndStakeOfTheQueueShownWithTheStatus) {
   EXPECT_TRUE(m_panel->Show(false));
   EXPECT_FALSE(Visible("jpsngWaitingQueueText"));
   EXPECT_FALSE(Visible("jpsngLotteryGameTypeStakeInfo"));
-  EXPECT_TRUE(IsBlack(PixelAt(Frame(), 141, 500))) << "hidden";
+  EXPECT_TRUE(IsBlack(PixelAt(LockedFrame(), 141, 500))) << "hidden";
 }
 
 TEST_F(CWaitingPanelTest, AnOrientationChangeHidesAndRestoresThePanel) {
