@@ -98,7 +98,7 @@ class CJackpotViewsTest : public seatstest::CSeatViewsTest {
   std::vector<uint32_t> Delivered() {
     constexpr uint32_t kEnd = 60001;
     m_stage->PostMessage(kEnd, CTndVariant());
-    for (size_t count = m_baseline + 1;; ) {
+    for (size_t count = m_baseline + 1;;) {
       const auto messages = Window(0).WaitFor(count);
       for (size_t i = m_baseline; i < messages.size(); ++i) {
         if (messages[i].id != kEnd) continue;
