@@ -115,6 +115,26 @@ class CLotteryTest : public jackpottest::CJackpotViewsTest {
     return close(pixel.r, argb >> 16) && close(pixel.g, argb >> 8) && close(pixel.b, argb);
   }
 
+  // The hello details with some keys replaced (JSON object text).
+  static CTndVariant DetailsWith(const std::string& changes) {
+    CTndVariant details = HelloDetails();
+    const CTndVariant replaced = jackpottest::ParseJson(changes);
+    for (const auto& [key, value] : replaced.GetMap()) details.SetKey(key.c_str(), *value);
+    return details;
+  }
+  // A fresh lottery on the waiting screen of queue 41.
+  // Every animation the last one started runs out first, heard by nobody:
+  // the lotteries share the stage's objects.
+  void Fresh() {
+    if (m_lottery) Window(0).Get()->RemoveMessageCallback(m_lottery);
+    Run(1000);
+    MakeLottery();
+    m_posts.clear();
+    m_states.clear();
+    ASSERT_TRUE(m_lottery->Setup("inst", Queue(41)));
+    Note();
+  }
+
   std::shared_ptr<libvint::CDisplayObject> m_group;
   std::shared_ptr<CTridoraLottery> m_lottery;
   tndpokerlib::TndSngQueueRecordPtr m_queue;
@@ -195,5 +215,158 @@ TEST_F(CLotteryTest, TheServersDrawPlaysThroughEveryStateOnTheFakeClock) {
   EXPECT_TRUE(Near(ItemCentre(duel, "jpsng_lottery_level1_item0"), 0xFF1E88E5)) << "the runner-up, mode 2";
   EXPECT_TRUE(Near(ItemCentre(winshow, "image_lottery_item_winshow"), 0xFF00ACC1));
   EXPECT_TRUE(IsBlack(PixelAt(level0, 400, 300))) << "nothing between the items";
+}
+
+// Whatever the seed, the server's eliminations come in its order and the
+// duel ends on its winner, with and without stopping on arrival.
+TEST_F(CLotteryTest, EverySeedLandsOnTheServersWinner) {
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    tndpokerlib::TndSetViewRandomSeedForTests(seed * 7919);
+    Fresh();
+    ASSERT_TRUE(m_lottery->SetLotteryDetails(HelloDetails()));
+    Run(12000, 6);
+    ASSERT_EQ(m_lottery->GetState(), 6);
+    EXPECT_EQ(m_lottery->GetEliminatedModes(), (std::vector<int32_t>{3, 0, 6, 1, 5}));
+    EXPECT_EQ(m_lottery->GetDuelLitSlot(), m_lottery->GetDuelWinnerSlot());
+    EXPECT_EQ(m_lottery->GetSlotOfMode().back(), 6);
+    EXPECT_TRUE(m_lottery->Stop());
+    EXPECT_FALSE(m_lottery->Stop()) << "already idle";
+  }
+}
+
+// Details that break the draw's rules are refused and leave the waiting
+// screen as it was; nothing indexes outside the modes.
+TEST_F(CLotteryTest, MalformedDetailsAreRefused) {
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"a mode twice", R"({"eliminationOrder": [3, 0, 6, 1, 5, 2, 3]})"},
+      {"an index out of range", R"({"eliminationOrder": [3, 0, 6, 1, 5, 2, 7]})"},
+      {"a negative index", R"({"eliminationOrder": [3, 0, 6, 1, 5, 2, -1]})"},
+      {"one entry", R"({"eliminationOrder": [0], "modeList": [{"value": 5}]})"},
+      {"fewer entries than modes", R"({"eliminationOrder": [3, 0, 6, 1, 5, 2]})"},
+      {"an entry that is text", R"({"eliminationOrder": [3, 0, 6, 1, 5, 2, "four"]})"},
+      {"no list", R"({"eliminationOrder": 4})"},
+      {"modes not a list", R"({"modeList": {"a": 1}})"},
+  };
+  for (const auto& [name, changes] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(m_lottery->SetLotteryDetails(DetailsWith(changes)));
+  }
+  EXPECT_FALSE(m_lottery->SetLotteryDetails(HelloDetails())) << "before Setup: not waiting";
+  ASSERT_TRUE(m_lottery->Setup("inst", Queue(41)));
+  for (const auto& [name, changes] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(m_lottery->SetLotteryDetails(DetailsWith(changes)));
+    EXPECT_EQ(m_lottery->GetState(), 0);
+  }
+  EXPECT_FALSE(m_lottery->SetLotteryDetails(jackpottest::ParseJson("[1, 2]"))) << "not an object";
+  CTndVariant missing = HelloDetails();
+  missing.GetMapPtr()->erase("modeList");
+  EXPECT_FALSE(m_lottery->SetLotteryDetails(missing));
+  EXPECT_TRUE(m_lottery->SetLotteryDetails(HelloDetails())) << "the well-formed draw still starts";
+}
+
+// One level ("secondScreenTime" 0): every mode but the winner drops out,
+// the runner-up last; the winner then grows to 1.4 in 500 ms and the show
+// goes straight to the table.
+TEST_F(CLotteryTest, OneLevelEndsWithTheWinnerGrown) {
+  ASSERT_TRUE(m_lottery->Setup("inst", Queue(41)));
+  Note();
+  ASSERT_TRUE(m_lottery->SetLotteryDetails(DetailsWith(R"({"secondScreenTime": 0})")));
+  Run(8000, -2);
+  Note();
+  EXPECT_EQ(m_lottery->GetEliminatedModes(), (std::vector<int32_t>{3, 0, 6, 1, 5, 2}));
+  EXPECT_EQ(m_states, (std::vector<int32_t>{0, 2, 3, 12, -1}));
+  EXPECT_EQ(m_posts, (std::vector<uint32_t>{109396, 109397, 109394, 109395}));
+  EXPECT_EQ(Object("jpsng_lottery_level0_item4")->GetZOrder(), 1000) << "the winner raised above the others";
+}
+
+// Resume: less time than the final transition starts it at once; more
+// arms the timer with the rest, which fires (a 1 ms timer would not).
+TEST_F(CLotteryTest, ResumeWithLessAndMoreThanTheFinalTransition) {
+  EXPECT_FALSE(m_lottery->StartIntro(100)) << "not waiting";
+  ASSERT_TRUE(m_lottery->Setup("inst", Queue(41)));
+  Note();
+  ASSERT_TRUE(m_lottery->StartIntro(300)) << "the transition lasts 400 ms";
+  Note();
+  EXPECT_EQ(m_lottery->GetState(), 12);
+  Run(600, -1);
+  Note();
+  EXPECT_EQ(m_posts, (std::vector<uint32_t>{109396, 109394, 109395}));
+
+  Fresh();
+  ASSERT_TRUE(m_lottery->Resume(401));
+  Run(50);
+  EXPECT_EQ(m_lottery->GetState(), 12) << "1 ms left arms the shortest timer that fires";
+  Fresh();
+  ASSERT_TRUE(m_lottery->Resume(1400));
+  Run(900);
+  EXPECT_EQ(m_lottery->GetState(), 0) << "the waiting screen until the rest is up";
+  Run(200, 12);
+  EXPECT_EQ(m_lottery->GetState(), 12);
+  Run(600, -1);
+  Note();
+  EXPECT_EQ(m_posts, (std::vector<uint32_t>{109396, 109394, 109395}));
+}
+
+// An application pause in level 0 brings the waiting screen back and the
+// draw does not restart by itself; the end request works only where the
+// transition may start.
+TEST_F(CLotteryTest, PauseAndEndRequests) {
+  ASSERT_TRUE(m_lottery->Setup("inst", Queue(41)));
+  ASSERT_TRUE(m_lottery->SetLotteryDetails(HelloDetails()));
+  Run(600, 3);
+  ASSERT_EQ(m_lottery->GetState(), 3);
+  m_lottery->Abort();
+  Note();
+  EXPECT_EQ(m_lottery->GetState(), 0);
+  EXPECT_TRUE(Object("tndpokerJPSNGLotteryWaitingScreen")->IsVisible());
+  EXPECT_FALSE(Object("tndpokerJPSNGLotteryLevel0")->IsVisible());
+  Run(3000);
+  EXPECT_EQ(m_lottery->GetState(), 0) << "no restart";
+  EXPECT_EQ(m_posts, (std::vector<uint32_t>{109396, 109397, 109396}));
+
+  Fresh();
+  ASSERT_TRUE(m_lottery->SetLotteryDetails(HelloDetails()));
+  Run(12000, 6);
+  ASSERT_EQ(m_lottery->GetState(), 6);
+  m_stage->PostMessage(109427, CTndVariant());
+  Note();
+  EXPECT_EQ(m_lottery->GetState(), 6) << "ignored during the winner's reveal";
+  Fresh();
+  ASSERT_TRUE(m_lottery->SetLotteryDetails(HelloDetails()));
+  Run(12000, 5);
+  ASSERT_EQ(m_lottery->GetState(), 5);
+  m_stage->PostMessage(109427, CTndVariant());
+  Note();
+  EXPECT_EQ(m_lottery->GetState(), 12) << "the duel gives way to the table";
+  m_stage->PostMessage(109426, CTndVariant());
+  Note();
+  EXPECT_EQ(m_lottery->GetState(), -1) << "the extra lottery took the screen over";
+}
+
+// Without a win show the transition is timed to end about a second before
+// the server's intro time; with an extra feature the show ends with 109425
+// carrying the details and waits for the table.
+TEST_F(CLotteryTest, NoWinShowAndAnExtraFeatureToFollow) {
+  ASSERT_TRUE(m_lottery->Setup("inst", Queue(41)));
+  ASSERT_TRUE(m_lottery->SetLotteryDetails(DetailsWith(R"({"thirdScreenTime": 0, "totalIntroTime": 9000})")));
+  Run(12000, 7);
+  ASSERT_EQ(m_lottery->GetState(), 7);
+  EXPECT_FALSE(Object("tndpokerJPSNGLotteryWinshow")->IsVisible());
+  const int64_t reached = m_nowNs;
+  Run(9000, 12);
+  ASSERT_EQ(m_lottery->GetState(), 12);
+  // 9000 from the start, less the 400 ms transition and a second.
+  EXPECT_LE((m_nowNs - reached) / 1000000, 7600);
+  EXPECT_NEAR(static_cast<double>(m_nowNs - 1000000000) / 1e6, 7600 + 10, 30);
+
+  Fresh();
+  ASSERT_TRUE(m_lottery->SetLotteryDetails(DetailsWith(R"({"extraAvailable": true})")));
+  Run(12000, 8);
+  Run(1100);
+  Note();
+  EXPECT_EQ(m_posts.back(), 109425u);
+  EXPECT_EQ(m_lottery->GetState(), 8) << "waits for the table's answer";
 }
 }  // namespace
