@@ -110,6 +110,25 @@ class CTridoraLottery : public ITridoraLottery {
     std::weak_ptr<libvint::CDisplayObject> tableTransition;
   };
 
+  // Where an animation stood when the orientation changed.
+  struct SSavedAnimation {
+    bool playing = false;
+    int32_t position = 0;
+  };
+  struct SSavedItem {
+    SSavedAnimation disappear;
+    bool highlightPlaying = false;
+    float scale = 1.0f;
+  };
+
+  static SSavedAnimation Save(const std::weak_ptr<libvint::CDisplayObject>& object);
+  static void RestoreAnimation(const std::weak_ptr<libvint::CDisplayObject>& object, const SSavedAnimation& saved);
+  static void ToEnd(const std::weak_ptr<libvint::CDisplayObject>& object);
+  void RestartTimer();
+  void RestoreState();
+  void RestoreLevel0();
+  void RestoreLevel1Items(bool tweensOfEntry);
+
   void ReadConfiguration(const CTndVariant& variables);
   void BuildLayout(libvint::IStage* stage);
   SItem FindItem(libvint::IStage* stage, const TTndString<char>& name, const CTndVariant* pattern, bool level0);
@@ -218,6 +237,13 @@ class CTridoraLottery : public ITridoraLottery {
   int64_t m_fadingAmbient = -1;
   int32_t m_missingPlayers = 3;
   std::shared_ptr<libvint::CTween> m_winnerScaleTween;
+  std::vector<SSavedItem> m_savedLevel0;
+  SSavedAnimation m_savedLevel1Intro;
+  std::vector<SSavedAnimation> m_savedLevel1Items;
+  SSavedAnimation m_savedWinshowIntro;
+  SSavedAnimation m_savedBigWinItem;
+  std::vector<SSavedAnimation> m_savedHighlights;
+  SSavedAnimation m_savedTableTransition;
   std::mt19937 m_random;
 };
 

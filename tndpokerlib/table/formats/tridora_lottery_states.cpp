@@ -718,6 +718,41 @@ void CTridoraLottery::SetupWinshow() {
   Rewind(m_layout->bigWinItem);
 }
 
+CTridoraLottery::SSavedAnimation CTridoraLottery::Save(const std::weak_ptr<libvint::CDisplayObject>& object) {
+  SSavedAnimation saved;
+  if (libvint::IAnimation* animation = Anim(object)) {
+    saved.playing = animation->IsPlaying();
+    saved.position = std::max(animation->GetCurrentFrame(), 0);
+    // The completion this stop reports comes from the stage being left,
+    // which the lottery no longer follows.
+    animation->SetPlaying(false);
+  }
+  return saved;
+}
+
+void CTridoraLottery::RestoreAnimation(const std::weak_ptr<libvint::CDisplayObject>& object,
+                                       const SSavedAnimation& saved) {
+  if (libvint::IAnimation* animation = Anim(object)) {
+    animation->SetPlaying(false);
+    animation->SetCurrentFrame(saved.position);
+    if (saved.playing) animation->SetPlaying(true);
+  }
+}
+
+// At its length minus one, so that it completes at once if it still plays.
+void CTridoraLottery::ToEnd(const std::weak_ptr<libvint::CDisplayObject>& object) {
+  if (libvint::IAnimation* animation = Anim(object)) {
+    animation->SetPlaying(false);
+    animation->SetCurrentFrame(std::max(static_cast<int32_t>(animation->GetDuration()) - 1, 0));
+  }
+}
+
+void CTridoraLottery::RestartTimer() {
+  if (!m_timerPending || m_layout == nullptr) return;
+  const int32_t left = std::max(m_timerDuration - MsSince(m_timerStart), kShortestStepMs);
+  if (auto timer = m_layout->timer.lock()) timer->SetTimer(left, false);
+}
+
 void CTridoraLottery::SetOrientation(int32_t, int32_t) {
   const std::lock_guard<std::recursive_mutex> lock(m_mutex);
   if (m_state == -1 || m_layout == nullptr) return;
@@ -726,8 +761,49 @@ void CTridoraLottery::SetOrientation(int32_t, int32_t) {
     Halt(logo);
     SetVisible(logo, false);
   }
-  if (m_winnerScaleTween) m_winnerScaleTween->Finish();
+  if (auto avatar = std::dynamic_pointer_cast<CTndPokerAvatar>(m_layout->heroAvatar.lock())) avatar->ReleaseAvatar();
+  if (m_state >= 1) {
+    if (m_state <= 4 && m_winnerScaleTween) m_winnerScaleTween->Finish();
+    // Saved under the slot each item's mode takes on the other stage.
+    const size_t items = m_layout->level0Items.size();
+    m_savedLevel0.assign(items, SSavedItem());
+    for (size_t slot = 0; slot < items; ++slot) {
+      size_t target = slot;
+      if (IsLandscape()) {
+        if (slot < m_slotOfMode.size()) target = static_cast<size_t>(m_slotOfMode[slot]);
+      } else {
+        const auto found = std::find(m_slotOfMode.begin(), m_slotOfMode.end(), static_cast<int32_t>(slot));
+        if (found != m_slotOfMode.end()) target = static_cast<size_t>(found - m_slotOfMode.begin());
+      }
+      if (target >= items) continue;
+      SItem& item = m_layout->level0Items[slot];
+      SSavedItem& saved = m_savedLevel0[target];
+      saved.disappear = Save(item.disappear);
+      libvint::IAnimation* highlight = Anim(item.highlight);
+      saved.highlightPlaying = highlight && highlight->IsPlaying();
+      Save(item.highlight);
+      if (auto object = item.object.lock()) {
+        saved.scale = object->GetScaleX();
+        object->SetScale(1.0f);
+        object->SetZOrder(static_cast<int32_t>(slot));
+      }
+    }
+    m_savedLevel1Intro = Save(m_layout->level1Intro);
+    m_savedLevel1Items.clear();
+    for (SItem& item : m_layout->level1Items) {
+      m_savedLevel1Items.push_back(Save(item.object));
+      Save(item.highlight);
+    }
+  }
+  if (m_state >= 6) {
+    m_savedWinshowIntro = Save(m_layout->winshowIntro);
+    m_savedBigWinItem = Save(m_layout->bigWinItem);
+    m_savedHighlights.clear();
+    for (const auto& highlight : m_layout->bigWinHighlights) m_savedHighlights.push_back(Save(highlight));
+    m_savedTableTransition = Save(m_layout->tableTransition);
+  }
   SetVisible(m_layout->root, false);
+  // The timer stops; what it was due to do stays pending for the new stage.
   if (auto timer = m_layout->timer.lock()) timer->SetTimer(0, false);
   StopAmbients();
 }
@@ -740,11 +816,153 @@ void CTridoraLottery::Resize(int32_t orientation, libvint::IStage* stage) {
   m_orientation = orientation == 1 ? 1 : 2;
   BuildLayout(stage);
   CentreOnStage();
+  ResetVisuals();
+  const bool waiting = m_state < 3;
+  for (const auto& logo : m_layout->idleLogos) {
+    SetVisible(logo, waiting);
+    if (!waiting) Halt(logo);
+  }
+  SetVisible(m_layout->waitingScreen, waiting);
+  if (waiting) {
+    SetMissingPlayers(m_missingPlayers);
+    ApplySubVariants();
+  }
+  ApplyHeroAvatar();
+  RestoreState();
   SetVisible(m_layout->root, true);
-  if (m_timerPending) {
-    // What is left of the pending timer, at least the shortest that fires.
-    const int32_t left = std::max(m_timerDuration - MsSince(m_timerStart), kShortestStepMs);
-    if (auto timer = m_layout->timer.lock()) timer->SetTimer(left, false);
+  if (m_state == 0) {
+    PlayAmbient("tndpokerJPSNGLotteryWaitingScreenAmbient", true, false);
+  } else if (m_state != 8) {
+    PlayAmbient("tndpokerJPSNGLotteryAmbient0", true, false);
+  }
+}
+
+void CTridoraLottery::RestoreLevel0() {
+  SetupLevel0Items();
+  const size_t items = std::min(m_layout->level0Items.size(), m_savedLevel0.size());
+  bool finale = false;
+  for (size_t slot = 0; slot < items; ++slot) {
+    SItem& item = m_layout->level0Items[slot];
+    SSavedAnimation disappear = m_savedLevel0[slot].disappear;
+    disappear.playing = false;
+    RestoreAnimation(item.disappear, disappear);
+    if (m_twoLevels) continue;
+    auto object = item.object.lock();
+    if (!object) continue;
+    object->SetScale(m_savedLevel0[slot].scale);
+    if (m_savedLevel0[slot].scale > 1.0f) {
+      object->SetZOrder(1000);
+      finale = true;
+    }
+  }
+  if (finale) RestartTimer();
+  SetVisible(m_layout->level0, true);
+  ToEnd(m_layout->level0Intro);
+  if (m_state != 3) return;
+  for (size_t slot = 0; slot < items; ++slot) {
+    if (!m_savedLevel0[slot].disappear.playing) continue;
+    RestoreAnimation(m_layout->level0Items[slot].disappear, m_savedLevel0[slot].disappear);
+    return;
+  }
+  for (size_t slot = 0; slot < items; ++slot) {
+    if (!m_savedLevel0[slot].highlightPlaying) continue;
+    Restart(m_layout->level0Items[slot].highlight);
+    return;
+  }
+  if (!finale) Level0Step();
+}
+
+void CTridoraLottery::RestoreLevel1Items(bool tweensOfEntry) {
+  SetupLevel1Items();
+  ApplyTweens(tweensOfEntry ? "enter" : "win", tweensOfEntry ? -1 : m_duelWinnerSlot);
+  for (size_t i = 0; i < m_layout->level1Items.size(); ++i) {
+    SetVisible(m_layout->level1Items[i].object, true);
+    if (i < m_savedLevel1Items.size()) RestoreAnimation(m_layout->level1Items[i].object, m_savedLevel1Items[i]);
+  }
+  SetVisible(m_layout->level1, true);
+  ToEnd(m_layout->level1Intro);
+}
+
+void CTridoraLottery::RestoreState() {
+  switch (m_state) {
+    case 0:
+      RestartTimer();
+      return;
+    case 1:
+    case 2:
+      SetupLevel0Items();
+      GoToState(3);
+      SetVisible(m_layout->level0, true);
+      ToEnd(m_layout->level0Intro);
+      return;
+    case 3:
+      RestoreLevel0();
+      return;
+    case 4:
+      RestoreLevel0();
+      if (m_savedLevel1Intro.playing) {
+        SetupLevel1Items();
+        SetVisible(m_layout->level1, true);
+        RestoreAnimation(m_layout->level1Intro, m_savedLevel1Intro);
+        return;
+      }
+      RestoreLevel1Items(true);
+      return;
+    case 5:
+      SetupLevel0Items();
+      RestoreLevel1Items(true);
+      Level1Step();
+      return;
+    case 6:
+      SetupLevel0Items();
+      RestoreLevel1Items(false);
+      return;
+    case 7:
+    case 8:
+      SetupLevel0Items();
+      RestoreLevel1Items(false);
+      for (const SItem& item : m_layout->level1Items) ToEnd(item.object);
+      if (m_duelWinnerSlot >= 0 && static_cast<size_t>(m_duelWinnerSlot) < m_layout->level1Items.size()) {
+        if (libvint::IAnimation* highlight =
+                Anim(m_layout->level1Items[static_cast<size_t>(m_duelWinnerSlot)].highlight)) {
+          highlight->SetCurrentFrame(std::max(static_cast<int32_t>(highlight->GetDuration() / 2) - 1, 0));
+        }
+      }
+      if (m_state == 7 && m_thirdScreenTime <= 0) {
+        RestartTimer();
+        return;
+      }
+      SetupWinshow();
+      SetVisible(m_layout->winshow, true);
+      if (m_state == 7) {
+        RestoreAnimation(m_layout->winshowIntro, m_savedWinshowIntro);
+        return;
+      }
+      SetVisible(m_layout->level1, false);
+      ToEnd(m_layout->winshowIntro);
+      RestartTimer();
+      for (size_t i = 0; i < m_layout->bigWinHighlights.size(); ++i) {
+        SetVisible(m_layout->bigWinHighlights[i], true);
+        RestoreAnimation(m_layout->bigWinHighlights[i],
+                         {true, i < m_savedHighlights.size() ? m_savedHighlights[i].position : 0});
+      }
+      RestoreAnimation(m_layout->bigWinItem, {true, m_savedBigWinItem.position});
+      return;
+    case 12:
+      SetupLevel0Items();
+      SetupLevel1Items();
+      if (m_twoLevels) {
+        SetVisible(m_layout->level1, true);
+        for (const SItem& item : m_layout->level1Items) SetVisible(item.object, true);
+      }
+      if (m_savedTableTransition.playing) {
+        RestoreAnimation(m_layout->tableTransition, m_savedTableTransition);
+      } else {
+        RestartTimer();
+      }
+      return;
+    default:
+      return;
   }
 }
 

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "libvint/core/device.h"
 #include "libvint/core/window.h"
+#include "libvint/render/render_support.h"
 #include "libvint/display/text_field.h"
 #include "tests/tndpokerlib/table/formats/jackpot_views_fixture.h"
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
@@ -56,6 +58,8 @@ class CLotteryTest : public jackpottest::CJackpotViewsTest {
     if (m_lottery) Window(0).Get()->RemoveMessageCallback(m_lottery);
     m_lottery.reset();
     tndpokerlib::TndSetViewRandomSeedForTests(std::nullopt);
+    libvint::CDevice::GetInstance()->SetOrientationForTests(2);
+    m_portrait.reset();
     jackpottest::CJackpotViewsTest::TearDown();
   }
   void MakeLottery() {
@@ -83,6 +87,11 @@ class CLotteryTest : public jackpottest::CJackpotViewsTest {
       m_stage->GetStageObject().Lock();
       m_stage->AdvanceTime(10);
       m_stage->GetStageObject().Unlock();
+      if (m_portrait) {
+        m_portrait->GetStageObject().Lock();
+        m_portrait->AdvanceTime(10);
+        m_portrait->GetStageObject().Unlock();
+      }
       Note();
       if (untilState != -2 && m_lottery->GetState() == untilState) return;
     }
@@ -135,6 +144,42 @@ class CLotteryTest : public jackpottest::CJackpotViewsTest {
     Note();
   }
 
+  // The portrait game stage of the table, with the portrait records.
+  void MakePortraitStage() {
+    m_portrait = std::make_shared<libvint::CStage>(Window(0).Get());
+    m_portrait->SetSize(800, 600);
+    m_portrait->SetViewportRect({0, 0, 800, 600});
+    CTndVariant* records = nullptr;
+    ASSERT_TRUE(m_definitions.TryGet("tridoraLotteryGameObjectsPortrait", &records));
+    auto group =
+        std::dynamic_pointer_cast<libvint::CDisplayObject>(Creator().CreateFromDefinition(*records->GetVector()[0]));
+    ASSERT_TRUE(group);
+    m_portrait->GetStageObject().Lock();
+    m_portrait->AddChild(group);
+    group->Measure(widgettest::Exactly(1536), widgettest::Exactly(2560));
+    group->Layout(0, 0, 1536, 2560);
+    m_portrait->GetStageObject().Unlock();
+  }
+  platform::gpu::SRgbaImage PortraitFrame() {
+    m_portrait->GetStageObject().Lock();
+    libvint::CRenderSupport support(&m_driver);
+    m_driver.BeginFrame(true, true, true);
+    support.ResetFrame();
+    m_portrait->Render(&support, 1.0f);
+    support.FlushBatch();
+    platform::gpu::SRgbaImage frame = m_driver.GetDevice()->GetBackBuffer().ReadBack();
+    m_portrait->GetStageObject().Unlock();
+    return frame;
+  }
+  SPixel PortraitItem(const platform::gpu::SRgbaImage& frame, int32_t slot) {
+    auto* object = dynamic_cast<libvint::CDisplayObject*>(
+        m_portrait->FindObjectByName(TTndString<char>::Format("jpsng_lottery_level0_item%d", slot)));
+    libvint::SRect bounds{};
+    object->GetBounds(&m_portrait->GetStageObject(), bounds);
+    return PixelAt(frame, (bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2 - 36);
+  }
+
+  std::shared_ptr<libvint::CStage> m_portrait;
   std::shared_ptr<libvint::CDisplayObject> m_group;
   std::shared_ptr<CTridoraLottery> m_lottery;
   tndpokerlib::TndSngQueueRecordPtr m_queue;
@@ -368,5 +413,55 @@ TEST_F(CLotteryTest, NoWinShowAndAnExtraFeatureToFollow) {
   Note();
   EXPECT_EQ(m_posts.back(), 109425u);
   EXPECT_EQ(m_lottery->GetState(), 8) << "waits for the table's answer";
+}
+
+// A turn of the device in each state, through the orientation seam: the
+// lottery leaves the landscape stage and rebuilds the same moment on the
+// portrait one, where the modes sit in their shuffled slots with their own
+// colours, and the draw ends as it would have.
+TEST_F(CLotteryTest, ARotationInEachStateRestoresTheSameMoment) {
+  MakePortraitStage();
+  for (int32_t state : {0, 3, 4, 5, 8, 12}) {
+    SCOPED_TRACE(state);
+    Fresh();
+    if (state == 0) {
+      ASSERT_TRUE(m_lottery->Resume(1400));
+      Run(300);
+    } else {
+      ASSERT_TRUE(m_lottery->SetLotteryDetails(HelloDetails()));
+      Run(12000, state);
+      Run(state == 3 ? 300 : 40);
+    }
+    ASSERT_EQ(m_lottery->GetState(), state);
+    const platform::gpu::SRgbaImage before = LockedFrame();
+    if (state == 3) Keep(before, "jackpot_lottery_rotation_before.png");
+    libvint::CDevice::GetInstance()->SetOrientationForTests(1);
+    m_lottery->SetOrientation(2);
+    EXPECT_FALSE(m_group->IsVisible()) << "hidden while the stage changes";
+    m_lottery->Resize(1, m_portrait.get());
+    EXPECT_EQ(m_lottery->GetState(), state) << "the state machine stays";
+    EXPECT_TRUE(m_portrait->FindObjectByName("tndpokerJPSNGLotteryGameGroup")->IsVisible());
+    if (state == 3) {
+      const platform::gpu::SRgbaImage after = PortraitFrame();
+      Keep(after, "jackpot_lottery_rotation_after.png");
+      const std::vector<int32_t> slots = m_lottery->GetSlotOfMode();
+      for (int32_t mode : {1, 4}) {
+        EXPECT_TRUE(Near(PortraitItem(after, slots[static_cast<size_t>(mode)]),
+                         m_lottery->GetItemColors()[static_cast<size_t>(mode)]))
+            << "mode " << mode << " in slot " << slots[static_cast<size_t>(mode)];
+      }
+    }
+    Run(15000, -1);
+    Note();
+    ASSERT_EQ(m_lottery->GetState(), -1);
+    ASSERT_GE(m_posts.size(), 2u);
+    EXPECT_EQ(m_posts[m_posts.size() - 2], 109394u);
+    EXPECT_EQ(m_posts.back(), 109395u);
+    if (state != 0) EXPECT_EQ(m_lottery->GetEliminatedModes(), (std::vector<int32_t>{3, 0, 6, 1, 5}));
+    // Back to the landscape stage for the next round.
+    libvint::CDevice::GetInstance()->SetOrientationForTests(2);
+    m_lottery->SetOrientation(1);
+    m_lottery->Resize(2, m_stage.get());
+  }
 }
 }  // namespace
