@@ -66,7 +66,9 @@ bool TagsMatch(const CTndVariant& entry, const std::set<std::string>& tags) {
 CTridoraLottery::CTridoraLottery(ITndPokerTable& table) : m_table(table), m_random(TndNextViewRandomSeed()) {}
 
 CTridoraLottery::~CTridoraLottery() {
-  if (m_state != -1) Stop();
+  // The stage may be gone before its table's views: only a root that still
+  // lives says the stage does too.
+  if (m_state != -1 && m_layout != nullptr && !m_layout->root.expired()) Stop();
 }
 
 CTndPokerSoundsManager* CTridoraLottery::Sounds() const {
