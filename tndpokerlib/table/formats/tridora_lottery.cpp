@@ -10,9 +10,12 @@
 #include "libvint/display/iimage.h"
 #include "libvint/display/query_kind.h"
 #include "platform/clock.h"
+#include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/poker_sng_queue_record.h"
+#include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/services/iapp_global_theme_service.h"
 #include "tndpokerlib/table/formats/jackpot_sng_prize.h"
 #include "tndpokerlib/table/formats/view_random_seed.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
@@ -117,6 +120,13 @@ void CTridoraLottery::ReadConfiguration(const CTndVariant& variables) {
   m_level1PickTime = TndViewReadInt(Member(&m_variables, "lottery_level1ItemPickTime"), 100);
   const CTndVariant* oneScreen = Member(&m_variables, "playOneScreenLottery");
   m_playOneScreen = oneScreen != nullptr && oneScreen->ToBool();
+  // The client configuration, when it says, decides instead of the definition.
+  CTndVariant* configured = nullptr;
+  ITndCommonDBAppConfigTable* configuration = TndGetAppConfigTable();
+  if (configuration != nullptr && configuration->GetValuePtr("tridoraPlayOneScreenLottery", &configured) &&
+      configured != nullptr) {
+    m_playOneScreen = configured->ToBool();
+  }
   m_winItemScale = TndViewReadFloat(Member(&m_variables, "oneScreenLotteryWinItemScaleFactor"), 1.4f);
   const CTndVariant* layoutId = Member(&m_variables, "defaultWaitingScreenLayoutId");
   m_waitingLayoutId = layoutId && layoutId->GetType() == CTndVariant::TYPE_STRING
@@ -232,8 +242,18 @@ bool CTridoraLottery::Setup(const TTndString<char>& instanceId, CTndPokerSNGQueu
       if (tag && tag->GetType() == CTndVariant::TYPE_STRING) tags.insert(tag->GetStringRef().c_str());
     }
     m_variantTag = queueRecord->GetVariantTag();
-    TndGetJackpotSngColorList(Member(&m_variables, "lottery_items_colors"), queueRecord, m_itemColors);
-    TndGetJackpotSngColorList(Member(&m_variables, "winshow_highlight_colors"), queueRecord, m_winshowColors);
+    // The active theme's "tridoraData" wins over the definition's tables.
+    CTndVariant* themed = nullptr;
+    ITndAppGlobalThemeService* theme = nullptr;
+    if (!TndQueryPokerService(kAppGlobalThemeServiceGuid, &theme) || !theme->GetThemeProperty("tridoraData", &themed)) {
+      themed = nullptr;
+    }
+    for (const auto& [key, out] :
+         {std::pair<const char*, std::vector<uint32_t>*>{"lottery_items_colors", &m_itemColors},
+          {"winshow_highlight_colors", &m_winshowColors}}) {
+      const CTndVariant* table = Member(themed, key);
+      TndGetJackpotSngColorList(table ? table : Member(&m_variables, key), queueRecord, *out);
+    }
   }
   const CTndStageLock stageLock(m_stage);
   // The extra objects of level 0: the first entry for the record's tags.

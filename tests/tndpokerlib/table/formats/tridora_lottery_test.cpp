@@ -15,7 +15,11 @@
 #include "libvint/render/render_support.h"
 #include "libvint/display/text_field.h"
 #include "tests/tndpokerlib/table/formats/jackpot_views_fixture.h"
+#include "libvint/display/image.h"
+#include "tests/tndpokerlib/lobby/helpers/lobby_filter_store.h"
+#include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
+#include "tndpokerlib/services/iapp_global_theme_service.h"
 #include "tndpokerlib/table/formats/view_random_seed.h"
 
 namespace {
@@ -463,5 +467,58 @@ TEST_F(CLotteryTest, ARotationInEachStateRestoresTheSameMoment) {
     m_lottery->SetOrientation(1);
     m_lottery->Resize(2, m_stage.get());
   }
+}
+
+// What Setup chooses from the queue record: the waiting layout by game, the
+// sub-variant records by variant tag, the opponents' places by the players
+// awaited, the theme's colours over the definition's, and the client
+// configuration's one-screen switch over the definition's.
+TEST_F(CLotteryTest, TheScreenFollowsTheQueueTheThemeAndTheConfiguration) {
+  const auto visible = [&](const char* name) { return Object(name)->IsVisible(); };
+  ASSERT_TRUE(m_lottery->Setup("inst", Queue(42)));
+  EXPECT_TRUE(visible("tndpokerJPSNGLotteryWaitingScreenGameTypeOmahaLayout")) << "the entry for Omaha";
+  EXPECT_FALSE(visible("tndpokerJPSNGLotteryWaitingScreenGameTypeTradLayout"));
+  ASSERT_TRUE(m_lottery->Setup("inst", Queue(41)));
+  EXPECT_TRUE(visible("tndpokerJPSNGLotteryWaitingScreenGameTypeTradLayout")) << "the entry without a game";
+  EXPECT_FALSE(visible("tndpokerJPSNGLotteryWaitingScreenGameTypeOmahaLayout"));
+  const auto title = [&] {
+    return std::string(dynamic_cast<libvint::CTextField*>(Object("tndpokerJPSNGLotteryWaitingScreenTitle"))->GetText());
+  };
+  EXPECT_EQ(title(), "JACKPOT") << "no variant tag: the entry has no \"default\"";
+  Queue(41)->ResolveTag(jackpottest::ParseJson(R"(["tridoraFlash"])").GetVector());
+  ASSERT_TRUE(m_lottery->Setup("inst", m_queue.get()));
+  EXPECT_EQ(title(), "FLASH") << "the records of the variant tag";
+
+  const std::vector<std::pair<int32_t, std::pair<std::string, std::string>>> places = {
+      {3, {"table/lottery_player_waiting", "table/lottery_player_waiting"}},
+      {2, {"table/lottery_player_waiting", "table/lottery_player_waiting"}},
+      {1, {"table/lottery_player_active", "table/lottery_player_waiting"}},
+      {0, {"table/lottery_player_active", "table/lottery_player_active"}}};
+  for (const auto& [missing, textures] : places) {
+    m_lottery->SetMissingPlayers(missing);
+    const auto texture = [&](const char* name) {
+      return std::string(dynamic_cast<libvint::CImage*>(Object(name))->GetTextureName());
+    };
+    EXPECT_EQ(texture("tndpokerJPSNGLotteryWaitingScreenSitInPlayer0"), textures.first) << missing;
+    EXPECT_EQ(texture("tndpokerJPSNGLotteryWaitingScreenSitInPlayer1"), textures.second) << missing;
+  }
+
+  auto theme = std::make_shared<tndpokerlib::testing::CThemeDouble>();
+  theme->properties.SetKey("tridoraData",
+                           jackpottest::ParseJson(R"({"lottery_items_colors": {"default": [1, 2, 3, 4, 5, 6, 7]}})"));
+  m_container->RegisterService(tndpokerlib::kAppGlobalThemeServiceGuid, theme);
+  ASSERT_TRUE(m_lottery->Setup("inst", Queue(41)));
+  EXPECT_EQ(m_lottery->GetItemColors(), (std::vector<uint32_t>{1, 2, 3, 4, 5, 6, 7})) << "the theme's table wins";
+
+  auto* configuration =
+      tndpokerlib::FindTable<tndpokerlib::ITndCommonDBAppConfigTable>(m_store.get(), tndpokerlib::kAppConfigTableGuid);
+  ASSERT_NE(configuration, nullptr);
+  ASSERT_TRUE(configuration->Update(R"({"tridoraPlayOneScreenLottery": true})"));
+  MakeLottery();
+  ASSERT_TRUE(m_lottery->Setup("inst", Queue(41)));
+  Note();
+  ASSERT_TRUE(m_lottery->SetLotteryDetails(HelloDetails()));
+  Run(8000, -1);
+  EXPECT_EQ(m_lottery->GetEliminatedModes(), (std::vector<int32_t>{3, 0, 6, 1, 5, 2})) << "one level";
 }
 }  // namespace
