@@ -237,6 +237,9 @@ class CTridoraLottery : public ITridoraLottery {
   int64_t m_fadingAmbient = -1;
   int32_t m_missingPlayers = 3;
   std::shared_ptr<libvint::CTween> m_winnerScaleTween;
+  // Between SetOrientation and Resize: the stops made while leaving a stage
+  // report completions that must not move the show on.
+  bool m_changingStage = false;
   std::vector<SSavedItem> m_savedLevel0;
   SSavedAnimation m_savedLevel1Intro;
   std::vector<SSavedAnimation> m_savedLevel1Items;

@@ -545,6 +545,7 @@ void CTridoraLottery::OnAnimationComplete(libvint::IDisplayObject* sender) {
 int32_t CTridoraLottery::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   const std::lock_guard<std::recursive_mutex> lock(m_mutex);
   if (m_state == -1 || m_stage == nullptr || m_layout == nullptr) return -1;
+  if (m_changingStage && (id == kTimerMessage || id == kAnimationComplete)) return -1;
   switch (id) {
     case kTimerMessage:
       if (!Is(sender, m_layout->timer)) return -1;
@@ -756,6 +757,7 @@ void CTridoraLottery::RestartTimer() {
 void CTridoraLottery::SetOrientation(int32_t, int32_t) {
   const std::lock_guard<std::recursive_mutex> lock(m_mutex);
   if (m_state == -1 || m_layout == nullptr) return;
+  m_changingStage = true;
   const CTndStageLock stageLock(m_stage);
   for (const auto& logo : m_layout->idleLogos) {
     Halt(logo);
@@ -811,6 +813,7 @@ void CTridoraLottery::SetOrientation(int32_t, int32_t) {
 void CTridoraLottery::Resize(int32_t orientation, libvint::IStage* stage) {
   const std::lock_guard<std::recursive_mutex> lock(m_mutex);
   m_stage = stage;
+  m_changingStage = false;
   if (stage == nullptr || m_state == -1) return;
   const CTndStageLock stageLock(m_stage);
   m_orientation = orientation == 1 ? 1 : 2;
