@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "tests/tndpokerlib/lobby/helpers/lobby_filter_store.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
+#include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/services/iapp_global_theme_service.h"
 #include "tndpokerlib/table/formats/view_random_seed.h"
 
@@ -148,6 +150,13 @@ class CLotteryTest : public jackpottest::CJackpotViewsTest {
     Note();
   }
 
+  bool WaitUntilLoaded(const char* sound) {
+    for (size_t count = m_baseline + 1; m_assets->GetSound(sound) == nullptr || m_assets->IsLoading(); ++count) {
+      if (Window(0).WaitFor(count).size() < count) return false;
+    }
+    m_baseline = Window(0).WaitFor(0).size();
+    return true;
+  }
   // The portrait game stage of the table, with the portrait records.
   void MakePortraitStage() {
     m_portrait = std::make_shared<libvint::CStage>(Window(0).Get());
@@ -520,5 +529,36 @@ TEST_F(CLotteryTest, TheScreenFollowsTheQueueTheThemeAndTheConfiguration) {
   ASSERT_TRUE(m_lottery->SetLotteryDetails(HelloDetails()));
   Run(8000, -1);
   EXPECT_EQ(m_lottery->GetEliminatedModes(), (std::vector<int32_t>{3, 0, 6, 1, 5, 2})) << "one level";
+}
+
+// The lottery's ambient through the poker sounds manager, heard in the
+// mixer: the waiting music on the waiting screen, silence while muted, the
+// music of the state again when unmuted.
+TEST_F(CLotteryTest, MuteAndUnmuteRestartTheAmbientOfTheState) {
+  auto sounds = std::make_shared<tndpokerlib::CTndPokerSoundsManager>();
+  CTndVariant section;
+  section.SetKey("mediaDefinition", AssetFile("media/pokerMedia.rdf.bin").c_str());
+  section.SetKey("assetPath", AssetFile("media/").c_str());
+  CTndVariant configuration;
+  configuration.SetKey(tndpokerlib::CTndPokerSoundsManager::kConfigSection, section);
+  ASSERT_TRUE(sounds->Init(configuration));
+  ASSERT_TRUE(WaitUntilLoaded("tndpokerJPSNGLotteryWaitingScreenAmbient"));
+  ASSERT_TRUE(m_container->RegisterService(tndpokerlib::kTndPokerSoundsManagerGuid, sounds));
+  ASSERT_TRUE(m_lottery->Setup("inst", Queue(41)));
+  Note();
+  EXPECT_TRUE(MixIsSound(Mix(50), "tndpokerJPSNGLotteryWaitingScreenAmbient"));
+  m_stage->PostMessage(109092, CTndVariant(true));
+  Note();
+  EXPECT_TRUE(IsSilent(Mix(50))) << "muted";
+  m_stage->PostMessage(109092, CTndVariant(false));
+  Note();
+  EXPECT_TRUE(MixIsSound(Mix(50), "tndpokerJPSNGLotteryWaitingScreenAmbient")) << "the waiting music again";
+  m_lottery->SetSoundsAudible(false);
+  EXPECT_TRUE(IsSilent(Mix(50))) << "the table window hidden";
+  m_lottery->SetSoundsAudible(true);
+  EXPECT_FALSE(IsSilent(Mix(50)));
+  EXPECT_TRUE(m_lottery->Stop());
+  EXPECT_TRUE(IsSilent(Mix(50))) << "stopped with the lottery";
+  sounds->Shutdown();
 }
 }  // namespace
