@@ -49,6 +49,7 @@
 #include "tndpokerlib/table/actions/action_view_factories.h"
 #include "tndpokerlib/table/seats/hud_view_factories.h"
 #include "tndpokerlib/table/seats/seat_view_factories.h"
+#include "tndpokerlib/table/formats/special_format_views.h"
 #include "tndpokerlib/table/table_control_factories.h"
 #include "tndpokerlib/tiling/poker_multi_window_tiling_manager.h"
 #include "tndpokerlib/tiling/poker_one_window_tiling_manager.h"
@@ -63,6 +64,7 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   tndpokerlib::TndRegisterSeatViewFactories(tableViews);
   tndpokerlib::TndRegisterActionViewFactories(tableViews);
   tndpokerlib::TndRegisterHUDViewFactories(tableViews);
+  tndpokerlib::TndRegisterSpecialFormatViews(tableViews);
   tndpokerlib::TndSetTableControlFactories(tableViews);
   // The game selector pages of the lobby's container.
   RegisterGameSelectorPages(TalmirGetLobbySDIContainerChildViews());
