@@ -48,6 +48,7 @@ class ITndPokerTablePlayerActionUI;
 class ITndPokerTableSeatView;
 class ITndPokerAppOneWindowModeManager;
 class ITndPokerGameModulesTilingManager;
+class ITndPokerJurisdictionService;
 class ITndPokerTablesManager;
 
 // The game module every poker table kind derives from (cash, fast cash,
@@ -167,7 +168,8 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   bool IsRiverDealt() override;
   bool IsAvatarVisible() override;
   int32_t GetTableKind() const override { return -1; }
-  bool IsHudPopupShown() override { return false; }
+  bool IsHudPopupShown() override;
+  bool IsNoteEditorFocused() override;
   bool HasGameWithoutTable() const override;
   bool MayDropFromQueue() const override { return true; }
   bool IsBusy() const override { return false; }
@@ -330,6 +332,8 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   }
   // The bonus-time delay ran out: the play-another question.
   virtual void OnBonusTimePlayAnother();
+  void RestartBonusTimeCall();
+  std::function<void(const CTndVariant&)> MakeBonusTimeCallback();
   virtual void OnSngGameResolved(int32_t /*result*/) {}
   virtual bool OnOpenSettings(const CTndVariant& /*data*/) { return false; }
   virtual void UpdateLoyaltyIcon(const CTndVariant* /*value*/) {}
@@ -428,6 +432,11 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   ITndPokerAppOneWindowModeManager* OneWindowManager() const { return m_oneWindowManager; }
   ITndPokerTablesManager* TablesManager() const;
   ITndPokerGameModulesTilingManager* TilingManager() const;
+  ITndPokerJurisdictionService* JurisdictionService() const;
+  bool IsJurisdictionBarActive() const;
+  // Shows the bar on the modal stage while the jurisdiction asks for it,
+  // made once; hides it otherwise.
+  void UpdateComplianceBar();
   CPokerTablesPriorityQueue* PriorityQueue() const;
   // The table definition's path, set by each variant before loading.
   void SetTableDefinitionPath(const TTndString<char>& path) { m_tableDefinitionPath = path; }
@@ -520,6 +529,10 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
     std::shared_ptr<ITndAppCommonUIView> view;
   };
   std::shared_ptr<ITndAppCommonUIView> EnsurePopup(SPopupSlot& slot);
+  // The made popup of that root, or null.
+  std::shared_ptr<ITndAppCommonUIView> MadePopup(const char* rootName) const;
+  // 109242: hides the hover box, then opens the HUD popup on the payload's player.
+  void OpenHudStatsPopup(ITndAppCommonUIView& popup, const CTndVariant& data);
   std::shared_ptr<ITndAppCommonUIView> MakeView(
       STndTableControlFactories::TViewFactory STndTableControlFactories::*factory, libvint::IStage* stage,
       const char* rootName, int32_t kind, const std::function<void(ITndAppCommonUIView& view)>& prepare = {});
