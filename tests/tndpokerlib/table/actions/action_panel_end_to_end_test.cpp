@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -101,20 +102,24 @@ class CActionPanelEndToEndTest : public CActionsX11Test {
   }
   // Clicks once the window shows the part (a plate brighter than the panel's
   // ground at the point): the layout and the frame after a show may lag.
-  bool ClickWhenDrawn(libvint::IStage* stage, const std::string& name, float fx = 0.5f, float fy = 0.5f) {
+  bool ClickWhenDrawn(libvint::IStage* stage, const std::string& name, float fx = 0.5f, float fy = 0.5f,
+                      const std::function<bool(const SPixel&)>& drawn = Bright) {
     platform::SPoint point;
-    const bool drawn = PassUntil([&] {
+    const bool shown = PassUntil([&] {
       if (!ScreenPointOf(stage, name, fx, fy, point)) return false;
       const platform::gpu::SRgbaImage picture = ReadWindow();
       const int32_t x = point.x - m_clientOrigin.x;
       const int32_t y = point.y - m_clientOrigin.y;
       if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return false;
-      const SPixel pixel = PixelAt(picture, x, y);
-      return std::max({pixel.r, pixel.g, pixel.b}) > 90;
+      return drawn(PixelAt(picture, x, y));
     });
-    if (drawn) Click(point);
-    return drawn;
+    if (shown) Click(point);
+    return shown;
   }
+  static bool Bright(const SPixel& pixel) { return std::max({pixel.r, pixel.g, pixel.b}) > 90; }
+  static bool Blue(const SPixel& pixel) { return pixel.b > pixel.r + 60; }
+  static bool Green(const SPixel& pixel) { return pixel.g > pixel.r + 40; }
+  static bool Red(const SPixel& pixel) { return pixel.r > pixel.g + 60; }
   bool Shown(libvint::IStage* stage, const std::string& name) {
     platform::SPoint point;
     return ScreenPointOf(stage, name, 0.5f, 0.5f, point);
@@ -186,7 +191,7 @@ TEST_F(CActionPanelEndToEndTest, TheUserPlaysTheHandWithThePointerAndTheKeyboard
 
   // Check pre-flop.
   ASSERT_TRUE(PassUntil([&] { return Shown(panelStage, "buttonTablePlayerActionCheck"); })) << m_double.ScriptStatus(0);
-  ASSERT_TRUE(ClickWhenDrawn(panelStage, "buttonTablePlayerActionCheck"));
+  ASSERT_TRUE(ClickWhenDrawn(panelStage, "buttonTablePlayerActionCheck", 0.1f, 0.5f, Blue));
   ASSERT_TRUE(PassUntil([&] { return !Shown(panelStage, "buttonTablePlayerActionCheck"); }));
 
   // Bet on the flop: the slider dragged, then the amount typed.
@@ -216,12 +221,12 @@ TEST_F(CActionPanelEndToEndTest, TheUserPlaysTheHandWithThePointerAndTheKeyboard
   Click(input);
   Key(XK_2);
   ASSERT_TRUE(PassUntil([&] { return value() == 200; })) << "the typed amount";
-  ASSERT_TRUE(ClickWhenDrawn(panelStage, "buttonTablePlayerActionBet"));
+  ASSERT_TRUE(ClickWhenDrawn(panelStage, "buttonTablePlayerActionBet", 0.1f, 0.5f, Green));
   ASSERT_TRUE(PassUntil([&] { return !Shown(panelStage, "buttonTablePlayerActionBet"); }));
 
   // Call on the turn.
   ASSERT_TRUE(PassUntil([&] { return Shown(panelStage, "buttonTablePlayerActionCall"); }));
-  ASSERT_TRUE(ClickWhenDrawn(panelStage, "buttonTablePlayerActionCall"));
+  ASSERT_TRUE(ClickWhenDrawn(panelStage, "buttonTablePlayerActionCall", 0.1f, 0.5f, Blue));
   ASSERT_TRUE(PassUntil([&] { return !Shown(panelStage, "buttonTablePlayerActionCall"); }));
 
   // The river: the hero's turn as the window shows it, then a fold.
@@ -275,7 +280,7 @@ TEST_F(CActionPanelEndToEndTest, TheUserPlaysTheHandWithThePointerAndTheKeyboard
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetText(), table->FormatAmount(500, 0, 1)) << "the call's amount of the river";
   }
-  ASSERT_TRUE(ClickWhenDrawn(panelStage, "buttonTablePlayerActionFold", 0.25f, 0.75f));
+  ASSERT_TRUE(ClickWhenDrawn(panelStage, "buttonTablePlayerActionFold", 0.25f, 0.75f, Red));
 
   std::string status;
   ASSERT_TRUE(PassUntil([&] {

@@ -156,14 +156,13 @@ class CActionPanelTest : public seatstest::CSeatViewsTest {
     ADD_FAILURE() << "no " << name;
     return CTndVariant();
   }
-  // Places the panel and the keypad as the table's stage holds them, then
+  // Places the panel (with its keypad) as the table's stage holds it, then
   // builds the panel with the user settings given (a JSON record).
   void Build(const std::string& settings = "{}", bool keypadLayout = false) {
     const CTndVariant values = ParseJson(settings);
     for (const auto& [key, value] : values.GetMap()) m_store.settings.SetValue(key.c_str(), *value);
     m_table.SetSetting("enableSimpleCalculatorBetUI", keypadLayout);
     m_root = PlaceRecord(UIRecord("tableActionUI"), 0, 300, 780, 250);
-    PlaceRecord(UIRecord("tabelBetUICalculatorView"), 400, 0, 362, 290);
     m_panel = std::make_shared<tndpokerlib::CTndPokerTablePlayerActionUI>(&m_table);
     ASSERT_TRUE(m_panel->Create(m_root, m_definition));
     Posted();

@@ -218,7 +218,6 @@ TEST_F(CActionTurnsTest, ScriptedHeroTurnsShowButtonsAmountsRangeAndQuickBets) {
     EXPECT_EQ(PostedWith(kAttention).size(), 1u) << "the hero's turn is announced";
     // The next case starts on a fresh panel and a fresh table.
     m_stage->RemoveChild(m_root.get());
-    m_stage->RemoveChild(Find("tabelBetUICalculatorView"));
     m_panel.reset();
     tndpokerlib::CTndPokerTablePlayerActionUIStateBase::ResetSharedSetupForTests();
     m_store.settings.RemoveValue("betButtonsSetup");
