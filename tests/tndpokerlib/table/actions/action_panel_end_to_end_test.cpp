@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "libvint/core/event_listener.h"
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/table/actions/table_x11_fixture.h"
 #include "tndpokerlib/net/http_listener2.h"
@@ -146,11 +148,16 @@ class CActionPanelEndToEndTest : public CActionsX11Test {
 
   COperatorDouble m_double;
   std::shared_ptr<tndpokerlib::CXmppConnectionManager> m_xmpp;
+  // Frames the window finished drawing, counted on its render thread.
+  std::atomic<int> m_frames{0};
+  std::shared_ptr<libvint::CEventListener> m_frameListener =
+      libvint::CEventListener::Create("eventRenderFrameFinished", [this](libvint::IEvent*) { ++m_frames; });
   std::shared_ptr<CThinRouter> m_router;
 };
 
 TEST_F(CActionPanelEndToEndTest, TheUserPlaysTheHandWithThePointerAndTheKeyboard) {
   ASSERT_TRUE(m_double.IsRunning());
+  m_window->AddEventListener(m_frameListener);
   Connect();
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(m_double.PlayScript(std::string(TND_TEST_DATA_DIR) + "/table/e2e_actions_hand.jsonl"));
@@ -231,6 +238,9 @@ TEST_F(CActionPanelEndToEndTest, TheUserPlaysTheHandWithThePointerAndTheKeyboard
 
   // The river: the hero's turn as the window shows it, then a fold.
   ASSERT_TRUE(PassUntil([&] { return Shown(panelStage, "buttonTablePlayerActionCall"); }));
+  // Two frames drawn since the turn showed: the window holds the river's amounts.
+  const int frames = m_frames.load();
+  ASSERT_TRUE(PassUntil([&] { return m_frames.load() >= frames + 2; }));
   platform::gpu::SRgbaImage picture;
   const auto whiteIn = [&](const libvint::SRect& area) {
     int count = 0;
@@ -242,10 +252,13 @@ TEST_F(CActionPanelEndToEndTest, TheUserPlaysTheHandWithThePointerAndTheKeyboard
     }
     return count;
   };
-  // The amount shows in the lower half of its button, under the action's name.
+  // The amount shows at the foot of its button, under the action's name.
   const auto amountArea = [&](const char* button) {
     libvint::SRect bounds = BoundsOf(panelStage, button);
-    bounds.top = (bounds.top + bounds.bottom) / 2;
+    bounds.top = bounds.bottom + 2;
+    bounds.bottom += 30;
+    bounds.left += 4;
+    bounds.right -= 4;
     return bounds;
   };
   // The textures and the texts may still be arriving: a few frames more.
