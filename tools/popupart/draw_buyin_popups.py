@@ -110,6 +110,7 @@ def main():
     write_png(os.path.join(OUT, "buyin_cancel.png"), 200, 44, button((84, 94, 110)))
     write_png(os.path.join(OUT, "buyin_small_confirm.png"), 120, 40, button((46, 125, 50), 120, 40))
     write_png(os.path.join(OUT, "buyin_small_cancel.png"), 120, 40, button((84, 94, 110), 120, 40))
+    write_png(os.path.join(OUT, "buyin_tables_button.png"), 80, 40, button((84, 94, 110), 80, 40))
     write_png(os.path.join(OUT, "buyin_close.png"), 32, 32, close)
     write_png(os.path.join(OUT, "buyin_coin.png"), 32, 32, coin)
     write_png(os.path.join(OUT, "buyin_ticket.png"), 32, 32, ticket)

@@ -30,6 +30,7 @@
 #include "tndpokerlib/lobby/stage_lock.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/popups/buyin/combo_box_helper.h"
+#include "tndpokerlib/popups/buyin/main_window_post.h"
 #include "tndpokerlib/popups/buyin/popup_avatar_selector.h"
 #include "tndpokerlib/popups/buyin/typed_amount.h"
 #include "tndpokerlib/query_poker_service.h"
@@ -324,12 +325,9 @@ bool CTndPokerCashGameBuyInPopup::Show(bool show) {
                     CTndVariant(m_table != nullptr ? m_table->GetInstanceId() : TTndString<char>()));
     m_openedByLowStack = false;
     if (m_realityCheckRequestId > 0 && m_mode == 0) {
-      libvint::CBoss* boss = libvint::CBoss::FindInstance();
-      auto* windows = boss != nullptr ? dynamic_cast<libvint::IWindowsManager*>(boss->GetWindowsManager()) : nullptr;
-      libvint::IWindow* main = windows != nullptr ? windows->GetMainWindow() : nullptr;
       CTndVariant id;
       id.SetInt64(m_realityCheckRequestId);
-      if (main != nullptr) main->PostMessage(nullptr, VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_RELEASE, id);
+      TndPostToMainWindow(VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_RELEASE, id);
       m_realityCheckRequestId = 0;
       m_realityCheckAcknowledged = false;
     }
