@@ -70,6 +70,11 @@ struct STndTableControlFactories {
   TViewFactory realityCheckNlPopup;
   TViewFactory priorityErrorsMsgBox;
   TViewFactory timeLimitWarning;
+  // The buy-in popups of the table variants, made on the table stage's
+  // objects "cashGameBuyInPopup" and "sngBuyInPopup".
+  TViewFactory cashGameBuyInPopup;
+  TViewFactory fastCashBuyInPopup;
+  TViewFactory sngBuyInPopup;
 };
 
 // A copy of the process's factories.

@@ -59,10 +59,11 @@ CTndPokerBonusShopBuyBundlePopup::~CTndPokerBonusShopBuyBundlePopup() { m_contro
 
 bool CTndPokerBonusShopBuyBundlePopup::Create(const std::shared_ptr<libvint::IDisplayObject>& root,
                                               const CTndVariant&) {
-  if (!root || m_bundles == nullptr || m_balance == nullptr || root->GetStage() == nullptr || root->GetName().empty())
-    return false;
-  m_name = root->GetName();
+  if (!root || root->GetStage() == nullptr || root->GetName().empty()) return false;
+  // Hidden first: a popup that cannot be made must not cover its stage.
   if (auto* object = dynamic_cast<CDisplayObject*>(root.get())) object->SetVisible(false);
+  if (m_bundles == nullptr || m_balance == nullptr) return false;
+  m_name = root->GetName();
   m_shown = false;
   libvint::IStage* stage = root->GetStage();
   CTndStageLock lock(stage);

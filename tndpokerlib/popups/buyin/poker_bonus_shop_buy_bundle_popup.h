@@ -7,6 +7,7 @@
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
 #include "tndpokerlib/lobby/stage_bindings.h"
+#include "tndpokerlib/popups/buyin/buyin_messages.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 
 namespace libvint {
@@ -21,10 +22,6 @@ namespace tndpokerlib {
 class CSlider;
 class ITndPokerDBBalanceTable;
 class ITndPokerDBBonusShopBundlesTable;
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_BONUS_POINTS_UPDATED = 108693;
-inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_BONUS_SHOP_BUY_POPUP = 111276;
-inline constexpr uint32_t VRM_TNDPOKERLIB_BONUS_SHOP_BUY_DONE = 111277;
 
 // The dialog in which the player buys a bonus-shop bundle with bonus points:
 // a quantity from 1 to at most 10 that the points pay for, the total, what

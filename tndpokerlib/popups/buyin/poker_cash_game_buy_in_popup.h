@@ -9,6 +9,7 @@
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
 #include "tndpokerlib/data/ipoker_db_cash_games_table.h"
+#include "tndpokerlib/popups/buyin/buyin_messages.h"
 #include "tndpokerlib/popups/buyin/poker_cash_game_buy_in_popup_tickets_list_data_provider.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 
@@ -35,16 +36,6 @@ class ITndPokerDBCashGamesTicketsTable;
 class ITndPokerJurisdictionService;
 class ITndPokerTable;
 class ITndPokerTablesManager;
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST = 108196;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_ATTENTION_CLEARED = 109203;
-inline constexpr uint32_t VRM_TNDPOKERLIB_DB_CASH_GAME_TICKETS_DETAILS_UPDATED = 109229;
-// Posted after a top-up "buyin" was handed over, with its amount (int64).
-inline constexpr uint32_t VRM_TNDPOKERLIB_CASH_TOPUP_SENT = 109404;
-inline constexpr uint32_t VRM_TNDPOKERLIB_FAST_FOLD_REBUY_DONE = 109404;
-inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL = 110280;
-inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_MESSAGE_BOX = 111253;
-inline constexpr uint32_t VRM_TNDPOKERLIB_CASH_TOPUP_CLOSED = 111272;
 
 // The dialog in which the player chooses how much to bring to a cash table:
 // on taking a seat (first buy-in, "onestep") or while seated (top-up,

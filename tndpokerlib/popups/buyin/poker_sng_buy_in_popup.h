@@ -9,6 +9,7 @@
 #include "libvint/core/window_message_callback.h"
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
 #include "tndpokerlib/lobby/stage_bindings.h"
+#include "tndpokerlib/popups/buyin/buyin_messages.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 
 namespace libvint {
@@ -21,10 +22,6 @@ namespace tndpokerlib {
 
 class CCheckBox2;
 class CPopupAvatarSelector;
-
-inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_SNG_BUYIN_POPUP = 111269;
-inline constexpr uint32_t VRM_TNDPOKERLIB_SNG_BUYIN_CANCELED = 111270;
-inline constexpr uint32_t VRM_TNDPOKERLIB_JOIN_SNG = 111271;
 
 // The dialog in which the player confirms a sit-and-go registration: one
 // queue's buy-in, game, stack, level length, prizes, balance and total; cash
