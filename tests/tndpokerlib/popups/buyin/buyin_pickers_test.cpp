@@ -8,6 +8,7 @@
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view.h"
 #include "libvint/widgets/tnd_list_data_provider_base.h"
+#include "tests/tndpokerlib/popups/buyin/buyin_double_fixture.h"
 #include "tests/tndpokerlib/popups/buyin/buyin_popup_fixture.h"
 #include "tndpokerlib/controls/poker_avatar.h"
 #include "tndpokerlib/popups/buyin/combo_box_helper.h"
@@ -333,6 +334,22 @@ TEST_F(BuyInPickersTest, ComboKeepsItsOpenListProviderAndRowAcrossStages) {
   auto* root = dynamic_cast<libvint::CDisplayObject*>(second->FindObjectByName("pickCombo"));
   EXPECT_TRUE(root->IsVisible());
   EXPECT_EQ(dynamic_cast<libvint::CTextField*>(root->GetChildAt(0).get())->GetText(), "Ticket B");
+}
+
+using PickersAtTheDoubleTest = TBuyInDoubleTest<BuyInPickersTest>;
+
+TEST_F(PickersAtTheDoubleTest, ChoosingAnIdentitySendsSetIdentityAndRemembersWhen) {
+  Connect();
+  Profile(R"([["Ann", 11], ["Bob", 12], ["Cid", 13]])", 3);
+  MakeSelector();
+  OpenList();
+  EXPECT_EQ(m_selector->OnMessage(Item(0), 514, CTndVariant()), 0);
+  const CTndVariant commands = Commands("setidentity", 1);
+  ASSERT_EQ(commands.Count(), 1u);
+  EXPECT_EQ(commands.GetVector()[0]->GetMap().at("params")->GetMap().at("alias")->ToString(), "Bob");
+  EXPECT_GT(Setting("userIdentityChangedAt").ToInt64(), 0);
+  // The plate follows the server's answer, not the click.
+  EXPECT_EQ(PlateAlias(), "Ann");
 }
 
 }  // namespace
