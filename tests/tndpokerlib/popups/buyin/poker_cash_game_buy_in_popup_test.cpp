@@ -8,6 +8,7 @@
 
 #include "tests/tndpokerlib/popups/buyin/cash_buy_in_fixture.h"
 #include "tndpokerlib/controls/slider.h"
+#include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/popups/buyin/popup_avatar_selector.h"
 
 namespace buyintest {
@@ -304,6 +305,28 @@ TEST_F(CCashBuyInTest, DrawsTheOfferWithTickets) {
   EXPECT_EQ(Part("TextMaxBuyInValue"),
             "\xE2\x82\xAC"
             "30.00");
+}
+
+TEST_F(CCashBuyInTest, AutoTopUpExclusionIsReadAtEveryOpening) {
+  void* found = nullptr;
+  ASSERT_TRUE(m_store->QueryTable(tndpokerlib::kAppConfigTableGuid, &found));
+  auto* config = static_cast<tndpokerlib::CTndCommonDBAppConfigTable*>(
+      static_cast<tndpokerlib::ITndCommonDBAppConfigTable*>(found));
+  ASSERT_TRUE(config->Update(R"({"cashGamesAutoTopUpExcludedJurisdictions": ["NL"]})"));
+  m_store->OnMessage(nullptr, 108998, ParseJson(R"({"jurisdiction": "MT"})"));
+  Balance(50000);
+  MakePopup();
+  OfferBuyIn();
+  EXPECT_TRUE(Shows("AutoTopUpContainer"));
+  EXPECT_NE(Part("BottomInfoText").find("Auto top-up"), std::string::npos);
+  // The same table after a login in an excluded jurisdiction.
+  m_popup->Show(false);
+  m_store->OnMessage(nullptr, 108998, ParseJson(R"({"jurisdiction": "NL"})"));
+  OfferBuyIn();
+  EXPECT_FALSE(Shows("AutoTopUpContainer"));
+  EXPECT_EQ(Part("BottomInfoText"), "Chips are paid from your account");
+  m_popup->OnMessage(nullptr, 108692, CTndVariant());
+  EXPECT_FALSE(Shows("AutoTopUpContainer")) << "also after a balance update";
 }
 
 }  // namespace
