@@ -12,6 +12,8 @@
 #include "app/shell/rg_intervention_web_view.h"
 #include "app/shell/talmir_app_about_popup.h"
 #include "app/shell/talmir_login_in_progress_popup.h"
+#include "tndpokerlib/popups/buyin/poker_bonus_shop_buy_bundle_popup.h"
+#include "tndpokerlib/popups/buyin/poker_sng_buy_in_popup.h"
 #include "tndpokerlib/lobby/poker_lobby_bottom_bar_button.h"
 #include "tndpokerlib/popups/disconnection_view.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
@@ -59,4 +61,7 @@ void TalmirRegisterLobbyViews(CTalmirLobbyViewFactories& factories) {
                 [] { return std::make_shared<CTalmirLobbyNewFeatureInfoBalloon>(); });
   factories.Set("CTalmirLobbyUnreadMessagesButton",
                 [] { return std::make_shared<CTalmirLobbyUnreadMessagesButton>(); });
+  factories.Set("CTndPokerSngBuyInPopup", [] { return std::make_shared<tndpokerlib::CTndPokerSngBuyInPopup>(); });
+  factories.Set("CTndPokerBonusShopBuyBundlePopup",
+                [] { return std::make_shared<tndpokerlib::CTndPokerBonusShopBuyBundlePopup>(); });
 }

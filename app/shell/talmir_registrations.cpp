@@ -41,6 +41,7 @@
 #include "tndpokerlib/net/http_listener_pool_service.h"
 #include "tndpokerlib/net/ihttp_listener_pool_service.h"
 #include "tndpokerlib/poker_service_factories.h"
+#include "tndpokerlib/popups/buyin/buyin_popup_factories.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/register_client_services.h"
 #include "tndpokerlib/services/register_table_services.h"
@@ -63,6 +64,7 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   tndpokerlib::STndTableControlFactories tableViews = tndpokerlib::TndGetTableControlFactories();
   tndpokerlib::TndRegisterSeatViewFactories(tableViews);
   tndpokerlib::TndRegisterActionViewFactories(tableViews);
+  tndpokerlib::TndRegisterBuyInPopupFactories(tableViews);
   tndpokerlib::TndRegisterHUDViewFactories(tableViews);
   tndpokerlib::TndRegisterSpecialFormatViews(tableViews);
   tndpokerlib::TndSetTableControlFactories(tableViews);

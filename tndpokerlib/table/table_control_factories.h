@@ -73,6 +73,11 @@ struct STndTableControlFactories {
   TViewFactory realityCheckNlPopup;
   TViewFactory priorityErrorsMsgBox;
   TViewFactory timeLimitWarning;
+  // The buy-in popups of the table variants, made on the table stage's
+  // objects "cashGameBuyInPopup" and "sngBuyInPopup".
+  TViewFactory cashGameBuyInPopup;
+  TViewFactory fastCashBuyInPopup;
+  TViewFactory sngBuyInPopup;
   // The jackpot sit-and-go table's views before the first hand: the lottery
   // on the game stage, the extra-feature offer and the waiting-queue panel
   // on the UI-layout stage.

@@ -33,6 +33,7 @@ import urllib.parse
 
 import slixmpp
 
+import buyins
 import client_services
 import identities
 import login_pages
@@ -338,6 +339,8 @@ class OperatorDouble:
         return {"status": "error", "errorcode": "INVALID_TICKET", "details": {"message": "Unknown ticket"}}
 
     def answer_command(self, component, client, command):
+        if buyins.answer_command(self, component, client, command):
+            return
         if table_services.answer_command(self, component, client, command):
             return
         if client_services.answer_command(self, component, client, command):
@@ -566,6 +569,8 @@ def make_handler(double):
                                                      XMPP_DOMAIN, CLIENT_RESOURCE)
                 self.reply_json(200 if ended else 400, {"ok": ended})
             elif table_services.control(double, self, method, name, query, body):
+                pass
+            elif buyins.control(double, self, method, name, body):
                 pass
             elif client_services.control(double, self, method, name, query, body):
                 pass
