@@ -14,6 +14,8 @@
 #include "tndpokerlib/lobby/poker_lobby_bottom_bar_button.h"
 #include "tndpokerlib/popups/disconnection_view.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
+#include "tndpokerlib/popups/notifications/poker_notifications_button.h"
+#include "tndpokerlib/popups/notifications/poker_notifications_list_popup.h"
 
 void CTalmirLobbyViewFactories::Set(const std::string& className, TFactory factory) {
   if (!factory) {
@@ -57,4 +59,8 @@ void TalmirRegisterLobbyViews(CTalmirLobbyViewFactories& factories) {
                 [] { return std::make_shared<CTalmirLobbyNewFeatureInfoBalloon>(); });
   factories.Set("CTalmirLobbyUnreadMessagesButton",
                 [] { return std::make_shared<CTalmirLobbyUnreadMessagesButton>(); });
+  factories.Set("CTndPokerNotificationsButton",
+                [] { return std::make_shared<tndpokerlib::CTndPokerNotificationsButton>(); });
+  factories.Set("CTndPokerNotificationsListPopup",
+                [] { return std::make_shared<tndpokerlib::CTndPokerNotificationsListPopup>(); });
 }
