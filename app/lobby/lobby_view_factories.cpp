@@ -5,6 +5,7 @@
 #include "app/lobby/lobby_sdi_container.h"
 #include "app/lobby/talmir_lobby_bottom_bar_context_menu.h"
 #include "app/lobby/talmir_lobby_new_feature_info_balloon.h"
+#include "app/lobby/talmir_lobby_server_notifications_popup.h"
 #include "app/lobby/talmir_lobby_slide_menu.h"
 #include "app/lobby/talmir_lobby_unread_messages_button.h"
 #include "app/shell/operator_web_ui_view.h"
@@ -63,4 +64,6 @@ void TalmirRegisterLobbyViews(CTalmirLobbyViewFactories& factories) {
                 [] { return std::make_shared<tndpokerlib::CTndPokerNotificationsButton>(); });
   factories.Set("CTndPokerNotificationsListPopup",
                 [] { return std::make_shared<tndpokerlib::CTndPokerNotificationsListPopup>(); });
+  factories.Set("CTndPokerSystemNotificationsPopup",
+                [] { return std::make_shared<CTalmirLobbyServerNotificationsPopup>(); });
 }

@@ -47,6 +47,7 @@
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 #include "tndpokerlib/table/actions/action_view_factories.h"
 #include "tndpokerlib/table/seats/seat_view_factories.h"
+#include "tndpokerlib/popups/notifications/notification_view_factories.h"
 #include "tndpokerlib/table/table_control_factories.h"
 #include "tndpokerlib/tiling/poker_multi_window_tiling_manager.h"
 #include "tndpokerlib/tiling/poker_one_window_tiling_manager.h"
@@ -60,6 +61,7 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   tndpokerlib::STndTableControlFactories tableViews = tndpokerlib::TndGetTableControlFactories();
   tndpokerlib::TndRegisterSeatViewFactories(tableViews);
   tndpokerlib::TndRegisterActionViewFactories(tableViews);
+  tndpokerlib::TndRegisterNotificationViewFactories(tableViews);
   tndpokerlib::TndSetTableControlFactories(tableViews);
   // The game selector pages of the lobby's container.
   RegisterGameSelectorPages(TalmirGetLobbySDIContainerChildViews());

@@ -3,7 +3,7 @@
 
 Standard library only: the notifications button's bell, the inbox panel, its
 header and row backgrounds, the row icons and the open indicator, and the
-flash banner with its close button, each computed pixel by pixel and written
+flash banner (light; its band is the header's colour) with its close button, each computed pixel by pixel and written
 as an RGBA PNG. Run it again after changing a drawing and commit its output
 beside it.
 """
@@ -26,7 +26,6 @@ TICKET = (255, 160, 0)
 PROMO = (171, 71, 188)
 INFO = (41, 182, 246)
 BANNER = (250, 250, 250)
-BANNER_EDGE = (0, 121, 107)
 CLOSE = (120, 120, 120)
 TRANSPARENT = (0, 0, 0, 0)
 
@@ -94,11 +93,6 @@ def chevron(x, y):
     return TICKET + (255,) if 0 <= u <= 12 and abs(u - (12 - v)) <= 2.5 and v <= 12 else TRANSPARENT
 
 
-def banner(x, y):
-    # A light card with a coloured band along its left edge.
-    return (BANNER_EDGE if x < 6 else BANNER) + (255,)
-
-
 def cross(x, y):
     size = 32
     d1 = abs(x - y)
@@ -117,7 +111,7 @@ def main():
     write_png(os.path.join(OUT, "notifications_icon_promo.png"), 48, 48, disc(48, PROMO, promo_mark))
     write_png(os.path.join(OUT, "notifications_icon_info.png"), 48, 48, disc(48, INFO, info_mark))
     write_png(os.path.join(OUT, "notifications_open.png"), 32, 32, chevron)
-    write_png(os.path.join(OUT, "notifications_banner.png"), 32, 32, banner)
+    write_png(os.path.join(OUT, "notifications_banner.png"), 8, 8, flat(BANNER))
     write_png(os.path.join(OUT, "notifications_close.png"), 32, 32, cross)
     return 0
 

@@ -7,6 +7,8 @@
 #include "app/lobby/talmir_lobby.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
+#include "libvint/display/layout_params.h"
+#include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/lobby_client_run.h"
 
@@ -36,12 +38,15 @@ bool Showing(const libvint::CDisplayObject* object) {
 
 // The demo player's lobby: the notifications button is up once connected,
 // turns gold when the double's count reply reports the unread notifications
-// (the demo session's "ticket" notify push makes the store ask for it), and a
-// press on it opens the inbox with the double's three notifications.
+// (the demo session's "ticket" notify push makes the store ask for it); the
+// push's flash notification slides down and is dismissed; a press on the
+// button opens the inbox with the double's three notifications.
 TEST(NotificationsEndToEndTest, TheLobbysNotificationsButtonOpensTheInboxFedByTheDouble) {
   CLobbyClientRun run;
   ASSERT_TRUE(run.IsReady());
   bool pressed = false;
+  bool dismissed = false;
+  std::string flashSubject;
   bool highlighted = false;
   int32_t rows = 0;
   const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
@@ -53,7 +58,23 @@ TEST(NotificationsEndToEndTest, TheLobbysNotificationsButtonOpensTheInboxFedByTh
       highlighted = bell->GetColor() == 0xFFFFC107u;
       return run.Frames() > 1100;
     }
+    // The demo session's flash notification comes down first; its close
+    // button dismisses it.
+    if (!dismissed) {
+      libvint::CDisplayObject* banner = Named(lobby->GetModalStage(), "genericServerNotificationsPopup");
+      auto* subject = dynamic_cast<libvint::CTextField*>(
+          Named(lobby->GetModalStage(), "genericServerNotificationsPopupTextSubject"));
+      libvint::CDisplayObject* close = Named(lobby->GetModalStage(), "genericServerNotificationsPopupButtonClose");
+      if (banner == nullptr || subject == nullptr || close == nullptr || !Showing(banner) ||
+          banner->GetLayoutParams()->m_topMargin != 0)
+        return run.Frames() > 1100;
+      flashSubject = subject->GetText().c_str();
+      close->PostMessage(514, CTndVariant());
+      dismissed = true;
+      return false;
+    }
     if (!pressed) {
+      if (Showing(Named(lobby->GetModalStage(), "genericServerNotificationsPopup"))) return run.Frames() > 1100;
       button->PostMessage(513, CTndVariant());
       pressed = true;
       return false;
@@ -73,6 +94,7 @@ TEST(NotificationsEndToEndTest, TheLobbysNotificationsButtonOpensTheInboxFedByTh
   });
   EXPECT_EQ(exitCode, 0);
   EXPECT_TRUE(highlighted) << run.Log();
+  EXPECT_EQ(flashSubject, "A ticket for you") << "the flash notification, dismissed";
   EXPECT_TRUE(pressed);
   EXPECT_EQ(rows, 3);
   EXPECT_NE(run.Double().Received("kind=xmpp&action=getnotis", 1).find(R"("amount": 20)"), std::string::npos);

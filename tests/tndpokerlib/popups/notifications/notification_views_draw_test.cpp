@@ -24,6 +24,7 @@
 #include "tndpokerlib/popups/notifications/poker_notifications_button.h"
 #include "tndpokerlib/popups/notifications/poker_notifications_list_popup.h"
 #include "tndpokerlib/popups/notifications/poker_notifications_list_popup_list_data_provider.h"
+#include "tndpokerlib/popups/notifications/poker_system_notifications_popup.h"
 
 namespace tndpokerlib {
 namespace {
@@ -38,6 +39,8 @@ constexpr SPixel kRow{38, 50, 72, 255};
 constexpr SPixel kTicket{255, 160, 0, 255};
 constexpr SPixel kPromo{171, 71, 188, 255};
 constexpr SPixel kGold{255, 193, 7, 255};
+constexpr SPixel kBanner{250, 250, 250, 255};
+constexpr SPixel kClose{120, 120, 120, 255};
 
 bool Near(const SPixel& a, const SPixel& b) {
   return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
@@ -79,6 +82,7 @@ class NotificationViewsDrawTest : public CAssetSetTest {
     m_stage->AddChild(m_screen);
     // The creator leaves "visible" to the host, which hides what is marked hidden.
     Named("lobbyNotificationsListPopup")->SetVisible(false);
+    Named("genericServerNotificationsPopup")->SetVisible(false);
 
     m_store = std::make_unique<CTalmirDB>(m_harness.Context());
     m_container->store = m_store.get();
@@ -174,6 +178,32 @@ TEST_F(NotificationViewsDrawTest, TheOpenInboxUnderTheHighlightedButton) {
   EXPECT_GT(CountIn(frame, {1056, 364, 1096, 404}, kTicket), 40) << "the promotion's indicator";
   EXPECT_GT(CountIn(frame, {884, 20, 964, 100}, kGold), 1500) << "the bell highlighted";
   EXPECT_EQ(CountIn(closed, {884, 20, 964, 100}, kGold), 0) << "grey before the count";
+}
+
+// A flash notification of subject 7 in its banner below the top bar: the
+// language text with its placeholders, the helper's ticket icon and the
+// close button. Without a window no frame comes, so it shows at once.
+TEST_F(NotificationViewsDrawTest, AFlashNotificationInItsBanner) {
+  auto banner = std::make_shared<CTndPokerSystemNotificationsPopup>();
+  banner->SetActionContext("lobby");
+  ASSERT_TRUE(banner->Create(m_stage->FindObjectByNameShared("genericServerNotificationsPopup"), m_definitions));
+  STndServerNotificationData record;
+  record.flashId = 5;
+  record.subjectId = 7;
+  record.bodyId = 7;
+  record.placeholders = {CTndVariant("Sit & Go"), CTndVariant("5.00 EUR")};
+  ASSERT_TRUE(banner->Enqueue(record));
+  ASSERT_TRUE(banner->IsShown());
+  m_stage->RequestLayout();
+  Frame();
+  const platform::gpu::SRgbaImage frame = Frame();
+  Save(frame, "notifications_banner.png");
+  EXPECT_GT(CountIn(frame, {190, 130, 1090, 290}, kBanner), 900 * 160 / 2);
+  EXPECT_GT(CountIn(frame, {222, 162, 318, 258}, kTicket), 3000) << "the ticket icon";
+  EXPECT_GT(CountIn(frame, {1026, 146, 1074, 194}, kClose), 100) << "the close button";
+  EXPECT_EQ(dynamic_cast<libvint::CTextField*>(Named("genericServerNotificationsPopupTextBody"))->GetText(),
+            "You received a Sit & Go ticket for 5.00 EUR.");
+  EXPECT_GT(CountIn(frame, {342, 160, 1000, 200}, SPixel{33, 33, 33, 255}), 100) << "the dark subject text";
 }
 
 }  // namespace

@@ -101,9 +101,16 @@ TEST_F(NotificationsListPopupTest, OpeningRequestsTheListAndAcknowledgesOnlyTheU
   EXPECT_EQ(m_popup->GetDataProvider()->GetCount(), 4);
   EXPECT_EQ(m_popup->GetDataProvider()->GetItemId(2), 101);
   EXPECT_TRUE(WaitForPosted(110235));
-  // A second update with nothing unread sends nothing.
+  // A list update with nothing unread sends nothing: the counts asked for
+  // after it reach the double behind anything the popup sent.
   ASSERT_NO_FATAL_FAILURE(Inbox(R"([["promo", 102, [9, 9, 0], 1, {"ph": []}, 1699990000]])"));
+  const size_t updates = m_harness.poster.PostedWithId(108709).size();
+  ASSERT_TRUE(TndSendGetNotis(20));
+  ASSERT_TRUE(WaitForStorePosts(108709, updates + 1));
   m_popup->OnMessage(nullptr, 108709, CTndVariant());
+  const size_t asked = Commands("getnotiscount", 1).Count();
+  ASSERT_TRUE(TndSendGetNotisCount());
+  ASSERT_GE(Commands("getnotiscount", static_cast<int>(asked) + 1).Count(), asked + 1);
   EXPECT_EQ(Commands("acknotis", 0).Count(), 1u);
 }
 
