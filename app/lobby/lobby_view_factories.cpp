@@ -15,6 +15,7 @@
 #include "tndpokerlib/lobby/poker_lobby_bottom_bar_button.h"
 #include "tndpokerlib/popups/disconnection_view.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
+#include "tndpokerlib/popups/notifications/custom_app_rating_view.h"
 #include "tndpokerlib/popups/notifications/poker_notifications_button.h"
 #include "tndpokerlib/popups/notifications/poker_notifications_list_popup.h"
 
@@ -64,6 +65,7 @@ void TalmirRegisterLobbyViews(CTalmirLobbyViewFactories& factories) {
                 [] { return std::make_shared<tndpokerlib::CTndPokerNotificationsButton>(); });
   factories.Set("CTndPokerNotificationsListPopup",
                 [] { return std::make_shared<tndpokerlib::CTndPokerNotificationsListPopup>(); });
+  factories.Set("CTndCustomAppRatingView", [] { return tndpokerlib::CTndCustomAppRatingView::MakeShared(); });
   factories.Set("CTndPokerSystemNotificationsPopup",
                 [] { return std::make_shared<CTalmirLobbyServerNotificationsPopup>(); });
 }

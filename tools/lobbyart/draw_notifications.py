@@ -3,7 +3,8 @@
 
 Standard library only: the notifications button's bell, the inbox panel, its
 header and row backgrounds, the row icons and the open indicator, and the
-flash banner (light; its band is the header's colour) with its close button, each computed pixel by pixel and written
+flash banner (light; its band is the header's colour) with its close button, and the app
+rating view's stars and buttons, each computed pixel by pixel and written
 as an RGBA PNG. Run it again after changing a drawing and commit its output
 beside it.
 """
@@ -27,6 +28,8 @@ PROMO = (171, 71, 188)
 INFO = (41, 182, 246)
 BANNER = (250, 250, 250)
 CLOSE = (120, 120, 120)
+STAR_OFF = (90, 98, 112)
+STAR_ON = (255, 193, 7)
 TRANSPARENT = (0, 0, 0, 0)
 
 
@@ -101,6 +104,32 @@ def cross(x, y):
     return CLOSE + (255,) if inside and (d1 <= 2 or d2 <= 2) else TRANSPARENT
 
 
+def star(colour):
+    # A five-pointed star: its ten corners alternate between two radii.
+    size = 64
+    cx, cy = (size - 1) / 2.0, size / 2.0 + 2
+    corners = []
+    for k in range(10):
+        radius = 30.0 if k % 2 == 0 else 12.5
+        angle = math.pi * k / 5
+        corners.append((cx + radius * math.sin(angle), cy - radius * math.cos(angle)))
+
+    def pixel(x, y):
+        inside = False
+        for i in range(10):
+            (x1, y1), (x2, y2) = corners[i], corners[(i + 1) % 10]
+            if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
+                inside = not inside
+        return colour + (255,) if inside else TRANSPARENT
+
+    return pixel
+
+
+def button(colour):
+    # A flat button with a slightly lighter top half.
+    return lambda x, y: tuple(min(255, v + (18 if y < 24 else 0)) for v in colour) + (255,)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png(os.path.join(OUT, "notifications_bell.png"), 64, 64, bell)
@@ -113,6 +142,11 @@ def main():
     write_png(os.path.join(OUT, "notifications_open.png"), 32, 32, chevron)
     write_png(os.path.join(OUT, "notifications_banner.png"), 8, 8, flat(BANNER))
     write_png(os.path.join(OUT, "notifications_close.png"), 32, 32, cross)
+    write_png(os.path.join(OUT, "rating_star.png"), 64, 64, star(STAR_OFF))
+    write_png(os.path.join(OUT, "rating_star_on.png"), 64, 64, star(STAR_ON))
+    write_png(os.path.join(OUT, "rating_yes.png"), 32, 48, button(HEADER))
+    write_png(os.path.join(OUT, "rating_yes_off.png"), 32, 48, button(ROW_EDGE))
+    write_png(os.path.join(OUT, "rating_no.png"), 32, 48, button(ROW))
     return 0
 
 

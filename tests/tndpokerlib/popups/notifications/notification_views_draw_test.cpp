@@ -12,6 +12,7 @@
 #include "libvint/core/localizer_lookup.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/widgets/list_view_creators.h"
+#include "libvint/widgets/widget_creators.h"
 #include "platform/gpu/png_writer.h"
 #include "tests/libvint/display/asset_set_fixture.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
@@ -21,6 +22,7 @@
 #include "tndpokerlib/data/ipoker_db_server_notification_helper_table.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
+#include "tndpokerlib/popups/notifications/custom_app_rating_view.h"
 #include "tndpokerlib/popups/notifications/poker_notifications_button.h"
 #include "tndpokerlib/popups/notifications/poker_notifications_list_popup.h"
 #include "tndpokerlib/popups/notifications/poker_notifications_list_popup_list_data_provider.h"
@@ -75,6 +77,7 @@ class NotificationViewsDrawTest : public CAssetSetTest {
     libvint::TndSetAssetsManagerOverride(m_assets.get());
     m_creator.RegisterBuiltInTypes();
     libvint::RegisterListViewCreators(m_creator);
+    libvint::RegisterWidgetCreators(m_creator);
     ASSERT_TRUE(m_texts.LoadFile(AssetPath("lobby/language/en_US.txt").c_str(), "en_US", false));
     libvint::TndSetLocalizerOverride(&m_texts);
     m_screen = m_creator.CreateFromDefinition(*m_definitions.GetOrAdd("screen"));
@@ -83,6 +86,7 @@ class NotificationViewsDrawTest : public CAssetSetTest {
     // The creator leaves "visible" to the host, which hides what is marked hidden.
     Named("lobbyNotificationsListPopup")->SetVisible(false);
     Named("genericServerNotificationsPopup")->SetVisible(false);
+    Named("appCustomRatingView")->SetVisible(false);
 
     m_store = std::make_unique<CTalmirDB>(m_harness.Context());
     m_container->store = m_store.get();
@@ -204,6 +208,28 @@ TEST_F(NotificationViewsDrawTest, AFlashNotificationInItsBanner) {
   EXPECT_EQ(dynamic_cast<libvint::CTextField*>(Named("genericServerNotificationsPopupTextBody"))->GetText(),
             "You received a Sit & Go ticket for 5.00 EUR.");
   EXPECT_GT(CountIn(frame, {342, 160, 1000, 200}, SPixel{33, 33, 33, 255}), 100) << "the dark subject text";
+}
+
+// The app rating prompt with three of its five stars chosen: the gold stars,
+// the grey ones, the scene's text and the enabled yes button.
+TEST_F(NotificationViewsDrawTest, TheAppRatingPromptWithThreeStars) {
+  auto view = std::make_shared<CTndCustomAppRatingView>(nullptr);
+  ASSERT_TRUE(view->Create(m_stage->FindObjectByNameShared("appCustomRatingView"), CTndVariant()));
+  ASSERT_TRUE(view->Show(true));
+  EXPECT_EQ(view->OnMessage(Named("appCustomRatingViewRatingButton2"), 514, CTndVariant()), 0);
+  m_stage->RequestLayout();
+  Frame();
+  const platform::gpu::SRgbaImage frame = Frame();
+  Save(frame, "app_rating.png");
+  // The view is 720 x 420 in the middle: x 280..1000, y 190..610; the stars
+  // 72 wide every 92 pixels from x 420, y 360.
+  for (int32_t star = 0; star < 5; ++star) {
+    const SRect area{420 + 92 * star, 360, 492 + 92 * star, 432};
+    EXPECT_EQ(CountIn(frame, area, kGold) > 1000, star < 3) << star;
+    EXPECT_EQ(CountIn(frame, area, SPixel{90, 98, 112, 255}) > 1000, star >= 3) << star;
+  }
+  EXPECT_GT(CountIn(frame, {300, 230, 980, 330}, kWhite), 300) << "the scene's text";
+  EXPECT_GT(CountIn(frame, {700, 498, 940, 570}, kHeader), 5000) << "yes, enabled";
 }
 
 }  // namespace
