@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "libvint/core/device.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/localizer_lookup.h"
 #include "libvint/display/text_field.h"
@@ -83,6 +84,14 @@ class SystemNotificationsPopupTest : public testing::CLobbyWindowTest {
   }
 
   std::shared_ptr<CTndPokerSystemNotificationsPopup> MakePopup(libvint::CStage* stage) {
+    AddBanner(stage);
+    auto popup = std::make_shared<CTndPokerSystemNotificationsPopup>();
+    popup->SetActionContext("lobby");
+    EXPECT_TRUE(popup->Create(stage->FindObjectByNameShared("genericServerNotificationsPopup"), m_definitions));
+    m_window.AddMessageCallback(popup);
+    return popup;
+  }
+  void AddBanner(libvint::CStage* stage) {
     stage->SetActive(true);
     CTndVariant* records = nullptr;
     EXPECT_TRUE(m_definitions.TryGet("stageModalLandscape", &records));
@@ -93,11 +102,6 @@ class SystemNotificationsPopupTest : public testing::CLobbyWindowTest {
       stage->AddChild(m_creator.CreateFromDefinition(*record));
       stage->Unlock();
     }
-    auto popup = std::make_shared<CTndPokerSystemNotificationsPopup>();
-    popup->SetActionContext("lobby");
-    EXPECT_TRUE(popup->Create(stage->FindObjectByNameShared("genericServerNotificationsPopup"), m_definitions));
-    m_window.AddMessageCallback(popup);
-    return popup;
   }
   libvint::CDisplayObject* Root(libvint::IStage* stage = nullptr) const {
     return Named("genericServerNotificationsPopup", stage);
@@ -242,6 +246,36 @@ TEST_F(SystemNotificationsPopupTest, TheQueueIsCapped) {
   Frame(500);
   m_popup->OnMessage(Named("genericServerNotificationsPopupButtonClose"), 514, CTndVariant());
   EXPECT_EQ(m_popup->GetDisplayedFlashId(), 32) << "1 shown, 2 to 31 dropped for 32 to 80";
+}
+
+// An orientation change re-arms the dismissal timer on the new stage with
+// what is left of the visibility time on the monotonic clock; with nothing
+// left the notification leaves (animated).
+TEST_F(SystemNotificationsPopupTest, AnOrientationChangeReArmsWhatIsLeft) {
+  m_popup->Enqueue(Record(1, 0, "Turned"));
+  Frame(16);
+  Frame(500);
+  ASSERT_TRUE(m_popup->IsShown());
+  Frame(2000);
+  libvint::CStage* portrait = dynamic_cast<libvint::CStage*>(m_window.CreateStage());
+  portrait->SetSize(600, 800);
+  AddBanner(portrait);
+  const int32_t landscape = libvint::CDevice::GetInstance()->GetOrientation();
+  const int32_t other = landscape == 2 ? 1 : 2;
+  m_popup->SetOrientation(landscape);
+  EXPECT_FALSE(Root()->IsVisible());
+  EXPECT_EQ(Root()->GetTimerInterval(), 0);
+  m_popup->Resize(other, portrait);
+  EXPECT_TRUE(Root(portrait)->IsVisible());
+  EXPECT_EQ(Root(portrait)->GetTimerInterval(), 3000) << "5000 less the 2000 already shown";
+  EXPECT_EQ(Subject(portrait), "Turned");
+  Frame(2990);
+  m_popup->SetOrientation(other);
+  m_popup->Resize(landscape, m_stage);
+  EXPECT_TRUE(m_popup->IsSliding()) << "10 ms left: it leaves";
+  Frame(500);
+  EXPECT_FALSE(m_popup->IsShown());
+  EXPECT_EQ(m_popup->GetQueueSize(), 0u);
 }
 
 // A click performs an allowed action only; 111271 is refused.
