@@ -124,9 +124,11 @@ TEST_F(CustomAppRatingViewTest, TheServicesAnswerPicksTheNextScene) {
     view->OnMessage(Part("RatingButton3"), 514, CTndVariant());
     view->OnMessage(nullptr, 109024, ParseJson(c.answer));
     EXPECT_EQ(view->IsShown(), c.scene >= 0);
-    if (c.scene >= 0) EXPECT_EQ(view->GetScene(), c.scene);
-    if (c.scene >= 0) EXPECT_FALSE(Part("RatingValuesContainer")->IsVisible());
-    if (c.scene >= 0) EXPECT_TRUE(Part("ButtonYes")->IsEnabled());
+    if (c.scene >= 0) {
+      EXPECT_EQ(view->GetScene(), c.scene);
+      EXPECT_FALSE(Part("RatingValuesContainer")->IsVisible());
+      EXPECT_TRUE(Part("ButtonYes")->IsEnabled());
+    }
     if (view->IsShown()) view->Show(false);
   }
 }
