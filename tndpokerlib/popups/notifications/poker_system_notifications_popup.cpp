@@ -138,6 +138,18 @@ void CTndPokerSystemNotificationsPopup::AddNotification(const CTndVariant& data)
       record.placeholders.push_back(value ? CTndVariant().DeepCopyFrom(*value) : CTndVariant());
   }
   if (const CTndVariant* sound = Member(data, "playSound")) record.playSound = sound->ToBool();
+  // A table hands its flash pushes over with their own names: "category" and
+  // "number" (the push's two message numbers), "ph" and "kind".
+  if (Member(data, "idSubject") == nullptr) {
+    if (const CTndVariant* id = Member(data, "category")) record.subjectId = id->ToInt32();
+    if (const CTndVariant* id = Member(data, "number")) record.bodyId = id->ToInt32();
+    if (record.kind.empty()) record.kind = TextOf(Member(data, "kind"));
+    const CTndVariant* texts = Member(data, "ph");
+    if (record.placeholders.empty() && texts != nullptr && texts->GetType() == CTndVariant::TYPE_VECTOR) {
+      for (const TndVariantPtr& value : texts->GetVector())
+        record.placeholders.push_back(value ? CTndVariant().DeepCopyFrom(*value) : CTndVariant());
+    }
+  }
   Enqueue(record);
 }
 

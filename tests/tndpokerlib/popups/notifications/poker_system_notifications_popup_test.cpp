@@ -236,6 +236,27 @@ TEST_F(SystemNotificationsPopupTest, AHiddenStageShowsWithoutMovementAndDisconne
   EXPECT_FALSE(m_popup->Show(true)) << "Show shows nothing";
 }
 
+// The payloads of 110212: the lobby's names, and a table's own.
+TEST_F(SystemNotificationsPopupTest, TheShowNotificationPayloads) {
+  m_stage->SetVisible(false);
+  m_popup->OnMessage(nullptr, 110212, ParseJson(R"({"clientFlashNotificationId": "77", "idSubject": 7, "idBody": 7,
+    "placeHolders": ["Sit & Go", "5.00 EUR"], "playSound": false})"));
+  EXPECT_EQ(m_popup->GetDisplayedFlashId(), 77) << "decimal text";
+  EXPECT_EQ(Subject(), "A ticket for you");
+  EXPECT_EQ(dynamic_cast<libvint::CTextField*>(Named("genericServerNotificationsPopupTextBody"))->GetText(),
+            "You received a Sit & Go ticket for 5.00 EUR.");
+  m_popup->Hide(false);
+  m_popup->OnMessage(nullptr, 110212, ParseJson(R"({"clientFlashNotificationId": 78, "category": 5, "number": 5,
+    "ph": ["Sunday Major", "15"], "kind": "tournament"})"));
+  EXPECT_EQ(m_popup->GetDisplayedFlashId(), 78);
+  EXPECT_EQ(Subject(), "Tournament starting");
+  EXPECT_EQ(dynamic_cast<libvint::CTextField*>(Named("genericServerNotificationsPopupTextBody"))->GetText(),
+            "Sunday Major starts in 15 minutes.");
+  m_popup->Hide(false);
+  m_popup->OnMessage(nullptr, 110212, ParseJson(R"({"idSubject": 4})"));
+  EXPECT_FALSE(m_popup->IsShown()) << "subject 4 is filtered";
+}
+
 // A flood keeps at most 50 records: the oldest waiting ones go, never the
 // one on display.
 TEST_F(SystemNotificationsPopupTest, TheQueueIsCapped) {
