@@ -69,6 +69,14 @@ class NotificationsListPopupTest : public testing::CNotificationsTest {
     auto* text = dynamic_cast<libvint::CTextField*>(row->GetChildAt(child).get());
     return text != nullptr ? std::string(text->GetText().c_str()) : "<none>";
   }
+  // The number of "acknotis" the double has, once everything sent so far
+  // reached it: a count request sent now arrives behind the popup's commands.
+  size_t SettledAcks() {
+    const size_t asked = Commands("getnotiscount", 0).Count();
+    EXPECT_TRUE(TndSendGetNotisCount());
+    EXPECT_GE(Commands("getnotiscount", static_cast<int>(asked) + 1).Count(), asked + 1);
+    return Commands("acknotis", 0).Count();
+  }
   libvint::CListView* List() const {
     return dynamic_cast<libvint::CListView*>(Named("lobbyNotificationsListPopupListView"));
   }
@@ -107,11 +115,9 @@ TEST_F(NotificationsListPopupTest, OpeningRequestsTheListAndAcknowledgesOnlyTheU
   const size_t updates = m_harness.poster.PostedWithId(108709).size();
   ASSERT_TRUE(TndSendGetNotis(20));
   ASSERT_TRUE(WaitForStorePosts(108709, updates + 1));
+  const size_t settled = SettledAcks();
   m_popup->OnMessage(nullptr, 108709, CTndVariant());
-  const size_t asked = Commands("getnotiscount", 1).Count();
-  ASSERT_TRUE(TndSendGetNotisCount());
-  ASSERT_GE(Commands("getnotiscount", static_cast<int>(asked) + 1).Count(), asked + 1);
-  EXPECT_EQ(Commands("acknotis", 0).Count(), 1u);
+  EXPECT_EQ(SettledAcks(), settled);
 }
 
 // Rows: the language texts of subject and body with the placeholders, the
@@ -191,8 +197,10 @@ TEST_F(NotificationsListPopupTest, SlideStatesUpdatesAndDisconnection) {
   Advance(200);
   EXPECT_FALSE(m_popup->IsShown());
   EXPECT_FALSE(Named("lobbyNotificationsListPopup")->IsVisible());
+  // (The opening itself acknowledged only when the reply beat it to the table.)
+  const size_t acks = SettledAcks();
   m_popup->OnMessage(nullptr, 108709, CTndVariant());
-  EXPECT_EQ(Commands("acknotis", 0).Count(), 0u) << "an update while hidden is ignored, though three are unread";
+  EXPECT_EQ(SettledAcks(), acks) << "an update while hidden is ignored, though three are unread";
   ASSERT_NO_FATAL_FAILURE(Open());
   m_popup->OnMessage(nullptr, 108992, CTndVariant());
   EXPECT_EQ(List()->GetDataProvider(), nullptr);
@@ -211,10 +219,9 @@ TEST_F(NotificationsListPopupTest, SlideStatesUpdatesAndDisconnection) {
   const size_t updates = m_harness.poster.PostedWithId(108709).size();
   ASSERT_TRUE(TndSendGetNotis(5));
   ASSERT_TRUE(WaitForStorePosts(108709, updates + 1));
-  // The second opening acknowledged twice: on opening and on the list update.
-  const size_t acks = Commands("acknotis", 2).Count();
+  const size_t before = SettledAcks();
   ASSERT_TRUE(quiet->Show(true));
-  EXPECT_EQ(ParamsOf(Commands("acknotis", static_cast<int>(acks) + 1), acks), R"({"nid":[200]})");
+  EXPECT_EQ(ParamsOf(Commands("acknotis", static_cast<int>(before) + 1), before), R"({"nid":[200]})");
   EXPECT_EQ(Commands("getnotis", 0).Count(), requests + 1) << "only the test's own request";
 }
 
