@@ -424,6 +424,12 @@ CTalmirLobby::EHandled CTalmirLobby::HandleFromStage(libvint::IDisplayObject* se
     case GM_TNDPOKER_SHOW_ABOUT_POPUP:
       if (const auto view = EnsureView("CTalmirAppAboutPopup", "appAboutPopup", kModalLayer)) view->Show(true);
       return EHandled::kConsumed;
+    case VRM_TNDPOKERLIB_OPEN_NOTIFICATIONS_POPUP:
+      // Shown: a touch outside the inbox closes it.
+      if (auto inbox = std::dynamic_pointer_cast<tndpokerlib::ITndOneTouchCloseLayerUIItem>(
+              GetView("CTndPokerNotificationsListPopup")))
+        RegisterOneTouchCloseItem(inbox);
+      return EHandled::kPassed;
     case GM_TNDPOKER_BOTTOM_BAR_CONTEXT_MENU_TOGGLE:
       if (const auto menu = GetView("CTalmirLobbyBottomBarContextMenu")) menu->Show(!menu->IsShown());
       return EHandled::kConsumed;

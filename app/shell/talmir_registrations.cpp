@@ -48,6 +48,7 @@
 #include "tndpokerlib/shell/poker_lib_app.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 #include "tndpokerlib/table/actions/action_view_factories.h"
+#include "tndpokerlib/popups/notifications/notification_view_factories.h"
 #include "tndpokerlib/table/seats/hud_view_factories.h"
 #include "tndpokerlib/table/seats/seat_view_factories.h"
 #include "tndpokerlib/table/formats/special_format_views.h"
@@ -67,6 +68,7 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   tndpokerlib::TndRegisterBuyInPopupFactories(tableViews);
   tndpokerlib::TndRegisterHUDViewFactories(tableViews);
   tndpokerlib::TndRegisterSpecialFormatViews(tableViews);
+  tndpokerlib::TndRegisterNotificationViewFactories(tableViews);
   tndpokerlib::TndSetTableControlFactories(tableViews);
   // The game selector pages of the lobby's container.
   RegisterGameSelectorPages(TalmirGetLobbySDIContainerChildViews());

@@ -37,6 +37,7 @@ import buyins
 import client_services
 import identities
 import login_pages
+import notifications
 import session_endings
 import sng_lobby
 import table_services
@@ -304,6 +305,7 @@ class OperatorDouble:
             "clientVersions": {"minimum": "1.0.0", "latest": "1.0.0", "downloadUrl": base + "/download"},
         }
         client_services.extend_configuration(configuration, base)
+        notifications.extend_configuration(configuration)
         return configuration
 
     def session(self, player):
@@ -328,6 +330,7 @@ class OperatorDouble:
         if registration is not None:
             return registration
         ticket = request.get("ticket")
+        notifications.on_login(self, ticket)
         with_identity = "alias" in request and "avatarid" in request
         if ticket in REGISTRATION_TICKETS and not with_identity:
             return {"status": "error", "errorcode": "REGISTRATION_NEEDED",
@@ -346,6 +349,8 @@ class OperatorDouble:
         if client_services.answer_command(self, component, client, command):
             return
         if identities.answer_command(self, component, client, command):
+            return
+        if notifications.answer_command(self, component, client, command):
             return
         action = command["action"]
         with self.lock:
@@ -575,6 +580,8 @@ def make_handler(double):
             elif client_services.control(double, self, method, name, query, body):
                 pass
             elif identities.control(double, self, method, name, body):
+                pass
+            elif notifications.control(double, self, method, name, body):
                 pass
             elif name == "tokens":
                 # For tests that must prove a token never reached a log.
