@@ -335,6 +335,9 @@ void CTndPokerTableBase::ReleaseTableControls() {
   m_rabbitHuntTimer.reset();
   m_handStrength.reset();
   m_playerActionUI.reset();
+  m_manualTimeBankButton.reset();
+  m_infoCtrl.reset();
+  m_highlightBorder.reset();
   m_handHistoryPopup.reset();
   m_centredNotification.reset();
   m_combinedPromotionsView.reset();
