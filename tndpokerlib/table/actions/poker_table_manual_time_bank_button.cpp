@@ -39,7 +39,11 @@ CTndPokerTableManualTimeBankButton::CTndPokerTableManualTimeBankButton(ITndPoker
     : m_table(table),
       m_userSettings(FindTable<ITndCommonDBUserSettingsTable>(TndGetPokerDataStore(), kUserSettingsTableGuid)) {}
 
-CTndPokerTableManualTimeBankButton::~CTndPokerTableManualTimeBankButton() { DropFadeTween(); }
+// The juggler holds the fade weakly, so dropping it cancels it; the stage may
+// be gone already when the table releases its views after its stages.
+CTndPokerTableManualTimeBankButton::~CTndPokerTableManualTimeBankButton() {
+  if (m_fadeTween) m_fadeTween->SetOnComplete(nullptr, CTndVariant());
+}
 
 bool CTndPokerTableManualTimeBankButton::Create(const std::shared_ptr<libvint::IDisplayObject>& root,
                                                 const CTndVariant&) {
@@ -98,10 +102,14 @@ std::shared_ptr<libvint::IDisplayObject> CTndPokerTableManualTimeBankButton::Get
   return root ? root->GetSharedPtr() : nullptr;
 }
 
+libvint::IJuggler* CTndPokerTableManualTimeBankButton::Juggler() const {
+  return m_jugglerOverride != nullptr ? m_jugglerOverride : TndViewJuggler(m_stage);
+}
+
 void CTndPokerTableManualTimeBankButton::DropFadeTween() {
   if (!m_fadeTween) return;
   m_fadeTween->SetOnComplete(nullptr, CTndVariant());
-  if (libvint::IJuggler* juggler = TndViewJuggler(m_stage)) juggler->Remove(m_fadeTween);
+  if (libvint::IJuggler* juggler = Juggler()) juggler->Remove(m_fadeTween);
   m_fadeTween.reset();
 }
 
@@ -126,7 +134,7 @@ void CTndPokerTableManualTimeBankButton::StartFade(bool in) {
         },
         CTndVariant());
   }
-  if (libvint::IJuggler* juggler = TndViewJuggler(m_stage)) {
+  if (libvint::IJuggler* juggler = Juggler()) {
     juggler->Add(m_fadeTween);
   } else {
     m_fadeTween->Finish();

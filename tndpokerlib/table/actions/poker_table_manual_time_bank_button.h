@@ -12,6 +12,7 @@ namespace libvint {
 class CDisplayObject;
 class CTextField;
 class CTween;
+class IJuggler;
 class IStage;
 }  // namespace libvint
 
@@ -69,6 +70,8 @@ class CTndPokerTableManualTimeBankButton : public libvint::IWindowMessageCallbac
   void Resize(int32_t orientation, libvint::IStage* stage) override;
   std::shared_ptr<libvint::IDisplayObject> GetRootObject() override;
 
+  // The juggler the fades run on; null (the default) means the stage window's.
+  void SetJuggler(libvint::IJuggler* juggler) { m_jugglerOverride = juggler; }
   int32_t GetTimeBankSeconds() const { return m_timeBankSeconds; }
   libvint::CDisplayObject* GetRoot() const;
   libvint::CTextField* GetTimerText() const;
@@ -93,6 +96,7 @@ class CTndPokerTableManualTimeBankButton : public libvint::IWindowMessageCallbac
   bool IsAutomaticOn() const;
   void ApplyCurrentLayout();
   void StartCountdownTimer();
+  libvint::IJuggler* Juggler() const;
 
   ITndPokerTable* m_table;
   libvint::IStage* m_stage = nullptr;
@@ -105,6 +109,7 @@ class CTndPokerTableManualTimeBankButton : public libvint::IWindowMessageCallbac
   std::map<libvint::IStage*, SElements> m_elementsByStage;
   SElements* m_elements = nullptr;
   ITndCommonDBUserSettingsTable* m_userSettings = nullptr;
+  libvint::IJuggler* m_jugglerOverride = nullptr;
 };
 
 }  // namespace tndpokerlib
