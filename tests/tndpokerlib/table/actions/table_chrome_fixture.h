@@ -17,6 +17,7 @@
 #include "tndpokerlib/data/poker_db_leaderboards_table.h"
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
+#include "tndpokerlib/tiling/ipoker_app_one_window_mode_manager.h"
 #include "tndpokerlib/tiling/ipoker_game_modules_tiling_manager.h"
 
 namespace chrometest {
@@ -102,6 +103,31 @@ class CTilingManagerDouble : public tndpokerlib::ITndPokerGameModulesTilingManag
   std::vector<STile> tiles;
 };
 
+// The one-window mode manager's counts of the tables the window shows.
+class COneWindowManagerDouble : public tndpokerlib::ITndPokerAppOneWindowModeManager {
+ public:
+  int64_t GetMaxActiveTables() override { return maxTables; }
+  int64_t GetActiveTablesCount() override { return tables; }
+  bool AddNewActiveTable(const TTndString<char>&, int64_t,
+                         const std::shared_ptr<tndpokerlib::ITndPokerTable>&) override {
+    return false;
+  }
+  bool RemoveActiveTable(const TTndString<char>&) override { return false; }
+  void ReplaceActiveTableId(const TTndString<char>&, const TTndString<char>&) override {}
+
+  int64_t maxTables = 4;
+  int64_t tables = 1;
+};
+
+// The lobby helpers' container with a one-window mode manager when the test
+// sets one.
+class CChromeContainer : public tndpokerlib::testing::CLobbyTestContainer {
+ public:
+  tndpokerlib::ITndPokerAppOneWindowModeManager* GetOneWindowModeManager() override { return oneWindow; }
+
+  tndpokerlib::ITndPokerAppOneWindowModeManager* oneWindow = nullptr;
+};
+
 // The seat views' test table with parameters, kind and offers the test sets.
 class CChromeTable : public seatstest::CViewsTestTable {
  public:
@@ -173,8 +199,7 @@ class CChromeTest : public seatstest::CSeatViewsTest {
   CChromeTable m_chrome;
   CChromeStore m_store;
   std::shared_ptr<CTilingManagerDouble> m_tiling = std::make_shared<CTilingManagerDouble>();
-  std::shared_ptr<tndpokerlib::testing::CLobbyTestContainer> m_container =
-      std::make_shared<tndpokerlib::testing::CLobbyTestContainer>();
+  std::shared_ptr<CChromeContainer> m_container = std::make_shared<CChromeContainer>();
   std::unique_ptr<tndpokerlib::testing::CInstalledLobbyContainer> m_installed;
   std::shared_ptr<tndpokerlib::CRecordingPoster> m_poster = std::make_shared<tndpokerlib::CRecordingPoster>();
   std::shared_ptr<tndpokerlib::CXmppConnectionManager> m_connections;
