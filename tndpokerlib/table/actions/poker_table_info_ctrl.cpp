@@ -48,10 +48,9 @@ CTndPokerTableInfoCtrl::CTndPokerTableInfoCtrl(ITndPokerTable* table)
       m_handHistory(FindTable<ITndPokerDBHandHistoryTable>(TndGetPokerDataStore(), kHandHistoryTableGuid)),
       m_oneWindowManager(TndGetOneWindowModeManager()) {}
 
-CTndPokerTableInfoCtrl::~CTndPokerTableInfoCtrl() {
-  CTndPokerDataTableState* state = m_table ? m_table->GetDataTableState() : nullptr;
-  if (state != nullptr && m_handChangedListener) state->RemoveEventListener(m_handChangedListener);
-}
+// The state holds the listener weakly: dropping it is the whole goodbye, and
+// the table (and its state) may be gone before a holder lets this go.
+CTndPokerTableInfoCtrl::~CTndPokerTableInfoCtrl() = default;
 
 bool CTndPokerTableInfoCtrl::Create(const std::shared_ptr<libvint::IDisplayObject>& root, const CTndVariant&) {
   const std::shared_ptr<libvint::CDisplayObject> object = TndViewObject(root);
