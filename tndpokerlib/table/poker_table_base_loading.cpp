@@ -207,6 +207,11 @@ void CTndPokerTableBase::BuildAdditionalStages() {
 
 void CTndPokerTableBase::BuildModalStage(libvint::IStage* stage) {
   CreateFullScreenMsgBox(stage);
+  // Made on the first request; until then (and on a table without it) its
+  // panel must not cover the table, and definitions cannot hide it.
+  if (auto* tiling = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("tablesTilingPopup"))) {
+    tiling->SetVisible(false);
+  }
   if (std::shared_ptr<ITndAppCommonUIView> menu = CreateSlideMenu(stage)) {
     m_slideMenu = menu;
     AttachComponent(menu, kComponentModal);

@@ -153,6 +153,11 @@ void CTndPokerTableBase::BuildGameStage(libvint::IStage* stage) {
   }
   m_rabbitHuntTimer =
       std::dynamic_pointer_cast<libvint::CDisplayObject>(stage->FindObjectByNameShared("rabbitHuntJustATimer"));
+  // Definitions cannot hide an object: the button shows only when its view
+  // shows it, and stays away on a table without that view.
+  if (auto* container = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("manualTimebankContainer"))) {
+    container->SetVisible(false);
+  }
   m_manualTimeBankButton =
       MakeView(&STndTableControlFactories::manualTimeBankButton, stage, "manualTimebankContainer", kComponentGame);
 }

@@ -53,6 +53,10 @@ bool CTndPokerTableManualTimeBankButton::Create(const std::shared_ptr<libvint::I
   m_stage = object->GetStage();
   const CTndStageLock lock(m_stage);
   BindStage(m_stage);
+  // Hidden until shown: definitions cannot hide objects.
+  object->SetVisible(false);
+  if (libvint::CDisplayObject* badge = GetBadge()) badge->SetVisible(false);
+  if (libvint::CTextField* text = GetTimerText()) text->SetVisible(false);
   return true;
 }
 

@@ -39,6 +39,8 @@ bool CTndWindowsTilingPopup::Create(const std::shared_ptr<libvint::IDisplayObjec
   m_stage = object->GetStage();
   const CTndStageLock lock(m_stage);
   BuildStageLayout(m_stage);
+  // Hidden until shown: definitions cannot hide objects.
+  object->SetVisible(false);
   return true;
 }
 
