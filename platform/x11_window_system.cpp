@@ -239,6 +239,7 @@ WindowId CX11WindowSystem::Open(const SWindowSpec& spec) {
   w.style = spec.style;
   w.title = spec.titleUtf8;
   w.outer = {position.x, position.y, position.x + size.width, position.y + size.height};
+  w.askedOuter = w.outer;
   const SRect client = ClientLocked(w);
   XSetWindowAttributes attributes{};
   attributes.background_pixel = BlackPixel(m_display, DefaultScreen(m_display));
@@ -254,6 +255,7 @@ WindowId CX11WindowSystem::Open(const SWindowSpec& spec) {
   ApplyWmIdentity(w.xid);
   ApplyIcon(w.xid, spec.iconId);
   ApplyMotifHints(w.xid, w.style);
+  RequestFrameExtents(w.xid);
   XSizeHints* hints = XAllocSizeHints();
   // Static gravity: a position we ask for is the client area's, wherever the
   // window manager puts its frame.
@@ -955,6 +957,7 @@ SKeySnapshot CX11WindowSystem::SentKeysLocked() const { return m_keys; }
 
 void CX11WindowSystem::PlacedLocked(WindowId window) {
   SWindow& w = m_windows.at(window);
+  if (!w.frameExtents) w.askedOuter = w.outer;
   const SRect client = ClientLocked(w);
   w.configureSerial = NextRequest(m_display);
   XMoveResizeWindow(m_display, w.xid, client.left, client.top, static_cast<unsigned>(std::max(1, client.Width())),

@@ -99,6 +99,9 @@ class CX11WindowSystem final : public CWindowSystemCore {
     // bottom widths); without a frame the style's own frame counts.
     std::optional<SRect> serverClient;
     std::optional<SRect> frameExtents;
+    // The outer rectangle last asked for while the frame was still guessed;
+    // the window manager's reports meanwhile do not replace it.
+    std::optional<SRect> askedOuter;
     // Made on the first ShowHint, destroyed with the window.
     std::unique_ptr<CX11HintWindow> hint;
   };
@@ -160,6 +163,7 @@ class CX11WindowSystem final : public CWindowSystemCore {
     unsigned long netWorkArea = 0;
     unsigned long netWmIcon = 0;
     unsigned long netFrameExtents = 0;
+    unsigned long netRequestFrameExtents = 0;
   };
   void InternWmAtoms();
   // The first desktop's rectangle of _NET_WORKAREA; none without one.
@@ -172,6 +176,9 @@ class CX11WindowSystem final : public CWindowSystemCore {
   // _NET_WM_ICON from the registered icon resource; nothing without one.
   void ApplyIcon(unsigned long xid, uint16_t iconId);
   void ApplyMotifHints(unsigned long xid, uint32_t style);
+  // Asks the window manager for the frame it will draw around the window,
+  // so that the client area fits the outer rectangle before it is shown.
+  void RequestFrameExtents(unsigned long xid);
   // Adds or removes up to two _NET_WM_STATE atoms: through the window
   // manager while it manages the window, on the property itself otherwise.
   void ChangeNetWmState(const SWindow& w, bool add, unsigned long first, unsigned long second);

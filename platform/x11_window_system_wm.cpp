@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/icon_resources.h"
@@ -105,6 +106,7 @@ void CX11WindowSystem::InternWmAtoms() {
   m_wm.wmState = XInternAtom(m_display, "WM_STATE", False);
   m_wm.netWmIcon = XInternAtom(m_display, "_NET_WM_ICON", False);
   m_wm.netFrameExtents = XInternAtom(m_display, "_NET_FRAME_EXTENTS", False);
+  m_wm.netRequestFrameExtents = XInternAtom(m_display, "_NET_REQUEST_FRAME_EXTENTS", False);
 }
 
 bool CX11WindowSystem::HasWindowManager() { return !AtomList(m_display, m_root, m_wm.netSupportingCheck).empty(); }
@@ -142,6 +144,16 @@ void CX11WindowSystem::ApplyMotifHints(unsigned long xid, uint32_t style) {
   const std::vector<long> hints = MotifHintsFor(style);
   XChangeProperty(m_display, xid, m_wm.motifHints, m_wm.motifHints, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(hints.data()), kMwmHintsLength);
+}
+
+void CX11WindowSystem::RequestFrameExtents(unsigned long xid) {
+  if (!HasWindowManager()) return;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = xid;
+  event.xclient.message_type = m_wm.netRequestFrameExtents;
+  event.xclient.format = 32;
+  XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
 void CX11WindowSystem::ChangeNetWmState(const SWindow& w, bool add, unsigned long first, unsigned long second) {
@@ -205,11 +217,20 @@ void CX11WindowSystem::TranslateProperty(WindowId window, XEvent& event) {
   SWindow* w = FindLocked(window);
   if (w == nullptr) return;
   if (property == m_wm.netFrameExtents) {
+    const bool guessed = !w->frameExtents;
     const std::vector<Atom> widths = AtomList(m_display, w->xid, m_wm.netFrameExtents);
     w->frameExtents.reset();
     if (widths.size() == 4) {
       const auto width = [&](size_t i) { return static_cast<int32_t>(widths[i]); };
       w->frameExtents = SRect{width(0), width(2), width(1), width(3)};
+    }
+    // The client area was sized from a guessed frame: the real one keeps the
+    // outer rectangle the window was given.
+    const std::optional<SRect> asked = std::exchange(w->askedOuter, std::nullopt);
+    if (guessed && w->frameExtents && asked && !w->maximised && !w->minimised) {
+      w->outer = *asked;
+      PlacedLocked(window);
+      return;
     }
     ReportOuterLocked(window, *w);
     return;

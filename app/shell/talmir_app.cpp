@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/shell/program_icon.h"
 #include "app/shell/talmir_poker_manager.h"
 #include "app/shell/talmir_registrations.h"
 #include "browser/web_view_services.h"
@@ -43,6 +44,7 @@ libvint::IWindow* MainWindow() {
 
 CTalmirApp::CTalmirApp(uint64_t closeAfterFrames) : m_closeAfterFrames(closeAfterFrames) {
   SetIconResourceId(kIconResourceId);
+  TalmirRegisterProgramIcon(kIconResourceId);
   libvint::RegisterEngineParts();
   SetBrandCode(kBrandCode);
   AddDefine(kBrandDefine);

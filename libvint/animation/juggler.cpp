@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 #include <utility>
 
 #include "libvint/animation/animateable.h"
@@ -167,12 +168,7 @@ void CJuggler::AdvanceTime(int64_t elapsedMs) {
 }
 
 void CJuggler::AddNow(const std::shared_ptr<IAnimateable>& animateable) {
-  std::lock_guard<std::recursive_mutex> lock(m_listLock);
-  const bool present = std::any_of(m_entries.begin(), m_entries.end(), [&](const SEntry& entry) {
-    return IsSameAnimateable(entry.animateable, animateable);
-  });
-  if (present) return;
-  SEntry entry{animateable, {}};
+  SEntry entry{animateable, {}, animateable.get()};
   if (auto* dispatcher = dynamic_cast<IEventDispatcher*>(animateable.get())) {
     std::weak_ptr<IAnimateable> weak = animateable;
     entry.listener = CEventListener::Create("remove_from_juggler", [this, weak](IEvent*) {
@@ -210,9 +206,17 @@ void CJuggler::ApplyPendingAdds() {
       std::lock_guard<std::recursive_mutex> lock(m_addLock);
       adds.swap(m_pendingAdds);
     }
+    if (adds.empty()) return;
+    // The live entries by address, so that each addition is found in one
+    // step: a batch of N joins in linear time.
+    std::unordered_set<const IAnimateable*> present;
+    present.reserve(m_entries.size() + adds.size());
+    for (const SEntry& entry : m_entries) {
+      if (!entry.animateable.expired()) present.insert(entry.address);
+    }
     for (const std::weak_ptr<IAnimateable>& add : adds) {
       std::shared_ptr<IAnimateable> animateable = add.lock();
-      if (!animateable) continue;
+      if (!animateable || !present.insert(animateable.get()).second) continue;
       AddNow(animateable);
       joined.push_back(std::move(animateable));
     }

@@ -55,8 +55,12 @@ class CJuggler : public IJuggler {
     // is not an event dispatcher. The dispatcher holds it weakly, the entry
     // strongly.
     std::shared_ptr<CEventListener> listener;
+    // The animateable's address, compared only while the entry lives: the
+    // weak reference keeps no other object from taking it before then.
+    const IAnimateable* address = nullptr;
   };
 
+  // Appends an animateable that has no live entry yet.
   void AddNow(const std::shared_ptr<IAnimateable>& animateable);
   void RemoveNow(const std::shared_ptr<IAnimateable>& animateable);
   void ApplyPendingAdds();

@@ -479,24 +479,7 @@ void CImage::PictureToTexture(const ITexture& texture, float a, float b, float& 
     v = y;
     return;
   }
-  const CSubTexture::SRegion& region = picture->GetRegion();
-  const CSubTexture::SFrame& frame = picture->GetFrame();
-  int32_t pageWidth = 0;
-  int32_t pageHeight = 0;
-  picture->GetPage()->GetSize(pageWidth, pageHeight);
-  if (pageWidth <= 0 || pageHeight <= 0) return;
-  // Pixels of the untrimmed picture, then of the region that holds them.
-  const float px = x * static_cast<float>(frame.width) - static_cast<float>(frame.offsetX);
-  const float py = y * static_cast<float>(frame.height) - static_cast<float>(frame.offsetY);
-  float pageX = static_cast<float>(region.x) + px;
-  float pageY = static_cast<float>(region.y) + py;
-  if (picture->IsRotated()) {
-    // The packer turned the picture clockwise: its rows run down the page's columns.
-    pageX = static_cast<float>(region.x + region.width) - py;
-    pageY = static_cast<float>(region.y) + px;
-  }
-  u = pageX / static_cast<float>(pageWidth);
-  v = pageY / static_cast<float>(pageHeight);
+  picture->MapToPage(x, y, u, v);
 }
 
 void CImage::AddQuad(const ITexture& texture, float left, float top, float right, float bottom, float a0, float b0,

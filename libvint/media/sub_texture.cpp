@@ -21,4 +21,24 @@ bool CSubTexture::IsTrimmed() const {
   return m_frame.offsetX != 0 || m_frame.offsetY != 0 || m_frame.width != regionWidth || m_frame.height != regionHeight;
 }
 
+bool CSubTexture::MapToPage(float x, float y, float& u, float& v) const {
+  int32_t pageWidth = 0;
+  int32_t pageHeight = 0;
+  m_page->GetSize(pageWidth, pageHeight);
+  if (pageWidth <= 0 || pageHeight <= 0) return false;
+  // Pixels of the untrimmed picture, then of the region that holds them.
+  const float px = x * static_cast<float>(m_frame.width) - static_cast<float>(m_frame.offsetX);
+  const float py = y * static_cast<float>(m_frame.height) - static_cast<float>(m_frame.offsetY);
+  float pageX = static_cast<float>(m_region.x) + px;
+  float pageY = static_cast<float>(m_region.y) + py;
+  if (m_rotated) {
+    // The packer turned the picture clockwise: its rows run down the page's columns.
+    pageX = static_cast<float>(m_region.x + m_region.width) - py;
+    pageY = static_cast<float>(m_region.y) + px;
+  }
+  u = pageX / static_cast<float>(pageWidth);
+  v = pageY / static_cast<float>(pageHeight);
+  return true;
+}
+
 }  // namespace libvint

@@ -51,6 +51,10 @@ class CSubTexture : public ITexture {
   const SFrame& GetFrame() const { return m_frame; }
   bool IsTrimmed() const;
   bool IsRotated() const { return m_rotated; }
+  // The page's texture coordinates of a point of the untrimmed picture given
+  // as fractions of its width and height (0, 0 its top-left corner); false,
+  // leaving u and v, while the page has no size.
+  bool MapToPage(float x, float y, float& u, float& v) const;
   const std::shared_ptr<ITexture>& GetPage() const { return m_page; }
 
  private:

@@ -43,17 +43,30 @@ int32_t CountNear(const libvint::CBitmap& picture, const SRgb& colour) {
 // What one photographed run left: its picture and its log.
 struct SShot {
   libvint::CBitmap picture;
+  libvint::CBitmap icon;
   std::string log;
   bool taken = false;
 };
 
+bool LoadPng(const std::string& path, libvint::CBitmap& bitmap) {
+  const std::string bytes = ReadFile(path);
+  TTndString<char> error;
+  return libvint::CPngLoader().Load(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), bitmap, error) &&
+         bitmap.GetWidth() > 0 && bitmap.GetHeight() > 0;
+}
+
 // Runs the client with "ticket=demo" against the double's configuration on a
-// real X11 window under Xvfb (tools/screenshot) and reads the picture back.
-SShot Photograph(const COperatorDouble& operatorDouble, const std::string& name) {
+// real X11 window under Xvfb (tools/screenshot) and reads the picture back,
+// and the window's icon too when it is given a name.
+SShot Photograph(const COperatorDouble& operatorDouble, const std::string& name, const std::string& iconName = "") {
   SShot shot;
   CTempDir home;
-  const std::string picture = (std::filesystem::path(TND_SCREENSHOT_PATH).parent_path().parent_path() / name).string();
-  std::vector<std::string> texts = {TND_SCREENSHOT_PATH, "--frames", "240", picture, "--", "ticket=demo"};
+  const std::filesystem::path folder = std::filesystem::path(TND_SCREENSHOT_PATH).parent_path().parent_path();
+  const std::string picture = (folder / name).string();
+  const std::string icon = iconName.empty() ? std::string() : (folder / iconName).string();
+  std::vector<std::string> texts = {TND_SCREENSHOT_PATH, "--frames", "240"};
+  if (!icon.empty()) texts.insert(texts.end(), {"--icon", icon});
+  texts.insert(texts.end(), {picture, "--", "ticket=demo"});
   std::vector<std::string> environment = {
       "HOME=" + home.Path(), "XDG_DATA_HOME=" + home.Path() + "data", "XDG_CONFIG_HOME=" + home.Path() + "config",
       "XDG_RUNTIME_DIR=" + home.Path() + "run", "TND_CLIENT_CONFIG_URL=" + operatorDouble.ConfigUrl()};
@@ -76,11 +89,7 @@ SShot Photograph(const COperatorDouble& operatorDouble, const std::string& name)
   for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path())) {
     if (entry.path().filename() == "Poker_log.txt") shot.log = ReadFile(entry.path().string());
   }
-  const std::string bytes = ReadFile(picture);
-  TTndString<char> error;
-  shot.taken =
-      libvint::CPngLoader().Load(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), shot.picture, error) &&
-      shot.picture.GetWidth() > 0 && shot.picture.GetHeight() > 0;
+  shot.taken = LoadPng(picture, shot.picture) && (icon.empty() || LoadPng(icon, shot.icon));
   return shot;
 }
 
@@ -89,7 +98,7 @@ SShot Photograph(const COperatorDouble& operatorDouble, const std::string& name)
 TEST(DemoModeTest, EndsInTheLoggedInLobbyAndLogsNoSecret) {
   COperatorDouble operatorDouble;
   ASSERT_TRUE(operatorDouble.IsRunning());
-  const SShot shot = Photograph(operatorDouble, "demo_mode.png");
+  const SShot shot = Photograph(operatorDouble, "demo_mode.png", "demo_mode_icon.png");
   ASSERT_TRUE(shot.taken) << "screenshot failed";
   ASSERT_NE(shot.log.find("[CTalmirLobby::OnLoggedIn] Logged in"), std::string::npos) << shot.log;
   ASSERT_NE(shot.log.find("[CTalmirStartup::OnGameReady] The lobby is ready: the start-up ends"), std::string::npos);
@@ -104,6 +113,17 @@ TEST(DemoModeTest, EndsInTheLoggedInLobbyAndLogsNoSecret) {
   EXPECT_GT(CountNear(shot.picture, {255, 179, 0}), 2000);
   EXPECT_GT(CountNear(shot.picture, {198, 40, 40}), 200);
   EXPECT_EQ(CountNear(shot.picture, {76, 175, 80}), 0) << "no loading bar";
+  // The window carries the program icon (tools/shellart/draw_program_icon.py):
+  // a gold diamond on a red chip, clear around it.
+  ASSERT_EQ(shot.icon.GetWidth(), 48);
+  ASSERT_EQ(shot.icon.GetHeight(), 48);
+  const auto at = [&](int32_t x, int32_t y) {
+    const uint8_t* p = shot.icon.GetPixels() + shot.icon.GetPitch() * static_cast<size_t>(y) + x * 4;
+    return std::vector<int>{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_EQ(at(24, 24), (std::vector<int>{255, 179, 0, 255}));
+  EXPECT_EQ(at(24, 10), (std::vector<int>{198, 40, 40, 255}));
+  EXPECT_EQ(at(0, 0)[3], 0);
 }
 
 // A configuration that never arrives: the start-up's message over its own

@@ -268,6 +268,8 @@ TEST_F(X11WindowManagerTest, TheOuterRectangleIsTheClientAreaWithTheWindowManage
     const auto facts = Facts(window);
     return facts && facts->outer == framed(clientOnServer()) && facts->client == clientOnServer();
   })) << "the outer size counts the window manager's frame";
+  EXPECT_EQ(framed(clientOnServer()), (platform::SRect{40, 40, 440, 340}))
+      << "the window takes the outer rectangle it was opened with, in the window manager's real frame";
 
   // On the screen the frame's title bar lies above the black client area.
   const platform::SRect client = clientOnServer();
@@ -329,6 +331,87 @@ TEST_F(X11WindowManagerTest, MinimisedAndMaximisedStatesAreReadAndLeftByRestore)
   ASSERT_TRUE(WaitFor([&] { return !Facts(window)->maximised; }));
   EXPECT_FALSE(HasState(xid, "_NET_WM_STATE_MAXIMIZED_VERT"));
   EXPECT_FALSE(HasState(xid, "_NET_WM_STATE_MAXIMIZED_HORZ"));
+}
+
+// What the states look like on the screen, read from the root as a user sees
+// it: the title bar of the active window against an inactive one, attention
+// flashing an inactive title bar, a minimised window gone from its place and
+// a maximised one over the work area.
+TEST_F(X11WindowManagerTest, ActivationAttentionMinimiseAndMaximiseShowOnTheScreen) {
+  const WindowId lobby = OpenShown("Lobby");
+  const unsigned long lobbyXid = m_system->NativeWindow(lobby);
+  const unsigned long root = DefaultRootWindow(m_peer);
+  const auto active = [&](unsigned long xid) {
+    return Longs(root, "_NET_ACTIVE_WINDOW") == std::vector<long>{static_cast<long>(xid)};
+  };
+  ASSERT_TRUE(WaitFor([&] { return active(lobbyXid); }));
+  const std::vector<long> frame = Longs(lobbyXid, "_NET_FRAME_EXTENTS");
+  ASSERT_EQ(frame.size(), 4u);
+  const auto clientOnServer = [&](unsigned long xid) {
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(m_peer, xid, root, 0, 0, &x, &y, &child);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(m_peer, xid, &attributes);
+    return platform::SRect{x, y, x + attributes.width, y + attributes.height};
+  };
+  const platform::SRect client = clientOnServer(lobbyXid);
+  // The middle of the title bar, clear of the buttons at its ends.
+  const platform::SRect title{client.left + client.Width() / 3, client.top - static_cast<int32_t>(frame[2]) / 2,
+                              client.right - client.Width() / 3, client.top - static_cast<int32_t>(frame[2]) / 2 + 1};
+  const platform::gpu::SRgbaImage activeTitle = Screenshot(title);
+
+  const WindowId table = OpenShown("Table");
+  const unsigned long tableXid = m_system->NativeWindow(table);
+  ASSERT_TRUE(m_system->Place(table, platform::SPoint{600, 40}, std::nullopt));
+  ASSERT_TRUE(WaitFor([&] { return active(tableXid) && clientOnServer(tableXid).left >= 600; }));
+  const platform::gpu::SRgbaImage inactiveTitle = Screenshot(title);
+  EXPECT_NE(activeTitle.pixels, inactiveTitle.pixels) << "the active window's title bar looks apart";
+
+  ASSERT_TRUE(m_system->Attention(lobby, true));
+  ASSERT_TRUE(WaitFor([&] { return HasState(lobbyXid, "_NET_WM_STATE_DEMANDS_ATTENTION"); }));
+  EXPECT_TRUE(WaitFor([&] { return Screenshot(title).pixels != inactiveTitle.pixels; }))
+      << "the inactive window asking for attention flashes its title bar";
+  ASSERT_TRUE(m_system->Attention(lobby, false));
+  ASSERT_TRUE(WaitFor([&] { return !HasState(lobbyXid, "_NET_WM_STATE_DEMANDS_ATTENTION"); }));
+  EXPECT_TRUE(WaitFor([&] { return Screenshot(title).pixels == inactiveTitle.pixels; })) << "and stops";
+
+  // The share of black pixels in a rectangle of the screen: the windows'
+  // client areas are black, the desktop behind them is not.
+  XSetWindowBackground(m_peer, root, 0x336699);
+  XClearWindow(m_peer, root);
+  XSync(m_peer, False);
+  const auto blackShare = [&](const platform::SRect& area) {
+    const platform::gpu::SRgbaImage shot = Screenshot(area);
+    size_t black = 0;
+    for (size_t at = 0; at + 3 < shot.pixels.size(); at += 4) {
+      black += shot.pixels[at] == 0 && shot.pixels[at + 1] == 0 && shot.pixels[at + 2] == 0;
+    }
+    return static_cast<double>(black) / static_cast<double>(area.Width() * area.Height());
+  };
+  const platform::SRect inside{client.left + 20, client.top + 20, client.right - 20, client.bottom - 20};
+  ASSERT_GT(blackShare(inside), 0.99);
+  AskWindowManager(lobbyXid, "WM_CHANGE_STATE", kIconicState);
+  ASSERT_TRUE(WaitFor([&] { return Facts(lobby)->minimised; }));
+  EXPECT_TRUE(WaitFor([&] { return blackShare(inside) < 0.9; })) << "the minimised window left its place";
+  ASSERT_TRUE(m_system->Restore(lobby));
+  EXPECT_TRUE(WaitFor([&] { return !Facts(lobby)->minimised && blackShare(inside) > 0.99; })) << "back in place";
+
+  const int screenWidth = DisplayWidth(m_peer, DefaultScreen(m_peer));
+  const int screenHeight = DisplayHeight(m_peer, DefaultScreen(m_peer));
+  const platform::SRect corner{screenWidth - 120, screenHeight - 120, screenWidth - 20, screenHeight - 20};
+  ASSERT_LT(blackShare(corner), 0.9);
+  AskWindowManager(lobbyXid, "_NET_WM_STATE", 1,
+                   static_cast<long>(XInternAtom(m_peer, "_NET_WM_STATE_MAXIMIZED_VERT", 0)),
+                   static_cast<long>(XInternAtom(m_peer, "_NET_WM_STATE_MAXIMIZED_HORZ", 0)));
+  ASSERT_TRUE(WaitFor([&] { return Facts(lobby)->maximised; }));
+  EXPECT_TRUE(WaitFor([&] { return blackShare(corner) > 0.99; })) << "the maximised window reaches the corner";
+  ASSERT_TRUE(platform::gpu::WritePngFile(
+      (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / "maximised_window.png").string(),
+      Screenshot({0, 0, screenWidth, screenHeight})));
+  ASSERT_TRUE(m_system->Restore(lobby));
+  EXPECT_TRUE(WaitFor([&] { return !Facts(lobby)->maximised && blackShare(corner) < 0.9; }));
 }
 
 // Focus moved by the window manager, away from the application and between

@@ -341,6 +341,11 @@ void CTndAppGameModuleBase::SetDeviceOrientation(int32_t orientation) {
   RunOrientationQueue();
 }
 
+void CTndAppGameModuleBase::DiscardPendingOrientations() {
+  const std::lock_guard lock(m_moduleMutex);
+  m_pendingOrientations.clear();
+}
+
 void CTndAppGameModuleBase::RunOrientationQueue() {
   for (;;) {
     int32_t next = 0;

@@ -143,6 +143,9 @@ class CTndAppGameModuleBase : public libvint::IGameModule {
   // ShowStagesByDeviceOrientation(new); the same orientation is skipped.
   void SetDeviceOrientation(int32_t orientation);
   int32_t GetDeviceOrientation() const;
+  // Orientations asked while the application was paused are stale by the
+  // time it resumes.
+  void DiscardPendingOrientations();
   // The "deviceOrientationChanged" listener; the event data points at the
   // new orientation (int32_t).
   void OnDeviceOrientationChanged(libvint::IEvent* event);

@@ -279,6 +279,7 @@ void CTndPokerTableBase::OnAppPause() {
       m_delayedCallRemainder = call->GetTotalTime() - call->GetCurrentTime();
     }
   }
+  DiscardPendingOrientations();
 }
 
 void CTndPokerTableBase::OnAppResume() {
@@ -289,6 +290,7 @@ void CTndPokerTableBase::OnAppResume() {
     m_disconnectedIndicator->Show(!loggedIn);
   }
   if (!m_bonusTimeCall) return;
+  if (m_bonusTimeDelay > 0) RestartBonusTimeCall();
   libvint::IWindow* window = GetWindow();
   libvint::IJuggler* juggler = window == nullptr ? nullptr : window->GetJuggler();
   if (juggler != nullptr) juggler->Add(m_bonusTimeCall);

@@ -49,6 +49,7 @@ class ITndPokerTablePlayerActionUI;
 class ITndPokerTableSeatView;
 class ITndPokerAppOneWindowModeManager;
 class ITndPokerGameModulesTilingManager;
+class ITndPokerJurisdictionService;
 class ITndPokerTablesManager;
 
 // The game module every poker table kind derives from (cash, fast cash,
@@ -332,6 +333,8 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   }
   // The bonus-time delay ran out: the play-another question.
   virtual void OnBonusTimePlayAnother();
+  void RestartBonusTimeCall();
+  std::function<void(const CTndVariant&)> MakeBonusTimeCallback();
   virtual void OnSngGameResolved(int32_t /*result*/) {}
   virtual bool OnOpenSettings(const CTndVariant& /*data*/) { return false; }
   virtual void UpdateLoyaltyIcon(const CTndVariant* /*value*/) {}
@@ -430,6 +433,11 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   ITndPokerAppOneWindowModeManager* OneWindowManager() const { return m_oneWindowManager; }
   ITndPokerTablesManager* TablesManager() const;
   ITndPokerGameModulesTilingManager* TilingManager() const;
+  ITndPokerJurisdictionService* JurisdictionService() const;
+  bool IsJurisdictionBarActive() const;
+  // Shows the bar on the modal stage while the jurisdiction asks for it,
+  // made once; hides it otherwise.
+  void UpdateComplianceBar();
   CPokerTablesPriorityQueue* PriorityQueue() const;
   // The table definition's path, set by each variant before loading.
   void SetTableDefinitionPath(const TTndString<char>& path) { m_tableDefinitionPath = path; }

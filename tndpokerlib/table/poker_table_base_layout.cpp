@@ -5,6 +5,8 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
+#include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/table/poker_table_base.h"
 #include "tndpokerlib/table/seats/ipoker_table_player_container.h"
 
@@ -202,7 +204,24 @@ bool CTndPokerTableBase::LoadDesignedViewport(const CTndVariant& definition) {
   return loaded;
 }
 
-float CTndPokerTableBase::GetJurisdictionBarFraction(int32_t /*orientation*/) { return 0.0f; }
+ITndPokerJurisdictionService* CTndPokerTableBase::JurisdictionService() const {
+  ITndPokerJurisdictionService* service = nullptr;
+  TndQueryPokerService(kJurisdictionServiceGuid, &service);
+  return service;
+}
+
+// Table windows have their own flag for the bar; a table inside the one
+// window follows the application's bar.
+bool CTndPokerTableBase::IsJurisdictionBarActive() const {
+  ITndPokerJurisdictionService* service = JurisdictionService();
+  if (service == nullptr) return false;
+  return m_oneWindowManager != nullptr ? service->IsComplianceBarActive() : service->ShowsComplianceBarOnTableWindows();
+}
+
+float CTndPokerTableBase::GetJurisdictionBarFraction(int32_t orientation) {
+  if (!IsJurisdictionBarActive()) return 0.0f;
+  return JurisdictionService()->GetComplianceBarHeightRatio(orientation);
+}
 
 void CTndPokerTableBase::ComputeStageViewport(const libvint::SRect& rect, libvint::SRect& out) {
   const SDesignedViewport designed = ViewportOf(GetDeviceOrientation());

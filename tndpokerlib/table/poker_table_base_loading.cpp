@@ -267,6 +267,18 @@ void CTndPokerTableBase::CreateServerNotificationsPopup() {
                                         "genericServerNotificationsPopup", kComponentModal);
 }
 
+void CTndPokerTableBase::UpdateComplianceBar() {
+  if (!IsJurisdictionBarActive()) {
+    if (m_complianceBar) m_complianceBar->Show(false);
+    return;
+  }
+  if (!m_complianceBar) {
+    m_complianceBar =
+        MakeView(&STndTableControlFactories::complianceBar, GetModalStage(), "complianceBarFr", kComponentModal);
+  }
+  if (m_complianceBar) m_complianceBar->Show(true);
+}
+
 void CTndPokerTableBase::OnTableLoaded() {
   libvint::IWindow* window = GetWindow();
   if (window != nullptr) window->LockFrame();
@@ -292,6 +304,7 @@ void CTndPokerTableBase::OnTableLoaded() {
     ComputeStageViewport(m_tileRect, viewport);
     ApplyStageViewport(viewport, true);
   } else {
+    if (m_oneWindowManager == nullptr) UpdateComplianceBar();
     OnStageResize(nullptr);
   }
   ShowStagesByDeviceOrientation(GetDeviceOrientation());

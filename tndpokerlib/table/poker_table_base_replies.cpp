@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "foundation/client_log.h"
+#include "libvint/animation/delayed_call.h"
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
@@ -229,11 +230,7 @@ void CTndPokerTableBase::OnLeave(const CTndVariant& payload) {
     FreeDelayedCall(m_bonusTimeCall);
     m_bonusPlayAnotherTextId = textId;
     m_bonusPlayAnotherArguments = args;
-    // The juggler runs on the render thread: the call only posts, and the
-    // dialog comes on the table's message thread.
-    m_bonusTimeCall = juggler->DelayCall(
-        [this](const CTndVariant&) { PostTableMessage(VRM_TNDPOKERLIB_TABLE_BONUS_TIME_PLAY_ANOTHER); },
-        TndTableDelayMs(m_bonusTimeDelay), CTndVariant());
+    m_bonusTimeCall = juggler->DelayCall(MakeBonusTimeCallback(), TndTableDelayMs(m_bonusTimeDelay), CTndVariant());
     return;
   }
   HidePromotionOverlays();
@@ -248,6 +245,21 @@ void CTndPokerTableBase::OnBonusTimePlayAnother() {
   ShowPlayAnotherDialog(
       m_bonusPlayAnotherTextId, m_bonusPlayAnotherArguments,
       [this](int32_t result, const CTndVariant&) { OnSngResultDialogResult(result); }, "");
+}
+
+// The time spent paused counts for nothing: the wait starts over, and the
+// provider is asked again whether the offer still stands.
+void CTndPokerTableBase::RestartBonusTimeCall() {
+  if (auto* call = dynamic_cast<libvint::CDelayedCall*>(m_bonusTimeCall.get())) {
+    call->Reset(MakeBonusTimeCallback(), TndTableDelayMs(m_bonusTimeDelay), CTndVariant());
+  }
+  AcceptsBonusTime(GetInstanceId(), m_parameters->sngId, m_bonusTimeToken);
+}
+
+std::function<void(const CTndVariant&)> CTndPokerTableBase::MakeBonusTimeCallback() {
+  // The juggler runs on the render thread: the call only posts, and the
+  // dialog comes on the table's message thread.
+  return [this](const CTndVariant&) { PostTableMessage(VRM_TNDPOKERLIB_TABLE_BONUS_TIME_PLAY_ANOTHER); };
 }
 
 void CTndPokerTableBase::OnTournamentEnd(const TTndString<char>& code, const TTndString<char>& textId,

@@ -2,14 +2,15 @@
 // what its main window shows as a PNG file, so that anyone can look at the
 // client without a desktop.
 //
-//   screenshot [--frames N] [--client PATH] OUTPUT.png [-- CLIENT-ARGUMENTS...]
+//   screenshot [--frames N] [--client PATH] [--icon ICON.png] OUTPUT.png [-- CLIENT-ARGUMENTS...]
 //
 // Xvfb starts on a free display number (it reports the number on -displayfd);
 // the client runs there on its x11 back-end and closes itself after N frames
 // (30 by default; TND_EXIT_AFTER_FRAMES). The window is read back until then,
 // each time under a server grab, so the last picture is whole and the one the
 // client showed last. The client is the one beside this program unless
-// --client names another.
+// --client names another. --icon also writes the icon the main window
+// carries (its first _NET_WM_ICON picture).
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -47,6 +48,7 @@ struct SOptions {
   uint64_t frames = kDefaultFrames;
   std::string client;
   std::string output;
+  std::string icon;
   // Handed to the client as its command line ("ticket=demo").
   std::vector<std::string> clientArguments;
 };
@@ -70,6 +72,8 @@ std::optional<SOptions> ParseOptions(int argc, char** argv) {
       if (error != std::errc() || rest != text.data() + text.size() || options.frames == 0) return std::nullopt;
     } else if (arg == "--client" && i + 1 < argc) {
       options.client = argv[++i];
+    } else if (arg == "--icon" && i + 1 < argc) {
+      options.icon = argv[++i];
     } else if (arg == "--") {
       options.clientArguments.assign(argv + i + 1, argv + argc);
       break;
@@ -163,6 +167,35 @@ std::optional<platform::gpu::SRgbaImage> Capture(Display* display, Window window
   return picture;
 }
 
+// The first picture of the window's _NET_WM_ICON: width, height, then one
+// ARGB value per pixel, each in a long.
+std::optional<platform::gpu::SRgbaImage> ReadIcon(Display* display, Window window) {
+  const Atom property = XInternAtom(display, "_NET_WM_ICON", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, property, 0, 1 << 20, False, AnyPropertyType, &type, &format, &count, &after,
+                         &data) != Success ||
+      data == nullptr) {
+    return std::nullopt;
+  }
+  const auto* values = reinterpret_cast<const unsigned long*>(data);
+  std::optional<platform::gpu::SRgbaImage> icon;
+  if (format == 32 && count >= 2 && values[0] > 0 && values[1] > 0 && count - 2 >= values[0] * values[1]) {
+    icon.emplace();
+    icon->width = static_cast<int32_t>(values[0]);
+    icon->height = static_cast<int32_t>(values[1]);
+    for (unsigned long i = 0; i < values[0] * values[1]; ++i) {
+      const unsigned long argb = values[2 + i];
+      for (int shift : {16, 8, 0, 24}) icon->pixels.push_back(static_cast<uint8_t>(argb >> shift));
+    }
+  }
+  XFree(data);
+  return icon;
+}
+
 // The client's first top-level window that is not a popup of its own.
 void FollowWindows(Display* display, Window& mainWindow) {
   while (XPending(display) > 0) {
@@ -172,14 +205,21 @@ void FollowWindows(Display* display, Window& mainWindow) {
   }
 }
 
+// What the main window showed last, and the icon it carried.
+struct SCapture {
+  std::optional<platform::gpu::SRgbaImage> picture;
+  std::optional<platform::gpu::SRgbaImage> icon;
+};
+
 // Reads the main window back until the client ends; its exit status, or
 // none when it could not be waited for.
-std::optional<int> CaptureUntilExit(Display* display, pid_t client, std::optional<platform::gpu::SRgbaImage>& last) {
+std::optional<int> CaptureUntilExit(Display* display, pid_t client, SCapture& last) {
   Window mainWindow = 0;
   for (;;) {
     FollowWindows(display, mainWindow);
     if (mainWindow != 0) {
-      if (auto picture = Capture(display, mainWindow)) last = std::move(picture);
+      if (auto picture = Capture(display, mainWindow)) last.picture = std::move(picture);
+      if (!last.icon) last.icon = ReadIcon(display, mainWindow);
     }
     int status = 0;
     const pid_t ended = waitpid(client, &status, WNOHANG);
@@ -187,6 +227,15 @@ std::optional<int> CaptureUntilExit(Display* display, pid_t client, std::optiona
     if (ended < 0) return std::nullopt;
     std::this_thread::sleep_for(kCaptureInterval);
   }
+}
+
+bool Write(const std::string& path, const platform::gpu::SRgbaImage& picture) {
+  if (!platform::gpu::WritePngFile(path, picture)) {
+    std::fprintf(stderr, "screenshot: cannot write %s\n", path.c_str());
+    return false;
+  }
+  std::printf("%s: %d x %d\n", path.c_str(), picture.width, picture.height);
+  return true;
 }
 
 int Run(const SOptions& options) {
@@ -203,25 +252,26 @@ int Run(const SOptions& options) {
   XSetErrorHandler(IgnoreErrors);
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
   XSync(display, False);
-  std::optional<platform::gpu::SRgbaImage> picture;
+  SCapture capture;
   std::optional<int> status;
   if (const std::optional<pid_t> client = StartClient(options, server)) {
-    status = CaptureUntilExit(display, *client, picture);
+    status = CaptureUntilExit(display, *client, capture);
   } else {
     std::fprintf(stderr, "screenshot: cannot start %s\n", options.client.c_str());
   }
   XCloseDisplay(display);
   if (status && *status != 0) std::fprintf(stderr, "screenshot: the client ended with status %d\n", *status);
-  if (!picture) {
+  if (!capture.picture) {
     std::fprintf(stderr, "screenshot: the client showed no window\n");
     return 1;
   }
-  if (!platform::gpu::WritePngFile(options.output, *picture)) {
-    std::fprintf(stderr, "screenshot: cannot write %s\n", options.output.c_str());
+  if (!Write(options.output, *capture.picture)) return 1;
+  if (options.icon.empty()) return 0;
+  if (!capture.icon) {
+    std::fprintf(stderr, "screenshot: the main window carried no icon\n");
     return 1;
   }
-  std::printf("%s: %d x %d\n", options.output.c_str(), picture->width, picture->height);
-  return 0;
+  return Write(options.icon, *capture.icon) ? 0 : 1;
 }
 
 }  // namespace
@@ -229,7 +279,9 @@ int Run(const SOptions& options) {
 int main(int argc, char** argv) {
   const std::optional<SOptions> options = ParseOptions(argc, argv);
   if (!options) {
-    std::fprintf(stderr, "usage: screenshot [--frames N] [--client PATH] OUTPUT.png [-- CLIENT-ARGUMENTS...]\n");
+    std::fprintf(
+        stderr,
+        "usage: screenshot [--frames N] [--client PATH] [--icon ICON.png] OUTPUT.png [-- CLIENT-ARGUMENTS...]\n");
     return 2;
   }
   return Run(*options);

@@ -89,6 +89,9 @@ TEST_F(CJugglerTest, AddingTwiceMakesOneEntry) {
   EXPECT_EQ(Advance(5), TLog{"a 5"});
   m_juggler.Add(a);
   EXPECT_EQ(Advance(5), TLog{"a 5"});
+  m_juggler.Remove(a);
+  m_juggler.Add(a);
+  EXPECT_EQ(Advance(5), TLog{"a 5"}) << "removed and added again before the frame";
 }
 
 TEST_F(CJugglerTest, JugglerNeverKeepsAnAnimateableAlive) {

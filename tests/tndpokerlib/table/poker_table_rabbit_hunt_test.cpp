@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "libvint/core/device.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
 #include "tests/tndpokerlib/table/table_messages.h"
+#include "platform/clock.h"
 
 namespace tabletest {
 namespace {
@@ -102,6 +104,36 @@ TEST_F(PokerTableRabbitHuntTest, TheOfferEndsWithItsTimeOrTheNextTableUpdate) {
     EXPECT_FALSE(Object(*table, "touchActivateRabbitHuntManual").visible);
     Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, false);
   }
+}
+
+TEST_F(PokerTableRabbitHuntTest, AnOrientationChangeKeepsOnlyWhatIsLeftOfTheOffer) {
+  // A table that has its game stage in both orientations.
+  UseEditedDefinition("defs/turningTable.rdf.bin", [](CTndVariant& definition) {
+    CTndVariant* landscape = nullptr;
+    ASSERT_TRUE(definition.TryGet("stageGameLandscape", &landscape));
+    CTndVariant portrait;
+    portrait.DeepCopyFrom(*landscape);
+    definition.SetKey("stageGamePortrait", portrait);
+  });
+  CFakeClock clock;
+  clock.AdvanceNs(platform::clock::MonotonicNs());
+  std::shared_ptr<CHandTable> table = OpenHandTable(ScriptTable());
+  ASSERT_TRUE(table);
+  Deliver(*table, {{kHandJid, GameState("init", Compact(2))}});
+  Deliver(*table, {{kHandJid, FinishedWithRabbitHunt()}});
+  ASSERT_TRUE(PassUntil([&] { return Object(*table, "touchActivateRabbitHuntManual").visible; }));
+  libvint::CDevice* device = libvint::CDevice::GetInstance();
+
+  clock.AdvanceMs(500);
+  device->SetOrientationForTests(libvint::kOrientationPortrait);
+  EXPECT_TRUE(Object(*table, "touchActivateRabbitHuntManual").visible);
+  EXPECT_EQ(Object(*table, "touchActivateRabbitHuntManual").timerMs, 1500) << "the rest of the touch's 2000 ms";
+  EXPECT_EQ(Object(*table, "rabbitHuntJustATimer").timerMs, 4500) << "the rest of the cards' 5000 ms";
+
+  clock.AdvanceMs(1600);
+  device->SetOrientationForTests(libvint::kOrientationLandscape);
+  EXPECT_FALSE(Object(*table, "touchActivateRabbitHuntManual").visible) << "the touch's time is over";
+  EXPECT_EQ(Object(*table, "rabbitHuntJustATimer").timerMs, 2900);
 }
 
 }  // namespace

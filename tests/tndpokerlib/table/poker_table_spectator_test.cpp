@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <vector>
 #include <memory>
 #include <string>
 
-#include "foundation/defparser/definition_parser2.h"
-#include "foundation/object.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
@@ -27,29 +23,14 @@ class PokerTableSpectatorTest : public CTableHandTest {
   // The asset set's table with a spectator template and the six-seat
   // layout the spectator's seat takes.
   void WriteSpectatorDefinition() {
-    CTndObject loaded;
-    tnddefparser::CTndDefinitionParser2 parser(TTndString<char>("app:/assets/table/tableBase-Desktop.rdf.bin"));
-    ASSERT_TRUE(parser.LoadBinary(loaded));
-    CTndVariant definition(loaded.GetEntries());
-    definition.SetKey("mttHeroPlayerConversionToSpectatorSeatsLayoutsData",
-                      ParseJson(R"({"6": [{"dealer_button_pos": [11, 22]}], "5": [{"dealer_button_pos": [1, 1]}]})"));
-    definition.SetKey("mttHeroPlayerConversionToSpectatorTemplate",
-                      ParseJson(R"([{"type": "framelayout", "name": "spectatorPortrait"},
-                                    {"type": "framelayout", "name": "spectatorPlace",
-                                     "children": [{"type": "framelayout", "name": "spectatorMark"}]}])"));
-    // The compiled form, as the asset compiler writes it: a header, the
-    // count, then each key with its value.
-    std::vector<uint8_t> bytes = {0x02, 0x01};
-    const auto append = [&bytes](uint32_t value) {
-      for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
-    };
-    append(static_cast<uint32_t>(definition.GetMap().size()));
-    for (const auto& [key, value] : definition.GetMap()) {
-      append(static_cast<uint32_t>(key.size()));
-      bytes.insert(bytes.end(), key.begin(), key.end());
-      value->WriteBinary(bytes);
-    }
-    m_definitionPath = m_app.WriteFile(kSpectatorDefinition, std::string(bytes.begin(), bytes.end()));
+    UseEditedDefinition(kSpectatorDefinition, [](CTndVariant& definition) {
+      definition.SetKey("mttHeroPlayerConversionToSpectatorSeatsLayoutsData",
+                        ParseJson(R"({"6": [{"dealer_button_pos": [11, 22]}], "5": [{"dealer_button_pos": [1, 1]}]})"));
+      definition.SetKey("mttHeroPlayerConversionToSpectatorTemplate",
+                        ParseJson(R"([{"type": "framelayout", "name": "spectatorPortrait"},
+                                      {"type": "framelayout", "name": "spectatorPlace",
+                                       "children": [{"type": "framelayout", "name": "spectatorMark"}]}])"));
+    });
   }
 
   static int32_t FirstSeatDealerX(CHandTable& table) {

@@ -403,6 +403,43 @@ TEST_F(PokerTableVariantsTest, AJackpotSitAndGoAsksToPlayAnotherOnceTheBonusTime
   EXPECT_EQ(table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_BONUS_TIME_PLAY_ANOTHER), 1) << "on the table's thread";
 }
 
+TEST_F(PokerTableVariantsTest, APauseHoldsTheBonusTimeAndAResumeStartsItOverAndAsksAgain) {
+  ITndPokerTable::CPokerTableParameters parameters = VariantTable();
+  parameters.cashGameId = 0;
+  parameters.sngId = 12;
+  parameters.extraTournamentId = 88;
+  std::shared_ptr<CHandTable> table = OpenHandTable(parameters);
+  ASSERT_TRUE(table);
+  table->SetJackpotWithBonusTime();
+  const int64_t realNowNs = platform::clock::MonotonicNs();
+  CFakeClock clock;
+  clock.AdvanceNs(realNowNs);
+  libvint::IJuggler* juggler = m_window->GetJuggler();
+  const int64_t elapsedBefore = juggler->GetElapsedTime();
+  ASSERT_TRUE(PassUntil([&] { return juggler->GetElapsedTime() - elapsedBefore > 1'000'000; }));
+  Deliver(*table,
+          {{kHandJid, Init()},
+           {kTableJid, Body("leave", "\"instance\":\"inst\",\"errorcode\":\"ELIMINATED\",\"phs\":[\"4\",\"0\"]")}});
+  const int64_t endedAt = juggler->GetElapsedTime();
+  const auto advanceTo = [&](int64_t ms, int64_t at) {
+    clock.AdvanceMs(ms);
+    ASSERT_TRUE(PassUntil([&] { return juggler->GetElapsedTime() >= at; }));
+    for (int i = 0; i < 3; ++i) Pass();
+  };
+  advanceTo(3000, endedAt + 3000);
+  const int checksBefore = table->BonusTimeChecks();
+  table->OnAppPause();
+  advanceTo(10000, endedAt + 13000);
+  EXPECT_TRUE(table->Boxes().empty()) << "a paused bonus time does not run out";
+  table->OnAppResume();
+  EXPECT_EQ(table->BonusTimeChecks(), checksBefore + 1) << "the offer is verified again";
+  advanceTo(4999, endedAt + 17999);
+  EXPECT_TRUE(table->Boxes().empty()) << "the whole delay again after the resume";
+  clock.AdvanceMs(1);
+  ASSERT_TRUE(PassUntil([&] { return !table->Boxes().empty(); }));
+  EXPECT_EQ(table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_BONUS_TIME_PLAY_ANOTHER), 1);
+}
+
 TEST(TableDelayTest, ServerSecondsBecomeDelaysWithinADay) {
   const struct {
     int64_t seconds;

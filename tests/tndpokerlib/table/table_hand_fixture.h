@@ -104,6 +104,7 @@ class CHandTable : public CTndPokerTableBase {
   void SetResultPopup(bool present) { m_resultPopup = present; }
   // Plays a jackpot sit-and-go whose bonus-time provider accepts every offer.
   void SetJackpotWithBonusTime() { m_jackpot = true; }
+  int BonusTimeChecks() const { return m_bonusTimeChecks.load(); }
   int32_t GetTableKind() const override { return m_jackpot ? 3 : CTndPokerTableBase::GetTableKind(); }
   const CPokerTableParameters& Parameters() const { return *GetTableParameters(); }
   using CTndPokerTableBase::CardsContainer;
@@ -112,6 +113,8 @@ class CHandTable : public CTndPokerTableBase {
   using CTndPokerTableBase::SeatViews;
   bool Reference(tndpokerlib::STndTableGameReference& out) const { return GetGameReference(out); }
   using CTndPokerTableBase::ConvertHeroSeatToSpectator;
+  using CTndPokerTableBase::OnAppPause;
+  using CTndPokerTableBase::OnAppResume;
 
  protected:
   void BuildGameStage(libvint::IStage* stage) override {
@@ -137,7 +140,10 @@ class CHandTable : public CTndPokerTableBase {
     m_popups.push_back(text);
     return true;
   }
-  bool AcceptsBonusTime(const TTndString<char>&, int32_t, const CTndVariant&) override { return m_jackpot; }
+  bool AcceptsBonusTime(const TTndString<char>&, int32_t, const CTndVariant&) override {
+    ++m_bonusTimeChecks;
+    return m_jackpot;
+  }
   void ShowPrizeDropWin(int32_t tier, int64_t timeoutMs, const TTndString<char>& prize) override {
     const std::lock_guard lock(m_logMutex);
     m_popups.push_back("prizedrop " + std::to_string(tier) + " " + std::to_string(timeoutMs) + " " + prize);
@@ -159,6 +165,7 @@ class CHandTable : public CTndPokerTableBase {
   std::atomic<bool> m_loaded{false};
   bool m_resultPopup = false;
   std::atomic<bool> m_jackpot{false};
+  std::atomic<int> m_bonusTimeChecks{0};
 };
 
 // The table module test with a hand-playing table registered beside the

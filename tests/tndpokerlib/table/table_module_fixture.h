@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/defparser/definition_parser2.h"
 #include "foundation/object.h"
 #include "foundation/path_resolver.h"
 #include "libvint/core/boss.h"
@@ -232,6 +233,28 @@ class CTableModuleTest : public mediatest::CMediaEngineTest {
       if (name == action) return sent.params;
     }
     return CTndVariant();
+  }
+
+  // The asset set's table definition with the edit made, written compiled
+  // as the asset compiler writes it (a header, the count, then each key with
+  // its value) under `relative`; the tables opened next use it.
+  void UseEditedDefinition(const std::string& relative, const std::function<void(CTndVariant&)>& edit) {
+    CTndObject loaded;
+    tnddefparser::CTndDefinitionParser2 parser(TTndString<char>("app:/assets/table/tableBase-Desktop.rdf.bin"));
+    ASSERT_TRUE(parser.LoadBinary(loaded));
+    CTndVariant definition(loaded.GetEntries());
+    edit(definition);
+    std::vector<uint8_t> bytes = {0x02, 0x01};
+    const auto append = [&bytes](uint32_t value) {
+      for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
+    };
+    append(static_cast<uint32_t>(definition.GetMap().size()));
+    for (const auto& [key, value] : definition.GetMap()) {
+      append(static_cast<uint32_t>(key.size()));
+      bytes.insert(bytes.end(), key.begin(), key.end());
+      value->WriteBinary(bytes);
+    }
+    m_definitionPath = m_app.WriteFile(relative, std::string(bytes.begin(), bytes.end()));
   }
 
   static ITndPokerTable::CPokerTableParameters CashTable() {
