@@ -522,6 +522,9 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   int32_t OnControlRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   int32_t OnAnySenderRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   void SetExitButtonVisible(bool visible);
+  void SetUIButtonVisible(const char* name, bool visible);
+  // Whether the on-demand popup on that root exists and is shown.
+  bool IsPopupShown(const char* rootName);
   void OnResized();
   void OnReadyToLoad();
 

@@ -55,6 +55,7 @@ class CTableChromeOnTableTest : public tabletest::CTableHandTest {
     factories.infoCtrl = keep(factories.infoCtrl, m_info);
     factories.manualTimeBankButton = keep(factories.manualTimeBankButton, m_timeBank);
     factories.tilingPopup = keep(factories.tilingPopup, m_tilingPopup);
+    factories.slideMenu = keep(factories.slideMenu, m_menu);
     tndpokerlib::TndSetTableControlFactories(factories);
     m_table = OpenHandTable(ScriptTable());
     ASSERT_TRUE(m_table);
@@ -69,6 +70,7 @@ class CTableChromeOnTableTest : public tabletest::CTableHandTest {
   std::shared_ptr<tndpokerlib::ITndPokerTableInfoCtrl> m_info;
   std::shared_ptr<tndpokerlib::ITndAppCommonUIView> m_timeBank;
   std::shared_ptr<tndpokerlib::ITndAppCommonUIView> m_tilingPopup;
+  std::shared_ptr<tndpokerlib::ITndAppCommonUIView> m_menu;
   std::shared_ptr<CHandTable> m_table;
 };
 
@@ -98,6 +100,18 @@ TEST_F(CTableChromeOnTableTest, TheTablesTilingRequestShowsTheGridPopupOnItsModa
   EXPECT_EQ(popup->GetSelectedColumns(), 3) << "the table's module's grid";
   EXPECT_EQ(popup->GetSelectedRows(), 2);
   EXPECT_TRUE(PassUntil([&] { return m_table->Count(110245) > 0; })) << "the table hears it shown";
+}
+
+TEST_F(CTableChromeOnTableTest, TheMainMenuButtonOpensTheMenuAndHidesItself) {
+  ASSERT_TRUE(m_menu) << "made on the modal stage";
+  ASSERT_TRUE(m_menu->GetRootObject());
+  auto* own = dynamic_cast<libvint::CDisplayObject*>(m_info->GetRootObject().get());
+  auto* button = dynamic_cast<libvint::CDisplayObject*>(own->GetStage()->FindObjectByName("tableMainMenuButton"));
+  ASSERT_NE(button, nullptr);
+  button->PostMessage(514, CTndVariant());
+  ASSERT_TRUE(PassUntil([&] { return m_menu->IsShown(); })) << "slid in on the window's juggler";
+  EXPECT_FALSE(button->IsVisible());
+  EXPECT_TRUE(PassUntil([&] { return m_table->Count(110198) > 0; }));
 }
 
 }  // namespace
