@@ -173,10 +173,14 @@ TEST_F(CHighlightBorderX11Test, PointerMovementOverAWindowBringsItToTheForegroun
   m_boss->PostMessage(108694, off);
   m_frames[1]->PostMessage(512, CTndVariant());
   constexpr uint32_t kDelivered = 0x7ffe0002;
-  auto probe = std::make_shared<CProbe>(kDelivered);
-  m_second->AddMessageCallback(probe);
-  m_second->PostMessage(nullptr, kDelivered, CTndVariant());
-  ASSERT_TRUE(PassUntil([&] { return probe->Seen(); }));
+  // Each window's message thread delivers in order: a marker after them
+  // on both windows says both borders have heard the settings and the move.
+  auto firstProbe = std::make_shared<CProbe>(kDelivered);
+  auto secondProbe = std::make_shared<CProbe>(kDelivered);
+  m_first->AddMessageCallback(firstProbe);
+  m_second->AddMessageCallback(secondProbe);
+  m_boss->PostMessage(kDelivered, CTndVariant());
+  ASSERT_TRUE(PassUntil([&] { return firstProbe->Seen() && secondProbe->Seen(); }));
   EXPECT_TRUE(m_first->IsForeground());
   EXPECT_FALSE(m_borders[0]->IsShown()) << "the setting is off everywhere";
   EXPECT_FALSE(m_borders[1]->IsShown());
