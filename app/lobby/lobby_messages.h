@@ -122,6 +122,7 @@ inline constexpr uint32_t GM_TNDPOKER_LOBBY_STARTUP_FORWARD = 210344;
 inline constexpr uint32_t GM_TNDPOKER_LOBBY_JURISDICTION_REQUEST = 210347;
 inline constexpr uint32_t GM_TNDPOKER_SHOW_HISTORY_TABLE_TYPE_POPUP = 210353;
 inline constexpr uint32_t GM_TNDPOKER_SETTINGS_VIEW_CLOSE = 210319;
+inline constexpr uint32_t GM_TNDPOKER_IDENTITY_CREATE_VIEW_CLOSE = 210314;
 inline constexpr uint32_t GM_TNDPOKER_CASINO_LOBBY_VIEW_STEP = 210304;
 // Three ids the system names without a number; free ones of the
 // application's range.

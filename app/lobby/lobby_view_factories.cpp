@@ -7,6 +7,7 @@
 #include "app/lobby/talmir_lobby_new_feature_info_balloon.h"
 #include "app/lobby/talmir_lobby_slide_menu.h"
 #include "app/lobby/talmir_lobby_unread_messages_button.h"
+#include "app/lobby/talmir_welcome_screen.h"
 #include "app/shell/operator_web_ui_view.h"
 #include "app/shell/rg_intervention_web_view.h"
 #include "app/shell/talmir_app_about_popup.h"
@@ -39,6 +40,7 @@ CTalmirLobbyViewFactories& TalmirGetLobbyViewFactories() {
 }
 
 void TalmirRegisterLobbyViews(CTalmirLobbyViewFactories& factories) {
+  factories.Set("CTalmirWelcomeScreen", [] { return std::make_shared<CTalmirWelcomeScreen>(); });
   factories.Set("CTndFullScreenMsgBox", [] { return std::make_shared<tndpokerlib::CTndFullScreenMsgBox>(); });
   factories.Set("CTndDisconnectionView", [] { return tndpokerlib::CTndDisconnectionView::MakeShared(); });
   factories.Set("CTndPokerLobbyBottomBarButton",

@@ -8,6 +8,11 @@
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
+#include "tndpokerlib/services/ipoker_tournament_monitor_service.h"
+#include "tndpokerlib/data/ipromotions_helper_service.h"
+#include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
+#include "tndpokerlib/promotions/ibingo_promotion_provider_item.h"
+#include "tndpokerlib/promotions/promotion_kinds.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 
@@ -22,6 +27,11 @@ STalmirSelectorServices TalmirDefaultSelectorServices() {
   tndpokerlib::TndQueryPokerService(tndpokerlib::kTablesManagerGuid, &services.tablesManager);
   tndpokerlib::TndQueryPokerService(tndpokerlib::kJurisdictionServiceGuid, &services.jurisdiction);
   services.currencyFormatter = tndpokerlib::TndGetCurrencyFormatter();
+  tndpokerlib::TndQueryPokerService(tndpokerlib::kTournamentMonitorServiceGuid, &services.tournamentMonitor);
+  void* bingo = nullptr;
+  if (tndpokerlib::IPromotionsHelperService* hub = tndpokerlib::TndLobbyPromotionsHub();
+      hub != nullptr && hub->QueryItemInterface(tndpokerlib::kBingoItemInterfaceId, false, &bingo))
+    services.bingoItem = static_cast<tndpokerlib::IBingoPromotionProviderItem*>(bingo);
   if (libvint::CBoss* boss = libvint::CBoss::FindInstance()) {
     services.localizer = boss->GetLocalizer(nullptr);
     services.creator = boss->GetDisplayObjectsCreator();
@@ -30,6 +40,9 @@ STalmirSelectorServices TalmirDefaultSelectorServices() {
     const tndpokerlib::CTndPokerLibApp* app = tndpokerlib::CTndPokerLibApp::GetPokerLibApp();
     return app != nullptr ? app->GetLaunchParameter(name) : TTndString<char>();
   };
+  if (const tndpokerlib::CTndPokerLibApp* app = tndpokerlib::CTndPokerLibApp::GetPokerLibApp())
+    services.brandCode = app->GetBrandCode();
+  services.platformId = [] { return libvint::CDevice::GetInstance()->GetOSType(); };
   services.deviceOrientation = [] { return libvint::CDevice::GetInstance()->GetOrientation(); };
   services.clock100ns = [] { return platform::clock::MonotonicNs() / 100; };
   services.evaluateFilters = [](const CTndVariant& filters, bool all) {

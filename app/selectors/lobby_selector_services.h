@@ -16,6 +16,8 @@ class CTndPokerCurrencyFormatter;
 class ITndPokerAppDB;
 class ITndPokerJurisdictionService;
 class ITndPokerTablesManager;
+class ITndPokerTournamentMonitorService;
+class IBingoPromotionProviderItem;
 }  // namespace tndpokerlib
 
 // What the game selector pages and their sub-pages take from the client
@@ -29,17 +31,25 @@ struct STalmirSelectorServices {
   tndpokerlib::ITndPokerTablesManager* tablesManager = nullptr;
   tndpokerlib::ITndPokerJurisdictionService* jurisdiction = nullptr;
   tndpokerlib::CTndPokerCurrencyFormatter* currencyFormatter = nullptr;
+  tndpokerlib::ITndPokerTournamentMonitorService* tournamentMonitor = nullptr;
+  // The promotions hub's bingo item; the tournament list's bingo icon needs it.
+  tndpokerlib::IBingoPromotionProviderItem* bingoItem = nullptr;
+  // The application's brand code: the key of a tournament's links.
+  TTndString<char> brandCode;
   libvint::CLangLocalizer* localizer = nullptr;
   libvint::CDisplayObjectsCreator* creator = nullptr;
   // The application's launch parameter of that name; empty when absent.
   std::function<TTndString<char>(const char* name)> launchParameter;
   std::function<int32_t()> deviceOrientation;
+  // The device's platform id (IDevice::GetOSType); 0 when unset.
+  std::function<int32_t()> platformId;
   // Now in 100-nanosecond units (the platform's monotonic clock).
   std::function<int64_t()> clock100ns;
   // TndEvaluateLobbyFilters; every filter passes while none is set.
   std::function<bool(const CTndVariant& filters, bool requireAll)> evaluateFilters;
 
   int32_t Orientation() const { return deviceOrientation ? deviceOrientation() : 2; }
+  int32_t PlatformId() const { return platformId ? platformId() : 0; }
   TTndString<char> LocalizedText(const TTndString<char>& id) const;
 };
 

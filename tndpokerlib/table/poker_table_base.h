@@ -169,7 +169,8 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   bool IsRiverDealt() override;
   bool IsAvatarVisible() override;
   int32_t GetTableKind() const override { return -1; }
-  bool IsHudPopupShown() override { return false; }
+  bool IsHudPopupShown() override;
+  bool IsNoteEditorFocused() override;
   bool HasGameWithoutTable() const override;
   bool MayDropFromQueue() const override { return true; }
   bool IsBusy() const override { return false; }
@@ -536,6 +537,10 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
     std::shared_ptr<ITndAppCommonUIView> view;
   };
   std::shared_ptr<ITndAppCommonUIView> EnsurePopup(SPopupSlot& slot);
+  // The made popup of that root, or null.
+  std::shared_ptr<ITndAppCommonUIView> MadePopup(const char* rootName) const;
+  // 109242: hides the hover box, then opens the HUD popup on the payload's player.
+  void OpenHudStatsPopup(ITndAppCommonUIView& popup, const CTndVariant& data);
   std::shared_ptr<ITndAppCommonUIView> MakeView(
       STndTableControlFactories::TViewFactory STndTableControlFactories::*factory, libvint::IStage* stage,
       const char* rootName, int32_t kind, const std::function<void(ITndAppCommonUIView& view)>& prepare = {});

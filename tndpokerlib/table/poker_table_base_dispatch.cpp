@@ -9,6 +9,7 @@
 #include "libvint/display/display_object.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/table/hud_stats_popup_view.h"
 #include "tndpokerlib/table/poker_table_base.h"
 #include "tndpokerlib/table/poker_table_cards_container.h"
 #include "tndpokerlib/table/table_window_messages.h"
@@ -443,6 +444,8 @@ int32_t CTndPokerTableBase::OnPopupRow(libvint::IDisplayObject*, uint32_t id, co
         auto callback = std::dynamic_pointer_cast<libvint::IWindowMessageCallback>(view);
         if ((id == 110360 || id == 109429) && callback) {
           callback->OnMessage(nullptr, id, data);
+        } else if (id == 109242) {
+          OpenHudStatsPopup(*view, data);
         } else {
           view->Show(true);
         }
@@ -708,10 +711,37 @@ void CTndPokerTableBase::SetUIButtonVisible(const char* name, bool visible) {
 }
 
 bool CTndPokerTableBase::IsPopupShown(const char* rootName) {
-  for (SPopupSlot& slot : m_popups) {
-    if (std::string_view(slot.rootName) == rootName) return slot.view && slot.view->IsShown();
+  const auto popup = MadePopup(rootName);
+  return popup && popup->IsShown();
+}
+
+std::shared_ptr<ITndAppCommonUIView> CTndPokerTableBase::MadePopup(const char* rootName) const {
+  for (const SPopupSlot& slot : m_popups) {
+    if (std::string_view(slot.rootName) == rootName) return slot.view;
   }
-  return false;
+  return nullptr;
+}
+
+void CTndPokerTableBase::OpenHudStatsPopup(ITndAppCommonUIView& popup, const CTndVariant& data) {
+  if (const auto hover = MadePopup("tableLayoutStageContainerDynamicPopups")) hover->Show(false);
+  auto* hud = dynamic_cast<ITndHUDStatsPopupView*>(&popup);
+  if (hud != nullptr) {
+    hud->SetPlayer(Has(data, "idxPlayer") ? Member(data, "idxPlayer").ToInt32() : -1);
+    if (Has(data, "showNotes") && Member(data, "showNotes").ToBool()) {
+      hud->OpenNotesPage(m_desktop && Has(data, "focusNotesEditor") && Member(data, "focusNotesEditor").ToBool());
+    }
+  }
+  popup.Show(true);
+}
+
+bool CTndPokerTableBase::IsHudPopupShown() {
+  const auto popup = MadePopup("tableHUDStatsPopup");
+  return popup && popup->IsShown();
+}
+
+bool CTndPokerTableBase::IsNoteEditorFocused() {
+  auto* hud = dynamic_cast<ITndHUDStatsPopupView*>(MadePopup("tableHUDStatsPopup").get());
+  return hud != nullptr && hud->IsNoteEditorFocused();
 }
 
 std::shared_ptr<ITndAppCommonUIView> CTndPokerTableBase::EnsurePopup(SPopupSlot& slot) {

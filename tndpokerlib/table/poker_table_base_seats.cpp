@@ -110,6 +110,9 @@ void CTndPokerTableBase::BuildGameStage(libvint::IStage* stage) {
     std::shared_ptr<ITndPokerTablePlayerContainer> view = CreatePlayerContainer(seat, stage);
     if (!view) break;
     AddModuleComponent(view);
+    // Clicks on its own objects, the HUD's statistics and the settings it
+    // follows reach a seat through the module's window messages.
+    if (auto callback = std::dynamic_pointer_cast<libvint::IWindowMessageCallback>(view)) AddMessageCallback(callback);
     CTndPokerTableDataPlayerState* state =
         m_gameState ? m_gameState->GetPlayerState(static_cast<uint32_t>(seat)) : nullptr;
     view->SetSeatIndex(state != nullptr ? state->GetLocalIndex() : seat);

@@ -17,6 +17,9 @@ class ITndPokerTableHandStrengthCtrl;
 class ITndPokerTableInfoCtrl;
 class ITndPokerTablePlayerActionUI;
 class ITndPokerTablePlayerContainer;
+class ITridoraExtraFeatureLottery;
+class ITridoraLottery;
+class ITridoraLotteryWaitingScreenLayoutUI;
 
 // How the table core makes the views of the subsystems built after it (seat
 // views, action controls, popups, notices). Each of those fills its entry in
@@ -76,6 +79,12 @@ struct STndTableControlFactories {
   TViewFactory realityCheckNlPopup;
   TViewFactory priorityErrorsMsgBox;
   TViewFactory timeLimitWarning;
+  // The jackpot sit-and-go table's views before the first hand: the lottery
+  // on the game stage, the extra-feature offer and the waiting-queue panel
+  // on the UI-layout stage.
+  std::function<std::shared_ptr<ITridoraLottery>(ITndPokerTable& table)> tridoraLottery;
+  std::function<std::shared_ptr<ITridoraExtraFeatureLottery>(ITndPokerTable& table)> tridoraExtraFeatureLottery;
+  std::function<std::shared_ptr<ITridoraLotteryWaitingScreenLayoutUI>()> tridoraWaitingScreenLayoutUI;
 };
 
 // A copy of the process's factories.

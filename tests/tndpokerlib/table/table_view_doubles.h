@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,9 +177,10 @@ class CRecordingActionUI : public CRecordingView<tndpokerlib::ITndPokerTablePlay
   }
   void SetManualTimeBankButton(const std::shared_ptr<ITndAppCommonUIView>&) override {}
 
-  bool heroTurn = false;
-  int heroTurns = 0;
-  int hidden = 0;
+  // Written on the table's message thread, read by the test's.
+  std::atomic<bool> heroTurn{false};
+  std::atomic<int> heroTurns{0};
+  std::atomic<int> hidden{0};
 
  private:
   void OnTurn() {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "foundation/variant.h"
+
+// The orders of the tournament list's columns: 0 start (private, closed in
+// progress and ended last, in that order; a higher buy-in first on equal
+// starts; the started tournaments that still take entries first, by the
+// end of their registration), 1 folded name, 2 buy-in, 3 prize pool with
+// bounty prizes, 4 players, 5 estimated length (rows without one last in
+// both directions). Each row's keys are read once, the row indices are
+// merge-sorted (stably) and the rows are permuted at the end, so a stop
+// never leaves moved-from records behind. Stateless; any thread.
+class CLobbyMttListSort {
+ public:
+  static constexpr uint64_t kPrivateKey = static_cast<uint64_t>(-3);
+  static constexpr uint64_t kClosedInProgressKey = static_cast<uint64_t>(-2);
+  static constexpr uint64_t kEndedKey = static_cast<uint64_t>(-1);
+  // Comparisons between two looks at the stop flag and two checkpoint calls.
+  static constexpr uint32_t kComparisonsPerCheck = 256;
+
+  // Sorts in place; false, the rows untouched, once `abort` is seen set.
+  // `checkpoint` (may be empty) runs at each look at the flag.
+  static bool Sort(std::vector<CTndVariant>& rows, int32_t column, bool ascending, int64_t now,
+                   const std::atomic<bool>& abort, const std::function<void()>& checkpoint = {});
+  // The start key of column 0: the sentinels above, else "time" (0 without).
+  static uint64_t StartKey(const CTndVariant& record, int64_t now);
+  // Column 5's order, which depends on the direction.
+  static bool CompareByDuration(const CTndVariant& a, const CTndVariant& b, bool ascending);
+  // A number as the rows hold it: text by its decimal digits, a missing key 0.
+  static int64_t NumberOf(const CTndVariant& record, const char* key);
+};
