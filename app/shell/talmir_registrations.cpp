@@ -41,12 +41,14 @@
 #include "tndpokerlib/net/http_listener_pool_service.h"
 #include "tndpokerlib/net/ihttp_listener_pool_service.h"
 #include "tndpokerlib/poker_service_factories.h"
+#include "tndpokerlib/popups/buyin/buyin_popup_factories.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/register_client_services.h"
 #include "tndpokerlib/services/register_table_services.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 #include "tndpokerlib/table/actions/action_view_factories.h"
+#include "tndpokerlib/popups/notifications/notification_view_factories.h"
 #include "tndpokerlib/table/seats/hud_view_factories.h"
 #include "tndpokerlib/table/seats/seat_view_factories.h"
 #include "tndpokerlib/table/formats/special_format_views.h"
@@ -63,8 +65,10 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   tndpokerlib::STndTableControlFactories tableViews = tndpokerlib::TndGetTableControlFactories();
   tndpokerlib::TndRegisterSeatViewFactories(tableViews);
   tndpokerlib::TndRegisterActionViewFactories(tableViews);
+  tndpokerlib::TndRegisterBuyInPopupFactories(tableViews);
   tndpokerlib::TndRegisterHUDViewFactories(tableViews);
   tndpokerlib::TndRegisterSpecialFormatViews(tableViews);
+  tndpokerlib::TndRegisterNotificationViewFactories(tableViews);
   tndpokerlib::TndSetTableControlFactories(tableViews);
   // The game selector pages of the lobby's container.
   RegisterGameSelectorPages(TalmirGetLobbySDIContainerChildViews());

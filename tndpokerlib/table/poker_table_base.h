@@ -44,6 +44,7 @@ class ITndPokerTableBackgroundCtrl;
 class ITndPokerTableCardsContainer;
 class ITndPokerTableChipStackPot;
 class ITndPokerTableHandStrengthCtrl;
+class ITndPokerTableInfoCtrl;
 class ITndPokerTablePlayerActionUI;
 class ITndPokerTableSeatView;
 class ITndPokerAppOneWindowModeManager;
@@ -239,6 +240,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual void CreateHandHistoryPopup(libvint::IStage* stage);
   // The centred notification panel on its "tableCentredNotificationPanel" object.
   virtual void CreateCentredNotificationPanel(libvint::IStage* stage);
+  virtual void CreateInfoCtrl(libvint::IStage* stage);
   virtual void BuildModalStage(libvint::IStage* stage);
   virtual void BuildAdditionalStage(libvint::IStage* /*stage*/) {}
   virtual void CreateFullScreenMsgBox(libvint::IStage* stage);
@@ -449,6 +451,9 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   const std::vector<std::shared_ptr<ITndPokerTableChipStackPot>>& PotViews() const { return m_potViews; }
   std::shared_ptr<ITndPokerTableCardsContainer> CardsContainer() const { return m_cardsContainer; }
   std::shared_ptr<ITndPokerTablePlayerActionUI> PlayerActionUI() const { return m_playerActionUI; }
+  std::shared_ptr<ITndPokerTableInfoCtrl> InfoCtrl() const { return m_infoCtrl; }
+  std::shared_ptr<ITndAppCommonUIView> ManualTimeBankButton() const { return m_manualTimeBankButton; }
+  std::shared_ptr<ITndAppCommonUIView> HighlightBorder() const { return m_highlightBorder; }
   // Made with the UI-layout stage when it has "playerHandHistoryPopup".
   std::shared_ptr<CTndPokerTablePlayerHandHistoryPopup> HandHistoryPopup() const { return m_handHistoryPopup; }
   std::shared_ptr<CTndPokerTableCentredNotificationPanel> CentredNotification() const { return m_centredNotification; }
@@ -518,6 +523,9 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   int32_t OnControlRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   int32_t OnAnySenderRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   void SetExitButtonVisible(bool visible);
+  void SetUIButtonVisible(const char* name, bool visible);
+  // Whether the on-demand popup on that root exists and is shown.
+  bool IsPopupShown(const char* rootName);
   void OnResized();
   void OnReadyToLoad();
 
@@ -618,6 +626,9 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   int64_t m_chatCooldownStart = 0;
   std::shared_ptr<ITndPokerTableHandStrengthCtrl> m_handStrength;
   std::shared_ptr<ITndPokerTablePlayerActionUI> m_playerActionUI;
+  std::shared_ptr<ITndAppCommonUIView> m_manualTimeBankButton;
+  std::shared_ptr<ITndPokerTableInfoCtrl> m_infoCtrl;
+  std::shared_ptr<ITndAppCommonUIView> m_highlightBorder;
   std::shared_ptr<CTndPokerTablePlayerHandHistoryPopup> m_handHistoryPopup;
   std::shared_ptr<CTndPokerTableCentredNotificationPanel> m_centredNotification;
   // The on-demand views; empty until made, emptied when binding fails.

@@ -546,6 +546,10 @@ int32_t CTndPokerTableBase::OnClick(libvint::IDisplayObject* sender, uint32_t, c
     OnRabbitHuntTouch();
     return 0;
   }
+  if (sender != nullptr && sender->GetName() == "tableMainMenuButton") {
+    if (m_slideMenu && m_slideMenu->Show(true)) SetUIButtonVisible("tableMainMenuButton", false);
+    return 0;
+  }
   if (sender == nullptr || sender->GetName() != "tndPokerTableExitButton") return kFinalStep;
   if ((m_parameters && m_parameters->rail) || !m_leaveSitOutPopup) {
     PostTableMessage(VRM_TNDPOKERLIB_GAME_EXIT_REQUEST);
@@ -623,7 +627,12 @@ int32_t CTndPokerTableBase::OnControlRow(libvint::IDisplayObject*, uint32_t id, 
       SetCurrentPopup(std::dynamic_pointer_cast<ITndOneTouchCloseLayerUIItem>(m_slideMenu));
       return 0;
     case 110199:
-      ClearCurrentPopup();
+      // A popup the menu opened (the tiling grid) stays the current one.
+      if (!IsPopupShown("tablesTilingPopup") && !IsPopupShown("loyaltyBriefInfoPopup") &&
+          !IsPopupShown("interdictionFrInfoPopup")) {
+        ClearCurrentPopup();
+      }
+      SetUIButtonVisible("tableMainMenuButton", true);
       return 0;
     case 109231:
       if (data.IsNumber()) ShowSeatHistory(data.ToInt32());
@@ -691,14 +700,19 @@ int32_t CTndPokerTableBase::OnAnySenderRow(libvint::IDisplayObject* sender, uint
   return 0;
 }
 
-void CTndPokerTableBase::SetExitButtonVisible(bool visible) {
+void CTndPokerTableBase::SetExitButtonVisible(bool visible) { SetUIButtonVisible("tndPokerTableExitButton", visible); }
+
+void CTndPokerTableBase::SetUIButtonVisible(const char* name, bool visible) {
   libvint::IStage* ui = GetUILayoutStage();
   if (ui == nullptr) return;
   ui->GetStageObject().Lock();
-  if (auto* button = dynamic_cast<libvint::CDisplayObject*>(ui->FindObjectByName("tndPokerTableExitButton"))) {
-    button->SetVisible(visible);
-  }
+  if (auto* button = dynamic_cast<libvint::CDisplayObject*>(ui->FindObjectByName(name))) button->SetVisible(visible);
   ui->GetStageObject().Unlock();
+}
+
+bool CTndPokerTableBase::IsPopupShown(const char* rootName) {
+  const auto popup = MadePopup(rootName);
+  return popup && popup->IsShown();
 }
 
 std::shared_ptr<ITndAppCommonUIView> CTndPokerTableBase::MadePopup(const char* rootName) const {

@@ -14,6 +14,7 @@ class ITndPokerTableBackgroundCtrl;
 class ITndPokerTableCardsContainer;
 class ITndPokerTableChipStackPot;
 class ITndPokerTableHandStrengthCtrl;
+class ITndPokerTableInfoCtrl;
 class ITndPokerTablePlayerActionUI;
 class ITndPokerTablePlayerContainer;
 class ITridoraExtraFeatureLottery;
@@ -41,6 +42,11 @@ struct STndTableControlFactories {
   std::function<std::shared_ptr<ITndPokerTableHandStrengthCtrl>(ITndPokerTable& table)> handStrength;
   // The UI-layout stage's action controls.
   std::function<std::shared_ptr<ITndPokerTablePlayerActionUI>(ITndPokerTable& table)> playerActionUI;
+  // The game stage's manual time-bank button, handed to the action controls.
+  TViewFactory manualTimeBankButton;
+  // The UI-layout stage's information line and focus border.
+  std::function<std::shared_ptr<ITndPokerTableInfoCtrl>(ITndPokerTable& table)> infoCtrl;
+  TViewFactory highlightBorder;
   // The modal stage's views.
   TViewFactory slideMenu;
   TViewFactory handRankingPopup;
@@ -73,6 +79,11 @@ struct STndTableControlFactories {
   TViewFactory realityCheckNlPopup;
   TViewFactory priorityErrorsMsgBox;
   TViewFactory timeLimitWarning;
+  // The buy-in popups of the table variants, made on the table stage's
+  // objects "cashGameBuyInPopup" and "sngBuyInPopup".
+  TViewFactory cashGameBuyInPopup;
+  TViewFactory fastCashBuyInPopup;
+  TViewFactory sngBuyInPopup;
   // The jackpot sit-and-go table's views before the first hand: the lottery
   // on the game stage, the extra-feature offer and the waiting-queue panel
   // on the UI-layout stage.

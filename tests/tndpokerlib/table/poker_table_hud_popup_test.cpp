@@ -71,7 +71,6 @@ TEST_F(PokerTableHudPopupTest, AnAvatarClickOpensThePopupOnThatSeatsPlayer) {
   ASSERT_TRUE(table);
   DeliverScriptUntil(*table, "cash_hand.jsonl", "flop");
   std::shared_ptr<libvint::CDisplayObject> avatar;
-  std::shared_ptr<tndpokerlib::CTndPokerTablePlayerContainer> clicked;
   TTndString<char> alias;
   {
     const std::lock_guard lock(table->GetModuleMutex());
@@ -80,7 +79,6 @@ TEST_F(PokerTableHudPopupTest, AnAvatarClickOpensThePopupOnThatSeatsPlayer) {
       const auto* state = table->GetDataTableState()->GetPlayerState(static_cast<uint32_t>(seat->GetSeatIndex()));
       if (state == nullptr || state->GetName().empty() || state->IsHero() || seat->GetParts() == nullptr) continue;
       avatar = seat->GetParts()->avatar;
-      clicked = seat;
       alias = state->GetName();
       break;
     }
@@ -91,12 +89,10 @@ TEST_F(PokerTableHudPopupTest, AnAvatarClickOpensThePopupOnThatSeatsPlayer) {
   }
   ASSERT_TRUE(avatar);
   ASSERT_FALSE(alias.empty());
-  // The release on the avatar as its seat view gets it; the seat's 109242
-  // then travels through the window to the table.
-  {
-    const std::lock_guard lock(table->GetModuleMutex());
-    EXPECT_EQ(clicked->OnMessage(avatar.get(), 514, CTndVariant()), 0);
-  }
+  // The release on the avatar as the engine sends it, from the avatar
+  // through the table's window to its seat; the seat's 109242 then travels
+  // through the window to the table.
+  m_window->PostMessage(avatar, 514, CTndVariant());
   ASSERT_TRUE(PassUntil([&] {
     const std::lock_guard lock(table->GetModuleMutex());
     return table->IsHudPopupShown();

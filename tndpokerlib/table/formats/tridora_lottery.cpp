@@ -69,9 +69,9 @@ bool TagsMatch(const CTndVariant& entry, const std::set<std::string>& tags) {
 CTridoraLottery::CTridoraLottery(ITndPokerTable& table) : m_table(table), m_random(TndNextViewRandomSeed()) {}
 
 CTridoraLottery::~CTridoraLottery() {
-  // The stage may be gone before its table's views: only a root that still
-  // lives says the stage does too.
-  if (m_state != -1 && m_layout != nullptr && !m_layout->root.expired()) Stop();
+  // Only the sounds outlive the view. Its objects go with their stage, which
+  // another thread may be tearing down at this moment: they are left alone.
+  StopAmbients();
 }
 
 CTndPokerSoundsManager* CTridoraLottery::Sounds() const {
