@@ -15,7 +15,7 @@
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
-#include "tndpokerlib/table/actions/ipoker_table_manual_time_bank_button.h"
+#include "tndpokerlib/table/actions/poker_table_manual_time_bank_button.h"
 #include "tndpokerlib/table/actions/poker_table_player_action_ui_state_flop.h"
 #include "tndpokerlib/table/actions/poker_table_player_action_ui_state_pre_flop.h"
 #include "tndpokerlib/table/actions/poker_table_player_action_ui_state_river.h"
@@ -269,7 +269,7 @@ void CTndPokerTablePlayerActionUI::OnPlayerTurn(libvint::IEvent* event) {
         const CTndStageLock lock(m_stage);
         if (CTndPokerTablePlayerActionUIStateBase* street = GetStreetState()) street->OnTurn(*this, *state);
       }
-      const auto button = std::dynamic_pointer_cast<ITndPokerTableManualTimeBankButton>(m_timeBankButton.lock());
+      const auto button = std::dynamic_pointer_cast<CTndPokerTableManualTimeBankButton>(m_timeBankButton.lock());
       if (turn->GetExtra() == 1 && button) {
         STndPokerSeatTurnInfo info;
         const CTndStageLock lock(m_stage);

@@ -23,7 +23,6 @@ namespace tndpokerlib {
 class CTndPokerTablePlayerActionUIStateBase;
 class CTndPokerTablePlayerBetUI;
 class ITndPokerTable;
-class ITndPokerTableManualTimeBankButton;
 
 // The hero's action panel of one table: fold, call, check, bet and raise
 // with their amount labels, the fold-to-any-bet and wait-for-the-big-blind
