@@ -1,12 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "libvint/core/lang_localizer.h"
+#include "libvint/core/localizer_lookup.h"
 #include "libvint/display/display_object.h"
+#include "tests/support/test_http_server.h"
+#include "tests/tndpokerlib/data/data_store_test_support.h"
+#include "tndpokerlib/data/common_db_app_config_table.h"
+#include "tndpokerlib/net/http_listener_pool_service.h"
+#include "tndpokerlib/popups/full_screen_msg_box.h"
+#include "tndpokerlib/query_poker_service.h"
 #include "tests/tndpokerlib/lobby/helpers/lobby_filter_store.h"
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
 #include "tndpokerlib/data/ipoker_db_hand_history_table.h"
@@ -18,6 +28,7 @@ namespace tabletest {
 namespace {
 
 using tndpokerlib::CReplayerTableLibBase;
+using tndpokerlib::testing::ParseJson;
 
 inline constexpr const char* kReplayerModule = "testReplayerTable";
 
@@ -36,6 +47,20 @@ class CTestReplayer : public CReplayerTableLibBase {
     int count = 0;
     for (uint32_t seen : m_seen) count += seen == id ? 1 : 0;
     return count;
+  }
+  std::vector<std::string> Boxes() {
+    const std::lock_guard lock(m_logMutex);
+    return m_boxes;
+  }
+  void ShowTableMessageBox(const TTndString<char>& title, const TTndString<char>& text, int32_t buttons,
+                           tndpokerlib::STableMessageBoxRequest::TResultFunction result,
+                           const std::vector<TTndString<char>>& arguments, const TTndString<char>& footer,
+                           int32_t timeout) override {
+    {
+      const std::lock_guard lock(m_logMutex);
+      m_boxes.push_back(text + " buttons " + std::to_string(buttons));
+    }
+    CReplayerTableLibBase::ShowTableMessageBox(title, text, buttons, std::move(result), arguments, footer, timeout);
   }
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override {
     {
@@ -67,6 +92,7 @@ class CTestReplayer : public CReplayerTableLibBase {
   std::mutex m_logMutex;
   std::vector<std::string> m_applied;
   std::vector<uint32_t> m_seen;
+  std::vector<std::string> m_boxes;
   std::atomic<bool> m_loaded{false};
 };
 
@@ -248,6 +274,149 @@ TEST_F(ReplayerTableTest, ReplayHandPostsAndReusesTheTableForAnotherHand) {
   EXPECT_EQ(table->Applied().back(), "finished");
   ASSERT_TRUE(table->GetHandRecord());
   EXPECT_EQ(table->GetHandRecord()->handId, 9004u);
+}
+
+// The replayer asking the loopback server for hands it does not hold.
+class ReplayerLoadingTest : public ReplayerTableTest {
+ protected:
+  void SetUp() override {
+    ReplayerTableTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(m_server.IsRunning());
+    tndpokerlib::STndTableControlFactories factories = tndpokerlib::TndGetTableControlFactories();
+    factories.fullScreenMsgBox = [] { return std::make_shared<tndpokerlib::CTndFullScreenMsgBox>(); };
+    tndpokerlib::TndSetTableControlFactories(factories);
+    ASSERT_TRUE(
+        tndpokerlib::TndGetPokerServiceContainer()->RegisterService(tndpokerlib::kHttpListenerPoolServiceGuid, m_pool));
+    CTndVariant texts(TndVariantMap{});
+    texts.SetKey("replayerTable.errorMessage.HAND_GONE", "That hand is gone");
+    texts.SetKey("replayerTable.errorMessage.UNKNOWN", "The hand cannot be replayed");
+    m_texts.AddTexts(texts, "");
+    libvint::TndSetLocalizerOverride(&m_texts);
+  }
+  void TearDown() override {
+    ReplayerTableTest::TearDown();
+    libvint::TndSetLocalizerOverride(nullptr);
+  }
+
+  void Configure(bool enabled, const std::string& address) {
+    m_store.Configure("{\"enableReplayerHandHistorySerializedData\": " + std::string(enabled ? "true" : "false") +
+                      ", \"pokercapi\": \"" + address + "\"}");
+  }
+  void SetReply(int status, const std::string& body, const std::string& hold = "") {
+    std::string route = "/canned-reply/api/poker/handhistory/gethandreplay?status=" + std::to_string(status);
+    if (!hold.empty()) route += "&hold=" + hold;
+    ASSERT_EQ("set\n", tndpokerlib::testing::HttpCall(m_server.Url(route), body, true));
+  }
+  // The requests the endpoint received, once it has `count`.
+  CTndVariant Requests(int count = 1) {
+    return ParseJson(tndpokerlib::testing::HttpCall(
+        m_server.Url("/canned-requests/api/poker/handhistory/gethandreplay?count=" + std::to_string(count))));
+  }
+  static std::string ReadData(const std::string& name) {
+    std::ifstream in(std::string(TND_TEST_DATA_DIR) + "/table/" + name);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  CTestHttpServer m_server;
+  std::shared_ptr<tndpokerlib::CHttpListenerPoolService> m_pool =
+      std::make_shared<tndpokerlib::CHttpListenerPoolService>();
+  libvint::CLangLocalizer m_texts;
+};
+
+TEST_F(ReplayerLoadingTest, ServerHandIsAskedForWithTheTokenOnlyInTheBodyAndPlays) {
+  Configure(true, m_server.Url("/canned/api"));
+  SetReply(200, ReadData("stored_hand_cash.json"));
+  const auto table = OpenReplayer(31337, "rp31337");
+  ASSERT_TRUE(table);
+  ASSERT_TRUE(PassUntil([&] { return table->IsLoaded() && !table->Applied().empty(); }));
+  EXPECT_EQ(table->Applied().back(), "finished") << "the server's hand at its end";
+  EXPECT_TRUE(table->Boxes().empty());
+  ASSERT_TRUE(table->GetHandRecord());
+  EXPECT_EQ(table->GetTableParameters()->cashGameId, 101) << "the game id of a cash hand";
+
+  const CTndVariant requests = Requests();
+  ASSERT_EQ(requests.Count(), 1u);
+  const CTndVariant& request = *requests.GetVector().front();
+  EXPECT_EQ(request.GetMap().at("method")->ToString(), "POST");
+  EXPECT_EQ(request.GetMap().at("query")->ToString(), "") << "nothing in the address";
+  const CTndVariant body = ParseJson(request.GetMap().at("body")->ToString());
+  EXPECT_EQ(body.GetMap().at("playerid")->ToString(), m_session->GetPlayerId());
+  EXPECT_EQ(body.GetMap().at("tandutoken")->ToString(), m_session->GetSessionToken());
+  EXPECT_EQ(body.GetMap().at("hid")->ToUInt64(), 31337u);
+  EXPECT_FALSE(body.GetMap().at("locale")->ToString().empty()) << "the application's language without a setting";
+  EXPECT_EQ(body.GetMap().count("source"), 0u) << "no \"replayerOpenFrom\" asked for";
+
+  // Play at the end of a server hand starts over, as for a local one.
+  const size_t before = table->Applied().size();
+  Control(*table, tndpokerlib::VRM_TNDPOKERLIB_REPLAY_PLAY);
+  ASSERT_TRUE(PassUntil([&] { return table->Applied().size() > before; }));
+  EXPECT_EQ(table->Applied()[before], "blinds") << "the first step the server's hand makes";
+}
+
+TEST_F(ReplayerLoadingTest, FailedRepliesShowTheErrorBoxWithTheServersCodeWhenKnown) {
+  const struct {
+    int status;
+    const char* body;
+    const char* box;
+  } cases[] = {
+      {500, "{}", "replayerTable.errorMessage.UNKNOWN"},
+      {200, R"({"status": "error", "errorcode": "HAND_GONE"})", "replayerTable.errorMessage.HAND_GONE"},
+      {200, R"({"status": "error", "errorcode": "NOT_IN_LANGUAGE"})", "replayerTable.errorMessage.UNKNOWN"},
+      {200, "<html>not json</html>", "replayerTable.errorMessage.UNKNOWN"},
+      {200, "{}", "replayerTable.errorMessage.UNKNOWN"},
+  };
+  Configure(true, m_server.Url("/canned/api"));
+  uint64_t hand = 500;
+  for (const auto& c : cases) {
+    SetReply(c.status, c.body);
+    const auto table = OpenReplayer(++hand);
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(PassUntil([&] { return !table->Boxes().empty() && !table->IsLoading(); }))
+        << c.body << ": the loading ends so that the box shows";
+    EXPECT_EQ(table->Boxes(), (std::vector<std::string>{std::string(c.box) + " buttons 1"})) << c.body;
+    EXPECT_TRUE(table->Applied().empty()) << c.body;
+  }
+}
+
+TEST_F(ReplayerLoadingTest, NoRequestPossibleShowsTheErrorBoxAndDisabledFetchingCloses) {
+  Configure(true, "");
+  const auto stuck = OpenReplayer(601);
+  ASSERT_TRUE(stuck);
+  ASSERT_TRUE(PassUntil([&] { return !stuck->Boxes().empty(); })) << "no address: the player can still close it";
+  EXPECT_EQ(stuck->Boxes().front(), "replayerTable.errorMessage.UNKNOWN buttons 1");
+
+  Configure(false, m_server.Url("/canned/api"));
+  int64_t id = 0;
+  {
+    const auto closing = OpenReplayer(602);
+    ASSERT_TRUE(closing);
+    id = static_cast<int64_t>(closing->GetTableParameters()->moduleId);
+  }
+  EXPECT_TRUE(PassUntil([&] { return Modules()->GetGameModule(id) == nullptr; })) << "a hand it cannot have closes";
+}
+
+TEST_F(ReplayerLoadingTest, SourceGoesOnlyWithReplayerOpenFromAndTheDestructorCancelsTheRequest) {
+  Configure(true, m_server.Url("/canned/api"));
+  SetReply(200, ReadData("stored_hand_cash.json"), "release-replay");
+  ITndPokerTable::CPokerTableParameters parameters;
+  parameters.replayHandId = 31337;
+  parameters.instance = "rp31337";
+  parameters.specific = ParseJson(R"({"replayerOpenFrom": "history"})");
+  int64_t id = Modules()->GenerateId();
+  parameters.moduleId = static_cast<uint64_t>(id);
+  ASSERT_EQ(Modules()->CreateGameModule(&id, kReplayerModule, &parameters, m_window), 0);
+  ASSERT_EQ(Modules()->LoadGameModule(id, {}, nullptr), 0);
+  const CTndVariant requests = Requests();
+  ASSERT_EQ(requests.Count(), 1u);
+  const CTndVariant body = ParseJson(requests.GetVector().front()->GetMap().at("body")->ToString());
+  EXPECT_EQ(body.GetMap().at("source")->ToString(), "history");
+
+  // The reply is held back: the table goes while its request runs.
+  Modules()->DestroyGameModule(id, true, false);
+  ASSERT_TRUE(PassUntil([&] { return Modules()->GetGameModule(id) == nullptr; }));
+  tndpokerlib::testing::HttpCall(m_server.Url("/mark/release-replay"));
+  for (int i = 0; i < 20; ++i) Pass();
 }
 
 }  // namespace
