@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -11,9 +12,12 @@
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/localizer_lookup.h"
 #include "libvint/display/display_object.h"
+#include "libvint/display/display_objects_creator.h"
+#include "libvint/widgets/widget_creators.h"
 #include "tests/support/test_http_server.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
+#include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
 #include "tndpokerlib/net/http_listener_pool_service.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/query_poker_service.h"
@@ -108,6 +112,8 @@ class ReplayerTableTest : public CTableHandTest {
       if (!std::filesystem::exists(target)) std::filesystem::copy_file(entry.path(), target);
     }
     Modules()->RegisterGameModule(kReplayerModule, [] { return new CTestReplayer(); });
+    // The bar's buttons.
+    libvint::RegisterWidgetCreators(*libvint::CBoss::GetInstance()->GetDisplayObjectsCreator());
   }
   void TearDown() override {
     if (Modules() != nullptr) Modules()->UnregisterGameModule(kReplayerModule);
@@ -122,15 +128,21 @@ class ReplayerTableTest : public CTableHandTest {
 
   // The scripted cash hand's hand messages, kept by the hand history as a
   // live table keeps them; `extraTags` are appended as further steps.
-  void StoreScriptedHand(uint64_t handId, const std::vector<std::string>& extraTags = {}) {
+  // `initExtra` is added to the "init" record (",\"__mttData\": {...}").
+  void StoreScriptedHand(uint64_t handId, const std::vector<std::string>& extraTags = {},
+                         const std::string& initExtra = "") {
     for (const auto& line : tndpokerlib::testing::ReadTableScript("cash_hand.jsonl")) {
       if (line.body.empty() || line.from != "hand") continue;
       std::string body = line.body;
+      if (!initExtra.empty() && body.find("\"tags\":[\"init\"]") != std::string::npos) {
+        body.insert(body.size() - 1, initExtra);
+      }
       const std::string hid = "\"hid\":9001";
       for (size_t at = body.find(hid); at != std::string::npos; at = body.find(hid, at + 1)) {
         body.replace(at, hid.size(), "\"hid\":" + std::to_string(handId));
       }
-      History()->AddHandMessage(CTndObject(body.c_str()));
+      // As the router hands it to a live table, which stores it.
+      History()->AddHandMessage(m_source.Classify(body, tndpokerlib::testing::kHandJid));
     }
     for (const std::string& tag : extraTags) {
       History()->AddHandMessage(CTndObject(
@@ -139,11 +151,14 @@ class ReplayerTableTest : public CTableHandTest {
     }
   }
 
-  std::shared_ptr<CTestReplayer> OpenReplayer(uint64_t handId, const std::string& instance = "") {
+  std::shared_ptr<CTestReplayer> OpenReplayer(
+      uint64_t handId, const std::string& instance = "",
+      const std::function<void(ITndPokerTable::CPokerTableParameters&)>& edit = {}) {
     ITndPokerTable::CPokerTableParameters parameters;
     parameters.replayHandId = handId;
     parameters.instance = instance.empty() ? "rp" + std::to_string(handId) : instance;
     parameters.cashGameId = 101;
+    if (edit) edit(parameters);
     int64_t id = Modules()->GenerateId();
     parameters.moduleId = static_cast<uint64_t>(id);
     if (Modules()->CreateGameModule(&id, kReplayerModule, &parameters, m_window) != 0) return nullptr;
@@ -274,6 +289,132 @@ TEST_F(ReplayerTableTest, ReplayHandPostsAndReusesTheTableForAnotherHand) {
   EXPECT_EQ(table->Applied().back(), "finished");
   ASSERT_TRUE(table->GetHandRecord());
   EXPECT_EQ(table->GetHandRecord()->handId, 9004u);
+}
+
+// The bar's buttons as the player sees them: enabled steps, shown hand buttons.
+std::string BarState(CTestReplayer& table) {
+  libvint::IStage* stage = table.GetUILayoutStage();
+  if (stage == nullptr) return "no stage";
+  const std::lock_guard lock(table.GetModuleMutex());
+  std::string state;
+  for (const char* part : {"PrevStep", "NextStep", "GotoFlop", "GotoTurn", "GotoRiver"}) {
+    auto* button = dynamic_cast<libvint::CDisplayObject*>(
+        stage->FindObjectByName((std::string("tableReplayUIButton") + part).c_str()));
+    state += std::string(part) + (button != nullptr && button->IsEnabled() ? "+ " : "- ");
+  }
+  for (const char* part : {"PrevHand", "NextHand"}) {
+    auto* button = dynamic_cast<libvint::CDisplayObject*>(
+        stage->FindObjectByName((std::string("tableReplayUIButton") + part).c_str()));
+    state += std::string(part) + (button != nullptr && button->IsVisible() ? "+ " : "- ");
+  }
+  return state;
+}
+
+TEST_F(ReplayerTableTest, BarRowsFollowTheCursorAndTheNeighbouringHandsOfTheTable) {
+  StoreScriptedHand(9011);
+  StoreScriptedHand(9012);
+  const auto table = OpenReplayer(9011);
+  ASSERT_TRUE(table);
+  ASSERT_TRUE(PassUntil([&] { return table->IsLoaded() && !table->Applied().empty(); }));
+  using namespace tndpokerlib;
+  const struct {
+    uint32_t control;
+    uint64_t hand;
+    const char* bar;
+  } rows[] = {
+      {0, 9011, "PrevStep+ NextStep- GotoFlop+ GotoTurn+ GotoRiver+ PrevHand- NextHand+ "},
+      {VRM_TNDPOKERLIB_REPLAY_GOTO_START, 9011,
+       "PrevStep- NextStep+ GotoFlop+ GotoTurn+ GotoRiver+ PrevHand- NextHand+ "},
+      {VRM_TNDPOKERLIB_REPLAY_NEXT_STEP, 9011,
+       "PrevStep+ NextStep+ GotoFlop+ GotoTurn+ GotoRiver+ PrevHand- NextHand+ "},
+      {VRM_TNDPOKERLIB_REPLAY_NEXT_HAND, 9012,
+       "PrevStep+ NextStep- GotoFlop+ GotoTurn+ GotoRiver+ PrevHand+ NextHand- "},
+      {VRM_TNDPOKERLIB_REPLAY_PREV_HAND, 9011,
+       "PrevStep+ NextStep- GotoFlop+ GotoTurn+ GotoRiver+ PrevHand- NextHand+ "},
+  };
+  for (const auto& row : rows) {
+    if (row.control != 0) Shown(*table, row.control);
+    EXPECT_TRUE(PassUntil([&] { return table->GetHandId() == row.hand; })) << row.control;
+    EXPECT_EQ(BarState(*table), row.bar) << row.control;
+  }
+}
+
+TEST_F(ReplayerTableTest, BountiesArePostedOnceAndTheKnockoutRevealAtEachFinished) {
+  const struct {
+    const char* mttData;
+    bool reveal;
+    int bounties;
+    int mysteryBounties;
+    int reveals;
+  } cases[] = {
+      {R"(,"__mttData":{"bounties":{"d":[[1,500]]}})", false, 1, 0, 0},
+      {R"(,"__mttData":{"mysteryProgressive":true,"bounties":{"mpko":[[1,900]],"d":[[1,500]]}})", true, 0, 1, 2},
+      {R"(,"__mttData":{"mysteryProgressive":true,"bounties":{"d":[[1,500]]}})", false, 0, 0, 0},
+      {R"(,"__mttData":{"bounties":[]})", false, 0, 0, 0},
+  };
+  uint64_t hand = 9100;
+  for (const auto& c : cases) {
+    StoreScriptedHand(++hand, {}, c.mttData);
+    if (c.reveal) ASSERT_TRUE(History()->SetHandBountyReveal(hand, ParseJson(R"([{"seat": 2}])")));
+    const auto table = OpenReplayer(hand);
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(PassUntil([&] { return table->IsLoaded() && !table->Applied().empty(); }));
+    Shown(*table, tndpokerlib::VRM_TNDPOKERLIB_REPLAY_GOTO_START);
+    Shown(*table, tndpokerlib::VRM_TNDPOKERLIB_REPLAY_GOTO_END);
+    EXPECT_EQ(table->Count(CReplayerTableLibBase::kBountiesUpdated), c.bounties) << c.mttData;
+    EXPECT_EQ(table->Count(CReplayerTableLibBase::kMysteryBountiesUpdated), c.mysteryBounties) << c.mttData;
+    EXPECT_EQ(table->Count(CReplayerTableLibBase::kShowKnockoutElimination), c.reveals) << c.mttData;
+  }
+}
+
+TEST_F(ReplayerTableTest, TitlesNameTheTournamentKindAndTheReplay) {
+  libvint::CLangLocalizer texts;
+  CTndVariant map(TndVariantMap{});
+  map.SetKey("common.tableTitle.replay", "Replay");
+  map.SetKey("common.tableType.sng", "Sit & Go");
+  map.SetKey("common.tableType.sngSeat", "{0} seats");
+  map.SetKey("common.tableType.jpsng", "Jackpot");
+  map.SetKey("tournamentDetails.prizePool", "Prize pool");
+  texts.AddTexts(map, "");
+  libvint::TndSetLocalizerOverride(&texts);
+  void* found = nullptr;
+  ASSERT_TRUE(m_store.Store()->QueryTable(tndpokerlib::kTournamentsDataTableGuid, &found));
+  auto* tournaments = static_cast<tndpokerlib::ITndPokerDBTournamentsDataTable*>(found);
+  tournaments->ApplyTournamentsUpdate(
+      ParseJson(R"({"trid": 71, "tname": "Six", "tournamentType": "SNG", "buyIn": 500, "seats": 6})"), "");
+  tournaments->ApplyTournamentsUpdate(
+      ParseJson(R"({"trid": 72, "tname": "Pot", "tournamentType": "JPSNG", "buyIn": 200})"), "");
+  tournaments->ApplyTournamentsUpdate(ParseJson(R"({"trid": 73, "tname": "Major", "tournamentType": "MTT"})"), "");
+  const struct {
+    uint64_t sng;
+    uint64_t mtt;
+    std::string title;
+  } cases[] = {
+      {71, 0, " Sit & Go - 6 seats - Replay"},
+      {72, 0, " Jackpot - Prize pool  - Replay "},
+      {0, 73, "Major -  Replay"},
+      {0, 74, "  Replay"},
+  };
+  uint64_t hand = 9200;
+  for (const auto& c : cases) {
+    StoreScriptedHand(++hand);
+    const auto table = OpenReplayer(hand, "", [&](ITndPokerTable::CPokerTableParameters& parameters) {
+      parameters.cashGameId = 0;
+      parameters.extraTournamentId = c.sng;
+      parameters.mttTournamentId = c.mtt;
+    });
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(PassUntil([&] { return table->IsLoaded() && !table->Applied().empty(); }));
+    // Amounts are as the table formats them (empty without a currency formatter).
+    std::string expected = c.title;
+    if (c.sng == 71) expected = table->FormatAmount(500, 2) + expected;
+    if (c.sng == 72) {
+      expected = table->FormatAmount(200, 2) + " Jackpot - Prize pool " + table->FormatAmount(0, 2) + " - Replay ";
+    }
+    EXPECT_TRUE(PassUntil([&] { return FactsOf(m_window).titleUtf8 == expected; }))
+        << FactsOf(m_window).titleUtf8 << " instead of " << expected;
+  }
+  libvint::TndSetLocalizerOverride(nullptr);
 }
 
 // The replayer asking the loopback server for hands it does not hold.
