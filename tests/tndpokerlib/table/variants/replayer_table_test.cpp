@@ -24,6 +24,8 @@
 #include "tests/tndpokerlib/lobby/helpers/lobby_filter_store.h"
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
 #include "tndpokerlib/data/ipoker_db_hand_history_table.h"
+#include "tndpokerlib/services/poker_tables_manager.h"
+#include "tndpokerlib/services/table_services_context.h"
 #include "tndpokerlib/table/poker_table_replay_ui.h"
 #include "tndpokerlib/table/table_window_messages.h"
 #include "tndpokerlib/table/variants/replayer_table_lib_base.h"
@@ -289,6 +291,35 @@ TEST_F(ReplayerTableTest, ReplayHandPostsAndReusesTheTableForAnotherHand) {
   EXPECT_EQ(table->Applied().back(), "finished");
   ASSERT_TRUE(table->GetHandRecord());
   EXPECT_EQ(table->GetHandRecord()->handId, 9004u);
+}
+
+TEST_F(ReplayerTableTest, TheTablesManagerOpensReplayerTableAndHandsTheNextHandToIt) {
+  StoreScriptedHand(9301);
+  StoreScriptedHand(9302);
+  Modules()->RegisterGameModule("replayerTable", [] { return new CTestReplayer(); });
+  auto manager = std::make_shared<tndpokerlib::CTndPokerTablesManager>(
+      tndpokerlib::TndDefaultTableServicesContext([this] { return m_store.Store(); }));
+  ASSERT_TRUE(manager->Init(ParseJson("{}")));
+  manager->Start();
+  const size_t modules = Modules()->GetGameModulesCount();
+  // As the lobby opens what 111195 asks for.
+  EXPECT_EQ(
+      manager->OpenTableByKind(tndpokerlib::kTndOpenKindReplayer, ParseJson(R"({"handId": 9301, "cashgameId": 101})")),
+      tndpokerlib::kTndOpenLoading);
+  ASSERT_TRUE(PassUntil([&] { return manager->GetTableByInstance("rp9301") != nullptr; }));
+  auto table = std::dynamic_pointer_cast<CTestReplayer>(manager->GetTableByInstance("rp9301"));
+  ASSERT_TRUE(table);
+  ASSERT_TRUE(PassUntil([&] { return !table->Applied().empty() && table->Applied().back() == "finished"; }));
+  EXPECT_EQ(table->GetHandId(), 9301u);
+
+  EXPECT_NE(manager->OpenTableByKind(tndpokerlib::kTndOpenKindReplayer,
+                                     ParseJson(R"({"handId": 9302, "instanceId": "rp9301"})")),
+            tndpokerlib::kTndOpenFailed);
+  ASSERT_TRUE(PassUntil([&] { return table->GetHandId() == 9302u; }));
+  EXPECT_EQ(Modules()->GetGameModulesCount(), modules + 1) << "the open replayer took the second hand";
+  EXPECT_EQ(manager->GetTableByInstance("rp9301"), table);
+  manager->Shutdown();
+  Modules()->UnregisterGameModule("replayerTable");
 }
 
 // The bar's buttons as the player sees them: enabled steps, shown hand buttons.
