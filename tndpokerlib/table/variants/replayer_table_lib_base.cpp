@@ -17,6 +17,7 @@
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
+#include "tndpokerlib/services/iapp_global_theme_service.h"
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/ihttp_listener_pool_service.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
@@ -75,7 +76,97 @@ TTndString<char> Localized(const char* id) {
   return texts == nullptr ? TTndString<char>(id) : texts->GetText(id, true);
 }
 
+// A colour given as a number or as decimal text; false for anything else.
+bool ColourOf(const TndVariantPtr& value, uint32_t& out) {
+  if (!value) return false;
+  try {
+    out = value->ToUInt32();
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// The entry's colours: element 0 for the table, element 1 (else 0) for its
+// text. False when the entry is not an array; an empty one sets nothing.
+bool ApplyColourEntry(const CTndVariant* entry, ITndPokerDBHandHistoryTable::CHandMessageHistory& hand) {
+  if (entry == nullptr || entry->GetType() != CTndVariant::TYPE_VECTOR) return false;
+  const TndVariantVector& colours = entry->GetVector();
+  uint32_t table = 0;
+  if (colours.empty() || !ColourOf(colours[0], table)) return true;
+  uint32_t text = table;
+  if (colours.size() > 1 && !ColourOf(colours[1], text)) text = table;
+  hand.tableBackColorCode = table;
+  hand.tableBackTextColorCode = text;
+  return true;
+}
+
+bool HasColourRatio(const ITndPokerDBHandHistoryTable::CHandMessageHistory& hand) {
+  return hand.tableBackColorCode == 0 && hand.tableBackTextColorCode == 0 && hand.prizePoolValue > 0 && hand.buyIn > 0;
+}
+
+TTndString<char> RatioKey(const ITndPokerDBHandHistoryTable::CHandMessageHistory& hand) {
+  return TTndString<char>::Format("%lld", static_cast<long long>(hand.prizePoolValue * 100 / hand.buyIn));
+}
+
 }  // namespace
+
+void CReplayerTableLibBase::ApplyTridoraTableColors(const CTndVariant& colors,
+                                                    ITndPokerDBHandHistoryTable::CHandMessageHistory& hand) {
+  if (colors.GetType() != CTndVariant::TYPE_MAP || !HasColourRatio(hand)) return;
+  const TTndString<char> ratio = RatioKey(hand);
+  const TTndString<char> background = TTndString<char>::Format("%d", hand.background);
+  const CTndVariant* entry = nullptr;
+  if (hand.background > 0) {
+    if (const CTndVariant* backgrounds = Member(colors, "backgrounds")) {
+      if (const CTndVariant* byBackground = Member(*backgrounds, background.c_str())) {
+        entry = Member(*byBackground, ratio.c_str());
+        if (entry == nullptr) entry = Member(*byBackground, "default");
+      }
+    }
+  }
+  if (entry == nullptr) entry = Member(colors, ratio.c_str());
+  if (entry == nullptr) entry = Member(colors, "default");
+  if (!ApplyColourEntry(entry, hand)) {
+    hand.tableBackColorCode = 0xff3fa9b0u;
+    hand.tableBackTextColorCode = 0x99266d77u;
+  }
+  if (const CTndVariant* labelled = Member(colors, "backgroundsWithTicketLabel")) {
+    if (labelled->GetType() != CTndVariant::TYPE_VECTOR) return;
+    for (const TndVariantPtr& id : labelled->GetVector()) {
+      uint32_t value = 0;
+      if (ColourOf(id, value) && hand.background > 0 && value == static_cast<uint32_t>(hand.background)) {
+        hand.mainPrize = true;
+      }
+    }
+  }
+}
+
+void CReplayerTableLibBase::ApplyThemeData(const CTndVariant& tridoraData,
+                                           ITndPokerDBHandHistoryTable::CHandMessageHistory& hand) {
+  if (hand.background <= 0) return;
+  if (const CTndVariant* replacements = Member(tridoraData, "backgroundReplacement")) {
+    const TTndString<char> key = TTndString<char>::Format("%d", hand.background);
+    if (const CTndVariant* replacement = Member(*replacements, key.c_str())) hand.background = replacement->ToInt32();
+  }
+  if (!HasColourRatio(hand)) return;
+  const CTndVariant* codes = Member(tridoraData, "tableColorCodes");
+  const CTndVariant* byBackground =
+      codes == nullptr ? nullptr : Member(*codes, TTndString<char>::Format("%d", hand.background).c_str());
+  const CTndVariant* entry = byBackground == nullptr ? nullptr : Member(*byBackground, RatioKey(hand).c_str());
+  if (entry != nullptr && entry->GetType() == CTndVariant::TYPE_VECTOR && !entry->GetVector().empty()) {
+    ApplyColourEntry(entry, hand);
+  }
+}
+
+void CReplayerTableLibBase::ApplyBackgroundReplacement(ITndPokerDBHandHistoryTable::CHandMessageHistory& hand) {
+  if (hand.timestamp == 0 || hand.background <= 0) return;
+  ITndAppGlobalThemeService* theme = nullptr;
+  if (!TndQueryPokerService(kAppGlobalThemeServiceGuid, &theme) || theme == nullptr) return;
+  CTndVariant* data = nullptr;
+  if (!theme->GetThemePropertyAt(hand.timestamp, "tridoraData", &data) || data == nullptr) return;
+  ApplyThemeData(*data, hand);
+}
 
 int32_t CReplayerTableLibBase::ResolveVisibleStep(const std::vector<bool>& visible, int32_t cursor,
                                                   int32_t previousCursor) {
@@ -192,7 +283,10 @@ void CReplayerTableLibBase::LoadHandFromHistory(bool force) {
     if (force) SetHandRecord(nullptr);
     return;
   }
-  SetHandRecord(found);
+  // The history's records never change: the theme's replacement goes on a copy.
+  auto hand = std::make_shared<ITndPokerDBHandHistoryTable::CHandMessageHistory>(*found);
+  ApplyBackgroundReplacement(*hand);
+  SetHandRecord(hand);
   if (CPokerTableParameters* parameters = MutableTableParameters()) {
     parameters->mysteryProgressive = found->mysteryProgressive;
   }
@@ -510,7 +604,15 @@ void CReplayerTableLibBase::OnHttpOperationCompleted(int32_t httpStatus, const T
     ShowReplayError(error ? TextOf(Member(record, "errorcode")) : TTndString<char>());
     return;
   }
-  SetHandRecord(parser.GetHistory());
+  const std::shared_ptr<ITndPokerDBHandHistoryTable::CHandMessageHistory> hand = parser.GetHistory();
+  ApplyBackgroundReplacement(*hand);
+  if (parser.GetGameKind() == 3) {
+    CTndVariant* colors = nullptr;
+    if (GetTableDefinition().GetPtr("tridoraTableColors", &colors) && colors != nullptr) {
+      ApplyTridoraTableColors(*colors, *hand);
+    }
+  }
+  SetHandRecord(hand);
   m_replyTableName = parser.GetTableName();
   if (CPokerTableParameters* parameters = MutableTableParameters()) {
     const int64_t id = parser.GetGameId();

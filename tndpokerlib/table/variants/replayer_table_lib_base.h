@@ -54,6 +54,14 @@ class CReplayerTableLibBase : public CTndPokerTableBase, public ITndPokerReplaye
   static int32_t ResolveVisibleStep(const std::vector<bool>& visible, int32_t cursor, int32_t previousCursor);
   // Neither "pturn" nor "manualtb", and not an empty record.
   static bool IsVisibleStep(const CTndObject& step);
+  // The table colours of a jackpot hand from the definition's
+  // "tridoraTableColors", by background and prize multiplier; a hand whose
+  // colours are already set, or without prize pool or buy-in, keeps them.
+  static void ApplyTridoraTableColors(const CTndVariant& colors,
+                                      ITndPokerDBHandHistoryTable::CHandMessageHistory& hand);
+  // The background and colours of the theme valid at the hand's time, from
+  // its "tridoraData" property.
+  static void ApplyThemeData(const CTndVariant& tridoraData, ITndPokerDBHandHistoryTable::CHandMessageHistory& hand);
 
   CReplayerTableLibBase();
   ~CReplayerTableLibBase() override;
@@ -97,6 +105,7 @@ class CReplayerTableLibBase : public CTndPokerTableBase, public ITndPokerReplaye
   virtual void ShowReplayError(const TTndString<char>& code);
   virtual void RefreshSeatViews();
   virtual void LoadHandFromHistory(bool force);
+  virtual void ApplyBackgroundReplacement(ITndPokerDBHandHistoryTable::CHandMessageHistory& hand);
 
   // The HTTP client the request goes through; the pool's by default.
   virtual std::shared_ptr<CTndHttpListener2> TakeHttpClient();

@@ -213,6 +213,60 @@ TEST(ReplayerVisibleStepTest, SkippedStepsAreLeftInTheDirectionOfTravelWithoutLo
   EXPECT_EQ(CReplayerTableLibBase::ResolveVisibleStep({false, false}, 1, 1), -1) << "nothing to show";
 }
 
+TEST(ReplayerJackpotColoursTest, ColoursComeByBackgroundAndMultiplierWithDefaultsAndTheThemeFirst) {
+  const CTndVariant colors = ParseJson(R"({
+    "backgrounds": {"7": {"500": [111, 222], "default": [333]}, "8": {"500": []}},
+    "500": ["444", 555], "default": [666, 777], "backgroundsWithTicketLabel": [9, "7"]})");
+  const struct {
+    int32_t background;
+    int64_t prizePool;
+    int64_t buyIn;
+    uint32_t presetColour;
+    uint32_t colour;
+    uint32_t text;
+    bool ticket;
+    const char* why;
+  } cases[] = {
+      {7, 1000, 200, 0, 111, 222, true, "the background's entry for the multiplier 500"},
+      {7, 800, 200, 0, 333, 333, true, "the background's default; one element colours both"},
+      {8, 1000, 200, 0, 0, 0, false, "an empty entry sets nothing"},
+      {3, 1000, 200, 0, 444, 555, false, "the multiplier at the top level, a colour as decimal text"},
+      {3, 900, 200, 0, 666, 777, false, "the top-level default"},
+      {7, 1000, 200, 12, 12, 0, false, "a colour already set stays, and so does everything else"},
+      {7, 1000, 0, 0, 0, 0, false, "no buy-in: no ratio, nothing set"},
+  };
+  for (const auto& c : cases) {
+    tndpokerlib::ITndPokerDBHandHistoryTable::CHandMessageHistory hand;
+    hand.background = c.background;
+    hand.prizePoolValue = c.prizePool;
+    hand.buyIn = c.buyIn;
+    hand.tableBackColorCode = c.presetColour;
+    CReplayerTableLibBase::ApplyTridoraTableColors(colors, hand);
+    EXPECT_EQ(hand.tableBackColorCode, c.colour) << c.why;
+    EXPECT_EQ(hand.tableBackTextColorCode, c.text) << c.why;
+    EXPECT_EQ(hand.mainPrize, c.ticket) << c.why;
+  }
+  tndpokerlib::ITndPokerDBHandHistoryTable::CHandMessageHistory bare;
+  bare.background = 5;
+  bare.prizePoolValue = 1000;
+  bare.buyIn = 200;
+  CReplayerTableLibBase::ApplyTridoraTableColors(ParseJson(R"({"default": "not a list"})"), bare);
+  EXPECT_EQ(bare.tableBackColorCode, 0xff3fa9b0u) << "no usable entry: the defaults";
+  EXPECT_EQ(bare.tableBackTextColorCode, 0x99266d77u);
+
+  tndpokerlib::ITndPokerDBHandHistoryTable::CHandMessageHistory themed;
+  themed.background = 7;
+  themed.prizePoolValue = 1000;
+  themed.buyIn = 200;
+  CReplayerTableLibBase::ApplyThemeData(
+      ParseJson(R"({"backgroundReplacement": {"7": 70}, "tableColorCodes": {"70": {"500": [901, 902]}}})"), themed);
+  EXPECT_EQ(themed.background, 70) << "the theme's replacement";
+  EXPECT_EQ(themed.tableBackColorCode, 901u);
+  CReplayerTableLibBase::ApplyTridoraTableColors(colors, themed);
+  EXPECT_EQ(themed.tableBackColorCode, 901u) << "the definition never overwrites the theme's colour";
+  EXPECT_EQ(themed.tableBackTextColorCode, 902u);
+}
+
 TEST_F(ReplayerTableTest, LocalHandOpensAtItsEndStoppedAndPlayRunsToTheEnd) {
   StoreScriptedHand(9001);
   const auto table = OpenReplayer(9001);
