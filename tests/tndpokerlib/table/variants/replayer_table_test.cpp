@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "libvint/core/lang_localizer.h"
@@ -68,10 +70,22 @@ class CTestReplayer : public CReplayerTableLibBase {
     }
     CReplayerTableLibBase::ShowTableMessageBox(title, text, buttons, std::move(result), arguments, footer, timeout);
   }
+  // Every step ran on a thread that delivers the window's messages.
+  bool StepsRanOnTheMessageThread() {
+    const std::lock_guard lock(m_logMutex);
+    for (const std::thread::id& step : m_stepThreads) {
+      if (std::find(m_messageThreads.begin(), m_messageThreads.end(), step) == m_messageThreads.end()) return false;
+    }
+    return !m_stepThreads.empty();
+  }
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override {
     {
       const std::lock_guard lock(m_logMutex);
       m_seen.push_back(id);
+      if (std::find(m_messageThreads.begin(), m_messageThreads.end(), std::this_thread::get_id()) ==
+          m_messageThreads.end()) {
+        m_messageThreads.push_back(std::this_thread::get_id());
+      }
     }
     const int32_t result = CReplayerTableLibBase::OnMessage(sender, id, data);
     if (id == kBackgroundReady && !IsLoading()) m_loaded = true;
@@ -82,6 +96,13 @@ class CTestReplayer : public CReplayerTableLibBase {
   void BuildGameStage(libvint::IStage* stage) override {
     CReplayerTableLibBase::BuildGameStage(stage);
     PostTableMessage(kBackgroundReady);
+  }
+  void StepReplay() override {
+    {
+      const std::lock_guard lock(m_logMutex);
+      m_stepThreads.push_back(std::this_thread::get_id());
+    }
+    CReplayerTableLibBase::StepReplay();
   }
   void UpdateGameState(const CTndObject& message) override {
     CReplayerTableLibBase::UpdateGameState(message);
@@ -99,6 +120,8 @@ class CTestReplayer : public CReplayerTableLibBase {
   std::vector<std::string> m_applied;
   std::vector<uint32_t> m_seen;
   std::vector<std::string> m_boxes;
+  std::vector<std::thread::id> m_stepThreads;
+  std::vector<std::thread::id> m_messageThreads;
   std::atomic<bool> m_loaded{false};
 };
 
@@ -297,6 +320,7 @@ TEST_F(ReplayerTableTest, LocalHandOpensAtItsEndStoppedAndPlayRunsToTheEnd) {
             (std::vector<std::string>{"init", "blinds", "deal", "act", "act", "act", "flop", "act", "act", "act", "act",
                                       "turn", "act", "act", "river", "act", "act", "showcards", "finished"}))
       << "from the first step, every step but the turn requests, in order, through the delayed step";
+  EXPECT_TRUE(table->StepsRanOnTheMessageThread()) << "the juggler's call only posts";
 }
 
 TEST_F(ReplayerTableTest, StepsAndGoTosMoveOverTheShownSteps) {
