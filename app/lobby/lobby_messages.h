@@ -12,6 +12,7 @@
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
 #include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/popups/buyin/buyin_messages.h"
 #include "tndpokerlib/services/iapp_rating_service.h"
 #include "tndpokerlib/services/inew_ticket_award_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
@@ -54,7 +55,6 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_TIME_LIMIT_FR_INFO_POPUP_HIDDEN = 1102
 inline constexpr uint32_t VRM_TNDPOKERLIB_CIP_WIDGET_CLICKED = 110269;
 inline constexpr uint32_t VRM_TNDPOKERLIB_OPEN_PROMO_GAME = 110270;
 inline constexpr uint32_t VRM_TNDPOKERLIB_OPEN_GAME_LAB_SECTION = 110277;
-inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL = 110280;
 inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_INTERDICTION_FR_INFO = 110286;
 inline constexpr uint32_t VRM_TNDPOKERLIB_INTERDICTION_FR_INFO_POPUP_SHOWN = 110287;
 inline constexpr uint32_t VRM_TNDPOKERLIB_INTERDICTION_FR_INFO_POPUP_HIDDEN = 110288;
@@ -76,10 +76,7 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_IDENTITY_QUICK_SELECTOR_OPENED = 11125
 inline constexpr uint32_t VRM_TNDPOKERLIB_IDENTITY_QUICK_SELECTOR_CLOSED = 111259;
 inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_TRIDORA_BUYIN_POPUP = 111266;
 inline constexpr uint32_t VRM_TNDPOKERLIB_JOIN_TRIDORA_SNG = 111268;
-inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_SNG_BUYIN_POPUP = 111269;
-inline constexpr uint32_t VRM_TNDPOKERLIB_JOIN_SNG = 111271;
 inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_MTT_BUYIN_POPUP = 111274;
-inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_BONUS_SHOP_BUY_POPUP = 111276;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TRIDORA_PLAY_REQUEST = 111286;
 inline constexpr uint32_t VRM_TNDPOKERLIB_IDENTITY_QUICK_SELECTOR_VIEW_SHOWN = 111288;
 inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_PROMOTION_ITEM = 110255;
@@ -122,6 +119,7 @@ inline constexpr uint32_t GM_TNDPOKER_LOBBY_STARTUP_FORWARD = 210344;
 inline constexpr uint32_t GM_TNDPOKER_LOBBY_JURISDICTION_REQUEST = 210347;
 inline constexpr uint32_t GM_TNDPOKER_SHOW_HISTORY_TABLE_TYPE_POPUP = 210353;
 inline constexpr uint32_t GM_TNDPOKER_SETTINGS_VIEW_CLOSE = 210319;
+inline constexpr uint32_t GM_TNDPOKER_IDENTITY_CREATE_VIEW_CLOSE = 210314;
 inline constexpr uint32_t GM_TNDPOKER_CASINO_LOBBY_VIEW_STEP = 210304;
 // Three ids the system names without a number; free ones of the
 // application's range.

@@ -5,15 +5,22 @@
 #include "app/lobby/lobby_sdi_container.h"
 #include "app/lobby/talmir_lobby_bottom_bar_context_menu.h"
 #include "app/lobby/talmir_lobby_new_feature_info_balloon.h"
+#include "app/lobby/talmir_lobby_server_notifications_popup.h"
 #include "app/lobby/talmir_lobby_slide_menu.h"
 #include "app/lobby/talmir_lobby_unread_messages_button.h"
+#include "app/lobby/talmir_welcome_screen.h"
 #include "app/shell/operator_web_ui_view.h"
 #include "app/shell/rg_intervention_web_view.h"
 #include "app/shell/talmir_app_about_popup.h"
 #include "app/shell/talmir_login_in_progress_popup.h"
+#include "tndpokerlib/popups/buyin/poker_bonus_shop_buy_bundle_popup.h"
+#include "tndpokerlib/popups/buyin/poker_sng_buy_in_popup.h"
 #include "tndpokerlib/lobby/poker_lobby_bottom_bar_button.h"
 #include "tndpokerlib/popups/disconnection_view.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
+#include "tndpokerlib/popups/notifications/custom_app_rating_view.h"
+#include "tndpokerlib/popups/notifications/poker_notifications_button.h"
+#include "tndpokerlib/popups/notifications/poker_notifications_list_popup.h"
 
 void CTalmirLobbyViewFactories::Set(const std::string& className, TFactory factory) {
   if (!factory) {
@@ -39,6 +46,7 @@ CTalmirLobbyViewFactories& TalmirGetLobbyViewFactories() {
 }
 
 void TalmirRegisterLobbyViews(CTalmirLobbyViewFactories& factories) {
+  factories.Set("CTalmirWelcomeScreen", [] { return std::make_shared<CTalmirWelcomeScreen>(); });
   factories.Set("CTndFullScreenMsgBox", [] { return std::make_shared<tndpokerlib::CTndFullScreenMsgBox>(); });
   factories.Set("CTndDisconnectionView", [] { return tndpokerlib::CTndDisconnectionView::MakeShared(); });
   factories.Set("CTndPokerLobbyBottomBarButton",
@@ -57,4 +65,14 @@ void TalmirRegisterLobbyViews(CTalmirLobbyViewFactories& factories) {
                 [] { return std::make_shared<CTalmirLobbyNewFeatureInfoBalloon>(); });
   factories.Set("CTalmirLobbyUnreadMessagesButton",
                 [] { return std::make_shared<CTalmirLobbyUnreadMessagesButton>(); });
+  factories.Set("CTndPokerSngBuyInPopup", [] { return std::make_shared<tndpokerlib::CTndPokerSngBuyInPopup>(); });
+  factories.Set("CTndPokerBonusShopBuyBundlePopup",
+                [] { return std::make_shared<tndpokerlib::CTndPokerBonusShopBuyBundlePopup>(); });
+  factories.Set("CTndPokerNotificationsButton",
+                [] { return std::make_shared<tndpokerlib::CTndPokerNotificationsButton>(); });
+  factories.Set("CTndPokerNotificationsListPopup",
+                [] { return std::make_shared<tndpokerlib::CTndPokerNotificationsListPopup>(); });
+  factories.Set("CTndCustomAppRatingView", [] { return tndpokerlib::CTndCustomAppRatingView::MakeShared(); });
+  factories.Set("CTndPokerSystemNotificationsPopup",
+                [] { return std::make_shared<CTalmirLobbyServerNotificationsPopup>(); });
 }

@@ -45,5 +45,6 @@ CTalmirLobbyViewFactories& TalmirGetLobbyViewFactories();
 // The lobby's views that exist so far: the full-screen message box, the
 // disconnection view, the bottom-bar buttons, the login-in-progress popup,
 // the operator web view, the about popup, the responsible-gaming page, the
-// single-document container and the main slide menu.
+// single-document container, the main slide menu, the notifications button
+// and the notifications list.
 void TalmirRegisterLobbyViews(CTalmirLobbyViewFactories& factories);

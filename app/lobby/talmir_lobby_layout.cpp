@@ -195,6 +195,9 @@ void CTalmirLobby::CreateLayoutItems() {
         EnsureView("CTndDisconnectionView", "disconnectedIndicator", kModalLayer));
   }
   EnsureView("CAppAuxTabControl", "pokerAppAuxTabControl", kModalLayer);
+  // Made now so that their objects are hidden until they open.
+  EnsureView("CTndPokerSngBuyInPopup", "sngBuyInPopup", kModalLayer);
+  EnsureView("CTndPokerBonusShopBuyBundlePopup", "bonusShopBuyBundlePopup", kModalLayer);
 }
 
 void CTalmirLobby::CreateBottomBarButton(const char* childName, uint32_t deselectId, uint32_t selectId,

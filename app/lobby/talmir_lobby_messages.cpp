@@ -11,6 +11,8 @@
 #include "tndpokerlib/lobby/poker_lobby_bottom_bar_button.h"
 #include "tndpokerlib/lobby/stage_lock.h"
 #include "tndpokerlib/mode_flags_service.h"
+#include "tndpokerlib/popups/buyin/poker_bonus_shop_buy_bundle_popup.h"
+#include "tndpokerlib/popups/buyin/poker_sng_buy_in_popup.h"
 #include "tndpokerlib/popups/disconnection_view.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/services/ivalid_user_startup_service.h"
@@ -27,6 +29,13 @@ const CTndVariant& Member(const CTndVariant& record, const char* key) {
 }
 
 bool IsRecord(const CTndVariant& value) { return value.GetType() == CTndVariant::TYPE_MAP; }
+
+// A game or bundle id posted as a number or as a record's "id" (the selector
+// pages add their parameters); 0 for anything else.
+uint32_t IdOf(const CTndVariant& data) {
+  const int64_t id = (IsRecord(data) ? Member(data, "id") : data).ToInt64();
+  return id > 0 && id <= static_cast<int64_t>(UINT32_MAX) ? static_cast<uint32_t>(id) : 0;
+}
 
 // The table kind ShowOpenTableError takes for each open message.
 struct SOpenRow {
@@ -384,6 +393,16 @@ CTalmirLobby::EHandled CTalmirLobby::HandleFromStage(libvint::IDisplayObject* se
         PostFromLandscape(VRM_TNDPOKERLIB_SHOW_SNG_BUYIN_POPUP, data);
       }
       return EHandled::kConsumed;
+    case VRM_TNDPOKERLIB_SHOW_SNG_BUYIN_POPUP:
+      if (const auto popup = std::dynamic_pointer_cast<tndpokerlib::CTndPokerSngBuyInPopup>(
+              EnsureView("CTndPokerSngBuyInPopup", "sngBuyInPopup", kModalLayer)))
+        popup->Open(IdOf(data), 1);
+      return EHandled::kConsumed;
+    case VRM_TNDPOKERLIB_SHOW_BONUS_SHOP_BUY_POPUP:
+      if (const auto popup = std::dynamic_pointer_cast<tndpokerlib::CTndPokerBonusShopBuyBundlePopup>(
+              EnsureView("CTndPokerBonusShopBuyBundlePopup", "bonusShopBuyBundlePopup", kModalLayer)))
+        popup->Open(IdOf(data));
+      return EHandled::kConsumed;
     case VRM_TNDPOKERLIB_JOIN_TRIDORA_SNG:
       JoinSitAndGo(data, kTndOpenKindJackpotSng);
       return EHandled::kConsumed;
@@ -405,6 +424,12 @@ CTalmirLobby::EHandled CTalmirLobby::HandleFromStage(libvint::IDisplayObject* se
     case GM_TNDPOKER_SHOW_ABOUT_POPUP:
       if (const auto view = EnsureView("CTalmirAppAboutPopup", "appAboutPopup", kModalLayer)) view->Show(true);
       return EHandled::kConsumed;
+    case VRM_TNDPOKERLIB_OPEN_NOTIFICATIONS_POPUP:
+      // Shown: a touch outside the inbox closes it.
+      if (auto inbox = std::dynamic_pointer_cast<tndpokerlib::ITndOneTouchCloseLayerUIItem>(
+              GetView("CTndPokerNotificationsListPopup")))
+        RegisterOneTouchCloseItem(inbox);
+      return EHandled::kPassed;
     case GM_TNDPOKER_BOTTOM_BAR_CONTEXT_MENU_TOGGLE:
       if (const auto menu = GetView("CTalmirLobbyBottomBarContextMenu")) menu->Show(!menu->IsShown());
       return EHandled::kConsumed;

@@ -20,6 +20,7 @@
 #include "tndpokerlib/data/data_store_context.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/data/ipoker_db_server_notification_helper_table.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/deeplink_service.h"
 #include "tndpokerlib/in_app_web_browser_service.h"
@@ -339,7 +340,10 @@ int32_t CTalmirPokerManager::OnMessage(libvint::IDisplayObject* sender, uint32_t
 void CTalmirPokerManager::HandleOwnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   switch (id) {
     case tndpokerlib::VRM_TNDPOKERLIB_APP_CONFIG_LOADED:
-      if (sender == nullptr) CreateServices(ETndServiceTrigger::AppConfigLoaded, m_appServices);
+      if (sender == nullptr) {
+        ConfigureNotificationHelper();
+        CreateServices(ETndServiceTrigger::AppConfigLoaded, m_appServices);
+      }
       break;
     case kStartupLoadLanguageFiles:
       if (sender != nullptr) CreateServices(ETndServiceTrigger::StartupLanguageFiles, m_appServices);
@@ -518,3 +522,22 @@ void CTalmirPokerManager::DeleteCurrencyFormatter() {
 void CTalmirPokerManager::InitTicketHelper() {}
 
 void CTalmirPokerManager::UpdateTicketHelper() {}
+
+// The notification views read their icons, click actions and subject filter
+// from the helper table, configured once from the first configuration.
+void CTalmirPokerManager::ConfigureNotificationHelper() {
+  std::shared_ptr<tndpokerlib::CTalmirDB> store;
+  {
+    const std::lock_guard lock(m_membersMutex);
+    store = m_dataStore;
+  }
+  auto* config =
+      tndpokerlib::FindTable<tndpokerlib::ITndCommonDBAppConfigTable>(store.get(), tndpokerlib::kAppConfigTableGuid);
+  auto* helper = tndpokerlib::FindTable<tndpokerlib::ITndPokerDBServerNotificationHelperTable>(
+      store.get(), tndpokerlib::kServerNotificationHelperTableGuid);
+  CTndVariant section;
+  if (config == nullptr || helper == nullptr || !config->GetValue("serverNotificationsVariables", section)) return;
+  CTndVariant configuration(TndVariantMap{});
+  configuration.SetKey("serverNotificationsVariables", section);
+  helper->Configure(CTndObject(&configuration.GetMap()));
+}

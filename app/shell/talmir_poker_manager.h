@@ -172,6 +172,7 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
   void DeleteCurrencyFormatter();
   void InitTicketHelper();
   void UpdateTicketHelper();
+  void ConfigureNotificationHelper();
 
   const tndpokerlib::CTndPokerServiceFactories& m_factories;
   SParts m_parts;

@@ -5,6 +5,7 @@
 #include "app/lobby/in_app_web_browser_service.h"
 #include "app/lobby/lobby_sdi_container_child_views.h"
 #include "app/lobby/lobby_view_factories.h"
+#include "app/lobby/register_lobby_child_views.h"
 #include "app/lobby/talmir_lobby_identity_quick_selector.h"
 #include "app/lobby/talmir_lobby.h"
 #include "app/lobby/web_login_ui.h"
@@ -41,13 +42,17 @@
 #include "tndpokerlib/net/http_listener_pool_service.h"
 #include "tndpokerlib/net/ihttp_listener_pool_service.h"
 #include "tndpokerlib/poker_service_factories.h"
+#include "tndpokerlib/popups/buyin/buyin_popup_factories.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/register_client_services.h"
 #include "tndpokerlib/services/register_table_services.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 #include "tndpokerlib/table/actions/action_view_factories.h"
+#include "tndpokerlib/popups/notifications/notification_view_factories.h"
+#include "tndpokerlib/table/seats/hud_view_factories.h"
 #include "tndpokerlib/table/seats/seat_view_factories.h"
+#include "tndpokerlib/table/formats/special_format_views.h"
 #include "tndpokerlib/table/table_control_factories.h"
 #include "tndpokerlib/tiling/poker_multi_window_tiling_manager.h"
 #include "tndpokerlib/tiling/poker_one_window_tiling_manager.h"
@@ -61,9 +66,15 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   tndpokerlib::STndTableControlFactories tableViews = tndpokerlib::TndGetTableControlFactories();
   tndpokerlib::TndRegisterSeatViewFactories(tableViews);
   tndpokerlib::TndRegisterActionViewFactories(tableViews);
+  tndpokerlib::TndRegisterBuyInPopupFactories(tableViews);
+  tndpokerlib::TndRegisterHUDViewFactories(tableViews);
+  tndpokerlib::TndRegisterSpecialFormatViews(tableViews);
+  tndpokerlib::TndRegisterNotificationViewFactories(tableViews);
   tndpokerlib::TndSetTableControlFactories(tableViews);
   // The game selector pages of the lobby's container.
   RegisterGameSelectorPages(TalmirGetLobbySDIContainerChildViews());
+  // The container's views the lobby builds itself.
+  TalmirRegisterLobbyChildViews(TalmirGetLobbySDIContainerChildViews());
   // The lobby filter language decides which asset lists the modules load.
   tndpokerlib::RegisterLobbyFilters();
 }

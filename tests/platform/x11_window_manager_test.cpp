@@ -264,12 +264,13 @@ TEST_F(X11WindowManagerTest, TheOuterRectangleIsTheClientAreaWithTheWindowManage
                            client.right + static_cast<int32_t>(frame[1]),
                            client.bottom + static_cast<int32_t>(frame[3])};
   };
+  // The window takes the outer rectangle it was opened with, in the window
+  // manager's real frame, once the window manager has placed it again.
   EXPECT_TRUE(WaitFor([&] {
     const auto facts = Facts(window);
-    return facts && facts->outer == framed(clientOnServer()) && facts->client == clientOnServer();
+    return facts && facts->outer == framed(clientOnServer()) && facts->client == clientOnServer() &&
+           facts->outer == platform::SRect{40, 40, 440, 340};
   })) << "the outer size counts the window manager's frame";
-  EXPECT_EQ(framed(clientOnServer()), (platform::SRect{40, 40, 440, 340}))
-      << "the window takes the outer rectangle it was opened with, in the window manager's real frame";
 
   // On the screen the frame's title bar lies above the black client area.
   const platform::SRect client = clientOnServer();

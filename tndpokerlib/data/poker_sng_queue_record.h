@@ -45,6 +45,8 @@ class CTndPokerSNGQueueRecord {
   // tag; the other tags stay as the remaining ones.
   virtual void ResolveTag(const TndVariantVector& candidates);
   virtual TndVariantVector GetRemainingTags();
+  // The name the special formats know the matched tag by.
+  TTndString<char> GetVariantTag() { return GetMatchedTag(); }
   // The caller holds the record's mutex.
   virtual void CopyKey(const char* key, const CTndVariant& source);
   virtual const CTndVariant& GetValue(const char* key, bool inRules) const;

@@ -89,18 +89,22 @@ CTndPokerLobbyIdentityCreateView::~CTndPokerLobbyIdentityCreateView() = default;
 bool CTndPokerLobbyIdentityCreateView::Create(const std::shared_ptr<libvint::IDisplayObject>& root,
                                               const CTndVariant& definitions) {
   if (m_profile == nullptr || !root || root->GetStage() == nullptr || root->GetName().empty()) return false;
+  if (!Init(root->GetStage(), root->GetName(), definitions)) return false;
+  m_root = root;
+  CTndStageLock lock(m_stage);
+  if (auto* object = dynamic_cast<CDisplayObject*>(root.get())) object->SetVisible(false);
+  return true;
+}
+
+bool CTndPokerLobbyIdentityCreateView::Init(libvint::IStage* stage, const TTndString<char>& name,
+                                            const CTndVariant& definitions) {
   m_provider = std::make_shared<CTndPokerLobbyIdentityCreateViewListViewDataProvider>();
   if (!m_provider->Init(definitions)) {
     m_provider.reset();
     return false;
   }
-  m_root = root;
-  m_name = root->GetName();
-  m_stage = root->GetStage();
-  {
-    CTndStageLock lock(m_stage);
-    if (auto* object = dynamic_cast<CDisplayObject*>(root.get())) object->SetVisible(false);
-  }
+  m_name = name;
+  m_stage = stage;
   if (const CTndVariant* configuration = Member(definitions, "defCreateIdentityViewConfiguration")) {
     if (const CTndVariant* value = Member(*configuration, "minAliasLength")) m_minAliasLength = value->ToInt32();
     if (const CTndVariant* value = Member(*configuration, "errorTextColor")) m_errorColour = value->ToUInt32();

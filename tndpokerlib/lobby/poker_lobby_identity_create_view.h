@@ -108,6 +108,18 @@ class CTndPokerLobbyIdentityCreateView : public ITndAppCommonUIView, public libv
   virtual void Close(bool done);
   virtual void ApplyPageParameter() {}
 
+  // The part of Create a view that builds its own root shares: the avatar
+  // grid's provider and the configuration, on `stage` with `name` as the
+  // prefix of the objects (set later with SetName when still unknown).
+  bool Init(libvint::IStage* stage, const TTndString<char>& name, const CTndVariant& definitions);
+  bool HasProfileTable() const { return m_profile != nullptr; }
+  libvint::IStage* GetStage() const { return m_stage; }
+  const TTndString<char>& GetName() const { return m_name; }
+  void SetName(const TTndString<char>& name) { m_name = name; }
+  bool HasObjectsFor(libvint::IStage* stage) const { return m_bindings.Has(stage); }
+  void ForgetCurrentObjects() { m_bindings.ForgetCurrent(); }
+  libvint::CDisplayObject* CurrentRoot() const { return Objects() != nullptr ? Objects()->root : nullptr; }
+
   TTndString<char> m_presetAlias;
 
  private:

@@ -48,6 +48,8 @@ class TTndStageBindings {
   }
   // The current record; null before the first Bind.
   TRecord* Current() const { return m_current; }
+  // No record is current until the next Bind.
+  void ForgetCurrent() { m_current = nullptr; }
   // Whether `stage` has a record.
   bool Has(libvint::IStage* stage) const { return m_records.count(stage) != 0; }
   void Clear() {

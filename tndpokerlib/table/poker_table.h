@@ -154,6 +154,8 @@ class ITndPokerTable {
   // sit-and-go.
   virtual int32_t GetTableKind() const = 0;
   virtual bool IsHudPopupShown() = 0;
+  // The HUD popup's note editor holds the keyboard.
+  virtual bool IsNoteEditorFocused() { return false; }
   // No table id yet, and a cash game or sit-and-go above 0 (waiting in a queue).
   virtual bool HasGameWithoutTable() const = 0;
   // Whether the tables manager may close the table when the server no

@@ -44,6 +44,7 @@ class ITndPokerTableBackgroundCtrl;
 class ITndPokerTableCardsContainer;
 class ITndPokerTableChipStackPot;
 class ITndPokerTableHandStrengthCtrl;
+class ITndPokerTableInfoCtrl;
 class ITndPokerTablePlayerActionUI;
 class ITndPokerTableSeatView;
 class ITndPokerAppOneWindowModeManager;
@@ -168,7 +169,8 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   bool IsRiverDealt() override;
   bool IsAvatarVisible() override;
   int32_t GetTableKind() const override { return -1; }
-  bool IsHudPopupShown() override { return false; }
+  bool IsHudPopupShown() override;
+  bool IsNoteEditorFocused() override;
   bool HasGameWithoutTable() const override;
   bool MayDropFromQueue() const override { return true; }
   bool IsBusy() const override { return false; }
@@ -238,6 +240,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual void CreateHandHistoryPopup(libvint::IStage* stage);
   // The centred notification panel on its "tableCentredNotificationPanel" object.
   virtual void CreateCentredNotificationPanel(libvint::IStage* stage);
+  virtual void CreateInfoCtrl(libvint::IStage* stage);
   virtual void BuildModalStage(libvint::IStage* stage);
   virtual void BuildAdditionalStage(libvint::IStage* /*stage*/) {}
   virtual void CreateFullScreenMsgBox(libvint::IStage* stage);
@@ -439,7 +442,6 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   CPokerTablesPriorityQueue* PriorityQueue() const;
   // The table definition's path, set by each variant before loading.
   void SetTableDefinitionPath(const TTndString<char>& path) { m_tableDefinitionPath = path; }
-  const TTndString<char>& GetTableDefinitionPath() const { return m_tableDefinitionPath; }
   // A variant that learns its game only after opening (the replayer) fills these in.
   CPokerTableParameters* MutableTableParameters() { return m_parameters.get(); }
   // A sender on none of the table's stages is foreign; no sender is the table's own.
@@ -453,6 +455,9 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   const std::vector<std::shared_ptr<ITndPokerTableChipStackPot>>& PotViews() const { return m_potViews; }
   std::shared_ptr<ITndPokerTableCardsContainer> CardsContainer() const { return m_cardsContainer; }
   std::shared_ptr<ITndPokerTablePlayerActionUI> PlayerActionUI() const { return m_playerActionUI; }
+  std::shared_ptr<ITndPokerTableInfoCtrl> InfoCtrl() const { return m_infoCtrl; }
+  std::shared_ptr<ITndAppCommonUIView> ManualTimeBankButton() const { return m_manualTimeBankButton; }
+  std::shared_ptr<ITndAppCommonUIView> HighlightBorder() const { return m_highlightBorder; }
   // Made with the UI-layout stage when it has "playerHandHistoryPopup".
   std::shared_ptr<CTndPokerTablePlayerHandHistoryPopup> HandHistoryPopup() const { return m_handHistoryPopup; }
   std::shared_ptr<CTndPokerTableCentredNotificationPanel> CentredNotification() const { return m_centredNotification; }
@@ -521,6 +526,9 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   int32_t OnControlRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   int32_t OnAnySenderRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   void SetExitButtonVisible(bool visible);
+  void SetUIButtonVisible(const char* name, bool visible);
+  // Whether the on-demand popup on that root exists and is shown.
+  bool IsPopupShown(const char* rootName);
   void OnResized();
   void OnReadyToLoad();
 
@@ -532,6 +540,10 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
     std::shared_ptr<ITndAppCommonUIView> view;
   };
   std::shared_ptr<ITndAppCommonUIView> EnsurePopup(SPopupSlot& slot);
+  // The made popup of that root, or null.
+  std::shared_ptr<ITndAppCommonUIView> MadePopup(const char* rootName) const;
+  // 109242: hides the hover box, then opens the HUD popup on the payload's player.
+  void OpenHudStatsPopup(ITndAppCommonUIView& popup, const CTndVariant& data);
   std::shared_ptr<ITndAppCommonUIView> MakeView(
       STndTableControlFactories::TViewFactory STndTableControlFactories::*factory, libvint::IStage* stage,
       const char* rootName, int32_t kind, const std::function<void(ITndAppCommonUIView& view)>& prepare = {});
@@ -617,6 +629,9 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   int64_t m_chatCooldownStart = 0;
   std::shared_ptr<ITndPokerTableHandStrengthCtrl> m_handStrength;
   std::shared_ptr<ITndPokerTablePlayerActionUI> m_playerActionUI;
+  std::shared_ptr<ITndAppCommonUIView> m_manualTimeBankButton;
+  std::shared_ptr<ITndPokerTableInfoCtrl> m_infoCtrl;
+  std::shared_ptr<ITndAppCommonUIView> m_highlightBorder;
   std::shared_ptr<CTndPokerTablePlayerHandHistoryPopup> m_handHistoryPopup;
   std::shared_ptr<CTndPokerTableCentredNotificationPanel> m_centredNotification;
   // The on-demand views; empty until made, emptied when binding fails.

@@ -9,6 +9,7 @@
 #include "libvint/display/display_object.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/table/hud_stats_popup_view.h"
 #include "tndpokerlib/table/poker_table_base.h"
 #include "tndpokerlib/table/poker_table_cards_container.h"
 #include "tndpokerlib/table/table_window_messages.h"
@@ -443,6 +444,8 @@ int32_t CTndPokerTableBase::OnPopupRow(libvint::IDisplayObject*, uint32_t id, co
         auto callback = std::dynamic_pointer_cast<libvint::IWindowMessageCallback>(view);
         if ((id == 110360 || id == 109429) && callback) {
           callback->OnMessage(nullptr, id, data);
+        } else if (id == 109242) {
+          OpenHudStatsPopup(*view, data);
         } else {
           view->Show(true);
         }
@@ -543,6 +546,10 @@ int32_t CTndPokerTableBase::OnClick(libvint::IDisplayObject* sender, uint32_t, c
     OnRabbitHuntTouch();
     return 0;
   }
+  if (sender != nullptr && sender->GetName() == "tableMainMenuButton") {
+    if (m_slideMenu && m_slideMenu->Show(true)) SetUIButtonVisible("tableMainMenuButton", false);
+    return 0;
+  }
   if (sender == nullptr || sender->GetName() != "tndPokerTableExitButton") return kFinalStep;
   if ((m_parameters && m_parameters->rail) || !m_leaveSitOutPopup) {
     PostTableMessage(VRM_TNDPOKERLIB_GAME_EXIT_REQUEST);
@@ -620,7 +627,12 @@ int32_t CTndPokerTableBase::OnControlRow(libvint::IDisplayObject*, uint32_t id, 
       SetCurrentPopup(std::dynamic_pointer_cast<ITndOneTouchCloseLayerUIItem>(m_slideMenu));
       return 0;
     case 110199:
-      ClearCurrentPopup();
+      // A popup the menu opened (the tiling grid) stays the current one.
+      if (!IsPopupShown("tablesTilingPopup") && !IsPopupShown("loyaltyBriefInfoPopup") &&
+          !IsPopupShown("interdictionFrInfoPopup")) {
+        ClearCurrentPopup();
+      }
+      SetUIButtonVisible("tableMainMenuButton", true);
       return 0;
     case 109231:
       if (data.IsNumber()) ShowSeatHistory(data.ToInt32());
@@ -688,14 +700,48 @@ int32_t CTndPokerTableBase::OnAnySenderRow(libvint::IDisplayObject* sender, uint
   return 0;
 }
 
-void CTndPokerTableBase::SetExitButtonVisible(bool visible) {
+void CTndPokerTableBase::SetExitButtonVisible(bool visible) { SetUIButtonVisible("tndPokerTableExitButton", visible); }
+
+void CTndPokerTableBase::SetUIButtonVisible(const char* name, bool visible) {
   libvint::IStage* ui = GetUILayoutStage();
   if (ui == nullptr) return;
   ui->GetStageObject().Lock();
-  if (auto* button = dynamic_cast<libvint::CDisplayObject*>(ui->FindObjectByName("tndPokerTableExitButton"))) {
-    button->SetVisible(visible);
-  }
+  if (auto* button = dynamic_cast<libvint::CDisplayObject*>(ui->FindObjectByName(name))) button->SetVisible(visible);
   ui->GetStageObject().Unlock();
+}
+
+bool CTndPokerTableBase::IsPopupShown(const char* rootName) {
+  const auto popup = MadePopup(rootName);
+  return popup && popup->IsShown();
+}
+
+std::shared_ptr<ITndAppCommonUIView> CTndPokerTableBase::MadePopup(const char* rootName) const {
+  for (const SPopupSlot& slot : m_popups) {
+    if (std::string_view(slot.rootName) == rootName) return slot.view;
+  }
+  return nullptr;
+}
+
+void CTndPokerTableBase::OpenHudStatsPopup(ITndAppCommonUIView& popup, const CTndVariant& data) {
+  if (const auto hover = MadePopup("tableLayoutStageContainerDynamicPopups")) hover->Show(false);
+  auto* hud = dynamic_cast<ITndHUDStatsPopupView*>(&popup);
+  if (hud != nullptr) {
+    hud->SetPlayer(Has(data, "idxPlayer") ? Member(data, "idxPlayer").ToInt32() : -1);
+    if (Has(data, "showNotes") && Member(data, "showNotes").ToBool()) {
+      hud->OpenNotesPage(m_desktop && Has(data, "focusNotesEditor") && Member(data, "focusNotesEditor").ToBool());
+    }
+  }
+  popup.Show(true);
+}
+
+bool CTndPokerTableBase::IsHudPopupShown() {
+  const auto popup = MadePopup("tableHUDStatsPopup");
+  return popup && popup->IsShown();
+}
+
+bool CTndPokerTableBase::IsNoteEditorFocused() {
+  auto* hud = dynamic_cast<ITndHUDStatsPopupView*>(MadePopup("tableHUDStatsPopup").get());
+  return hud != nullptr && hud->IsNoteEditorFocused();
 }
 
 std::shared_ptr<ITndAppCommonUIView> CTndPokerTableBase::EnsurePopup(SPopupSlot& slot) {

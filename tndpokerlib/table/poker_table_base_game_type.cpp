@@ -19,6 +19,7 @@
 #include "tndpokerlib/table/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_background_ctrl.h"
 #include "tndpokerlib/table/poker_table_base.h"
+#include "tndpokerlib/table/poker_table_info_ctrl.h"
 #include "tndpokerlib/table/table_values.h"
 
 namespace tndpokerlib {
@@ -105,6 +106,7 @@ void CTndPokerTableBase::ResolveGameType() {
   }
   if (parameters.gameType == previous || !m_gameState) return;
   m_gameState->SetGameVariant(parameters.gameType == "Omaha" ? 1 : 0);
+  if (m_infoCtrl) m_infoCtrl->Reset();
   ConfigurePlayerContainers(static_cast<int32_t>(m_gameState->GetSeatCount()));
 }
 

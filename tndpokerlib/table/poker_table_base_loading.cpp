@@ -207,6 +207,11 @@ void CTndPokerTableBase::BuildAdditionalStages() {
 
 void CTndPokerTableBase::BuildModalStage(libvint::IStage* stage) {
   CreateFullScreenMsgBox(stage);
+  // Made on the first request; until then (and on a table without it) its
+  // panel must not cover the table, and definitions cannot hide it.
+  if (auto* tiling = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("tablesTilingPopup"))) {
+    tiling->SetVisible(false);
+  }
   if (std::shared_ptr<ITndAppCommonUIView> menu = CreateSlideMenu(stage)) {
     m_slideMenu = menu;
     AttachComponent(menu, kComponentModal);
@@ -348,6 +353,9 @@ void CTndPokerTableBase::ReleaseTableControls() {
   m_rabbitHuntTimer.reset();
   m_handStrength.reset();
   m_playerActionUI.reset();
+  m_manualTimeBankButton.reset();
+  m_infoCtrl.reset();
+  m_highlightBorder.reset();
   m_handHistoryPopup.reset();
   m_centredNotification.reset();
   m_combinedPromotionsView.reset();

@@ -16,6 +16,7 @@
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_base.h"
+#include "tndpokerlib/table/poker_table_info_ctrl.h"
 #include "tndpokerlib/table/poker_table_background_ctrl.h"
 #include "tndpokerlib/table/poker_table_cards_container.h"
 #include "tndpokerlib/table/poker_table_seat_view.h"
@@ -159,6 +160,7 @@ void CTndPokerTableBase::AnswerHello(const CTndVariant& payload, const TTndStrin
 void CTndPokerTableBase::OnLeave(const CTndVariant& payload) {
   const CTndVariant* codeValue = Find(payload, "errorcode");
   if (codeValue == nullptr) {
+    if (m_infoCtrl) m_infoCtrl->Reset();
     SetLeft(true);
     PostTableMessage(kExitRequest);
     return;

@@ -18,6 +18,7 @@
 #include "tndpokerlib/table/poker_table_cards_container.h"
 #include "tndpokerlib/table/poker_table_chip_stack_pot.h"
 #include "tndpokerlib/table/poker_table_hand_strength_ctrl.h"
+#include "tndpokerlib/table/poker_table_info_ctrl.h"
 #include "tndpokerlib/table/poker_table_player_action_ui.h"
 #include "tndpokerlib/table/poker_table_seat_view.h"
 #include "tndpokerlib/table/seats/poker_table_equity_graph.h"
@@ -109,6 +110,9 @@ void CTndPokerTableBase::BuildGameStage(libvint::IStage* stage) {
     std::shared_ptr<ITndPokerTablePlayerContainer> view = CreatePlayerContainer(seat, stage);
     if (!view) break;
     AddModuleComponent(view);
+    // Clicks on its own objects, the HUD's statistics and the settings it
+    // follows reach a seat through the module's window messages.
+    if (auto callback = std::dynamic_pointer_cast<libvint::IWindowMessageCallback>(view)) AddMessageCallback(callback);
     CTndPokerTableDataPlayerState* state =
         m_gameState ? m_gameState->GetPlayerState(static_cast<uint32_t>(seat)) : nullptr;
     view->SetSeatIndex(state != nullptr ? state->GetLocalIndex() : seat);
@@ -152,6 +156,13 @@ void CTndPokerTableBase::BuildGameStage(libvint::IStage* stage) {
   }
   m_rabbitHuntTimer =
       std::dynamic_pointer_cast<libvint::CDisplayObject>(stage->FindObjectByNameShared("rabbitHuntJustATimer"));
+  // Definitions cannot hide an object: the button shows only when its view
+  // shows it, and stays away on a table without that view.
+  if (auto* container = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("manualTimebankContainer"))) {
+    container->SetVisible(false);
+  }
+  m_manualTimeBankButton =
+      MakeView(&STndTableControlFactories::manualTimeBankButton, stage, "manualTimebankContainer", kComponentGame);
 }
 
 void CTndPokerTableBase::BuildUIStage(libvint::IStage* stage) {
@@ -166,11 +177,26 @@ void CTndPokerTableBase::BuildUIStage(libvint::IStage* stage) {
       if (auto callback = std::dynamic_pointer_cast<libvint::IWindowMessageCallback>(actions)) {
         AddMessageCallback(callback);
       }
+      if (m_manualTimeBankButton) m_playerActionUI->SetManualTimeBankButton(m_manualTimeBankButton);
     }
   }
+  CreateInfoCtrl(stage);
+  m_highlightBorder =
+      MakeView(&STndTableControlFactories::highlightBorder, stage, "tableActionHighlightBorder", kComponentUILayout);
   CreatePlayersWaitingScreen(stage, kComponentUILayout);
   CreateHandHistoryPopup(stage);
   CreateCentredNotificationPanel(stage);
+}
+
+void CTndPokerTableBase::CreateInfoCtrl(libvint::IStage* stage) {
+  if (!m_factories.infoCtrl) return;
+  const std::shared_ptr<libvint::IDisplayObject> root = stage->FindObjectByNameShared("textCurrentHandId");
+  std::shared_ptr<ITndPokerTableInfoCtrl> info = m_factories.infoCtrl(*this);
+  if (!root || !info || !info->Create(root, DefinitionVariant())) return;
+  m_infoCtrl = info;
+  AddModuleComponent(info);
+  AttachComponent(info, kComponentUILayout);
+  if (auto callback = std::dynamic_pointer_cast<libvint::IWindowMessageCallback>(info)) AddMessageCallback(callback);
 }
 
 void CTndPokerTableBase::CreateCentredNotificationPanel(libvint::IStage* stage) {

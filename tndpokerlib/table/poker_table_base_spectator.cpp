@@ -100,6 +100,8 @@ void CTndPokerTableBase::ConvertHeroSeatToSpectator() {
     if (m_gameState) ConfigurePlayerContainers(static_cast<int32_t>(m_gameState->GetSeatCount()));
     if (m_handStrength) m_handStrength->Show(false);
     m_handStrength.reset();
+    if (m_manualTimeBankButton) m_manualTimeBankButton->Show(false);
+    m_manualTimeBankButton.reset();
     stage->GetStageObject().Unlock();
   }
   libvint::IStage* otherStage = portrait ? GetLandscapeStage() : GetPortraitStage();

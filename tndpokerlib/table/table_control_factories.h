@@ -14,8 +14,12 @@ class ITndPokerTableBackgroundCtrl;
 class ITndPokerTableCardsContainer;
 class ITndPokerTableChipStackPot;
 class ITndPokerTableHandStrengthCtrl;
+class ITndPokerTableInfoCtrl;
 class ITndPokerTablePlayerActionUI;
 class ITndPokerTablePlayerContainer;
+class ITridoraExtraFeatureLottery;
+class ITridoraLottery;
+class ITridoraLotteryWaitingScreenLayoutUI;
 
 // How the table core makes the views of the subsystems built after it (seat
 // views, action controls, popups, notices). Each of those fills its entry in
@@ -38,6 +42,11 @@ struct STndTableControlFactories {
   std::function<std::shared_ptr<ITndPokerTableHandStrengthCtrl>(ITndPokerTable& table)> handStrength;
   // The UI-layout stage's action controls.
   std::function<std::shared_ptr<ITndPokerTablePlayerActionUI>(ITndPokerTable& table)> playerActionUI;
+  // The game stage's manual time-bank button, handed to the action controls.
+  TViewFactory manualTimeBankButton;
+  // The UI-layout stage's information line and focus border.
+  std::function<std::shared_ptr<ITndPokerTableInfoCtrl>(ITndPokerTable& table)> infoCtrl;
+  TViewFactory highlightBorder;
   // The modal stage's views.
   TViewFactory slideMenu;
   TViewFactory handRankingPopup;
@@ -70,6 +79,17 @@ struct STndTableControlFactories {
   TViewFactory realityCheckNlPopup;
   TViewFactory priorityErrorsMsgBox;
   TViewFactory timeLimitWarning;
+  // The buy-in popups of the table variants, made on the table stage's
+  // objects "cashGameBuyInPopup" and "sngBuyInPopup".
+  TViewFactory cashGameBuyInPopup;
+  TViewFactory fastCashBuyInPopup;
+  TViewFactory sngBuyInPopup;
+  // The jackpot sit-and-go table's views before the first hand: the lottery
+  // on the game stage, the extra-feature offer and the waiting-queue panel
+  // on the UI-layout stage.
+  std::function<std::shared_ptr<ITridoraLottery>(ITndPokerTable& table)> tridoraLottery;
+  std::function<std::shared_ptr<ITridoraExtraFeatureLottery>(ITndPokerTable& table)> tridoraExtraFeatureLottery;
+  std::function<std::shared_ptr<ITridoraLotteryWaitingScreenLayoutUI>()> tridoraWaitingScreenLayoutUI;
 };
 
 // A copy of the process's factories.

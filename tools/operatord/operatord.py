@@ -33,9 +33,11 @@ import urllib.parse
 
 import slixmpp
 
+import buyins
 import client_services
 import identities
 import login_pages
+import notifications
 import session_endings
 import sng_lobby
 import table_services
@@ -303,6 +305,7 @@ class OperatorDouble:
             "clientVersions": {"minimum": "1.0.0", "latest": "1.0.0", "downloadUrl": base + "/download"},
         }
         client_services.extend_configuration(configuration, base)
+        notifications.extend_configuration(configuration)
         return configuration
 
     def session(self, player):
@@ -327,6 +330,7 @@ class OperatorDouble:
         if registration is not None:
             return registration
         ticket = request.get("ticket")
+        notifications.on_login(self, ticket)
         with_identity = "alias" in request and "avatarid" in request
         if ticket in REGISTRATION_TICKETS and not with_identity:
             return {"status": "error", "errorcode": "REGISTRATION_NEEDED",
@@ -338,11 +342,15 @@ class OperatorDouble:
         return {"status": "error", "errorcode": "INVALID_TICKET", "details": {"message": "Unknown ticket"}}
 
     def answer_command(self, component, client, command):
+        if buyins.answer_command(self, component, client, command):
+            return
         if table_services.answer_command(self, component, client, command):
             return
         if client_services.answer_command(self, component, client, command):
             return
         if identities.answer_command(self, component, client, command):
+            return
+        if notifications.answer_command(self, component, client, command):
             return
         action = command["action"]
         with self.lock:
@@ -567,9 +575,13 @@ def make_handler(double):
                 self.reply_json(200 if ended else 400, {"ok": ended})
             elif table_services.control(double, self, method, name, query, body):
                 pass
+            elif buyins.control(double, self, method, name, body):
+                pass
             elif client_services.control(double, self, method, name, query, body):
                 pass
             elif identities.control(double, self, method, name, body):
+                pass
+            elif notifications.control(double, self, method, name, body):
                 pass
             elif name == "tokens":
                 # For tests that must prove a token never reached a log.

@@ -24,3 +24,17 @@ make chipsmove synth 0.15 square 2600 fade 0 0.15 0.12 tremolo 40 90 vol 0.3
 make notification synth 0.3 sine 660:990 fade 0 0.3 0.1 vol 0.5
 # A loop: whole periods of its two tones, no fades, so that it repeats without a click.
 make ambient_loop synth 1 sine 110 sine 165 vol 0.2
+# The jackpot lottery: three ambient loops (whole periods again), the item
+# picks as a rising scale, and the one-shots of its steps.
+make tndpokerJPSNGLotteryWaitingScreenAmbient synth 1 sine 220 sine 330 vol 0.2
+make tndpokerJPSNGLotteryAmbient0 synth 1 sine 147 sine 294 vol 0.2
+make tndpokerJPSNGLotteryAmbient1 synth 1 sine 196 sine 392 vol 0.2
+make tndpokerJPSNGLotteryAmbient synth 1 sine 131 vol 0.2
+for i in 0 1 2 3 4 5 6 7; do
+  make "jpsng_lottery_itemPick$i" synth 0.06 sine $((523 + 60 * i)) fade 0 0.06 0.04 vol 0.4
+done
+make jpsng_lottery_itemLostLevel0 synth 0.2 sine 440:220 fade 0 0.2 0.1 vol 0.4
+make jpsng_lottery_transitionLevel0 synth 0.25 pinknoise fade 0.05 0.25 0.1 vol 0.3
+make jpsng_lottery_transitionLevel1 synth 0.25 brownnoise fade 0.05 0.25 0.1 vol 0.3
+make jpsng_lottery_itemLevel1Winner synth 0.4 sine 660 sine 990 fade 0 0.4 0.2 vol 0.5
+make jpsng_lottery_BigWinCelebration synth 0.8 sine 523:1046 sine 659:1318 fade 0 0.8 0.3 vol 0.5

@@ -340,5 +340,23 @@ TEST_F(TalmirLobbyMessagesTest, TheCloseRequestDestroysTheLobbyWithTheMutexFreeA
   EXPECT_TRUE(m_journal.Take().empty()) << "not even the close-out rows";
 }
 
+class TalmirLobbyBuyInRoadTest : public CLobbyFixture {};
+
+// The sit-and-go page's play posts 111269 with its parameters and the queue's id.
+TEST_F(TalmirLobbyBuyInRoadTest, TheSitAndGoPagesPlayOpensTheBuyInPopup) {
+  ASSERT_NO_FATAL_FAILURE(StartLobby());
+  m_lobby->OnMessage(nullptr, 108993, CTndVariant());
+  libvint::CDisplayObject* popup = Named(m_lobby->GetModalStage(), "sngBuyInPopup");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(popup->IsVisible());
+  libvint::IDisplayObject* page = Named(m_lobby->GetMainStage(), "lobbyBottomBarButtonsContainer");
+  EXPECT_EQ(m_lobby->OnMessage(page, 111269, jsontest::ParseJson(R"({"kind": "sng", "id": 303})")), 0);
+  EXPECT_TRUE(popup->IsVisible());
+  Posted();
+  m_lobby->OnMessage(Named(m_lobby->GetModalStage(), "sngBuyInPopupButtonClose"), 514, CTndVariant());
+  EXPECT_FALSE(popup->IsVisible());
+  EXPECT_THAT(Posted(), ::testing::Contains("111270 null"));
+}
+
 }  // namespace
 }  // namespace lobbytest

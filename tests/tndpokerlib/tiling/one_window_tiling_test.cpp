@@ -317,7 +317,8 @@ TEST_F(COneWindowTilingTest, AResizeRelaysTheCellsOutAndAWindowWithoutGridSwitch
   PassUntil([&] { return Last(module) == libvint::SRect{0, 0, 800, 450}; });
   EXPECT_EQ(Last(module), (libvint::SRect{0, 0, 800, 450}));
   Resize(900, 500);
-  PassUntil([&] { return !m_tiler->IsTilingActive(); });
+  // Tiling goes off first; the module's whole-window area follows.
+  PassUntil([&] { return !m_tiler->IsTilingActive() && Last(module) == libvint::SRect{}; });
   EXPECT_FALSE(m_tiler->IsTilingActive()) << "a viewport below 1024 x 540 has no grid";
   EXPECT_EQ(Last(module), (libvint::SRect{}));
   EXPECT_TRUE(m_tiler->IsActivatedByUser()) << "the wish stays";

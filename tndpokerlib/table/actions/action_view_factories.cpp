@@ -3,7 +3,14 @@
 #include <memory>
 
 #include "tndpokerlib/table/actions/poker_table_centred_notification_panel.h"
+#include "tndpokerlib/table/actions/poker_play_table_slide_menu.h"
+#include "tndpokerlib/table/actions/poker_table_action_highlight_border.h"
 #include "tndpokerlib/table/actions/poker_table_hand_ranking_popup.h"
+#include "tndpokerlib/table/actions/poker_table_info_ctrl.h"
+#include "tndpokerlib/table/actions/poker_table_manual_time_bank_button.h"
+#include "tndpokerlib/table/actions/windows_tiling_popup.h"
+#include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
+#include "tndpokerlib/table/poker_table.h"
 #include "tndpokerlib/table/table_control_factories.h"
 
 namespace tndpokerlib {
@@ -11,6 +18,18 @@ namespace tndpokerlib {
 void TndRegisterActionViewFactories(STndTableControlFactories& factories) {
   factories.handRankingPopup = [](ITndPokerTable&) { return std::make_shared<CTndPokerTableHandRankingPopup>(); };
   factories.centredNotificationPanel = [] { return std::make_shared<CTndPokerTableCentredNotificationPanel>(); };
+  factories.manualTimeBankButton = [](ITndPokerTable& table) {
+    return std::make_shared<CTndPokerTableManualTimeBankButton>(&table);
+  };
+  factories.infoCtrl = [](ITndPokerTable& table) { return std::make_shared<CTndPokerTableInfoCtrl>(&table); };
+  factories.highlightBorder = [](ITndPokerTable&) { return std::make_shared<CTndPokerTableActionHighlightBorder>(); };
+  factories.slideMenu = [](ITndPokerTable& table) {
+    return std::make_shared<CTndPokerPlayTableSlideMenu>(&table, TndGetSessionDataTable());
+  };
+  factories.tilingPopup = [](ITndPokerTable& table) {
+    const auto parameters = table.GetTableParameters();
+    return std::make_shared<CTndWindowsTilingPopup>(parameters ? static_cast<int64_t>(parameters->moduleId) : 0);
+  };
 }
 
 }  // namespace tndpokerlib

@@ -29,6 +29,11 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_MTT_ADDON_AVAILABLE = 109234;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_BB_TOGGLE_CLICKED = 109240;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_SHOW_HUD_STATS_POPUP = 109242;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_SEAT_EMPTY_HOVER = 109245;
+// The HUD's: a rest on a statistic asks for the hover box, the popup tells
+// the table that it opened and closed.
+inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_SHOW_HUD_HOVER = 109244;
+inline constexpr uint32_t VRM_TNDPOKERLIB_HUD_STATS_POPUP_SHOWN = 110350;
+inline constexpr uint32_t VRM_TNDPOKERLIB_HUD_STATS_POPUP_HIDDEN = 110351;
 inline constexpr uint32_t VRM_TNDPOKERLIB_FAST_FOLD_REBUY_DONE = 109404;
 inline constexpr uint32_t VRM_TNDPOKERLIB_FAST_FOLD_STEP_109409 = 109409;
 inline constexpr uint32_t VRM_TNDPOKERLIB_FAST_FOLD_STEP_109410 = 109410;

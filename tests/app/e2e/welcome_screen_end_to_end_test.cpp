@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "app/lobby/talmir_lobby.h"
+#include "libvint/core/istage.h"
+#include "libvint/display/display_object.h"
+#include "libvint/widgets/ilist_data_provider.h"
+#include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/lobby_client_run.h"
+
+namespace {
+
+libvint::CDisplayObject* Named(libvint::IStage* stage, const char* name) {
+  return stage == nullptr ? nullptr : dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(name));
+}
+
+// Pixels of the picture within a few steps of the colour.
+int32_t Count(const platform::gpu::SRgbaImage& image, uint8_t r, uint8_t g, uint8_t b) {
+  int32_t count = 0;
+  for (size_t i = 0; i + 3 < image.pixels.size(); i += 4)
+    count += std::abs(image.pixels[i] - r) <= 3 && std::abs(image.pixels[i + 1] - g) <= 3 &&
+             std::abs(image.pixels[i + 2] - b) <= 3;
+  return count;
+}
+
+// The player logs in, opens the slide menu from the main-menu button and
+// picks "What's new": the welcome screen opens over the lobby with its two
+// pages, the general one in front.
+TEST(WelcomeScreenEndToEndTest, TheSlideMenusEntryOpensTheWelcomeScreen) {
+  CLobbyClientRun run;
+  ASSERT_TRUE(run.IsReady());
+  enum { kWaitingForLogin, kWaitingForMenu, kWaitingForScreen, kWaitingForPicture } phase = kWaitingForLogin;
+  int32_t since = 0;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.StartupDestroyed()) return false;
+    libvint::IStage* modal = lobby->GetModalStage();
+    if (phase == kWaitingForLogin) {
+      libvint::CDisplayObject* button = Named(lobby->GetMainStage(), "lobbyMainMenuButton");
+      if (button == nullptr || !button->IsVisible()) return false;
+      button->PostMessage(514, CTndVariant());
+      phase = kWaitingForMenu;
+      since = run.Frames();
+      return false;
+    }
+    if (phase == kWaitingForMenu) {
+      auto* list = dynamic_cast<libvint::CListView*>(Named(modal, "lobbyMainSlideMenuList"));
+      libvint::CDisplayObject* menu = Named(modal, "lobbyMainSlideMenuContainer");
+      if (list == nullptr || menu == nullptr || !menu->IsVisible() || !list->GetDataProvider() ||
+          list->GetDataProvider()->GetCount() < 2)
+        return run.Frames() - since > 600;
+      // "What's new" is the menu's second entry, as a click on it reports.
+      CTndVariant click(TndVariantMap{});
+      click.SetKey("selection", 1);
+      list->DispatchEventWith("listview_selected_item_clicked", false, &click);
+      phase = kWaitingForScreen;
+      since = run.Frames();
+      return false;
+    }
+    if (phase == kWaitingForScreen) {
+      libvint::CDisplayObject* screen = Named(modal, "lobbyWelcomeScreen");
+      if (screen == nullptr || !screen->IsVisible() || run.Frames() - since < 60) return run.Frames() - since > 600;
+      phase = kWaitingForPicture;
+      run.RequestPicture();
+      return false;
+    }
+    return run.HasPicture();
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_EQ(phase, kWaitingForPicture) << run.Log();
+  ASSERT_TRUE(run.HasPicture());
+  const platform::gpu::SRgbaImage picture = run.Picture();
+  const std::string path = run.SavePicture("lobby_welcome_screen.png");
+  std::cout << "welcome screen in the lobby: " << path << "\n";
+  EXPECT_GT(Count(picture, 36, 60, 120), 2000) << "the top of the page's background";
+  EXPECT_GT(Count(picture, 0xE5, 0x32, 0x35) + Count(picture, 0xE3, 0x35, 0x35), 500) << "the close buttons";
+  EXPECT_EQ(run.Log().find("CTalmirWelcomeScreen could not be created"), std::string::npos);
+}
+
+// The identity panel's edit request opens the identity view as the
+// container's view type 13, built under the container's page object.
+TEST(WelcomeScreenEndToEndTest, TheIdentityEditRequestShowsTheIdentityViewInTheContainer) {
+  CLobbyClientRun run;
+  ASSERT_TRUE(run.IsReady());
+  enum { kWaitingForLogin, kWaitingForView, kWaitingForPicture } phase = kWaitingForLogin;
+  int32_t since = 0;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.StartupDestroyed()) return false;
+    libvint::IStage* main = lobby->GetMainStage();
+    if (phase == kWaitingForLogin) {
+      libvint::CDisplayObject* menu = Named(main, "lobbyMainSDIContainerMainMenu");
+      if (menu == nullptr || !menu->IsVisible()) return false;
+      // 111255 as the identity panel posts it: an empty alias for a new identity.
+      if (auto* stage = dynamic_cast<libvint::CDisplayObject*>(&main->GetStageObject()))
+        stage->PostMessage(111255, CTndVariant());
+      phase = kWaitingForView;
+      since = run.Frames();
+      return false;
+    }
+    if (phase == kWaitingForView) {
+      libvint::CDisplayObject* view = Named(main, "lobbyIdentityCreateView");
+      if (view == nullptr || !view->IsVisible() || run.Frames() - since < 30) return run.Frames() - since > 600;
+      auto* parent = view->GetParent();
+      EXPECT_EQ(parent, Named(main, "lobbyMainSDIContainerPageView"));
+      phase = kWaitingForPicture;
+      run.RequestPicture();
+      return false;
+    }
+    return run.HasPicture();
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_EQ(phase, kWaitingForPicture) << run.Log();
+  const platform::gpu::SRgbaImage picture = run.Picture();
+  const std::string path = run.SavePicture("lobby_identity_view.png");
+  std::cout << "identity view in the lobby: " << path << "\n";
+  EXPECT_GT(Count(picture, 0x20, 0x28, 0x33), picture.width * picture.height / 4) << "the identity page's panel";
+  EXPECT_GT(Count(picture, 0x43, 0xA0, 0x47), 1000) << "its submit button";
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/object.h"
+#include "libvint/core/boss.h"
+#include "libvint/core/lang_localizer.h"
+#include "tests/libvint/media/media_test_files.h"
+#include "tests/tndpokerlib/table/actions/table_chrome_fixture.h"
+#include "tndpokerlib/lobby/generic_slide_menu_data_provider.h"
+#include "tndpokerlib/table/actions/poker_play_table_slide_menu.h"
+#include "tndpokerlib/table/actions/poker_table_action_highlight_border.h"
+#include "tndpokerlib/table/actions/poker_table_info_ctrl.h"
+#include "tndpokerlib/table/actions/poker_table_manual_time_bank_button.h"
+#include "tndpokerlib/table/actions/windows_tiling_popup.h"
+
+namespace {
+
+using tndpokerlib::testing::Body;
+using tndpokerlib::testing::Compact;
+
+// The asset set's table chrome on a stage of the table's designed size
+// (2048 x 1152) drawn into the 800 x 600 test window: the UI-layout stage
+// with the information line and the focus border, the game stage's time-bank
+// button, the modal stage's tiling popup and, in a second picture, the main
+// menu.
+class CTableChromeDrawTest : public chrometest::CChromeTest {
+ protected:
+  CTableChromeDrawTest() { m_withTiling = true; }
+  void SetUp() override {
+    chrometest::CChromeTest::SetUp();
+    if (HasFatalFailure()) return;
+    int64_t request = 0;
+    ASSERT_EQ(m_assets->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
+    CTndVariant font;
+    font.SetKey("id", "DejaVuSans");
+    font.SetKey("file", AssetFile("fonts/DejaVuSans.ttf").c_str());
+    ASSERT_TRUE(m_assets->QueueAssetRecord(request, libvint::EAssetKind::kFont, font));
+    for (const char* picture : {"timebank_button", "timebank_badge", "info_replayer", "tiling_cell"}) {
+      CTndVariant texture;
+      texture.SetKey("id", (std::string("table/") + picture).c_str());
+      texture.SetKey("file", AssetFile(std::string("table/") + picture + ".png").c_str());
+      ASSERT_TRUE(m_assets->QueueAssetRecord(request, libvint::EAssetKind::kTexture, texture));
+    }
+    ASSERT_TRUE(m_assets->StartLoading());
+    ASSERT_EQ(Window(0).WaitFor(m_baseline + 1).size(), m_baseline + 1);
+    m_baseline += 1;
+    libvint::CLangLocalizer* texts = libvint::CBoss::GetInstance()->GetLocalizer(nullptr);
+    ASSERT_TRUE(texts->LoadFile(AssetFile("startup/language/en_US.txt").c_str(), "en_US", true));
+    const std::vector<uint8_t> bytes = mediatest::ReadFile(AssetFile("table/tableBase-Desktop.rdf.bin"));
+    ASSERT_FALSE(bytes.empty()) << "build the assets target first";
+    CTndObject file;
+    ASSERT_TRUE(file.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size())));
+    m_definitions = CTndVariant(file.GetEntries());
+    m_stage->SetSize(2048, 1152);
+    m_store.settings.SetValue("tableFeatureActionKeyboardShortcuts", CTndVariant(true));
+    m_store.settings.SetValue("tableWindowFocusOnHover", CTndVariant(true));
+  }
+  // The stage record's object of that name (searched in the records'
+  // children too), added to the test stage.
+  void Add(const char* stageRecord, const char* name) {
+    CTndVariant* records = nullptr;
+    ASSERT_TRUE(m_definitions.TryGet(stageRecord, &records)) << stageRecord;
+    const CTndVariant* found = Find(*records, name);
+    ASSERT_NE(found, nullptr) << name;
+    auto object = Creator().CreateFromDefinition(*found);
+    ASSERT_NE(object, nullptr) << name;
+    m_stage->AddChild(object);
+  }
+  static const CTndVariant* Find(const CTndVariant& value, const std::string& name) {
+    if (value.GetType() == CTndVariant::TYPE_VECTOR) {
+      for (const auto& entry : value.GetVector()) {
+        if (const CTndVariant* found = entry ? Find(*entry, name) : nullptr) return found;
+      }
+      return nullptr;
+    }
+    if (value.GetType() != CTndVariant::TYPE_MAP) return nullptr;
+    if (Param(value, "name").GetType() == CTndVariant::TYPE_STRING && Param(value, "name").ToString() == name) {
+      return &value;
+    }
+    CTndVariant* children = nullptr;
+    return const_cast<CTndVariant&>(value).TryGet("children", &children) ? Find(*children, name) : nullptr;
+  }
+  std::shared_ptr<libvint::IDisplayObject> Named(const char* name) { return m_stage->FindObjectByNameShared(name); }
+  // Stage points to window pixels: the stage fills the 800 x 600 window.
+  static SPixel At(const platform::gpu::SRgbaImage& frame, int32_t x, int32_t y) {
+    return PixelAt(frame, x * 800 / 2048, y * 600 / 1152);
+  }
+  static bool Near(const SPixel& pixel, uint32_t argb) {
+    const auto close = [](int a, int b) { return a - b < 24 && b - a < 24; };
+    return close(pixel.r, (argb >> 16) & 0xFF) && close(pixel.g, (argb >> 8) & 0xFF) && close(pixel.b, argb & 0xFF);
+  }
+  // Whether the stage rectangle holds a drawn pixel on the black ground.
+  static bool HasDrawnPixels(const platform::gpu::SRgbaImage& frame, int32_t left, int32_t top, int32_t right,
+                             int32_t bottom) {
+    for (int32_t y = top * 600 / 1152; y < bottom * 600 / 1152; ++y) {
+      for (int32_t x = left * 800 / 2048; x < right * 800 / 2048; ++x) {
+        const SPixel pixel = PixelAt(frame, x, y);
+        if (std::max({pixel.r, pixel.g, pixel.b}) > 120) return true;
+      }
+    }
+    return false;
+  }
+
+  CTndVariant m_definitions;
+};
+
+TEST_F(CTableChromeDrawTest, TimeBankInformationBorderAndTilingGridDrawnFromTheAssetSet) {
+  Add("stageGameLandscape", "manualTimebankContainer");
+  Add("stageUILayoutLandscape", "tableInfoLine");
+  Add("stageUILayoutLandscape", "tableActionHighlightBorder");
+  Add("stageModalLandscape", "tablesTilingPopup");
+  m_stage->RequestLayout();
+  Frame();
+
+  auto button = std::make_shared<tndpokerlib::CTndPokerTableManualTimeBankButton>(&m_chrome);
+  button->SetJuggler(&m_juggler);
+  ASSERT_TRUE(button->Create(Named("manualTimebankContainer"), m_definitions));
+  button->SetTimeBankSeconds(30);
+  m_juggler.AdvanceTime(300);
+
+  auto info = std::make_shared<tndpokerlib::CTndPokerTableInfoCtrl>(&m_chrome);
+  ASSERT_TRUE(info->Create(Named("textCurrentHandId"), m_definitions));
+  ASSERT_TRUE(m_chrome.Apply(Body("init", "\"hid\":4711001,\"tid\":5,\"p\":[\"inst\",0,0],\"c\":" + Compact(6))));
+  ASSERT_TRUE(m_chrome.Apply(Body("init", "\"hid\":4711002,\"tid\":5,\"p\":[\"inst\",0,0],\"c\":" + Compact(6))));
+  m_store.RecordHand(4711001);
+  info->OnMessage(nullptr, 109209, CTndVariant());
+  info->SetStakeText("$1/$2");
+
+  auto border = std::make_shared<tndpokerlib::CTndPokerTableActionHighlightBorder>();
+  ASSERT_TRUE(border->Create(Named("tableActionHighlightBorder"), m_definitions));
+  ASSERT_TRUE(border->IsShown());
+
+  m_tiling->gridModuleId = 9001;
+  m_tiling->grid = {2, 2};
+  auto popup = std::make_shared<tndpokerlib::CTndWindowsTilingPopup>(9001);
+  ASSERT_TRUE(popup->Create(Named("tablesTilingPopup"), m_definitions));
+  ASSERT_TRUE(popup->Show(true));
+  auto* cell = dynamic_cast<libvint::CDisplayObject*>(Named("tablesTilingPopupCell15").get());
+  popup->OnMessage(cell, 514, CTndVariant());
+  auto* hover = dynamic_cast<libvint::CDisplayObject*>(Named("tablesTilingPopupCell17").get());
+  popup->OnMessage(hover, 2304, CTndVariant());
+
+  m_stage->RequestLayout();
+  Frame();
+  const auto frame = Frame();
+  controlstest::CControlsTest::Keep(frame, "table_chrome.png");
+
+  // The time-bank button's amber disc, its red badge and the countdown.
+  EXPECT_TRUE(Near(At(frame, 1290 + 32, 1004 + 8), 0xFFFFB300)) << "the button's ring";
+  EXPECT_TRUE(Near(At(frame, 1290 + 56, 1008), 0xFFD32F2F)) << "the badge";
+  EXPECT_TRUE(HasDrawnPixels(frame, 1290 + 74, 1000 + 16, 1290 + 174, 1000 + 56)) << "the countdown";
+  // The information line's texts and the replayer button's light disc.
+  EXPECT_TRUE(HasDrawnPixels(frame, 16, 84, 456, 110)) << "this hand";
+  EXPECT_TRUE(HasDrawnPixels(frame, 16, 112, 456, 138)) << "the last hand";
+  EXPECT_TRUE(Near(At(frame, 16 + 444 + 6, 84 + 24 + 16), 0xFFE0E6F0)) << "the replayer button";
+  EXPECT_TRUE(HasDrawnPixels(frame, 16, 144, 236, 170)) << "the game type";
+  // The focus frame along the window's top and left edges.
+  EXPECT_TRUE(Near(At(frame, 1024, 2), 0xFFFFC107));
+  EXPECT_TRUE(Near(At(frame, 2, 600), 0xFFFFC107));
+  // The tiling grid: selected 4 x 3 (cell 15), the pointer on cell 17 of
+  // row 2 previews 6 x 3; row 3 stays hidden.
+  const int32_t left = 1024 - 210;
+  const int32_t top = 576 - 220;
+  const auto cellAt = [&](int32_t i) { return At(frame, left + 42 + (i % 6) * 56 + 24, top + 72 + (i / 6) * 56 + 24); };
+  EXPECT_TRUE(Near(cellAt(0), 0xFF43A047)) << "inside the selection";
+  EXPECT_TRUE(Near(cellAt(15), 0xFF43A047));
+  EXPECT_TRUE(Near(cellAt(5), 0xFF90CAF9)) << "previewed, outside the selection";
+  EXPECT_TRUE(Near(cellAt(17), 0xFF90CAF9));
+  EXPECT_TRUE(Near(cellAt(18), 0xFF141C28)) << "beyond the preview: the panel";
+}
+
+TEST_F(CTableChromeDrawTest, TheMainMenuDrawsTheEntriesItsFiltersLetThrough) {
+  Add("stageModalLandscape", "tableMainSlideMenuContainer");
+  m_stage->RequestLayout();
+  Frame();
+  ASSERT_TRUE(m_chrome.Apply(Body("init", "\"hid\":1,\"tid\":5,\"p\":[\"inst\",0,0],\"c\":" + Compact(6))));
+  auto menu = std::make_shared<tndpokerlib::CTndPokerPlayTableSlideMenu>(&m_chrome, &m_store.session);
+  menu->SetJuggler(&m_juggler);
+  ASSERT_TRUE(menu->Create(Named("tableMainSlideMenuContainer"), m_definitions));
+  ASSERT_TRUE(menu->Show(true));
+  m_juggler.AdvanceTime(1000);
+  ASSERT_TRUE(menu->IsShown());
+  EXPECT_EQ(menu->GetDataProvider()->GetCount(), 3) << "rankings, tiling and full screen";
+  m_stage->RequestLayout();
+  Frame();
+  const auto frame = Frame();
+  controlstest::CControlsTest::Keep(frame, "table_menu.png");
+  EXPECT_TRUE(Near(At(frame, 400, 60), 0xFF141C28)) << "the menu's panel at the left edge";
+  for (int32_t row = 0; row < 3; ++row) {
+    EXPECT_TRUE(HasDrawnPixels(frame, 24, 96 + row * 60 + 10, 400, 96 + row * 60 + 50)) << "entry " << row;
+  }
+  EXPECT_FALSE(HasDrawnPixels(frame, 24, 96 + 3 * 60 + 10, 400, 96 + 3 * 60 + 50)) << "no fourth entry";
+  EXPECT_FALSE(Near(At(frame, 600, 60), 0xFF141C28)) << "the table beside the menu";
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/object.h"
+#include "tests/tndpokerlib/lobby/helpers/lobby_test_container.h"
+#include "tests/tndpokerlib/net/xmpp_test_data.h"
+#include "tests/tndpokerlib/net/xmpp_test_doubles.h"
+#include "tests/tndpokerlib/table/seats/seat_views_fixture.h"
+#include "tndpokerlib/data/common_db_user_local_settings_table.h"
+#include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/data/poker_db_hand_history_table.h"
+#include "tndpokerlib/data/poker_db_leaderboards_table.h"
+#include "tndpokerlib/net/poker_token_data.h"
+#include "tndpokerlib/net/xmpp_connection_manager.h"
+#include "tndpokerlib/tiling/ipoker_app_one_window_mode_manager.h"
+#include "tndpokerlib/tiling/ipoker_game_modules_tiling_manager.h"
+
+namespace chrometest {
+
+// A leaderboards table whose leaderboards the test sets per game kind.
+class CLeaderboardsTable : public tndpokerlib::CTndPokerDBLeaderboardsTable {
+ public:
+  CLeaderboardsTable() : CTndPokerDBLeaderboardsTable(nullptr, tndpokerlib::STndDataStoreContext{}) {}
+  bool HasActiveLeaderboards(int32_t gameType) override { return gameType == kindWithLeaderboard; }
+
+  int32_t kindWithLeaderboard = -100;
+};
+
+// The data store as the table's chrome reads it: real user settings, hand
+// history and session tables, and the leaderboards above.
+class CChromeStore : public tndpokerlib::ITndPokerAppDB {
+ public:
+  bool QueryTable(const char* guid, void** out) override {
+    const std::string id = guid;
+    if (id == tndpokerlib::kUserSettingsTableGuid) {
+      *out = static_cast<tndpokerlib::ITndCommonDBUserSettingsTable*>(&settings);
+    } else if (id == tndpokerlib::kHandHistoryTableGuid) {
+      *out = static_cast<tndpokerlib::ITndPokerDBHandHistoryTable*>(&handHistory);
+    } else if (id == tndpokerlib::kLeaderboardsTableGuid) {
+      *out = static_cast<tndpokerlib::ITndPokerDBLeaderboardsTable*>(&leaderboards);
+    } else if (id == tndpokerlib::kPokerTokenDataTableGuid) {
+      *out = static_cast<tndpokerlib::ITndPokerTokenData*>(&session);
+    } else {
+      return false;
+    }
+    return true;
+  }
+  TTndString<char> NewLocalInstanceId(bool) override { return "cg000001"; }
+  int64_t GetSessionStartTime() override { return 0; }
+  int64_t NextFlashNotificationId() override { return 1; }
+
+  // A hand the history holds from its first message.
+  void RecordHand(uint64_t handId) {
+    const std::string json = "{\"tags\":[\"init\"],\"payLoad\":{\"hid\":" + std::to_string(handId) +
+                             ",\"p\":[\"inst\",0,0],\"step\":\"init\"}}";
+    handHistory.AddHandMessage(CTndObject(json.c_str()));
+  }
+
+  tndpokerlib::CTndCommonDBUserLocalSettingsTable settings{tndpokerlib::STndDataStoreContext{}};
+  tndpokerlib::CRecordingPoster poster;
+  tndpokerlib::CTndPokerDBHandHistoryTable handHistory{&poster};
+  CLeaderboardsTable leaderboards;
+  tndpokerlib::CTndPokerTokenData session;
+};
+
+// The tiling manager as the popup and the menu use it: a grid per module,
+// the calls recorded.
+class CTilingManagerDouble : public tndpokerlib::ITndPokerGameModulesTilingManager {
+ public:
+  struct STile {
+    int64_t moduleId;
+    tndpokerlib::STndTilingGridSize grid;
+    int32_t sizingType;
+    bool saveUserWindowData;
+  };
+
+  int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
+  bool Init(const CTndVariant&) override { return true; }
+  void Shutdown() override {}
+  bool Start() override { return true; }
+  bool Stop() override { return true; }
+  bool CascadeGameModules(int64_t) override { return false; }
+  bool TileGameModules(int64_t moduleId, tndpokerlib::STndTilingGridSize grid, int32_t sizingType, bool save) override {
+    tiles.push_back({moduleId, grid, sizingType, save});
+    return true;
+  }
+  tndpokerlib::STndTilingGridSize GetTilingGridSize(int64_t moduleId) override {
+    return moduleId == gridModuleId ? grid : tndpokerlib::STndTilingGridSize{};
+  }
+  bool AttachGameModule(int64_t, int64_t) override { return false; }
+  bool IsTilingAvailable() override { return available; }
+  bool IsTilingActive() override { return active; }
+
+  int64_t gridModuleId = 0;
+  tndpokerlib::STndTilingGridSize grid;
+  bool available = true;
+  bool active = false;
+  std::vector<STile> tiles;
+};
+
+// The one-window mode manager's counts of the tables the window shows.
+class COneWindowManagerDouble : public tndpokerlib::ITndPokerAppOneWindowModeManager {
+ public:
+  int64_t GetMaxActiveTables() override { return maxTables; }
+  int64_t GetActiveTablesCount() override { return tables; }
+  bool AddNewActiveTable(const TTndString<char>&, int64_t,
+                         const std::shared_ptr<tndpokerlib::ITndPokerTable>&) override {
+    return false;
+  }
+  bool RemoveActiveTable(const TTndString<char>&) override { return false; }
+  void ReplaceActiveTableId(const TTndString<char>&, const TTndString<char>&) override {}
+
+  int64_t maxTables = 4;
+  int64_t tables = 1;
+};
+
+// The lobby helpers' container with a one-window mode manager when the test
+// sets one.
+class CChromeContainer : public tndpokerlib::testing::CLobbyTestContainer {
+ public:
+  tndpokerlib::ITndPokerAppOneWindowModeManager* GetOneWindowModeManager() override { return oneWindow; }
+
+  tndpokerlib::ITndPokerAppOneWindowModeManager* oneWindow = nullptr;
+};
+
+// The seat views' test table with parameters, kind and offers the test sets.
+class CChromeTable : public seatstest::CViewsTestTable {
+ public:
+  CChromeTable() {
+    parameters->instance = "inst";
+    parameters->moduleId = 9001;
+    parameters->handJid = tndpokerlib::testing::kHandJid;
+  }
+  std::shared_ptr<const CPokerTableParameters> GetTableParameters() const override { return parameters; }
+  bool IsRailOrReplay() const override { return replayer || parameters->rail; }
+  bool IsReplayer() const override { return replayer; }
+  bool CanRebuy() const override { return rebuy; }
+  bool IsAddOnAvailable() const override { return addOn; }
+
+  std::shared_ptr<CPokerTableParameters> parameters = std::make_shared<CPokerTableParameters>();
+  bool rebuy = false;
+  bool addOn = false;
+};
+
+// The seat views' engine and a chrome test table, with a process-wide container
+// holding the store above (and, when asked, the tiling double) and an XMPP
+// connection manager whose master connection records what is sent.
+class CChromeTest : public seatstest::CSeatViewsTest {
+ protected:
+  void SetUp() override {
+    seatstest::CSeatViewsTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_container->store = &m_store;
+    m_installed = std::make_unique<tndpokerlib::testing::CInstalledLobbyContainer>(m_container);
+    if (m_withTiling) {
+      ASSERT_TRUE(m_container->RegisterService(tndpokerlib::kGameModulesTilingManagerGuid, m_tiling));
+    }
+    auto session = std::make_shared<tndpokerlib::CTndPokerTokenData>();
+    ASSERT_TRUE(session->Parse(tndpokerlib::ReadNetTestJson("login_reply.json")));
+    m_connections = std::make_shared<tndpokerlib::CXmppConnectionManager>(
+        m_poster, session,
+        [this](const tndpokerlib::SXmppConnectionSettings& settings, std::shared_ptr<tndpokerlib::ITndNetMessagePoster>,
+               tndpokerlib::TndXmppMessageHandler) {
+          auto connection = std::make_shared<tndpokerlib::CRecordingConnection>();
+          if (settings.master) m_master = connection;
+          return connection;
+        });
+    ASSERT_TRUE(m_connections->Connect());
+    ASSERT_TRUE(m_master);
+    tndpokerlib::TndSetXmppConnectionManager(m_connections);
+  }
+  void TearDown() override {
+    tndpokerlib::TndSetXmppConnectionManager(nullptr);
+    m_installed.reset();
+    seatstest::CSeatViewsTest::TearDown();
+  }
+
+  // The commands sent so far: action names with their params and address.
+  std::vector<tndpokerlib::CRecordingConnection::SSent> Sent() const {
+    return m_master ? m_master->Sent() : std::vector<tndpokerlib::CRecordingConnection::SSent>{};
+  }
+  static CTndVariant Param(const CTndVariant& params, const char* key) {
+    CTndVariant* value = nullptr;
+    return params.TryGet(key, &value) && value != nullptr ? *value : CTndVariant();
+  }
+  static std::string ActionOf(const tndpokerlib::CRecordingConnection::SSent& sent) {
+    CTndObject command(sent.json.c_str());
+    TTndString<char> action;
+    command.GetString("action", action);
+    return action;
+  }
+
+  bool m_withTiling = false;
+  CChromeTable m_chrome;
+  CChromeStore m_store;
+  std::shared_ptr<CTilingManagerDouble> m_tiling = std::make_shared<CTilingManagerDouble>();
+  std::shared_ptr<CChromeContainer> m_container = std::make_shared<CChromeContainer>();
+  std::unique_ptr<tndpokerlib::testing::CInstalledLobbyContainer> m_installed;
+  std::shared_ptr<tndpokerlib::CRecordingPoster> m_poster = std::make_shared<tndpokerlib::CRecordingPoster>();
+  std::shared_ptr<tndpokerlib::CXmppConnectionManager> m_connections;
+  std::shared_ptr<tndpokerlib::CRecordingConnection> m_master;
+};
+
+}  // namespace chrometest

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "libvint/display/text_field.h"
+#include "tests/tndpokerlib/table/actions/table_chrome_fixture.h"
+#include "tests/tndpokerlib/table/table_hand_fixture.h"
+#include "tests/tndpokerlib/table/table_view_doubles.h"
+#include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/table/actions/action_view_factories.h"
+#include "tndpokerlib/table/actions/poker_table_manual_time_bank_button.h"
+#include "tndpokerlib/table/actions/windows_tiling_popup.h"
+#include "tndpokerlib/table/poker_table_info_ctrl.h"
+#include "tndpokerlib/table/table_control_factories.h"
+
+namespace {
+
+using tabletest::CHandTable;
+
+// The action controls' double, keeping the time-bank button the table hands it.
+class CActionUIKeepingTheButton : public tabletest::CRecordingActionUI {
+ public:
+  using CRecordingActionUI::CRecordingActionUI;
+  void SetManualTimeBankButton(const std::shared_ptr<tndpokerlib::ITndAppCommonUIView>& button) override {
+    timeBank = button;
+  }
+
+  std::shared_ptr<tndpokerlib::ITndAppCommonUIView> timeBank;
+};
+
+// A hand-playing table on the asset set's definition with the chrome's real
+// factories, as the client's start-up registers them; the views it makes are
+// kept by the test too.
+class CTableChromeOnTableTest : public tabletest::CTableHandTest {
+ protected:
+  void SetUp() override {
+    tabletest::CTableHandTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(tndpokerlib::TndGetPokerServiceContainer()->RegisterService(tndpokerlib::kGameModulesTilingManagerGuid,
+                                                                            m_tiling));
+    tndpokerlib::STndTableControlFactories factories = tndpokerlib::TndGetTableControlFactories();
+    tndpokerlib::TndRegisterActionViewFactories(factories);
+    factories.playerActionUI = [this](tndpokerlib::ITndPokerTable& table) {
+      m_actions = std::make_shared<CActionUIKeepingTheButton>(table);
+      return m_actions;
+    };
+    const auto keep = [](auto make, auto& kept) {
+      return [make, &kept](tndpokerlib::ITndPokerTable& table) {
+        auto view = make(table);
+        kept = view;
+        return view;
+      };
+    };
+    factories.infoCtrl = keep(factories.infoCtrl, m_info);
+    factories.manualTimeBankButton = keep(factories.manualTimeBankButton, m_timeBank);
+    factories.tilingPopup = keep(factories.tilingPopup, m_tilingPopup);
+    factories.slideMenu = keep(factories.slideMenu, m_menu);
+    tndpokerlib::TndSetTableControlFactories(factories);
+    m_table = OpenHandTable(ScriptTable());
+    ASSERT_TRUE(m_table);
+  }
+  void TearDown() override {
+    m_table.reset();
+    tabletest::CTableHandTest::TearDown();
+  }
+
+  std::shared_ptr<chrometest::CTilingManagerDouble> m_tiling = std::make_shared<chrometest::CTilingManagerDouble>();
+  std::shared_ptr<CActionUIKeepingTheButton> m_actions;
+  std::shared_ptr<tndpokerlib::ITndPokerTableInfoCtrl> m_info;
+  std::shared_ptr<tndpokerlib::ITndAppCommonUIView> m_timeBank;
+  std::shared_ptr<tndpokerlib::ITndAppCommonUIView> m_tilingPopup;
+  std::shared_ptr<tndpokerlib::ITndAppCommonUIView> m_menu;
+  std::shared_ptr<CHandTable> m_table;
+};
+
+TEST_F(CTableChromeOnTableTest, TheTableMakesItsChromeOnItsStagesAndTheInformationLineFollowsTheHands) {
+  ASSERT_TRUE(m_timeBank);
+  ASSERT_TRUE(m_timeBank->GetRootObject()) << "built on the game stage's container";
+  ASSERT_TRUE(m_actions);
+  EXPECT_EQ(m_actions->timeBank, m_timeBank) << "handed to the action controls";
+  ASSERT_TRUE(m_info);
+  auto* current = dynamic_cast<libvint::CTextField*>(m_info->GetRootObject().get());
+  ASSERT_NE(current, nullptr);
+  DeliverScriptUntil(*m_table, "cash_hand.jsonl", "blinds");
+  ASSERT_TRUE(PassUntil([&] { return current->IsVisible(); }));
+  EXPECT_NE(current->GetText().find("9001"), std::string::npos) << current->GetText().c_str();
+}
+
+TEST_F(CTableChromeOnTableTest, TheTablesTilingRequestShowsTheGridPopupOnItsModalStage) {
+  m_tiling->gridModuleId = static_cast<int64_t>(m_table->GetTableParameters()->moduleId);
+  m_tiling->grid = {3, 2};
+  // As the main menu's entry asks: from an object of the table's stages.
+  auto* own = dynamic_cast<libvint::CDisplayObject*>(m_info->GetRootObject().get());
+  ASSERT_NE(own, nullptr);
+  own->PostMessage(110241, CTndVariant());
+  ASSERT_TRUE(PassUntil([&] { return m_tilingPopup && m_tilingPopup->IsShown(); }));
+  auto* popup = dynamic_cast<tndpokerlib::CTndWindowsTilingPopup*>(m_tilingPopup.get());
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->GetSelectedColumns(), 3) << "the table's module's grid";
+  EXPECT_EQ(popup->GetSelectedRows(), 2);
+  EXPECT_TRUE(PassUntil([&] { return m_table->Count(110245) > 0; })) << "the table hears it shown";
+}
+
+TEST_F(CTableChromeOnTableTest, TheMainMenuButtonOpensTheMenuAndHidesItself) {
+  ASSERT_TRUE(m_menu) << "made on the modal stage";
+  ASSERT_TRUE(m_menu->GetRootObject());
+  auto* own = dynamic_cast<libvint::CDisplayObject*>(m_info->GetRootObject().get());
+  auto* button = dynamic_cast<libvint::CDisplayObject*>(own->GetStage()->FindObjectByName("tableMainMenuButton"));
+  ASSERT_NE(button, nullptr);
+  button->PostMessage(514, CTndVariant());
+  ASSERT_TRUE(PassUntil([&] { return m_menu->IsShown(); })) << "slid in on the window's juggler";
+  EXPECT_FALSE(button->IsVisible());
+  EXPECT_TRUE(PassUntil([&] { return m_table->Count(110198) > 0; }));
+}
+
+}  // namespace

@@ -1,0 +1,597 @@
+#include "tndpokerlib/popups/buyin/poker_sng_buy_in_popup.h"
+
+#include <algorithm>
+
+#include "foundation/numeric_cast.h"
+#include "libvint/core/boss.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/iwindows_manager.h"
+#include "libvint/core/lang_localizer.h"
+#include "libvint/core/window.h"
+#include "libvint/display/display_object.h"
+#include "libvint/display/image.h"
+#include "libvint/display/text_field.h"
+#include "tndpokerlib/controls/check_box2.h"
+#include "tndpokerlib/data/icommon_db_user_settings_table.h"
+#include "tndpokerlib/data/internal/payload_reading.h"
+#include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/data/ipoker_db_balance_table.h"
+#include "tndpokerlib/data/ipoker_db_tournament_tickets_table.h"
+#include "tndpokerlib/data/poker_sng_queue_record.h"
+#include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
+#include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
+#include "tndpokerlib/lobby/helpers/lobby_time_format.h"
+#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/net/command_senders.h"
+#include "tndpokerlib/net/ipoker_token_data.h"
+#include "tndpokerlib/popups/buyin/poker_cash_game_buy_in_popup.h"
+#include "tndpokerlib/popups/buyin/main_window_post.h"
+#include "tndpokerlib/popups/buyin/popup_avatar_selector.h"
+#include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/services/ipoker_jurisdiction_service.h"
+#include "tndpokerlib/services/ipoker_tables_manager.h"
+#include "tndpokerlib/services/poker_currency_formatter.h"
+#include "tndpokerlib/shell/poker_manager_accessors.h"
+
+namespace tndpokerlib {
+
+namespace {
+
+using libvint::CDisplayObject;
+using payload::Member;
+using payload::MemberPointer;
+using payload::Text;
+
+constexpr uint32_t kClick = 514;
+constexpr uint32_t kBalanceUpdated = 108692;
+constexpr uint32_t kUserSettingsUpdated = 108694;
+constexpr uint32_t kTournamentTicketsUpdated = 108699;
+
+template <class T>
+T* TableOf(const char* guid) {
+  return FindTable<T>(TndGetPokerDataStore(), guid);
+}
+
+void SetShown(CDisplayObject* object, bool visible) {
+  if (object != nullptr) object->SetVisible(visible);
+}
+
+void SetText(libvint::CTextField* field, const TTndString<char>& text) {
+  if (field != nullptr) field->SetText(text);
+}
+
+bool IsSame(const libvint::IDisplayObject* sender, const CDisplayObject* object) {
+  return object != nullptr && sender == static_cast<const libvint::IDisplayObject*>(object);
+}
+
+TTndString<char> Euro(int64_t amount) {
+  CTndPokerCurrencyFormatter* formatter = TndGetCurrencyFormatter();
+  return formatter != nullptr ? formatter->FormatEuro(amount, 1) : TTndString<char>();
+}
+
+ITndPokerTablesManager* TablesManager() {
+  ITndPokerTablesManager* manager = nullptr;
+  TndQueryPokerService(kTablesManagerGuid, &manager);
+  return manager;
+}
+
+ITndPokerJurisdictionService* Jurisdiction() {
+  ITndPokerJurisdictionService* service = nullptr;
+  TndQueryPokerService(kJurisdictionServiceGuid, &service);
+  return service;
+}
+
+}  // namespace
+
+CTndPokerSngBuyInPopup::CTndPokerSngBuyInPopup() = default;
+
+CTndPokerSngBuyInPopup::~CTndPokerSngBuyInPopup() { m_avatarSelector.reset(); }
+
+bool CTndPokerSngBuyInPopup::Create(const std::shared_ptr<libvint::IDisplayObject>& root,
+                                    const CTndVariant& definitions) {
+  if (!root || root->GetStage() == nullptr || root->GetName().empty()) return false;
+  m_name = root->GetName();
+  if (auto* object = dynamic_cast<CDisplayObject*>(root.get())) object->SetVisible(false);
+  m_shown = false;
+  libvint::IStage* stage = root->GetStage();
+  CTndStageLock lock(stage);
+  BindControls(stage);
+  m_avatarSelector = std::make_unique<CPopupAvatarSelector>();
+  if (!m_avatarSelector->Create(TndFindStageChildShared(stage, m_name, "AvatarSelector"), definitions)) {
+    m_avatarSelector.reset();
+  } else {
+    m_avatarSelector->Show(false);
+  }
+  m_stage = stage;
+  return true;
+}
+
+std::shared_ptr<libvint::IDisplayObject> CTndPokerSngBuyInPopup::GetRootObject() {
+  SControls* c = Controls();
+  return c != nullptr && c->root != nullptr ? c->root->GetSharedPtr() : nullptr;
+}
+
+bool CTndPokerSngBuyInPopup::Bind(libvint::IStage* stage, SControls& c) {
+  auto find = [&](const char* suffix) { return TndFindStageChild(stage, m_name, suffix); };
+  auto text = [&](const char* suffix) { return dynamic_cast<libvint::CTextField*>(find(suffix)); };
+  c.root = find("");
+  if (c.root == nullptr) return false;
+  c.closeButton = find("ButtonClose");
+  c.prevBuyIn = find("SelectPrevBuyIn");
+  c.nextBuyIn = find("SelectNextBuyIn");
+  c.gameTypeIndicator = dynamic_cast<libvint::CImage*>(find("GameTypeIndicator"));
+  c.sngGameTypeText = text("SngGameTypeText");
+  c.buyInValueText = text("BuyInValueText");
+  c.gameTypeText = text("GameTypeText");
+  c.prize1 = text("TextPrize1");
+  c.prize2 = text("TextPrize2");
+  c.prize2Container = find("ContainerPrize2");
+  c.chipsValue = text("TextChipsValue");
+  c.blindLevelValue = text("TextBlindLevelValue");
+  c.balanceValue = text("BalanceValueText");
+  c.balanceHiddenIndicator = find("BalanceHiddenIndicator");
+  c.totalBuyIn = text("TotalBuyInValueText");
+  c.totalBuyInNative = text("TotalBuyInValueNativeText");
+  c.rakeInfoContainer = find("BuyInWithRakeInfoContainer");
+  c.rakeInfo = text("TextBuyInWithRakeInfo");
+  c.cashButton = find("PaymentMethodCashButton");
+  c.ticketButton = dynamic_cast<CCheckBox2*>(find("PaymentMethodTicketButton"));
+  c.playButton = find("ButtonPlay");
+  c.lobbyLayout = find("PokerLobbyViewLayout");
+  c.balanceLayout = find("BalanceLayout");
+  c.paymentLayout = find("PaymentMethodSubLayout");
+  c.gameSelectionLayout = find("GameSelectionSubLayout");
+  c.movableArea = find("MainMoveableArea");
+  c.tablesButtons = TndCollectNumberedChildren(stage, m_name, "SelectGames", 0);
+  for (CDisplayObject* target :
+       {c.closeButton, c.prevBuyIn, c.nextBuyIn, c.cashButton, static_cast<CDisplayObject*>(c.ticketButton),
+        c.playButton, c.balanceHiddenIndicator, c.balanceLayout})
+    if (target != nullptr) target->SetTouchable(true);
+  for (CDisplayObject* button : c.tablesButtons) button->SetTouchable(true);
+  return true;
+}
+
+void CTndPokerSngBuyInPopup::BindControls(libvint::IStage* stage) {
+  if (stage != nullptr) m_controls.Bind(stage, [&](SControls& controls) { return Bind(stage, controls); });
+}
+
+void CTndPokerSngBuyInPopup::PostFromStage(uint32_t id, const CTndVariant& data) {
+  if (m_stage == nullptr) return;
+  if (auto* stageObject = dynamic_cast<CDisplayObject*>(&m_stage->GetStageObject())) stageObject->PostMessage(id, data);
+}
+
+void CTndPokerSngBuyInPopup::Open(uint32_t sngId, int32_t mode) {
+  if (m_stage == nullptr || m_shown || sngId == 0) return;
+  auto* tickets = TableOf<ITndPokerDBTournamentTicketsTable>(kTournamentTicketsTableGuid);
+  if (tickets != nullptr && !tickets->HasTickets()) TndSendGetTourTickets();
+  CTndStageLock lock(m_stage);
+  BindControls(m_stage);
+  m_sngId = sngId;
+  m_ticketCount = 0;
+  m_numberOfTables = 1;
+  m_payByCash = false;
+  m_mode = mode;
+  m_balanceRevealed = false;
+  auto* settings = TableOf<ITndCommonDBUserSettingsTable>(kUserSettingsTableGuid);
+  CTndVariant value;
+  if (settings != nullptr && settings->GetValue("showBalance", value)) m_showBalance = value.ToBool();
+  if (IsLobbyMode() && settings != nullptr && settings->GetValue("sngBuyInPopupNumberOfTables", value))
+    m_numberOfTables = value.ToInt32();
+  ApplyAvatarSelectionLayout(true);
+  if (m_avatarSelector) {
+    m_avatarSelector->SetLocked(false);
+    m_avatarSelector->SetEnabled(true);
+    m_avatarSelector->Show(true);
+  }
+  Refresh();
+  m_shown = true;
+  if (SControls* c = Controls()) {
+    SetShown(c->lobbyLayout, IsLobbyMode());
+    SetShown(c->root, true);
+  }
+}
+
+std::vector<uint32_t> CTndPokerSngBuyInPopup::SameKindQueueIds() {
+  auto* queues = TableOf<ITndPokerDBSNGQueuesTable>(kSngQueuesTableGuid);
+  if (queues == nullptr) return {};
+  return queues->GetQueueIds(m_tournamentType, m_game, m_minimumPlayers, TndVariantVector(), true);
+}
+
+std::vector<uint32_t> CTndPokerSngBuyInPopup::UsableTicketIds() {
+  auto* tickets = TableOf<ITndPokerDBTournamentTicketsTable>(kTournamentTicketsTableGuid);
+  if (tickets == nullptr || !m_queue) return {};
+  CTndVariant tags;
+  for (const TndVariantPtr& tag : m_queue->GetTournamentTags())
+    if (tag) tags.PushBack(*tag);
+  std::vector<uint32_t> ids;
+  for (const __STournamentTicketDBTableRecord__& ticket : tickets->GetTickets(0, m_buyIn, tags, true, true))
+    ids.push_back(ticket.id);
+  return ids;
+}
+
+void CTndPokerSngBuyInPopup::Refresh() {
+  auto* queues = TableOf<ITndPokerDBSNGQueuesTable>(kSngQueuesTableGuid);
+  m_queue = queues != nullptr ? queues->GetQueue(m_sngId) : nullptr;
+  SControls* c = Controls();
+  if (!m_queue || c == nullptr) {
+    m_tournamentType.clear();
+    m_game.clear();
+    m_minimumPlayers = 0;
+    return;
+  }
+  m_tournamentType = m_queue->GetTournamentType();
+  m_game = m_queue->GetGame();
+  m_minimumPlayers = static_cast<int32_t>(m_queue->GetMinimumPlayers());
+  libvint::CLangLocalizer* localizer = TndLobbyLocalizer(nullptr);
+  const CTndVariant& types = Member(c->root->GetTag(), "sngTypesData");
+  const CTndVariant& type = Member(types, TTndString<char>::Format("%d", m_minimumPlayers).c_str());
+  if (c->gameTypeIndicator != nullptr)
+    if (const CTndVariant* icon = MemberPointer(type, "icon")) c->gameTypeIndicator->SetTextureByName(icon->ToString());
+  if (c->sngGameTypeText != nullptr && localizer != nullptr)
+    if (const CTndVariant* langId = MemberPointer(type, "langId"))
+      c->sngGameTypeText->SetText(localizer->GetText(langId->ToString().c_str(), false));
+  if (IsLobbyMode()) {
+    SetShown(c->prevBuyIn, false);
+    SetShown(c->nextBuyIn, false);
+  } else {
+    const std::vector<uint32_t> ids = SameKindQueueIds();
+    const auto at = std::find(ids.begin(), ids.end(), m_sngId);
+    const bool found = at != ids.end();
+    SetShown(c->prevBuyIn, !found || at != ids.begin());
+    SetShown(c->nextBuyIn, !found || at + 1 != ids.end());
+  }
+  m_buyIn = static_cast<int64_t>(m_queue->GetBuyIn());
+  SetText(c->buyInValueText, Euro(m_buyIn));
+  if (c->gameTypeText != nullptr) c->gameTypeText->SetLangIdText(TndGetLimitTypeTextId(m_queue->GetType(), false));
+  if (m_jurisdiction.empty())
+    if (ITndPokerTokenData* session = TableOf<ITndPokerTokenData>(kPokerTokenDataTableGuid))
+      m_jurisdiction = session->GetJurisdiction();
+  UpdateTotalBuyIn();
+  const TndVariantVector prizes = m_queue->GetPrizes();
+  if (prizes.empty()) {
+    SetShown(c->prize1, false);
+    SetShown(c->prize2Container, false);
+  } else {
+    TTndString<char> first;
+    TTndString<char> other;
+    for (const TndVariantPtr& entry : prizes) {
+      if (!entry || !payload::IsMap(*entry) || !entry->HasKey("first") || !entry->HasKey("prize")) continue;
+      const TTndString<char> description = Text(Member(Member(*entry, "prize"), "description"));
+      (Member(*entry, "first").ToInt64() == 1 ? first : other) = description;
+    }
+    if (!first.empty()) SetText(c->prize1, first);
+    SetShown(c->prize1, !first.empty());
+    if (!other.empty()) SetText(c->prize2, other);
+    SetShown(c->prize2Container, !other.empty());
+  }
+  CTndPokerCurrencyFormatter* formatter = TndGetCurrencyFormatter();
+  if (formatter != nullptr) SetText(c->chipsValue, formatter->FormatCredits(m_queue->GetStack(), 1));
+  TTndString<char> level;
+  SetText(c->blindLevelValue,
+          TndFormatLevelLength(level, m_queue->GetLevelLength(), m_queue->IsLevelTimeInSeconds(), localizer));
+  const int64_t count = static_cast<int64_t>(UsableTicketIds().size());
+  if (count == 0) {
+    m_payByCash = true;
+    SetShown(c->paymentLayout, false);
+  } else {
+    if (c->cashButton != nullptr) c->cashButton->SetSelected(m_payByCash);
+    if (c->ticketButton != nullptr) {
+      c->ticketButton->SetSelected(!m_payByCash);
+      c->ticketButton->SetAuxText(TTndString<char>::Format("(%d)", static_cast<int32_t>(count)));
+    }
+    SetShown(c->paymentLayout, true);
+  }
+  m_ticketCount = count;
+  if (IsLobbyMode()) {
+    SetShown(c->balanceLayout, false);
+  } else {
+    UpdateBalance();
+    SetShown(c->balanceLayout, true);
+  }
+  UpdatePlayAvailability(count);
+}
+
+void CTndPokerSngBuyInPopup::UpdatePlayAvailability(int64_t ticketCount) {
+  SControls* c = Controls();
+  if (c == nullptr) return;
+  ITndPokerTablesManager* manager = TablesManager();
+  int64_t max = manager != nullptr ? static_cast<int64_t>(manager->GetMaxTablesCount()) : 1;
+  int64_t open = manager != nullptr ? manager->GetOpenedTablesCount(false, false) : 0;
+  const int32_t limit = manager != nullptr ? manager->GetSpecificTablesLimit() : -1;
+  if (limit >= 0) {
+    max = limit;
+    int32_t room = 0;
+    for (int32_t k = limit; k >= 1; --k) {
+      if (manager->CheckSpecificTablesLimit(k)) {
+        room = k;
+        break;
+      }
+    }
+    open = limit - room;
+  }
+  bool canPlay = !(IsLobbyMode() && open >= max);
+  if (canPlay) {
+    if (ITndPokerJurisdictionService* service = Jurisdiction()) {
+      const int32_t state = service->CheckBuyInRealityCheck(m_realityCheckRequestId);
+      if (state < 0) {
+        canPlay = false;
+      } else if (state == 1) {
+        canPlay = false;
+        if (m_realityCheckRequestId == 0) {
+          m_realityCheckRequestId = service->RequestBuyInRealityCheck();
+          m_realityCheckAcknowledged = false;
+        }
+      }
+    }
+    // The reply alone (109100) is not enough: the player must have seen it.
+    if (m_realityCheckRequestId > 0 && !m_realityCheckAcknowledged) canPlay = false;
+  }
+  if (c->playButton != nullptr) c->playButton->SetEnabled(canPlay);
+  // The count is never beyond the offered buttons nor the room left, whatever
+  // the stored setting says.
+  int32_t offered = 0;
+  const bool choosing = c->gameSelectionLayout != nullptr && canPlay && IsLobbyMode();
+  for (size_t i = 0; i < c->tablesButtons.size(); ++i) {
+    const bool enabled = m_payByCash || static_cast<int64_t>(i) < ticketCount;
+    const bool visible = open + static_cast<int64_t>(i) <= max - 1;
+    if (choosing) {
+      c->tablesButtons[i]->SetEnabled(enabled);
+      c->tablesButtons[i]->SetVisible(visible);
+    }
+    if (enabled && visible) ++offered;
+  }
+  const int64_t room = std::max<int64_t>(0, IsLobbyMode() ? max - open : 1);
+  // Without a choice on screen the player sees one table, and joins one.
+  const int64_t cap = std::min<int64_t>(choosing ? std::max(offered, 1) : 1, std::max<int64_t>(room, 1));
+  m_numberOfTables = static_cast<int32_t>(std::clamp<int64_t>(m_numberOfTables, 1, cap));
+  if (choosing) {
+    if (m_numberOfTables >= 1 && static_cast<size_t>(m_numberOfTables) <= c->tablesButtons.size())
+      SelectTablesButton(c->tablesButtons[static_cast<size_t>(m_numberOfTables - 1)]);
+    SetShown(c->gameSelectionLayout, true);
+  } else {
+    SetShown(c->gameSelectionLayout, false);
+  }
+  UpdateTotalBuyIn();
+}
+
+void CTndPokerSngBuyInPopup::SelectTablesButton(CDisplayObject* button) {
+  SControls* c = Controls();
+  if (c == nullptr) return;
+  if (c->selectedTablesButton != nullptr && c->selectedTablesButton != button)
+    c->selectedTablesButton->SetSelected(false);
+  if (button != nullptr) button->SetSelected(true);
+  c->selectedTablesButton = button;
+}
+
+void CTndPokerSngBuyInPopup::UpdateTotalBuyIn() {
+  SControls* c = Controls();
+  if (c == nullptr) return;
+  const int64_t total = static_cast<int64_t>(m_numberOfTables) * m_buyIn;
+  auto* balance = TableOf<ITndPokerDBBalanceTable>(kBalanceTableGuid);
+  const TTndString<char> currency = balance != nullptr ? balance->GetCurrency() : TTndString<char>();
+  const float rate = balance != nullptr ? balance->GetCurrencyRate() : 0.0f;
+  const bool native = ((m_jurisdiction == "DK" && currency == "DKK") || (m_jurisdiction == "SE" && currency == "SEK"));
+  CTndPokerCurrencyFormatter* formatter = TndGetCurrencyFormatter();
+  CTndPokerCurrencyFormatter::eAmountStyle feeKind = CTndPokerCurrencyFormatter::kStyleMoneyIgnoringCents;
+  // A rate of 0 or below has no native amount to show.
+  if (native && rate > 0.0f && formatter != nullptr) {
+    const int64_t nativeTotal = TndClampToInteger<int64_t>(static_cast<float>(total) / rate);
+    SetShown(c->totalBuyIn, false);
+    SetText(c->totalBuyInNative, TTndString<char>::Format("%s (%s)", formatter->FormatEuro(total, 1).c_str(),
+                                                          formatter->FormatNative(nativeTotal, 1).c_str()));
+    SetShown(c->totalBuyInNative, true);
+    feeKind = CTndPokerCurrencyFormatter::kStyleNativeOnly;
+  } else {
+    SetText(c->totalBuyIn, Euro(total));
+    SetShown(c->totalBuyIn, true);
+    SetShown(c->totalBuyInNative, false);
+  }
+  const int64_t rake = m_queue ? m_queue->GetRake() : 0;
+  const bool withRake = m_buyIn != 0 && m_queue && rake != 0;
+  SetShown(c->rakeInfoContainer, withRake);
+  if (withRake && formatter != nullptr)
+    SetText(c->rakeInfo, formatter->FormatAmount(static_cast<int64_t>(m_numberOfTables) * rake, feeKind, false, false));
+}
+
+void CTndPokerSngBuyInPopup::UpdateBalance() {
+  SControls* c = Controls();
+  if (c == nullptr) return;
+  const bool visible = m_showBalance || m_balanceRevealed;
+  if (visible) {
+    auto* balance = TableOf<ITndPokerDBBalanceTable>(kBalanceTableGuid);
+    SetText(c->balanceValue, Euro(balance != nullptr ? balance->GetEurAmount() : 0));
+  }
+  SetShown(c->balanceValue, visible);
+  SetShown(c->balanceHiddenIndicator, !visible);
+}
+
+void CTndPokerSngBuyInPopup::ApplyAvatarSelectionLayout(bool withAvatar) {
+  SControls* c = Controls();
+  if (c == nullptr || c->movableArea == nullptr) return;
+  const CTndVariant* record =
+      MemberPointer(c->movableArea->GetTag(), withAvatar ? "withAvatarSelection" : "withoutAvatarSelection");
+  if (record != nullptr && payload::IsMap(*record)) c->movableArea->LoadDefinition(*record);
+}
+
+bool CTndPokerSngBuyInPopup::Show(bool show) {
+  if (show || !m_shown || m_stage == nullptr) return false;
+  {
+    CTndStageLock lock(m_stage);
+    m_shown = false;
+    if (m_avatarSelector) m_avatarSelector->Show(false);
+    if (SControls* c = Controls()) SetShown(c->root, false);
+  }
+  m_jurisdiction.clear();
+  m_queue.reset();
+  m_tournamentType.clear();
+  m_game.clear();
+  m_minimumPlayers = 0;
+  if (m_realityCheckRequestId > 0) {
+    CTndVariant id;
+    id.SetInt64(m_realityCheckRequestId);
+    TndPostToMainWindow(VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_RELEASE, id);
+    m_realityCheckRequestId = 0;
+    m_realityCheckAcknowledged = false;
+  }
+  return true;
+}
+
+void CTndPokerSngBuyInPopup::Play() {
+  std::vector<uint32_t> tickets;
+  if (!m_payByCash && m_queue) tickets = UsableTicketIds();
+  int32_t tables = m_numberOfTables;
+  // Paying by ticket never turns into cash: no more joins than tickets.
+  if (!m_payByCash) tables = std::min<int32_t>(tables, static_cast<int32_t>(tickets.size()));
+  for (int32_t i = 0; i < tables; ++i) {
+    CTndVariant join;
+    join.SetKey("id", m_sngId);
+    if (static_cast<size_t>(i) < tickets.size()) join.SetKey("ticket", tickets[static_cast<size_t>(i)]);
+    PostFromStage(VRM_TNDPOKERLIB_JOIN_SNG, join);
+  }
+  if (!m_payByCash && tables < m_numberOfTables) {
+    // Fewer tickets than tables chosen: the popup stays with what is left.
+    Refresh();
+    return;
+  }
+  Show(false);
+}
+
+int32_t CTndPokerSngBuyInPopup::OnClick(libvint::IDisplayObject* sender) {
+  SControls* c = Controls();
+  CTndStageLock lock(m_stage);
+  if (m_avatarSelector) m_avatarSelector->CloseList();
+  if (IsSame(sender, c->closeButton)) {
+    Show(false);
+    PostFromStage(VRM_TNDPOKERLIB_SNG_BUYIN_CANCELED, CTndVariant());
+    return 0;
+  }
+  if (IsSame(sender, c->prevBuyIn) || IsSame(sender, c->nextBuyIn)) {
+    if (!m_queue) return 0;
+    const std::vector<uint32_t> ids = SameKindQueueIds();
+    const auto at = std::find(ids.begin(), ids.end(), m_sngId);
+    if (at == ids.end()) return 0;
+    if (IsSame(sender, c->prevBuyIn) && at != ids.begin()) {
+      m_sngId = *(at - 1);
+      Refresh();
+    } else if (IsSame(sender, c->nextBuyIn) && at + 1 != ids.end()) {
+      m_sngId = *(at + 1);
+      Refresh();
+    }
+    return 0;
+  }
+  if (IsSame(sender, c->playButton)) {
+    if (c->playButton->IsEnabled()) Play();
+    return 0;
+  }
+  if (IsSame(sender, c->ticketButton) || IsSame(sender, c->cashButton)) {
+    m_payByCash = IsSame(sender, c->cashButton);
+    if (c->cashButton != nullptr) c->cashButton->SetSelected(m_payByCash);
+    if (c->ticketButton != nullptr) c->ticketButton->SetSelected(!m_payByCash);
+    if (IsLobbyMode()) UpdatePlayAvailability(m_ticketCount);
+    return 0;
+  }
+  const bool hidden = !m_showBalance && !m_balanceRevealed;
+  if (IsSame(sender, c->balanceHiddenIndicator) || (hidden && IsSame(sender, c->balanceLayout))) {
+    m_balanceRevealed = true;
+    UpdateBalance();
+    return 0;
+  }
+  for (size_t i = 0; i < c->tablesButtons.size(); ++i) {
+    if (!IsSame(sender, c->tablesButtons[i]) || c->tablesButtons[i] == c->selectedTablesButton) continue;
+    SelectTablesButton(c->tablesButtons[i]);
+    m_numberOfTables = static_cast<int32_t>(i) + 1;
+    UpdateTotalBuyIn();
+    if (auto* settings = TableOf<ITndCommonDBUserSettingsTable>(kUserSettingsTableGuid))
+      settings->SetValue("sngBuyInPopupNumberOfTables", CTndVariant(m_numberOfTables));
+    return 0;
+  }
+  return -1;
+}
+
+void CTndPokerSngBuyInPopup::ShowRealityCheckError() {
+  libvint::CLangLocalizer* localizer = TndLobbyLocalizer(nullptr);
+  CTndVariant box;
+  box.SetKey("text", localizer != nullptr ? localizer->GetText("realityCheck.message.genericError", false)
+                                          : TTndString<char>());
+  box.SetKey("buttons", 1);
+  // One-window mode is never on in this client: the owner shows the box.
+  PostFromStage(VRM_TNDPOKERLIB_SHOW_MESSAGE_BOX, box);
+}
+
+int32_t CTndPokerSngBuyInPopup::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
+  if (!m_shown) return -1;
+  if (m_avatarSelector && m_avatarSelector->OnMessage(sender, id, data) == 0) return 0;
+  SControls* c = Controls();
+  if (c == nullptr) return -1;
+  if (sender != nullptr) {
+    if (sender->GetStage() != m_stage || id != kClick) return -1;
+    return OnClick(sender);
+  }
+  const bool ownRequest = m_realityCheckRequestId > 0 && data.ToInt64() == m_realityCheckRequestId;
+  switch (id) {
+    case kBalanceUpdated: {
+      CTndStageLock lock(m_stage);
+      UpdateBalance();
+      return -1;
+    }
+    case kUserSettingsUpdated: {
+      const CTndVariant* show = MemberPointer(data, "showBalance");
+      if (show != nullptr && show->ToBool() != m_showBalance) {
+        m_showBalance = show->ToBool();
+        CTndStageLock lock(m_stage);
+        UpdateBalance();
+      }
+      return -1;
+    }
+    case kTournamentTicketsUpdated: {
+      CTndStageLock lock(m_stage);
+      Refresh();
+      return -1;
+    }
+    case VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_READY:
+      if (ownRequest) PostFromStage(VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL, data);
+      return 0;
+    case VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ERROR:
+      if (ownRequest) ShowRealityCheckError();
+      Show(false);
+      return 0;
+    case VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ACKNOWLEDGED:
+      if (ownRequest) {
+        m_realityCheckAcknowledged = true;
+        CTndStageLock lock(m_stage);
+        Refresh();
+      }
+      return 0;
+    case VRM_TNDPOKERLIB_TABLE_OPENED:
+    case VRM_TNDPOKERLIB_OPEN_TABLES_CHANGED:
+      if (IsLobbyMode()) {
+        CTndStageLock lock(m_stage);
+        UpdatePlayAvailability(m_ticketCount);
+      }
+      return -1;
+    default:
+      return -1;
+  }
+}
+
+void CTndPokerSngBuyInPopup::SetOrientation(int32_t orientation, int32_t extra) {
+  if (m_avatarSelector) m_avatarSelector->SetOrientation(orientation, extra);
+  CTndStageLock lock(m_stage);
+  if (SControls* c = Controls()) SetShown(c->root, false);
+}
+
+void CTndPokerSngBuyInPopup::Resize(int32_t orientation, libvint::IStage* stage) {
+  m_stage = stage;
+  if (m_avatarSelector) m_avatarSelector->Resize(orientation, stage);
+  if (!m_shown || stage == nullptr) return;
+  CTndStageLock lock(stage);
+  BindControls(stage);
+  Refresh();
+  ApplyAvatarSelectionLayout(true);
+  if (SControls* c = Controls()) {
+    SetShown(c->lobbyLayout, IsLobbyMode());
+    SetShown(c->root, true);
+  }
+}
+
+}  // namespace tndpokerlib

@@ -1,0 +1,109 @@
+#include "tndpokerlib/table/actions/poker_play_table_slide_menu_data_provider.h"
+
+#include <mutex>
+
+#include "libvint/core/device.h"
+#include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/table/seats/seat_view_support.h"
+#include "tndpokerlib/tiling/ipoker_game_modules_tiling_manager.h"
+
+namespace tndpokerlib {
+
+namespace {
+
+using Text = TTndString<char>;
+
+const CTndVariant* Member(const CTndVariant& record, const char* key) {
+  CTndVariant* found = nullptr;
+  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &found) ? found : nullptr;
+}
+
+Text TextOf(const CTndVariant* value) {
+  return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef() : Text();
+}
+
+// A list of texts that holds `value`; an empty list (or no list) holds nothing.
+bool Lists(const CTndVariant& list, const Text& value) {
+  if (list.GetType() != CTndVariant::TYPE_VECTOR) return false;
+  for (const auto& entry : list.GetVector()) {
+    if (entry && entry->GetType() == CTndVariant::TYPE_STRING && entry->GetStringRef() == value) return true;
+  }
+  return false;
+}
+
+ITndPokerGameModulesTilingManager* TilingService() {
+  ITndPokerGameModulesTilingManager* tiling = nullptr;
+  TndQueryPokerService(kGameModulesTilingManagerGuid, &tiling);
+  return tiling;
+}
+
+}  // namespace
+
+void CTndPokerPlayTableSlideMenuDataProvider::SetFilterContext(const CTndVariant& context) {
+  std::lock_guard<std::recursive_mutex> lock(Mutex());
+  m_context = CTndVariant().DeepCopyFrom(context);
+  m_fullScreen = Member(context, "fullscreenOn") != nullptr && Member(context, "fullscreenOn")->ToBool();
+  m_buyIn = Member(context, "buyIn") != nullptr && Member(context, "buyIn")->ToBool();
+  m_leaderboard = Member(context, "leaderboard") != nullptr && Member(context, "leaderboard")->ToBool();
+  m_tableType = TextOf(Member(context, "tableType"));
+  m_jurisdiction = TextOf(Member(context, "jurisdiction"));
+  Refresh();
+}
+
+bool CTndPokerPlayTableSlideMenuDataProvider::IsItemAvailable(const CTndVariant& item) {
+  if (!CTndGenericSlideMenuDataProvider::IsItemAvailable(item)) return false;
+  const CTndVariant* filter = Member(item, "filter");
+  if (filter == nullptr || filter->GetType() != CTndVariant::TYPE_MAP) return true;
+  std::lock_guard<std::recursive_mutex> lock(Mutex());
+  return PassesTableFilter(*filter);
+}
+
+bool CTndPokerPlayTableSlideMenuDataProvider::PassesTableFilter(const CTndVariant& filter) {
+  if (const CTndVariant* types = Member(filter, "tabletype"); types != nullptr && !Lists(*types, m_tableType)) {
+    return false;
+  }
+  const auto differs = [&](const char* key, bool actual) {
+    const CTndVariant* wanted = Member(filter, key);
+    return wanted != nullptr && wanted->ToBool() != actual;
+  };
+  if (differs("leaderboard", m_leaderboard) || differs("buyin", m_buyIn) || differs("fullscreenOn", m_fullScreen)) {
+    return false;
+  }
+  const bool desktop = libvint::CDevice::GetInstance()->GetDeviceClass() == libvint::kDeviceClassDesktop;
+  if (differs("desktop", desktop) || differs("oneWindowApp", TndGetOneWindowModeManager() != nullptr)) return false;
+  if (const CTndVariant* tiling = Member(filter, "tiling")) {
+    ITndPokerGameModulesTilingManager* service = TilingService();
+    if (!tiling->ToBool()) {
+      if (service != nullptr) return false;
+    } else {
+      if (service == nullptr || !service->IsTilingSupported()) return false;
+      if (differs("tilingActive", service->IsTilingActive())) return false;
+    }
+  }
+  const CTndVariant* jurisdictions = Member(filter, "jurisdiction");
+  return jurisdictions == nullptr || Lists(*jurisdictions, m_jurisdiction);
+}
+
+bool CTndPokerPlayTableSlideMenuDataProvider::GetItemAction(int32_t index, STndTableMenuAction& action) {
+  std::lock_guard<std::recursive_mutex> lock(Mutex());
+  const CTndVariant item = GetItem(index);
+  if (item.GetType() != CTndVariant::TYPE_MAP) return false;
+  action = STndTableMenuAction();
+  if (const CTndVariant* id = Member(item, "actionId")) {
+    if (id->GetType() == CTndVariant::TYPE_BOOL) {
+      action.actionId = id->ToBool() ? 1 : 0;
+    } else {
+      action.actionId = TndViewReadInt(id, 0);
+    }
+  }
+  if (const CTndVariant* broadcast = Member(item, "broadcastAction")) action.broadcast = broadcast->ToBool();
+  if (const CTndVariant* params = Member(item, "actionParams")) action.params = *params;
+  if (const CTndVariant* dynamic = Member(item, "actionDynamicParams")) action.dynamicParams = *dynamic;
+  action.linkId = TextOf(Member(item, "linkId"));
+  action.clickAction = TextOf(Member(item, "clickAction"));
+  if (const CTndVariant* param = Member(item, "actionParam")) action.param = *param;
+  return true;
+}
+
+}  // namespace tndpokerlib

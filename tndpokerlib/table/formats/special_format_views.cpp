@@ -1,0 +1,16 @@
+#include "tndpokerlib/table/formats/special_format_views.h"
+
+#include <memory>
+
+#include "tndpokerlib/table/formats/tridora_lottery.h"
+#include "tndpokerlib/table/formats/tridora_lottery_waiting_screen_layout_ui.h"
+#include "tndpokerlib/table/table_control_factories.h"
+
+namespace tndpokerlib {
+
+void TndRegisterSpecialFormatViews(STndTableControlFactories& factories) {
+  factories.tridoraLottery = [](ITndPokerTable& table) { return std::make_shared<CTridoraLottery>(table); };
+  factories.tridoraWaitingScreenLayoutUI = [] { return std::make_shared<CTridoraLotteryWaitingScreenLayoutUI>(); };
+}
+
+}  // namespace tndpokerlib

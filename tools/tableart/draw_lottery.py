@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Draws the pictures of the jackpot sit-and-go lottery into assets/table/.
+
+Standard library only: the prize item (a white disc with a darker rim, so
+that the lottery's colour tints it), the highlight ring lit over an item,
+the ticket mark of ticket prizes, the waiting screen's panel, the two
+looks of an opponent's place (waiting, taken) and the level-0 background
+that the texture services fetch over HTTP. Run it again after changing a
+drawing and commit its output beside it.
+"""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
+from png_writer import write_png  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "..", "assets", "table")
+TEST_DATA = os.path.join(HERE, "..", "..", "tests", "data", "jackpot")
+CLEAR = (0, 0, 0, 0)
+WHITE = (255, 255, 255, 255)
+
+
+def disc(size, rim):
+    centre = (size - 1) / 2
+    radius = size / 2 - 1
+
+    def pixel(x, y):
+        d = math.hypot(x - centre, y - centre)
+        if d > radius:
+            return CLEAR
+        if d > radius - rim:
+            return (200, 200, 200, 255)
+        return WHITE
+    return pixel
+
+
+def ring(size, width):
+    centre = (size - 1) / 2
+    outer = size / 2 - 1
+
+    def pixel(x, y):
+        d = math.hypot(x - centre, y - centre)
+        if outer - width <= d <= outer:
+            return (255, 236, 120, 255)
+        return CLEAR
+    return pixel
+
+
+def ticket(x, y):
+    if not (2 <= x < 46 and 8 <= y < 32):
+        return CLEAR
+    if math.hypot(x - 2, y - 20) < 5 or math.hypot(x - 45, y - 20) < 5:
+        return CLEAR
+    if x in (14, 15) and y % 4 < 2:
+        return (120, 60, 0, 255)
+    return (255, 170, 40, 255)
+
+
+def panel(width, height):
+    def pixel(x, y):
+        if x < 3 or y < 3 or x >= width - 3 or y >= height - 3:
+            return (120, 140, 200, 255)
+        return (16, 22, 48, 235)
+    return pixel
+
+
+def placeholder(colour):
+    head = disc(96, 0)
+
+    def pixel(x, y):
+        if math.hypot(x - 47.5, y - 34) < 18:
+            return colour
+        if y >= 58 and abs(x - 47.5) <= 32 - (y - 58) * 0.1 and math.hypot(x - 47.5, y - 96) < 44:
+            return colour
+        return (40, 44, 60, 255) if head(x, y) != CLEAR else CLEAR
+    return pixel
+
+
+def background(x, y):
+    shade = int(40 + 50 * y / 400)
+    if (x // 40 + y // 40) % 2:
+        return (shade, 20, 80, 255)
+    return (shade + 20, 30, 100, 255)
+
+
+def main():
+    write_png(os.path.join(OUT, "lottery_item.png"), 128, 128, disc(128, 6))
+    write_png(os.path.join(OUT, "lottery_highlight.png"), 144, 144, ring(144, 10))
+    write_png(os.path.join(OUT, "lottery_ticket.png"), 48, 40, ticket)
+    write_png(os.path.join(OUT, "lottery_waiting_panel.png"), 64, 64, panel(64, 64))
+    write_png(os.path.join(OUT, "lottery_player_waiting.png"), 96, 96, placeholder((110, 110, 120, 255)))
+    write_png(os.path.join(OUT, "lottery_player_active.png"), 96, 96, placeholder((80, 220, 120, 255)))
+    os.makedirs(TEST_DATA, exist_ok=True)
+    write_png(os.path.join(TEST_DATA, "lottery_background_level0.png"), 400, 400, background)
+
+
+if __name__ == "__main__":
+    main()

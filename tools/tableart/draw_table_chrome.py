@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""Draws the pictures of the table window's chrome into assets/table/.
+
+Standard library only: the manual time-bank button (an amber disc with a
+clock face, 64 x 64), its badge (a small red disc, 20 x 20), the replayer
+button of the information line (a light disc with a "play" triangle,
+32 x 32) and a tiling grid cell (a white rounded square, 40 x 40, tinted by
+the popup's cell colours). Run it again after changing a drawing and commit
+its output beside it.
+"""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
+from png_writer import write_png  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "..", "assets", "table")
+CLEAR = (0, 0, 0, 0)
+AMBER = (255, 179, 0, 255)
+RIM = (120, 70, 0, 255)
+FACE = (255, 248, 225, 255)
+HAND = (40, 40, 40, 255)
+RED = (211, 47, 47, 255)
+LIGHT = (224, 230, 240, 255)
+DARK = (30, 40, 60, 255)
+WHITE = (255, 255, 255, 255)
+
+
+def disc(x, y, size):
+    c = (size - 1) / 2.0
+    return math.hypot(x - c, y - c), c
+
+
+def time_bank_pixel(x, y, size=64):
+    d, c = disc(x, y, size)
+    if d > c:
+        return CLEAR
+    if d > c - 3:
+        return RIM
+    if d > c - 12:
+        return AMBER
+    if d > c - 14:
+        return RIM
+    # The clock's hands: up to twelve and right to three.
+    if abs(x - c) < 1.6 and c - 16 < y <= c:
+        return HAND
+    if abs(y - c) < 1.6 and c <= x < c + 12:
+        return HAND
+    return FACE
+
+
+def badge_pixel(x, y, size=20):
+    d, c = disc(x, y, size)
+    if d > c:
+        return CLEAR
+    return WHITE if d > c - 2 else RED
+
+
+def replayer_pixel(x, y, size=32):
+    d, c = disc(x, y, size)
+    if d > c:
+        return CLEAR
+    # A triangle pointing right inside the disc.
+    if 11 <= x <= 22 and abs(y - c) <= (x - 11) * -0.55 + 7:
+        return DARK
+    return LIGHT
+
+
+def cell_pixel(x, y, size=40, radius=6):
+    cx = min(max(x, radius), size - 1 - radius)
+    cy = min(max(y, radius), size - 1 - radius)
+    if (x - cx) ** 2 + (y - cy) ** 2 > radius ** 2:
+        return CLEAR
+    return WHITE
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    write_png(os.path.join(OUT, "timebank_button.png"), 64, 64, time_bank_pixel)
+    write_png(os.path.join(OUT, "timebank_badge.png"), 20, 20, badge_pixel)
+    write_png(os.path.join(OUT, "info_replayer.png"), 32, 32, replayer_pixel)
+    write_png(os.path.join(OUT, "tiling_cell.png"), 40, 40, cell_pixel)
+
+
+if __name__ == "__main__":
+    main()
