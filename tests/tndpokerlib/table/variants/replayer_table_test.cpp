@@ -635,6 +635,14 @@ TEST_F(ReplayerLoadingTest, NoRequestPossibleShowsTheErrorBoxAndDisabledFetching
   ASSERT_TRUE(stuck);
   ASSERT_TRUE(PassUntil([&] { return !stuck->Boxes().empty(); })) << "no address: the player can still close it";
   EXPECT_EQ(stuck->Boxes().front(), "replayerTable.errorMessage.UNKNOWN buttons 1");
+  // Dismissing the box closes the replayer.
+  const int64_t stuckId = static_cast<int64_t>(stuck->GetTableParameters()->moduleId);
+  libvint::IStage* modal = stuck->GetModalStage();
+  ASSERT_NE(modal, nullptr);
+  auto button = std::dynamic_pointer_cast<libvint::CDisplayObject>(modal->FindObjectByNameShared("tableMsgBoxButton0"));
+  ASSERT_TRUE(button);
+  button->PostMessage(514, CTndVariant());
+  EXPECT_TRUE(PassUntil([&] { return Modules()->GetGameModule(stuckId) == nullptr; }));
 
   Configure(false, m_server.Url("/canned/api"));
   int64_t id = 0;
