@@ -140,6 +140,8 @@ void CTndFullScreenMsgBox::ApplyContent(const std::shared_ptr<libvint::IDisplayO
         path ? libvint::TndGetChildByIndexPath(box.get(), path->ToString()).get() : nullptr;
     if (button == nullptr) continue;
     m_buttons.push_back(button);
+    // Definitions carry no touch flag: a button is only a button when it takes the press.
+    if (libvint::CDisplayObject* display = AsDisplayObject(button)) display->SetTouchable(true);
     SetVisible(button, static_cast<int64_t>(m_buttons.size()) <= m_buttonCount);
   }
 }

@@ -147,7 +147,8 @@ class CTableModuleTest : public mediatest::CMediaEngineTest {
     for (const char* file :
          {"tablePreloader-Desktop.rdf.bin", "tableBase-Desktop.rdf.bin", "table_felt.png", "table_seat.png",
           "seat_sitout.png", "seat_disconnected.png", "seat_dealer.png", "seat_equity.png", "seat_reveal_hint.png",
-          "table_chat_button.png", "table_chat_button_muted.png"}) {
+          "table_chat_button.png", "table_chat_button_muted.png", "action_fold.png", "action_passive.png",
+          "action_aggressive.png", "action_small.png", "action_panel.png", "action_check.png"}) {
       const std::filesystem::path target = std::filesystem::path(m_app.Path()) / "assets" / "table" / file;
       std::filesystem::create_directories(target.parent_path());
       std::filesystem::copy_file(AssetFile(std::string("table/") + file), target);

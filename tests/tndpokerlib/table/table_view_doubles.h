@@ -169,6 +169,9 @@ class CRecordingActionUI : public CRecordingView<tndpokerlib::ITndPokerTablePlay
     m_listener = libvint::CEventListener::Create(tndpokerlib::CTndPokerDataTableState::kPlayerTurnEvent,
                                                  [this](libvint::IEvent*) { OnTurn(); });
     model->AddEventListener(m_listener);
+    // As the real panel does, nothing of it shows before a turn: the
+    // asset set's panel would cover the table's pictures.
+    if (auto* root = dynamic_cast<libvint::CDisplayObject*>(parent.get())) root->SetVisible(false);
     return CRecordingView::Create(parent, definitions);
   }
   void HideActions() override {

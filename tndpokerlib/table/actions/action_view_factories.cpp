@@ -8,6 +8,7 @@
 #include "tndpokerlib/table/actions/poker_table_hand_ranking_popup.h"
 #include "tndpokerlib/table/actions/poker_table_info_ctrl.h"
 #include "tndpokerlib/table/actions/poker_table_manual_time_bank_button.h"
+#include "tndpokerlib/table/actions/poker_table_player_action_ui.h"
 #include "tndpokerlib/table/actions/windows_tiling_popup.h"
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
 #include "tndpokerlib/table/poker_table.h"
@@ -18,6 +19,9 @@ namespace tndpokerlib {
 void TndRegisterActionViewFactories(STndTableControlFactories& factories) {
   factories.handRankingPopup = [](ITndPokerTable&) { return std::make_shared<CTndPokerTableHandRankingPopup>(); };
   factories.centredNotificationPanel = [] { return std::make_shared<CTndPokerTableCentredNotificationPanel>(); };
+  factories.playerActionUI = [](ITndPokerTable& table) {
+    return std::make_shared<CTndPokerTablePlayerActionUI>(&table);
+  };
   factories.manualTimeBankButton = [](ITndPokerTable& table) {
     return std::make_shared<CTndPokerTableManualTimeBankButton>(&table);
   };

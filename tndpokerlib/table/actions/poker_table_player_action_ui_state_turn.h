@@ -1,0 +1,10 @@
+#pragma once
+
+#include "tndpokerlib/table/actions/poker_table_player_action_ui_state_post_flop.h"
+
+namespace tndpokerlib {
+
+// The turn round's state: the post-flop state as it is.
+class CTndPokerTablePlayerActionUIStateTurn final : public CTndPokerTablePlayerActionUIStatePostFlop {};
+
+}  // namespace tndpokerlib
