@@ -45,6 +45,8 @@ inline constexpr const char* kReplayerModule = "testReplayerTable";
 // records the first tag of every step the core applies.
 class CTestReplayer : public CReplayerTableLibBase {
  public:
+  CTestReplayer() = default;
+  explicit CTestReplayer(const std::string& definitionPath) { SetTableDefinitionPath(definitionPath); }
   std::vector<std::string> Applied() {
     const std::lock_guard lock(m_logMutex);
     return m_applied;
@@ -652,6 +654,29 @@ TEST_F(ReplayerLoadingTest, NoRequestPossibleShowsTheErrorBoxAndDisabledFetching
     id = static_cast<int64_t>(closing->GetTableParameters()->moduleId);
   }
   EXPECT_TRUE(PassUntil([&] { return Modules()->GetGameModule(id) == nullptr; })) << "a hand it cannot have closes";
+}
+
+TEST_F(ReplayerLoadingTest, TheDefinitionsErrorPrefixGetsItsDotAndItsDefaultCode) {
+  UseEditedDefinition("assets/table/edited-replayer.rdf.bin", [](CTndVariant& definition) {
+    definition.SetKey("handSerializedDataErrorMessagePrefix", "replay.err");
+    definition.SetKey("handSerializedDataErrorMessageDefaultCode", "GONE");
+  });
+  Modules()->RegisterGameModule("editedReplayer", [this] { return new CTestReplayer(m_definitionPath); });
+  Configure(true, "");
+  ITndPokerTable::CPokerTableParameters parameters;
+  parameters.replayHandId = 701;
+  parameters.instance = "rp701";
+  int64_t id = Modules()->GenerateId();
+  parameters.moduleId = static_cast<uint64_t>(id);
+  ASSERT_EQ(Modules()->CreateGameModule(&id, "editedReplayer", &parameters, m_window), 0);
+  auto table = std::dynamic_pointer_cast<CTestReplayer>(Modules()->GetGameModule(id));
+  ASSERT_TRUE(table);
+  ASSERT_EQ(Modules()->LoadGameModule(id, {}, nullptr), 0);
+  ASSERT_TRUE(PassUntil([&] { return !table->Boxes().empty(); }));
+  EXPECT_EQ(table->Boxes().front(), "replay.err.GONE buttons 1");
+  EXPECT_EQ(table->GetErrorPrefix(), "replay.err.");
+  table.reset();
+  Modules()->UnregisterGameModule("editedReplayer");
 }
 
 TEST_F(ReplayerLoadingTest, SourceGoesOnlyWithReplayerOpenFromAndTheDestructorCancelsTheRequest) {
