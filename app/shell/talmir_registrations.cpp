@@ -11,6 +11,7 @@
 #include "app/lobby/web_login_ui.h"
 #include "app/selectors/register_game_selector_pages.h"
 #include "app/shell/operator_web_ui_page.h"
+#include "app/shell/replayer_table.h"
 #include "app/shell/talmir_biometric_credential_service.h"
 #include "app/shell/talmir_login_manager.h"
 #include "app/shell/talmir_mode_flags_service.h"
@@ -84,6 +85,7 @@ void TalmirRegisterGameModules(libvint::CGameModulesManager& modules) {
   TalmirRegisterLobbyViews(TalmirGetLobbyViewFactories());
   TalmirRegisterIdentityViews(TalmirGetLobbyViewFactories());
   modules.RegisterGameModule(CTalmirLobby::kModuleName, [] { return new CTalmirLobby(TalmirMakeLobbyContext()); });
+  modules.RegisterGameModule(CReplayerTable::kModuleName, [] { return new CReplayerTable(); });
 }
 
 void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator) {

@@ -442,6 +442,10 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   CPokerTablesPriorityQueue* PriorityQueue() const;
   // The table definition's path, set by each variant before loading.
   void SetTableDefinitionPath(const TTndString<char>& path) { m_tableDefinitionPath = path; }
+  // A variant that learns its game only after opening (the replayer) fills these in.
+  CPokerTableParameters* MutableTableParameters() { return m_parameters.get(); }
+  // A sender on none of the table's stages is foreign; no sender is the table's own.
+  bool IsOwnStage(libvint::IDisplayObject* sender);
   const STndTableControlFactories& Factories() const { return m_factories; }
   // The module's definition as a record variant.
   CTndVariant DefinitionVariant() const;
@@ -476,7 +480,6 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   };
   static constexpr int32_t kFinalStep = -2;
 
-  bool IsOwnStage(libvint::IDisplayObject* sender);
   int32_t DispatchRows(const SDispatchRow* rows, size_t count, libvint::IDisplayObject* sender, uint32_t id,
                        const CTndVariant& data);
   int32_t FinalStep(std::unique_lock<std::recursive_mutex>& moduleLock, libvint::IDisplayObject* sender, uint32_t id,
