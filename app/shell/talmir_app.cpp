@@ -141,6 +141,10 @@ void CTalmirApp::OnTerminate() {
   // view service still runs.
   if (libvint::CBoss* boss = libvint::CBoss::FindInstance(); boss != nullptr && boss->GetGameModulesManager()) {
     boss->GetGameModulesManager()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, false);
+    // A window's message thread may still be delivering to a module: the
+    // module goes with that thread's last reference, which has to come
+    // before the services its views use are released.
+    if (libvint::IEngineWindows* windows = boss->GetWindowsManager()) windows->EndWindowThreads();
   }
   if (m_nextFrameListener != nullptr) {
     libvint::CBoss::GetInstance()->RemoveEventListener(m_nextFrameListener);
