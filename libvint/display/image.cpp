@@ -473,13 +473,10 @@ void CImage::PictureToTexture(const ITexture& texture, float a, float b, float& 
     x = 1.0f - b;
     y = a;
   }
-  const auto* picture = dynamic_cast<const CSubTexture*>(&texture);
-  if (!picture) {
-    u = x;
-    v = y;
-    return;
-  }
-  picture->MapToPage(x, y, u, v);
+  platform::gpu::SFloat2 coords{x, y};
+  texture.AdjustVertexTexCoords(&coords, 1);
+  u = coords.x;
+  v = coords.y;
 }
 
 void CImage::AddQuad(const ITexture& texture, float left, float top, float right, float bottom, float a0, float b0,

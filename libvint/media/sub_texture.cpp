@@ -21,6 +21,10 @@ bool CSubTexture::IsTrimmed() const {
   return m_frame.offsetX != 0 || m_frame.offsetY != 0 || m_frame.width != regionWidth || m_frame.height != regionHeight;
 }
 
+void CSubTexture::AdjustVertexTexCoords(platform::gpu::SFloat2* coords, int32_t count) const {
+  for (int32_t i = 0; i < count; ++i) MapToPage(coords[i].x, coords[i].y, coords[i].x, coords[i].y);
+}
+
 bool CSubTexture::MapToPage(float x, float y, float& u, float& v) const {
   int32_t pageWidth = 0;
   int32_t pageHeight = 0;

@@ -44,6 +44,8 @@ class CSubTexture : public ITexture {
   void GetTextureSize(int32_t& width, int32_t& height) const override { GetSize(width, height); }
   uint32_t GetPixelFormat() const override { return m_page->GetPixelFormat(); }
   ITexture* GetBaseTexture() override { return m_page->GetBaseTexture(); }
+  // Into the page's coordinates, through the trim and the packer's turn.
+  void AdjustVertexTexCoords(platform::gpu::SFloat2* coords, int32_t count) const override;
 
   const TTndString<char>& GetName() const { return m_name; }
   // The rectangle in page pixels, as stored (turned when IsRotated).

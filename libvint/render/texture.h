@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/gpu/vector.h"
+
 namespace libvint {
 
 // A texture the video drivers draw with: an image of fixed size and engine
@@ -41,6 +43,29 @@ class ITexture {
   // texture that is not a region of another answers itself. Valid as long
   // as this texture is.
   virtual ITexture* GetBaseTexture() = 0;
+
+  // Maps texture coordinates given over this picture (0, 0 its top-left
+  // corner, 1, 1 its bottom-right) onto the texture that is bound; nothing
+  // for a texture that is not a region of another.
+  virtual void AdjustVertexTexCoords(platform::gpu::SFloat2* coords, int32_t count) const {
+    static_cast<void>(coords);
+    static_cast<void>(count);
+  }
+
+  static constexpr uint32_t kFlipU = 1;
+  static constexpr uint32_t kFlipV = 2;
+  // The picture's corners in the engine's quad order (bottom-left,
+  // bottom-right, top-left, top-right), mirrored by the flip flags, in the
+  // coordinates of the texture that is bound.
+  void FillQuad(platform::gpu::SFloat2 (&corners)[4], uint32_t flip = 0) const {
+    const float left = (flip & kFlipU) != 0 ? 1.0f : 0.0f;
+    const float top = (flip & kFlipV) != 0 ? 1.0f : 0.0f;
+    corners[0] = {left, 1.0f - top};
+    corners[1] = {1.0f - left, 1.0f - top};
+    corners[2] = {left, top};
+    corners[3] = {1.0f - left, top};
+    AdjustVertexTexCoords(corners, 4);
+  }
 };
 
 }  // namespace libvint
