@@ -210,6 +210,15 @@ void CTndPokerTablePlayerHUDElements::Build(libvint::IStage* stage, int32_t orie
   parts.notes = part("imageNotes");
   parts.edit = part("imageEdit");
   parts.tag = std::dynamic_pointer_cast<libvint::CImage>(part("imageTag"));
+  // Definitions carry no touch flag: the parts the pointer works on take
+  // presses and hovers from here.
+  for (const auto& [item, text] : parts.items) {
+    if (item) item->SetTouchable(true);
+  }
+  for (const std::shared_ptr<libvint::CDisplayObject>& object :
+       {parts.standardContainer, parts.notes, parts.edit, std::shared_ptr<libvint::CDisplayObject>(parts.tag)}) {
+    if (object) object->SetTouchable(true);
+  }
 }
 
 void CTndPokerTablePlayerHUDElements::ApplyLayout(int32_t orientation) {

@@ -385,6 +385,26 @@ TEST_F(CHudTest, ClicksAskForThePopupWithTheirPayloads) {
 // A rest on an advanced item asks for the hover box after the delay; leaving
 // first cancels it and always posts {"show": false}; a HUD gone before its
 // delay ends leaves a call that does nothing.
+// The engine hands presses and hovers only to touchable objects, which no
+// definition can ask for: the HUD makes its statistics and icons so.
+TEST_F(CHudTest, ThePointerFindsTheStatisticsAndTheNotesIcon) {
+  m_hud->mode = 2;
+  m_hud->stats[{kTableId, "s4"}] = Stats(30, 21.5f, 10);
+  m_hud->notes["s4"] = {"calls too much", 0};
+  MakeSeats(NineWithSevenEmpty());
+  StatsArrived();
+  m_stage->RequestLayout();
+  Frame();
+  const auto& parts = Parts(4);
+  ASSERT_EQ(parts.items.size(), 3u);
+  for (libvint::CDisplayObject* object : {parts.items[0].first.get(), parts.items[2].first.get(), parts.notes.get()}) {
+    libvint::SRect bounds;
+    object->GetBounds(nullptr, bounds);
+    const libvint::SPoint middle{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+    EXPECT_EQ(m_stage->FindObjectAtPoint(m_stage.get(), middle), object) << middle.x << "," << middle.y;
+  }
+}
+
 TEST_F(CHudTest, HoverDelayPostsTheBoxAndLeavingCancelsIt) {
   m_hud->mode = 2;
   m_hud->stats[{kTableId, "s4"}] = Stats(30, 21.5f, 10);
