@@ -33,27 +33,12 @@
 #include "tndpokerlib/table/table_window_messages.h"
 
 // After the rest: Xlib's macros (None, Bool...) clash with their names.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "tests/tndpokerlib/table/table_x11_support.h"
 
 namespace tabletest {
 namespace {
 
 using tndpokerlib::testing::ParseJson;
-
-// Posts the connection's messages to the engine's main window, as the
-// client's windows get them.
-class CMainWindowPoster : public tndpokerlib::ITndNetMessagePoster {
- public:
-  explicit CMainWindowPoster(libvint::IWindow* window) : m_window(window) {}
-  bool PostToAllWindows(uint32_t id, const CTndVariant& data) override {
-    return m_window->PostMessage(nullptr, id, data) == 0;
-  }
-  bool PostToMainWindow(uint32_t id, const CTndVariant& data) override { return PostToAllWindows(id, data); }
-
- private:
-  libvint::IWindow* m_window;
-};
 
 // Until the tables manager routes and opens: hands each classified table
 // message (108996) to the table whose instance its payLoad names, by "p"[0]
@@ -304,27 +289,9 @@ class PokerTableX11EndToEndTest : public PokerTableEndToEndTest {
 
   // The window's client area as the X server shows it.
   platform::gpu::SRgbaImage ReadWindow(libvint::IWindow* window) {
-    platform::gpu::SRgbaImage picture;
-    if (window == nullptr) return picture;
-    const int32_t width = window->GetClientWidth();
-    const int32_t height = window->GetClientHeight();
-    XSync(m_peer, False);
-    XImage* image =
-        XGetImage(m_peer, m_x11->NativeWindow(window->GetNativeHandle()), 0, 0, width, height, AllPlanes, ZPixmap);
-    if (image == nullptr) return picture;
-    picture.width = width;
-    picture.height = height;
-    picture.pixels.reserve(static_cast<size_t>(width * height) * 4);
-    for (int32_t y = 0; y < height; ++y) {
-      for (int32_t x = 0; x < width; ++x) {
-        const unsigned long pixel = XGetPixel(image, x, y);
-        picture.pixels.insert(picture.pixels.end(), {static_cast<uint8_t>((pixel & image->red_mask) >> 16),
-                                                     static_cast<uint8_t>((pixel & image->green_mask) >> 8),
-                                                     static_cast<uint8_t>(pixel & image->blue_mask), 255});
-      }
-    }
-    XDestroyImage(image);
-    return picture;
+    if (window == nullptr) return {};
+    return ReadX11Window(m_peer, m_x11->NativeWindow(window->GetNativeHandle()), window->GetClientWidth(),
+                         window->GetClientHeight());
   }
 
   CXvfb m_xvfb;

@@ -20,20 +20,6 @@
 namespace actionstest {
 namespace {
 
-// Posts the connection's messages to the engine's main window, as the
-// client's windows get them.
-class CMainWindowPoster : public tndpokerlib::ITndNetMessagePoster {
- public:
-  explicit CMainWindowPoster(libvint::IWindow* window) : m_window(window) {}
-  bool PostToAllWindows(uint32_t id, const CTndVariant& data) override {
-    return m_window->PostMessage(nullptr, id, data) == 0;
-  }
-  bool PostToMainWindow(uint32_t id, const CTndVariant& data) override { return PostToAllWindows(id, data); }
-
- private:
-  libvint::IWindow* m_window;
-};
-
 // Until the tables manager routes: hands each classified table message to
 // the table, by "p"[0] or "instance".
 class CThinRouter : public libvint::IWindowMessageCallback {
@@ -83,8 +69,8 @@ class CActionPanelEndToEndTest : public CActionsX11Test {
     ASSERT_TRUE(loginPoster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED));
     auto session = std::make_shared<tndpokerlib::CTndPokerTokenData>();
     ASSERT_TRUE(session->Parse(loginPoster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED)[0].data));
-    m_xmpp =
-        std::make_shared<tndpokerlib::CXmppConnectionManager>(std::make_shared<CMainWindowPoster>(m_window), session);
+    m_xmpp = std::make_shared<tndpokerlib::CXmppConnectionManager>(
+        std::make_shared<tabletest::CMainWindowPoster>(m_window), session);
     tndpokerlib::TndSetXmppConnectionManager(m_xmpp);
     ASSERT_TRUE(m_xmpp->Connect());
     ASSERT_TRUE(PassUntil([&] {

@@ -28,8 +28,7 @@
 #include "tndpokerlib/table/actions/poker_table_player_action_ui.h"
 
 // After the rest: Xlib's macros (None, Bool...) clash with their names.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "tests/tndpokerlib/table/table_x11_support.h"
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -204,26 +203,8 @@ class CActionsX11Test : public tabletest::CTableHandTest {
 
   // The window's client area as the X server shows it.
   platform::gpu::SRgbaImage ReadWindow() {
-    platform::gpu::SRgbaImage picture;
-    const int32_t width = m_window->GetClientWidth();
-    const int32_t height = m_window->GetClientHeight();
-    XSync(m_peer, False);
-    XImage* image =
-        XGetImage(m_peer, m_x11->NativeWindow(m_window->GetNativeHandle()), 0, 0, width, height, AllPlanes, ZPixmap);
-    if (image == nullptr) return picture;
-    picture.width = width;
-    picture.height = height;
-    picture.pixels.reserve(static_cast<size_t>(width * height) * 4);
-    for (int32_t y = 0; y < height; ++y) {
-      for (int32_t x = 0; x < width; ++x) {
-        const unsigned long pixel = XGetPixel(image, x, y);
-        picture.pixels.insert(picture.pixels.end(), {static_cast<uint8_t>((pixel & image->red_mask) >> 16),
-                                                     static_cast<uint8_t>((pixel & image->green_mask) >> 8),
-                                                     static_cast<uint8_t>(pixel & image->blue_mask), 255});
-      }
-    }
-    XDestroyImage(image);
-    return picture;
+    return tabletest::ReadX11Window(m_peer, m_x11->NativeWindow(m_window->GetNativeHandle()),
+                                    m_window->GetClientWidth(), m_window->GetClientHeight());
   }
 
   CXvfb m_xvfb;

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/variant.h"
+#include "libvint/core/window.h"
+#include "platform/gpu/rgba_image.h"
+#include "tndpokerlib/net/inet_message_poster.h"
+
+// After the rest: Xlib's macros (None, Bool...) clash with their names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace tabletest {
+
+// Posts the connection's messages to the engine's main window, as the
+// client's windows get them.
+class CMainWindowPoster : public tndpokerlib::ITndNetMessagePoster {
+ public:
+  explicit CMainWindowPoster(libvint::IWindow* window) : m_window(window) {}
+  bool PostToAllWindows(uint32_t id, const CTndVariant& data) override {
+    return m_window->PostMessage(nullptr, id, data) == 0;
+  }
+  bool PostToMainWindow(uint32_t id, const CTndVariant& data) override { return PostToAllWindows(id, data); }
+
+ private:
+  libvint::IWindow* m_window;
+};
+
+// The window's top-left width x height pixels as the X server shows them;
+// empty when the server has no picture of it.
+inline platform::gpu::SRgbaImage ReadX11Window(Display* display, unsigned long xid, int32_t width, int32_t height) {
+  platform::gpu::SRgbaImage picture;
+  XSync(display, False);
+  XImage* image = XGetImage(display, xid, 0, 0, width, height, AllPlanes, ZPixmap);
+  if (image == nullptr) return picture;
+  picture.width = width;
+  picture.height = height;
+  picture.pixels.reserve(static_cast<size_t>(width * height) * 4);
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      picture.pixels.insert(picture.pixels.end(), {static_cast<uint8_t>((pixel & image->red_mask) >> 16),
+                                                   static_cast<uint8_t>((pixel & image->green_mask) >> 8),
+                                                   static_cast<uint8_t>(pixel & image->blue_mask), 255});
+    }
+  }
+  XDestroyImage(image);
+  return picture;
+}
+
+}  // namespace tabletest
