@@ -10,6 +10,7 @@
 #include "foundation/variant.h"
 #include "platform/folders.h"
 #include "tests/libvint/media/media_test_files.h"
+#include "tests/tndpokerlib/promotions/item_stub.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/promotions/ipromotion_provider_item.h"
 #include "tndpokerlib/promotions/packages/ipromotions_package_service.h"
@@ -96,29 +97,13 @@ class CPackageServiceDouble : public tndpokerlib::IPromotionsPackageService {
 };
 
 // A promotion of the hub: available or not, monetary or not.
-class CHubItemDouble : public tndpokerlib::IPromotionProviderItem {
+class CHubItemDouble : public tndpokerlib::testing::TItemStub<tndpokerlib::IPromotionProviderItem> {
  public:
-  int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
-  bool QueryInterface(const char*, void**) override { return false; }
   bool IsAvailable(const tndpokerlib::SPromotionTableFilter*) override { return available; }
   bool IsMonetary() override { return monetary; }
   int32_t GetPriority() override { return 0; }
   int64_t GetEndTime() override { return 0; }
-  bool GetId(TTndString<char>&) override { return false; }
-  bool GetServerId(TTndString<char>&) override { return false; }
-  bool GetIcon(TTndString<char>&) override { return false; }
-  bool GetTitle(TTndString<char>&) override { return false; }
-  bool GetSubTitle(TTndString<char>&) override { return false; }
-  bool GetReadMoreLinkId(TTndString<char>&) override { return false; }
-  tndpokerlib::SPromotionProgress GetProgress() override { return {}; }
-  const CTndVariant& GetCustomDefData() override { return TndEmptyVariant(); }
-  bool IsActivated() override { return false; }
-  void Deactivate() override {}
-  bool IsOptInAllowed() override { return false; }
-  bool CanOptIn(const TTndString<char>&, bool) override { return false; }
-  bool OptIn(const TTndString<char>&) override { return false; }
   bool UsesOptIn() override { return false; }
-  bool IsMission() override { return false; }
 
   bool available = true;
   bool monetary = true;

@@ -7,6 +7,7 @@
 
 #include "foundation/variant.h"
 #include "tests/app/lobby/promo_package_doubles.h"
+#include "tests/tndpokerlib/data/daily_specials_item_stub.h"
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
@@ -14,55 +15,20 @@
 namespace lobbytest {
 
 // The daily-specials promotion with today's event the test sets.
-class CDailySpecialsItemDouble : public tndpokerlib::IDailySpecialsPromotionProviderItem {
+class CDailySpecialsItemDouble : public tndpokerlib::testing::CDailySpecialsItemStub {
  public:
-  int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
-  bool QueryInterface(const char*, void**) override { return false; }
   bool IsAvailable(const tndpokerlib::SPromotionTableFilter*) override { return true; }
-  bool IsMonetary() override { return true; }
   int32_t GetPriority() override { return 0; }
-  int64_t GetEndTime() override { return 0; }
-  bool GetId(TTndString<char>&) override { return false; }
-  bool GetServerId(TTndString<char>&) override { return false; }
-  bool GetIcon(TTndString<char>&) override { return false; }
-  bool GetTitle(TTndString<char>&) override { return false; }
-  bool GetSubTitle(TTndString<char>&) override { return false; }
-  bool GetReadMoreLinkId(TTndString<char>&) override { return false; }
-  tndpokerlib::SPromotionProgress GetProgress() override { return {}; }
-  const CTndVariant& GetCustomDefData() override { return TndEmptyVariant(); }
-  bool IsActivated() override { return false; }
-  void Deactivate() override {}
-  bool IsOptInAllowed() override { return false; }
-  bool CanOptIn(const TTndString<char>&, bool) override { return false; }
-  bool OptIn(const TTndString<char>&) override { return false; }
   bool UsesOptIn() override { return false; }
-  bool IsMission() override { return false; }
-
   int32_t GetTodayEventId() override { return event ? event->id : 0; }
   bool AreCommonAssetsLoaded() override { return true; }
   bool GetTodayEvent(SEvent& out) override {
     if (event) out = *event;
     return event != nullptr;
   }
-  bool GetTomorrowEvent(SEvent&) override { return false; }
   const std::shared_ptr<SEvent>& GetCurrentEvent() override { return event; }
-  bool GetCurrentWeekEvents(std::vector<SEvent>&) override { return false; }
   const TTndString<char>& GetEventReadMoreLinkId() override { return readMore; }
   const TTndString<char>& GetDayReadMoreLinkId(int32_t) override { return readMore; }
-  int32_t GetCashGameBackground(int32_t) override { return 0; }
-  int32_t GetTournamentBackground(const std::vector<TTndString<char>>&, int32_t) override { return 0; }
-  bool GetEventLeader(int32_t, TTndString<char>&, uint64_t&) override { return false; }
-  bool GetTodayLeader(TTndString<char>&, uint64_t&) override { return false; }
-  bool GetTodayLeaderboard(TTndString<char>&, TTndString<char>&) override { return false; }
-  int32_t AddLeaderboardWatcher(const TTndString<char>&, int32_t) override { return 0; }
-  bool RemoveLeaderboardWatcher(const TTndString<char>&) override { return false; }
-  bool LoadWeekTextures(int32_t) override { return false; }
-  bool IsTodayGame(int32_t, int32_t) override { return false; }
-  bool MatchesTodayCashGame(const CTndVariant&) override { return false; }
-  bool MatchesTodayCashGameKind(const TTndString<char>&, const TTndString<char>&, const TTndString<char>&) override {
-    return false;
-  }
-  bool HasTodayGameTags(const std::vector<TTndString<char>>&, int32_t) override { return false; }
 
   std::shared_ptr<SEvent> event;
   TTndString<char> readMore = "dailySpecialsRules";
