@@ -18,20 +18,19 @@ from png_writer import write_png  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "assets", "media", "backgrounds")
-GROUND = (10, 12, 24, 255)
 RAIL = (40, 40, 48, 255)
 RAIL_EDGE = (200, 170, 60, 255)
 
-# Background id -> (felt, felt line).
+# Background id -> (ground, felt, felt line).
 FELTS = {
-    4000: ((30, 60, 140, 255), (60, 96, 180, 255)),
-    4001: ((20, 130, 130, 255), (50, 170, 170, 255)),
-    4002: ((120, 40, 140, 255), (160, 80, 180, 255)),
-    4003: ((150, 30, 40, 255), (200, 70, 80, 255)),
+    4000: ((10, 12, 40, 255), (30, 60, 140, 255), (60, 96, 180, 255)),
+    4001: ((8, 30, 30, 255), (20, 130, 130, 255), (50, 170, 170, 255)),
+    4002: ((30, 10, 36, 255), (120, 40, 140, 255), (160, 80, 180, 255)),
+    4003: ((36, 10, 12, 255), (150, 30, 40, 255), (200, 70, 80, 255)),
 }
 
 
-def felt(width, height, colour, line):
+def felt(width, height, ground, colour, line):
     """The pixel function of a whole felt of the size and colours."""
     half_w = width / 2 - 8
     half_h = height / 2 - 8
@@ -41,7 +40,7 @@ def felt(width, height, colour, line):
         v = (y + 0.5 - height / 2) / half_h
         d = u * u + v * v
         if d > 1.0:
-            return GROUND
+            return ground
         if d > 0.93:
             return RAIL_EDGE
         if d > 0.80:
@@ -55,12 +54,12 @@ def felt(width, height, colour, line):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for background, (colour, line) in FELTS.items():
-        landscape = felt(960, 540, colour, line)
+    for background, (ground, colour, line) in FELTS.items():
+        landscape = felt(960, 540, ground, colour, line)
         for part in range(3):
             write_png(os.path.join(OUT, "%d-%d.png" % (background, part)), 320, 540,
                       lambda x, y, p=part, f=landscape: f(x + 320 * p, y))
-        portrait = felt(540, 960, colour, line)
+        portrait = felt(540, 960, ground, colour, line)
         for part in range(3):
             write_png(os.path.join(OUT, "%d-%dp.png" % (background, part)), 540, 320,
                       lambda x, y, p=part, f=portrait: f(x, y + 320 * p))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -168,7 +169,9 @@ class CLumora20CashGameTableLibBase : public CCashGameTableLibBase {
   int32_t OfferToSeatCopies(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   void FindCopyObjects(libvint::IStage* stage);
   void PlaceGameGroupCopy();
-  void StartFrameStep();
+  void StartFrameStep(libvint::IStage* stage);
+  // With the stage locked.
+  void SetFrameStage(libvint::IStage* stage, int32_t orientation);
   void StopFrameStep();
 
   int32_t m_backgroundId = kDefaultBackgroundId;
@@ -195,6 +198,12 @@ class CLumora20CashGameTableLibBase : public CCashGameTableLibBase {
   int64_t m_potsTotal = 0;
   CTndCallbackGate m_frameGate;
   std::shared_ptr<libvint::IAnimateable> m_frameStep;
+  // What the frame step reads on the render thread, which must never take
+  // the module mutex: the stage it locks, and under that lock the
+  // orientation and designed size of the stage.
+  std::atomic<libvint::IStage*> m_frameStage{nullptr};
+  int32_t m_frameOrientation = kOrientationLandscape;
+  SDesignedViewport m_frameDesigned;
 };
 
 }  // namespace tndpokerlib

@@ -96,6 +96,7 @@ void CLumora20CashGameTableLibBase::BuildAdditionalStage(libvint::IStage* stage)
   CCashGameTableLibBase::BuildAdditionalStage(stage);
   if (stage == nullptr) return;
   FindCopyObjects(stage);
+  if (m_gameGroupCopy) m_gameGroupCopy->SetVisible(false);
   const CTndVariant definition = DefinitionVariant();
   std::shared_ptr<ILumora20TableBigAllInPreFlopScene> scene =
       Factories().fastCashBigAllInScene ? Factories().fastCashBigAllInScene(*this) : nullptr;
@@ -155,7 +156,7 @@ void CLumora20CashGameTableLibBase::BuildAdditionalStage(libvint::IStage* stage)
       m_handStrengthCopy = strength;
     }
   }
-  StartFrameStep();
+  StartFrameStep(stage);
 }
 
 std::shared_ptr<ITndPokerTablePlayerContainer> CLumora20CashGameTableLibBase::CreateSeatCopy(int32_t index,
@@ -424,6 +425,7 @@ void CLumora20CashGameTableLibBase::EnterOrientationAdditionalStage(int32_t orie
     m_chatButtonCopy->SetVisible(chatVisible);
   }
   CCashGameTableLibBase::EnterOrientationAdditionalStage(orientation, stage);
+  SetFrameStage(stage, orientation);
   for (const auto& copy : m_seatCopies) {
     if (!copy) continue;
     copy->Resize(orientation, stage);
@@ -451,30 +453,38 @@ void CLumora20CashGameTableLibBase::SetAdditionalStageScale(float scale) {
   Unlock(stage);
 }
 
-void CLumora20CashGameTableLibBase::UpdateAdditionalStage(int64_t /*elapsedMs*/) { PlaceGameGroupCopy(); }
+void CLumora20CashGameTableLibBase::UpdateAdditionalStage(int64_t /*elapsedMs*/) {
+  // Definitions cannot hide objects: the copies show only with their scene.
+  if (m_gameGroupCopy) m_gameGroupCopy->SetVisible(m_allInScene && m_allInScene->IsShown());
+  PlaceGameGroupCopy();
+}
 
 void CLumora20CashGameTableLibBase::PlaceGameGroupCopy() {
-  libvint::IStage* stage = GetAdditionalStage();
+  libvint::IStage* stage = m_frameStage.load();
   if (!m_gameGroupCopy || stage == nullptr) return;
-  const int32_t orientation = GetDeviceOrientation();
-  const SDesignedViewport designed = GetTableDesignedViewport(orientation);
   const libvint::SSize size = stage->GetStageObjectSize();
-  const int32_t x = (size.width - designed.width) / 2;
-  const int32_t y = orientation == kOrientationPortrait ? (size.height - designed.height) / 2
-                                                        : (size.height / 2 - designed.height / 2) / 2;
+  const int32_t x = (size.width - m_frameDesigned.width) / 2;
+  const int32_t y = m_frameOrientation == kOrientationPortrait ? (size.height - m_frameDesigned.height) / 2
+                                                               : (size.height / 2 - m_frameDesigned.height / 2) / 2;
   m_gameGroupCopy->SetPosition(x, y);
 }
 
-void CLumora20CashGameTableLibBase::StartFrameStep() {
+void CLumora20CashGameTableLibBase::SetFrameStage(libvint::IStage* stage, int32_t orientation) {
+  m_frameOrientation = orientation;
+  m_frameDesigned = GetTableDesignedViewport(orientation);
+  m_frameStage = stage;
+}
+
+void CLumora20CashGameTableLibBase::StartFrameStep(libvint::IStage* stage) {
+  SetFrameStage(stage, GetDeviceOrientation());
   libvint::IWindow* window = GetWindow();
   libvint::IJuggler* juggler = window == nullptr ? nullptr : window->GetJuggler();
   if (juggler == nullptr || m_frameStep) return;
   // The juggler runs on the render thread: the step takes only the
-  // additional stage's lock, never the table's.
+  // additional stage's lock, never the module mutex.
   m_frameStep = std::make_shared<CFrameStep>([this, gate = m_frameGate.State()](int64_t elapsedMs) {
     const CTndCallbackGate::CPass pass(gate);
-    if (!pass) return;
-    libvint::IStage* stage = GetAdditionalStage();
+    libvint::IStage* stage = pass ? m_frameStage.load() : nullptr;
     if (stage == nullptr) return;
     Lock(stage);
     UpdateAdditionalStage(elapsedMs);
@@ -498,6 +508,7 @@ void CLumora20CashGameTableLibBase::ReleaseTableControls() {
   StopFrameStep();
   libvint::IStage* stage = GetAdditionalStage();
   Lock(stage);
+  m_frameStage = nullptr;
   m_seatCopies.clear();
   m_potCopies.clear();
   m_cardsCopy.reset();

@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "foundation/object.h"
+#include "libvint/core/boss.h"
+#include "libvint/core/istage.h"
+#include "libvint/display/display_objects_creator.h"
+#include "libvint/widgets/widget_creators.h"
 #include "tests/tndpokerlib/parse_json.h"
 #include "tests/tndpokerlib/table/variants/lumora20_table_test_support.h"
 #include "tndpokerlib/table/variants/lumora20_cash_game_table_lib_base.h"
@@ -118,6 +122,8 @@ TEST_F(Lumora20CashGameTableTest, TheDefinitionsStakesAndThresholdAreRead) {
   EXPECT_EQ(table->GetSeatCopyCount(), 9u);
   EXPECT_EQ(m_log->Count("allIn create"), 1);
   EXPECT_EQ(m_log->Count("bigPot create"), 1);
+  EXPECT_GE(m_log->Count("bigPot centre"), 1) << "each fit of the viewport centres the big-pot scene";
+  EXPECT_GE(m_log->Count("allIn centre"), 1) << "and the all-in scene on the additional stage";
 }
 
 TEST_F(Lumora20CashGameTableTest, AConfiguredThresholdWinsAndAGameWithoutRecordKeepsTheDefaultFelt) {
@@ -337,6 +343,107 @@ TEST_F(Lumora20CashGameTableTest, DuringTheSceneMessagesAreOfferedToTheCopiesAnd
   auto* label = dynamic_cast<libvint::CDisplayObject*>(table->GetTotalPotLabel());
   ASSERT_NE(label, nullptr);
   EXPECT_FALSE(label->IsVisible()) << "the live total stays hidden during the scene";
+}
+
+// A seat view that, as a window-message callback, takes one message id.
+class CTakingSeatView : public CRecordingSeatView, public libvint::IWindowMessageCallback {
+ public:
+  explicit CTakingSeatView(uint32_t taken) : m_taken(taken) {}
+  int32_t OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant&) override {
+    if (id != kOffered) return -1;
+    ++offers;
+    return takes ? 0 : -1;
+  }
+
+  static constexpr uint32_t kOffered = 0x7ffe0201;
+  std::atomic<int> offers{0};
+  bool takes = false;
+
+ private:
+  uint32_t m_taken;
+};
+
+TEST_F(Lumora20CashGameTableTest, DuringTheSceneEveryMessageIsOfferedToTheSeatCopiesUntilOneTakesIt) {
+  std::vector<std::shared_ptr<CTakingSeatView>> made;
+  tndpokerlib::STndTableControlFactories factories = tndpokerlib::TndGetTableControlFactories();
+  factories.fastCashPlayerContainer = [&made](ITndPokerTable&) {
+    made.push_back(std::make_shared<CTakingSeatView>(CTakingSeatView::kOffered));
+    return made.back();
+  };
+  tndpokerlib::TndSetTableControlFactories(factories);
+  std::shared_ptr<CTestFastCashTable> table = OpenFastCash();
+  ASSERT_TRUE(table);
+  std::vector<CTakingSeatView*> copies;
+  for (int32_t i = 0; i < 9; ++i) {
+    std::shared_ptr<tndpokerlib::ITndPokerTablePlayerContainer> copy;
+    ASSERT_TRUE(table->GetSeatCopy(i, copy));
+    copies.push_back(dynamic_cast<CTakingSeatView*>(copy.get()));
+    ASSERT_NE(copies.back(), nullptr);
+  }
+  copies[1]->takes = true;
+  table->PostToSelf(CTakingSeatView::kOffered);
+  Settle(*table);
+  EXPECT_EQ(copies[0]->offers, 0) << "no offers outside the scene";
+  Play(*table, HandUntil("flop"));
+  Play(*table, {AllInFlop()});
+  ASSERT_TRUE(table->IsAllInSceneRunning());
+  table->PostToSelf(CTakingSeatView::kOffered);
+  m_window->PostMessage(nullptr, CTakingSeatView::kOffered, CTndVariant());
+  Settle(*table);
+  EXPECT_EQ(copies[0]->offers, 2) << "with a sender and without";
+  EXPECT_EQ(copies[1]->offers, 2);
+  EXPECT_EQ(copies[2]->offers, 0) << "the copy before it took the message";
+}
+
+TEST_F(Lumora20CashGameTableTest, TheChatCopyFollowsTheChatButtonAndItsClickOpensTheChat) {
+  libvint::RegisterWidgetCreators(*libvint::CBoss::GetInstance()->GetDisplayObjectsCreator());
+  std::shared_ptr<CTestFastCashTable> table = OpenFastCash();
+  ASSERT_TRUE(table);
+  auto* copy = dynamic_cast<libvint::CDisplayObject*>(table->GetChatButtonCopy());
+  ASSERT_NE(copy, nullptr);
+  Play(*table, HandUntil("flop"));
+  EXPECT_FALSE(copy->IsVisible()) << "a table without a chat service shows no chat button, nor its copy";
+  const auto shared = std::dynamic_pointer_cast<libvint::IDisplayObject>(copy->shared_from_this());
+  m_window->PostMessage(shared, 514, CTndVariant());
+  Settle(*table);
+  EXPECT_TRUE(m_recorder->Of(109417).empty()) << "a hidden copy opens nothing";
+  libvint::IStage* stage = table->GetAdditionalStage();
+  stage->GetStageObject().Lock();
+  copy->SetVisible(true);
+  stage->GetStageObject().Unlock();
+  m_window->PostMessage(shared, 514, CTndVariant());
+  Settle(*table);
+  ASSERT_EQ(m_recorder->Of(109417).size(), 1u);
+  EXPECT_EQ(m_recorder->Of(109417)[0].sender, copy) << "posted from the copy's stage";
+  EXPECT_FALSE(copy->IsVisible());
+}
+
+TEST_F(Lumora20CashGameTableTest, EachFrameTheTableGroupCopyIsCentredOnTheAdditionalStage) {
+  std::shared_ptr<CTestFastCashTable> table = OpenFastCash();
+  ASSERT_TRUE(table);
+  libvint::IStage* stage = table->GetAdditionalStage();
+  ASSERT_NE(stage, nullptr);
+  auto* group = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("lumora20TableGameGroupCopy"));
+  ASSERT_NE(group, nullptr);
+  stage->GetStageObject().Lock();
+  group->SetPosition(-999, -999);
+  stage->GetStageObject().Unlock();
+  // The window's juggler runs the frame step; a frame that moved it back is awaited.
+  ASSERT_TRUE(PassUntil([&] { return group->GetPosition().x != -999; }));
+  const libvint::SSize size = stage->GetStageObjectSize();
+  const auto designed = table->GetTableDesignedViewport(2);
+  EXPECT_EQ(group->GetPosition().x, (size.width - designed.width) / 2);
+  EXPECT_EQ(group->GetPosition().y, (size.height / 2 - designed.height / 2) / 2) << "landscape halves the shift";
+  EXPECT_FALSE(group->IsVisible()) << "the copies show only with their scene";
+  Play(*table, HandUntil("flop"));
+  Play(*table, {AllInFlop()});
+  ASSERT_TRUE(PassUntil([&] { return group->IsVisible(); }));
+  Play(*table, {TableUpdate()});
+  // The recording scene hides itself as the real one does after its dim.
+  stage->GetStageObject().Lock();
+  m_allInScene->Show(false);
+  stage->GetStageObject().Unlock();
+  ASSERT_TRUE(PassUntil([&] { return !group->IsVisible(); }));
 }
 
 }  // namespace
