@@ -36,16 +36,15 @@ class CCashGameTableLibBase : public CTndPokerTableBase {
   static constexpr const char* kBuyInPopupObject = "cashGameBuyInPopup";
   static constexpr uint32_t kMouseWheel = 522;
 
-  // Whether a jurisdiction list under the configuration key names the
-  // player's jurisdiction: "all" counts only as the whole value, never as
-  // an element of an array.
-  static bool IsExcludedByJurisdiction(const CTndVariant& list, const TTndString<char>& jurisdiction);
   // The two counts of a "notify"/"queue" payload: false without a
   // non-empty first entry of "games"; numbers of any kind count.
   static bool ReadQueueCounts(const CTndVariant& payload, int32_t& queued, int32_t& missing);
-  // The text of a join error: "message.<code>" when the language has it,
-  // else the payload's "errormsg", else the code.
+  // What the box of a join error shows: the language id "message.<code>"
+  // when the language has it, else the payload's "errormsg", else the code.
   static TTndString<char> JoinErrorText(const CTndVariant& payload, const TTndString<char>& code);
+  // The ticket of an open request's "specific" record: its "ticket" when
+  // that is an integer, else 0.
+  static uint64_t ReadOpenTicketId(const CTndVariant& specific);
 
   CCashGameTableLibBase();
   ~CCashGameTableLibBase() override;
@@ -95,12 +94,12 @@ class CCashGameTableLibBase : public CTndPokerTableBase {
   IPrizeDropPromotionProviderItem* PrizeDropItem() const { return m_prizeDrop; }
 
  private:
-  bool OnOneStep(const CTndVariant& payload, const TTndString<char>& status);
-  bool OnBuyInReply(const CTndVariant& payload, const TTndString<char>& status);
-  bool OnLowStack(const CTndVariant& payload);
-  bool OnJoinTablesReply(const CTndVariant& payload, const TTndString<char>& status);
-  bool OnQueueNotice(const CTndVariant& payload);
-  bool OnPostEarly(const CTndVariant& payload);
+  void OnOneStep(const CTndVariant& payload, const TTndString<char>& status);
+  void OnBuyInReply(const CTndVariant& payload, const TTndString<char>& status);
+  void OnLowStack(const CTndVariant& payload);
+  void OnJoinTablesReply(const CTndVariant& payload, const TTndString<char>& status);
+  void OnQueueNotice(const CTndVariant& payload);
+  void OnPostEarly(const CTndVariant& payload);
   // The rows before the core's handler: 0 consumed, -1 on to the core.
   int32_t BeforeCore(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   int32_t AfterCore(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);

@@ -143,6 +143,8 @@ class CLumora20CashGameTableLibBase : public CCashGameTableLibBase {
   // The scenes' side of the table, in this order after the accessors.
   virtual std::shared_ptr<ITndPokerTablePlayerContainer> CreateSeatCopy(int32_t index, libvint::IStage* stage);
   virtual void LayoutSeatCopies(int32_t seatCount);
+  // The table's winning-cards highlight applied to the cards copy.
+  virtual void UpdateCardsCopy();
   virtual void UpdatePotCopies();
   virtual void RedrawPotCopies();
   // Once per frame, with the milliseconds since the last: the copies'

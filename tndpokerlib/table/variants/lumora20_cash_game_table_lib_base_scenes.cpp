@@ -209,6 +209,10 @@ void CLumora20CashGameTableLibBase::LayoutSeatCopies(int32_t seatCount) {
   if (m_chatButtonCopy) PositionChatButton(m_chatButtonCopy.get());
 }
 
+void CLumora20CashGameTableLibBase::UpdateCardsCopy() {
+  if (m_cardsCopy) HighlightWinningCards(m_cardsCopy.get());
+}
+
 void CLumora20CashGameTableLibBase::UpdatePotCopies() {
   CTndPokerDataTableState* state = GetDataTableState();
   if (state == nullptr) return;
@@ -304,6 +308,7 @@ void CLumora20CashGameTableLibBase::DriveAllInScene() {
       m_allInScene->PlayDimFullOut();
     }
   }
+  UpdateCardsCopy();
   UpdatePotCopies();
 }
 

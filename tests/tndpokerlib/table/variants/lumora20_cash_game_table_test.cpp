@@ -9,6 +9,8 @@
 #include "libvint/core/istage.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/widgets/widget_creators.h"
+#include "tndpokerlib/data/icommon_db_user_settings_table.h"
+#include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
 #include "tests/tndpokerlib/parse_json.h"
 #include "tests/tndpokerlib/table/variants/lumora20_table_test_support.h"
 #include "tndpokerlib/table/variants/lumora20_cash_game_table_lib_base.h"
@@ -345,6 +347,28 @@ TEST_F(Lumora20CashGameTableTest, DuringTheSceneMessagesAreOfferedToTheCopiesAnd
   EXPECT_FALSE(label->IsVisible()) << "the live total stays hidden during the scene";
 }
 
+// The game ids of the recently played list under the key, most recent first.
+std::vector<int32_t> StoredIds(const char* key) {
+  CTndVariant list;
+  std::vector<int32_t> ids;
+  if (!tndpokerlib::TndGetUserSettingsTable()->GetValue(key, list)) return ids;
+  for (const auto& entry : list.GetVector()) {
+    CTndVariant* id = nullptr;
+    ids.push_back(entry->TryGet("gameId", &id) ? id->ToInt32() : -1);
+  }
+  return ids;
+}
+
+TEST_F(Lumora20CashGameTableTest, TheFirstAcceptedBuyInRecordsTheGameAmongTheFastCashGamesOnly) {
+  std::shared_ptr<CTestFastCashTable> table = OpenFastCash();
+  ASSERT_TRUE(table);
+  // What the cash road posts to its own window at the table's first accepted buy-in.
+  table->PostToSelf(109424);
+  Settle(*table);
+  EXPECT_EQ(StoredIds("lastPlayedLumora20"), (std::vector<int32_t>{101}));
+  EXPECT_TRUE(StoredIds("lastPlayedCG").empty()) << "never among the cash games";
+}
+
 // A seat view that, as a window-message callback, takes one message id.
 class CTakingSeatView : public CRecordingSeatView, public libvint::IWindowMessageCallback {
  public:
@@ -405,6 +429,8 @@ TEST_F(Lumora20CashGameTableTest, TheChatCopyFollowsTheChatButtonAndItsClickOpen
   EXPECT_FALSE(copy->IsVisible()) << "a table without a chat service shows no chat button, nor its copy";
   const auto shared = std::dynamic_pointer_cast<libvint::IDisplayObject>(copy->shared_from_this());
   m_window->PostMessage(shared, 514, CTndVariant());
+  // What the click posts comes after the first settling message.
+  Settle(*table);
   Settle(*table);
   EXPECT_TRUE(m_recorder->Of(109417).empty()) << "a hidden copy opens nothing";
   libvint::IStage* stage = table->GetAdditionalStage();
@@ -412,6 +438,7 @@ TEST_F(Lumora20CashGameTableTest, TheChatCopyFollowsTheChatButtonAndItsClickOpen
   copy->SetVisible(true);
   stage->GetStageObject().Unlock();
   m_window->PostMessage(shared, 514, CTndVariant());
+  ASSERT_TRUE(PassUntilMessage(109417));
   Settle(*table);
   ASSERT_EQ(m_recorder->Of(109417).size(), 1u);
   EXPECT_EQ(m_recorder->Of(109417)[0].sender, copy) << "posted from the copy's stage";
