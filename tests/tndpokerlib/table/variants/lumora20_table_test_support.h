@@ -121,6 +121,7 @@ class CTestFastCashTable : public tndpokerlib::CLumora20CashGameTableLibBase {
   int Drains() const { return m_drains.load(); }
   using CLumora20CashGameTableLibBase::GetAdditionalStage;
   using CLumora20CashGameTableLibBase::PotViews;
+  using CLumora20CashGameTableLibBase::RefreshTableView;
   using CLumora20CashGameTableLibBase::SeatViews;
   using CLumora20CashGameTableLibBase::ShowEmote;
   using CLumora20CashGameTableLibBase::UpdateAdditionalStage;
