@@ -11,6 +11,7 @@
 #include "libvint/display/text_field.h"
 #include "tests/app/selectors/mtt_schedule_fixture.h"
 #include "tndpokerlib/data/data_store_messages.h"
+#include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 
@@ -292,6 +293,70 @@ TEST_F(MttSchedulePageTest, ATimeZoneChangeRendersTheDatesAgainOnlyWhenItChanges
   m_stage->UpdateLayout();
   m_stage->Unlock();
   EXPECT_NE(before, dateText()) << "three hours later on the clock";
+}
+
+}  // namespace
+}  // namespace mtttest
+
+namespace mtttest {
+namespace {
+
+constexpr SPixel kFilterPanel{42, 42, 42, 255};
+
+TEST_F(MttSchedulePageTest, TheFilterBarNarrowsTheListAndTheLegendOpensAndClosesWithThePage) {
+  m_page = MakePage();
+  ASSERT_NO_FATAL_FAILURE(ShowPage());
+  ASSERT_NE(nullptr, m_page->GetFilterView());
+  ASSERT_NE(nullptr, m_page->GetLegendView());
+  libvint::CDisplayObject* panel = Object("mttScheduleFilterExpandedViewContainer");
+  libvint::CDisplayObject* legendOpen = Object("mttScheduleLegendExpandedViewContainer");
+  libvint::CDisplayObject* legendClosed = Object("mttScheduleLegendClosedViewContainer");
+  libvint::CDisplayObject* knockout = Object("mttScheduleLegendIndicatorJpPko");
+  EXPECT_FALSE(panel->IsVisible()) << "the panel starts collapsed";
+  EXPECT_FALSE(legendOpen->IsVisible());
+  EXPECT_TRUE(legendClosed->IsVisible());
+
+  Click(Object("mttScheduleFilterButtonExpandView"));
+  Pump();
+  EXPECT_TRUE(panel->IsVisible());
+  const int32_t rebuilds = m_window.Count(GM_TNDPOKER_MTT_LIST_REFRESHED);
+  Click(Object("mttScheduleFilterButtonBuyIn1"));
+  Pump();
+  ASSERT_TRUE(m_window.WaitFor(GM_TNDPOKER_MTT_LIST_REFRESHED, rebuilds + 1)) << "the posted filter rebuilt the list";
+  Pump();
+  EXPECT_EQ("Charlie Bravo", Names()) << "buy-ins up to 10.00";
+
+  Click(Object("mttScheduleLegendButtonExpand"));
+  Pump();
+  EXPECT_TRUE(legendOpen->IsVisible());
+  EXPECT_FALSE(legendClosed->IsVisible());
+  EXPECT_FALSE(knockout->IsVisible()) << "without \"showJpPkoMttUiElements\"";
+  const platform::gpu::SRgbaImage frame = Picture("mtt_schedule_filter_and_legend.png");
+  const libvint::SRect panelBox = BoundsOf(panel);
+  EXPECT_GT(CountIn(frame, panelBox, kFilterPanel), (panelBox.right - panelBox.left) * 40);
+  const libvint::SRect legendBox = BoundsOf(legendOpen);
+  EXPECT_GT(CountIn(frame, legendBox, kArrow), 100) << "the legend's marks";
+
+  // Hidden and shown again, the legend is closed; with the knockout
+  // elements on, their entry shows.
+  auto* config =
+      tndpokerlib::FindTable<tndpokerlib::ITndCommonDBAppConfigTable>(m_store.get(), tndpokerlib::kAppConfigTableGuid);
+  ASSERT_NE(nullptr, config);
+  config->SetValue("showJpPkoMttUiElements", CTndVariant(true));
+  ASSERT_TRUE(m_page->Show(false));
+  Pump();
+  ASSERT_NO_FATAL_FAILURE(ShowPage());
+  EXPECT_FALSE(legendOpen->IsVisible());
+  EXPECT_TRUE(legendClosed->IsVisible());
+  Click(Object("mttScheduleLegendButtonExpand"));
+  Pump();
+  EXPECT_TRUE(knockout->IsVisible());
+  const platform::gpu::SRgbaImage open = Picture("mtt_schedule_legend_knockout.png");
+  EXPECT_GT(CountIn(open, BoundsOf(knockout), kArrow), 30) << "the knockout mark";
+  Click(Object("mttScheduleLegendButtonExpand"));
+  Pump();
+  EXPECT_FALSE(legendOpen->IsVisible());
+  EXPECT_TRUE(legendClosed->IsVisible());
 }
 
 }  // namespace
