@@ -36,6 +36,7 @@ import slixmpp
 import buyins
 import client_services
 import identities
+import lobby_lists
 import login_pages
 import notifications
 import session_endings
@@ -306,6 +307,7 @@ class OperatorDouble:
         }
         client_services.extend_configuration(configuration, base)
         notifications.extend_configuration(configuration)
+        lobby_lists.extend_configuration(self, configuration, base)
         return configuration
 
     def session(self, player):
@@ -523,6 +525,8 @@ def make_handler(double):
                 return
             if table_services.serve(double, self, method, path, body):
                 return
+            if lobby_lists.serve(double, self, method, path):
+                return
             with double.lock:
                 served = double.files.get(path)
             if served is None:
@@ -583,6 +587,8 @@ def make_handler(double):
                 pass
             elif notifications.control(double, self, method, name, body):
                 pass
+            elif lobby_lists.control(double, self, method, name, body):
+                pass
             elif name == "tokens":
                 # For tests that must prove a token never reached a log.
                 self.reply_json(200, double.tokens)
@@ -631,6 +637,7 @@ def main():
     parser.add_argument("--verbose", action="store_true")
     table_services.add_arguments(parser)
     identities.add_arguments(parser)
+    lobby_lists.add_arguments(parser)
     options = parser.parse_args()
     logging.basicConfig(level=logging.INFO if options.verbose else logging.ERROR, stream=sys.stderr)
     folder = tempfile.mkdtemp(prefix="operatord-")
