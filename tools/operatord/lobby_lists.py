@@ -1,7 +1,14 @@
 """The operator double's lobby lists: what a session finds in the lobby.
 
 Hooked into operatord.py with one call each from its arguments, its
-configuration, its HTTP serving and its control endpoints:
+configuration, its HTTP serving and its control endpoints, and by merging
+DEFAULT_PAYLOADS into the double's own:
+
+- "getcashgames" answers CASH_GAMES: Hold'em NL at three stakes, Omaha PL,
+  a closed game and one fast cash game (variant "lumora", flag 4); rows in
+  the server's twelve-element order, listed out of stakes order;
+- "getjpsngs" answers two jackpot sit-and-go queues (the "getsngs" queues
+  are sng_lobby.py's);
 
 - the cached tournament list: the served configuration's "tourupdates" names
   "/tourupdates/tournaments.json", a list of `--tournaments N` (5000 unless
@@ -17,10 +24,47 @@ import json
 import threading
 import time
 
+import sng_lobby
 import tournament_lists
 
 TOURNAMENTS_PATH = "/tourupdates/tournaments.json"
 DEFAULT_TOURNAMENTS = 5000
+
+# Flags of element 11: 1 closed, 4 a fast cash game.
+CLOSED = 1
+FAST_CASH = 4
+
+
+def cash_game(game_id, name, variant, game, limit, small_blind, big_blind, seats, flags=0):
+    """A "getcashgames" row: [id, name, variant, game, type, small blind, big
+    blind, minimum buy-in, maximum buy-in, minimum players, extra, flags], in
+    cents; buy-ins from 20 to 100 big blinds."""
+    return [game_id, name, variant, game, limit, small_blind, big_blind, 20 * big_blind, 100 * big_blind, seats,
+            "", flags]
+
+
+# 101 is the scripted table's game (blinds 50/100): the second by stakes of
+# the Hold'em NL list.
+CASH_GAMES = [
+    cash_game(101, "Hold'em NL 0.50/1", "trad", "HoldEm", "NL", 50, 100, 6),
+    cash_game(100, "Hold'em NL 0.25/0.50", "trad", "HoldEm", "NL", 25, 50, 6),
+    cash_game(102, "Hold'em NL 1/2", "trad", "HoldEm", "NL", 100, 200, 9),
+    cash_game(103, "Omaha PL 0.50/1", "trad", "Omaha", "PL", 50, 100, 6),
+    cash_game(104, "Hold'em NL 5/10", "trad", "HoldEm", "NL", 500, 1000, 6, CLOSED),
+    cash_game(201, "Lumora Hold'em NL 0.50/1", "lumora", "HoldEm", "NL", 50, 100, 6, FAST_CASH),
+]
+
+JACKPOT_QUEUES = [
+    sng_lobby.queue(401, 27, 2, sng_lobby.rules(100, 3, tournament_type="JPSNG", tags=("jackpot",), level=120,
+                                                stack=500)),
+    sng_lobby.queue(402, 9, 0, sng_lobby.rules(500, 3, tournament_type="JPSNG", tags=("jackpot",), level=120,
+                                               stack=500)),
+]
+
+DEFAULT_PAYLOADS = {
+    "getcashgames": {"cashgames": CASH_GAMES},
+    "getjpsngs": {"games": JACKPOT_QUEUES},
+}
 
 
 class State:
