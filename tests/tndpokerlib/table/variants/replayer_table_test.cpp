@@ -7,7 +7,6 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -591,7 +590,6 @@ TEST_F(ReplayerTableTest, TheEndStateGetsTheHerosCardsBackFromAnEarlierStep) {
       {9103, R"("ahkd")", R"("qcqd")", {"qc", "qd"}, "the end step's own cards stay"},
       {9104, R"("ahk")", "null", {"ah", "k"}, "split as the live table splits a seat's cards"},
   };
-  const std::regex heroRecord(R"RE("p":\[[^\]]*\])RE");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     for (const auto& line : tndpokerlib::testing::ReadTableScript("cash_hand.jsonl")) {
@@ -599,8 +597,15 @@ TEST_F(ReplayerTableTest, TheEndStateGetsTheHerosCardsBackFromAnEarlierStep) {
       const bool deal = line.body.find(R"("tags":["deal"])") != std::string::npos;
       const bool finished = line.body.find(R"("tags":["finished"])") != std::string::npos;
       const std::string cards = deal ? c.dealt : finished ? c.last : "null";
-      std::string body = std::regex_replace(line.body, heroRecord, "\"p\":[\"cg000001\",2,0," + cards + ",\"\",\"\"]");
-      body = std::regex_replace(body, std::regex("\"hid\":9001"), "\"hid\":" + std::to_string(c.hand));
+      // The hero's record of a replayed step: six elements, the cards in the fourth.
+      std::string body = line.body;
+      const size_t record = body.find(R"("p":[)");
+      ASSERT_NE(record, std::string::npos) << body;
+      body.replace(record, body.find(']', record) + 1 - record, R"("p":["cg000001",2,0,)" + cards + R"(,"",""])");
+      const std::string hid = "\"hid\":9001";
+      for (size_t at = body.find(hid); at != std::string::npos; at = body.find(hid, at + 1)) {
+        body.replace(at, hid.size(), "\"hid\":" + std::to_string(c.hand));
+      }
       History()->AddHandMessage(m_source.Classify(body, tndpokerlib::testing::kHandJid));
     }
     m_doubles->seats.clear();
