@@ -39,6 +39,7 @@ import client_services
 import identities
 import lobby_lists
 import login_pages
+import mtt_schedule
 import notifications
 import replays
 import session_endings
@@ -350,6 +351,8 @@ class OperatorDouble:
     def answer_command(self, component, client, command):
         cash_tables.on_command(self, component, client, command)
         if buyins.answer_command(self, component, client, command):
+            return
+        if mtt_schedule.answer_command(self, component, client, command):
             return
         if table_services.answer_command(self, component, client, command):
             return
