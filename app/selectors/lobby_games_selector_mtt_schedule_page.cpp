@@ -275,7 +275,8 @@ void CLobbyGamesSelectorMttSchedulePage::Resize(int32_t orientation, libvint::IS
       m_provider->SetOrientation(orientation);
       if (m_currentSet != nullptr && m_currentSet->listView != nullptr) {
         m_currentSet->listView->SetDataProvider(m_provider);
-        m_currentSet->listView->ShowPositionAtTop(m_savedListPosition, 0);
+        // Only a position saved by an orientation change: a resize without one keeps the top.
+        if (m_savedListPosition >= 0) m_currentSet->listView->ShowPositionAtTop(m_savedListPosition, 0);
       }
     }
     if (m_currentSet != nullptr) m_currentSet->root->SetVisible(true);

@@ -361,3 +361,20 @@ TEST_F(MttSchedulePageTest, TheFilterBarNarrowsTheListAndTheLegendOpensAndCloses
 
 }  // namespace
 }  // namespace mtttest
+
+namespace mtttest {
+namespace {
+
+TEST_F(MttSchedulePageTest, AListFilledWhileShownStartsAtItsTop) {
+  m_page = MakePage();
+  ASSERT_NO_FATAL_FAILURE(ShowPage());
+  LoadTournaments(*Tournaments(), 60, kScheduleNow);
+  m_page->OnMessage(nullptr, GM_TNDPOKER_MTT_SCHEDULE_LIST_RESTORE, CTndVariant());
+  ASSERT_TRUE(m_window.WaitFor(GM_TNDPOKER_MTT_LIST_REFRESHED, 2));
+  Pump();
+  Picture("mtt_schedule_many.png");
+  EXPECT_EQ(0, m_page->GetCurrentSet()->listView->GetFirstShownPosition());
+}
+
+}  // namespace
+}  // namespace mtttest
