@@ -378,3 +378,39 @@ TEST_F(MttSchedulePageTest, AListFilledWhileShownStartsAtItsTop) {
 
 }  // namespace
 }  // namespace mtttest
+
+namespace mtttest {
+namespace {
+
+TEST_F(MttSchedulePageTest, AHeaderWithoutAUsableSortValueFallsBackToTheFirstColumn) {
+  m_page = MakePage();
+  ASSERT_NO_FATAL_FAILURE(ShowPage());
+  struct SCase {
+    const char* what;
+    std::string tag;
+    uint64_t column;
+    int32_t value;
+  };
+  const std::vector<SCase> cases = {
+      {"a valid value", R"({"sortByInternalValue": 3})", 1, 3},
+      {"6 is no column", R"({"sortByInternalValue": 6})", 0, 0},
+      {"nor is -1", R"({"sortByInternalValue": -1})", 0, 0},
+      {"a text reads as its number", R"({"sortByInternalValue": "4"})", 1, 4},
+      {"a value that converts to nothing keeps the column", R"({"sortByInternalValue": [2]})", 1, 0},
+      {"no value", R"({"other": 1})", 0, 0},
+  };
+  for (const SCase& c : cases) {
+    Click(Header(2));
+    Pump();
+    ASSERT_EQ(2u, m_page->GetSortColumn());
+    Header(1)->GetTag() = ParseJson(c.tag);
+    Click(Header(1));
+    Pump();
+    EXPECT_EQ(c.column, m_page->GetSortColumn()) << c.what;
+    EXPECT_EQ(c.value, m_page->GetSortValue()) << c.what;
+    EXPECT_TRUE(m_page->IsAscending()) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace mtttest
