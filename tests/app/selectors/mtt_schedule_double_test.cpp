@@ -10,6 +10,8 @@
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
 #include "tndpokerlib/data/poker_db_tournaments_data_table.h"
+#include "tndpokerlib/services/poker_tables_manager.h"
+#include "tndpokerlib/services/table_services_context.h"
 #include "tndpokerlib/net/platform_login.h"
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
@@ -131,7 +133,7 @@ TEST_F(MttScheduleDoubleTest, UnregisterSendsRemovePlayerAndTheConfirmationRefre
   Picture("mtt_schedule_unregistered.png");
 }
 
-TEST_F(MttScheduleDoubleTest, OpenTableAsksForTheRailInfoWithThePlayersAlias) {
+TEST_F(MttScheduleDoubleTest, OpenTableAsksForTheRailInfoAndTheTablesManagerAsksForThePlayersTable) {
   AddTournament(R"({"trid": 22, "tname": "Running", "time": )" + At(-600) +
                 R"(, "tournamentStatus": "RUNNING", "running": true, "buyIn": 500, "__registered": "tt22"})");
   ASSERT_NO_FATAL_FAILURE(ShowPage());
@@ -144,10 +146,31 @@ TEST_F(MttScheduleDoubleTest, OpenTableAsksForTheRailInfoWithThePlayersAlias) {
   const std::string body = Member(*commands.GetVector()[0], "body").ToString().c_str();
   EXPECT_NE(std::string::npos, body.find(R"("trid":22)")) << body;
   EXPECT_NE(std::string::npos, body.find(R"("alias":)")) << body;
-  ASSERT_TRUE(m_poster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, [](const CTndVariant& data) {
+  const auto isRailInfo = [](const CTndVariant& data) {
     const CTndVariant& record = data.GetType() == CTndVariant::TYPE_SHARED ? *data.GetShared() : data;
     return tndpokerlib::payload::Text(Member(record, "tag")) == "getrailinfo";
-  })) << "the double answered with the player's own seat";
+  };
+  ASSERT_TRUE(m_poster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, isRailInfo))
+      << "the double answered with the player's own seat";
+
+  // The real tables manager takes the reply and asks for the player's table.
+  tndpokerlib::testing::CRecordingPoster opened;
+  tndpokerlib::STndTableServicesContext context;
+  context.store = [this] { return static_cast<tndpokerlib::ITndPokerAppDB*>(m_store.get()); };
+  context.poster = &opened;
+  context.juggler = [this] { return &m_harness.juggler; };
+  context.sendCommand = [](const char*) { return true; };
+  auto manager = std::make_shared<tndpokerlib::CTndPokerTablesManager>(context);
+  ASSERT_TRUE(manager->Init(ParseJson("{}")));
+  manager->Start();
+  for (const auto& post : m_poster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED))
+    if (isRailInfo(post.data))
+      manager->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, post.data);
+  const auto requests = opened.PostedWithId(111193);
+  ASSERT_EQ(1u, requests.size());
+  EXPECT_EQ("tt22", std::string(Member(requests[0].data, "resumeInstance").ToString()));
+  EXPECT_EQ(22u, Member(requests[0].data, "mttTournamentId").ToUInt64());
+  manager->Shutdown();
 }
 
 }  // namespace
