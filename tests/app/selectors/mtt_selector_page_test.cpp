@@ -10,6 +10,9 @@
 #include "app/selectors/lobby_mtt_specific_sort_memory.h"
 #include "app/selectors/lobby_mtt_specific_view.h"
 #include "tests/app/selectors/mtt_schedule_fixture.h"
+#include "libvint/display/display_helpers.h"
+#include "libvint/display/text_field.h"
+#include "libvint/widgets/pager_strip.h"
 #include "tndpokerlib/controls/check_box2_frame.h"
 #include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
@@ -229,6 +232,29 @@ TEST_F(MttSelectorPageTest, TicketCountsInTheStripAndTheSortMemoryGoesWithTheCon
   ASSERT_TRUE(m_page->GetDynamicPageTitle(m_page->GetPageRecords()[2], title));
   EXPECT_EQ("My tickets (2)", std::string(title.c_str()));
   EXPECT_FALSE(m_page->GetDynamicPageTitle(m_page->GetPageRecords()[0], title)) << "only the tickets page";
+  // The strip's third tab shows it; a ticket more, announced by 108699, too.
+  const auto tabText = [&] {
+    m_stage->Lock();
+    m_stage->RequestLayout();
+    m_stage->UpdateLayout();
+    auto* strip = m_page->GetCurrentPagerObjects()->pagerStrip;
+    std::string text = "<none>";
+    for (int32_t i = 0; strip != nullptr && i < strip->GetNumChildren(); ++i) {
+      auto* item = dynamic_cast<libvint::CDisplayObject*>(strip->GetChildAt(i).get());
+      auto* field = dynamic_cast<libvint::CTextField*>(libvint::TndGetChildByIndices(item, {1}).get());
+      if (field != nullptr && std::string(field->GetText().c_str()).rfind("My tickets", 0) == 0)
+        text = field->GetText().c_str();
+    }
+    m_stage->Unlock();
+    return text;
+  };
+  EXPECT_EQ("My tickets (2)", tabText());
+  tickets->ApplyTickets(
+      ParseJson(R"({"tourtickets": [[4, "T", )" + until + R"(, 500, {"trnids": [], "tags": ["mtt"]}, "active", 1]]})"),
+      true);
+  m_page->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_UPDATED, CTndVariant());
+  EXPECT_EQ(3, m_page->GetTicketsCount());
+  EXPECT_EQ("My tickets (3)", tabText());
 
   CLobbyMttSpecificSortMemory::Remember(5, 2, false);
   CLobbyMttSpecificSortMemory::Remember(6, 1, true);
