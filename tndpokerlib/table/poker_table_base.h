@@ -359,6 +359,10 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   // the orientation and the game's hole-card count.
   virtual void PositionChatButton(libvint::IDisplayObject* object);
   virtual bool ShowsTotalPot() const { return true; }
+  // With "highlightWinningHand" on and a finished hand in the model, the
+  // board (the table's own for null) highlights each shown winning hand's
+  // cards, or clears its highlights when the hand shows none.
+  virtual void HighlightWinningCards(ITndPokerTableCardsContainer* container = nullptr);
   // The later parts' operations the dispatcher reaches; each does nothing here.
   virtual void SendFold(int32_t hPos, int32_t vPos);
   virtual void SendCheck();
