@@ -4,6 +4,10 @@
 
 #include <memory>
 
+#include "app/lobby/talmir_lobby.h"
+#include "app/shell/replayer_table.h"
+#include "app/shell/talmir_registrations.h"
+#include "app/shell/talmir_startup.h"
 #include "app/shell/talmir_tables_manager.h"
 #include "libvint/core/event_dispatcher.h"
 #include "libvint/display/display_object.h"
@@ -21,7 +25,12 @@ class CashGameTableModuleTest : public tabletest::CCashTableTest {
   void TearDown() override {
     if (m_tables) m_tables->Shutdown();
     m_tables.reset();
-    if (Modules() != nullptr) Modules()->UnregisterGameModule(CCashGameTable::kModuleName);
+    if (Modules() != nullptr) {
+      for (const char* name : {CTalmirStartup::kModuleName, CTalmirLobby::kModuleName, CReplayerTable::kModuleName,
+                               CCashGameTable::kModuleName}) {
+        Modules()->UnregisterGameModule(name);
+      }
+    }
     CCashTableTest::TearDown();
   }
 
@@ -30,7 +39,9 @@ class CashGameTableModuleTest : public tabletest::CCashTableTest {
 };
 
 TEST_F(CashGameTableModuleTest, TheTablesManagerOpensTheClientsCashTableWhichJoinsTheWaitingList) {
-  Modules()->RegisterGameModule(CCashGameTable::kModuleName, [] { return new CCashGameTable(); });
+  // The program's own registration makes the module.
+  TalmirRegisterGameModules(*Modules());
+  ASSERT_TRUE(Modules()->IsGameModuleRegistered(CCashGameTable::kModuleName));
   m_tables = std::make_shared<CTalmirTablesManager>(
       tndpokerlib::TndDefaultTableServicesContext([this] { return m_db.get(); }), [this] { return &m_events; });
   ASSERT_TRUE(m_tables->Init(ParseJson("{}")));

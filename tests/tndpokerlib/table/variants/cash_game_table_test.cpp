@@ -254,6 +254,7 @@ TEST_F(CashGameTableTest, AutomaticTopUpSendsOnlyWhatIsAllowedOnceAHandAndCapped
       {"a manual top-up counts for its hand only", "", true, 5000, 10000, {kManual, kFinished, kFold}, {100}},
       {"a top-up at the fold is not repeated when the hand ends", "", true, 5000, 10000, {kFold, kFinished}, {100}},
       {"the hand's end tops up without a fold", "", true, 5000, 10000, {kFinished}, {100}},
+      {"the next hand may top up again", "", true, 5000, 10000, {kFold, kFinished, kFold}, {100, 100}},
       {"another instance's hand end tops up nothing", "", true, 5000, 10000, {kFinishedElsewhere}, {}},
       {"another instance's hand end still clears the hand's flags",
        "",
