@@ -12,7 +12,7 @@
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/ipoker_db_cash_games_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
-#include "tndpokerlib/popups/buyin/poker_cash_game_buy_in_popup.h"
+#include "tndpokerlib/popups/buyin/lumora20_cash_game_buy_in_popup.h"
 #include "tndpokerlib/table/formats/ilumora20_progress_to_level_up_view.h"
 #include "tndpokerlib/table/formats/ilumora20_table_big_all_in_pre_flop_scene.h"
 #include "tndpokerlib/table/formats/ilumora20_table_big_pot_post_flop_scene.h"
@@ -130,10 +130,8 @@ bool CLumora20CashGameTableLibBase::IsBelowMaxBuyIn() {
 int32_t CLumora20CashGameTableLibBase::GetThemedBackground(const CTndVariant& /*record*/) { return m_backgroundId; }
 
 void CLumora20CashGameTableLibBase::CreateBuyInPopup() {
-  libvint::IStage* stage = GetModalStage();
-  if (!Factories().fastCashBuyInPopup || stage == nullptr) return;
-  auto popup = std::dynamic_pointer_cast<CTndPokerCashGameBuyInPopup>(Factories().fastCashBuyInPopup(*this));
-  if (popup) InstallBuyInPopup(popup, stage);
+  if (GetBuyInPopup()) return;
+  InstallBuyInPopup(std::make_shared<CLumora20CashGameBuyInPopup>(this), GetModalStage());
 }
 
 void CLumora20CashGameTableLibBase::CreatePlayersWaitingScreen(libvint::IStage* stage, int32_t kind) {
