@@ -36,6 +36,7 @@ import slixmpp
 import buyins
 import client_services
 import identities
+import jackpot_extras
 import login_pages
 import notifications
 import session_endings
@@ -344,6 +345,8 @@ class OperatorDouble:
     def answer_command(self, component, client, command):
         if buyins.answer_command(self, component, client, command):
             return
+        if jackpot_extras.answer_command(self, component, client, command):
+            return
         if table_services.answer_command(self, component, client, command):
             return
         if client_services.answer_command(self, component, client, command):
@@ -574,6 +577,8 @@ def make_handler(double):
                                                      XMPP_DOMAIN, CLIENT_RESOURCE)
                 self.reply_json(200 if ended else 400, {"ok": ended})
             elif table_services.control(double, self, method, name, query, body):
+                pass
+            elif jackpot_extras.control(double, self, method, name, body):
                 pass
             elif buyins.control(double, self, method, name, body):
                 pass
