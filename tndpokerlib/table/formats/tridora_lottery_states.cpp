@@ -563,6 +563,10 @@ int32_t CTridoraLottery::OnMessage(libvint::IDisplayObject* sender, uint32_t id,
     case kFinishRequest:
       GoToState(12);
       return -1;
+    case kBackgroundLoadedMessage:
+      if (!Is(sender, m_layout->root)) return -1;
+      OnBackgroundLoaded();
+      return 0;
     case kSoundsMuted:
     case kTridoraSounds: {
       StopAmbients();
