@@ -499,10 +499,20 @@ TEST_F(ExtraLotteryAtTheDoubleTest, TheChoicesReachTheDoubleAndItsErrorClosesThe
   Offer();
   Click("ButtonBuyIn");
   command(4);
-  // The decline and the two buys before were answered "ok".
-  const CTndVariant error = TableMessage("jpsngextra", 4);
-  ASSERT_TRUE(const_cast<CTndVariant&>(error).TryGet("tags", &tags));
-  EXPECT_EQ(tags->GetVector()[1]->ToString(), "error");
+  // The double's first error reply, as the connection received it.
+  CTndVariant error;
+  ASSERT_TRUE(m_xmppPoster->WaitFor([&](const tndpokerlib::testing::SPosted& post) {
+    if (post.id != tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED) return false;
+    const std::shared_ptr<CTndVariant> shared = post.data.GetShared();
+    CTndVariant* record = nullptr;
+    CTndVariant* received = nullptr;
+    if (!shared || !shared->TryGet("data", &record) || !record->TryGet("tags", &received) || received->Count() < 2)
+      return false;
+    if (received->GetVector()[0]->ToString() != "jpsngextra" || received->GetVector()[1]->ToString() != "error")
+      return false;
+    error = *record;
+    return true;
+  }));
   TakePosts();
   EXPECT_TRUE(m_view->OnServerMessage(PayLoad(error), "jpsngextra", "error"));
   EXPECT_FALSE(m_view->IsShown());
