@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "libvint/core/device.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/text_field.h"
@@ -426,6 +427,64 @@ TEST_F(CExtraLotteryTest, SettingsTicketsAndNativeCurrency) {
   Offer();
   EXPECT_FALSE(Object("PaymentMethodSubLayout")->IsVisible()) << "no ticket fits queue 42";
   EXPECT_TRUE(Object("ContainerActionUI0")->IsVisible());
+}
+
+// A turn of the device during the draw's colour animation, through the
+// orientation seam: the offer is rebuilt on the portrait stage's objects
+// and the blink goes on from where it stopped with the same colours; the
+// rebuilt shrink of the previous prize takes another 500 ms of the intro.
+TEST_F(CExtraLotteryTest, ARotationDuringTheBlinkContinuesTheSameSequence) {
+  auto portrait = std::make_shared<libvint::CStage>(Window(0).Get());
+  portrait->SetSize(800, 600);
+  portrait->SetViewportRect({0, 0, 800, 600});
+  CTndVariant* records = nullptr;
+  ASSERT_TRUE(m_definitions.TryGet("tridoraExtraFeatureLotteryUIObjects", &records));
+  auto root =
+      std::dynamic_pointer_cast<libvint::CDisplayObject>(Creator().CreateFromDefinition(*records->GetVector()[0]));
+  ASSERT_TRUE(root);
+  portrait->GetStageObject().Lock();
+  portrait->AddChild(root);
+  root->Measure(widgettest::Exactly(800), widgettest::Exactly(600));
+  root->Layout(0, 0, 800, 600);
+  root->SetVisible(false);
+  portrait->GetStageObject().Unlock();
+
+  Offer();
+  Click("ButtonBuyIn");
+  ASSERT_TRUE(m_view->OnServerMessage(PayLoad(Body("notify", "tour")), "notify", "tour"));
+  Run(700, [&] { return !m_view->GetBlinkModes().empty(); });
+  Run(100);
+  ASSERT_EQ(m_view->GetPhase(), 4);
+  const std::vector<int32_t> modes = m_view->GetBlinkModes();
+  const CTndVariant frames = m_view->GetBlinkKeyFrames();
+  const int32_t intro = m_view->GetIntroTime();
+  EXPECT_EQ(TakePosts(), (std::vector<uint32_t>{109203}));
+
+  libvint::CDevice::GetInstance()->SetOrientationForTests(1);
+  m_view->SetOrientation(2);
+  EXPECT_FALSE(Object("")->IsVisible()) << "hidden while the stage changes";
+  m_view->Resize(1, portrait.get());
+  EXPECT_TRUE(root->IsVisible());
+  EXPECT_EQ(m_view->GetPhase(), 4);
+  EXPECT_EQ(m_view->GetBlinkModes(), modes) << "the same sequence";
+  EXPECT_TRUE(m_view->GetBlinkKeyFrames().Equals(frames));
+  EXPECT_EQ(m_view->GetIntroTime(), intro - 500);
+  EXPECT_TRUE(TakePosts().empty()) << "no attention messages on a redraw";
+  for (int i = 0; i < 400 && m_view->GetPhase() == 4; ++i) {
+    m_nowNs += 10 * 1000000;
+    portrait->GetStageObject().Lock();
+    portrait->AdvanceTime(10);
+    portrait->GetStageObject().Unlock();
+    Settle();
+  }
+  EXPECT_EQ(m_view->GetPhase(), 2) << "the blink ended on the portrait stage";
+  auto* prize = dynamic_cast<libvint::CTextField*>(
+      portrait->FindObjectByNameUnder("tridoraExtraFeatureLotteryTextCurrentPrizePool", root.get()));
+  ASSERT_NE(prize, nullptr);
+  EXPECT_EQ(std::string(prize->GetText().c_str()), "Prize pool: $308");
+  libvint::CDevice::GetInstance()->SetOrientationForTests(2);
+  m_view->SetOrientation(1);
+  m_view->Resize(2, m_stage.get());
 }
 
 }  // namespace
