@@ -462,7 +462,8 @@ int32_t CTndPokerLobbyNewTicketGiftScene::OnMessage(libvint::IDisplayObject* sen
     SetVisible(m_current->touchCover, false);
     return 0;
   }
-  if (id != kAnimationComplete) return -1;
+  // A hidden scene's stopped animations report ends that start nothing.
+  if (id != kAnimationComplete || !m_shown) return -1;
   if (Is(sender, m_current->mainAnimation)) {
     OnMainAnimationComplete();
     return 0;

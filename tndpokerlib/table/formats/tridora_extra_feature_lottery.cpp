@@ -817,6 +817,8 @@ int32_t CTridoraExtraFeatureLottery::OnMessage(libvint::IDisplayObject* sender, 
       return 0;
     }
     if (Is(sender, item.colorAnimation)) {
+      // An end reported by an earlier play while the blink runs again.
+      if (libvint::IAnimation* colour = Anim(item.colorAnimation); colour && colour->IsPlaying()) return 0;
       SetPhase(m_extraAvailable ? 2 : 5);
       return 0;
     }

@@ -293,18 +293,24 @@ TEST_F(CGiftSceneTest, DataAndDefinitionCases) {
     SCOPED_TRACE(c.name);
     m_scene->SetData(ParseJson(c.data));
     m_scene->Show(true);
+    // What the scene's animations report reaches it before the next call,
+    // as on the lobby's message thread.
+    Settle();
     EXPECT_EQ(m_scene->IsShown(), c.opens);
     if (!c.opens) continue;
     EXPECT_EQ(Text("TextTicketFlopsLeftValue"), c.flops);
     EXPECT_EQ(Object("ContainerTicketsCounter")->IsVisible(), c.counter);
     m_scene->Show(false);
+    Settle();
   }
   m_scene->SetData(ParseJson("[]"));
   m_scene->SetData(ParseJson(R"({"ticketId": 9001})"));
   m_scene->SetData(CTndVariant(5));
   m_scene->Show(true);
+  Settle();
   EXPECT_TRUE(m_scene->IsShown()) << "empty and plain data change nothing";
   m_scene->Show(false);
+  Settle();
 
   for (const char* names : {R"(["gift_open", "gift_loop"])", R"(["a", "b", "c", "d"])", R"("gift_open")"}) {
     SCOPED_TRACE(names);
@@ -322,6 +328,7 @@ TEST_F(CGiftSceneTest, AnOpeningThatCannotStartLetsATapClose) {
   MakeScene(R"({"spineMainAnimationIds": ["no_such_animation", "gift_loop", "gift_reveal"]})");
   m_scene->SetData(ParseJson(R"({"ticketId": 9001})"));
   m_scene->Show(true);
+  Settle();
   ASSERT_TRUE(m_scene->IsShown());
   EXPECT_TRUE(Object("TouchCover")->IsVisible());
   Tap();
@@ -383,7 +390,9 @@ TEST_F(CGiftSceneTest, MissingAssetsLoadFromTheServerBeforeTheSceneShows) {
   EXPECT_FALSE(m_scene->IsLoadingAssets());
   EXPECT_NE(m_assets->GetTexture("lobby/giftCardFromServer"), nullptr);
   EXPECT_EQ(mediatest::EtagCounts(server, "card.png"), "1 1");
+  Settle();
   m_scene->Show(false);
+  Settle();
   EXPECT_EQ(m_assets->GetTexture("lobby/giftCardFromServer"), nullptr) << "unloaded on hide";
   files->Shutdown();
 }

@@ -83,6 +83,17 @@ const std::set<uint32_t> kViewPosts = {109202, 109203, 109426, 109428};
 constexpr uint32_t kFlashColours[] = {0xFF5E35B1, 0xFF3949AB, 0xFF1E88E5, 0xFF039BE5,
                                       0xFF00ACC1, 0xFF00897B, 0xFF43A047};
 
+// Runs `work` on the window's message thread when kRun arrives.
+class CRunOnMessageThread : public libvint::IWindowMessageCallback {
+ public:
+  static constexpr uint32_t kRun = 60050;
+  int32_t OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant&) override {
+    if (id == kRun && work) work();
+    return -1;
+  }
+  std::function<void()> work;
+};
+
 class CExtraLotteryTest : public jackpottest::CJackpotViewsTest {
  protected:
   void SetUp() override {
@@ -459,11 +470,22 @@ TEST_F(CExtraLotteryTest, ARotationDuringTheBlinkContinuesTheSameSequence) {
   const CTndVariant frames = m_view->GetBlinkKeyFrames();
   const int32_t intro = m_view->GetIntroTime();
   EXPECT_EQ(TakePosts(), (std::vector<uint32_t>{109203}));
+  bool hiddenWhileTurning = false;
 
-  libvint::CDevice::GetInstance()->SetOrientationForTests(1);
-  m_view->SetOrientation(2);
-  EXPECT_FALSE(Object("")->IsVisible()) << "hidden while the stage changes";
-  m_view->Resize(1, portrait.get());
+  // The table turns its views on its window's message thread, so the ends
+  // that the stops report come after both calls.
+  auto turn = std::make_shared<CRunOnMessageThread>();
+  turn->work = [&] {
+    libvint::CDevice::GetInstance()->SetOrientationForTests(1);
+    m_view->SetOrientation(2);
+    hiddenWhileTurning = !Object("")->IsVisible();
+    m_view->Resize(1, portrait.get());
+  };
+  Window(0).Get()->AddMessageCallback(turn);
+  m_stage->PostMessage(CRunOnMessageThread::kRun, CTndVariant());
+  Settle();
+  Window(0).Get()->RemoveMessageCallback(turn);
+  EXPECT_TRUE(hiddenWhileTurning) << "hidden while the stage changes";
   EXPECT_TRUE(root->IsVisible());
   EXPECT_EQ(m_view->GetPhase(), 4);
   EXPECT_EQ(m_view->GetBlinkModes(), modes) << "the same sequence";

@@ -662,15 +662,15 @@ TEST_F(CLotteryTest, TheLevel0BackgroundComesFromTheServerBeforeTheDraw) {
   Window(0).Get()->RemoveMessageCallback(m_lottery);
   m_lottery.reset();
   mediatest::Mark(server, "release-late.png");
-  for (int i = 0; i < 20000 && mediatest::EtagCounts(server, "late.png") != "1 1"; ++i) {
+  // The download ends and the picture, held by nobody, goes again.
+  const auto settled = [&] {
+    return mediatest::EtagCounts(server, "late.png") == "1 1" && !m_assets->IsLoading() &&
+           m_assets->GetTexture("jpsng_background_late") == nullptr;
+  };
+  for (int i = 0; i < 20000 && !settled(); ++i) {
     pass();
     Delivered();
   }
-  for (int i = 0; i < 20000 && m_assets->IsLoading(); ++i) {
-    pass();
-    Delivered();
-  }
-  Delivered();
   EXPECT_EQ(m_assets->GetTexture("jpsng_background_late"), nullptr) << "nobody holds it";
   textures->Shutdown();
   files->Shutdown();
