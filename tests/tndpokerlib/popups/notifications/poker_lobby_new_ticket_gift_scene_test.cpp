@@ -45,6 +45,18 @@ constexpr uint32_t kCloseMessage = 60102;
 // views' 800 x 600 window, the gift's Spine files taken from tests/data, a
 // real data store fed the server's tickets, the currency formatter and the
 // English texts; the scene registered on the window as the lobby does.
+// Runs `work` on the window's message thread when kRun arrives, where the
+// lobby turns its views.
+class CRunOnMessageThread : public libvint::IWindowMessageCallback {
+ public:
+  static constexpr uint32_t kRun = 60050;
+  int32_t OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant&) override {
+    if (id == kRun && work) work();
+    return -1;
+  }
+  std::function<void()> work;
+};
+
 class CGiftSceneTest : public seatstest::CSeatViewsTest {
  protected:
   void SetUp() override {
@@ -99,25 +111,9 @@ class CGiftSceneTest : public seatstest::CSeatViewsTest {
     ASSERT_TRUE(m_definitions.TryGet("lobbyNewTicketGiftSceneConfiguration", &config));
     const CTndVariant changes = ParseJson(configuration);
     for (const auto& [key, value] : changes.GetMap()) config->SetKey(key.c_str(), *value);
-    CTndVariant* modal = nullptr;
-    ASSERT_TRUE(m_definitions.TryGet("stageModalLandscape", &modal));
-    CTndVariant record;
-    for (const TndVariantPtr& entry : modal->GetVector()) {
-      CTndVariant* name = nullptr;
-      if (entry->TryGet("name", &name) && name->ToString() == "lobbyNewTicketGiftScene") record.DeepCopyFrom(*entry);
-    }
-    CTndVariant* children = nullptr;
-    ASSERT_TRUE(record.TryGet("children", &children));
-    const std::string spine = std::string(TND_TEST_DATA_DIR) + "/spine/gift/gift.";
-    for (const TndVariantPtr& child : children->GetVector()) {
-      CTndVariant* type = nullptr;
-      if (!child->TryGet("type", &type) || type->ToString() != "spineanimation") continue;
-      child->SetKey("atlas", (spine + "atlas").c_str());
-      child->SetKey("dataFile", (spine + "json").c_str());
-    }
     m_stage->Lock();
     if (m_root) m_stage->RemoveChild(m_root.get());
-    m_root = std::dynamic_pointer_cast<libvint::CDisplayObject>(Creator().CreateFromDefinition(record));
+    m_root = SceneObject();
     ASSERT_TRUE(m_root);
     m_stage->AddChild(m_root);
     m_root->Measure(widgettest::Exactly(800), widgettest::Exactly(600));
@@ -126,6 +122,25 @@ class CGiftSceneTest : public seatstest::CSeatViewsTest {
     m_scene = std::make_shared<CTndPokerLobbyNewTicketGiftScene>();
     ASSERT_TRUE(m_scene->Create(m_root, m_definitions));
     Window(0).Get()->AddMessageCallback(m_scene);
+  }
+  std::shared_ptr<libvint::CDisplayObject> SceneObject() {
+    CTndVariant* modal = nullptr;
+    if (!m_definitions.TryGet("stageModalLandscape", &modal)) return nullptr;
+    CTndVariant record;
+    for (const TndVariantPtr& entry : modal->GetVector()) {
+      CTndVariant* name = nullptr;
+      if (entry->TryGet("name", &name) && name->ToString() == "lobbyNewTicketGiftScene") record.DeepCopyFrom(*entry);
+    }
+    CTndVariant* children = nullptr;
+    if (!record.TryGet("children", &children)) return nullptr;
+    const std::string spine = std::string(TND_TEST_DATA_DIR) + "/spine/gift/gift.";
+    for (const TndVariantPtr& child : children->GetVector()) {
+      CTndVariant* type = nullptr;
+      if (!child->TryGet("type", &type) || type->ToString() != "spineanimation") continue;
+      child->SetKey("atlas", (spine + "atlas").c_str());
+      child->SetKey("dataFile", (spine + "json").c_str());
+    }
+    return std::dynamic_pointer_cast<libvint::CDisplayObject>(Creator().CreateFromDefinition(record));
   }
   // The ids posted to the window up to now, once the window has handed them
   // to its callbacks (what they post meanwhile comes with the next call).
@@ -395,6 +410,67 @@ TEST_F(CGiftSceneTest, MissingAssetsLoadFromTheServerBeforeTheSceneShows) {
   Settle();
   EXPECT_EQ(m_assets->GetTexture("lobby/giftCardFromServer"), nullptr) << "unloaded on hide";
   files->Shutdown();
+}
+
+// A turn of the device while the loop waits for the tap: the scene leaves
+// the stage and goes on with the loop on the other stage's objects, where
+// the tap reveals the card.
+TEST_F(CGiftSceneTest, ATurnDuringTheLoopGoesOnOnTheNewStage) {
+  auto other = std::make_shared<libvint::CStage>(Window(0).Get());
+  other->SetSize(800, 600);
+  other->SetViewportRect({0, 0, 800, 600});
+  MakeScene();
+  auto root = SceneObject();
+  ASSERT_TRUE(root);
+  other->GetStageObject().Lock();
+  other->AddChild(root);
+  root->Measure(widgettest::Exactly(800), widgettest::Exactly(600));
+  root->Layout(0, 0, 800, 600);
+  root->SetVisible(false);
+  other->GetStageObject().Unlock();
+  m_scene->SetData(ParseJson(R"({"ticketId": 9001})"));
+  m_scene->Show(true);
+  Run(1000, [&] { return m_scene->GetAnimationState() == 1; });
+  ASSERT_EQ(m_scene->GetAnimationState(), 1);
+
+  bool hidden = false;
+  auto turn = std::make_shared<CRunOnMessageThread>();
+  turn->work = [&] {
+    m_scene->SetOrientation(2);
+    hidden = !m_root->IsVisible();
+    m_scene->Resize(2, other.get());
+  };
+  Window(0).Get()->AddMessageCallback(turn);
+  m_stage->PostMessage(CRunOnMessageThread::kRun, CTndVariant());
+  Settle();
+  Window(0).Get()->RemoveMessageCallback(turn);
+  EXPECT_TRUE(hidden) << "the old stage's scene hides";
+  EXPECT_TRUE(root->IsVisible());
+  const auto named = [&](const char* suffix) {
+    return dynamic_cast<libvint::CDisplayObject*>(
+        other->FindObjectByName(TTndString<char>((std::string("lobbyNewTicketGiftScene") + suffix).c_str())));
+  };
+  auto* main = dynamic_cast<tndpokerlib::CSpineAnimation*>(named("MainSpineAnimation"));
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(main->IsPlaying()) << "the loop goes on";
+  EXPECT_TRUE(named("TouchCover")->IsVisible());
+  EXPECT_EQ(m_scene->GetAnimationState(), 1);
+  EXPECT_EQ(std::string(dynamic_cast<libvint::CTextField*>(named("TextTicketName"))->GetText().c_str()),
+            "Cash tables 0.50");
+  other->GetStageObject().Lock();
+  named("TouchCover")->PostMessage(514, CTndVariant());
+  other->GetStageObject().Unlock();
+  Settle();
+  EXPECT_EQ(m_scene->GetAnimationState(), 2) << "the tap on the new stage reveals";
+  for (int i = 0; i < 300 && !named("TouchCover")->IsVisible(); ++i) {
+    m_nowNs += 10 * 1000000;
+    other->GetStageObject().Lock();
+    other->AdvanceTime(10);
+    other->GetStageObject().Unlock();
+    Settle();
+  }
+  EXPECT_TRUE(named("TicketAppearsAnimation")->IsVisible());
+  EXPECT_TRUE(named("TouchCover")->IsVisible());
 }
 
 }  // namespace
