@@ -34,6 +34,7 @@ import urllib.parse
 import slixmpp
 
 import buyins
+import mtt_buyins
 import client_services
 import identities
 import login_pages
@@ -344,6 +345,8 @@ class OperatorDouble:
     def answer_command(self, component, client, command):
         if buyins.answer_command(self, component, client, command):
             return
+        if mtt_buyins.answer_command(self, component, client, command):
+            return
         if table_services.answer_command(self, component, client, command):
             return
         if client_services.answer_command(self, component, client, command):
@@ -576,6 +579,8 @@ def make_handler(double):
             elif table_services.control(double, self, method, name, query, body):
                 pass
             elif buyins.control(double, self, method, name, body):
+                pass
+            elif mtt_buyins.control(double, self, method, name, body):
                 pass
             elif client_services.control(double, self, method, name, query, body):
                 pass

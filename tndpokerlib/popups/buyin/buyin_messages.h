@@ -20,6 +20,8 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_SNG_BUYIN_CANCELED = 111270;
 inline constexpr uint32_t VRM_TNDPOKERLIB_JOIN_SNG = 111271;
 // A top-up popup closed without buying; nothing reacts to it.
 inline constexpr uint32_t VRM_TNDPOKERLIB_CASH_TOPUP_CLOSED = 111272;
+// The tournament buy-in popup was closed by its close button or a tap outside.
+inline constexpr uint32_t VRM_TNDPOKERLIB_MTT_BUYIN_DONE = 111275;
 inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_BONUS_SHOP_BUY_POPUP = 111276;
 inline constexpr uint32_t VRM_TNDPOKERLIB_BONUS_SHOP_BUY_DONE = 111277;
 
