@@ -358,5 +358,23 @@ TEST_F(TalmirLobbyBuyInRoadTest, TheSitAndGoPagesPlayOpensTheBuyInPopup) {
   EXPECT_THAT(Posted(), ::testing::Contains("111270 null"));
 }
 
+// The schedule's register posts 111274 {"gameId", "ticketId"}; 0 opens nothing.
+TEST_F(TalmirLobbyBuyInRoadTest, TheSchedulesRegisterOpensTheTournamentBuyInPopup) {
+  ASSERT_NO_FATAL_FAILURE(StartLobby());
+  m_lobby->OnMessage(nullptr, 108993, CTndVariant());
+  libvint::CDisplayObject* popup = Named(m_lobby->GetModalStage(), "mttBuyInPopup");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(popup->IsVisible());
+  libvint::IDisplayObject* page = Named(m_lobby->GetMainStage(), "lobbyBottomBarButtonsContainer");
+  EXPECT_EQ(m_lobby->OnMessage(page, 111274, jsontest::ParseJson(R"({"gameId": 0})")), 0);
+  EXPECT_FALSE(popup->IsVisible());
+  EXPECT_EQ(m_lobby->OnMessage(page, 111274, jsontest::ParseJson(R"({"gameId": 9001, "ticketId": 12})")), 0);
+  EXPECT_TRUE(popup->IsVisible());
+  Posted();
+  m_lobby->OnMessage(Named(m_lobby->GetModalStage(), "mttBuyInPopupButtonClose"), 514, CTndVariant());
+  EXPECT_FALSE(popup->IsVisible());
+  EXPECT_THAT(Posted(), ::testing::Contains("111275 null"));
+}
+
 }  // namespace
 }  // namespace lobbytest
