@@ -172,7 +172,9 @@ TEST_F(CMttBuyInTest, FundingTicketsMultiplierAndPasswordDecideTheForm) {
     EXPECT_EQ(Part("InputValueText"), c.total);
     EXPECT_EQ(Part("TextTournamentName"), "Sunday Special");
     EXPECT_EQ(Part("TextGameTypeValue"), "Hold'em NL");
-    if (c.ticketFrame) EXPECT_EQ(m_popup->GetSelectedTicketId(), 8001u) << "the earliest expiry is selected";
+    if (c.ticketFrame) {
+      EXPECT_EQ(m_popup->GetSelectedTicketId(), 8001u) << "the earliest expiry is selected";
+    }
   }
 }
 
