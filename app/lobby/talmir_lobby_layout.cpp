@@ -199,6 +199,7 @@ void CTalmirLobby::CreateLayoutItems() {
   EnsureView("CTndPokerSngBuyInPopup", "sngBuyInPopup", kModalLayer);
   EnsureView("CTndPokerBonusShopBuyBundlePopup", "bonusShopBuyBundlePopup", kModalLayer);
   EnsureView("CTndPokerMttBuyInPopup", "mttBuyInPopup", kModalLayer);
+  EnsureView("CTridoraBuyInPopup", "tridoraBuyInPopup", kModalLayer);
 }
 
 void CTalmirLobby::CreateBottomBarButton(const char* childName, uint32_t deselectId, uint32_t selectId,

@@ -14,6 +14,7 @@
 #include "tndpokerlib/popups/buyin/poker_bonus_shop_buy_bundle_popup.h"
 #include "tndpokerlib/popups/buyin/poker_mtt_buy_in_popup.h"
 #include "tndpokerlib/popups/buyin/poker_sng_buy_in_popup.h"
+#include "tndpokerlib/popups/buyin/tridora_buy_in_popup.h"
 #include "tndpokerlib/popups/disconnection_view.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/services/ivalid_user_startup_service.h"
@@ -409,6 +410,14 @@ CTalmirLobby::EHandled CTalmirLobby::HandleFromStage(libvint::IDisplayObject* se
         popup->Open(static_cast<uint64_t>(tournamentId), ticketId > 0 ? static_cast<uint64_t>(ticketId) : 0);
       return EHandled::kConsumed;
     }
+    case VRM_TNDPOKERLIB_TRIDORA_PLAY_REQUEST:
+      PostFromLandscape(VRM_TNDPOKERLIB_SHOW_TRIDORA_BUYIN_POPUP, data);
+      return EHandled::kConsumed;
+    case VRM_TNDPOKERLIB_SHOW_TRIDORA_BUYIN_POPUP:
+      if (const auto popup = std::dynamic_pointer_cast<tndpokerlib::CTridoraBuyInPopup>(
+              EnsureView("CTridoraBuyInPopup", "tridoraBuyInPopup", kModalLayer)))
+        popup->Open(IdOf(data), 1);
+      return EHandled::kConsumed;
     case VRM_TNDPOKERLIB_SHOW_BONUS_SHOP_BUY_POPUP:
       if (const auto popup = std::dynamic_pointer_cast<tndpokerlib::CTndPokerBonusShopBuyBundlePopup>(
               EnsureView("CTndPokerBonusShopBuyBundlePopup", "bonusShopBuyBundlePopup", kModalLayer)))
