@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/tndpokerlib/data/daily_specials_item_stub.h"
 #include "tests/tndpokerlib/popups/buyin/buyin_popup_fixture.h"
+#include "tests/tndpokerlib/promotions/item_stub.h"
+#include "tndpokerlib/data/ipromotions_helper_service.h"
+#include "tndpokerlib/promotions/ipromotion_provider.h"
+#include "tndpokerlib/promotions/itrido_boost_promotion_provider_item.h"
 #include "tests/tndpokerlib/popups/buyin/tables_manager_double.h"
 #include "tndpokerlib/popups/buyin/tridora_buy_in_popup_game_type_selector_data_provider.h"
 
@@ -28,6 +34,87 @@ constexpr const char* kQueues = R"({"tags": ["getjpsngs", "ok"], "payLoad": {"ga
    "maxStack": 3000}},
   {"sngid": 623, "playing": 3, "queued": 0, "rules": {"tournamentType": "JPSNG", "game": "HoldEm", "type": "NL",
    "buyIn": 1000, "maxMultiplier": 10, "minimumPlayers": 3, "tournamentTags": ["x10"]}}]}})";
+
+class CDailyItem : public tndpokerlib::testing::CDailySpecialsItemStub {
+ public:
+  const std::shared_ptr<SEvent>& GetCurrentEvent() override { return event; }
+  std::shared_ptr<SEvent> event;
+};
+
+// The boost promotion: active for the games of `games`.
+class CBoostItem : public tndpokerlib::testing::TItemStub<tndpokerlib::ITridoBoostPromotionProviderItem> {
+ public:
+  bool IsAvailable(const tndpokerlib::SPromotionTableFilter* filter) override {
+    return filter != nullptr && filter->gameType == 3 &&
+           std::find(games.begin(), games.end(), filter->gameId) != games.end();
+  }
+  bool IsRunningNow() override { return true; }
+  const TTndString<char>& GetThemeId() override { return theme; }
+  bool AreAssetsLoaded() override { return true; }
+  std::vector<int32_t> games;
+  TTndString<char> theme = "gold";
+};
+
+class CBoostProvider : public tndpokerlib::IPromotionProvider {
+ public:
+  int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
+  bool Init(const CTndVariant&) override { return true; }
+  void Shutdown() override {}
+  bool Start() override { return true; }
+  bool Stop() override { return true; }
+  bool GetId(TTndString<char>&) override { return false; }
+  bool GetIcon(TTndString<char>&) override { return false; }
+  bool HasItems(const tndpokerlib::SPromotionTableFilter*) override { return true; }
+  bool GetItems(const tndpokerlib::SPromotionTableFilter*, bool,
+                std::vector<tndpokerlib::IPromotionProviderItem*>&) override {
+    return false;
+  }
+  tndpokerlib::IPromotionProviderItem* FindItem(const TTndString<char>&) override { return nullptr; }
+  bool HasActivatedItems() override { return false; }
+  bool GetAllItems(std::vector<tndpokerlib::IPromotionProviderItem*>&) override { return false; }
+};
+
+// The promotions hub with the daily specials and, once `boostOn`, the boost.
+class CHub : public tndpokerlib::IPromotionsHelperService {
+ public:
+  int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
+  bool Init(const CTndVariant&) override { return true; }
+  void Shutdown() override {}
+  bool Start() override { return true; }
+  bool Stop() override { return true; }
+  bool QueryItemInterface(const char* id, bool, void** out) override {
+    if (std::string(id) != tndpokerlib::kDailySpecialsPromotionProviderItemId) return false;
+    *out = &daily;
+    return true;
+  }
+  bool HasAvailableItems(const tndpokerlib::SPromotionTableFilter*) override { return false; }
+  std::vector<tndpokerlib::IPromotionProvider*> GetProvidersWithItems(
+      const tndpokerlib::SPromotionTableFilter*) override {
+    return {};
+  }
+  std::vector<tndpokerlib::IPromotionProviderItem*> CollectItems(const tndpokerlib::SPromotionTableFilter*,
+                                                                 bool) override {
+    return {};
+  }
+  tndpokerlib::IPromotionProvider* GetProvider(const TTndString<char>& id, bool) override {
+    return boostOn && id == "tridoboost" ? &provider : nullptr;
+  }
+  tndpokerlib::IPromotionProviderItem* FindItem(const TTndString<char>& id, bool) override {
+    return boostOn && id == "tridoboost" ? &boost : nullptr;
+  }
+  bool HasActivatedItems() override { return false; }
+  bool IsMonetary(const TTndString<char>&) override { return true; }
+  int32_t GetOptInState(const TTndString<char>&) override { return 0; }
+  bool SelectOptIn(const TTndString<char>&, bool) override { return false; }
+  bool AreOptInsKnown() override { return false; }
+  bool FindOptInCategory(const TTndString<char>&, TTndString<char>&) override { return false; }
+  bool IsStarted() override { return true; }
+
+  CDailyItem daily;
+  CBoostItem boost;
+  CBoostProvider provider;
+  bool boostOn = false;
+};
 
 class CTridoraBuyInTest : public CBuyInPopupTest {
  protected:
@@ -136,6 +223,38 @@ TEST_F(CTridoraBuyInTest, FewerGameTypesThanTheMinimumHideThePager) {
   m_popup->Show(false);
   m_popup->Open(611, 0);
   EXPECT_TRUE(m_popup->IsPagerOffered()) << "at a table it may change";
+}
+
+TEST_F(CTridoraBuyInTest, DailySpecialExcludesTheOtherQueuesAndTheBoostMarksItsGames) {
+  auto hub = std::make_shared<CHub>();
+  hub->daily.event = std::make_shared<tndpokerlib::STndPokerDBDailySpecialsPromoEventRecord>();
+  hub->daily.event->tableType = 3;
+  hub->daily.event->gameTags = {"x10"};
+  hub->daily.event->games = {621, 623};
+  hub->boost.games = {621};
+  m_container->RegisterService(tndpokerlib::kPromotionsHelperServiceGuid, hub);
+  Configuration().SetKey("excludeNonDailySpecialsGamesOnPromoDays", ParseJson(R"({"x10": true})"));
+  MakePopup();
+  m_popup->Open(611, 0);
+  EXPECT_FALSE(Shows("BoostPromoElement0"));
+  // From 5.00 to the x10 type: 2.50 is not the special, so 1.00 is the dearest below.
+  EXPECT_EQ(Choose(1), 0);
+  EXPECT_EQ(m_popup->GetSngId(), 621u);
+  // The steps at a table go through the special's queues only: 1.00, then 10.00.
+  m_popup->OnMessage(Named("tridoraBuyInPopupSelectNextBuyIn"), 514, CTndVariant());
+  EXPECT_EQ(m_popup->GetSngId(), 623u);
+  m_popup->OnMessage(Named("tridoraBuyInPopupSelectPrevBuyIn"), 514, CTndVariant());
+  EXPECT_EQ(m_popup->GetSngId(), 621u);
+  // The boost starts: 111243 "tridoboost" marks the boosted game; another id changes nothing.
+  hub->boostOn = true;
+  m_popup->OnMessage(nullptr, 111243, ParseJson(R"({"id": "other"})"));
+  EXPECT_FALSE(Shows("BoostPromoElement0"));
+  m_popup->OnMessage(nullptr, 111243, ParseJson(R"({"id": "tridoboost"})"));
+  EXPECT_TRUE(m_popup->IsBoostActive());
+  EXPECT_TRUE(Shows("BoostPromoElement0"));
+  m_popup->OnMessage(Named("tridoraBuyInPopupSelectNextBuyIn"), 514, CTndVariant());
+  EXPECT_EQ(m_popup->GetSngId(), 623u);
+  EXPECT_FALSE(Shows("BoostPromoElement0")) << "623 is not boosted";
 }
 
 }  // namespace
