@@ -34,11 +34,16 @@ import urllib.parse
 import slixmpp
 
 import buyins
-import mtt_buyins
+import cash_tables
 import client_services
 import identities
+import jackpot_extras
+import lobby_lists
 import login_pages
+import mtt_buyins
+import mtt_schedule
 import notifications
+import replays
 import session_endings
 import sng_lobby
 import table_services
@@ -64,6 +69,7 @@ DEFAULT_PAYLOADS = {
     "getbuyins": {"buyins": []},
     "getplayerprofile": {"alias": "Player One", "avatarid": 1},
     **sng_lobby.DEFAULT_PAYLOADS,
+    **lobby_lists.DEFAULT_PAYLOADS,
 }
 
 
@@ -307,6 +313,8 @@ class OperatorDouble:
         }
         client_services.extend_configuration(configuration, base)
         notifications.extend_configuration(configuration)
+        lobby_lists.extend_configuration(self, configuration, base)
+        replays.extend_configuration(configuration, base)
         return configuration
 
     def session(self, player):
@@ -343,9 +351,14 @@ class OperatorDouble:
         return {"status": "error", "errorcode": "INVALID_TICKET", "details": {"message": "Unknown ticket"}}
 
     def answer_command(self, component, client, command):
+        cash_tables.on_command(self, component, client, command)
         if buyins.answer_command(self, component, client, command):
             return
         if mtt_buyins.answer_command(self, component, client, command):
+            return
+        if jackpot_extras.answer_command(self, component, client, command):
+            return
+        if mtt_schedule.answer_command(self, component, client, command):
             return
         if table_services.answer_command(self, component, client, command):
             return
@@ -447,6 +460,9 @@ class OperatorDouble:
     def play(self, path, addresses=None):
         with open(path, encoding="utf-8") as script:
             lines = [json.loads(line) for line in script if line.strip()]
+        return self.play_lines(lines, addresses)
+
+    def play_lines(self, lines, addresses=None):
         names = {"table": "table-4711@" + COMPONENT_DOMAIN, "hand": "hand-4711@" + COMPONENT_DOMAIN}
         names.update(addresses or {})
         player = ScriptPlayer(self, lines, names, self.options.expect_timeout)
@@ -526,6 +542,10 @@ def make_handler(double):
                 return
             if table_services.serve(double, self, method, path, body):
                 return
+            if lobby_lists.serve(double, self, method, path):
+                return
+            if replays.serve(double, self, method, path, body):
+                return
             with double.lock:
                 served = double.files.get(path)
             if served is None:
@@ -578,6 +598,8 @@ def make_handler(double):
                 self.reply_json(200 if ended else 400, {"ok": ended})
             elif table_services.control(double, self, method, name, query, body):
                 pass
+            elif jackpot_extras.control(double, self, method, name, body):
+                pass
             elif buyins.control(double, self, method, name, body):
                 pass
             elif mtt_buyins.control(double, self, method, name, body):
@@ -587,6 +609,12 @@ def make_handler(double):
             elif identities.control(double, self, method, name, body):
                 pass
             elif notifications.control(double, self, method, name, body):
+                pass
+            elif lobby_lists.control(double, self, method, name, body):
+                pass
+            elif cash_tables.control(double, self, method, name, body):
+                pass
+            elif replays.control(double, self, method, name, body):
                 pass
             elif name == "tokens":
                 # For tests that must prove a token never reached a log.
@@ -636,6 +664,8 @@ def main():
     parser.add_argument("--verbose", action="store_true")
     table_services.add_arguments(parser)
     identities.add_arguments(parser)
+    lobby_lists.add_arguments(parser)
+    cash_tables.add_arguments(parser)
     options = parser.parse_args()
     logging.basicConfig(level=logging.INFO if options.verbose else logging.ERROR, stream=sys.stderr)
     folder = tempfile.mkdtemp(prefix="operatord-")
