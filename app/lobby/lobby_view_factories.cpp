@@ -4,6 +4,7 @@
 
 #include "app/lobby/lobby_sdi_container.h"
 #include "app/lobby/talmir_lobby_bottom_bar_context_menu.h"
+#include "app/lobby/talmir_lobby_new_ticket_gift_scene.h"
 #include "app/lobby/talmir_lobby_new_feature_info_balloon.h"
 #include "app/lobby/talmir_lobby_server_notifications_popup.h"
 #include "app/lobby/talmir_lobby_slide_menu.h"
@@ -15,6 +16,7 @@
 #include "app/shell/talmir_login_in_progress_popup.h"
 #include "tndpokerlib/popups/buyin/poker_bonus_shop_buy_bundle_popup.h"
 #include "tndpokerlib/popups/buyin/poker_sng_buy_in_popup.h"
+#include "tndpokerlib/lobby/app_aux_tab_control.h"
 #include "tndpokerlib/lobby/poker_lobby_bottom_bar_button.h"
 #include "tndpokerlib/popups/disconnection_view.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
@@ -73,6 +75,8 @@ void TalmirRegisterLobbyViews(CTalmirLobbyViewFactories& factories) {
   factories.Set("CTndPokerNotificationsListPopup",
                 [] { return std::make_shared<tndpokerlib::CTndPokerNotificationsListPopup>(); });
   factories.Set("CTndCustomAppRatingView", [] { return tndpokerlib::CTndCustomAppRatingView::MakeShared(); });
+  factories.Set("CTndPokerLobbyNewTicketGiftScene", [] { return std::make_shared<CTalmirLobbyNewTicketGiftScene>(); });
+  factories.Set("CAppAuxTabControl", [] { return tndpokerlib::CAppAuxTabControl::MakeForLobby(); });
   factories.Set("CTndPokerSystemNotificationsPopup",
                 [] { return std::make_shared<CTalmirLobbyServerNotificationsPopup>(); });
 }

@@ -951,6 +951,8 @@ void CLobbyGamesSelectorMttListDataProvider::SetupNormalRowData(int32_t position
   SetVisible(view, path(Paths::kIconFavoritesNormal), templateId >= 1 && !favorite);
   if (libvint::CDisplayObject* favorites = Child(view, path(Paths::kContainerFavoritesIcons))) {
     favorites->SetVisible(templateId >= 1);
+    // The schedule page takes its clicks; no definition can make it touchable.
+    favorites->SetTouchable(true);
     if (templateId >= 1) {
       if (!IsMap(favorites->GetTag())) favorites->SetTag(CTndVariant(TndVariantMap()));
       favorites->GetTag().SetKey("templateId", static_cast<int32_t>(templateId));
@@ -1124,6 +1126,7 @@ void CLobbyGamesSelectorMttListDataProvider::SetupExpandedRowButtons(libvint::CD
   const auto button = [&](int element, bool shown, bool enabled) {
     libvint::CDisplayObject* object = Child(view, paths.paths[element]);
     if (object == nullptr) return;
+    object->SetTouchable(true);
     object->SetEnabled(shown && enabled);
     object->SetVisible(shown);
   };

@@ -155,12 +155,16 @@ void CLobbyGamesSelectorMttSchedulePage::CreateStageLayout(libvint::IStage* stag
     auto* header = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByNameUnder(
         TTndString<char>::Format("%sHeaderSortableColumn%d", m_rootName.c_str(), i), root.get()));
     if (header == nullptr) break;
+    // Definitions cannot make an object touchable; the headers take clicks.
+    header->SetTouchable(true);
     set->headers.push_back(header);
   }
   for (int32_t i = 0;; ++i) {
     auto* indicator = dynamic_cast<libvint::CImage*>(stage->FindObjectByNameUnder(
         TTndString<char>::Format("%sColumnSortOrderIndicator%d", m_rootName.c_str(), i), root.get()));
     if (indicator == nullptr) break;
+    // Only the selected column shows its arrow (the creator shows every object).
+    indicator->SetVisible(false);
     set->indicators.push_back(indicator);
   }
   set->listView = dynamic_cast<libvint::CListView*>(stage->FindObjectByNameUnder(m_rootName + "ListView", root.get()));
@@ -271,7 +275,8 @@ void CLobbyGamesSelectorMttSchedulePage::Resize(int32_t orientation, libvint::IS
       m_provider->SetOrientation(orientation);
       if (m_currentSet != nullptr && m_currentSet->listView != nullptr) {
         m_currentSet->listView->SetDataProvider(m_provider);
-        m_currentSet->listView->ShowPositionAtTop(m_savedListPosition, 0);
+        // Only a position saved by an orientation change: a resize without one keeps the top.
+        if (m_savedListPosition >= 0) m_currentSet->listView->ShowPositionAtTop(m_savedListPosition, 0);
       }
     }
     if (m_currentSet != nullptr) m_currentSet->root->SetVisible(true);

@@ -11,6 +11,7 @@
 #include "app/lobby/web_login_ui.h"
 #include "app/selectors/register_game_selector_pages.h"
 #include "app/shell/cash_game_table.h"
+#include "app/shell/lumora20_cash_game_table.h"
 #include "app/shell/operator_web_ui_page.h"
 #include "app/shell/replayer_table.h"
 #include "app/shell/talmir_biometric_credential_service.h"
@@ -42,6 +43,7 @@
 #include "tndpokerlib/net/engine_message_poster.h"
 #include "tndpokerlib/net/http_listener_pool_service.h"
 #include "tndpokerlib/net/ihttp_listener_pool_service.h"
+#include "tndpokerlib/lobby/app_aux_tab_control.h"
 #include "tndpokerlib/poker_service_factories.h"
 #include "tndpokerlib/popups/buyin/buyin_popup_factories.h"
 #include "tndpokerlib/query_poker_service.h"
@@ -71,6 +73,9 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   tndpokerlib::TndRegisterHUDViewFactories(tableViews);
   tndpokerlib::TndRegisterSpecialFormatViews(tableViews);
   tndpokerlib::TndRegisterNotificationViewFactories(tableViews);
+  tableViews.auxTabControl = [](tndpokerlib::ITndPokerTable& table) {
+    return tndpokerlib::CAppAuxTabControl::MakeForTable(table);
+  };
   tndpokerlib::TndSetTableControlFactories(tableViews);
   // The game selector pages of the lobby's container.
   RegisterGameSelectorPages(TalmirGetLobbySDIContainerChildViews());
@@ -88,6 +93,7 @@ void TalmirRegisterGameModules(libvint::CGameModulesManager& modules) {
   modules.RegisterGameModule(CTalmirLobby::kModuleName, [] { return new CTalmirLobby(TalmirMakeLobbyContext()); });
   modules.RegisterGameModule(CReplayerTable::kModuleName, [] { return new CReplayerTable(); });
   modules.RegisterGameModule(CCashGameTable::kModuleName, [] { return new CCashGameTable(); });
+  modules.RegisterGameModule(CLumora20CashGameTable::kModuleName, [] { return new CLumora20CashGameTable(); });
 }
 
 void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator) {

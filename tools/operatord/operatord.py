@@ -37,8 +37,10 @@ import buyins
 import cash_tables
 import client_services
 import identities
+import jackpot_extras
 import lobby_lists
 import login_pages
+import mtt_schedule
 import notifications
 import replays
 import session_endings
@@ -352,6 +354,10 @@ class OperatorDouble:
         lobby_lists.on_command(self, component, client, command)
         if buyins.answer_command(self, component, client, command):
             return
+        if jackpot_extras.answer_command(self, component, client, command):
+            return
+        if mtt_schedule.answer_command(self, component, client, command):
+            return
         if table_services.answer_command(self, component, client, command):
             return
         if client_services.answer_command(self, component, client, command):
@@ -589,6 +595,8 @@ def make_handler(double):
                                                      XMPP_DOMAIN, CLIENT_RESOURCE)
                 self.reply_json(200 if ended else 400, {"ok": ended})
             elif table_services.control(double, self, method, name, query, body):
+                pass
+            elif jackpot_extras.control(double, self, method, name, body):
                 pass
             elif buyins.control(double, self, method, name, body):
                 pass

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/tndpokerlib/data/daily_specials_item_stub.h"
 #include "tests/tndpokerlib/table/variants/cash_table_fixture.h"
+#include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
+#include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/table/seats/seat_view_messages.h"
 #include "tndpokerlib/table/table_window_messages.h"
@@ -251,6 +254,7 @@ TEST_F(CashGameTableTest, AutomaticTopUpSendsOnlyWhatIsAllowedOnceAHandAndCapped
       {"a manual top-up counts for its hand only", "", true, 5000, 10000, {kManual, kFinished, kFold}, {100}},
       {"a top-up at the fold is not repeated when the hand ends", "", true, 5000, 10000, {kFold, kFinished}, {100}},
       {"the hand's end tops up without a fold", "", true, 5000, 10000, {kFinished}, {100}},
+      {"the next hand may top up again", "", true, 5000, 10000, {kFold, kFinished, kFold}, {100, 100}},
       {"another instance's hand end tops up nothing", "", true, 5000, 10000, {kFinishedElsewhere}, {}},
       {"another instance's hand end still clears the hand's flags",
        "",
@@ -465,6 +469,219 @@ TEST_F(CashGameTableTest, AGameMissingFromTheCashGamesIsNeverBelowItsMaximum) {
   const std::lock_guard lock(table->GetModuleMutex());
   EXPECT_FALSE(table->IsBelowMaxBuyIn());
   EXPECT_EQ(table->GetMaxBuyIn(), 0) << "read again at the next call";
+}
+
+}  // namespace
+}  // namespace tabletest
+
+namespace tabletest {
+namespace {
+
+// The board double with the highlights the table asks for.
+class CHighlightBoard : public CRecordingBoard {
+ public:
+  explicit CHighlightBoard(tndpokerlib::ITndPokerTable& table) : CRecordingBoard(table) {}
+  void HighlightCards(const CTndVariant& cards) override { Record("highlight " + std::string(cards.ToString())); }
+  void ClearHighlights() override { Record("clear"); }
+  std::vector<std::string> Calls() {
+    const std::lock_guard lock(m_mutex);
+    return m_calls;
+  }
+
+ private:
+  void Record(const std::string& call) {
+    const std::lock_guard lock(m_mutex);
+    m_calls.push_back(call);
+  }
+  std::mutex m_mutex;
+  std::vector<std::string> m_calls;
+};
+
+TEST_F(CashGameTableTest, TheFinishedHandHighlightsTheShownWinningCardsOnTheBoard) {
+  struct SCase {
+    const char* name;
+    bool setting;
+    bool shown;
+    std::vector<std::string> calls;
+  };
+  const SCase cases[] = {
+      {"the winner's shown cards", true, true, {"highlight qcqd"}},
+      {"a hand won without showing clears them", true, false, {"clear"}},
+      {"the setting off", false, true, {}},
+  };
+  std::shared_ptr<CHighlightBoard> board;
+  tndpokerlib::STndTableControlFactories factories = tndpokerlib::TndGetTableControlFactories();
+  factories.cardsContainer = [&board](ITndPokerTable& table) {
+    board = std::make_shared<CHighlightBoard>(table);
+    return board;
+  };
+  tndpokerlib::TndSetTableControlFactories(factories);
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetSetting("highlightWinningHand", CTndVariant(c.setting));
+    std::shared_ptr<CTestCashTable> table = OpenCashTable();
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(board);
+    DeliverScriptThrough(*table, R"("tags":["showcards"])");
+    Settle(*table);
+    EXPECT_TRUE(board->Calls().empty()) << "nothing before the hand is over";
+    std::string finished;
+    for (const auto& line : tndpokerlib::testing::ReadTableScript("cash_hand.jsonl")) {
+      if (line.body.find(R"("tags":["finished"])") != std::string::npos) finished = line.body;
+    }
+    ASSERT_FALSE(finished.empty());
+    if (!c.shown) {
+      const std::string cards = R"(,[[1,"qcqd"]])";
+      finished.erase(finished.find(cards), cards.size());
+    }
+    DeliverTo(*table, {{tndpokerlib::testing::kHandJid, finished}});
+    Settle(*table);
+    const std::vector<std::string> calls = board->Calls();
+    // Every refresh of the finished hand asks again.
+    ASSERT_GE(calls.size(), c.calls.size());
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(c.calls.size())),
+              c.calls);
+    for (const std::string& call : calls) EXPECT_EQ(call, c.calls.empty() ? "" : c.calls[0]);
+    Modules()->DestroyGameModule(m_moduleId, true, false);
+    board.reset();
+  }
+}
+
+}  // namespace
+}  // namespace tabletest
+
+namespace tabletest {
+namespace {
+
+TEST_F(CashGameTableTest, TheRebuyClickAndTheRefusedSitInOpenThePopup) {
+  struct SCase {
+    const char* name;
+    bool popup;
+    uint32_t id;
+    bool shown;
+  };
+  const SCase cases[] = {
+      {"the hero's rebuy area", true, tndpokerlib::VRM_TNDPOKERLIB_TABLE_REBUY_CLICKED, true},
+      {"a sit-in refused for a low stack", true, tndpokerlib::VRM_TNDPOKERLIB_TABLE_SITIN_LOWSTACK, true},
+      {"the wheel alone", true, CCashGameTableLibBase::kMouseWheel, false},
+      {"the rebuy area without a popup", false, tndpokerlib::VRM_TNDPOKERLIB_TABLE_REBUY_CLICKED, false},
+  };
+  Balance(5000);
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_cashDefinition = c.popup ? kCashDefinition : m_definitionPath;
+    std::shared_ptr<CTestCashTable> table = OpenCashTable();
+    ASSERT_TRUE(table);
+    DeliverScriptThrough(*table, kHandsFirstBlinds);
+    PostFromStage(*table, c.id);
+    EXPECT_EQ(PopupShown(*table), c.shown);
+    // The same message without a sender is nobody's click.
+    if (c.shown) {
+      {
+        const std::lock_guard lock(table->GetModuleMutex());
+        table->GetBuyInPopup()->Show(false);
+      }
+      PostWithoutSender(*table, c.id, CTndVariant());
+      EXPECT_FALSE(PopupShown(*table));
+    }
+    Modules()->DestroyGameModule(m_moduleId, true, false);
+  }
+}
+
+}  // namespace
+}  // namespace tabletest
+
+namespace tabletest {
+namespace {
+
+// The daily special of cash game 101 (event 5) with its current leader.
+class CDailySpecial : public tndpokerlib::testing::CDailySpecialsItemStub {
+ public:
+  int32_t AddLeaderboardWatcher(const TTndString<char>& watcher, int32_t gameId) override {
+    Record("add " + std::string(watcher.c_str()) + " " + std::to_string(gameId));
+    return gameId == 101 ? 5 : 0;
+  }
+  bool RemoveLeaderboardWatcher(const TTndString<char>& watcher) override {
+    Record("remove " + std::string(watcher.c_str()));
+    return true;
+  }
+  bool GetEventLeader(int32_t eventId, TTndString<char>& alias, uint64_t& amount) override {
+    Record("leader " + std::to_string(eventId));
+    alias = "bob";
+    amount = 100;
+    return true;
+  }
+  std::vector<std::string> Calls() {
+    const std::lock_guard lock(m_mutex);
+    return m_calls;
+  }
+
+ private:
+  void Record(const std::string& call) {
+    const std::lock_guard lock(m_mutex);
+    m_calls.push_back(call);
+  }
+  std::mutex m_mutex;
+  std::vector<std::string> m_calls;
+};
+
+class CDailySpecialsHub : public tndpokerlib::IPromotionsHelperService {
+ public:
+  int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
+  bool Init(const CTndVariant&) override { return true; }
+  void Shutdown() override {}
+  bool Start() override { return true; }
+  bool Stop() override { return true; }
+  bool QueryItemInterface(const char* interfaceId, bool, void** out) override {
+    if (std::string(interfaceId) != tndpokerlib::kDailySpecialsPromotionProviderItemId) return false;
+    *out = static_cast<tndpokerlib::IDailySpecialsPromotionProviderItem*>(&item);
+    return true;
+  }
+  bool HasAvailableItems(const tndpokerlib::SPromotionTableFilter*) override { return false; }
+  std::vector<tndpokerlib::IPromotionProvider*> GetProvidersWithItems(
+      const tndpokerlib::SPromotionTableFilter*) override {
+    return {};
+  }
+  std::vector<tndpokerlib::IPromotionProviderItem*> CollectItems(const tndpokerlib::SPromotionTableFilter*,
+                                                                 bool) override {
+    return {};
+  }
+  tndpokerlib::IPromotionProvider* GetProvider(const TTndString<char>&, bool) override { return nullptr; }
+  tndpokerlib::IPromotionProviderItem* FindItem(const TTndString<char>&, bool) override { return nullptr; }
+  bool HasActivatedItems() override { return false; }
+  bool IsMonetary(const TTndString<char>&) override { return true; }
+  int32_t GetOptInState(const TTndString<char>&) override { return 0; }
+  bool SelectOptIn(const TTndString<char>&, bool) override { return false; }
+  bool AreOptInsKnown() override { return false; }
+  bool FindOptInCategory(const TTndString<char>&, TTndString<char>&) override { return false; }
+  bool IsStarted() override { return true; }
+
+  CDailySpecial item;
+};
+
+TEST_F(CashGameTableTest, TheTableFollowsItsGamesDailySpecialUntilItLeaves) {
+  auto hub = std::make_shared<CDailySpecialsHub>();
+  m_container->RegisterService(tndpokerlib::kPromotionsHelperServiceGuid, hub);
+  std::shared_ptr<CTestCashTable> table = OpenCashTable();
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->GetDailySpecialEventId(), 5);
+  DeliverScriptThrough(*table, kHandsFirstBlinds);
+  const auto leaderAsks = [&] {
+    const std::vector<std::string> calls = hub->item.Calls();
+    return std::count(calls.begin(), calls.end(), "leader 5");
+  };
+  const auto seated = leaderAsks();
+  EXPECT_GE(seated, 1) << "the seat views got the leader when they were made";
+  PostWithoutSender(*table, tndpokerlib::VRM_TNDPOKERLIB_DAILY_SPECIALS_LEADER_UPDATED, ParseJson(R"({"eventId":6})"));
+  EXPECT_EQ(leaderAsks(), seated) << "another event's leader";
+  PostWithoutSender(*table, tndpokerlib::VRM_TNDPOKERLIB_DAILY_SPECIALS_LEADER_UPDATED,
+                    ParseJson(R"({"eventId":"5"})"));
+  EXPECT_EQ(leaderAsks(), seated + 1);
+  Leave(*table);
+  const std::vector<std::string> calls = hub->item.Calls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.front(), "add cg000001 101");
+  EXPECT_EQ(calls.back(), "remove cg000001");
 }
 
 }  // namespace
