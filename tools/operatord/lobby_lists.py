@@ -9,6 +9,9 @@ DEFAULT_PAYLOADS into the double's own:
   the server's twelve-element order, listed out of stakes order;
 - "getjpsngs" answers two jackpot sit-and-go queues (the "getsngs" queues
   are sng_lobby.py's);
+- every "getcashgames" (the tables manager asks for the lists at each login)
+  is followed by the player's balance, a "notify"/"balance" push from the
+  notify component: 1,000.00 EUR, the funds a buy-in popup offers;
 
 - the cached tournament list: the served configuration's "tourupdates" names
   "/tourupdates/tournaments.json", a list of `--tournaments N` (5000 unless
@@ -61,6 +64,10 @@ JACKPOT_QUEUES = [
                                                stack=500)),
 ]
 
+NOTIFY_COMPONENT = "notify@poker.localhost"
+# In cents, the native currency being the euro.
+BALANCE = {"eur": 100000, "native": 100000, "currency": "EUR", "currencyrate": 1}
+
 DEFAULT_PAYLOADS = {
     "getcashgames": {"cashgames": CASH_GAMES},
     "getjpsngs": {"games": JACKPOT_QUEUES},
@@ -103,6 +110,13 @@ def extend_configuration(double, configuration, base):
         return
     generate_tournaments(double, count, int(time.time()))
     configuration["tourupdates"] = base + TOURNAMENTS_PATH
+
+
+def on_command(double, component, client, command):
+    """Pushes the balance after the lists' request; the double still answers it."""
+    if command["action"] == "getcashgames":
+        double.send_to_client(NOTIFY_COMPONENT, {"tags": ["notify", "balance"], "payLoad": {"balance": BALANCE}},
+                              client)
 
 
 def serve(double, handler, method, path):

@@ -352,6 +352,7 @@ class OperatorDouble:
 
     def answer_command(self, component, client, command):
         cash_tables.on_command(self, component, client, command)
+        lobby_lists.on_command(self, component, client, command)
         if buyins.answer_command(self, component, client, command):
             return
         if mtt_buyins.answer_command(self, component, client, command):

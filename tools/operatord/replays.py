@@ -12,7 +12,8 @@ HTTP serving and its control endpoints:
   session token answers {"status": "error", "errorcode": "INVALID_TOKEN"},
   an unknown hand {"status": "error", "errorcode": "HAND_NOT_FOUND"};
 - hand 31337 is stored from the start: a short six-seat Hold'em hand of
-  cash game 101 in which the hero checks to a pair of queens;
+  cash game 101 in which the hero checks to a pair of queens; so is hand
+  9001, the scripted cash table's;
 - POST /control/replay {"hid", "hand"} stores a hand (an "hhjson" object);
   {"hid", "status", "body"} makes that hand's request answer the HTTP status
   with the body as it is (a status 500, an error record, a body that is not
@@ -54,10 +55,50 @@ STORED_HAND = {
 }
 
 
+# Hand 9001, the scripted cash table's hand (scripts/cash_table.jsonl) as the
+# server keeps it: the hero in the big blind checks, bets 200 on the flop,
+# checks the turn and the river and loses to bob's pair of queens.
+SCRIPTED_HAND = {
+    "screenName": "hero",
+    "game": {"gameId": 101, "seats": 6, "sb": 50, "bb": 100, "name": "Table 4711", "button": 0, "game": "holdem",
+             "pot": 700, "rake": 0, "timestamp": 1767000000},
+    "seats": [
+        {"seat": 0, "screenName": "alice", "avatarId": 501, "stack": 10000},
+        {"seat": 1, "screenName": "bob", "avatarId": 502, "stack": 10000},
+        {"seat": 2, "screenName": "hero", "avatarId": 503, "stack": 10000},
+    ],
+    "actions": [
+        {"action": "postsb", "screenName": "bob", "amount": 50},
+        {"action": "postbb", "screenName": "hero", "amount": 100},
+        {"action": "cards", "screenName": "alice"},
+        {"action": "cards", "screenName": "bob", "visible": ["Qc", "Qd"]},
+        {"action": "cards", "screenName": "hero", "hidden": ["Ah", "Kd"]},
+        {"action": "street", "street": "preflop"},
+        {"action": "call", "screenName": "alice", "amount": 100},
+        {"action": "call", "screenName": "bob", "amount": 50},
+        {"action": "check", "screenName": "hero"},
+        {"action": "street", "street": "flop", "cards": ["7c", "8d", "9h"]},
+        {"action": "check", "screenName": "bob"},
+        {"action": "bet", "screenName": "hero", "amount": 200},
+        {"action": "fold", "screenName": "alice"},
+        {"action": "call", "screenName": "bob", "amount": 200},
+        {"action": "street", "street": "turn", "cards": ["2s"]},
+        {"action": "check", "screenName": "bob"},
+        {"action": "check", "screenName": "hero"},
+        {"action": "street", "street": "river", "cards": ["3c"]},
+        {"action": "check", "screenName": "bob"},
+        {"action": "check", "screenName": "hero"},
+        {"action": "showdown"},
+        {"action": "show", "screenName": "bob", "cards": ["Qc", "Qd"]},
+        {"action": "win", "screenName": "bob", "amount": 700, "pot": 0},
+    ],
+}
+
+
 class State:
     def __init__(self):
         self.lock = threading.Lock()
-        self.hands = {31337: copy.deepcopy(STORED_HAND)}
+        self.hands = {31337: copy.deepcopy(STORED_HAND), 9001: copy.deepcopy(SCRIPTED_HAND)}
         self.answers = {}
 
 

@@ -69,7 +69,10 @@ TEST(LobbyListsEndToEndTest, TheMainMenuShowsTheDoublesQueuesAndTheCachedTournam
   run.Client().m_registerModules = [](libvint::CGameModulesManager& modules) {
     modules.RegisterGameModule("cashGamesTable", [] { return new CRecordingCashTable(); });
   };
-  enum { kLogin, kPage, kPicture, kTournaments, kCashTable, kDone } phase = kLogin;
+  enum { kLogin, kPage, kPicture, kTournaments, kTournamentPage, kWheel, kCashTable, kDone } phase = kLogin;
+  int32_t listed = 0;
+  int32_t lastShown = -1;
+  platform::gpu::SRgbaImage tournamentPicture;
   int32_t rows = 0;
   uint32_t tournaments = 0;
   std::vector<platform::SRect> rowAreas;
@@ -118,6 +121,39 @@ TEST(LobbyListsEndToEndTest, TheMainMenuShowsTheDoublesQueuesAndTheCachedTournam
       case kTournaments: {
         tournaments = StoredTournaments();
         if (tournaments < 5000) return frames - since > 900;
+        auto* menu = dynamic_cast<libvint::CListView*>(Named(main, "lobbyMainSDIContainerMainMenu"));
+        platform::SPoint point;
+        // "Tournaments" is the menu's third entry.
+        if (menu == nullptr || !run.ScreenPointOf(main, "lobbyMainSDIContainerMainMenu", 0.5f, 0.5f, point,
+                                                  2 - menu->GetFirstShownPosition()))
+          return false;
+        run.Click(point);
+        phase = kTournamentPage;
+        since = frames;
+        return false;
+      }
+      case kTournamentPage: {
+        auto* list = dynamic_cast<libvint::CListView*>(Named(main, "mttScheduleListView"));
+        libvint::CDisplayObject* page = Named(main, "mttSelectorPage");
+        if (page == nullptr || !page->IsVisible() || list == nullptr || !list->GetDataProvider())
+          return frames - since > 600;
+        listed = list->GetDataProvider()->GetCount();
+        if (listed < 5000) return frames - since > 600;
+        phase = kWheel;
+        since = frames;
+        return false;
+      }
+      case kWheel: {
+        auto* list = dynamic_cast<libvint::CListView*>(Named(main, "mttScheduleListView"));
+        platform::SPoint point;
+        if (list == nullptr || !run.ScreenPointOf(main, "mttScheduleListView", 0.5f, 0.5f, point)) return false;
+        lastShown = list->GetFirstShownPosition() + list->GetNumChildren() - 1;
+        if (lastShown < listed - 1) {
+          // Down, a few notches a frame, until the last row shows.
+          run.Wheel(point, -5);
+          return frames - since > 900;
+        }
+        tournamentPicture = run.ReadWindow(CLobbyClientRun::MainWindow());
         CTndVariant request(TndVariantMap{});
         request.SetKey("cashGameId", 101);
         CLobbyClientRun::MainWindow()->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_CASH_GAME_TABLE, request);
@@ -150,7 +186,9 @@ TEST(LobbyListsEndToEndTest, TheMainMenuShowsTheDoublesQueuesAndTheCachedTournam
     const platform::SRect& at = rowAreas[row];
     const int32_t pixels = at.Width() * at.Height();
     EXPECT_GT(CountNear(picture, 255, 153, 0, 2, at), row == 0 ? pixels / 2 : -1) << row;
-    if (row > 0) EXPECT_EQ(CountNear(picture, 255, 153, 0, 2, at), 0) << row;
+    if (row > 0) {
+      EXPECT_EQ(CountNear(picture, 255, 153, 0, 2, at), 0) << row;
+    }
     EXPECT_GT(CountNear(picture, 224, 224, 224, 31, at) + CountNear(picture, 0, 0, 0, 40, at), 40)
         << "text of row " << row;
   }
@@ -165,6 +203,11 @@ TEST(LobbyListsEndToEndTest, TheMainMenuShowsTheDoublesQueuesAndTheCachedTournam
     return count;
   }()) << "one download per login";
 
+  EXPECT_GE(listed, 5000) << "the tournament page lists the cached list";
+  EXPECT_EQ(lastShown, listed - 1) << "wheeled to its end";
+  ASSERT_GT(tournamentPicture.width, 0);
+  std::cout << "tournament page wheeled to its end: "
+            << CX11ClientRun::SavePng("lobby_lists_tournament_page.png", tournamentPicture) << "\n";
   ASSERT_EQ(phase, kDone) << log;
   const std::lock_guard lock(g_opened.mutex);
   EXPECT_EQ(g_opened.count, 1);

@@ -47,16 +47,27 @@ bool CX11ClientRun::ClientRectOf(libvint::IStage* stage, const std::string& name
   if (object != nullptr && child >= 0) {
     object = child < object->GetNumChildren() ? object->GetChildObjectAt(child) : nullptr;
   }
-  bool shown = object != nullptr;
+  const bool found = object != nullptr && ClientRectOfObject(stage, object, out);
+  stage->GetStageObject().Unlock();
+  return found;
+}
+
+bool CX11ClientRun::ClientRectOfObject(libvint::IStage* stage, const libvint::IDisplayObject* object,
+                                       platform::SRect& out) {
+  if (stage == nullptr || object == nullptr) return false;
+  const auto* shape = dynamic_cast<const libvint::CDisplayObject*>(object);
+  bool shown = shape != nullptr;
   for (const libvint::IDisplayObject* node = object; shown && node != nullptr; node = node->GetParent()) {
     shown = node->IsVisible();
   }
+  if (!shown) return false;
+  stage->GetStageObject().Lock();
   libvint::SRect bounds{};
-  if (shown) object->GetBounds(&stage->GetStageObject(), bounds);
+  shape->GetBounds(&stage->GetStageObject(), bounds);
   const libvint::SRect viewport = stage->GetViewportRect();
   const libvint::SSize size = stage->GetStageObjectSize();
   stage->GetStageObject().Unlock();
-  if (!shown || size.width == 0 || size.height == 0 || bounds.right <= bounds.left) return false;
+  if (size.width == 0 || size.height == 0 || bounds.right <= bounds.left) return false;
   // Stage units to the window's client pixels, through the stage's viewport.
   const auto x = [&](int32_t at) {
     return viewport.left +
@@ -75,7 +86,18 @@ bool CX11ClientRun::ClientRectOf(libvint::IStage* stage, const std::string& name
 bool CX11ClientRun::ScreenPointOf(libvint::IStage* stage, const std::string& name, float fx, float fy,
                                   platform::SPoint& out, int32_t child) {
   platform::SRect rect;
-  if (stage == nullptr || stage->GetWindow() == nullptr || !ClientRectOf(stage, name, rect, child)) return false;
+  return ClientRectOf(stage, name, rect, child) && ScreenPointIn(stage, rect, fx, fy, out);
+}
+
+bool CX11ClientRun::ScreenPointOfObject(libvint::IStage* stage, const libvint::IDisplayObject* object, float fx,
+                                        float fy, platform::SPoint& out) {
+  platform::SRect rect;
+  return ClientRectOfObject(stage, object, rect) && ScreenPointIn(stage, rect, fx, fy, out);
+}
+
+bool CX11ClientRun::ScreenPointIn(libvint::IStage* stage, const platform::SRect& rect, float fx, float fy,
+                                  platform::SPoint& out) {
+  if (stage == nullptr || stage->GetWindow() == nullptr) return false;
   const std::optional<platform::SWindowFacts> facts = m_x11->Facts(stage->GetWindow()->GetNativeHandle());
   if (!facts) return false;
   out.x = facts->client.left + rect.left + static_cast<int32_t>(fx * static_cast<float>(rect.Width()));
@@ -86,6 +108,23 @@ bool CX11ClientRun::ScreenPointOf(libvint::IStage* stage, const std::string& nam
 void CX11ClientRun::Click(const platform::SPoint& point) {
   XTestFakeMotionEvent(m_peer, 0, point.x, point.y, CurrentTime);
   XTestFakeButtonEvent(m_peer, 1, True, CurrentTime);
+  XTestFakeButtonEvent(m_peer, 1, False, CurrentTime);
+  XSync(m_peer, False);
+}
+
+void CX11ClientRun::Press(const platform::SPoint& point) {
+  XTestFakeMotionEvent(m_peer, 0, point.x, point.y, CurrentTime);
+  XTestFakeButtonEvent(m_peer, 1, True, CurrentTime);
+  XSync(m_peer, False);
+}
+
+void CX11ClientRun::MoveTo(const platform::SPoint& point) {
+  XTestFakeMotionEvent(m_peer, 0, point.x, point.y, CurrentTime);
+  XSync(m_peer, False);
+}
+
+void CX11ClientRun::Release(const platform::SPoint& point) {
+  XTestFakeMotionEvent(m_peer, 0, point.x, point.y, CurrentTime);
   XTestFakeButtonEvent(m_peer, 1, False, CurrentTime);
   XSync(m_peer, False);
 }

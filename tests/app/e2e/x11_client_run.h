@@ -13,6 +13,7 @@
 struct _XDisplay;
 
 namespace libvint {
+class IDisplayObject;
 class IStage;
 class IWindow;
 }  // namespace libvint
@@ -47,7 +48,16 @@ class CX11ClientRun {
   bool ClientRectOf(libvint::IStage* stage, const std::string& name, platform::SRect& out, int32_t child = -1);
   bool ScreenPointOf(libvint::IStage* stage, const std::string& name, float fx, float fy, platform::SPoint& out,
                      int32_t child = -1);
+  // As the two above, for an object of the stage found otherwise (one of
+  // several of the same name).
+  bool ClientRectOfObject(libvint::IStage* stage, const libvint::IDisplayObject* object, platform::SRect& out);
+  bool ScreenPointOfObject(libvint::IStage* stage, const libvint::IDisplayObject* object, float fx, float fy,
+                           platform::SPoint& out);
   void Click(const platform::SPoint& point);
+  // A drag: the button pressed at a point, moved, released.
+  void Press(const platform::SPoint& point);
+  void MoveTo(const platform::SPoint& point);
+  void Release(const platform::SPoint& point);
   // Wheel notches at the point: positive away from the user (up).
   void Wheel(const platform::SPoint& point, int32_t notches);
   // The window's client area as the X server shows it.
@@ -56,6 +66,8 @@ class CX11ClientRun {
   static std::string SavePng(const std::string& name, const platform::gpu::SRgbaImage& picture);
 
  private:
+  bool ScreenPointIn(libvint::IStage* stage, const platform::SRect& rect, float fx, float fy, platform::SPoint& out);
+
   CXvfb m_xvfb;
   _XDisplay* m_peer = nullptr;
   std::unique_ptr<platform::CX11WindowSystem> m_x11;

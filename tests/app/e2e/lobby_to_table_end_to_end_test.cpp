@@ -1,0 +1,385 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/lobby/talmir_lobby.h"
+#include "libvint/core/boss.h"
+#include "libvint/core/game_modules_manager.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/window.h"
+#include "libvint/display/display_object.h"
+#include "libvint/widgets/iedit_box.h"
+#include "platform/window_messages.h"
+#include "platform/window_system.h"
+#include "tests/app/e2e/x11_client_run.h"
+#include "tests/support/json_variant.h"
+#include "tndpokerlib/services/ipoker_tables_manager.h"
+#include "tndpokerlib/table/poker_table_replay_ui.h"
+#include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
+#include "tndpokerlib/table/variants/replayer_table_lib_base.h"
+
+namespace {
+
+using jsontest::Member;
+using jsontest::ParseJson;
+
+template <class TModule>
+std::vector<std::shared_ptr<TModule>> ModulesOf() {
+  std::vector<std::shared_ptr<TModule>> found;
+  libvint::CGameModulesManager* modules = libvint::CBoss::GetInstance()->GetGameModulesManager();
+  for (uint64_t i = 0; i < modules->GetGameModulesCount(); ++i) {
+    if (auto module = std::dynamic_pointer_cast<TModule>(modules->GetGameModuleAt(i))) found.push_back(module);
+  }
+  return found;
+}
+
+// The first object of that name on any of the module's active stages that
+// shows (it and every parent visible), with its stage.
+struct SFound {
+  libvint::IStage* stage = nullptr;
+  libvint::IDisplayObject* object = nullptr;
+};
+
+bool Showing(const libvint::IDisplayObject* object) {
+  for (; object != nullptr; object = object->GetParent())
+    if (!object->IsVisible()) return false;
+  return true;
+}
+
+libvint::IDisplayObject* ShownUnder(libvint::IDisplayObject& root, const std::string& name) {
+  if (root.GetName() == name.c_str() && Showing(&root)) return &root;
+  for (int32_t i = 0; i < root.GetNumChildren(); ++i) {
+    const std::shared_ptr<libvint::IDisplayObject> child = root.GetChildAt(i);
+    if (!child) continue;
+    if (libvint::IDisplayObject* found = ShownUnder(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+SFound FindShown(libvint::IGameModule& module, const std::string& name) {
+  std::vector<libvint::IStage*> stages;
+  module.GetStages(stages);
+  for (libvint::IStage* stage : stages) {
+    if (stage == nullptr || !stage->IsActive()) continue;
+    stage->GetStageObject().Lock();
+    libvint::IDisplayObject* found = ShownUnder(stage->GetStageObject(), name);
+    stage->GetStageObject().Unlock();
+    if (found != nullptr) return {stage, found};
+  }
+  return {};
+}
+
+// The double's records of a command, as JSON; `count` of them at least, or
+// what came within a moment.
+CTndVariant Commands(COperatorDouble& operatorDouble, const std::string& action, int count = 1, int timeoutMs = 0) {
+  return ParseJson(operatorDouble.Received("kind=xmpp&action=" + action, count, timeoutMs));
+}
+
+CTndVariant ParamsOf(const CTndVariant& records, size_t index) {
+  return index < records.Count() ? Member(*records.GetVector()[index], "params") : CTndVariant();
+}
+
+// The amount the bet entry shows, in currency units.
+double ShownAmount(const std::string& text) {
+  std::string digits;
+  for (char c : text)
+    if ((c >= '0' && c <= '9') || c == '.') digits += c;
+  return digits.empty() ? -1 : std::atof(digits.c_str());
+}
+
+// The player opens the double's second cash game from the lobby (posted as
+// the cash page will post it), waits, buys in through the one-step popup,
+// plays the scripted hand with the pointer at each of the hero's turns,
+// replays it, leaves the table and closes the lobby: every step on real
+// X11 windows under Xvfb against the double and prosody.
+//
+// Disabled until the table's teardown is sound: destroying a table module
+// (by its window, a logout or the program's end) reads its freed stage in
+// the seat view's destructor (CTndPokerTablePlayerContainer::Juggler under
+// ~CTndAppGameModuleBase, AddressSanitizer), and the table window's X11
+// read-back shows only an OK/Cancel box over black. The road up to the
+// replayer runs: the double gets the exact join, greeting, buy-in and
+// actions.
+TEST(LobbyToTableEndToEndTest, DISABLED_ACashGameOpensSeatsThePlayerPlaysTheHandReplaysItAndLeaves) {
+  // The tournament list has a run of its own.
+  CX11ClientRun run({"--tournaments", "0"});
+  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  COperatorDouble& operatorDouble = run.Client().Double();
+  ASSERT_TRUE(operatorDouble.IsRunning());
+  // The seat waits until the test saw the waiting screen.
+  ASSERT_NE(operatorDouble.Control("POST", "cash-table", R"({"hold": true})").find("true"), std::string::npos);
+
+  enum EPhase {
+    kLogin,
+    kTableOpens,
+    kWaitingScreen,
+    kGreeting,
+    kBuyIn,
+    kCheckPreflop,
+    kBetFlop,
+    kDragging,
+    kBetPressed,
+    kCheckTurn,
+    kCheckRiver,
+    kFinished,
+    kReplayOpens,
+    kReplayAgain,
+    kLeave,
+    kTablesGone,
+    kLobbyCloses,
+  };
+  EPhase phase = kLogin;
+  int32_t since = 0;
+  std::string instance;
+  // Weak: a module is the modules manager's, destroyed by it alone.
+  std::weak_ptr<tndpokerlib::CCashGameTableLibBase> tableModule;
+  std::weak_ptr<tndpokerlib::CReplayerTableLibBase> replayerModule;
+  std::string replayerInstance;
+  uint64_t replayedHand = 0;
+  platform::gpu::SRgbaImage waitingPicture;
+  platform::gpu::SRgbaImage tablePicture;
+  platform::SRect boardArea;
+  platform::SPoint dragAt;
+  double betShown = -1;
+  size_t checksSeen = 0;
+  std::string failure;
+  const auto fail = [&](const std::string& why) {
+    failure = why;
+    // Printed at once: a run that ends with its table open may not get to its report.
+    std::cerr << "lobby to table: " << why << "\n" << operatorDouble.ScriptStatus(0) << "\n";
+    const auto replayers = ModulesOf<tndpokerlib::CReplayerTableLibBase>();
+    std::cerr << "replayers " << replayers.size();
+    if (!replayers.empty()) {
+      std::cerr << " loading " << replayers.front()->IsLoading() << " bar "
+                << (replayers.front()->GetReplayBar() != nullptr) << " stopped "
+                << (replayers.front()->GetReplayBar() && replayers.front()->GetReplayBar()->IsStopped());
+    }
+    const std::string log = run.Client().Log();
+    std::cerr << "\n" << log.substr(log.size() > 3000 ? log.size() - 3000 : 0) << "\n";
+    return true;
+  };
+  // Presses the shown object of the module at its middle; false while it is not shown.
+  const auto press = [&](libvint::IGameModule& module, const std::string& name, float fx = 0.5f) {
+    const SFound found = FindShown(module, name);
+    platform::SPoint point;
+    if (found.object == nullptr || !run.ScreenPointOfObject(found.stage, found.object, fx, 0.5f, point)) return false;
+    run.Click(point);
+    return true;
+  };
+  const auto next = [&](EPhase to) {
+    phase = to;
+    since = run.Client().Frames();
+    return false;
+  };
+
+  // What the double and the X server show once the hand is replayed, checked
+  // while the run goes on (a void function: its ASSERTs only end it).
+  const auto verify = [&] {
+    const std::string log = run.Client().Log();
+    // The table joined the game's waiting list under a new "cg" instance.
+    EXPECT_EQ(instance.rfind("cg", 0), 0u) << instance;
+    const CTndVariant joins = Commands(operatorDouble, "jointables");
+    ASSERT_GE(joins.Count(), 1u);
+    EXPECT_EQ(Member(*joins.GetVector()[0], "to").ToString(), "cgctrl@poker.localhost");
+    EXPECT_TRUE(ParamsOf(joins, 0).Equals(ParseJson(R"({"games": [101], "instance": ")" + instance + "\"}")))
+        << operatorDouble.Received("kind=xmpp&action=jointables");
+
+    // The greeting as the table protocol has it.
+    const CTndVariant hello = ParamsOf(Commands(operatorDouble, "hello"), 0);
+    EXPECT_EQ(Member(hello, "tid").ToInt64(), 4711);
+    EXPECT_EQ(Member(hello, "instance").ToString(), instance.c_str());
+    EXPECT_TRUE(Member(hello, "onestep").ToBool());
+    EXPECT_TRUE(Member(hello, "capas").Equals(ParseJson(R"(["manualtb"])")));
+    EXPECT_FALSE(Member(hello, "locale").ToString().empty());
+
+    // Bought in through the popup, once; the game recorded as last played once.
+    const CTndVariant onestep = Commands(operatorDouble, "onestep");
+    ASSERT_EQ(onestep.Count(), 1u);
+    EXPECT_EQ(Member(*onestep.GetVector()[0], "to").ToString(), "table-4711@poker.localhost");
+    const CTndVariant settings = ParseJson(operatorDouble.Received("kind=http&path=/poker/setsettings"));
+    int32_t lastPlayedWrites = 0;
+    for (const auto& record : settings.GetVector()) {
+      lastPlayedWrites += Member(*record, "body").ToString().find("lastPlayedCG") != TTndString<char>::npos;
+    }
+    EXPECT_GE(lastPlayedWrites, 1) << "the settings carry the game";
+
+    // The double's script took each action with its exact hand, cost and action ids: it waits
+    // at its last line, the leave.
+    const std::string status = operatorDouble.ScriptStatus(0);
+    EXPECT_NE(status.find("\"position\": 39"), std::string::npos) << status;
+    EXPECT_EQ(status.find("\"failed\""), std::string::npos) << status;
+    EXPECT_EQ(checksSeen, 3u);
+    EXPECT_NEAR(betShown, 2.0, 1e-9);
+    // The replay of the hand opened under the table's "rp" instance, once.
+    EXPECT_EQ(replayerInstance, "rp" + instance);
+    EXPECT_EQ(replayedHand, 9001u);
+    EXPECT_NE(log.find("[CTalmirLobby::OpenTable] Open kind 101: result 0"), std::string::npos) << log;
+
+    // The waiting screen and the table after "finished", as the X server shows them.
+    ASSERT_GT(waitingPicture.width, 0);
+    std::cout << "waiting screen: " << CX11ClientRun::SavePng("lobby_to_table_waiting.png", waitingPicture) << "\n";
+    ASSERT_GT(tablePicture.width, 0);
+    std::cout << "table after the hand: " << CX11ClientRun::SavePng("lobby_to_table_finished.png", tablePicture)
+              << "\n";
+    // The board's five faces (tools/cards/draw_cards.py): white cards, the
+    // diamond and the heart in red, the spade and the clubs in black.
+    EXPECT_GT(CountNear(tablePicture, 255, 255, 255, 8, boardArea), 5 * 600) << "five white faces";
+    EXPECT_GT(CountNear(tablePicture, 198, 40, 40, 30, boardArea), 2 * 40) << "the red suits";
+    EXPECT_GT(CountNear(tablePicture, 17, 17, 17, 30, boardArea), 3 * 40) << "the black suits";
+
+    // No secret in the log.
+    const CTndVariant tokens = ParseJson(operatorDouble.Tokens());
+    for (const auto& [player, token] : tokens.GetMap()) {
+      EXPECT_EQ(log.find(token->ToString().c_str()), std::string::npos) << "the token of " << player.c_str();
+    }
+    EXPECT_EQ(log.find("ticket=T1"), std::string::npos);
+  };
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    const std::shared_ptr<tndpokerlib::CCashGameTableLibBase> table = tableModule.lock();
+    const std::shared_ptr<tndpokerlib::CReplayerTableLibBase> replayer = replayerModule.lock();
+    if (phase > kTableOpens && phase <= kLeave && !table) return fail("the table went");
+    const int32_t waited = run.Client().Frames() - since;
+    if (phase != kLobbyCloses && waited > 600) return fail("phase " + std::to_string(phase) + " timed out");
+    switch (phase) {
+      case kLogin: {
+        if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+        CTndVariant request(TndVariantMap{});
+        request.SetKey("cashGameId", 101);
+        CLobbyClientRun::MainWindow()->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_CASH_GAME_TABLE, request);
+        return next(kTableOpens);
+      }
+      case kTableOpens: {
+        const auto tables = ModulesOf<tndpokerlib::CCashGameTableLibBase>();
+        if (tables.empty() || tables.front()->IsLoading()) return false;
+        tableModule = tables.front();
+        instance = tables.front()->GetInstanceId().c_str();
+        return next(kWaitingScreen);
+      }
+      case kWaitingScreen: {
+        const SFound screen = FindShown(*table, "tablePlayersWaitingScreen");
+        if (screen.object == nullptr) return false;
+        waitingPicture = run.ReadWindow(screen.stage->GetWindow());
+        operatorDouble.Control("POST", "cash-table", R"({"seat": true})");
+        return next(kGreeting);
+      }
+      case kGreeting:
+        if (Commands(operatorDouble, "hello").Count() == 0) return false;
+        return next(kBuyIn);
+      case kBuyIn:
+        // The popup fades in and its button enables once it has its amounts:
+        // pressed again until the double has the buy-in.
+        if (Commands(operatorDouble, "onestep").Count() > 0) return next(kCheckPreflop);
+        if (waited % 15 == 14) press(*table, "cashGameBuyInPopupButtonBuyIn");
+        return false;
+      case kCheckPreflop:
+        // A button pressed before it took its state does nothing: pressed
+        // again, a second apart, until the double has the action.
+        if (Commands(operatorDouble, "check").Count() >= 1) return next(kBetFlop);
+        if (waited % 30 == 29) press(*table, "buttonTablePlayerActionCheck", 0.2f);
+        return false;
+      case kBetFlop: {
+        if (FindShown(*table, "buttonTablePlayerActionBet").object == nullptr) return false;
+        const SFound slider = FindShown(*table, "tableBetSlider");
+        if (slider.object == nullptr || !run.ScreenPointOfObject(slider.stage, slider.object, 0.03f, 0.5f, dragAt)) {
+          return false;
+        }
+        run.Press(dragAt);
+        return next(kDragging);
+      }
+      case kDragging: {
+        // One pixel a frame until the entry shows the bet of 2.00.
+        const SFound input = FindShown(*table, "betValueInput");
+        auto* box = input.object == nullptr ? nullptr : dynamic_cast<libvint::IEditBox*>(input.object);
+        betShown = box == nullptr ? -1 : ShownAmount(box->GetText().c_str());
+        if (betShown >= 2.0 - 1e-9) {
+          run.Release(dragAt);
+          return betShown <= 2.0 + 1e-9 ? next(kBetPressed)
+                                        : fail("the slider passed 2.00: " + std::to_string(betShown));
+        }
+        ++dragAt.x;
+        run.MoveTo(dragAt);
+        return false;
+      }
+      case kBetPressed:
+        if (Commands(operatorDouble, "bet").Count() >= 1) return next(kCheckTurn);
+        if (waited % 30 == 29) press(*table, "buttonTablePlayerActionBet", 0.2f);
+        return false;
+      case kCheckTurn:
+      case kCheckRiver: {
+        const size_t checks = phase == kCheckTurn ? 2 : 3;
+        if (Commands(operatorDouble, "check", static_cast<int>(checks)).Count() >= checks) {
+          checksSeen = checks;
+          return next(phase == kCheckTurn ? kCheckRiver : kFinished);
+        }
+        if (waited % 30 == 29) press(*table, "buttonTablePlayerActionCheck", 0.2f);
+        return false;
+      }
+      case kFinished: {
+        // The hand's last messages and the board drawn.
+        if (waited < 60) return false;
+        const SFound board = FindShown(*table, "tableCardsScene");
+        if (board.object == nullptr || !run.ClientRectOfObject(board.stage, board.object, boardArea)) return false;
+        tablePicture = run.ReadWindow(board.stage->GetWindow());
+        CTndVariant request(TndVariantMap{});
+        CTndVariant hand;
+        hand.SetUInt64(9001);
+        request.SetKey("handId", hand);
+        request.SetKey("instanceId", "rp" + instance);
+        request.SetKey("cashgameId", 101);
+        CLobbyClientRun::MainWindow()->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_REPLAYER_TABLE, request);
+        return next(kReplayOpens);
+      }
+      case kReplayOpens: {
+        const auto replayers = ModulesOf<tndpokerlib::CReplayerTableLibBase>();
+        if (replayers.empty()) return false;
+        replayerModule = replayers.front();
+        replayerInstance = replayers.front()->GetInstanceId().c_str();
+        replayedHand = replayers.front()->GetHandId();
+        // A second request for the same instance goes to the open replayer.
+        CTndVariant request(TndVariantMap{});
+        CTndVariant hand;
+        hand.SetUInt64(9001);
+        request.SetKey("handId", hand);
+        request.SetKey("instanceId", "rp" + instance);
+        request.SetKey("cashgameId", 101);
+        CLobbyClientRun::MainWindow()->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_REPLAYER_TABLE, request);
+        return next(kReplayAgain);
+      }
+      case kReplayAgain:
+        if (waited < 30) return false;
+        if (ModulesOf<tndpokerlib::CReplayerTableLibBase>().size() != 1) return fail("a second replayer opened");
+        return next(kLeave);
+      case kLeave: {
+        verify();
+        // The modules go as the tables manager closes them at a logout.
+        libvint::CGameModulesManager* modules = libvint::CBoss::GetInstance()->GetGameModulesManager();
+        for (const auto& module : {std::static_pointer_cast<tndpokerlib::CTndPokerTableBase>(table),
+                                   std::static_pointer_cast<tndpokerlib::CTndPokerTableBase>(replayer)}) {
+          if (module && module->GetTableParameters()) {
+            modules->DestroyGameModule(static_cast<int64_t>(module->GetTableParameters()->moduleId), true, true);
+          }
+        }
+        return next(kTablesGone);
+      }
+      case kTablesGone:
+        if (!ModulesOf<tndpokerlib::CTndPokerTableBase>().empty()) return false;
+        platform::Windows().Post(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::kMsgClose, 0, 0);
+        return next(kLobbyCloses);
+      case kLobbyCloses:
+        // The program ends by itself once the lobby is gone.
+        return false;
+    }
+    return false;
+  });
+  const std::string log = run.Client().Log();
+  ASSERT_EQ(failure, "") << log;
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(phase, kLobbyCloses);
+  EXPECT_LT(run.Client().Frames(), CLobbyClientRun::kMaxFrames) << "the lobby's close ended the program";
+}
+
+}  // namespace
