@@ -421,6 +421,12 @@ CTalmirLobby::EHandled CTalmirLobby::HandleFromStage(libvint::IDisplayObject* se
     case VRM_TNDPOKERLIB_INTERDICTION_FR_INFO_POPUP_HIDDEN:
       ClearOneTouchCloseItems();
       return EHandled::kConsumed;
+    case VRM_TNDPOKERLIB_SHOW_TIME_LIMIT_FR_INFO:
+      ShowOneTouchPopup("CTimeLimitFrInfoPopup", "timelimitFRInfoPopup");
+      return EHandled::kConsumed;
+    case VRM_TNDPOKERLIB_SHOW_INTERDICTION_FR_INFO:
+      ShowOneTouchPopup("CInterdictionFrInfoPopup", "interdictionFrInfoPopup");
+      return EHandled::kConsumed;
     case GM_TNDPOKER_SHOW_ABOUT_POPUP:
       if (const auto view = EnsureView("CTalmirAppAboutPopup", "appAboutPopup", kModalLayer)) view->Show(true);
       return EHandled::kConsumed;

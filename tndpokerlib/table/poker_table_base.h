@@ -388,7 +388,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual void CreateRealityCheckNlPopup();
   // Made once on the UI stage, else the modal stage; true when made now.
   virtual bool CreateCombinedPromotionsView();
-  virtual void OnRealityCheckNl(int64_t /*value*/, bool /*periodic*/) {}
+  virtual void OnRealityCheckNl(int64_t value, bool periodic);
   // 108727: a time left at most the warning threshold shows the warning, or
   // keeps it pending while the hero is in a hand.
   virtual void OnTimeLimitUpdate(const CTndVariant& data);

@@ -35,6 +35,7 @@ import slixmpp
 
 import buyins
 import client_services
+import compliance
 import identities
 import login_pages
 import notifications
@@ -306,6 +307,7 @@ class OperatorDouble:
         }
         client_services.extend_configuration(configuration, base)
         notifications.extend_configuration(configuration)
+        compliance.extend_configuration(configuration, base)
         return configuration
 
     def session(self, player):
@@ -323,6 +325,7 @@ class OperatorDouble:
         for key in COMPONENT_KEYS:
             reply[key] = component_address(key)
         table_services.extend_session(self, reply, player)
+        compliance.extend_session(self, reply)
         return reply
 
     def login_reply(self, request):
@@ -331,6 +334,7 @@ class OperatorDouble:
             return registration
         ticket = request.get("ticket")
         notifications.on_login(self, ticket)
+        compliance.on_login(self, ticket)
         with_identity = "alias" in request and "avatarid" in request
         if ticket in REGISTRATION_TICKETS and not with_identity:
             return {"status": "error", "errorcode": "REGISTRATION_NEEDED",
@@ -351,6 +355,8 @@ class OperatorDouble:
         if identities.answer_command(self, component, client, command):
             return
         if notifications.answer_command(self, component, client, command):
+            return
+        if compliance.answer_command(self, component, client, command):
             return
         action = command["action"]
         with self.lock:
@@ -523,6 +529,8 @@ def make_handler(double):
                 return
             if table_services.serve(double, self, method, path, body):
                 return
+            if compliance.serve(self, double, method, path):
+                return
             with double.lock:
                 served = double.files.get(path)
             if served is None:
@@ -582,6 +590,8 @@ def make_handler(double):
             elif identities.control(double, self, method, name, body):
                 pass
             elif notifications.control(double, self, method, name, body):
+                pass
+            elif compliance.control(double, self, method, name, body):
                 pass
             elif name == "tokens":
                 # For tests that must prove a token never reached a log.
