@@ -51,6 +51,8 @@ bool CPriorityErrorsFrMessageBox::SetErrorKind(int32_t kind) {
   if (m_kind == kTimeLimitNotSet || m_kind == kind) return false;
   if (kind == kTimeLimitNotSet && HasTimeLimit()) return false;
   m_kind = kind;
+  // A shown box takes the new kind's text at once: its Show(true) changes nothing.
+  if (m_shown) UpdateInfoText();
   return true;
 }
 
