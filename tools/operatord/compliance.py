@@ -16,7 +16,8 @@ reply, the reality-check endpoint of the jurisdiction service, the
   {"payLoad": {...}} push those notifies from the notify component.
 - "getbalance" is answered with a "balance" notify from the status
   component when a balance is set: POST /control/balance {"balance": {...}},
-  or the demo ticket's session (scripts/run), which has one.
+  or the demo ticket's session (scripts/run), which has one and gets it
+  pushed after its first command.
 """
 import copy
 import threading
@@ -48,6 +49,7 @@ class _State:
         self.rcinfo_status = 200
         self.rcinfo = default_rcinfo()
         self.balance = None
+        self.demo_push_pending = False
 
 
 def _state(double):
@@ -67,6 +69,18 @@ def on_login(double, ticket):
         state = _state(double)
         with state.lock:
             state.balance = copy.deepcopy(DEMO_BALANCE)
+            state.demo_push_pending = True
+
+
+def on_command(double, client):
+    """A demo session gets its balance pushed after its first command, as a server pushes it at login."""
+    state = _state(double)
+    with state.lock:
+        pending, balance = state.demo_push_pending, copy.deepcopy(state.balance)
+        state.demo_push_pending = False
+    if pending and balance is not None:
+        double.components.send_body(STATUS_COMPONENT, client, {"tags": ["notify", "balance"],
+                                                               "payLoad": {"balance": balance}})
 
 
 def extend_session(double, reply):

@@ -346,6 +346,7 @@ class OperatorDouble:
         return {"status": "error", "errorcode": "INVALID_TICKET", "details": {"message": "Unknown ticket"}}
 
     def answer_command(self, component, client, command):
+        compliance.on_command(self, client)
         if buyins.answer_command(self, component, client, command):
             return
         if table_services.answer_command(self, component, client, command):
