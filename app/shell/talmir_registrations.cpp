@@ -42,6 +42,7 @@
 #include "tndpokerlib/net/engine_message_poster.h"
 #include "tndpokerlib/net/http_listener_pool_service.h"
 #include "tndpokerlib/net/ihttp_listener_pool_service.h"
+#include "tndpokerlib/lobby/app_aux_tab_control.h"
 #include "tndpokerlib/poker_service_factories.h"
 #include "tndpokerlib/popups/buyin/buyin_popup_factories.h"
 #include "tndpokerlib/popups/compliance/compliance_view_factories.h"
@@ -73,6 +74,9 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   tndpokerlib::TndRegisterSpecialFormatViews(tableViews);
   tndpokerlib::TndRegisterNotificationViewFactories(tableViews);
   tndpokerlib::TndRegisterComplianceViewFactories(tableViews);
+  tableViews.auxTabControl = [](tndpokerlib::ITndPokerTable& table) {
+    return tndpokerlib::CAppAuxTabControl::MakeForTable(table);
+  };
   tndpokerlib::TndSetTableControlFactories(tableViews);
   // The game selector pages of the lobby's container.
   RegisterGameSelectorPages(TalmirGetLobbySDIContainerChildViews());
