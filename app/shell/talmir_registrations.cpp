@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/lobby/lobby_compliance_views.h"
 #include "app/lobby/in_app_web_browser_service.h"
+#include "app/lobby/lobby_compliance_views.h"
 #include "app/lobby/lobby_sdi_container_child_views.h"
 #include "app/lobby/lobby_view_factories.h"
 #include "app/lobby/register_lobby_child_views.h"

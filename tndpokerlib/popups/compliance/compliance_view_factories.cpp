@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "tndpokerlib/popups/compliance/interdiction_fr_info_popup.h"
+#include "tndpokerlib/popups/compliance/poker_jurisdiction_ui_container.h"
 #include "tndpokerlib/popups/compliance/priority_errors_fr_message_box.h"
 #include "tndpokerlib/popups/compliance/reality_check_nl_origin_popup.h"
 #include "tndpokerlib/popups/compliance/reality_check_popup.h"
@@ -15,6 +16,7 @@ namespace tndpokerlib {
 
 void TndRegisterComplianceViewFactories(STndTableControlFactories& factories) {
   factories.complianceBar = [](ITndPokerTable&) { return std::make_shared<CTndComplianceBarFr>(); };
+  factories.jurisdictionBar = [](ITndPokerTable&) { return std::make_shared<CTndPokerJurisdictionUIContainer>(); };
   factories.realityCheckPopup = [](ITndPokerTable&) { return std::make_shared<CRealityCheckPopup>(); };
   factories.realityCheckNlPopup = [](ITndPokerTable&) { return std::make_shared<CRealityCheckNlOriginPopup>(); };
   factories.priorityErrorsMsgBox = [](ITndPokerTable&) { return std::make_shared<CPriorityErrorsFrMessageBox>(); };

@@ -12,6 +12,8 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "platform/clock.h"
+#include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 
 namespace tndpokerlib {
 
@@ -128,6 +130,13 @@ void TndPostToEveryWindow(uint32_t id, const CTndVariant& data) {
 }
 
 int64_t TndComplianceServerNow() { return platform::clock::WallUnixSeconds() + TndGetServerClockOffset(); }
+
+uint32_t TndPeriodicRealityCheckMessage() {
+  ITndPokerJurisdictionService* service = nullptr;
+  TndQueryPokerService(kJurisdictionServiceGuid, &service);
+  return service != nullptr ? service->GetPeriodicRealityCheckMessage()
+                            : ITndPokerJurisdictionService::VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL_PERIODIC;
+}
 
 }  // namespace tndpokerlib
 

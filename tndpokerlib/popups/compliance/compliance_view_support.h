@@ -58,6 +58,10 @@ void TndPostToEveryWindow(uint32_t id, const CTndVariant& data);
 // The server's now (the wall clock plus the server clock offset).
 int64_t TndComplianceServerNow();
 
+// The message on which the owners open the Dutch popup in periodic mode: the
+// jurisdiction service's configured one, 110324 without the service.
+uint32_t TndPeriodicRealityCheckMessage();
+
 }  // namespace tndpokerlib
 
 namespace tndpokerlib {

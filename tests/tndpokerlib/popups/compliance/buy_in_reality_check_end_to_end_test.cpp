@@ -16,6 +16,7 @@
 #include "tndpokerlib/net/http_listener_pool_service.h"
 #include "tndpokerlib/popups/buyin/main_window_post.h"
 #include "tndpokerlib/popups/buyin/poker_sng_buy_in_popup.h"
+#include "tndpokerlib/popups/compliance/compliance_view_support.h"
 #include "tndpokerlib/popups/compliance/reality_check_nl_origin_popup.h"
 #include "tndpokerlib/services/poker_jurisdiction_service.h"
 
@@ -180,26 +181,29 @@ TEST_F(BuyInRealityCheckEndToEndTest, AFailedCheckHidesTheBuyInWithTheGenericErr
   EXPECT_EQ(released, (std::vector<int64_t>{id}));
 }
 
-TEST_F(BuyInRealityCheckEndToEndTest, APeriodicCheckClosesTheCopiesOfTwoWindowsTogether) {
+TEST_F(BuyInRealityCheckEndToEndTest, APeriodicCheckOnItsConfiguredMessageClosesTheCopiesOfTwoWindowsTogether) {
+  // Every minute, announced by a message of the configuration's own.
+  ASSERT_TRUE(m_double.SetConfiguration(R"({"jurisdictionService": {"mandatoryRealityCheckBeforeBuyIn": ["NL"],
+      "periodicRealityCheckRequest": {"NL": {"interval": 1, "messages": {"success": 110400}}}}})"));
   Connect("NL");
   StartService();
+  EXPECT_EQ(tndpokerlib::TndPeriodicRealityCheckMessage(), 110400u) << "the owners open the popup on it";
   MakeViews();
   auto table = std::make_shared<tndpokerlib::CRealityCheckNlOriginPopup>();
   ASSERT_TRUE(table->Create(m_stage->FindObjectByNameShared("realityCheckNlOriginPopup"), m_definitions));
   table->SetJuggler(&m_juggler);
-  const int64_t requested = m_service->RequestRealityCheck(true);
-  ASSERT_GT(requested, 0);
-  // The service's configured periodic message opens both in periodic mode.
-  ASSERT_TRUE(m_servicePosts->WaitForPost(
-      tndpokerlib::ITndPokerJurisdictionService::VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL_PERIODIC));
-  ASSERT_TRUE(m_nl->Open(requested, true));
-  ASSERT_TRUE(table->Open(requested, true));
+  for (int second = 0; second < 60; ++second) m_juggler.AdvanceTime(1000);
+  ASSERT_TRUE(m_servicePosts->WaitForPost(110400));
+  const int64_t id = m_servicePosts->PostsOf(110400).front().data.ToInt64();
+  ASSERT_TRUE(m_nl->Open(id, true));
+  ASSERT_TRUE(table->Open(id, true));
   PostedMessages();
   m_juggler.AdvanceTime(4999);
   EXPECT_TRUE(m_nl->IsShown());
   m_juggler.AdvanceTime(1);
   const std::vector<CTndVariant> closes = Posted(110327);
   ASSERT_FALSE(closes.empty());
+  EXPECT_EQ(closes.front().ToInt64(), id);
   for (const auto& popup : {m_nl, table}) popup->OnMessage(nullptr, 110327, closes.front());
   EXPECT_FALSE(m_nl->IsShown());
   EXPECT_FALSE(table->IsShown());

@@ -164,5 +164,30 @@ TEST_F(RealityCheckPopupTest, ContinueInOneWindowClosesTheOthers) {
   EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{110205}));
 }
 
+TEST_F(RealityCheckPopupTest, TheAssetSetsPopupDrawsTheTriggerOverTheScreen) {
+  AddScreen("realityCheckScreen");
+  tndpokerlib::CRealityCheckPopup popup;
+  ASSERT_TRUE(popup.Create(m_stage->FindObjectByNameShared("realityCheckPopupContainer"), m_definitions));
+  popup.OnMessage(nullptr, 108702, ParseJson(R"({"sessionlength": 5400, "currency": "EUR", "win": 2500,
+      "eurwin": 2500, "loss": 1200, "eurloss": 1200, "limits": {"session": {
+      "daily": {"limit": 7200, "remaining": 1800}, "weekly": {"limit": 36000, "remaining": 18000},
+      "monthly": {"limit": 144000, "remaining": 129600}}}})"));
+  Lay();
+  EXPECT_EQ(TextOf("realityCheckPopupTextDuration"), "You have played for 90 minutes");
+  EXPECT_EQ(TextOf("realityCheckPopupTextTimeRemainingValue"), "30min");
+  const platform::gpu::SRgbaImage frame = Frame();
+  Keep(frame, "reality_check_popup.png");
+  EXPECT_EQ(PixelAt(frame, 400, 100).g, 121) << "the header band";
+  // The panel's rings from y 210: the daily one (x 173 to 237, a quarter
+  // left) in red on its left side, the monthly one (x 533 to 597, a tenth
+  // used) in green just right of 12 o'clock.
+  const SPixel daily = PixelAt(frame, 176, 242);
+  const SPixel monthly = PixelAt(frame, 572, 214);
+  EXPECT_GT(daily.r, 200);
+  EXPECT_LT(daily.g, 100);
+  EXPECT_GT(monthly.g, 120);
+  EXPECT_LT(monthly.r, 100);
+}
+
 }  // namespace
 }  // namespace compliancetest
