@@ -2,9 +2,9 @@
 reply, the reality-check endpoint of the jurisdiction service, the
 "rctrigger" and "frtimelimit" pushes, and the balance answer.
 
-- POST /control/jurisdiction {"jurisdiction": "NL"} sets the login replies'
-  "jurisdiction" (and its copy in "tokendata") from the next login on;
-  {"jurisdiction": null} restores the double's own ("fr").
+- POST /control/jurisdiction {"jurisdiction": "NL"} (or --jurisdiction NL)
+  sets the login replies' "jurisdiction" (and its copy in "tokendata") from
+  the next login on; {"jurisdiction": null} restores the double's own ("fr").
 - The served configuration's "pokercapi" is <double>/capi/, so the client's
   jurisdiction service POSTs its reality checks to
   /capi/poker/token/getrcinfo; its "jurisdictionService" asks for a check
@@ -56,6 +56,16 @@ def _state(double):
     if not hasattr(double, "compliance_state"):
         double.compliance_state = _State()
     return double.compliance_state
+
+
+def add_arguments(parser):
+    parser.add_argument("--jurisdiction", help="the login replies' jurisdiction code (the double's own: fr)")
+
+
+def configure(double):
+    """The jurisdiction of the command line, until a control changes it."""
+    if double.options.jurisdiction:
+        _state(double).jurisdiction = double.options.jurisdiction
 
 
 def extend_configuration(configuration, base):

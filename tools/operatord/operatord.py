@@ -380,6 +380,7 @@ class OperatorDouble:
         self.http_port = server.server_address[1]
         self.configuration = self.default_configuration()
         identities.configure(self)
+        compliance.configure(self)
         if self.options.config:
             with open(self.options.config, encoding="utf-8") as extra:
                 self.merge_configuration(json.load(extra))
@@ -642,6 +643,7 @@ def main():
     parser.add_argument("--verbose", action="store_true")
     table_services.add_arguments(parser)
     identities.add_arguments(parser)
+    compliance.add_arguments(parser)
     options = parser.parse_args()
     logging.basicConfig(level=logging.INFO if options.verbose else logging.ERROR, stream=sys.stderr)
     folder = tempfile.mkdtemp(prefix="operatord-")

@@ -79,7 +79,10 @@ CTndPokerLobbyBalancePopup::CTndPokerLobbyBalancePopup() {
 CTndPokerLobbyBalancePopup::~CTndPokerLobbyBalancePopup() { DropSlide(); }
 
 bool CTndPokerLobbyBalancePopup::Create(const std::shared_ptr<libvint::IDisplayObject>& parent, const CTndVariant&) {
-  if (m_balance == nullptr || !parent || parent->GetStage() == nullptr || parent->GetName().empty()) return false;
+  if (m_balance == nullptr || !parent || parent->GetStage() == nullptr || parent->GetName().empty() ||
+      TndIsStageRoot(parent.get())) {
+    return false;
+  }
   m_name = parent->GetName();
   std::weak_ptr<CTndPokerLobbyBalancePopup> self = weak_from_this();
   m_linkListener = libvint::CEventListener::Create("button_touch_ended", [self](libvint::IEvent* event) {

@@ -42,7 +42,10 @@ CTndPokerLobbyBalanceWidget::~CTndPokerLobbyBalanceWidget() {
 }
 
 bool CTndPokerLobbyBalanceWidget::Create(const std::shared_ptr<libvint::IDisplayObject>& parent, const CTndVariant&) {
-  if (m_balance == nullptr || !parent || parent->GetStage() == nullptr || parent->GetName().empty()) return false;
+  if (m_balance == nullptr || !parent || parent->GetStage() == nullptr || parent->GetName().empty() ||
+      TndIsStageRoot(parent.get())) {
+    return false;
+  }
   m_name = parent->GetName();
   m_stage = parent->GetStage();
   BindLayout(m_stage);

@@ -90,6 +90,11 @@ uint32_t TndThresholdColor(const std::vector<std::pair<int64_t, uint32_t>>& colo
   return fallback;
 }
 
+bool TndIsStageRoot(const libvint::IDisplayObject* object) {
+  libvint::IStage* stage = object != nullptr ? object->GetStage() : nullptr;
+  return stage != nullptr && &stage->GetStageObject() == object;
+}
+
 libvint::CTextField* TndTextFieldOf(libvint::IDisplayObject* object) {
   auto* display = dynamic_cast<libvint::CDisplayObject*>(object);
   if (display == nullptr) return nullptr;

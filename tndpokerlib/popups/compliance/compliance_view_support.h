@@ -38,6 +38,9 @@ std::vector<std::pair<int64_t, uint32_t>> TndReadThresholdColors(const CTndVaria
 // The colour of the first pair whose threshold is at least `value`; `fallback` when none.
 uint32_t TndThresholdColor(const std::vector<std::pair<int64_t, uint32_t>>& colors, int64_t value, uint32_t fallback);
 
+// Whether the object is its stage's own root: owners hand that to a view
+// whose named object their layout lacks, which these views cannot build.
+bool TndIsStageRoot(const libvint::IDisplayObject* object);
 // The object as a text field (its kind 5 interface), or null.
 libvint::CTextField* TndTextFieldOf(libvint::IDisplayObject* object);
 // The language id's text of the default localizer; empty without one.

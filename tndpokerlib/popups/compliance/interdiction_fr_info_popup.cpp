@@ -18,7 +18,7 @@ CInterdictionFrInfoPopup::CInterdictionFrInfoPopup() = default;
 CInterdictionFrInfoPopup::~CInterdictionFrInfoPopup() = default;
 
 bool CInterdictionFrInfoPopup::Create(const std::shared_ptr<libvint::IDisplayObject>& root, const CTndVariant&) {
-  if (!root || root->GetStage() == nullptr || root->GetName().empty()) return false;
+  if (!root || root->GetStage() == nullptr || root->GetName().empty() || TndIsStageRoot(root.get())) return false;
   m_name = root->GetName();
   m_stage = root->GetStage();
   FindControls(m_stage);

@@ -26,7 +26,7 @@ CPriorityErrorsFrMessageBox::~CPriorityErrorsFrMessageBox() = default;
 
 bool CPriorityErrorsFrMessageBox::Create(const std::shared_ptr<libvint::IDisplayObject>& root,
                                          const CTndVariant& definitions) {
-  auto* object = dynamic_cast<libvint::CDisplayObject*>(root.get());
+  auto* object = TndIsStageRoot(root.get()) ? nullptr : dynamic_cast<libvint::CDisplayObject*>(root.get());
   if (object == nullptr || definitions.GetType() != CTndVariant::TYPE_MAP || object->GetStage() == nullptr) {
     return false;
   }

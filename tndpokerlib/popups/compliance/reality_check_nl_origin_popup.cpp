@@ -49,7 +49,7 @@ CRealityCheckNlOriginPopup::~CRealityCheckNlOriginPopup() { CancelAutoClose(); }
 
 bool CRealityCheckNlOriginPopup::Create(const std::shared_ptr<libvint::IDisplayObject>& root,
                                         const CTndVariant& definitions) {
-  if (!root || root->GetStage() == nullptr || root->GetName().empty()) return false;
+  if (!root || root->GetStage() == nullptr || root->GetName().empty() || TndIsStageRoot(root.get())) return false;
   m_name = root->GetName();
   if (auto* object = dynamic_cast<libvint::CDisplayObject*>(root.get())) object->SetVisible(false);
   m_shown = false;

@@ -63,7 +63,7 @@ CRealityCheckPopup::CRealityCheckPopup() = default;
 CRealityCheckPopup::~CRealityCheckPopup() = default;
 
 bool CRealityCheckPopup::Create(const std::shared_ptr<libvint::IDisplayObject>& root, const CTndVariant& definitions) {
-  if (!root || root->GetStage() == nullptr || root->GetName().empty()) return false;
+  if (!root || root->GetStage() == nullptr || root->GetName().empty() || TndIsStageRoot(root.get())) return false;
   libvint::IStage* stage = root->GetStage();
   m_name = root->GetName();
   if (auto* object = dynamic_cast<libvint::CDisplayObject*>(root.get())) object->SetVisible(false);

@@ -24,7 +24,7 @@ CTimeLimitFrInfoPopup::CTimeLimitFrInfoPopup()
 CTimeLimitFrInfoPopup::~CTimeLimitFrInfoPopup() = default;
 
 bool CTimeLimitFrInfoPopup::Create(const std::shared_ptr<libvint::IDisplayObject>& root, const CTndVariant&) {
-  if (!root || root->GetStage() == nullptr || root->GetName().empty()) return false;
+  if (!root || root->GetStage() == nullptr || root->GetName().empty() || TndIsStageRoot(root.get())) return false;
   m_name = root->GetName();
   m_stage = root->GetStage();
   FindControls(m_stage);

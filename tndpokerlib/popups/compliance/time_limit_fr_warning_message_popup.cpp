@@ -20,7 +20,7 @@ CTimeLimitFrWarningMessagePopup::~CTimeLimitFrWarningMessagePopup() = default;
 
 bool CTimeLimitFrWarningMessagePopup::Create(const std::shared_ptr<libvint::IDisplayObject>& root,
                                              const CTndVariant& definitions) {
-  auto* object = dynamic_cast<libvint::CDisplayObject*>(root.get());
+  auto* object = TndIsStageRoot(root.get()) ? nullptr : dynamic_cast<libvint::CDisplayObject*>(root.get());
   if (object == nullptr || definitions.GetType() != CTndVariant::TYPE_MAP || object->GetStage() == nullptr ||
       object->GetName().empty()) {
     return false;

@@ -216,5 +216,17 @@ TEST_F(FrenchPopupsTest, TheInterdictionNoticeClosesOnATouchOutsideButNotOnItsLi
   EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{110287, 110288}));
 }
 
+// The lobby hands a view whose object its layout lacks the stage's own root:
+// these views cannot build themselves, and showing or hiding them would show
+// or hide the whole stage.
+TEST_F(FrenchPopupsTest, TheViewsRefuseTheStageRootInPlaceOfTheirObject) {
+  const std::shared_ptr<libvint::IDisplayObject> stageRoot = m_stage;
+  EXPECT_FALSE(tndpokerlib::CTimeLimitFrInfoPopup().Create(stageRoot, m_definitions));
+  EXPECT_FALSE(tndpokerlib::CInterdictionFrInfoPopup().Create(stageRoot, m_definitions));
+  EXPECT_FALSE(tndpokerlib::CPriorityErrorsFrMessageBox().Create(stageRoot, m_definitions));
+  EXPECT_FALSE(tndpokerlib::CTimeLimitFrWarningMessagePopup().Create(stageRoot, m_definitions));
+  EXPECT_TRUE(m_stage->IsVisible());
+}
+
 }  // namespace
 }  // namespace compliancetest
