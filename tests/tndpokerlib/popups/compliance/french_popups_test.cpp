@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "libvint/core/device.h"
+#include "libvint/display/stage.h"
 #include "libvint/display/text_field.h"
 #include "tests/tndpokerlib/popups/compliance/compliance_fixture.h"
+#include "tndpokerlib/popups/compliance/compliance_view_support.h"
 #include "tndpokerlib/popups/compliance/interdiction_fr_info_popup.h"
 #include "tndpokerlib/popups/compliance/priority_error_kind.h"
 #include "tndpokerlib/popups/compliance/priority_errors_fr_message_box.h"
@@ -141,6 +144,50 @@ TEST_F(FrenchPopupsTest, TheWarningCountsDownAndResumesAfterAnOrientationChange)
   EXPECT_FALSE(root->IsVisible());
   EXPECT_EQ(countdown->GetTimerInterval(), 0);
   EXPECT_EQ(PostedIds(), (std::vector<uint32_t>{110353}));
+}
+
+// The warning by the device's orientation: each stage's placeholder is
+// replaced by the definition of the orientation it is first shown in.
+TEST_F(FrenchPopupsTest, TheWarningTakesTheLayoutOfTheDeviceOrientationAndGoesOnAfterTurning) {
+  const auto layout = [](const char* text) {
+    return widgettest::Def(std::string(R"({ type: "framelayout", name: "timelimitFRWarningMessagePopup",
+      layout_width: 400, layout_height: 100, children: [
+        { type: "framelayout", name: "timelimitFRWarningMessagePopupContainerWarning", layout_width: 400,
+          layout_height: 100 },
+        { type: "text", name: "timelimitFRWarningMessagePopupTextCountdown", font: "DejaVuSans", font_size: 16,
+          tag: { layout: ")") +
+                           text + R"(" } } ] })");
+  };
+  CTndVariant definitions = m_definitions;
+  definitions.SetKey("defWarningLandscape", layout("landscape"));
+  definitions.SetKey("defWarningPortrait", layout("portrait"));
+  const char* placeholder = R"({ type: "framelayout", name: "holder", layout_width: 800, layout_height: 600,
+    children: [ { type: "framelayout", name: "timelimitFRWarningMessagePopup", layout_width: 10, layout_height: 10,
+                  tag: { viewLayoutCreateDefIdPrefix: "defWarning" } } ] })";
+  AddHidden(placeholder);
+  tndpokerlib::CTimeLimitFrWarningMessagePopup popup;
+  ASSERT_TRUE(popup.Create(m_stage->FindObjectByNameShared("timelimitFRWarningMessagePopup"), definitions));
+  ASSERT_TRUE(popup.Show(true));
+  auto* countdown = Named("timelimitFRWarningMessagePopupTextCountdown");
+  ASSERT_NE(countdown, nullptr);
+  EXPECT_EQ(tndpokerlib::TndMemberOf(countdown->GetTag(), "layout")->ToString(), "landscape");
+  popup.OnMessage(countdown, 275, CTndVariant());
+  EXPECT_EQ(TextOf("timelimitFRWarningMessagePopupTextCountdown"), "Your playing time ends soon (4)");
+  // The device turns to portrait; the portrait stage has its own placeholder.
+  libvint::CDevice::GetInstance()->SetOrientationForTests(1);
+  popup.SetOrientation(2);
+  auto portrait = std::make_shared<libvint::CStage>(Window(0).Get());
+  portrait->SetSize(600, 800);
+  portrait->AddChild(Creator().CreateFromDefinition(widgettest::Def(placeholder)));
+  popup.Resize(1, portrait.get());
+  libvint::CDevice::GetInstance()->SetOrientationForTests(2);
+  auto* turned =
+      dynamic_cast<libvint::CTextField*>(portrait->FindObjectByName("timelimitFRWarningMessagePopupTextCountdown"));
+  ASSERT_NE(turned, nullptr);
+  EXPECT_EQ(tndpokerlib::TndMemberOf(turned->GetTag(), "layout")->ToString(), "portrait");
+  EXPECT_EQ(std::string(turned->GetText().c_str()), "Your playing time ends soon (3)") << "from the seconds left";
+  EXPECT_EQ(turned->GetTimerInterval(), 1000);
+  EXPECT_EQ(countdown->GetTimerInterval(), 0) << "the landscape stage's timer stopped";
 }
 
 constexpr const char* kInfo = R"({
