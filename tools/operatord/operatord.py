@@ -34,11 +34,15 @@ import urllib.parse
 import slixmpp
 
 import buyins
+import cash_tables
 import client_services
 import compliance
 import identities
+import lobby_lists
 import login_pages
+import mtt_schedule
 import notifications
+import replays
 import session_endings
 import sng_lobby
 import table_services
@@ -64,6 +68,7 @@ DEFAULT_PAYLOADS = {
     "getbuyins": {"buyins": []},
     "getplayerprofile": {"alias": "Player One", "avatarid": 1},
     **sng_lobby.DEFAULT_PAYLOADS,
+    **lobby_lists.DEFAULT_PAYLOADS,
 }
 
 
@@ -308,6 +313,8 @@ class OperatorDouble:
         client_services.extend_configuration(configuration, base)
         notifications.extend_configuration(configuration)
         compliance.extend_configuration(configuration, base)
+        lobby_lists.extend_configuration(self, configuration, base)
+        replays.extend_configuration(configuration, base)
         return configuration
 
     def session(self, player):
@@ -347,7 +354,10 @@ class OperatorDouble:
 
     def answer_command(self, component, client, command):
         compliance.on_command(self, client)
+        cash_tables.on_command(self, component, client, command)
         if buyins.answer_command(self, component, client, command):
+            return
+        if mtt_schedule.answer_command(self, component, client, command):
             return
         if table_services.answer_command(self, component, client, command):
             return
@@ -452,6 +462,9 @@ class OperatorDouble:
     def play(self, path, addresses=None):
         with open(path, encoding="utf-8") as script:
             lines = [json.loads(line) for line in script if line.strip()]
+        return self.play_lines(lines, addresses)
+
+    def play_lines(self, lines, addresses=None):
         names = {"table": "table-4711@" + COMPONENT_DOMAIN, "hand": "hand-4711@" + COMPONENT_DOMAIN}
         names.update(addresses or {})
         player = ScriptPlayer(self, lines, names, self.options.expect_timeout)
@@ -533,6 +546,10 @@ def make_handler(double):
                 return
             if compliance.serve(self, double, method, path):
                 return
+            if lobby_lists.serve(double, self, method, path):
+                return
+            if replays.serve(double, self, method, path, body):
+                return
             with double.lock:
                 served = double.files.get(path)
             if served is None:
@@ -595,6 +612,12 @@ def make_handler(double):
                 pass
             elif compliance.control(double, self, method, name, body):
                 pass
+            elif lobby_lists.control(double, self, method, name, body):
+                pass
+            elif cash_tables.control(double, self, method, name, body):
+                pass
+            elif replays.control(double, self, method, name, body):
+                pass
             elif name == "tokens":
                 # For tests that must prove a token never reached a log.
                 self.reply_json(200, double.tokens)
@@ -644,6 +667,8 @@ def main():
     table_services.add_arguments(parser)
     identities.add_arguments(parser)
     compliance.add_arguments(parser)
+    lobby_lists.add_arguments(parser)
+    cash_tables.add_arguments(parser)
     options = parser.parse_args()
     logging.basicConfig(level=logging.INFO if options.verbose else logging.ERROR, stream=sys.stderr)
     folder = tempfile.mkdtemp(prefix="operatord-")
