@@ -5,10 +5,10 @@ reply, the reality-check endpoint of the jurisdiction service, the
 - POST /control/jurisdiction {"jurisdiction": "NL"} (or --jurisdiction NL)
   sets the login replies' "jurisdiction" (and its copy in "tokendata") from
   the next login on; {"jurisdiction": null} restores the double's own ("fr").
-- The served configuration's "pokercapi" is <double>/capi/, so the client's
-  jurisdiction service POSTs its reality checks to
-  /capi/poker/token/getrcinfo; its "jurisdictionService" asks for a check
-  before every buy-in of a Dutch player.
+- The served configuration's "pokercapi" is the double's own address, so the
+  client's jurisdiction service POSTs its reality checks to
+  /poker/token/getrcinfo; its "jurisdictionService" asks for a check before
+  every buy-in of a Dutch player.
 - POST /control/rcinfo {"status": 200, "reply": {...}} sets what that
   endpoint answers (by default a record with session, deposit and balance
   limits and the time played, "status": "ok").
@@ -24,7 +24,7 @@ import threading
 
 NOTIFY_COMPONENT = "notify@poker.localhost"
 STATUS_COMPONENT = "status@poker.localhost"
-REQUEST_PATH = "/capi/poker/token/getrcinfo"
+REQUEST_PATH = "/poker/token/getrcinfo"
 
 DEMO_BALANCE = {"eur": 123450, "currency": "EUR", "currencyrate": 1, "odamount": 2500}
 
@@ -69,7 +69,8 @@ def configure(double):
 
 
 def extend_configuration(configuration, base):
-    configuration["pokercapi"] = base + "/capi/"
+    # The replay endpoint lives under the same link.
+    configuration.setdefault("pokercapi", base)
     configuration["jurisdictionService"] = {"mandatoryRealityCheckBeforeBuyIn": ["NL"]}
 
 

@@ -127,7 +127,7 @@ TEST_F(BuyInRealityCheckEndToEndTest, TheDutchPopupComesBetweenTheRequestAndTheP
   ASSERT_TRUE(m_sng->IsShown());
   EXPECT_FALSE(PlayEnabled()) << "held until the check is acknowledged";
   // The request went to the double's endpoint with the player and the token.
-  const std::string requests = m_double.Received("kind=http&path=/capi/poker/token/getrcinfo", 1);
+  const std::string requests = m_double.Received("kind=http&path=/poker/token/getrcinfo", 1);
   ASSERT_EQ(ParseJson(requests).Count(), 1u) << requests;
   EXPECT_NE(requests.find("tandutoken"), std::string::npos) << requests;
   const int64_t id = Deliver(tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_READY);
