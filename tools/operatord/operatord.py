@@ -38,6 +38,7 @@ import cash_tables
 import client_services
 import compliance
 import identities
+import jackpot_extras
 import lobby_lists
 import login_pages
 import mtt_schedule
@@ -357,6 +358,8 @@ class OperatorDouble:
         cash_tables.on_command(self, component, client, command)
         if buyins.answer_command(self, component, client, command):
             return
+        if jackpot_extras.answer_command(self, component, client, command):
+            return
         if mtt_schedule.answer_command(self, component, client, command):
             return
         if table_services.answer_command(self, component, client, command):
@@ -601,6 +604,8 @@ def make_handler(double):
                                                      XMPP_DOMAIN, CLIENT_RESOURCE)
                 self.reply_json(200 if ended else 400, {"ok": ended})
             elif table_services.control(double, self, method, name, query, body):
+                pass
+            elif jackpot_extras.control(double, self, method, name, body):
                 pass
             elif buyins.control(double, self, method, name, body):
                 pass
