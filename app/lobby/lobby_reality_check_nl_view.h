@@ -9,5 +9,6 @@ class ITalmirLobbyRealityCheckNlView {
  public:
   virtual ~ITalmirLobbyRealityCheckNlView() = default;
 
-  virtual void Open(int64_t id, bool periodic) = 0;
+  // False for an id the jurisdiction service does not know.
+  virtual bool Open(int64_t id, bool periodic) = 0;
 };

@@ -142,6 +142,8 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
   void OnTournamentRegistrationResult(uint32_t id, const CTndVariant& data);
   void ShowPriorityError(uint32_t kind);
   void ShowRealityCheckNl(const CTndVariant& data, bool periodic);
+  // Made on first demand on the modal stage, shown, and closed by a touch outside it.
+  void ShowOneTouchPopup(const char* className, const char* childName);
   // Stored credentials and biometric login.
   void OnStoreCredentials(const CTndVariant& payload);
   void OnBiometricSetting(const CTndVariant& payload);

@@ -7,6 +7,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
+#include "tndpokerlib/popups/compliance/compliance_view_support.h"
 #include "tndpokerlib/biometric_credential_service.h"
 #include "tndpokerlib/lobby/poker_lobby_bottom_bar_button.h"
 #include "tndpokerlib/lobby/stage_lock.h"
@@ -175,6 +176,11 @@ void CTalmirLobby::PlayCashGameTicket(const CTndVariant& data) {
 
 CTalmirLobby::EHandled CTalmirLobby::HandleBroadcast(uint32_t id, const CTndVariant& data) {
   const bool oneWindowMode = m_context.oneWindowMode && m_context.oneWindowMode() != nullptr;
+  // A configuration may give the periodic reality check a message of its own.
+  if (id != VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL_PERIODIC && id == tndpokerlib::TndPeriodicRealityCheckMessage()) {
+    ShowRealityCheckNl(data, true);
+    return EHandled::kPassed;
+  }
   if (IsSelection(id)) {
     ShowSelection();
     return EHandled::kPassed;
@@ -441,6 +447,12 @@ CTalmirLobby::EHandled CTalmirLobby::HandleFromStage(libvint::IDisplayObject* se
     case VRM_TNDPOKERLIB_INTERDICTION_FR_INFO_POPUP_HIDDEN:
       ClearOneTouchCloseItems();
       return EHandled::kConsumed;
+    case VRM_TNDPOKERLIB_SHOW_TIME_LIMIT_FR_INFO:
+      ShowOneTouchPopup("CTimeLimitFrInfoPopup", "timelimitFRInfoPopup");
+      return EHandled::kConsumed;
+    case VRM_TNDPOKERLIB_SHOW_INTERDICTION_FR_INFO:
+      ShowOneTouchPopup("CInterdictionFrInfoPopup", "interdictionFrInfoPopup");
+      return EHandled::kConsumed;
     case GM_TNDPOKER_SHOW_ABOUT_POPUP:
       if (const auto view = EnsureView("CTalmirAppAboutPopup", "appAboutPopup", kModalLayer)) view->Show(true);
       return EHandled::kConsumed;
@@ -458,8 +470,7 @@ CTalmirLobby::EHandled CTalmirLobby::HandleFromStage(libvint::IDisplayObject* se
         view->Show(!view->IsShown());
       return EHandled::kPassed;
     case VRM_TNDPOKERLIB_SHOW_BALANCE_POPUP:
-      if (const auto view = EnsureView("CTndPokerLobbyBalancePopup", "lobbyBalanceWidgetPopup", kModalLayer))
-        view->Show(true);
+      ShowOneTouchPopup("CTndPokerLobbyBalancePopup", "lobbyBalanceWidgetPopup");
       return EHandled::kConsumed;
     case VRM_TNDPOKERLIB_HIDE_BALANCE_POPUP:
       ShowView("CTndPokerLobbyBalancePopup", false);

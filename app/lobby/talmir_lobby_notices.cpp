@@ -8,6 +8,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/display_object.h"
+#include "tndpokerlib/shell/one_touch_close_layer_ui_item.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/lobby/helpers/lobby_open_table_result.h"
 #include "tndpokerlib/lobby/stage_lock.h"
@@ -217,4 +218,11 @@ void CTalmirLobby::ShowRealityCheckNl(const CTndVariant& data, bool periodic) {
   if (popup == nullptr) return;
   const CTndStageLock lock(GetModalStage());
   popup->Open(value, periodic);
+}
+
+void CTalmirLobby::ShowOneTouchPopup(const char* className, const char* childName) {
+  const auto view = EnsureView(className, childName, kModalLayer);
+  if (!view || !view->Show(true)) return;
+  if (auto item = std::dynamic_pointer_cast<tndpokerlib::ITndOneTouchCloseLayerUIItem>(view))
+    RegisterOneTouchCloseItem(item);
 }

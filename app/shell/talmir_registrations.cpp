@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/lobby/in_app_web_browser_service.h"
+#include "app/lobby/lobby_compliance_views.h"
 #include "app/lobby/lobby_sdi_container_child_views.h"
 #include "app/lobby/lobby_view_factories.h"
 #include "app/lobby/register_lobby_child_views.h"
@@ -46,6 +47,7 @@
 #include "tndpokerlib/lobby/app_aux_tab_control.h"
 #include "tndpokerlib/poker_service_factories.h"
 #include "tndpokerlib/popups/buyin/buyin_popup_factories.h"
+#include "tndpokerlib/popups/compliance/compliance_view_factories.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/register_client_services.h"
 #include "tndpokerlib/services/register_table_services.h"
@@ -73,6 +75,7 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   tndpokerlib::TndRegisterHUDViewFactories(tableViews);
   tndpokerlib::TndRegisterSpecialFormatViews(tableViews);
   tndpokerlib::TndRegisterNotificationViewFactories(tableViews);
+  tndpokerlib::TndRegisterComplianceViewFactories(tableViews);
   tableViews.auxTabControl = [](tndpokerlib::ITndPokerTable& table) {
     return tndpokerlib::CAppAuxTabControl::MakeForTable(table);
   };
@@ -90,6 +93,7 @@ void TalmirRegisterGameModules(libvint::CGameModulesManager& modules) {
   modules.RegisterGameModule(CTalmirStartup::kModuleName, [] { return new CTalmirStartup(); });
   TalmirRegisterLobbyViews(TalmirGetLobbyViewFactories());
   TalmirRegisterIdentityViews(TalmirGetLobbyViewFactories());
+  TalmirRegisterComplianceLobbyViews(TalmirGetLobbyViewFactories());
   modules.RegisterGameModule(CTalmirLobby::kModuleName, [] { return new CTalmirLobby(TalmirMakeLobbyContext()); });
   modules.RegisterGameModule(CReplayerTable::kModuleName, [] { return new CReplayerTable(); });
   modules.RegisterGameModule(CCashGameTable::kModuleName, [] { return new CCashGameTable(); });

@@ -54,6 +54,9 @@ class ITndPokerJurisdictionService : public ITndPokerLibService {
   virtual float GetComplianceBarHeightRatio(int32_t index) = 0;
   // Set by every Start, cleared by every Stop, whatever the jurisdiction.
   virtual bool IsStarted() = 0;
+  // The message a successful periodic check posts (its configured
+  // "messages"."success"), on which the owners open the Dutch popup.
+  virtual uint32_t GetPeriodicRealityCheckMessage() { return VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL_PERIODIC; }
 
   int32_t CheckBuyInRealityCheck(int64_t requestId) { return GetBuyInRealityCheckState(requestId); }
   int32_t CheckBuyInAllowed(int64_t requestId) { return GetBuyInRealityCheckState(requestId); }

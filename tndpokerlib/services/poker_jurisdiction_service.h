@@ -56,6 +56,7 @@ class CTndPokerJurisdictionService : public ITndPokerJurisdictionService {
   bool ShowsComplianceBarOnTableWindows() override { return m_complianceBarActive && m_complianceBarOnTables; }
   float GetComplianceBarHeightRatio(int32_t index) override;
   bool IsStarted() override { return m_started; }
+  uint32_t GetPeriodicRealityCheckMessage() override { return m_periodicSuccessMessage; }
 
   // Issues one request; its id, or 0 when it could not be sent.
   int64_t RequestRealityCheck(bool periodic);

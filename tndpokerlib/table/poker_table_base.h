@@ -241,6 +241,8 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   // The centred notification panel on its "tableCentredNotificationPanel" object.
   virtual void CreateCentredNotificationPanel(libvint::IStage* stage);
   virtual void CreateInfoCtrl(libvint::IStage* stage);
+  // The regulated markets' controls of the UI-layout stage, made once.
+  virtual void CreateJurisdictionBar(libvint::IStage* stage);
   virtual void BuildModalStage(libvint::IStage* stage);
   virtual void BuildAdditionalStage(libvint::IStage* /*stage*/) {}
   virtual void CreateFullScreenMsgBox(libvint::IStage* stage);
@@ -392,7 +394,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual void CreateRealityCheckNlPopup();
   // Made once on the UI stage, else the modal stage; true when made now.
   virtual bool CreateCombinedPromotionsView();
-  virtual void OnRealityCheckNl(int64_t /*value*/, bool /*periodic*/) {}
+  virtual void OnRealityCheckNl(int64_t value, bool periodic);
   // 108727: a time left at most the warning threshold shows the warning, or
   // keeps it pending while the hero is in a hand.
   virtual void OnTimeLimitUpdate(const CTndVariant& data);
@@ -692,6 +694,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   std::shared_ptr<ITndAppCommonUIView> m_auxTabControl;
   std::shared_ptr<ITndAppCommonUIView> m_serverNotificationsPopup;
   std::shared_ptr<ITndAppCommonUIView> m_complianceBar;
+  std::shared_ptr<ITndAppCommonUIView> m_jurisdictionBar;
   std::vector<SPopupSlot> m_popups;
   std::shared_ptr<libvint::CDisplayObject> m_sitInButton;
   ITndPokerAppOneWindowModeManager* m_oneWindowManager = nullptr;

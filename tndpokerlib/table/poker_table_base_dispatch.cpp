@@ -7,6 +7,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
+#include "tndpokerlib/popups/compliance/compliance_view_support.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
 #include "tndpokerlib/table/hud_stats_popup_view.h"
@@ -70,6 +71,10 @@ int32_t CTndPokerTableBase::OnMessage(libvint::IDisplayObject* sender, uint32_t 
   std::unique_lock lock(GetModuleMutex());
   if (!IsOwnStage(sender)) return -1;
   if (CTndAppGameModuleBase::OnMessage(sender, id, data) == 0) return 0;
+  // A configuration may give the periodic reality check a message of its own.
+  if (sender == nullptr && id != 110324 && id == TndPeriodicRealityCheckMessage()) {
+    return OnHookBroadcast(sender, id, data);
+  }
 
   static constexpr SDispatchRow kBroadcastRows[] = {
       {kAssetsLoadedMessage, &CTndPokerTableBase::OnAssetsBroadcast},

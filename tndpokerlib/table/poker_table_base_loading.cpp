@@ -375,6 +375,7 @@ void CTndPokerTableBase::ReleaseTableControls() {
   m_auxTabControl.reset();
   m_serverNotificationsPopup.reset();
   m_complianceBar.reset();
+  m_jurisdictionBar.reset();
   for (SPopupSlot& slot : m_popups) slot.view.reset();
   m_sitInButton.reset();
   m_loadingScreen.reset();

@@ -4,6 +4,8 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
+#include "tndpokerlib/popups/compliance/ipriority_errors_view.h"
+#include "tndpokerlib/popups/compliance/ireality_check_nl_view.h"
 #include "tndpokerlib/table/actions/poker_table_centred_notification_panel.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_base.h"
@@ -102,7 +104,18 @@ void CTndPokerTableBase::CreatePriorityErrorsMsgBox(int32_t kind) {
     m_priorityErrorsMsgBox = MakeView(&STndTableControlFactories::priorityErrorsMsgBox, GetModalStage(),
                                       "priorityErrorsFrMsgBox", kComponentModal);
   }
-  if (m_priorityErrorsMsgBox && kind != 0) m_priorityErrorsMsgBox->Show(true);
+  // The box ranks the kinds itself: one it refuses is not shown.
+  auto* box = dynamic_cast<ITndPriorityErrorsView*>(m_priorityErrorsMsgBox.get());
+  if (box != nullptr && kind != 0 && box->SetErrorKind(kind)) m_priorityErrorsMsgBox->Show(true);
+}
+
+void CTndPokerTableBase::OnRealityCheckNl(int64_t value, bool periodic) {
+  auto* popup = dynamic_cast<ITndRealityCheckNlView*>(m_realityCheckNlPopup.get());
+  if (popup == nullptr) return;
+  libvint::IStage* stage = GetModalStage();
+  if (stage != nullptr) stage->GetStageObject().Lock();
+  popup->Open(value, periodic);
+  if (stage != nullptr) stage->GetStageObject().Unlock();
 }
 
 void CTndPokerTableBase::ShowTimeLimitWarning() {

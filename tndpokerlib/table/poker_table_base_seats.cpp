@@ -181,6 +181,7 @@ void CTndPokerTableBase::BuildUIStage(libvint::IStage* stage) {
     }
   }
   CreateInfoCtrl(stage);
+  CreateJurisdictionBar(stage);
   m_highlightBorder =
       MakeView(&STndTableControlFactories::highlightBorder, stage, "tableActionHighlightBorder", kComponentUILayout);
   CreatePlayersWaitingScreen(stage, kComponentUILayout);
@@ -197,6 +198,17 @@ void CTndPokerTableBase::CreateInfoCtrl(libvint::IStage* stage) {
   AddModuleComponent(info);
   AttachComponent(info, kComponentUILayout);
   if (auto callback = std::dynamic_pointer_cast<libvint::IWindowMessageCallback>(info)) AddMessageCallback(callback);
+}
+
+void CTndPokerTableBase::CreateJurisdictionBar(libvint::IStage* stage) {
+  if (m_jurisdictionBar || !m_factories.jurisdictionBar) return;
+  std::shared_ptr<ITndAppCommonUIView> bar = m_factories.jurisdictionBar(*this);
+  const std::shared_ptr<libvint::IDisplayObject> root = stage->GetStageObject().GetSharedPtr();
+  if (!bar || !root || !bar->Create(root, DefinitionVariant())) return;
+  m_jurisdictionBar = bar;
+  AddModuleComponent(bar);
+  AttachComponent(bar, kComponentUILayout);
+  if (auto callback = std::dynamic_pointer_cast<libvint::IWindowMessageCallback>(bar)) AddMessageCallback(callback);
 }
 
 void CTndPokerTableBase::CreateCentredNotificationPanel(libvint::IStage* stage) {

@@ -50,6 +50,9 @@ struct STndTableControlFactories {
   TViewFactory manualTimeBankButton;
   // The UI-layout stage's information line and focus border.
   std::function<std::shared_ptr<ITndPokerTableInfoCtrl>(ITndPokerTable& table)> infoCtrl;
+  // The regulated markets' controls (login clock, action buttons, table
+  // balance), given the UI-layout stage's own object.
+  TViewFactory jurisdictionBar;
   TViewFactory highlightBorder;
   // The modal stage's views.
   TViewFactory slideMenu;

@@ -36,6 +36,7 @@ import slixmpp
 import buyins
 import cash_tables
 import client_services
+import compliance
 import identities
 import jackpot_extras
 import lobby_lists
@@ -313,6 +314,7 @@ class OperatorDouble:
         }
         client_services.extend_configuration(configuration, base)
         notifications.extend_configuration(configuration)
+        compliance.extend_configuration(configuration, base)
         lobby_lists.extend_configuration(self, configuration, base)
         replays.extend_configuration(configuration, base)
         return configuration
@@ -332,6 +334,7 @@ class OperatorDouble:
         for key in COMPONENT_KEYS:
             reply[key] = component_address(key)
         table_services.extend_session(self, reply, player)
+        compliance.extend_session(self, reply)
         return reply
 
     def login_reply(self, request):
@@ -340,6 +343,7 @@ class OperatorDouble:
             return registration
         ticket = request.get("ticket")
         notifications.on_login(self, ticket)
+        compliance.on_login(self, ticket)
         with_identity = "alias" in request and "avatarid" in request
         if ticket in REGISTRATION_TICKETS and not with_identity:
             return {"status": "error", "errorcode": "REGISTRATION_NEEDED",
@@ -351,6 +355,7 @@ class OperatorDouble:
         return {"status": "error", "errorcode": "INVALID_TICKET", "details": {"message": "Unknown ticket"}}
 
     def answer_command(self, component, client, command):
+        compliance.on_command(self, client)
         cash_tables.on_command(self, component, client, command)
         lobby_lists.on_command(self, component, client, command)
         if buyins.answer_command(self, component, client, command):
@@ -368,6 +373,8 @@ class OperatorDouble:
         if identities.answer_command(self, component, client, command):
             return
         if notifications.answer_command(self, component, client, command):
+            return
+        if compliance.answer_command(self, component, client, command):
             return
         action = command["action"]
         with self.lock:
@@ -390,6 +397,7 @@ class OperatorDouble:
         self.http_port = server.server_address[1]
         self.configuration = self.default_configuration()
         identities.configure(self)
+        compliance.configure(self)
         if self.options.config:
             with open(self.options.config, encoding="utf-8") as extra:
                 self.merge_configuration(json.load(extra))
@@ -543,6 +551,8 @@ def make_handler(double):
                 return
             if table_services.serve(double, self, method, path, body):
                 return
+            if compliance.serve(self, double, method, path):
+                return
             if lobby_lists.serve(double, self, method, path):
                 return
             if replays.serve(double, self, method, path, body):
@@ -611,6 +621,8 @@ def make_handler(double):
                 pass
             elif notifications.control(double, self, method, name, body):
                 pass
+            elif compliance.control(double, self, method, name, body):
+                pass
             elif lobby_lists.control(double, self, method, name, body):
                 pass
             elif cash_tables.control(double, self, method, name, body):
@@ -665,6 +677,7 @@ def main():
     parser.add_argument("--verbose", action="store_true")
     table_services.add_arguments(parser)
     identities.add_arguments(parser)
+    compliance.add_arguments(parser)
     lobby_lists.add_arguments(parser)
     cash_tables.add_arguments(parser)
     options = parser.parse_args()

@@ -50,8 +50,9 @@ class CRecordingPriorityErrors : public CRecordingView, public ITalmirLobbyPrior
 class CRecordingRealityCheck : public CRecordingView, public ITalmirLobbyRealityCheckNlView {
  public:
   explicit CRecordingRealityCheck(CJournal& journal) : CRecordingView("realitycheck", journal, false), m_log(journal) {}
-  void Open(int64_t id, bool periodic) override {
+  bool Open(int64_t id, bool periodic) override {
     m_log.Add("realitycheck open " + std::to_string(id) + (periodic ? " periodic" : ""));
+    return true;
   }
 
  private:

@@ -6,6 +6,7 @@
 
 #include "libvint/display/display_object.h"
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
+#include "tndpokerlib/popups/compliance/ipriority_errors_view.h"
 #include "tndpokerlib/table/actions/poker_table_centred_notification_panel.h"
 #include "tndpokerlib/table/popups/poker_table_player_hand_history_popup.h"
 #include "tndpokerlib/table/popups/prize_drop_promo_table_views.h"
@@ -78,6 +79,13 @@ class CAnimationDouble : public CLoggedView<tndpokerlib::ITndPrizeDropPromoTable
   }
 };
 
+// The priority box ranks the kinds; this one takes every kind.
+class CPriorityErrorsDouble : public CLoggedView<tndpokerlib::ITndPriorityErrorsView> {
+ public:
+  using CLoggedView::CLoggedView;
+  bool SetErrorKind(int32_t) override { return true; }
+};
+
 // The table's popups, notices and widgets made on demand, with logged
 // doubles in the factory table.
 class PokerTableOnDemandPopupsTest : public CTableHandTest {
@@ -93,7 +101,10 @@ class PokerTableOnDemandPopupsTest : public CTableHandTest {
       };
     };
     factories.timeLimitWarning = plain(m_timeLimit);
-    factories.priorityErrorsMsgBox = plain(m_priority);
+    factories.priorityErrorsMsgBox = [this](tndpokerlib::ITndPokerTable&) {
+      ++m_priority->made;
+      return std::make_shared<CPriorityErrorsDouble>(m_priority);
+    };
     factories.combinedPromotionsView = plain(m_promotions);
     factories.realityCheckNlPopup = plain(m_realityCheck);
     factories.prizeDropWinPopup = [this](tndpokerlib::ITndPokerTable&) {
