@@ -34,12 +34,8 @@ CTndPokerLobbyBalanceWidget::CTndPokerLobbyBalanceWidget()
     : m_balance(FindTable<ITndPokerDBBalanceTable>(TndGetPokerDataStore(), kBalanceTableGuid)),
       m_settings(FindTable<ITndCommonDBUserSettingsTable>(TndGetPokerDataStore(), kUserSettingsTableGuid)) {}
 
-CTndPokerLobbyBalanceWidget::~CTndPokerLobbyBalanceWidget() {
-  if (!m_shown || m_stage == nullptr || Current() == nullptr) return;
-  const CTndStageLock lock(m_stage);
-  TndSetShown(Current()->root, false);
-  if (m_popupOpen) TndPostThroughStage(m_stage, kHidePopup, CTndVariant());
-}
+// Its owner ends it with its stages, which may already be gone: it touches none.
+CTndPokerLobbyBalanceWidget::~CTndPokerLobbyBalanceWidget() = default;
 
 bool CTndPokerLobbyBalanceWidget::Create(const std::shared_ptr<libvint::IDisplayObject>& parent, const CTndVariant&) {
   if (m_balance == nullptr || !parent || parent->GetStage() == nullptr || parent->GetName().empty() ||

@@ -182,12 +182,14 @@ CTndPokerTablePlayerContainer::CTndPokerTablePlayerContainer(ITndPokerTable* tab
 }
 
 CTndPokerTablePlayerContainer::~CTndPokerTablePlayerContainer() {
-  CancelCall(m_turnAlertCall);
-  CancelCall(m_autoRevealCall);
-  if (libvint::IJuggler* juggler = Juggler()) {
-    for (auto* tween : {&m_rootTween, &m_plateTween, &m_avatarTween, &m_dealerTween}) {
-      if (*tween) juggler->Remove(*tween);
-    }
+  // Only the juggler taken earlier: the stage may be gone by now.
+  libvint::IJuggler* juggler = m_juggler != nullptr ? m_juggler : m_stageJuggler;
+  if (juggler == nullptr) return;
+  for (auto* call : {&m_turnAlertCall, &m_autoRevealCall}) {
+    if (*call) juggler->Remove(*call);
+  }
+  for (auto* tween : {&m_rootTween, &m_plateTween, &m_avatarTween, &m_dealerTween}) {
+    if (*tween) juggler->Remove(*tween);
   }
 }
 
@@ -233,6 +235,7 @@ bool CTndPokerTablePlayerContainer::Create(const std::shared_ptr<libvint::IDispl
   m_seatName = object->GetName();
   m_definitions = definitions;
   m_stage = object->GetStage();
+  if (libvint::IJuggler* juggler = TndViewJuggler(m_stage)) m_stageJuggler = juggler;
   m_shown = object->IsVisible();
   ResolveParts(m_stage, object, m_orientation);
   if (m_parts == nullptr || !m_parts->root) return false;
@@ -847,6 +850,7 @@ void CTndPokerTablePlayerContainer::SaveOrientationState() {
 void CTndPokerTablePlayerContainer::Resize(int32_t orientation, libvint::IStage* stage) {
   if (m_chipStack) m_chipStack->Resize(orientation, stage);
   m_stage = stage;
+  if (libvint::IJuggler* juggler = TndViewJuggler(m_stage)) m_stageJuggler = juggler;
   if (orientation == m_orientation || stage == nullptr) return;
   m_orientationSwitching = true;
   m_orientation = orientation;
@@ -1023,7 +1027,9 @@ void CTndPokerTablePlayerContainer::SetDailySpecialsLeader(const TTndString<char
 }
 
 libvint::IJuggler* CTndPokerTablePlayerContainer::Juggler() const {
-  return m_juggler != nullptr ? m_juggler : TndViewJuggler(m_stage);
+  if (m_juggler != nullptr) return m_juggler;
+  if (m_stageJuggler == nullptr) m_stageJuggler = TndViewJuggler(m_stage);
+  return m_stageJuggler;
 }
 
 std::shared_ptr<libvint::IDisplayObject> CTndPokerTablePlayerContainer::GetHistoryAnchor() { return GetPlateImage(); }

@@ -395,6 +395,9 @@ class CTndPokerTablePlayerContainer : public ITndPokerTableSeatView,
   bool m_orientationSwitching = false;
   SSavedState m_saved;
   libvint::IJuggler* m_juggler = nullptr;
+  // The window's juggler, taken while the stage lives: the table may free its
+  // stages before its seats, whose end still removes their tweens.
+  mutable libvint::IJuggler* m_stageJuggler = nullptr;
   std::mt19937 m_jitter;
 };
 
