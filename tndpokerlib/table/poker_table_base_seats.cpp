@@ -183,6 +183,7 @@ void CTndPokerTableBase::BuildUIStage(libvint::IStage* stage) {
   CreateInfoCtrl(stage);
   m_highlightBorder =
       MakeView(&STndTableControlFactories::highlightBorder, stage, "tableActionHighlightBorder", kComponentUILayout);
+  m_sideBar = MakeView(&STndTableControlFactories::sideBar, stage, "tableButtonsSideBarContainer", kComponentUILayout);
   CreatePlayersWaitingScreen(stage, kComponentUILayout);
   CreateHandHistoryPopup(stage);
   CreateCentredNotificationPanel(stage);

@@ -47,6 +47,8 @@ struct STndTableControlFactories {
   // The UI-layout stage's information line and focus border.
   std::function<std::shared_ptr<ITndPokerTableInfoCtrl>(ITndPokerTable& table)> infoCtrl;
   TViewFactory highlightBorder;
+  // The column of buttons at the window's edge ("tableButtonsSideBarContainer").
+  TViewFactory sideBar;
   // The modal stage's views.
   TViewFactory slideMenu;
   TViewFactory handRankingPopup;
