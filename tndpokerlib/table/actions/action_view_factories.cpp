@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "tndpokerlib/table/actions/poker_table_centred_notification_panel.h"
+#include "tndpokerlib/table/actions/poker_table_chat_popup.h"
 #include "tndpokerlib/table/actions/poker_play_table_slide_menu.h"
 #include "tndpokerlib/table/actions/poker_table_action_highlight_border.h"
 #include "tndpokerlib/table/actions/poker_table_buttons_side_bar.h"
@@ -36,6 +37,7 @@ void TndRegisterActionViewFactories(STndTableControlFactories& factories) {
     return std::make_shared<CTndPokerTableLeaveSitOutUI>(&table);
   };
   factories.sideBar = [](ITndPokerTable& table) { return std::make_shared<CTndPokerTableButtonsSideBar>(&table); };
+  factories.chatPopup = [](ITndPokerTable& table) { return std::make_shared<CTndPokerTableChatPopup>(&table); };
   factories.tilingPopup = [](ITndPokerTable& table) {
     const auto parameters = table.GetTableParameters();
     return std::make_shared<CTndWindowsTilingPopup>(parameters ? static_cast<int64_t>(parameters->moduleId) : 0);
