@@ -119,6 +119,7 @@ bool CTndPokerTableLeaveSitOutUI::Create(const std::shared_ptr<libvint::IDisplay
   m_orientation = TndViewDeviceOrientation();
   m_options->SetSitOutDisabled(GetTableId() == 0);
   m_stage = object->GetStage();
+  m_window = m_stage->GetWindow();
   // Definitions cannot hide objects: nothing shows before its turn.
   for (libvint::CDisplayObject* part :
        {m_elements->root, m_elements->box, m_elements->brief, m_elements->sitInButton}) {
@@ -179,9 +180,7 @@ std::shared_ptr<libvint::IDisplayObject> CTndPokerTableLeaveSitOutUI::GetRootObj
   return m_elements != nullptr && m_elements->root != nullptr ? m_elements->root->GetSharedPtr() : nullptr;
 }
 
-libvint::IWindow* CTndPokerTableLeaveSitOutUI::Window() const {
-  return m_stage != nullptr ? m_stage->GetWindow() : nullptr;
-}
+libvint::IWindow* CTndPokerTableLeaveSitOutUI::Window() const { return m_window; }
 
 libvint::IJuggler* CTndPokerTableLeaveSitOutUI::Juggler() const {
   if (m_jugglerOverride != nullptr) return m_jugglerOverride;
@@ -787,6 +786,7 @@ void CTndPokerTableLeaveSitOutUI::Resize(int32_t orientation, libvint::IStage* s
     const CTndStageLock lock(stage);
     if (BindStage(stage)) {
       m_stage = stage;
+      m_window = stage->GetWindow();
       m_orientation = orientation;
       m_options->SetOrientation(orientation);
       m_options->SetSitOutMode(m_sitOutMode);
@@ -818,6 +818,7 @@ void CTndPokerTableLeaveSitOutUI::Resize(int32_t orientation, libvint::IStage* s
     }
   }
   m_stage = stage;
+  if (stage->GetWindow() != nullptr) m_window = stage->GetWindow();
 }
 
 }  // namespace tndpokerlib

@@ -125,6 +125,9 @@ class CTndPokerTableLeaveSitOutUI : public libvint::IWindowMessageCallback,
 
   ITndPokerTable* m_table;
   libvint::IStage* m_stage = nullptr;
+  // The table window, which outlives the table's stages: a popup released
+  // after them still takes its listeners and slides off the window.
+  libvint::IWindow* m_window = nullptr;
   CTndPokerTableStateSittingOut m_sittingOut;
   CTndPokerTableStateInPlay m_inPlay;
   CTndPokerTableStateSittingIn m_sittingIn;
