@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "libvint/core/boss.h"
@@ -17,12 +18,24 @@ using libvint::CListView;
 
 constexpr int32_t kRowHeight = 40;
 
-// Lobby-like rows: ids, 40-pixel item views, counting the views it makes.
+// Lobby-like rows: ids, 40-pixel item views, counting the views it makes;
+// with an index of its ids when asked, as a lobby provider keeps one.
 class CRows : public libvint::CTndListDataProviderBase {
  public:
-  explicit CRows(int32_t count) {
+  CRows(int32_t count, bool indexed) : m_indexed(indexed) {
     m_ids.reserve(static_cast<size_t>(count));
-    for (int32_t row = 0; row < count; ++row) m_ids.push_back(row);
+    for (int32_t row = 0; row < count; ++row) SetId(row, row);
+  }
+  void SetId(int32_t position, int32_t id) {
+    if (static_cast<size_t>(position) == m_ids.size()) m_ids.push_back(id);
+    m_positions.erase(m_ids[static_cast<size_t>(position)]);
+    m_ids[static_cast<size_t>(position)] = id;
+    m_positions[id] = position;
+  }
+  int32_t FindItemIdPosition(int32_t itemId) override {
+    if (!m_indexed) return kPositionUnknown;
+    const auto found = m_positions.find(itemId);
+    return found == m_positions.end() ? -1 : found->second;
   }
   int32_t GetCount() override { return static_cast<int32_t>(m_ids.size()); }
   int32_t GetItemId(int32_t position) override {
@@ -39,6 +52,8 @@ class CRows : public libvint::CTndListDataProviderBase {
     return view;
   }
   std::vector<int32_t> m_ids;
+  std::unordered_map<int32_t, int32_t> m_positions;
+  bool m_indexed;
   int64_t m_created = 0;
 };
 
@@ -47,8 +62,8 @@ int32_t Exactly(int32_t size) { return libvint::MeasureSpec::MakeMeasureSpec(siz
 // A 400 x 600 list over the rows on a locked stage, laid out once.
 class CListBench {
  public:
-  explicit CListBench(int32_t rows)
-      : m_stage(std::make_shared<libvint::CStage>(nullptr)), m_rows(std::make_shared<CRows>(rows)) {
+  explicit CListBench(int32_t rows, bool indexed = false)
+      : m_stage(std::make_shared<libvint::CStage>(nullptr)), m_rows(std::make_shared<CRows>(rows, indexed)) {
     m_stage->SetSize(1920, 1080);
     m_stage->Lock();
     m_list = CListView::Create();
@@ -105,10 +120,10 @@ void BM_ListJumpToMiddleAndBack(benchmark::State& state) {
 }
 
 // A change notice and the layout pass that follows, with the selected row's
-// id found next to its old place or missing (the search then visits every
-// row within its time budget).
-void RunDataChange(benchmark::State& state, bool idMissing) {
-  CListBench bench(static_cast<int32_t>(state.range(0)));
+// id found next to its old place or missing: the list searches the rows
+// (visiting every one within its time budget) or asks the provider's index.
+void RunDataChange(benchmark::State& state, bool idMissing, bool indexed) {
+  CListBench bench(static_cast<int32_t>(state.range(0)), indexed);
   const int32_t middle = static_cast<int32_t>(state.range(0)) / 2;
   bench.m_list->SetSelection(middle);
   bench.Layout();
@@ -116,23 +131,25 @@ void RunDataChange(benchmark::State& state, bool idMissing) {
     state.PauseTiming();
     bench.m_list->SetSelection(middle);
     bench.Layout();
-    bench.m_rows->m_ids[static_cast<size_t>(middle)] = idMissing ? -1 : middle;
+    bench.m_rows->SetId(middle, idMissing ? -1 : middle);
     state.ResumeTiming();
     bench.m_rows->NotifyDataSetChanged();
     bench.Layout();
     state.PauseTiming();
-    bench.m_rows->m_ids[static_cast<size_t>(middle)] = middle;
+    bench.m_rows->SetId(middle, middle);
     state.ResumeTiming();
   }
 }
 
-void BM_ListDataChangeIdFound(benchmark::State& state) { RunDataChange(state, false); }
-void BM_ListDataChangeIdMissing(benchmark::State& state) { RunDataChange(state, true); }
+void BM_ListDataChangeIdFound(benchmark::State& state) { RunDataChange(state, false, false); }
+void BM_ListDataChangeIdMissing(benchmark::State& state) { RunDataChange(state, true, false); }
+void BM_ListDataChangeIdMissingIndexed(benchmark::State& state) { RunDataChange(state, true, true); }
 
 BENCHMARK(BM_ListWheelStep)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_ListDragPixelStep)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_ListJumpToMiddleAndBack)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_ListDataChangeIdFound)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_ListDataChangeIdMissing)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_ListDataChangeIdMissingIndexed)->Arg(10000)->Arg(100000);
 
 }  // namespace

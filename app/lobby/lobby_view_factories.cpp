@@ -15,6 +15,7 @@
 #include "app/shell/talmir_login_in_progress_popup.h"
 #include "tndpokerlib/popups/buyin/poker_bonus_shop_buy_bundle_popup.h"
 #include "tndpokerlib/popups/buyin/poker_sng_buy_in_popup.h"
+#include "tndpokerlib/lobby/app_aux_tab_control.h"
 #include "tndpokerlib/lobby/poker_lobby_bottom_bar_button.h"
 #include "tndpokerlib/popups/disconnection_view.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
@@ -73,6 +74,7 @@ void TalmirRegisterLobbyViews(CTalmirLobbyViewFactories& factories) {
   factories.Set("CTndPokerNotificationsListPopup",
                 [] { return std::make_shared<tndpokerlib::CTndPokerNotificationsListPopup>(); });
   factories.Set("CTndCustomAppRatingView", [] { return tndpokerlib::CTndCustomAppRatingView::MakeShared(); });
+  factories.Set("CAppAuxTabControl", [] { return tndpokerlib::CAppAuxTabControl::MakeForLobby(); });
   factories.Set("CTndPokerSystemNotificationsPopup",
                 [] { return std::make_shared<CTalmirLobbyServerNotificationsPopup>(); });
 }

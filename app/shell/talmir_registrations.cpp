@@ -41,6 +41,7 @@
 #include "tndpokerlib/net/engine_message_poster.h"
 #include "tndpokerlib/net/http_listener_pool_service.h"
 #include "tndpokerlib/net/ihttp_listener_pool_service.h"
+#include "tndpokerlib/lobby/app_aux_tab_control.h"
 #include "tndpokerlib/poker_service_factories.h"
 #include "tndpokerlib/popups/buyin/buyin_popup_factories.h"
 #include "tndpokerlib/query_poker_service.h"
@@ -72,6 +73,9 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   tndpokerlib::TndRegisterEmotionViewFactories();
   tndpokerlib::TndRegisterSpecialFormatViews(tableViews);
   tndpokerlib::TndRegisterNotificationViewFactories(tableViews);
+  tableViews.auxTabControl = [](tndpokerlib::ITndPokerTable& table) {
+    return tndpokerlib::CAppAuxTabControl::MakeForTable(table);
+  };
   tndpokerlib::TndSetTableControlFactories(tableViews);
   // The game selector pages of the lobby's container.
   RegisterGameSelectorPages(TalmirGetLobbySDIContainerChildViews());

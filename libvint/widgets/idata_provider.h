@@ -28,6 +28,11 @@ class IDataProvider {
   virtual int32_t GetCount() = 0;
   virtual CTndVariant GetItem(int32_t position) = 0;
   virtual int32_t GetItemId(int32_t position) = 0;
+  // The position of the item with that id when the provider keeps an index
+  // of its ids (-1 for none): a list then finds its selected item after a
+  // change without visiting the rows. kPositionUnknown makes the list search.
+  static constexpr int32_t kPositionUnknown = -2;
+  virtual int32_t FindItemIdPosition(int32_t) { return kPositionUnknown; }
   virtual bool HasStableIds() = 0;
   // The view of the item. convertView is empty or a view of the item's type
   // that the list no longer needs; returning it reuses it. Empty for a

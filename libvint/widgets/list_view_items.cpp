@@ -629,6 +629,11 @@ void CListView::RememberScrollAnchor() {
 }
 
 int32_t CListView::FindSyncPositionById(int32_t seed, int32_t count) const {
+  const int32_t indexed = m_dataProvider->FindItemIdPosition(m_syncItemId);
+  if (indexed != IDataProvider::kPositionUnknown) {
+    return indexed >= 0 && indexed < count && m_dataProvider->GetItemId(indexed) == m_syncItemId ? indexed
+                                                                                                 : kNoPosition;
+  }
   seed = std::clamp(seed, 0, count - 1);
   const int64_t startNs = platform::clock::MonotonicNs();
   int32_t low = seed;

@@ -12,6 +12,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/widgets/list_view.h"
 #include "tndpokerlib/lobby/generic_slide_menu_data_provider.h"
+#include "tndpokerlib/lobby/stage_bindings.h"
 #include "tndpokerlib/lobby/stage_lock.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 
@@ -138,7 +139,16 @@ void CTndGenericSlideMenu::StartSlide(bool show) {
     if (libvint::IJuggler* juggler = Juggler()) juggler->Remove(m_tween);
   }
   m_tween = std::make_shared<libvint::CTween>(layout->container->GetSharedPtr(), m_slideTimeMs, "linear");
-  m_tween->SetOnComplete([this](const CTndVariant& shown) { OnSlideFinished(shown.ToBool()); }, CTndVariant(show));
+  // The end runs on the render thread: the menu and its stage are held
+  // weakly, and kept alive while it runs, so that their owners cannot free
+  // them in the middle of it.
+  m_tween->SetOnComplete(
+      [weak = weak_from_this(), stage = TndStageLifetimeOf(m_stage)](const CTndVariant& shown) {
+        const auto stageAlive = stage.lock();
+        const auto self = weak.lock();
+        if (stageAlive && self) self->OnSlideFinished(shown.ToBool());
+      },
+      CTndVariant(show));
   CTndVariant end;
   end.SetFloat(show ? layout->marginNormal : layout->marginStart);
   m_tween->Animate(MarginProperty(*layout), end);

@@ -28,6 +28,10 @@ class ITndPokerAppOneWindowModeManager {
   virtual bool RemoveActiveTable(const TTndString<char>& instanceId) = 0;
   // Renames the entries of a table whose instance id changed.
   virtual void ReplaceActiveTableId(const TTndString<char>& oldInstanceId, const TTndString<char>& newInstanceId) = 0;
+  // Whether the manager holds its application window.
+  virtual bool IsBoundToWindow() = 0;
+  // The tiling state; 109095 {"IsTilingActive"} tells its changes to every window.
+  virtual bool IsTilingActive() = 0;
 };
 
 }  // namespace tndpokerlib

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,7 +33,14 @@ class CRowsProvider : public libvint::CTndListDataProviderBase {
 
   int32_t GetCount() override { return static_cast<int32_t>(m_ids.size()); }
   int32_t GetItemId(int32_t position) override {
+    ++m_idCalls;
     return position >= 0 && position < GetCount() ? m_ids[static_cast<size_t>(position)] : position;
+  }
+  // With m_indexed, as a provider that keeps an index of its ids answers.
+  int32_t FindItemIdPosition(int32_t itemId) override {
+    if (!m_indexed) return kPositionUnknown;
+    const auto found = std::find(m_ids.begin(), m_ids.end(), itemId);
+    return found == m_ids.end() ? -1 : static_cast<int32_t>(found - m_ids.begin());
   }
   bool AreAllItemsEnabled() override { return m_disabled.empty(); }
   bool IsEnabled(int32_t position) override {
@@ -79,6 +88,8 @@ class CRowsProvider : public libvint::CTndListDataProviderBase {
   bool m_emptyViews = false;
   int32_t m_created = 0;
   int32_t m_getViewCalls = 0;
+  int64_t m_idCalls = 0;
+  bool m_indexed = false;
 };
 
 using widgettest::Exactly;

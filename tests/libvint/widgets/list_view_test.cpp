@@ -353,6 +353,34 @@ TEST_F(CListViewTest, DataChangeKeepsTheSelectedItemById) {
   EXPECT_EQ(list->GetSelectedPosition(), 504) << "the nearest enabled position after the old selection";
 }
 
+// A provider that indexes its ids answers where the selected item went, so
+// a change never walks the rows, also when the item is gone.
+TEST_F(CListViewTest, AnIndexingProviderFindsTheSelectedItemWithoutASearch) {
+  for (const bool indexed : {false, true}) {
+    SCOPED_TRACE(indexed ? "indexed" : "searched");
+    auto provider = std::make_shared<CRowsProvider>(100000, 40);
+    provider->m_indexed = indexed;
+    auto list = Make("plain", provider, 300, 200);
+    list->ShowPositionAtTop(50000, 60);
+    Relayout(*list);
+    provider->m_ids.insert(provider->m_ids.begin(), {-1, -2});
+    provider->NotifyDataSetChanged();
+    Relayout(*list);
+    EXPECT_EQ(list->GetSelectedPosition(), 50002);
+    EXPECT_EQ(list->GetSelectedItemId(), 50000);
+    provider->m_ids[50002] = -3;
+    provider->m_idCalls = 0;
+    provider->NotifyDataSetChanged();
+    Relayout(*list);
+    EXPECT_EQ(list->GetSelectedItemId(), -3) << "gone: the row now at the old place";
+    if (indexed) {
+      EXPECT_LT(provider->m_idCalls, 100) << "no walk over the rows";
+    } else {
+      EXPECT_GT(provider->m_idCalls, 1000) << "the search visits rows";
+    }
+  }
+}
+
 TEST_F(CListViewTest, DataChangeKeepsTheFirstItemWithoutSyncBySelection) {
   auto provider = std::make_shared<CRowsProvider>(1000, 40);
   auto list = Make("unsynced", provider, 300, 200);

@@ -187,6 +187,8 @@ class COneWindowDouble : public ITndPokerAppOneWindowModeManager {
   void ReplaceActiveTableId(const TTndString<char>& from, const TTndString<char>& to) override {
     std::replace(active.begin(), active.end(), std::string(from), std::string(to));
   }
+  bool IsBoundToWindow() override { return true; }
+  bool IsTilingActive() override { return false; }
   std::vector<std::string> active;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -326,7 +328,7 @@ TEST_F(PokerTableX11EndToEndTest, AfterTheFlopTheWindowShowsTheBoardThePotAndThe
     }
     return count;
   };
-  int passesAfterFlop = 0;
+  std::chrono::steady_clock::time_point flopSeen{};
   std::shared_ptr<CHandTable> table = PlayTheHand([&](CHandTable& playing, size_t decision) {
     // The hero's bet is the first decision after the flop: it waits until
     // the window shows the dealt flop.
@@ -343,12 +345,13 @@ TEST_F(PokerTableX11EndToEndTest, AfterTheFlopTheWindowShowsTheBoardThePotAndThe
     stageSize = stage->GetStageObjectSize();
     picture = ReadWindow(stage->GetWindow());
     if (picture.width == 0 || stageSize.width == 0) return false;
-    constexpr int kMostPasses = 100;
-    // The board, and the seats' cards, which may still be landing.
+    // The board, and the seats' cards, which may still be landing: on a
+    // loaded machine their animations take longer than any count of passes.
+    if (flopSeen == std::chrono::steady_clock::time_point{}) flopSeen = std::chrono::steady_clock::now();
     const SPixel back = at(kAliceCards.left + 10, kAliceCards.top + 20);
     const bool dealt = WhiteIn(kFlop[0]) > 50 && WhiteIn(kFlop[1]) > 50 && WhiteIn(kFlop[2]) > 50 &&
                        WhiteIn(kHeroCards[1]) > 50 && back.r > back.g + 40;
-    if (!dealt && ++passesAfterFlop < kMostPasses) return false;
+    if (!dealt && std::chrono::steady_clock::now() - flopSeen < std::chrono::seconds(20)) return false;
     EXPECT_TRUE(platform::gpu::WritePngFile(
         (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / "table_seats.png").string(),
         picture));

@@ -96,6 +96,7 @@ std::vector<const CTndVariant*> RecordList(const CTndVariant* value) {
 CAdvTablesTabControl::CAdvTablesTabControl() {
   std::copy(std::begin(kColorDefaults), std::end(kColorDefaults), m_colors);
   m_settings = TndGetUserSettingsTable();
+  m_modules = libvint::CBoss::GetInstance()->GetGameModulesManager();
   ITndPokerTextureServices* textures = nullptr;
   if (TndQueryPokerService(kTndPokerTextureServicesGuid, &textures)) m_textures = textures;
 }
@@ -294,6 +295,21 @@ bool CAdvTablesTabControl::SetCardBackId(const TTndString<char>& backId) {
   return true;
 }
 
+void CAdvTablesTabControl::OnCardsChanged(uint32_t id) {
+  if (id == VRM_TNDPOKERLIB_CARD_BACK_CHANGED) {
+    if (m_textures == nullptr || !SetCardBackId(m_textures->GetCardBackId())) return;
+  } else if (m_textures != nullptr) {
+    m_deckPath = m_textures->GetCardDeckId();
+    SetCardBackId(m_textures->GetCardBackId());
+  }
+  // The backs shown are codes stored per item: each table's cards are read again.
+  const std::lock_guard lock(m_itemsMutex);
+  for (size_t i = 1; i < m_count; ++i) {
+    if (m_items[i].table != nullptr) UpdatePokerTableItemCards(m_items[i].table->GetInstanceId());
+  }
+  RefreshUnderLock();
+}
+
 void CAdvTablesTabControl::SetActiveItem(size_t index) {
   const std::lock_guard lock(m_itemsMutex);
   if (index >= m_count) return;
@@ -402,7 +418,7 @@ void CAdvTablesTabControl::UpdatePokerTableItemCards(const TTndString<char>& ins
   size_t n = 2;
   if (!table.IsRailTable() && model != nullptr) n = static_cast<size_t>(std::max(2, model->GetHoleCardCount()));
   if (n != item.cardCodes.size()) item.fourCards = n == 4 ? 1 : 0;
-  item.cardCodes.resize(n, m_cardBackCode);
+  item.cardCodes.assign(n, m_cardBackCode);
   item.alpha = 0.5f;
   item.greyscale = true;
   CTndPokerTableDataPlayerState* hero = model ? model->GetHeroPlayerState() : nullptr;
@@ -526,8 +542,7 @@ bool CAdvTablesTabControl::AddGameModuleItem(int64_t gameModuleId, bool activate
     SetGameModuleItemActiveStatus(gameModuleId, activate);
     return false;
   }
-  libvint::CGameModulesManager* modules = libvint::CBoss::GetInstance()->GetGameModulesManager();
-  const std::shared_ptr<libvint::IGameModule> module = modules ? modules->GetGameModule(gameModuleId) : nullptr;
+  const std::shared_ptr<libvint::IGameModule> module = m_modules ? m_modules->GetGameModule(gameModuleId) : nullptr;
   if (!module) return false;
   {
     const std::lock_guard lock(m_itemsMutex);
@@ -726,6 +741,7 @@ void CAdvTablesTabControl::OnClick(int32_t tab) {
     } else {
       const SItem& item = m_items[static_cast<size_t>(tab)];
       if (item.restoreTables) {
+        if (m_tablesLoading) return;
         id = VRM_TNDPOKERLIB_TABLE_TAB_RESTORE_TABLES_CLICKED;
       } else if (item.addTable) {
         id = VRM_TNDPOKERLIB_TABLE_TAB_ADD_TABLE_CLICKED;

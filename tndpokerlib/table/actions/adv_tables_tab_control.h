@@ -14,6 +14,7 @@
 namespace libvint {
 class CDisplayObject;
 class CEventListener;
+class CGameModulesManager;
 class CImage;
 class IEvent;
 class IGameModule;
@@ -117,6 +118,9 @@ class CAdvTablesTabControl : public libvint::IWindowMessageCallback, public ITnd
   virtual void SetPokerTableItemTurnStatus(const TTndString<char>& instanceId, bool turn, bool alert);
   virtual void UpdatePokerTableItemCards(const TTndString<char>& instanceId);
   virtual void SetRestoreTablesItemVisible(bool show);
+  // While the tables manager still opens tables, the restore-tables tab
+  // posts nothing: a second restore would open the same tables twice.
+  virtual void SetTablesLoading(bool loading) { m_tablesLoading = loading; }
   virtual bool AddPokerTableItem(ITndPokerTable* table, bool activate, bool offersAnotherTable);
   virtual bool RemovePokerTableItem(const TTndString<char>& instanceId);
   virtual bool AddGameModuleItem(int64_t gameModuleId, bool activate);
@@ -156,9 +160,10 @@ class CAdvTablesTabControl : public libvint::IWindowMessageCallback, public ITnd
   const SLayout* GetLayout() const { return m_layout; }
   const TTndString<char>& GetCardBackCode() const { return m_cardBackCode; }
   bool IsDragging() const { return m_dragging; }
-  // The services looked up at construction, replaced (tests).
+  // The services and the module manager looked up at construction, replaced (tests).
   void SetTextureServices(ITndPokerTextureServices* textures);
   void SetUserSettingsTable(ITndCommonDBUserSettingsTable* settings) { m_settings = settings; }
+  void SetGameModulesManager(libvint::CGameModulesManager* modules) { m_modules = modules; }
 
  private:
   void BuildLayout(libvint::IStage* stage);
@@ -179,6 +184,7 @@ class CAdvTablesTabControl : public libvint::IWindowMessageCallback, public ITnd
   int32_t TabIndexOf(const libvint::IDisplayObject* sender) const;
   void OnClick(int32_t tab);
   void StopPress();
+  void OnCardsChanged(uint32_t id);
   void SetTipVisible(bool visible);
   void BuildSettingsKeys(const CTndVariant& record);
   void ApplyIcon(STabSlot& slot, const TTndString<char>& texture, uint32_t color, const CTndVariant* layout);
@@ -199,9 +205,11 @@ class CAdvTablesTabControl : public libvint::IWindowMessageCallback, public ITnd
   TTndString<char> m_cardBackId;
   TTndString<char> m_cardBackCode = "back";
   bool m_restoreWanted = false;
+  bool m_tablesLoading = false;
   bool m_suppressRefresh = false;
   ITndCommonDBUserSettingsTable* m_settings = nullptr;
   ITndPokerTextureServices* m_textures = nullptr;
+  libvint::CGameModulesManager* m_modules = nullptr;
   // Colours: normal, active, turn to act, home icon normal and active,
   // replay, restore, rail normal and active, promotion normal and active.
   uint32_t m_colors[11];

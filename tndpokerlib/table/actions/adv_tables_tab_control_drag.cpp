@@ -9,6 +9,7 @@
 #include "libvint/display/layout_params.h"
 #include "tndpokerlib/data/data_store_messages.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
+#include "tndpokerlib/media/ipoker_texture_services.h"
 #include "tndpokerlib/table/actions/adv_tables_tab_control.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/table/seats/stage_lock.h"
@@ -253,6 +254,7 @@ int32_t CAdvTablesTabControl::OnMessage(libvint::IDisplayObject* sender, uint32_
       SetTipVisible(false);
       SaveShowTip(false);
     }
+    if (id == VRM_TNDPOKERLIB_CARD_DECK_CHANGED || id == VRM_TNDPOKERLIB_CARD_BACK_CHANGED) OnCardsChanged(id);
     return -1;
   }
   if (id == kMouseLeave) {

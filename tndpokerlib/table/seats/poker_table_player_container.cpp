@@ -500,6 +500,8 @@ void CTndPokerTablePlayerContainer::ApplySeatConfig(const CTndVariant& seatConfi
   }
   LayoutHoleCards();
   UpdateBountyBadgePosition();
+  // The HUD stands at the seat's place, which this configuration may have moved.
+  if (m_hud && m_stage != nullptr) m_hud->Resize(m_orientation, m_stage);
 }
 
 void CTndPokerTablePlayerContainer::ApplyOrientationLayout(int32_t index) {

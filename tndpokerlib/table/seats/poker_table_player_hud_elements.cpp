@@ -5,6 +5,7 @@
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
+#include "libvint/display/layout_params.h"
 #include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/query_poker_service.h"
@@ -231,7 +232,10 @@ void CTndPokerTablePlayerHUDElements::ApplyLayout(int32_t orientation) {
     std::shared_ptr<ITndPokerTablePlayerContainer> seat;
     if (m_table->GetSeatView(m_seatIndex, seat) && seat) {
       if (auto seatRoot = TndViewObject(seat->GetRootObject())) {
-        TndViewMoveTo(*parts.root, seatRoot->GetX(), seatRoot->GetY());
+        // The seat's margins, not its position: that comes with the next layout pass.
+        const libvint::CLayoutParams* params = seatRoot->GetLayoutParams();
+        TndViewMoveTo(*parts.root, params ? params->m_leftMargin : seatRoot->GetX(),
+                      params ? params->m_topMargin : seatRoot->GetY());
       }
     }
   }

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/object.h"
 #include "libvint/core/device.h"
+#include "libvint/core/game_modules_manager.h"
+#include "libvint/core/igame_module.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/image.h"
 #include "libvint/display/layout_params.h"
@@ -17,6 +20,7 @@
 #include "tests/tndpokerlib/table/table_messages.h"
 #include "tndpokerlib/data/common_db_user_local_settings_table.h"
 #include "tndpokerlib/media/poker_texture_services.h"
+#include "tndpokerlib/promotions/ipoker_promotion_game.h"
 #include "tndpokerlib/table/seats/poker_table_player_container.h"
 
 namespace {
@@ -58,6 +62,40 @@ bool CTabTable::GetPlayerContainer(int32_t index, std::shared_ptr<tndpokerlib::I
   out = std::make_shared<CHeroSeat>(this);
   return true;
 }
+
+// A game module that is not a table; it answers the promotion-game
+// interface only when it is one.
+class CGameModule : public libvint::IGameModule, public tndpokerlib::ITndPokerPromotionGame {
+ public:
+  explicit CGameModule(bool promotionGame) : m_promotionGame(promotionGame) {}
+  bool Initialize(libvint::IStage*, void*) override { return true; }
+  bool Load(const TLoadedCallback&, void*) override { return true; }
+  bool ConfirmExit() override { return true; }
+  void ShowGameModuleStages(bool) override {}
+  void GetStages(std::vector<libvint::IStage*>&) override {}
+  libvint::IStage* GetActiveStage() override { return nullptr; }
+  int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
+  bool QueryInterface(const char* interfaceId, void** out) override {
+    if (!m_promotionGame || std::string_view(interfaceId) != tndpokerlib::kTndPokerPromotionGameInterfaceId)
+      return false;
+    *out = static_cast<tndpokerlib::ITndPokerPromotionGame*>(this);
+    return true;
+  }
+  TTndString<char> GetGameId() override { return "wheel"; }
+
+ private:
+  bool m_promotionGame;
+};
+
+// The game-module manager's lookup of modules the test made.
+class CModules : public libvint::CGameModulesManager {
+ public:
+  std::shared_ptr<libvint::IGameModule> GetGameModule(int64_t id) override {
+    const auto found = known.find(id);
+    return found == known.end() ? nullptr : found->second;
+  }
+  std::map<int64_t, std::shared_ptr<libvint::IGameModule>> known;
+};
 
 // The asset set's strip (portrait record) on a 600 x 1000 stage, with a real
 // settings table and the asset set's card deck; the test plays the
@@ -138,6 +176,8 @@ class CTabStripTest : public seatstest::CSeatViewsTest {
         tabs += "R";
       } else if (item.addTable) {
         tabs += "+";
+      } else if (!item.promotionGameId.empty()) {
+        tabs += "G";
       } else {
         tabs += ".";
       }
@@ -467,6 +507,58 @@ TEST_F(CTabStripTest, DragsAttachToAnEdgeWithinTheLimitsAndAreRestored) {
   Pointer(275, 0, 0, 0);
   Pointer(514, 0, 500, 400);
   EXPECT_EQ(Root()->GetLayoutParams()->m_gravity, before);
+}
+
+// A module that is no promotion game gives its tab back: the next module
+// takes the same slot and no dead tab is left between.
+TEST_F(CTabStripTest, OnlyPromotionGamesKeepTheTabTheyTake) {
+  CModules modules;
+  modules.known = {{7, std::make_shared<CGameModule>(false)}, {8, std::make_shared<CGameModule>(true)}};
+  m_strip->SetGameModulesManager(&modules);
+  m_strip->AddPokerTableItem(&Table("A"), true, false);
+  EXPECT_FALSE(m_strip->AddGameModuleItem(7, true));
+  EXPECT_EQ(Tabs(), "H A*");
+  EXPECT_FALSE(Slot(2).tab->IsVisible());
+  EXPECT_TRUE(m_strip->AddGameModuleItem(8, true));
+  EXPECT_EQ(Tabs(), "H A G*");
+  EXPECT_FALSE(m_strip->AddGameModuleItem(8, false)) << "one tab per module";
+  EXPECT_EQ(Tabs(), "H A G");
+  m_strip->SetGameModulesManager(nullptr);
+}
+
+// A new card back or deck reaches the backs already shown on table tabs.
+TEST_F(CTabStripTest, CardBackAndDeckChangesRedrawTheTabsBacks) {
+  CTabTable& a = Table("A");
+  ASSERT_TRUE(m_strip->AddPokerTableItem(&a, false, false));
+  ASSERT_TRUE(
+      a.Apply(tndpokerlib::testing::GameState("init", tndpokerlib::testing::Compact(6, {{1, "[0,1,1,1,1,1]"}}))));
+  m_strip->UpdatePokerTableItemCards("A");
+  const std::string deck = m_textures->GetCardDeckId().c_str();
+  const auto card = [this](size_t i) { return std::string(Slot(1).cardImages[i]->GetTextureName().c_str()); };
+  ASSERT_EQ(card(0), deck + "/card-back");
+  ASSERT_EQ(m_textures->SelectCardBack("blue"), 0);
+  m_strip->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_CARD_BACK_CHANGED, CTndVariant("blue"));
+  EXPECT_EQ(card(0), deck + "/card-back-blue");
+  EXPECT_EQ(card(1), deck + "/card-back-blue");
+  ASSERT_EQ(m_textures->SelectCardBack("red"), 0);
+  m_strip->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_CARD_DECK_CHANGED, CTndVariant(deck.c_str()));
+  EXPECT_EQ(card(0), deck + "/card-back-red") << "a deck change reads the back too";
+}
+
+// While tables are still opening, the restore-tables tab posts nothing.
+TEST_F(CTabStripTest, TheRestoreTabWaitsForTheTablesLoading) {
+  m_strip->AddPokerTableItem(&Table("A"), true, false);
+  m_strip->SetRestoreTablesItemVisible(true);
+  ASSERT_EQ(Tabs(), "H A* R");
+  Posted();
+  m_strip->SetTablesLoading(true);
+  Pointer(514, 2, 10, 10);
+  EXPECT_TRUE(PostedOf(110206, 110217).empty());
+  m_strip->SetTablesLoading(false);
+  Pointer(514, 2, 10, 10);
+  const auto posted = PostedOf(110206, 110217);
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0].id, 110216u);
 }
 
 // The strip with a home tab, a table showing the hero's cards, a replay, the

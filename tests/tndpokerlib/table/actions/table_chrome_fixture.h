@@ -114,9 +114,13 @@ class COneWindowManagerDouble : public tndpokerlib::ITndPokerAppOneWindowModeMan
   }
   bool RemoveActiveTable(const TTndString<char>&) override { return false; }
   void ReplaceActiveTableId(const TTndString<char>&, const TTndString<char>&) override {}
+  bool IsBoundToWindow() override { return bound; }
+  bool IsTilingActive() override { return tiling; }
 
   int64_t maxTables = 4;
   int64_t tables = 1;
+  bool bound = true;
+  bool tiling = true;
 };
 
 // The lobby helpers' container with a one-window mode manager when the test

@@ -151,6 +151,15 @@ class CActionsX11Test : public tabletest::CTableHandTest {
     stage->GetStageObject().Lock();
     auto* object = dynamic_cast<libvint::CDisplayObject*>(under != nullptr ? stage->FindObjectByNameUnder(name, under)
                                                                            : stage->FindObjectByName(name));
+    const bool found = ScreenPointOfObject(stage, object, fx, fy, out);
+    stage->GetStageObject().Unlock();
+    return found;
+  }
+  // The same for an object the test holds, under the stage's (recursive) lock.
+  bool ScreenPointOfObject(libvint::IStage* stage, libvint::CDisplayObject* object, float fx, float fy,
+                           platform::SPoint& out) {
+    if (stage == nullptr) return false;
+    stage->GetStageObject().Lock();
     libvint::SRect bounds{};
     bool shown = object != nullptr;
     for (const libvint::IDisplayObject* node = object; shown && node != nullptr; node = node->GetParent()) {
