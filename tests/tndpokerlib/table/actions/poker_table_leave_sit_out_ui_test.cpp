@@ -456,3 +456,22 @@ TEST_F(CLeaveSitOutTest, SitOutOnAllTablesReachesEveryTableWindowAndOnlyCashTabl
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CLeaveSitOutTest, AFrameOrASlideEndAfterThePopupWentDoesNothing) {
+  Build(false);
+  ASSERT_TRUE(m_popup->Show(true));
+  m_popup.reset();
+  RaiseFrame("eventRenderFrameStarts");
+  EXPECT_FALSE(m_root->IsVisible()) << "the frame listener went with the popup";
+  m_stage->RemoveChildren(0, -1);
+  Build(false);
+  StartOpening();
+  m_juggler.AdvanceTime(40);
+  m_popup.reset();
+  Settle();
+  EXPECT_TRUE(PostedOf({kOpened, kClosed}).empty()) << "the slide went with the popup";
+}
+
+}  // namespace
