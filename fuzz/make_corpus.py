@@ -555,6 +555,20 @@ def seeds_table_message():
     return seeds
 
 
+def seeds_table_variant_payloads():
+    # The variants' server messages of their tests and of the scripted table.
+    seeds = [json_one_line(l.decode("utf-8", "replace")) for l in literals_of(
+        ["tests/tndpokerlib/table/variants/cash_game_table_test.cpp"])]
+    seeds = [s for s in seeds if s and s.startswith(b"{")]
+    for line in read("tests/data/table/cash_hand.jsonl").split(b"\n"):
+        if b'"from":"table"' in line:
+            seeds.append(line)
+    # The queue notices the tests build, and an open request's ticket.
+    seeds += [b'{"tags":["notify","queue"],"payLoad":{"instance":"cg000001","games":[[101,2.9,"1"],[102,true,false]]}}',
+              b'{"payLoad":{"games":[[101,"7",5]]},"specific":{"ticket":77}}', b'{"games":[[]],"specific":{"ticket":"8"}}']
+    return seeds
+
+
 def seeds_utf():
     seeds = [read("tests/data/lang/en_US.txt")[:4096], read("tests/data/files/hello.txt"), read("tests/data/files/binary.bin")]
     seeds += [l for l in literals_of(["tests/platform/text_test.cpp"]) if any(b >= 0x80 for b in l)]
@@ -624,6 +638,7 @@ def targets(rdfc):
         "spine_skeleton_binary_fuzz": seeds_spine_skeleton_binary,
         "spine_skeleton_json_fuzz": seeds_spine_skeleton_json,
         "table_message_fuzz": seeds_table_message,
+        "table_variant_payloads_fuzz": seeds_table_variant_payloads,
         "tournament_list_fuzz": seeds_tournament_list,
         "tzif_zone_fuzz": seeds_tzif_zone,
         "url_fuzz": seeds_url,

@@ -4,6 +4,7 @@
 
 #include "app/lobby/lobby_sdi_container.h"
 #include "app/lobby/talmir_lobby_bottom_bar_context_menu.h"
+#include "app/lobby/talmir_lobby_new_ticket_gift_scene.h"
 #include "app/lobby/talmir_lobby_new_feature_info_balloon.h"
 #include "app/lobby/talmir_lobby_server_notifications_popup.h"
 #include "app/lobby/talmir_lobby_slide_menu.h"
@@ -74,6 +75,7 @@ void TalmirRegisterLobbyViews(CTalmirLobbyViewFactories& factories) {
   factories.Set("CTndPokerNotificationsListPopup",
                 [] { return std::make_shared<tndpokerlib::CTndPokerNotificationsListPopup>(); });
   factories.Set("CTndCustomAppRatingView", [] { return tndpokerlib::CTndCustomAppRatingView::MakeShared(); });
+  factories.Set("CTndPokerLobbyNewTicketGiftScene", [] { return std::make_shared<CTalmirLobbyNewTicketGiftScene>(); });
   factories.Set("CAppAuxTabControl", [] { return tndpokerlib::CAppAuxTabControl::MakeForLobby(); });
   factories.Set("CTndPokerSystemNotificationsPopup",
                 [] { return std::make_shared<CTalmirLobbyServerNotificationsPopup>(); });

@@ -146,6 +146,8 @@ class CLobbyGamesSelectorDynamicSubPagesContainerPageBase : public ILobbySDICont
   // Lets a derived page point the next showing at a record.
   void SetCurrentPageIndex(int32_t index) { m_currentPageIndex = index; }
   __SPageRecord__* FindRecordOfType(int32_t pageType);
+  // The records, for a derived page that leaves one-shot externalParams in them.
+  std::vector<__SPageRecord__>& MutablePageRecords() { return m_pageRecords; }
   const STalmirSelectorServices& Services() const { return m_services; }
   libvint::IStage* GetStage() const { return m_stage; }
   std::shared_ptr<CPagerDataProvider> GetPagerDataProvider() const { return m_pagerDataProvider; }

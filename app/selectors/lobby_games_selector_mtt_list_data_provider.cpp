@@ -1,6 +1,7 @@
 #include "app/selectors/lobby_games_selector_mtt_list_data_provider.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -30,6 +31,7 @@
 #include "tndpokerlib/net/format_local_date_time.h"
 #include "tndpokerlib/net/server_time.h"
 #include "tndpokerlib/promotions/ibingo_promotion_provider_item.h"
+#include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/services/ipoker_tournament_monitor_service.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 
@@ -949,6 +951,8 @@ void CLobbyGamesSelectorMttListDataProvider::SetupNormalRowData(int32_t position
   SetVisible(view, path(Paths::kIconFavoritesNormal), templateId >= 1 && !favorite);
   if (libvint::CDisplayObject* favorites = Child(view, path(Paths::kContainerFavoritesIcons))) {
     favorites->SetVisible(templateId >= 1);
+    // The schedule page takes its clicks; no definition can make it touchable.
+    favorites->SetTouchable(true);
     if (templateId >= 1) {
       if (!IsMap(favorites->GetTag())) favorites->SetTag(CTndVariant(TndVariantMap()));
       favorites->GetTag().SetKey("templateId", static_cast<int32_t>(templateId));
@@ -956,7 +960,213 @@ void CLobbyGamesSelectorMttListDataProvider::SetupNormalRowData(int32_t position
   }
 }
 
-void CLobbyGamesSelectorMttListDataProvider::SetupExpandedRowData(libvint::CDisplayObject* /*view*/) {}
+TTndString<char> CLobbyGamesSelectorMttListDataProvider::Money(int64_t amount, int32_t kind) const {
+  if (m_services.currencyFormatter == nullptr) return TTndString<char>(std::to_string(amount));
+  return m_services.currencyFormatter->FormatMoney(amount, kind);
+}
+
+TTndString<char> CLobbyGamesSelectorMttListDataProvider::Chips(int64_t amount, int32_t kind) const {
+  if (m_services.currencyFormatter == nullptr) return TTndString<char>(std::to_string(amount));
+  return m_services.currencyFormatter->FormatChips(amount, kind);
+}
+
+void CLobbyGamesSelectorMttListDataProvider::SetupExpandedRowData(libvint::CDisplayObject* view) {
+  if (view == nullptr) return;
+  const CTndVariant record = GetRowAt(m_expandedIndex);
+  if (!IsMap(record) || record.Count() == 0) return;
+  const SMttExpandedRowChildPaths& paths = m_expandedPaths[m_orientation == 2 ? 1 : 0];
+  enum {
+    kName,
+    kPrizepool,
+    kPaidPlaces,
+    kStartingStack,
+    kGameType,
+    kLevelUp,
+    kBlinds,
+    kAddonRebuy,
+    kRebuyAddonLevels,
+    kRebuy,
+    kAddon,
+    kBountyPrizepool,
+    kBountyProgressive,
+    kRegister,
+    kUnregister,
+    kOpenTable
+  };
+  const auto text = [&](int element, const TTndString<char>& value) { SetText(view, paths.paths[element], value); };
+  const auto visible = [&](int element, bool shown) { SetVisible(view, paths.paths[element], shown); };
+  const auto number = [](const CTndVariant& from, const char* key) { return CLobbyMttListSort::NumberOf(from, key); };
+  const TTndString<char>& notAvailable = m_texts.notAvailable;
+
+  const bool bounty = record.HasKey("__tagBounty");
+  const CTndVariant* status = MemberPointer(record, "tournamentStatus");
+  const bool inProgress = status != nullptr && Text(*status) != "ENDED" && Text(*status) != "NOT_STARTED";
+  const CTndVariant& rebuyRules = Member(record, "rebuyRules");
+  const CTndVariant& rebuyTerms = Member(rebuyRules, "rebuys");
+  const CTndVariant& addonTerms = Member(rebuyRules, "addon");
+  const bool rebuys = IsNonEmptyContainer(rebuyTerms);
+  const bool addon = IsNonEmptyContainer(addonTerms);
+
+  text(kName, Text(Member(record, "tname")));
+  TTndString<char> prize = Money(number(record, "prizePool") + (bounty ? number(record, "totalBountyPrizes") : 0), 0);
+  if (bounty)
+    prize += TTndString<char>::Format(" (%s + %s)", Money(number(record, "prizePool"), 0).c_str(),
+                                      Money(number(record, "totalBountyPrizes"), 0).c_str());
+  text(kPrizepool, prize);
+  text(kPaidPlaces, TTndString<char>::Format("%d", static_cast<int>(number(record, "placesPaid"))));
+  visible(kPaidPlaces, record.HasKey("placesPaid"));
+  text(kStartingStack, Chips(number(record, "stack"), 1));
+  visible(kStartingStack, record.HasKey("stack"));
+
+  TTndString<char> gameType;
+  if (record.HasKey("game"))
+    gameType = m_services.LocalizedText(Text(Member(record, "game")) == "Omaha" ? "common.gameType.omaha"
+                                                                                : "common.gameType.texas") +
+               " ";
+  if (record.HasKey("type")) gameType += Text(Member(record, "type"));
+  text(kGameType, gameType);
+
+  // The shortest and the longest level; a "levelExceptions" that is no
+  // list holds no exceptions.
+  bool anyLength = false;
+  int64_t shortest = 0;
+  int64_t longest = 0;
+  const auto addLength = [&](int64_t length) {
+    shortest = anyLength ? std::min(shortest, length) : length;
+    longest = anyLength ? std::max(longest, length) : length;
+    anyLength = true;
+  };
+  if (record.HasKey("levelLength")) addLength(number(record, "levelLength"));
+  if (const CTndVariant* exceptions = MemberPointer(record, "levelExceptions");
+      exceptions != nullptr && IsArray(*exceptions))
+    for (const TndVariantPtr& entry : Elements(*exceptions))
+      if (entry && IsArray(*entry) && entry->Count() >= 2 && entry->GetVector()[1])
+        addLength(tndpokerlib::TndLobbyIntegerOf(*entry->GetVector()[1]));
+  const CTndVariant* units = MemberPointer(record, "levelTimeUnits");
+  const bool inSeconds = units == nullptr || Text(*units) == "seconds";
+  TTndString<char> levels;
+  tndpokerlib::TndFormatDurationRange(levels, anyLength ? static_cast<uint32_t>(shortest) : 0,
+                                      anyLength ? static_cast<int32_t>(longest) : -1, inSeconds, m_services.localizer);
+  text(kLevelUp, levels);
+  visible(kLevelUp, true);
+
+  TTndString<char> blinds;
+  if (inProgress && number(record, "sb") >= 1) {
+    blinds = Chips(number(record, "sb"), 4) + "/";
+    if (record.HasKey("bb")) {
+      blinds += Chips(number(record, "bb"), 4);
+      if (number(record, "ante") > 0)
+        blinds += TTndString<char>::Format("(%s)", Chips(number(record, "ante"), 4).c_str());
+    } else {
+      blinds += " - ";
+    }
+  }
+  text(kBlinds, blinds);
+  visible(kBlinds, !blinds.empty());
+
+  const TTndString<char> rebuyChips = rebuys && rebuyTerms.HasKey("chips") ? Chips(number(rebuyTerms, "chips"), 1) : "";
+  const TTndString<char> addonChips = addon ? Chips(number(addonTerms, "chips"), 1) : "";
+  const auto chipsPhrase = [&](const TTndString<char>& chips) {
+    return TTndString<char>::FormatIndexedArgs(m_texts.chips.c_str(), chips.c_str());
+  };
+  if (rebuys || addon) {
+    text(kAddonRebuy, (rebuyChips.empty() ? TTndString<char>("- ") : rebuyChips) + "/" +
+                          (addon ? addonChips : TTndString<char>(" -")));
+    const int64_t rebuyLevels = rebuys ? number(rebuyTerms, "levels") : 0;
+    const int64_t addonLevels = addon ? number(addonTerms, "levels") : 0;
+    text(
+        kRebuyAddonLevels,
+        (rebuyLevels > 0 ? TTndString<char>::Format("1-%d", static_cast<int>(rebuyLevels)) : TTndString<char>("- ")) +
+            "/" +
+            (addonLevels > 0 ? TTndString<char>::Format("%d", static_cast<int>(addonLevels)) : TTndString<char>(" -")));
+  } else {
+    text(kAddonRebuy, notAvailable);
+    text(kRebuyAddonLevels, notAvailable);
+  }
+  visible(kAddonRebuy, true);
+  visible(kRebuyAddonLevels, true);
+  if (rebuys) {
+    const int64_t limit = number(rebuyTerms, "rebuyLimit");
+    const TTndString<char> limitPart =
+        limit != 0 ? TTndString<char>::Format("%s %d, ", m_texts.maxShort.c_str(), static_cast<int>(limit))
+                   : TTndString<char>("\xE2\x88\x9E, ");
+    text(kRebuy, limitPart + TTndString<char>::Format("%s, %s", chipsPhrase(rebuyChips).c_str(),
+                                                      Money(number(rebuyTerms, "cost"), 1).c_str()));
+  } else {
+    text(kRebuy, notAvailable);
+  }
+  visible(kRebuy, true);
+  text(kAddon, addon ? TTndString<char>::Format("%s, %s", chipsPhrase(addonChips).c_str(),
+                                                Money(number(addonTerms, "cost"), 0).c_str())
+                     : notAvailable);
+  visible(kAddon, true);
+
+  const CTndVariant& bountyTerms = Member(record, "bounty");
+  text(kBountyPrizepool, bounty && bountyTerms.HasKey("value") ? Money(number(bountyTerms, "value"), 1) : notAvailable);
+  visible(kBountyPrizepool, true);
+  bool progressiveShown = false;
+  if (const CTndVariant* progressive = MemberPointer(bountyTerms, "progressive"); bounty && progressive != nullptr) {
+    const double share = 1.0 - progressive->ToDouble();
+    if (share > 0) {
+      progressiveShown = true;
+      const TTndString<char> percent =
+          TTndString<char>::Format("%d", static_cast<int>(std::floor(share * 100.0 + 0.5)));
+      text(kBountyProgressive, TTndString<char>::FormatIndexedArgs(m_texts.bountyProgressive.c_str(), percent.c_str()));
+    }
+  }
+  visible(kBountyProgressive, progressiveShown);
+
+  SetupExpandedRowButtons(view, record);
+}
+
+void CLobbyGamesSelectorMttListDataProvider::SetupExpandedRowButtons(libvint::CDisplayObject* view,
+                                                                     const CTndVariant& record) {
+  const SMttExpandedRowChildPaths& paths = m_expandedPaths[m_orientation == 2 ? 1 : 0];
+  enum { kRegister = 13, kUnregister = 14, kOpenTable = 15 };
+  const auto button = [&](int element, bool shown, bool enabled) {
+    libvint::CDisplayObject* object = Child(view, paths.paths[element]);
+    if (object == nullptr) return;
+    object->SetTouchable(true);
+    object->SetEnabled(shown && enabled);
+    object->SetVisible(shown);
+  };
+  // Without a start time no button can tell which side of the start it is on.
+  if (!record.HasKey("time")) {
+    for (int element : {kRegister, kUnregister, kOpenTable}) button(element, false, false);
+    return;
+  }
+  const int64_t now = Now();
+  const int64_t start = CLobbyMttListSort::NumberOf(record, "time");
+  const bool registered = record.HasKey("__registered");
+  const bool eliminated = Member(record, "__eliminated").ToBool();
+  const bool levelPlayed = record.HasKey("firstPlayedLevel");
+  const auto ahead = [&](const char* key) {
+    return record.HasKey(key) && CLobbyMttListSort::NumberOf(record, key) > now;
+  };
+  if (registered && now >= start) {
+    button(kOpenTable, true, !eliminated);
+    button(kUnregister, false, false);
+    button(kRegister, false, false);
+    return;
+  }
+  if (registered) {
+    const bool open = !record.HasKey("unregistrationCloses") || ahead("unregistrationCloses");
+    button(kUnregister, true, open && !levelPlayed && !eliminated);
+    button(kOpenTable, false, false);
+    button(kRegister, false, false);
+    return;
+  }
+  const bool window = now < start ? record.HasKey("registrationOpens") &&
+                                        CLobbyMttListSort::NumberOf(record, "registrationOpens") <= now
+                                  : ahead("registrationCloses");
+  const CTndVariant* entry = MemberPointer(record, "entryAllowed");
+  const bool entryAllowed = entry == nullptr || entry->ToBool();
+  const bool jurisdiction =
+      m_services.jurisdiction == nullptr || m_services.jurisdiction->GetBuyInRealityCheckState(0) != -1;
+  button(kRegister, true, !levelPlayed && window && entryAllowed && jurisdiction);
+  button(kUnregister, false, false);
+  button(kOpenTable, false, false);
+}
 
 bool CLobbyGamesSelectorMttListDataProvider::OnCountdownTimer(libvint::IEvent* event) {
   auto* field = event != nullptr ? dynamic_cast<libvint::CTextField*>(event->GetTarget()) : nullptr;

@@ -153,8 +153,10 @@ class CLobbyGamesSelectorMttListDataProvider : public libvint::CTndListDataProvi
   // rows and outside the list.
   virtual CTndVariant GetRowAt(int32_t position);
   virtual void SetupNormalRowData(int32_t position, libvint::CDisplayObject* view);
-  // The details row's texts and buttons are the schedule page's; the list
-  // only creates the row.
+  // The details row of the expanded tournament: its terms, and the
+  // register, unregister and open-table buttons in the state the player's
+  // registration and the registration window give them (the schedule page
+  // handles their clicks). Owner's lock held.
   virtual void SetupExpandedRowData(libvint::CDisplayObject* view);
   // The owner's favourites (keys: template ids printed "%d"), copied under
   // the provider's lock for the worker and the rows.
@@ -218,6 +220,9 @@ class CLobbyGamesSelectorMttListDataProvider : public libvint::CTndListDataProvi
   void Unsubscribe(uint64_t id);
   void SetupCountdown(libvint::CDisplayObject* element, uint64_t end);
   int64_t Now() const;
+  void SetupExpandedRowButtons(libvint::CDisplayObject* view, const CTndVariant& record);
+  TTndString<char> Money(int64_t amount, int32_t kind) const;
+  TTndString<char> Chips(int64_t amount, int32_t kind) const;
   TTndString<char> HoursMinutes(int64_t seconds) const;
 
   ILobbyMttListOwner* m_owner;

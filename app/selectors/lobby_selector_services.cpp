@@ -1,5 +1,7 @@
 #include "app/selectors/lobby_selector_services.h"
 
+#include "app/selectors/detached_specific_mtt_lobby_service.h"
+
 #include "libvint/core/boss.h"
 #include "libvint/core/device.h"
 #include "libvint/core/lang_localizer.h"
@@ -28,6 +30,7 @@ STalmirSelectorServices TalmirDefaultSelectorServices() {
   tndpokerlib::TndQueryPokerService(tndpokerlib::kJurisdictionServiceGuid, &services.jurisdiction);
   services.currencyFormatter = tndpokerlib::TndGetCurrencyFormatter();
   tndpokerlib::TndQueryPokerService(tndpokerlib::kTournamentMonitorServiceGuid, &services.tournamentMonitor);
+  tndpokerlib::TndQueryPokerService(kDetachedSpecificMttLobbyServiceGuid, &services.detachedMttLobby);
   void* bingo = nullptr;
   if (tndpokerlib::IPromotionsHelperService* hub = tndpokerlib::TndLobbyPromotionsHub();
       hub != nullptr && hub->QueryItemInterface(tndpokerlib::kBingoItemInterfaceId, false, &bingo))

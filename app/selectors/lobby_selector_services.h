@@ -6,6 +6,8 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 
+class IDetachedSpecificMttLobbyService;
+
 namespace libvint {
 class CDisplayObjectsCreator;
 class CLangLocalizer;
@@ -34,6 +36,8 @@ struct STalmirSelectorServices {
   tndpokerlib::ITndPokerTournamentMonitorService* tournamentMonitor = nullptr;
   // The promotions hub's bingo item; the tournament list's bingo icon needs it.
   tndpokerlib::IBingoPromotionProviderItem* bingoItem = nullptr;
+  // Tournament lobbies in windows of their own.
+  IDetachedSpecificMttLobbyService* detachedMttLobby = nullptr;
   // The application's brand code: the key of a tournament's links.
   TTndString<char> brandCode;
   libvint::CLangLocalizer* localizer = nullptr;

@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "app/lobby/lobby_sdi_container_child_views.h"
+#include "app/selectors/lobby_games_selector_mtt_page.h"
 #include "app/selectors/lobby_games_selector_sng_page.h"
 
 void RegisterGameSelectorPages(CLobbySDIContainerChildViews& views) {
   views.Set(CLobbyGamesSelectorSngPage::kViewType, [] { return std::make_shared<CLobbyGamesSelectorSngPage>(); });
+  views.Set(CLobbyGamesSelectorMttPage::kViewType, [] { return std::make_shared<CLobbyGamesSelectorMttPage>(); });
 }

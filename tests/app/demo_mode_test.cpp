@@ -58,7 +58,8 @@ bool LoadPng(const std::string& path, libvint::CBitmap& bitmap) {
 // Runs the client with "ticket=demo" against the double's configuration on a
 // real X11 window under Xvfb (tools/screenshot) and reads the picture back,
 // and the window's icon too when it is given a name.
-SShot Photograph(const COperatorDouble& operatorDouble, const std::string& name, const std::string& iconName = "") {
+SShot Photograph(const COperatorDouble& operatorDouble, const std::string& name, const std::string& iconName = "",
+                 const std::vector<std::string>& clientArguments = {}) {
   SShot shot;
   CTempDir home;
   const std::filesystem::path folder = std::filesystem::path(TND_SCREENSHOT_PATH).parent_path().parent_path();
@@ -67,6 +68,7 @@ SShot Photograph(const COperatorDouble& operatorDouble, const std::string& name,
   std::vector<std::string> texts = {TND_SCREENSHOT_PATH, "--frames", "240"};
   if (!icon.empty()) texts.insert(texts.end(), {"--icon", icon});
   texts.insert(texts.end(), {picture, "--", "ticket=demo"});
+  texts.insert(texts.end(), clientArguments.begin(), clientArguments.end());
   std::vector<std::string> environment = {
       "HOME=" + home.Path(), "XDG_DATA_HOME=" + home.Path() + "data", "XDG_CONFIG_HOME=" + home.Path() + "config",
       "XDG_RUNTIME_DIR=" + home.Path() + "run", "TND_CLIENT_CONFIG_URL=" + operatorDouble.ConfigUrl()};
@@ -144,6 +146,20 @@ TEST(DemoModeTest, AnUnreachableConfigurationShowsTheStartUpMessage) {
   EXPECT_LT(middle[2], middle[1]);
   EXPECT_EQ(CountNear(shot.picture, {255, 193, 7}), 0);
   EXPECT_GT(CountNear(shot.picture, {255, 255, 255}), area / 1000);
+}
+
+// The main menu's tournament entry (chosen at start by "targetLobbyPage",
+// as a click would) shows the schedule with the double's tournaments.
+TEST(DemoModeTest, TheTournamentEntryShowsTheScheduleWithTheDoublesTournaments) {
+  COperatorDouble operatorDouble;
+  ASSERT_TRUE(operatorDouble.IsRunning());
+  const SShot shot = Photograph(operatorDouble, "demo_mode_tournaments.png", "", {"targetLobbyPage=mtt"});
+  ASSERT_TRUE(shot.taken) << "screenshot failed";
+  // The schedule's header row and legend bar (mtt_selector_records.rdfi)
+  // and the rows' even and odd backgrounds (mtt_list_records.rdfi).
+  EXPECT_GT(CountNear(shot.picture, {51, 51, 51}), 600 * 20) << "the header row";
+  EXPECT_GT(CountNear(shot.picture, {34, 34, 34}), 600 * 20) << "the legend bar and the even rows";
+  EXPECT_GT(CountNear(shot.picture, {48, 48, 48}), 60000) << "odd rows: the list holds tournaments";
 }
 
 }  // namespace

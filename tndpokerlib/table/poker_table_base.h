@@ -359,6 +359,10 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   // the orientation and the game's hole-card count.
   virtual void PositionChatButton(libvint::IDisplayObject* object);
   virtual bool ShowsTotalPot() const { return true; }
+  // With "highlightWinningHand" on and a finished hand in the model, the
+  // board (the table's own for null) highlights each shown winning hand's
+  // cards, or clears its highlights when the hand shows none.
+  virtual void HighlightWinningCards(ITndPokerTableCardsContainer* container = nullptr);
   // The later parts' operations the dispatcher reaches; each does nothing here.
   virtual void SendFold(int32_t hPos, int32_t vPos);
   virtual void SendCheck();
@@ -463,6 +467,13 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   // Made with the UI-layout stage when it has "playerHandHistoryPopup".
   std::shared_ptr<CTndPokerTablePlayerHandHistoryPopup> HandHistoryPopup() const { return m_handHistoryPopup; }
   std::shared_ptr<CTndPokerTableCentredNotificationPanel> CentredNotification() const { return m_centredNotification; }
+  // Made with the UI-layout stage when it has "tablePlayersWaitingScreen".
+  std::shared_ptr<ITndAppCommonUIView> PlayersWaitingScreen() const { return m_playersWaitingScreen; }
+  // The names the table variants know these operations by.
+  bool RecordLastPlayedGame(const TTndString<char>& key, int32_t gameId) { return RememberLastPlayedGame(key, gameId); }
+  void ShowJackpotPromoNudge() { ShowJpManiaNudge(); }
+  void CreatePlayerContainers(int32_t seatCount) { ConfigurePlayerContainers(seatCount); }
+  bool IsOwnSender(libvint::IDisplayObject* sender) { return IsOwnStage(sender); }
   int32_t GetDistributeWinningDelay() const { return static_cast<int32_t>(m_timeDistributeWinningDelay); }
   // Leaving state.
   void SetLeft(bool left) { m_left = left; }

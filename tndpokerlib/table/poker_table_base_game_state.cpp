@@ -234,6 +234,7 @@ void CTndPokerTableBase::RefreshTableView() {
     }
   }
   if (tag) {
+    HighlightWinningCards();
     m_refreshMark1 = true;
     m_refreshMark2 = true;
     PlayActionSound();
@@ -247,6 +248,22 @@ void CTndPokerTableBase::RefreshTableView() {
     m_heroStatus = hero->GetStatus();
     PostTableMessage(kSitInResult, CTndVariant(m_heroStatus));
   }
+}
+
+void CTndPokerTableBase::HighlightWinningCards(ITndPokerTableCardsContainer* container) {
+  if (container == nullptr) container = m_cardsContainer.get();
+  if (container == nullptr || !m_gameState || !m_settings.GetHighlightWinningHand()) return;
+  const std::shared_ptr<CTndPokerTableTagData> tag = m_gameState->GetTagData();
+  const CTndPokerTableTagFinishedWinner* finished = tag ? tag->GetFinished() : nullptr;
+  if (finished == nullptr) return;
+  bool passed = false;
+  for (const TndVariantPtr& entry : finished->GetShownCards()) {
+    if (!entry || entry->GetType() != CTndVariant::TYPE_VECTOR || entry->Count() < 2) continue;
+    const TndVariantPtr& cards = entry->GetVector()[1];
+    container->HighlightCards(cards ? *cards : CTndVariant());
+    passed = true;
+  }
+  if (!passed) container->ClearHighlights();
 }
 
 int32_t CTndPokerTableBase::ShowRabbitHuntCards(const CTndVariant& record, const TTndString<char>& animation) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/string.h"
+#include "foundation/variant.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 
 namespace tndpokerlib {
@@ -27,6 +28,10 @@ class ITndPokerTableCardsContainer : public ITndAppCommonUIView {
                                    const TTndString<char>& animation) = 0;
   // The table's rabbit-hunt timer ran out: the rabbit-hunt cards go.
   virtual void OnRabbitHuntTimeOver() = 0;
+  // The board cards whose codes occur in the text ("qcqd") are highlighted,
+  // the others not; a board without highlights ignores both.
+  virtual void HighlightCards(const CTndVariant& /*cards*/) {}
+  virtual void ClearHighlights() {}
 };
 
 }  // namespace tndpokerlib

@@ -34,10 +34,15 @@ import urllib.parse
 import slixmpp
 
 import buyins
+import cash_tables
 import client_services
 import identities
+import jackpot_extras
+import lobby_lists
 import login_pages
+import mtt_schedule
 import notifications
+import replays
 import session_endings
 import sng_lobby
 import table_services
@@ -63,6 +68,7 @@ DEFAULT_PAYLOADS = {
     "getbuyins": {"buyins": []},
     "getplayerprofile": {"alias": "Player One", "avatarid": 1},
     **sng_lobby.DEFAULT_PAYLOADS,
+    **lobby_lists.DEFAULT_PAYLOADS,
 }
 
 
@@ -306,6 +312,8 @@ class OperatorDouble:
         }
         client_services.extend_configuration(configuration, base)
         notifications.extend_configuration(configuration)
+        lobby_lists.extend_configuration(self, configuration, base)
+        replays.extend_configuration(configuration, base)
         return configuration
 
     def session(self, player):
@@ -342,7 +350,12 @@ class OperatorDouble:
         return {"status": "error", "errorcode": "INVALID_TICKET", "details": {"message": "Unknown ticket"}}
 
     def answer_command(self, component, client, command):
+        cash_tables.on_command(self, component, client, command)
         if buyins.answer_command(self, component, client, command):
+            return
+        if jackpot_extras.answer_command(self, component, client, command):
+            return
+        if mtt_schedule.answer_command(self, component, client, command):
             return
         if table_services.answer_command(self, component, client, command):
             return
@@ -444,6 +457,9 @@ class OperatorDouble:
     def play(self, path, addresses=None):
         with open(path, encoding="utf-8") as script:
             lines = [json.loads(line) for line in script if line.strip()]
+        return self.play_lines(lines, addresses)
+
+    def play_lines(self, lines, addresses=None):
         names = {"table": "table-4711@" + COMPONENT_DOMAIN, "hand": "hand-4711@" + COMPONENT_DOMAIN}
         names.update(addresses or {})
         player = ScriptPlayer(self, lines, names, self.options.expect_timeout)
@@ -523,6 +539,10 @@ def make_handler(double):
                 return
             if table_services.serve(double, self, method, path, body):
                 return
+            if lobby_lists.serve(double, self, method, path):
+                return
+            if replays.serve(double, self, method, path, body):
+                return
             with double.lock:
                 served = double.files.get(path)
             if served is None:
@@ -575,6 +595,8 @@ def make_handler(double):
                 self.reply_json(200 if ended else 400, {"ok": ended})
             elif table_services.control(double, self, method, name, query, body):
                 pass
+            elif jackpot_extras.control(double, self, method, name, body):
+                pass
             elif buyins.control(double, self, method, name, body):
                 pass
             elif client_services.control(double, self, method, name, query, body):
@@ -582,6 +604,12 @@ def make_handler(double):
             elif identities.control(double, self, method, name, body):
                 pass
             elif notifications.control(double, self, method, name, body):
+                pass
+            elif lobby_lists.control(double, self, method, name, body):
+                pass
+            elif cash_tables.control(double, self, method, name, body):
+                pass
+            elif replays.control(double, self, method, name, body):
                 pass
             elif name == "tokens":
                 # For tests that must prove a token never reached a log.
@@ -631,6 +659,8 @@ def main():
     parser.add_argument("--verbose", action="store_true")
     table_services.add_arguments(parser)
     identities.add_arguments(parser)
+    lobby_lists.add_arguments(parser)
+    cash_tables.add_arguments(parser)
     options = parser.parse_args()
     logging.basicConfig(level=logging.INFO if options.verbose else logging.ERROR, stream=sys.stderr)
     folder = tempfile.mkdtemp(prefix="operatord-")

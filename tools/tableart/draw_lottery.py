@@ -4,8 +4,9 @@
 Standard library only: the prize item (a white disc with a darker rim, so
 that the lottery's colour tints it), the highlight ring lit over an item,
 the ticket mark of ticket prizes, the waiting screen's panel, the two
-looks of an opponent's place (waiting, taken) and the level-0 background
-that the texture services fetch over HTTP. Run it again after changing a
+looks of an opponent's place (waiting, taken), the level-0 background
+that the texture services fetch over HTTP, and the extra-feature offer's
+prize shape (a white hexagon the drawn mode's colour tints) and button. Run it again after changing a
 drawing and commit its output beside it.
 """
 import math
@@ -78,6 +79,37 @@ def placeholder(colour):
     return pixel
 
 
+def tridogon(size, rim):
+    centre = (size - 1) / 2
+    radius = size / 2 - 2
+
+    def inside(x, y, r):
+        # A hexagon with flat top and bottom edges.
+        dx, dy = abs(x - centre), abs(y - centre)
+        return dy <= r * math.sqrt(3) / 2 and dx <= r - dy / math.sqrt(3)
+
+    def pixel(x, y):
+        if not inside(x, y, radius):
+            return CLEAR
+        if not inside(x, y, radius - rim):
+            return (190, 190, 190, 255)
+        return WHITE
+    return pixel
+
+
+def button(width, height):
+    radius = height / 2
+
+    def pixel(x, y):
+        cx = min(max(x, radius), width - 1 - radius)
+        if math.hypot(x - cx, y - (height - 1) / 2) > radius:
+            return CLEAR
+        if y < height / 2:
+            return (80, 200, 120, 255)
+        return (40, 160, 90, 255)
+    return pixel
+
+
 def background(x, y):
     shade = int(40 + 50 * y / 400)
     if (x // 40 + y // 40) % 2:
@@ -92,6 +124,8 @@ def main():
     write_png(os.path.join(OUT, "lottery_waiting_panel.png"), 64, 64, panel(64, 64))
     write_png(os.path.join(OUT, "lottery_player_waiting.png"), 96, 96, placeholder((110, 110, 120, 255)))
     write_png(os.path.join(OUT, "lottery_player_active.png"), 96, 96, placeholder((80, 220, 120, 255)))
+    write_png(os.path.join(OUT, "extra_lottery_tridogon.png"), 128, 128, tridogon(128, 6))
+    write_png(os.path.join(OUT, "extra_lottery_button.png"), 200, 48, button(200, 48))
     os.makedirs(TEST_DATA, exist_ok=True)
     write_png(os.path.join(TEST_DATA, "lottery_background_level0.png"), 400, 400, background)
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "tndpokerlib/table/formats/tridora_extra_feature_lottery.h"
 #include "tndpokerlib/table/formats/tridora_lottery.h"
 #include "tndpokerlib/table/formats/tridora_lottery_waiting_screen_layout_ui.h"
 #include "tndpokerlib/table/table_control_factories.h"
@@ -10,6 +11,9 @@ namespace tndpokerlib {
 
 void TndRegisterSpecialFormatViews(STndTableControlFactories& factories) {
   factories.tridoraLottery = [](ITndPokerTable& table) { return std::make_shared<CTridoraLottery>(table); };
+  factories.tridoraExtraFeatureLottery = [](ITndPokerTable& table) {
+    return std::make_shared<CTridoraExtraFeatureLottery>(table);
+  };
   factories.tridoraWaitingScreenLayoutUI = [] { return std::make_shared<CTridoraLotteryWaitingScreenLayoutUI>(); };
 }
 

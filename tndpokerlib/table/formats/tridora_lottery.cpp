@@ -14,6 +14,7 @@
 #include "tndpokerlib/data/poker_sng_queue_record.h"
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
+#include "tndpokerlib/media/poker_texture_services.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/iapp_global_theme_service.h"
 #include "tndpokerlib/table/formats/jackpot_sng_prize.h"
@@ -69,9 +70,14 @@ bool TagsMatch(const CTndVariant& entry, const std::set<std::string>& tags) {
 CTridoraLottery::CTridoraLottery(ITndPokerTable& table) : m_table(table), m_random(TndNextViewRandomSeed()) {}
 
 CTridoraLottery::~CTridoraLottery() {
-  // Only the sounds outlive the view. Its objects go with their stage, which
-  // another thread may be tearing down at this moment: they are left alone.
+  // Only the sounds and the background's request outlive the view. Its
+  // objects go with their stage, which another thread may be tearing down at
+  // this moment: they are left alone.
   StopAmbients();
+  CTndPokerTextureServices* textures = nullptr;
+  if (m_backgroundRequest > 0 && TndQueryPokerService(kTndPokerTextureServicesGuid, &textures)) {
+    textures->CancelRequests(m_backgroundRequest, false);
+  }
 }
 
 CTndPokerSoundsManager* CTridoraLottery::Sounds() const {
@@ -388,9 +394,70 @@ bool CTridoraLottery::SetLotteryDetails(const CTndVariant& details) {
       std::swap(m_slotOfMode[i], m_slotOfMode[j]);
     }
   }
+  if (!EnterLoadingBackground(layout)) StartDraw();
+  return true;
+}
+
+void CTridoraLottery::StartDraw() {
   m_lotteryStart = platform::clock::MonotonicNs();
   GoToState(2);
+}
+
+bool CTridoraLottery::EnterLoadingBackground(const CTndVariant* itemLayout) {
+  const CTndVariant* entries = Member(itemLayout, "backgroundsLevel0");
+  CTndPokerTextureServices* textures = nullptr;
+  if (m_state != 0 || !IsList(entries) || entries->Count() != 2 ||
+      !TndQueryPokerService(kTndPokerTextureServicesGuid, &textures)) {
+    return false;
+  }
+  for (size_t i = 0; i < 2; ++i) {
+    const CTndVariant* id = Member(entries->GetVector()[i].get(), "id");
+    m_backgroundIds[i] = id ? id->ToString() : TTndString<char>();
+  }
+  const size_t current = IsLandscape() ? 1 : 0;
+  if (m_backgroundIds[current].empty()) return false;
+  m_previousState = m_state;
+  m_state = 1;
+  if (m_backgroundRequest <= 0) m_backgroundRequest = textures->NewRequestId();
+  std::weak_ptr<libvint::CDisplayObject> root = m_layout ? m_layout->root : std::weak_ptr<libvint::CDisplayObject>();
+  m_backgroundListener = std::make_shared<std::function<void(const TTndTextureList&)>>([root](const TTndTextureList&) {
+    if (auto held = root.lock()) held->PostMessage(kBackgroundLoadedMessage, CTndVariant());
+  });
+  std::shared_ptr<libvint::ITexture> texture;
+  uint64_t request = static_cast<uint64_t>(m_backgroundRequest);
+  if (textures->RequestUserTexture(texture, m_backgroundIds[current], *entries->GetVector()[current],
+                                   m_backgroundListener, request)) {
+    SetBackground(texture);
+    StartDraw();
+  }
   return true;
+}
+
+void CTridoraLottery::OnBackgroundLoaded() {
+  if (m_state != 1) return;
+  CTndPokerTextureServices* textures = nullptr;
+  std::shared_ptr<libvint::ITexture> texture;
+  const TTndString<char>& id = m_backgroundIds[IsLandscape() ? 1 : 0];
+  if (TndQueryPokerService(kTndPokerTextureServicesGuid, &textures)) {
+    uint64_t request = static_cast<uint64_t>(m_backgroundRequest);
+    textures->RequestUserTexture(texture, id, CTndVariant(), nullptr, request);
+  }
+  SetBackground(texture);
+  StartDraw();
+}
+
+void CTridoraLottery::SetBackground(const std::shared_ptr<libvint::ITexture>& texture) {
+  if (m_layout == nullptr) return;
+  const CTndStageLock stageLock(m_stage);
+  auto background = std::dynamic_pointer_cast<libvint::IImage>(m_layout->level0Background.lock());
+  if (!background) return;
+  // A load that failed leaves the name, which the assets manager may still
+  // resolve later.
+  if (texture) {
+    background->SetTexture(texture);
+  } else {
+    background->SetTextureByName(m_backgroundIds[IsLandscape() ? 1 : 0]);
+  }
 }
 
 bool CTridoraLottery::Resume(int32_t remainingMs) {
@@ -417,6 +484,8 @@ bool CTridoraLottery::Stop() {
   m_state = -1;
   StopAmbients();
   ClearTimer();
+  m_backgroundIds[0].clear();
+  m_backgroundIds[1].clear();
   if (m_layout != nullptr) {
     const CTndStageLock stageLock(m_stage);
     SetVisible(m_layout->root, false);

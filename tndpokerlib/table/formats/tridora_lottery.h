@@ -9,12 +9,14 @@
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
+#include "tndpokerlib/media/ipoker_texture_services.h"
 #include "tndpokerlib/table/formats/itridora_lottery.h"
 
 namespace libvint {
 class CDisplayObject;
 class CTween;
 class IAnimation;
+class ITexture;
 }  // namespace libvint
 
 namespace tndpokerlib {
@@ -73,6 +75,10 @@ class CTridoraLottery : public ITridoraLottery {
   int32_t GetDuelLitSlot();
 
  private:
+  // The lottery's own message, posted by its root: the level-0 background
+  // arrived.
+  static constexpr uint32_t kBackgroundLoadedMessage = 109431;
+
   struct SItem {
     std::weak_ptr<libvint::CDisplayObject> object;
     std::weak_ptr<libvint::CDisplayObject> colored;
@@ -137,6 +143,13 @@ class CTridoraLottery : public ITridoraLottery {
 
   void GoToState(int32_t state);
   bool EnterWaitingScreen();
+  // State 1: the level-0 background of the item layout ("backgroundsLevel0",
+  // [portrait, landscape]) from the texture services; false when there is
+  // none to fetch, and the draw starts at once.
+  bool EnterLoadingBackground(const CTndVariant* itemLayout);
+  void OnBackgroundLoaded();
+  void SetBackground(const std::shared_ptr<libvint::ITexture>& texture);
+  void StartDraw();
   bool EnterLevel0Intro();
   bool EnterLevel0();
   bool EnterLevel1Intro();
@@ -248,6 +261,12 @@ class CTridoraLottery : public ITridoraLottery {
   std::vector<SSavedAnimation> m_savedHighlights;
   SSavedAnimation m_savedTableTransition;
   std::mt19937 m_random;
+  // The texture services hold the listener weakly; it only posts to the
+  // table window, where the lottery goes on (a download ends on another
+  // thread).
+  TTndTexturesListener m_backgroundListener;
+  int64_t m_backgroundRequest = 0;
+  TTndString<char> m_backgroundIds[2];
 };
 
 }  // namespace tndpokerlib

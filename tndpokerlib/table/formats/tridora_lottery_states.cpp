@@ -563,6 +563,15 @@ int32_t CTridoraLottery::OnMessage(libvint::IDisplayObject* sender, uint32_t id,
     case kFinishRequest:
       GoToState(12);
       return -1;
+    case kBackgroundLoadedMessage:
+      // From the root of the stage the request was made on, which a turn of
+      // the device may have left since.
+      for (const auto& [stage, layout] : m_layouts) {
+        if (!Is(sender, layout.root)) continue;
+        OnBackgroundLoaded();
+        return 0;
+      }
+      return -1;
     case kSoundsMuted:
     case kTridoraSounds: {
       StopAmbients();

@@ -39,8 +39,8 @@ class CTndPokerTableCardsContainer : public libvint::IWindowMessageCallback, pub
 
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override;
   // Cards whose codes occur in the text are highlighted, the others not.
-  virtual void HighlightCards(const CTndVariant& cards);
-  virtual void ClearHighlights();
+  void HighlightCards(const CTndVariant& cards) override;
+  void ClearHighlights() override;
   virtual void ClearTableCards(bool animate);
   virtual void SetAnimateOnRefresh(bool animate) { m_animateOnRefresh = animate; }
   // On the board and no longer moving; false without a deck.

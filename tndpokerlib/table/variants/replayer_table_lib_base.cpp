@@ -25,6 +25,7 @@
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/table/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_hand_history_serialized_json_parser.h"
 #include "tndpokerlib/table/poker_table_replay_ui.h"
 #include "tndpokerlib/table/seats/poker_table_player_container.h"
@@ -56,6 +57,24 @@ const CTndVariant* Member(const CTndVariant& record, const char* key) {
   CTndVariant* found = nullptr;
   return record.TryGet(key, &found) ? found : nullptr;
 }
+
+// The step's hero record: the payLoad's "p" when it has the six elements
+// of a replayed step.
+constexpr size_t kHeroRecordElements = 6;
+constexpr size_t kHeroCardsElement = 3;
+
+const CTndVariant* HeroRecordOf(const CTndObject& step, const CTndVariant** payloadOut = nullptr) {
+  CTndVariant* payload = nullptr;
+  if (!step.GetPtr("payLoad", &payload) || payload == nullptr) return nullptr;
+  const CTndVariant* hero = Member(*payload, "p");
+  if (hero == nullptr || hero->GetType() != CTndVariant::TYPE_VECTOR || hero->Count() < kHeroRecordElements) {
+    return nullptr;
+  }
+  if (payloadOut != nullptr) *payloadOut = payload;
+  return hero;
+}
+
+const CTndVariant* HeroCardsOf(const CTndVariant& hero) { return hero.GetVector()[kHeroCardsElement].get(); }
 
 TTndString<char> TextOf(const CTndVariant* value) {
   return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->ToString() : TTndString<char>();
@@ -382,6 +401,52 @@ void CReplayerTableLibBase::PostHandBountiesOnce() {
 void CReplayerTableLibBase::RefreshTableView() {
   CTndPokerTableBase::RefreshTableView();
   PostHandBountiesOnce();
+}
+
+bool CReplayerTableLibBase::LacksHeroCards(const CTndObject& step, uint64_t handId) {
+  const CTndVariant* payload = nullptr;
+  const CTndVariant* hero = HeroRecordOf(step, &payload);
+  if (hero == nullptr || handId == 0) return false;
+  const CTndVariant* hid = Member(*payload, "hid");
+  if (hid == nullptr || TndTableReadUInt64(hid) != handId) return false;
+  const CTndVariant* cards = HeroCardsOf(*hero);
+  return cards == nullptr || cards->GetType() != CTndVariant::TYPE_STRING;
+}
+
+TTndString<char> CReplayerTableLibBase::EarlierHeroCards(const std::vector<std::shared_ptr<const CTndObject>>& steps,
+                                                         int32_t cursor) {
+  const size_t end = cursor > 0 ? std::min(steps.size(), static_cast<size_t>(cursor)) : 0;
+  for (size_t i = 0; i < end; ++i) {
+    const CTndVariant* hero = steps[i] ? HeroRecordOf(*steps[i]) : nullptr;
+    const TTndString<char> cards = hero == nullptr ? TTndString<char>() : TextOf(HeroCardsOf(*hero));
+    if (!cards.empty()) return cards;
+  }
+  return {};
+}
+
+void CReplayerTableLibBase::UpdateGameState(const CTndObject& message) {
+  CTndPokerTableBase::UpdateGameState(message);
+  RestoreHeroHoleCards(message);
+}
+
+void CReplayerTableLibBase::RestoreHeroHoleCards(const CTndObject& message) {
+  CTndPokerDataTableState* state = GetDataTableState();
+  CTndPokerTableDataPlayerState* hero = state == nullptr ? nullptr : state->GetHeroPlayerState();
+  if (!m_hand || hero == nullptr || !hero->GetCurrentCards().empty() || !LacksHeroCards(message, m_handId)) return;
+  std::vector<TTndString<char>> cards;
+  // Split as the live table splits the hero's record: no more cards than a seat holds.
+  TndSplitCards(EarlierHeroCards(m_hand->messages, m_cursor), CTndPokerTableDataPlayerState::kMaxHoleCards, cards);
+  if (cards.empty()) return;
+  hero->SetCurrentCards(cards);
+  hero->SetLastKnownCards(cards);
+  libvint::IStage* stage = GetGameStage();
+  if (stage == nullptr) return;
+  stage->GetStageObject().Lock();
+  if (!SeatViews().empty()) {
+    ConfigurePlayerContainers(static_cast<int32_t>(state->GetSeatCount()));
+    if (const auto& first = SeatViews().front()) first->Update(*hero);
+  }
+  stage->GetStageObject().Unlock();
 }
 
 void CReplayerTableLibBase::RefreshSeatViews() {

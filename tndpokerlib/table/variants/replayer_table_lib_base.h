@@ -62,6 +62,12 @@ class CReplayerTableLibBase : public CTndPokerTableBase, public ITndPokerReplaye
   // The background and colours of the theme valid at the hand's time, from
   // its "tridoraData" property.
   static void ApplyThemeData(const CTndVariant& tridoraData, ITndPokerDBHandHistoryTable::CHandMessageHistory& hand);
+  // Whether the step of hand `handId` carries the hero's record ("p" of six
+  // elements or more) without the hero's cards in it.
+  static bool LacksHeroCards(const CTndObject& step, uint64_t handId);
+  // The hero's card text of the first of the steps before `cursor` that
+  // holds one; empty when none does.
+  static TTndString<char> EarlierHeroCards(const std::vector<std::shared_ptr<const CTndObject>>& steps, int32_t cursor);
 
   CReplayerTableLibBase();
   ~CReplayerTableLibBase() override;
@@ -91,6 +97,9 @@ class CReplayerTableLibBase : public CTndPokerTableBase, public ITndPokerReplaye
   void OnTableLoaded() override;
   void BuildUIStage(libvint::IStage* stage) override;
   void RefreshTableView() override;
+  // Then gives the hero back the cards an earlier step showed, when the
+  // applied step has none.
+  void UpdateGameState(const CTndObject& message) override;
 
   virtual void StepReplay();
   virtual void ScheduleNextStep();
@@ -123,6 +132,7 @@ class CReplayerTableLibBase : public CTndPokerTableBase, public ITndPokerReplaye
   void FinishPreparation();
   void ReleaseHttpClient();
   ITndPokerDBHandHistoryTable* HandHistory() const;
+  void RestoreHeroHoleCards(const CTndObject& message);
 
   uint64_t m_handId = 0;
   TTndString<char> m_tableName;

@@ -22,6 +22,11 @@
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/services/iapp_global_theme_service.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_http_server.h"
+#include "tests/tndpokerlib/media/media_http_support.h"
+#include "tndpokerlib/media/cached_files_service.h"
+#include "tndpokerlib/media/poker_texture_services.h"
 #include "tndpokerlib/table/formats/view_random_seed.h"
 
 namespace {
@@ -561,4 +566,114 @@ TEST_F(CLotteryTest, MuteAndUnmuteRestartTheAmbientOfTheState) {
   EXPECT_TRUE(IsSilent(Mix(50))) << "stopped with the lottery";
   sounds->Shutdown();
 }
+
+// The level-0 background of the item layout from the loopback HTTP server
+// through the cached files and the texture services: the lottery waits in
+// state 1 while the download runs on another thread, goes on from the
+// table window's message thread once it ended, and starts at once when the
+// picture is already loaded. A lottery that goes away first is never called.
+TEST_F(CLotteryTest, TheLevel0BackgroundComesFromTheServerBeforeTheDraw) {
+  CTestHttpServer server;
+  ASSERT_TRUE(server.IsRunning());
+  CTempDir cache;
+  CTndVariant filesSection;
+  filesSection.SetKey("folder", cache.Path());
+  CTndVariant filesConfiguration;
+  filesConfiguration.SetKey(tndpokerlib::CTndCachedFilesService::kConfigSection, filesSection);
+  auto files = std::make_shared<tndpokerlib::CTndCachedFilesService>();
+  ASSERT_TRUE(files->Init(filesConfiguration));
+  ASSERT_TRUE(m_container->RegisterService(tndpokerlib::kTndCachedFilesServiceGuid, files));
+  CTndVariant texturesSection;
+  texturesSection.SetKey("mediaDefinition", AssetFile("media/pokerMedia.rdf.bin").c_str());
+  texturesSection.SetKey("assetPath", AssetFile("media/").c_str());
+  CTndVariant texturesConfiguration;
+  texturesConfiguration.SetKey(tndpokerlib::CTndPokerTextureServices::kConfigSection, texturesSection);
+  auto textures = std::make_shared<tndpokerlib::CTndPokerTextureServices>(files.get());
+  ASSERT_TRUE(textures->Init(texturesConfiguration));
+  ASSERT_TRUE(m_container->RegisterService(tndpokerlib::kTndPokerTextureServicesGuid, textures));
+
+  const std::vector<uint8_t> png =
+      mediatest::ReadFile(std::string(TND_TEST_DATA_DIR) + "/jackpot/lottery_background_level0.png");
+  ASSERT_FALSE(png.empty());
+  const std::string body(png.begin(), png.end());
+  const auto serve = [&](const std::string& name) {
+    mediatest::SetEtagFile(server, name, "1", 30, body, "release-" + name);
+    return server.Url("/etag-file/" + name);
+  };
+  const auto layoutWith = [&](const std::string& id, const std::string& url) {
+    CTndVariant* variables = nullptr;
+    ASSERT_TRUE(m_definitions.TryGet("jpsng_variables", &variables));
+    CTndVariant* layouts = nullptr;
+    ASSERT_TRUE(variables->TryGet("lotteryItemsLayouts", &layouts));
+    CTndVariant* seven = nullptr;
+    ASSERT_TRUE(layouts->TryGet("7", &seven));
+    seven->SetKey("backgroundsLevel0",
+                  jackpottest::ParseJson(R"([{"id": ")" + id + R"(_p", "file": ")" + url + R"("}, {"id": ")" + id +
+                                         R"(", "file": ")" + url + R"("}])"));
+  };
+  // The main loop's passes, where loads that wait for the assets manager
+  // try again.
+  const auto pass = [] {
+    libvint::CBoss::GetInstance()->DispatchEventWith(libvint::CBoss::kEventNextFrame, false, nullptr);
+  };
+  const auto waitWhileLoading = [&] {
+    for (int i = 0; i < 20000 && m_lottery->GetState() == 1; ++i) {
+      pass();
+      Note();
+    }
+  };
+
+  layoutWith("jpsng_background", serve("background.png"));
+  MakeLottery();
+  ASSERT_TRUE(m_lottery->Setup("inst", Queue(41)));
+  Note();
+  ASSERT_TRUE(m_lottery->SetLotteryDetails(HelloDetails()));
+  EXPECT_EQ(m_lottery->GetState(), 1) << "waiting for the picture";
+  Run(300);
+  EXPECT_EQ(m_lottery->GetState(), 1) << "the server holds it back";
+  mediatest::Mark(server, "release-background.png");
+  waitWhileLoading();
+  ASSERT_EQ(m_lottery->GetState(), 2);
+  auto* background = dynamic_cast<libvint::CImage*>(Object("tndpokerJPSNGLotteryBackgroundLevel0"));
+  ASSERT_NE(background, nullptr);
+  EXPECT_EQ(background->GetTexture(), m_assets->GetTexture("jpsng_background")) << "the landscape entry";
+  Run(400, 3);
+  const platform::gpu::SRgbaImage level0 = LockedFrame();
+  Keep(level0, "jackpot_lottery_background.png");
+  // The picture's violet checks between the items, where level 0 alone is black.
+  const SPixel between = PixelAt(level0, 400, 300);
+  EXPECT_FALSE(IsBlack(between));
+  EXPECT_GT(between.b, between.g) << "the server's picture behind level 0";
+  Run(12000, -1);
+  Note();
+  EXPECT_EQ(m_states, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 12, -1}));
+
+  // The next game: the picture the lottery still holds starts the draw at once.
+  Run(1000);
+  ASSERT_TRUE(m_lottery->Setup("inst", Queue(41)));
+  ASSERT_TRUE(m_lottery->SetLotteryDetails(HelloDetails()));
+  EXPECT_EQ(m_lottery->GetState(), 2);
+
+  // A lottery destroyed during the download: the request goes with it.
+  layoutWith("jpsng_background_late", serve("late.png"));
+  Fresh();
+  ASSERT_TRUE(m_lottery->SetLotteryDetails(HelloDetails()));
+  ASSERT_EQ(m_lottery->GetState(), 1);
+  Window(0).Get()->RemoveMessageCallback(m_lottery);
+  m_lottery.reset();
+  mediatest::Mark(server, "release-late.png");
+  // The download ends and the picture, held by nobody, goes again.
+  const auto settled = [&] {
+    return mediatest::EtagCounts(server, "late.png") == "1 1" && !m_assets->IsLoading() &&
+           m_assets->GetTexture("jpsng_background_late") == nullptr;
+  };
+  for (int i = 0; i < 20000 && !settled(); ++i) {
+    pass();
+    Delivered();
+  }
+  EXPECT_EQ(m_assets->GetTexture("jpsng_background_late"), nullptr) << "nobody holds it";
+  textures->Shutdown();
+  files->Shutdown();
+}
+
 }  // namespace

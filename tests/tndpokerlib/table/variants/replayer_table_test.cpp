@@ -529,6 +529,111 @@ TEST_F(ReplayerTableTest, TitlesNameTheTournamentKindAndTheReplay) {
 }
 
 // The replayer asking the loopback server for hands it does not hold.
+TEST(ReplayerHeroCardsTest, AStepWithoutTheHerosCardsTakesThoseOfTheFirstEarlierStepThatShowedThem) {
+  const auto step = [](const char* json) { return std::make_shared<const CTndObject>(json); };
+  const struct {
+    const char* step;
+    bool lacks;
+    const char* why;
+  } steps[] = {
+      {R"({"payLoad": {"hid": 7, "p": ["cg1", 2, 0, null, "", ""]}})", true, "no cards in the hero's record"},
+      {R"({"payLoad": {"hid": 7, "p": ["cg1", 2, 0, 5, "", ""]}})", true, "a number is no card text"},
+      {R"({"payLoad": {"hid": 7, "p": ["cg1", 2, 0, "", "", ""]}})", false, "an empty text is the hero's own"},
+      {R"({"payLoad": {"hid": 7, "p": ["cg1", 2, 0, "ahkd", "", ""]}})", false, "the step shows the cards"},
+      {R"({"payLoad": {"hid": 8, "p": ["cg1", 2, 0, null, "", ""]}})", false, "another hand"},
+      {R"({"payLoad": {"p": ["cg1", 2, 0, null, "", ""]}})", false, "no hand id"},
+      {R"({"payLoad": {"hid": 7, "p": ["cg1", 2, 0, null, ""]}})", false, "a live table's five-element record"},
+      {R"({"payLoad": {"hid": 7, "p": "cg1"}})", false, "no record"},
+      {R"({"payLoad": [7]})", false, "a payLoad that is no object"},
+      {R"({"tags": ["finished"]})", false, "no payLoad"},
+  };
+  for (const auto& c : steps) EXPECT_EQ(CReplayerTableLibBase::LacksHeroCards(*step(c.step), 7), c.lacks) << c.why;
+  EXPECT_FALSE(CReplayerTableLibBase::LacksHeroCards(*step(steps[0].step), 0)) << "no hand";
+
+  const std::vector<std::shared_ptr<const CTndObject>> hand = {
+      step(R"({"payLoad": {"hid": 7, "p": ["cg1", 2, 0, null, "", ""]}})"),
+      step(R"({"payLoad": {"hid": 7, "p": ["cg1", 2, 0, "", "", ""]}})"),
+      step(R"({"payLoad": {"hid": 7, "p": ["cg1", 2, 0, "ahkd", "High card", ""]}})"),
+      step(R"({"payLoad": {"hid": 7, "p": ["cg1", 2, 0, "qcqd", "Pair", ""]}})"),
+      step(R"({"payLoad": {"hid": 7, "p": ["cg1", 2, 0, null, "", ""]}})"),
+  };
+  const struct {
+    int32_t cursor;
+    const char* cards;
+    const char* why;
+  } searches[] = {
+      {5, "ahkd", "the first step that holds cards, not the latest"},
+      {3, "ahkd", "the steps before the cursor"},
+      {2, "", "the cursor's own step is not searched"},
+      {0, "", "nothing before the first step"},
+      {-1, "", "a cursor before the hand"},
+      {99, "ahkd", "a cursor beyond the hand searches the whole hand"},
+  };
+  for (const auto& c : searches) {
+    EXPECT_EQ(std::string(CReplayerTableLibBase::EarlierHeroCards(hand, c.cursor).c_str()), c.cards) << c.why;
+  }
+  EXPECT_TRUE(CReplayerTableLibBase::EarlierHeroCards({nullptr, step("{}")}, 2).empty()) << "empty steps";
+}
+
+// A replayed hand whose later steps lost the hero's cards shows them again
+// on the hero's seat at its end state; cards of the step itself are kept.
+TEST_F(ReplayerTableTest, TheEndStateGetsTheHerosCardsBackFromAnEarlierStep) {
+  const struct {
+    uint64_t hand;
+    const char* dealt;
+    const char* last;
+    std::vector<std::string> shown;
+    const char* why;
+  } cases[] = {
+      {9101, R"("ahkd")", "null", {"ah", "kd"}, "the deal's cards at the end"},
+      {9102, "null", "null", {}, "no step ever showed them"},
+      {9103, R"("ahkd")", R"("qcqd")", {"qc", "qd"}, "the end step's own cards stay"},
+      {9104, R"("ahk")", "null", {"ah", "k"}, "split as the live table splits a seat's cards"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    for (const auto& line : tndpokerlib::testing::ReadTableScript("cash_hand.jsonl")) {
+      if (line.body.empty() || line.from != "hand") continue;
+      const bool deal = line.body.find(R"("tags":["deal"])") != std::string::npos;
+      const bool finished = line.body.find(R"("tags":["finished"])") != std::string::npos;
+      const std::string cards = deal ? c.dealt : finished ? c.last : "null";
+      // The hero's record of a replayed step: six elements, the cards in the fourth.
+      std::string body = line.body;
+      const size_t record = body.find(R"("p":[)");
+      ASSERT_NE(record, std::string::npos) << body;
+      body.replace(record, body.find(']', record) + 1 - record, R"("p":["cg000001",2,0,)" + cards + R"(,"",""])");
+      const std::string hid = "\"hid\":9001";
+      for (size_t at = body.find(hid); at != std::string::npos; at = body.find(hid, at + 1)) {
+        body.replace(at, hid.size(), "\"hid\":" + std::to_string(c.hand));
+      }
+      History()->AddHandMessage(m_source.Classify(body, tndpokerlib::testing::kHandJid));
+    }
+    m_doubles->seats.clear();
+    const auto table = OpenReplayer(c.hand);
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(PassUntil([&] { return table->IsLoaded() && !table->Applied().empty(); }));
+    EXPECT_EQ(table->Applied().back(), "finished");
+    std::vector<std::string> shown;
+    bool heroKnown = false;
+    {
+      const std::lock_guard lock(table->GetModuleMutex());
+      tndpokerlib::CTndPokerDataTableState* state = table->GetDataTableState();
+      tndpokerlib::CTndPokerTableDataPlayerState* hero = state == nullptr ? nullptr : state->GetHeroPlayerState();
+      heroKnown = hero != nullptr;
+      if (heroKnown) {
+        for (const auto& card : hero->GetCurrentCards()) shown.emplace_back(card.c_str());
+      }
+    }
+    ASSERT_TRUE(heroKnown);
+    EXPECT_EQ(shown, c.shown);
+    ASSERT_FALSE(m_doubles->seats.empty());
+    const auto& first = m_doubles->seats.front();
+    EXPECT_EQ(first->GetSeatIndex(), 0);
+    EXPECT_TRUE(PassUntil([&] { return first->HasHoleCards() == !c.shown.empty(); })) << "the hero's seat view";
+    Modules()->DestroyGameModule(static_cast<int64_t>(table->GetTableParameters()->moduleId), true, false);
+  }
+}
+
 class ReplayerLoadingTest : public ReplayerTableTest {
  protected:
   void SetUp() override {

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <iostream>
+#include <mutex>
+#include <string>
+
+#include "app/lobby/talmir_lobby.h"
+#include "libvint/core/game_modules_manager.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/window.h"
+#include "libvint/display/display_object.h"
+#include "libvint/widgets/ilist_data_provider.h"
+#include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/x11_client_run.h"
+#include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
+#include "tndpokerlib/services/ipoker_tables_manager.h"
+#include "tndpokerlib/shell/app_game_module_base.h"
+#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/table/poker_table.h"
+
+namespace {
+
+libvint::CDisplayObject* Named(libvint::IStage* stage, const char* name) {
+  return stage == nullptr ? nullptr : dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(name));
+}
+
+uint32_t StoredTournaments() {
+  auto* tournaments = tndpokerlib::FindTable<tndpokerlib::ITndPokerDBTournamentsDataTable>(
+      tndpokerlib::TndGetPokerDataStore(), tndpokerlib::kTournamentsDataTableGuid);
+  return tournaments == nullptr ? 0 : tournaments->CountTournaments(CTndVariant(TndVariantMap{}));
+}
+
+// What the tables manager asked the cash table's module to open.
+struct SOpened {
+  std::mutex mutex;
+  int32_t cashGameId = 0;
+  std::string instance;
+  int32_t count = 0;
+};
+SOpened g_opened;
+
+// Stands for the cash table under its module name: it records its open
+// parameters and stays loading.
+class CRecordingCashTable : public tndpokerlib::CTndAppGameModuleBase {
+ public:
+  bool Initialize(libvint::IStage* stage, void* params) override {
+    if (const auto* parameters = static_cast<const tndpokerlib::ITndPokerTable::CPokerTableParameters*>(params)) {
+      const std::lock_guard lock(g_opened.mutex);
+      g_opened.cashGameId = parameters->cashGameId;
+      g_opened.instance = parameters->instance.c_str();
+      ++g_opened.count;
+    }
+    return CTndAppGameModuleBase::Initialize(stage, params);
+  }
+  bool Load(const TLoadedCallback&, void*) override { return true; }
+};
+
+// The double's lobby lists in the client on a real X11 window: after the
+// ticket login the cached list of 5,000 tournaments is in the store, an
+// XTest click on the main menu's "Sit & Go" shows the double's queues, and
+// 111192 posted to the lobby window as the cash page posts it opens the
+// cash table's module with the game and a new "cg" instance.
+TEST(LobbyListsEndToEndTest, TheMainMenuShowsTheDoublesQueuesAndTheCachedTournamentsAndACashGameOpens) {
+  CX11ClientRun run;
+  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  ASSERT_TRUE(run.Client().IsReady());
+  run.Client().m_registerModules = [](libvint::CGameModulesManager& modules) {
+    modules.RegisterGameModule("cashGamesTable", [] { return new CRecordingCashTable(); });
+  };
+  enum { kLogin, kPage, kPicture, kTournaments, kCashTable, kDone } phase = kLogin;
+  int32_t rows = 0;
+  uint32_t tournaments = 0;
+  std::vector<platform::SRect> rowAreas;
+  int32_t since = 0;
+  platform::gpu::SRgbaImage picture;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+    libvint::IStage* main = lobby->GetMainStage();
+    const int32_t frames = run.Client().Frames();
+    switch (phase) {
+      case kLogin: {
+        auto* menu = dynamic_cast<libvint::CListView*>(Named(main, "lobbyMainSDIContainerMainMenu"));
+        platform::SPoint point;
+        // "Sit & Go" is the menu's second entry.
+        if (menu == nullptr || !run.ScreenPointOf(main, "lobbyMainSDIContainerMainMenu", 0.5f, 0.5f, point,
+                                                  1 - menu->GetFirstShownPosition()))
+          return false;
+        run.Click(point);
+        phase = kPage;
+        since = frames;
+        return false;
+      }
+      case kPage: {
+        libvint::CDisplayObject* page = Named(main, "sngSelectorPage");
+        auto* list = dynamic_cast<libvint::CListView*>(Named(main, "sngPlayPageGamesListView"));
+        if (page == nullptr || !page->IsVisible() || list == nullptr || !list->GetDataProvider()) {
+          return frames - since > 600;
+        }
+        rows = list->GetDataProvider()->GetCount();
+        if (rows == 0) return frames - since > 600;
+        phase = kPicture;
+        since = frames;
+        return false;
+      }
+      case kPicture:
+        // The rows fade in: the picture is taken once they had a second.
+        if (frames - since < 30) return false;
+        picture = run.ReadWindow(CLobbyClientRun::MainWindow());
+        for (int32_t row = 0; row < rows; ++row) {
+          platform::SRect area;
+          if (run.ClientRectOf(main, "sngPlayPageGamesListView", area, row)) rowAreas.push_back(area);
+        }
+        phase = kTournaments;
+        since = frames;
+        return false;
+      case kTournaments: {
+        tournaments = StoredTournaments();
+        if (tournaments < 5000) return frames - since > 900;
+        CTndVariant request(TndVariantMap{});
+        request.SetKey("cashGameId", 101);
+        CLobbyClientRun::MainWindow()->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_CASH_GAME_TABLE, request);
+        phase = kCashTable;
+        since = frames;
+        return false;
+      }
+      case kCashTable: {
+        const std::lock_guard lock(g_opened.mutex);
+        if (g_opened.count == 0) return frames - since > 300;
+        phase = kDone;
+        return true;
+      }
+      default:
+        return true;
+    }
+  });
+  EXPECT_EQ(exitCode, 0);
+  const std::string log = run.Client().Log();
+  ASSERT_GE(phase, kTournaments) << log;
+  EXPECT_EQ(3, rows) << "the double's Hold'em 6-seat queues";
+  ASSERT_GT(picture.width, 0);
+  std::cout << "sit-and-go page on X11: " << CX11ClientRun::SavePng("lobby_lists_sng_page.png", picture) << "\n";
+  const int32_t area = picture.width * picture.height;
+  EXPECT_GT(CountNear(picture, 30, 30, 30, 2), area / 20) << "the page's background";
+  // The first row is the selected one in the theme's colour; every row
+  // carries its buy-in and its count in light text.
+  ASSERT_EQ(rowAreas.size(), 3u);
+  for (size_t row = 0; row < rowAreas.size(); ++row) {
+    const platform::SRect& at = rowAreas[row];
+    const int32_t pixels = at.Width() * at.Height();
+    EXPECT_GT(CountNear(picture, 255, 153, 0, 2, at), row == 0 ? pixels / 2 : -1) << row;
+    if (row > 0) EXPECT_EQ(CountNear(picture, 255, 153, 0, 2, at), 0) << row;
+    EXPECT_GT(CountNear(picture, 224, 224, 224, 31, at) + CountNear(picture, 0, 0, 0, 40, at), 40)
+        << "text of row " << row;
+  }
+
+  EXPECT_EQ(tournaments, 5000u) << "the cached list, applied";
+  EXPECT_NE(log.find("[Tournaments Cache] Requesting cached Tournaments"), std::string::npos) << log;
+  EXPECT_NE(log.find("[Tournaments Cache] Cache file received ("), std::string::npos);
+  EXPECT_EQ(1u, [&] {
+    const std::string requests = run.Client().Double().Received("kind=http&path=/tourupdates/tournaments.json", 1);
+    size_t count = 0;
+    for (size_t at = requests.find("\"seq\""); at != std::string::npos; at = requests.find("\"seq\"", at + 1)) ++count;
+    return count;
+  }()) << "one download per login";
+
+  ASSERT_EQ(phase, kDone) << log;
+  const std::lock_guard lock(g_opened.mutex);
+  EXPECT_EQ(g_opened.count, 1);
+  EXPECT_EQ(g_opened.cashGameId, 101);
+  EXPECT_EQ(g_opened.instance.rfind("cg", 0), 0u) << g_opened.instance;
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include "tests/app/e2e/x11_client_run.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "libvint/core/istage.h"
+#include "libvint/core/window.h"
+#include "libvint/display/display_object.h"
+#include "platform/folders.h"
+#include "platform/gpu/png_writer.h"
+#include "platform/window_system.h"
+#include "platform/x11_window_system.h"
+
+// After the rest: Xlib's macros (None, Bool...) clash with their names.
+#include "tests/tndpokerlib/table/table_x11_support.h"
+#include <X11/extensions/XTest.h>
+
+CX11ClientRun::CX11ClientRun(const std::vector<std::string>& doubleArguments) : m_client(doubleArguments) {
+  if (!m_xvfb.Running()) return;
+  m_peer = XOpenDisplay(m_xvfb.Name().c_str());
+  m_x11 = platform::CX11WindowSystem::Connect(m_xvfb.Name().c_str());
+}
+
+CX11ClientRun::~CX11ClientRun() {
+  m_x11.reset();
+  if (m_peer != nullptr) XCloseDisplay(m_peer);
+}
+
+std::string CX11ClientRun::Failure() const {
+  if (!m_xvfb.Running()) return "no X server for the x11 back-end: " + m_xvfb.Failure();
+  return HasServer() ? std::string() : "the X server " + m_xvfb.Name() + " does not answer";
+}
+
+int32_t CX11ClientRun::Run(const std::string& commandLine, CLobbyClientRun::TStep step) {
+  // The run's windows, its clipboard and whatever reads $DISPLAY meet this server.
+  setenv("DISPLAY", m_xvfb.Name().c_str(), 1);
+  platform::UseWindowSystemForTests(m_x11.get());
+  const int32_t exitCode = m_client.Run(commandLine, std::move(step));
+  platform::UseWindowSystemForTests(nullptr);
+  return exitCode;
+}
+
+bool CX11ClientRun::ClientRectOf(libvint::IStage* stage, const std::string& name, platform::SRect& out, int32_t child) {
+  if (stage == nullptr) return false;
+  stage->GetStageObject().Lock();
+  auto* object = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(name.c_str()));
+  if (object != nullptr && child >= 0) {
+    object = child < object->GetNumChildren() ? object->GetChildObjectAt(child) : nullptr;
+  }
+  bool shown = object != nullptr;
+  for (const libvint::IDisplayObject* node = object; shown && node != nullptr; node = node->GetParent()) {
+    shown = node->IsVisible();
+  }
+  libvint::SRect bounds{};
+  if (shown) object->GetBounds(&stage->GetStageObject(), bounds);
+  const libvint::SRect viewport = stage->GetViewportRect();
+  const libvint::SSize size = stage->GetStageObjectSize();
+  stage->GetStageObject().Unlock();
+  if (!shown || size.width == 0 || size.height == 0 || bounds.right <= bounds.left) return false;
+  // Stage units to the window's client pixels, through the stage's viewport.
+  const auto x = [&](int32_t at) {
+    return viewport.left +
+           static_cast<int32_t>(static_cast<float>(at) * static_cast<float>(viewport.right - viewport.left) /
+                                static_cast<float>(size.width));
+  };
+  const auto y = [&](int32_t at) {
+    return viewport.top +
+           static_cast<int32_t>(static_cast<float>(at) * static_cast<float>(viewport.bottom - viewport.top) /
+                                static_cast<float>(size.height));
+  };
+  out = {x(bounds.left), y(bounds.top), x(bounds.right), y(bounds.bottom)};
+  return true;
+}
+
+bool CX11ClientRun::ScreenPointOf(libvint::IStage* stage, const std::string& name, float fx, float fy,
+                                  platform::SPoint& out, int32_t child) {
+  platform::SRect rect;
+  if (stage == nullptr || stage->GetWindow() == nullptr || !ClientRectOf(stage, name, rect, child)) return false;
+  const std::optional<platform::SWindowFacts> facts = m_x11->Facts(stage->GetWindow()->GetNativeHandle());
+  if (!facts) return false;
+  out.x = facts->client.left + rect.left + static_cast<int32_t>(fx * static_cast<float>(rect.Width()));
+  out.y = facts->client.top + rect.top + static_cast<int32_t>(fy * static_cast<float>(rect.Height()));
+  return true;
+}
+
+void CX11ClientRun::Click(const platform::SPoint& point) {
+  XTestFakeMotionEvent(m_peer, 0, point.x, point.y, CurrentTime);
+  XTestFakeButtonEvent(m_peer, 1, True, CurrentTime);
+  XTestFakeButtonEvent(m_peer, 1, False, CurrentTime);
+  XSync(m_peer, False);
+}
+
+void CX11ClientRun::Wheel(const platform::SPoint& point, int32_t notches) {
+  XTestFakeMotionEvent(m_peer, 0, point.x, point.y, CurrentTime);
+  // X reports the wheel as buttons 4 (up) and 5 (down).
+  const unsigned int button = notches > 0 ? 4 : 5;
+  for (int32_t i = 0; i < std::abs(notches); ++i) {
+    XTestFakeButtonEvent(m_peer, button, True, CurrentTime);
+    XTestFakeButtonEvent(m_peer, button, False, CurrentTime);
+  }
+  XSync(m_peer, False);
+}
+
+platform::gpu::SRgbaImage CX11ClientRun::ReadWindow(libvint::IWindow* window) {
+  if (window == nullptr) return {};
+  return tabletest::ReadX11Window(m_peer, m_x11->NativeWindow(window->GetNativeHandle()), window->GetClientWidth(),
+                                  window->GetClientHeight());
+}
+
+std::string CX11ClientRun::SavePng(const std::string& name, const platform::gpu::SRgbaImage& picture) {
+  const std::string path =
+      (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / name).string();
+  return platform::gpu::WritePngFile(path, picture) ? path : "";
+}
+
+int32_t CountNear(const platform::gpu::SRgbaImage& picture, uint8_t r, uint8_t g, uint8_t b, int32_t tolerance,
+                  platform::SRect area) {
+  int32_t count = 0;
+  const int32_t right = std::min(area.right, picture.width);
+  const int32_t bottom = std::min(area.bottom, picture.height);
+  for (int32_t y = std::max(area.top, 0); y < bottom; ++y) {
+    for (int32_t x = std::max(area.left, 0); x < right; ++x) {
+      const uint8_t* p = &picture.pixels[(static_cast<size_t>(y) * picture.width + x) * 4];
+      count += std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
+    }
+  }
+  return count;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gpu/rgba_image.h"
+#include "platform/screen_geometry.h"
+#include "tests/app/e2e/lobby_client_run.h"
+#include "tests/support/xvfb.h"
+
+struct _XDisplay;
+
+namespace libvint {
+class IStage;
+class IWindow;
+}  // namespace libvint
+namespace platform {
+class CX11WindowSystem;
+}  // namespace platform
+
+// The client run of CLobbyClientRun on the x11 back-end under an Xvfb of its
+// own, with the user's input made by XTest on a second connection and the
+// windows read back from the X server. The step runs on the main thread, so
+// it may read stages (under their locks) and press at what it finds.
+//   CX11ClientRun run;
+//   if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+//   run.Run("ticket=T1", [&](CTalmirLobby* lobby) { ... run.Click(point); ... });
+class CX11ClientRun {
+ public:
+  explicit CX11ClientRun(const std::vector<std::string>& doubleArguments = {});
+  ~CX11ClientRun();
+  CX11ClientRun(const CX11ClientRun&) = delete;
+  CX11ClientRun& operator=(const CX11ClientRun&) = delete;
+
+  bool HasServer() const { return m_peer != nullptr && m_x11 != nullptr; }
+  std::string Failure() const;
+  CLobbyClientRun& Client() { return m_client; }
+  int32_t Run(const std::string& commandLine, CLobbyClientRun::TStep step);
+
+  // The screen point at the fractions (fx, fy) of the named object of the
+  // stage (of its child at `child` when that is 0 or more); false while the
+  // object is unknown, or it or a parent is hidden.
+  // The named object's (or its child's) rectangle in the window's client
+  // pixels, as ReadWindow's picture shows it; false as for ScreenPointOf.
+  bool ClientRectOf(libvint::IStage* stage, const std::string& name, platform::SRect& out, int32_t child = -1);
+  bool ScreenPointOf(libvint::IStage* stage, const std::string& name, float fx, float fy, platform::SPoint& out,
+                     int32_t child = -1);
+  void Click(const platform::SPoint& point);
+  // Wheel notches at the point: positive away from the user (up).
+  void Wheel(const platform::SPoint& point, int32_t notches);
+  // The window's client area as the X server shows it.
+  platform::gpu::SRgbaImage ReadWindow(libvint::IWindow* window);
+  // Writes the picture beside the test program's folder; its path.
+  static std::string SavePng(const std::string& name, const platform::gpu::SRgbaImage& picture);
+
+ private:
+  CXvfb m_xvfb;
+  _XDisplay* m_peer = nullptr;
+  std::unique_ptr<platform::CX11WindowSystem> m_x11;
+  CLobbyClientRun m_client;
+};
+
+// Pixels of the picture within `tolerance` of the colour in each channel,
+// inside the rectangle (the whole picture by default).
+int32_t CountNear(const platform::gpu::SRgbaImage& picture, uint8_t r, uint8_t g, uint8_t b, int32_t tolerance = 3,
+                  platform::SRect area = {0, 0, INT32_MAX, INT32_MAX});

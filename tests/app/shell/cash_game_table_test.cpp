@@ -1,0 +1,72 @@
+#include "app/shell/cash_game_table.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/lobby/talmir_lobby.h"
+#include "app/shell/replayer_table.h"
+#include "app/shell/talmir_registrations.h"
+#include "app/shell/talmir_startup.h"
+#include "app/shell/talmir_tables_manager.h"
+#include "libvint/core/event_dispatcher.h"
+#include "libvint/display/display_object.h"
+#include "tests/tndpokerlib/table/variants/cash_table_fixture.h"
+#include "tndpokerlib/services/ipoker_tables_manager.h"
+
+namespace {
+
+using tndpokerlib::testing::ParseJson;
+
+// The client's cash table as the lobby opens it: through the client's
+// tables manager, by kind, under "cashGamesTable".
+class CashGameTableModuleTest : public tabletest::CCashTableTest {
+ protected:
+  void TearDown() override {
+    if (m_tables) m_tables->Shutdown();
+    m_tables.reset();
+    if (Modules() != nullptr) {
+      for (const char* name : {CTalmirStartup::kModuleName, CTalmirLobby::kModuleName, CReplayerTable::kModuleName,
+                               CCashGameTable::kModuleName}) {
+        Modules()->UnregisterGameModule(name);
+      }
+    }
+    CCashTableTest::TearDown();
+  }
+
+  libvint::CEventDispatcher m_events;
+  std::shared_ptr<CTalmirTablesManager> m_tables;
+};
+
+TEST_F(CashGameTableModuleTest, TheTablesManagerOpensTheClientsCashTableWhichJoinsTheWaitingList) {
+  // The program's own registration makes the module.
+  TalmirRegisterGameModules(*Modules());
+  ASSERT_TRUE(Modules()->IsGameModuleRegistered(CCashGameTable::kModuleName));
+  m_tables = std::make_shared<CTalmirTablesManager>(
+      tndpokerlib::TndDefaultTableServicesContext([this] { return m_db.get(); }), [this] { return &m_events; });
+  ASSERT_TRUE(m_tables->Init(ParseJson("{}")));
+  m_tables->Start();
+  m_container->RegisterService(tndpokerlib::kTablesManagerGuid, m_tables);
+  EXPECT_EQ(m_tables->OpenTableByKind(tndpokerlib::kTndOpenKindCash,
+                                      ParseJson(R"({"cashGameId": 101, "instance": "cg000777"})")),
+            tndpokerlib::kTndOpenLoading);
+  std::shared_ptr<CCashGameTable> table;
+  ASSERT_TRUE(PassUntil([&] {
+    table = std::dynamic_pointer_cast<CCashGameTable>(m_tables->GetTableByInstance("cg000777"));
+    // Made on the cash definition's modal stage once the stages are built.
+    return table && table->GetBuyInPopup();
+  }));
+  EXPECT_EQ(table->GetTableKind(), 0);
+  // As the background control announces its picture.
+  auto* stage = dynamic_cast<libvint::CDisplayObject*>(table->GetLandscapeStage());
+  ASSERT_NE(stage, nullptr);
+  m_window->PostMessage(std::dynamic_pointer_cast<libvint::IDisplayObject>(stage->shared_from_this()),
+                        tabletest::kBackgroundReady, CTndVariant());
+  ASSERT_TRUE(PassUntil([&] { return !SentOf("jointables").empty(); }));
+  EXPECT_FALSE(table->IsLoading());
+  CTndVariant params = SentOf("jointables")[0].params;
+  EXPECT_EQ(JsonOf(*params.GetOrAdd("games")), JsonOf(ParseJson("[101]")));
+  EXPECT_EQ(params.GetOrAdd("instance")->ToString(), "cg000777");
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+"""The operator double's cash tables: a seat for every "jointables".
+
+Hooked into operatord.py with one call each from its arguments, its command
+answers and its control endpoints:
+
+- "jointables" {"games": [id], "instance"} at "cgctrljid" for a game of
+  lobby_lists.CASH_GAMES gets its usual "ok", then from the table address
+  one "notify"/"queue" {"instance", "games": [[id, 2, 1]]} (two players in
+  the queue, one seat of three taken: the waiting screen counts 2 and 2);
+- after `--cash-seat-delay` seconds (2; the waiting screen stays up that
+  long) the table script is played for that join: scripts/cash_table.jsonl
+  (the greeting with "refid", the one-step offer, the client's "onestep",
+  the scripted hand, "leave") or, with `--cash-buyin seated`,
+  scripts/cash_table_seated.jsonl (no offer: the hand's "init" seats the
+  hero). In the script, "$instance" and "$game" stand for the join's
+  instance and game id;
+- POST /control/cash-table {"hold": true} keeps the next joins waiting
+  until {"seat": true} plays their scripts; {"hold": false} plays them at
+  the delay again. {"buyin": "offer"|"seated"} switches the script;
+- "jointables" with an empty "games" (leaving the waiting list) or for
+  another game only gets its "ok".
+"""
+
+import json
+import os
+import threading
+
+import lobby_lists
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CASH_CONTROL = "cgctrl@poker.localhost"
+TABLE_ADDRESS = "table-4711@poker.localhost"
+SCRIPTS = {"offer": os.path.join(HERE, "scripts", "cash_table.jsonl"),
+           "seated": os.path.join(HERE, "scripts", "cash_table_seated.jsonl")}
+# Queue counts of the one "notify"/"queue": players queued, seats taken.
+QUEUED = 2
+TAKEN = 1
+
+
+class State:
+    def __init__(self, options):
+        self.lock = threading.Lock()
+        self.hold = False
+        self.held = []
+        self.buyin = options.cash_buyin
+        self.delay = options.cash_seat_delay
+
+
+def state_of(double):
+    with double.lock:
+        if not hasattr(double, "cash_tables"):
+            double.cash_tables = State(double.options)
+        return double.cash_tables
+
+
+def add_arguments(parser):
+    parser.add_argument("--cash-buyin", choices=sorted(SCRIPTS), default="offer",
+                        help="how the scripted cash table seats the hero")
+    parser.add_argument("--cash-seat-delay", type=float, default=2.0,
+                        help="seconds between the queue notice and the greeting")
+
+
+def substitute(value, names):
+    """The script value with "$instance" and "$game" replaced, at any depth."""
+    if isinstance(value, str):
+        return names.get(value, value)
+    if isinstance(value, list):
+        return [substitute(element, names) for element in value]
+    if isinstance(value, dict):
+        return {key: substitute(element, names) for key, element in value.items()}
+    return value
+
+
+def script_lines(buyin, instance, game):
+    with open(SCRIPTS[buyin], encoding="utf-8") as script:
+        lines = [json.loads(line) for line in script if line.strip()]
+    return substitute(lines, {"$instance": instance, "$game": game})
+
+
+def seat(double, join):
+    state = state_of(double)
+    with state.lock:
+        buyin = state.buyin
+    double.play_lines(script_lines(buyin, join["instance"], join["game"]))
+
+
+def on_command(double, component, client, command):
+    """Starts the queue and the table for a join; the double still answers "ok"."""
+    if component != CASH_CONTROL or command["action"] != "jointables":
+        return
+    params = command.get("params") or {}
+    games = params.get("games") or []
+    instance = params.get("instance")
+    known = {row[0] for row in lobby_lists.CASH_GAMES}
+    if len(games) != 1 or games[0] not in known or not isinstance(instance, str):
+        return
+    join = {"instance": instance, "game": games[0]}
+    double.send_to_client(TABLE_ADDRESS, {"tags": ["notify", "queue"],
+                                          "payLoad": {"instance": instance, "games": [[games[0], QUEUED, TAKEN]]}},
+                          client)
+    state = state_of(double)
+    with state.lock:
+        if state.hold:
+            state.held.append(join)
+            return
+        delay = state.delay
+    threading.Timer(delay, seat, (double, join)).start()
+
+
+def control(double, handler, method, name, body):
+    """POST /control/cash-table; False for other names."""
+    if method != "POST" or name != "cash-table":
+        return False
+    request = handler.json_body(body)
+    state = state_of(double)
+    released = []
+    with state.lock:
+        if request.get("buyin") in SCRIPTS:
+            state.buyin = request["buyin"]
+        if "hold" in request:
+            state.hold = bool(request["hold"])
+        if request.get("seat") or not state.hold:
+            released, state.held = state.held, []
+    for join in released:
+        seat(double, join)
+    handler.reply_json(200, {"ok": True, "seated": len(released)})
+    return True

@@ -1,0 +1,119 @@
+"""The operator double's hand replay endpoint.
+
+Hooked into operatord.py with one call each from its configuration, its
+HTTP serving and its control endpoints:
+
+- the served configuration's "pokercapi" is the double's own address and
+  "enableReplayerHandHistorySerializedData" is true, so a replayer asks the
+  double for every hand it does not hold;
+- POST "/poker/handhistory/gethandreplay" {"playerid", "tandutoken", "hid",
+  "source"?, "locale"} answers the stored serialized hand of that "hid"
+  ({"status": "ok", "hid", "hhjson"}); a token that is not the player's
+  session token answers {"status": "error", "errorcode": "INVALID_TOKEN"},
+  an unknown hand {"status": "error", "errorcode": "HAND_NOT_FOUND"};
+- hand 31337 is stored from the start: a short six-seat Hold'em hand of
+  cash game 101 in which the hero checks to a pair of queens;
+- POST /control/replay {"hid", "hand"} stores a hand (an "hhjson" object);
+  {"hid", "status", "body"} makes that hand's request answer the HTTP status
+  with the body as it is (a status 500, an error record, a body that is not
+  JSON).
+"""
+
+import copy
+import json
+import threading
+
+REPLAY_PATH = "/poker/handhistory/gethandreplay"
+
+STORED_HAND = {
+    "screenName": "u1",
+    "game": {"gameId": 101, "seats": 6, "sb": 50, "bb": 100, "name": "Table 4711", "button": 1, "game": "holdem",
+             "pot": 200, "rake": 0, "timestamp": 1767000000},
+    "seats": [
+        {"seat": 1, "screenName": "alice", "avatarId": 12, "stack": 10000},
+        {"seat": 2, "screenName": "bob", "avatarId": 7, "stack": 10000},
+        {"seat": 4, "screenName": "u1", "avatarId": 1, "stack": 10000},
+    ],
+    "actions": [
+        {"action": "postsb", "screenName": "bob", "amount": 50},
+        {"action": "postbb", "screenName": "u1", "amount": 100},
+        {"action": "cards", "screenName": "alice"},
+        {"action": "cards", "screenName": "bob", "visible": ["Qc", "Qd"]},
+        {"action": "cards", "screenName": "u1", "hidden": ["Ah", "Kd"]},
+        {"action": "street", "street": "preflop"},
+        {"action": "fold", "screenName": "alice"},
+        {"action": "call", "screenName": "bob", "amount": 50},
+        {"action": "check", "screenName": "u1"},
+        {"action": "street", "street": "flop", "cards": ["7c", "8d", "9h"]},
+        {"action": "check", "screenName": "bob"},
+        {"action": "check", "screenName": "u1"},
+        {"action": "showdown"},
+        {"action": "show", "screenName": "bob", "cards": ["Qc", "Qd"]},
+        {"action": "win", "screenName": "bob", "amount": 200, "pot": 0},
+    ],
+}
+
+
+class State:
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.hands = {31337: copy.deepcopy(STORED_HAND)}
+        self.answers = {}
+
+
+def state_of(double):
+    with double.lock:
+        if not hasattr(double, "replays"):
+            double.replays = State()
+        return double.replays
+
+
+def extend_configuration(configuration, base):
+    configuration["pokercapi"] = base
+    configuration["enableReplayerHandHistorySerializedData"] = True
+
+
+def reply(double, request):
+    """(HTTP status, body bytes) for a replay request."""
+    state = state_of(double)
+    try:
+        hid = int(request.get("hid"))
+    except (TypeError, ValueError):
+        hid = 0
+    with state.lock:
+        answer = state.answers.get(hid)
+        hand = copy.deepcopy(state.hands.get(hid))
+    if answer is not None:
+        return answer
+    player = request.get("playerid")
+    if not player or double.tokens.get(player) != request.get("tandutoken"):
+        return 200, json.dumps({"status": "error", "errorcode": "INVALID_TOKEN"}).encode()
+    if hand is None:
+        return 200, json.dumps({"status": "error", "errorcode": "HAND_NOT_FOUND"}).encode()
+    return 200, json.dumps({"status": "ok", "hid": hid, "hhjson": hand}).encode()
+
+
+def serve(double, handler, method, path, body):
+    """Answers the replay endpoint; False for other paths."""
+    if method != "POST" or path != REPLAY_PATH:
+        return False
+    status, data = reply(double, handler.json_body(body))
+    handler.reply(status, data, "application/json")
+    return True
+
+
+def control(double, handler, method, name, body):
+    """POST /control/replay; False for other names."""
+    if method != "POST" or name != "replay":
+        return False
+    request = handler.json_body(body)
+    state = state_of(double)
+    hid = int(request.get("hid", 0))
+    with state.lock:
+        if "hand" in request:
+            state.hands[hid] = request["hand"]
+            state.answers.pop(hid, None)
+        if "status" in request:
+            state.answers[hid] = (int(request["status"]), str(request.get("body", "")).encode())
+    handler.reply_json(200, {"ok": True})
+    return True
