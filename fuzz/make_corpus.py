@@ -566,6 +566,11 @@ def seeds_table_variant_payloads():
     # The queue notices the tests build, and an open request's ticket.
     seeds += [b'{"tags":["notify","queue"],"payLoad":{"instance":"cg000001","games":[[101,2.9,"1"],[102,true,false]]}}',
               b'{"payLoad":{"games":[[101,"7",5]]},"specific":{"ticket":77}}', b'{"games":[[]],"specific":{"ticket":"8"}}']
+    # The fast cash table's settings and triggers.
+    seeds += [b'{"stakesThemedData":{"100":{"backgroundId":4001},"x":{"backgroundId":"7"},"1000":{}},"minbuyin":1500}',
+              b'{"bigPotPostFlopTotalPotValueBBScenarioActivaton":40,"street":1,"bigblind":100,"pot":4000}',
+              b'{"configured":"9","street":2,"bigblind":-1,"pot":-9223372036854775807}',
+              b'{"playerSeatConfig":{"10":[1],"2":[],"99999999999":[1,2],"6":[1,2,3]},"seats":3}']
     return seeds
 
 

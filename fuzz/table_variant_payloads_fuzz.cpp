@@ -1,8 +1,12 @@
 // One server payload of a table variant (a JSON record; its "payLoad" when
 // it is a whole message) read by the variants' payload readers: the cash
-// table's queue counts, join error text and open ticket. No crash, no
-// undefined behaviour, and the readers' bounds hold: the missing players
-// of a queue stay within 0 to 3, and a join error always shows some text.
+// table's queue counts, join error text and open ticket; the fast cash
+// table's stakes felt ("stakesThemedData" by a "minbuyin"), big-pot
+// threshold and trigger, seat layout ("playerSeatConfig" by a "seats"
+// count). No crash, no undefined behaviour, and the readers' bounds hold:
+// the missing players of a queue stay within 0 to 3, a join error always
+// shows some text, a felt is the current one or one of the data's ids, and
+// a chosen seat layout is a non-empty list.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,10 +17,12 @@
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
+#include "tndpokerlib/table/variants/lumora20_cash_game_table_lib_base.h"
 
 namespace {
 
 using tndpokerlib::CCashGameTableLibBase;
+using tndpokerlib::CLumora20CashGameTableLibBase;
 
 bool ParseRecord(const std::string& text, CTndVariant& record) {
   try {
@@ -45,15 +51,61 @@ void ReadCashPayload(const CTndVariant& payload) {
   (void)CCashGameTableLibBase::ReadOpenTicketId(payload);
 }
 
+int64_t Number(const CTndVariant& record, const char* key) {
+  CTndVariant* value = nullptr;
+  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &value) && value != nullptr ? value->ToInt64()
+                                                                                                     : 0;
+}
+
+// Whether some entry of the stakes data names the felt.
+bool NamesFelt(const CTndVariant& themes, int32_t felt) {
+  for (const auto& [key, entry] : themes.GetMap()) {
+    CTndVariant* id = nullptr;
+    if (entry && entry->TryGet("backgroundId", &id) && id != nullptr && id->ToInt64() == felt) return true;
+  }
+  return false;
+}
+
+void ReadFastCashPayload(const CTndVariant& payload) {
+  constexpr int32_t kCurrent = -12345;
+  CTndVariant* themes = nullptr;
+  if (payload.GetType() == CTndVariant::TYPE_MAP && payload.TryGet("stakesThemedData", &themes) && themes != nullptr) {
+    const int32_t felt =
+        CLumora20CashGameTableLibBase::ChooseThemedBackground(*themes, Number(payload, "minbuyin"), kCurrent);
+    if (felt != kCurrent && (themes->GetType() != CTndVariant::TYPE_MAP || !NamesFelt(*themes, felt))) std::abort();
+  }
+  CTndVariant* configured = nullptr;
+  const bool hasConfigured =
+      payload.GetType() == CTndVariant::TYPE_MAP && payload.TryGet("configured", &configured) && configured != nullptr;
+  CLumora20CashGameTableLibBase::SBigPotState bigPot;
+  bigPot.threshold =
+      CLumora20CashGameTableLibBase::ChooseBigPotThreshold(hasConfigured ? configured : nullptr, payload, 0);
+  bigPot.street = static_cast<int32_t>(Number(payload, "street"));
+  bigPot.bigBlind = Number(payload, "bigblind");
+  bigPot.totalPot = Number(payload, "pot");
+  (void)CLumora20CashGameTableLibBase::ShouldStartBigPot(bigPot);
+  CTndVariant* seatConfig = nullptr;
+  if (payload.GetType() == CTndVariant::TYPE_MAP && payload.TryGet("playerSeatConfig", &seatConfig) &&
+      seatConfig != nullptr) {
+    const CTndVariant* positions =
+        CLumora20CashGameTableLibBase::ChooseSeatPositions(*seatConfig, static_cast<int32_t>(Number(payload, "seats")));
+    if (positions != nullptr && (positions->GetType() != CTndVariant::TYPE_VECTOR || positions->Count() == 0)) {
+      std::abort();
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CTndVariant record;
   if (!ParseRecord(std::string(reinterpret_cast<const char*>(data), size), record)) return 0;
   ReadCashPayload(record);
+  ReadFastCashPayload(record);
   CTndVariant* payload = nullptr;
   if (record.GetType() == CTndVariant::TYPE_MAP && record.TryGet("payLoad", &payload) && payload != nullptr) {
     ReadCashPayload(*payload);
+    ReadFastCashPayload(*payload);
   }
   return 0;
 }

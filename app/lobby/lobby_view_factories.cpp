@@ -15,7 +15,9 @@
 #include "app/shell/talmir_app_about_popup.h"
 #include "app/shell/talmir_login_in_progress_popup.h"
 #include "tndpokerlib/popups/buyin/poker_bonus_shop_buy_bundle_popup.h"
+#include "tndpokerlib/popups/buyin/poker_mtt_buy_in_popup.h"
 #include "tndpokerlib/popups/buyin/poker_sng_buy_in_popup.h"
+#include "tndpokerlib/popups/buyin/tridora_buy_in_popup.h"
 #include "tndpokerlib/lobby/app_aux_tab_control.h"
 #include "tndpokerlib/lobby/poker_lobby_bottom_bar_button.h"
 #include "tndpokerlib/popups/disconnection_view.h"
@@ -68,6 +70,8 @@ void TalmirRegisterLobbyViews(CTalmirLobbyViewFactories& factories) {
   factories.Set("CTalmirLobbyUnreadMessagesButton",
                 [] { return std::make_shared<CTalmirLobbyUnreadMessagesButton>(); });
   factories.Set("CTndPokerSngBuyInPopup", [] { return std::make_shared<tndpokerlib::CTndPokerSngBuyInPopup>(); });
+  factories.Set("CTndPokerMttBuyInPopup", [] { return std::make_shared<tndpokerlib::CTndPokerMttBuyInPopup>(); });
+  factories.Set("CTridoraBuyInPopup", [] { return std::make_shared<tndpokerlib::CTridoraBuyInPopup>(); });
   factories.Set("CTndPokerBonusShopBuyBundlePopup",
                 [] { return std::make_shared<tndpokerlib::CTndPokerBonusShopBuyBundlePopup>(); });
   factories.Set("CTndPokerNotificationsButton",

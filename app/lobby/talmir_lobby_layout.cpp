@@ -198,6 +198,8 @@ void CTalmirLobby::CreateLayoutItems() {
   // Made now so that their objects are hidden until they open.
   EnsureView("CTndPokerSngBuyInPopup", "sngBuyInPopup", kModalLayer);
   EnsureView("CTndPokerBonusShopBuyBundlePopup", "bonusShopBuyBundlePopup", kModalLayer);
+  EnsureView("CTndPokerMttBuyInPopup", "mttBuyInPopup", kModalLayer);
+  EnsureView("CTridoraBuyInPopup", "tridoraBuyInPopup", kModalLayer);
 }
 
 void CTalmirLobby::CreateBottomBarButton(const char* childName, uint32_t deselectId, uint32_t selectId,

@@ -12,7 +12,9 @@
 #include "tndpokerlib/lobby/stage_lock.h"
 #include "tndpokerlib/mode_flags_service.h"
 #include "tndpokerlib/popups/buyin/poker_bonus_shop_buy_bundle_popup.h"
+#include "tndpokerlib/popups/buyin/poker_mtt_buy_in_popup.h"
 #include "tndpokerlib/popups/buyin/poker_sng_buy_in_popup.h"
+#include "tndpokerlib/popups/buyin/tridora_buy_in_popup.h"
 #include "tndpokerlib/popups/disconnection_view.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/services/ivalid_user_startup_service.h"
@@ -396,6 +398,24 @@ CTalmirLobby::EHandled CTalmirLobby::HandleFromStage(libvint::IDisplayObject* se
     case VRM_TNDPOKERLIB_SHOW_SNG_BUYIN_POPUP:
       if (const auto popup = std::dynamic_pointer_cast<tndpokerlib::CTndPokerSngBuyInPopup>(
               EnsureView("CTndPokerSngBuyInPopup", "sngBuyInPopup", kModalLayer)))
+        popup->Open(IdOf(data), 1);
+      return EHandled::kConsumed;
+    case VRM_TNDPOKERLIB_SHOW_MTT_BUYIN_POPUP: {
+      // {"gameId", "ticketId"}, or the tournament id alone.
+      const int64_t tournamentId = (IsRecord(data) ? Member(data, "gameId") : data).ToInt64();
+      const int64_t ticketId = IsRecord(data) ? Member(data, "ticketId").ToInt64() : 0;
+      if (tournamentId <= 0) return EHandled::kConsumed;
+      if (const auto popup = std::dynamic_pointer_cast<tndpokerlib::CTndPokerMttBuyInPopup>(
+              EnsureView("CTndPokerMttBuyInPopup", "mttBuyInPopup", kModalLayer)))
+        popup->Open(static_cast<uint64_t>(tournamentId), ticketId > 0 ? static_cast<uint64_t>(ticketId) : 0);
+      return EHandled::kConsumed;
+    }
+    case VRM_TNDPOKERLIB_TRIDORA_PLAY_REQUEST:
+      PostFromLandscape(VRM_TNDPOKERLIB_SHOW_TRIDORA_BUYIN_POPUP, data);
+      return EHandled::kConsumed;
+    case VRM_TNDPOKERLIB_SHOW_TRIDORA_BUYIN_POPUP:
+      if (const auto popup = std::dynamic_pointer_cast<tndpokerlib::CTridoraBuyInPopup>(
+              EnsureView("CTridoraBuyInPopup", "tridoraBuyInPopup", kModalLayer)))
         popup->Open(IdOf(data), 1);
       return EHandled::kConsumed;
     case VRM_TNDPOKERLIB_SHOW_BONUS_SHOP_BUY_POPUP:

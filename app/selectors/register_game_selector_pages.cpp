@@ -5,8 +5,11 @@
 #include "app/lobby/lobby_sdi_container_child_views.h"
 #include "app/selectors/lobby_games_selector_mtt_page.h"
 #include "app/selectors/lobby_games_selector_sng_page.h"
+#include "app/selectors/lobby_games_selector_tri_dora_page.h"
 
 void RegisterGameSelectorPages(CLobbySDIContainerChildViews& views) {
   views.Set(CLobbyGamesSelectorSngPage::kViewType, [] { return std::make_shared<CLobbyGamesSelectorSngPage>(); });
+  views.Set(CLobbyGamesSelectorTriDoraPage::kViewType,
+            [] { return std::make_shared<CLobbyGamesSelectorTriDoraPage>(); });
   views.Set(CLobbyGamesSelectorMttPage::kViewType, [] { return std::make_shared<CLobbyGamesSelectorMttPage>(); });
 }

@@ -446,6 +446,10 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   CPokerTablesPriorityQueue* PriorityQueue() const;
   // The table definition's path, set by each variant before loading.
   void SetTableDefinitionPath(const TTndString<char>& path) { m_tableDefinitionPath = path; }
+  // The fast cash table puts its own players-waiting screen and reads the
+  // hero's hand-strength label.
+  void SetPlayersWaitingScreen(const std::shared_ptr<ITndAppCommonUIView>& screen) { m_playersWaitingScreen = screen; }
+  std::shared_ptr<ITndPokerTableHandStrengthCtrl> HandStrength() const { return m_handStrength; }
   // A variant that learns its game only after opening (the replayer) fills these in.
   CPokerTableParameters* MutableTableParameters() { return m_parameters.get(); }
   // A sender on none of the table's stages is foreign; no sender is the table's own.

@@ -17,6 +17,10 @@ class ITndPokerTableHandStrengthCtrl;
 class ITndPokerTableInfoCtrl;
 class ITndPokerTablePlayerActionUI;
 class ITndPokerTablePlayerContainer;
+class CLumora20CashGameTableLibBase;
+class ILumora20ProgressToLevelUpView;
+class ILumora20TableBigAllInPreFlopScene;
+class ILumora20TableBigPotPostFlopScene;
 class ITridoraExtraFeatureLottery;
 class ITridoraLottery;
 class ITridoraLotteryWaitingScreenLayoutUI;
@@ -92,6 +96,17 @@ struct STndTableControlFactories {
   std::function<std::shared_ptr<ITridoraLottery>(ITndPokerTable& table)> tridoraLottery;
   std::function<std::shared_ptr<ITridoraExtraFeatureLottery>(ITndPokerTable& table)> tridoraExtraFeatureLottery;
   std::function<std::shared_ptr<ITridoraLotteryWaitingScreenLayoutUI>()> tridoraWaitingScreenLayoutUI;
+  // The fast cash table's views: its seat views (also the scene's seat
+  // copies) and its players-waiting screen, each in place of the plain
+  // entry's while its own is filled; the level progress view on the
+  // UI-layout stage; the big-pot scene on the game stage and the big all-in
+  // scene, given the table whose copies it shows, on the additional stage.
+  std::function<std::shared_ptr<ITndPokerTablePlayerContainer>(ITndPokerTable& table)> fastCashPlayerContainer;
+  TViewFactory fastCashPlayersWaitingScreen;
+  std::function<std::shared_ptr<ILumora20ProgressToLevelUpView>(ITndPokerTable& table)> fastCashLevelUpView;
+  std::function<std::shared_ptr<ILumora20TableBigPotPostFlopScene>(ITndPokerTable& table)> fastCashBigPotScene;
+  std::function<std::shared_ptr<ILumora20TableBigAllInPreFlopScene>(CLumora20CashGameTableLibBase& table)>
+      fastCashBigAllInScene;
 };
 
 // A copy of the process's factories.

@@ -40,6 +40,7 @@ import identities
 import jackpot_extras
 import lobby_lists
 import login_pages
+import mtt_buyins
 import mtt_schedule
 import notifications
 import replays
@@ -353,6 +354,8 @@ class OperatorDouble:
         cash_tables.on_command(self, component, client, command)
         if buyins.answer_command(self, component, client, command):
             return
+        if mtt_buyins.answer_command(self, component, client, command):
+            return
         if jackpot_extras.answer_command(self, component, client, command):
             return
         if mtt_schedule.answer_command(self, component, client, command):
@@ -598,6 +601,8 @@ def make_handler(double):
             elif jackpot_extras.control(double, self, method, name, body):
                 pass
             elif buyins.control(double, self, method, name, body):
+                pass
+            elif mtt_buyins.control(double, self, method, name, body):
                 pass
             elif client_services.control(double, self, method, name, query, body):
                 pass

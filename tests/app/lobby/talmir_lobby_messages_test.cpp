@@ -358,5 +358,41 @@ TEST_F(TalmirLobbyBuyInRoadTest, TheSitAndGoPagesPlayOpensTheBuyInPopup) {
   EXPECT_THAT(Posted(), ::testing::Contains("111270 null"));
 }
 
+// The schedule's register posts 111274 {"gameId", "ticketId"}; 0 opens nothing.
+TEST_F(TalmirLobbyBuyInRoadTest, TheSchedulesRegisterOpensTheTournamentBuyInPopup) {
+  ASSERT_NO_FATAL_FAILURE(StartLobby());
+  m_lobby->OnMessage(nullptr, 108993, CTndVariant());
+  libvint::CDisplayObject* popup = Named(m_lobby->GetModalStage(), "mttBuyInPopup");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(popup->IsVisible());
+  libvint::IDisplayObject* page = Named(m_lobby->GetMainStage(), "lobbyBottomBarButtonsContainer");
+  EXPECT_EQ(m_lobby->OnMessage(page, 111274, jsontest::ParseJson(R"({"gameId": 0})")), 0);
+  EXPECT_FALSE(popup->IsVisible());
+  EXPECT_EQ(m_lobby->OnMessage(page, 111274, jsontest::ParseJson(R"({"gameId": 9001, "ticketId": 12})")), 0);
+  EXPECT_TRUE(popup->IsVisible());
+  Posted();
+  m_lobby->OnMessage(Named(m_lobby->GetModalStage(), "mttBuyInPopupButtonClose"), 514, CTndVariant());
+  EXPECT_FALSE(popup->IsVisible());
+  EXPECT_THAT(Posted(), ::testing::Contains("111275 null"));
+}
+
+// The jackpot play page's Play (111286) asks for the buy-in (111266), which opens the jackpot popup.
+TEST_F(TalmirLobbyBuyInRoadTest, TheJackpotPagesPlayOpensTheJackpotBuyInPopup) {
+  ASSERT_NO_FATAL_FAILURE(StartLobby());
+  m_lobby->OnMessage(nullptr, 108993, CTndVariant());
+  libvint::CDisplayObject* popup = Named(m_lobby->GetModalStage(), "tridoraBuyInPopup");
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(popup->IsVisible());
+  libvint::IDisplayObject* page = Named(m_lobby->GetMainStage(), "lobbyBottomBarButtonsContainer");
+  Posted();
+  EXPECT_EQ(m_lobby->OnMessage(page, 111286, CTndVariant(306)), 0);
+  EXPECT_THAT(Posted(), ::testing::Contains("111266 306"));
+  EXPECT_EQ(m_lobby->OnMessage(page, 111266, CTndVariant(306)), 0);
+  EXPECT_TRUE(popup->IsVisible());
+  m_lobby->OnMessage(Named(m_lobby->GetModalStage(), "tridoraBuyInPopupButtonClose"), 514, CTndVariant());
+  EXPECT_FALSE(popup->IsVisible());
+  EXPECT_THAT(Posted(), ::testing::Contains("111267 null"));
+}
+
 }  // namespace
 }  // namespace lobbytest

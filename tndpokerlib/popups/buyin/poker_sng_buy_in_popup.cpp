@@ -143,6 +143,11 @@ bool CTndPokerSngBuyInPopup::Bind(libvint::IStage* stage, SControls& c) {
   c.gameSelectionLayout = find("GameSelectionSubLayout");
   c.movableArea = find("MainMoveableArea");
   c.tablesButtons = TndCollectNumberedChildren(stage, m_name, "SelectGames", 0);
+  c.prizePool = text("PrizepoolValueText");
+  c.startingStack = text("StartingStackValueText");
+  c.gameTypeSelector = find("GameTypeSelector");
+  c.boostElements = TndCollectNumberedChildren(stage, m_name, "BoostPromoElement", 0);
+  for (CDisplayObject* element : c.boostElements) element->SetVisible(false);
   for (CDisplayObject* target :
        {c.closeButton, c.prevBuyIn, c.nextBuyIn, c.cashButton, static_cast<CDisplayObject*>(c.ticketButton),
         c.playButton, c.balanceHiddenIndicator, c.balanceLayout})
@@ -175,7 +180,7 @@ void CTndPokerSngBuyInPopup::Open(uint32_t sngId, int32_t mode) {
   auto* settings = TableOf<ITndCommonDBUserSettingsTable>(kUserSettingsTableGuid);
   CTndVariant value;
   if (settings != nullptr && settings->GetValue("showBalance", value)) m_showBalance = value.ToBool();
-  if (IsLobbyMode() && settings != nullptr && settings->GetValue("sngBuyInPopupNumberOfTables", value))
+  if (IsLobbyMode() && settings != nullptr && settings->GetValue(NumberOfTablesSettingKey(), value))
     m_numberOfTables = value.ToInt32();
   ApplyAvatarSelectionLayout(true);
   if (m_avatarSelector) {
@@ -230,7 +235,7 @@ void CTndPokerSngBuyInPopup::Refresh() {
   if (c->sngGameTypeText != nullptr && localizer != nullptr)
     if (const CTndVariant* langId = MemberPointer(type, "langId"))
       c->sngGameTypeText->SetText(localizer->GetText(langId->ToString().c_str(), false));
-  if (IsLobbyMode()) {
+  if (IsLobbyMode() && !StepsInLobby()) {
     SetShown(c->prevBuyIn, false);
     SetShown(c->nextBuyIn, false);
   } else {
@@ -446,7 +451,7 @@ void CTndPokerSngBuyInPopup::Play() {
     CTndVariant join;
     join.SetKey("id", m_sngId);
     if (static_cast<size_t>(i) < tickets.size()) join.SetKey("ticket", tickets[static_cast<size_t>(i)]);
-    PostFromStage(VRM_TNDPOKERLIB_JOIN_SNG, join);
+    PostFromStage(JoinMessageId(), join);
   }
   if (!m_payByCash && tables < m_numberOfTables) {
     // Fewer tickets than tables chosen: the popup stays with what is left.
@@ -462,7 +467,7 @@ int32_t CTndPokerSngBuyInPopup::OnClick(libvint::IDisplayObject* sender) {
   if (m_avatarSelector) m_avatarSelector->CloseList();
   if (IsSame(sender, c->closeButton)) {
     Show(false);
-    PostFromStage(VRM_TNDPOKERLIB_SNG_BUYIN_CANCELED, CTndVariant());
+    PostFromStage(CanceledMessageId(), CTndVariant());
     return 0;
   }
   if (IsSame(sender, c->prevBuyIn) || IsSame(sender, c->nextBuyIn)) {
@@ -502,7 +507,7 @@ int32_t CTndPokerSngBuyInPopup::OnClick(libvint::IDisplayObject* sender) {
     m_numberOfTables = static_cast<int32_t>(i) + 1;
     UpdateTotalBuyIn();
     if (auto* settings = TableOf<ITndCommonDBUserSettingsTable>(kUserSettingsTableGuid))
-      settings->SetValue("sngBuyInPopupNumberOfTables", CTndVariant(m_numberOfTables));
+      settings->SetValue(NumberOfTablesSettingKey(), CTndVariant(m_numberOfTables));
     return 0;
   }
   return -1;

@@ -63,7 +63,16 @@ class CTndPokerSngBuyInPopup : public ITndAppCommonUIView, public libvint::IWind
   int64_t GetTicketCount() const { return m_ticketCount; }
   int64_t GetRealityCheckRequestId() const { return m_realityCheckRequestId; }
 
- private:
+ protected:
+  // What the jackpot popup changes of this one.
+  virtual const char* NumberOfTablesSettingKey() const { return "sngBuyInPopupNumberOfTables"; }
+  virtual uint32_t JoinMessageId() const { return VRM_TNDPOKERLIB_JOIN_SNG; }
+  virtual uint32_t CanceledMessageId() const { return VRM_TNDPOKERLIB_SNG_BUYIN_CANCELED; }
+  // The queues a step button moves through, by buy-in.
+  virtual std::vector<uint32_t> SameKindQueueIds();
+  // The step buttons in lobby mode.
+  virtual bool StepsInLobby() const { return false; }
+
   struct SControls {
     libvint::CDisplayObject* root = nullptr;
     libvint::CDisplayObject* closeButton = nullptr;
@@ -94,13 +103,17 @@ class CTndPokerSngBuyInPopup : public ITndAppCommonUIView, public libvint::IWind
     libvint::CDisplayObject* movableArea = nullptr;
     std::vector<libvint::CDisplayObject*> tablesButtons;
     libvint::CDisplayObject* selectedTablesButton = nullptr;
+    // The jackpot popup's own parts.
+    libvint::CTextField* prizePool = nullptr;
+    libvint::CTextField* startingStack = nullptr;
+    libvint::CDisplayObject* gameTypeSelector = nullptr;
+    std::vector<libvint::CDisplayObject*> boostElements;
   };
 
   bool Bind(libvint::IStage* stage, SControls& controls);
   void BindControls(libvint::IStage* stage);
   SControls* Controls() const { return m_controls.Current(); }
   void PostFromStage(uint32_t id, const CTndVariant& data);
-  std::vector<uint32_t> SameKindQueueIds();
   std::vector<uint32_t> UsableTicketIds();
   void Play();
   int32_t OnClick(libvint::IDisplayObject* sender);

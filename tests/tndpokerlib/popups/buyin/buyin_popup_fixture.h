@@ -73,7 +73,8 @@ class CBuyInPopupTest : public controlstest::CControlsTest {
     ASSERT_TRUE(definition.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size())));
     m_definitions = CTndVariant(definition.GetEntries());
     CTndVariant lists;
-    for (const char* kind : {"fonts", "textures"}) {
+    for (const char* kind : {"fonts", "textures", "atlases"}) {
+      if (!m_definitions.HasKey(kind)) continue;
       CTndVariant list = *m_definitions.GetOrAdd(kind);
       for (const TndVariantPtr& record : list.GetVector()) {
         CTndVariant* file = nullptr;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "app/selectors/lobby_game_selector_sub_page.h"
+#include "app/selectors/lobby_selector_services.h"
+#include "tndpokerlib/lobby/poker_play_tri_dora_view_page.h"
+
+// The play page of the lobby's jackpot sit-and-go selector page: the jackpot
+// play page itself, given the page record's creation data before Create and
+// its show data before each show, and moved to a game on 110208
+// ("selectGameId"). Owned by the jackpot selector page; on the lobby window's
+// message thread.
+class CLobbyGamesSelectorTriDoraPlaySubPage : public ILobbyGameSelectorSubPage,
+                                              public tndpokerlib::CTndPokerPlayTriDoraViewPage {
+ public:
+  using Page = tndpokerlib::CTndPokerPlayTriDoraViewPage;
+
+  explicit CLobbyGamesSelectorTriDoraPlaySubPage(STalmirSelectorServices services = TalmirDefaultSelectorServices());
+
+  int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override;
+  libvint::IDisplayObject* GetPageObject() override { return Page::GetPageObject(); }
+  TTndString<char> GetPageTitle() override { return Page::GetPageTitle(); }
+  TTndString<char> GetPageThumbnail() override { return Page::GetPageThumbnail(); }
+  void SetPageData(const CTndVariant& creationData) override { Page::SetPageData(creationData); }
+  void SetPageShowData(const CTndVariant& showData) override { Page::SetPageShowData(showData); }
+  bool Create(const std::shared_ptr<libvint::IDisplayObject>& parent, const CTndVariant& definitions) override {
+    return Page::Create(parent, definitions);
+  }
+  bool IsShown() override { return Page::IsShown(); }
+  bool Show(bool show) override { return Page::Show(show); }
+  void SetOrientation(int32_t orientation, int32_t extra = 0) override { Page::SetOrientation(orientation, extra); }
+  void Resize(int32_t orientation, libvint::IStage* stage) override { Page::Resize(orientation, stage); }
+  std::shared_ptr<libvint::IDisplayObject> GetRootObject() override { return Page::GetRootObject(); }
+  bool HasPromoBannersCarousel() override { return false; }
+  void ShowPromoBannersCarousel(bool) override {}
+
+ private:
+  STalmirSelectorServices m_services;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "tndpokerlib/table/variants/lumora20_cash_game_table_lib_base.h"
+
+// The client's fast cash table, made by the "lumora20CashGamesTable" factory
+// when a cash game is played at the fast format's tables, and owned by the
+// game modules manager; runs on its window's message thread.
+class CLumora20CashGameTable : public tndpokerlib::CLumora20CashGameTableLibBase {
+ public:
+  static constexpr const char* kModuleName = "lumora20CashGamesTable";
+
+  CLumora20CashGameTable() = default;
+};
