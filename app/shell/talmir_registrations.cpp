@@ -58,6 +58,7 @@
 #include "tndpokerlib/table/seats/hud_view_factories.h"
 #include "tndpokerlib/table/seats/seat_view_factories.h"
 #include "tndpokerlib/table/formats/special_format_views.h"
+#include "tndpokerlib/table/seats/emotion_view_factories.h"
 #include "tndpokerlib/table/table_control_factories.h"
 #include "tndpokerlib/tiling/poker_multi_window_tiling_manager.h"
 #include "tndpokerlib/tiling/poker_one_window_tiling_manager.h"
@@ -73,6 +74,7 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   tndpokerlib::TndRegisterActionViewFactories(tableViews);
   tndpokerlib::TndRegisterBuyInPopupFactories(tableViews);
   tndpokerlib::TndRegisterHUDViewFactories(tableViews);
+  tndpokerlib::TndRegisterEmotionViewFactories();
   tndpokerlib::TndRegisterSpecialFormatViews(tableViews);
   tndpokerlib::TndRegisterNotificationViewFactories(tableViews);
   tndpokerlib::TndRegisterComplianceViewFactories(tableViews);

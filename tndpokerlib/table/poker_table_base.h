@@ -468,6 +468,8 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   std::shared_ptr<ITndPokerTableInfoCtrl> InfoCtrl() const { return m_infoCtrl; }
   std::shared_ptr<ITndAppCommonUIView> ManualTimeBankButton() const { return m_manualTimeBankButton; }
   std::shared_ptr<ITndAppCommonUIView> HighlightBorder() const { return m_highlightBorder; }
+  std::shared_ptr<ITndAppCommonUIView> SideBar() const { return m_sideBar; }
+  std::shared_ptr<ITndAppCommonUIView> LeaveSitOutPopup() const { return m_leaveSitOutPopup; }
   // Made with the UI-layout stage when it has "playerHandHistoryPopup".
   std::shared_ptr<CTndPokerTablePlayerHandHistoryPopup> HandHistoryPopup() const { return m_handHistoryPopup; }
   std::shared_ptr<CTndPokerTableCentredNotificationPanel> CentredNotification() const { return m_centredNotification; }
@@ -649,6 +651,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   std::shared_ptr<ITndAppCommonUIView> m_manualTimeBankButton;
   std::shared_ptr<ITndPokerTableInfoCtrl> m_infoCtrl;
   std::shared_ptr<ITndAppCommonUIView> m_highlightBorder;
+  std::shared_ptr<ITndAppCommonUIView> m_sideBar;
   std::shared_ptr<CTndPokerTablePlayerHandHistoryPopup> m_handHistoryPopup;
   std::shared_ptr<CTndPokerTableCentredNotificationPanel> m_centredNotification;
   // The on-demand views; empty until made, emptied when binding fails.

@@ -356,6 +356,7 @@ void CTndPokerTableBase::ReleaseTableControls() {
   m_manualTimeBankButton.reset();
   m_infoCtrl.reset();
   m_highlightBorder.reset();
+  m_sideBar.reset();
   m_handHistoryPopup.reset();
   m_centredNotification.reset();
   m_combinedPromotionsView.reset();

@@ -16,6 +16,7 @@
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_base.h"
+#include "tndpokerlib/table/poker_table_sit_out_ui_handler.h"
 #include "tndpokerlib/table/poker_table_info_ctrl.h"
 #include "tndpokerlib/table/poker_table_background_ctrl.h"
 #include "tndpokerlib/table/poker_table_cards_container.h"
@@ -161,6 +162,7 @@ void CTndPokerTableBase::OnLeave(const CTndVariant& payload) {
   const CTndVariant* codeValue = Find(payload, "errorcode");
   if (codeValue == nullptr) {
     if (m_infoCtrl) m_infoCtrl->Reset();
+    if (auto* sitOut = dynamic_cast<ITndPokerTableSitOutUIHandler*>(m_leaveSitOutPopup.get())) sitOut->ResetSitOut();
     SetLeft(true);
     PostTableMessage(kExitRequest);
     return;

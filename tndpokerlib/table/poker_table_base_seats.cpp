@@ -167,6 +167,11 @@ void CTndPokerTableBase::BuildGameStage(libvint::IStage* stage) {
 
 void CTndPokerTableBase::BuildUIStage(libvint::IStage* stage) {
   if (stage == nullptr) return;
+  // Definitions carry no touch flag: the window's exit and menu buttons take clicks.
+  for (const char* name : {"tndPokerTableExitButton", "tableMainMenuButton"}) {
+    if (auto* button = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(name)))
+      button->SetTouchable(true);
+  }
   if (m_factories.playerActionUI) {
     std::shared_ptr<ITndPokerTablePlayerActionUI> actions = m_factories.playerActionUI(*this);
     const std::shared_ptr<libvint::IDisplayObject> root = stage->FindObjectByNameShared("tableActionUI");
@@ -184,6 +189,7 @@ void CTndPokerTableBase::BuildUIStage(libvint::IStage* stage) {
   CreateJurisdictionBar(stage);
   m_highlightBorder =
       MakeView(&STndTableControlFactories::highlightBorder, stage, "tableActionHighlightBorder", kComponentUILayout);
+  m_sideBar = MakeView(&STndTableControlFactories::sideBar, stage, "tableButtonsSideBarContainer", kComponentUILayout);
   CreatePlayersWaitingScreen(stage, kComponentUILayout);
   CreateHandHistoryPopup(stage);
   CreateCentredNotificationPanel(stage);

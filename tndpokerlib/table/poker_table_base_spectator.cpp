@@ -8,6 +8,7 @@
 #include "tndpokerlib/table/seats/ipoker_table_player_container.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_base.h"
+#include "tndpokerlib/table/poker_table_sit_out_ui_handler.h"
 #include "tndpokerlib/table/poker_table_chip_stack_pot.h"
 #include "tndpokerlib/table/poker_table_hand_strength_ctrl.h"
 #include "tndpokerlib/table/poker_table_seat_view.h"
@@ -76,6 +77,8 @@ void CTndPokerTableBase::MakeHeroSeatView(libvint::IStage* stage) {
 }
 
 void CTndPokerTableBase::ConvertHeroSeatToSpectator() {
+  // A spectator has no seat to sit out of.
+  if (auto* sitOut = dynamic_cast<ITndPokerTableSitOutUIHandler*>(m_leaveSitOutPopup.get())) sitOut->DisableSitOut();
   const CTndVariant definition = DefinitionVariant();
   const CTndVariant* layouts = TndTableMember(&definition, "mttHeroPlayerConversionToSpectatorSeatsLayoutsData");
   const CTndVariant* templates = ArrayMember(definition, "mttHeroPlayerConversionToSpectatorTemplate");

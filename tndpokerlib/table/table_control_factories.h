@@ -54,6 +54,8 @@ struct STndTableControlFactories {
   // balance), given the UI-layout stage's own object.
   TViewFactory jurisdictionBar;
   TViewFactory highlightBorder;
+  // The column of buttons at the window's edge ("tableButtonsSideBarContainer").
+  TViewFactory sideBar;
   // The modal stage's views.
   TViewFactory slideMenu;
   TViewFactory handRankingPopup;
