@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "foundation/object.h"
+#include "libvint/animation/animation_creators.h"
+#include "libvint/widgets/scroll_and_page_creators.h"
 #include "libvint/render/builtin_gpu_programs.h"
 #include "libvint/render/render_support.h"
 #include "libvint/widgets/list_view_creators.h"
@@ -77,6 +79,10 @@ class CashTablePictureTest : public buttontest::CButtonTest {
 
     // The seat trees and the popup hold avatars, turn timers and lists.
     tndpokerlib::TndRegisterPokerControlTypes(Creator());
+    // The seats' emote bubbles hold packed animations.
+    libvint::RegisterAnimationCreators(Creator());
+    // The chat popup's pages.
+    libvint::RegisterScrollAndPageCreators(Creator());
     libvint::RegisterListViewCreators(Creator());
     m_view = std::make_shared<libvint::CStage>(nullptr);
     m_view->SetSize(kWidth, kHeight);

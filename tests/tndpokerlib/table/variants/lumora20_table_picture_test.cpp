@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/object.h"
+#include "libvint/animation/animation_creators.h"
 #include "libvint/display/image.h"
 #include "libvint/render/builtin_gpu_programs.h"
 #include "libvint/render/render_support.h"
@@ -86,6 +87,8 @@ class Lumora20TablePictureTest : public buttontest::CButtonTest {
     m_stage->Unlock();
 
     tndpokerlib::TndRegisterPokerControlTypes(Creator());
+    // The seats' emote bubbles hold packed animations.
+    libvint::RegisterAnimationCreators(Creator());
     m_view = std::make_shared<libvint::CStage>(nullptr);
     m_view->SetSize(kWidth, kHeight);
     m_view->Lock();

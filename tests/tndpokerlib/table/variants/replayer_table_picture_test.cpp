@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "foundation/object.h"
+#include "libvint/animation/animation_creators.h"
+#include "libvint/widgets/scroll_and_page_creators.h"
+#include "libvint/widgets/list_view_creators.h"
 #include "libvint/render/builtin_gpu_programs.h"
 #include "libvint/render/render_support.h"
 #include "platform/folders.h"
@@ -71,6 +74,11 @@ class ReplayerTablePictureTest : public buttontest::CButtonTest {
 
     // The seat trees hold avatars and turn timers.
     tndpokerlib::TndRegisterPokerControlTypes(Creator());
+    // The seats' emote bubbles hold packed animations.
+    libvint::RegisterAnimationCreators(Creator());
+    // The chat popup's pages and lists.
+    libvint::RegisterListViewCreators(Creator());
+    libvint::RegisterScrollAndPageCreators(Creator());
     m_view = std::make_shared<libvint::CStage>(nullptr);
     m_view->SetSize(kWidth, kHeight);
     m_view->Lock();
