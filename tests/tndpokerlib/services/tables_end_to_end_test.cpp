@@ -169,6 +169,18 @@ TEST_F(TablesEndToEndTest, ALoginWithoutBuyInsOpensNothingAndSettles) {
   EXPECT_EQ(0u, CreatedCount());
 }
 
+// What the auxiliary strip's status item asks for when it offers no table:
+// the buy-ins and both queues again, at their components.
+TEST_F(TablesEndToEndTest, ARefreshAsksForTheBuyInsAndBothQueuesAgain) {
+  StartOnWindow();
+  Connect();
+  ASSERT_EQ(1u, Commands("refreshSNGQueues", 1).Count());
+  m_manager->RefreshServerTables();
+  EXPECT_EQ("status@poker.localhost", To(Commands("getbuyins", 2), 1));
+  EXPECT_EQ("cgctrl@poker.localhost", To(Commands("refreshQueues", 2), 1));
+  EXPECT_EQ("tourctrl@poker.localhost", To(Commands("refreshSNGQueues", 2), 1));
+}
+
 TEST_F(TablesEndToEndTest, BuyInsReopenTheTablesWhichGetTheirEarlyMessagesInOrder) {
   ASSERT_TRUE(m_double.SetReplyPayload(
       "getbuyins",
