@@ -12,6 +12,7 @@
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/platform_login.h"
+#include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/net/xmpp_messages.h"
@@ -111,6 +112,20 @@ TEST_F(PokerTableSitOutProsodyTest, SitOutAndSitInReachTheOperatorThroughProsody
   const CTndVariant sitIn = ParseJson(m_double.Received("kind=xmpp&action=sitin&to=table-4711@poker.localhost", 1));
   ASSERT_EQ(sitIn.Count(), 1u);
   EXPECT_EQ(Param(*sitIn.GetVector()[0], "tid").ToInt64(), 4711);
+}
+
+// The chat popup's item click ends in the emote sender: its command at the
+// table address of the double, over prosody.
+TEST_F(PokerTableSitOutProsodyTest, AnEmoteReachesTheOperatorThroughProsody) {
+  ASSERT_TRUE(m_double.IsRunning());
+  Connect();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(tndpokerlib::TndSendEmote(4711, "cg000001", "table-4711@poker.localhost", 12, 5));
+  const CTndVariant emote = ParseJson(m_double.Received("kind=xmpp&action=emote&to=table-4711@poker.localhost", 1));
+  ASSERT_EQ(emote.Count(), 1u);
+  EXPECT_EQ(Param(*emote.GetVector()[0], "assetid").ToInt32(), 12);
+  EXPECT_EQ(Param(*emote.GetVector()[0], "showtime").ToInt32(), 5);
+  EXPECT_EQ(Param(*emote.GetVector()[0], "instance").ToString(), "cg000001");
 }
 
 }  // namespace
