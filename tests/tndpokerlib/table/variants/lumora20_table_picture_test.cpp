@@ -6,25 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "foundation/object.h"
-#include "libvint/animation/animation_creators.h"
 #include "libvint/display/image.h"
-#include "libvint/render/builtin_gpu_programs.h"
-#include "libvint/render/render_support.h"
 #include "platform/folders.h"
 #include "platform/gpu/png_writer.h"
-#include "tests/libvint/media/media_test_files.h"
-#include "tests/libvint/render/driver_test_support.h"
-#include "tests/libvint/widgets/button_test_support.h"
-#include "tndpokerlib/controls/poker_control_types.h"
+#include "tests/tndpokerlib/table/variants/table_picture_fixture.h"
 #include "tndpokerlib/table/variants/lumora20_cash_game_table_lib_base.h"
 
 namespace {
 
 using tndpokerlib::CLumora20CashGameTableLibBase;
 
-constexpr int32_t kWidth = 800;
-constexpr int32_t kHeight = 600;
+using variantstest::kHeight;
+using variantstest::kWidth;
 constexpr int32_t kDesignedWidth = 2048;
 constexpr int32_t kDesignedHeight = 1152;
 // The colours the asset scripts draw with (tools/tableart).
@@ -39,23 +32,12 @@ constexpr int64_t kMinimumBuyIn = 1500;
 // and above it the additional stage with the copies of the seats, pots and
 // chat button, on one stage without a window; the pictures loaded by the
 // engine.
-class Lumora20TablePictureTest : public buttontest::CButtonTest {
+class Lumora20TablePictureTest : public variantstest::CTablePictureTest {
  protected:
-  static void SetUpTestSuite() {
-    static const bool registered = [] {
-      libvint::TndRegisterBuiltInGPUPrograms();
-      return true;
-    }();
-    (void)registered;
-  }
   void SetUp() override {
-    buttontest::CButtonTest::SetUp();
-    const std::string root = platform::folders::ExecutableDirectory() + "/";
-    const std::vector<uint8_t> bytes = mediatest::ReadFile(root + "assets/table/lumora20CashGameTable-Desktop.rdf.bin");
-    ASSERT_FALSE(bytes.empty()) << "build the assets target first";
-    CTndObject definition;
-    ASSERT_TRUE(definition.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size())));
-    m_definitions = CTndVariant(definition.GetEntries());
+    CTablePictureTest::SetUp();
+    LoadDefinition("lumora20CashGameTable-Desktop.rdf.bin");
+    if (HasFatalFailure()) return;
     CTndVariant* variables = nullptr;
     CTndVariant* common = nullptr;
     CTndVariant* themes = nullptr;
@@ -63,35 +45,16 @@ class Lumora20TablePictureTest : public buttontest::CButtonTest {
                 common->TryGet("stakesThemedData", &themes));
     m_background = CLumora20CashGameTableLibBase::ChooseThemedBackground(
         *themes, kMinimumBuyIn, CLumora20CashGameTableLibBase::kDefaultBackgroundId);
-    CTndVariant lists;
     CTndVariant& textures = *m_definitions.GetOrAdd("textures");
-    for (const TndVariantPtr& record : textures.GetVector()) {
-      CTndVariant* file = nullptr;
-      ASSERT_TRUE(record->TryGet("file", &file));
-      record->SetKey("file", (root + file->ToString().substr(5)).c_str());
-    }
     for (int part = 0; part < 3; ++part) {
       const std::string id = std::to_string(m_background) + "-" + std::to_string(part);
       CTndVariant record;
       record.SetKey("id", id);
-      record.SetKey("file", (root + "assets/media/backgrounds/" + id + ".png").c_str());
+      record.SetKey("file", (Root() + "assets/media/backgrounds/" + id + ".png").c_str());
       textures.PushBack(record);
     }
-    lists.SetKey("textures", textures);
-    int64_t request = 0;
-    ASSERT_EQ(m_assets->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
-    ASSERT_TRUE(m_assets->QueueAssetLists(request, lists));
-    ASSERT_TRUE(m_assets->StartLoading());
-    const auto messages = Window(0).WaitFor(m_baseline + 1);
-    ASSERT_EQ(messages.size(), m_baseline + 1);
-    m_stage->Unlock();
-
-    tndpokerlib::TndRegisterPokerControlTypes(Creator());
-    // The seats' emote bubbles hold packed animations.
-    libvint::RegisterAnimationCreators(Creator());
-    m_view = std::make_shared<libvint::CStage>(nullptr);
-    m_view->SetSize(kWidth, kHeight);
-    m_view->Lock();
+    LoadTexturesAndMakeView();
+    if (HasFatalFailure()) return;
     // The designed stage, shrunk to the back buffer as the window's viewport does.
     m_table = std::dynamic_pointer_cast<libvint::CDisplayObject>(Creator().CreateFromDefinition(widgettest::Def(
         "{ type: \"framelayout\", layout_width: 2048, layout_height: 1152, layout_gravity: \"left|top\" }")));
@@ -99,9 +62,8 @@ class Lumora20TablePictureTest : public buttontest::CButtonTest {
     m_view->AddChild(m_table);
     m_table->SetScaleX(static_cast<float>(kWidth) / kDesignedWidth);
     m_table->SetScaleY(static_cast<float>(kHeight) / kDesignedHeight);
-    for (const char* key : {"stageGameLandscape", "stageAdditionalLandscape"}) {
-      ASSERT_TRUE(Creator().CreateChildren(m_table.get(), *m_definitions.GetOrAdd(key))) << key;
-    }
+    CreateStages({"stageGameLandscape", "stageAdditionalLandscape"}, m_table.get());
+    if (HasFatalFailure()) return;
     // What a seat view hides of its plate once built (definitions' "visible"
     // is not read): the indicators from the rebuy mark on.
     for (const char* prefix : {"tablePlayerPos", "lumora20TablePlayerCopyPos"}) {
@@ -124,31 +86,16 @@ class Lumora20TablePictureTest : public buttontest::CButtonTest {
       image->SetTexture(m_assets->GetTexture(std::to_string(m_background) + "-" + std::to_string(part)));
     }
     // The base table's felt and the empty places stay under the scene.
-    for (const char* hidden : {"tableFelt", "tableTotalPotTextLabel", "heroPlayerHandStrengthContainer"}) {
-      auto* object = dynamic_cast<libvint::CDisplayObject*>(m_view->FindObjectByName(hidden));
-      ASSERT_NE(object, nullptr) << hidden;
-      object->SetVisible(false);
-    }
+    Hide({"tableFelt", "tableTotalPotTextLabel", "heroPlayerHandStrengthContainer"});
+    if (HasFatalFailure()) return;
     m_view->RequestLayout();
     m_view->Unlock();
   }
   void TearDown() override {
     m_table.reset();
-    m_view.reset();
-    m_stage->Lock();
-    buttontest::CButtonTest::TearDown();
+    CTablePictureTest::TearDown();
   }
 
-  platform::gpu::SRgbaImage Frame() {
-    libvint::CRenderSupport support(&m_driver);
-    m_driver.BeginFrame(true, true, true);
-    support.ResetFrame();
-    m_view->Lock();
-    m_view->Render(&support, 1.0f);
-    m_view->Unlock();
-    support.FlushBatch();
-    return m_driver.GetDevice()->GetBackBuffer().ReadBack();
-  }
   // A pixel inside the named object, `dx` from its left edge, half way down.
   SPixel Inside(const platform::gpu::SRgbaImage& frame, const char* name, int32_t dx) const {
     auto* object = dynamic_cast<libvint::CDisplayObject*>(m_view->FindObjectByName(name));
@@ -158,9 +105,7 @@ class Lumora20TablePictureTest : public buttontest::CButtonTest {
     return PixelAt(frame, bounds.left + dx, (bounds.top + bounds.bottom) / 2);
   }
 
-  CTndVariant m_definitions;
   int32_t m_background = 0;
-  std::shared_ptr<libvint::CStage> m_view;
   std::shared_ptr<libvint::CDisplayObject> m_table;
 };
 
