@@ -166,12 +166,7 @@ bool CTndPokerCashGameBuyInPopup::Create(const std::shared_ptr<libvint::IDisplay
   CTndStageLock lock(stage);
   m_stage = stage;
   BindLayout(stage);
-  m_avatarSelector = std::make_unique<CPopupAvatarSelector>();
-  if (!m_avatarSelector->Create(TndFindStageChildShared(stage, m_name, "AvatarSelector"), definitions)) {
-    m_avatarSelector.reset();
-  } else {
-    m_avatarSelector->Show(false);
-  }
+  m_avatarSelector = CPopupAvatarSelector::MakeHidden(stage, m_name, definitions);
   return true;
 }
 

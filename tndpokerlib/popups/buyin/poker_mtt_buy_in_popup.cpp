@@ -171,12 +171,7 @@ bool CTndPokerMttBuyInPopup::Create(const std::shared_ptr<libvint::IDisplayObjec
   libvint::IStage* stage = root->GetStage();
   CTndStageLock lock(stage);
   BindControls(stage);
-  m_avatarSelector = std::make_unique<CPopupAvatarSelector>();
-  if (!m_avatarSelector->Create(TndFindStageChildShared(stage, m_name, "AvatarSelector"), definitions)) {
-    m_avatarSelector.reset();
-  } else {
-    m_avatarSelector->Show(false);
-  }
+  m_avatarSelector = CPopupAvatarSelector::MakeHidden(stage, m_name, definitions);
   m_stage = stage;
   return true;
 }

@@ -15,6 +15,7 @@
 #include "tndpokerlib/data/ipoker_db_player_profile_table.h"
 #include "tndpokerlib/data/poker_db_player_profile_table.h"
 #include "tndpokerlib/lobby/poker_lobby_identity_create_view.h"
+#include "tndpokerlib/lobby/stage_bindings.h"
 #include "tndpokerlib/lobby/stage_lock.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
@@ -49,6 +50,15 @@ CPopupAvatarSelector::CPopupAvatarSelector() {
 }
 
 CPopupAvatarSelector::~CPopupAvatarSelector() { DropTween(); }
+
+std::unique_ptr<CPopupAvatarSelector> CPopupAvatarSelector::MakeHidden(libvint::IStage* stage,
+                                                                       const TTndString<char>& popupName,
+                                                                       const CTndVariant& definitions) {
+  auto selector = std::make_unique<CPopupAvatarSelector>();
+  if (!selector->Create(TndFindStageChildShared(stage, popupName, "AvatarSelector"), definitions)) return nullptr;
+  selector->Show(false);
+  return selector;
+}
 
 void CPopupAvatarSelector::DropTween() {
   std::lock_guard<std::recursive_mutex> lock(m_tweenMutex);

@@ -41,6 +41,10 @@ class CPopupAvatarSelector : public libvint::IWindowMessageCallback, public ITnd
 
   CPopupAvatarSelector();
   ~CPopupAvatarSelector() override;
+  // A buy-in popup's selector on its "<popup>AvatarSelector" object, made
+  // hidden; null when the popup's layout has none.
+  static std::unique_ptr<CPopupAvatarSelector> MakeHidden(libvint::IStage* stage, const TTndString<char>& popupName,
+                                                          const CTndVariant& definitions);
 
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override;
   virtual void Refresh();
