@@ -12,6 +12,8 @@
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/data/ipoker_db_tournament_tickets_table.h"
+#include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
 #include "tndpokerlib/lobby/stage_lock.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 
@@ -96,6 +98,8 @@ Base::CLobbyGamesSelectorDynamicSubPagesContainerPageBase(STalmirSelectorService
     : m_services(std::move(services)) {
   m_userSettings = tndpokerlib::FindTable<tndpokerlib::ITndCommonDBUserSettingsTable>(
       m_services.store, tndpokerlib::kUserSettingsTableGuid);
+  m_tickets = tndpokerlib::FindTable<tndpokerlib::ITndPokerDBTournamentTicketsTable>(
+      m_services.store, tndpokerlib::kTournamentTicketsTableGuid);
 }
 
 Base::~CLobbyGamesSelectorDynamicSubPagesContainerPageBase() {
@@ -307,6 +311,29 @@ ILobbyGameSelectorSubPage* Base::GetSubPage(int32_t index) {
 }
 
 bool Base::GetDynamicPageTitle(const __SPageRecord__&, TTndString<char>&) { return false; }
+
+void Base::CountTickets(int32_t ticketsPageType) {
+  m_ticketsCount = 0;
+  const __SPageRecord__* record = FindRecordOfType(ticketsPageType);
+  if (m_tickets == nullptr || record == nullptr) return;
+  const auto tags = [&](const char* key) {
+    const CTndVariant& value = tndpokerlib::payload::Member(record->pageCreationData, key);
+    if (tndpokerlib::payload::IsArray(value)) return value;
+    CTndVariant empty;
+    empty.SetVector(TndVariantVector{});
+    return empty;
+  };
+  m_ticketsCount = static_cast<int32_t>(
+      m_tickets->CountTicketsByTags(tags("ticketsInclusiveTags"), tags("ticketsExclusiveTags"), true));
+}
+
+bool Base::TicketsPageTitle(const __SPageRecord__& record, int32_t ticketsPageType, TTndString<char>& out) {
+  if (record.pageType != ticketsPageType) return false;
+  out = m_services.LocalizedText(record.menuDynamicTitleLangId);
+  if (m_ticketsCount <= 0) return false;
+  out += TTndString<char>::Format(" (%d)", static_cast<int>(m_ticketsCount));
+  return true;
+}
 
 int32_t Base::GetLastVisitedPageIndex() {
   if (m_userSettings == nullptr || m_lastVisitedPageSettingsKey.empty()) return -1;

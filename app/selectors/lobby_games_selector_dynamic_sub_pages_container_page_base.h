@@ -23,7 +23,8 @@ class IStage;
 
 namespace tndpokerlib {
 class ITndCommonDBUserSettingsTable;
-}
+class ITndPokerDBTournamentTicketsTable;
+}  // namespace tndpokerlib
 
 // The base of the lobby's game selector pages: a strip of page titles above
 // a page switch that slides between sub-pages. The sub-pages on offer come
@@ -152,6 +153,12 @@ class CLobbyGamesSelectorDynamicSubPagesContainerPageBase : public ILobbySDICont
   libvint::IStage* GetStage() const { return m_stage; }
   std::shared_ptr<CPagerDataProvider> GetPagerDataProvider() const { return m_pagerDataProvider; }
   void PostThroughStage(int32_t id);
+  // The player's tournament tickets matching the tags of the page of that
+  // type ("ticketsInclusiveTags", "ticketsExclusiveTags"), which that page's
+  // title shows after its name.
+  void CountTickets(int32_t ticketsPageType);
+  bool TicketsPageTitle(const __SPageRecord__& record, int32_t ticketsPageType, TTndString<char>& out);
+  int32_t TicketsCount() const { return m_ticketsCount; }
 
  private:
   std::shared_ptr<libvint::CDisplayObject> PageFor(int32_t index);
@@ -160,6 +167,8 @@ class CLobbyGamesSelectorDynamicSubPagesContainerPageBase : public ILobbySDICont
   bool IsCurrentSwitch(libvint::IDisplayObject* sender) const;
 
   STalmirSelectorServices m_services;
+  tndpokerlib::ITndPokerDBTournamentTicketsTable* m_tickets = nullptr;
+  int32_t m_ticketsCount = 0;
   TTndString<char> m_pagerObjectsNamePrefix;
   libvint::IStage* m_stage = nullptr;
   bool m_shown = false;

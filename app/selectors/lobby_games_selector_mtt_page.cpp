@@ -30,13 +30,6 @@ constexpr int32_t kFirstSchedule = 1;
 constexpr int32_t kTicketsPage = 3;
 constexpr int32_t kHistoryPage = 5;
 
-CTndVariant ListOr(const CTndVariant& value) {
-  if (IsArray(value)) return value;
-  CTndVariant empty;
-  empty.SetVector(TndVariantVector{});
-  return empty;
-}
-
 bool IsSchedule(int32_t pageType) { return pageType != kTicketsPage && pageType != kHistoryPage; }
 
 // Schedules a tag request may select: not the first kind, nor the hidden one.
@@ -50,10 +43,7 @@ uint64_t TournamentIdOf(const CTndVariant& value) {
 }  // namespace
 
 CLobbyGamesSelectorMttPage::CLobbyGamesSelectorMttPage(STalmirSelectorServices services)
-    : CLobbyGamesSelectorDynamicSubPagesContainerPageBase(std::move(services)) {
-  m_tickets = tndpokerlib::FindTable<tndpokerlib::ITndPokerDBTournamentTicketsTable>(
-      Services().store, tndpokerlib::kTournamentTicketsTableGuid);
-}
+    : CLobbyGamesSelectorDynamicSubPagesContainerPageBase(std::move(services)) {}
 
 CLobbyGamesSelectorMttPage::~CLobbyGamesSelectorMttPage() { m_lobbyView.reset(); }
 
@@ -62,22 +52,10 @@ void CLobbyGamesSelectorMttPage::BuildPageRecords() {
   UpdateTicketsCount();
 }
 
-void CLobbyGamesSelectorMttPage::UpdateTicketsCount() {
-  m_ticketsCount = 0;
-  if (m_tickets == nullptr) return;
-  const __SPageRecord__* record = FindRecordOfType(kTicketsPage);
-  if (record == nullptr) return;
-  const CTndVariant& data = record->pageCreationData;
-  m_ticketsCount = static_cast<int32_t>(m_tickets->CountTicketsByTags(
-      ListOr(Member(data, "ticketsInclusiveTags")), ListOr(Member(data, "ticketsExclusiveTags")), true));
-}
+void CLobbyGamesSelectorMttPage::UpdateTicketsCount() { CountTickets(kTicketsPage); }
 
 bool CLobbyGamesSelectorMttPage::GetDynamicPageTitle(const __SPageRecord__& record, TTndString<char>& out) {
-  if (record.pageType != kTicketsPage) return false;
-  out = Services().LocalizedText(record.menuDynamicTitleLangId);
-  if (m_ticketsCount <= 0) return false;
-  out += TTndString<char>::Format(" (%d)", static_cast<int>(m_ticketsCount));
-  return true;
+  return TicketsPageTitle(record, kTicketsPage, out);
 }
 
 std::unique_ptr<ILobbyGameSelectorSubPage> CLobbyGamesSelectorMttPage::CreateSubPage(const __SPageRecord__& record) {

@@ -6,10 +6,6 @@
 #include "app/selectors/lobby_games_selector_dynamic_sub_pages_container_page_base.h"
 #include "app/selectors/lobby_mtt_specific_view.h"
 
-namespace tndpokerlib {
-class ITndPokerDBTournamentTicketsTable;
-}
-
 // The lobby's selector page of multi-table tournaments (view type 4): its
 // sub-pages are tournament schedules (page types 1, 2, 4 and 6 to 100, each
 // with its own creation data), the player's tickets (3) and the hand history
@@ -35,7 +31,7 @@ class CLobbyGamesSelectorMttPage : public CLobbyGamesSelectorDynamicSubPagesCont
   void SetOrientation(int32_t orientation, int32_t extra = 0) override;
   void Resize(int32_t orientation, libvint::IStage* stage) override;
 
-  int32_t GetTicketsCount() const { return m_ticketsCount; }
+  int32_t GetTicketsCount() const { return TicketsCount(); }
   ILobbyMttSpecificView* GetTournamentLobbyView() const { return m_lobbyView.get(); }
 
  private:
@@ -46,6 +42,4 @@ class CLobbyGamesSelectorMttPage : public CLobbyGamesSelectorDynamicSubPagesCont
 
   std::unique_ptr<ILobbyMttSpecificView> m_lobbyView;
   bool m_lobbyViewMade = false;
-  tndpokerlib::ITndPokerDBTournamentTicketsTable* m_tickets = nullptr;
-  int32_t m_ticketsCount = 0;
 };

@@ -5,10 +5,6 @@
 
 #include "app/selectors/lobby_games_selector_dynamic_sub_pages_container_page_base.h"
 
-namespace tndpokerlib {
-class ITndPokerDBTournamentTicketsTable;
-}
-
 // The lobby's selector page of ordinary sit-and-go games (view type 3): the
 // sit-and-go play page (page type 1), the player's tickets (2) and the hand
 // history (3), the last two from CLobbyGameSelectorSubPageFactories, with the number of matching tournament tickets in
@@ -25,9 +21,5 @@ class CLobbyGamesSelectorSngPage : public CLobbyGamesSelectorDynamicSubPagesCont
   std::unique_ptr<ILobbyGameSelectorSubPage> CreateSubPage(const __SPageRecord__& record) override;
   virtual void UpdateTicketsCount();
 
-  int32_t GetTicketsCount() const { return m_ticketsCount; }
-
- private:
-  tndpokerlib::ITndPokerDBTournamentTicketsTable* m_tickets = nullptr;
-  int32_t m_ticketsCount = 0;
+  int32_t GetTicketsCount() const { return TicketsCount(); }
 };
