@@ -51,10 +51,10 @@ CPopupAvatarSelector::CPopupAvatarSelector() {
 
 CPopupAvatarSelector::~CPopupAvatarSelector() { DropTween(); }
 
-std::unique_ptr<CPopupAvatarSelector> CPopupAvatarSelector::MakeHidden(libvint::IStage* stage,
+std::shared_ptr<CPopupAvatarSelector> CPopupAvatarSelector::MakeHidden(libvint::IStage* stage,
                                                                        const TTndString<char>& popupName,
                                                                        const CTndVariant& definitions) {
-  auto selector = std::make_unique<CPopupAvatarSelector>();
+  auto selector = std::make_shared<CPopupAvatarSelector>();
   if (!selector->Create(TndFindStageChildShared(stage, popupName, "AvatarSelector"), definitions)) return nullptr;
   selector->Show(false);
   return selector;
@@ -206,7 +206,16 @@ void CPopupAvatarSelector::ToggleList() {
   CTndVariant end;
   end.SetFloat(m_listOpen ? 1.0f : 0.0f);
   tween->Animate("scaley", end);
-  tween->SetOnComplete([this](const CTndVariant& open) { OnListAnimationComplete(open); }, CTndVariant(m_listOpen));
+  // The end runs on the render thread: the selector and its stage are held
+  // weakly, and kept alive while it runs, so that the popup cannot free them
+  // in the middle of it.
+  tween->SetOnComplete(
+      [weak = weak_from_this(), stage = TndStageLifetimeOf(m_stage)](const CTndVariant& open) {
+        const auto stageAlive = stage.lock();
+        const auto self = weak.lock();
+        if (stageAlive && self) self->OnListAnimationComplete(open);
+      },
+      CTndVariant(m_listOpen));
   {
     std::lock_guard<std::recursive_mutex> lock(m_tweenMutex);
     m_tween = tween;
