@@ -230,15 +230,8 @@ void CTndPokerLobbyIdentityQuickSelector::TogglePopup(bool open) {
   CTndVariant end;
   end.SetFloat(open ? 0.0f : -1.0f);
   tween->Animate("layout_marginBottom", end);
-  // The end runs on the render thread: the selector and its stage are held
-  // weakly, and kept alive while it runs, so that the lobby cannot free them
-  // in the middle of it.
   tween->SetOnComplete(
-      [weak = weak_from_this(), stage = TndStageLifetimeOf(m_stage)](const CTndVariant& opened) {
-        const auto stageAlive = stage.lock();
-        const auto self = weak.lock();
-        if (stageAlive && self) self->OnPopupAnimationComplete(opened);
-      },
+      TndWhileAlive(weak_from_this(), m_stage, &CTndPokerLobbyIdentityQuickSelector::OnPopupAnimationComplete),
       CTndVariant(open));
   {
     std::lock_guard<std::recursive_mutex> tweenLock(m_tweenMutex);

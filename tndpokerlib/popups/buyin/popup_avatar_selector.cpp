@@ -206,16 +206,8 @@ void CPopupAvatarSelector::ToggleList() {
   CTndVariant end;
   end.SetFloat(m_listOpen ? 1.0f : 0.0f);
   tween->Animate("scaley", end);
-  // The end runs on the render thread: the selector and its stage are held
-  // weakly, and kept alive while it runs, so that the popup cannot free them
-  // in the middle of it.
-  tween->SetOnComplete(
-      [weak = weak_from_this(), stage = TndStageLifetimeOf(m_stage)](const CTndVariant& open) {
-        const auto stageAlive = stage.lock();
-        const auto self = weak.lock();
-        if (stageAlive && self) self->OnListAnimationComplete(open);
-      },
-      CTndVariant(m_listOpen));
+  tween->SetOnComplete(TndWhileAlive(weak_from_this(), m_stage, &CPopupAvatarSelector::OnListAnimationComplete),
+                       CTndVariant(m_listOpen));
   {
     std::lock_guard<std::recursive_mutex> lock(m_tweenMutex);
     m_tween = tween;
