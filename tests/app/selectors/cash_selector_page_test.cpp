@@ -336,6 +336,8 @@ TEST_F(CashSelectorPageTest, CountdownOfTheSpecialGameDrawnOnlyWhileItRuns) {
   EXPECT_TRUE(Under(0, "ButtonDailySpecialsPromoInfo")->IsVisible());
   EXPECT_EQ("ana", Text(0, "TextDailySpecialsPromoLeaderAlias"));
   EXPECT_EQ(1000, Under(0, "GameStartCountdownLayout")->GetTimerInterval());
+  EXPECT_FALSE(Under(0, "GameStartCountdownLayout")->HasEventListener("timer"))
+      << "its ticks come to the page as 275, which a \"timer\" listener would take away";
   Draw();
   const platform::gpu::SRgbaImage counting = Frame();
   ASSERT_TRUE(platform::gpu::WritePngFile(cashtest::PicturePath("cash_selector_countdown.png"), counting));
@@ -367,6 +369,31 @@ TEST_F(CashSelectorPageTest, CountdownOfTheSpecialGameDrawnOnlyWhileItRuns) {
   ASSERT_EQ(1000, Under(0, "GameStartCountdownLayout")->GetTimerInterval());
   ASSERT_TRUE(ShowPage(false));
   EXPECT_EQ(0, Under(0, "GameStartCountdownLayout")->GetTimerInterval());
+}
+
+TEST_F(CashSelectorPageTest, DailySpecialsChangeRebuildsTheRowsAndThePagesTheme) {
+  MakePage();
+  ASSERT_TRUE(ShowPage(true));
+  Draw();
+  const auto bandHeight = [&] {
+    libvint::SRect band;
+    Under(0, "ThemedObj0")->GetBounds(nullptr, band);
+    return band.bottom - band.top;
+  };
+  EXPECT_EQ(10, bandHeight()) << "today's special covers Hold'em NL: the activation layout";
+  EXPECT_TRUE(PlayPage()->IsSpecialActive());
+  // Today's special moves away from the page's game type and game 105.
+  m_item.matchesPage = false;
+  m_item.games.clear();
+  PlayPage()->OnMessage(nullptr, 109033, CTndVariant(4));
+  Draw();
+  EXPECT_FALSE(PlayPage()->IsSpecialActive());
+  EXPECT_EQ(6, bandHeight()) << "the deactivation layout";
+  EXPECT_EQ((std::vector<int32_t>{100, 101, 102, 108}), RowIds(Provider(0))) << "105 left with today's event";
+  // While not active, a leader change touches nothing.
+  m_item.leader = "ana";
+  PlayPage()->OnMessage(nullptr, 109036, CTndVariant());
+  EXPECT_EQ("", Text(0, "TextDailySpecialsPromoLeaderAlias"));
 }
 
 TEST_F(CashSelectorPageTest, SelectCashGameSwitchesToItsPageAndHandsTheGameOverOnce) {
