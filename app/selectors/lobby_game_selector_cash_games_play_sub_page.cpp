@@ -112,6 +112,9 @@ void Page::OnStageLayoutCreated(libvint::IStage* stage, __SDisplayObjectsSet__& 
   for (libvint::CDisplayObject* hidden :
        {set->infoBubbleView, set->countdownLayout, set->leaderContainer, set->dailySpecialInfoButton})
     SetVisible(hidden, false);
+  // Nor make them take clicks: the buttons the player presses.
+  for (libvint::CDisplayObject* button : {set->playButton, set->infoButton, set->dailySpecialInfoButton})
+    if (button != nullptr) button->SetTouchable(true);
 }
 
 std::shared_ptr<CLobbyGamesSelectorGamesListDataProvider> Page::CreateListDataProvider(const CTndVariant& config,

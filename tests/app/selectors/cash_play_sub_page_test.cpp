@@ -98,6 +98,7 @@ TEST_F(CashPlaySubPageTest, PlayPostsTheCashTableRequestWithTheSelectedGame) {
   m_stage->Unlock();
   EXPECT_EQ(0, m_page->OnMessage(List(), libvint::CListView::kMessageItemSelected, CTndVariant()));
   EXPECT_TRUE(m_page->GetCurrentDisplayObjects()->playButton->IsEnabled());
+  EXPECT_TRUE(m_page->GetCurrentDisplayObjects()->playButton->IsTouchable()) << "a real click reaches it";
   EXPECT_EQ(0, m_page->OnMessage(m_page->GetCurrentDisplayObjects()->playButton, 514, CTndVariant()));
   EXPECT_EQ(std::vector<std::string>{"101"}, Plays()) << "the bare id, which the lobby opens as a \"cg\" table";
 
