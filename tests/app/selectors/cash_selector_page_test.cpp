@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include "app/selectors/lobby_game_selector_cash_games_play_sub_page.h"
 #include "app/selectors/lobby_games_selector_cash_games_list_data_provider.h"
 #include "app/selectors/lobby_games_selector_cash_games_page.h"
+#include "libvint/core/event.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view.h"
 #include "libvint/widgets/page_switch.h"
@@ -18,6 +20,7 @@
 #include "tndpokerlib/data/poker_db_cash_games_tickets_table.h"
 #include "tndpokerlib/data/poker_games_exclusion_by_jurisdiction_helper_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
+#include "tndpokerlib/lobby/info_bubble_ctrl.h"
 
 namespace {
 
@@ -394,6 +397,42 @@ TEST_F(CashSelectorPageTest, DailySpecialsChangeRebuildsTheRowsAndThePagesTheme)
   m_item.leader = "ana";
   PlayPage()->OnMessage(nullptr, 109036, CTndVariant());
   EXPECT_EQ("", Text(0, "TextDailySpecialsPromoLeaderAlias"));
+}
+
+TEST_F(CashSelectorPageTest, InfoBubbleAsksForTheEventsTimes) {
+  MakePage();
+  ASSERT_TRUE(ShowPage(true));
+  const auto ask = [&](int32_t kind) {
+    tndpokerlib::STndInfoBubbleUserTextRequest request;
+    request.id = kind;
+    libvint::CEvent event(tndpokerlib::CTndInfoBubbleCtrl::kEventRequestUserDefinedText, false, &request);
+    PlayPage()->OnInfoBubbleTextRequest(&event);
+    return std::string(request.text.c_str());
+  };
+  // The fixture's zone is CET, 60 minutes east.
+  const auto clock = [](int64_t seconds) {
+    char text[8];
+    const std::time_t instant = static_cast<std::time_t>(seconds + 3600);
+    std::tm parts{};
+    gmtime_r(&instant, &parts);
+    std::strftime(text, sizeof(text), "%H:%M", &parts);
+    return std::string(text);
+  };
+  const std::string expected = "Today's special runs " + clock(static_cast<int64_t>(m_item.event->start)) +
+                               "\xC2\xA0"
+                               "CET to " +
+                               clock(static_cast<int64_t>(m_item.event->end)) +
+                               "\xC2\xA0"
+                               "CET.";
+  EXPECT_EQ(expected, ask(1));
+  EXPECT_EQ("", ask(2)) << "only the user-defined text request";
+  m_hub.monetary = false;
+  EXPECT_EQ("Today's free special runs " + clock(static_cast<int64_t>(m_item.event->start)) + "-" +
+                clock(static_cast<int64_t>(m_item.event->end)) +
+                "\xC2\xA0"
+                "CET.",
+            ask(1))
+      << "the non-monetary market's text";
 }
 
 TEST_F(CashSelectorPageTest, SelectCashGameSwitchesToItsPageAndHandsTheGameOverOnce) {
