@@ -244,8 +244,10 @@ void CTndPokerTableBase::OnLeave(const CTndVariant& payload) {
 
 bool CTndPokerTableBase::SubscribeSngDetailsOnce(uint64_t tournamentId) {
   if (tournamentId == 0 || tournamentId == m_subscribedTournamentId) return false;
+  // A command that could not leave (no monitor connection yet) may be asked for again.
+  if (!TndSendDetailsSubscribe(tournamentId, "SNG")) return false;
   m_subscribedTournamentId = tournamentId;
-  return TndSendDetailsSubscribe(tournamentId, "SNG");
+  return true;
 }
 
 uint64_t CTndPokerTableBase::GetSngTournamentId() const {

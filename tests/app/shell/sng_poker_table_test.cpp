@@ -12,6 +12,7 @@
 #include "app/shell/talmir_startup.h"
 #include "app/shell/talmir_tables_manager.h"
 #include "libvint/core/event_dispatcher.h"
+#include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "tests/tndpokerlib/table/variants/sng_table_fixture.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
@@ -25,6 +26,7 @@ using tndpokerlib::testing::ParseJson;
 // "sngPokerTable".
 class SngPokerTableModuleTest : public tabletest::CSngTableTest {
  protected:
+  SngPokerTableModuleTest() { m_registerLibraryManager = false; }
   void TearDown() override {
     if (m_tables) m_tables->Shutdown();
     m_tables.reset();
@@ -60,8 +62,16 @@ TEST_F(SngPokerTableModuleTest, TheTablesManagerOpensTheClientsSngTableWhichJoin
   std::shared_ptr<CSngPokerTable> table;
   ASSERT_TRUE(PassUntil([&] {
     table = std::dynamic_pointer_cast<CSngPokerTable>(m_tables->GetTableByInstance("sg000777"));
-    return table && !SentOf("joinSNGQueues").empty();
+    // Made with the UI-layout stage.
+    return table && table->GetPlayAgainPopup();
   }));
+  // As the background control announces its picture.
+  libvint::IStage* landscape = table->GetLandscapeStage();
+  auto* stage = dynamic_cast<libvint::CDisplayObject*>(landscape);
+  ASSERT_NE(stage, nullptr);
+  landscape->GetWindow()->PostMessage(std::dynamic_pointer_cast<libvint::IDisplayObject>(stage->shared_from_this()),
+                                      tabletest::kBackgroundReady, CTndVariant());
+  ASSERT_TRUE(PassUntil([&] { return !SentOf("joinSNGQueues").empty(); }));
   EXPECT_EQ(table->GetTableKind(), 2);
   EXPECT_FALSE(table->GetBuyInPopup()) << "skipped";
   EXPECT_EQ(JsonOf(SentOf("joinSNGQueues")[0].params),
