@@ -92,9 +92,11 @@ bool CSngPokerTableLibBase::ReadMissingPlayers(const CTndVariant& payload, int32
   const CTndVariant& queues = Member(payload, "queues");
   if (!IsArray(queues) || queues.Count() == 0) return false;
   const CTndVariant& first = Element(queues, 0);
-  // Element answers an empty value past the end, which counts as 0.
-  registered = ClampedInt32(NumberOf(Element(first, 1)));
-  missing = ClampedInt32(std::max<int64_t>(0, NumberOf(Element(first, 2)) - NumberOf(Element(first, 1))));
+  // Element answers an empty value past the end, which counts as 0; counts
+  // below 0 count as 0 too, so that no count leaves the seats' range.
+  const int32_t seats = std::max(0, ClampedInt32(NumberOf(Element(first, 2))));
+  registered = std::max(0, ClampedInt32(NumberOf(Element(first, 1))));
+  missing = std::max(0, seats - registered);
   return true;
 }
 
