@@ -244,6 +244,8 @@ TEST_F(SngPokerTableTest, TheGreetingSubscribesOnceAndTheTournamentsUpdatesRebui
   FromTable(*table, R"({"tags": ["hello", "ok"], "payLoad": {"tid": 4711, "refid": 9001, "instance": "sg0000f1"}})");
   Settle(*table);
   EXPECT_EQ(DetailsSubscriptions(), 1u) << "the core's and the table's ask, one command";
+  EXPECT_EQ(m_log->Read(&SSngViewLog::stakeLines), std::vector<std::string>{"€5 Sit & Go - 6 seats"})
+      << "the queue's buy-in and seats";
   EXPECT_TRUE(table->IsSubscribedToTournament());
   EXPECT_EQ(TitleOf(*table), "€5 Sit & Go -    (9001)") << "the record still unknown";
   // A second greeting of the same tournament asks again: still one.

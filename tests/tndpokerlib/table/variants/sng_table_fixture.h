@@ -12,6 +12,7 @@
 #include "tndpokerlib/popups/buyin/poker_sng_buy_in_popup.h"
 #include "tndpokerlib/popups/compliance/ipriority_errors_view.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
+#include "tndpokerlib/table/poker_table_info_ctrl.h"
 #include "tndpokerlib/table/tournament/poker_tournament_info_popup.h"
 #include "tndpokerlib/table/tournament/tournament_play_again_popup.h"
 #include "tndpokerlib/table/variants/sng_poker_table_lib_base.h"
@@ -29,6 +30,7 @@ struct SSngViewLog {
   std::vector<tndpokerlib::STournamentPlayAgainParams> playAgainOpens;
   int infoRefreshes = 0;
   std::vector<int32_t> priorityKinds;
+  std::vector<std::string> stakeLines;
 
   template <class TField>
   auto Read(TField SSngViewLog::*field) {
@@ -104,6 +106,16 @@ class CRecordingPriorityBox : public CSeamView<tndpokerlib::ITndPriorityErrorsVi
     m_log->priorityKinds.push_back(kind);
     return true;
   }
+};
+
+class CRecordingInfoCtrl : public CSeamView<tndpokerlib::ITndPokerTableInfoCtrl> {
+ public:
+  using CSeamView::CSeamView;
+  void SetStakeText(const TTndString<char>& text) override {
+    const std::lock_guard lock(m_log->mutex);
+    m_log->stakeLines.push_back(text.c_str());
+  }
+  void Reset() override {}
 };
 
 // The sit-and-go table, recording what it handles and the boxes it asks
@@ -212,6 +224,7 @@ class CSngTableTest : public CCashTableTest {
       };
     }
     factories.tournamentInfoPopup = [this](ITndPokerTable&) { return std::make_shared<CRecordingInfoPopup>(m_log); };
+    factories.infoCtrl = [this](ITndPokerTable&) { return std::make_shared<CRecordingInfoCtrl>(m_log); };
     factories.priorityErrorsMsgBox = [this](ITndPokerTable&) { return std::make_shared<CRecordingPriorityBox>(m_log); };
     tndpokerlib::TndSetTableControlFactories(factories);
     Modules()->RegisterGameModule(kSngModule,
