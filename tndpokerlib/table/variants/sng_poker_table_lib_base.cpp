@@ -30,7 +30,7 @@
 #include "tndpokerlib/table/seats/seat_view_messages.h"
 #include "tndpokerlib/table/seats/stage_lock.h"
 #include "tndpokerlib/table/table_window_messages.h"
-#include "tndpokerlib/table/tournament/poker_tournament_info_popup_view.h"
+#include "tndpokerlib/table/tournament/poker_tournament_info_popup.h"
 #include "tndpokerlib/table/tournament/tournament_play_again_popup.h"
 #include "tndpokerlib/table/tournament/tournament_table_messages.h"
 
@@ -177,42 +177,40 @@ void CSngPokerTableLibBase::BuildModalStage(libvint::IStage* stage) {
 }
 
 void CSngPokerTableLibBase::CreatePlayAgainPopup(libvint::IStage* stage, int32_t kind) {
-  const STndTableControlFactories& factories = Factories();
-  m_playAgainPopup = factories.tournamentPlayAgainPopup ? factories.tournamentPlayAgainPopup(*this) : nullptr;
-  // Only a popup that takes the result record can show it.
-  if (dynamic_cast<ITndTournamentPlayAgainPopup*>(m_playAgainPopup.get()) == nullptr ||
-      !InstallView(m_playAgainPopup, stage, kPlayAgainPopupObject, kind)) {
+  m_playAgainPopup = InstallView(Factories().tournamentPlayAgainPopup, stage, kPlayAgainPopupObject, kind);
+  if (m_playAgainPopup && dynamic_cast<ITndTournamentPlayAgainPopup*>(m_playAgainPopup.get()) == nullptr) {
     m_playAgainPopup.reset();
   }
   m_playAgainStage = m_playAgainPopup ? stage : nullptr;
 }
 
-bool CSngPokerTableLibBase::InstallView(const std::shared_ptr<ITndAppCommonUIView>& view, libvint::IStage* stage,
-                                        const char* objectName, int32_t kind) {
-  if (!view || stage == nullptr) return false;
+std::shared_ptr<ITndAppCommonUIView> CSngPokerTableLibBase::InstallView(
+    const STndTableControlFactories::TViewFactory& factory, libvint::IStage* stage, const char* objectName,
+    int32_t kind) {
+  if (!factory || stage == nullptr) return nullptr;
   std::shared_ptr<libvint::IDisplayObject> root;
   {
     CTndStageLock lock(stage);
     root = stage->FindObjectByNameShared(objectName);
   }
-  if (!root || !view->Create(root, DefinitionVariant())) {
+  if (!root) return nullptr;
+  std::shared_ptr<ITndAppCommonUIView> view = factory(*this);
+  if (!view || !view->Create(root, DefinitionVariant())) {
     CClientLog::GetInstance()->Write(
         TTndString<char>::Format("[CSngPokerTableLibBase::InstallView] No view on \"%s\"", objectName));
-    return false;
+    return nullptr;
   }
   AddModuleComponent(view);
   AttachComponent(view, kind);
   if (auto callback = std::dynamic_pointer_cast<libvint::IWindowMessageCallback>(view)) AddMessageCallback(callback);
-  return true;
+  return view;
 }
 
 void CSngPokerTableLibBase::OnSngGameResolved(int32_t force) {
   if (force == 0 && !m_buyInPending) return;
   if (!m_buyInPopup) {
-    const STndTableControlFactories& factories = Factories();
     m_buyInPopup = std::dynamic_pointer_cast<CTndPokerSngBuyInPopup>(
-        factories.sngBuyInPopup ? factories.sngBuyInPopup(*this) : nullptr);
-    if (!InstallView(m_buyInPopup, GetModalStage(), kBuyInPopupObject, kComponentModal)) m_buyInPopup.reset();
+        InstallView(Factories().sngBuyInPopup, GetModalStage(), kBuyInPopupObject, kComponentModal));
   }
   if (!m_buyInPopup) {
     PostTableMessage(VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST);
@@ -309,9 +307,9 @@ void CSngPokerTableLibBase::UpdateStakeLine() {
 void CSngPokerTableLibBase::OnTournamentDataUpdated() {
   std::shared_ptr<const CPokerTableParameters> parameters = GetTableParameters();
   if (!parameters || parameters->extraTournamentId == 0) return;
-  if (m_infoPopup) {
+  if (auto* popup = dynamic_cast<ITndPokerTournamentInfoPopup*>(m_infoPopup.get())) {
     CTndStageLock lock(GetModalStage());
-    m_infoPopup->RefreshContent();
+    popup->Refresh();
   }
   UpdateTableTitle();
 }
@@ -428,9 +426,7 @@ void CSngPokerTableLibBase::ShowPlayAnotherDialog(const TTndString<char>& textId
 void CSngPokerTableLibBase::ToggleInfoPopup() {
   libvint::IStage* stage = GetModalStage();
   if (!m_infoPopup) {
-    const STndTableControlFactories& factories = Factories();
-    m_infoPopup = factories.tournamentInfoPopup ? factories.tournamentInfoPopup(*this) : nullptr;
-    if (!InstallView(m_infoPopup, stage, kInfoPopupObject, kComponentModal)) m_infoPopup.reset();
+    m_infoPopup = InstallView(Factories().tournamentInfoPopup, stage, kInfoPopupObject, kComponentModal);
   }
   if (!m_infoPopup) return;
   CTndStageLock lock(stage);

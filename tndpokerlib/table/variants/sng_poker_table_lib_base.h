@@ -74,7 +74,7 @@ class CSngPokerTableLibBase : public CTndPokerTableBase {
   // State the tests and the application read.
   bool IsBuyInPending() const { return m_buyInPending; }
   std::shared_ptr<CTndPokerSngBuyInPopup> GetBuyInPopup() const { return m_buyInPopup; }
-  std::shared_ptr<ITndPokerTournamentInfoPopup> GetInfoPopup() const { return m_infoPopup; }
+  std::shared_ptr<ITndAppCommonUIView> GetInfoPopup() const { return m_infoPopup; }
   std::shared_ptr<ITndAppCommonUIView> GetPlayAgainPopup() const { return m_playAgainPopup; }
   bool IsSubscribedToTournament() const { return m_tournamentListener != nullptr; }
   // The title last given to the window.
@@ -97,16 +97,16 @@ class CSngPokerTableLibBase : public CTndPokerTableBase {
   void ToggleInfoPopup();
   void HideInfoPopup();
   void CreatePlayAgainPopup(libvint::IStage* stage, int32_t kind);
-  // Builds the view on the stage's object and adds it to the stage kind's
-  // controls and the window's callbacks; false when it cannot be built.
-  bool InstallView(const std::shared_ptr<ITndAppCommonUIView>& view, libvint::IStage* stage, const char* objectName,
-                   int32_t kind);
+  // Builds the view from the factory on the stage's object, adds it to the
+  // stage kind's controls and the window's callbacks; null when it cannot.
+  std::shared_ptr<ITndAppCommonUIView> InstallView(const STndTableControlFactories::TViewFactory& factory,
+                                                   libvint::IStage* stage, const char* objectName, int32_t kind);
   void UpdateStakeLine();
   void DropTournamentListener();
 
   bool m_buyInPending = true;
   std::shared_ptr<CTndPokerSngBuyInPopup> m_buyInPopup;
-  std::shared_ptr<ITndPokerTournamentInfoPopup> m_infoPopup;
+  std::shared_ptr<ITndAppCommonUIView> m_infoPopup;
   std::shared_ptr<ITndAppCommonUIView> m_playAgainPopup;
   // The stage the play-again popup lives on.
   libvint::IStage* m_playAgainStage = nullptr;

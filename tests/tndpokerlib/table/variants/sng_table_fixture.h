@@ -13,7 +13,7 @@
 #include "tndpokerlib/popups/compliance/ipriority_errors_view.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/table/poker_table_info_ctrl.h"
-#include "tndpokerlib/table/tournament/poker_tournament_info_popup_view.h"
+#include "tndpokerlib/table/tournament/poker_tournament_info_popup.h"
 #include "tndpokerlib/table/tournament/tournament_play_again_popup.h"
 #include "tndpokerlib/table/variants/sng_poker_table_lib_base.h"
 
@@ -92,7 +92,7 @@ class CRecordingPlayAgainPopup : public CSeamView<tndpokerlib::ITndTournamentPla
 class CRecordingInfoPopup : public CSeamView<tndpokerlib::ITndPokerTournamentInfoPopup> {
  public:
   using CSeamView::CSeamView;
-  void RefreshContent() override {
+  void Refresh() override {
     const std::lock_guard lock(m_log->mutex);
     ++m_log->infoRefreshes;
   }
