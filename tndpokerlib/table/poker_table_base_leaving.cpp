@@ -210,8 +210,8 @@ void CTndPokerTableBase::RequestReplayer(const char* key) {
   request.SetKey("handId", handId);
   request.SetKey("instanceId", CTndVariant(TTndString<char>("rp") + m_parameters->instance));
   if (std::string_view(key) == "sngTournamentId") {
-    // The tournament, not the sit-and-go game: the core clears the id at
-    // the result, so the last one is kept for this request.
+    // The tournament, not the sit-and-go game; its id is cleared at the
+    // result, so the last one is kept for this request.
     CTndVariant tournament;
     tournament.SetUInt64(GetSngTournamentId());
     request.SetKey(key, tournament);
