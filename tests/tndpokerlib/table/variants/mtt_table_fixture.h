@@ -11,6 +11,7 @@
 
 #include "libvint/core/window_message_callback.h"
 #include "platform/clock.h"
+#include "foundation/defparser/definition_parser2.h"
 #include "tests/tndpokerlib/table/variants/cash_table_fixture.h"
 #include "tndpokerlib/table/tournament/mtt_itm_bubble_table_animation_view.h"
 #include "tndpokerlib/table/tournament/poker_mtt_break_simple_popup_view.h"
@@ -92,6 +93,21 @@ class CFakeBubble : public TFakeView<tndpokerlib::ITndMttItmBubbleTableAnimation
 
 using CFakePopup = TFakeView<tndpokerlib::ITndAppCommonUIView>;
 
+// Reports its showing and hiding as the advanced break popup does (111281, 111280).
+class CFakeAdvancedPopup : public CFakePopup {
+ public:
+  explicit CFakeAdvancedPopup(std::function<void(bool)> report) : m_report(std::move(report)) {}
+  bool Show(bool show) override {
+    const bool changed = show != m_shown;
+    CFakePopup::Show(show);
+    if (changed) m_report(show);
+    return true;
+  }
+
+ private:
+  std::function<void(bool)> m_report;
+};
+
 // The doubles the tournament table made, kept for the test.
 struct SMttDoubles {
   std::shared_ptr<CFakeNotificationPopup> notifications;
@@ -109,7 +125,10 @@ struct SMttDoubles {
 // subclass makes the real one.
 class CTestMttTable : public tndpokerlib::CMttPokerTableLibBase {
  public:
-  explicit CTestMttTable(std::shared_ptr<SMttDoubles> doubles) : m_doubles(std::move(doubles)) {}
+  CTestMttTable(std::shared_ptr<SMttDoubles> doubles, const std::string& definitionPath)
+      : m_doubles(std::move(doubles)) {
+    SetTableDefinitionPath(definitionPath);
+  }
   using CMttPokerTableLibBase::CentredNotification;
   using CMttPokerTableLibBase::ShowOpenTableResult;
 
@@ -135,6 +154,11 @@ class CTestMttTable : public tndpokerlib::CMttPokerTableLibBase {
     const std::lock_guard lock(m_logMutex);
     m_queued.push_back(request.text.c_str());
   }
+  void ReleaseItmAnimations() override {
+    ++m_releases;
+    CMttPokerTableLibBase::ReleaseItmAnimations();
+  }
+  int Releases() const { return m_releases.load(); }
   void ShowCentredNotification(const TTndString<char>& text) override {
     {
       const std::lock_guard lock(m_logMutex);
@@ -199,7 +223,10 @@ class CTestMttTable : public tndpokerlib::CMttPokerTableLibBase {
   bool CreateAdvancedBreakPopup() override {
     if (GetAdvancedBreakPopup()) return true;
     if (!m_allowAdvanced) return false;
-    auto popup = std::make_shared<CFakePopup>();
+    auto popup = std::make_shared<CFakeAdvancedPopup>([this](bool shown) {
+      PostTableMessage(shown ? tndpokerlib::VRM_TNDPOKERLIB_MTT_BREAK_POPUP_OPTION_2
+                             : tndpokerlib::VRM_TNDPOKERLIB_MTT_BREAK_POPUP_OPTION_1);
+    });
     if (!InstallView(popup, GetUILayoutStage(), "mttTableBreakAdvancedPopup", {kComponentUILayout})) return false;
     SetAdvancedBreakPopup(popup);
     m_doubles->advancedPopup = popup;
@@ -217,6 +244,7 @@ class CTestMttTable : public tndpokerlib::CMttPokerTableLibBase {
   std::atomic<int> m_drains{0};
   std::atomic<bool> m_loaded{false};
   std::atomic<bool> m_offThread{false};
+  std::atomic<int> m_releases{0};
   std::thread::id m_messageThread = std::this_thread::get_id();
   bool m_allowAdvanced = true;
 };
@@ -228,9 +256,10 @@ class CTestMttTable : public tndpokerlib::CMttPokerTableLibBase {
 // has loaded (the juggler's monotonic clock and the wall clock of the
 // server time).
 class CMttTableTest : public CCashTableTest {
- protected:
+ public:
   static constexpr int64_t kWallNow = 1'800'000'000;
 
+ protected:
   void SetUp() override {
     CCashTableTest::SetUp();
     if (HasFatalFailure()) return;
@@ -264,8 +293,10 @@ class CMttTableTest : public CCashTableTest {
       return doubles->coinRain;
     };
     tndpokerlib::TndSetTableControlFactories(factories);
-    Modules()->RegisterGameModule(kMttModule,
-                                  [doubles]() -> libvint::IGameModule* { return new CTestMttTable(doubles); });
+    for (const char* name : {kMttModule, "mttPokerTable"}) {
+      Modules()->RegisterGameModule(
+          name, [this, doubles]() -> libvint::IGameModule* { return new CTestMttTable(doubles, m_mttDefinition); });
+    }
     platform::clock::UseWallSourceForTests([this] { return m_wall.load(); });
   }
   void TearDown() override {
@@ -274,8 +305,34 @@ class CMttTableTest : public CCashTableTest {
     if (Modules() != nullptr) {
       Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, false);
       Modules()->UnregisterGameModule(kMttModule);
+      Modules()->UnregisterGameModule("mttPokerTable");
     }
     CCashTableTest::TearDown();
+  }
+
+  // The tables opened next read the asset set's tournament definition with
+  // these definition variables set.
+  void WithVariables(const std::string& json) {
+    CTndObject loaded;
+    tnddefparser::CTndDefinitionParser2 parser{TTndString<char>(kMttDefinition)};
+    ASSERT_TRUE(parser.LoadBinary(loaded));
+    CTndVariant definition(loaded.GetEntries());
+    CTndVariant* variables = nullptr;
+    ASSERT_TRUE(definition.TryGet("variables", &variables));
+    const CTndVariant changes = tndpokerlib::testing::ParseJson(json);
+    for (const auto& [key, value] : changes.GetMap()) variables->SetKey(key.c_str(), *value);
+    std::vector<uint8_t> bytes = {0x02, 0x01};
+    const auto append = [&bytes](uint32_t value) {
+      for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
+    };
+    append(static_cast<uint32_t>(definition.GetMap().size()));
+    for (const auto& [key, value] : definition.GetMap()) {
+      append(static_cast<uint32_t>(key.size()));
+      bytes.insert(bytes.end(), key.begin(), key.end());
+      value->WriteBinary(bytes);
+    }
+    m_mttDefinition = m_app.WriteFile("assets/table/mttEdited" + std::to_string(++m_edits) + ".rdf.bin",
+                                      std::string(bytes.begin(), bytes.end()));
   }
 
   // Tournament 77 as the server describes it; `extra` adds keys.
@@ -364,6 +421,8 @@ class CMttTableTest : public CCashTableTest {
 
   std::string Title() { return FactsOf(m_window).titleUtf8; }
 
+  std::string m_mttDefinition = kMttDefinition;
+  int m_edits = 0;
   std::shared_ptr<SMttDoubles> m_mtt = std::make_shared<SMttDoubles>();
   std::atomic<int64_t> m_now{0};
   std::atomic<int64_t> m_wall{kWallNow};
