@@ -293,7 +293,9 @@ class CMttTableTest : public CCashTableTest {
       return doubles->coinRain;
     };
     tndpokerlib::TndSetTableControlFactories(factories);
-    for (const char* name : {kMttModule, "mttPokerTable"}) {
+    // The library's tables manager opens tournament tables by the name
+    // "tndpokerplaytable".
+    for (const char* name : {kMttModule, "mttPokerTable", "tndpokerplaytable"}) {
       Modules()->RegisterGameModule(
           name, [this, doubles]() -> libvint::IGameModule* { return new CTestMttTable(doubles, m_mttDefinition); });
     }
@@ -306,6 +308,7 @@ class CMttTableTest : public CCashTableTest {
       Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, false);
       Modules()->UnregisterGameModule(kMttModule);
       Modules()->UnregisterGameModule("mttPokerTable");
+      Modules()->UnregisterGameModule("tndpokerplaytable");
     }
     CCashTableTest::TearDown();
   }
