@@ -29,7 +29,7 @@
 #include "tndpokerlib/table/tournament/mtt_itm_bubble_table_animation_view.h"
 #include "tndpokerlib/table/tournament/poker_mtt_break_simple_popup_view.h"
 #include "tndpokerlib/table/tournament/poker_mtt_notification_simple_popup_view.h"
-#include "tndpokerlib/table/tournament/poker_tournament_info_popup_view.h"
+#include "tndpokerlib/table/tournament/poker_tournament_info_popup.h"
 #include "tndpokerlib/table/variants/mtt_table_internal.h"
 #include "tndpokerlib/table/variants/mtt_table_messages.h"
 
@@ -335,7 +335,7 @@ void CMttPokerTableLibBase::StartTournamentInfoRefresh() {
 
 void CMttPokerTableLibBase::RefreshTournamentInfo() {
   if (IsClosing() || TournamentId() == 0) return;
-  if (m_infoPopup) m_infoPopup->RefreshContent();
+  if (m_infoPopup) m_infoPopup->Refresh();
   UpdateTableTitle();
 }
 
@@ -384,7 +384,8 @@ void CMttPokerTableLibBase::ToggleTournamentInfoPopup() {
   if (stage == nullptr) return;
   if (!m_infoPopup) {
     const STndTableControlFactories& factories = Factories();
-    m_infoPopup = factories.tournamentInfoPopup ? factories.tournamentInfoPopup(*this) : nullptr;
+    m_infoPopup = std::dynamic_pointer_cast<ITndPokerTournamentInfoPopup>(
+        factories.tournamentInfoPopup ? factories.tournamentInfoPopup(*this) : nullptr);
     if (!InstallView(m_infoPopup, stage, "tournamentTableInfoPopup", {kComponentModal})) {
       m_infoPopup.reset();
       return;

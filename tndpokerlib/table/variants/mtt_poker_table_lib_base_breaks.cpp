@@ -18,7 +18,7 @@
 #include "tndpokerlib/table/table_window_messages.h"
 #include "tndpokerlib/table/tournament/poker_mtt_break_simple_popup_view.h"
 #include "tndpokerlib/table/tournament/poker_mtt_notification_simple_popup_view.h"
-#include "tndpokerlib/table/tournament/poker_tournament_info_popup_view.h"
+#include "tndpokerlib/table/tournament/poker_tournament_info_popup.h"
 #include "tndpokerlib/table/variants/mtt_poker_table_lib_base.h"
 #include "tndpokerlib/table/variants/mtt_table_internal.h"
 #include "tndpokerlib/table/variants/mtt_table_messages.h"

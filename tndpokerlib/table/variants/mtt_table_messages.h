@@ -3,23 +3,21 @@
 #include <cstdint>
 
 #include "tndpokerlib/table/popups/poker_mtt_break_advanced_popup.h"
+#include "tndpokerlib/table/tournament/tournament_table_messages.h"
 
 namespace tndpokerlib {
 
 // The numbered messages of the tournament table's window that no other part
 // declares (109233, 109234, 110194 and 110200 are the seat views', 111280
-// and 111281 the advanced break popup's, 111286 the jackpot play page's).
+// and 111281 the advanced break popup's, 111286 the jackpot play page's,
+// 109407, 110193 and 110248 the tournament tables' shared ones).
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_NEW_HAND = 109215;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_BOUNTIES_UPDATED = 109235;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_JPPKO_BOUNTIES_UPDATED = 109247;
 inline constexpr uint32_t VRM_TNDPOKERLIB_MTT_REBUY_ADDON_POPUP_HIDDEN = 109406;
-// Posted by the core after the "hello" reply.
-inline constexpr uint32_t VRM_TNDPOKERLIB_REPLAYER_STEP_109407 = 109407;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_SHOW_JP_PKO_ELIMINATION = 109429;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_SIDEBAR_STEP_110193 = 110193;
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_MTT_PLAYER_UPDATE = 110194;
 inline constexpr uint32_t VRM_TNDPOKERLIB_MTT_REBUY_ADDON_REQUEST = VRM_TNDPOKERLIB_TABLE_MTT_PLAYER_UPDATE;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENT_INFO_POPUP_SHOWN = 110248;
 inline constexpr uint32_t VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_SHOW = 110328;
 inline constexpr uint32_t VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_STEP = 110329;
 inline constexpr uint32_t VRM_TNDPOKERLIB_MTT_ITM_COIN_RAIN_SHOW = 110330;

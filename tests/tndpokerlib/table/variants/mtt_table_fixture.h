@@ -16,7 +16,7 @@
 #include "tndpokerlib/table/tournament/mtt_itm_bubble_table_animation_view.h"
 #include "tndpokerlib/table/tournament/poker_mtt_break_simple_popup_view.h"
 #include "tndpokerlib/table/tournament/poker_mtt_notification_simple_popup_view.h"
-#include "tndpokerlib/table/tournament/poker_tournament_info_popup_view.h"
+#include "tndpokerlib/table/tournament/poker_tournament_info_popup.h"
 #include "tndpokerlib/table/variants/mtt_poker_table_lib_base.h"
 #include "tndpokerlib/table/variants/mtt_table_messages.h"
 
@@ -81,7 +81,7 @@ class CFakeBreakPopup : public TFakeView<tndpokerlib::ITndPokerMttBreakSimplePop
 
 class CFakeInfoPopup : public TFakeView<tndpokerlib::ITndPokerTournamentInfoPopup> {
  public:
-  void RefreshContent() override { ++m_refreshes; }
+  void Refresh() override { ++m_refreshes; }
   std::atomic<int> m_refreshes{0};
 };
 
