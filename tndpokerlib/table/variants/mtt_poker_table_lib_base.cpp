@@ -1,6 +1,8 @@
 #include "tndpokerlib/table/variants/mtt_poker_table_lib_base.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <mutex>
 
@@ -30,6 +32,7 @@
 #include "tndpokerlib/table/tournament/poker_mtt_break_simple_popup_view.h"
 #include "tndpokerlib/table/tournament/poker_mtt_notification_simple_popup_view.h"
 #include "tndpokerlib/table/tournament/poker_tournament_info_popup.h"
+#include "tndpokerlib/table/tournament/tournament_play_again_popup.h"
 #include "tndpokerlib/table/variants/mtt_table_internal.h"
 #include "tndpokerlib/table/variants/mtt_table_messages.h"
 
@@ -218,7 +221,11 @@ void CMttPokerTableLibBase::BuildUIStage(libvint::IStage* stage) {
   }
   const STndTableControlFactories& factories = Factories();
   m_playAgainPopup = factories.tournamentPlayAgainPopup ? factories.tournamentPlayAgainPopup(*this) : nullptr;
-  if (!InstallView(m_playAgainPopup, stage, "tridoraPlayAgainPopup", {kComponentUILayout})) m_playAgainPopup.reset();
+  if (InstallView(m_playAgainPopup, stage, "tridoraPlayAgainPopup", {kComponentUILayout})) {
+    m_playAgainStage = stage;
+  } else {
+    m_playAgainPopup.reset();
+  }
   if (IsRailOrReplay()) return;
   m_bubble = factories.mttItmBubbleAnimation ? factories.mttItmBubbleAnimation(*this) : nullptr;
   if (InstallView(m_bubble, stage, "mttItmBubbleAnimationMainAnimation", {kComponentUILayout, kComponentModal})) {
@@ -241,7 +248,11 @@ void CMttPokerTableLibBase::BuildModalStage(libvint::IStage* stage) {
   }
   if (m_playAgainPopup) return;
   m_playAgainPopup = factories.tournamentPlayAgainPopup ? factories.tournamentPlayAgainPopup(*this) : nullptr;
-  if (!InstallView(m_playAgainPopup, stage, "tridoraPlayAgainPopup", {kComponentModal})) m_playAgainPopup.reset();
+  if (InstallView(m_playAgainPopup, stage, "tridoraPlayAgainPopup", {kComponentModal})) {
+    m_playAgainStage = stage;
+  } else {
+    m_playAgainPopup.reset();
+  }
 }
 
 std::shared_ptr<ITndPokerTablePlayerContainer> CMttPokerTableLibBase::CreatePlayerContainer(int32_t seat,
@@ -357,6 +368,29 @@ void CMttPokerTableLibBase::UpdateTableTitle() {
   const TTndString<char> title =
       ComposeTitle(input, [this](int64_t amount, int32_t style) { return FormatAmount(amount, style, kAmountPlain); });
   window->SetTitle(title.c_str());
+}
+
+bool CMttPokerTableLibBase::ShowTournamentResultPopup(const TTndString<char>& text,
+                                                      const std::vector<TTndString<char>>& arguments,
+                                                      STableMessageBoxRequest::TResultFunction result) {
+  auto* popup = dynamic_cast<ITndTournamentPlayAgainPopup*>(m_playAgainPopup.get());
+  if (popup == nullptr) return false;
+  STournamentPlayAgainParams params;
+  int64_t place = 0;
+  if (!arguments.empty()) {
+    const CTndVariant first(arguments[0]);
+    mtt::ReadInt64(&first, false, true, place);
+  }
+  params.place = static_cast<int32_t>(std::clamp<int64_t>(place, 0, INT32_MAX));
+  params.lastHandId = GetLastHandId();
+  params.message = text;
+  for (const TTndString<char>& argument : arguments) params.values.emplace_back(argument);
+  params.resultCallback = std::move(result);
+  params.playAgainQuestion = false;
+  params.closeAfterReplay = OneWindowManager() != nullptr;
+  CTndStageLock lock(m_playAgainStage);
+  popup->Open(params);
+  return true;
 }
 
 void CMttPokerTableLibBase::ShowOpenTableResult(int32_t result, int32_t context) {

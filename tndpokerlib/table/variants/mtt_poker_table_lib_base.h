@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
@@ -132,6 +133,10 @@ class CMttPokerTableLibBase : public CTndPokerTableBase {
   int32_t UpdateJPPKOBounties(const CTndVariant& bounties) override;
   int32_t OnRefreshRequest(const CTndVariant& data) override;
   TTndString<char> GetHudGameKey() const override { return m_tableKindKey; }
+  // The end of the player's tournament in the play-again popup this table
+  // built; false without one (the core's box then shows it).
+  bool ShowTournamentResultPopup(const TTndString<char>& text, const std::vector<TTndString<char>>& arguments,
+                                 STableMessageBoxRequest::TResultFunction result) override;
   void ReleaseTableControls() override;
 
   // The tournament table's own operations, in this order.
@@ -203,6 +208,7 @@ class CMttPokerTableLibBase : public CTndPokerTableBase {
   std::shared_ptr<ITndMttItmBubbleTableAnimation> m_bubble;
   std::shared_ptr<ITndAppCommonUIView> m_coinRain;
   std::shared_ptr<ITndAppCommonUIView> m_playAgainPopup;
+  libvint::IStage* m_playAgainStage = nullptr;
   std::shared_ptr<libvint::IAnimateable> m_advancedDelayCall;
   bool m_canRebuy = false;
   bool m_rebuyAvailable = false;

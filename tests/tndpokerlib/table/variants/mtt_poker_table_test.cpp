@@ -238,5 +238,21 @@ TEST_F(MttTableTest, JackpotFromTheBreakOpensAFreshSitAndGoInstance) {
   Modules()->UnregisterGameModule("tridoraTable");
 }
 
+TEST_F(MttTableTest, TheTournamentsEndShowsInThePlayAgainPopup) {
+  Tournament("");
+  const auto table = OpenMttTable();
+  ASSERT_TRUE(table);
+  ASSERT_TRUE(m_mtt->playAgain) << "built on the UI-layout stage";
+  FromTable(*table, R"({"tags": ["leave"], "payLoad": {"instance": "cg000001", "errorcode": "TOURWIN",
+      "phs": ["1", "250.00", "-"]}})");
+  ASSERT_EQ(m_mtt->playAgain->m_opened.size(), 1u);
+  const STournamentPlayAgainParams& params = m_mtt->playAgain->m_opened[0];
+  EXPECT_EQ(params.place, 1);
+  EXPECT_EQ(params.values.size(), 3u);
+  EXPECT_FALSE(params.playAgainQuestion) << "a tournament is not played again";
+  EXPECT_TRUE(table->Boxes().empty()) << "no box in its place";
+  ASSERT_TRUE(params.resultCallback);
+}
+
 }  // namespace
 }  // namespace tabletest

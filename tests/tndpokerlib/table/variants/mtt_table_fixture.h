@@ -17,6 +17,7 @@
 #include "tndpokerlib/table/tournament/poker_mtt_break_simple_popup_view.h"
 #include "tndpokerlib/table/tournament/poker_mtt_notification_simple_popup_view.h"
 #include "tndpokerlib/table/tournament/poker_tournament_info_popup.h"
+#include "tndpokerlib/table/tournament/tournament_play_again_popup.h"
 #include "tndpokerlib/table/variants/mtt_poker_table_lib_base.h"
 #include "tndpokerlib/table/variants/mtt_table_messages.h"
 
@@ -93,6 +94,15 @@ class CFakeBubble : public TFakeView<tndpokerlib::ITndMttItmBubbleTableAnimation
 
 using CFakePopup = TFakeView<tndpokerlib::ITndAppCommonUIView>;
 
+class CFakePlayAgainPopup : public TFakeView<tndpokerlib::ITndTournamentPlayAgainPopup> {
+ public:
+  void Open(const tndpokerlib::STournamentPlayAgainParams& params) override {
+    m_opened.push_back(params);
+    Show(true);
+  }
+  std::vector<tndpokerlib::STournamentPlayAgainParams> m_opened;
+};
+
 // Reports its showing and hiding as the advanced break popup does (111281, 111280).
 class CFakeAdvancedPopup : public CFakePopup {
  public:
@@ -116,6 +126,7 @@ struct SMttDoubles {
   std::shared_ptr<CFakeInfoPopup> infoPopup;
   std::shared_ptr<CFakeBubble> bubble;
   std::shared_ptr<CFakePopup> coinRain;
+  std::shared_ptr<CFakePlayAgainPopup> playAgain;
   std::shared_ptr<CFakePopup> advancedPopup;
 };
 
@@ -287,6 +298,10 @@ class CMttTableTest : public CCashTableTest {
     factories.mttItmBubbleAnimation = [doubles](ITndPokerTable&) {
       doubles->bubble = std::make_shared<CFakeBubble>();
       return doubles->bubble;
+    };
+    factories.tournamentPlayAgainPopup = [doubles](ITndPokerTable&) {
+      doubles->playAgain = std::make_shared<CFakePlayAgainPopup>();
+      return doubles->playAgain;
     };
     factories.mttItmCoinRain = [doubles](ITndPokerTable&) {
       doubles->coinRain = std::make_shared<CFakePopup>();
