@@ -238,6 +238,25 @@ TEST_F(MttTableTest, JackpotFromTheBreakOpensAFreshSitAndGoInstance) {
   Modules()->UnregisterGameModule("tridoraTable");
 }
 
+TEST_F(MttTableTest, TheSideBarTogglesTheInformationPopupAndALateBackgroundDoesNotLoadAgain) {
+  Tournament(R"("running": true)");
+  const auto table = OpenMttTable();
+  ASSERT_TRUE(table);
+  EXPECT_FALSE(m_mtt->infoPopup) << "made on first use";
+  PostFromStage(*table, VRM_TNDPOKERLIB_TABLE_SIDEBAR_STEP_110193);
+  ASSERT_TRUE(m_mtt->infoPopup);
+  EXPECT_TRUE(m_mtt->infoPopup->IsShown());
+  PostFromStage(*table, VRM_TNDPOKERLIB_TABLE_SIDEBAR_STEP_110193);
+  EXPECT_FALSE(m_mtt->infoPopup->IsShown());
+  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_TABLE_SIDEBAR_STEP_110193), 2u);
+  // Without a sender the row is not the side bar's.
+  PostWithoutSender(*table, VRM_TNDPOKERLIB_TABLE_SIDEBAR_STEP_110193, CTndVariant());
+  EXPECT_FALSE(m_mtt->infoPopup->IsShown());
+
+  PostFromStage(*table, VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED);
+  EXPECT_EQ(table->Notices().size(), 1u) << "the load ran once";
+}
+
 TEST_F(MttTableTest, TheTournamentsEndShowsInThePlayAgainPopup) {
   Tournament("");
   const auto table = OpenMttTable();
