@@ -29,8 +29,8 @@ constexpr int32_t kGlows = 0;
 
 // The fast cash table of the asset set with the real big all-in scene and
 // fast cash seats (their factory entries as the start-up fills them), fed
-// the scripted cash hand of three players (alice, bob and the hero) with an
-// all-in flop; the window's frames run the scene's animations.
+// the hand of the double's fast cash all-in script (alice, bob and the hero
+// all in before the flop); the window's frames run the scene's animations.
 class Lumora20AllInSceneTest : public CFastCashTableTest {
  protected:
   void SetUp() override {
@@ -55,12 +55,38 @@ class Lumora20AllInSceneTest : public CFastCashTableTest {
     m_table.reset();
     CFastCashTableTest::TearDown();
   }
-  // Opens the table and plays the hand up to its all-in flop.
+  // The hand lines of the double's fast cash all-in script from the first
+  // of the tag `from` up to (without) the first of `until` ("" for the end),
+  // at this table's instance.
+  static std::vector<std::string> DoubleHand(const std::string& from, const std::string& until) {
+    std::vector<std::string> bodies;
+    bool started = false;
+    for (const auto& line :
+         tndpokerlib::testing::ReadTableScript("../../../tools/operatord/scripts/fast_cash_all_in.jsonl")) {
+      if (line.body.empty() || line.from != "hand") continue;
+      const auto tagged = [&](const std::string& tag) {
+        return line.body.find("\"tags\":[\"" + tag + "\"]") != std::string::npos;
+      };
+      if (!until.empty() && tagged(until)) break;
+      started = started || tagged(from);
+      if (!started) continue;
+      std::string body = line.body;
+      for (size_t at = body.find("$instance"); at != std::string::npos; at = body.find("$instance")) {
+        body.replace(at, 9, "cg000001");
+      }
+      bodies.push_back(body);
+    }
+    return bodies;
+  }
+  // Opens the table and plays the double's hand up to its all-in flop.
   void StartAllIn() {
     m_table = OpenFastCash();
     ASSERT_TRUE(m_table);
-    Play(*m_table, HandUntil("flop"));
-    Play(*m_table, {HandLine("flop", {{"]],0,1000]", "]],2,1000]"}, {"[1,1,1,0,0,0]", "[2,2,2,0,0,0]"}})});
+    const std::vector<std::string> preFlop = DoubleHand("init", "flop");
+    ASSERT_EQ(preFlop.size(), 9u) << "init, blinds, deal and the three all-ins";
+    Play(*m_table, preFlop);
+    EXPECT_FALSE(m_table->IsAllInSceneRunning()) << "all in, but the flop has not come";
+    Play(*m_table, DoubleHand("flop", "turn"));
     ASSERT_TRUE(m_table->IsAllInSceneRunning());
     m_stage = m_table->GetAdditionalStage();
     m_scene = m_madeScene.lock();
@@ -163,7 +189,11 @@ TEST_F(Lumora20AllInSceneTest, AThreePlayerAllInPlaysOnTheCopiesUntilTheTableUpd
     return now != before;
   })) << "the chips reach the pot copy";
 
-  Play(*m_table, {HandLine("finished")});
+  // The board copy deals the flop, then the turn and the river come.
+  ASSERT_TRUE(PassUntil([&] { return m_table->GetCardsCopy() && m_table->GetCardsCopy()->IsFlopDealt(); }));
+  Play(*m_table, DoubleHand("turn", "finished"));
+  ASSERT_TRUE(PassUntil([&] { return m_table->GetCardsCopy()->IsRiverDealt(); })) << "dealt on the copy";
+  Play(*m_table, DoubleHand("finished", "tupdate"));
   // Bob (server seat 1) won the pot.
   int32_t bob = -1;
   for (int32_t index : participants) {
@@ -176,7 +206,7 @@ TEST_F(Lumora20AllInSceneTest, AThreePlayerAllInPlaysOnTheCopiesUntilTheTableUpd
   const std::string bobsWinner = "PlayerWinnerGlowStoppingContainer" + std::to_string(bob);
   ASSERT_TRUE(PassUntil([&] { return Visible(bobsWinner); })) << "bob's glow ends in the winner's variant";
   EXPECT_FALSE(Visible("PlayerWinnerGlowStoppingContainer0")) << "the hero won nothing";
-  Play(*m_table, {TableUpdate()});
+  Play(*m_table, DoubleHand("tupdate", ""));
   EXPECT_FALSE(m_table->IsAllInSceneRunning());
   ASSERT_TRUE(PassUntil([&] { return !m_scene->IsShown(); })) << "the dim closes and the scene hides";
   game->GetStageObject().Lock();
@@ -224,8 +254,7 @@ TEST_F(Lumora20AllInSceneTest, ARotationMidVersusContinuesEveryAnimationFromItsF
   EXPECT_TRUE(Visible("AnimationDimHalfOut")) << "the half dim too";
   EXPECT_EQ(m_scene->GetParticipants().size(), 3u) << "the same participants";
   // The sequence goes on: the glows still come to rest at the hand's end.
-  Play(*m_table, {HandLine("finished")});
-  Play(*m_table, {TableUpdate()});
+  Play(*m_table, DoubleHand("turn", ""));
   ASSERT_TRUE(PassUntil([&] { return !m_scene->IsShown(); }));
 }
 
