@@ -14,7 +14,13 @@
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/query_kind.h"
+#include "libvint/media/assets_lookup.h"
+#include "libvint/media/sound.h"
+#include "platform/sound_output.h"
+#include "platform/sound_output_capture.h"
 #include "tests/tndpokerlib/table/variants/lumora20_table_test_support.h"
+#include "tndpokerlib/media/poker_sounds_manager.h"
+#include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/table/formats/special_format_views.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_chip_stack_pot.h"
@@ -34,8 +40,22 @@ constexpr int32_t kGlows = 0;
 class Lumora20AllInSceneTest : public CFastCashTableTest {
  protected:
   void SetUp() override {
+    // What the mixer writes, captured from the engine's start.
+    platform::UseSoundOutputForTests(
+        [store = m_capture] { return std::make_unique<platform::CCaptureSoundOutput>(store); });
     CFastCashTableTest::SetUp();
     if (HasFatalFailure()) return;
+    // The poker sound set behind the process's container, as at start-up.
+    CTndVariant section;
+    section.SetKey("mediaDefinition", AssetFile("media/pokerMedia.rdf.bin").c_str());
+    section.SetKey("assetPath", AssetFile("media/").c_str());
+    CTndVariant configuration;
+    configuration.SetKey(tndpokerlib::CTndPokerSoundsManager::kConfigSection, section);
+    ASSERT_TRUE(m_sounds->Init(configuration));
+    ASSERT_TRUE(
+        PassUntil([&] { return Assets()->GetSound("lumoraAllInRoundFinished") != nullptr && !Assets()->IsLoading(); }));
+    ASSERT_TRUE(
+        tndpokerlib::TndGetPokerServiceContainer()->RegisterService(tndpokerlib::kTndPokerSoundsManagerGuid, m_sounds));
     // The scene's animations, as the program's start-up registers them.
     libvint::RegisterKeyFrameAnimationCreators(*libvint::CBoss::GetInstance()->GetDisplayObjectsCreator());
     tndpokerlib::STndTableControlFactories factories = tndpokerlib::TndGetTableControlFactories();
@@ -53,7 +73,9 @@ class Lumora20AllInSceneTest : public CFastCashTableTest {
     // The table goes with its window, before the engine.
     m_scene.reset();
     m_table.reset();
+    m_sounds->Shutdown();
     CFastCashTableTest::TearDown();
+    platform::UseSoundOutputForTests({});
   }
   // The hand lines of the double's fast cash all-in script from the first
   // of the tag `from` up to (without) the first of `until` ("" for the end),
@@ -123,6 +145,32 @@ class Lumora20AllInSceneTest : public CFastCashTableTest {
     return seen;
   }
 
+  // Where each sound's first samples start in the capture, in the order
+  // asked, each after the one before; -1 from the first one not found.
+  std::vector<int64_t> HeardInOrder(const std::vector<const char*>& ids) {
+    const std::vector<int16_t> heard = m_capture->Samples();
+    std::vector<int64_t> at;
+    size_t from = 0;
+    for (const char* id : ids) {
+      const std::shared_ptr<libvint::CSound> sound = Assets()->GetSound(id);
+      if (!sound || sound->GetSamples().size() < 200) return at;
+      const auto begin = sound->GetSamples().begin();
+      const auto found =
+          std::search(heard.begin() + static_cast<std::ptrdiff_t>(from), heard.end(), begin, begin + 200);
+      if (found == heard.end()) {
+        at.push_back(-1);
+        return at;
+      }
+      from = static_cast<size_t>(found - heard.begin()) + 200;
+      at.push_back(static_cast<int64_t>(from - 200));
+    }
+    return at;
+  }
+
+  std::shared_ptr<platform::CCaptureSoundOutput::SStore> m_capture =
+      std::make_shared<platform::CCaptureSoundOutput::SStore>();
+  std::shared_ptr<tndpokerlib::CTndPokerSoundsManager> m_sounds =
+      std::make_shared<tndpokerlib::CTndPokerSoundsManager>();
   std::shared_ptr<CTestFastCashTable> m_table;
   libvint::IStage* m_stage = nullptr;
   std::shared_ptr<CLumora20TableBigAllInPreFlopScene> m_scene;
@@ -146,6 +194,13 @@ TEST_F(Lumora20AllInSceneTest, AThreePlayerAllInPlaysOnTheCopiesUntilTheTableUpd
   EXPECT_TRUE(m_scene->IsShown());
   const std::vector<int32_t> highlights = HighlightsUntilVersus();
   EXPECT_EQ(highlights, participants) << "one seat after the other";
+  // Heard in the mixer, in order: the first seat's highlight, the two
+  // others', the sign going up and the round's start (the sign coming down
+  // sounds with the flop's deal, so its samples are never its own).
+  const std::vector<const char*> steps = {"lumoraAllInHighlight1", "lumoraAllInHighlight2", "lumoraAllInHighlight2",
+                                          "lumoraAllInVSSignUp", "lumoraAllInRoundBegins"};
+  ASSERT_TRUE(PassUntil([&] { return HeardInOrder(steps).size() == steps.size() && HeardInOrder(steps).back() >= 0; }))
+      << "heard in order: " << HeardInOrder(steps).size();
   for (int32_t seat : participants) {
     EXPECT_TRUE(Visible("PlayerGlowContainer" + std::to_string(seat))) << seat;
   }
@@ -216,6 +271,8 @@ TEST_F(Lumora20AllInSceneTest, AThreePlayerAllInPlaysOnTheCopiesUntilTheTableUpd
   EXPECT_TRUE(totalBack);
   EXPECT_TRUE(liveBack) << "the real seat back";
   EXPECT_TRUE(m_scene->GetParticipants().empty());
+  ASSERT_TRUE(PassUntil([&] { return HeardInOrder({"lumoraAllInRoundFinished"}).front() >= 0; }))
+      << "the round's end heard as the scene hides";
 }
 
 // A layout change in the middle of the versus part suspends every
