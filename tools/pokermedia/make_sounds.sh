@@ -38,3 +38,12 @@ make jpsng_lottery_transitionLevel0 synth 0.25 pinknoise fade 0.05 0.25 0.1 vol 
 make jpsng_lottery_transitionLevel1 synth 0.25 brownnoise fade 0.05 0.25 0.1 vol 0.3
 make jpsng_lottery_itemLevel1Winner synth 0.4 sine 660 sine 990 fade 0 0.4 0.2 vol 0.5
 make jpsng_lottery_BigWinCelebration synth 0.8 sine 523:1046 sine 659:1318 fade 0 0.8 0.3 vol 0.5
+# The fast cash format: the hero's level-up and the big all-in scene's steps,
+# each its own tone so that a mix tells them apart.
+make lumoraLevelUp synth 0.3 sine 784:1568 fade 0 0.3 0.1 vol 0.5
+make lumoraAllInVSSignDown synth 0.25 sine 300 fade 0 0.25 0.1 vol 0.5
+make lumoraAllInHighlight1 synth 0.12 sine 500 fade 0 0.12 0.05 vol 0.5
+make lumoraAllInHighlight2 synth 0.12 sine 700 fade 0 0.12 0.05 vol 0.5
+make lumoraAllInVSSignUp synth 0.25 sine 900 fade 0 0.25 0.1 vol 0.5
+make lumoraAllInRoundBegins synth 0.2 sine 1100 fade 0 0.2 0.1 vol 0.5
+make lumoraAllInRoundFinished synth 0.2 sine 1300 fade 0 0.2 0.1 vol 0.5

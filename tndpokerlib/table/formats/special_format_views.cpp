@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "tndpokerlib/table/formats/lumora20_table_big_all_in_pre_flop_scene.h"
+#include "tndpokerlib/table/formats/lumora20_table_player_container.h"
+#include "tndpokerlib/table/formats/lumora20_table_players_waiting_screen.h"
 #include "tndpokerlib/table/formats/tridora_extra_feature_lottery.h"
 #include "tndpokerlib/table/formats/tridora_lottery.h"
 #include "tndpokerlib/table/formats/tridora_lottery_waiting_screen_layout_ui.h"
@@ -15,6 +18,16 @@ void TndRegisterSpecialFormatViews(STndTableControlFactories& factories) {
     return std::make_shared<CTridoraExtraFeatureLottery>(table);
   };
   factories.tridoraWaitingScreenLayoutUI = [] { return std::make_shared<CTridoraLotteryWaitingScreenLayoutUI>(); };
+  // The fast cash seats (with their equity bars), waiting screen and big all-in scene.
+  factories.fastCashPlayerContainer = [](ITndPokerTable& table) {
+    return std::make_shared<CLumora20TablePlayerContainer>(&table);
+  };
+  factories.fastCashPlayersWaitingScreen = [](ITndPokerTable&) {
+    return std::make_shared<CLumora20TablePlayersWaitingScreen>();
+  };
+  factories.fastCashBigAllInScene = [](CLumora20CashGameTableLibBase& table) {
+    return std::make_shared<CLumora20TableBigAllInPreFlopScene>(table);
+  };
 }
 
 }  // namespace tndpokerlib

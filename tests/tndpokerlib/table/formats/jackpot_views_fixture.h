@@ -32,7 +32,7 @@ class CJackpotViewsTest : public seatstest::CSeatViewsTest {
   void SetUp() override {
     seatstest::CSeatViewsTest::SetUp();
     if (HasFatalFailure()) return;
-    const std::vector<uint8_t> bytes = mediatest::ReadFile(AssetFile("table/quorvelTable-Desktop.rdf.bin"));
+    const std::vector<uint8_t> bytes = mediatest::ReadFile(AssetFile(DefinitionFile()));
     ASSERT_FALSE(bytes.empty()) << "build the assets target first";
     CTndObject definition;
     ASSERT_TRUE(definition.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size())));
@@ -73,6 +73,9 @@ class CJackpotViewsTest : public seatstest::CSeatViewsTest {
     m_installed.reset();
     seatstest::CSeatViewsTest::TearDown();
   }
+
+  // The table definition of the asset set the views are built from.
+  virtual const char* DefinitionFile() const { return "table/quorvelTable-Desktop.rdf.bin"; }
 
   // The records of a stage list of the definition, added to the stage at
   // (0, 0) laid out in their own sizes; the first is returned.
