@@ -2,9 +2,13 @@
 
 #include <memory>
 
+#include "tndpokerlib/table/formats/lumora20_progress_to_level_up_view.h"
+#include "tndpokerlib/table/formats/lumora20_table_big_pot_post_flop_scene.h"
+#include "tndpokerlib/table/formats/tridora_blinds_panel.h"
 #include "tndpokerlib/table/formats/tridora_extra_feature_lottery.h"
 #include "tndpokerlib/table/formats/tridora_lottery.h"
 #include "tndpokerlib/table/formats/tridora_lottery_waiting_screen_layout_ui.h"
+#include "tndpokerlib/table/formats/tridora_table_background_labels.h"
 #include "tndpokerlib/table/table_control_factories.h"
 
 namespace tndpokerlib {
@@ -15,6 +19,14 @@ void TndRegisterSpecialFormatViews(STndTableControlFactories& factories) {
     return std::make_shared<CTridoraExtraFeatureLottery>(table);
   };
   factories.tridoraWaitingScreenLayoutUI = [] { return std::make_shared<CTridoraLotteryWaitingScreenLayoutUI>(); };
+  factories.tridoraBlindsPanel = [](ITndPokerTable& table) { return std::make_shared<CTridoraBlindsPanel>(table); };
+  factories.tridoraTableBackgroundLabels = [] { return std::make_shared<CTridoraTableBackgroundLabels>(); };
+  factories.fastCashLevelUpView = [](ITndPokerTable& table) {
+    return std::make_shared<CLumora20ProgressToLevelUpView>(table);
+  };
+  factories.fastCashBigPotScene = [](ITndPokerTable& table) {
+    return std::make_shared<CLumora20TableBigPotPostFlopScene>(table);
+  };
 }
 
 }  // namespace tndpokerlib
