@@ -77,6 +77,11 @@ class CJackpotViewsTest : public seatstest::CSeatViewsTest {
   // The records of a stage list of the definition, added to the stage at
   // (0, 0) laid out in their own sizes; the first is returned.
   std::shared_ptr<libvint::CDisplayObject> PlaceList(const char* list, int32_t width, int32_t height) {
+    return PlaceOn(*m_stage, list, width, height);
+  }
+  // The same on another stage of the window (a stage of the other orientation).
+  std::shared_ptr<libvint::CDisplayObject> PlaceOn(libvint::CStage& stage, const char* list, int32_t width,
+                                                   int32_t height) {
     CTndVariant* records = nullptr;
     EXPECT_TRUE(m_definitions.TryGet(list, &records)) << list;
     if (records == nullptr) return nullptr;
@@ -85,7 +90,7 @@ class CJackpotViewsTest : public seatstest::CSeatViewsTest {
       auto object = std::dynamic_pointer_cast<libvint::CDisplayObject>(Creator().CreateFromDefinition(*record));
       EXPECT_TRUE(object);
       if (!object) continue;
-      m_stage->AddChild(object);
+      stage.AddChild(object);
       object->Measure(widgettest::Exactly(width), widgettest::Exactly(height));
       object->Layout(0, 0, width, height);
       if (!first) first = object;
