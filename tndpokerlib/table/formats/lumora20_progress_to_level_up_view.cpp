@@ -69,6 +69,11 @@ bool CLumora20ProgressToLevelUpView::Create(const std::shared_ptr<libvint::IDisp
   if (definitions.GetType() != CTndVariant::TYPE_MAP) return false;
   m_viewName = root->GetName();
   m_stage = root->GetStage();
+  {
+    // Definitions cannot hide objects: the view stays out of sight until its first level data.
+    const CTndStageLock lock(m_stage);
+    root->SetVisible(false);
+  }
   const CTndVariant* id = TndViewFind(root->GetTag(), "configurationDefId");
   const CTndVariant* config = id ? TndViewFind(definitions, id->ToString().c_str()) : nullptr;
   if (config == nullptr || config->GetType() != CTndVariant::TYPE_MAP) return true;
@@ -182,12 +187,14 @@ void CLumora20ProgressToLevelUpView::ApplySensei(const CTndVariant& topStackData
 void CLumora20ProgressToLevelUpView::SettleLevel(const SProgress& p) {
   if (m_current == nullptr) return;
   SLevelViewObjects& o = *m_current;
-  SetAvatar(o.avatarLevelProgress, AvatarOfLevel(p.level + 1));
-  if (p.hasSensei) SetAvatar(o.avatarCurrentLevel, AvatarOfLevel(p.level));
+  // A level outside 1..N counts as the nearest one.
+  const int32_t level = std::clamp(p.level, 1, std::max(LevelCount(), 1));
+  SetAvatar(o.avatarLevelProgress, AvatarOfLevel(level + 1));
+  if (p.hasSensei) SetAvatar(o.avatarCurrentLevel, AvatarOfLevel(level));
   SetClip(o.levelFill, ClipFor(p.count, p.points));
   if (o.levelFillBar) {
-    const uint32_t from = ColorOfLevel(p.level);
-    const uint32_t to = ColorOfLevel(p.level + 1);
+    const uint32_t from = ColorOfLevel(level);
+    const uint32_t to = ColorOfLevel(level + 1);
     o.levelFillBar->SetVertexColorBytes(0, from);
     o.levelFillBar->SetVertexColorBytes(2, from);
     o.levelFillBar->SetVertexColorBytes(1, to);

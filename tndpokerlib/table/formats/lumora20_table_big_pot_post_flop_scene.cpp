@@ -100,6 +100,8 @@ bool CLumora20TableBigPotPostFlopScene::Create(const std::shared_ptr<libvint::ID
   if (list == nullptr) return false;
   // The table hands its definitions over for this call only.
   m_objectsList = *list;
+  m_root = root;
+  HideSceneObjects();
   if (const CTndVariant* props = TndViewFind(*config, "objectsProps")) m_objectsProps = *props;
   auto integer = [&](const char* key) {
     const CTndVariant* value = TndViewFind(*config, key);
@@ -114,12 +116,23 @@ bool CLumora20TableBigPotPostFlopScene::Create(const std::shared_ptr<libvint::ID
   m_soundFeatureId = text("soundFeatureId");
   m_soundStartDelay = integer("sceneSoundStartDelay");
   TndQueryPokerService(kTndPokerSoundsManagerGuid, &m_sounds);
-  m_root = root;
   m_stage = root->GetStage();
   return true;
 }
 
 std::shared_ptr<libvint::IDisplayObject> CLumora20TableBigPotPostFlopScene::GetRootObject() { return m_root; }
+
+void CLumora20TableBigPotPostFlopScene::HideSceneObjects() {
+  // Definitions cannot hide objects: the scene's stay out of sight until it plays.
+  if (m_objectsList.GetType() != CTndVariant::TYPE_VECTOR) return;
+  const CTndStageLock lock(m_root->GetStage());
+  for (const TndVariantPtr& value : m_objectsList.GetVector()) {
+    if (!value || value->GetType() != CTndVariant::TYPE_STRING) continue;
+    if (libvint::CDisplayObject* object = TndViewFindOnStage(m_root->GetStage(), value->ToString())) {
+      object->SetVisible(false);
+    }
+  }
+}
 
 void CLumora20TableBigPotPostFlopScene::FindParts(SOrientationPart& part, const TTndString<char>& name) {
   part.object = TndViewFindOnStageShared(m_stage, name);

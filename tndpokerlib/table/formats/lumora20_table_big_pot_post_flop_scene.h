@@ -103,6 +103,7 @@ class CLumora20TableBigPotPostFlopScene : public ILumora20TableBigPotPostFlopSce
   };
 
   static size_t Slot(int32_t orientation) { return orientation == 1 ? 0 : 1; }
+  void HideSceneObjects();
   void FindParts(SOrientationPart& part, const TTndString<char>& name);
   void ReadProps(SSceneObject& entry, const CTndVariant& props);
   void BuildObjectTweens(SSceneObject& entry, int32_t orientation);

@@ -32,7 +32,7 @@ class CJackpotViewsTest : public seatstest::CSeatViewsTest {
   void SetUp() override {
     seatstest::CSeatViewsTest::SetUp();
     if (HasFatalFailure()) return;
-    const std::vector<uint8_t> bytes = mediatest::ReadFile(AssetFile("table/quorvelTable-Desktop.rdf.bin"));
+    const std::vector<uint8_t> bytes = mediatest::ReadFile(AssetFile(DefinitionFile()));
     ASSERT_FALSE(bytes.empty()) << "build the assets target first";
     CTndObject definition;
     ASSERT_TRUE(definition.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size())));
@@ -68,6 +68,8 @@ class CJackpotViewsTest : public seatstest::CSeatViewsTest {
     // the stage's lock themselves: the test holds it only for a frame.
     m_stage->Unlock();
   }
+  // The table definition of the asset set whose views are tested.
+  virtual std::string DefinitionFile() const { return "table/quorvelTable-Desktop.rdf.bin"; }
   void TearDown() override {
     m_stage->Lock();
     m_installed.reset();
