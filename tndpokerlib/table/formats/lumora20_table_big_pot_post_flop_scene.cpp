@@ -294,6 +294,7 @@ void CLumora20TableBigPotPostFlopScene::BuildObjectTweens(SSceneObject& entry, i
 
 void CLumora20TableBigPotPostFlopScene::PlayScene(int32_t orientation, bool resume) {
   m_playing.clear();
+  m_orientation = orientation;
   const size_t slot = Slot(orientation);
   for (auto& [name, entry] : m_sceneObjects) {
     SOrientationPart& part = entry.parts[slot];
@@ -383,13 +384,13 @@ bool CLumora20TableBigPotPostFlopScene::Show(bool show) {
   {
     const CTndStageLock lock(m_stage);
     m_shown = show;
-    const int32_t orientation = TndViewDeviceOrientation();
     if (show) {
+      const int32_t orientation = TndViewDeviceOrientation();
       ResolveSceneObjects(orientation);
       CenterObjectsOnStage();
       PlayScene(orientation, false);
     } else {
-      StopScene(orientation, false);
+      StopScene(m_orientation, false);
     }
   }
   if (libvint::IWindow* window = m_stage->GetWindow()) {
@@ -401,10 +402,11 @@ bool CLumora20TableBigPotPostFlopScene::Show(bool show) {
   return true;
 }
 
-void CLumora20TableBigPotPostFlopScene::SetOrientation(int32_t orientation, int32_t) {
+void CLumora20TableBigPotPostFlopScene::SetOrientation(int32_t, int32_t) {
   if (!m_shown) return;
   const CTndStageLock lock(m_stage);
-  StopScene(orientation, true);
+  // What plays is on the stage being left.
+  StopScene(m_orientation, true);
 }
 
 void CLumora20TableBigPotPostFlopScene::Resize(int32_t orientation, libvint::IStage* stage) {
@@ -442,7 +444,8 @@ void CLumora20TableBigPotPostFlopScene::CenterObjectsOnStage() {
   const size_t slot = Slot(TndViewDeviceOrientation());
   for (auto& [name, entry] : m_sceneObjects) {
     if (entry.centerOnStageResize && entry.parts[slot].object) {
-      entry.parts[slot].object->SetPosition(size.width / 2, size.height / 2);
+      // Kept through the stage's next layout pass as well.
+      TndViewMoveTo(*entry.parts[slot].object, size.width / 2, size.height / 2);
     }
   }
 }

@@ -113,6 +113,7 @@ class CLumora20TableBigPotPostFlopScene : public ILumora20TableBigPotPostFlopSce
   ITndPokerTable* m_table;
   libvint::IStage* m_stage = nullptr;
   bool m_shown = false;
+  int32_t m_orientation = 2;
   CTndVariant m_objectsList;
   CTndVariant m_objectsProps;
   bool m_resolved = false;

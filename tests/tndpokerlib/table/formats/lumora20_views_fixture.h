@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,19 +95,23 @@ class CFastCashViewsTest : public jackpottest::CJackpotViewsTest {
     m_framedStage->Unlock();
     return m_driver.GetDevice()->GetBackBuffer().ReadBack();
   }
-  // The ids posted to the window so far, once a marker posted now is through.
+  // The ids posted to the window since the last call, once a marker posted
+  // now has come through.
   std::vector<uint32_t> PostedToFramed() {
     constexpr uint32_t kEnd = 60002;
     m_framed->PostMessage(nullptr, kEnd, CTndVariant());
-    EXPECT_TRUE(m_recorder->WaitFor(++m_framedPosts + m_framedSeen));
-    std::vector<uint32_t> ids;
-    const std::vector<uint32_t> all = m_recorder->Ids();
-    for (size_t i = m_framedSeen; i < all.size(); ++i) {
-      if (all[i] != kEnd) ids.push_back(all[i]);
+    for (size_t count = m_framedSeen + 1;; ++count) {
+      if (!m_recorder->WaitFor(count)) break;
+      const std::vector<uint32_t> all = m_recorder->Ids();
+      const auto end = std::find(all.begin() + static_cast<std::ptrdiff_t>(m_framedSeen), all.end(), kEnd);
+      if (end == all.end()) continue;
+      // What the callbacks post meanwhile waits for the next call.
+      std::vector<uint32_t> ids(all.begin() + static_cast<std::ptrdiff_t>(m_framedSeen), end);
+      m_framedSeen = static_cast<size_t>(end - all.begin()) + 1;
+      return ids;
     }
-    m_framedSeen = all.size();
-    m_framedPosts = 0;
-    return ids;
+    ADD_FAILURE() << "the marker never came through";
+    return {};
   }
   // The avatar a view asked for (shown or still loading).
   static uint32_t AvatarOf(libvint::IDisplayObject* object) {
@@ -121,7 +126,6 @@ class CFastCashViewsTest : public jackpottest::CJackpotViewsTest {
   std::shared_ptr<libvint::CStage> m_framedStage;
   std::shared_ptr<libvint_test::CMessageRecorder> m_recorder = std::make_shared<libvint_test::CMessageRecorder>();
   size_t m_framedSeen = 0;
-  size_t m_framedPosts = 0;
 };
 
 }  // namespace fastcashtest
