@@ -204,42 +204,45 @@ void RunRandomTweens(const CTndVariant& input, uint32_t seed) {
   std::mt19937 random(seed);
   CLumora20TableBigPotPostFlopScene::AppendRandomKeyFrames(specs, start, end, target.get(), random, frames);
   if (frames.Count() > CLumora20TableBigPotPostFlopScene::kMaxGeneratedKeyFrames) std::abort();
+  // Each spec's frames in turn: its random frames at start, start + step ...
+  // up to the end time (after the current value when it starts from it, and
+  // with the closing current value), until the cap cuts the list.
   size_t index = 0;
   for (const auto& spec : specs) {
-    double previousTime = -1e300;
+    const int64_t randomCount = (int64_t{end} - start) / spec.timeStep + 1;
+    const int64_t count = randomCount + (spec.useCurrentValue ? 2 : 0);
+    double previousTime = -1.0;
     bool havePrevious = false;
     double previous = 0.0;
-    size_t seen = 0;
-    for (; index < frames.Count(); ++index) {
+    for (int64_t k = 0; k < count && index < frames.Count(); ++k, ++index) {
       const CTndVariant& frame = *frames.GetVector()[index];
       const CTndVariant* value = Find(frame, spec.property.c_str());
       const CTndVariant* time = Find(frame, "time");
-      if (value == nullptr || time == nullptr) break;
+      if (value == nullptr || time == nullptr) std::abort();
       const double t = time->ToDouble();
-      if (t < previousTime) std::abort();
+      // The opening frame stands at 0.0 whatever the start time.
+      if (spec.useCurrentValue && k == 0) continue;
+      const bool closing = spec.useCurrentValue && k == count - 1;
+      if (havePrevious && !(t > previousTime)) std::abort();
       previousTime = t;
-      const bool randomFrame = !spec.useCurrentValue || (seen != 0 && t <= end);
-      if (randomFrame) {
-        const double v = value->ToDouble();
-        if (havePrevious && v == previous) std::abort();
-        previous = v;
-        havePrevious = true;
-      }
-      ++seen;
-      if (spec.useCurrentValue && seen > 1 && t > end) {
-        ++index;
-        break;
-      }
+      if (closing) continue;
+      const double v = value->ToDouble();
+      if (havePrevious && v == previous) std::abort();
+      previous = v;
+      havePrevious = true;
     }
   }
+  if (index != frames.Count()) std::abort();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 1 << 16) return 0;
+  // The parser reads its text up to a zero byte.
+  const std::string text(reinterpret_cast<const char*>(data), size);
   CTndVariant input;
-  if (!Parse(reinterpret_cast<const char*>(data), size, input)) return 0;
+  if (!Parse(text.c_str(), text.size(), input)) return 0;
   RunLevelView(input);
   RunRandomTweens(input, static_cast<uint32_t>(size));
   return 0;

@@ -245,8 +245,7 @@ void CLumora20ProgressToLevelUpView::StartFill(float clip, const SProgress& prog
 }
 
 void CLumora20ProgressToLevelUpView::ReleaseFill() {
-  if (!m_fillTween) return;
-  if (libvint::IJuggler* juggler = TndViewJuggler(m_stage)) juggler->Remove(m_fillTween);
+  // The juggler holds tweens weakly: letting go of this one stops it.
   m_fillTween.reset();
 }
 

@@ -167,7 +167,12 @@ bool CLumora20TableBigPotPostFlopScene::ReadRandomSpecs(const CTndVariant& anima
     const CTndVariant* maximum = TndViewFind(*record, "maxValue");
     const CTndVariant* step = TndViewFind(*record, "timeStep");
     if (!property || !minimum || !maximum || !step) continue;
-    if (property->GetType() != CTndVariant::TYPE_STRING || property->ToString().empty()) continue;
+    // A name with a zero byte would reach the key frames cut short, its
+    // continuity flag landing on the value itself.
+    if (property->GetType() != CTndVariant::TYPE_STRING || property->ToString().empty() ||
+        property->ToString().find('\0') != TTndString<char>::npos) {
+      continue;
+    }
     const bool integers = IsIntegerType(minimum->GetType()) && IsIntegerType(maximum->GetType());
     const bool floats = IsFloatType(minimum->GetType()) && IsFloatType(maximum->GetType());
     if (!integers && !floats) continue;
@@ -347,11 +352,10 @@ void CLumora20TableBigPotPostFlopScene::PlaySound() {
 }
 
 void CLumora20TableBigPotPostFlopScene::ReleaseDelayedCalls() {
-  libvint::IJuggler* juggler = TndViewJuggler(m_stage);
-  for (std::shared_ptr<libvint::IAnimateable>* call : {&m_sceneTimeout, &m_soundDelay}) {
-    const std::shared_ptr<libvint::IAnimateable> released = std::move(*call);
-    if (released && juggler != nullptr) juggler->Remove(released);
-  }
+  // The juggler holds its calls weakly: letting go of a handle cancels the call,
+  // and a call under way keeps itself alive until it returns.
+  m_sceneTimeout.reset();
+  m_soundDelay.reset();
 }
 
 void CLumora20TableBigPotPostFlopScene::StopScene(int32_t orientation, bool suspend) {

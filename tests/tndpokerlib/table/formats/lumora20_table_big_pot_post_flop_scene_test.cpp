@@ -9,7 +9,11 @@
 
 #include "libvint/animation/ianimation.h"
 #include "tests/tndpokerlib/table/formats/lumora20_views_fixture.h"
+#include "tndpokerlib/media/poker_sounds_manager.h"
+#include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/table/formats/view_random_seed.h"
+#include "libvint/core/boss.h"
+#include "libvint/media/assets_manager.h"
 
 namespace {
 
@@ -305,6 +309,52 @@ TEST_F(CBigPotSceneTest, TheAnimationsCompleteThroughTheWindow) {
     ScenePosts();
   }
   EXPECT_FALSE(m_scene->IsShown()) << "both animations ended (1900 and 1250 ms and more)";
+}
+
+TEST_F(CBigPotSceneTest, TheSoundStartsAfterItsDelayAndAnEarlyHideCancelsIt) {
+  // The asset set's sounds, its feature "1" (the ambient group) standing in
+  // for the fast cash feature.
+  auto sounds = std::make_shared<tndpokerlib::CTndPokerSoundsManager>();
+  CTndVariant section;
+  section.SetKey("mediaDefinition", AssetFile("media/pokerMedia.rdf.bin").c_str());
+  section.SetKey("assetPath", AssetFile("media/").c_str());
+  CTndVariant configuration;
+  configuration.SetKey(tndpokerlib::CTndPokerSoundsManager::kConfigSection, section);
+  ASSERT_TRUE(sounds->Init(configuration));
+  for (size_t count = m_baseline + 1; libvint::TndFindAssetsManager()->GetSound("ambient_loop") == nullptr; ++count) {
+    ASSERT_LT(count, m_baseline + 20) << "the sounds never loaded";
+    Window(0).WaitFor(count);
+  }
+  ASSERT_TRUE(
+      tndpokerlib::TndGetPokerServiceContainer()->RegisterService(tndpokerlib::kTndPokerSoundsManagerGuid, sounds));
+  Configuration().SetKey("sceneSoundId", "ambient_loop");
+  Configuration().SetKey("soundFeatureId", "1");
+  const struct {
+    int32_t delay;
+    int64_t silentFor;
+  } cases[] = {{200, 199}, {1, 0}, {0, -1}};
+  for (const auto& c : cases) {
+    Configuration().SetKey("sceneSoundStartDelay", c.delay);
+    MakeScene();
+    ASSERT_TRUE(m_scene->Show(true));
+    if (c.silentFor >= 0) {
+      if (c.silentFor > 0) Advance(c.silentFor);
+      EXPECT_EQ(m_scene->GetSoundHandle(), -1) << c.delay << ": not yet";
+      Advance(1);
+    }
+    EXPECT_GE(m_scene->GetSoundHandle(), 1) << c.delay << ": playing";
+    ASSERT_TRUE(m_scene->Show(false));
+    EXPECT_EQ(m_scene->GetSoundHandle(), -1) << "a full stop stops the sound";
+  }
+  Configuration().SetKey("sceneSoundStartDelay", 200);
+  MakeScene();
+  ASSERT_TRUE(m_scene->Show(true));
+  Advance(100);
+  ASSERT_TRUE(m_scene->Show(false));
+  Advance(200);
+  EXPECT_EQ(m_scene->GetSoundHandle(), -1) << "hidden before the delay: never played";
+  m_scene.reset();
+  sounds->Shutdown();
 }
 
 TEST_F(CBigPotSceneTest, CreateNeedsTheConfigurationAndItsObjectList) {
