@@ -24,9 +24,11 @@ class ILumora20TableBigPotPostFlopScene;
 class ITndMttItmBubbleTableAnimation;
 class ITndPokerMttBreakSimplePopup;
 class ITndPokerMttNotificationSimplePopup;
+class ITridoraBlindsPanel;
 class ITridoraExtraFeatureLottery;
 class ITridoraLottery;
 class ITridoraLotteryWaitingScreenLayoutUI;
+class ITridoraTableBackgroundLabels;
 
 // How the table core makes the views of the subsystems built after it (seat
 // views, action controls, popups, notices). Each of those fills its entry in
@@ -108,6 +110,10 @@ struct STndTableControlFactories {
   std::function<std::shared_ptr<ITridoraLottery>(ITndPokerTable& table)> tridoraLottery;
   std::function<std::shared_ptr<ITridoraExtraFeatureLottery>(ITndPokerTable& table)> tridoraExtraFeatureLottery;
   std::function<std::shared_ptr<ITridoraLotteryWaitingScreenLayoutUI>()> tridoraWaitingScreenLayoutUI;
+  // The jackpot table's blinds panel on the UI-layout stage and the prize
+  // labels on its game stage's felt (the replayer's too).
+  std::function<std::shared_ptr<ITridoraBlindsPanel>(ITndPokerTable& table)> tridoraBlindsPanel;
+  std::function<std::shared_ptr<ITridoraTableBackgroundLabels>()> tridoraTableBackgroundLabels;
   // The fast cash table's views: its seat views (also the scene's seat
   // copies) and its players-waiting screen, each in place of the plain
   // entry's while its own is filled; the level progress view on the

@@ -29,6 +29,7 @@ import json
 import os
 import threading
 
+import fast_cash_tables
 import lobby_lists
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -86,7 +87,7 @@ def seat(double, join):
     state = state_of(double)
     with state.lock:
         buyin = state.buyin
-    double.play_lines(script_lines(buyin, join["instance"], join["game"]))
+    double.play_lines(fast_cash_tables.lines_for(join, script_lines(buyin, join["instance"], join["game"])))
 
 
 def on_command(double, component, client, command):

@@ -47,3 +47,4 @@ make lumoraAllInHighlight2 synth 0.12 sine 700 fade 0 0.12 0.05 vol 0.5
 make lumoraAllInVSSignUp synth 0.25 sine 900 fade 0 0.25 0.1 vol 0.5
 make lumoraAllInRoundBegins synth 0.2 sine 1100 fade 0 0.2 0.1 vol 0.5
 make lumoraAllInRoundFinished synth 0.2 sine 1300 fade 0 0.2 0.1 vol 0.5
+make lumoraBigPot synth 0.5 sine 392:784 sine 587:1175 fade 0 0.5 0.2 vol 0.5

@@ -68,6 +68,8 @@ class CJackpotViewsTest : public seatstest::CSeatViewsTest {
     // the stage's lock themselves: the test holds it only for a frame.
     m_stage->Unlock();
   }
+  // The table definition of the asset set whose views are tested.
+  virtual std::string DefinitionFile() const { return "table/quorvelTable-Desktop.rdf.bin"; }
   void TearDown() override {
     m_stage->Lock();
     m_installed.reset();
@@ -80,6 +82,11 @@ class CJackpotViewsTest : public seatstest::CSeatViewsTest {
   // The records of a stage list of the definition, added to the stage at
   // (0, 0) laid out in their own sizes; the first is returned.
   std::shared_ptr<libvint::CDisplayObject> PlaceList(const char* list, int32_t width, int32_t height) {
+    return PlaceOn(*m_stage, list, width, height);
+  }
+  // The same on another stage of the window (a stage of the other orientation).
+  std::shared_ptr<libvint::CDisplayObject> PlaceOn(libvint::CStage& stage, const char* list, int32_t width,
+                                                   int32_t height) {
     CTndVariant* records = nullptr;
     EXPECT_TRUE(m_definitions.TryGet(list, &records)) << list;
     if (records == nullptr) return nullptr;
@@ -88,7 +95,7 @@ class CJackpotViewsTest : public seatstest::CSeatViewsTest {
       auto object = std::dynamic_pointer_cast<libvint::CDisplayObject>(Creator().CreateFromDefinition(*record));
       EXPECT_TRUE(object);
       if (!object) continue;
-      m_stage->AddChild(object);
+      stage.AddChild(object);
       object->Measure(widgettest::Exactly(width), widgettest::Exactly(height));
       object->Layout(0, 0, width, height);
       if (!first) first = object;
