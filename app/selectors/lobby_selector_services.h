@@ -15,6 +15,7 @@ class CLangLocalizer;
 
 namespace tndpokerlib {
 class CTndPokerCurrencyFormatter;
+class CTndPokerSoundsManager;
 class ITndPokerAppDB;
 class ITndPokerJurisdictionService;
 class ITndPokerTablesManager;
@@ -36,6 +37,8 @@ struct STalmirSelectorServices {
   tndpokerlib::ITndPokerTournamentMonitorService* tournamentMonitor = nullptr;
   // The promotions hub's bingo item; the tournament list's bingo icon needs it.
   tndpokerlib::IBingoPromotionProviderItem* bingoItem = nullptr;
+  // The lobby's ambient loops.
+  tndpokerlib::CTndPokerSoundsManager* sounds = nullptr;
   // Tournament lobbies in windows of their own.
   IDetachedSpecificMttLobbyService* detachedMttLobby = nullptr;
   // The application's brand code: the key of a tournament's links.
