@@ -21,7 +21,7 @@ DOT = (120, 144, 156)
 DOT_SELECTED = (255, 213, 79)
 TICKET = (204, 204, 204)
 BINGO = (233, 30, 99)
-PLAY = (67, 160, 71)
+PLAY = (251, 140, 0)
 CLEAR = (0, 0, 0, 0)
 
 
@@ -57,6 +57,13 @@ def bingo(x, y):
     return BINGO + (255,) if distance <= 132 else CLEAR
 
 
+def play(x, y):
+    # The play button's face: rounded corners of radius 8 on 200 x 48.
+    cx = min(max(x, 8), 191)
+    cy = min(max(y, 8), 39)
+    return PLAY + (255,) if (x - cx) ** 2 + (y - cy) ** 2 <= 64 else CLEAR
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png(os.path.join(OUT, "lumora20_arrow_previous.png"), 48, 48, arrow(True))
@@ -65,7 +72,7 @@ def main():
     write_png(os.path.join(OUT, "lumora20_dot_selected.png"), 12, 12, dot(DOT_SELECTED))
     write_png(os.path.join(OUT, "lumora20_ticket.png"), 32, 24, ticket)
     write_png(os.path.join(OUT, "lumora20_bingo.png"), 24, 24, bingo)
-    write_png(os.path.join(OUT, "lumora20_play.png"), 8, 8, lambda x, y: PLAY + (255,))
+    write_png(os.path.join(OUT, "lumora20_play.png"), 200, 48, play)
     return 0
 
 
