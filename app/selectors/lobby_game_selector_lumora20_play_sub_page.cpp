@@ -12,7 +12,6 @@
 #include "libvint/widgets/button.h"
 #include "libvint/widgets/ivintaro_page_control.h"
 #include "libvint/widgets/page_indicator.h"
-#include "tndpokerlib/controls/digital_digit_cell.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
@@ -46,7 +45,6 @@ constexpr uint32_t kLeftButtonUp = 514;
 constexpr int32_t kCashGamesKind = 0;
 constexpr const char* kAmbientGroup = "lumora20";
 constexpr const char* kAmbientSound = "lumora20_lobby_ambient";
-constexpr char kBlankDigit = ' ';
 
 bool IsSender(libvint::IDisplayObject* sender, libvint::CDisplayObject* object) {
   return object != nullptr && sender == static_cast<libvint::IDisplayObject*>(object);
@@ -67,13 +65,10 @@ int64_t DecimalKey(const TTndString<char>& key, bool& ok) {
   return value;
 }
 
-void SetVisible(libvint::CDisplayObject* object, bool visible) {
-  if (object != nullptr) object->SetVisible(visible);
-}
-
 }  // namespace
 
-Page::CLobbyGameSelectorLumora20PlaySubPage(STalmirSelectorServices services) : m_services(std::move(services)) {
+Page::CLobbyGameSelectorLumora20PlaySubPage(STalmirSelectorServices services)
+    : m_services(std::move(services)), m_dailySpecial(m_services) {
   using namespace tndpokerlib;
   m_cashGames = FindTable<ITndPokerDBCashGamesTable>(m_services.store, kCashGamesTableGuid);
   m_tickets = FindTable<ITndPokerDBCashGamesTicketsTable>(m_services.store, kCashGamesTicketsTableGuid);
@@ -158,14 +153,8 @@ void Page::CreateStageLayout(libvint::IStage* stage, int32_t orientation) {
       tndpokerlib::TndSetupInfoBubble(m_infoBubble.get(), root.get(), *targets);
   }
   // The countdown relies on its timer's 275: nothing listens to its "timer" event.
-  set.countdownLayout = under("GameStartCountdownLayout");
-  for (int32_t i = 0;; ++i) {
-    auto* digit =
-        dynamic_cast<tndpokerlib::CDigitalDigitCell*>(under(TTndString<char>::Format("GameStartCountdownDigit%d", i)));
-    if (digit == nullptr) break;
-    digit->SetCharacter(kBlankDigit, true);
-    set.countdownDigits.push_back(digit);
-  }
+  CLobbyGameSelectorDailySpecialOverlay::BindCountdown(stage, root.get(), m_layoutPrefix, set.dailySpecial);
+  set.dailySpecial.hiddenDuringCountdown = set.highScoresContainer;
   for (int32_t i = 0;; ++i) {
     auto* text = dynamic_cast<libvint::CTextField*>(under(TTndString<char>::Format("TextHighScoreValue%d", i)));
     if (text == nullptr) break;
@@ -354,23 +343,33 @@ void Page::UpdateStakeButtons() {
 }
 
 void Page::UpdateDailySpecialState(const __SCashGameDBTableRecord__* record) {
-  // Without the daily-special overlay no stake waits for an event.
-  m_specialGameId = 0;
-  if (record == nullptr) UpdatePlayButton();
-  if (m_currentSet == nullptr) return;
-  if (m_currentSet->countdownLayout != nullptr) {
-    m_currentSet->countdownLayout->SetTimer(0, false);
-    m_currentSet->countdownLayout->SetVisible(false);
+  if (m_currentSet != nullptr) {
+    m_dailySpecial.Update(record, m_currentSet->dailySpecial);
+    m_specialGameId = m_dailySpecial.GetSpecialGameId();
+  } else {
+    m_specialGameId = 0;
   }
-  SetVisible(m_currentSet->highScoresContainer, true);
+  if (record == nullptr) UpdatePlayButton();
 }
 
-void Page::UpdateGameStartCountdown() {}
+void Page::UpdateGameStartCountdown() {
+  if (m_currentSet != nullptr && m_dailySpecial.UpdateCountdown(m_currentSet->dailySpecial))
+    UpdateDailySpecialState(nullptr);
+}
 
 void Page::OnInfoBubbleTextRequest(libvint::IEvent* event) {
   auto* request =
       event != nullptr ? static_cast<tndpokerlib::STndInfoBubbleUserTextRequest*>(event->GetData()) : nullptr;
   if (request == nullptr || request->id != 1 || request->params == nullptr || m_currentGameId == 0) return;
+  tndpokerlib::IDailySpecialsPromotionProviderItem* item = m_dailySpecial.GetItem();
+  if (item != nullptr && item->IsGameInCurrentEvent(static_cast<int32_t>(m_currentGameId), kCashGamesKind)) {
+    const CTndVariant& promo = Member(*request->params, "dailySpecialsPromo");
+    const CTndVariant* nonMonetary = MemberPointer(promo, "textNonMonetaryLangId");
+    const TTndString<char> nonMonetaryId = nonMonetary != nullptr ? Text(*nonMonetary) : TTndString<char>();
+    request->text = m_dailySpecial.EventTimesText(Text(Member(promo, "textLangId")),
+                                                  nonMonetary != nullptr ? &nonMonetaryId : nullptr);
+    return;
+  }
   request->text = m_services.LocalizedText(Text(Member(*request->params, "textLangId")));
 }
 
@@ -420,7 +419,7 @@ int32_t Page::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTnd
   if (m_infoBubble && m_infoBubble->OnMessage(sender, id, data) >= 0) return 0;
   if (sender != nullptr) {
     __SLumora20DisplayObjectsSet__& set = *m_currentSet;
-    if (id == kTimer && IsSender(sender, set.countdownLayout)) {
+    if (id == kTimer && IsSender(sender, set.dailySpecial.countdownLayout)) {
       const tndpokerlib::CTndStageLock lock(m_stage);
       UpdateGameStartCountdown();
       return 0;
@@ -547,8 +546,7 @@ bool Page::Show(bool show) {
       m_infoBubble->Show(false);
       m_infoBubble->SetActive(false, true);
     }
-    if (m_currentSet != nullptr && m_currentSet->countdownLayout != nullptr)
-      m_currentSet->countdownLayout->SetTimer(0, false);
+    if (m_currentSet != nullptr) CLobbyGameSelectorDailySpecialOverlay::StopTimer(m_currentSet->dailySpecial);
     StopAmbientSound();
   }
   if (m_currentSet != nullptr && m_currentSet->root) m_currentSet->root->SetVisible(show);
@@ -561,7 +559,7 @@ void Page::SetOrientation(int32_t orientation, int32_t extra) {
   if (m_infoBubble) m_infoBubble->SetOrientation(orientation, extra);
   if (!m_shown || m_currentSet == nullptr) return;
   const tndpokerlib::CTndStageLock lock(m_stage);
-  if (m_currentSet->countdownLayout != nullptr) m_currentSet->countdownLayout->SetTimer(0, false);
+  CLobbyGameSelectorDailySpecialOverlay::StopTimer(m_currentSet->dailySpecial);
   if (m_currentSet->root) m_currentSet->root->SetVisible(false);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/selectors/lobby_game_selector_daily_special_overlay.h"
 #include "app/selectors/lobby_game_selector_sub_page.h"
 #include "app/selectors/lobby_selector_services.h"
 #include "foundation/string.h"
@@ -22,7 +23,6 @@ class IStage;
 }  // namespace libvint
 
 namespace tndpokerlib {
-class CDigitalDigitCell;
 class CTndInfoBubbleCtrl;
 class ITndCommonDBUserSettingsTable;
 class ITndPokerDBCashGamesTicketsTable;
@@ -60,8 +60,8 @@ class CLobbyGameSelectorLumora20PlaySubPage : public ILobbyGameSelectorSubPage {
     std::vector<libvint::CTextField*> highScoreTexts;
     libvint::CDisplayObject* highScoresContainer = nullptr;
     libvint::CDisplayObject* bingoIndicator = nullptr;
-    libvint::CDisplayObject* countdownLayout = nullptr;
-    std::vector<tndpokerlib::CDigitalDigitCell*> countdownDigits;
+    // The countdown layout, its digits and the top stacks it replaces.
+    CLobbyGameSelectorDailySpecialOverlay::SObjects dailySpecial;
     libvint::CDisplayObject* playButton = nullptr;
     libvint::CDisplayObject* gameLabButton = nullptr;
     libvint::CDisplayObject* infoButton = nullptr;
@@ -160,6 +160,7 @@ class CLobbyGameSelectorLumora20PlaySubPage : public ILobbyGameSelectorSubPage {
   tndpokerlib::ITndPokerDBCashGamesTicketsTable* m_tickets = nullptr;
   tndpokerlib::ITndCommonDBUserSettingsTable* m_userSettings = nullptr;
   tndpokerlib::ITndPokerGamesExclusionByJurisdictionHelperTable* m_exclusion = nullptr;
+  CLobbyGameSelectorDailySpecialOverlay m_dailySpecial;
   uint32_t m_specialGameId = 0;
   int64_t m_ambientSoundId = -1;
   std::map<libvint::IStage*, std::unique_ptr<__SLumora20DisplayObjectsSet__>> m_layouts;

@@ -14,14 +14,13 @@
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/scroll_and_page_creators.h"
 #include "platform/folders.h"
+#include "tests/app/selectors/cash_selector_doubles.h"
 #include "tests/libvint/media/media_test_files.h"
 #include "tests/tndpokerlib/lobby/lobby_window.h"
-#include "tests/tndpokerlib/promotions/item_stub.h"
 #include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/talmir_db.h"
-#include "tndpokerlib/promotions/ibingo_promotion_provider_item.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/services/poker_tables_manager.h"
 
@@ -32,11 +31,12 @@ using tndpokerlib::testing::ParseJson;
 using tndpokerlib::testing::ServerMessage;
 
 // The cash games the server lists: three fast cash Hold'em stakes out of
-// stakes order (minimum buy-ins 4.00, 20.00 and 100.00), a closed one, a
-// fast cash Omaha game and an ordinary cash game.
+// stakes order (minimum buy-ins 4.00, 20.00 and 100.00, the last one taking
+// part in the daily specials), a closed one, a fast cash Omaha game and an
+// ordinary cash game.
 inline const char* kCashGames = R"({"tags": ["getcashgames", "ok"], "payLoad": {"cashgames": [
   [212, "Lumora 0.50/1", "lumora", "HoldEm", "NL", 50, 100, 2000, 10000, 6, "", 4],
-  [213, "Lumora 1/2", "lumora", "HoldEm", "NL", 100, 200, 10000, 40000, 6, "", 4],
+  [213, "Lumora 1/2", "lumora", "HoldEm", "NL", 100, 200, 10000, 40000, 6, "", 6],
   [211, "Lumora 0.10/0.20", "lumora", "HoldEm", "NL", 10, 20, 400, 2000, 6, "", 4],
   [214, "Lumora 5/10 closed", "lumora", "HoldEm", "NL", 500, 1000, 20000, 100000, 6, "", 5],
   [215, "Lumora Omaha", "lumora", "Omaha", "PL", 50, 100, 2000, 10000, 6, "", 4],
@@ -49,35 +49,7 @@ inline const char* kNoFastCash = R"({"tags": ["getcashgames", "ok"], "payLoad": 
 ]}})";
 
 // The bingo promotion: the cash games of `games` play for it.
-class CBingoDouble : public tndpokerlib::testing::TItemStub<tndpokerlib::IBingoPromotionProviderItem> {
- public:
-  int32_t GetTierCount() override { return 0; }
-  bool HasTierBoard(int32_t) override { return false; }
-  bool IsJackpotSngInPromotion(int32_t) override { return false; }
-  bool IsCashGameInPromotion(int32_t id) override { return games.count(id) > 0; }
-  bool IsSngInPromotion(int32_t) override { return false; }
-  bool IsTournamentInPromotion(uint64_t) override { return false; }
-  bool AreTournamentTagsInPromotion(const CTndVariant&) override { return false; }
-  bool IsTableInPromotion(tndpokerlib::ITndPokerTable*) override { return false; }
-  int32_t FindTierForTable(tndpokerlib::ITndPokerTable*) override { return -1; }
-  bool GetTierBoard(int32_t, std::vector<TTndString<char>>&) override { return false; }
-  int32_t GetTierCollectedCards(int32_t) override { return 0; }
-  int32_t GetTierRemainingHands(int32_t) override { return 0; }
-  tndpokerlib::SBingoPromoActiveBoard GetTierActiveBoardAndDailyCap(int32_t) override { return {}; }
-  int32_t GetTierPatternCount(int32_t) override { return 0; }
-  int32_t GetTierPatternPrizeCount(int32_t, int32_t) override { return 0; }
-  int32_t GetTierPatternNumber(int32_t, int32_t) override { return 0; }
-  bool GetTierPatternPrize(int32_t, int32_t, int32_t, tndpokerlib::SBingoPromoPrize&) override { return false; }
-  bool IsTierExhausted(int32_t) override { return false; }
-  void RequestHistory() override {}
-  int32_t GetHistoryCount() override { return 0; }
-  std::shared_ptr<const SHistoryRecord> GetHistoryRecord(int32_t) override { return nullptr; }
-  int32_t GetTierFirstJackpotSng(int32_t) override { return 0; }
-  int32_t GetTierFirstCashGame(int32_t) override { return 0; }
-  bool GetTierFirstTournamentTag(int32_t, TTndString<char>&) override { return false; }
-
-  std::set<int32_t> games;
-};
+using CBingoDouble = cashtest::CBingoItemDouble;
 
 // The real tables manager with the open-table counts the test sets,
 // counting the top-score subscriptions it is asked for.
@@ -149,6 +121,11 @@ class CLumora20Test : public tndpokerlib::testing::CLobbyWindowTest {
     services.tablesManager = &m_tables;
     services.currencyFormatter = m_formatter.get();
     services.bingoItem = &m_bingo;
+    services.dailySpecialsItem = &m_daily;
+    services.promotionsHub = &m_hub;
+    services.serverNowSeconds = [this] { return m_now; };
+    services.userTimeZoneMinutes = [] { return 60; };
+    services.userTimeZoneAbbreviation = [] { return TTndString<char>("CET"); };
     services.localizer = &m_texts;
     services.creator = &m_creator;
     services.deviceOrientation = [] { return 2; };
@@ -218,6 +195,9 @@ class CLumora20Test : public tndpokerlib::testing::CLobbyWindowTest {
   CTndVariant m_config;
   CCountedTablesManager m_tables;
   CBingoDouble m_bingo;
+  cashtest::CDailySpecialsItemDouble m_daily;
+  cashtest::CPromotionsHubDouble m_hub;
+  int64_t m_now = 1767000000;
   std::shared_ptr<libvint::CDisplayObject> m_container;
   std::unique_ptr<CLobbyGameSelectorLumora20PlaySubPage> m_page;
   int m_marker = 0;

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "libvint/core/event.h"
 #include "libvint/widgets/ivintaro_page_control.h"
+#include "tndpokerlib/controls/digital_digit_cell.h"
+#include "tndpokerlib/lobby/info_bubble_ctrl.h"
 #include "tests/app/selectors/lumora20_fixture.h"
 #include "tndpokerlib/data/poker_db_bingo_promo_table.h"
 #include "tndpokerlib/data/poker_db_cash_games_table.h"
@@ -340,6 +343,80 @@ TEST_F(Lumora20PlaySubPageTest, TheGameTypeFilterIsTheShowsOwnValue) {
   ASSERT_TRUE(Show(true));
   EXPECT_EQ((std::vector<uint32_t>{215}), StakeIds(*m_page)) << "the next show reads the new one";
   EXPECT_FALSE(Show(true)) << "a second show changes nothing";
+}
+
+TEST_F(Lumora20PlaySubPageTest, ADailySpecialStakeCountsDownToItsEventAndBlocksPlayUntilThen) {
+  Feed(kCashGames);
+  m_daily.SetEvent(3, m_now + 3599, m_now + 3599 + 7200);
+  m_daily.games = {212, 213};
+  m_texts.AddTexts(ParseJson(R"x({"lobby": {"lumora20": {"special": "Special {0} to {1} ({2})",
+                                "freeSpecial": "Free special {2}"}}})x"),
+                   "");
+  Make();
+  ASSERT_TRUE(Show(true));
+  const auto digits = [&] {
+    std::string text;
+    for (int i = 0; i < 4; ++i) {
+      auto* cell =
+          dynamic_cast<tndpokerlib::CDigitalDigitCell*>(Part(("GameStartCountdownDigit" + std::to_string(i)).c_str()));
+      text += cell != nullptr && cell->GetChar() != 0 ? cell->GetChar() : ' ';
+    }
+    return text;
+  };
+  EXPECT_FALSE(Visible("GameStartCountdownLayout")) << "the first stake is no special";
+  EXPECT_EQ("    ", digits());
+  m_stage->Lock();
+  m_page->SelectStake(1);
+  m_stage->Unlock();
+  EXPECT_FALSE(Visible("GameStartCountdownLayout")) << "a game in the event whose flags lack the special bit";
+  EXPECT_TRUE(Enabled("ButtonPlay"));
+
+  m_stage->Lock();
+  m_page->SelectStake(2);
+  m_stage->Unlock();
+  EXPECT_TRUE(Visible("GameStartCountdownLayout"));
+  EXPECT_FALSE(Visible("ContainerHighScores"));
+  EXPECT_FALSE(Enabled("ButtonPlay")) << "not before the event starts";
+  EXPECT_EQ("0100", digits()) << "3599 s";
+  libvint::CDisplayObject* countdown = Part("GameStartCountdownLayout");
+  struct SCase {
+    int64_t before;
+    const char* digits;
+  };
+  const SCase ticks[] = {{3600, "0100"}, {61, "0002"}, {1, "0001"}};
+  for (const SCase& tick : ticks) {
+    m_now = static_cast<int64_t>(m_daily.event->start) - tick.before;
+    EXPECT_EQ(0, Send(countdown, 275));
+    EXPECT_EQ(tick.digits, digits()) << tick.before;
+    EXPECT_FALSE(Enabled("ButtonPlay"));
+  }
+
+  // The info bubble's text: the event's times in the user's zone.
+  const CTndVariant target = ParseJson(R"({"textLangId": "lobby.lumora20.info",
+      "dailySpecialsPromo": {"textLangId": "lobby.lumora20.special", "textNonMonetaryLangId": "lobby.lumora20.freeSpecial"}})");
+  tndpokerlib::STndInfoBubbleUserTextRequest request;
+  request.id = 1;
+  request.params = &target;
+  libvint::CEvent event(tndpokerlib::CTndInfoBubbleCtrl::kEventRequestUserDefinedText, false, &request);
+  m_page->OnInfoBubbleTextRequest(&event);
+  const std::string nbsp = "\xC2\xA0";
+  EXPECT_EQ("Special 11:19" + nbsp + "CET to 13:19" + nbsp + "CET (11:19-13:19" + nbsp + "CET)",
+            std::string(request.text.c_str()))
+      << "one hour ahead of the server's UTC";
+  m_hub.monetary = false;
+  m_page->OnInfoBubbleTextRequest(&event);
+  EXPECT_EQ("Free special 11:19-13:19" + nbsp + "CET", std::string(request.text.c_str()));
+  m_daily.games = {};
+  m_page->OnInfoBubbleTextRequest(&event);
+  EXPECT_EQ("Twenty hands, the biggest stack wins.", std::string(request.text.c_str())) << "outside the event";
+  m_daily.games = {213};
+
+  // The start: the countdown ends on the next tick.
+  m_now = static_cast<int64_t>(m_daily.event->start);
+  EXPECT_EQ(0, Send(countdown, 275));
+  EXPECT_FALSE(Visible("GameStartCountdownLayout"));
+  EXPECT_TRUE(Visible("ContainerHighScores"));
+  EXPECT_TRUE(Enabled("ButtonPlay"));
 }
 
 }  // namespace
