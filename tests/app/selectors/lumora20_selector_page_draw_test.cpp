@@ -196,7 +196,8 @@ TEST_F(SelectorPagesDrawTest, TheFastCashPageWithTheDoublesGameTicketAndTopStack
   std::cout << "fast cash page: " << platform::folders::ExecutableDirectory() << "/../lumora20_selector_page.png\n";
   const SRect card = BoundsOf("lumora20PlayPageStakeCard");
   ASSERT_GT(card.right - card.left, 400);
-  EXPECT_GT(CountIn(frame, card, kGreenCard), 420 * 240 / 2) << "the 20.00 buy-in's theme colour";
+  EXPECT_GT(CountIn(frame, card, kGreenCard), (card.right - card.left) * (card.bottom - card.top) / 2)
+      << "the 20.00 buy-in's theme colour";
   EXPECT_GT(CountIn(frame, BoundsOf("lumora20PlayPageTicketIndicator"), kTicket), 200) << "the ticket marker";
   EXPECT_GT(CountIn(frame, BoundsOf("lumora20PlayPageBingoPromoIndicator"), kBingo), 150) << "the bingo marker";
   EXPECT_GT(CountIn(frame, BoundsOf("lumora20PlayPageButtonPlay"), kPlay), 200 * 48 / 2) << "the play button";
