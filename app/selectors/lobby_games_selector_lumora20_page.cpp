@@ -77,14 +77,16 @@ std::unique_ptr<ILobbyGameSelectorSubPage> CLobbyGamesSelectorLumora20Page::Crea
 }
 
 bool CLobbyGamesSelectorLumora20Page::Show(bool show) {
-  if (show != IsShown() && Services().tablesManager != nullptr) {
-    if (show) {
-      Services().tablesManager->SubscribeCashGamesTopScoresUpdate(kTopScoresSubscriber);
-    } else {
-      Services().tablesManager->UnsubscribeCashGamesTopScoresUpdate(kTopScoresSubscriber);
-    }
+  // Only a change of the shown state moves the subscription, so that a show
+  // that does not happen (no stage yet) leaves none behind.
+  const bool changed = CLobbyGamesSelectorDynamicSubPagesContainerPageBase::Show(show);
+  if (!changed || Services().tablesManager == nullptr) return changed;
+  if (show) {
+    Services().tablesManager->SubscribeCashGamesTopScoresUpdate(kTopScoresSubscriber);
+  } else {
+    Services().tablesManager->UnsubscribeCashGamesTopScoresUpdate(kTopScoresSubscriber);
   }
-  return CLobbyGamesSelectorDynamicSubPagesContainerPageBase::Show(show);
+  return changed;
 }
 
 int32_t CLobbyGamesSelectorLumora20Page::OnMessage(libvint::IDisplayObject* sender, uint32_t id,

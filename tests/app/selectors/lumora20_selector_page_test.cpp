@@ -119,6 +119,11 @@ TEST_F(Lumora20SelectorPageTest, TheTicketsTitleCountsTheTicketsOfTheConfiguredB
 }
 
 TEST_F(Lumora20SelectorPageTest, TheTopScoresAreSubscribedExactlyWhileShown) {
+  {
+    CLobbyGamesSelectorLumora20Page uncreated(Services());
+    EXPECT_FALSE(uncreated.Show(true)) << "no stage: not shown";
+    EXPECT_TRUE(m_tables.subscriptions.empty()) << "so nothing is subscribed";
+  }
   MakePage();
   ASSERT_TRUE(ShowPage(true));
   EXPECT_FALSE(ShowPage(true));
