@@ -276,4 +276,19 @@ TEST_F(TriDoraSelectorPageTest, TheAmbientLoopFollowsTheSoundsSwitchAndTheGameMo
   EXPECT_EQ(-1, m_subPage->GetAmbientSoundHandle()) << "hidden: the lobby's showing starts nothing";
 }
 
+TEST_F(TriDoraSelectorPageTest, TheThumbnailIsReadFromTheLayoutOnceThereIsOne) {
+  m_config.GetOrAdd("tridoraPlayPageLandscape")
+      ->SetKey("tag", ParseJson(R"({"pageTitleLangId": "lobby.tridora.play", "pageThumbnail": "lobby/thumb"})"));
+  MakeSubPage();
+  EXPECT_EQ("", std::string(m_subPage->GetPageThumbnail().c_str())) << "no layout yet";
+  ASSERT_TRUE(m_subPage->Show(true));
+  EXPECT_EQ("lobby/thumb", std::string(m_subPage->GetPageThumbnail().c_str())) << "found on a later call";
+  EXPECT_EQ("Play", std::string(m_subPage->GetPageTitle().c_str())) << "the library page's title";
+  auto* root = dynamic_cast<libvint::CDisplayObject*>(m_subPage->GetPageObject());
+  ASSERT_NE(nullptr, root);
+  root->SetTag(ParseJson(R"({"pageThumbnail": "other"})"));
+  EXPECT_EQ("lobby/thumb", std::string(m_subPage->GetPageThumbnail().c_str())) << "never read again";
+  EXPECT_FALSE(m_subPage->HasPromoBannersCarousel());
+}
+
 }  // namespace
