@@ -518,7 +518,8 @@ void Page::ReadShowData() {
     }
   }
   const CTndVariant& message = Member(m_showData, "playButtonMessage");
-  m_playMessageId = tndpokerlib::payload::IsReadableNumber(message) ? message.ToInt32() : 0;
+  m_playMessageId =
+      message.IsNumber() ? message.ToInt32() : static_cast<int32_t>(tndpokerlib::payload::UInt32(message));
   m_playMessageParam = Member(m_showData, "playButtonMessageParam");
   m_gameTypeFilter.reset();
   if (const CTndVariant* filter = MemberPointer(m_showData, "gameTypeFilter")) {

@@ -41,7 +41,8 @@ void CLobbyGamesSelectorTriDoraPlaySubPage::SelectGame(const CTndVariant& data) 
   bool listed = false;
   uint32_t gameId = 0;
   if (wanted != nullptr) {
-    gameId = static_cast<uint32_t>(tndpokerlib::payload::IsReadableNumber(*wanted) ? wanted->ToInt32() : 0);
+    // Server and caller data: a text that is no number reads as no game.
+    gameId = tndpokerlib::payload::UInt32(*wanted);
     for (const tndpokerlib::STriDoraPlayPageEntry& entry : GetEntries()) listed = listed || entry.gameId == gameId;
     if (!listed) return;
   }
