@@ -15,6 +15,7 @@
 #include "app/shell/lumora20_cash_game_table.h"
 #include "app/shell/operator_web_ui_page.h"
 #include "app/shell/replayer_table.h"
+#include "app/shell/sng_poker_table.h"
 #include "app/shell/talmir_biometric_credential_service.h"
 #include "app/shell/talmir_login_manager.h"
 #include "app/shell/talmir_mode_flags_service.h"
@@ -100,6 +101,7 @@ void TalmirRegisterGameModules(libvint::CGameModulesManager& modules) {
   modules.RegisterGameModule(CReplayerTable::kModuleName, [] { return new CReplayerTable(); });
   modules.RegisterGameModule(CCashGameTable::kModuleName, [] { return new CCashGameTable(); });
   modules.RegisterGameModule(CLumora20CashGameTable::kModuleName, [] { return new CLumora20CashGameTable(); });
+  modules.RegisterGameModule(CSngPokerTable::kModuleName, [] { return new CSngPokerTable(); });
 }
 
 void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator) {

@@ -93,6 +93,12 @@ struct STndTableControlFactories {
   TViewFactory cashGameBuyInPopup;
   TViewFactory fastCashBuyInPopup;
   TViewFactory sngBuyInPopup;
+  // The tournament tables' result and play-again popup
+  // (ITndTournamentPlayAgainPopup, on "tridoraPlayAgainPopup") and the
+  // running tournament's information popup (ITndPokerTournamentInfoPopup,
+  // on "tournamentTableInfoPopup").
+  TViewFactory tournamentPlayAgainPopup;
+  TViewFactory tournamentInfoPopup;
   // The jackpot sit-and-go table's views before the first hand: the lottery
   // on the game stage, the extra-feature offer and the waiting-queue panel
   // on the UI-layout stage.

@@ -47,6 +47,7 @@ import mtt_schedule
 import notifications
 import replays
 import session_endings
+import sng_tables
 import sng_lobby
 import table_services
 
@@ -359,6 +360,7 @@ class OperatorDouble:
     def answer_command(self, component, client, command):
         compliance.on_command(self, client)
         cash_tables.on_command(self, component, client, command)
+        sng_tables.on_command(self, component, client, command)
         lobby_lists.on_command(self, component, client, command)
         if buyins.answer_command(self, component, client, command):
             return
@@ -629,6 +631,8 @@ def make_handler(double):
                 pass
             elif cash_tables.control(double, self, method, name, body):
                 pass
+            elif sng_tables.control(double, self, method, name, body):
+                pass
             elif replays.control(double, self, method, name, body):
                 pass
             elif name == "tokens":
@@ -682,6 +686,7 @@ def main():
     compliance.add_arguments(parser)
     lobby_lists.add_arguments(parser)
     cash_tables.add_arguments(parser)
+    sng_tables.add_arguments(parser)
     options = parser.parse_args()
     logging.basicConfig(level=logging.INFO if options.verbose else logging.ERROR, stream=sys.stderr)
     folder = tempfile.mkdtemp(prefix="operatord-")
