@@ -12,6 +12,7 @@
 #include "app/lobby/web_login_ui.h"
 #include "app/selectors/register_game_selector_pages.h"
 #include "app/shell/cash_game_table.h"
+#include "app/shell/mtt_poker_table.h"
 #include "app/shell/lumora20_cash_game_table.h"
 #include "app/shell/operator_web_ui_page.h"
 #include "app/shell/replayer_table.h"
@@ -101,6 +102,7 @@ void TalmirRegisterGameModules(libvint::CGameModulesManager& modules) {
   modules.RegisterGameModule(CReplayerTable::kModuleName, [] { return new CReplayerTable(); });
   modules.RegisterGameModule(CCashGameTable::kModuleName, [] { return new CCashGameTable(); });
   modules.RegisterGameModule(CLumora20CashGameTable::kModuleName, [] { return new CLumora20CashGameTable(); });
+  modules.RegisterGameModule(CMttPokerTable::kModuleName, [] { return new CMttPokerTable(); });
   modules.RegisterGameModule(CSngPokerTable::kModuleName, [] { return new CSngPokerTable(); });
 }
 

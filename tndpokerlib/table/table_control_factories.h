@@ -21,6 +21,9 @@ class CLumora20CashGameTableLibBase;
 class ILumora20ProgressToLevelUpView;
 class ILumora20TableBigAllInPreFlopScene;
 class ILumora20TableBigPotPostFlopScene;
+class ITndMttItmBubbleTableAnimation;
+class ITndPokerMttBreakSimplePopup;
+class ITndPokerMttNotificationSimplePopup;
 class ITridoraExtraFeatureLottery;
 class ITridoraLottery;
 class ITridoraLotteryWaitingScreenLayoutUI;
@@ -116,6 +119,15 @@ struct STndTableControlFactories {
   std::function<std::shared_ptr<ILumora20TableBigPotPostFlopScene>(ITndPokerTable& table)> fastCashBigPotScene;
   std::function<std::shared_ptr<ILumora20TableBigAllInPreFlopScene>(CLumora20CashGameTableLibBase& table)>
       fastCashBigAllInScene;
+  // The tournament table's views: its seat views in place of the plain
+  // entry's, the tournament notices, the break notice and the rebuy/add-on
+  // popup on the modal stage, and the in-the-money bubble and coin rain.
+  std::function<std::shared_ptr<ITndPokerTablePlayerContainer>(ITndPokerTable& table)> mttPlayerContainer;
+  std::function<std::shared_ptr<ITndPokerMttNotificationSimplePopup>(ITndPokerTable& table)> mttNotificationPopup;
+  std::function<std::shared_ptr<ITndPokerMttBreakSimplePopup>(ITndPokerTable& table)> mttBreakSimplePopup;
+  TViewFactory mttRebuyAddonPopup;
+  std::function<std::shared_ptr<ITndMttItmBubbleTableAnimation>(ITndPokerTable& table)> mttItmBubbleAnimation;
+  TViewFactory mttItmCoinRain;
 };
 
 // A copy of the process's factories.

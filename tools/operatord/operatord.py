@@ -44,6 +44,7 @@ import lobby_lists
 import login_pages
 import mtt_buyins
 import mtt_schedule
+import mtt_tables
 import notifications
 import replays
 import session_endings
@@ -360,6 +361,7 @@ class OperatorDouble:
     def answer_command(self, component, client, command):
         compliance.on_command(self, client)
         cash_tables.on_command(self, component, client, command)
+        mtt_tables.on_command(self, component, client, command)
         sng_tables.on_command(self, component, client, command)
         lobby_lists.on_command(self, component, client, command)
         if buyins.answer_command(self, component, client, command):
@@ -631,6 +633,8 @@ def make_handler(double):
                 pass
             elif cash_tables.control(double, self, method, name, body):
                 pass
+            elif mtt_tables.control(double, self, method, name, body):
+                pass
             elif sng_tables.control(double, self, method, name, body):
                 pass
             elif replays.control(double, self, method, name, body):
@@ -686,6 +690,7 @@ def main():
     compliance.add_arguments(parser)
     lobby_lists.add_arguments(parser)
     cash_tables.add_arguments(parser)
+    mtt_tables.add_arguments(parser)
     sng_tables.add_arguments(parser)
     options = parser.parse_args()
     logging.basicConfig(level=logging.INFO if options.verbose else logging.ERROR, stream=sys.stderr)
