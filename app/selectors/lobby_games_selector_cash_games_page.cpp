@@ -69,13 +69,6 @@ std::unique_ptr<ILobbyGameSelectorSubPage> Page::CreateSubPage(const __SPageReco
   return subPage;
 }
 
-int32_t Page::FirstRecordOfType(int32_t pageType) const {
-  const std::vector<__SPageRecord__>& records = GetPageRecords();
-  for (size_t i = 0; i < records.size(); ++i)
-    if (records[i].pageType == pageType) return static_cast<int32_t>(i);
-  return -1;
-}
-
 void Page::SelectCashGame(const CTndVariant& data) {
   const CTndVariant* id = MemberPointer(data, "selectGameId");
   if (m_cashGames == nullptr || !IsMap(data) || id == nullptr) return;

@@ -34,7 +34,6 @@ class CLobbyGamesSelectorCashGamesPage : public CLobbyGamesSelectorDynamicSubPag
 
  private:
   void SelectCashGame(const CTndVariant& data);
-  int32_t FirstRecordOfType(int32_t pageType) const;
 
   tndpokerlib::ITndPokerDBCashGamesTable* m_cashGames = nullptr;
   tndpokerlib::ITndPokerDBCashGamesTicketsTable* m_tickets = nullptr;

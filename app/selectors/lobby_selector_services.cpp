@@ -7,6 +7,7 @@
 #include "libvint/core/lang_localizer.h"
 #include "platform/clock.h"
 #include "tndpokerlib/lobby/helpers/lobby_filters.h"
+#include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
@@ -34,6 +35,7 @@ STalmirSelectorServices TalmirDefaultSelectorServices() {
   services.currencyFormatter = tndpokerlib::TndGetCurrencyFormatter();
   tndpokerlib::TndQueryPokerService(tndpokerlib::kTournamentMonitorServiceGuid, &services.tournamentMonitor);
   tndpokerlib::TndQueryPokerService(kDetachedSpecificMttLobbyServiceGuid, &services.detachedMttLobby);
+  tndpokerlib::TndQueryPokerService(tndpokerlib::kTndPokerSoundsManagerGuid, &services.sounds);
   void* bingo = nullptr;
   void* dailySpecials = nullptr;
   services.promotionsHub = tndpokerlib::TndLobbyPromotionsHub();

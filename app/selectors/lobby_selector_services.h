@@ -15,6 +15,7 @@ class CLangLocalizer;
 
 namespace tndpokerlib {
 class CTndPokerCurrencyFormatter;
+class CTndPokerSoundsManager;
 class ITndPokerAppDB;
 class ITndPokerJurisdictionService;
 class ITndPokerTablesManager;
@@ -38,6 +39,8 @@ struct STalmirSelectorServices {
   tndpokerlib::ITndPokerTournamentMonitorService* tournamentMonitor = nullptr;
   // The promotions hub's bingo item; the tournament list's bingo icon needs it.
   tndpokerlib::IBingoPromotionProviderItem* bingoItem = nullptr;
+  // The lobby's ambient loops.
+  tndpokerlib::CTndPokerSoundsManager* sounds = nullptr;
   // The promotions hub (the monetary-market test) and its daily-specials item.
   tndpokerlib::IPromotionsHelperService* promotionsHub = nullptr;
   tndpokerlib::IDailySpecialsPromotionProviderItem* dailySpecialsItem = nullptr;

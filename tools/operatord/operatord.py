@@ -35,6 +35,7 @@ import slixmpp
 
 import buyins
 import cash_tables
+import fast_cash
 import client_services
 import compliance
 import identities
@@ -73,6 +74,7 @@ DEFAULT_PAYLOADS = {
     "getplayerprofile": {"alias": "Player One", "avatarid": 1},
     **sng_lobby.DEFAULT_PAYLOADS,
     **lobby_lists.DEFAULT_PAYLOADS,
+    **fast_cash.DEFAULT_PAYLOADS,
 }
 
 

@@ -24,6 +24,9 @@ make chipsmove synth 0.15 square 2600 fade 0 0.15 0.12 tremolo 40 90 vol 0.3
 make notification synth 0.3 sine 660:990 fade 0 0.3 0.1 vol 0.5
 # A loop: whole periods of its two tones, no fades, so that it repeats without a click.
 make ambient_loop synth 1 sine 110 sine 165 vol 0.2
+# The lobby's ambient loops of the fast cash and jackpot selector pages.
+make lumora20_lobby_ambient synth 1 sine 175 sine 350 vol 0.2
+make tridora_lobby_ambient synth 1 sine 247 sine 370 vol 0.2
 # The jackpot lottery: three ambient loops (whole periods again), the item
 # picks as a rising scale, and the one-shots of its steps.
 make tndpokerJPSNGLotteryWaitingScreenAmbient synth 1 sine 220 sine 330 vol 0.2
