@@ -159,6 +159,8 @@ class CLobbyGamesSelectorDynamicSubPagesContainerPageBase : public ILobbySDICont
   void CountTickets(int32_t ticketsPageType);
   bool TicketsPageTitle(const __SPageRecord__& record, int32_t ticketsPageType, TTndString<char>& out);
   int32_t TicketsCount() const { return m_ticketsCount; }
+  // For pages that count another kind of tickets (the cash-game tickets).
+  void SetTicketsCount(int32_t count) { m_ticketsCount = count; }
 
  private:
   std::shared_ptr<libvint::CDisplayObject> PageFor(int32_t index);
