@@ -31,6 +31,7 @@
 #include "tests/libvint/core/test_window.h"
 #include "tests/support/json_variant.h"
 #include "tests/tndpokerlib/services/tables_manager_fixture.h"
+#include "tests/tndpokerlib/tiling/tiling_fixture.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/popups/disconnection_view.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
@@ -514,6 +515,68 @@ TEST_F(OneWindowModeManagerTest, TabClicksAndTheTablesOwnRequestSwitchAndRemoval
   EXPECT_EQ(Current(), "lobby");
   EXPECT_EQ(m_hub->Count(CTndPokerAppOneWindowModeManager::VRM_TNDPOKERLIB_LOBBY_SHOWN), before + 1)
       << "110197 when the list empties";
+}
+
+TEST_F(OneWindowModeManagerTest, APromotionGameCountsTowardsTheLimitAndTakesTheFront) {
+  m_boss->GetGameModulesManager()->RegisterGameModule("promotionGame",
+                                                      [] { return new tilingtest::CTileableModule(); });
+  int64_t gameId = 0;
+  ASSERT_EQ(m_boss->GetGameModulesManager()->CreateGameModule(&gameId, "promotionGame", nullptr, m_main), 0);
+  auto* game = dynamic_cast<tilingtest::CTileableModule*>(m_boss->GetGameModulesManager()->GetGameModule(gameId).get());
+  ASSERT_NE(game, nullptr);
+  const std::string a = OpenCash();
+  const std::string b = OpenCash();
+  CTndVariant started(TndVariantMap{});
+  started.SetKey("gameModuleId", static_cast<uint64_t>(gameId));
+  m_mode->OnMessage(nullptr, CTndPokerAppOneWindowModeManager::VRM_TNDPOKERLIB_PROMO_GAME_STARTED, started);
+  const std::string gameEntry = "#" + std::to_string(gameId);
+  EXPECT_EQ(Entries(), a + " " + b + " " + gameEntry);
+  EXPECT_EQ(m_mode->GetCurrentModuleId(), gameId);
+  EXPECT_EQ(Current(), "lobby") << "no table in front";
+  EXPECT_EQ(game->Shown(), std::vector<bool>{true});
+  EXPECT_FALSE(m_mode->AddActiveGameModule(gameId + 1000)) << "a module the manager of modules does not know";
+
+  const std::string c = OpenCash();
+  ASSERT_FALSE(c.empty());
+  EXPECT_EQ(game->Shown(), (std::vector<bool>{true, false})) << "the new table hides the game";
+  const size_t created = CreatedCount();
+  m_mode->OnMessage(nullptr, VRM_TNDPOKERLIB_OPEN_CASH_GAME_TABLE, jsontest::ParseJson(R"({"cashGameId": 5})"));
+  EXPECT_EQ(CreatedCount(), created) << "three tables and the game fill the window";
+
+  m_mode->SwitchToGameModule(0);
+  EXPECT_EQ(Current(), c) << "id 0 changes nothing";
+  CTndVariant select(TndVariantMap{});
+  select.SetKey("gameModuleId", TTndString<char>(std::to_string(gameId).c_str()));
+  m_mode->OnMessage(m_mode->GetTabStrip()->GetRootObject().get(), VRM_TNDPOKERLIB_TABLE_TAB_SELECT, select);
+  EXPECT_EQ(m_mode->GetCurrentModuleId(), gameId) << "the game's tab, its id as text";
+  EXPECT_EQ(game->Shown().back(), true);
+
+  CTndVariant closed(TndVariantMap{});
+  closed.SetKey("gameModuleId", static_cast<uint64_t>(gameId));
+  m_mode->OnMessage(nullptr, CTndPokerAppOneWindowModeManager::VRM_TNDPOKERLIB_PROMO_GAME_CLOSED, closed);
+  EXPECT_EQ(Entries(), a + " " + b + " " + c);
+  EXPECT_EQ(Current(), c) << "the last entry takes the front";
+  EXPECT_EQ(m_mode->GetCurrentModuleId(), 0);
+  m_boss->GetGameModulesManager()->DestroyGameModule(gameId, true, false);
+}
+
+TEST_F(OneWindowModeManagerTest, TheAddTableTabOpensAnotherTableOfTheCurrentGame) {
+  const std::string a = OpenCash();
+  ASSERT_FALSE(a.empty());
+  const size_t created = CreatedCount();
+  libvint::IDisplayObject* strip = m_mode->GetTabStrip()->GetRootObject().get();
+  EXPECT_TRUE(m_mode->OnMessage(strip, CTndPokerAppOneWindowModeManager::VRM_TNDPOKERLIB_TABLE_TABS_OPEN_ANOTHER,
+                                CTndVariant()));
+  // The request goes round every window and comes back without a sender.
+  Deliver();
+  Deliver();
+  ASSERT_EQ(CreatedCount(), created + 1);
+  CTestTableModule* another;
+  {
+    std::lock_guard<std::mutex> lock(m_modulesMutex);
+    another = m_created.back().module;
+  }
+  EXPECT_EQ(another->GetTableParameters()->cashGameId, 5);
 }
 
 TEST_F(OneWindowModeManagerTest, TheConnectionMessagesClearTheSelectionAndShowTheDisconnectionView) {
