@@ -692,6 +692,31 @@ TEST_F(OneWindowModeManagerTest, TilingStateMessagesNeedARecord) {
   EXPECT_EQ(m_mode->GetMaxActiveTables(), 4);
 }
 
+TEST_F(OneWindowModeManagerTest, LeavingTheTiledViewShowsTheCurrentModuleAndTheStripAgain) {
+  m_boss->GetGameModulesManager()->RegisterGameModule("promotionGame",
+                                                      [] { return new tilingtest::CTileableModule(); });
+  int64_t gameId = 0;
+  ASSERT_EQ(m_boss->GetGameModulesManager()->CreateGameModule(&gameId, "promotionGame", nullptr, m_main), 0);
+  auto* game = dynamic_cast<tilingtest::CTileableModule*>(m_boss->GetGameModulesManager()->GetGameModule(gameId).get());
+  ASSERT_NE(game, nullptr);
+  ASSERT_FALSE(OpenCash().empty());
+  ASSERT_TRUE(m_mode->AddActiveGameModule(gameId));
+  m_mode->OnMessage(nullptr, CTndPokerAppOneWindowModeManager::VRM_TNDPOKERLIB_LOBBY_BECAME_ACTIVE, CTndVariant(false));
+  ASSERT_TRUE(m_mode->GetTabStrip()->IsShown());
+
+  m_mode->SetTilingActive(true);
+  EXPECT_FALSE(m_mode->GetTabStrip()->IsShown()) << "the tiled view has no strip";
+  const size_t shows = game->Shown().size();
+  m_mode->SetTilingActive(true);
+  EXPECT_EQ(game->Shown().size(), shows) << "the same state changes nothing";
+
+  m_mode->SetTilingActive(false);
+  EXPECT_EQ(game->Shown().size(), shows + 1);
+  EXPECT_TRUE(game->Shown().back()) << "the current module is shown alone again";
+  EXPECT_TRUE(m_mode->GetTabStrip()->IsShown());
+  m_boss->GetGameModulesManager()->DestroyGameModule(gameId, true, false);
+}
+
 // Two window message threads hand the manager messages while the test
 // thread opens and closes tables through the tables manager.
 TEST_F(OneWindowModeManagerTest, MessagesFromTwoThreadsWhileTablesOpenAndCloseNeverDeadlock) {
