@@ -43,9 +43,11 @@ import lobby_lists
 import login_pages
 import mtt_buyins
 import mtt_schedule
+import mtt_tables
 import notifications
 import replays
 import session_endings
+import sng_tables
 import sng_lobby
 import table_services
 
@@ -357,6 +359,8 @@ class OperatorDouble:
     def answer_command(self, component, client, command):
         compliance.on_command(self, client)
         cash_tables.on_command(self, component, client, command)
+        mtt_tables.on_command(self, component, client, command)
+        sng_tables.on_command(self, component, client, command)
         lobby_lists.on_command(self, component, client, command)
         if buyins.answer_command(self, component, client, command):
             return
@@ -627,6 +631,10 @@ def make_handler(double):
                 pass
             elif cash_tables.control(double, self, method, name, body):
                 pass
+            elif mtt_tables.control(double, self, method, name, body):
+                pass
+            elif sng_tables.control(double, self, method, name, body):
+                pass
             elif replays.control(double, self, method, name, body):
                 pass
             elif name == "tokens":
@@ -680,6 +688,8 @@ def main():
     compliance.add_arguments(parser)
     lobby_lists.add_arguments(parser)
     cash_tables.add_arguments(parser)
+    mtt_tables.add_arguments(parser)
+    sng_tables.add_arguments(parser)
     options = parser.parse_args()
     logging.basicConfig(level=logging.INFO if options.verbose else logging.ERROR, stream=sys.stderr)
     folder = tempfile.mkdtemp(prefix="operatord-")
