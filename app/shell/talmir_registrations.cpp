@@ -160,8 +160,13 @@ void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
   tndpokerlib::RegisterClientServices(clientServices, services);
   TalmirRegisterUriSchemeService(services);
   TalmirRegisterShellServices(services);
-  // The one tiling manager of the client, made when the lobby has started:
-  // the one-window tiler only while the one-window mode manager exists.
+  TalmirRegisterTilingManager(services);
+}
+
+// The one tiling manager of the client, made when the lobby has started,
+// after the container has made (and, this mode being off, dropped) the
+// one-window mode manager: the one-window tiler only while that exists.
+void TalmirRegisterTilingManager(tndpokerlib::CTndPokerServiceFactories& services) {
   services.Register(tndpokerlib::ETndServiceTrigger::LobbyStarted, tndpokerlib::kGameModulesTilingManagerGuid,
                     []() -> std::shared_ptr<tndpokerlib::ITndPokerLibService> {
                       if (tndpokerlib::TndGetOneWindowModeManager() != nullptr) {
