@@ -480,6 +480,11 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   void ShowJackpotPromoNudge() { ShowJpManiaNudge(); }
   void CreatePlayerContainers(int32_t seatCount) { ConfigurePlayerContainers(seatCount); }
   bool IsOwnSender(libvint::IDisplayObject* sender) { return IsOwnStage(sender); }
+  // A table variant's window message: nothing while closing or from another
+  // window's objects; the core's handling first, and what the core leaves
+  // to `own` under the table lock.
+  int32_t OnMessageAfterCore(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data,
+                             const std::function<int32_t()>& own);
   int32_t GetDistributeWinningDelay() const { return static_cast<int32_t>(m_timeDistributeWinningDelay); }
   // Leaving state.
   void SetLeft(bool left) { m_left = left; }

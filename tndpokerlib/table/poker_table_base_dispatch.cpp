@@ -66,6 +66,19 @@ bool CTndPokerTableBase::IsOwnStage(libvint::IDisplayObject* sender) {
   return false;
 }
 
+int32_t CTndPokerTableBase::OnMessageAfterCore(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data,
+                                               const std::function<int32_t()>& own) {
+  if (IsClosing()) return 0;
+  {
+    const std::lock_guard lock(GetModuleMutex());
+    if (!IsOwnSender(sender)) return -1;
+  }
+  if (CTndPokerTableBase::OnMessage(sender, id, data) == 0) return 0;
+  const std::lock_guard lock(GetModuleMutex());
+  if (IsClosing()) return 0;
+  return own();
+}
+
 int32_t CTndPokerTableBase::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   if (m_closing) return 0;
   std::unique_lock lock(GetModuleMutex());

@@ -578,15 +578,7 @@ int32_t CMttPokerTableLibBase::HandleOwnMessage(libvint::IDisplayObject* sender,
 }
 
 int32_t CMttPokerTableLibBase::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
-  if (IsClosing()) return 0;
-  {
-    const std::lock_guard lock(GetModuleMutex());
-    if (!IsOwnSender(sender)) return -1;
-  }
-  if (CTndPokerTableBase::OnMessage(sender, id, data) == 0) return 0;
-  const std::lock_guard lock(GetModuleMutex());
-  if (IsClosing()) return 0;
-  return HandleOwnMessage(sender, id, data);
+  return OnMessageAfterCore(sender, id, data, [&] { return HandleOwnMessage(sender, id, data); });
 }
 
 }  // namespace tndpokerlib

@@ -479,15 +479,7 @@ int32_t CSngPokerTableLibBase::OnOwnMessage(libvint::IDisplayObject* sender, uin
 }
 
 int32_t CSngPokerTableLibBase::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
-  if (IsClosing()) return 0;
-  {
-    const std::lock_guard lock(GetModuleMutex());
-    if (!IsOwnSender(sender)) return -1;
-  }
-  if (CTndPokerTableBase::OnMessage(sender, id, data) == 0) return 0;
-  const std::lock_guard lock(GetModuleMutex());
-  if (IsClosing()) return 0;
-  return OnOwnMessage(sender, id, data);
+  return OnMessageAfterCore(sender, id, data, [&] { return OnOwnMessage(sender, id, data); });
 }
 
 }  // namespace tndpokerlib
