@@ -137,8 +137,8 @@ void BM_PacedUpdateStreamWhileTheLobbyReads(benchmark::State& state) {
     std::atomic<uint64_t> lobbyReads{0};
     std::thread reader([&] {
       while (!done) {
-        std::vector<CTndVariant> list;
-        std::vector<CTndVariant> pinned;
+        std::vector<tndpokerlib::TndTournamentRecordPtr> list;
+        std::vector<tndpokerlib::TndTournamentRecordPtr> pinned;
         table.GetTournamentLists(filter, list, pinned);
         ++lobbyReads;
       }
@@ -172,8 +172,8 @@ void BM_LobbyListsOfTenThousandTournaments(benchmark::State& state) {
   FillLobby(table);
   const CTndVariant filter = Parse(R"({"__tagPinned": true, "tags": ["turbo"]})");
   for (auto _ : state) {
-    std::vector<CTndVariant> list;
-    std::vector<CTndVariant> pinned;
+    std::vector<tndpokerlib::TndTournamentRecordPtr> list;
+    std::vector<tndpokerlib::TndTournamentRecordPtr> pinned;
     table.GetTournamentLists(filter, list, pinned);
     benchmark::DoNotOptimize(list.data());
   }

@@ -24,6 +24,7 @@ namespace {
 
 constexpr int32_t kAtlasSide = 2048;
 constexpr int32_t kPhotoSide = 1024;
+constexpr int32_t kIconSide = 16;
 
 // An atlas-like page: opaque shapes, soft edges and transparent gaps, so
 // that the PNG compresses as real atlases do; and a photo-like gradient
@@ -45,13 +46,13 @@ std::vector<uint8_t> MakePixels(int32_t side, int channels, bool atlas) {
   return pixels;
 }
 
-std::string WritePng(const std::string& path) {
-  const std::vector<uint8_t> pixels = MakePixels(kAtlasSide, 4, true);
+std::string WritePng(const std::string& path, int32_t side) {
+  const std::vector<uint8_t> pixels = MakePixels(side, 4, true);
   png_image image;
   std::memset(&image, 0, sizeof(image));
   image.version = PNG_IMAGE_VERSION;
-  image.width = kAtlasSide;
-  image.height = kAtlasSide;
+  image.width = static_cast<png_uint_32>(side);
+  image.height = static_cast<png_uint_32>(side);
   image.format = PNG_FORMAT_RGBA;
   png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr);
   return path;
@@ -86,12 +87,14 @@ std::string WriteJpeg(const std::string& path) {
 struct SFiles {
   SFiles() : folder(std::filesystem::temp_directory_path() / ("media_bench_" + std::to_string(getpid()))) {
     std::filesystem::create_directories(folder);
-    png = WritePng((folder / "atlas.png").string());
+    png = WritePng((folder / "atlas.png").string(), kAtlasSide);
+    icon = WritePng((folder / "icon.png").string(), kIconSide);
     jpeg = WriteJpeg((folder / "photo.jpg").string());
   }
   ~SFiles() { std::filesystem::remove_all(folder); }
   std::filesystem::path folder;
   std::string png;
+  std::string icon;
   std::string jpeg;
 };
 
@@ -119,8 +122,10 @@ void LoadThroughAssetsManager(benchmark::State& state, const std::string& path) 
     loader.assets.BeginRequest(request);
     loader.assets.QueueTextureFromFile(request, path.c_str(), "picture", "", false, false, false);
     loader.assets.StartLoading();
-    // Polled with short naps: spinning would take a core from the loader threads.
-    while (loader.assets.IsLoading()) std::this_thread::sleep_for(std::chrono::microseconds(20));
+    // Polled by yielding, as near as a poll gets to the client's wait on the
+    // loaded message: a nap of microseconds lasts the kernel's timer slack
+    // (about 50 us), more than a small request takes.
+    while (loader.assets.IsLoading()) std::this_thread::yield();
     if (loader.assets.GetTexture("picture") == nullptr) state.SkipWithError("not loaded");
     loader.assets.ReleaseTexture("picture", true);
     loader.driver.ReleaseIdleResources();
@@ -148,18 +153,26 @@ void BM_BitmapLoadersJpeg1024(benchmark::State& state) { DecodeAlone(state, File
 
 void BM_AssetsManagerPngAtlas2048(benchmark::State& state) { LoadThroughAssetsManager(state, Files().png); }
 
-void BM_LibpngSimplestDecode2048(benchmark::State& state) {
+void LibpngSimplestDecode(benchmark::State& state, const std::string& path) {
   for (auto _ : state) {
     png_image image;
     std::memset(&image, 0, sizeof(image));
     image.version = PNG_IMAGE_VERSION;
-    png_image_begin_read_from_file(&image, Files().png.c_str());
+    png_image_begin_read_from_file(&image, path.c_str());
     image.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
     png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
     benchmark::DoNotOptimize(pixels.data());
   }
 }
+
+void BM_LibpngSimplestDecode2048(benchmark::State& state) { LibpngSimplestDecode(state, Files().png); }
+
+// A request of one small picture, where the hand-off between the loader
+// threads is most of the cost, beside libpng's decode of the same file.
+void BM_AssetsManagerPngIcon16(benchmark::State& state) { LoadThroughAssetsManager(state, Files().icon); }
+
+void BM_LibpngSimplestDecode16(benchmark::State& state) { LibpngSimplestDecode(state, Files().icon); }
 
 void BM_AssetsManagerJpeg1024(benchmark::State& state) { LoadThroughAssetsManager(state, Files().jpeg); }
 
@@ -190,6 +203,8 @@ BENCHMARK(BM_BitmapLoadersPng2048)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_BitmapLoadersJpeg1024)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AssetsManagerPngAtlas2048)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LibpngSimplestDecode2048)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AssetsManagerPngIcon16)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_LibpngSimplestDecode16)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_AssetsManagerJpeg1024)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LibjpegSimplestDecode1024)->Unit(benchmark::kMillisecond)->UseRealTime();
 

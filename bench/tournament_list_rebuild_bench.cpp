@@ -173,9 +173,11 @@ void PerRecord(benchmark::State& state) {
       static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-std::vector<CTndVariant> Query(CStore& store) {
-  std::vector<CTndVariant> rows;
-  std::vector<CTndVariant> pinned;
+using TRows = CLobbyGamesSelectorMttListDataProvider::TRows;
+
+TRows Query(CStore& store) {
+  TRows rows;
+  TRows pinned;
   store.m_tournaments.GetTournamentLists(CTndVariant(TndVariantMap()), rows, pinned);
   return rows;
 }
@@ -185,8 +187,8 @@ void BM_Query(benchmark::State& state) {
   CTndVariant query;
   query.SetKey("__tagPinned", true);
   for (auto _ : state) {
-    std::vector<CTndVariant> rows;
-    std::vector<CTndVariant> pinned;
+    TRows rows;
+    TRows pinned;
     store.m_tournaments.GetTournamentLists(query, rows, pinned);
     benchmark::DoNotOptimize(rows.data());
   }
@@ -197,12 +199,12 @@ BENCHMARK(BM_Query)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrose
 // Each sort starts from a fresh copy of the query's rows, made and freed outside the timing.
 void BM_SortColumn(benchmark::State& state) {
   CStore& store = StoreOf(static_cast<int32_t>(state.range(0)));
-  const std::vector<CTndVariant> rows = Query(store);
+  const TRows rows = Query(store);
   const int32_t column = static_cast<int32_t>(state.range(1));
   const bool ascending = state.range(2) != 0;
   const std::atomic<bool> abort{false};
   const int64_t now = platform::clock::WallUnixSeconds();
-  std::vector<CTndVariant> copy;
+  TRows copy;
   for (auto _ : state) {
     // The last copy is freed outside the timing too.
     state.PauseTiming();
@@ -222,14 +224,16 @@ BENCHMARK(BM_SortColumn)
 // converts and tests the tournament's progress on every call.
 void BM_SortColumn0Peer(benchmark::State& state) {
   CStore& store = StoreOf(static_cast<int32_t>(state.range(0)));
-  const std::vector<CTndVariant> rows = Query(store);
+  const TRows rows = Query(store);
   const int64_t now = platform::clock::WallUnixSeconds();
-  std::vector<CTndVariant> copy;
+  TRows copy;
   for (auto _ : state) {
     state.PauseTiming();
     copy = rows;
     state.ResumeTiming();
-    std::stable_sort(copy.begin(), copy.end(), [now](const CTndVariant& a, const CTndVariant& b) {
+    std::stable_sort(copy.begin(), copy.end(), [now](const TRows::value_type& pa, const TRows::value_type& pb) {
+      const CTndVariant& a = *pa;
+      const CTndVariant& b = *pb;
       const uint64_t ka = CLobbyMttListSort::StartKey(a, now);
       const uint64_t kb = CLobbyMttListSort::StartKey(b, now);
       if (ka != kb) return ka < kb;
@@ -249,10 +253,10 @@ void BM_DynamicFilter(benchmark::State& state) {
                                     "tags": ["ticketsowned"], "tname": "bounty"})"),
                       false);
   provider->StopWorker();
-  const std::vector<CTndVariant> rows = Query(store);
+  const TRows rows = Query(store);
   size_t kept = 0;
   for (auto _ : state) {
-    std::vector<CTndVariant> out;
+    TRows out;
     provider->ApplyFilters(rows, out);
     kept = out.size();
   }

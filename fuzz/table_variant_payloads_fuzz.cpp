@@ -6,16 +6,24 @@
 // count). No crash, no undefined behaviour, and the readers' bounds hold:
 // the missing players of a queue stay within 0 to 3, a join error always
 // shows some text, a felt is the current one or one of the data's ids, and
-// a chosen seat layout is a non-empty list.
+// a chosen seat layout is a non-empty list. The jackpot table's lottery
+// details (the "hello" details, an extra-feature offer and the "jpsngextra"
+// notice, each as a record or its "lotteryDetails"): an accepted elimination
+// order is a permutation of the modes, a drawn prize names a mode in range,
+// and every mode's prize description reads without fault.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/variant.h"
+#include "tndpokerlib/table/formats/jackpot_sng_prize.h"
+#include "tndpokerlib/table/formats/tridora_extra_feature_lottery.h"
+#include "tndpokerlib/table/formats/tridora_lottery.h"
 #include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
 #include "tndpokerlib/table/variants/lumora20_cash_game_table_lib_base.h"
 
@@ -23,6 +31,8 @@ namespace {
 
 using tndpokerlib::CCashGameTableLibBase;
 using tndpokerlib::CLumora20CashGameTableLibBase;
+using tndpokerlib::CTridoraExtraFeatureLottery;
+using tndpokerlib::CTridoraLottery;
 
 bool ParseRecord(const std::string& text, CTndVariant& record) {
   try {
@@ -95,6 +105,45 @@ void ReadFastCashPayload(const CTndVariant& payload) {
   }
 }
 
+const CTndVariant* ModeList(const CTndVariant& details) {
+  CTndVariant* modes = nullptr;
+  return details.GetType() == CTndVariant::TYPE_MAP && details.TryGet("modeList", &modes) ? modes : nullptr;
+}
+
+void ReadLotteryDetails(const CTndVariant& details) {
+  const CTndVariant* modes = ModeList(details);
+  std::vector<int32_t> order;
+  if (CTridoraLottery::ReadEliminationOrder(details, order)) {
+    if (modes == nullptr || order.size() < 2 || order.size() != modes->Count()) std::abort();
+    std::vector<bool> seen(order.size(), false);
+    for (const int32_t index : order) {
+      if (index < 0 || static_cast<size_t>(index) >= order.size() || seen[static_cast<size_t>(index)]) std::abort();
+      seen[static_cast<size_t>(index)] = true;
+    }
+  }
+  int64_t value = 0;
+  if (CTridoraExtraFeatureLottery::ReadDrawnPrize(details, order, value)) {
+    if (modes == nullptr || order.empty() || order.size() != modes->Count()) std::abort();
+    for (const int32_t index : order) {
+      if (index < -1 || index >= static_cast<int64_t>(order.size())) std::abort();
+    }
+    if (order.back() < 0) std::abort();
+  }
+  if (modes == nullptr || modes->GetType() != CTndVariant::TYPE_VECTOR) return;
+  for (const TndVariantPtr& mode : modes->GetVector()) {
+    tndpokerlib::SJackpotSngPrize prize;
+    (void)tndpokerlib::TndParseJackpotSngPrizes(mode.get(), prize);
+  }
+}
+
+void ReadJackpotPayload(const CTndVariant& payload) {
+  ReadLotteryDetails(payload);
+  CTndVariant* details = nullptr;
+  if (payload.GetType() == CTndVariant::TYPE_MAP && payload.TryGet("lotteryDetails", &details) && details != nullptr) {
+    ReadLotteryDetails(*details);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -102,10 +151,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!ParseRecord(std::string(reinterpret_cast<const char*>(data), size), record)) return 0;
   ReadCashPayload(record);
   ReadFastCashPayload(record);
+  ReadJackpotPayload(record);
   CTndVariant* payload = nullptr;
   if (record.GetType() == CTndVariant::TYPE_MAP && record.TryGet("payLoad", &payload) && payload != nullptr) {
     ReadCashPayload(*payload);
     ReadFastCashPayload(*payload);
+    ReadJackpotPayload(*payload);
   }
   return 0;
 }

@@ -310,6 +310,21 @@ ILobbyGameSelectorSubPage* Base::GetSubPage(int32_t index) {
   return nullptr;
 }
 
+int32_t Base::FirstRecordOfType(int32_t pageType) const {
+  for (size_t i = 0; i < m_pageRecords.size(); ++i)
+    if (m_pageRecords[i].pageType == pageType) return static_cast<int32_t>(i);
+  return -1;
+}
+
+void Base::ChoosePage(int32_t index) {
+  if (index < 0 || index == m_currentPageIndex) return;
+  if (m_shown) {
+    SelectPage(index);
+  } else {
+    m_currentPageIndex = index;
+  }
+}
+
 bool Base::GetDynamicPageTitle(const __SPageRecord__&, TTndString<char>&) { return false; }
 
 void Base::CountTickets(int32_t ticketsPageType) {

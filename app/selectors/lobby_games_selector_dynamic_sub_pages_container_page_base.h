@@ -147,6 +147,10 @@ class CLobbyGamesSelectorDynamicSubPagesContainerPageBase : public ILobbySDICont
   // Lets a derived page point the next showing at a record.
   void SetCurrentPageIndex(int32_t index) { m_currentPageIndex = index; }
   __SPageRecord__* FindRecordOfType(int32_t pageType);
+  // The position of the first record of the type; -1.
+  int32_t FirstRecordOfType(int32_t pageType) const;
+  // Selects the page when shown, else makes it the page the next showing opens.
+  void ChoosePage(int32_t index);
   // The records, for a derived page that leaves one-shot externalParams in them.
   std::vector<__SPageRecord__>& MutablePageRecords() { return m_pageRecords; }
   const STalmirSelectorServices& Services() const { return m_services; }
@@ -159,6 +163,8 @@ class CLobbyGamesSelectorDynamicSubPagesContainerPageBase : public ILobbySDICont
   void CountTickets(int32_t ticketsPageType);
   bool TicketsPageTitle(const __SPageRecord__& record, int32_t ticketsPageType, TTndString<char>& out);
   int32_t TicketsCount() const { return m_ticketsCount; }
+  // For pages that count another kind of tickets (the cash-game tickets).
+  void SetTicketsCount(int32_t count) { m_ticketsCount = count; }
 
  private:
   std::shared_ptr<libvint::CDisplayObject> PageFor(int32_t index);

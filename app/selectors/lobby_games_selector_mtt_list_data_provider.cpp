@@ -229,20 +229,25 @@ int32_t CLobbyGamesSelectorMttListDataProvider::GetItemViewType(int32_t position
 }
 
 CTndVariant CLobbyGamesSelectorMttListDataProvider::GetRowAt(int32_t position) {
+  const tndpokerlib::TndTournamentRecordPtr row = RowAt(position);
+  return row ? *row : CTndVariant();
+}
+
+tndpokerlib::TndTournamentRecordPtr CLobbyGamesSelectorMttListDataProvider::RowAt(int32_t position) {
   CStageLock lock(m_owner);
-  if (position < 0 || position >= CountLocked() - TrailingCount()) return {};
-  if (m_expandedIndex >= 0 && position == m_expandedIndex + 1) return {};
+  if (position < 0 || position >= CountLocked() - TrailingCount()) return nullptr;
+  if (m_expandedIndex >= 0 && position == m_expandedIndex + 1) return nullptr;
   const int32_t index = m_expandedIndex >= 0 && position > m_expandedIndex + 1 ? position - 1 : position;
   const int32_t pinned = ShownPinnedCount();
   if (index < pinned) return m_pinned[static_cast<size_t>(index)];
   const size_t row = static_cast<size_t>(index - pinned);
-  if (row >= m_rows.size()) return {};
+  if (row >= m_rows.size()) return nullptr;
   return m_rows[m_ascending.load() ? row : m_rows.size() - 1 - row];
 }
 
 uint64_t CLobbyGamesSelectorMttListDataProvider::GetTournamentIdAt(int32_t position) {
-  const CTndVariant row = GetRowAt(position);
-  const CTndVariant* id = MemberPointer(row, "trid");
+  const tndpokerlib::TndTournamentRecordPtr row = RowAt(position);
+  const CTndVariant* id = row ? MemberPointer(*row, "trid") : nullptr;
   return id != nullptr ? id->ToUInt64() : 0;
 }
 
@@ -425,8 +430,7 @@ bool CLobbyGamesSelectorMttListDataProvider::HasTicket(const CTndVariant& record
                                  Member(record, "tournamentTags"), true, false, true) > 0;
 }
 
-bool CLobbyGamesSelectorMttListDataProvider::ApplyFilters(const std::vector<CTndVariant>& rows,
-                                                          std::vector<CTndVariant>& out) {
+bool CLobbyGamesSelectorMttListDataProvider::ApplyFilters(const TRows& rows, TRows& out) {
   if (!m_filterActive.load()) return false;
   CTndVariant filter;
   {
@@ -471,7 +475,8 @@ bool CLobbyGamesSelectorMttListDataProvider::ApplyFilters(const std::vector<CTnd
     if (tag == "addon" && Member(record, "rebuyRules").HasKey("addon")) return true;
     return tag == "ticketsowned" && HasTicket(record);
   };
-  for (const CTndVariant& record : rows) {
+  for (const tndpokerlib::TndTournamentRecordPtr& row : rows) {
+    const CTndVariant& record = *row;
     if (hasSeats && record.HasKey("seats") &&
         static_cast<int32_t>(CLobbyMttListSort::NumberOf(record, "seats")) != seats)
       continue;
@@ -498,7 +503,7 @@ bool CLobbyGamesSelectorMttListDataProvider::ApplyFilters(const std::vector<CTnd
                           std::string(Member(record, "targetTournament").ToString()).find(name) != std::string::npos);
       if (!found) continue;
     }
-    out.push_back(record);
+    out.push_back(row);
   }
   return true;
 }
@@ -533,14 +538,14 @@ void CLobbyGamesSelectorMttListDataProvider::WorkerMain() {
 }
 
 bool CLobbyGamesSelectorMttListDataProvider::Rebuild() {
-  std::vector<CTndVariant> rows;
-  std::vector<CTndVariant> pinned;
-  std::vector<CTndVariant> filtered;
+  TRows rows;
+  TRows pinned;
+  TRows filtered;
   // A stopped rebuild leaves its rows to the next one to free: StopWorker,
   // which waits for this thread, returns without waiting for thousands of
   // records to be let go.
   const auto stopped = [&] {
-    for (std::vector<CTndVariant>* list : {&rows, &pinned, &filtered}) m_discarded.push_back(std::move(*list));
+    for (TRows* list : {&rows, &pinned, &filtered}) m_discarded.push_back(std::move(*list));
     return false;
   };
   BuildRows(rows, pinned);
@@ -553,7 +558,7 @@ bool CLobbyGamesSelectorMttListDataProvider::Rebuild() {
   const int32_t column = m_sortColumn.load();
   const bool ascending = m_ascending.load();
   if (!SortRows(rows) || StopRequested()) return stopped();
-  std::vector<CTndVariant>& result = ApplyFilters(rows, filtered) ? filtered : rows;
+  TRows& result = ApplyFilters(rows, filtered) ? filtered : rows;
   if (StopRequested()) return stopped();
   // A page without a stage publishes nothing, but the next request may find one.
   const std::shared_ptr<libvint::CDisplayObject> stage = m_owner != nullptr ? m_owner->GetListStage() : nullptr;
@@ -578,14 +583,13 @@ bool CLobbyGamesSelectorMttListDataProvider::Rebuild() {
   return true;
 }
 
-void CLobbyGamesSelectorMttListDataProvider::BuildRows(std::vector<CTndVariant>& rows,
-                                                       std::vector<CTndVariant>& pinned) {
+void CLobbyGamesSelectorMttListDataProvider::BuildRows(TRows& rows, TRows& pinned) {
   CTndVariant query;
   query.DeepCopyFrom(m_staticFilter);
   if (!IsMap(query)) query = CTndVariant(TndVariantMap());
   const bool favorites = m_staticFilter.HasKey("__favorites");
   if (m_maxPinned != 0 && !favorites && PinnedShown()) query.SetKey("__tagPinned", true);
-  std::vector<CTndVariant> result;
+  TRows result;
   m_tournaments->GetTournamentLists(query, result, pinned);
   if (!favorites) {
     rows.swap(result);
@@ -597,19 +601,18 @@ void CLobbyGamesSelectorMttListDataProvider::BuildRows(std::vector<CTndVariant>&
     kept = m_favorites;
   }
   if (!IsMap(kept)) return;
-  for (CTndVariant& record : result)
-    if (record.HasKey("templateId") && kept.HasKey(IdKey(CLobbyMttListSort::NumberOf(record, "templateId"))))
+  for (tndpokerlib::TndTournamentRecordPtr& record : result)
+    if (record->HasKey("templateId") && kept.HasKey(IdKey(CLobbyMttListSort::NumberOf(*record, "templateId"))))
       rows.push_back(std::move(record));
 }
 
-void CLobbyGamesSelectorMttListDataProvider::TrimPinnedRows(std::vector<CTndVariant>& rows,
-                                                            std::vector<CTndVariant>& pinned) {
+void CLobbyGamesSelectorMttListDataProvider::TrimPinnedRows(TRows& rows, TRows& pinned) {
   if (m_maxPinned < 0 || pinned.size() <= static_cast<size_t>(m_maxPinned)) return;
   for (size_t i = static_cast<size_t>(m_maxPinned); i < pinned.size(); ++i) rows.push_back(std::move(pinned[i]));
   pinned.resize(static_cast<size_t>(m_maxPinned));
 }
 
-bool CLobbyGamesSelectorMttListDataProvider::SortRows(std::vector<CTndVariant>& rows) {
+bool CLobbyGamesSelectorMttListDataProvider::SortRows(TRows& rows) {
   const std::function<void()> checkpoint = [this] { OnSortCheckpoint(); };
   return CLobbyMttListSort::Sort(rows, m_sortColumn.load(), m_ascending.load(), Now(), m_abort, checkpoint);
 }
@@ -637,11 +640,11 @@ bool CLobbyGamesSelectorMttListDataProvider::SetSortOrder(int32_t column, bool a
 
 void CLobbyGamesSelectorMttListDataProvider::RefreshTournament(uint64_t id) {
   if (id == 0 || m_tournaments == nullptr) return;
-  for (std::vector<CTndVariant>* list : {&m_pinned, &m_rows}) {
-    for (CTndVariant& record : *list) {
-      if (Member(record, "trid").ToUInt64() != id) continue;
+  for (TRows* list : {&m_pinned, &m_rows}) {
+    for (tndpokerlib::TndTournamentRecordPtr& record : *list) {
+      if (Member(*record, "trid").ToUInt64() != id) continue;
       CTndVariant fresh;
-      if (m_tournaments->GetTournament(id, fresh)) record = std::move(fresh);
+      if (m_tournaments->GetTournament(id, fresh)) record = std::make_shared<const CTndVariant>(std::move(fresh));
       return;
     }
   }
@@ -695,7 +698,9 @@ void CLobbyGamesSelectorMttListDataProvider::SetExpandedRow(int32_t index) {
 void CLobbyGamesSelectorMttListDataProvider::RestoreExpandedRow() {
   if (m_expandedIndex < 0 || m_expandedId == 0) return;
   if (GetTournamentIdAt(m_expandedIndex) == m_expandedId) return;
-  const auto idOf = [](const CTndVariant& record) { return Member(record, "trid").ToUInt64(); };
+  const auto idOf = [](const tndpokerlib::TndTournamentRecordPtr& record) {
+    return Member(*record, "trid").ToUInt64();
+  };
   int32_t index = -1;
   const int32_t pinnedShown = ShownPinnedCount();
   for (int32_t k = 0; k < pinnedShown && index < 0; ++k)
@@ -816,8 +821,9 @@ void CLobbyGamesSelectorMttListDataProvider::SetupCountdown(libvint::CDisplayObj
 
 void CLobbyGamesSelectorMttListDataProvider::SetupNormalRowData(int32_t position, libvint::CDisplayObject* view) {
   CStageLock lock(m_owner);
-  const CTndVariant record = GetRowAt(position);
-  if (!IsMap(record) || view == nullptr) return;
+  const tndpokerlib::TndTournamentRecordPtr row = RowAt(position);
+  if (!row || !IsMap(*row) || view == nullptr) return;
+  const CTndVariant& record = *row;
   const auto& paths = GetListChildPaths(m_orientation).paths;
   const auto path = [&](Paths::EElement element) -> const TPath& { return paths[element]; };
   const uint32_t set1 = m_elementColors[0];
@@ -972,8 +978,9 @@ TTndString<char> CLobbyGamesSelectorMttListDataProvider::Chips(int64_t amount, i
 
 void CLobbyGamesSelectorMttListDataProvider::SetupExpandedRowData(libvint::CDisplayObject* view) {
   if (view == nullptr) return;
-  const CTndVariant record = GetRowAt(m_expandedIndex);
-  if (!IsMap(record) || record.Count() == 0) return;
+  const tndpokerlib::TndTournamentRecordPtr row = RowAt(m_expandedIndex);
+  if (!row || !IsMap(*row) || row->Count() == 0) return;
+  const CTndVariant& record = *row;
   const SMttExpandedRowChildPaths& paths = m_expandedPaths[m_orientation == 2 ? 1 : 0];
   enum {
     kName,

@@ -15,6 +15,7 @@
 #include "foundation/variant.h"
 #include "libvint/widgets/tnd_list_data_provider_base.h"
 #include "platform/sync.h"
+#include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
 
 class ILobbyMttListOwner;
 
@@ -26,7 +27,6 @@ class IEvent;
 
 namespace tndpokerlib {
 class ITndPokerDBTournamentTicketsTable;
-class ITndPokerDBTournamentsDataTable;
 }  // namespace tndpokerlib
 
 // Posted to the owner's window after each published rebuild, {"refreshed": true}.
@@ -152,6 +152,9 @@ class CLobbyGamesSelectorMttListDataProvider : public libvint::CTndListDataProvi
   // The record shown at the position; empty for the details and trailing
   // rows and outside the list.
   virtual CTndVariant GetRowAt(int32_t position);
+  // The same record shared as the data table published it; null where
+  // GetRowAt is empty.
+  tndpokerlib::TndTournamentRecordPtr RowAt(int32_t position);
   virtual void SetupNormalRowData(int32_t position, libvint::CDisplayObject* view);
   // The details row of the expanded tournament: its terms, and the
   // register, unregister and open-table buttons in the state the player's
@@ -166,12 +169,14 @@ class CLobbyGamesSelectorMttListDataProvider : public libvint::CTndListDataProvi
   // Joins the worker: not from the worker thread, nor with the owner's
   // stage locked (a publication may be waiting for that lock).
   virtual void StopWorker();
-  virtual void BuildRows(std::vector<CTndVariant>& rows, std::vector<CTndVariant>& pinned);
-  virtual void TrimPinnedRows(std::vector<CTndVariant>& rows, std::vector<CTndVariant>& pinned);
+  // The rows are the data table's published records, shared, never copied.
+  using TRows = std::vector<tndpokerlib::TndTournamentRecordPtr>;
+  virtual void BuildRows(TRows& rows, TRows& pinned);
+  virtual void TrimPinnedRows(TRows& rows, TRows& pinned);
   // False when a stop interrupted it; the rows are then unchanged.
-  virtual bool SortRows(std::vector<CTndVariant>& rows);
+  virtual bool SortRows(TRows& rows);
   // True when a filter applied and `out` holds the result.
-  virtual bool ApplyFilters(const std::vector<CTndVariant>& rows, std::vector<CTndVariant>& out);
+  virtual bool ApplyFilters(const TRows& rows, TRows& out);
   virtual void RestoreExpandedRow();
   virtual void SetExpandedRow(int32_t index);
   virtual bool CompareByDuration(const CTndVariant& a, const CTndVariant& b);
@@ -252,10 +257,10 @@ class CLobbyGamesSelectorMttListDataProvider : public libvint::CTndListDataProvi
   std::array<TTndString<char>, kTextureCount> m_textures;
   std::array<SMttListChildPaths, 2> m_listPaths;
   std::array<SMttExpandedRowChildPaths, 2> m_expandedPaths;
-  std::vector<CTndVariant> m_rows;
-  std::vector<CTndVariant> m_pinned;
+  TRows m_rows;
+  TRows m_pinned;
   // The rows of stopped rebuilds; the worker's own, freed when it next wakes for work.
-  std::vector<std::vector<CTndVariant>> m_discarded;
+  std::vector<TRows> m_discarded;
   // Guards the dynamic filter and the favourites.
   mutable std::recursive_mutex m_mutex;
   CTndVariant m_favorites;

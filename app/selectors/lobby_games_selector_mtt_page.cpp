@@ -92,22 +92,6 @@ void CLobbyGamesSelectorMttPage::Resize(int32_t orientation, libvint::IStage* st
   m_lobbyView->Resize(orientation, stage);
 }
 
-int32_t CLobbyGamesSelectorMttPage::FirstRecordOfType(int32_t pageType) const {
-  const std::vector<__SPageRecord__>& records = GetPageRecords();
-  for (size_t i = 0; i < records.size(); ++i)
-    if (records[i].pageType == pageType) return static_cast<int32_t>(i);
-  return -1;
-}
-
-void CLobbyGamesSelectorMttPage::ChoosePage(int32_t index) {
-  if (index < 0 || index == GetCurrentPageIndex()) return;
-  if (IsShown()) {
-    SelectPage(index);
-  } else {
-    SetCurrentPageIndex(index);
-  }
-}
-
 void CLobbyGamesSelectorMttPage::OpenTournamentLobby(const CTndVariant& data) {
   uint64_t id = 0;
   if (IsMap(data) && data.Count() > 0) {

@@ -37,8 +37,6 @@ class CLobbyGamesSelectorMttPage : public CLobbyGamesSelectorDynamicSubPagesCont
  private:
   void OpenTournamentLobby(const CTndVariant& data);
   void ShowFilteredSchedule(const CTndVariant& data);
-  int32_t FirstRecordOfType(int32_t pageType) const;
-  void ChoosePage(int32_t index);
 
   std::unique_ptr<ILobbyMttSpecificView> m_lobbyView;
   bool m_lobbyViewMade = false;

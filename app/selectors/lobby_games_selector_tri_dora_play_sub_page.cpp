@@ -1,23 +1,90 @@
 #include "app/selectors/lobby_games_selector_tri_dora_play_sub_page.h"
 
 #include <utility>
+#include <vector>
 
+#include "libvint/display/display_object.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
+#include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
+#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/media/poker_sounds_manager.h"
 
 namespace {
 
-constexpr uint32_t kSelectGame = 110208;
+using tndpokerlib::payload::IsMap;
+using tndpokerlib::payload::MemberPointer;
+
+// The lobby's messages (the jackpot page's header has its own 111286, so
+// the lobby's list of messages cannot be included here).
+constexpr uint32_t kLobbyShown = 110197;
+constexpr uint32_t kGameModuleShown = 110211;
 
 }  // namespace
 
 CLobbyGamesSelectorTriDoraPlaySubPage::CLobbyGamesSelectorTriDoraPlaySubPage(STalmirSelectorServices services)
     : m_services(std::move(services)) {}
 
+void CLobbyGamesSelectorTriDoraPlaySubPage::StartAmbientSound() {
+  if (m_services.sounds == nullptr) return;
+  // -1 while the jackpot sounds are off: a later switch or lobby showing tries again.
+  m_ambientSound = m_services.sounds->PlayTriDoraSound(kAmbientSound, GetStage(), true, -1, 1.0f, false);
+}
+
+void CLobbyGamesSelectorTriDoraPlaySubPage::StopAmbientSound() {
+  if (m_services.sounds == nullptr) return;
+  m_services.sounds->StopSound(m_ambientSound);
+  m_ambientSound = -1;
+}
+
+void CLobbyGamesSelectorTriDoraPlaySubPage::SelectGame(const CTndVariant& data) {
+  const CTndVariant* wanted = IsMap(data) ? MemberPointer(data, "selectGameId") : nullptr;
+  bool listed = false;
+  uint32_t gameId = 0;
+  if (wanted != nullptr) {
+    // Server and caller data: a text that is no number reads as no game.
+    gameId = tndpokerlib::payload::UInt32(*wanted);
+    for (const tndpokerlib::STriDoraPlayPageEntry& entry : GetEntries()) listed = listed || entry.gameId == gameId;
+    if (!listed) return;
+  }
+  if (m_services.sounds != nullptr && m_ambientSound < 0) StartAmbientSound();
+  if (listed) MoveSliderToGame(gameId);
+}
+
 int32_t CLobbyGamesSelectorTriDoraPlaySubPage::OnMessage(libvint::IDisplayObject* sender, uint32_t id,
                                                          const CTndVariant& data) {
-  if (id == kSelectGame && IsShown()) {
-    const int64_t game = tndpokerlib::payload::Member(data, "selectGameId").ToInt64();
-    if (game > 0 && game <= static_cast<int64_t>(UINT32_MAX) && MoveSliderToGame(static_cast<uint32_t>(game))) return 0;
+  if (IsShown() && sender == nullptr) {
+    if (GetStage() != nullptr && GetPageObject() != nullptr) {
+      if (id == kGameModuleShown) {
+        StopAmbientSound();
+      } else if (id == kLobbyShown && m_ambientSound < 0) {
+        StartAmbientSound();
+      } else if (id == tndpokerlib::VRM_TNDPOKERLIB_TRIDORA_SOUNDS_CHANGED && m_services.sounds != nullptr) {
+        const bool on = data.ToBool();
+        if (on && m_ambientSound < 0) StartAmbientSound();
+        if (!on && m_ambientSound > 0) StopAmbientSound();
+      }
+    }
+    if (id == tndpokerlib::VRM_TNDPOKERLIB_SELECT_GAME) SelectGame(data);
   }
   return Page::OnMessage(sender, id, data);
+}
+
+TTndString<char> CLobbyGamesSelectorTriDoraPlaySubPage::GetPageThumbnail() {
+  if (!m_pageThumbnail.empty()) return m_pageThumbnail;
+  auto* root = dynamic_cast<libvint::CDisplayObject*>(GetPageObject());
+  if (root == nullptr) return m_pageThumbnail;
+  if (const CTndVariant* thumbnail = MemberPointer(root->GetTag(), "pageThumbnail"))
+    m_pageThumbnail = tndpokerlib::payload::Text(*thumbnail);
+  return m_pageThumbnail;
+}
+
+bool CLobbyGamesSelectorTriDoraPlaySubPage::Show(bool show) {
+  const tndpokerlib::CTndStageLock lock(GetStage());
+  return Page::Show(show);
+}
+
+void CLobbyGamesSelectorTriDoraPlaySubPage::Resize(int32_t orientation, libvint::IStage* stage) {
+  Page::Resize(orientation, stage);
+  if (IsShown() && m_services.sounds != nullptr && m_ambientSound > 0)
+    m_services.sounds->SetSoundStage(m_ambientSound, stage);
 }

@@ -174,15 +174,15 @@ bool CLobbyMttListSort::CompareByDuration(const CTndVariant& a, const CTndVarian
   return da != 0 ? ascending : !ascending;
 }
 
-bool CLobbyMttListSort::Sort(std::vector<CTndVariant>& rows, int32_t column, bool ascending, int64_t now,
-                             const std::atomic<bool>& abort, const std::function<void()>& checkpoint) {
+bool CLobbyMttListSort::Sort(std::vector<tndpokerlib::TndTournamentRecordPtr>& rows, int32_t column, bool ascending,
+                             int64_t now, const std::atomic<bool>& abort, const std::function<void()>& checkpoint) {
   if (column < 0 || column > 5 || rows.size() < 2) return !abort.load();
   std::vector<SKeys> keys(rows.size());
   std::vector<uint32_t> indices(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     // Reading the keys of thousands of records takes as long as sorting them.
     if (i % CLobbyMttListSort::kComparisonsPerCheck == 0 && abort.load(std::memory_order_acquire)) return false;
-    ReadKeys(rows[i], column, now, keys[i]);
+    ReadKeys(*rows[i], column, now, keys[i]);
     indices[i] = static_cast<uint32_t>(i);
   }
   CIndexSort sort(abort, checkpoint);
@@ -228,7 +228,7 @@ bool CLobbyMttListSort::Sort(std::vector<CTndVariant>& rows, int32_t column, boo
         }))
       return false;
   }
-  std::vector<CTndVariant> sorted;
+  std::vector<tndpokerlib::TndTournamentRecordPtr> sorted;
   sorted.reserve(rows.size());
   for (uint32_t index : indices) sorted.push_back(std::move(rows[index]));
   rows.swap(sorted);

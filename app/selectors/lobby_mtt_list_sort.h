@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/variant.h"
+#include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
 
 // The orders of the tournament list's columns: 0 start (private, closed in
 // progress and ended last, in that order; a higher buy-in first on equal
@@ -13,8 +14,8 @@
 // end of their registration), 1 folded name, 2 buy-in, 3 prize pool with
 // bounty prizes, 4 players, 5 estimated length (rows without one last in
 // both directions). Each row's keys are read once, the row indices are
-// merge-sorted (stably) and the rows are permuted at the end, so a stop
-// never leaves moved-from records behind. Stateless; any thread.
+// merge-sorted (stably) and the shared rows are permuted at the end, so a
+// stop never leaves moved-from rows behind. Stateless; any thread.
 class CLobbyMttListSort {
  public:
   static constexpr uint64_t kPrivateKey = static_cast<uint64_t>(-3);
@@ -25,7 +26,7 @@ class CLobbyMttListSort {
 
   // Sorts in place; false, the rows untouched, once `abort` is seen set.
   // `checkpoint` (may be empty) runs at each look at the flag.
-  static bool Sort(std::vector<CTndVariant>& rows, int32_t column, bool ascending, int64_t now,
+  static bool Sort(std::vector<tndpokerlib::TndTournamentRecordPtr>& rows, int32_t column, bool ascending, int64_t now,
                    const std::atomic<bool>& abort, const std::function<void()>& checkpoint = {});
   // The start key of column 0: the sentinels above, else "time" (0 without).
   static uint64_t StartKey(const CTndVariant& record, int64_t now);

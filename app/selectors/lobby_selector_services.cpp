@@ -7,12 +7,16 @@
 #include "libvint/core/lang_localizer.h"
 #include "platform/clock.h"
 #include "tndpokerlib/lobby/helpers/lobby_filters.h"
+#include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/services/ipoker_tournament_monitor_service.h"
+#include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
+#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/net/user_time_zone.h"
 #include "tndpokerlib/promotions/ibingo_promotion_provider_item.h"
 #include "tndpokerlib/promotions/promotion_kinds.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
@@ -31,10 +35,16 @@ STalmirSelectorServices TalmirDefaultSelectorServices() {
   services.currencyFormatter = tndpokerlib::TndGetCurrencyFormatter();
   tndpokerlib::TndQueryPokerService(tndpokerlib::kTournamentMonitorServiceGuid, &services.tournamentMonitor);
   tndpokerlib::TndQueryPokerService(kDetachedSpecificMttLobbyServiceGuid, &services.detachedMttLobby);
+  tndpokerlib::TndQueryPokerService(tndpokerlib::kTndPokerSoundsManagerGuid, &services.sounds);
   void* bingo = nullptr;
-  if (tndpokerlib::IPromotionsHelperService* hub = tndpokerlib::TndLobbyPromotionsHub();
-      hub != nullptr && hub->QueryItemInterface(tndpokerlib::kBingoItemInterfaceId, false, &bingo))
-    services.bingoItem = static_cast<tndpokerlib::IBingoPromotionProviderItem*>(bingo);
+  void* dailySpecials = nullptr;
+  services.promotionsHub = tndpokerlib::TndLobbyPromotionsHub();
+  if (tndpokerlib::IPromotionsHelperService* hub = services.promotionsHub; hub != nullptr) {
+    if (hub->QueryItemInterface(tndpokerlib::kBingoItemInterfaceId, false, &bingo))
+      services.bingoItem = static_cast<tndpokerlib::IBingoPromotionProviderItem*>(bingo);
+    if (hub->QueryItemInterface(tndpokerlib::kDailySpecialsPromotionProviderItemId, false, &dailySpecials))
+      services.dailySpecialsItem = static_cast<tndpokerlib::IDailySpecialsPromotionProviderItem*>(dailySpecials);
+  }
   if (libvint::CBoss* boss = libvint::CBoss::FindInstance()) {
     services.localizer = boss->GetLocalizer(nullptr);
     services.creator = boss->GetDisplayObjectsCreator();
@@ -51,5 +61,8 @@ STalmirSelectorServices TalmirDefaultSelectorServices() {
   services.evaluateFilters = [](const CTndVariant& filters, bool all) {
     return tndpokerlib::TndEvaluateLobbyFilters(filters, all);
   };
+  services.serverNowSeconds = [] { return tndpokerlib::TndGetServerTime(); };
+  services.userTimeZoneMinutes = [] { return tndpokerlib::TndGetUserTimeZoneOffsetMinutes(); };
+  services.userTimeZoneAbbreviation = [] { return tndpokerlib::TndGetUserTimeZoneAbbreviation(); };
   return services;
 }

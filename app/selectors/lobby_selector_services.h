@@ -15,11 +15,14 @@ class CLangLocalizer;
 
 namespace tndpokerlib {
 class CTndPokerCurrencyFormatter;
+class CTndPokerSoundsManager;
 class ITndPokerAppDB;
 class ITndPokerJurisdictionService;
 class ITndPokerTablesManager;
 class ITndPokerTournamentMonitorService;
 class IBingoPromotionProviderItem;
+class IDailySpecialsPromotionProviderItem;
+class IPromotionsHelperService;
 }  // namespace tndpokerlib
 
 // What the game selector pages and their sub-pages take from the client
@@ -36,6 +39,11 @@ struct STalmirSelectorServices {
   tndpokerlib::ITndPokerTournamentMonitorService* tournamentMonitor = nullptr;
   // The promotions hub's bingo item; the tournament list's bingo icon needs it.
   tndpokerlib::IBingoPromotionProviderItem* bingoItem = nullptr;
+  // The lobby's ambient loops.
+  tndpokerlib::CTndPokerSoundsManager* sounds = nullptr;
+  // The promotions hub (the monetary-market test) and its daily-specials item.
+  tndpokerlib::IPromotionsHelperService* promotionsHub = nullptr;
+  tndpokerlib::IDailySpecialsPromotionProviderItem* dailySpecialsItem = nullptr;
   // Tournament lobbies in windows of their own.
   IDetachedSpecificMttLobbyService* detachedMttLobby = nullptr;
   // The application's brand code: the key of a tournament's links.
@@ -51,9 +59,15 @@ struct STalmirSelectorServices {
   std::function<int64_t()> clock100ns;
   // TndEvaluateLobbyFilters; every filter passes while none is set.
   std::function<bool(const CTndVariant& filters, bool requireAll)> evaluateFilters;
+  // Now on the server's clock in whole seconds (TndGetServerTime).
+  std::function<int64_t()> serverNowSeconds;
+  // The user's time-zone offset in minutes and its abbreviation.
+  std::function<int32_t()> userTimeZoneMinutes;
+  std::function<TTndString<char>()> userTimeZoneAbbreviation;
 
   int32_t Orientation() const { return deviceOrientation ? deviceOrientation() : 2; }
   int32_t PlatformId() const { return platformId ? platformId() : 0; }
+  int64_t ServerNow() const { return serverNowSeconds ? serverNowSeconds() : 0; }
   TTndString<char> LocalizedText(const TTndString<char>& id) const;
 };
 

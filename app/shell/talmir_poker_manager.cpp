@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/shell/talmir_app_one_window_mode_manager.h"
 #include "browser/tandu_web_view_service.h"
 #include "foundation/client_log.h"
 #include "libvint/core/application.h"
@@ -264,6 +265,8 @@ std::vector<CTalmirPokerManager::TKeptService> CTalmirPokerManager::Snapshot() c
 void CTalmirPokerManager::Shutdown() {
   const std::lock_guard delivery(m_deliveryMutex);
   m_shutDown.store(true);
+  // First: the mode manager holds the services it looked up.
+  DestroyOneWindowModeManager();
   // The services stay findable while they shut down; one added meanwhile is
   // shut down by the next pass.
   for (std::vector<TKeptService> services = Snapshot(); !services.empty(); services = Snapshot()) {
@@ -334,7 +337,30 @@ int32_t CTalmirPokerManager::OnMessage(libvint::IDisplayObject* sender, uint32_t
   }
   if (store) store->OnMessage(sender, id, data);
   DeliverToServices(sender, id, data);
+  if (tndpokerlib::CTndPokerAppOneWindowModeManager* oneWindow = m_oneWindow.load())
+    oneWindow->OnMessage(sender, id, data);
   return 1;
+}
+
+void CTalmirPokerManager::CreateOneWindowModeManager() {
+  if (m_oneWindow.load() != nullptr) return;
+  auto manager = std::make_unique<CTalmirAppOneWindowModeManager>();
+  if (!manager->Initialize(m_parts.forceOneWindowMode)) {
+    WriteLog("[CTalmirPokerManager::CreateOneWindowModeManager] one-window mode off");
+    return;
+  }
+  m_oneWindowOwner = std::move(manager);
+  m_oneWindow.store(m_oneWindowOwner.get());
+}
+
+tndpokerlib::ITndPokerAppOneWindowModeManager* CTalmirPokerManager::GetOneWindowModeManager() {
+  return m_oneWindow.load();
+}
+
+void CTalmirPokerManager::DestroyOneWindowModeManager() {
+  const std::lock_guard delivery(m_deliveryMutex);
+  m_oneWindow.store(nullptr);
+  m_oneWindowOwner.reset();
 }
 
 void CTalmirPokerManager::HandleOwnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
@@ -349,6 +375,7 @@ void CTalmirPokerManager::HandleOwnMessage(libvint::IDisplayObject* sender, uint
       if (sender != nullptr) CreateServices(ETndServiceTrigger::StartupLanguageFiles, m_appServices);
       break;
     case kLobbyStarted:
+      CreateOneWindowModeManager();
       CreateServices(ETndServiceTrigger::LobbyStarted, m_appServices);
       break;
     case kXmppUserConnected:

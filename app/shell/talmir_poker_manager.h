@@ -22,7 +22,8 @@ class IWindow;
 
 namespace tndpokerlib {
 class CTalmirDB;
-}
+class CTndPokerAppOneWindowModeManager;
+}  // namespace tndpokerlib
 
 // The client's service container: it keeps the services by GUID, creates
 // them from the factory registry when their trigger comes (its
@@ -53,6 +54,9 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
     std::function<void()> stopWebViews;
     // The window the hub registers with; empty: the engine's main window.
     std::function<libvint::IWindow*()> mainWindow;
+    // Initialises the one-window mode manager with force (tests): the
+    // container keeps it when that succeeds.
+    bool forceOneWindowMode = false;
   };
 
   // The registry must outlive the container. Make it with make_shared: the
@@ -96,9 +100,11 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
   tndpokerlib::ITndPokerAppDB* GetDataStore() override;
   std::shared_ptr<tndpokerlib::CXmppConnectionManager> GetXmppConnectionManager() override;
   tndpokerlib::CTndPokerCurrencyFormatter* GetCurrencyFormatter() override;
-  tndpokerlib::ITndPokerAppOneWindowModeManager* GetOneWindowModeManager() override { return nullptr; }
-  // Deletes the one-window mode manager; this client never makes one.
-  void DestroyOneWindowModeManager() {}
+  // Null unless the one-window mode is on, which it never is in this client.
+  tndpokerlib::ITndPokerAppOneWindowModeManager* GetOneWindowModeManager() override;
+  // Deletes the one-window mode manager, under the delivery mutex so that no
+  // message reaches it meanwhile.
+  void DestroyOneWindowModeManager();
   int32_t GetMaxAppWindows() override;
 
   // The key's configured link: a text is the URL; a record gives
@@ -151,6 +157,10 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
   void DeliverToServices(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   void StartServices();
   void StopServices();
+  // The lobby's start: the application's mode manager is made and kept only
+  // when its Initialize answers true; the tiling manager's factory then
+  // picks the one-window tiler, else the multi-window one.
+  void CreateOneWindowModeManager();
   void CreateDataStore();
   void CreateXmppConnectionManager();
   void RegisterHub();
@@ -185,6 +195,9 @@ class CTalmirPokerManager : public tndpokerlib::ITndPokerServiceContainer,
   std::vector<TKeptService> m_services;
   std::atomic<uint64_t> m_removals{0};
   std::recursive_mutex m_deliveryMutex;
+  // Set and reset under the delivery mutex; read from any thread.
+  std::atomic<tndpokerlib::CTndPokerAppOneWindowModeManager*> m_oneWindow{nullptr};
+  std::unique_ptr<tndpokerlib::CTndPokerAppOneWindowModeManager> m_oneWindowOwner;
   // Guards the members below, never held while calling out.
   mutable std::mutex m_membersMutex;
   // Filled once by Initialize and only read after: every Init receives this

@@ -12,9 +12,11 @@
 #include "app/lobby/web_login_ui.h"
 #include "app/selectors/register_game_selector_pages.h"
 #include "app/shell/cash_game_table.h"
+#include "app/shell/mtt_poker_table.h"
 #include "app/shell/lumora20_cash_game_table.h"
 #include "app/shell/operator_web_ui_page.h"
 #include "app/shell/replayer_table.h"
+#include "app/shell/sng_poker_table.h"
 #include "app/shell/talmir_biometric_credential_service.h"
 #include "app/shell/talmir_login_manager.h"
 #include "app/shell/talmir_mode_flags_service.h"
@@ -102,6 +104,8 @@ void TalmirRegisterGameModules(libvint::CGameModulesManager& modules) {
   modules.RegisterGameModule(CReplayerTable::kModuleName, [] { return new CReplayerTable(); });
   modules.RegisterGameModule(CCashGameTable::kModuleName, [] { return new CCashGameTable(); });
   modules.RegisterGameModule(CLumora20CashGameTable::kModuleName, [] { return new CLumora20CashGameTable(); });
+  modules.RegisterGameModule(CMttPokerTable::kModuleName, [] { return new CMttPokerTable(); });
+  modules.RegisterGameModule(CSngPokerTable::kModuleName, [] { return new CSngPokerTable(); });
 }
 
 void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator) {
@@ -158,8 +162,13 @@ void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services) {
   tndpokerlib::RegisterClientServices(clientServices, services);
   TalmirRegisterUriSchemeService(services);
   TalmirRegisterShellServices(services);
-  // The one tiling manager of the client, made when the lobby has started:
-  // the one-window tiler only while the one-window mode manager exists.
+  TalmirRegisterTilingManager(services);
+}
+
+// The one tiling manager of the client, made when the lobby has started,
+// after the container has made (and, this mode being off, dropped) the
+// one-window mode manager: the one-window tiler only while that exists.
+void TalmirRegisterTilingManager(tndpokerlib::CTndPokerServiceFactories& services) {
   services.Register(tndpokerlib::ETndServiceTrigger::LobbyStarted, tndpokerlib::kGameModulesTilingManagerGuid,
                     []() -> std::shared_ptr<tndpokerlib::ITndPokerLibService> {
                       if (tndpokerlib::TndGetOneWindowModeManager() != nullptr) {

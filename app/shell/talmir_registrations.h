@@ -21,6 +21,8 @@ void TalmirRegisterServices(tndpokerlib::CTndPokerServiceFactories& services);
 // The shell's own small services, kept from the container's initialisation:
 // the mode flags and the credential store.
 void TalmirRegisterShellServices(tndpokerlib::CTndPokerServiceFactories& services);
+// The tiling manager's factory (the lobby's start), alone for tests.
+void TalmirRegisterTilingManager(tndpokerlib::CTndPokerServiceFactories& services);
 // The "zuzoredeve:" link handler, on 208194 right after the client services.
 void TalmirRegisterUriSchemeService(tndpokerlib::CTndPokerServiceFactories& services);
 // The client's own GPU programs, registered after the engine's built-in ones

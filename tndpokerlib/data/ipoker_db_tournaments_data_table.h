@@ -13,6 +13,10 @@ class CEventListener;
 
 namespace tndpokerlib {
 
+// A published tournament record: shared, and never changed afterwards (an
+// update replaces it), so lists hold it without copying.
+using TndTournamentRecordPtr = std::shared_ptr<const CTndVariant>;
+
 inline constexpr const char* kTournamentsDataTableGuid = "df32b539-1e1d-4071-bc65-675d48012c0f";
 
 // The multi-table tournaments as the server describes them, one record per
@@ -29,8 +33,8 @@ class ITndPokerDBTournamentsDataTable {
   virtual uint32_t GetTournaments(const CTndVariant& filter, std::vector<CTndVariant>* out) = 0;
   // The lobby's list and, with "__tagPinned" in the filter, the pinned
   // tournaments whose registration is open now.
-  virtual void GetTournamentLists(const CTndVariant& filter, std::vector<CTndVariant>& list,
-                                  std::vector<CTndVariant>& pinned) = 0;
+  virtual void GetTournamentLists(const CTndVariant& filter, std::vector<TndTournamentRecordPtr>& list,
+                                  std::vector<TndTournamentRecordPtr>& pinned) = 0;
   virtual uint32_t CountTournaments(const CTndVariant& filter) = 0;
   // The listener of "db_tournament_data_updated" for the tournament; it is
   // held weakly and dropped with the tournament or at Clear.

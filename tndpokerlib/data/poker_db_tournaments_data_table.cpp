@@ -225,8 +225,9 @@ bool CTndPokerDBTournamentsDataTable::MatchesQuery(const CTndVariant& record, co
   return !parsed.hasTags || HasAllTags(record, parsed.tags);
 }
 
-void CTndPokerDBTournamentsDataTable::GetTournamentLists(const CTndVariant& filter, std::vector<CTndVariant>& list,
-                                                         std::vector<CTndVariant>& pinned) {
+void CTndPokerDBTournamentsDataTable::GetTournamentLists(const CTndVariant& filter,
+                                                         std::vector<TndTournamentRecordPtr>& list,
+                                                         std::vector<TndTournamentRecordPtr>& pinned) {
   const bool useFilter = IsMap(filter) && filter.Count() > 0;
   const bool registeredOnly = useFilter && filter.HasKey("__registered");
   const bool pinnedRouting = useFilter && filter.HasKey("__tagPinned");
@@ -246,7 +247,7 @@ void CTndPokerDBTournamentsDataTable::GetTournamentLists(const CTndVariant& filt
     if (hasEliminated && Member(record, "__eliminated").ToBool() != eliminated) continue;
     if (hasTags && !HasAllTags(record, tags)) continue;
     if (!pinnedRouting || !record.HasKey("__tagPinned")) {
-      list.emplace_back(record);
+      list.push_back(pointer);
       continue;
     }
     bool open = false;
@@ -259,7 +260,7 @@ void CTndPokerDBTournamentsDataTable::GetTournamentLists(const CTndVariant& filt
         open = record.HasKey("registrationCloses") &&
                now < static_cast<int64_t>(Member(record, "registrationCloses").ToUInt64());
     }
-    (open ? pinned : list).emplace_back(record);
+    (open ? pinned : list).push_back(pointer);
   }
 }
 

@@ -55,8 +55,8 @@ class CTndPokerDBTournamentsDataTable : public ITndPokerDBTournamentsDataTable {
 
   bool GetTournament(uint64_t id, CTndVariant& out) override;
   uint32_t GetTournaments(const CTndVariant& filter, std::vector<CTndVariant>* out) override;
-  void GetTournamentLists(const CTndVariant& filter, std::vector<CTndVariant>& list,
-                          std::vector<CTndVariant>& pinned) override;
+  void GetTournamentLists(const CTndVariant& filter, std::vector<TndTournamentRecordPtr>& list,
+                          std::vector<TndTournamentRecordPtr>& pinned) override;
   uint32_t CountTournaments(const CTndVariant& filter) override;
   void AddTournamentListener(uint64_t id, const std::shared_ptr<libvint::CEventListener>& listener) override;
   void WatchTournament(uint64_t id) override;

@@ -139,15 +139,9 @@ void CTndGenericSlideMenu::StartSlide(bool show) {
     if (libvint::IJuggler* juggler = Juggler()) juggler->Remove(m_tween);
   }
   m_tween = std::make_shared<libvint::CTween>(layout->container->GetSharedPtr(), m_slideTimeMs, "linear");
-  // The end runs on the render thread: the menu and its stage are held
-  // weakly, and kept alive while it runs, so that their owners cannot free
-  // them in the middle of it.
   m_tween->SetOnComplete(
-      [weak = weak_from_this(), stage = TndStageLifetimeOf(m_stage)](const CTndVariant& shown) {
-        const auto stageAlive = stage.lock();
-        const auto self = weak.lock();
-        if (stageAlive && self) self->OnSlideFinished(shown.ToBool());
-      },
+      TndWhileAlive(weak_from_this(), m_stage,
+                    [](CTndGenericSlideMenu& menu, const CTndVariant& shown) { menu.OnSlideFinished(shown.ToBool()); }),
       CTndVariant(show));
   CTndVariant end;
   end.SetFloat(show ? layout->marginNormal : layout->marginStart);

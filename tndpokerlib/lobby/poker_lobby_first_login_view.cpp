@@ -304,7 +304,7 @@ void CTndPokerLobbyFirstLoginView::ShowError(const CTndVariant& payload) {
   m_lastError = payload;
   const TTndString<char> errorCode = code->ToString();
   const CTndVariant* details = Member(payload, "details");
-  const CTndVariant noDetails;
+  const CTndVariant& noDetails = TndEmptyVariant();
   if (errorCode == "ALIAS_RESERVED") {
     ShowAliasError(details != nullptr ? *details : noDetails, true);
   } else if (errorCode == "INVALID_ALIAS") {

@@ -230,7 +230,9 @@ void CTndPokerLobbyIdentityQuickSelector::TogglePopup(bool open) {
   CTndVariant end;
   end.SetFloat(open ? 0.0f : -1.0f);
   tween->Animate("layout_marginBottom", end);
-  tween->SetOnComplete([this](const CTndVariant& opened) { OnPopupAnimationComplete(opened); }, CTndVariant(open));
+  tween->SetOnComplete(
+      TndWhileAlive(weak_from_this(), m_stage, &CTndPokerLobbyIdentityQuickSelector::OnPopupAnimationComplete),
+      CTndVariant(open));
   {
     std::lock_guard<std::recursive_mutex> tweenLock(m_tweenMutex);
     m_tween = tween;

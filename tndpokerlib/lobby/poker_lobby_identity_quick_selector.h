@@ -43,7 +43,8 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_IDENTITY_QUICK_SELECTOR = 111290;
 // render thread; display changes under the stage lock.
 class CTndPokerLobbyIdentityQuickSelector : public ITndAppCommonUIView,
                                             public libvint::IWindowMessageCallback,
-                                            public ITndOneTouchCloseLayerUIItem {
+                                            public ITndOneTouchCloseLayerUIItem,
+                                            public std::enable_shared_from_this<CTndPokerLobbyIdentityQuickSelector> {
  public:
   CTndPokerLobbyIdentityQuickSelector();
   ~CTndPokerLobbyIdentityQuickSelector() override;

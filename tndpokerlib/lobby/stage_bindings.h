@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "foundation/string.h"
+#include "foundation/variant.h"
 
 namespace libvint {
 class CDisplayObject;
@@ -17,6 +19,18 @@ namespace tndpokerlib {
 // The stage's own node, held weakly by bindings to notice its end; empty for
 // a null stage or one no shared pointer owns.
 std::weak_ptr<libvint::IDisplayObject> TndStageLifetimeOf(libvint::IStage* stage);
+
+// A tween's end for a view: it comes on the render thread while the view's
+// owner may free the view or its stage, so both are held weakly and kept
+// alive while `end` (view, value) runs; once either is gone it does nothing.
+template <class TView, class TEnd>
+std::function<void(const CTndVariant&)> TndWhileAlive(std::weak_ptr<TView> view, libvint::IStage* stage, TEnd end) {
+  return [view = std::move(view), stage = TndStageLifetimeOf(stage), end](const CTndVariant& value) {
+    const auto stageAlive = stage.lock();
+    const auto self = view.lock();
+    if (stageAlive && self) std::invoke(end, *self, value);
+  };
+}
 
 // The display objects a view found on one stage. The lobby and the tables
 // keep one stage per orientation, so a view keeps one record per stage and

@@ -494,8 +494,7 @@ int32_t CTndPokerTablesManager::OpenReplayerTable(const CTndVariant& request) {
       return kTndOpenLoading;
   }
   if (Has(request, "cashgameId")) parameters.cashGameId = Member(request, "cashgameId").ToInt32();
-  if (Has(request, "sngTournamentId"))
-    parameters.extraTournamentId = static_cast<uint32_t>(Member(request, "sngTournamentId").ToInt32());
+  if (Has(request, "sngTournamentId")) parameters.extraTournamentId = Member(request, "sngTournamentId").ToUInt64();
   if (Has(request, "mttTournamentId")) parameters.mttTournamentId = Member(request, "mttTournamentId").ToUInt64();
   if (Has(request, "mysteryProgressive"))
     parameters.mysteryProgressive = Member(request, "mysteryProgressive").ToBool();

@@ -485,6 +485,21 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   void SetLeft(bool left) { m_left = left; }
   void SetLastHandId(uint64_t handId) { m_lastHandId = handId; }
   uint64_t GetLastHandId() const { return m_lastHandId; }
+  std::shared_ptr<ITndPokerTableBackgroundCtrl> BackgroundCtrl() const { return m_background; }
+  std::shared_ptr<ITndAppCommonUIView> HandRankingPopup() const { return m_handRankingPopup; }
+  // The player asked to leave the sit-and-go queue and waits for the server.
+  bool IsLeavingQueue() const { return m_leftQueue; }
+  void ClearQueueFlags() {
+    m_leftQueue = false;
+    m_sngLeaveConfirmationShown = false;
+  }
+  // "details_subscribe" of type "SNG" for the tournament, sent at most once
+  // per tournament id however many parts of the table ask; false when it
+  // was not sent now.
+  bool SubscribeSngDetailsOnce(uint64_t tournamentId);
+  // The sit-and-go tournament the table plays, or the last it played once
+  // the result came: the replay of its last hand names it.
+  uint64_t GetSngTournamentId() const;
 
  private:
   struct SStageSet {
@@ -715,6 +730,8 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   bool m_savedSitInVisible = false;
   bool m_sngLeaveConfirmationShown = false;
   bool m_leftQueue = false;
+  uint64_t m_subscribedTournamentId = 0;
+  uint64_t m_lastSngTournamentId = 0;
 };
 
 }  // namespace tndpokerlib

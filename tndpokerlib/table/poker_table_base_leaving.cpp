@@ -215,7 +215,11 @@ void CTndPokerTableBase::RequestReplayer(const char* key) {
   request.SetKey("handId", handId);
   request.SetKey("instanceId", CTndVariant(TTndString<char>("rp") + m_parameters->instance));
   if (std::string_view(key) == "sngTournamentId") {
-    request.SetKey(key, CTndVariant(m_parameters->sngId));
+    // The tournament, not the sit-and-go game; its id is cleared at the
+    // result, so the last one is kept for this request.
+    CTndVariant tournament;
+    tournament.SetUInt64(GetSngTournamentId());
+    request.SetKey(key, tournament);
   } else {
     const uint64_t tournament =
         m_parameters->mttTournamentId != 0 ? m_parameters->mttTournamentId : m_parameters->extraTournamentId;

@@ -152,7 +152,7 @@ void CTndPokerTableBase::AnswerHello(const CTndVariant& payload, const TTndStrin
     if (sitAndGo || tournamentSitAndGo) {
       m_parameters->queueSngId = 0;
       m_parameters->extraTournamentId = reference;
-      TndSendDetailsSubscribe(reference, "SNG");
+      SubscribeSngDetailsOnce(reference);
     }
   }
   PostTableMessage(kHelloAcknowledged, CTndVariant(GetInstanceId()));
@@ -214,6 +214,8 @@ void CTndPokerTableBase::OnLeave(const CTndVariant& payload) {
   reference.SetUInt64(m_parameters->extraTournamentId);
   ids.PushBack(reference);
   TndSendDetailsUnsubscribe(ids);
+  m_subscribedTournamentId = 0;
+  if (m_parameters->extraTournamentId != 0) m_lastSngTournamentId = m_parameters->extraTournamentId;
   m_parameters->tableId = 0;
   m_bonusTimeToken = reference;
   m_parameters->extraTournamentId = 0;
@@ -238,6 +240,19 @@ void CTndPokerTableBase::OnLeave(const CTndVariant& payload) {
   HidePromotionOverlays();
   ShowPlayAnotherDialog(
       textId, args, [this](int32_t result, const CTndVariant&) { OnSngResultDialogResult(result); }, "");
+}
+
+bool CTndPokerTableBase::SubscribeSngDetailsOnce(uint64_t tournamentId) {
+  if (tournamentId == 0 || tournamentId == m_subscribedTournamentId) return false;
+  // A command that could not leave (no monitor connection yet) may be asked for again.
+  if (!TndSendDetailsSubscribe(tournamentId, "SNG")) return false;
+  m_subscribedTournamentId = tournamentId;
+  return true;
+}
+
+uint64_t CTndPokerTableBase::GetSngTournamentId() const {
+  if (m_parameters && m_parameters->extraTournamentId != 0) return m_parameters->extraTournamentId;
+  return m_lastSngTournamentId;
 }
 
 void CTndPokerTableBase::OnBonusTimePlayAnother() {

@@ -21,9 +21,14 @@ class CLumora20CashGameTableLibBase;
 class ILumora20ProgressToLevelUpView;
 class ILumora20TableBigAllInPreFlopScene;
 class ILumora20TableBigPotPostFlopScene;
+class ITndMttItmBubbleTableAnimation;
+class ITndPokerMttBreakSimplePopup;
+class ITndPokerMttNotificationSimplePopup;
+class ITridoraBlindsPanel;
 class ITridoraExtraFeatureLottery;
 class ITridoraLottery;
 class ITridoraLotteryWaitingScreenLayoutUI;
+class ITridoraTableBackgroundLabels;
 
 // How the table core makes the views of the subsystems built after it (seat
 // views, action controls, popups, notices). Each of those fills its entry in
@@ -93,12 +98,22 @@ struct STndTableControlFactories {
   TViewFactory cashGameBuyInPopup;
   TViewFactory fastCashBuyInPopup;
   TViewFactory sngBuyInPopup;
+  // The tournament tables' result and play-again popup
+  // (ITndTournamentPlayAgainPopup, on "tridoraPlayAgainPopup") and the
+  // running tournament's information popup (ITndPokerTournamentInfoPopup,
+  // on "tournamentTableInfoPopup").
+  TViewFactory tournamentPlayAgainPopup;
+  TViewFactory tournamentInfoPopup;
   // The jackpot sit-and-go table's views before the first hand: the lottery
   // on the game stage, the extra-feature offer and the waiting-queue panel
   // on the UI-layout stage.
   std::function<std::shared_ptr<ITridoraLottery>(ITndPokerTable& table)> tridoraLottery;
   std::function<std::shared_ptr<ITridoraExtraFeatureLottery>(ITndPokerTable& table)> tridoraExtraFeatureLottery;
   std::function<std::shared_ptr<ITridoraLotteryWaitingScreenLayoutUI>()> tridoraWaitingScreenLayoutUI;
+  // The jackpot table's blinds panel on the UI-layout stage and the prize
+  // labels on its game stage's felt (the replayer's too).
+  std::function<std::shared_ptr<ITridoraBlindsPanel>(ITndPokerTable& table)> tridoraBlindsPanel;
+  std::function<std::shared_ptr<ITridoraTableBackgroundLabels>()> tridoraTableBackgroundLabels;
   // The fast cash table's views: its seat views (also the scene's seat
   // copies) and its players-waiting screen, each in place of the plain
   // entry's while its own is filled; the level progress view on the
@@ -110,6 +125,15 @@ struct STndTableControlFactories {
   std::function<std::shared_ptr<ILumora20TableBigPotPostFlopScene>(ITndPokerTable& table)> fastCashBigPotScene;
   std::function<std::shared_ptr<ILumora20TableBigAllInPreFlopScene>(CLumora20CashGameTableLibBase& table)>
       fastCashBigAllInScene;
+  // The tournament table's views: its seat views in place of the plain
+  // entry's, the tournament notices, the break notice and the rebuy/add-on
+  // popup on the modal stage, and the in-the-money bubble and coin rain.
+  std::function<std::shared_ptr<ITndPokerTablePlayerContainer>(ITndPokerTable& table)> mttPlayerContainer;
+  std::function<std::shared_ptr<ITndPokerMttNotificationSimplePopup>(ITndPokerTable& table)> mttNotificationPopup;
+  std::function<std::shared_ptr<ITndPokerMttBreakSimplePopup>(ITndPokerTable& table)> mttBreakSimplePopup;
+  TViewFactory mttRebuyAddonPopup;
+  std::function<std::shared_ptr<ITndMttItmBubbleTableAnimation>(ITndPokerTable& table)> mttItmBubbleAnimation;
+  TViewFactory mttItmCoinRain;
 };
 
 // A copy of the process's factories.

@@ -12,7 +12,11 @@ answers and its control endpoints:
   (the greeting with "refid", the one-step offer, the client's "onestep",
   the scripted hand, "leave") or, with `--cash-buyin seated`,
   scripts/cash_table_seated.jsonl (no offer: the hand's "init" seats the
-  hero). In the script, "$instance" and "$game" stand for the join's
+  hero) or, with `--cash-buyin allin`, scripts/fast_cash_all_in.jsonl (seated
+  as that one; alice and bob all in before the flop, the hero's call puts
+  him all in too, the flop's deal situation 2 starts the fast cash table's
+  big all-in scene, "aie" per street, bob wins at "finished", then
+  "tupdate"). In the script, "$instance" and "$game" stand for the join's
   instance and game id;
 - POST /control/cash-table {"hold": true} keeps the next joins waiting
   until {"seat": true} plays their scripts; {"hold": false} plays them at
@@ -25,13 +29,15 @@ import json
 import os
 import threading
 
+import fast_cash_tables
 import lobby_lists
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CASH_CONTROL = "cgctrl@poker.localhost"
 TABLE_ADDRESS = "table-4711@poker.localhost"
 SCRIPTS = {"offer": os.path.join(HERE, "scripts", "cash_table.jsonl"),
-           "seated": os.path.join(HERE, "scripts", "cash_table_seated.jsonl")}
+           "seated": os.path.join(HERE, "scripts", "cash_table_seated.jsonl"),
+           "allin": os.path.join(HERE, "scripts", "fast_cash_all_in.jsonl")}
 # Queue counts of the one "notify"/"queue": players queued, seats taken.
 QUEUED = 2
 TAKEN = 1
@@ -81,7 +87,7 @@ def seat(double, join):
     state = state_of(double)
     with state.lock:
         buyin = state.buyin
-    double.play_lines(script_lines(buyin, join["instance"], join["game"]))
+    double.play_lines(fast_cash_tables.lines_for(join, script_lines(buyin, join["instance"], join["game"])))
 
 
 def on_command(double, component, client, command):

@@ -35,6 +35,7 @@ import slixmpp
 
 import buyins
 import cash_tables
+import fast_cash
 import client_services
 import compliance
 import identities
@@ -43,9 +44,11 @@ import lobby_lists
 import login_pages
 import mtt_buyins
 import mtt_schedule
+import mtt_tables
 import notifications
 import replays
 import session_endings
+import sng_tables
 import sng_lobby
 import table_services
 
@@ -71,6 +74,7 @@ DEFAULT_PAYLOADS = {
     "getplayerprofile": {"alias": "Player One", "avatarid": 1},
     **sng_lobby.DEFAULT_PAYLOADS,
     **lobby_lists.DEFAULT_PAYLOADS,
+    **fast_cash.DEFAULT_PAYLOADS,
 }
 
 
@@ -357,6 +361,8 @@ class OperatorDouble:
     def answer_command(self, component, client, command):
         compliance.on_command(self, client)
         cash_tables.on_command(self, component, client, command)
+        mtt_tables.on_command(self, component, client, command)
+        sng_tables.on_command(self, component, client, command)
         lobby_lists.on_command(self, component, client, command)
         if buyins.answer_command(self, component, client, command):
             return
@@ -627,6 +633,10 @@ def make_handler(double):
                 pass
             elif cash_tables.control(double, self, method, name, body):
                 pass
+            elif mtt_tables.control(double, self, method, name, body):
+                pass
+            elif sng_tables.control(double, self, method, name, body):
+                pass
             elif replays.control(double, self, method, name, body):
                 pass
             elif name == "tokens":
@@ -680,6 +690,8 @@ def main():
     compliance.add_arguments(parser)
     lobby_lists.add_arguments(parser)
     cash_tables.add_arguments(parser)
+    mtt_tables.add_arguments(parser)
+    sng_tables.add_arguments(parser)
     options = parser.parse_args()
     logging.basicConfig(level=logging.INFO if options.verbose else logging.ERROR, stream=sys.stderr)
     folder = tempfile.mkdtemp(prefix="operatord-")

@@ -24,6 +24,9 @@ make chipsmove synth 0.15 square 2600 fade 0 0.15 0.12 tremolo 40 90 vol 0.3
 make notification synth 0.3 sine 660:990 fade 0 0.3 0.1 vol 0.5
 # A loop: whole periods of its two tones, no fades, so that it repeats without a click.
 make ambient_loop synth 1 sine 110 sine 165 vol 0.2
+# The lobby's ambient loops of the fast cash and jackpot selector pages.
+make lumora20_lobby_ambient synth 1 sine 175 sine 350 vol 0.2
+make tridora_lobby_ambient synth 1 sine 247 sine 370 vol 0.2
 # The jackpot lottery: three ambient loops (whole periods again), the item
 # picks as a rising scale, and the one-shots of its steps.
 make tndpokerJPSNGLotteryWaitingScreenAmbient synth 1 sine 220 sine 330 vol 0.2
@@ -38,3 +41,13 @@ make jpsng_lottery_transitionLevel0 synth 0.25 pinknoise fade 0.05 0.25 0.1 vol 
 make jpsng_lottery_transitionLevel1 synth 0.25 brownnoise fade 0.05 0.25 0.1 vol 0.3
 make jpsng_lottery_itemLevel1Winner synth 0.4 sine 660 sine 990 fade 0 0.4 0.2 vol 0.5
 make jpsng_lottery_BigWinCelebration synth 0.8 sine 523:1046 sine 659:1318 fade 0 0.8 0.3 vol 0.5
+# The fast cash format: the hero's level-up and the big all-in scene's steps,
+# each its own tone so that a mix tells them apart.
+make lumoraLevelUp synth 0.3 sine 784:1568 fade 0 0.3 0.1 vol 0.5
+make lumoraAllInVSSignDown synth 0.25 sine 300 fade 0 0.25 0.1 vol 0.5
+make lumoraAllInHighlight1 synth 0.12 sine 500 fade 0 0.12 0.05 vol 0.5
+make lumoraAllInHighlight2 synth 0.12 sine 700 fade 0 0.12 0.05 vol 0.5
+make lumoraAllInVSSignUp synth 0.25 sine 900 fade 0 0.25 0.1 vol 0.5
+make lumoraAllInRoundBegins synth 0.2 sine 1100 fade 0 0.2 0.1 vol 0.5
+make lumoraAllInRoundFinished synth 0.2 sine 1300 fade 0 0.2 0.1 vol 0.5
+make lumoraBigPot synth 0.5 sine 392:784 sine 587:1175 fade 0 0.5 0.2 vol 0.5

@@ -80,7 +80,11 @@ TEST_F(LobbySDIContainerTest, TheAssetLobbyShowsItsFirstMenuViewWithoutAStoredVa
   EXPECT_EQ(m_container->GetMainMenuCount(), 0u) << "entries are built at every show";
   ASSERT_TRUE(m_container->Show(true));
   EXPECT_EQ(m_container->GetMainMenuCount(), 5u);
-  EXPECT_THAT(m_journal.Take(), ElementsAre("2 creation null", "2 data null", "2 show 1"));
+  EXPECT_THAT(m_journal.Take(),
+              ElementsAre(R"(2 creation {"keyInSettingsToStoreLastVisitedPage":"lobbyLastVisitedCashPage",)"
+                          R"("pageContainerDefPrefix":"cashSelectorPage","pagerStripDataProviderSuffix":)"
+                          R"("sngSelectorPager","pagesSetupDataSectionId":"cashSelectorPagesSetup"})",
+                          "2 data null", "2 show 1"));
   EXPECT_THAT(Posted(), ElementsAre("210303", "210305", "210301"));
   EXPECT_EQ(Stored(), "cashGame");
   EXPECT_TRUE(Named("lobbyMainSDIContainer")->IsVisible());

@@ -54,7 +54,8 @@ class CTournamentsDouble : public tndpokerlib::ITndPokerDBTournamentsDataTable {
     if (out != nullptr) out->insert(out->end(), tournaments.begin(), tournaments.end());
     return static_cast<uint32_t>(tournaments.size());
   }
-  void GetTournamentLists(const CTndVariant&, std::vector<CTndVariant>&, std::vector<CTndVariant>&) override {}
+  void GetTournamentLists(const CTndVariant&, std::vector<tndpokerlib::TndTournamentRecordPtr>&,
+                          std::vector<tndpokerlib::TndTournamentRecordPtr>&) override {}
   uint32_t CountTournaments(const CTndVariant&) override { return 0; }
   void AddTournamentListener(uint64_t, const std::shared_ptr<libvint::CEventListener>&) override {}
   void WatchTournament(uint64_t) override {}

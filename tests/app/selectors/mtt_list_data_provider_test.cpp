@@ -155,17 +155,17 @@ TEST_F(MttListLargeTest, EveryColumnSortsTheWholeListInItsOrderAndDescendingMirr
 TEST_F(MttListLargeTest, PinnedRowsBeyondTheMaximumJoinTheNormalRowsAtTheirSortedPlaces) {
   ASSERT_NO_FATAL_FAILURE(Publish());
   // What the table routes to the pinned list: pinned and open for registration now.
-  std::vector<CTndVariant> rows;
-  std::vector<CTndVariant> pinned;
+  std::vector<tndpokerlib::TndTournamentRecordPtr> rows;
+  std::vector<tndpokerlib::TndTournamentRecordPtr> pinned;
   m_store.m_tournaments.GetTournamentLists(ParseJson(R"({"__tagPinned": true})"), rows, pinned);
   ASSERT_GT(pinned.size(), 3u);
   ASSERT_TRUE(CLobbyMttListSort::Sort(pinned, 0, true, kNow, std::atomic<bool>(false)));
   const std::vector<CTndVariant> shown = Shown();
   ASSERT_EQ(10000u, shown.size());
-  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(IdOf(pinned[i]), IdOf(shown[i])) << "pinned row " << i;
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(IdOf(*pinned[i]), IdOf(shown[i])) << "pinned row " << i;
   std::set<uint64_t> normal;
   for (size_t i = 3; i < shown.size(); ++i) normal.insert(IdOf(shown[i]));
-  for (size_t i = 3; i < pinned.size(); ++i) EXPECT_EQ(1u, normal.count(IdOf(pinned[i]))) << "a trimmed pinned row";
+  for (size_t i = 3; i < pinned.size(); ++i) EXPECT_EQ(1u, normal.count(IdOf(*pinned[i]))) << "a trimmed pinned row";
   EXPECT_EQ(10000u - 3, normal.size()) << "every other tournament once";
 }
 

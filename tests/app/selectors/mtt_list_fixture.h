@@ -155,14 +155,14 @@ class CProbedProvider : public CLobbyGamesSelectorMttListDataProvider {
  public:
   using CLobbyGamesSelectorMttListDataProvider::CLobbyGamesSelectorMttListDataProvider;
 
-  void BuildRows(std::vector<CTndVariant>& rows, std::vector<CTndVariant>& pinned) override {
+  void BuildRows(TRows& rows, TRows& pinned) override {
     if (m_building.fetch_add(1) != 0) m_overlaps.fetch_add(1);
     m_builds.fetch_add(1);
     if (m_onBuild) m_onBuild();
     CLobbyGamesSelectorMttListDataProvider::BuildRows(rows, pinned);
     m_building.fetch_sub(1);
   }
-  bool ApplyFilters(const std::vector<CTndVariant>& rows, std::vector<CTndVariant>& out) override {
+  bool ApplyFilters(const TRows& rows, TRows& out) override {
     const bool applied = CLobbyGamesSelectorMttListDataProvider::ApplyFilters(rows, out);
     m_filtered.Set(1);
     return applied;

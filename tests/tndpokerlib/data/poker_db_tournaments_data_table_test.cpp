@@ -138,13 +138,16 @@ TEST_F(TournamentsTableTest, PinnedTournamentsWithOpenRegistrationGoToTheirOwnLi
   AddTournament(4, R"("tournamentTags": ["pinned"], "registrationOpens": 0)");
   AddTournament(5, R"("time": 2000, "registrationOpens": 0)");
   auto lists = [this](const char* filter) {
-    std::vector<CTndVariant> list;
-    std::vector<CTndVariant> pinned;
+    std::vector<TndTournamentRecordPtr> list;
+    std::vector<TndTournamentRecordPtr> pinned;
     m_table.GetTournamentLists(ParseJson(filter), list, pinned);
     std::string text;
-    for (const CTndVariant& record : list) text += std::to_string(payload::Member(record, "trid").ToUInt64());
+    for (const TndTournamentRecordPtr& record : list)
+      text += std::to_string(payload::Member(*record, "trid").ToUInt64());
     text += "|";
-    for (const CTndVariant& record : pinned) text += std::to_string(payload::Member(record, "trid").ToUInt64());
+    for (const TndTournamentRecordPtr& record : pinned) {
+      text += std::to_string(payload::Member(*record, "trid").ToUInt64());
+    }
     return text;
   };
   struct SCase {
@@ -354,9 +357,11 @@ TEST_F(TournamentsTableTest, ListenersQueryTheTableWhileOtherThreadsReadWithoutD
       const CTndVariant& prize = payload::Member(record, "prize");
       for (const auto& [key, value] : prize.GetMap()) (void)value->ToString();
       for (const TndVariantPtr& entry : payload::Elements(payload::Member(record, "players"))) (void)entry->Count();
-      std::vector<CTndVariant> list;
-      std::vector<CTndVariant> pinned;
+      std::vector<TndTournamentRecordPtr> list;
+      std::vector<TndTournamentRecordPtr> pinned;
       m_table.GetTournamentLists(CTndVariant(), list, pinned);
+      // The shared records are read while the worker merges: never changed.
+      for (const TndTournamentRecordPtr& listed : list) (void)payload::Member(*listed, "tname").ToString();
     }
   });
   std::thread subscriber([&] {

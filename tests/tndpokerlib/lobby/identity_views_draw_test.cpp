@@ -197,16 +197,17 @@ TEST_F(IdentityViewsDrawTest, DrawsTheIdentityCreationViewAndTheOpenPanel) {
   ASSERT_TRUE(m_definitions.TryGet("identityQuickSelector", &tree));
   std::shared_ptr<libvint::CDisplayObject> panelRoot = m_creator.CreateFromDefinition(*tree);
   m_stage->AddChild(panelRoot);
-  tndpokerlib::CTndPokerLobbyIdentityQuickSelector panel;
+  // Shared, as the lobby holds it: the slide's end reaches it weakly.
+  auto panel = std::make_shared<tndpokerlib::CTndPokerLobbyIdentityQuickSelector>();
   libvint::CJuggler juggler;
-  panel.SetJuggler(&juggler);
+  panel->SetJuggler(&juggler);
   m_stage->Lock();
-  ASSERT_TRUE(panel.Create(panelRoot, m_definitions));
-  ASSERT_TRUE(panel.Show(true));
-  panel.OnMessage(Named("identityQuickSelectorCurrentAvatar"), 514, CTndVariant());
+  ASSERT_TRUE(panel->Create(panelRoot, m_definitions));
+  ASSERT_TRUE(panel->Show(true));
+  panel->OnMessage(Named("identityQuickSelectorCurrentAvatar"), 514, CTndVariant());
   m_stage->Unlock();
   juggler.AdvanceTime(500);
-  ASSERT_TRUE(panel.IsPopupOpen());
+  ASSERT_TRUE(panel->IsPopupOpen());
   m_stage->RequestLayout();
   Frame();
   const platform::gpu::SRgbaImage open = Frame();

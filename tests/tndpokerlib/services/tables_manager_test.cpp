@@ -189,6 +189,11 @@ class COneWindowDouble : public ITndPokerAppOneWindowModeManager {
   }
   bool IsBoundToWindow() override { return true; }
   bool IsTilingActive() override { return false; }
+  int32_t GetWorkStageOrder() override { return -1; }
+  bool HasOneWindowTiler() override { return false; }
+  bool QueueFullScreenMessageBox(tndpokerlib::SMessageBoxRequest) override { return false; }
+  void ReservedHook() override {}
+  bool IsComplianceBarShown() override { return false; }
   std::vector<std::string> active;
 };
 

@@ -311,6 +311,7 @@ TEST_F(PokerTableLeavingTest, ResultHandlersPostWhatTheAnswerAsksFor) {
     ITndPokerTable::CPokerTableParameters parameters = CashTable();
     parameters.mttTournamentId = 345;
     parameters.sngId = 9;
+    parameters.extraTournamentId = 9'000'000'001;
     int64_t id = 0;
     std::shared_ptr<CTestTable> table = OpenLoaded(parameters, &id);
     ASSERT_TRUE(table);
@@ -339,7 +340,7 @@ TEST_F(PokerTableLeavingTest, ResultHandlersPostWhatTheAnswerAsksFor) {
   EXPECT_EQ(first.GetOrAdd("instanceId")->ToString(), "rpcg000101");
   EXPECT_EQ(first.GetOrAdd("mttTournamentId")->ToInt64(), 345);
   CTndVariant second = replayer[1].data;
-  EXPECT_EQ(second.GetOrAdd("sngTournamentId")->ToInt32(), 9);
+  EXPECT_EQ(second.GetOrAdd("sngTournamentId")->ToUInt64(), 9'000'000'001u) << "the tournament, beyond 32 bits";
   CTndVariant rejoin = m_recorder->Of(111192).back().data;
   EXPECT_EQ(rejoin.GetOrAdd("cashGameId")->ToInt32(), 31);
 }

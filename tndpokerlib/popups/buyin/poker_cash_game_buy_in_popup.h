@@ -193,7 +193,7 @@ class CTndPokerCashGameBuyInPopup : public ITndAppCommonUIView,
   std::shared_ptr<CTndPokerCashGameBuyInPopupTicketsListDataProvider> m_ticketsProvider;
   std::map<libvint::IStage*, std::unique_ptr<SChildren>> m_layouts;
   SChildren* m_current = nullptr;
-  std::unique_ptr<CPopupAvatarSelector> m_avatarSelector;
+  std::shared_ptr<CPopupAvatarSelector> m_avatarSelector;
   std::unique_ptr<CTndComboBoxHelper> m_ticketCombo;
   ITndPokerDBBalanceTable* m_balance = nullptr;
   ITndPokerDBCashGamesTable* m_cashGames = nullptr;

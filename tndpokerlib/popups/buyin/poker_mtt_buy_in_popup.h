@@ -178,7 +178,7 @@ class CTndPokerMttBuyInPopup : public ITndAppCommonUIView, public libvint::IWind
   CTndVariant m_phaseNoDate;
   int64_t m_timeZoneOffset = 0;
   TTndStageBindings<SControls> m_controls;
-  std::unique_ptr<CPopupAvatarSelector> m_avatarSelector;
+  std::shared_ptr<CPopupAvatarSelector> m_avatarSelector;
   std::unique_ptr<CTndComboBoxHelper> m_ticketCombo;
   std::unique_ptr<CCachedAssetsLoadingHelper> m_logoLoader;
   int64_t m_realityCheckRequestId = 0;

@@ -130,7 +130,7 @@ class CTndPokerSngBuyInPopup : public ITndAppCommonUIView, public libvint::IWind
   bool m_showBalance = true;
   bool m_balanceRevealed = false;
   TTndStageBindings<SControls> m_controls;
-  std::unique_ptr<CPopupAvatarSelector> m_avatarSelector;
+  std::shared_ptr<CPopupAvatarSelector> m_avatarSelector;
   int64_t m_ticketCount = 0;
   int64_t m_buyIn = 0;
   TTndString<char> m_jurisdiction;

@@ -51,10 +51,10 @@ CPopupAvatarSelector::CPopupAvatarSelector() {
 
 CPopupAvatarSelector::~CPopupAvatarSelector() { DropTween(); }
 
-std::unique_ptr<CPopupAvatarSelector> CPopupAvatarSelector::MakeHidden(libvint::IStage* stage,
+std::shared_ptr<CPopupAvatarSelector> CPopupAvatarSelector::MakeHidden(libvint::IStage* stage,
                                                                        const TTndString<char>& popupName,
                                                                        const CTndVariant& definitions) {
-  auto selector = std::make_unique<CPopupAvatarSelector>();
+  auto selector = std::make_shared<CPopupAvatarSelector>();
   if (!selector->Create(TndFindStageChildShared(stage, popupName, "AvatarSelector"), definitions)) return nullptr;
   selector->Show(false);
   return selector;
@@ -206,7 +206,8 @@ void CPopupAvatarSelector::ToggleList() {
   CTndVariant end;
   end.SetFloat(m_listOpen ? 1.0f : 0.0f);
   tween->Animate("scaley", end);
-  tween->SetOnComplete([this](const CTndVariant& open) { OnListAnimationComplete(open); }, CTndVariant(m_listOpen));
+  tween->SetOnComplete(TndWhileAlive(weak_from_this(), m_stage, &CPopupAvatarSelector::OnListAnimationComplete),
+                       CTndVariant(m_listOpen));
   {
     std::lock_guard<std::recursive_mutex> lock(m_tweenMutex);
     m_tween = tween;

@@ -32,7 +32,9 @@ class ITndPokerTokenData;
 // which forwards its messages first, its orientation and resizes; runs on
 // the popup's window message thread, except the list tween's end, which
 // comes on the render thread.
-class CPopupAvatarSelector : public libvint::IWindowMessageCallback, public ITndAppCommonUIView {
+class CPopupAvatarSelector : public libvint::IWindowMessageCallback,
+                             public ITndAppCommonUIView,
+                             public std::enable_shared_from_this<CPopupAvatarSelector> {
  public:
   struct SIdentity {
     int32_t avatarId = 0;
@@ -43,7 +45,7 @@ class CPopupAvatarSelector : public libvint::IWindowMessageCallback, public ITnd
   ~CPopupAvatarSelector() override;
   // A buy-in popup's selector on its "<popup>AvatarSelector" object, made
   // hidden; null when the popup's layout has none.
-  static std::unique_ptr<CPopupAvatarSelector> MakeHidden(libvint::IStage* stage, const TTndString<char>& popupName,
+  static std::shared_ptr<CPopupAvatarSelector> MakeHidden(libvint::IStage* stage, const TTndString<char>& popupName,
                                                           const CTndVariant& definitions);
 
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override;

@@ -277,6 +277,7 @@ size_t CAdvTablesTabControl::FindGameModuleItemIndex(int64_t gameModuleId) {
 }
 
 void CAdvTablesTabControl::ResetItems() {
+  CTndStageLock stageFirst(m_stage);
   const std::lock_guard lock(m_itemsMutex);
   for (size_t i = 1; i < m_items.size(); ++i) m_items[i] = SItem();
   m_count = m_items.empty() ? 0 : 1;
@@ -296,6 +297,7 @@ bool CAdvTablesTabControl::SetCardBackId(const TTndString<char>& backId) {
 }
 
 void CAdvTablesTabControl::OnCardsChanged(uint32_t id) {
+  CTndStageLock stageFirst(m_stage);
   if (id == VRM_TNDPOKERLIB_CARD_BACK_CHANGED) {
     if (m_textures == nullptr || !SetCardBackId(m_textures->GetCardBackId())) return;
   } else if (m_textures != nullptr) {
@@ -322,6 +324,7 @@ void CAdvTablesTabControl::SetActiveItem(size_t index) {
 }
 
 void CAdvTablesTabControl::SetHomeItemActiveStatus(bool active) {
+  CTndStageLock stageFirst(m_stage);
   {
     const std::lock_guard lock(m_itemsMutex);
     if (m_count == 0) return;
@@ -339,6 +342,7 @@ void CAdvTablesTabControl::SetHomeItemActiveStatus(bool active) {
 }
 
 void CAdvTablesTabControl::SetHomeItemVisible(bool visible) {
+  CTndStageLock stageFirst(m_stage);
   {
     const std::lock_guard lock(m_itemsMutex);
     if (m_count == 0) return;
@@ -350,6 +354,7 @@ void CAdvTablesTabControl::SetHomeItemVisible(bool visible) {
 }
 
 bool CAdvTablesTabControl::SetPokerTableItemTridoraState(const TTndString<char>& instanceId, uint32_t state) {
+  CTndStageLock stageFirst(m_stage);
   const std::lock_guard lock(m_itemsMutex);
   const size_t index = FindTableItemIndex(instanceId);
   if (index == 0) return false;
@@ -360,6 +365,7 @@ bool CAdvTablesTabControl::SetPokerTableItemTridoraState(const TTndString<char>&
 }
 
 void CAdvTablesTabControl::SetPokerTableItemActiveStatus(const TTndString<char>& instanceId, bool active) {
+  CTndStageLock stageFirst(m_stage);
   {
     const std::lock_guard lock(m_itemsMutex);
     const size_t index = FindTableItemIndex(instanceId);
@@ -379,6 +385,7 @@ void CAdvTablesTabControl::SetPokerTableItemActiveStatus(const TTndString<char>&
 }
 
 void CAdvTablesTabControl::SetGameModuleItemActiveStatus(int64_t gameModuleId, bool active) {
+  CTndStageLock stageFirst(m_stage);
   {
     const std::lock_guard lock(m_itemsMutex);
     const size_t index = FindGameModuleItemIndex(gameModuleId);
@@ -398,6 +405,7 @@ void CAdvTablesTabControl::SetGameModuleItemActiveStatus(int64_t gameModuleId, b
 }
 
 void CAdvTablesTabControl::SetPokerTableItemTurnStatus(const TTndString<char>& instanceId, bool turn, bool alert) {
+  CTndStageLock stageFirst(m_stage);
   const std::lock_guard lock(m_itemsMutex);
   const size_t index = FindTableItemIndex(instanceId);
   if (index == 0 || m_items[index].table->IsReplayer()) return;
@@ -408,6 +416,7 @@ void CAdvTablesTabControl::SetPokerTableItemTurnStatus(const TTndString<char>& i
 }
 
 void CAdvTablesTabControl::UpdatePokerTableItemCards(const TTndString<char>& instanceId) {
+  CTndStageLock stageFirst(m_stage);
   const std::lock_guard lock(m_itemsMutex);
   const size_t index = FindTableItemIndex(instanceId);
   if (index == 0) return;
@@ -444,6 +453,7 @@ void CAdvTablesTabControl::UpdatePokerTableItemCards(const TTndString<char>& ins
 }
 
 void CAdvTablesTabControl::SetRestoreTablesItemVisible(bool show) {
+  CTndStageLock stageFirst(m_stage);
   if (!m_allowTablesRestore) return;
   m_restoreWanted = show;
   bool changed = false;
@@ -473,6 +483,7 @@ void CAdvTablesTabControl::SetRestoreTablesItemVisible(bool show) {
 }
 
 void CAdvTablesTabControl::SetAddTableItemVisible(bool show) {
+  CTndStageLock stageFirst(m_stage);
   if (!m_allowTablesRestore) return;
   bool changed = false;
   {
@@ -504,6 +515,7 @@ void CAdvTablesTabControl::SetAddTableItemVisible(bool show) {
 }
 
 bool CAdvTablesTabControl::AddPokerTableItem(ITndPokerTable* table, bool activate, bool offersAnotherTable) {
+  CTndStageLock stageFirst(m_stage);
   if (table == nullptr) return false;
   {
     const std::lock_guard lock(m_itemsMutex);
@@ -526,6 +538,7 @@ bool CAdvTablesTabControl::AddPokerTableItem(ITndPokerTable* table, bool activat
 }
 
 bool CAdvTablesTabControl::RemovePokerTableItem(const TTndString<char>& instanceId) {
+  CTndStageLock stageFirst(m_stage);
   {
     const std::lock_guard lock(m_itemsMutex);
     const size_t index = FindTableItemIndex(instanceId);
@@ -536,7 +549,20 @@ bool CAdvTablesTabControl::RemovePokerTableItem(const TTndString<char>& instance
   return true;
 }
 
+bool CAdvTablesTabControl::RemoveGameModuleItem(int64_t gameModuleId) {
+  CTndStageLock stageFirst(m_stage);
+  {
+    const std::lock_guard lock(m_itemsMutex);
+    const size_t index = FindGameModuleItemIndex(gameModuleId);
+    if (index == 0) return false;
+    RemoveItemAt(index);
+  }
+  RefreshUnderLock();
+  return true;
+}
+
 bool CAdvTablesTabControl::AddGameModuleItem(int64_t gameModuleId, bool activate) {
+  CTndStageLock stageFirst(m_stage);
   if (gameModuleId < 1) return false;
   if (FindGameModuleItemIndex(gameModuleId) != 0) {
     SetGameModuleItemActiveStatus(gameModuleId, activate);

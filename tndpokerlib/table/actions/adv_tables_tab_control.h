@@ -42,7 +42,8 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_TAB_ADD_TABLE_CLICKED = 110217;
 // right edge; the edge and height are kept in the user settings. Owned by the
 // one-window mode manager, which keeps the tables and modules alive while
 // they have tabs; runs on the window's message thread, display changes under
-// the stage lock, the item list under the strip's own recursive mutex.
+// the stage lock, the item list under the strip's own recursive mutex; an
+// operation that needs both takes the stage lock first.
 class CAdvTablesTabControl : public libvint::IWindowMessageCallback, public ITndAppCommonUIView {
  public:
   struct SItem {
@@ -124,6 +125,7 @@ class CAdvTablesTabControl : public libvint::IWindowMessageCallback, public ITnd
   virtual bool AddPokerTableItem(ITndPokerTable* table, bool activate, bool offersAnotherTable);
   virtual bool RemovePokerTableItem(const TTndString<char>& instanceId);
   virtual bool AddGameModuleItem(int64_t gameModuleId, bool activate);
+  virtual bool RemoveGameModuleItem(int64_t gameModuleId);
   virtual void SetAddTableItemVisible(bool show);
   virtual void RestorePosition();
   virtual void SavePosition();

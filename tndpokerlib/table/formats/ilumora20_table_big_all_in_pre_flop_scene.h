@@ -8,6 +8,10 @@
 
 namespace tndpokerlib {
 
+// Posted through the scene's stage, empty payload, when it shows and hides.
+inline constexpr uint32_t VRM_TNDPOKERLIB_LUMORA_BIG_ALL_IN_PREFLOP_SCENE_SHOWN = 110313;
+inline constexpr uint32_t VRM_TNDPOKERLIB_LUMORA_BIG_ALL_IN_PREFLOP_SCENE_HIDDEN = 110314;
+
 // The fast cash table's big all-in scene on its additional stage, as the
 // table drives it: the table makes it through its factory entry (given the
 // table, whose copies of its seats, pots, board and labels the scene shows),

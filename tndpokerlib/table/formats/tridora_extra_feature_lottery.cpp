@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 #include "foundation/client_log.h"
 #include "foundation/numeric_cast.h"
@@ -380,16 +381,11 @@ bool CTridoraExtraFeatureLottery::Open(const CTndVariant& details) {
   if (screenTime) m_screenTime = Whole32(screenTime);
   if (maxTimes) m_maxExtraTimes = Whole32(maxTimes);
   if (maxMultiplier) m_maxExtraMultiplier = Whole32(maxMultiplier);
-  const CTndVariant* modes = Member(&details, "modeList");
-  const CTndVariant* order = Member(&details, "eliminationOrder");
-  if (!screenTime || !maxTimes || !maxMultiplier || !IsList(modes) || !IsList(order)) return false;
-  if (order->Count() == 0 || order->Count() != modes->Count()) return false;
-  const int64_t drawn = order->GetVector().back() ? Whole(order->GetVector().back().get(), -1) : -1;
-  if (drawn < 0 || drawn >= static_cast<int64_t>(modes->Count())) return false;
-  const CTndVariant* value = Member(modes->GetVector()[static_cast<size_t>(drawn)].get(), "value");
-  if (value == nullptr) return false;
-  m_itemModes = {static_cast<int32_t>(drawn)};
-  m_prizePool = Whole(value);
+  std::vector<int32_t> order;
+  int64_t value = 0;
+  if (!screenTime || !maxTimes || !maxMultiplier || !ReadDrawnPrize(details, order, value)) return false;
+  m_itemModes = {order.back()};
+  m_prizePool = value;
   m_itemValues = {m_prizePool};
   m_instanceId = m_table.GetInstanceId();
   m_blinkKeyFrames = CTndVariant();
@@ -697,25 +693,37 @@ bool CTridoraExtraFeatureLottery::OnServerMessage(const CTndVariant& data, const
   m_screenTime = Whole32(Member(details, "extraScreenTime"));
   m_maxExtraTimes = Whole32(Member(details, "maximumExtraTimes"));
   m_maxExtraMultiplier = Whole32(Member(details, "maximumExtraMultiplier"));
-  const CTndVariant* modes = Member(details, "modeList");
-  const CTndVariant* order = Member(details, "eliminationOrder");
-  if (!IsList(modes) || !IsList(order) || order->Count() == 0 || order->Count() != modes->Count()) return false;
-  std::vector<int32_t> entries;
-  for (const TndVariantPtr& entry : order->GetVector()) {
-    const int64_t index = entry ? Whole(entry.get(), -1) : -1;
-    entries.push_back(index >= 0 && index < static_cast<int64_t>(modes->Count()) ? static_cast<int32_t>(index) : -1);
-  }
-  const int32_t drawn = entries.back();
-  const CTndVariant* value =
-      drawn >= 0 ? Member(modes->GetVector()[static_cast<size_t>(drawn)].get(), "value") : nullptr;
-  if (value == nullptr) return false;
-  m_eliminationOrder = entries;
-  m_itemModes.push_back(drawn);
-  m_itemValues.push_back(Whole(value));
+  std::vector<int32_t> order;
+  int64_t value = 0;
+  if (!ReadDrawnPrize(*details, order, value)) return false;
+  m_itemModes.push_back(order.back());
+  m_itemValues.push_back(value);
+  m_eliminationOrder = std::move(order);
   const int64_t added = m_itemValues.back();
   m_prizePool = added > 0 && m_prizePool > INT64_MAX - added ? INT64_MAX : m_prizePool + added;
   m_introTime = Whole32(Member(details, "totalIntroTime"), kDefaultIntroMs);
   SetPhase(4);
+  return true;
+}
+
+bool CTridoraExtraFeatureLottery::ReadDrawnPrize(const CTndVariant& details, std::vector<int32_t>& order,
+                                                 int64_t& value) {
+  order.clear();
+  const CTndVariant* modes = Member(&details, "modeList");
+  const CTndVariant* entries = Member(&details, "eliminationOrder");
+  if (!IsList(modes) || !IsList(entries) || entries->Count() == 0 || entries->Count() != modes->Count()) return false;
+  const int64_t count = static_cast<int64_t>(modes->Count());
+  for (const TndVariantPtr& entry : entries->GetVector()) {
+    const int64_t index = entry ? Whole(entry.get(), -1) : -1;
+    order.push_back(index >= 0 && index < count ? static_cast<int32_t>(index) : -1);
+  }
+  const CTndVariant* prize =
+      order.back() >= 0 ? Member(modes->GetVector()[static_cast<size_t>(order.back())].get(), "value") : nullptr;
+  if (prize == nullptr) {
+    order.clear();
+    return false;
+  }
+  value = Whole(prize);
   return true;
 }
 

@@ -63,6 +63,12 @@ class CTridoraExtraFeatureLottery : public ITridoraExtraFeatureLottery {
   int32_t GetExtraTimes() const { return m_extraTimes; }
   int64_t GetPrizePool() const { return m_prizePool; }
 
+  // The drawn prize of details: the "eliminationOrder" entries as mode
+  // indices (-1 where out of range; as many as the "modeList" entries, at
+  // least one) whose last one is a mode with a "value", read as a whole
+  // number of hundredths.
+  static bool ReadDrawnPrize(const CTndVariant& details, std::vector<int32_t>& order, int64_t& value);
+
  private:
   struct SItem {
     std::weak_ptr<libvint::CDisplayObject> animation;

@@ -343,32 +343,39 @@ void CTridoraLottery::ApplySubVariants() {
   }
 }
 
-bool CTridoraLottery::SetLotteryDetails(const CTndVariant& details) {
-  const std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  if (m_state != 0) return false;
+bool CTridoraLottery::ReadEliminationOrder(const CTndVariant& details, std::vector<int32_t>& order) {
+  order.clear();
   const CTndVariant* modes = Member(&details, "modeList");
-  const CTndVariant* order = Member(&details, "eliminationOrder");
-  if (!IsList(modes) || !IsList(order)) return false;
-  // The server's indices reach slots, items and modes: refuse anything but a
-  // permutation of 0..n-1 of the modes' count.
-  const size_t n = order->Count();
+  const CTndVariant* entries = Member(&details, "eliminationOrder");
+  if (!IsList(modes) || !IsList(entries)) return false;
+  const size_t n = entries->Count();
   if (n < 2 || n != modes->Count()) {
     CClientLog::GetInstance()->Write(TTndString<char>::Format(
-        "[CTridoraLottery::SetLotteryDetails] refused: %zu entries for %zu modes", n, modes->Count()));
+        "[CTridoraLottery::ReadEliminationOrder] refused: %zu entries for %zu modes", n, modes->Count()));
     return false;
   }
-  std::vector<int32_t> entries;
   std::vector<bool> seen(n, false);
-  for (const TndVariantPtr& entry : order->GetVector()) {
+  for (const TndVariantPtr& entry : entries->GetVector()) {
     const int64_t index = entry && entry->IsNumber() ? entry->ToInt64() : -1;
     if (index < 0 || index >= static_cast<int64_t>(n) || seen[static_cast<size_t>(index)]) {
-      CClientLog::GetInstance()->Write("[CTridoraLottery::SetLotteryDetails] refused: the order is not a permutation");
+      CClientLog::GetInstance()->Write(
+          "[CTridoraLottery::ReadEliminationOrder] refused: the order is not a permutation");
+      order.clear();
       return false;
     }
     seen[static_cast<size_t>(index)] = true;
-    entries.push_back(static_cast<int32_t>(index));
+    order.push_back(static_cast<int32_t>(index));
   }
-  m_modeList = *modes;
+  return true;
+}
+
+bool CTridoraLottery::SetLotteryDetails(const CTndVariant& details) {
+  const std::lock_guard<std::recursive_mutex> lock(m_mutex);
+  if (m_state != 0) return false;
+  std::vector<int32_t> entries;
+  if (!ReadEliminationOrder(details, entries)) return false;
+  const size_t n = entries.size();
+  m_modeList = *Member(&details, "modeList");
   m_firstScreenTime = WholeNumber(Member(&details, "firstScreenTime"));
   m_secondScreenTime = WholeNumber(Member(&details, "secondScreenTime"));
   m_thirdScreenTime = WholeNumber(Member(&details, "thirdScreenTime"));

@@ -38,6 +38,11 @@ class ITndPokerTable;
 // lock, taken after the mutex.
 class CTridoraLottery : public ITridoraLottery {
  public:
+  // The details' "eliminationOrder" when it is a permutation of the indices
+  // of at least two "modeList" entries; anything else is refused, since the
+  // indices reach slots, items and modes.
+  static bool ReadEliminationOrder(const CTndVariant& details, std::vector<int32_t>& order);
+
   explicit CTridoraLottery(ITndPokerTable& table);
   ~CTridoraLottery() override;
 

@@ -161,10 +161,7 @@ const CTndVariant* Present(const CTndVariant* value) {
   return value;
 }
 
-const CTndVariant* EmptyValue() {
-  static const CTndVariant empty;
-  return &empty;
-}
+const CTndVariant* EmptyValue() { return &TndEmptyVariant(); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "foundation/string.h"
@@ -290,6 +291,16 @@ class CTndPokerTablePlayerContainer : public ITndPokerTableSeatView,
   virtual void LayoutTouchAreas();
   virtual void RevealFaceDownCards();
   virtual void ApplyHudModeProps();
+
+  // What the format seat views read of the base.
+  const TTndString<char>& GetSeatName() const { return m_seatName; }
+  libvint::IStage* GetSeatStage() const { return m_stage; }
+  const CTndVariant& GetDefinitions() const { return m_definitions; }
+  int32_t GetSeatOrientation() const { return m_orientation; }
+  bool IsHeroSeat() const { return m_hero; }
+  CTndPokerSoundsManager* GetSoundsManager() const { return m_sounds; }
+  SPlayerContainerAnimParams* GetCurrentLayout() const { return m_layout; }
+  void SetEquityBox(std::shared_ptr<CTndPokerTablePlayerEquityBox> box) { m_equityBox = std::move(box); }
 
   ITndPokerTable* m_table;
 

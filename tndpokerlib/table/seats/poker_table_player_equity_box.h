@@ -73,6 +73,8 @@ class CTndPokerTablePlayerEquityBox : public libvint::IWindowMessageCallback, pu
     float resizeFactor = 0.0f;
   };
   struct SParts {
+    virtual ~SParts() = default;
+
     std::shared_ptr<libvint::CDisplayObject> root;
     std::shared_ptr<libvint::CImage> image;
     std::shared_ptr<libvint::CTextField> text;

@@ -69,6 +69,8 @@ class CTndPokerTablePlayersWaitingScreen : public ITndAppCommonUIView, public li
 
  protected:
   struct SParts {
+    virtual ~SParts() = default;
+
     libvint::CDisplayObject* root = nullptr;
     libvint::CTextField* queueText = nullptr;
     libvint::CDisplayObject* gameInfo = nullptr;
@@ -85,6 +87,11 @@ class CTndPokerTablePlayersWaitingScreen : public ITndAppCommonUIView, public li
   virtual void UpdateWaitingText();
   virtual void UpdateGameInfo();
   virtual void OnRefreshed() {}
+
+  // What the format screens read of the base.
+  SParts* CurrentParts() const { return m_current; }
+  libvint::IStage* GetScreenStage() const { return m_stage; }
+  const TTndString<char>& GetScreenName() const { return m_name; }
 
  private:
   void Refresh();

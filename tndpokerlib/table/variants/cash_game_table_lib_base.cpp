@@ -90,7 +90,8 @@ bool CCashGameTableLibBase::ReadQueueCounts(const CTndVariant& payload, int32_t&
   const CTndVariant& first = Element(games, 0);
   if (!IsArray(first) || first.Count() == 0) return false;
   queued = ClampedInt32(NumberOf(Element(first, 1)));
-  missing = ClampedInt32(std::max<int64_t>(0, 3 - NumberOf(Element(first, 2))));
+  // A seated count outside 0..3 is bad data: the missing count stays 0..3.
+  missing = static_cast<int32_t>(3 - std::clamp<int64_t>(NumberOf(Element(first, 2)), 0, 3));
   return true;
 }
 

@@ -128,6 +128,7 @@ class CLumora20CashGameTableLibBase : public CCashGameTableLibBase {
   int64_t* UpdatePots(int64_t* total) override;
   int32_t OnRefreshRequest(const CTndVariant& data) override;
   void BuildGameStage(libvint::IStage* stage) override;
+  void BuildUIStage(libvint::IStage* stage) override;
   void BuildAdditionalStage(libvint::IStage* stage) override;
   void UpdatePlayerContainers() override;
   bool ShowEmote(const CTndVariant& payload) override;

@@ -117,7 +117,7 @@ class BuyInPickersTest : public CBuyInPopupTest {
          R"(, 0, 0, [[], [], []], [[], [], [], []], [], [0, 0]]}})");
   }
   void MakeSelector() {
-    m_selector = std::make_unique<CPopupAvatarSelector>();
+    m_selector = std::make_shared<CPopupAvatarSelector>();
     m_selector->SetJuggler(&m_juggler);
     ASSERT_TRUE(m_selector->Create(m_stage->FindObjectByNameShared("pickAvatarSelector"), CTndVariant()));
     m_selector->SetLocked(false);
@@ -163,7 +163,7 @@ class BuyInPickersTest : public CBuyInPopupTest {
   }
 
   libvint::CJuggler m_juggler;
-  std::unique_ptr<CPopupAvatarSelector> m_selector;
+  std::shared_ptr<CPopupAvatarSelector> m_selector;
   std::unique_ptr<CTndComboBoxHelper> m_combo;
   std::shared_ptr<libvint::CStage> m_second;
 };

@@ -116,6 +116,11 @@ class COneWindowManagerDouble : public tndpokerlib::ITndPokerAppOneWindowModeMan
   void ReplaceActiveTableId(const TTndString<char>&, const TTndString<char>&) override {}
   bool IsBoundToWindow() override { return bound; }
   bool IsTilingActive() override { return tiling; }
+  int32_t GetWorkStageOrder() override { return -1; }
+  bool HasOneWindowTiler() override { return false; }
+  bool QueueFullScreenMessageBox(tndpokerlib::SMessageBoxRequest) override { return false; }
+  void ReservedHook() override {}
+  bool IsComplianceBarShown() override { return false; }
 
   int64_t maxTables = 4;
   int64_t tables = 1;

@@ -32,7 +32,7 @@ class CJackpotViewsTest : public seatstest::CSeatViewsTest {
   void SetUp() override {
     seatstest::CSeatViewsTest::SetUp();
     if (HasFatalFailure()) return;
-    const std::vector<uint8_t> bytes = mediatest::ReadFile(AssetFile("table/quorvelTable-Desktop.rdf.bin"));
+    const std::vector<uint8_t> bytes = mediatest::ReadFile(AssetFile(DefinitionFile()));
     ASSERT_FALSE(bytes.empty()) << "build the assets target first";
     CTndObject definition;
     ASSERT_TRUE(definition.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size())));
@@ -68,15 +68,25 @@ class CJackpotViewsTest : public seatstest::CSeatViewsTest {
     // the stage's lock themselves: the test holds it only for a frame.
     m_stage->Unlock();
   }
+  // The table definition of the asset set whose views are tested.
+  virtual std::string DefinitionFile() const { return "table/quorvelTable-Desktop.rdf.bin"; }
   void TearDown() override {
     m_stage->Lock();
     m_installed.reset();
     seatstest::CSeatViewsTest::TearDown();
   }
 
+  // The table definition of the asset set the views are built from.
+  virtual const char* DefinitionFile() const { return "table/quorvelTable-Desktop.rdf.bin"; }
+
   // The records of a stage list of the definition, added to the stage at
   // (0, 0) laid out in their own sizes; the first is returned.
   std::shared_ptr<libvint::CDisplayObject> PlaceList(const char* list, int32_t width, int32_t height) {
+    return PlaceOn(*m_stage, list, width, height);
+  }
+  // The same on another stage of the window (a stage of the other orientation).
+  std::shared_ptr<libvint::CDisplayObject> PlaceOn(libvint::CStage& stage, const char* list, int32_t width,
+                                                   int32_t height) {
     CTndVariant* records = nullptr;
     EXPECT_TRUE(m_definitions.TryGet(list, &records)) << list;
     if (records == nullptr) return nullptr;
@@ -85,7 +95,7 @@ class CJackpotViewsTest : public seatstest::CSeatViewsTest {
       auto object = std::dynamic_pointer_cast<libvint::CDisplayObject>(Creator().CreateFromDefinition(*record));
       EXPECT_TRUE(object);
       if (!object) continue;
-      m_stage->AddChild(object);
+      stage.AddChild(object);
       object->Measure(widgettest::Exactly(width), widgettest::Exactly(height));
       object->Layout(0, 0, width, height);
       if (!first) first = object;

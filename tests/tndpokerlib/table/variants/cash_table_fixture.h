@@ -206,7 +206,7 @@ class CCashTableTest : public CTableHandTest {
     m_installed = std::make_unique<tndpokerlib::testing::CInstalledLobbyContainer>(m_container);
     m_manager = std::make_shared<tndpokerlib::CTndPokerTablesManager>(
         tndpokerlib::TndDefaultTableServicesContext([this] { return m_db.get(); }));
-    m_container->RegisterService(tndpokerlib::kTablesManagerGuid, m_manager);
+    if (m_registerLibraryManager) m_container->RegisterService(tndpokerlib::kTablesManagerGuid, m_manager);
     Login("DK");
     Receive(kCashGames);
 
@@ -351,6 +351,9 @@ class CCashTableTest : public CTableHandTest {
       std::make_shared<tndpokerlib::testing::CLobbyTestContainer>();
   std::unique_ptr<tndpokerlib::testing::CInstalledLobbyContainer> m_installed;
   std::shared_ptr<tndpokerlib::CTndPokerTablesManager> m_manager;
+  // False for tests that register the client's own tables manager (the
+  // container keeps the first one registered).
+  bool m_registerLibraryManager = true;
   std::shared_ptr<CRecordingWaitingScreen> m_waiting;
   int64_t m_moduleId = 0;
   int m_dbDrains = 0;

@@ -86,7 +86,10 @@ class Lumora20TablePictureTest : public variantstest::CTablePictureTest {
       image->SetTexture(m_assets->GetTexture(std::to_string(m_background) + "-" + std::to_string(part)));
     }
     // The base table's felt and the empty places stay under the scene.
-    Hide({"tableFelt", "tableTotalPotTextLabel", "heroPlayerHandStrengthContainer"});
+    Hide({"tableFelt", "tableTotalPotTextLabel", "heroPlayerHandStrengthContainer", "bigAllInPreFlopScene",
+          "bigAllInPreFlopSceneDecorations"});
+    // The big-pot scene's objects, which its scene hides until it plays.
+    Hide({"bigPotPostFlopSceneBurst", "bigPotPostFlopSceneBanner"});
     if (HasFatalFailure()) return;
     m_view->RequestLayout();
     m_view->Unlock();

@@ -10,6 +10,7 @@
 
 #include "foundation/object.h"
 #include "libvint/animation/animation_creators.h"
+#include "libvint/animation/key_frame_animation_creators.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/stage.h"
 #include "libvint/render/builtin_gpu_programs.h"
@@ -77,6 +78,7 @@ class CTablePictureTest : public buttontest::CButtonTest {
     // popup its pages and lists.
     tndpokerlib::TndRegisterPokerControlTypes(Creator());
     libvint::RegisterAnimationCreators(Creator());
+    libvint::RegisterKeyFrameAnimationCreators(Creator());
     libvint::RegisterScrollAndPageCreators(Creator());
     libvint::RegisterListViewCreators(Creator());
     m_view = std::make_shared<libvint::CStage>(nullptr);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+
+#include "libvint/core/rect.h"
+#include "tndpokerlib/tiling/poker_app_one_window_mode_manager.h"
+
+namespace libvint {
+class IStage;
+}
+
+namespace tndpokerlib {
+class CTndCustomAppRatingView;
+}
+
+class CRGInterventionWebView;
+class CTalmirLoginInProgressPopup;
+
+// The client's one-window mode manager: the library's manager with a stage
+// for web pages over the tables (the responsible-gaming intervention page),
+// the app rating view and the login-in-progress popup. The service container
+// creates it at the lobby's start and drops it again, since this client never
+// enables the mode; tests force it on. Threads and locks are the base
+// class's; the additions to OnMessage run before the base takes its message
+// mutex.
+class CTalmirAppOneWindowModeManager : public tndpokerlib::CTndPokerAppOneWindowModeManager {
+ public:
+  CTalmirAppOneWindowModeManager();
+  ~CTalmirAppOneWindowModeManager() override;
+
+  bool OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override;
+  void CreateExtraStages(const CTndVariant& record) override;
+  void OnModalStageObjectsCreated(libvint::IStage* stage, const CTndVariant& record) override;
+  void SetWorkArea(const libvint::SRect& rect) override;
+  TTndString<char> GetBrandKey() override { return "morvikfr"; }
+
+  // Read by tests.
+  libvint::IStage* GetWebViewsStage() const { return m_webViewsStage; }
+  std::shared_ptr<CRGInterventionWebView> GetInterventionView() const { return m_interventionView; }
+  std::shared_ptr<tndpokerlib::CTndCustomAppRatingView> GetRatingView() const { return m_ratingView; }
+  std::shared_ptr<CTalmirLoginInProgressPopup> GetLoginPopup() const { return m_loginPopup; }
+
+ private:
+  void ShowRatingView();
+  void ShowInterventionPage(const CTndVariant& data);
+
+  libvint::IStage* m_webViewsStage = nullptr;
+  std::shared_ptr<CRGInterventionWebView> m_interventionView;
+  std::shared_ptr<tndpokerlib::CTndCustomAppRatingView> m_ratingView;
+  std::shared_ptr<CTalmirLoginInProgressPopup> m_loginPopup;
+};

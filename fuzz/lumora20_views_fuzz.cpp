@@ -1,0 +1,249 @@
+// One input record drives the fast cash level view and the big-pot scene's
+// random key frames: "config" is the level view's configuration, "messages"
+// a list of ["command", payload] as the table hands the "lumora20" messages
+// over, "state" a game-state body that may seat the hero, and
+// "animationData" a scene object's key-frame data with its random tween
+// specifications. No crash, no undefined behaviour, and the bounds hold:
+// every fill clip stays within 0 to 1, a random list never exceeds the cap,
+// its frames stay in time order within each spec, and no two consecutive
+// random values of a spec are equal.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "foundation/defparser/definition_parser2.h"
+#include "foundation/object.h"
+#include "foundation/variant.h"
+#include "libvint/display/display_object.h"
+#include "libvint/display/display_objects_creator.h"
+#include "libvint/display/stage.h"
+#include "tndpokerlib/controls/poker_control_types.h"
+#include "tndpokerlib/shell/one_touch_close_ui_layer.h"
+#include "tndpokerlib/table/formats/lumora20_progress_to_level_up_view.h"
+#include "tndpokerlib/table/formats/lumora20_table_big_pot_post_flop_scene.h"
+#include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/table/poker_table.h"
+#include "tndpokerlib/table/poker_table_settings_cache.h"
+
+namespace {
+
+using tndpokerlib::CLumora20ProgressToLevelUpView;
+using tndpokerlib::CLumora20TableBigPotPostFlopScene;
+
+constexpr const char* kView = R"({type: "framelayout", name: "v", layout_width: 360, layout_height: 72,
+  tag: {configurationDefId: "config"}, children: [
+  {type: "framelayout", name: "vContainerSenseiData", children: [
+    {type: "framelayout", name: "vContainerSenseiAvatar", children: [{type: "tndpokeravatar", name: "vAvatarSensei"}]},
+    {type: "tndpokeravatar", name: "vAvatarCurrentLevel"},
+    {type: "framelayout", name: "vContainerSenseiProgressObjects", layout_width: 240, children: [
+      {type: "framelayout", name: "vContainerSenseiProgressFill", children: [{type: "quad", name: "vSenseiProgressFillBar"}]},
+      {type: "framelayout", name: "vContainerSenseiMovingItem", layout_marginLeft: -8}]},
+    {type: "framelayout", name: "vContainerYouAreSensei"}]},
+  {type: "framelayout", name: "vContainerLevelProgressBars", children: [
+    {type: "framelayout", name: "vContainerLevelProgressFill", children: [{type: "quad", name: "vLevelProgressFillBar"}]}]},
+  {type: "framelayout", name: "vContainerMasteredLumora", children: [{type: "text", name: "vTextMasteredLumora"}]},
+  {type: "tndpokeravatar", name: "vAvatarLevelProgress"}]})";
+
+// The table as the level view sees it: a game-state model and nothing else.
+class CFuzzTable : public tndpokerlib::ITndPokerTable {
+ public:
+  CFuzzTable() : m_parameters(std::make_shared<CPokerTableParameters>()) {}
+  std::shared_ptr<const CPokerTableParameters> GetTableParameters() const override { return m_parameters; }
+  TTndString<char> GetInstanceId() const override { return "inst"; }
+  tndpokerlib::CTndPokerDataTableState* GetDataTableState() override { return &m_state; }
+  TTndString<char> FormatAmount(int64_t, int32_t, int32_t) override { return ""; }
+  bool IsAutoTopUpEnabled() const override { return false; }
+  void SetAutoTopUpEnabled(bool) override {}
+  bool IsRailOrReplay() const override { return false; }
+  bool IsReplayer() const override { return false; }
+  bool IsPotLimit() const override { return false; }
+  bool HasStateJump() const override { return false; }
+  int64_t GetTableBigBlind() const override { return 0; }
+  bool IsAmountInBigBlinds(bool) override { return false; }
+  tndpokerlib::CTndPokerTableSettingsCache& GetSettingsCache() override { return m_settings; }
+  int32_t GetThemedBackground(const CTndVariant&) override { return 0; }
+  bool FindPlayerContainerByAlias(const TTndString<char>&,
+                                  std::shared_ptr<tndpokerlib::ITndPokerTablePlayerContainer>&) override {
+    return false;
+  }
+  bool GetPlayerContainer(int32_t, std::shared_ptr<tndpokerlib::ITndPokerTablePlayerContainer>&) override {
+    return false;
+  }
+  libvint::IStage* GetCurrentGameStage() override { return nullptr; }
+  void ActivateTable() override {}
+  bool IsAttentionRequired() const override { return false; }
+  void QueueServerMessage(const CTndObject&) override {}
+  libvint::SPoint GetLastSeatPosition() const override { return {}; }
+  uint32_t GetSeatViewCount() const override { return 0; }
+  void SetTurnAlertEnabled(bool) override {}
+  bool TakeRefreshMark1() override { return false; }
+  bool TakeRefreshMark2() override { return false; }
+  void OnConfirmedGameExitRequest(bool) override {}
+  void UpdateTableTitle() override {}
+  tndpokerlib::CTndOneTouchCloseUILayer& GetOneTouchCloseLayer() override { return m_layer; }
+  void PresentTableMessageBox(const tndpokerlib::STableMessageBoxRequest&) override {}
+  void OnTableMessageBoxTimeout() override {}
+  bool CanRebuy() const override { return false; }
+  bool IsAddOnAvailable() const override { return false; }
+  bool GetRebuyOffer(const tndpokerlib::SMttRebuyAddonOffer**) const override { return false; }
+  bool GetAddOnOffer(const tndpokerlib::SMttRebuyAddonOffer**) const override { return false; }
+  bool IsMysteryProgressive() const override { return false; }
+  bool IsBelowMaxBuyIn() override { return false; }
+  int32_t GetHeroFaceDownSetting() const override { return 0; }
+  bool HasHeroHoleCards() override { return false; }
+  bool IsFlopDealt() override { return false; }
+  bool IsTurnDealt() override { return false; }
+  bool IsRiverDealt() override { return false; }
+  bool IsAvatarVisible() override { return false; }
+  int32_t GetTableKind() const override { return 0; }
+  bool IsHudPopupShown() override { return false; }
+  bool HasGameWithoutTable() const override { return false; }
+  bool MayDropFromQueue() const override { return false; }
+  bool IsBusy() const override { return false; }
+  void CloseLeavingPopups() override {}
+
+  tndpokerlib::CTndPokerDataTableState m_state;
+
+ private:
+  std::shared_ptr<CPokerTableParameters> m_parameters;
+  tndpokerlib::CTndPokerTableSettingsCache m_settings;
+  tndpokerlib::CTndOneTouchCloseUILayer m_layer;
+};
+
+bool Parse(const char* text, size_t size, CTndVariant& record) {
+  try {
+    tnddefparser::CTndDefinitionParser2 parser(text, static_cast<int>(size));
+    parser.ParseVariant(record);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+const CTndVariant* Find(const CTndVariant& record, const char* key) {
+  CTndVariant* value = nullptr;
+  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &value) ? value : nullptr;
+}
+
+void CheckClip(libvint::CStage& stage, const char* name) {
+  auto* object = dynamic_cast<libvint::CDisplayObject*>(stage.FindObjectByName(name));
+  CTndVariant clip;
+  if (object == nullptr || !object->GetProperty("clipAreaRight", clip)) return;
+  const float value = clip.ToFloat();
+  if (!(value >= 0.0f && value <= 1.0f)) std::abort();
+}
+
+void RunLevelView(const CTndVariant& input) {
+  static libvint::CDisplayObjectsCreator* creator = [] {
+    auto* made = new libvint::CDisplayObjectsCreator();
+    made->RegisterBuiltInTypes();
+    tndpokerlib::TndRegisterPokerControlTypes(*made);
+    return made;
+  }();
+  CTndVariant definition;
+  if (!Parse(kView, std::char_traits<char>::length(kView), definition)) std::abort();
+  auto stage = std::make_shared<libvint::CStage>(nullptr);
+  auto root = creator->CreateFromDefinition(definition);
+  if (!root) std::abort();
+  stage->AddChild(root);
+  CFuzzTable table;
+  if (const CTndVariant* state = Find(input, "state"); state && state->GetType() == CTndVariant::TYPE_STRING) {
+    const TTndString<char> body = state->ToString();
+    CTndObject message;
+    try {
+      tnddefparser::CTndDefinitionParser2 parser(body.c_str(), static_cast<int>(body.size()));
+      parser.Parse(message);
+      table.m_state.ParseMessage(message, "deal");
+    } catch (const std::exception&) {
+    }
+  }
+  CTndVariant definitions;
+  definitions.SetType(CTndVariant::TYPE_MAP);
+  if (const CTndVariant* config = Find(input, "config")) definitions.SetKey("config", *config);
+  auto view = std::make_shared<CLumora20ProgressToLevelUpView>(table);
+  if (!view->Create(root, definitions)) return;
+  const CTndVariant* messages = Find(input, "messages");
+  if (messages == nullptr || messages->GetType() != CTndVariant::TYPE_VECTOR) return;
+  int step = 0;
+  for (const TndVariantPtr& message : messages->GetVector()) {
+    if (++step > 64) break;
+    if (!message || message->GetType() != CTndVariant::TYPE_VECTOR || message->Count() < 2) continue;
+    const TndVariantVector& parts = message->GetVector();
+    view->Update(*parts[1], parts[0]->ToString());
+    view->Show(true);
+    CheckClip(*stage, "vContainerLevelProgressFill");
+    CheckClip(*stage, "vContainerSenseiProgressFill");
+    // A rotation finishes a running fill at once, its completion included.
+    if (step % 3 == 0) {
+      view->SetOrientation(1);
+      view->Resize(2, stage.get());
+      CheckClip(*stage, "vContainerLevelProgressFill");
+    }
+    if (step % 7 == 0) view->Show(false);
+  }
+}
+
+void RunRandomTweens(const CTndVariant& input, uint32_t seed) {
+  const CTndVariant* data = Find(input, "animationData");
+  if (data == nullptr) return;
+  std::vector<CLumora20TableBigPotPostFlopScene::SRandomTweenSpec> specs;
+  int32_t start = 0;
+  int32_t end = 0;
+  if (!CLumora20TableBigPotPostFlopScene::ReadRandomSpecs(*data, specs, start, end)) return;
+  auto target = std::make_shared<libvint::CDisplayObject>();
+  target->SetPosition(12, -7);
+  target->SetAlpha(0.5f);
+  CTndVariant frames;
+  std::mt19937 random(seed);
+  CLumora20TableBigPotPostFlopScene::AppendRandomKeyFrames(specs, start, end, target.get(), random, frames);
+  if (frames.Count() > CLumora20TableBigPotPostFlopScene::kMaxGeneratedKeyFrames) std::abort();
+  // Each spec's frames in turn: its random frames at start, start + step ...
+  // up to the end time (after the current value when it starts from it, and
+  // with the closing current value), until the cap cuts the list.
+  size_t index = 0;
+  for (const auto& spec : specs) {
+    const int64_t randomCount = (int64_t{end} - start) / spec.timeStep + 1;
+    const int64_t count = randomCount + (spec.useCurrentValue ? 2 : 0);
+    double previousTime = -1.0;
+    bool havePrevious = false;
+    double previous = 0.0;
+    for (int64_t k = 0; k < count && index < frames.Count(); ++k, ++index) {
+      const CTndVariant& frame = *frames.GetVector()[index];
+      const CTndVariant* value = Find(frame, spec.property.c_str());
+      const CTndVariant* time = Find(frame, "time");
+      if (value == nullptr || time == nullptr) std::abort();
+      const double t = time->ToDouble();
+      // The opening frame stands at 0.0 whatever the start time.
+      if (spec.useCurrentValue && k == 0) continue;
+      const bool closing = spec.useCurrentValue && k == count - 1;
+      if (havePrevious && !(t > previousTime)) std::abort();
+      previousTime = t;
+      if (closing) continue;
+      const double v = value->ToDouble();
+      if (havePrevious && v == previous) std::abort();
+      previous = v;
+      havePrevious = true;
+    }
+  }
+  if (index != frames.Count()) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 1 << 16) return 0;
+  // The parser reads its text up to a zero byte.
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  CTndVariant input;
+  if (!Parse(text.c_str(), text.size(), input)) return 0;
+  RunLevelView(input);
+  RunRandomTweens(input, static_cast<uint32_t>(size));
+  return 0;
+}

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/lobby/talmir_lobby.h"
+#include "app/shell/cash_game_table.h"
+#include "app/shell/lumora20_cash_game_table.h"
+#include "app/shell/replayer_table.h"
+#include "app/shell/sng_poker_table.h"
+#include "app/shell/talmir_registrations.h"
+#include "app/shell/talmir_startup.h"
+#include "app/shell/talmir_tables_manager.h"
+#include "libvint/core/event_dispatcher.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/window.h"
+#include "libvint/display/display_object.h"
+#include "tests/support/operator_double.h"
+#include "tests/tndpokerlib/table/variants/sng_table_fixture.h"
+#include "tndpokerlib/net/http_listener2.h"
+#include "tndpokerlib/net/platform_login.h"
+#include "tndpokerlib/net/poker_token_data.h"
+#include "tndpokerlib/net/xmpp_connection_manager.h"
+#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/popups/buyin/buyin_messages.h"
+#include "tndpokerlib/services/ipoker_tables_manager.h"
+#include "tndpokerlib/table/tournament/tournament_table_messages.h"
+
+namespace {
+
+using tndpokerlib::testing::ParseJson;
+
+// Posts the connection's messages to the engine's main window, as the
+// client's windows get them.
+class CMainWindowPoster : public tndpokerlib::ITndNetMessagePoster {
+ public:
+  explicit CMainWindowPoster(libvint::IWindow* window) : m_window(window) {}
+  bool PostToAllWindows(uint32_t id, const CTndVariant& data) override {
+    return m_window->PostMessage(nullptr, id, data) == 0;
+  }
+  bool PostToMainWindow(uint32_t id, const CTndVariant& data) override { return PostToAllWindows(id, data); }
+
+ private:
+  libvint::IWindow* m_window;
+};
+
+// The lobby's part of the road (its own rows are tested with the lobby):
+// the sit-and-go buy-in popup's 111271 {"id", "ticket"?} opens kind 1 with
+// a new "sg" instance and "specific" {"skipbuyinpopup": true, "ticket"}.
+class CLobbyStandIn : public libvint::IWindowMessageCallback {
+ public:
+  CLobbyStandIn(tndpokerlib::ITndPokerTablesManager* manager, tndpokerlib::ITndPokerAppDB* store)
+      : m_manager(manager), m_store(store) {}
+  int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override {
+    if (sender != nullptr || id != tndpokerlib::VRM_TNDPOKERLIB_JOIN_SNG) return -1;
+    CTndVariant request;
+    request.SetKey("sngId", *const_cast<CTndVariant&>(data).GetOrAdd("id"));
+    m_instance = m_store->NewLocalInstanceId(true);
+    request.SetKey("instance", m_instance);
+    CTndVariant specific;
+    specific.SetKey("skipbuyinpopup", true);
+    if (data.HasKey("ticket")) specific.SetKey("ticket", *const_cast<CTndVariant&>(data).GetOrAdd("ticket"));
+    request.SetKey("specific", specific);
+    m_result = m_manager->OpenTableByKind(tndpokerlib::kTndOpenKindSng, request);
+    return 0;
+  }
+  int32_t Result() const { return m_result; }
+  TTndString<char> Instance() const { return m_instance; }
+
+ private:
+  tndpokerlib::ITndPokerTablesManager* m_manager;
+  tndpokerlib::ITndPokerAppDB* m_store;
+  int32_t m_result = -100;
+  TTndString<char> m_instance;
+};
+
+// A sit-and-go from the lobby's buy-in to the play-again choice: the
+// client's "sngPokerTable" through the client's tables manager, which routes
+// the operator test double's messages to it; the commands leave through the
+// client's real connection to prosody. The double plays its sit-and-go
+// script (tools/operatord/sng_tables.py).
+class SngTableEndToEndTest : public tabletest::CSngTableTest {
+ protected:
+  SngTableEndToEndTest() { m_registerLibraryManager = false; }
+  void SetUp() override {
+    CSngTableTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(m_double.IsRunning());
+    TalmirRegisterGameModules(*Modules());
+    m_tables = std::make_shared<CTalmirTablesManager>(
+        tndpokerlib::TndDefaultTableServicesContext([this] { return m_db.get(); }), [this] { return &m_events; });
+    ASSERT_TRUE(m_tables->Init(ParseJson("{}")));
+    m_tables->Start();
+    m_container->RegisterService(tndpokerlib::kTablesManagerGuid, m_tables);
+    m_window->AddMessageCallback(m_tables);
+    m_lobby = std::make_shared<CLobbyStandIn>(m_tables.get(), m_db.get());
+    m_window->AddMessageCallback(m_lobby);
+    Connect();
+  }
+  void TearDown() override {
+    if (m_lobby) m_window->RemoveMessageCallback(m_lobby);
+    if (m_tables) m_window->RemoveMessageCallback(m_tables);
+    if (m_xmpp) m_xmpp->Shutdown();
+    if (Modules() != nullptr) Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, false);
+    if (m_tables) m_tables->Shutdown();
+    if (Modules() != nullptr) {
+      for (const char* name :
+           {CTalmirStartup::kModuleName, CTalmirLobby::kModuleName, CReplayerTable::kModuleName,
+            CCashGameTable::kModuleName, CLumora20CashGameTable::kModuleName, CSngPokerTable::kModuleName}) {
+        Modules()->UnregisterGameModule(name);
+      }
+    }
+    CSngTableTest::TearDown();
+    tndpokerlib::TndSetXmppConnectionManager(nullptr);
+  }
+
+  // Logs u1 in at the double and connects XMPP.
+  void Connect() {
+    auto loginPoster = std::make_shared<tndpokerlib::CRecordingPoster>();
+    tndpokerlib::CTndPlatformLogin login(loginPoster, std::make_shared<tndpokerlib::CTndHttpListener2>());
+    ASSERT_TRUE(login.RequestToken(m_double.Url("/poker/gettoken").c_str(), "T1", "client"));
+    ASSERT_TRUE(loginPoster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED));
+    auto session = std::make_shared<tndpokerlib::CTndPokerTokenData>();
+    ASSERT_TRUE(session->Parse(loginPoster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED)[0].data));
+    m_xmpp =
+        std::make_shared<tndpokerlib::CXmppConnectionManager>(std::make_shared<CMainWindowPoster>(m_window), session);
+    tndpokerlib::TndSetXmppConnectionManager(m_xmpp);
+    ASSERT_TRUE(m_xmpp->Connect());
+    // Tournament details go through the monitor connection.
+    ASSERT_TRUE(PassUntil([&] {
+      auto master = m_xmpp->GetMasterConnection();
+      auto monitor = m_xmpp->GetMonitorConnection();
+      return master && master->GetState() == tndpokerlib::XMPP_STATE_LOGGED_IN && monitor &&
+             monitor->GetState() == tndpokerlib::XMPP_STATE_LOGGED_IN;
+    }));
+  }
+  // The double's records of an action, once `count` came (while the main
+  // loop runs).
+  CTndVariant Commands(const std::string& action, size_t count) {
+    CTndVariant found;
+    PassUntil([&] {
+      found = ParseJson(m_double.Received("kind=xmpp&action=" + action, 0, 0));
+      return found.Count() >= count;
+    });
+    return found;
+  }
+  static CTndVariant Params(const CTndVariant& commands, size_t index) {
+    return *commands.GetVector()[index]->GetMap().at("params");
+  }
+  bool Control(const std::string& body) {
+    return m_double.Control("POST", "sng-table", body).find("\"ok\": true") != std::string::npos;
+  }
+  // As the background control announces its picture.
+  void AnnounceBackground(tndpokerlib::CSngPokerTableLibBase& table) {
+    libvint::IStage* landscape = table.GetLandscapeStage();
+    auto* stage = dynamic_cast<libvint::CDisplayObject*>(landscape);
+    ASSERT_NE(stage, nullptr);
+    landscape->GetWindow()->PostMessage(std::dynamic_pointer_cast<libvint::IDisplayObject>(stage->shared_from_this()),
+                                        tabletest::kBackgroundReady, CTndVariant());
+  }
+  // The waiting screen was given these counts after its first `from` calls.
+  bool WaitingCounts(const std::string& counts, size_t from = 0) {
+    return PassUntil([&] {
+      if (!m_waiting) return false;
+      const std::vector<std::string> calls = m_waiting->Calls();
+      return calls.size() > from &&
+             std::find(calls.begin() + static_cast<std::ptrdiff_t>(from), calls.end(), counts) != calls.end();
+    });
+  }
+
+  // The monitor connection carries the tournament details.
+  COperatorDouble m_double{{"--monitor-account"}};
+  libvint::CEventDispatcher m_events;
+  std::shared_ptr<CTalmirTablesManager> m_tables;
+  std::shared_ptr<CLobbyStandIn> m_lobby;
+  std::shared_ptr<tndpokerlib::CXmppConnectionManager> m_xmpp;
+};
+
+TEST_F(SngTableEndToEndTest, ATicketBuyInQueuesPlaysTheTournamentAndOffersToPlayAgain) {
+  ASSERT_TRUE(Control(R"({"hold": true})"));
+  // The lobby's buy-in popup confirms queue 301, paid with ticket 123.
+  m_window->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_JOIN_SNG, ParseJson(R"({"id": 301, "ticket": 123})"));
+  std::shared_ptr<CSngPokerTable> table;
+  ASSERT_TRUE(PassUntil([&] {
+    table = std::dynamic_pointer_cast<CSngPokerTable>(m_tables->GetTableByInstance(m_lobby->Instance()));
+    // Made with the UI-layout stage.
+    return table && table->GetPlayAgainPopup();
+  }));
+  EXPECT_EQ(m_lobby->Result(), tndpokerlib::kTndOpenLoading);
+  const TTndString<char> instance = table->GetInstanceId();
+  AnnounceBackground(*table);
+
+  // The join reaches the double with the ticket, and every window hears of
+  // the used ticket.
+  const CTndVariant joins = Commands("joinSNGQueues", 1);
+  ASSERT_EQ(joins.Count(), 1u);
+  CTndVariant expected = ParseJson(R"({"sngids": [301], "buyInType": "ticket", "ticketId": 123})");
+  expected.SetKey("instance", instance);
+  EXPECT_EQ(JsonOf(Params(joins, 0)), JsonOf(expected));
+  EXPECT_EQ(joins.GetVector()[0]->GetMap().at("to")->ToString(), "tourctrl@poker.localhost");
+  EXPECT_TRUE(PassUntilMessage(tndpokerlib::VRM_TNDPOKERLIB_TABLE_TICKET_USED));
+  EXPECT_FALSE(table->GetBuyInPopup()) << "the lobby's popup took the buy-in";
+
+  // [id, registered, seats, kind]: the waiting screen follows the queue.
+  EXPECT_TRUE(WaitingCounts("counts 4 2"));
+  ASSERT_TRUE(Control(R"({"registered": 5})"));
+  EXPECT_TRUE(WaitingCounts("counts 5 1"));
+
+  // The tournament starts, greets with its id and ends with the win.
+  ASSERT_TRUE(Control(R"({"start": true})"));
+  std::vector<tndpokerlib::STournamentPlayAgainParams> opens;
+  ASSERT_TRUE(PassUntil([&] {
+    opens = m_log->Read(&tabletest::SSngViewLog::playAgainOpens);
+    return !opens.empty();
+  }));
+  std::string status = m_double.ScriptStatus(5000);
+  EXPECT_NE(status.find("\"done\""), std::string::npos) << status;
+  ASSERT_EQ(Commands("details_subscribe", 1).Count(), 1u) << "the greeting's tournament, once";
+  const CTndVariant subscription = Params(Commands("details_subscribe", 1), 0);
+  EXPECT_EQ(const_cast<CTndVariant&>(subscription).GetOrAdd("id")->ToUInt64(), 880001u);
+  EXPECT_EQ(const_cast<CTndVariant&>(subscription).GetOrAdd("type")->ToString(), "SNG");
+  const tndpokerlib::STournamentPlayAgainParams& shown = opens[0];
+  EXPECT_EQ(shown.place, 1);
+  EXPECT_EQ(shown.message, "message.TOURWIN");
+  EXPECT_EQ(shown.lastHandId, 9101u) << "the tournament's last hand";
+
+  // Replay: the tournament that ended, for the replayer of this table.
+  const size_t replays = m_recorder->Of(111195).size();
+  {
+    const std::lock_guard lock(table->GetModuleMutex());
+    shown.resultCallback(2, CTndVariant());
+  }
+  ASSERT_TRUE(PassUntil([&] { return m_recorder->Of(111195).size() > replays; }));
+  CTndVariant replay = m_recorder->Of(111195).back().data;
+  EXPECT_EQ(replay.GetOrAdd("sngTournamentId")->ToUInt64(), 880001u);
+  EXPECT_EQ(replay.GetOrAdd("handId")->ToUInt64(), 9101u);
+  EXPECT_EQ(replay.GetOrAdd("instanceId")->ToString(), "rp" + instance);
+
+  // Play again: the tables manager knows the table under a new "sg" id, the
+  // buy-in popup opens, and its confirmation queues under that id.
+  {
+    const std::lock_guard lock(table->GetModuleMutex());
+    shown.resultCallback(0, CTndVariant());
+  }
+  ASSERT_TRUE(PassUntil([&] { return !m_log->Read(&tabletest::SSngViewLog::buyInOpens).empty(); }));
+  EXPECT_EQ(m_log->Read(&tabletest::SSngViewLog::buyInOpens).back(), 301u);
+  const TTndString<char> renamed = table->GetInstanceId();
+  EXPECT_NE(renamed, instance);
+  EXPECT_EQ(renamed.substr(0, 2), "sg");
+  EXPECT_EQ(m_tables->GetTableByInstance(renamed).get(), static_cast<tndpokerlib::ITndPokerTable*>(table.get()));
+  EXPECT_EQ(m_tables->GetTableByInstance(instance), nullptr);
+  const size_t screenCalls = m_waiting->Calls().size();
+  libvint::IStage* landscape = table->GetLandscapeStage();
+  auto* stage = dynamic_cast<libvint::CDisplayObject*>(landscape);
+  landscape->GetWindow()->PostMessage(std::dynamic_pointer_cast<libvint::IDisplayObject>(stage->shared_from_this()),
+                                      tndpokerlib::VRM_TNDPOKERLIB_JOIN_SNG, ParseJson(R"({"id": 301})"));
+  const CTndVariant again = Commands("joinSNGQueues", 2);
+  ASSERT_EQ(again.Count(), 2u);
+  CTndVariant second = ParseJson(R"({"sngids": [301], "buyInType": "real"})");
+  second.SetKey("instance", renamed);
+  EXPECT_EQ(JsonOf(Params(again, 1)), JsonOf(second));
+  EXPECT_TRUE(WaitingCounts("counts 4 2", screenCalls)) << "the new queue's notice reaches the renamed table";
+}
+
+}  // namespace
