@@ -29,7 +29,7 @@ using tndpokerlib::CLumora20TablePlayerEquityBoxCtrl;
 // lock as the table window's thread does around its calls.
 class CFastCashViewsTest : public jackpottest::CJackpotViewsTest {
  protected:
-  const char* DefinitionFile() const override { return "table/lumora20CashGameTable-Desktop.rdf.bin"; }
+  std::string DefinitionFile() const override { return "table/lumora20CashGameTable-Desktop.rdf.bin"; }
 
   void SetUp() override {
     CLumora20TablePlayerContainer::ResetSharedTablesForTests();

@@ -76,9 +76,6 @@ class CJackpotViewsTest : public seatstest::CSeatViewsTest {
     seatstest::CSeatViewsTest::TearDown();
   }
 
-  // The table definition of the asset set the views are built from.
-  virtual const char* DefinitionFile() const { return "table/quorvelTable-Desktop.rdf.bin"; }
-
   // The records of a stage list of the definition, added to the stage at
   // (0, 0) laid out in their own sizes; the first is returned.
   std::shared_ptr<libvint::CDisplayObject> PlaceList(const char* list, int32_t width, int32_t height) {

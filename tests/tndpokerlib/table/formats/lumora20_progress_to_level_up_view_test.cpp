@@ -18,10 +18,10 @@ constexpr int32_t kHeight = 72;
 // The asset set's level colours, level 1 first.
 constexpr uint32_t kLevelColors[] = {0xFF4CAF50, 0xFF03A9F4, 0xFF9C27B0, 0xFFFF9800, 0xFFF44336};
 
-class CLevelViewTest : public fastcashtest::CFastCashViewsTest {
+class CLevelViewTest : public fastcashtest::CLumora20ViewsTest {
  protected:
   void SetUp() override {
-    fastcashtest::CFastCashViewsTest::SetUp();
+    fastcashtest::CLumora20ViewsTest::SetUp();
     if (HasFatalFailure()) return;
     m_root = PlaceRecord("stageUILayoutLandscape", "lumora20ProgressToLevelUpView", kWidth, kHeight);
     ASSERT_TRUE(m_root);
@@ -32,7 +32,7 @@ class CLevelViewTest : public fastcashtest::CFastCashViewsTest {
   }
   void TearDown() override {
     m_view.reset();
-    fastcashtest::CFastCashViewsTest::TearDown();
+    fastcashtest::CLumora20ViewsTest::TearDown();
   }
   libvint::CDisplayObject* Part(const std::string& suffix) {
     return dynamic_cast<libvint::CDisplayObject*>(

@@ -150,10 +150,10 @@ TEST(BigPotRandomKeyFramesTest, ARangeOfOneStepAndAHugeSpanStayBounded) {
   EXPECT_EQ(huge.Count(), CLumora20TableBigPotPostFlopScene::kMaxGeneratedKeyFrames);
 }
 
-class CBigPotSceneTest : public fastcashtest::CFastCashViewsTest {
+class CBigPotSceneTest : public fastcashtest::CLumora20ViewsTest {
  protected:
   void SetUp() override {
-    fastcashtest::CFastCashViewsTest::SetUp();
+    fastcashtest::CLumora20ViewsTest::SetUp();
     if (HasFatalFailure()) return;
     tndpokerlib::TndSetViewRandomSeedForTests(41);
     m_root = PlaceRecord("stageGameLandscape", "bigPotPostFlopScenarioAnimation0", 800, 600);
@@ -164,7 +164,7 @@ class CBigPotSceneTest : public fastcashtest::CFastCashViewsTest {
     if (m_scene) m_framed->RemoveMessageCallback(m_scene);
     m_scene.reset();
     tndpokerlib::TndSetViewRandomSeedForTests(std::nullopt);
-    fastcashtest::CFastCashViewsTest::TearDown();
+    fastcashtest::CLumora20ViewsTest::TearDown();
   }
   void MakeScene() {
     if (m_scene) m_framed->RemoveMessageCallback(m_scene);

@@ -23,7 +23,7 @@ namespace fastcashtest {
 // juggler the test advances in place of the render thread and whose
 // message thread records what is posted; avatars come from a double of the
 // texture services.
-class CFastCashViewsTest : public jackpottest::CJackpotViewsTest {
+class CLumora20ViewsTest : public jackpottest::CJackpotViewsTest {
  protected:
   void SetUp() override {
     jackpottest::CJackpotViewsTest::SetUp();
