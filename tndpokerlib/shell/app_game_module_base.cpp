@@ -11,6 +11,7 @@
 #include "libvint/core/ievent.h"
 #include "libvint/core/window.h"
 #include "libvint/core/istage.h"
+#include "libvint/display/display_object.h"
 #include "libvint/media/asset_kind.h"
 
 namespace tndpokerlib {
@@ -58,6 +59,7 @@ void CTndAppGameModuleBase::SetAvailabilityFilter(TAvailabilityFilter filter) {
 CTndAppGameModuleBase::CTndAppGameModuleBase() = default;
 
 CTndAppGameModuleBase::~CTndAppGameModuleBase() {
+  RemovePortraitStage();
   libvint::CBoss* boss = libvint::CBoss::FindInstance();
   if (boss == nullptr) return;
   for (const auto& listener : {m_pauseListener, m_resumeListener, m_orientationListener}) {
@@ -82,9 +84,23 @@ bool CTndAppGameModuleBase::Initialize(libvint::IStage* stage, void*) {
     }
     const std::lock_guard lock(m_moduleMutex);
     m_portraitStage = portrait;
+    if (auto* object = dynamic_cast<libvint::CDisplayObject*>(portrait))
+      m_portraitStageRef = object->shared_from_this();
   }
   ApplyDesignedSizes();
   return true;
+}
+
+void CTndAppGameModuleBase::RemovePortraitStage() {
+  std::shared_ptr<libvint::CDisplayObject> object;
+  {
+    const std::lock_guard lock(m_moduleMutex);
+    object = m_portraitStageRef.lock();
+    m_portraitStageRef.reset();
+    m_portraitStage = nullptr;
+  }
+  auto* stage = dynamic_cast<libvint::IStage*>(object.get());
+  if (stage != nullptr && stage->GetWindow() != nullptr) stage->GetWindow()->RemoveStage(stage);
 }
 
 bool CTndAppGameModuleBase::Start(libvint::IStage* stage, const int64_t* moduleId) {

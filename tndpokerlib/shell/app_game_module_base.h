@@ -16,6 +16,7 @@
 #include "tndpokerlib/shell/one_touch_close_ui_layer.h"
 
 namespace libvint {
+class CDisplayObject;
 class CEventListener;
 class IEvent;
 class IWindow;
@@ -196,6 +197,10 @@ class CTndAppGameModuleBase : public libvint::IGameModule {
   // fails the load.
   virtual int64_t StartAssetsLoading(const CTndVariant& lists);
   libvint::IWindow* GetWindow() const;
+  // Takes the portrait stage made by Initialize off its window; the
+  // destructor does it too, but a module closing its window must not wait
+  // for whoever still holds it.
+  void RemovePortraitStage();
 
  private:
   void ListenOnce();
@@ -208,6 +213,8 @@ class CTndAppGameModuleBase : public libvint::IGameModule {
   mutable std::recursive_mutex m_moduleMutex;
   libvint::IStage* m_stage = nullptr;
   libvint::IStage* m_portraitStage = nullptr;
+  // The portrait stage's own reference: the window may be gone before the module.
+  std::weak_ptr<libvint::CDisplayObject> m_portraitStageRef;
   int64_t m_moduleId = 0;
   bool m_active = false;
   bool m_shown = false;

@@ -9,6 +9,7 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/data/ipoker_db_hand_history_table.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
@@ -112,6 +113,10 @@ void CTndPokerTableBase::OnConfirmedGameExitRequest(bool loggedOut) {
   // window; neither may wait on this table's lock.
   lock.unlock();
   if (CPokerTablesPriorityQueue* queue = PriorityQueue()) queue->Remove(instance);
+  // Whoever still holds the module delays its destructor: its stages go now,
+  // so that the modules manager finds the window empty and closes it.
+  RemoveTableStages();
+  RemovePortraitStage();
   libvint::CBoss* boss = libvint::CBoss::FindInstance();
   libvint::CGameModulesManager* modules = boss == nullptr ? nullptr : boss->GetGameModulesManager();
   if (modules != nullptr && moduleId != 0) modules->DestroyGameModule(moduleId, true, true);
@@ -314,6 +319,11 @@ void CTndPokerTableBase::PlayAgain() {
   OnSngGameResolved(1);
 }
 
-void CTndPokerTableBase::StoreHandMessage(const CTndObject& /*message*/) {}
+void CTndPokerTableBase::StoreHandMessage(const CTndObject& message) {
+  // Watched and replayed hands are not the player's: only live tables keep theirs.
+  if (IsRailOrReplay() || IsReplayer()) return;
+  auto* history = FindTable<ITndPokerDBHandHistoryTable>(TndGetPokerDataStore(), kHandHistoryTableGuid);
+  if (history != nullptr) history->AddHandMessage(message);
+}
 
 }  // namespace tndpokerlib

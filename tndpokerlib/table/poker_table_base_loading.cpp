@@ -238,10 +238,14 @@ void CTndPokerTableBase::BuildModalStage(libvint::IStage* stage) {
 }
 
 void CTndPokerTableBase::CreateFullScreenMsgBox(libvint::IStage* stage) {
-  if (m_fullScreenMsgBox || !m_factories.fullScreenMsgBox || stage == nullptr) return;
-  std::shared_ptr<CTndFullScreenMsgBox> box = m_factories.fullScreenMsgBox();
+  if (m_fullScreenMsgBox || stage == nullptr) return;
+  std::shared_ptr<CTndFullScreenMsgBox> box = m_factories.fullScreenMsgBox ? m_factories.fullScreenMsgBox() : nullptr;
   const std::shared_ptr<libvint::IDisplayObject> root = stage->FindObjectByNameShared("tableFullScreenMsgBox");
-  if (!box || !root || !box->Create(root, DefinitionVariant())) return;
+  if (!box || !root || !box->Create(root, DefinitionVariant())) {
+    // Definitions cannot hide it: a box that never came must not cover the table.
+    if (auto* object = dynamic_cast<libvint::CDisplayObject*>(root.get())) object->SetVisible(false);
+    return;
+  }
   m_fullScreenMsgBox = box;
   AddModuleComponent(box);
   AttachComponent(box, kComponentModal);

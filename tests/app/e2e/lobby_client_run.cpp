@@ -63,7 +63,7 @@ class CLobbyTestApp : public CTalmirApp {
     libvint::CBoss* boss = libvint::CBoss::GetInstance();
     m_frameListener = libvint::CEventListener::Create(libvint::CBoss::kEventNextFrame, [this](libvint::IEvent*) {
       // A run that never reaches its end fails instead of hanging the suite.
-      const bool overdue = ++g_run->m_frames > CLobbyClientRun::kMaxFrames;
+      const bool overdue = ++g_run->m_frames > g_run->m_maxFrames;
       if (overdue && !m_quit) ADD_FAILURE() << "the run did not end within its frames";
       if (!m_quit && (overdue || m_step(CLobbyClientRun::FindLobby()))) {
         m_quit = true;

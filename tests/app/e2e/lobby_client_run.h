@@ -33,6 +33,8 @@ class CLobbyClientRun {
   using TStep = std::function<bool(CTalmirLobby* lobby)>;
   // About 40 s at the client's 30 frames a second.
   static constexpr int32_t kMaxFrames = 1200;
+  // A longer run (a whole hand and its replay) may allow itself more.
+  int32_t m_maxFrames = kMaxFrames;
 
   explicit CLobbyClientRun(const std::vector<std::string>& doubleArguments = {});
   ~CLobbyClientRun();

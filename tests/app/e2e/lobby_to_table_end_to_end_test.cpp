@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -94,20 +97,15 @@ double ShownAmount(const std::string& text) {
 // The player opens the double's second cash game from the lobby (posted as
 // the cash page will post it), waits, buys in through the one-step popup,
 // plays the scripted hand with the pointer at each of the hero's turns,
-// replays it, leaves the table and closes the lobby: every step on real
-// X11 windows under Xvfb against the double and prosody.
-//
-// Disabled until the table's teardown is sound: destroying a table module
-// (by its window, a logout or the program's end) reads its freed stage in
-// the seat view's destructor (CTndPokerTablePlayerContainer::Juggler under
-// ~CTndAppGameModuleBase, AddressSanitizer), and the table window's X11
-// read-back shows only an OK/Cancel box over black. The road up to the
-// replayer runs: the double gets the exact join, greeting, buy-in and
-// actions.
-TEST(LobbyToTableEndToEndTest, DISABLED_ACashGameOpensSeatsThePlayerPlaysTheHandReplaysItAndLeaves) {
+// replays it from the hand history, closes the replayer and the table (which
+// asks, then leaves) and quits from the lobby: every step on real X11
+// windows under Xvfb against the double and prosody.
+TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysItAndLeaves) {
   // The tournament list has a run of its own.
   CX11ClientRun run({"--tournaments", "0"});
   if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  // The hand and its replay played in full take about 30 s of frames.
+  run.Client().m_maxFrames = 3 * CLobbyClientRun::kMaxFrames;
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
   // The seat waits until the test saw the waiting screen.
@@ -127,8 +125,11 @@ TEST(LobbyToTableEndToEndTest, DISABLED_ACashGameOpensSeatsThePlayerPlaysTheHand
     kCheckRiver,
     kFinished,
     kReplayOpens,
+    kReplayPlays,
     kReplayAgain,
     kLeave,
+    kReplayerCloses,
+    kConfirmLeave,
     kTablesGone,
     kLobbyCloses,
   };
@@ -140,11 +141,16 @@ TEST(LobbyToTableEndToEndTest, DISABLED_ACashGameOpensSeatsThePlayerPlaysTheHand
   std::weak_ptr<tndpokerlib::CReplayerTableLibBase> replayerModule;
   std::string replayerInstance;
   uint64_t replayedHand = 0;
+  int32_t endCursor = -1;
+  bool playStarted = false;
+  int32_t lowestCursor = INT32_MAX;
+  int32_t playedToCursor = -1;
   platform::gpu::SRgbaImage waitingPicture;
   platform::gpu::SRgbaImage tablePicture;
   platform::SRect boardArea;
   platform::SPoint dragAt;
   double betShown = -1;
+  int32_t settledFrames = 0;
   size_t checksSeen = 0;
   std::string failure;
   const auto fail = [&](const std::string& why) {
@@ -217,6 +223,12 @@ TEST(LobbyToTableEndToEndTest, DISABLED_ACashGameOpensSeatsThePlayerPlaysTheHand
     // The replay of the hand opened under the table's "rp" instance, once.
     EXPECT_EQ(replayerInstance, "rp" + instance);
     EXPECT_EQ(replayedHand, 9001u);
+    EXPECT_EQ(ParseJson(operatorDouble.Received("kind=http&path=/poker/handhistory/gethandreplay")).Count(), 0u)
+        << "the hand history holds the hand just played";
+    // Opened at the hand's end; Play went back to its start and ran to that end again.
+    EXPECT_GT(endCursor, 0);
+    EXPECT_LT(lowestCursor, endCursor);
+    EXPECT_EQ(playedToCursor, endCursor);
     EXPECT_NE(log.find("[CTalmirLobby::OpenTable] Open kind 101: result 0"), std::string::npos) << log;
 
     // The waiting screen and the table after "finished", as the X server shows them.
@@ -241,9 +253,9 @@ TEST(LobbyToTableEndToEndTest, DISABLED_ACashGameOpensSeatsThePlayerPlaysTheHand
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     const std::shared_ptr<tndpokerlib::CCashGameTableLibBase> table = tableModule.lock();
     const std::shared_ptr<tndpokerlib::CReplayerTableLibBase> replayer = replayerModule.lock();
-    if (phase > kTableOpens && phase <= kLeave && !table) return fail("the table went");
+    if (phase > kTableOpens && phase < kConfirmLeave && !table) return fail("the table went");
     const int32_t waited = run.Client().Frames() - since;
-    if (phase != kLobbyCloses && waited > 600) return fail("phase " + std::to_string(phase) + " timed out");
+    if (waited > 600) return fail("phase " + std::to_string(phase) + " timed out");
     switch (phase) {
       case kLogin: {
         if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
@@ -291,17 +303,24 @@ TEST(LobbyToTableEndToEndTest, DISABLED_ACashGameOpensSeatsThePlayerPlaysTheHand
         return next(kDragging);
       }
       case kDragging: {
-        // One pixel a frame until the entry shows the bet of 2.00.
+        // The pointer's moves reach the client after a while: one pixel at a
+        // time, each once the entry stopped changing, towards the bet of 2.00,
+        // released only once the entry settled there.
         const SFound input = FindShown(*table, "betValueInput");
         auto* box = input.object == nullptr ? nullptr : dynamic_cast<libvint::IEditBox*>(input.object);
-        betShown = box == nullptr ? -1 : ShownAmount(box->GetText().c_str());
-        if (betShown >= 2.0 - 1e-9) {
+        const double shown = box == nullptr ? -1 : ShownAmount(box->GetText().c_str());
+        settledFrames = shown == betShown ? settledFrames + 1 : 0;
+        betShown = shown;
+        if (settledFrames < 4) return false;
+        const bool onTarget = std::abs(betShown - 2.0) < 1e-9;
+        if (onTarget && settledFrames >= 8) {
           run.Release(dragAt);
-          return betShown <= 2.0 + 1e-9 ? next(kBetPressed)
-                                        : fail("the slider passed 2.00: " + std::to_string(betShown));
+          return next(kBetPressed);
         }
-        ++dragAt.x;
+        if (onTarget) return false;
+        dragAt.x += betShown < 2.0 ? 1 : -1;
         run.MoveTo(dragAt);
+        settledFrames = 0;
         return false;
       }
       case kBetPressed:
@@ -335,10 +354,33 @@ TEST(LobbyToTableEndToEndTest, DISABLED_ACashGameOpensSeatsThePlayerPlaysTheHand
       }
       case kReplayOpens: {
         const auto replayers = ModulesOf<tndpokerlib::CReplayerTableLibBase>();
-        if (replayers.empty()) return false;
+        if (replayers.empty() || replayers.front()->IsLoading()) return false;
         replayerModule = replayers.front();
         replayerInstance = replayers.front()->GetInstanceId().c_str();
         replayedHand = replayers.front()->GetHandId();
+        // The hand's end state, the bar stopped there.
+        const auto bar = replayers.front()->GetReplayBar();
+        if (!bar || !bar->IsStopped()) return false;
+        endCursor = replayers.front()->GetCursor();
+        return next(kReplayPlays);
+      }
+      case kReplayPlays: {
+        if (!replayer) return fail("the replayer went");
+        const auto bar = replayer->GetReplayBar();
+        // Play starts over from the first step and runs until it stops at the end again.
+        if (!playStarted) {
+          if (bar && !bar->IsStopped()) {
+            playStarted = true;
+          } else if (waited % 30 == 29) {
+            press(*replayer, "tableReplayUIButtonPlay");
+          }
+          return false;
+        }
+        if (!bar || !bar->IsStopped()) {
+          lowestCursor = std::min(lowestCursor, replayer->GetCursor());
+          return false;
+        }
+        playedToCursor = replayer->GetCursor();
         // A second request for the same instance goes to the open replayer.
         CTndVariant request(TndVariantMap{});
         CTndVariant hand;
@@ -355,22 +397,34 @@ TEST(LobbyToTableEndToEndTest, DISABLED_ACashGameOpensSeatsThePlayerPlaysTheHand
         return next(kLeave);
       case kLeave: {
         verify();
-        // The modules go as the tables manager closes them at a logout.
-        libvint::CGameModulesManager* modules = libvint::CBoss::GetInstance()->GetGameModulesManager();
-        for (const auto& module : {std::static_pointer_cast<tndpokerlib::CTndPokerTableBase>(table),
-                                   std::static_pointer_cast<tndpokerlib::CTndPokerTableBase>(replayer)}) {
-          if (module && module->GetTableParameters()) {
-            modules->DestroyGameModule(static_cast<int64_t>(module->GetTableParameters()->moduleId), true, true);
-          }
-        }
-        return next(kTablesGone);
+        // The replayer's window closed as the player closes it: at once.
+        const SFound bar = FindShown(*replayer, "tableReplayUI");
+        if (bar.stage == nullptr) return fail("the replayer is not shown");
+        platform::Windows().Post(bar.stage->GetWindow()->GetNativeHandle(), platform::kMsgClose, 0, 0);
+        return next(kReplayerCloses);
       }
+      case kReplayerCloses: {
+        if (!ModulesOf<tndpokerlib::CReplayerTableLibBase>().empty()) return false;
+        // The table's window brought up and closed as the player would: it
+        // asks first, and leaves once confirmed.
+        const SFound board = FindShown(*table, "tableCardsScene");
+        if (board.stage == nullptr) return fail("the table is not shown");
+        const platform::WindowId window = board.stage->GetWindow()->GetNativeHandle();
+        platform::Windows().Raise(window, true);
+        platform::Windows().Post(window, platform::kMsgClose, 0, 0);
+        return next(kConfirmLeave);
+      }
+      case kConfirmLeave:
+        if (Commands(operatorDouble, "leave").Count() > 0) return next(kTablesGone);
+        if (table && waited % 30 == 29) press(*table, "tableMsgBoxButton0");
+        return false;
       case kTablesGone:
         if (!ModulesOf<tndpokerlib::CTndPokerTableBase>().empty()) return false;
         platform::Windows().Post(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::kMsgClose, 0, 0);
         return next(kLobbyCloses);
       case kLobbyCloses:
-        // The program ends by itself once the lobby is gone.
+        // Asked whether to quit; the program ends by itself once confirmed.
+        if (lobby != nullptr && waited % 30 == 29) press(*lobby, "appFullScreenMsgBoxAccept");
         return false;
     }
     return false;
@@ -379,7 +433,7 @@ TEST(LobbyToTableEndToEndTest, DISABLED_ACashGameOpensSeatsThePlayerPlaysTheHand
   ASSERT_EQ(failure, "") << log;
   EXPECT_EQ(exitCode, 0);
   EXPECT_EQ(phase, kLobbyCloses);
-  EXPECT_LT(run.Client().Frames(), CLobbyClientRun::kMaxFrames) << "the lobby's close ended the program";
+  EXPECT_LT(run.Client().Frames(), run.Client().m_maxFrames) << "the lobby's close ended the program";
 }
 
 }  // namespace

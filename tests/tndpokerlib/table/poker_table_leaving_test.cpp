@@ -192,6 +192,45 @@ TEST_F(PokerTableLeavingTest, LeavingAsksWhereTheServerMustKnowAndSendsWhatTheTa
   }
 }
 
+// The modules manager closes a window once its stages are gone; a table
+// someone still holds (a test, a listener) must not keep its window open.
+TEST_F(PokerTableLeavingTest, AClosedTableTakesItsStagesOffItsWindowWhileStillHeld) {
+  ITndPokerTable::CPokerTableParameters rail = CashTable();
+  rail.rail = true;
+  int64_t id = 0;
+  std::shared_ptr<CTestTable> table = OpenLoaded(rail, &id);
+  ASSERT_TRUE(table);
+  const std::vector<libvint::IStage*> own = {table->GetUILayoutStage(), table->GetModalStage(),
+                                             table->GetPortraitStage()};
+  const auto onWindow = [&](libvint::IStage* stage) {
+    for (uint32_t i = 0; i < m_window->GetStagesCount(); ++i) {
+      if (m_window->GetStageAt(i) == stage) return true;
+    }
+    return false;
+  };
+  for (libvint::IStage* stage : own) {
+    ASSERT_NE(stage, nullptr);
+    EXPECT_TRUE(onWindow(stage));
+  }
+  table->PostToSelf(tndpokerlib::VRM_TNDPOKERLIB_GAME_EXIT_REQUEST);
+  ASSERT_TRUE(Closed(id));
+  for (libvint::IStage* stage : own) EXPECT_FALSE(onWindow(stage));
+}
+
+// Definitions cannot hide an object: without a box the box's object, which
+// covers the whole stage, must not hide the table.
+TEST_F(PokerTableLeavingTest, WithoutABoxItsObjectIsHidden) {
+  tndpokerlib::TndSetTableControlFactories({});
+  std::shared_ptr<CTestTable> table = OpenLoaded(CashTable());
+  ASSERT_TRUE(table);
+  const std::lock_guard lock(table->GetModuleMutex());
+  libvint::IStage* modal = table->GetModalStage();
+  ASSERT_NE(modal, nullptr);
+  libvint::IDisplayObject* box = modal->FindObjectByName("tableFullScreenMsgBox");
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->IsVisible());
+}
+
 TEST_F(PokerTableLeavingTest, LoggingOutLeavesAQueueWithoutItsNoticeAndClosesOnce) {
   ITndPokerTable::CPokerTableParameters queue;
   queue.queueSngId = 77;

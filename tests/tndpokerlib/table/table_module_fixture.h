@@ -176,6 +176,10 @@ class CTableModuleTest : public mediatest::CMediaEngineTest {
 
     Modules()->RegisterGameModule(kModuleName,
                                   [this]() -> libvint::IGameModule* { return new CTestTable(m_definitionPath); });
+    // The tables share the main window, which the modules manager closes
+    // once a closing table leaves it empty: a stage of the test's keeps it,
+    // as the lobby's keep the program's.
+    m_window->CreateStage()->SetInUse(true);
   }
   void TearDown() override {
     // A table may still be closing itself on the window's message thread: a

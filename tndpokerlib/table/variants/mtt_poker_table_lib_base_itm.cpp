@@ -176,7 +176,6 @@ void CMttPokerTableLibBase::StoreHandMessage(const CTndObject& message) {
   const uint64_t handId = state != nullptr ? state->GetHandId() : 0;
   if (history == nullptr || history->HasHand(handId, false)) {
     CTndPokerTableBase::StoreHandMessage(message);
-    if (history != nullptr) history->AddHandMessage(message);
     return;
   }
   const CTndVariant body(message.GetEntries());
@@ -195,8 +194,8 @@ void CMttPokerTableLibBase::StoreHandMessage(const CTndObject& message) {
     data.SetKey("bounties", m_bounties);
     stored.Set("__mttData", data);
   }
+  // The core hands it to the hand history.
   CTndPokerTableBase::StoreHandMessage(stored);
-  history->AddHandMessage(stored);
 }
 
 }  // namespace tndpokerlib

@@ -523,6 +523,8 @@ void CReplayerTableLibBase::BuildUIStage(libvint::IStage* stage) {
   m_replayBar = bar;
   AttachComponent(bar, kComponentUILayout);
   AddModuleComponent(bar);
+  // The bar's buttons reach it only as the module's message callback.
+  AddMessageCallback(bar);
 }
 
 void CReplayerTableLibBase::CreateStages() {

@@ -308,8 +308,13 @@ TEST_F(ReplayerTableTest, LocalHandOpensAtItsEndStoppedAndPlayRunsToTheEnd) {
             static_cast<tndpokerlib::ITndPokerReplayerTable*>(table.get()));
 
   const size_t before = table->Applied().size();
-  table->GetReplayBar()->SetStopped(false);
-  Control(*table, tndpokerlib::VRM_TNDPOKERLIB_REPLAY_PLAY);
+  // Play pressed as the player presses it: the click reaches the bar through the table.
+  libvint::IStage* ui = table->GetUILayoutStage();
+  ASSERT_NE(ui, nullptr);
+  auto play = std::dynamic_pointer_cast<libvint::CDisplayObject>(ui->FindObjectByNameShared("tableReplayUIButtonPlay"));
+  ASSERT_TRUE(play);
+  play->PostMessage(514, CTndVariant());
+  ASSERT_TRUE(PassUntil([&] { return !table->GetReplayBar()->IsStopped(); }));
   // One step every 800 ms: longer than one guard time.
   bool stopped = false;
   for (int round = 0; round < 4 && !stopped; ++round) {
