@@ -130,9 +130,9 @@ TEST_F(MttTableTest, OpensWithTitleKindKeyNoticeAndRefreshesOnTheMessageThread) 
   EXPECT_EQ(table->GetTableKind(), 1);
   EXPECT_EQ(std::string(table->KindKey().c_str()), "mttOmaha") << "the HUD's game type";
   EXPECT_EQ(std::string(table->GetTournamentName().c_str()), "Sunday Major");
-  const std::string title = Title();
-  EXPECT_NE(title.find("Sunday Major -"), std::string::npos) << title;
-  EXPECT_NE(title.find("(77)"), std::string::npos) << title;
+  // The window takes its title on its own thread.
+  EXPECT_TRUE(PassUntil([&] { return Title().find("Sunday Major -") != std::string::npos; })) << Title();
+  EXPECT_NE(Title().find("(77)"), std::string::npos) << Title();
   EXPECT_EQ(table->Notices(),
             std::vector<std::string>{m_texts.GetText("table.tournamentWillStartShortly", true).c_str()});
   EXPECT_TRUE(table->HasRefreshCall());
@@ -147,7 +147,7 @@ TEST_F(MttTableTest, OpensWithTitleKindKeyNoticeAndRefreshesOnTheMessageThread) 
   AdvanceMs(200);
   ASSERT_TRUE(PassUntil([&] { return table->Count(CMttPokerTableLibBase::kRefreshDue) == 1; }));
   SettleMtt(*table);
-  EXPECT_NE(Title().find("Sunday Final -"), std::string::npos);
+  EXPECT_TRUE(PassUntil([&] { return Title().find("Sunday Final -") != std::string::npos; })) << Title();
   AdvanceMs(3000);
   ASSERT_TRUE(PassUntil([&] { return table->Count(CMttPokerTableLibBase::kRefreshDue) == 2; })) << "for ever";
   EXPECT_FALSE(table->TitleSetOffThread()) << "the juggler's call only posts";
@@ -186,9 +186,9 @@ TEST_F(MttTableTest, WatchTableSendsRailAtEveryRefreshStart) {
   PostFromStage(*table, VRM_TNDPOKERLIB_REPLAYER_STEP_109407, CTndVariant("rl4711m77"));
   ASSERT_EQ(SentOf("rail").size(), 2u) << "and at each 109407";
   EXPECT_NE(JsonOf(SentOf("rail")[1].params).find(R"({"instance":"rl4711m77","tid":4711})"), std::string::npos);
-  const std::string title = Title();
-  EXPECT_NE(title.find(m_texts.GetText("common.tableTitle.rail", true).c_str()), std::string::npos) << title;
-  EXPECT_EQ(title.find("(77)"), std::string::npos) << title;
+  const std::string rail = m_texts.GetText("common.tableTitle.rail", true).c_str();
+  EXPECT_TRUE(PassUntil([&] { return Title().find(rail) != std::string::npos; })) << Title();
+  EXPECT_EQ(Title().find("(77)"), std::string::npos) << Title();
 }
 
 TEST_F(MttTableTest, OpenTableResultsGoThroughTheSharedTexts) {
