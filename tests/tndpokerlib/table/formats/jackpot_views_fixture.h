@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/object.h"
+#include "foundation/server_clock.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/lang_localizer.h"
 #include "tests/libvint/media/media_test_files.h"
@@ -32,6 +33,9 @@ class CJackpotViewsTest : public seatstest::CSeatViewsTest {
   void SetUp() override {
     seatstest::CSeatViewsTest::SetUp();
     if (HasFatalFailure()) return;
+    // The server's clock is the wall clock here; a login earlier in the
+    // process may have left its offset.
+    TndSetServerClockOffset(0);
     const std::vector<uint8_t> bytes = mediatest::ReadFile(AssetFile(DefinitionFile()));
     ASSERT_FALSE(bytes.empty()) << "build the assets target first";
     CTndObject definition;
