@@ -93,12 +93,7 @@ void Page::OnStageLayoutCreated(libvint::IStage* stage, __SDisplayObjectsSet__& 
   set->gameInfoLayout = object("GameInfoLayout");
   set->stakeBuyInContainer = object("ContainerStakeBuyInInfo");
   set->gameInfo2Container = object("ContainerGameInfo2");
-  for (int32_t i = 0;; ++i) {
-    auto* themed = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByNameUnder(
-        TTndString<char>::Format("%sThemedObj%d", prefix.c_str(), static_cast<int>(i)), set->root.get()));
-    if (themed == nullptr) break;
-    set->themedObjects.push_back(themed);
-  }
+  set->themedObjects = FindThemedObjects(stage, *set);
   CLobbyGameSelectorDailySpecialOverlay::SObjects countdown;
   CLobbyGameSelectorDailySpecialOverlay::BindCountdown(stage, set->root.get(), prefix, countdown);
   set->countdownLayout = countdown.countdownLayout;

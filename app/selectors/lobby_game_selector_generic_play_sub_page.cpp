@@ -132,6 +132,19 @@ libvint::CDisplayObject* Page::FindUnderRoot(const TTndString<char>& suffix) con
       m_stage->FindObjectByNameUnder(m_displayObjectsNamePrefix + suffix, m_currentSet->root.get()));
 }
 
+std::vector<libvint::CDisplayObject*> Page::FindThemedObjects(libvint::IStage* stage,
+                                                              const __SDisplayObjectsSet__& set) const {
+  std::vector<libvint::CDisplayObject*> themed;
+  if (stage == nullptr || !set.root) return themed;
+  for (int32_t i = 0;; ++i) {
+    auto* object = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByNameUnder(
+        TTndString<char>::Format("%sThemedObj%d", m_displayObjectsNamePrefix.c_str(), static_cast<int>(i)),
+        set.root.get()));
+    if (object == nullptr) return themed;
+    themed.push_back(object);
+  }
+}
+
 int32_t Page::GetSelectedPosition() const {
   const libvint::CListView* list = GamesList();
   return list != nullptr ? list->GetSelectedPosition() : -1;

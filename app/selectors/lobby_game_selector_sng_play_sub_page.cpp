@@ -68,12 +68,7 @@ void CLobbyGameSelectorSngPlaySubPage::OnStageLayoutCreated(libvint::IStage* sta
   set->secondPrizeContainer = object("ContainerPrize2");
   set->playersText = text("PlayingPlayersText");
   set->gameInfoLayout = object("GameInfoLayout");
-  for (int32_t i = 0;; ++i) {
-    libvint::CDisplayObject* themed = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByNameUnder(
-        TTndString<char>::Format("%sThemedObj%d", prefix.c_str(), static_cast<int>(i)), set->root.get()));
-    if (themed == nullptr) break;
-    set->themedObjects.push_back(themed);
-  }
+  set->themedObjects = FindThemedObjects(stage, *set);
 }
 
 std::shared_ptr<CLobbyGamesSelectorGamesListDataProvider> CLobbyGameSelectorSngPlaySubPage::CreateListDataProvider(
