@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "app/selectors/lobby_game_selector_cash_games_play_sub_page.h"
-#include "app/selectors/lobby_game_selector_sub_page_factories.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_cash_games_table.h"
@@ -21,7 +20,6 @@ using tndpokerlib::payload::Text;
 
 constexpr int32_t kPlayPage = 1;
 constexpr int32_t kTicketsPage = 2;
-constexpr int32_t kHistoryPage = 3;
 
 bool SameText(const CTndVariant& filter, const char* key, const TTndString<char>& value) {
   const CTndVariant* text = MemberPointer(filter, key);
@@ -57,16 +55,8 @@ bool Page::GetDynamicPageTitle(const __SPageRecord__& record, TTndString<char>& 
 }
 
 std::unique_ptr<ILobbyGameSelectorSubPage> Page::CreateSubPage(const __SPageRecord__& record) {
-  std::unique_ptr<ILobbyGameSelectorSubPage> subPage;
-  if (record.pageType == kPlayPage) subPage = std::make_unique<CLobbyGameSelectorCashGamesPlaySubPage>(Services());
-  if (record.pageType == kTicketsPage)
-    subPage = TalmirGetSelectorSubPageFactories().Make(CLobbyGameSelectorSubPageFactories::kTicketsView, Services());
-  if (record.pageType == kHistoryPage)
-    subPage = TalmirGetSelectorSubPageFactories().Make(CLobbyGameSelectorSubPageFactories::kHistoryPage, Services());
-  if (!subPage) return nullptr;
-  subPage->SetPageData(record.pageCreationData);
-  if (!subPage->Create(SubPageContainer(), GetConfig())) return nullptr;
-  return subPage;
+  return CreatePlayTicketsOrHistorySubPage(
+      record, [this] { return std::make_unique<CLobbyGameSelectorCashGamesPlaySubPage>(Services()); });
 }
 
 void Page::SelectCashGame(const CTndVariant& data) {

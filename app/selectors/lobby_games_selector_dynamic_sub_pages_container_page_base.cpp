@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/selectors/lobby_game_selector_sub_page_factories.h"
 #include "app/selectors/selector_stage_root.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/display_object.h"
@@ -340,6 +341,22 @@ void Base::CountTickets(int32_t ticketsPageType) {
   };
   m_ticketsCount = static_cast<int32_t>(
       m_tickets->CountTicketsByTags(tags("ticketsInclusiveTags"), tags("ticketsExclusiveTags"), true));
+}
+
+std::unique_ptr<ILobbyGameSelectorSubPage> Base::CreatePlayTicketsOrHistorySubPage(
+    const __SPageRecord__& record, const std::function<std::unique_ptr<ILobbyGameSelectorSubPage>()>& play) {
+  std::unique_ptr<ILobbyGameSelectorSubPage> subPage;
+  if (record.pageType == 1) subPage = play();
+  // The tickets view and the hand-history page come with their own
+  // subsystems' factories.
+  if (record.pageType == 2)
+    subPage = TalmirGetSelectorSubPageFactories().Make(CLobbyGameSelectorSubPageFactories::kTicketsView, Services());
+  if (record.pageType == 3)
+    subPage = TalmirGetSelectorSubPageFactories().Make(CLobbyGameSelectorSubPageFactories::kHistoryPage, Services());
+  if (!subPage) return nullptr;
+  subPage->SetPageData(record.pageCreationData);
+  if (!subPage->Create(SubPageContainer(), GetConfig())) return nullptr;
+  return subPage;
 }
 
 bool Base::TicketsPageTitle(const __SPageRecord__& record, int32_t ticketsPageType, TTndString<char>& out) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -162,6 +163,11 @@ class CLobbyGamesSelectorDynamicSubPagesContainerPageBase : public ILobbySDICont
   // title shows after its name.
   void CountTickets(int32_t ticketsPageType);
   bool TicketsPageTitle(const __SPageRecord__& record, int32_t ticketsPageType, TTndString<char>& out);
+  // The sub-page of a record of type 1 (the page's own play page, which
+  // `play` makes), 2 (the tickets view) or 3 (the hand-history page),
+  // created in the sub-page container; null for other types or a failure.
+  std::unique_ptr<ILobbyGameSelectorSubPage> CreatePlayTicketsOrHistorySubPage(
+      const __SPageRecord__& record, const std::function<std::unique_ptr<ILobbyGameSelectorSubPage>()>& play);
   int32_t TicketsCount() const { return m_ticketsCount; }
   // For pages that count another kind of tickets (the cash-game tickets).
   void SetTicketsCount(int32_t count) { m_ticketsCount = count; }

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "app/selectors/lobby_game_selector_lumora20_play_sub_page.h"
-#include "app/selectors/lobby_game_selector_sub_page_factories.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/poker_db_cash_games_table.h"
@@ -20,7 +19,6 @@ using tndpokerlib::payload::MemberPointer;
 
 constexpr int32_t kPlayPage = 1;
 constexpr int32_t kTicketsPage = 2;
-constexpr int32_t kHistoryPage = 3;
 
 }  // namespace
 
@@ -64,16 +62,8 @@ bool CLobbyGamesSelectorLumora20Page::GetDynamicPageTitle(const __SPageRecord__&
 
 std::unique_ptr<ILobbyGameSelectorSubPage> CLobbyGamesSelectorLumora20Page::CreateSubPage(
     const __SPageRecord__& record) {
-  std::unique_ptr<ILobbyGameSelectorSubPage> subPage;
-  if (record.pageType == kPlayPage) subPage = std::make_unique<CLobbyGameSelectorLumora20PlaySubPage>(Services());
-  if (record.pageType == kTicketsPage)
-    subPage = TalmirGetSelectorSubPageFactories().Make(CLobbyGameSelectorSubPageFactories::kTicketsView, Services());
-  if (record.pageType == kHistoryPage)
-    subPage = TalmirGetSelectorSubPageFactories().Make(CLobbyGameSelectorSubPageFactories::kHistoryPage, Services());
-  if (!subPage) return nullptr;
-  subPage->SetPageData(record.pageCreationData);
-  if (!subPage->Create(SubPageContainer(), GetConfig())) return nullptr;
-  return subPage;
+  return CreatePlayTicketsOrHistorySubPage(
+      record, [this] { return std::make_unique<CLobbyGameSelectorLumora20PlaySubPage>(Services()); });
 }
 
 bool CLobbyGamesSelectorLumora20Page::Show(bool show) {

@@ -3,15 +3,12 @@
 #include <utility>
 
 #include "app/selectors/lobby_game_selector_sng_play_sub_page.h"
-#include "app/selectors/lobby_game_selector_sub_page_factories.h"
 #include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
 #include "tndpokerlib/lobby/stage_lock.h"
 
 namespace {
 
-constexpr int32_t kPlayPage = 1;
 constexpr int32_t kTicketsPage = 2;
-constexpr int32_t kHistoryPage = 3;
 
 }  // namespace
 
@@ -30,18 +27,8 @@ bool CLobbyGamesSelectorSngPage::GetDynamicPageTitle(const __SPageRecord__& reco
 }
 
 std::unique_ptr<ILobbyGameSelectorSubPage> CLobbyGamesSelectorSngPage::CreateSubPage(const __SPageRecord__& record) {
-  std::unique_ptr<ILobbyGameSelectorSubPage> subPage;
-  if (record.pageType == kPlayPage) subPage = std::make_unique<CLobbyGameSelectorSngPlaySubPage>(Services());
-  // The tickets view and the hand-history page come with their own
-  // subsystems' factories.
-  if (record.pageType == kTicketsPage)
-    subPage = TalmirGetSelectorSubPageFactories().Make(CLobbyGameSelectorSubPageFactories::kTicketsView, Services());
-  if (record.pageType == kHistoryPage)
-    subPage = TalmirGetSelectorSubPageFactories().Make(CLobbyGameSelectorSubPageFactories::kHistoryPage, Services());
-  if (!subPage) return nullptr;
-  subPage->SetPageData(record.pageCreationData);
-  if (!subPage->Create(SubPageContainer(), GetConfig())) return nullptr;
-  return subPage;
+  return CreatePlayTicketsOrHistorySubPage(
+      record, [this] { return std::make_unique<CLobbyGameSelectorSngPlaySubPage>(Services()); });
 }
 
 int32_t CLobbyGamesSelectorSngPage::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {

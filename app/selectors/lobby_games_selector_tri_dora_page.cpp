@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/selectors/lobby_game_selector_sub_page_factories.h"
 #include "app/selectors/lobby_games_selector_tri_dora_play_sub_page.h"
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
@@ -21,7 +20,6 @@ using tndpokerlib::payload::MemberPointer;
 
 constexpr int32_t kPlayPage = 1;
 constexpr int32_t kTicketsPage = 2;
-constexpr int32_t kHistoryPage = 3;
 
 // How many of `wanted` occur among `offered` (texts compared exactly).
 size_t CountShared(const TndVariantVector& wanted, const TndVariantVector& offered) {
@@ -67,16 +65,8 @@ bool CLobbyGamesSelectorTriDoraPage::GetDynamicPageTitle(const __SPageRecord__& 
 
 std::unique_ptr<ILobbyGameSelectorSubPage> CLobbyGamesSelectorTriDoraPage::CreateSubPage(
     const __SPageRecord__& record) {
-  std::unique_ptr<ILobbyGameSelectorSubPage> subPage;
-  if (record.pageType == kPlayPage) subPage = std::make_unique<CLobbyGamesSelectorTriDoraPlaySubPage>(Services());
-  if (record.pageType == kTicketsPage)
-    subPage = TalmirGetSelectorSubPageFactories().Make(CLobbyGameSelectorSubPageFactories::kTicketsView, Services());
-  if (record.pageType == kHistoryPage)
-    subPage = TalmirGetSelectorSubPageFactories().Make(CLobbyGameSelectorSubPageFactories::kHistoryPage, Services());
-  if (!subPage) return nullptr;
-  subPage->SetPageData(record.pageCreationData);
-  if (!subPage->Create(SubPageContainer(), GetConfig())) return nullptr;
-  return subPage;
+  return CreatePlayTicketsOrHistorySubPage(
+      record, [this] { return std::make_unique<CLobbyGamesSelectorTriDoraPlaySubPage>(Services()); });
 }
 
 void CLobbyGamesSelectorTriDoraPage::SelectGame(const CTndVariant& data) {
