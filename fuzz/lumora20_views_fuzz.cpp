@@ -3,10 +3,10 @@
 // a list of ["command", payload] as the table hands the "lumora20" messages
 // over, "state" a game-state body that may seat the hero, and
 // "animationData" a scene object's key-frame data with its random tween
-// specifications. No crash, no undefined behaviour, and the bounds hold:
-// every fill clip stays within 0 to 1, a random list never exceeds the cap,
-// its frames stay in time order within each spec, and no two consecutive
-// random values of a spec are equal.
+// entries. No crash, no undefined behaviour, and the bounds hold: every
+// fill clip stays within 0 to 1, a random list never exceeds the cap, its
+// frames stay in time order within each entry, and no two consecutive
+// random values of an entry are equal.
 
 #include <cmath>
 #include <cstddef>
