@@ -63,6 +63,7 @@
 #include "tndpokerlib/table/formats/special_format_views.h"
 #include "tndpokerlib/table/seats/emotion_view_factories.h"
 #include "tndpokerlib/table/table_control_factories.h"
+#include "tndpokerlib/table/tournament/tournament_table_views.h"
 #include "tndpokerlib/tiling/poker_multi_window_tiling_manager.h"
 #include "tndpokerlib/tiling/poker_one_window_tiling_manager.h"
 
@@ -79,6 +80,7 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   tndpokerlib::TndRegisterHUDViewFactories(tableViews);
   tndpokerlib::TndRegisterEmotionViewFactories();
   tndpokerlib::TndRegisterSpecialFormatViews(tableViews);
+  tndpokerlib::TndRegisterTournamentTableViews(tableViews);
   tndpokerlib::TndRegisterNotificationViewFactories(tableViews);
   tndpokerlib::TndRegisterComplianceViewFactories(tableViews);
   tableViews.fullScreenMsgBox = [] { return std::make_shared<tndpokerlib::CTndFullScreenMsgBox>(); };
