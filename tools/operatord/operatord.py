@@ -44,6 +44,7 @@ import lobby_lists
 import login_pages
 import mtt_buyins
 import mtt_schedule
+import mtt_notices
 import mtt_tables
 import notifications
 import replays
@@ -362,6 +363,7 @@ class OperatorDouble:
         compliance.on_command(self, client)
         cash_tables.on_command(self, component, client, command)
         mtt_tables.on_command(self, component, client, command)
+        mtt_notices.on_command(self, component, client, command)
         sng_tables.on_command(self, component, client, command)
         lobby_lists.on_command(self, component, client, command)
         if buyins.answer_command(self, component, client, command):

@@ -15,6 +15,8 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_HELLO_ACKNOWLEDGED = VRM_TNDPOKE
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_SIDEBAR_STEP_110193 = 110193;
 // The tournament information popup was shown.
 inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENT_INFO_POPUP_SHOWN = 110248;
+// The tournament information popup was hidden.
+inline constexpr uint32_t VRM_TNDPOKERLIB_TOURNAMENT_INFO_POPUP_HIDDEN = 110249;
 // A table used a tournament ticket; to every window, no payload.
 inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_TICKET_USED = 109218;
 

@@ -1,11 +1,24 @@
 #include "tndpokerlib/table/tournament/tournament_table_views.h"
 
+#include <memory>
+
 #include "tndpokerlib/table/table_control_factories.h"
+#include "tndpokerlib/table/tournament/poker_mtt_break_simple_popup.h"
+#include "tndpokerlib/table/tournament/poker_mtt_notification_simple_popup.h"
+#include "tndpokerlib/table/tournament/poker_tournament_info_popup_view.h"
 
 namespace tndpokerlib {
 
 // Each view joins with one line as it is built; an empty entry leaves the
 // table without that view.
-void TndRegisterTournamentTableViews(STndTableControlFactories& factories) { static_cast<void>(factories); }
+void TndRegisterTournamentTableViews(STndTableControlFactories& factories) {
+  factories.tournamentInfoPopup = [](ITndPokerTable& table) {
+    return std::make_shared<CTndPokerTournamentInfoPopup>(table);
+  };
+  factories.mttNotificationPopup = [](ITndPokerTable&) {
+    return std::make_shared<CTndPokerMttNotificationSimplePopup>();
+  };
+  factories.mttBreakSimplePopup = [](ITndPokerTable&) { return std::make_shared<CTndPokerMttBreakSimplePopup>(); };
+}
 
 }  // namespace tndpokerlib
