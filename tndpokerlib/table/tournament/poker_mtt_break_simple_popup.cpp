@@ -36,8 +36,13 @@ bool CTndPokerMttBreakSimplePopup::Create(const std::shared_ptr<libvint::IDispla
   const std::shared_ptr<libvint::CDisplayObject> object = TndViewObject(root);
   if (!object || object->GetStage() == nullptr || object->GetName().empty()) return false;
   m_name = object->GetName();
-  m_shown = object->IsVisible();
   m_stage = object->GetStage();
+  // Definitions cannot hide an object: the notice starts hidden itself.
+  {
+    const CTndStageLock lock(m_stage);
+    object->SetVisible(false);
+  }
+  m_shown = false;
   const CTndStageLock lock(m_stage);
   BindLayout(m_stage);
   LoadTexts();

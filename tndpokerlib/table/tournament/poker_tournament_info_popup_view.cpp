@@ -171,12 +171,21 @@ CTndPokerTournamentInfoPopup::CTndPokerTournamentInfoPopup(ITndPokerTable& table
 }
 
 CTndPokerTournamentInfoPopup::~CTndPokerTournamentInfoPopup() {
-  libvint::IStage* stage = m_stage;
   m_stage = nullptr;
-  const CTndStageLock lock(stage);
-  if (m_layout != nullptr && m_layout->list) m_layout->list->SetDataProvider(nullptr);
+  // The table may have destroyed its stages first: only a live one is locked.
+  const std::shared_ptr<libvint::CDisplayObject> alive = m_stageRef.lock();
+  if (auto* stage = dynamic_cast<libvint::IStage*>(alive.get())) {
+    const CTndStageLock lock(stage);
+    if (m_layout != nullptr && m_layout->list) m_layout->list->SetDataProvider(nullptr);
+  }
   m_layout = nullptr;
   m_layouts.clear();
+}
+
+void CTndPokerTournamentInfoPopup::SetStage(libvint::IStage* stage) {
+  m_stage = stage;
+  auto* object = dynamic_cast<libvint::CDisplayObject*>(stage);
+  m_stageRef = object != nullptr ? object->weak_from_this() : std::weak_ptr<libvint::CDisplayObject>();
 }
 
 bool CTndPokerTournamentInfoPopup::Create(const std::shared_ptr<libvint::IDisplayObject>& root,
@@ -202,7 +211,7 @@ bool CTndPokerTournamentInfoPopup::Create(const std::shared_ptr<libvint::IDispla
   }
   m_normalIcon = TextOf(Field(tag, "infoButtonTextureNormal"));
   m_selectedIcon = TextOf(Field(tag, "infoButtonTextureSelected"));
-  m_stage = stage;
+  SetStage(stage);
   m_timerListener = libvint::CEventListener::Create("timer", [this](libvint::IEvent* event) { OnTimer(event); });
   return true;
 }
@@ -309,7 +318,7 @@ void CTndPokerTournamentInfoPopup::SetOrientation(int32_t, int32_t) {
 }
 
 void CTndPokerTournamentInfoPopup::Resize(int32_t, libvint::IStage* stage) {
-  m_stage = stage;
+  SetStage(stage);
   if (!m_shown || stage == nullptr) return;
   const CTndStageLock lock(stage);
   BindLayout(stage);

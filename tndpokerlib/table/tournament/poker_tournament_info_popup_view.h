@@ -126,9 +126,11 @@ class CTndPokerTournamentInfoPopup : public libvint::IWindowMessageCallback, pub
   // The rank of the player among the record's players, or -1.
   int32_t FindPlayerRank(const CTndVariant& record);
   void StartCountdown(libvint::CTextField& field);
+  void SetStage(libvint::IStage* stage);
 
   ITndPokerTable* m_table;
   libvint::IStage* m_stage = nullptr;
+  std::weak_ptr<libvint::CDisplayObject> m_stageRef;
   TTndString<char> m_name;
   std::atomic<bool> m_shown{false};
   std::atomic<bool> m_infoMode{false};

@@ -50,10 +50,6 @@ class CMttNoticesViewTest : public jackpottest::CJackpotViewsTest {
         std::dynamic_pointer_cast<CTndPokerMttNotificationSimplePopup>(m_factories.mttNotificationPopup(m_table));
     m_break = std::dynamic_pointer_cast<CTndPokerMttBreakSimplePopup>(m_factories.mttBreakSimplePopup(m_table));
     ASSERT_TRUE(m_notice && m_break);
-    m_stage->Lock();
-    m_noticeRoot->SetVisible(false);
-    m_breakRoot->SetVisible(false);
-    m_stage->Unlock();
     ASSERT_TRUE(m_notice->Create(m_noticeRoot, m_definitions));
     ASSERT_TRUE(m_break->Create(m_breakRoot, m_definitions));
     m_break->SetTournamentId(77);
@@ -130,7 +126,7 @@ class CMttNoticesViewTest : public jackpottest::CJackpotViewsTest {
 };
 
 TEST_F(CMttNoticesViewTest, WaitingThenHandForHandStaysUntilTheNextHand) {
-  EXPECT_FALSE(m_notice->IsShown()) << "mirrors the hidden root";
+  EXPECT_FALSE(m_notice->IsShown()) << "starts hidden whatever the definition's visibility";
   EXPECT_FALSE(m_notice->Show(true)) << "never opens without a notice";
   EXPECT_FALSE(m_noticeRoot->IsVisible());
   EXPECT_FALSE(m_notice->ShowNotification(ParseJson(R"({"instance": "inst", "type": "rebuy"})")))
