@@ -12,6 +12,7 @@
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view.h"
 #include "platform/clock.h"
+#include "platform/platform_id.h"
 #include "tests/tndpokerlib/table/formats/jackpot_views_fixture.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/table/table_window_messages.h"
@@ -221,6 +222,8 @@ TEST_F(CTournamentInfoPopupViewTest, TheEightItemsOfTheDoublesRecord) {
       {"an expired alias is no longer the player's", R"({"players": [["1", 1, "gone", 3, 100]]})", 0, "-/150 (320)"},
       {"no rank, no entries", R"({"players": [["1", 1, "bob", 3, 100]], "count": null})", 0, "-/150"},
       {"no players left: nothing", R"({"playersleft": null})", 0, ""},
+      {"entries that are not players are passed over",
+       R"({"players": [5, ["x"], [1, 2, 3, 4], ["1", 1, "hero", "9", 1]]})", 0, "9/150 (320)"},
       {"the countdown within 60 s of the level", "", 1, "0:59\n($25.00/$50.00)"},
       {"a level without time", R"({"nextLevel": {"sb": 2500, "bb": 5000}})", 1, "($25.00/$50.00)"},
       {"a level without blinds", R"({"nextLevel": {"time": 1800000059}})", 1, "0:59\n"},
@@ -390,6 +393,11 @@ TEST_F(CTournamentInfoPopupViewTest, CreateRefusesAListWithoutItsRows) {
   EXPECT_FALSE(MakePopup()) << "a list needs the prefix of its rows";
   m_root->GetTag().SetKey("listDataProviderPrefix", "nothingHere");
   EXPECT_FALSE(MakePopup()) << "the prefix names no rows";
+  m_root->GetTag().SetKey("listDataProviderPrefix", "tournamentInfo");
+  EXPECT_TRUE(MakePopup()) << "the desktop needs no portrait row";
+  platform::UsePlatformIdForTests(2);
+  EXPECT_FALSE(MakePopup()) << "other platforms need the portrait row";
+  platform::UseSystemPlatformId();
   CTndPokerTournamentInfoPopup unbound(m_info);
   EXPECT_FALSE(unbound.Create(nullptr, m_definitions));
   EXPECT_FALSE(unbound.Show(true)) << "never bound";
