@@ -237,10 +237,13 @@ TEST_F(CMttNoticesViewTest, TransparentWhileItCoversCardsAndAClickAsksForTheFull
   EXPECT_EQ(bounds.right, 580);
   EXPECT_EQ(bounds.bottom, 116);
   Window(0).Get()->PostMessage(m_breakRoot->GetSharedPtr(), 514, CTndVariant());
-  Delivered();
+  // The click's answer is posted while the click is handled: it shows in
+  // this round or the next.
   std::vector<uint32_t> clicked;
-  for (uint32_t id : Delivered()) {
-    if (id == tndpokerlib::VRM_TNDPOKERLIB_MTT_BREAK_NOTICE_CLICKED) clicked.push_back(id);
+  for (int round = 0; round < 2; ++round) {
+    for (uint32_t id : Delivered()) {
+      if (id == tndpokerlib::VRM_TNDPOKERLIB_MTT_BREAK_NOTICE_CLICKED) clicked.push_back(id);
+    }
   }
   EXPECT_EQ(clicked.size(), 1u) << "the click asks the table for its full break popup";
 
