@@ -154,7 +154,11 @@ bool CTndPokerMttBreakSimplePopup::Show(bool show) {
     ApplyAlpha();
     LoadBreakEnd();
     LoadTexts();
-    if (!StartCountdown()) return false;
+    if (!StartCountdown()) {
+      // Closed by itself, or nothing to show without a root.
+      m_shown = false;
+      return false;
+    }
   } else {
     m_breakEnd = 0;
     if (m_layout != nullptr && m_layout->root) m_layout->root->SetTimer(0, false);
