@@ -11,6 +11,7 @@
 #include "platform/browser/browser_process_handler.h"
 #include "platform/browser/cookie_manager.h"
 #include "platform/browser/request_context.h"
+#include "platform/browser/web_cookie_store.h"
 #include "platform/browser/web_engine_context.h"
 
 namespace platform::browser {
@@ -177,6 +178,9 @@ void CBrowserProcess::Shutdown() {
     browser->FinishClose();
   }
   browsers.clear();
+  if (CWebEngineContext::IsStarted() && GetSettings().persistSessionCookies != 0) {
+    CWebCookieStore::KeepSessionCookies();
+  }
   CWebEngineContext::Stop();
   state.io.Stop();
   std::deque<std::function<void()>> dropped;

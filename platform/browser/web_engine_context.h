@@ -17,6 +17,8 @@ class CWebEngineContext {
   static void Stop();
   // Null when not started.
   static WebKitWebContext* Get();
+  // Any thread.
+  static bool IsStarted();
 };
 
 }  // namespace platform::browser

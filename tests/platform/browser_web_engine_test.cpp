@@ -4,8 +4,10 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include "platform/browser/browser_host.h"
 #include "platform/browser/browser_process.h"
 #include "platform/browser/client.h"
+#include "platform/browser/cookie_manager.h"
 #include "platform/browser/display_handler.h"
 #include "platform/browser/frame.h"
 #include "platform/browser/life_span_handler.h"
@@ -562,6 +565,79 @@ TEST_F(WebEngineBrowserTest, ClicksTypingAndTheWheelChangeThePage) {
   host->SendMouseWheelEvent(SMouseEvent{100, 120, 0}, 0, -120);
   ASSERT_TRUE(PumpUntil([&] { return client->title == "scrolled true"; })) << client->title;
   EXPECT_TRUE(PumpUntil([&] { return client->Pixel(25, 75) == 0xFF000000u; })) << "the page moved up";
+}
+
+class CWebCookieNames : public ICookieVisitor {
+ public:
+  bool Visit(const SCookie& cookie, int, int, bool& deleteCookie) override {
+    names.push_back(cookie.name + "=" + cookie.value);
+    deleteCookie = cookie.name == remove;
+    return true;
+  }
+  std::vector<std::string> names;
+  std::string remove;
+};
+
+TEST_F(WebEngineBrowserTest, CookiesPersistInTheCacheFolderAndAreSentReadAndDeleted) {
+  CBrowserProcess::Shutdown();
+  CTempDir cache;
+  const auto start = [&] {
+    SSettings settings;
+    settings.webEngine = true;
+    settings.cachePath = cache.Path() + "/cef";
+    settings.persistSessionCookies = 1;
+    ASSERT_TRUE(CBrowserProcess::Initialize(SMainArgs{}, settings, nullptr, nullptr));
+  };
+  // The Cookie header of a request the page makes, its cookies in order.
+  const auto cookieTitle = [&] {
+    const auto client = std::make_shared<CWebEngineTestClient>(16, 16);
+    const std::string page =
+        "<script>fetch('/cookies').then(function (r) { return r.text(); })"
+        ".then(function (t) { document.title = 'cookies:' + t; });</script>";
+    if (Open(client, PageUrl(page)) == nullptr || !PumpUntil([&] { return client->title.rfind("cookies:", 0) == 0; })) {
+      return std::string("no answer");
+    }
+    const std::string title = client->title.substr(8);
+    std::vector<std::string> parts;
+    for (size_t from = 0; from < title.size();) {
+      const size_t end = std::min(title.find("; ", from), title.size());
+      parts.push_back(title.substr(from, end - from));
+      from = end + 2;
+    }
+    std::sort(parts.begin(), parts.end());
+    std::string sorted;
+    for (const std::string& part : parts) {
+      sorted += (sorted.empty() ? "" : "; ") + part;
+    }
+    return sorted;
+  };
+  start();
+  EXPECT_EQ(LoadOutcome(m_server.Url("/cookies/set?sid=YWJj%3D%3D&theme=dark")).rfind("end 200", 0), 0u);
+  EXPECT_EQ(cookieTitle(), "sid=YWJj==; theme=dark") << "the server's cookies go with the next request";
+  const auto manager = CCookieManager::GetGlobalManager();
+  SCookie set;
+  set.name = "lang";
+  set.value = "en";
+  EXPECT_TRUE(manager->SetCookie(m_server.Url("/"), set));
+  CWebCookieNames visited;
+  EXPECT_TRUE(manager->VisitAllCookies(visited));
+  std::sort(visited.names.begin(), visited.names.end());
+  EXPECT_EQ(visited.names, (std::vector<std::string>{"lang=en", "sid=YWJj==", "theme=dark"}));
+
+  CBrowserProcess::Shutdown();
+  struct stat status {};
+  ASSERT_EQ(::stat((cache.Path() + "/cef/cookies.sqlite").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+  start();
+  EXPECT_EQ(cookieTitle(), "lang=en; sid=YWJj==; theme=dark") << "the cookies outlive the browser process";
+
+  EXPECT_TRUE(manager->DeleteCookies(m_server.Url("/"), "sid"));
+  CWebCookieNames removing;
+  removing.remove = "lang";
+  EXPECT_TRUE(manager->VisitAllCookies(removing));
+  EXPECT_EQ(cookieTitle(), "theme=dark");
+  EXPECT_TRUE(manager->DeleteCookies(m_server.Url("/"), ""));
+  EXPECT_EQ(cookieTitle(), "");
 }
 
 }  // namespace
