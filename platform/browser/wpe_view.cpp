@@ -404,45 +404,46 @@ void CWpeView::OnExportedBuffer(wpe_fdo_shm_exported_buffer* buffer) {
   }
 }
 
+CWpeView::SBand CWpeView::CopyChangedRows(const uint8_t* source, int32_t width, int32_t height, int32_t stride,
+                                          std::vector<uint8_t>& frame, bool all) {
+  const size_t row = static_cast<size_t>(width) * 4;
+  SBand band{height, 0};
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* from = source + static_cast<size_t>(y) * static_cast<size_t>(stride);
+    uint8_t* to = frame.data() + static_cast<size_t>(y) * row;
+    if (!all && std::memcmp(to, from, row) == 0) {
+      continue;
+    }
+    std::memcpy(to, from, row);
+    band.top = std::min(band.top, y);
+    band.bottom = y + 1;
+  }
+  return band.top < band.bottom ? band : SBand{};
+}
+
 void CWpeView::CopyFrame(const uint8_t* data, int32_t width, int32_t height, int32_t stride) {
   if (data == nullptr || width <= 0 || height <= 0 || stride < width * 4) {
     return;
   }
-  const size_t row = static_cast<size_t>(width) * 4;
   const std::lock_guard<std::mutex> hold(m_frameLock);
   const bool resized = width != m_frameWidth || height != m_frameHeight;
   if (resized) {
-    m_pixels.resize(row * static_cast<size_t>(height));
+    m_pixels.resize(static_cast<size_t>(width) * 4 * static_cast<size_t>(height));
     m_frameWidth = width;
     m_frameHeight = height;
   }
   // Only the rows that changed are copied; they make the dirty band, merged
-  // with the band of frames not painted yet.
-  int32_t top = height;
-  int32_t bottom = 0;
-  for (int32_t y = 0; y < height; ++y) {
-    const uint8_t* source = data + static_cast<size_t>(y) * static_cast<size_t>(stride);
-    uint8_t* target = m_pixels.data() + static_cast<size_t>(y) * row;
-    if (!resized && std::memcmp(target, source, row) == 0) {
-      continue;
-    }
-    std::memcpy(target, source, row);
-    top = std::min(top, y);
-    bottom = y + 1;
-  }
-  if (top >= bottom && !resized) {
+  // with the band of a frame not painted yet.
+  SBand band = CopyChangedRows(data, width, height, stride, m_pixels, resized);
+  if (band.top >= band.bottom) {
     return;
   }
-  if (resized) {
-    top = 0;
-    bottom = height;
-  }
   if (m_hasNewFrame && !resized) {
-    top = std::min(top, m_dirtyTop);
-    bottom = std::max(bottom, m_dirtyBottom);
+    band.top = std::min(band.top, m_dirtyTop);
+    band.bottom = std::max(band.bottom, m_dirtyBottom);
   }
-  m_dirtyTop = top;
-  m_dirtyBottom = bottom;
+  m_dirtyTop = band.top;
+  m_dirtyBottom = band.bottom;
   m_hasNewFrame = true;
 }
 

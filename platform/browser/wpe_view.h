@@ -41,6 +41,17 @@ class CWpeView : public std::enable_shared_from_this<CWpeView> {
     std::vector<std::string> fileRoots;
   };
 
+  // The rows [top, bottom) a copy changed.
+  struct SBand {
+    int32_t top = 0;
+    int32_t bottom = 0;
+  };
+  // Copies the rows of the BGRA source (width x height, `stride` bytes a
+  // row) that differ from the frame's (every row when `all`) into the frame
+  // (width x height x 4 bytes); the band of the rows copied.
+  static SBand CopyChangedRows(const uint8_t* source, int32_t width, int32_t height, int32_t stride,
+                               std::vector<uint8_t>& frame, bool all);
+
   // True for http and https URLs, about:blank, and file: URLs of a file
   // under one of the roots (no ".." segment, no host).
   static bool IsAllowedUrl(const std::string& url, const std::vector<std::string>& fileRoots);
