@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -124,8 +125,9 @@ requestAnimationFrame(frame);
 // the page's frames the painted one is behind the newest the page drew by
 // the next paint, at most, and "fps" the paints a second.
 void BM_AnimatedPageFramesReachTheTexture(benchmark::State& state) {
-  char folder[] = "/tmp/tnd-web-bench-XXXXXX";
-  if (::mkdtemp(folder) == nullptr) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tnd-web-bench-XXXXXX").string();
+  char* folder = ::mkdtemp(pattern.data());
+  if (folder == nullptr) {
     state.SkipWithError("no temporary folder");
     return;
   }
