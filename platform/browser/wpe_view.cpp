@@ -355,15 +355,6 @@ void CWpeView::Resize(int32_t width, int32_t height) {
   });
 }
 
-void CWpeView::SetVisible(bool visible) {
-  OnLoop([visible](CWpeView& view) {
-    wpe_view_backend* backend = wpe_view_backend_exportable_fdo_get_view_backend(view.m_exportable);
-    const uint32_t flags = wpe_view_activity_state_visible | wpe_view_activity_state_in_window;
-    visible ? wpe_view_backend_add_activity_state(backend, flags)
-            : wpe_view_backend_remove_activity_state(backend, flags);
-  });
-}
-
 void CWpeView::SetFocus(bool focus) {
   OnLoop([focus](CWpeView& view) {
     wpe_view_backend* backend = wpe_view_backend_exportable_fdo_get_view_backend(view.m_exportable);

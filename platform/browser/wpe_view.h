@@ -65,7 +65,6 @@ class CWpeView : public std::enable_shared_from_this<CWpeView> {
   void LoadUrl(const std::string& url);
   void Reload(bool ignoreCache);
   void Resize(int32_t width, int32_t height);
-  void SetVisible(bool visible);
   void SetFocus(bool focus);
   void RunScript(const std::string& code);
   // Input in view coordinates; modifiers are the engine's (wpe_input_modifier).

@@ -320,7 +320,7 @@ TEST_F(WebEngineBrowserTest, ServedPageWithStylesImageAndScriptPaintsItsColours)
   EXPECT_EQ(client->loads.front().rfind("end 200 http://127.0.0.1:", 0), 0u) << client->loads.front();
 }
 
-TEST_F(WebEngineBrowserTest, ResizeInvalidateAndVisibilityRepaint) {
+TEST_F(WebEngineBrowserTest, ResizeInvalidateAndFocusRepaint) {
   const auto client = std::make_shared<CWebEngineTestClient>(64, 48);
   const auto browser = Open(client, PageUrl("<body style='margin:0;background:#336699'></body>"));
   ASSERT_NE(browser, nullptr);
@@ -340,7 +340,7 @@ TEST_F(WebEngineBrowserTest, ResizeInvalidateAndVisibilityRepaint) {
   ASSERT_TRUE(PumpUntil([&] { return client->paintWidth == 120 && client->Pixel(110, 80) == 0xFF336699u; }));
   EXPECT_EQ(client->paintHeight, 90);
 
-  // Hidden, the page still runs; shown again it paints what changed.
+  // Without focus the page still runs, and its change is painted as a band.
   browser->GetHost()->SetFocus(false);
   browser->GetMainFrame()->ExecuteJavaScript("document.body.style.background = '#993366';", "", 0);
   ASSERT_TRUE(PumpUntil([&] { return client->Pixel(110, 80) == 0xFF993366u; }));
