@@ -1,11 +1,22 @@
 #include "tndpokerlib/table/tournament/tournament_table_views.h"
 
+#include <memory>
+
 #include "tndpokerlib/table/table_control_factories.h"
+#include "tndpokerlib/table/tournament/poker_mtt_rebuy_addon_popup.h"
+#include "tndpokerlib/table/tournament/tournament_play_again_popup_dialog.h"
 
 namespace tndpokerlib {
 
 // Each view joins with one line as it is built; an empty entry leaves the
 // table without that view.
-void TndRegisterTournamentTableViews(STndTableControlFactories& factories) { static_cast<void>(factories); }
+void TndRegisterTournamentTableViews(STndTableControlFactories& factories) {
+  factories.mttRebuyAddonPopup = [](ITndPokerTable& table) {
+    return std::make_shared<CTndPokerMttRebuyAddonPopup>(table);
+  };
+  factories.tournamentPlayAgainPopup = [](ITndPokerTable& table) {
+    return std::make_shared<CTournamentPlayAgainPopup>(table);
+  };
+}
 
 }  // namespace tndpokerlib

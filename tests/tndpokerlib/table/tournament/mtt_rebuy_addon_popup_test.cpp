@@ -1,0 +1,388 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "libvint/display/display_object.h"
+#include "libvint/display/itext_field.h"
+#include "libvint/display/text_field.h"
+#include "tests/tndpokerlib/table/variants/mtt_table_fixture.h"
+#include "tndpokerlib/controls/slider.h"
+#include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
+#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/popups/buyin/main_window_post.h"
+#include "tndpokerlib/services/ipoker_jurisdiction_service.h"
+#include "tndpokerlib/table/tournament/poker_mtt_rebuy_addon_popup.h"
+
+namespace tabletest {
+namespace {
+
+using tndpokerlib::CTndPokerMttRebuyAddonPopup;
+
+// The jurisdiction service as the dialog asks it: the state the test sets,
+// 0 for the request it answered; each request started gets the next id.
+class CRebuyJurisdictionDouble : public tndpokerlib::ITndPokerJurisdictionService {
+ public:
+  int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
+  bool Init(const CTndVariant&) override { return true; }
+  void Shutdown() override {}
+  bool Start() override { return true; }
+  bool Stop() override { return true; }
+  int32_t GetBuyInRealityCheckState(int64_t requestId) override {
+    return requestId > 0 && requestId == answered.load() ? 0 : state.load();
+  }
+  int64_t RequestBuyInRealityCheck() override {
+    ++requests;
+    return nextId;
+  }
+  std::shared_ptr<CTndVariant> GetRealityCheckResult(int64_t) override { return nullptr; }
+  bool AcknowledgeRealityCheck(int64_t) override { return true; }
+  bool IsComplianceBarActive() override { return false; }
+  bool ShowsComplianceBarOnTableWindows() override { return false; }
+  float GetComplianceBarHeightRatio(int32_t) override { return 0.0f; }
+  bool IsStarted() override { return true; }
+
+  std::atomic<int32_t> state{0};
+  std::atomic<int64_t> answered{0};
+  std::atomic<int64_t> nextId{41};
+  std::atomic<int> requests{0};
+};
+
+// Three tickets of 10.00 for tournament 77, and one for another tournament.
+constexpr const char* kThreeTickets = R"({"tags": ["gettourtickets", "ok"], "payLoad": {"tourtickets": [
+    [8101, "Rebuy 10.00", 4102444800, 1000, {"trnids": [77], "tags": ["mtt"]}, "active", 1767000000],
+    [8102, "Rebuy 10.00", 4102444900, 1000, {"trnids": [77], "tags": ["mtt"]}, "active", 1767000000],
+    [8103, "Rebuy 10.00", 4102445000, 1000, {"trnids": [77], "tags": ["mtt"]}, "active", 1767000000],
+    [8200, "Other", 4102444800, 1000, {"trnids": [78], "tags": ["mtt"]}, "active", 1767000000]]}})";
+constexpr const char* kTwoTickets = R"({"tags": ["gettourtickets", "ok"], "payLoad": {"tourtickets": [
+    [8101, "Rebuy 10.00", 4102444800, 1000, {"trnids": [77], "tags": ["mtt"]}, "active", 1767000000],
+    [8102, "Rebuy 10.00", 4102444900, 1000, {"trnids": [77], "tags": ["mtt"]}, "active", 1767000000]]}})";
+constexpr const char* kBroke =
+    R"("type": "rebuybroke", "maxmultiplier": 5, "cost": 1000, "rake": 100, "chips": 10000, "rebuytimeout": 60)";
+
+// The tournament table of the table tests with the real rebuy and add-on
+// dialog behind its factory entry, on the asset set's definition, fed with
+// the server's offer texts; the jurisdiction service is a double.
+class MttRebuyAddonPopupTest : public CMttTableTest {
+ protected:
+  void SetUp() override {
+    CMttTableTest::SetUp();
+    if (HasFatalFailure()) return;
+    tndpokerlib::STndTableControlFactories factories = tndpokerlib::TndGetTableControlFactories();
+    factories.mttRebuyAddonPopup = [this](ITndPokerTable& table) {
+      m_popup = std::make_shared<CTndPokerMttRebuyAddonPopup>(table);
+      return m_popup;
+    };
+    tndpokerlib::TndSetTableControlFactories(factories);
+    m_container->RegisterService(tndpokerlib::kJurisdictionServiceGuid, m_jurisdiction);
+    tndpokerlib::TndSetMainWindowPostForTests([this](uint32_t id, const CTndVariant& data) {
+      const std::lock_guard lock(m_mainMutex);
+      m_mainPosts.emplace_back(id, data.ToInt64());
+    });
+  }
+  void TearDown() override {
+    tndpokerlib::TndSetMainWindowPostForTests({});
+    m_popup.reset();
+    CMttTableTest::TearDown();
+  }
+
+  // Tournament 77 with both ways to pay, the tickets, the table and the offer.
+  std::shared_ptr<CTestMttTable> OpenWithOffer(const std::string& offer, const char* tickets = kThreeTickets) {
+    Tournament(R"("tournamentTags": ["mtt"], "rebuyFunding": {"real": true, "ticket": true},
+                  "addonFunding": {"real": true, "ticket": true})");
+    Receive(tickets);
+    std::shared_ptr<CTestMttTable> table = OpenMttTable();
+    if (!table) return nullptr;
+    Notice(*table, offer);
+    return table;
+  }
+  libvint::CDisplayObject* Part(CTestMttTable& table, const char* suffix) {
+    return dynamic_cast<libvint::CDisplayObject*>(
+        table.GetModalStage()->FindObjectByName((std::string("mttRebuyAddonPopup") + suffix).c_str()));
+  }
+  std::string TextOf(CTestMttTable& table, const char* suffix) {
+    const std::lock_guard lock(table.GetModuleMutex());
+    auto* field = dynamic_cast<libvint::CTextField*>(Part(table, suffix));
+    return field != nullptr ? field->GetText().c_str() : "";
+  }
+  bool Visible(CTestMttTable& table, const char* suffix) {
+    libvint::CDisplayObject* object = Part(table, suffix);
+    return object != nullptr && object->IsVisible();
+  }
+  void Click(CTestMttTable& table, const char* suffix) {
+    libvint::CDisplayObject* object = Part(table, suffix);
+    ASSERT_NE(object, nullptr) << suffix;
+    m_window->PostMessage(object->GetSharedPtr(), 514, CTndVariant());
+    SettleMtt(table);
+  }
+  tndpokerlib::CSlider* Slider(CTestMttTable& table) {
+    return dynamic_cast<tndpokerlib::CSlider*>(Part(table, "Slider"));
+  }
+  // Moves the slider as a drag would, on the table's thread's locks.
+  void Slide(CTestMttTable& table, int64_t value) {
+    const std::lock_guard lock(table.GetModuleMutex());
+    const tndpokerlib::CTndStageLock stage(table.GetModalStage());
+    Slider(table)->SetValue(value);
+  }
+  std::vector<CTndVariant> Sent(const std::string& action) {
+    std::vector<CTndVariant> found;
+    const auto all = m_master->Sent();
+    for (size_t i = m_sentBase; i < all.size(); ++i) {
+      const auto& sent = all[i];
+      CTndObject command(sent.json.c_str());
+      TTndString<char> name;
+      command.GetString("action", name);
+      if (name == action) found.push_back(sent.params);
+    }
+    return found;
+  }
+  static std::string Json(const std::string& text) { return JsonOf(tndpokerlib::testing::ParseJson(text)); }
+  std::string Money(CTestMttTable& table, int64_t amount) {
+    const std::lock_guard lock(table.GetModuleMutex());
+    return table.FormatAmount(amount, 3).c_str();
+  }
+
+  // What was sent before is not looked at.
+  void ForgetSent() { m_sentBase = m_master->Sent().size(); }
+
+  size_t m_sentBase = 0;
+  std::shared_ptr<CTndPokerMttRebuyAddonPopup> m_popup;
+  std::shared_ptr<CRebuyJurisdictionDouble> m_jurisdiction = std::make_shared<CRebuyJurisdictionDouble>();
+  std::mutex m_mainMutex;
+  std::vector<std::pair<uint32_t, int64_t>> m_mainPosts;
+};
+
+TEST_F(MttRebuyAddonPopupTest, ABrokeRebuyWithThreeTicketsSlidesToThreeAndWithCashToFive) {
+  const auto table = OpenWithOffer(kBroke);
+  ASSERT_TRUE(table);
+  ASSERT_TRUE(m_popup) << "the offer opened the dialog (110194)";
+  EXPECT_TRUE(m_popup->IsShown());
+  EXPECT_EQ(m_popup->GetMode(), CTndPokerMttRebuyAddonPopup::kRebuy);
+  EXPECT_FALSE(m_popup->PaysByCash()) << "tickets first when the tournament takes them";
+  EXPECT_EQ(m_popup->GetUsableTicketCount(), 3u) << "the other tournament's ticket does not count";
+  EXPECT_EQ(table->Count(tndpokerlib::VRM_TNDPOKERLIB_MTT_REBUY_ADDON_POPUP_SHOWN), 1u);
+  ASSERT_NE(Slider(*table), nullptr);
+  EXPECT_EQ(Slider(*table)->GetMin(), 1);
+  EXPECT_EQ(Slider(*table)->GetMax(), 3);
+  EXPECT_EQ(TextOf(*table, "TextMaxCounterValue"), "3x");
+  EXPECT_TRUE(Visible(*table, "PaymentMethodSubLayout"));
+  EXPECT_FALSE(Visible(*table, "NoTicketsInfoContainer"));
+
+  Slide(*table, 2);
+  EXPECT_EQ(m_popup->GetMultiplier(), 2);
+  // 2 × 10.00 with the fee: the price, then the net price and the fee.
+  EXPECT_EQ(TextOf(*table, "TextOperationInfo"),
+            "Rebuy for " + Money(*table, 2000) + "(" + Money(*table, 1800) + " + " + Money(*table, 200) + ")");
+  EXPECT_EQ(TextOf(*table, "InputValueText"), Money(*table, 2000));
+  EXPECT_NE(TextOf(*table, "TextChipsInfo").find(" chips"), std::string::npos);
+
+  Click(*table, "PaymentMethodCashButton");
+  EXPECT_TRUE(m_popup->PaysByCash());
+  EXPECT_EQ(Slider(*table)->GetMax(), 5);
+  EXPECT_EQ(TextOf(*table, "TextMaxCounterValue"), "5x");
+  EXPECT_EQ(m_popup->GetMultiplier(), 2) << "the value stays";
+  Slide(*table, 5);
+  Click(*table, "ButtonBuyIn");
+  const std::vector<CTndVariant> rebuys = Sent("mttrebuy");
+  ASSERT_EQ(rebuys.size(), 1u);
+  EXPECT_EQ(JsonOf(rebuys[0]), Json(R"({"buyInType": "real", "instance": "cg000001", "multiplier": 5, "tid": 4711})"));
+  EXPECT_FALSE(m_popup->IsShown()) << "no add-on to offer";
+  EXPECT_GE(table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_ATTENTION_CLEARED), 1u);
+  EXPECT_EQ(table->Count(tndpokerlib::VRM_TNDPOKERLIB_MTT_REBUY_ADDON_POPUP_HIDDEN), 1u);
+}
+
+TEST_F(MttRebuyAddonPopupTest, TicketsShrinkingBelowTheMultiplierNeverSendFewerIdsThanItSays) {
+  const auto table = OpenWithOffer(kBroke);
+  ASSERT_TRUE(table && m_popup);
+  Slide(*table, 3);
+  ASSERT_EQ(m_popup->GetMultiplier(), 3);
+  // A ticket was used elsewhere: the store says so to every window.
+  Receive(kTwoTickets);
+  PostWithoutSender(*table, tndpokerlib::VRM_TNDPOKERLIB_DB_TOURNAMENT_TICKETS_UPDATED, CTndVariant());
+  EXPECT_EQ(m_popup->GetUsableTicketCount(), 2u);
+  EXPECT_EQ(Slider(*table)->GetMax(), 2);
+  EXPECT_EQ(m_popup->GetMultiplier(), 2);
+  Click(*table, "ButtonBuyIn");
+  const std::vector<CTndVariant> rebuys = Sent("mttrebuy");
+  ASSERT_EQ(rebuys.size(), 1u);
+  EXPECT_EQ(JsonOf(rebuys[0]), Json(R"({"buyInType": "ticket", "instance": "cg000001", "multiplier": 2,
+                                        "ticketId": [8101, 8102], "tid": 4711})"));
+}
+
+// What closing or confirming sends, offer by offer.
+TEST_F(MttRebuyAddonPopupTest, ClosingAndConfirmingSendWhatTheOffersAskFor) {
+  const struct {
+    const char* name;
+    std::vector<std::string> offers;
+    const char* click;
+    std::vector<std::string> rebuys;
+    std::vector<std::string> addOns;
+    int32_t modeAfter;
+  } cases[] = {
+      {"closing a broke rebuy declines it",
+       {kBroke},
+       "ButtonClose",
+       {R"({"buyInType": null, "instance": "cg000001", "tid": 4711})"},
+       {},
+       CTndPokerMttRebuyAddonPopup::kClosed},
+      {"closing an ordinary rebuy sends nothing",
+       {R"("type": "rebuy", "maxmultiplier": 1, "cost": 1000, "rake": 0, "chips": 10000)"},
+       "ButtonClose",
+       {},
+       {},
+       CTndPokerMttRebuyAddonPopup::kClosed},
+      {"a confirmed rebuy with an add-on open goes on to the add-on",
+       {R"("type": "addon", "cost": 500, "rake": 0, "chips": 5000)", kBroke},
+       "ButtonBuyIn",
+       {R"({"buyInType": "ticket", "instance": "cg000001", "multiplier": 1, "ticketId": [8101], "tid": 4711})"},
+       {},
+       CTndPokerMttRebuyAddonPopup::kAddOn},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ForgetSent();
+    const auto table = OpenWithOffer(c.offers[0]);
+    ASSERT_TRUE(table);
+    for (size_t i = 1; i < c.offers.size(); ++i) Notice(*table, c.offers[i]);
+    // An ordinary rebuy opens from the seat's rebuy area.
+    if (!m_popup || !m_popup->IsShown()) PostFromStage(*table, tndpokerlib::VRM_TNDPOKERLIB_MTT_REBUY_ADDON_REQUEST);
+    ASSERT_TRUE(m_popup && m_popup->IsShown());
+    Click(*table, c.click);
+    std::vector<std::string> rebuys;
+    for (const CTndVariant& sent : Sent("mttrebuy")) rebuys.push_back(JsonOf(sent));
+    std::vector<std::string> expected;
+    for (const std::string& json : c.rebuys) expected.push_back(Json(json));
+    EXPECT_EQ(rebuys, expected);
+    EXPECT_EQ(Sent("mttaddon").size(), c.addOns.size());
+    EXPECT_EQ(m_popup->GetMode(), c.modeAfter);
+    if (c.modeAfter == CTndPokerMttRebuyAddonPopup::kAddOn) {
+      EXPECT_EQ(m_popup->GetMultiplier(), 1);
+      EXPECT_EQ(TextOf(*table, "TextOperationInfo"), "Add-on for " + Money(*table, 500));
+      // The add-on: one purchase, a ticket of 10.00 does not pay 5.00.
+      Click(*table, "PaymentMethodCashButton");
+      Click(*table, "ButtonBuyIn");
+      ASSERT_EQ(Sent("mttaddon").size(), 1u);
+      EXPECT_EQ(JsonOf(Sent("mttaddon")[0]),
+                Json(R"({"buyInType": "real", "instance": "cg000001", "multiplier": 1, "tid": 4711})"));
+      EXPECT_FALSE(m_popup->IsShown());
+    }
+    Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, false);
+    m_popup.reset();
+  }
+}
+
+TEST_F(MttRebuyAddonPopupTest, TheBrokeRebuysCountdownRunsOnTheServerClockAndClosesAtMinusOne) {
+  const auto table = OpenWithOffer(kBroke);
+  ASSERT_TRUE(table && m_popup);
+  EXPECT_TRUE(Visible(*table, "TextTimeLeft"));
+  EXPECT_EQ(TextOf(*table, "TextTimeLeft"), "Time left: 1:00");
+  const struct {
+    int64_t elapsed;
+    const char* text;
+  } ticks[] = {{1, "Time left: 0:59"}, {59, "Time left: 0:01"}, {60, "Time left: 0:00"}};
+  for (const auto& tick : ticks) {
+    m_wall = kWallNow + tick.elapsed;
+    // The text's timer as the stage raises it (275 from the object).
+    m_window->PostMessage(Part(*table, "TextTimeLeft")->GetSharedPtr(), 275, CTndVariant());
+    SettleMtt(*table);
+    EXPECT_EQ(TextOf(*table, "TextTimeLeft"), tick.text);
+  }
+  m_wall = kWallNow + 61;
+  m_window->PostMessage(Part(*table, "TextTimeLeft")->GetSharedPtr(), 275, CTndVariant());
+  SettleMtt(*table);
+  EXPECT_FALSE(m_popup->IsShown());
+  EXPECT_TRUE(Sent("mttrebuy").empty()) << "running out declines nothing";
+}
+
+TEST_F(MttRebuyAddonPopupTest, TheBuyInCheckHoldsTheButtonUntilItsOwnAnswer) {
+  m_jurisdiction->state = 1;
+  const auto table = OpenWithOffer(kBroke);
+  ASSERT_TRUE(table && m_popup);
+  EXPECT_EQ(m_popup->GetCheckId(), 41);
+  EXPECT_EQ(m_jurisdiction->requests.load(), 1) << "one check per opening";
+  EXPECT_FALSE(Part(*table, "ButtonBuyIn")->IsEnabled());
+  // Another popup's request: ignored.
+  PostWithoutSender(*table, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_POPUP_REQUEST, CTndVariant(40));
+  EXPECT_EQ(table->Count(tndpokerlib::VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL), 0u);
+  PostWithoutSender(*table, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_POPUP_REQUEST, CTndVariant("41"));
+  ASSERT_EQ(table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL).size(), 1u);
+  EXPECT_EQ(table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL)[0].ToInt64(), 41);
+  m_jurisdiction->answered = 41;
+  PostWithoutSender(*table, tndpokerlib::VRM_TNDPOKERLIB_BUYIN_CHECK_PASSED, CTndVariant(40));
+  EXPECT_FALSE(Part(*table, "ButtonBuyIn")->IsEnabled()) << "another check's answer";
+  PostWithoutSender(*table, tndpokerlib::VRM_TNDPOKERLIB_BUYIN_CHECK_PASSED, CTndVariant(41));
+  EXPECT_TRUE(Part(*table, "ButtonBuyIn")->IsEnabled());
+  // A failed check of another dialog still closes this one; its own check is released.
+  PostWithoutSender(*table, tndpokerlib::VRM_TNDPOKERLIB_BUYIN_CHECK_FAILED, CTndVariant(40));
+  EXPECT_FALSE(m_popup->IsShown());
+  EXPECT_TRUE(table->Queued().empty()) << "no error for another check";
+  {
+    const std::lock_guard lock(m_mainMutex);
+    ASSERT_EQ(m_mainPosts.size(), 1u);
+    EXPECT_EQ(m_mainPosts[0], std::make_pair(tndpokerlib::VRM_TNDPOKERLIB_BUYIN_CHECK_RELEASED, int64_t{41}));
+  }
+  // Reopened from the seat: its own check fails, the generic error shows.
+  m_jurisdiction->answered = 0;
+  m_jurisdiction->nextId = 42;
+  PostFromStage(*table, tndpokerlib::VRM_TNDPOKERLIB_MTT_REBUY_ADDON_REQUEST);
+  ASSERT_TRUE(m_popup->IsShown());
+  EXPECT_EQ(m_popup->GetCheckId(), 42);
+  PostWithoutSender(*table, tndpokerlib::VRM_TNDPOKERLIB_BUYIN_CHECK_FAILED, CTndVariant(42));
+  EXPECT_FALSE(m_popup->IsShown());
+  EXPECT_EQ(table->Queued(), std::vector<std::string>{"Your playing information could not be checked. Please try "
+                                                      "again later."});
+}
+
+TEST_F(MttRebuyAddonPopupTest, NothingToPayWithOrAnOverflowingPriceDisablesBuying) {
+  const struct {
+    const char* name;
+    const char* funding;
+    const char* offer;
+    bool noTicketsShown;
+  } cases[] = {
+      {"tickets only, none usable", R"("rebuyFunding": {"real": false, "ticket": true})",
+       R"("type": "rebuybroke", "maxmultiplier": 1, "cost": 5000, "rake": 0, "chips": 10000)", true},
+      {"a price beyond 64 bits", R"("rebuyFunding": {"real": true, "ticket": false})",
+       R"("type": "rebuybroke", "maxmultiplier": 5, "cost": 4611686018427387904, "rake": 0, "chips": 10000)", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tournament(c.funding);
+    Receive(kThreeTickets);
+    const auto table = OpenMttTable();
+    ASSERT_TRUE(table);
+    Notice(*table, c.offer);
+    ASSERT_TRUE(m_popup && m_popup->IsShown());
+    if (Slider(*table)->GetMax() > 1) Slide(*table, 2);
+    EXPECT_FALSE(Part(*table, "ButtonBuyIn")->IsEnabled());
+    EXPECT_EQ(Visible(*table, "NoTicketsInfoContainer"), c.noTicketsShown);
+    Click(*table, "ButtonBuyIn");
+    EXPECT_TRUE(Sent("mttrebuy").empty());
+    Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, false);
+    m_popup.reset();
+  }
+}
+
+TEST(MttRebuyAddonPopupAmounts, MultiplyingAnAmountReportsAnOverflow) {
+  const struct {
+    int32_t multiplier;
+    int64_t amount;
+    bool fits;
+    int64_t product;
+  } cases[] = {{3, 1000, true, 3000},
+               {100, INT64_MAX / 100, true, (INT64_MAX / 100) * 100},
+               {2, INT64_MAX / 2 + 1, false, 0},
+               {-1, INT64_MIN, false, 0}};
+  for (const auto& c : cases) {
+    int64_t product = 0;
+    EXPECT_EQ(CTndPokerMttRebuyAddonPopup::MultiplyAmount(c.multiplier, c.amount, product), c.fits) << c.amount;
+    if (c.fits) {
+      EXPECT_EQ(product, c.product);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tabletest
