@@ -5,15 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "libvint/animation/juggler.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/itext_field.h"
 #include "libvint/display/text_field.h"
+#include "tests/support/test_http_server.h"
 #include "tests/tndpokerlib/table/variants/mtt_table_fixture.h"
+#include "tndpokerlib/data/icommon_db_app_config_table.h"
+#include "tndpokerlib/net/http_listener_pool_service.h"
 #include "tndpokerlib/controls/slider.h"
 #include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
 #include "tndpokerlib/lobby/stage_lock.h"
 #include "tndpokerlib/popups/buyin/main_window_post.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
+#include "tndpokerlib/services/poker_jurisdiction_service.h"
 #include "tndpokerlib/table/tournament/poker_mtt_rebuy_addon_popup.h"
 
 namespace tabletest {
@@ -76,7 +81,8 @@ class MttRebuyAddonPopupTest : public CMttTableTest {
       return m_popup;
     };
     tndpokerlib::TndSetTableControlFactories(factories);
-    m_container->RegisterService(tndpokerlib::kJurisdictionServiceGuid, m_jurisdiction);
+    // The container keeps the first service registered.
+    if (m_useJurisdictionDouble) m_container->RegisterService(tndpokerlib::kJurisdictionServiceGuid, m_jurisdiction);
     tndpokerlib::TndSetMainWindowPostForTests([this](uint32_t id, const CTndVariant& data) {
       const std::lock_guard lock(m_mainMutex);
       m_mainPosts.emplace_back(id, data.ToInt64());
@@ -148,6 +154,7 @@ class MttRebuyAddonPopupTest : public CMttTableTest {
   void ForgetSent() { m_sentBase = m_master->Sent().size(); }
 
   size_t m_sentBase = 0;
+  bool m_useJurisdictionDouble = true;
   std::shared_ptr<CTndPokerMttRebuyAddonPopup> m_popup;
   std::shared_ptr<CRebuyJurisdictionDouble> m_jurisdiction = std::make_shared<CRebuyJurisdictionDouble>();
   std::mutex m_mainMutex;
@@ -382,6 +389,106 @@ TEST(MttRebuyAddonPopupAmounts, MultiplyingAnAmountReportsAnOverflow) {
       EXPECT_EQ(product, c.product);
     }
   }
+}
+
+}  // namespace
+}  // namespace tabletest
+
+namespace tabletest {
+namespace {
+
+// A Dutch player's broke rebuy with the real jurisdiction service, whose
+// buy-in check asks the loopback server's reality-check endpoint; the
+// service's posts reach the table's window as they would reach every window.
+class MttRebuyAddonCheckTest : public MttRebuyAddonPopupTest {
+ protected:
+  void SetUp() override {
+    m_useJurisdictionDouble = false;
+    MttRebuyAddonPopupTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(m_server.IsRunning());
+    Login("NL");
+    auto* config =
+        tndpokerlib::FindTable<tndpokerlib::ITndCommonDBAppConfigTable>(m_db.get(), tndpokerlib::kAppConfigTableGuid);
+    ASSERT_NE(config, nullptr);
+    CTndVariant url;
+    url.SetString(m_server.Url("/canned"));
+    config->SetValue("pokercapi", url);
+    tndpokerlib::STndTableServicesContext context;
+    context.store = [this] { return static_cast<tndpokerlib::ITndPokerAppDB*>(m_db.get()); };
+    context.poster = m_servicePosts.get();
+    context.juggler = [this] { return &m_juggler; };
+    context.findService = [this](const char* guid) -> tndpokerlib::ITndPokerLibService* {
+      return std::string(guid) == tndpokerlib::kHttpListenerPoolServiceGuid ? m_pool.get() : nullptr;
+    };
+    m_service = std::make_shared<tndpokerlib::CTndPokerJurisdictionService>(context);
+    ASSERT_TRUE(m_service->Init(
+        tndpokerlib::testing::ParseJson(R"({"jurisdictionService": {"mandatoryRealityCheckBeforeBuyIn": ["NL"]}})")));
+    ASSERT_TRUE(m_service->Start());
+    m_container->RegisterService(tndpokerlib::kJurisdictionServiceGuid, m_service);
+  }
+  void TearDown() override {
+    m_service.reset();
+    m_pool->Shutdown();
+    MttRebuyAddonPopupTest::TearDown();
+  }
+  void SetReply(const std::string& body) {
+    ASSERT_EQ("set\n", tndpokerlib::testing::HttpCall(m_server.Url("/canned-reply/poker/token/getrcinfo?status=200"),
+                                                      body, true));
+  }
+  // The service's post of `id` for the request, handed to the table's window.
+  void Forward(CTestMttTable& table, uint32_t id, int64_t requestId) {
+    ASSERT_TRUE(m_servicePosts->WaitForPost(id, [requestId](const CTndVariant& data) {
+      return data.ToInt64() == requestId;
+    })) << id;
+    CTndVariant data;
+    data.SetInt64(requestId);
+    PostWithoutSender(table, id, data);
+  }
+
+  CTestHttpServer m_server;
+  std::shared_ptr<tndpokerlib::CHttpListenerPoolService> m_pool =
+      std::make_shared<tndpokerlib::CHttpListenerPoolService>();
+  std::shared_ptr<tndpokerlib::CRecordingPoster> m_servicePosts = std::make_shared<tndpokerlib::CRecordingPoster>();
+  libvint::CJuggler m_juggler;
+  std::shared_ptr<tndpokerlib::CTndPokerJurisdictionService> m_service;
+};
+
+TEST_F(MttRebuyAddonCheckTest, TheLoopbackChecksAnswerOpensTheDutchPopupAndItsAcknowledgementEnablesBuying) {
+  SetReply(R"({"status": "ok", "rcinfo": {"session": 12}})");
+  const auto table = OpenWithOffer(kBroke);
+  ASSERT_TRUE(table && m_popup && m_popup->IsShown());
+  const int64_t id = m_popup->GetCheckId();
+  ASSERT_GT(id, 0) << "the dialog started the check";
+  EXPECT_FALSE(Part(*table, "ButtonBuyIn")->IsEnabled());
+  Forward(*table, tndpokerlib::VRM_TNDPOKERLIB_REALITY_CHECK_POPUP_REQUEST, id);
+  const std::vector<CTndVariant> asks = table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL);
+  ASSERT_EQ(asks.size(), 1u) << "the table is asked for the Dutch popup";
+  EXPECT_EQ(asks[0].ToInt64(), id);
+  EXPECT_FALSE(Part(*table, "ButtonBuyIn")->IsEnabled()) << "held until the player has seen it";
+  // The Dutch popup's confirmation.
+  ASSERT_TRUE(m_service->AcknowledgeRealityCheck(id));
+  Forward(*table, tndpokerlib::VRM_TNDPOKERLIB_BUYIN_CHECK_PASSED, id);
+  EXPECT_TRUE(Part(*table, "ButtonBuyIn")->IsEnabled());
+  Click(*table, "ButtonBuyIn");
+  EXPECT_EQ(Sent("mttrebuy").size(), 1u);
+  {
+    const std::lock_guard lock(m_mainMutex);
+    ASSERT_EQ(m_mainPosts.size(), 1u) << "the closed dialog releases its check";
+    EXPECT_EQ(m_mainPosts[0].second, id);
+  }
+}
+
+TEST_F(MttRebuyAddonCheckTest, AFailedLoopbackCheckShowsTheGenericErrorAndCloses) {
+  SetReply(R"({"status": "error", "errorcode": 7})");
+  const auto table = OpenWithOffer(kBroke);
+  ASSERT_TRUE(table && m_popup && m_popup->IsShown());
+  const int64_t id = m_popup->GetCheckId();
+  ASSERT_GT(id, 0);
+  Forward(*table, tndpokerlib::VRM_TNDPOKERLIB_BUYIN_CHECK_FAILED, id);
+  EXPECT_FALSE(m_popup->IsShown());
+  EXPECT_EQ(table->Queued().size(), 1u) << "the generic error box";
+  EXPECT_TRUE(Sent("mttrebuy").empty());
 }
 
 }  // namespace
