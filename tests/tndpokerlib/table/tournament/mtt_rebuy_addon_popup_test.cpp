@@ -9,10 +9,18 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/itext_field.h"
 #include "libvint/display/text_field.h"
+#include "tests/support/operator_double.h"
 #include "tests/support/test_http_server.h"
 #include "tests/tndpokerlib/table/variants/mtt_table_fixture.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
+#include "tndpokerlib/data/internal/payload_reading.h"
+#include "tndpokerlib/net/command_senders.h"
+#include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/http_listener_pool_service.h"
+#include "tndpokerlib/net/platform_login.h"
+#include "tndpokerlib/net/poker_token_data.h"
+#include "tndpokerlib/net/xmpp_connection_manager.h"
+#include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/controls/slider.h"
 #include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
 #include "tndpokerlib/lobby/stage_lock.h"
@@ -489,6 +497,126 @@ TEST_F(MttRebuyAddonCheckTest, AFailedLoopbackCheckShowsTheGenericErrorAndCloses
   EXPECT_FALSE(m_popup->IsShown());
   EXPECT_EQ(table->Queued().size(), 1u) << "the generic error box";
   EXPECT_TRUE(Sent("mttrebuy").empty());
+}
+
+}  // namespace
+}  // namespace tabletest
+
+namespace tabletest {
+namespace {
+
+// The tournament table's dialog sending its commands over prosody to the
+// operator double: the player u1 logged in at the double and connected, the
+// table's address one of the double's.
+class MttRebuyAddonDoubleTest : public MttRebuyAddonPopupTest {
+ protected:
+  static constexpr const char* kDoubleTable = "table-4711@poker.localhost";
+
+  void SetUp() override {
+    MttRebuyAddonPopupTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(m_double.IsRunning());
+    auto loginPoster = std::make_shared<tndpokerlib::testing::CRecordingPoster>();
+    tndpokerlib::CTndPlatformLogin login(loginPoster, std::make_shared<tndpokerlib::CTndHttpListener2>());
+    ASSERT_TRUE(login.RequestToken(m_double.Url("/poker/gettoken").c_str(), "T1", "client"));
+    ASSERT_TRUE(loginPoster->WaitFor([](const tndpokerlib::testing::SPosted& p) {
+      return p.id == tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED;
+    }));
+    const CTndVariant reply = loginPoster->PostedWithId(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED)[0].data;
+    auto session = std::make_shared<tndpokerlib::CTndPokerTokenData>();
+    ASSERT_TRUE(session->Parse(reply));
+    m_xmpp = std::make_shared<tndpokerlib::CXmppConnectionManager>(m_xmppPoster, session);
+    tndpokerlib::TndSetXmppConnectionManager(m_xmpp);
+    ASSERT_TRUE(m_xmpp->Connect());
+    ASSERT_TRUE(m_xmppPoster->WaitFor([](const tndpokerlib::testing::SPosted& p) {
+      return p.id == tndpokerlib::VRM_TNDPOKERLIB_XMPP_CONNECTION_STATE && p.data.GetMap().count("state") != 0 &&
+             p.data.GetMap().at("state")->ToInt32() == 3;
+    }));
+  }
+  void TearDown() override {
+    if (m_xmpp) m_xmpp->Shutdown();
+    MttRebuyAddonPopupTest::TearDown();
+  }
+  std::shared_ptr<CTestMttTable> OpenAtTheDouble(const std::string& offer) {
+    Tournament(R"("tournamentTags": ["mtt"])");
+    Receive(kThreeTickets);
+    std::shared_ptr<CTestMttTable> table =
+        OpenMttTable([](ITndPokerTable::CPokerTableParameters& parameters) { parameters.tableJid = kDoubleTable; });
+    if (table) NoticeFromDouble(*table, offer);
+    return table;
+  }
+  // A tournament notice the double sends from its table address (which the
+  // table then sends its commands to), as the connection classified it,
+  // handed to the table as the tables manager routes it.
+  void NoticeFromDouble(CTestMttTable& table, const std::string& fields) {
+    ASSERT_TRUE(m_double.SendToClient(
+        kDoubleTable, R"({"tags": ["notify", "tour"], "payLoad": {"instance": "cg000001", )" + fields + "}}"));
+    const size_t wanted = ++m_noticesSent;
+    // The tournament notices among the messages the connection received.
+    std::vector<CTndVariant> notices;
+    ASSERT_TRUE(PassUntil([&] {
+      notices.clear();
+      for (const auto& post : m_xmppPoster->PostedWithId(tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED)) {
+        CTndVariant* data = nullptr;
+        if (!post.data.GetShared() || !post.data.GetShared()->TryGet("data", &data)) continue;
+        if (tndpokerlib::payload::Text(tndpokerlib::payload::Element(tndpokerlib::payload::Member(*data, "tags"), 1)) ==
+            "tour") {
+          notices.push_back(*data);
+        }
+      }
+      return notices.size() >= wanted;
+    }));
+    const CTndVariant record = notices[wanted - 1];
+    ASSERT_TRUE(tndpokerlib::payload::IsMap(record));
+    const int drains = table.Drains();
+    {
+      const std::lock_guard lock(table.GetModuleMutex());
+      table.QueueServerMessage(CTndObject(&record.GetMap()));
+    }
+    ASSERT_TRUE(PassUntil([&] { return table.Drains() > drains && table.GetQueuedServerMessageCount() == 0; }));
+    SettleMtt(table);
+  }
+  // The params of the double's records of the action, once `count` arrived.
+  std::vector<std::string> Received(const std::string& action, int count) {
+    const CTndVariant records = tndpokerlib::testing::ParseJson(
+        m_double.Received("kind=xmpp&to=" + std::string(kDoubleTable) + "&action=" + action, count));
+    std::vector<std::string> params;
+    for (const TndVariantPtr& record : tndpokerlib::payload::Elements(records)) {
+      params.push_back(JsonOf(tndpokerlib::payload::Member(*record, "params")));
+    }
+    return params;
+  }
+
+  COperatorDouble m_double;
+  size_t m_noticesSent = 0;
+  std::shared_ptr<tndpokerlib::testing::CRecordingPoster> m_xmppPoster =
+      std::make_shared<tndpokerlib::testing::CRecordingPoster>();
+  std::shared_ptr<tndpokerlib::CXmppConnectionManager> m_xmpp;
+};
+
+TEST_F(MttRebuyAddonDoubleTest, TheDoubleReceivesTheTicketRebuyTheDeclineAndTheAddOn) {
+  const auto table = OpenAtTheDouble(kBroke);
+  ASSERT_TRUE(table && m_popup && m_popup->IsShown());
+  Slide(*table, 3);
+  Click(*table, "ButtonBuyIn");
+  EXPECT_EQ(Received("mttrebuy", 1),
+            std::vector<std::string>{Json(R"({"buyInType": "ticket", "instance": "cg000001", "multiplier": 3,
+                                               "ticketId": [8101, 8102, 8103], "tid": 4711})")});
+  // A new broke rebuy, declined by the close button, then the add-on by cash.
+  NoticeFromDouble(*table, R"("type": "addon", "cost": 500, "rake": 0, "chips": 5000)");
+  NoticeFromDouble(*table, kBroke);
+  ASSERT_TRUE(m_popup->IsShown());
+  ASSERT_EQ(m_popup->GetMode(), CTndPokerMttRebuyAddonPopup::kRebuy);
+  Click(*table, "ButtonClose");
+  const std::vector<std::string> rebuys = Received("mttrebuy", 2);
+  ASSERT_EQ(rebuys.size(), 2u);
+  EXPECT_EQ(rebuys[1], Json(R"({"buyInType": null, "instance": "cg000001", "tid": 4711})"));
+  ASSERT_EQ(m_popup->GetMode(), CTndPokerMttRebuyAddonPopup::kAddOn);
+  Click(*table, "ButtonBuyIn");
+  EXPECT_EQ(Received("mttaddon", 1),
+            std::vector<std::string>{Json(R"({"buyInType": "real", "instance": "cg000001", "multiplier": 1,
+                                               "tid": 4711})")});
+  EXPECT_FALSE(m_popup->IsShown());
 }
 
 }  // namespace

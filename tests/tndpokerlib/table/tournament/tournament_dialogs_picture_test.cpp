@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "libvint/core/lang_localizer.h"
+#include "libvint/core/localizer_lookup.h"
 #include "platform/folders.h"
 #include "platform/gpu/png_writer.h"
 #include "tests/tndpokerlib/popups/buyin/buyin_test_table.h"
@@ -58,12 +60,26 @@ class TournamentDialogsPictureTest : public variantstest::CTablePictureTest {
     if (HasFatalFailure()) return;
     LoadTexturesAndMakeView();
     if (HasFatalFailure()) return;
+    // The dialogs' texts: the font and the English language file.
+    int64_t request = 0;
+    ASSERT_EQ(m_assets->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
+    CTndVariant font;
+    font.SetKey("id", "DejaVuSans");
+    font.SetKey("file", (Root() + "assets/fonts/DejaVuSans.ttf").c_str());
+    ASSERT_TRUE(m_assets->QueueAssetRecord(request, libvint::EAssetKind::kFont, font));
+    ASSERT_TRUE(m_assets->StartLoading());
+    // The textures' report was the first after the baseline, the font's is the next.
+    ASSERT_EQ(Window(0).WaitFor(m_baseline + 2).size(), m_baseline + 2);
+    m_baseline += 2;
+    ASSERT_TRUE(m_texts.LoadFile((Root() + "assets/lobby/language/en_US.txt").c_str(), "en_US", false));
+    libvint::TndSetLocalizerOverride(&m_texts);
     CreateStages({"stageGameLandscape"});
   }
   void TearDown() override {
     m_rebuyPopup.reset();
     m_playAgainPopup.reset();
     CTablePictureTest::TearDown();
+    libvint::TndSetLocalizerOverride(nullptr);
   }
   // The named object of a stage's records, made on the view.
   void AddObject(const char* stageKey, const char* name) {
@@ -99,6 +115,7 @@ class TournamentDialogsPictureTest : public variantstest::CTablePictureTest {
     return PixelAt(frame, bounds.left + x, bounds.top + y);
   }
 
+  libvint::CLangLocalizer m_texts;
   CRebuyOfferTable m_table;
   std::shared_ptr<tndpokerlib::CTndPokerMttRebuyAddonPopup> m_rebuyPopup;
   std::shared_ptr<tndpokerlib::CTournamentPlayAgainPopup> m_playAgainPopup;
