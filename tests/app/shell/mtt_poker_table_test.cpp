@@ -106,7 +106,7 @@ TEST_F(MttPokerTablePictureTest, TheBreakPopupOverTheTable) {
   ASSERT_FALSE(HasFatalFailure());
   CreateStages({"stageGameLandscape", "stageUILayoutLandscape"});
   Hide({"playerHandHistoryPopup", "tableCentredNotificationPanel", "tableActionUI", "tableAllInEquityGraph",
-        "sit_in_button"});
+        "sit_in_button", "tridoraPlayAgainPopup"});
   ASSERT_FALSE(HasFatalFailure());
   m_view->Unlock();
   tndpokerlib::STndMttBreakPopupSources sources;

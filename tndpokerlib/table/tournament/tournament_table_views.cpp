@@ -6,6 +6,8 @@
 #include "tndpokerlib/table/tournament/poker_mtt_break_simple_popup.h"
 #include "tndpokerlib/table/tournament/poker_mtt_notification_simple_popup.h"
 #include "tndpokerlib/table/tournament/poker_tournament_info_popup_view.h"
+#include "tndpokerlib/table/tournament/poker_mtt_rebuy_addon_popup.h"
+#include "tndpokerlib/table/tournament/tournament_play_again_popup_dialog.h"
 
 namespace tndpokerlib {
 
@@ -19,6 +21,12 @@ void TndRegisterTournamentTableViews(STndTableControlFactories& factories) {
     return std::make_shared<CTndPokerMttNotificationSimplePopup>();
   };
   factories.mttBreakSimplePopup = [](ITndPokerTable&) { return std::make_shared<CTndPokerMttBreakSimplePopup>(); };
+  factories.mttRebuyAddonPopup = [](ITndPokerTable& table) {
+    return std::make_shared<CTndPokerMttRebuyAddonPopup>(table);
+  };
+  factories.tournamentPlayAgainPopup = [](ITndPokerTable& table) {
+    return std::make_shared<CTournamentPlayAgainPopup>(table);
+  };
 }
 
 }  // namespace tndpokerlib

@@ -35,7 +35,7 @@ class SngTablePictureTest : public variantstest::CTablePictureTest {
     CreateStages({"stageGameLandscape", "stageUILayoutLandscape"});
     if (HasFatalFailure()) return;
     Hide({"playerHandHistoryPopup", "tableCentredNotificationPanel", "tableActionUI", "tableAllInEquityGraph",
-          "sit_in_button"});
+          "sit_in_button", "tridoraPlayAgainPopup"});
     if (HasFatalFailure()) return;
     // Six seats, as "getsngs" lists queue 301.
     m_queues.ApplySngList(tndpokerlib::testing::ParseJson(
