@@ -61,6 +61,7 @@
 #include "tndpokerlib/table/seats/hud_view_factories.h"
 #include "tndpokerlib/table/seats/seat_view_factories.h"
 #include "tndpokerlib/table/formats/special_format_views.h"
+#include "tndpokerlib/table/promowidgets/table_promotion_widgets.h"
 #include "tndpokerlib/table/seats/emotion_view_factories.h"
 #include "tndpokerlib/table/table_control_factories.h"
 #include "tndpokerlib/table/tournament/tournament_table_views.h"
@@ -80,6 +81,7 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   tndpokerlib::TndRegisterHUDViewFactories(tableViews);
   tndpokerlib::TndRegisterEmotionViewFactories();
   tndpokerlib::TndRegisterSpecialFormatViews(tableViews);
+  tndpokerlib::TndRegisterTablePromotionWidgets(tableViews);
   tndpokerlib::TndRegisterTournamentTableViews(tableViews);
   tndpokerlib::TndRegisterNotificationViewFactories(tableViews);
   tndpokerlib::TndRegisterComplianceViewFactories(tableViews);

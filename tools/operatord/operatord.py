@@ -40,6 +40,7 @@ import client_services
 import compliance
 import identities
 import jackpot_extras
+import jackpot_queues
 import lobby_lists
 import login_pages
 import mtt_buyins
@@ -363,6 +364,7 @@ class OperatorDouble:
         cash_tables.on_command(self, component, client, command)
         mtt_tables.on_command(self, component, client, command)
         sng_tables.on_command(self, component, client, command)
+        jackpot_queues.on_command(self, component, client, command)
         lobby_lists.on_command(self, component, client, command)
         if buyins.answer_command(self, component, client, command):
             return
@@ -616,6 +618,8 @@ def make_handler(double):
             elif table_services.control(double, self, method, name, query, body):
                 pass
             elif jackpot_extras.control(double, self, method, name, body):
+                pass
+            elif jackpot_queues.control(double, self, method, name, body):
                 pass
             elif buyins.control(double, self, method, name, body):
                 pass
