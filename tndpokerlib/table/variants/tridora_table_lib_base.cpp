@@ -130,14 +130,14 @@ class CFrameStep : public libvint::IAnimateable {
 
 }  // namespace
 
+TTndString<char> CTridoraTableLibBase::DefinitionPathFor(const CTndVariant& defines, bool desktop) {
+  const char* brand = IsMap(defines) && MemberPointer(defines, kBrandDefine) != nullptr ? "quorvel" : "tridora";
+  return TTndString<char>::Format(desktop ? kDesktopDefinitionPathFormat : kDefinitionPathFormat, brand);
+}
+
 CTridoraTableLibBase::CTridoraTableLibBase() {
-  bool quorvel = false;
-  if (CTndPokerLibApp* app = CTndPokerLibApp::GetPokerLibApp()) {
-    quorvel = MemberPointer(app->GetDefines(), kBrandDefine) != nullptr;
-  }
-  const char* brand = quorvel ? "quorvel" : "tridora";
-  SetTableDefinitionPath(
-      TTndString<char>::Format(IsDesktop() ? kDesktopDefinitionPathFormat : kDefinitionPathFormat, brand));
+  CTndPokerLibApp* app = CTndPokerLibApp::GetPokerLibApp();
+  SetTableDefinitionPath(DefinitionPathFor(app != nullptr ? app->GetDefines() : CTndVariant(), IsDesktop()));
   ITndPokerAppDB* store = TndGetPokerDataStore();
   if (store == nullptr) return;
   m_sngQueues = FindTable<ITndPokerDBSNGQueuesTable>(store, kSngQueuesTableGuid);

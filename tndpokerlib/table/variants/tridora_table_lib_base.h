@@ -82,6 +82,10 @@ class CTridoraTableLibBase : public CTndPokerTableBase {
   // Posted by the tournament data listener to the table's own window.
   static constexpr uint32_t kTournamentDataUpdated = 0x7ffd0110;
 
+  // The definition path for the application's defines and form factor:
+  // brand word "quorvel" with kBrandDefine, else "tridora".
+  static TTndString<char> DefinitionPathFor(const CTndVariant& defines, bool desktop);
+
   CTridoraTableLibBase();
   ~CTridoraTableLibBase() override;
 
