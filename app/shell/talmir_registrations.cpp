@@ -17,6 +17,7 @@
 #include "app/shell/operator_web_ui_page.h"
 #include "app/shell/replayer_table.h"
 #include "app/shell/sng_poker_table.h"
+#include "app/shell/tridora_table.h"
 #include "app/shell/talmir_biometric_credential_service.h"
 #include "app/shell/talmir_login_manager.h"
 #include "app/shell/talmir_mode_flags_service.h"
@@ -110,6 +111,7 @@ void TalmirRegisterGameModules(libvint::CGameModulesManager& modules) {
   modules.RegisterGameModule(CLumora20CashGameTable::kModuleName, [] { return new CLumora20CashGameTable(); });
   modules.RegisterGameModule(CMttPokerTable::kModuleName, [] { return new CMttPokerTable(); });
   modules.RegisterGameModule(CSngPokerTable::kModuleName, [] { return new CSngPokerTable(); });
+  modules.RegisterGameModule(CTridoraTable::kModuleName, [] { return new CTridoraTable(); });
 }
 
 void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator) {
