@@ -168,6 +168,22 @@ class CTridoraTableLibBase : public CTndPokerTableBase {
   const TTndString<char>& GetPlacesText() const { return m_placesText; }
   const TTndString<char>& GetCountText() const { return m_countText; }
 
+  // Queue, buy-in and promotion helpers (tridora_table_lib_base_queue.cpp,
+  // tridora_table_lib_base_promotions.cpp).
+  // The first queue entry [SNG id, registered, seats, ...] of a
+  // "notify"/"sngqueue" payload: its SNG id and the players still awaited,
+  // max(0, seats - registered); positions past the entry's end count as 0.
+  // False when the payload lists no queue.
+  static bool ReadAwaitedPlayers(const CTndVariant& payload, int32_t& sngId, int32_t& awaited);
+  // The extra parameters of "joinSNGQueues" under the current settings:
+  // {"disableExtra": true} when the player switched the extra feature off
+  // and the configuration leaves the choice to the player, else empty.
+  static CTndObject JoinExtraParameters();
+  // The launch promotion's jackpot: floor(buy-in x multiplier + 0.5) in
+  // single precision; the SNG queue's multiplier stands in for a 0, and
+  // 1000 for both at 0.
+  static int64_t LaunchJackpotValue(int64_t buyIn, uint32_t multiplier, float queueMultiplier);
+
  protected:
   // The core's operations the jackpot table changes.
   void OnAppPause() override;
@@ -226,6 +242,9 @@ class CTridoraTableLibBase : public CTndPokerTableBase {
   void OnTokenWinAnimationStarted();
   void OnTokenWinAnimationDone();
   void OnJackpotCountdownNudgeShown();
+  // The play-again popup's answer: join again (4) with the choice's data,
+  // else the table's choice handler.
+  void OnPlayAgainChoice(int32_t choice, const CTndVariant& data);
 
   // Fields, in the table's order.
   std::shared_ptr<ITridoraLottery> m_lottery;
