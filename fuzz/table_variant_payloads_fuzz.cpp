@@ -10,7 +10,9 @@
 // details (the "hello" details, an extra-feature offer and the "jpsngextra"
 // notice, each as a record or its "lotteryDetails"): an accepted elimination
 // order is a permutation of the modes, a drawn prize names a mode in range,
-// and every mode's prize description reads without fault.
+// and every mode's prize description reads without fault. The jackpot
+// table's queue notice: the awaited players of its first entry are never
+// negative, whatever the entry holds.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +28,7 @@
 #include "tndpokerlib/table/formats/tridora_lottery.h"
 #include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
 #include "tndpokerlib/table/variants/lumora20_cash_game_table_lib_base.h"
+#include "tndpokerlib/table/variants/tridora_table_lib_base.h"
 
 namespace {
 
@@ -144,6 +147,12 @@ void ReadJackpotPayload(const CTndVariant& payload) {
   }
 }
 
+void ReadJackpotQueueNotice(const CTndVariant& payload) {
+  int32_t sngId = 0;
+  int32_t awaited = -1;
+  if (tndpokerlib::CTridoraTableLibBase::ReadAwaitedPlayers(payload, sngId, awaited) && awaited < 0) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -152,11 +161,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadCashPayload(record);
   ReadFastCashPayload(record);
   ReadJackpotPayload(record);
+  ReadJackpotQueueNotice(record);
   CTndVariant* payload = nullptr;
   if (record.GetType() == CTndVariant::TYPE_MAP && record.TryGet("payLoad", &payload) && payload != nullptr) {
     ReadCashPayload(*payload);
     ReadFastCashPayload(*payload);
     ReadJackpotPayload(*payload);
+    ReadJackpotQueueNotice(*payload);
   }
   return 0;
 }

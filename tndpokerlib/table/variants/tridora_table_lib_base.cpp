@@ -263,6 +263,7 @@ void CTridoraTableLibBase::BuildUIStage(libvint::IStage* stage) {
   if (stage == nullptr) return;
   m_uiLayout = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(kUILayoutObject));
   if (m_uiLayout != nullptr) m_uiLayout->SetVisible(false);
+  HidePromotionWidgetObjects(stage);
   if (Factories().tridoraWaitingScreenLayoutUI) m_waitingText = Factories().tridoraWaitingScreenLayoutUI();
   if (!InstallView(m_waitingText, stage, kWaitingQueueTextObject, kComponentUILayout)) m_waitingText.reset();
   if (Factories().tridoraBlindsPanel) m_blindsPanel = Factories().tridoraBlindsPanel(*this);

@@ -245,6 +245,9 @@ class CTridoraTableLibBase : public CTndPokerTableBase {
   // The play-again popup's answer: join again (4) with the choice's data,
   // else the table's choice handler.
   void OnPlayAgainChoice(int32_t choice, const CTndVariant& data);
+  // The widgets made on demand wait hidden on the UI-layout stage (the
+  // creator shows every object).
+  void HidePromotionWidgetObjects(libvint::IStage* stage);
 
   // Fields, in the table's order.
   std::shared_ptr<ITridoraLottery> m_lottery;

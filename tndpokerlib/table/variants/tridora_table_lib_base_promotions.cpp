@@ -7,6 +7,8 @@
 #include <string>
 
 #include "libvint/core/boss.h"
+#include "libvint/core/istage.h"
+#include "libvint/display/display_object.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/localizer_lookup.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
@@ -233,6 +235,14 @@ void CTridoraTableLibBase::OnSngResultDialogResult(int32_t result) {
   request.SetKey("promoGameId", CTndVariant(kBonusTimeGameId));
   request.SetKey("promoGameData", gameData);
   if (libvint::CBoss* boss = libvint::CBoss::FindInstance()) boss->PostMessage(kOpenPromoGame, request);
+}
+
+void CTridoraTableLibBase::HidePromotionWidgetObjects(libvint::IStage* stage) {
+  if (stage == nullptr) return;
+  CTndStageLock lock(stage);
+  for (const char* name : {kBoostPrizePopupObject, kProgressNudgeObject, kTokenWinAnimationObject}) {
+    if (auto* object = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(name))) object->SetVisible(false);
+  }
 }
 
 void CTridoraTableLibBase::OnBeforeAssetsLoad() {}

@@ -142,13 +142,15 @@ class CTestTridoraTable : public tndpokerlib::CTridoraTableLibBase {
 // popup and the priority-error box. Tables open through the tables manager.
 class CTridoraQueueTest : public tabletest::CCashTableTest {
  protected:
-  // Queue 401: three seats, Hold'em, buy-in 1.00; 402: buy-in 5.00; 405: Omaha.
+  // Queue 401: three seats, Hold'em, buy-in 1.00; 402: buy-in 5.00; 403: free; 405: Omaha.
   static constexpr const char* kJackpotQueues =
       R"({"tags": ["getsngs", "ok"], "payLoad": {"games": [
           {"sngid": 401, "playing": 27, "queued": 2, "rules": {"buyIn": 100, "minimumPlayers": 3, "game": "HoldEm",
            "tournamentType": "JPSNG", "tournamentTags": ["jackpot"], "levelLength": 120, "stack": 500,
            "maxMultiplier": 200}},
           {"sngid": 402, "playing": 9, "queued": 0, "rules": {"buyIn": 500, "minimumPlayers": 3, "game": "HoldEm",
+           "tournamentType": "JPSNG", "tournamentTags": ["jackpot"], "levelLength": 120, "stack": 500}},
+          {"sngid": 403, "playing": 3, "queued": 0, "rules": {"buyIn": 0, "minimumPlayers": 3, "game": "HoldEm",
            "tournamentType": "JPSNG", "tournamentTags": ["jackpot"], "levelLength": 120, "stack": 500}},
           {"sngid": 405, "playing": 3, "queued": 1, "rules": {"buyIn": 200, "minimumPlayers": 3, "game": "Omaha",
            "tournamentType": "JPSNG", "tournamentTags": ["jackpot"], "levelLength": 120, "stack": 500}}]}})";

@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/tndpokerlib/table/variants/tridora_table_fixture_queue.h"
+#include "tndpokerlib/data/ipromotions_helper_service.h"
+#include "tndpokerlib/popups/buyin/buyin_messages.h"
+#include "tndpokerlib/promotions/ipoker_promotion_games_manager.h"
+#include "tndpokerlib/table/promowidgets/promo_widget_messages.h"
+#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/table/tournament/tournament_play_again_params.h"
+
+namespace tridoraqueuetest {
+namespace {
+
+using tndpokerlib::CTridoraTableLibBase;
+using tndpokerlib::STournamentPlayAgainParams;
+using tndpokerlib::testing::ParseJson;
+
+constexpr uint32_t kCloseRequest = tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST;
+
+// The promotion games manager, running or not running the bonus time.
+class CGamesManagerDouble : public tndpokerlib::ITndPokerPromotionGamesManager {
+ public:
+  int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
+  bool Init(const CTndVariant&) override { return true; }
+  void Shutdown() override {}
+  bool Start() override { return true; }
+  bool Stop() override { return true; }
+  bool IsGameRunning(const TTndString<char>& gameId) override { return running && gameId == "bonustime"; }
+
+  bool running = false;
+};
+
+// The jackpot table with the promotions hub and the games manager in the
+// container, its prizes per place drawn (500, 200, 200) at queue 401's
+// buy-in of 1.00.
+class TridoraTablePromotionsTest : public CTridoraQueueTest {
+ protected:
+  void SetUp() override {
+    CTridoraQueueTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(m_container->RegisterService(tndpokerlib::kPromotionsHelperServiceGuid, m_hub));
+    ASSERT_TRUE(m_container->RegisterService(tndpokerlib::kPromotionGamesManagerGuid, m_games));
+    m_table = OpenJackpotTable(R"({"sngId": 401, "instance": "jp0000p1", "specific": {"skipbuyinpopup": true}})");
+    ASSERT_TRUE(m_table);
+    const std::lock_guard lock(m_table->GetModuleMutex());
+    m_table->ApplyLotteryDetails(ParseJson(R"({"totalPrizes": {"prizes": [
+        {"prize": {"value": 500}, "first": 1, "last": 1}, {"prize": {"value": 200}, "first": 2, "last": 3}]}})"));
+    ASSERT_EQ(m_table->GetPrizePerPlace(), (std::vector<int64_t>{500, 200, 200}));
+    ASSERT_EQ(m_table->GetBuyIn(), 100);
+    ASSERT_TRUE(m_table->GetPlayAgainPopup()) << "the definition's play-again popup";
+  }
+  void TearDown() override {
+    m_table.reset();
+    CTridoraQueueTest::TearDown();
+  }
+  // The record the table gives the play-again popup for a result.
+  STournamentPlayAgainParams Result(const std::vector<TTndString<char>>& values, const TTndString<char>& footer = "") {
+    const size_t before = m_views->Read(&tabletest::SSngViewLog::playAgainOpens).size();
+    {
+      const std::lock_guard lock(m_table->GetModuleMutex());
+      m_table->ShowPlayAnotherDialog("table.dialogs.sng.win", values, nullptr, footer);
+    }
+    const std::vector<STournamentPlayAgainParams> opens = m_views->Read(&tabletest::SSngViewLog::playAgainOpens);
+    EXPECT_EQ(opens.size(), before + 1);
+    return opens.empty() ? STournamentPlayAgainParams() : opens.back();
+  }
+  // The bonus-time choice of the popup; the promotion game's data, as JSON.
+  std::string BonusTimeChoice(const STournamentPlayAgainParams& params) {
+    const size_t games = m_recorder->Of(CTridoraTableLibBase::kOpenPromoGame).size();
+    params.resultCallback(3, CTndVariant());
+    Settle(*m_table);
+    EXPECT_TRUE(PassUntil([&] { return m_recorder->Of(CTridoraTableLibBase::kOpenPromoGame).size() > games; }));
+    const CTndVariant request = m_recorder->Of(CTridoraTableLibBase::kOpenPromoGame).back().data;
+    EXPECT_EQ(Text(request, "promoGameId"), "bonustime");
+    CTndVariant* data = nullptr;
+    return request.TryGet("promoGameData", &data) ? JsonOf(*data) : "(none)";
+  }
+  static std::string Text(const CTndVariant& record, const char* key) {
+    CTndVariant* value = nullptr;
+    return record.TryGet(key, &value) ? std::string(value->ToString().c_str()) : "";
+  }
+  std::string Money(int64_t amount) { return m_formatter->FormatMoney(amount, 1).c_str(); }
+  static tndpokerlib::TndTridoraPhasePtr Jackpot(int32_t sngId, uint32_t played, uint32_t rounds, uint32_t multiplier) {
+    auto jackpot = std::make_shared<tndpokerlib::STridoraLaunchPromoJackpotHitData>();
+    jackpot->sngId = sngId;
+    jackpot->tournamentsPlayed = played;
+    jackpot->maxRounds = rounds;
+    jackpot->guaranteedMultiplier = multiplier;
+    jackpot->active = true;
+    return jackpot;
+  }
+
+  std::shared_ptr<promotest::CPromotionsHubDouble> m_hub = std::make_shared<promotest::CPromotionsHubDouble>();
+  std::shared_ptr<CGamesManagerDouble> m_games = std::make_shared<CGamesManagerDouble>();
+  promotest::CTridoraPromoItemDouble m_launch;
+  promotest::CTridora21ItemDouble m_wheel;
+  promotest::CBonusTimeItemDouble m_bonusTime;
+  std::shared_ptr<CTestTridoraTable> m_table;
+};
+
+TEST_F(TridoraTablePromotionsTest, ThePrizeOfThePlaceAndTheCelebrationLook) {
+  struct SCase {
+    const char* name;
+    std::vector<TTndString<char>> values;
+    int32_t place;
+    int64_t prize;
+    bool celebration;
+  };
+  const SCase cases[] = {
+      {"the winner", {"1", "5.00"}, 1, 500, true},   {"second place", {"2", "2.00"}, 2, 200, false},
+      {"third place", {"3", "2.00"}, 3, 200, false}, {"a place beyond the prizes", {"4", "-"}, 4, 0, false},
+      {"no number", {"first", "5.00"}, 0, 0, false},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const STournamentPlayAgainParams params = Result(c.values, "given footer");
+    EXPECT_EQ(params.place, c.place);
+    EXPECT_EQ(params.amountWon, c.prize);
+    EXPECT_EQ(params.trophyLayout, c.celebration) << "5 x the buy-in of 100";
+    EXPECT_EQ(params.buyInSngId, 401u);
+    EXPECT_EQ(params.bottomText, "given footer") << "no promotion";
+    EXPECT_EQ(params.message, "table.dialogs.sng.win");
+    ASSERT_EQ(params.values.size(), c.values.size());
+    EXPECT_EQ(params.values[0].ToString(), c.values[0]);
+    EXPECT_FALSE(params.bonusTimeOffer);
+  }
+  // With a free buy-in every finish celebrates (0 >= 0).
+  PostFromStage(*m_table, tndpokerlib::VRM_TNDPOKERLIB_JOIN_TRIDORA_SNG, ParseJson(R"({"id": 403})"));
+  {
+    const std::lock_guard lock(m_table->GetModuleMutex());
+    ASSERT_EQ(m_table->GetBuyIn(), 0);
+  }
+  const STournamentPlayAgainParams free = Result({"4", "-"});
+  EXPECT_EQ(free.amountWon, 0);
+  EXPECT_TRUE(free.trophyLayout);
+  // A result list of one value takes the table's box.
+  const size_t opens = m_views->Read(&tabletest::SSngViewLog::playAgainOpens).size();
+  {
+    const std::lock_guard lock(m_table->GetModuleMutex());
+    m_table->ShowPlayAnotherDialog("table.dialogs.sng.win", {"1"}, nullptr, "");
+  }
+  EXPECT_EQ(m_views->Read(&tabletest::SSngViewLog::playAgainOpens).size(), opens);
+  EXPECT_EQ(m_table->Boxes().size(), 1u);
+}
+
+TEST_F(TridoraTablePromotionsTest, TheJackpotValueOfTheLaunchPromotion) {
+  struct SCase {
+    int64_t buyIn;
+    uint32_t multiplier;
+    float queueMultiplier;
+    int64_t value;
+  };
+  const SCase cases[] = {
+      {500, 0, 0.0f, 500000}, {500, 7, 0.0f, 3500}, {100, 0, 200.0f, 20000},       {100, 3, 200.0f, 300},
+      {333, 0, 1.5f, 500},    {0, 0, 0.0f, 0},      {16777217, 1, 0.0f, 16777216},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.buyIn) + " x " + std::to_string(c.multiplier));
+    EXPECT_EQ(CTridoraTableLibBase::LaunchJackpotValue(c.buyIn, c.multiplier, c.queueMultiplier), c.value);
+  }
+}
+
+TEST_F(TridoraTablePromotionsTest, TheFooterOfTheLaunchPromotionAndTheTokenWheel) {
+  m_hub->items = {&m_launch, &m_wheel};
+  struct SCase {
+    const char* name;
+    tndpokerlib::TndTridoraPhasePtr jackpot;
+    bool timeBased;
+    bool mystery;
+    bool nextRound;
+    bool wheelOptIn;
+    std::string text;
+    // The footer's text properties: the launch promotion's, the wheel's or none.
+    std::string textProps;
+  };
+  const std::string wheelText = "Your token wheel is waiting in the lobby";
+  const SCase cases[] = {
+      {"both multipliers 0: x 1000", Jackpot(402, 2, 5, 0), false, false, false, false,
+       "Jackpot " + Money(500000) + ": 3 games left at " + Money(500) + " Hold'em", R"({"color": 4294956367})"},
+      {"the jackpot's own multiplier", Jackpot(402, 0, 4, 7), false, false, false, false,
+       "Jackpot " + Money(3500) + ": 4 games left at " + Money(500) + " Hold'em", R"({"color": 4294956367})"},
+      {"the queue's multiplier", Jackpot(401, 6, 4, 0), false, false, false, false,
+       "Jackpot " + Money(20000) + ": 0 games left at " + Money(100) + " Hold'em", R"({"color": 4294956367})"},
+      {"the mystery round", nullptr, false, true, true, false, "The mystery jackpot starts soon: play again!",
+       R"({"color": 4294956367})"},
+      {"a mystery without a next round: the wheel", nullptr, false, true, false, false, wheelText,
+       R"({"color": 4286635754})"},
+      {"a jackpot without its queue: the wheel", Jackpot(999, 0, 3, 0), false, false, false, false, wheelText,
+       R"({"color": 4286635754})"},
+      {"time-based: the wheel", Jackpot(402, 0, 3, 0), true, false, false, false, wheelText,
+       R"({"color": 4286635754})"},
+      {"the wheel with an opt-in left", nullptr, true, false, false, true, "given", "null"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_launch.active = c.jackpot;
+    m_launch.timeBased = c.timeBased;
+    m_launch.mystery = c.mystery;
+    m_launch.nextRound = c.nextRound;
+    m_wheel.canOptIn = c.wheelOptIn;
+    const STournamentPlayAgainParams params = Result({"2", "2.00"}, "given");
+    EXPECT_EQ(params.bottomText, c.text);
+    EXPECT_EQ(JsonOf(params.bottomInfo), Json(c.textProps));
+  }
+}
+
+TEST_F(TridoraTablePromotionsTest, AFooterEntryTakesItsLanguageTextElseItsLiteral) {
+  struct SCase {
+    const char* name;
+    std::string entry;
+    std::string text;
+    std::string image;
+  };
+  const SCase cases[] = {
+      {"a known language id", R"({"langIdText": "tridora21.playAgain.footer", "text": "literal"})",
+       "Your token wheel is waiting in the lobby", "null"},
+      {"a language id the texts lack", R"({"langIdText": "tridora21.no.such.text", "text": "literal"})", "literal",
+       "null"},
+      {"a literal that is no text", R"({"text": 12})", "", "null"},
+      {"neither", R"({"imageObjProps": {"texture": "x"}})", "before", R"({"texture": "x"})"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    STournamentPlayAgainParams record;
+    TTndString<char> footer = "before";
+    {
+      const std::lock_guard lock(m_table->GetModuleMutex());
+      m_table->ApplyFooterEntry(ParseJson(c.entry), footer, record);
+    }
+    EXPECT_EQ(footer, c.text);
+    EXPECT_EQ(JsonOf(record.bottomImage), Json(c.image));
+  }
+}
+
+TEST_F(TridoraTablePromotionsTest, TheBonusTimeChoiceAtTheWindowLimitAndItsTokenHandedOutOnce) {
+  m_hub->items = {&m_bonusTime};
+  {
+    const std::lock_guard lock(m_bonusTime.mutex);
+    m_bonusTime.tokens["jp0000p1"] = "tok-1";
+  }
+  {
+    const std::lock_guard lock(m_table->GetModuleMutex());
+    EXPECT_FALSE(m_table->MayDropFromQueue()) << "a verified token keeps the table";
+  }
+  const STournamentPlayAgainParams params = Result({"1", "5.00"});
+  EXPECT_TRUE(params.bonusTimeOffer);
+  ASSERT_TRUE(params.resultCallback);
+  // Below the window limit: the token goes with the game, the table stays.
+  m_container->maxAppWindows = 2;
+  EXPECT_EQ(BonusTimeChoice(params), Json(R"({"instance": "jp0000p1", "token": "tok-1"})"));
+  EXPECT_TRUE(m_table->Payloads(kCloseRequest).empty());
+  {
+    const std::lock_guard lock(m_table->GetModuleMutex());
+    EXPECT_TRUE(m_table->MayDropFromQueue()) << "the token is gone";
+  }
+  // The game already runs: no window check; the token went with the first.
+  m_container->maxAppWindows = 1;
+  m_games->running = true;
+  EXPECT_EQ(BonusTimeChoice(params), Json(R"({"instance": "jp0000p1"})"));
+  EXPECT_TRUE(m_table->Payloads(kCloseRequest).empty());
+  // At the limit the table makes room and the game starts all the same.
+  m_games->running = false;
+  const int64_t id = static_cast<int64_t>(m_table->GetTableParameters()->moduleId);
+  const size_t games = m_recorder->Of(CTridoraTableLibBase::kOpenPromoGame).size();
+  params.resultCallback(3, CTndVariant());
+  m_table.reset();
+  ASSERT_TRUE(PassUntil([&] { return m_recorder->Of(CTridoraTableLibBase::kOpenPromoGame).size() > games; }));
+  EXPECT_EQ(JsonOf(m_recorder->Of(CTridoraTableLibBase::kOpenPromoGame).back().data),
+            Json(R"({"promoGameId": "bonustime", "promoGameData": {"instance": "jp0000p1"}})"));
+  EXPECT_TRUE(PassUntil([&] { return Modules()->GetGameModule(id) == nullptr; })) << "closed for the game";
+}
+
+TEST_F(TridoraTablePromotionsTest, JoinAgainPostsTheChoicesEntries) {
+  const STournamentPlayAgainParams params = Result({"2", "2.00"});
+  ASSERT_TRUE(params.resultCallback);
+  const size_t joins = m_table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_JOIN_TRIDORA_SNG).size();
+  params.resultCallback(4, CTndVariant());
+  params.resultCallback(4, ParseJson("[]"));
+  params.resultCallback(4, ParseJson(R"({"id": 402, "ticket": 7001})"));
+  Settle(*m_table);
+  const std::vector<CTndVariant> posted = m_table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_JOIN_TRIDORA_SNG);
+  ASSERT_EQ(posted.size(), joins + 1) << "only a choice with entries";
+  EXPECT_EQ(JsonOf(posted.back()), Json(R"({"id": 402, "ticket": 7001})"));
+  EXPECT_EQ(Joins().back(),
+            Json(R"({"sngids": [402], "instance": "jp0000p1", "buyInType": "ticket", "ticketId": 7001})"));
+}
+
+TEST_F(TridoraTablePromotionsTest, TheBoostPrizePopupAfterTheBoostViewAndTheNudgeBesideTheCountdown) {
+  // The boost view hid: its prize popup shows only for a prize.
+  PostFromStage(*m_table, CTridoraTableLibBase::kBoostViewHidden);
+  {
+    const std::lock_guard lock(m_table->GetModuleMutex());
+    EXPECT_EQ(m_table->GetBoostPrizeId(), 0);
+    libvint::IStage* stage = m_table->GetUILayoutStage();
+    auto* popup = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("tridoraBoostPromoPrizePopup"));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->IsVisible()) << "no prize: nothing";
+  }
+  // A token tier without an animation ends its sequence at once.
+  const size_t done = m_table->Payloads(CTridoraTableLibBase::kTokenWinAnimationDone).size();
+  PostFromStage(*m_table, CTridoraTableLibBase::kTokenPromoTierReached, ParseJson(R"({"tier": 1})"));
+  EXPECT_EQ(m_table->Payloads(CTridoraTableLibBase::kTokenWinAnimationDone).size(), done + 1);
+  // The countdown nudge showing leaves the slot to it.
+  PostFromStage(*m_table, CTridoraTableLibBase::kJackpotCountdownNudgeShown);
+  const std::lock_guard lock(m_table->GetModuleMutex());
+  EXPECT_TRUE(m_table->IsNoTableNudgeShown());
+}
+
+}  // namespace
+}  // namespace tridoraqueuetest
