@@ -135,6 +135,13 @@ TTndString<char> CTridoraTableLibBase::DefinitionPathFor(const CTndVariant& defi
   return TTndString<char>::Format(desktop ? kDesktopDefinitionPathFormat : kDefinitionPathFormat, brand);
 }
 
+int32_t CTridoraTableLibBase::CelebrationFactorOf(const CTndVariant& variables) {
+  const CTndVariant* factor =
+      IsMap(variables) ? MemberPointer(variables, "tridoraBuyInFactorForCelebrationPopup") : nullptr;
+  const int32_t value = factor != nullptr && payload::IsReadableNumber(*factor) ? Int32Of(factor) : 0;
+  return value > 0 ? value : kDefaultCelebrationFactor;
+}
+
 CTridoraTableLibBase::CTridoraTableLibBase() {
   CTndPokerLibApp* app = CTndPokerLibApp::GetPokerLibApp();
   SetTableDefinitionPath(DefinitionPathFor(app != nullptr ? app->GetDefines() : CTndVariant(), IsDesktop()));
@@ -194,7 +201,8 @@ bool CTridoraTableLibBase::InstallView(const std::shared_ptr<ITndAppCommonUIView
         TTndString<char>::Format("[CTridoraTableLibBase::InstallView] No view on \"%s\"", objectName));
     return false;
   }
-  AddModuleComponent(view);
+  // Only the stage kind's list holds the view: views that reach the table
+  // in their destructor must go before the core does.
   AttachComponent(view, kind);
   if (messageCallback) {
     if (auto callback = std::dynamic_pointer_cast<libvint::IWindowMessageCallback>(view)) AddMessageCallback(callback);
@@ -206,10 +214,7 @@ void CTridoraTableLibBase::CreateStages() {
   CTndPokerTableBase::CreateStages();
   if (m_loadedStepPosted) return;
   m_loadedStepPosted = true;
-  if (const CTndVariant* factor = MemberPointer(GetVariables(), "tridoraBuyInFactorForCelebrationPopup")) {
-    const int32_t value = payload::IsReadableNumber(*factor) ? factor->ToInt32() : kDefaultCelebrationFactor;
-    m_celebrationFactor = value > 0 ? value : kDefaultCelebrationFactor;
-  }
+  m_celebrationFactor = CelebrationFactorOf(GetVariables());
   PostTableMessage(kTableLoadedStep);
   StartFrameStep();
 }

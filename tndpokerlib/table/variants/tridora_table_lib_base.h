@@ -86,6 +86,11 @@ class CTridoraTableLibBase : public CTndPokerTableBase {
   // brand word "quorvel" with kBrandDefine, else "tridora".
   static TTndString<char> DefinitionPathFor(const CTndVariant& defines, bool desktop);
 
+  // "tridoraBuyInFactorForCelebrationPopup" of the definition's variables:
+  // an integer (floats truncated, text read as decimal, a bool as 0 or 1);
+  // absent, of another kind or not above 0 gives 5.
+  static int32_t CelebrationFactorOf(const CTndVariant& variables);
+
   CTridoraTableLibBase();
   ~CTridoraTableLibBase() override;
 
