@@ -20,7 +20,8 @@ answers and its control endpoints:
   "$sng" and "$tournament" stand for the join's instance, queue id and a
   tournament id of its own (890001 onwards);
 - POST /control/jackpot-table {"hold": true} keeps the next joins in the
-  queue until {"start": true}; {"hold": false} starts them at the delay again.
+  queue until {"start": true}; {"hold": false} starts them at the delay again;
+  {"join": {"instance", "sng"}} queues a join as if the client had sent it.
 The "jpsngextra" answer itself is jackpot_extras.py's.
 """
 
@@ -93,20 +94,24 @@ def on_command(double, component, client, command):
         return
     params = command.get("params") or {}
     ids = params.get("sngids")
-    instance = params.get("instance")
-    if not isinstance(instance, str) or not isinstance(ids, list) or len(ids) != 1 or seats_of(ids[0]) == 0:
+    if isinstance(ids, list) and len(ids) == 1:
+        join(double, params.get("instance"), ids[0], client)
+
+
+def join(double, instance, sng_id, client):
+    if not isinstance(instance, str) or seats_of(sng_id) == 0:
         return
     state = state_of(double)
     with state.lock:
-        join = {"instance": instance, "sng": ids[0], "tournament": state.next_tournament, "client": client}
+        entry = {"instance": instance, "sng": sng_id, "tournament": state.next_tournament, "client": client}
         state.next_tournament += 1
-    queue_notice(double, join, REGISTERED)
+    queue_notice(double, entry, REGISTERED)
     with state.lock:
         if state.hold:
-            state.held.append(join)
+            state.held.append(entry)
             return
         delay = state.delay
-    threading.Timer(delay, start, (double, join)).start()
+    threading.Timer(delay, start, (double, entry)).start()
 
 
 def control(double, handler, method, name, body):
@@ -114,6 +119,8 @@ def control(double, handler, method, name, body):
     if method != "POST" or name != "jackpot-table":
         return False
     request = handler.json_body(body)
+    if isinstance(request.get("join"), dict):
+        join(double, request["join"].get("instance"), request["join"].get("sng"), "")
     state = state_of(double)
     with state.lock:
         if "hold" in request:
