@@ -41,6 +41,7 @@ import compliance
 import identities
 import jackpot_extras
 import jackpot_queues
+import jackpot_tables
 import lobby_lists
 import login_pages
 import mtt_buyins
@@ -364,7 +365,8 @@ class OperatorDouble:
         cash_tables.on_command(self, component, client, command)
         mtt_tables.on_command(self, component, client, command)
         sng_tables.on_command(self, component, client, command)
-        jackpot_queues.on_command(self, component, client, command)
+        if not jackpot_queues.refuse(self, component, client, command):
+            jackpot_tables.on_command(self, component, client, command)
         lobby_lists.on_command(self, component, client, command)
         if buyins.answer_command(self, component, client, command):
             return
@@ -639,7 +641,8 @@ def make_handler(double):
                 pass
             elif mtt_tables.control(double, self, method, name, body):
                 pass
-            elif sng_tables.control(double, self, method, name, body):
+            elif sng_tables.control(double, self, method, name, body) or \
+                    jackpot_tables.control(double, self, method, name, body):
                 pass
             elif replays.control(double, self, method, name, body):
                 pass
@@ -696,6 +699,7 @@ def main():
     cash_tables.add_arguments(parser)
     mtt_tables.add_arguments(parser)
     sng_tables.add_arguments(parser)
+    jackpot_tables.add_arguments(parser)
     options = parser.parse_args()
     logging.basicConfig(level=logging.INFO if options.verbose else logging.ERROR, stream=sys.stderr)
     folder = tempfile.mkdtemp(prefix="operatord-")

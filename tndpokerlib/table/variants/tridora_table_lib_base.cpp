@@ -135,6 +135,13 @@ TTndString<char> CTridoraTableLibBase::DefinitionPathFor(const CTndVariant& defi
   return TTndString<char>::Format(desktop ? kDesktopDefinitionPathFormat : kDefinitionPathFormat, brand);
 }
 
+int32_t CTridoraTableLibBase::CelebrationFactorOf(const CTndVariant& variables) {
+  const CTndVariant* factor =
+      IsMap(variables) ? MemberPointer(variables, "tridoraBuyInFactorForCelebrationPopup") : nullptr;
+  const int32_t value = factor != nullptr && payload::IsReadableNumber(*factor) ? Int32Of(factor) : 0;
+  return value > 0 ? value : kDefaultCelebrationFactor;
+}
+
 CTridoraTableLibBase::CTridoraTableLibBase() {
   CTndPokerLibApp* app = CTndPokerLibApp::GetPokerLibApp();
   SetTableDefinitionPath(DefinitionPathFor(app != nullptr ? app->GetDefines() : CTndVariant(), IsDesktop()));
@@ -194,7 +201,8 @@ bool CTridoraTableLibBase::InstallView(const std::shared_ptr<ITndAppCommonUIView
         TTndString<char>::Format("[CTridoraTableLibBase::InstallView] No view on \"%s\"", objectName));
     return false;
   }
-  AddModuleComponent(view);
+  // Only the stage kind's list holds the view: views that reach the table
+  // in their destructor must go before the core does.
   AttachComponent(view, kind);
   if (messageCallback) {
     if (auto callback = std::dynamic_pointer_cast<libvint::IWindowMessageCallback>(view)) AddMessageCallback(callback);
@@ -206,10 +214,7 @@ void CTridoraTableLibBase::CreateStages() {
   CTndPokerTableBase::CreateStages();
   if (m_loadedStepPosted) return;
   m_loadedStepPosted = true;
-  if (const CTndVariant* factor = MemberPointer(GetVariables(), "tridoraBuyInFactorForCelebrationPopup")) {
-    const int32_t value = payload::IsReadableNumber(*factor) ? factor->ToInt32() : kDefaultCelebrationFactor;
-    m_celebrationFactor = value > 0 ? value : kDefaultCelebrationFactor;
-  }
+  m_celebrationFactor = CelebrationFactorOf(GetVariables());
   PostTableMessage(kTableLoadedStep);
   StartFrameStep();
 }
@@ -498,97 +503,117 @@ void CTridoraTableLibBase::RefreshTournamentData(libvint::IEvent* /*event*/) {
   UpdateTableTitle();
 }
 
-void CTridoraTableLibBase::AddPrizeRange(const CTndVariant& entry) {
-  const CTndVariant* prize = MemberPointer(entry, "prize");
-  const int64_t value = prize == nullptr ? 0 : IntegerOf(MemberPointer(*prize, "value"));
+void CTridoraTableLibBase::AddPrizeRangeTo(const CTndVariant& entry, std::vector<int64_t>& places) {
+  const CTndVariant* prize = IsMap(entry) ? MemberPointer(entry, "prize") : nullptr;
+  const int64_t value = prize == nullptr || !IsMap(*prize) ? 0 : IntegerOf(MemberPointer(*prize, "value"));
   if (value < 0) return;
   const int64_t first = IntegerOf(MemberPointer(entry, "first"));
   const int64_t last = IntegerOf(MemberPointer(entry, "last"));
   // Places are a handful; a wild range from the server must not exhaust memory.
   constexpr int64_t kMaxPlaces = 10000;
   if (last < first || last - first >= kMaxPlaces) return;
-  for (int64_t place = first; place <= last; ++place) m_prizePerPlace.push_back(value);
+  for (int64_t place = first; place <= last; ++place) places.push_back(value);
 }
 
-bool CTridoraTableLibBase::ApplyThemeColors(const CTndVariant* theme) {
-  if (theme == nullptr || m_buyIn <= 0) return false;
+void CTridoraTableLibBase::AddPrizeRange(const CTndVariant& entry) { AddPrizeRangeTo(entry, m_prizePerPlace); }
+
+namespace {
+
+bool ReadThemeColors(const CTndVariant* theme, int64_t buyIn, CTridoraTableLibBase::SLotteryReading& reading) {
+  if (theme == nullptr || buyIn <= 0) return false;
   const CTndVariant* codes = MemberPointer(*theme, "tableColorCodes");
   const CTndVariant* byBackground =
-      codes == nullptr ? nullptr : MemberPointer(*codes, TTndString<char>::Format("%d", m_backgroundId).c_str());
-  if (byBackground == nullptr) return false;
-  const int64_t ratio = m_prize.value > std::numeric_limits<int64_t>::max() / 100
-                            ? std::numeric_limits<int64_t>::max() / m_buyIn
-                            : m_prize.value * 100 / m_buyIn;
+      codes == nullptr || !IsMap(*codes)
+          ? nullptr
+          : MemberPointer(*codes, TTndString<char>::Format("%d", reading.backgroundId).c_str());
+  if (byBackground == nullptr || !IsMap(*byBackground)) return false;
+  // The prize in hundredths of buy-ins, without overflowing for any prize.
+  const int64_t prize = reading.prize.value;
+  const int64_t ratio = prize > std::numeric_limits<int64_t>::max() / 100 ? prize / buyIn * 100 : prize * 100 / buyIn;
   const CTndVariant* pair =
       MemberPointer(*byBackground, TTndString<char>::Format("%lld", static_cast<long long>(ratio)).c_str());
   if (pair == nullptr || !IsArray(*pair) || pair->GetVector().size() != 2) return false;
-  m_tableBackColor = payload::UInt32(payload::Element(*pair, 0));
-  m_tableBackTextColor = payload::UInt32(payload::Element(*pair, 1));
-  m_tableData.SetKey("colorCodeTableBack", payload::UInt32Value(m_tableBackColor));
-  m_tableData.SetKey("colorCodeTableBackText", payload::UInt32Value(m_tableBackTextColor));
+  reading.hasBackColor = reading.hasTextColor = true;
+  reading.backColor = payload::UInt32(payload::Element(*pair, 0));
+  reading.textColor = payload::UInt32(payload::Element(*pair, 1));
   return true;
 }
 
-void CTridoraTableLibBase::ApplyColorCode(const CTndVariant& details) {
+void ReadColorCode(const CTndVariant& details, CTridoraTableLibBase::SLotteryReading& reading) {
   const CTndVariant* code = MemberPointer(details, "colorCode");
   if (code == nullptr || code->GetType() != CTndVariant::TYPE_STRING) return;
   const TTndString<char>& text = code->GetStringRef();
   const size_t split = text.find(';');
   const TTndString<char> back = split == TTndString<char>::npos ? text : TTndString<char>(text.substr(0, split));
-  uint32_t colour = 0;
-  if (ReadHexColour(back, colour)) {
-    m_tableBackColor = colour;
-    m_tableData.SetKey("colorCodeTableBack", payload::UInt32Value(colour));
-  }
+  reading.hasBackColor = ReadHexColour(back, reading.backColor);
   if (split == TTndString<char>::npos) return;
-  if (ReadHexColour(TTndString<char>(text.substr(split + 1)), colour)) {
-    m_tableBackTextColor = colour;
-    m_tableData.SetKey("colorCodeTableBackText", payload::UInt32Value(colour));
-  }
+  reading.hasTextColor = ReadHexColour(TTndString<char>(text.substr(split + 1)), reading.textColor);
 }
 
-void CTridoraTableLibBase::ApplyLotteryDetails(const CTndVariant& details) {
-  m_tableData = CTndVariant();
-  m_tableData.SetType(CTndVariant::TYPE_MAP);
-  m_backgroundId = kNoBackground;
-  const CTndVariant* theme = nullptr;
-  ITndAppGlobalThemeService* themes = nullptr;
-  CTndVariant* themeData = nullptr;
-  if (TndQueryPokerService(kAppGlobalThemeServiceGuid, &themes) && themes != nullptr &&
-      themes->GetThemeProperty("tridoraData", &themeData) && themeData != nullptr && IsMap(*themeData)) {
-    theme = themeData;
-  }
+}  // namespace
+
+CTridoraTableLibBase::SLotteryReading CTridoraTableLibBase::ReadLotteryDetails(const CTndVariant& details,
+                                                                               const CTndVariant* theme,
+                                                                               int64_t buyIn) {
+  SLotteryReading reading;
+  reading.tableData.SetType(CTndVariant::TYPE_MAP);
+  if (!IsMap(details)) return reading;
+  if (theme != nullptr && !IsMap(*theme)) theme = nullptr;
   if (const CTndVariant* background = MemberPointer(details, "background")) {
-    m_backgroundId = Int32Of(background);
+    reading.backgroundId = Int32Of(background);
     const CTndVariant* replacements = theme == nullptr ? nullptr : MemberPointer(*theme, "backgroundReplacement");
     if (const CTndVariant* replacement =
-            replacements == nullptr
+            replacements == nullptr || !IsMap(*replacements)
                 ? nullptr
-                : MemberPointer(*replacements, TTndString<char>::Format("%d", m_backgroundId).c_str())) {
-      m_backgroundId = Int32Of(replacement);
+                : MemberPointer(*replacements, TTndString<char>::Format("%d", reading.backgroundId).c_str())) {
+      reading.backgroundId = Int32Of(replacement);
     }
-    m_tableData.SetKey("background", m_backgroundId);
+    reading.tableData.SetKey("background", reading.backgroundId);
   }
   const CTndVariant* modeTable = ModePrizeTable(details);
   const CTndVariant* totalTable = MemberPointer(details, "totalPrizes");
   if (totalTable != nullptr && !IsMap(*totalTable)) totalTable = nullptr;
-  m_prize = SJackpotSngPrize();
-  SJackpotSngPrize mode;
-  if (modeTable != nullptr) TndParseJackpotSngPrizes(modeTable, mode);
-  if (totalTable != nullptr) TndParseJackpotSngPrizes(totalTable, m_prize);
-  m_prizePerPlace.clear();
+  if (modeTable != nullptr) TndParseJackpotSngPrizes(modeTable, reading.modePrize);
+  if (totalTable != nullptr) TndParseJackpotSngPrizes(totalTable, reading.prize);
   CTndVariant pool;
-  pool.SetInt64(m_prize.value);
-  m_tableData.SetKey("prizePoolValue", pool);
-  m_tableData.SetKey("prizetype", m_prize.prizeType);
-  m_tableData.SetKey("mainprizeCount", m_prize.mainPrizeCount);
-  if (!ApplyThemeColors(theme)) ApplyColorCode(details);
+  pool.SetInt64(reading.prize.value);
+  reading.tableData.SetKey("prizePoolValue", pool);
+  reading.tableData.SetKey("prizetype", reading.prize.prizeType);
+  reading.tableData.SetKey("mainprizeCount", reading.prize.mainPrizeCount);
+  if (!ReadThemeColors(theme, buyIn, reading)) ReadColorCode(details, reading);
+  if (reading.hasBackColor) reading.tableData.SetKey("colorCodeTableBack", payload::UInt32Value(reading.backColor));
+  if (reading.hasTextColor) {
+    reading.tableData.SetKey("colorCodeTableBackText", payload::UInt32Value(reading.textColor));
+  }
+  if (totalTable != nullptr) {
+    const CTndVariant* prizes = MemberPointer(*totalTable, "prizes");
+    if (prizes != nullptr && IsArray(*prizes)) reading.prizeEntries = prizes;
+  }
+  return reading;
+}
+
+void CTridoraTableLibBase::ApplyLotteryDetails(const CTndVariant& details) {
+  CTndVariant* theme = nullptr;
+  ITndAppGlobalThemeService* themes = nullptr;
+  if (!TndQueryPokerService(kAppGlobalThemeServiceGuid, &themes) || themes == nullptr ||
+      !themes->GetThemeProperty("tridoraData", &theme)) {
+    theme = nullptr;
+  }
+  const SLotteryReading reading = ReadLotteryDetails(details, theme, m_buyIn);
+  m_backgroundId = reading.backgroundId;
+  m_prize = reading.prize;
+  m_tableData = reading.tableData;
+  // Colours not given keep the values they had.
+  if (reading.hasBackColor) m_tableBackColor = reading.backColor;
+  if (reading.hasTextColor) m_tableBackTextColor = reading.textColor;
   m_prizeText = FormatAmount(m_prize.value, 2, kAmountPlain);
-  if (const CTndVariant* prizes = totalTable == nullptr ? nullptr : MemberPointer(*totalTable, "prizes")) {
-    for (const TndVariantPtr& entry : payload::Elements(*prizes)) {
-      if (entry && IsMap(*entry)) AddPrizeRange(*entry);
+  m_prizePerPlace.clear();
+  if (reading.prizeEntries != nullptr) {
+    for (const TndVariantPtr& entry : payload::Elements(*reading.prizeEntries)) {
+      if (entry) AddPrizeRange(*entry);
     }
   }
+  const SJackpotSngPrize mode = reading.modePrize;
   m_countText = m_prize.mainPrizeCount > 1 ? TTndString<char>::Format("%d", m_prize.mainPrizeCount) : "";
   m_placesText.clear();
   const auto place = [this](size_t index) { return FormatAmount(m_prizePerPlace[index], 2, kAmountPlain); };

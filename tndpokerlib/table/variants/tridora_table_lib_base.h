@@ -86,6 +86,37 @@ class CTridoraTableLibBase : public CTndPokerTableBase {
   // brand word "quorvel" with kBrandDefine, else "tridora".
   static TTndString<char> DefinitionPathFor(const CTndVariant& defines, bool desktop);
 
+  // "tridoraBuyInFactorForCelebrationPopup" of the definition's variables:
+  // an integer (floats truncated, text read as decimal, a bool as 0 or 1);
+  // absent, of another kind or not above 0 gives 5.
+  static int32_t CelebrationFactorOf(const CTndVariant& variables);
+
+  // What one set of lottery details gives the table, before any view sees
+  // it. Missing or malformed parts read as absent: a missing or empty
+  // "eliminationOrder", an index outside "modeList" or a "totalPrizes" that
+  // is no record is no prize table; without a buy-in the theme's colours,
+  // keyed by the prize in buy-ins, are not looked at.
+  struct SLotteryReading {
+    int32_t backgroundId = 9000;
+    SJackpotSngPrize prize;
+    SJackpotSngPrize modePrize;
+    bool hasBackColor = false;
+    uint32_t backColor = 0;
+    bool hasTextColor = false;
+    uint32_t textColor = 0;
+    // "background", "prizePoolValue", "prizetype", "mainprizeCount" and the
+    // colours found, as the hand history keeps them.
+    CTndVariant tableData;
+    // The "prizes" of "totalPrizes"; null without them.
+    const CTndVariant* prizeEntries = nullptr;
+  };
+  // `theme` is the global theme's "tridoraData" or null. Pure; any thread.
+  static SLotteryReading ReadLotteryDetails(const CTndVariant& details, const CTndVariant* theme, int64_t buyIn);
+  // Appends the entry's prize once per place from "first" to "last"; a
+  // negative prize, "last" below "first" or more than 10000 places add
+  // nothing.
+  static void AddPrizeRangeTo(const CTndVariant& entry, std::vector<int64_t>& places);
+
   CTridoraTableLibBase();
   ~CTridoraTableLibBase() override;
 
@@ -299,8 +330,6 @@ class CTridoraTableLibBase : public CTndPokerTableBase {
   void ShowTableUI();
   bool OnExtraFeatureReply(const CTndVariant& payload, const TTndString<char>& tag, const TTndString<char>& status);
   void RebuildTypeText();
-  void ApplyColorCode(const CTndVariant& details);
-  bool ApplyThemeColors(const CTndVariant* theme);
   void SetWaitingTextShown(bool shown, const TTndString<char>* text = nullptr);
   void DropTournamentListener();
   void StartFrameStep();

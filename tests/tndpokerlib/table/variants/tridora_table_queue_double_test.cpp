@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "libvint/core/window.h"
 #include "tests/support/operator_double.h"
@@ -35,7 +36,8 @@ class CJackpotQueuePoster : public tndpokerlib::ITndNetMessagePoster {
 
 // The jackpot table's registration against the operator test double over
 // prosody: the commands leave through a real connection, and the double's
-// queue notices (tools/operatord/jackpot_queues.py) come back through the
+// queue notices and refusals (tools/operatord/jackpot_tables.py,
+// jackpot_queues.py) come back through the
 // tables manager.
 class TridoraTableQueueDoubleTest : public CTridoraQueueTest {
  protected:
@@ -77,8 +79,8 @@ class TridoraTableQueueDoubleTest : public CTridoraQueueTest {
     EXPECT_EQ(record.GetMap().at("to")->ToString(), "tourctrl@poker.localhost");
     return JsonOf(*record.GetMap().at("params"));
   }
-  bool QueueControl(const std::string& body) {
-    return m_double.Control("POST", "jackpot-queue", body).find("\"ok\": true") != std::string::npos;
+  bool Control(const char* name, const std::string& body) {
+    return m_double.Control("POST", name, body).find("\"ok\": true") != std::string::npos;
   }
 
   COperatorDouble m_double;
@@ -86,6 +88,8 @@ class TridoraTableQueueDoubleTest : public CTridoraQueueTest {
 };
 
 TEST_F(TridoraTableQueueDoubleTest, TheDoubleGetsTheOptOutAndTheTableShowsItsQueue) {
+  // The joins stay in their queues: no draw starts.
+  ASSERT_TRUE(Control("jackpot-table", R"({"hold": true})"));
   Configure(R"({"other": 1})");
   SetSetting("enableTridoraExtraFeature", CTndVariant(false));
   std::shared_ptr<CTestTridoraTable> table =
@@ -98,14 +102,13 @@ TEST_F(TridoraTableQueueDoubleTest, TheDoubleGetsTheOptOutAndTheTableShowsItsQue
 
   // Hidden by the configuration, the player's choice no longer counts.
   Configure(R"({"disableJPSNGExtra": true})");
-  ASSERT_TRUE(QueueControl(R"({"registered": 2})"));
   PostFromStage(*table, tndpokerlib::VRM_TNDPOKERLIB_JOIN_TRIDORA_SNG, ParseJson(R"({"id": 402, "ticket": 7001})"));
   EXPECT_EQ(JoinAtDouble(2),
             Json(R"({"sngids": [402], "instance": "jp0000h1", "buyInType": "ticket", "ticketId": 7001})"));
-  EXPECT_TRUE(PassUntil([&] { return WaitingText(*table) == "Waiting for 1 more players"; })) << WaitingText(*table);
+  EXPECT_TRUE(PassUntil([&] { return Missing() == std::vector<int32_t>{2, 2}; })) << "the lottery's count too";
 
   // The double refuses the next registration for want of funds.
-  ASSERT_TRUE(QueueControl(R"({"errorcode": "INSUFFICIENT_FUNDS"})"));
+  ASSERT_TRUE(Control("jackpot-queue", R"({"errorcode": "INSUFFICIENT_FUNDS"})"));
   PostFromStage(*table, tndpokerlib::VRM_TNDPOKERLIB_JOIN_TRIDORA_SNG, ParseJson(R"({"id": 401})"));
   EXPECT_EQ(JoinAtDouble(3), Json(R"({"sngids": [401], "instance": "jp0000h1", "buyInType": "real"})"));
   EXPECT_TRUE(PassUntil([&] {
