@@ -8,6 +8,7 @@
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/popups/buyin/buyin_messages.h"
 #include "tndpokerlib/promotions/ipoker_promotion_games_manager.h"
+#include "tndpokerlib/table/promowidgets/itridora_boost_promo_table_view.h"
 #include "tndpokerlib/table/promowidgets/promo_widget_messages.h"
 #include "tndpokerlib/table/table_window_messages.h"
 #include "tndpokerlib/table/tournament/tournament_play_again_params.h"
@@ -306,6 +307,106 @@ TEST_F(TridoraTablePromotionsTest, TheBoostPrizePopupAfterTheBoostViewAndTheNudg
   EXPECT_EQ(m_table->Payloads(CTridoraTableLibBase::kTokenWinAnimationDone).size(), done + 1);
   // The countdown nudge showing leaves the slot to it.
   PostFromStage(*m_table, CTridoraTableLibBase::kJackpotCountdownNudgeShown);
+  const std::lock_guard lock(m_table->GetModuleMutex());
+  EXPECT_TRUE(m_table->IsNoTableNudgeShown());
+}
+
+// The boost animation view in place of the promotion widgets' own: what
+// the table asks of it.
+class CBoostViewDouble : public tabletest::CSeamView<tndpokerlib::ITridoraBoostPromoTableView> {
+ public:
+  using CSeamView::CSeamView;
+  int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
+  void SetPrizeIndex(int32_t index) override { calls.push_back("prize " + std::to_string(index)); }
+  void Play(int64_t timeLimitMs) override { calls.push_back("play " + std::to_string(timeLimitMs)); }
+  void Update(int64_t) override {}
+  bool Show(bool show) override {
+    calls.push_back(show ? "show" : "hide");
+    return CSeamView::Show(show);
+  }
+
+  std::vector<std::string> calls;
+};
+
+// A table opened while the boost and the token wheel run for the player.
+class TridoraTableBoostTest : public CTridoraQueueTest {
+ protected:
+  void SetUp() override {
+    CTridoraQueueTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_hub->providers["tridoboost"] = &m_boost;
+    m_wheel.games = {401};
+    m_hub->items = {&m_wheel};
+    ASSERT_TRUE(m_container->RegisterService(tndpokerlib::kPromotionsHelperServiceGuid, m_hub));
+    tndpokerlib::STndTableControlFactories factories = tndpokerlib::TndGetTableControlFactories();
+    factories.tridoraBoostPromoTableView = [this](tndpokerlib::ITndPokerTable&) { return m_view; };
+    tndpokerlib::TndSetTableControlFactories(factories);
+    m_table = OpenJackpotTable(R"({"sngId": 401, "instance": "jp0000q1", "specific": {"skipbuyinpopup": true}})");
+    ASSERT_TRUE(m_table);
+  }
+  void TearDown() override {
+    m_table.reset();
+    CTridoraQueueTest::TearDown();
+  }
+  void Hello(bool active) {
+    FromTable(*m_table, std::string(R"({"tags": ["hello", "init"], "payLoad": {"instance": "jp0000q1", "tid": 4711,)") +
+                            R"( "lotteryactive": )" + (active ? "true" : "false") +
+                            R"(, "lotteryDetails": {"totalPrizes": {"value": 300}, "background": 12},)"
+                            R"( "tridoboost": {"animationtime": 3000, "prizeid": 2}}})");
+  }
+  bool Shown(const char* name) {
+    const std::lock_guard lock(m_table->GetModuleMutex());
+    auto* object = dynamic_cast<libvint::CDisplayObject*>(m_table->GetUILayoutStage()->FindObjectByName(name));
+    return object != nullptr && object->IsVisible();
+  }
+
+  std::shared_ptr<promotest::CPromotionsHubDouble> m_hub = std::make_shared<promotest::CPromotionsHubDouble>();
+  promotest::CProviderDouble m_boost;
+  promotest::CTridora21ItemDouble m_wheel;
+  std::shared_ptr<CBoostViewDouble> m_view = std::make_shared<CBoostViewDouble>(m_views);
+  std::shared_ptr<CTestTridoraTable> m_table;
+};
+
+TEST_F(TridoraTableBoostTest, TheBoostPlaysAfterTheDrawAndItsPrizeFollowsBesideTheTokenWheelNudge) {
+  {
+    const std::lock_guard lock(m_table->GetModuleMutex());
+    ASSERT_TRUE(m_table->IsBoostActive());
+    ASSERT_NE(m_table->GetAdditionalStage(), nullptr) << "the boost's own stage";
+  }
+  EXPECT_FALSE(Shown("tridoraBoostPromoPrizePopup")) << "made on demand, hidden until then";
+  EXPECT_FALSE(Shown("tridora21TableProgressNudge"));
+  Hello(false);
+  {
+    const std::lock_guard lock(m_table->GetModuleMutex());
+    EXPECT_EQ(m_table->GetBoostPrizeId(), 0) << "a draw that already ran carries no boost";
+  }
+  Hello(true);
+  {
+    const std::lock_guard lock(m_table->GetModuleMutex());
+    EXPECT_EQ(m_table->GetBoostPrizeId(), 2);
+    EXPECT_EQ(m_table->GetBoostAnimationTime(), 3000);
+  }
+  // The reveal shows the boost view with its prize and the wheel's nudge.
+  PostFromStage(*m_table, CTridoraTableLibBase::kLotteryStarted, CTndVariant(TTndString<char>("jp0000q1")));
+  EXPECT_EQ(m_view->calls, (std::vector<std::string>{"prize 2", "show"}));
+  EXPECT_TRUE(Shown("tridora21TableProgressNudge"));
+  // The table's UI: the boost plays for its time, the wheel follows the table.
+  PostFromStage(*m_table, CTridoraTableLibBase::kLotteryTableUIStep, CTndVariant(TTndString<char>("jp0000q1")));
+  EXPECT_EQ(m_view->calls.back(), "play 3000");
+  EXPECT_EQ(m_wheel.tracked, std::vector<std::string>{"jp0000q1"});
+  // The boost view hid: its prize popup.
+  PostFromStage(*m_table, CTridoraTableLibBase::kBoostViewHidden);
+  EXPECT_TRUE(Shown("tridoraBoostPromoPrizePopup"));
+  {
+    const std::lock_guard lock(m_table->GetModuleMutex());
+    auto* text = dynamic_cast<libvint::CTextField*>(
+        m_table->GetUILayoutStage()->FindObjectByName("tridoraBoostPromoPrizePopupTextPrize"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text->GetText().c_str()), "Boost prize: a free jackpot ticket");
+  }
+  // The countdown nudge takes the slot.
+  PostFromStage(*m_table, CTridoraTableLibBase::kJackpotCountdownNudgeShown);
+  EXPECT_FALSE(Shown("tridora21TableProgressNudge"));
   const std::lock_guard lock(m_table->GetModuleMutex());
   EXPECT_TRUE(m_table->IsNoTableNudgeShown());
 }
