@@ -298,7 +298,11 @@ TEST_F(TridoraTableQueueTest, AnEmptyNoticeAfterLeavingTheQueueClosesTheTable) {
   FromTable(*table,
             R"({"tags": ["notify", "sngqueue"], "payLoad": {"instance": "jp0000f1", "queues": [[401, 1, 3, 3]]}})");
   m_sentBaseline = m_master->Sent().size();
-  table->OnConfirmedGameExitRequest(false);
+  {
+    // As the table's own exit confirmation runs: under the table lock.
+    const std::lock_guard lock(table->GetModuleMutex());
+    table->OnConfirmedGameExitRequest(false);
+  }
   EXPECT_EQ(Joins(), std::vector<std::string>{Json(R"({"sngids": [], "instance": "jp0000f1"})")}) << "leaves the queue";
   const int64_t id = static_cast<int64_t>(table->GetTableParameters()->moduleId);
   EXPECT_NE(Modules()->GetGameModule(id), nullptr) << "waits for the server";
