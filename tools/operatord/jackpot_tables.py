@@ -128,7 +128,7 @@ def control(double, handler, method, name, body):
         released = []
         if request.get("start") or not state.hold:
             released, state.held = state.held, []
-    for join in released:
-        start(double, join)
+    for entry in released:
+        start(double, entry)
     handler.reply_json(200, {"ok": True, "started": len(released)})
     return True

@@ -1,9 +1,11 @@
 #include "tndpokerlib/table/variants/tridora_table_lib_base.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "foundation/client_log.h"
+#include "foundation/numeric_cast.h"
 #include "libvint/animation/animateable.h"
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/event_listener.h"
@@ -140,6 +142,14 @@ int32_t CTridoraTableLibBase::CelebrationFactorOf(const CTndVariant& variables) 
       IsMap(variables) ? MemberPointer(variables, "tridoraBuyInFactorForCelebrationPopup") : nullptr;
   const int32_t value = factor != nullptr && payload::IsReadableNumber(*factor) ? Int32Of(factor) : 0;
   return value > 0 ? value : kDefaultCelebrationFactor;
+}
+
+int64_t CTridoraTableLibBase::JackpotValueOf(int64_t buyIn, uint32_t jackpotMultiplier, float sngMultiplier) {
+  float multiplier = static_cast<float>(jackpotMultiplier);
+  if (multiplier == 0.0f) multiplier = sngMultiplier;
+  if (multiplier == 0.0f) multiplier = 1000.0f;
+  const float value = std::floor(static_cast<float>(buyIn) * multiplier + 0.5f);
+  return TndClampToInteger<int64_t>(value);
 }
 
 CTridoraTableLibBase::CTridoraTableLibBase() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -57,6 +58,32 @@ TEST(TridoraTableDefinitionTest, TheCelebrationFactorFallsBackToFiveUnlessAPosit
   };
   for (const SCase& c : cases) {
     EXPECT_EQ(TridoraTableLibBase::CelebrationFactorOf(ParseJson(c.variables)), c.factor) << c.variables;
+  }
+}
+
+TEST(TridoraTableDefinitionTest, TheJackpotValueIsReckonedInSinglePrecision) {
+  struct SCase {
+    int64_t buyIn;
+    uint32_t jackpotMultiplier;
+    float sngMultiplier;
+    int64_t value;
+  };
+  const SCase cases[] = {
+      {100, 0, 0.0f, 100000},  // both multipliers 0: a thousand buy-ins
+      {100, 5, 2.5f, 500},     // the jackpot's multiplier first
+      {100, 0, 2.5f, 250},     // then the queue's
+      {3, 0, 0.5f, 2},         // 1.5 rounds up
+      {0, 7, 0.0f, 0},
+      // 2^24 + 1 has no float: the product is 2^24, as the single-precision
+      // reckoning gives it (a double would keep the 1).
+      {16777217, 1, 0.0f, 16777216},
+      // Beyond the integer's range: clamped, not undefined.
+      {std::numeric_limits<int64_t>::max(), 4000000000u, 0.0f, std::numeric_limits<int64_t>::max()},
+      {-100, 2, 0.0f, -200},
+  };
+  for (const SCase& c : cases) {
+    EXPECT_EQ(TridoraTableLibBase::JackpotValueOf(c.buyIn, c.jackpotMultiplier, c.sngMultiplier), c.value)
+        << c.buyIn << " x " << c.jackpotMultiplier << " / " << c.sngMultiplier;
   }
 }
 
