@@ -215,10 +215,6 @@ class CTridoraTableLibBase : public CTndPokerTableBase {
   // {"disableExtra": true} when the player switched the extra feature off
   // and the configuration leaves the choice to the player, else empty.
   static CTndObject JoinExtraParameters();
-  // The launch promotion's jackpot: floor(buy-in x multiplier + 0.5) in
-  // single precision; the SNG queue's multiplier stands in for a 0, and
-  // 1000 for both at 0.
-  static int64_t LaunchJackpotValue(int64_t buyIn, uint32_t multiplier, float queueMultiplier);
 
  protected:
   // The core's operations the jackpot table changes.

@@ -1,7 +1,6 @@
 #include "tndpokerlib/table/variants/tridora_table_lib_base.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -46,7 +45,6 @@ using payload::MemberPointer;
 constexpr const char* kBonusTimeGameId = "bonustime";
 constexpr int32_t kChoiceBonusTime = 3;
 constexpr int32_t kChoiceJoinAgain = 4;
-constexpr float kDefaultJackpotMultiplier = 1000.0f;
 
 TTndString<char> Localized(const char* id) {
   libvint::CLangLocalizer* texts = libvint::TndFindLocalizer();
@@ -85,18 +83,6 @@ int32_t PlaceOf(const TTndString<char>& text) {
 }
 
 }  // namespace
-
-int64_t CTridoraTableLibBase::LaunchJackpotValue(int64_t buyIn, uint32_t multiplier, float queueMultiplier) {
-  float factor = static_cast<float>(multiplier);
-  if (factor == 0.0f) factor = queueMultiplier;
-  if (factor == 0.0f) factor = kDefaultJackpotMultiplier;
-  const float value = std::floor(static_cast<float>(buyIn) * factor + 0.5f);
-  if (!(value >= static_cast<float>(std::numeric_limits<int64_t>::min()) &&
-        value < static_cast<float>(std::numeric_limits<int64_t>::max()))) {
-    return 0;
-  }
-  return static_cast<int64_t>(value);
-}
 
 bool CTridoraTableLibBase::MayDropFromQueue() const {
   // A token the bonus time has verified for this instance keeps the table
@@ -142,7 +128,7 @@ void CTridoraTableLibBase::ShowPlayAnotherDialog(const TTndString<char>& textId,
                                                : nullptr;
     if (jackpot && queue) {
       const int64_t buyIn = static_cast<int64_t>(queue->GetBuyIn());
-      const int64_t value = LaunchJackpotValue(buyIn, jackpot->guaranteedMultiplier, queue->GetMaxMultiplier());
+      const int64_t value = JackpotValueOf(buyIn, jackpot->guaranteedMultiplier, queue->GetMaxMultiplier());
       const int64_t left = std::max<int64_t>(
           0, static_cast<int64_t>(jackpot->maxRounds) - static_cast<int64_t>(jackpot->tournamentsPlayed));
       const TTndString<char> game =

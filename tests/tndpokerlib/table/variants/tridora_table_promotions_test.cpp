@@ -148,23 +148,6 @@ TEST_F(TridoraTablePromotionsTest, ThePrizeOfThePlaceAndTheCelebrationLook) {
   EXPECT_EQ(m_table->Boxes().size(), 1u);
 }
 
-TEST_F(TridoraTablePromotionsTest, TheJackpotValueOfTheLaunchPromotion) {
-  struct SCase {
-    int64_t buyIn;
-    uint32_t multiplier;
-    float queueMultiplier;
-    int64_t value;
-  };
-  const SCase cases[] = {
-      {500, 0, 0.0f, 500000}, {500, 7, 0.0f, 3500}, {100, 0, 200.0f, 20000},       {100, 3, 200.0f, 300},
-      {333, 0, 1.5f, 500},    {0, 0, 0.0f, 0},      {16777217, 1, 0.0f, 16777216},
-  };
-  for (const SCase& c : cases) {
-    SCOPED_TRACE(std::to_string(c.buyIn) + " x " + std::to_string(c.multiplier));
-    EXPECT_EQ(CTridoraTableLibBase::LaunchJackpotValue(c.buyIn, c.multiplier, c.queueMultiplier), c.value);
-  }
-}
-
 TEST_F(TridoraTablePromotionsTest, TheFooterOfTheLaunchPromotionAndTheTokenWheel) {
   m_hub->items = {&m_launch, &m_wheel};
   struct SCase {
