@@ -10,7 +10,11 @@
 // details (the "hello" details, an extra-feature offer and the "jpsngextra"
 // notice, each as a record or its "lotteryDetails"): an accepted elimination
 // order is a permutation of the modes, a drawn prize names a mode in range,
-// and every mode's prize description reads without fault.
+// and every mode's prize description reads without fault; the jackpot
+// table's own reading of them (background, prize record, colours, the
+// prize of each place) keeps its bounds. The jackpot table's queue notice:
+// the awaited players of its first entry are never negative, whatever the
+// entry holds.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +30,7 @@
 #include "tndpokerlib/table/formats/tridora_lottery.h"
 #include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
 #include "tndpokerlib/table/variants/lumora20_cash_game_table_lib_base.h"
+#include "tndpokerlib/table/variants/tridora_table_lib_base.h"
 
 namespace {
 
@@ -136,12 +141,46 @@ void ReadLotteryDetails(const CTndVariant& details) {
   }
 }
 
+// The jackpot table's reading of the same details, with the record's
+// "theme" as the theme's jackpot data and its "buyIn": the background is
+// 9000 or read, the record holds its four prize keys, and every place's
+// prize is one of the entries' non-negative prizes.
+void ReadTableLotteryDetails(const CTndVariant& details) {
+  CTndVariant* theme = nullptr;
+  if (details.GetType() == CTndVariant::TYPE_MAP) details.TryGet("theme", &theme);
+  const tndpokerlib::CTridoraTableLibBase::SLotteryReading reading =
+      tndpokerlib::CTridoraTableLibBase::ReadLotteryDetails(details, theme, Number(details, "buyIn"));
+  for (const char* key : {"prizePoolValue", "prizetype", "mainprizeCount"}) {
+    if (!reading.tableData.HasKey(key)) std::abort();
+  }
+  if (reading.backgroundId != 9000 && !details.HasKey("background")) std::abort();
+  if (reading.prizeEntries == nullptr) return;
+  std::vector<int64_t> places;
+  for (const TndVariantPtr& entry : reading.prizeEntries->GetVector()) {
+    if (!entry) continue;
+    const size_t before = places.size();
+    tndpokerlib::CTridoraTableLibBase::AddPrizeRangeTo(*entry, places);
+    for (size_t i = before; i < places.size(); ++i) {
+      if (places[i] < 0 || places[i] != places[before]) std::abort();
+    }
+    if (places.size() - before > 10000) std::abort();
+  }
+}
+
 void ReadJackpotPayload(const CTndVariant& payload) {
   ReadLotteryDetails(payload);
+  ReadTableLotteryDetails(payload);
   CTndVariant* details = nullptr;
   if (payload.GetType() == CTndVariant::TYPE_MAP && payload.TryGet("lotteryDetails", &details) && details != nullptr) {
     ReadLotteryDetails(*details);
+    ReadTableLotteryDetails(*details);
   }
+}
+
+void ReadJackpotQueueNotice(const CTndVariant& payload) {
+  int32_t sngId = 0;
+  int32_t awaited = -1;
+  if (tndpokerlib::CTridoraTableLibBase::ReadAwaitedPlayers(payload, sngId, awaited) && awaited < 0) std::abort();
 }
 
 }  // namespace
@@ -152,11 +191,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadCashPayload(record);
   ReadFastCashPayload(record);
   ReadJackpotPayload(record);
+  ReadJackpotQueueNotice(record);
   CTndVariant* payload = nullptr;
   if (record.GetType() == CTndVariant::TYPE_MAP && record.TryGet("payLoad", &payload) && payload != nullptr) {
     ReadCashPayload(*payload);
     ReadFastCashPayload(*payload);
     ReadJackpotPayload(*payload);
+    ReadJackpotQueueNotice(*payload);
   }
   return 0;
 }

@@ -17,6 +17,7 @@
 #include "app/shell/operator_web_ui_page.h"
 #include "app/shell/replayer_table.h"
 #include "app/shell/sng_poker_table.h"
+#include "app/shell/tridora_table.h"
 #include "app/shell/talmir_biometric_credential_service.h"
 #include "app/shell/talmir_login_manager.h"
 #include "app/shell/talmir_mode_flags_service.h"
@@ -61,6 +62,7 @@
 #include "tndpokerlib/table/seats/hud_view_factories.h"
 #include "tndpokerlib/table/seats/seat_view_factories.h"
 #include "tndpokerlib/table/formats/special_format_views.h"
+#include "tndpokerlib/table/promowidgets/table_promotion_widgets.h"
 #include "tndpokerlib/table/seats/emotion_view_factories.h"
 #include "tndpokerlib/table/table_control_factories.h"
 #include "tndpokerlib/table/tournament/tournament_table_views.h"
@@ -80,6 +82,7 @@ void TalmirRegisterApplicationParts(libvint::CGameModulesManager& modules, libvi
   tndpokerlib::TndRegisterHUDViewFactories(tableViews);
   tndpokerlib::TndRegisterEmotionViewFactories();
   tndpokerlib::TndRegisterSpecialFormatViews(tableViews);
+  tndpokerlib::TndRegisterTablePromotionWidgets(tableViews);
   tndpokerlib::TndRegisterTournamentTableViews(tableViews);
   tndpokerlib::TndRegisterNotificationViewFactories(tableViews);
   tndpokerlib::TndRegisterComplianceViewFactories(tableViews);
@@ -108,6 +111,7 @@ void TalmirRegisterGameModules(libvint::CGameModulesManager& modules) {
   modules.RegisterGameModule(CLumora20CashGameTable::kModuleName, [] { return new CLumora20CashGameTable(); });
   modules.RegisterGameModule(CMttPokerTable::kModuleName, [] { return new CMttPokerTable(); });
   modules.RegisterGameModule(CSngPokerTable::kModuleName, [] { return new CSngPokerTable(); });
+  modules.RegisterGameModule(CTridoraTable::kModuleName, [] { return new CTridoraTable(); });
 }
 
 void TalmirRegisterDisplayObjectTypes(libvint::CDisplayObjectsCreator& creator) {

@@ -24,7 +24,11 @@ class ILumora20TableBigPotPostFlopScene;
 class ITndMttItmBubbleTableAnimation;
 class ITndPokerMttBreakSimplePopup;
 class ITndPokerMttNotificationSimplePopup;
+class ITridora21TableProgressNudge;
+class ITridora21TokenWinAnimation;
 class ITridoraBlindsPanel;
+class ITridoraBoostPrizeInfoPopup;
+class ITridoraBoostPromoTableView;
 class ITridoraExtraFeatureLottery;
 class ITridoraLottery;
 class ITridoraLotteryWaitingScreenLayoutUI;
@@ -134,6 +138,13 @@ struct STndTableControlFactories {
   TViewFactory mttRebuyAddonPopup;
   std::function<std::shared_ptr<ITndMttItmBubbleTableAnimation>(ITndPokerTable& table)> mttItmBubbleAnimation;
   TViewFactory mttItmCoinRain;
+  // The jackpot table's promotion widgets: the boost animation on the
+  // additional stage and its prize popup, the token-wheel nudge and the
+  // token win animation on the UI-layout stage.
+  std::function<std::shared_ptr<ITridoraBoostPromoTableView>(ITndPokerTable& table)> tridoraBoostPromoTableView;
+  std::function<std::shared_ptr<ITridoraBoostPrizeInfoPopup>(ITndPokerTable& table)> tridoraBoostPrizeInfoPopup;
+  std::function<std::shared_ptr<ITridora21TableProgressNudge>(ITndPokerTable& table)> tridora21TableProgressNudge;
+  std::function<std::shared_ptr<ITridora21TokenWinAnimation>(ITndPokerTable& table)> tridora21TokenWinAnimation;
 };
 
 // A copy of the process's factories.

@@ -40,6 +40,8 @@ import client_services
 import compliance
 import identities
 import jackpot_extras
+import jackpot_queues
+import jackpot_tables
 import lobby_lists
 import login_pages
 import mtt_buyins
@@ -365,6 +367,8 @@ class OperatorDouble:
         mtt_tables.on_command(self, component, client, command)
         mtt_notices.on_command(self, component, client, command)
         sng_tables.on_command(self, component, client, command)
+        if not jackpot_queues.refuse(self, component, client, command):
+            jackpot_tables.on_command(self, component, client, command)
         lobby_lists.on_command(self, component, client, command)
         if buyins.answer_command(self, component, client, command):
             return
@@ -619,6 +623,8 @@ def make_handler(double):
                 pass
             elif jackpot_extras.control(double, self, method, name, body):
                 pass
+            elif jackpot_queues.control(double, self, method, name, body):
+                pass
             elif buyins.control(double, self, method, name, body):
                 pass
             elif mtt_buyins.control(double, self, method, name, body):
@@ -637,7 +643,8 @@ def make_handler(double):
                 pass
             elif mtt_tables.control(double, self, method, name, body):
                 pass
-            elif sng_tables.control(double, self, method, name, body):
+            elif sng_tables.control(double, self, method, name, body) or \
+                    jackpot_tables.control(double, self, method, name, body):
                 pass
             elif replays.control(double, self, method, name, body):
                 pass
@@ -694,6 +701,7 @@ def main():
     cash_tables.add_arguments(parser)
     mtt_tables.add_arguments(parser)
     sng_tables.add_arguments(parser)
+    jackpot_tables.add_arguments(parser)
     options = parser.parse_args()
     logging.basicConfig(level=logging.INFO if options.verbose else logging.ERROR, stream=sys.stderr)
     folder = tempfile.mkdtemp(prefix="operatord-")

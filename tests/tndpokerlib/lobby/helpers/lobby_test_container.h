@@ -32,8 +32,14 @@ class CLobbyTestContainer : public CTndBasicPokerServiceContainer {
     return m_links;
   }
 
+  // The window limit the tables see; 0 keeps the container's own.
+  int32_t GetMaxAppWindows() override {
+    return maxAppWindows > 0 ? maxAppWindows : CTndBasicPokerServiceContainer::GetMaxAppWindows();
+  }
+
   ITndPokerAppDB* store = nullptr;
   CTndPokerCurrencyFormatter* formatter = nullptr;
+  int32_t maxAppWindows = 0;
 
  private:
   CTndPokerServiceFactories m_factories;

@@ -1,0 +1,231 @@
+#include "app/shell/tridora_table.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/lobby/talmir_lobby.h"
+#include "app/shell/cash_game_table.h"
+#include "app/shell/lumora20_cash_game_table.h"
+#include "app/shell/mtt_poker_table.h"
+#include "app/shell/replayer_table.h"
+#include "app/shell/sng_poker_table.h"
+#include "app/shell/talmir_registrations.h"
+#include "app/shell/talmir_startup.h"
+#include "app/shell/talmir_tables_manager.h"
+#include "libvint/core/event_dispatcher.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/window.h"
+#include "libvint/display/display_object.h"
+#include "tests/support/operator_double.h"
+#include "tests/tndpokerlib/table/variants/tridora_table_fixture.h"
+#include "tndpokerlib/net/http_listener2.h"
+#include "tndpokerlib/net/platform_login.h"
+#include "tndpokerlib/net/poker_token_data.h"
+#include "tndpokerlib/net/xmpp_connection_manager.h"
+#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/popups/buyin/buyin_messages.h"
+#include "tndpokerlib/services/ipoker_tables_manager.h"
+#include "tndpokerlib/table/formats/itridora_lottery.h"
+
+namespace {
+
+using tndpokerlib::testing::ParseJson;
+
+// Posts the connection's messages to the engine's main window, as the
+// client's windows get them.
+class CMainWindowPoster : public tndpokerlib::ITndNetMessagePoster {
+ public:
+  explicit CMainWindowPoster(libvint::IWindow* window) : m_window(window) {}
+  bool PostToAllWindows(uint32_t id, const CTndVariant& data) override {
+    return m_window->PostMessage(nullptr, id, data) == 0;
+  }
+  bool PostToMainWindow(uint32_t id, const CTndVariant& data) override { return PostToAllWindows(id, data); }
+
+ private:
+  libvint::IWindow* m_window;
+};
+
+// The lobby's part of the road (its own rows are tested with the lobby):
+// the jackpot buy-in popup's 111268 {"id"} opens kind 3 with a new "sg"
+// instance and "specific" {"skipbuyinpopup": true}.
+class CJackpotLobbyStandIn : public libvint::IWindowMessageCallback {
+ public:
+  CJackpotLobbyStandIn(tndpokerlib::ITndPokerTablesManager* manager, tndpokerlib::ITndPokerAppDB* store)
+      : m_manager(manager), m_store(store) {}
+  int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override {
+    if (sender != nullptr || id != tndpokerlib::VRM_TNDPOKERLIB_JOIN_TRIDORA_SNG) return -1;
+    CTndVariant request;
+    request.SetKey("sngId", *const_cast<CTndVariant&>(data).GetOrAdd("id"));
+    m_instance = m_store->NewLocalInstanceId(true);
+    request.SetKey("instance", m_instance);
+    CTndVariant specific;
+    specific.SetKey("skipbuyinpopup", true);
+    request.SetKey("specific", specific);
+    m_result = m_manager->OpenTableByKind(tndpokerlib::kTndOpenKindJackpotSng, request);
+    return 0;
+  }
+  int32_t Result() const { return m_result; }
+  TTndString<char> Instance() const { return m_instance; }
+
+ private:
+  tndpokerlib::ITndPokerTablesManager* m_manager;
+  tndpokerlib::ITndPokerAppDB* m_store;
+  int32_t m_result = -100;
+  TTndString<char> m_instance;
+};
+
+// A jackpot sit-and-go from the lobby's buy-in to the first hand: the
+// client's "tridoraTable" through the client's tables manager, which routes
+// the operator test double's messages to it; the commands leave through the
+// client's real connection to prosody. The double plays its jackpot script
+// (tools/operatord/jackpot_tables.py), started for the table's instance
+// through its control endpoint; the real lottery plays the draw on the
+// engine's clock.
+class TridoraTableEndToEndTest : public tridoratabletest::CJackpotTableTest {
+ protected:
+  TridoraTableEndToEndTest() { m_registerLibraryManager = false; }
+  void SetUp() override {
+    CJackpotTableTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(m_double.IsRunning());
+    // Without the client's brand define the table reads the "tridora" path.
+    const std::filesystem::path table = std::filesystem::path(m_app.Path()) / "assets" / "table";
+    std::filesystem::copy_file(table / "quorvelTable-Desktop.rdf.bin", table / "tridoraTable-Desktop.rdf.bin");
+    Receive(R"({"tags": ["getjpsngs", "ok"], "payLoad": {"games": [
+        {"sngid": 401, "playing": 0, "queued": 1, "rules": {"buyIn": 100, "minimumPlayers": 3, "game": "HoldEm",
+         "tournamentType": "JPSNG", "tournamentTags": ["jackpot"], "levelLength": 120, "stack": 500,
+         "type": "NL"}}]}})");
+    Modules()->UnregisterGameModule(tridoratabletest::kTridoraModule);
+    TalmirRegisterGameModules(*Modules());
+    m_tables = std::make_shared<CTalmirTablesManager>(
+        tndpokerlib::TndDefaultTableServicesContext([this] { return m_db.get(); }), [this] { return &m_events; });
+    ASSERT_TRUE(m_tables->Init(ParseJson("{}")));
+    m_tables->Start();
+    m_container->RegisterService(tndpokerlib::kTablesManagerGuid, m_tables);
+    m_window->AddMessageCallback(m_tables);
+    m_lobby = std::make_shared<CJackpotLobbyStandIn>(m_tables.get(), m_db.get());
+    m_window->AddMessageCallback(m_lobby);
+    Connect();
+  }
+  void TearDown() override {
+    if (m_lobby) m_window->RemoveMessageCallback(m_lobby);
+    if (m_tables) m_window->RemoveMessageCallback(m_tables);
+    if (m_xmpp) m_xmpp->Shutdown();
+    if (Modules() != nullptr) Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, false);
+    if (m_tables) m_tables->Shutdown();
+    if (Modules() != nullptr) {
+      for (const char* name : {CTalmirStartup::kModuleName, CTalmirLobby::kModuleName, CReplayerTable::kModuleName,
+                               CCashGameTable::kModuleName, CLumora20CashGameTable::kModuleName,
+                               CMttPokerTable::kModuleName, CSngPokerTable::kModuleName}) {
+        Modules()->UnregisterGameModule(name);
+      }
+    }
+    CJackpotTableTest::TearDown();
+    tndpokerlib::TndSetXmppConnectionManager(nullptr);
+  }
+
+  // Logs u1 in at the double and connects XMPP.
+  void Connect() {
+    auto loginPoster = std::make_shared<tndpokerlib::CRecordingPoster>();
+    tndpokerlib::CTndPlatformLogin login(loginPoster, std::make_shared<tndpokerlib::CTndHttpListener2>());
+    ASSERT_TRUE(login.RequestToken(m_double.Url("/poker/gettoken").c_str(), "T1", "client"));
+    ASSERT_TRUE(loginPoster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED));
+    auto session = std::make_shared<tndpokerlib::CTndPokerTokenData>();
+    ASSERT_TRUE(session->Parse(loginPoster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED)[0].data));
+    m_xmpp =
+        std::make_shared<tndpokerlib::CXmppConnectionManager>(std::make_shared<CMainWindowPoster>(m_window), session);
+    tndpokerlib::TndSetXmppConnectionManager(m_xmpp);
+    ASSERT_TRUE(m_xmpp->Connect());
+    ASSERT_TRUE(PassUntil([&] {
+      auto master = m_xmpp->GetMasterConnection();
+      auto monitor = m_xmpp->GetMonitorConnection();
+      return master && master->GetState() == tndpokerlib::XMPP_STATE_LOGGED_IN && monitor &&
+             monitor->GetState() == tndpokerlib::XMPP_STATE_LOGGED_IN;
+    }));
+  }
+  // The double's records of an action, once `count` came (while the main
+  // loop runs).
+  CTndVariant Commands(const std::string& action, size_t count) {
+    CTndVariant found;
+    PassUntil([&] {
+      found = ParseJson(m_double.Received("kind=xmpp&action=" + action, 0, 0));
+      return found.Count() >= count;
+    });
+    return found;
+  }
+  static CTndVariant Params(const CTndVariant& commands, size_t index) {
+    return *commands.GetVector()[index]->GetMap().at("params");
+  }
+
+  COperatorDouble m_double{{"--monitor-account", "--jackpot-start-delay", "0.2"}};
+  libvint::CEventDispatcher m_events;
+  std::shared_ptr<CTalmirTablesManager> m_tables;
+  std::shared_ptr<CJackpotLobbyStandIn> m_lobby;
+  std::shared_ptr<tndpokerlib::CXmppConnectionManager> m_xmpp;
+};
+
+TEST_F(TridoraTableEndToEndTest, TheLobbysBuyInOpensTheTableWhichPlaysTheDrawAndRevealsTheFirstHand) {
+  // The lobby's jackpot buy-in popup confirms queue 401.
+  m_window->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_JOIN_TRIDORA_SNG, ParseJson(R"({"id": 401})"));
+  std::shared_ptr<CTridoraTable> table;
+  ASSERT_TRUE(PassUntil([&] {
+    table = std::dynamic_pointer_cast<CTridoraTable>(m_tables->GetTableByInstance(m_lobby->Instance()));
+    if (!table) return false;
+    const std::lock_guard lock(table->GetModuleMutex());
+    return table->GetLottery() && table->GetLottery()->GetState() == 0;
+  }));
+  EXPECT_EQ(m_lobby->Result(), tndpokerlib::kTndOpenLoading);
+  const TTndString<char> instance = table->GetInstanceId();
+  {
+    const std::lock_guard lock(table->GetModuleMutex());
+    EXPECT_FALSE(table->IsBuyInPopupPending()) << "the lobby's popup took the buy-in";
+    EXPECT_EQ(table->GetTableParameters()->specific.GetType(), CTndVariant::TYPE_EMPTY);
+  }
+
+  // The double's queue fills and the server greets with the draw.
+  ASSERT_NE(m_double
+                .Control("POST", "jackpot-table",
+                         R"({"join": {"instance": ")" + std::string(instance.c_str()) + R"(", "sng": 401}})")
+                .find("\"ok\": true"),
+            std::string::npos);
+  ASSERT_TRUE(PassUntil([&] {
+    const std::lock_guard lock(table->GetModuleMutex());
+    return table->GetLottery()->IsPlaying();
+  }));
+
+  // The lottery shows the drawn prize (its screens advance with its stage's
+  // frames, which this engine does not draw; its own tests play them): no
+  // extra feature is offered, so the table declines it at the prize step.
+  ASSERT_TRUE(PassUntil([&] {
+    const std::lock_guard lock(table->GetModuleMutex());
+    return table->GetTableParameters()->tableId == 4713;
+  })) << "the second greeting names the table";
+  auto* stage = dynamic_cast<libvint::CDisplayObject*>(table->GetLandscapeStage());
+  ASSERT_NE(stage, nullptr);
+  table->GetLandscapeStage()->GetWindow()->PostMessage(
+      std::dynamic_pointer_cast<libvint::IDisplayObject>(stage->shared_from_this()),
+      tndpokerlib::CTridoraTableLibBase::kLotteryFinished, CTndVariant());
+  const CTndVariant declines = Commands("jpsngextra", 1);
+  ASSERT_EQ(declines.Count(), 1u);
+  CTndVariant expected = ParseJson(R"({"tid": 4713, "extra": false, "buyInType": "real"})");
+  expected.SetKey("instance", instance);
+  EXPECT_EQ(JsonOf(Params(declines, 0)), JsonOf(expected));
+  EXPECT_EQ(declines.GetVector()[0]->GetMap().at("to")->ToString(), "table-4713@poker.localhost");
+
+  // The double's first hand reveals the table while the lottery still plays.
+  ASSERT_TRUE(PassUntil([&] {
+    const std::lock_guard lock(table->GetModuleMutex());
+    return table->IsUILayoutVisible();
+  }));
+  const std::string status = m_double.ScriptStatus(10000);
+  EXPECT_NE(status.find("\"done\""), std::string::npos) << status;
+  EXPECT_EQ(Commands("details_subscribe", 1).Count(), 1u) << "the greeting's tournament, once";
+  const std::lock_guard lock(table->GetModuleMutex());
+  EXPECT_EQ(table->GetThemedBackground(CTndVariant()), 12);
+  EXPECT_EQ(table->GetCountText(), "3") << "300.00 in three main prizes";
+}
+
+}  // namespace

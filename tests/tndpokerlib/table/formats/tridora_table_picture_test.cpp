@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "libvint/display/display_object.h"
+#include "platform/folders.h"
+#include "platform/gpu/png_writer.h"
+#include "tests/tndpokerlib/table/formats/jackpot_views_fixture.h"
+#include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
+#include "tndpokerlib/table/formats/itridora_lottery.h"
+#include "tndpokerlib/table/formats/itridora_table_background_labels.h"
+#include "tndpokerlib/table/formats/view_random_seed.h"
+
+namespace {
+
+// The felt of the table's picture (tools/tableart).
+constexpr SPixel kFelt{24, 110, 56, 255};
+
+// The draw of the double's jackpot script (tools/operatord/scripts/jackpot_table.jsonl).
+constexpr const char* kDraw = R"({"modeList": [{"value": 400}, {"value": 600}, {"value": 5000}, {"value": 800},
+    {"value": 30000, "mainprizeCount": 3}, {"value": 1200, "prizetype": 2}, {"value": 1000}],
+    "eliminationOrder": [3, 0, 6, 1, 5, 2, 4], "firstScreenTime": 2000, "secondScreenTime": 1500,
+    "thirdScreenTime": 1000, "totalIntroTime": 9000, "extraAvailable": false,
+    "totalPrizes": {"value": 30000, "mainprizeCount": 3}, "background": 12})";
+
+// The jackpot table's own definition (the base table with the jackpot
+// records): its game stage with the felt and the prize labels, the lottery
+// over it, as the table shows them during the draw and once the draw is over
+// and the first hand revealed the table. Drawn by the software renderer.
+class TridoraTablePictureTest : public jackpottest::CJackpotViewsTest {
+ protected:
+  void SetUp() override {
+    CJackpotViewsTest::SetUp();
+    if (HasFatalFailure()) return;
+    tndpokerlib::TndSetViewRandomSeedForTests(99);
+    Receive(R"({"tags": ["getjpsngs", "ok"], "payLoad": {"games": [
+        {"sngId": 401, "rules": {"tournamentType": "JPSNG", "game": "HoldEm", "buyIn": 100}}]}})");
+    m_stage->Lock();
+    // The table's game stage: the felt under everything the jackpot adds.
+    CTndVariant* records = nullptr;
+    ASSERT_TRUE(m_definitions.TryGet("stageGameLandscape", &records));
+    for (const TndVariantPtr& record : records->GetVector()) {
+      auto object = std::dynamic_pointer_cast<libvint::CDisplayObject>(Creator().CreateFromDefinition(*record));
+      ASSERT_TRUE(object);
+      if (object->GetName() == "tndpokerJPSNGLotteryGameGroup") continue;
+      m_stage->AddChild(object);
+      object->Measure(widgettest::Exactly(800), widgettest::Exactly(600));
+      object->Layout(0, 0, 800, 600);
+    }
+    m_stage->Unlock();
+    // The lottery on its own design, centred by the lottery on the stage.
+    m_group = PlaceList("tridoraLotteryGameObjects", 2560, 1536);
+    ASSERT_TRUE(m_group);
+    m_lottery = m_factories.tridoraLottery(m_table);
+    ASSERT_TRUE(m_lottery);
+    ASSERT_TRUE(m_lottery->Create(m_group, m_definitions));
+    Window(0).Get()->AddMessageCallback(m_lottery);
+    m_labels = m_factories.tridoraTableBackgroundLabels();
+    ASSERT_TRUE(m_labels->Create(m_stage->FindObjectByNameShared("3dscene_table_background_texts"), m_definitions));
+  }
+  void TearDown() override {
+    if (m_lottery) Window(0).Get()->RemoveMessageCallback(m_lottery);
+    m_lottery.reset();
+    m_labels.reset();
+    tndpokerlib::TndSetViewRandomSeedForTests(std::nullopt);
+    CJackpotViewsTest::TearDown();
+  }
+  // The fake clock and the stage move on in frame steps.
+  void Run(int64_t ms) {
+    for (int64_t done = 0; done < ms; done += 10) {
+      m_nowNs += 10 * 1000000;
+      m_stage->GetStageObject().Lock();
+      m_stage->AdvanceTime(10);
+      m_stage->GetStageObject().Unlock();
+      Delivered();
+    }
+  }
+  static void Keep(const platform::gpu::SRgbaImage& frame, const char* name) {
+    const std::string picture =
+        (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / name).string();
+    ASSERT_TRUE(platform::gpu::WritePngFile(picture, frame));
+    std::cout << name << ": " << picture << "\n";
+  }
+  SPixel CentreOf(const platform::gpu::SRgbaImage& frame, const char* name) {
+    auto* object = dynamic_cast<libvint::CDisplayObject*>(m_stage->FindObjectByName(name));
+    if (object == nullptr || !object->IsVisible()) return SPixel{};
+    libvint::SRect bounds{};
+    object->GetBounds(&m_stage->GetStageObject(), bounds);
+    return PixelAt(frame, (bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+  }
+
+  std::shared_ptr<libvint::CDisplayObject> m_group;
+  std::shared_ptr<tndpokerlib::ITridoraLottery> m_lottery;
+  std::shared_ptr<tndpokerlib::ITridoraTableBackgroundLabels> m_labels;
+};
+
+TEST_F(TridoraTablePictureTest, TheDrawCoversTheTableAndTheRevealLeavesTheFeltWithItsPrize) {
+  auto* queues =
+      tndpokerlib::FindTable<tndpokerlib::ITndPokerDBSNGQueuesTable>(m_store.get(), tndpokerlib::kSngQueuesTableGuid);
+  ASSERT_NE(queues, nullptr);
+  const tndpokerlib::TndSngQueueRecordPtr queue = queues->GetQueue(401);
+  // What the table does at load, then at the server's greeting.
+  ASSERT_TRUE(m_lottery->Prepare("sg000401", queue.get()));
+  ASSERT_TRUE(m_lottery->Start(jackpottest::ParseJson(kDraw)));
+  Run(1000);
+  ASSERT_TRUE(m_lottery->IsPlaying());
+  const platform::gpu::SRgbaImage draw = LockedFrame();
+  Keep(draw, "jackpot_table_draw.png");
+  // The first level's items over the felt, the first of them (400.00) in
+  // the default colours' red at the top.
+  const SPixel item = PixelAt(draw, 400, 150);
+  EXPECT_TRUE(item.r > 200 && item.g < 90 && item.b < 90) << "the red item over the felt";
+
+  // The first hand: the table reveals itself, dismisses the lottery and
+  // prints the drawn prize on the felt.
+  ASSERT_TRUE(m_lottery->Dismiss());
+  const uint32_t white = 0xFFFFFFFF;
+  m_labels->SetTextColor(&white);
+  m_labels->SetTexts("$100.00", "", "3", false);
+  ASSERT_TRUE(m_labels->Show(true));
+  Run(100);
+  const platform::gpu::SRgbaImage revealed = LockedFrame();
+  Keep(revealed, "jackpot_table_revealed.png");
+  EXPECT_FALSE(m_group->IsVisible());
+  EXPECT_EQ(PixelAt(revealed, 400, 150), kFelt) << "the felt where the item was";
+  int bright = 0;
+  for (int x = 300; x < 500; ++x) {
+    const SPixel pixel = PixelAt(revealed, x, 252);
+    if (pixel.r > 200 && pixel.g > 200 && pixel.b > 200) ++bright;
+  }
+  EXPECT_GT(bright, 10) << "the prize's white letters across the felt";
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+#include "tndpokerlib/table/promowidgets/table_promotion_widgets.h"
+
+#include <memory>
+
+#include "tndpokerlib/table/promowidgets/tridora21_table_progress_nudge.h"
+#include "tndpokerlib/table/promowidgets/tridora_boost_prize_info_popup.h"
+#include "tndpokerlib/table/table_control_factories.h"
+
+namespace tndpokerlib {
+
+void TndRegisterTablePromotionWidgets(STndTableControlFactories& factories) {
+  factories.tridoraBoostPrizeInfoPopup = [](ITndPokerTable&) {
+    return std::make_shared<CTridoraBoostPrizeInfoPopup>();
+  };
+  factories.tridora21TableProgressNudge = [](ITndPokerTable&) {
+    return std::make_shared<CTridora21TableProgressNudge>();
+  };
+}
+
+}  // namespace tndpokerlib

@@ -1,0 +1,116 @@
+#include "tndpokerlib/table/promowidgets/tridora21_table_progress_nudge.h"
+
+#include "libvint/core/istage.h"
+#include "libvint/display/display_object.h"
+#include "tndpokerlib/data/ipromotions_helper_service.h"
+#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/promotions/ipromotion_provider_item_tridora21.h"
+#include "tndpokerlib/promotions/promotion_kinds.h"
+#include "tndpokerlib/query_poker_service.h"
+#include "tndpokerlib/table/promowidgets/promo_widget_messages.h"
+#include "tndpokerlib/table/seats/seat_view_support.h"
+#include "tndpokerlib/table/seats/stage_lock.h"
+
+namespace tndpokerlib {
+
+namespace {
+
+constexpr uint32_t kButtonUp = 514;
+
+}  // namespace
+
+CTridora21TableProgressNudge::CTridora21TableProgressNudge() = default;
+
+CTridora21TableProgressNudge::~CTridora21TableProgressNudge() = default;
+
+bool CTridora21TableProgressNudge::Create(const std::shared_ptr<libvint::IDisplayObject>& root, const CTndVariant&) {
+  const std::shared_ptr<libvint::CDisplayObject> object = TndViewObject(root);
+  if (m_stage != nullptr || !object || object->GetStage() == nullptr || object->GetName().empty()) return false;
+  m_stage = object->GetStage();
+  m_name = object->GetName();
+  const CTndStageLock lock(m_stage);
+  BindToStage(m_stage);
+  object->SetVisible(false);
+  return true;
+}
+
+void CTridora21TableProgressNudge::BindToStage(libvint::IStage* stage) {
+  if (stage == nullptr) return;
+  std::unique_ptr<SBinding>& binding = m_bindings[stage];
+  if (!binding) binding = std::make_unique<SBinding>();
+  if (!binding->root) {
+    binding->root = TndViewFindOnStageShared(stage, m_name);
+    binding->closeButton = TndViewFindOnStageShared(stage, m_name + "ButtonClose");
+    if (binding->closeButton) binding->closeButton->SetTouchable(true);
+  }
+  m_binding = binding.get();
+}
+
+std::shared_ptr<libvint::IDisplayObject> CTridora21TableProgressNudge::GetRootObject() {
+  return m_binding ? m_binding->root : nullptr;
+}
+
+IPromotionProviderItemTridora21* CTridora21TableProgressNudge::FindItem() {
+  IPromotionsHelperService* hub = nullptr;
+  if (!TndQueryPokerService(kPromotionsHelperServiceGuid, &hub)) return nullptr;
+  void* found = nullptr;
+  if (!hub->QueryItemInterface(kTridora21ItemInterfaceId, false, &found)) return nullptr;
+  return static_cast<IPromotionProviderItemTridora21*>(found);
+}
+
+bool CTridora21TableProgressNudge::IsItemActive() { return m_item != nullptr && m_item->IsActive(); }
+
+bool CTridora21TableProgressNudge::Show(bool show) {
+  if (show == m_shown || m_stage == nullptr) return false;
+  const CTndStageLock lock(m_stage);
+  if (show) {
+    if (m_item == nullptr) m_item = FindItem();
+    if (!IsItemActive()) return false;
+    BindToStage(m_stage);
+  } else {
+    m_item = nullptr;
+  }
+  if (m_binding && m_binding->root) m_binding->root->SetVisible(show);
+  // Through the stage, so that the table takes it as its own stage's.
+  if (auto* stage = dynamic_cast<libvint::CDisplayObject*>(&m_stage->GetStageObject())) {
+    stage->PostMessage(
+        show ? VRM_TNDPOKERLIB_TOKEN_PROMO_TABLE_NUDGE_SHOWN : VRM_TNDPOKERLIB_TOKEN_PROMO_TABLE_NUDGE_HIDDEN,
+        CTndVariant());
+  }
+  m_shown = show;
+  return true;
+}
+
+void CTridora21TableProgressNudge::SetOrientation(int32_t, int32_t) {
+  if (!m_shown || m_binding == nullptr || !m_binding->root) return;
+  const CTndStageLock lock(m_stage);
+  m_binding->root->SetVisible(false);
+}
+
+void CTridora21TableProgressNudge::Resize(int32_t, libvint::IStage* stage) {
+  m_stage = stage;
+  if (!m_shown || stage == nullptr) return;
+  const CTndStageLock lock(stage);
+  BindToStage(stage);
+  if (m_binding->root) m_binding->root->SetVisible(true);
+}
+
+int32_t CTridora21TableProgressNudge::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant&) {
+  if (id == VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED) {
+    // The hub rebuilds its items at the next login: the borrowed one is gone.
+    m_item = nullptr;
+    return -1;
+  }
+  if (!m_shown || m_binding == nullptr) return -1;
+  if (id == kButtonUp && sender != nullptr && sender == m_binding->closeButton.get()) {
+    Show(false);
+    return 0;
+  }
+  if (id == VRM_TNDPOKERLIB_TOKEN_PROMO_GAME_PROGRESS && sender == nullptr) {
+    if (m_item == nullptr) m_item = FindItem();
+    if (!IsItemActive()) Show(false);
+  }
+  return -1;
+}
+
+}  // namespace tndpokerlib

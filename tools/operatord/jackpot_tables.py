@@ -1,0 +1,134 @@
+"""The operator double's jackpot sit-and-go tables: a queue, the prize draw
+and a short tournament for every "joinSNGQueues" of a jackpot queue.
+
+Hooked into operatord.py with one call each from its arguments, its command
+answers and its control endpoints:
+
+- "joinSNGQueues" {"sngids": [id], "instance", "buyInType", "ticketId"?,
+  "disableExtra"?} at "tourctrljid" for a queue of
+  lobby_lists.JACKPOT_QUEUES gets its usual "ok", then from the table
+  address one "notify"/"sngqueue" {"instance", "queues": [[id, registered,
+  seats, kind]]}: four positions, as the server sends them (REGISTERED of
+  the queue's seats, kind 3 jackpot sit-and-go);
+- after `--jackpot-start-delay` seconds (2) the queue fills ([id, seats,
+  seats, 3]) and scripts/jackpot_table.jsonl is played for that join: the
+  greeting "hello"/"init" with the draw ("lotteryactive" true,
+  "lotteryDetails" with no extra-feature offer) and the tournament's
+  "refid"; after the client's "hello", "hello"/"ok"; after the client's
+  "jpsngextra" (the decline at the draw's end), one hand's "init" seating
+  the hero; "leave" {"errorcode": "TOURWIN", "phs": ["1", prize]}. "$instance",
+  "$sng" and "$tournament" stand for the join's instance, queue id and a
+  tournament id of its own (890001 onwards);
+- POST /control/jackpot-table {"hold": true} keeps the next joins in the
+  queue until {"start": true}; {"hold": false} starts them at the delay again;
+  {"join": {"instance", "sng"}} queues a join as if the client had sent it.
+The "jpsngextra" answer itself is jackpot_extras.py's.
+"""
+
+import json
+import os
+import threading
+
+import lobby_lists
+import sng_tables
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TABLE_ADDRESS = "table-4713@poker.localhost"
+HAND_ADDRESS = "hand-4713@poker.localhost"
+SCRIPT = os.path.join(HERE, "scripts", "jackpot_table.jsonl")
+REGISTERED = 1
+KIND_JACKPOT = 3
+FIRST_TOURNAMENT = 890001
+
+
+class State:
+    def __init__(self, options):
+        self.lock = threading.Lock()
+        self.hold = False
+        self.held = []
+        self.delay = options.jackpot_start_delay
+        self.next_tournament = FIRST_TOURNAMENT
+
+
+def state_of(double):
+    with double.lock:
+        if not hasattr(double, "jackpot_tables"):
+            double.jackpot_tables = State(double.options)
+        return double.jackpot_tables
+
+
+def add_arguments(parser):
+    parser.add_argument("--jackpot-start-delay", type=float, default=2.0,
+                        help="seconds between the jackpot queue notice and the draw's start")
+
+
+def seats_of(sng_id):
+    for game in lobby_lists.JACKPOT_QUEUES:
+        if game["sngid"] == sng_id:
+            return game["rules"]["minimumPlayers"]
+    return 0
+
+
+def script_lines(join):
+    with open(SCRIPT, encoding="utf-8") as script:
+        lines = [json.loads(line) for line in script if line.strip()]
+    return sng_tables.substitute(lines, {"$instance": join["instance"], "$sng": join["sng"],
+                                         "$tournament": join["tournament"]})
+
+
+def queue_notice(double, join, registered):
+    entry = [join["sng"], registered, seats_of(join["sng"]), KIND_JACKPOT]
+    double.send_to_client(TABLE_ADDRESS, {"tags": ["notify", "sngqueue"],
+                                          "payLoad": {"instance": join["instance"], "queues": [entry]}},
+                          join["client"])
+
+
+def start(double, join):
+    queue_notice(double, join, seats_of(join["sng"]))
+    double.play_lines(script_lines(join), {"table": TABLE_ADDRESS, "hand": HAND_ADDRESS})
+
+
+def on_command(double, component, client, command):
+    """Queues a join of a jackpot queue and starts its draw; the double still answers "ok"."""
+    if component != sng_tables.TOURNAMENT_CONTROL or command["action"] != "joinSNGQueues":
+        return
+    params = command.get("params") or {}
+    ids = params.get("sngids")
+    if isinstance(ids, list) and len(ids) == 1:
+        join(double, params.get("instance"), ids[0], client)
+
+
+def join(double, instance, sng_id, client):
+    if not isinstance(instance, str) or seats_of(sng_id) == 0:
+        return
+    state = state_of(double)
+    with state.lock:
+        entry = {"instance": instance, "sng": sng_id, "tournament": state.next_tournament, "client": client}
+        state.next_tournament += 1
+    queue_notice(double, entry, REGISTERED)
+    with state.lock:
+        if state.hold:
+            state.held.append(entry)
+            return
+        delay = state.delay
+    threading.Timer(delay, start, (double, entry)).start()
+
+
+def control(double, handler, method, name, body):
+    """POST /control/jackpot-table; False for other names."""
+    if method != "POST" or name != "jackpot-table":
+        return False
+    request = handler.json_body(body)
+    if isinstance(request.get("join"), dict):
+        join(double, request["join"].get("instance"), request["join"].get("sng"), "")
+    state = state_of(double)
+    with state.lock:
+        if "hold" in request:
+            state.hold = bool(request["hold"])
+        released = []
+        if request.get("start") or not state.hold:
+            released, state.held = state.held, []
+    for entry in released:
+        start(double, entry)
+    handler.reply_json(200, {"ok": True, "started": len(released)})
+    return True
