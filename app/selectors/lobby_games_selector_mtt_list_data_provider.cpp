@@ -531,6 +531,7 @@ void CLobbyGamesSelectorMttListDataProvider::WorkerMain() {
     m_discarded.clear();
     if (m_tournaments == nullptr) continue;
     if (!Rebuild()) return;
+    OnRebuildEnded();
   }
 }
 

@@ -199,6 +199,9 @@ class CLobbyGamesSelectorMttListDataProvider : public libvint::CTndListDataProvi
  protected:
   // Runs in the worker's sort at each look at the stop flag.
   virtual void OnSortCheckpoint() {}
+  // Runs on the worker once a rebuild ended (published or not), before it
+  // waits for the next request.
+  virtual void OnRebuildEnded() {}
   // The worker's thread running `body`; std::system_error when none can start.
   virtual std::thread StartThread(std::function<void()> body) { return std::thread(std::move(body)); }
   // Set while a stop is in progress; a test's checkpoint may wait on it.

@@ -732,6 +732,10 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   CTndVariant m_additionalCommonConfig;
   std::shared_ptr<libvint::CDisplayObject> m_loadingTimer;
   bool m_stagesCreated = false;
+  // Set once LoadTableAssets read the definition and gave the module its
+  // asset lists: another loader's end before then says nothing of this
+  // table's assets, and polling them then would load none of them.
+  bool m_assetsListed = false;
   bool m_savedSitInVisible = false;
   bool m_sngLeaveConfirmationShown = false;
   bool m_leftQueue = false;

@@ -220,14 +220,14 @@ int32_t CTndPokerTableBase::FinalStep(std::unique_lock<std::recursive_mutex>& mo
 }
 
 int32_t CTndPokerTableBase::OnAssetsBroadcast(libvint::IDisplayObject*, uint32_t id, const CTndVariant&) {
-  if (!m_loading) return kFinalStep;
+  if (!m_loading || !m_assetsListed) return kFinalStep;
   if (id == kAssetsCanceledMessage ? !HasAssetsLoadFailed() : !PollAssetsLoading()) return kFinalStep;
   PostTableMessage(VRM_TNDPOKERLIB_TABLE_TIMER_109211);
   return 0;
 }
 
 int32_t CTndPokerTableBase::OnCachedAssetsReady(libvint::IDisplayObject*, uint32_t, const CTndVariant&) {
-  if (!m_loading || !PollAssetsLoading()) return kFinalStep;
+  if (!m_loading || !m_assetsListed || !PollAssetsLoading()) return kFinalStep;
   PostTableMessage(VRM_TNDPOKERLIB_TABLE_TIMER_109211);
   return 0;
 }

@@ -96,6 +96,7 @@ void CTndPokerTableBase::LoadTableAssets() {
   if (sounds.Count() > 0) lists.SetKey("sounds", sounds);
   if (memoryFiles.Count() > 0) lists.SetKey("shared_memory_files", memoryFiles);
   SetAssetLists(lists);
+  m_assetsListed = true;
   OnBeforeAssetsLoad();
   if (PollAssetsLoading()) {
     PostTableMessage(VRM_TNDPOKERLIB_TABLE_TIMER_109211);
@@ -113,7 +114,8 @@ void CTndPokerTableBase::LoadTableAssets() {
 }
 
 void CTndPokerTableBase::CreateStages() {
-  if (!m_loading || m_stagesCreated) return;
+  // Built once, from the definition LoadTableAssets read.
+  if (!m_loading || m_stagesCreated || !m_assetsListed) return;
   m_stagesCreated = true;
   m_settings.Update(nullptr);
   for (auto [stage, key] :

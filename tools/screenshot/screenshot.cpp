@@ -10,8 +10,11 @@
 // each time under a server grab, so the last picture is whole and the one the
 // client showed last. The client is the one beside this program unless
 // --client names another. --icon also writes the icon the main window
-// carries (its first _NET_WM_ICON picture).
+// carries (its first _NET_WM_ICON picture). A stop signal (SIGINT, SIGTERM)
+// sent to this program goes on to the client, which ends as it would on its
+// own: a caller can end a long run once it saw what it waited for.
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -56,6 +59,21 @@ struct SOptions {
 // A window can go away between two requests of ours; such errors only mean
 // that the picture taken before stays the last.
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+// The running client, for the stop signals passed on to it.
+volatile sig_atomic_t g_client = 0;
+
+void PassOnStopSignal(int signal) {
+  if (g_client > 0) kill(static_cast<pid_t>(g_client), signal);
+}
+
+void PassOnStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = PassOnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
 
 std::string ClientBesideThisProgram() {
   return (std::filesystem::path(platform::folders::ExecutableDirectory()) / kClientName).string();
@@ -254,8 +272,11 @@ int Run(const SOptions& options) {
   XSync(display, False);
   SCapture capture;
   std::optional<int> status;
+  PassOnStopSignals();
   if (const std::optional<pid_t> client = StartClient(options, server)) {
+    g_client = static_cast<sig_atomic_t>(*client);
     status = CaptureUntilExit(display, *client, capture);
+    g_client = 0;
   } else {
     std::fprintf(stderr, "screenshot: cannot start %s\n", options.client.c_str());
   }

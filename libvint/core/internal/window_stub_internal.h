@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
 #include <shared_mutex>
@@ -35,8 +36,10 @@ inline int64_t FramePeriodUs(int32_t framesPerSecond) {
 
 // Whole milliseconds left of the period after a frame that took spentUs,
 // truncated toward zero; 0 once the frame took the whole period or more.
+// Never more than the period: a clock that was set back (a test's clock
+// taking over from the system's) must not hold the next frame for hours.
 inline int64_t FrameWaitMs(int64_t periodUs, int64_t spentUs) {
-  const int64_t remainingMs = (periodUs - spentUs) / 1000;
+  const int64_t remainingMs = (periodUs - std::max<int64_t>(spentUs, 0)) / 1000;
   return remainingMs > 0 ? remainingMs : 0;
 }
 

@@ -15,7 +15,6 @@
 #include "tests/app/e2e/x11_client_run.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
-#include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/shell/app_game_module_base.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 #include "tndpokerlib/table/poker_table.h"
@@ -59,9 +58,11 @@ class CRecordingCashTable : public tndpokerlib::CTndAppGameModuleBase {
 
 // The double's lobby lists in the client on a real X11 window: after the
 // ticket login the cached list of 5,000 tournaments is in the store, an
-// XTest click on the main menu's "Sit & Go" shows the double's queues, and
-// 111192 posted to the lobby window as the cash page posts it opens the
-// cash table's module with the game and a new "cg" instance.
+// XTest click on the main menu's "Sit & Go" shows the double's queues, one
+// on "Tournaments" the cached list (wheeled to its end) and one on "Cash
+// games" the double's games by stakes; clicks on the second game's row and
+// on the play button open the cash table's module with that game and a new
+// "cg" instance.
 TEST(LobbyListsEndToEndTest, TheMainMenuShowsTheDoublesQueuesAndTheCachedTournamentsAndACashGameOpens) {
   CX11ClientRun run;
   if (!run.HasServer()) GTEST_SKIP() << run.Failure();
@@ -72,13 +73,28 @@ TEST(LobbyListsEndToEndTest, TheMainMenuShowsTheDoublesQueuesAndTheCachedTournam
   run.Client().m_registerModules = [](libvint::CGameModulesManager& modules) {
     modules.RegisterGameModule("cashGamesTable", [] { return new CRecordingCashTable(); });
   };
-  enum { kLogin, kPage, kPicture, kTournaments, kTournamentPage, kWheel, kCashTable, kDone } phase = kLogin;
+  enum {
+    kLogin,
+    kPage,
+    kPicture,
+    kTournaments,
+    kTournamentPage,
+    kWheel,
+    kCashPage,
+    kCashPicture,
+    kCashRow,
+    kCashPlay,
+    kDone
+  } phase = kLogin;
   int32_t listed = 0;
   int32_t lastShown = -1;
   platform::gpu::SRgbaImage tournamentPicture;
   int32_t rows = 0;
   uint32_t tournaments = 0;
   std::vector<platform::SRect> rowAreas;
+  std::vector<int32_t> cashGames;
+  platform::gpu::SRgbaImage cashPicture;
+  std::vector<platform::SRect> cashRowAreas;
   int32_t since = 0;
   platform::gpu::SRgbaImage picture;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
@@ -161,18 +177,76 @@ TEST(LobbyListsEndToEndTest, TheMainMenuShowsTheDoublesQueuesAndTheCachedTournam
           return frames - since > 900;
         }
         tournamentPicture = run.ReadWindow(CLobbyClientRun::MainWindow());
-        CTndVariant request(TndVariantMap{});
-        request.SetKey("cashGameId", 101);
-        CLobbyClientRun::MainWindow()->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_CASH_GAME_TABLE, request);
-        phase = kCashTable;
+        phase = kCashPage;
         since = frames;
         return false;
       }
-      case kCashTable: {
-        const std::lock_guard lock(g_opened.mutex);
-        if (g_opened.count == 0) return frames - since > 300;
-        phase = kDone;
-        return true;
+      case kCashPage: {
+        // "Cash games" is the menu's first entry: clicked a second apart
+        // (the tournament list may still be moving from its wheel) until
+        // the cash page shows the double's games.
+        auto* list =
+            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "cashPlayPageGamesListView"));
+        if (list == nullptr || !list->GetDataProvider() || list->GetDataProvider()->GetCount() < 2) {
+          auto* menu = dynamic_cast<libvint::CListView*>(Named(main, "lobbyMainSDIContainerMainMenu"));
+          platform::SPoint point;
+          // Near the entry's top: the player's panel may hang over its lower part.
+          if (menu != nullptr && (frames - since) % 30 == 0 &&
+              run.ScreenPointOf(main, "lobbyMainSDIContainerMainMenu", 0.5f, 0.15f, point,
+                                -menu->GetFirstShownPosition())) {
+            run.Click(point);
+          }
+          return frames - since > 600;
+        }
+        cashGames.clear();
+        for (int32_t row = 0; row < list->GetDataProvider()->GetCount(); ++row) {
+          cashGames.push_back(list->GetDataProvider()->GetItemId(row));
+        }
+        phase = kCashPicture;
+        since = frames;
+        return false;
+      }
+      case kCashPicture: {
+        // As the sit-and-go rows, the cash rows fade in first.
+        if (frames - since < 30) return false;
+        auto* list =
+            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "cashPlayPageGamesListView"));
+        if (list == nullptr) return frames - since > 600;
+        cashPicture = run.ReadWindow(CLobbyClientRun::MainWindow());
+        for (int32_t row = 0; row < list->GetNumChildren(); ++row) {
+          platform::SRect area;
+          if (run.ClientRectOfObject(main, list->GetChildObjectAt(row), area)) cashRowAreas.push_back(area);
+        }
+        phase = kCashRow;
+        since = frames;
+        return false;
+      }
+      case kCashRow: {
+        // The second game, by a click on its row; clicked again, a second
+        // apart, until the list has it selected.
+        auto* list =
+            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "cashPlayPageGamesListView"));
+        if (list == nullptr) return frames - since > 600;
+        if (list->GetSelectedPosition() == 1) {
+          phase = kCashPlay;
+          since = frames;
+          return false;
+        }
+        if ((frames - since) % 30 == 0)
+          run.ClickShown(main, "cashPlayPageGamesListView", 1 - list->GetFirstShownPosition());
+        return frames - since > 600;
+      }
+      case kCashPlay: {
+        {
+          const std::lock_guard lock(g_opened.mutex);
+          if (g_opened.count > 0) {
+            phase = kDone;
+            return true;
+          }
+        }
+        // The play button enables with the selection: pressed until the table opens.
+        if ((frames - since) % 30 == 0) run.ClickShown(main, "cashPlayPageButtonPlay");
+        return frames - since > 600;
       }
       default:
         return true;
@@ -215,10 +289,28 @@ TEST(LobbyListsEndToEndTest, TheMainMenuShowsTheDoublesQueuesAndTheCachedTournam
   ASSERT_GT(tournamentPicture.width, 0);
   std::cout << "tournament page wheeled to its end: "
             << CX11ClientRun::SavePng("lobby_lists_tournament_page.png", tournamentPicture) << "\n";
+  // The cash page: the double's open Hold'em games by stakes, the first
+  // row selected in the theme's colour, each row with its texts.
+  EXPECT_EQ(cashGames, (std::vector<int32_t>{100, 101, 102}));
+  ASSERT_GT(cashPicture.width, 0);
+  std::cout << "cash page on X11: " << CX11ClientRun::SavePng("lobby_lists_cash_page.png", cashPicture) << "\n";
+  ASSERT_GE(cashRowAreas.size(), 3u);
+  for (size_t row = 0; row < 3; ++row) {
+    const platform::SRect& at = cashRowAreas[row];
+    const int32_t pixels = at.Width() * at.Height();
+    const int32_t themed = CountNear(cashPicture, 67, 160, 71, 2, at);
+    if (row == 0) {
+      EXPECT_GT(themed, pixels / 2) << "the selected row";
+    } else {
+      EXPECT_EQ(themed, 0) << row;
+    }
+    EXPECT_GT(CountNear(cashPicture, 224, 224, 224, 31, at) + CountNear(cashPicture, 0, 0, 0, 40, at), 40)
+        << "text of row " << row;
+  }
   ASSERT_EQ(phase, kDone) << log;
   const std::lock_guard lock(g_opened.mutex);
   EXPECT_EQ(g_opened.count, 1);
-  EXPECT_EQ(g_opened.cashGameId, 101);
+  EXPECT_EQ(g_opened.cashGameId, 101) << "the second row's game";
   EXPECT_EQ(g_opened.instance.rfind("cg", 0), 0u) << g_opened.instance;
 }
 

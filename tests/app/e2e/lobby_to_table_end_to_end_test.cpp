@@ -16,6 +16,8 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "libvint/widgets/iedit_box.h"
+#include "libvint/widgets/ilist_data_provider.h"
+#include "libvint/widgets/list_view.h"
 #include "platform/window_messages.h"
 #include "platform/window_system.h"
 #include "tests/app/e2e/x11_client_run.h"
@@ -47,31 +49,12 @@ struct SFound {
   libvint::IDisplayObject* object = nullptr;
 };
 
-bool Showing(const libvint::IDisplayObject* object) {
-  for (; object != nullptr; object = object->GetParent())
-    if (!object->IsVisible()) return false;
-  return true;
-}
-
-libvint::IDisplayObject* ShownUnder(libvint::IDisplayObject& root, const std::string& name) {
-  if (root.GetName() == name.c_str() && Showing(&root)) return &root;
-  for (int32_t i = 0; i < root.GetNumChildren(); ++i) {
-    const std::shared_ptr<libvint::IDisplayObject> child = root.GetChildAt(i);
-    if (!child) continue;
-    if (libvint::IDisplayObject* found = ShownUnder(*child, name)) return found;
-  }
-  return nullptr;
-}
-
 SFound FindShown(libvint::IGameModule& module, const std::string& name) {
   std::vector<libvint::IStage*> stages;
   module.GetStages(stages);
   for (libvint::IStage* stage : stages) {
     if (stage == nullptr || !stage->IsActive()) continue;
-    stage->GetStageObject().Lock();
-    libvint::IDisplayObject* found = ShownUnder(stage->GetStageObject(), name);
-    stage->GetStageObject().Unlock();
-    if (found != nullptr) return {stage, found};
+    if (libvint::IDisplayObject* found = CX11ClientRun::FindShownObject(stage, name)) return {stage, found};
   }
   return {};
 }
@@ -94,8 +77,8 @@ double ShownAmount(const std::string& text) {
   return digits.empty() ? -1 : std::atof(digits.c_str());
 }
 
-// The player opens the double's second cash game from the lobby (posted as
-// the cash page will post it), waits, buys in through the one-step popup,
+// The player opens the double's second cash game from the lobby's cash page
+// (XTest clicks on the main menu, the game's row and the play button), waits, buys in through the one-step popup,
 // plays the scripted hand with the pointer at each of the hero's turns,
 // replays it from the hand history, closes the replayer and the table (which
 // asks, then leaves) and quits from the lobby: every step on real X11
@@ -113,6 +96,8 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
 
   enum EPhase {
     kLogin,
+    kCashRow,
+    kCashPlay,
     kTableOpens,
     kWaitingScreen,
     kGreeting,
@@ -259,11 +244,29 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
     switch (phase) {
       case kLogin: {
         if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
-        CTndVariant request(TndVariantMap{});
-        request.SetKey("cashGameId", 101);
-        CLobbyClientRun::MainWindow()->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_CASH_GAME_TABLE, request);
-        return next(kTableOpens);
+        libvint::IStage* main = lobby->GetMainStage();
+        auto* menu =
+            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "lobbyMainSDIContainerMainMenu"));
+        // "Cash games" is the main menu's first entry.
+        if (menu == nullptr || !run.ClickShown(main, "lobbyMainSDIContainerMainMenu", -menu->GetFirstShownPosition()))
+          return false;
+        return next(kCashRow);
       }
+      case kCashRow: {
+        // The second game (by stakes), clicked a second apart until its row is the selected one.
+        libvint::IStage* main = lobby == nullptr ? nullptr : lobby->GetMainStage();
+        auto* list =
+            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "cashPlayPageGamesListView"));
+        if (list == nullptr || !list->GetDataProvider() || list->GetDataProvider()->GetCount() < 2) return false;
+        if (list->GetSelectedPosition() == 1) return next(kCashPlay);
+        if (waited % 30 == 29) run.ClickShown(main, "cashPlayPageGamesListView", 1 - list->GetFirstShownPosition());
+        return false;
+      }
+      case kCashPlay:
+        // The play button takes the selection's state: pressed until a cash table opens.
+        if (!ModulesOf<tndpokerlib::CCashGameTableLibBase>().empty()) return next(kTableOpens);
+        if (lobby != nullptr && waited % 30 == 29) run.ClickShown(lobby->GetMainStage(), "cashPlayPageButtonPlay");
+        return false;
       case kTableOpens: {
         const auto tables = ModulesOf<tndpokerlib::CCashGameTableLibBase>();
         if (tables.empty() || tables.front()->IsLoading()) return false;

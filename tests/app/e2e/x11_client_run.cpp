@@ -105,6 +105,48 @@ bool CX11ClientRun::ScreenPointIn(libvint::IStage* stage, const platform::SRect&
   return true;
 }
 
+namespace {
+
+bool Showing(const libvint::IDisplayObject* object) {
+  for (; object != nullptr; object = object->GetParent())
+    if (!object->IsVisible()) return false;
+  return true;
+}
+
+libvint::IDisplayObject* ShownUnder(libvint::IDisplayObject& root, const std::string& name) {
+  if (root.GetName() == name.c_str() && Showing(&root)) return &root;
+  for (int32_t i = 0; i < root.GetNumChildren(); ++i) {
+    const std::shared_ptr<libvint::IDisplayObject> child = root.GetChildAt(i);
+    if (!child) continue;
+    if (libvint::IDisplayObject* found = ShownUnder(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+libvint::IDisplayObject* CX11ClientRun::FindShownObject(libvint::IStage* stage, const std::string& name) {
+  if (stage == nullptr) return nullptr;
+  stage->GetStageObject().Lock();
+  libvint::IDisplayObject* found = ShownUnder(stage->GetStageObject(), name);
+  stage->GetStageObject().Unlock();
+  return found;
+}
+
+bool CX11ClientRun::ClickShown(libvint::IStage* stage, const std::string& name, int32_t child) {
+  libvint::IDisplayObject* found = FindShownObject(stage, name);
+  if (found != nullptr && child >= 0) {
+    stage->GetStageObject().Lock();
+    auto* parent = dynamic_cast<libvint::CDisplayObject*>(found);
+    found = parent != nullptr && child < parent->GetNumChildren() ? parent->GetChildObjectAt(child) : nullptr;
+    stage->GetStageObject().Unlock();
+  }
+  platform::SPoint point;
+  if (found == nullptr || !ScreenPointOfObject(stage, found, 0.5f, 0.5f, point)) return false;
+  Click(point);
+  return true;
+}
+
 void CX11ClientRun::Click(const platform::SPoint& point) {
   XTestFakeMotionEvent(m_peer, 0, point.x, point.y, CurrentTime);
   XTestFakeButtonEvent(m_peer, 1, True, CurrentTime);

@@ -53,6 +53,13 @@ class CX11ClientRun {
   bool ClientRectOfObject(libvint::IStage* stage, const libvint::IDisplayObject* object, platform::SRect& out);
   bool ScreenPointOfObject(libvint::IStage* stage, const libvint::IDisplayObject* object, float fx, float fy,
                            platform::SPoint& out);
+  // The first object of that name under the stage that shows (it and every
+  // parent visible): one of several of the same name, as on the pages of a
+  // page switch; null when none shows.
+  static libvint::IDisplayObject* FindShownObject(libvint::IStage* stage, const std::string& name);
+  // A click at the middle of the shown object of that name (at its child at
+  // `child` when that is 0 or more); false while there is none to click.
+  bool ClickShown(libvint::IStage* stage, const std::string& name, int32_t child = -1);
   void Click(const platform::SPoint& point);
   // A drag: the button pressed at a point, moved, released.
   void Press(const platform::SPoint& point);

@@ -560,7 +560,9 @@ TEST_F(MttListWorkerTest, APageWithoutAStageGetsNoRowsButTheWorkerWaitsForTheNex
   ASSERT_NO_FATAL_FAILURE(MakeProvider());
   m_owner.SetStage(nullptr);
   m_provider->StartWorker();
-  ASSERT_TRUE(m_provider->WaitUntilFiltered());
+  // The whole rebuild, to its look for a stage: a stage given before then
+  // would be that rebuild's.
+  ASSERT_TRUE(m_provider->WaitUntilRebuilt());
   EXPECT_EQ(0, m_provider->GetCount());
   EXPECT_EQ(0, m_window.Count(GM_TNDPOKER_MTT_LIST_REFRESHED));
   m_owner.SetStage(m_stage);

@@ -150,7 +150,7 @@ class CListStore : public tndpokerlib::ITndPokerAppDB {
 };
 
 // The provider with two probes for the worker tests: one in every look of
-// the sort at the stop flag, one after each filter step.
+// the sort at the stop flag, one after each rebuild.
 class CProbedProvider : public CLobbyGamesSelectorMttListDataProvider {
  public:
   using CLobbyGamesSelectorMttListDataProvider::CLobbyGamesSelectorMttListDataProvider;
@@ -161,11 +161,6 @@ class CProbedProvider : public CLobbyGamesSelectorMttListDataProvider {
     if (m_onBuild) m_onBuild();
     CLobbyGamesSelectorMttListDataProvider::BuildRows(rows, pinned);
     m_building.fetch_sub(1);
-  }
-  bool ApplyFilters(const TRows& rows, TRows& out) override {
-    const bool applied = CLobbyGamesSelectorMttListDataProvider::ApplyFilters(rows, out);
-    m_filtered.Set(1);
-    return applied;
   }
   void NotifyDataSetChanged() override {
     CLobbyGamesSelectorMttListDataProvider::NotifyDataSetChanged();
@@ -180,9 +175,10 @@ class CProbedProvider : public CLobbyGamesSelectorMttListDataProvider {
   // Blocks the sort at its first look at the flag until a stop is asked for.
   void HoldNextSort() { m_holdSort = true; }
   bool WaitUntilSortHeld() { return m_sortHeld.WaitAny(1, std::chrono::seconds(60)) != 0; }
-  bool WaitUntilFiltered() {
-    const bool seen = m_filtered.WaitAny(1, std::chrono::seconds(60)) != 0;
-    m_filtered.Reset(1);
+  // The worker ended a rebuild and waits for the next request.
+  bool WaitUntilRebuilt() {
+    const bool seen = m_rebuilt.WaitAny(1, std::chrono::seconds(60)) != 0;
+    m_rebuilt.Reset(1);
     return seen;
   }
 
@@ -198,13 +194,14 @@ class CProbedProvider : public CLobbyGamesSelectorMttListDataProvider {
     m_sortHeld.Set(1);
     m_abort.wait(false);
   }
+  void OnRebuildEnded() override { m_rebuilt.Set(1); }
 
  private:
   std::atomic<int32_t> m_building{0};
   std::atomic<bool> m_holdSort{false};
   platform::CSignalSet m_sortHeld;
-  platform::CSignalSet m_filtered;
   platform::CSignalSet m_notified;
+  platform::CSignalSet m_rebuilt;
 };
 
 // A provider on the real tables, owned by a page double whose stage posts

@@ -227,8 +227,9 @@ TEST(WindowStubPacingTest, ThePeriodIsSinglePrecisionAndTheWaitWholeMilliseconds
     int64_t spentUs;
     int64_t waitMs;
   };
-  const SCase cases[] = {{16666, 5000, 11}, {16666, 0, 16},    {16666, 16666, 0},
-                         {16666, 17000, 0}, {16666, 40000, 0}, {40000, 999, 39}};
+  // A negative time spent (the clock set back under the frame) waits one period at most.
+  const SCase cases[] = {{16666, 5000, 11}, {16666, 0, 16},   {16666, 16666, 0},           {16666, 17000, 0},
+                         {16666, 40000, 0}, {40000, 999, 39}, {33333, -67'000'000'000, 33}};
   for (const SCase& c : cases) {
     EXPECT_EQ(FrameWaitMs(c.periodUs, c.spentUs), c.waitMs) << c.periodUs << " " << c.spentUs;
   }

@@ -92,6 +92,40 @@ TEST_F(PokerTableBaseTest, OpensThroughTheModulesManagerLoadsInOrderAndJoinsPerI
   EXPECT_EQ(ParamsOf("status").GetOrAdd("hid")->ToInt64(), 9001);
 }
 
+// Another loader's end reaches every window while the table is still on
+// its way to reading its definition: the table neither counts it as its own
+// load (which would load none of its assets) nor builds its stages before
+// it has the definition (which would build them empty, without the
+// additional stage).
+TEST_F(PokerTableBaseTest, AnotherLoadersEndBeforeTheDefinitionIsReadLeavesTheLoadInOrder) {
+  int64_t id = Modules()->GenerateId();
+  ITndPokerTable::CPokerTableParameters parameters = CashTable();
+  parameters.moduleId = static_cast<uint64_t>(id);
+  ASSERT_EQ(Modules()->CreateGameModule(&id, kModuleName, &parameters, m_window), 0);
+  auto table = std::dynamic_pointer_cast<CTestTable>(Modules()->GetGameModule(id));
+  ASSERT_TRUE(table);
+  table->OnLoadBegins([&] {
+    // Queued before the table's first loading step: the assets manager's
+    // ends of another request (4099, 4100) and a cached loader's (108193).
+    CTndVariant request;
+    request.SetInt64(777);
+    m_window->PostMessage(nullptr, 4099, request);
+    m_window->PostMessage(nullptr, 4100, request);
+    auto* stage = dynamic_cast<libvint::CDisplayObject*>(table->GetGameStage());
+    m_window->PostMessage(stage == nullptr ? nullptr : stage->GetSharedPtr(), 108193, CTndVariant());
+  });
+  ASSERT_EQ(Modules()->LoadGameModule(id, {}, nullptr), 0);
+  ASSERT_TRUE(PassUntil([&] { return table->IsLoaded(); }));
+  EXPECT_THAT(table->Steps(), ElementsAre("preloader", "109392", "109411", "109210", "109211", "108194", "loaded"));
+  libvint::IStage* game = table->GetGameStage();
+  ASSERT_NE(game, nullptr);
+  game->GetStageObject().Lock();
+  const bool built = game->FindObjectByName("pokerTableGameStageMainContainer") != nullptr;
+  game->GetStageObject().Unlock();
+  EXPECT_TRUE(built) << "the game stage made from the definition";
+  Modules()->DestroyGameModule(id, true, false);
+}
+
 TEST_F(PokerTableBaseTest, TheWindowTakesThePreloadersLimitsShapeAndSize) {
   std::shared_ptr<CTestTable> table = OpenLoaded(CashTable());
   ASSERT_TRUE(table);

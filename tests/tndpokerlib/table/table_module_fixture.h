@@ -81,6 +81,8 @@ class CTestTable : public CTndPokerTableBase {
   SDesignedViewport Designed() const { return GetTableDesignedViewport(kOrientationLandscape); }
   void PostToSelf(uint32_t id, const CTndVariant& data = CTndVariant()) { PostTableMessage(id, data); }
   void OnApplying(std::function<void()> hook) { m_onApplying = std::move(hook); }
+  // Runs as the load begins, before the table posts its first loading step.
+  void OnLoadBegins(std::function<void()> hook) { m_onLoadBegins = std::move(hook); }
 
  protected:
   void BuildGameStage(libvint::IStage*) override { PostTableMessage(kBackgroundReady); }
@@ -90,6 +92,7 @@ class CTestTable : public CTndPokerTableBase {
     m_loaded = true;
   }
   bool GetWindowParameters() override {
+    if (m_onLoadBegins) m_onLoadBegins();
     Record("preloader");
     return CTndPokerTableBase::GetWindowParameters();
   }
@@ -133,6 +136,7 @@ class CTestTable : public CTndPokerTableBase {
   std::atomic<bool> m_loaded{false};
   float m_barFraction = 0.0f;
   std::function<void()> m_onApplying;
+  std::function<void()> m_onLoadBegins;
 };
 
 // The engine on the headless window system, the asset set's table files in

@@ -17,6 +17,7 @@
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
+#include "tndpokerlib/media/cached_assets_loading_helper.h"
 #include "tndpokerlib/services/iapp_global_theme_service.h"
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/ihttp_listener_pool_service.h"
@@ -27,6 +28,7 @@
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_hand_history_serialized_json_parser.h"
+#include "tndpokerlib/table/formats/itridora_table_background_labels.h"
 #include "tndpokerlib/table/poker_table_replay_ui.h"
 #include "tndpokerlib/table/seats/poker_table_player_container.h"
 #include "tndpokerlib/table/seats/poker_table_player_equity_box.h"
@@ -230,6 +232,7 @@ CReplayerTableLibBase::~CReplayerTableLibBase() {
   // the stage's weak reference they were bound to.
   if (m_httpClient) m_httpClient->Cancel();
   m_httpClient.reset();
+  m_knockoutLoader.reset();
 }
 
 bool CReplayerTableLibBase::QueryInterface(const char* interfaceId, void** out) {
@@ -509,6 +512,31 @@ void CReplayerTableLibBase::UpdateTableTitle() {
   CTndPokerTableBase::UpdateTableTitle();
 }
 
+void CReplayerTableLibBase::BuildGameStage(libvint::IStage* stage) {
+  CTndPokerTableBase::BuildGameStage(stage);
+  if (stage == nullptr || m_backgroundLabels || !Factories().tridoraTableBackgroundLabels) return;
+  const std::shared_ptr<libvint::IDisplayObject> root = stage->FindObjectByNameShared("3dscene_table_background_texts");
+  std::shared_ptr<ITridoraTableBackgroundLabels> labels = Factories().tridoraTableBackgroundLabels();
+  if (!root || !labels || !labels->Create(root, DefinitionVariant())) return;
+  m_backgroundLabels = labels;
+  AttachComponent(labels, kComponentGame);
+}
+
+void CReplayerTableLibBase::ShowBackgroundLabels() {
+  if (!m_backgroundLabels || !m_hand || m_hand->background <= 0) return;
+  libvint::IStage* stage = GetGameStage();
+  if (stage == nullptr) return;
+  const TTndString<char> prize = FormatAmount(m_hand->prizePoolValue, 2, 0);
+  const TTndString<char> count =
+      m_hand->mainPrizeCount > 1 ? TTndString<char>::Format("%d", m_hand->mainPrizeCount) : TTndString<char>();
+  const uint32_t textColour = m_hand->tableBackTextColorCode;
+  stage->GetStageObject().Lock();
+  m_backgroundLabels->SetTextColor(&textColour);
+  m_backgroundLabels->SetTexts(prize, m_hand->prizeDistributionText, count, m_hand->mainPrize);
+  m_backgroundLabels->Show(true);
+  stage->GetStageObject().Unlock();
+}
+
 void CReplayerTableLibBase::BuildUIStage(libvint::IStage* stage) {
   CTndPokerTableBase::BuildUIStage(stage);
   if (stage == nullptr || m_replayBar) return;
@@ -532,6 +560,9 @@ void CReplayerTableLibBase::CreateStages() {
     CTndPokerTableBase::CreateStages();
     return;
   }
+  // A request or a knockout load under way builds the stages when it ends;
+  // the core's asset messages meanwhile must not start another.
+  if (m_httpClient || m_knockoutLoader) return;
   const CTndObject& definition = GetTableDefinition();
   TTndString<char> text;
   if (definition.GetString("handSerializedDataErrorMessagePrefix", text) && !text.empty()) {
@@ -560,6 +591,53 @@ void CReplayerTableLibBase::CreateStages() {
   // Without a request the table would wait for ever: the error box lets
   // the player close it.
   if (!RequestHandReplay()) ShowReplayError(TTndString<char>());
+}
+
+void CReplayerTableLibBase::BuildStagesAfterReply() {
+  m_cursor = StepCount() - 1;
+  m_previousCursor = m_cursor;
+  if (LoadJackpotKnockoutAssets()) return;
+  FinishPreparation();
+}
+
+bool CReplayerTableLibBase::LoadJackpotKnockoutAssets() {
+  if (!IsMysteryProgressive() || m_knockoutLoader) return false;
+  auto* object = dynamic_cast<libvint::CDisplayObject*>(GetLandscapeStage());
+  if (object == nullptr) return false;
+  CTndVariant textures;
+  CTndVariant memoryFiles;
+  CTndVariant* list = nullptr;
+  if (GetTableDefinition().GetPtr("texturesJPPKO", &list) && list != nullptr) FilterByAvailability(*list, textures);
+  list = nullptr;
+  if (GetTableDefinition().GetPtr("sharedMemoryFilesJPPKO", &list) && list != nullptr &&
+      list->GetType() == CTndVariant::TYPE_VECTOR) {
+    FilterByAvailability(*list, memoryFiles);
+  }
+  m_knockoutLoader = std::make_unique<CCachedAssetsLoadingHelper>(GetLandscapeStage(), textures, memoryFiles);
+  // The end comes on the main thread (or within Start): it only posts, and
+  // the stages are built on the table's own thread under its lock.
+  const std::weak_ptr<libvint::CDisplayObject> sender = object->shared_from_this();
+  m_knockoutLoader->SetCompletionHandler([sender](CCachedAssetsLoadingHelper*, bool) {
+    const std::shared_ptr<libvint::CDisplayObject> stage = sender.lock();
+    auto* own = dynamic_cast<libvint::IStage*>(stage.get());
+    libvint::IWindow* window = own == nullptr ? nullptr : own->GetWindow();
+    if (window != nullptr) {
+      window->PostMessage(std::dynamic_pointer_cast<libvint::IDisplayObject>(stage), kKnockoutAssetsEnded,
+                          CTndVariant());
+    }
+  });
+  if (m_knockoutLoader->Start()) return true;
+  CClientLog::GetInstance()->Write(
+      "[CReplayerTableLibBase::LoadJackpotKnockoutAssets] The knockout assets cannot be loaded; the hand plays "
+      "without them");
+  m_knockoutLoader.reset();
+  return false;
+}
+
+void CReplayerTableLibBase::OnKnockoutAssetsEnded() {
+  if (!m_knockoutLoader || !IsLoading()) return;
+  m_knockoutLoader.reset();
+  FinishPreparation();
 }
 
 void CReplayerTableLibBase::FinishPreparation() {
@@ -699,7 +777,7 @@ void CReplayerTableLibBase::OnHttpOperationCompleted(int32_t httpStatus, const T
         break;
     }
   }
-  FinishPreparation();
+  BuildStagesAfterReply();
 }
 
 void CReplayerTableLibBase::OnHttpOperationFailed(int32_t transferCode, int32_t /*httpStatus*/) {
@@ -820,9 +898,14 @@ int32_t CReplayerTableLibBase::OnMessage(libvint::IDisplayObject* sender, uint32
       if (sender == nullptr) return -1;
       ApplyReply(data);
       return 0;
+    case kKnockoutAssetsEnded:
+      if (sender == nullptr) return -1;
+      OnKnockoutAssetsEnded();
+      return 0;
     case kBackgroundChanged:
       if (sender == nullptr) return -1;
       LoadHandFromHistory(false);
+      ShowBackgroundLabels();
       OnTableLoaded();
       return -1;
     case kHandHistoryUpdated:

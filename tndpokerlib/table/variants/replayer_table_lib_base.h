@@ -16,8 +16,10 @@ class IAnimateable;
 
 namespace tndpokerlib {
 
+class CCachedAssetsLoadingHelper;
 class CTndHttpListener2;
 class CTndPokerTableReplayUI;
+class ITridoraTableBackgroundLabels;
 
 // The hand replayer: a table module that plays one finished hand back step
 // by step on the table core's views, with the replay bar "tableReplayUI".
@@ -45,6 +47,8 @@ class CReplayerTableLibBase : public CTndPokerTableBase, public ITndPokerReplaye
   static constexpr uint32_t kStepDue = 109490;
   static constexpr uint32_t kReplayHandRequested = 109491;
   static constexpr uint32_t kReplyArrived = 109492;
+  // The knockout assets' load ended (loaded or cancelled).
+  static constexpr uint32_t kKnockoutAssetsEnded = 109493;
 
   // The step the cursor lands on among the visible steps (`visible[i]` is
   // false for the steps never shown), or -1 when the replay has to stop
@@ -91,10 +95,13 @@ class CReplayerTableLibBase : public CTndPokerTableBase, public ITndPokerReplaye
   std::shared_ptr<CTndPokerTableReplayUI> GetReplayBar() const { return m_replayBar; }
   std::shared_ptr<const ITndPokerDBHandHistoryTable::CHandMessageHistory> GetHandRecord() const { return m_hand; }
   const TTndString<char>& GetErrorPrefix() const { return m_errorPrefix; }
+  std::shared_ptr<ITridoraTableBackgroundLabels> GetBackgroundLabels() const { return m_backgroundLabels; }
+  bool IsLoadingKnockoutAssets() const { return m_knockoutLoader != nullptr; }
 
  protected:
   void CreateStages() override;
   void OnTableLoaded() override;
+  void BuildGameStage(libvint::IStage* stage) override;
   void BuildUIStage(libvint::IStage* stage) override;
   void RefreshTableView() override;
   // Then gives the hero back the cards an earlier step showed, when the
@@ -115,6 +122,10 @@ class CReplayerTableLibBase : public CTndPokerTableBase, public ITndPokerReplaye
   virtual void RefreshSeatViews();
   virtual void LoadHandFromHistory(bool force);
   virtual void ApplyBackgroundReplacement(ITndPokerDBHandHistoryTable::CHandMessageHistory& hand);
+  // Starts loading the knockout assets of a mystery progressive hand; false
+  // when the hand is none or a load already runs. The stages are built once
+  // the load ends.
+  virtual bool LoadJackpotKnockoutAssets();
 
   // The HTTP client the request goes through; the pool's by default.
   virtual std::shared_ptr<CTndHttpListener2> TakeHttpClient();
@@ -130,6 +141,9 @@ class CReplayerTableLibBase : public CTndPokerTableBase, public ITndPokerReplaye
   void GoToHand(bool next);
   void ApplyReply(const CTndVariant& reply);
   void FinishPreparation();
+  void BuildStagesAfterReply();
+  void OnKnockoutAssetsEnded();
+  void ShowBackgroundLabels();
   void ReleaseHttpClient();
   ITndPokerDBHandHistoryTable* HandHistory() const;
   void RestoreHeroHoleCards(const CTndObject& message);
@@ -148,6 +162,10 @@ class CReplayerTableLibBase : public CTndPokerTableBase, public ITndPokerReplaye
   std::shared_ptr<CTndHttpListener2> m_httpClient;
   TTndString<char> m_replyTableName;
   bool m_bountiesPending = true;
+  // The prize texts on the felt of a jackpot hand; null on tables without them.
+  std::shared_ptr<ITridoraTableBackgroundLabels> m_backgroundLabels;
+  // From LoadJackpotKnockoutAssets until its end is handled.
+  std::unique_ptr<CCachedAssetsLoadingHelper> m_knockoutLoader;
 };
 
 }  // namespace tndpokerlib

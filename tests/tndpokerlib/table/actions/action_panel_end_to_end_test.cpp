@@ -104,6 +104,17 @@ class CActionPanelEndToEndTest : public CActionsX11Test {
     if (shown) Click(point);
     return shown;
   }
+  // A button pressed before it took its state does nothing: pressed again,
+  // each time it is drawn, a second of frames apart, until `done`.
+  bool PressUntil(libvint::IStage* stage, const std::string& name, float fx, float fy,
+                  const std::function<bool(const SPixel&)>& drawn, const std::function<bool()>& done) {
+    for (int attempt = 0; attempt < 10 && !done(); ++attempt) {
+      if (!ClickWhenDrawn(stage, name, fx, fy, drawn)) break;
+      const int frames = m_frames.load();
+      PassUntil([&] { return done() || m_frames.load() >= frames + 30; });
+    }
+    return done();
+  }
   static bool Bright(const SPixel& pixel) { return std::max({pixel.r, pixel.g, pixel.b}) > 90; }
   static bool Blue(const SPixel& pixel) { return pixel.b > pixel.r + 60; }
   static bool Green(const SPixel& pixel) { return pixel.g > pixel.r + 40; }
@@ -184,8 +195,8 @@ TEST_F(CActionPanelEndToEndTest, TheUserPlaysTheHandWithThePointerAndTheKeyboard
 
   // Check pre-flop.
   ASSERT_TRUE(PassUntil([&] { return Shown(panelStage, "buttonTablePlayerActionCheck"); })) << m_double.ScriptStatus(0);
-  ASSERT_TRUE(ClickWhenDrawn(panelStage, "buttonTablePlayerActionCheck", 0.1f, 0.5f, Blue));
-  ASSERT_TRUE(PassUntil([&] { return !Shown(panelStage, "buttonTablePlayerActionCheck"); }));
+  ASSERT_TRUE(PressUntil(panelStage, "buttonTablePlayerActionCheck", 0.1f, 0.5f, Blue,
+                         [&] { return !Shown(panelStage, "buttonTablePlayerActionCheck"); }));
 
   // Bet on the flop: the slider dragged, then the amount typed.
   ASSERT_TRUE(PassUntil([&] { return Shown(panelStage, "buttonTablePlayerActionBet"); })) << m_double.ScriptStatus(0);
@@ -214,13 +225,13 @@ TEST_F(CActionPanelEndToEndTest, TheUserPlaysTheHandWithThePointerAndTheKeyboard
   Click(input);
   Key(XK_2);
   ASSERT_TRUE(PassUntil([&] { return value() == 200; })) << "the typed amount";
-  ASSERT_TRUE(ClickWhenDrawn(panelStage, "buttonTablePlayerActionBet", 0.1f, 0.5f, Green));
-  ASSERT_TRUE(PassUntil([&] { return !Shown(panelStage, "buttonTablePlayerActionBet"); }));
+  ASSERT_TRUE(PressUntil(panelStage, "buttonTablePlayerActionBet", 0.1f, 0.5f, Green,
+                         [&] { return !Shown(panelStage, "buttonTablePlayerActionBet"); }));
 
   // Call on the turn.
   ASSERT_TRUE(PassUntil([&] { return Shown(panelStage, "buttonTablePlayerActionCall"); }));
-  ASSERT_TRUE(ClickWhenDrawn(panelStage, "buttonTablePlayerActionCall", 0.1f, 0.5f, Blue));
-  ASSERT_TRUE(PassUntil([&] { return !Shown(panelStage, "buttonTablePlayerActionCall"); }));
+  ASSERT_TRUE(PressUntil(panelStage, "buttonTablePlayerActionCall", 0.1f, 0.5f, Blue,
+                         [&] { return !Shown(panelStage, "buttonTablePlayerActionCall"); }));
 
   // The river: the hero's turn as the window shows it, then a fold.
   ASSERT_TRUE(PassUntil([&] { return Shown(panelStage, "buttonTablePlayerActionCall"); }));
@@ -279,7 +290,8 @@ TEST_F(CActionPanelEndToEndTest, TheUserPlaysTheHandWithThePointerAndTheKeyboard
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetText(), table->FormatAmount(500, 0, 1)) << "the call's amount of the river";
   }
-  ASSERT_TRUE(ClickWhenDrawn(panelStage, "buttonTablePlayerActionFold", 0.25f, 0.75f, Red));
+  ASSERT_TRUE(PressUntil(panelStage, "buttonTablePlayerActionFold", 0.25f, 0.75f, Red,
+                         [&] { return !Shown(panelStage, "buttonTablePlayerActionFold"); }));
 
   std::string status;
   ASSERT_TRUE(PassUntil([&] {

@@ -183,9 +183,7 @@ class Lumora20AllInSceneTest : public CFastCashTableTest {
 // pots and board are hidden; "finished" brings the glows to rest with the
 // winner's variant at bob's seat, "tupdate" closes the dim and the table's
 // views come back.
-// Off for now: on a loaded machine the table sometimes makes no scene at
-// its load (about one run in twenty), and the run cannot go on.
-TEST_F(Lumora20AllInSceneTest, DISABLED_AThreePlayerAllInPlaysOnTheCopiesUntilTheTableUpdate) {
+TEST_F(Lumora20AllInSceneTest, AThreePlayerAllInPlaysOnTheCopiesUntilTheTableUpdate) {
   StartAllIn();
   ASSERT_FALSE(HasFatalFailure());
   // The copies of the three players' seats (the hero's at the bottom, copy 0).
@@ -279,8 +277,7 @@ TEST_F(Lumora20AllInSceneTest, DISABLED_AThreePlayerAllInPlaysOnTheCopiesUntilTh
 
 // A layout change in the middle of the versus part suspends every
 // animation with its frame and the return resumes each from there.
-// Off for now, as the test above.
-TEST_F(Lumora20AllInSceneTest, DISABLED_ARotationMidVersusContinuesEveryAnimationFromItsFrame) {
+TEST_F(Lumora20AllInSceneTest, ARotationMidVersusContinuesEveryAnimationFromItsFrame) {
   StartAllIn();
   ASSERT_FALSE(HasFatalFailure());
   HighlightsUntilVersus();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -52,6 +53,8 @@ class CTestReplayer : public CReplayerTableLibBase {
     return m_applied;
   }
   bool IsLoaded() const { return m_loaded; }
+  // Runs as the game stage is built, on the table's thread.
+  void OnBuild(std::function<void()> hook) { m_onBuild = std::move(hook); }
   int Count(uint32_t id) {
     const std::lock_guard lock(m_logMutex);
     int count = 0;
@@ -97,6 +100,7 @@ class CTestReplayer : public CReplayerTableLibBase {
  protected:
   void BuildGameStage(libvint::IStage* stage) override {
     CReplayerTableLibBase::BuildGameStage(stage);
+    if (m_onBuild) m_onBuild();
     PostTableMessage(kBackgroundReady);
   }
   void StepReplay() override {
@@ -125,6 +129,7 @@ class CTestReplayer : public CReplayerTableLibBase {
   std::vector<std::thread::id> m_stepThreads;
   std::vector<std::thread::id> m_messageThreads;
   std::atomic<bool> m_loaded{false};
+  std::function<void()> m_onBuild;
 };
 
 class ReplayerTableTest : public CTableHandTest {
@@ -810,6 +815,45 @@ TEST_F(ReplayerLoadingTest, SourceGoesOnlyWithReplayerOpenFromAndTheDestructorCa
   ASSERT_TRUE(PassUntil([&] { return Modules()->GetGameModule(id) == nullptr; }));
   tndpokerlib::testing::HttpCall(m_server.Url("/mark/release-replay"));
   for (int i = 0; i < 20; ++i) Pass();
+}
+
+// A knockout tournament hand from the server is built only once its
+// knockout assets are in: the definition's "texturesJPPKO" are loaded when
+// the stages are made, and the hand plays at its end as any other.
+TEST_F(ReplayerLoadingTest, AKnockoutHandFromTheServerIsBuiltOnceItsKnockoutAssetsAreLoaded) {
+  UseEditedDefinition("assets/table/knockout-replayer.rdf.bin", [](CTndVariant& definition) {
+    definition.SetKey("texturesJPPKO",
+                      ParseJson(R"([{"id": "knockoutBadge", "file": "app:/assets/table/action_fold.png"}])"));
+  });
+  Modules()->RegisterGameModule("knockoutReplayer", [this] { return new CTestReplayer(m_definitionPath); });
+  Configure(true, m_server.Url("/canned/api"));
+  SetReply(200, ReadData("stored_hand_mtt_nine.json"));
+  ASSERT_EQ(Assets()->GetTexture("knockoutBadge"), nullptr);
+  ITndPokerTable::CPokerTableParameters parameters;
+  parameters.replayHandId = 31338;
+  parameters.instance = "rp31338";
+  int64_t id = Modules()->GenerateId();
+  parameters.moduleId = static_cast<uint64_t>(id);
+  ASSERT_EQ(Modules()->CreateGameModule(&id, "knockoutReplayer", &parameters, m_window), 0);
+  auto table = std::dynamic_pointer_cast<CTestReplayer>(Modules()->GetGameModule(id));
+  ASSERT_TRUE(table);
+  std::atomic<int> builds{0};
+  std::atomic<bool> badgeAtBuild{false};
+  table->OnBuild([&] {
+    ++builds;
+    badgeAtBuild = Assets()->GetTexture("knockoutBadge") != nullptr;
+  });
+  ASSERT_EQ(Modules()->LoadGameModule(id, {}, nullptr), 0);
+  ASSERT_TRUE(PassUntil([&] { return table->IsLoaded() && !table->Applied().empty(); }));
+  EXPECT_TRUE(table->GetTableParameters()->mysteryProgressive) << "the server's knockout hand";
+  EXPECT_EQ(builds.load(), 1);
+  EXPECT_TRUE(badgeAtBuild.load()) << "the knockout assets came before the stages";
+  EXPECT_FALSE(table->IsLoadingKnockoutAssets());
+  EXPECT_EQ(table->Applied().back(), "finished");
+  EXPECT_TRUE(table->Boxes().empty());
+  table.reset();
+  Modules()->DestroyGameModule(id, true, false);
+  Modules()->UnregisterGameModule("knockoutReplayer");
 }
 
 }  // namespace
