@@ -384,7 +384,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual void OnDealStep(uint32_t /*id*/) {}
   virtual void DistributeWinnings();
   virtual int32_t UpdateBounties(const CTndVariant& bounties);
-  virtual int32_t UpdateJPPKOBounties(const CTndVariant& /*bounties*/) { return 0; }
+  virtual int32_t UpdateJPPKOBounties(const CTndVariant& bounties);
   // The action history of the seat at that local index, beside its view.
   virtual void ShowSeatHistory(int32_t seat);
   virtual void RefreshLoyalty() {}

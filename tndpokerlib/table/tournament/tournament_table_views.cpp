@@ -1,11 +1,28 @@
 #include "tndpokerlib/table/tournament/tournament_table_views.h"
 
+#include <memory>
+
+#include "tndpokerlib/table/seats/seat_child_factories.h"
 #include "tndpokerlib/table/table_control_factories.h"
+#include "tndpokerlib/table/tournament/mtt_itm_bubble_table_animation.h"
+#include "tndpokerlib/table/tournament/mtt_itm_coin_rain_table_animation.h"
+#include "tndpokerlib/table/tournament/mtt_table_player_container.h"
+#include "tndpokerlib/table/tournament/player_bounty_badge.h"
 
 namespace tndpokerlib {
 
 // Each view joins with one line as it is built; an empty entry leaves the
 // table without that view.
-void TndRegisterTournamentTableViews(STndTableControlFactories& factories) { static_cast<void>(factories); }
+void TndRegisterTournamentTableViews(STndTableControlFactories& factories) {
+  factories.mttItmBubbleAnimation = [](ITndPokerTable&) { return std::make_shared<CTndMttItmBubbleTableAnimation>(); };
+  factories.mttItmCoinRain = [](ITndPokerTable&) { return std::make_shared<CTndMttItmCoinRainTableAnimation>(); };
+  factories.mttPlayerContainer = [](ITndPokerTable& table) {
+    return std::make_shared<CMttTablePlayerContainer>(&table);
+  };
+  // The knockout seats' plain bounty badge is every seat view's child.
+  STndSeatChildFactories seats = TndGetSeatChildFactories();
+  seats.bountyBadge = [] { return std::make_shared<CPlayerBountyBadge>(); };
+  TndSetSeatChildFactories(seats);
+}
 
 }  // namespace tndpokerlib
