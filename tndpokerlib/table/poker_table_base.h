@@ -555,6 +555,8 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   void ApplyGameStateTail(const CTndObject& message, const TTndString<char>& tag);
   void ScheduleDistribute();
   std::shared_ptr<ITndPokerTableSeatView> SeatView(size_t index) const;
+  // The seat view that shows the server seat (bounty lists are by server seat).
+  std::shared_ptr<ITndPokerTableSeatView> SeatViewOfServerSeat(int32_t serverSeat) const;
   libvint::CDisplayObject* TableStageObject() const;
   // OnStageResize's layout for a client size.
   void ResizeTo(int32_t width, int32_t height);

@@ -392,6 +392,21 @@ void CTndPokerTableBase::DistributeWinnings() {
   HideEquityGraph();
 }
 
+std::shared_ptr<ITndPokerTableSeatView> CTndPokerTableBase::SeatViewOfServerSeat(int32_t serverSeat) const {
+  // A view without a player answers server seat 0 too: the view of a taken
+  // seat wins, then the first in list order.
+  std::shared_ptr<ITndPokerTableSeatView> first;
+  for (size_t i = 0; i < m_seatViews.size(); ++i) {
+    auto candidate = SeatView(i);
+    if (!candidate || candidate->GetServerSeat() != serverSeat) continue;
+    CTndPokerTableDataPlayerState* state =
+        m_gameState ? m_gameState->GetPlayerState(static_cast<uint32_t>(candidate->GetSeatIndex())) : nullptr;
+    if (state != nullptr && state->GetStatus() != 0) return candidate;
+    if (!first) first = candidate;
+  }
+  return first;
+}
+
 int32_t CTndPokerTableBase::UpdateBounties(const CTndVariant& bounties) {
   if (bounties.GetType() != CTndVariant::TYPE_VECTOR || bounties.Count() == 0) return -1;
   struct SAccepted {
@@ -411,11 +426,7 @@ int32_t CTndPokerTableBase::UpdateBounties(const CTndVariant& bounties) {
         !(values[2] && values[2]->GetType() == CTndVariant::TYPE_STRING && values[2]->GetStringRef() == "real");
     // The array index is a server seat: matched against each view's, never
     // used to index the views.
-    std::shared_ptr<ITndPokerTableSeatView> view;
-    for (size_t i = 0; i < m_seatViews.size() && !view; ++i) {
-      auto candidate = SeatView(i);
-      if (candidate && candidate->GetServerSeat() == static_cast<int32_t>(seat)) view = candidate;
-    }
+    std::shared_ptr<ITndPokerTableSeatView> view = SeatViewOfServerSeat(static_cast<int32_t>(seat));
     CTndPokerTableDataPlayerState* state =
         view && m_gameState ? m_gameState->GetPlayerState(static_cast<uint32_t>(view->GetSeatIndex())) : nullptr;
     const bool taken = state != nullptr && state->GetStatus() != 0;
@@ -445,11 +456,7 @@ int32_t CTndPokerTableBase::UpdateJPPKOBounties(const CTndVariant& bounties) {
     const int32_t type = element.GetType();
     const bool filled = (type == CTndVariant::TYPE_VECTOR || type == CTndVariant::TYPE_MAP) && element.Count() > 0;
     // The array index is a server seat, matched as for the plain bounties.
-    std::shared_ptr<ITndPokerTableSeatView> view;
-    for (size_t i = 0; i < m_seatViews.size() && !view; ++i) {
-      auto candidate = SeatView(i);
-      if (candidate && candidate->GetServerSeat() == static_cast<int32_t>(seat)) view = candidate;
-    }
+    std::shared_ptr<ITndPokerTableSeatView> view = SeatViewOfServerSeat(static_cast<int32_t>(seat));
     CTndPokerTableDataPlayerState* state =
         view && m_gameState ? m_gameState->GetPlayerState(static_cast<uint32_t>(view->GetSeatIndex())) : nullptr;
     const bool taken = state != nullptr && state->GetStatus() != 0;

@@ -27,6 +27,14 @@ libvint::SRect TextBounds(libvint::CTextField& field, const TTndString<char>& te
   return request.bounds;
 }
 
+// The object's width; its layout width while it waits for its first
+// layout pass (a container hidden from the start has had none).
+int32_t WidthOf(const libvint::CDisplayObject& object) {
+  if (object.GetWidth() > 0) return object.GetWidth();
+  const libvint::CLayoutParams* params = object.GetLayoutParams();
+  return params != nullptr && params->m_layoutWidth > 0 ? params->m_layoutWidth : 0;
+}
+
 // The width, kept through the parent's next layout pass.
 void SetKeptWidth(libvint::CDisplayObject& object, int32_t width) {
   if (libvint::CLayoutParams* params = object.GetLayoutParams(); params != nullptr && params->m_layoutWidth != width) {
@@ -87,10 +95,10 @@ void CPlayerBountyBadge::Update(const TTndString<char>& text, bool notReal) {
   m_text = text;
   m_notReal = notReal;
   if (m_layout == nullptr || !m_layout->text) return;
-  int32_t x = m_layout->icon ? m_layout->icon->GetWidth() : 0;
+  int32_t x = m_layout->icon ? WidthOf(*m_layout->icon) : 0;
   if (m_layout->extraIcon) {
     m_layout->extraIcon->SetVisible(notReal);
-    if (notReal) x += m_layout->extraIcon->GetWidth();
+    if (notReal) x += WidthOf(*m_layout->extraIcon);
   }
   TndViewMoveTo(*m_layout->text, x, m_layout->text->GetPosition().y);
   // Emptied first so that the same text measures again.
