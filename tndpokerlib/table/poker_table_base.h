@@ -384,7 +384,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual void OnDealStep(uint32_t /*id*/) {}
   virtual void DistributeWinnings();
   virtual int32_t UpdateBounties(const CTndVariant& bounties);
-  virtual int32_t UpdateJPPKOBounties(const CTndVariant& /*bounties*/) { return 0; }
+  virtual int32_t UpdateJPPKOBounties(const CTndVariant& bounties);
   // The action history of the seat at that local index, beside its view.
   virtual void ShowSeatHistory(int32_t seat);
   virtual void RefreshLoyalty() {}
@@ -555,6 +555,8 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   void ApplyGameStateTail(const CTndObject& message, const TTndString<char>& tag);
   void ScheduleDistribute();
   std::shared_ptr<ITndPokerTableSeatView> SeatView(size_t index) const;
+  // The seat view that shows the server seat (bounty lists are by server seat).
+  std::shared_ptr<ITndPokerTableSeatView> SeatViewOfServerSeat(int32_t serverSeat) const;
   libvint::CDisplayObject* TableStageObject() const;
   // OnStageResize's layout for a client size.
   void ResizeTo(int32_t width, int32_t height);

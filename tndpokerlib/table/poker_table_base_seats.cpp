@@ -23,6 +23,7 @@
 #include "tndpokerlib/table/poker_table_seat_view.h"
 #include "tndpokerlib/table/seats/poker_table_equity_graph.h"
 #include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/table/tournament/mtt_table_player_container.h"
 
 namespace tndpokerlib {
 
@@ -391,6 +392,21 @@ void CTndPokerTableBase::DistributeWinnings() {
   HideEquityGraph();
 }
 
+std::shared_ptr<ITndPokerTableSeatView> CTndPokerTableBase::SeatViewOfServerSeat(int32_t serverSeat) const {
+  // A view without a player answers server seat 0 too: the view of a taken
+  // seat wins, then the first in list order.
+  std::shared_ptr<ITndPokerTableSeatView> first;
+  for (size_t i = 0; i < m_seatViews.size(); ++i) {
+    auto candidate = SeatView(i);
+    if (!candidate || candidate->GetServerSeat() != serverSeat) continue;
+    CTndPokerTableDataPlayerState* state =
+        m_gameState ? m_gameState->GetPlayerState(static_cast<uint32_t>(candidate->GetSeatIndex())) : nullptr;
+    if (state != nullptr && state->GetStatus() != 0) return candidate;
+    if (!first) first = candidate;
+  }
+  return first;
+}
+
 int32_t CTndPokerTableBase::UpdateBounties(const CTndVariant& bounties) {
   if (bounties.GetType() != CTndVariant::TYPE_VECTOR || bounties.Count() == 0) return -1;
   struct SAccepted {
@@ -410,11 +426,7 @@ int32_t CTndPokerTableBase::UpdateBounties(const CTndVariant& bounties) {
         !(values[2] && values[2]->GetType() == CTndVariant::TYPE_STRING && values[2]->GetStringRef() == "real");
     // The array index is a server seat: matched against each view's, never
     // used to index the views.
-    std::shared_ptr<ITndPokerTableSeatView> view;
-    for (size_t i = 0; i < m_seatViews.size() && !view; ++i) {
-      auto candidate = SeatView(i);
-      if (candidate && candidate->GetServerSeat() == static_cast<int32_t>(seat)) view = candidate;
-    }
+    std::shared_ptr<ITndPokerTableSeatView> view = SeatViewOfServerSeat(static_cast<int32_t>(seat));
     CTndPokerTableDataPlayerState* state =
         view && m_gameState ? m_gameState->GetPlayerState(static_cast<uint32_t>(view->GetSeatIndex())) : nullptr;
     const bool taken = state != nullptr && state->GetStatus() != 0;
@@ -430,6 +442,36 @@ int32_t CTndPokerTableBase::UpdateBounties(const CTndVariant& bounties) {
     if (CTndPokerTableDataPlayerState* state =
             m_gameState->GetPlayerState(static_cast<uint32_t>(item.view->GetSeatIndex()))) {
       item.view->Update(*state);
+    }
+  }
+  return 0;
+}
+
+int32_t CTndPokerTableBase::UpdateJPPKOBounties(const CTndVariant& bounties) {
+  if (bounties.GetType() != CTndVariant::TYPE_VECTOR || bounties.Count() == 0) return -1;
+  std::vector<std::pair<std::shared_ptr<ITndPokerTableSeatView>, CTndVariant>> accepted;
+  const TndVariantVector& entries = bounties.GetVector();
+  for (size_t seat = 0; seat < entries.size(); ++seat) {
+    const CTndVariant element = entries[seat] ? *entries[seat] : CTndVariant();
+    const int32_t type = element.GetType();
+    const bool filled = (type == CTndVariant::TYPE_VECTOR || type == CTndVariant::TYPE_MAP) && element.Count() > 0;
+    // The array index is a server seat, matched as for the plain bounties.
+    std::shared_ptr<ITndPokerTableSeatView> view = SeatViewOfServerSeat(static_cast<int32_t>(seat));
+    CTndPokerTableDataPlayerState* state =
+        view && m_gameState ? m_gameState->GetPlayerState(static_cast<uint32_t>(view->GetSeatIndex())) : nullptr;
+    const bool taken = state != nullptr && state->GetStatus() != 0;
+    if (!view || !taken) {
+      if (filled) return 1;
+      if (view) accepted.emplace_back(view, element);
+      continue;
+    }
+    if (filled) accepted.emplace_back(view, element);
+  }
+  for (const auto& [view, element] : accepted) {
+    if (auto* seat = dynamic_cast<CMttTablePlayerContainer*>(view.get())) seat->SetProgressiveBounty(element);
+    if (CTndPokerTableDataPlayerState* state =
+            m_gameState ? m_gameState->GetPlayerState(static_cast<uint32_t>(view->GetSeatIndex())) : nullptr) {
+      view->Update(*state);
     }
   }
   return 0;

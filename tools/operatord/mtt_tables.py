@@ -11,7 +11,8 @@ answers and its control endpoints:
   "tabletype" 1 (the tables manager opens the tournament table on it), the
   client's "hello", "hello"/"ok", the hand's opening "init" that seats the
   hero, then the tournament texts: a rebuy offer, an add-on offer,
-  "inmoneystatus" on the bubble, "bounties", a break notice and the table
+  "inmoneystatus" on the bubble, "bounties" (plain bounties, one paid as
+  a ticket), "inmoneystatus" in the money, a break notice and the table
   update after it (which opens the advanced break popup), "bountyreveal"
   with the table id as "tid";
 - in the script "$instance" is the table's instance ("mt004711"),

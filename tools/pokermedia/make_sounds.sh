@@ -51,3 +51,7 @@ make lumoraAllInVSSignUp synth 0.25 sine 900 fade 0 0.25 0.1 vol 0.5
 make lumoraAllInRoundBegins synth 0.2 sine 1100 fade 0 0.2 0.1 vol 0.5
 make lumoraAllInRoundFinished synth 0.2 sine 1300 fade 0 0.2 0.1 vol 0.5
 make lumoraBigPot synth 0.5 sine 392:784 sine 587:1175 fade 0 0.5 0.2 vol 0.5
+# The tournament table's in-the-money animations: the bubbles' burst and the
+# coin rain, loaded on demand with their animations.
+make mttItmBubbleBurst synth 0.3 pinknoise fade 0 0.3 0.2 vol 0.4
+make mttItmCoinRain synth 0.8 sine 1568 sine 2093 tremolo 12 80 fade 0 0.8 0.3 vol 0.4

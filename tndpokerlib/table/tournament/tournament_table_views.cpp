@@ -8,6 +8,11 @@
 #include "tndpokerlib/table/tournament/poker_tournament_info_popup_view.h"
 #include "tndpokerlib/table/tournament/poker_mtt_rebuy_addon_popup.h"
 #include "tndpokerlib/table/tournament/tournament_play_again_popup_dialog.h"
+#include "tndpokerlib/table/seats/seat_child_factories.h"
+#include "tndpokerlib/table/tournament/mtt_itm_bubble_table_animation.h"
+#include "tndpokerlib/table/tournament/mtt_itm_coin_rain_table_animation.h"
+#include "tndpokerlib/table/tournament/mtt_table_player_container.h"
+#include "tndpokerlib/table/tournament/player_bounty_badge.h"
 
 namespace tndpokerlib {
 
@@ -27,6 +32,15 @@ void TndRegisterTournamentTableViews(STndTableControlFactories& factories) {
   factories.tournamentPlayAgainPopup = [](ITndPokerTable& table) {
     return std::make_shared<CTournamentPlayAgainPopup>(table);
   };
+  factories.mttItmBubbleAnimation = [](ITndPokerTable&) { return std::make_shared<CTndMttItmBubbleTableAnimation>(); };
+  factories.mttItmCoinRain = [](ITndPokerTable&) { return std::make_shared<CTndMttItmCoinRainTableAnimation>(); };
+  factories.mttPlayerContainer = [](ITndPokerTable& table) {
+    return std::make_shared<CMttTablePlayerContainer>(&table);
+  };
+  // The knockout seats' plain bounty badge is every seat view's child.
+  STndSeatChildFactories seats = TndGetSeatChildFactories();
+  seats.bountyBadge = [] { return std::make_shared<CPlayerBountyBadge>(); };
+  TndSetSeatChildFactories(seats);
 }
 
 }  // namespace tndpokerlib

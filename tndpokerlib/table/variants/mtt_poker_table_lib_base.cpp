@@ -28,6 +28,7 @@
 #include "tndpokerlib/table/seats/seat_view_messages.h"
 #include "tndpokerlib/table/seats/stage_lock.h"
 #include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/table/poker_table_seat_view.h"
 #include "tndpokerlib/table/tournament/mtt_itm_bubble_table_animation_view.h"
 #include "tndpokerlib/table/tournament/poker_mtt_break_simple_popup_view.h"
 #include "tndpokerlib/table/tournament/poker_mtt_notification_simple_popup_view.h"
@@ -261,7 +262,10 @@ std::shared_ptr<ITndPokerTablePlayerContainer> CMttPokerTableLibBase::CreatePlay
   if (!factories.mttPlayerContainer) return CTndPokerTableBase::CreatePlayerContainer(seat, stage);
   std::shared_ptr<ITndPokerTablePlayerContainer> view = factories.mttPlayerContainer(*this);
   const CTndVariant& definition = DefinitionVariant();
-  if (!view || stage == nullptr || MemberPointer(definition, "playerCommonConfig") == nullptr) return nullptr;
+  const CTndVariant* common = MemberPointer(definition, "playerCommonConfig");
+  if (!view || stage == nullptr || common == nullptr) return nullptr;
+  // The seat finds its parts by the paths of the common configuration.
+  if (auto seatView = std::dynamic_pointer_cast<ITndPokerTableSeatView>(view)) seatView->Build(*common);
   const TTndString<char> name = TTndString<char>::Format("tablePlayerPos%d", seat);
   CTndStageLock lock(stage);
   const std::shared_ptr<libvint::IDisplayObject> root = stage->FindObjectByNameShared(name.c_str());

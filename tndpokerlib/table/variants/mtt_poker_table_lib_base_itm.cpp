@@ -148,9 +148,10 @@ int32_t CMttPokerTableLibBase::UpdateBounties(const CTndVariant& bounties) {
 }
 
 int32_t CMttPokerTableLibBase::UpdateJPPKOBounties(const CTndVariant& bounties) {
-  const int32_t count = CTndPokerTableBase::UpdateJPPKOBounties(bounties);
-  m_hasBounties = count > 0;
-  return count;
+  // The core answers 0 when the seats took the list, 1 when it refused it.
+  const int32_t result = CTndPokerTableBase::UpdateJPPKOBounties(bounties);
+  m_hasBounties = result == 0;
+  return result;
 }
 
 int32_t CMttPokerTableLibBase::GetThemedBackground(const CTndVariant& record) {
