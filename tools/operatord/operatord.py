@@ -45,6 +45,7 @@ import login_pages
 import mtt_buyins
 import mtt_schedule
 import mtt_tables
+import mtt_knockouts
 import notifications
 import replays
 import session_endings
@@ -362,6 +363,7 @@ class OperatorDouble:
         compliance.on_command(self, client)
         cash_tables.on_command(self, component, client, command)
         mtt_tables.on_command(self, component, client, command)
+        mtt_knockouts.on_command(self, component, client, command)
         sng_tables.on_command(self, component, client, command)
         lobby_lists.on_command(self, component, client, command)
         if buyins.answer_command(self, component, client, command):
@@ -635,6 +637,8 @@ def make_handler(double):
                 pass
             elif mtt_tables.control(double, self, method, name, body):
                 pass
+            elif mtt_knockouts.control(double, self, method, name, body):
+                pass
             elif sng_tables.control(double, self, method, name, body):
                 pass
             elif replays.control(double, self, method, name, body):
@@ -691,6 +695,7 @@ def main():
     lobby_lists.add_arguments(parser)
     cash_tables.add_arguments(parser)
     mtt_tables.add_arguments(parser)
+    mtt_knockouts.add_arguments(parser)
     sng_tables.add_arguments(parser)
     options = parser.parse_args()
     logging.basicConfig(level=logging.INFO if options.verbose else logging.ERROR, stream=sys.stderr)
