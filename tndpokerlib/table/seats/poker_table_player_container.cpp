@@ -306,6 +306,8 @@ int32_t CTndPokerTablePlayerContainer::ResolveParts(libvint::IStage* stage,
     }
     parts.handStrengthText = As<libvint::CTextField>(find(kHandStrength));
     parts.bountyContainer = find(kBounty);
+    // Definitions cannot hide objects: the badge shows its container.
+    if (parts.bountyContainer && !m_bountyBadge) parts.bountyContainer->SetVisible(false);
     parts.emotionsContainer = find(kEmotions);
     parts.leaderImage = As<libvint::CImage>(find(kLeader));
     parts.bbToggleArea = find(kBBToggle);

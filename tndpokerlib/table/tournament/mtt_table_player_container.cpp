@@ -148,6 +148,7 @@ void CMttTablePlayerContainer::OnPartsResolved(libvint::IStage*, SPlayerContaine
   parts->levelUp = std::dynamic_pointer_cast<CSpineAnimation>(find(paths->levelUp[index]));
   StopAndHide(parts->levelDown.get());
   StopAndHide(parts->levelUp.get());
+  if (parts->eliminatedGroup) parts->eliminatedGroup->SetVisible(false);
 }
 
 void CMttTablePlayerContainer::OnOrientationLayoutApplied(SPlayerContainerParams& record,
@@ -285,7 +286,7 @@ int32_t CMttTablePlayerContainer::OnMessage(libvint::IDisplayObject* sender, uin
       return 0;
     }
   }
-  if (sender != nullptr && id == VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE &&
+  if (sender != nullptr && id == VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE && IsJpPko() &&
       data.GetType() == CTndVariant::TYPE_VECTOR) {
     for (const auto& winner : data.GetVector()) {
       if (!winner) continue;

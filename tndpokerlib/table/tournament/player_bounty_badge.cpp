@@ -2,6 +2,7 @@
 
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
+#include "libvint/display/layout_params.h"
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/table/seats/stage_lock.h"
@@ -12,6 +13,28 @@ namespace {
 std::shared_ptr<libvint::CDisplayObject> ChildAt(const libvint::CDisplayObject& container, int32_t index) {
   if (index >= container.GetNumChildren()) return nullptr;
   return TndViewObject(container.GetChildAt(index));
+}
+
+// The text's bounds in the field; measured directly while the field waits
+// for its first layout pass (a badge shown this moment has none yet).
+libvint::SRect TextBounds(libvint::CTextField& field, const TTndString<char>& text) {
+  if (field.GetWidth() > 0) return field.GetTextBounds();
+  libvint::STextMeasureRequest request;
+  const libvint::CLayoutParams* params = field.GetLayoutParams();
+  request.width = params != nullptr && params->m_layoutWidth > 0 ? params->m_layoutWidth : 4096;
+  request.height = params != nullptr && params->m_layoutHeight > 0 ? params->m_layoutHeight : 256;
+  if (!field.MeasureText(text, request)) return {};
+  return request.bounds;
+}
+
+// The width, kept through the parent's next layout pass.
+void SetKeptWidth(libvint::CDisplayObject& object, int32_t width) {
+  if (libvint::CLayoutParams* params = object.GetLayoutParams(); params != nullptr && params->m_layoutWidth != width) {
+    params->m_layoutWidth = width;
+    params->m_changed = true;
+    object.RequestLayout();
+  }
+  object.SetWidth(width);
 }
 
 }  // namespace
@@ -75,11 +98,11 @@ void CPlayerBountyBadge::Update(const TTndString<char>& text, bool notReal) {
   m_layout->text->SetText(text);
   int32_t width = 0;
   if (m_layout->background) {
-    const libvint::SRect bounds = m_layout->text->GetTextBounds();
+    const libvint::SRect bounds = TextBounds(*m_layout->text, text);
     width = x + m_layout->background->GetPaddingRight() + (bounds.right - bounds.left);
-    m_layout->background->SetWidth(width);
+    SetKeptWidth(*m_layout->background, width);
   }
-  if (m_layout->container) m_layout->container->SetWidth(width);
+  if (m_layout->container) SetKeptWidth(*m_layout->container, width);
 }
 
 bool CPlayerBountyBadge::Show(bool show) {

@@ -82,6 +82,8 @@ bool CPlayerJPPKOBountyBadge::BindLayout(libvint::IStage* stage, int32_t layout)
   if (!record->background) record->background = m_container;
   record->bountyIcon = ChildByPath(m_container, pattern, "imgBountyIcon");
   record->bountyText = ChildByPath(m_container, pattern, "imgBountyText");
+  // Definitions cannot make objects touchable: the container takes the clicks.
+  m_container->SetTouchable(true);
   record->x = m_container->GetX();
   record->y = m_container->GetPosition().y;
   m_layout = record.get();

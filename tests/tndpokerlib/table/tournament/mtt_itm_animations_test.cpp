@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "libvint/animation/ianimation.h"
+#include "libvint/core/window.h"
+#include "libvint/media/assets_manager.h"
+#include "tests/tndpokerlib/table/tournament/mtt_views_fixture.h"
+#include "tndpokerlib/controls/spine_animation.h"
+#include "tndpokerlib/media/cached_assets_loading_helper.h"
+#include "tndpokerlib/table/tournament/mtt_itm_bubble_table_animation.h"
+#include "tndpokerlib/table/tournament/mtt_itm_bubble_table_animation_view.h"
+#include "tndpokerlib/table/tournament/mtt_itm_coin_rain_table_animation.h"
+#include "tndpokerlib/table/variants/mtt_table_messages.h"
+
+namespace {
+
+using tndpokerlib::CSpineAnimation;
+using tndpokerlib::CTndMttItmBubbleTableAnimation;
+using tndpokerlib::CTndMttItmCoinRainTableAnimation;
+
+constexpr uint32_t kClick = 514;
+// The lengths the art script gives the animations (ms).
+constexpr int64_t kIdle = 1000;
+constexpr int64_t kBurst = 600;
+constexpr int64_t kCoinRain = 1200;
+
+// The two in-the-money views on the tournament definition's objects, made
+// by their factory entries and given the table window's messages as the
+// table's callbacks are: every message the test posts through the stage,
+// and what the loaders and the views post, reaches them on the window's
+// message thread.
+class MttItmViewsTest : public mtttest::CMttViewsTest {
+ protected:
+  void SetUp() override {
+    CMttViewsTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_bubble = std::dynamic_pointer_cast<CTndMttItmBubbleTableAnimation>(m_factories.mttItmBubbleAnimation(m_mttTable));
+    m_rain = std::dynamic_pointer_cast<CTndMttItmCoinRainTableAnimation>(m_factories.mttItmCoinRain(m_mttTable));
+    ASSERT_TRUE(m_bubble && m_rain);
+  }
+  void TearDown() override {
+    Delivered();
+    m_bubble.reset();
+    m_rain.reset();
+    CMttViewsTest::TearDown();
+  }
+  void Install() {
+    ASSERT_TRUE(m_bubble->Create(m_stage->FindObjectByNameShared("mttItmBubbleAnimationMainAnimation"), m_definitions));
+    ASSERT_TRUE(m_rain->Create(m_stage->FindObjectByNameShared("mttItmCoinRainTableView"), m_definitions));
+    Window(0).Get()->AddMessageCallback(m_bubble);
+    Window(0).Get()->AddMessageCallback(m_rain);
+  }
+  // The table posts from its stage.
+  std::vector<uint32_t> Post(uint32_t id) {
+    m_stage->PostMessage(id, CTndVariant());
+    return Delivered();
+  }
+  static bool Has(const std::vector<uint32_t>& ids, uint32_t id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+  }
+  // Waits for the view's loader to end (its 108193, 4099 or 4100 handled):
+  // each round trip of the window's queue hands over what arrived.
+  void UntilLoaded(const std::function<bool()>& loading) {
+    for (int round = 0; round < 200000 && loading(); ++round) Delivered();
+    ASSERT_FALSE(loading());
+  }
+  std::vector<CSpineAnimation*> Bubbles() {
+    std::vector<CSpineAnimation*> found;
+    for (int i = 0; i < 4; ++i) {
+      auto* spine =
+          dynamic_cast<CSpineAnimation*>(m_stage->FindObjectByName(("mttItmBubble" + std::to_string(i)).c_str()));
+      EXPECT_NE(spine, nullptr) << i;
+      if (spine) found.push_back(spine);
+    }
+    return found;
+  }
+  static int64_t Playing(CSpineAnimation* animation) {
+    if (animation == nullptr || !animation->IsPlaying() || !animation->IsVisible()) return -1;
+    return animation->GetDuration();
+  }
+  void Advance(int64_t ms) {
+    m_stage->Lock();
+    for (int64_t done = 0; done < ms; done += 10) m_stage->AdvanceTime(10);
+    m_stage->Unlock();
+  }
+  void SetSoundsSetting(bool on) { m_settings.SetValue("mttITMBubbleAndCoinRainSounds", CTndVariant(on)); }
+
+  std::shared_ptr<CTndMttItmBubbleTableAnimation> m_bubble;
+  std::shared_ptr<CTndMttItmCoinRainTableAnimation> m_rain;
+};
+
+// On the bubble every matching object loops the idle animation once its
+// assets have come through the loader from the asset set's files; a second
+// 110328 leaves them looping; the money reached bursts them all once with
+// one sound, and their end hides them and posts 110331 once. A later burst
+// plays no second sound.
+TEST_F(MttItmViewsTest, BubblesLoopThenBurstOnceWithOneSound) {
+  Install();
+  for (const char* id : {"table/mttItmBubbles", "table/mttItmCoinRain"}) {
+    EXPECT_FALSE(m_assets->GetTexture(id)) << "loaded on demand only";
+  }
+  Post(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_SHOW);
+  UntilLoaded([&] { return m_bubble->IsLoading(); });
+  Delivered();
+  EXPECT_TRUE(m_assets->GetTexture("table/mttItmBubbles"));
+  EXPECT_TRUE(m_assets->GetMemoryFile("table/mttItmBubblesSkeleton"));
+  EXPECT_TRUE(m_assets->GetSound("mttItmBubbleBurst"));
+  for (CSpineAnimation* bubble : Bubbles()) {
+    EXPECT_EQ(Playing(bubble), kIdle);
+    EXPECT_EQ(bubble->GetRepeatCount(), 0) << "looped";
+  }
+  EXPECT_TRUE(m_bubble->IsShown());
+  EXPECT_TRUE(IsSilent(Mix(50))) << "the idle bubbles make no sound";
+
+  Advance(300);
+  Post(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_SHOW);
+  for (CSpineAnimation* bubble : Bubbles()) EXPECT_GE(bubble->GetCurrentFrame(), 250) << "left alone";
+
+  Post(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_STEP);
+  EXPECT_EQ(m_bubble->GetStep(), 1);
+  for (CSpineAnimation* bubble : Bubbles()) {
+    EXPECT_EQ(Playing(bubble), kBurst);
+    EXPECT_EQ(bubble->GetRepeatCount(), 1);
+  }
+  // One voice: four would not mix to the sound's own samples.
+  EXPECT_TRUE(MixIsSound(Mix(50), "mttItmBubbleBurst")) << "one burst, one sound";
+  Mix(400);
+  std::vector<uint32_t> posted;
+  Advance(kBurst + 50);
+  posted = Delivered();
+  const std::vector<uint32_t> later = Delivered();
+  posted.insert(posted.end(), later.begin(), later.end());
+  EXPECT_EQ(std::count(posted.begin(), posted.end(), tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_STEP_110331), 1);
+  for (CSpineAnimation* bubble : Bubbles()) EXPECT_FALSE(bubble->IsVisible() || bubble->IsPlaying());
+
+  Post(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_STEP);
+  EXPECT_TRUE(IsSilent(Mix(100))) << "the burst sound plays once per view";
+}
+
+// 110329 before anything loops (and before the assets are there): the
+// burst is remembered through the load and starts on every object.
+TEST_F(MttItmViewsTest, ABurstAskedBeforeTheAssetsLoadPlaysWhenTheyArrive) {
+  Install();
+  Post(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_STEP);
+  EXPECT_TRUE(m_bubble->IsLoading());
+  UntilLoaded([&] { return m_bubble->IsLoading(); });
+  Delivered();
+  EXPECT_EQ(m_bubble->GetStep(), 1);
+  for (CSpineAnimation* bubble : Bubbles()) EXPECT_EQ(Playing(bubble), kBurst);
+}
+
+// The coin rain plays once with its sound; a click on it hides it at once
+// and stops the sound; played again, its end hides it and unloads its
+// skeleton.
+TEST_F(MttItmViewsTest, CoinRainHidesOnAClickOrAtItsEnd) {
+  Install();
+  Post(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_COIN_RAIN_SHOW);
+  UntilLoaded([&] { return m_rain->IsLoading(); });
+  Delivered();
+  CSpineAnimation* spine = m_rain->GetSpine();
+  ASSERT_NE(spine, nullptr);
+  EXPECT_EQ(Playing(spine), kCoinRain);
+  EXPECT_TRUE(m_rain->GetRootObject()->IsVisible());
+  EXPECT_TRUE(MixIsSound(Mix(50), "mttItmCoinRain"));
+  m_stage->Lock();
+  dynamic_cast<libvint::CDisplayObject*>(m_rain->GetRootObject().get())->PostMessage(kClick, CTndVariant());
+  m_stage->Unlock();
+  Delivered();
+  EXPECT_FALSE(m_rain->IsShown());
+  EXPECT_FALSE(m_rain->GetRootObject()->IsVisible());
+  EXPECT_FALSE(spine->IsVisible() || spine->IsPlaying());
+  EXPECT_TRUE(IsSilent(Mix(100))) << "the sound stopped with it";
+
+  Post(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_COIN_RAIN_SHOW);
+  EXPECT_EQ(Playing(spine), kCoinRain);
+  Advance(kCoinRain + 50);
+  Delivered();
+  Delivered();
+  EXPECT_FALSE(m_rain->IsShown());
+  EXPECT_FALSE(spine->HasAnimation("coinRain")) << "unloaded";
+}
+
+// With "mttITMBubbleAndCoinRainSounds" off both animations play in silence.
+TEST_F(MttItmViewsTest, TheSoundsSettingOffSilencesBoth) {
+  SetSoundsSetting(false);
+  Install();
+  Post(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_STEP);
+  UntilLoaded([&] { return m_bubble->IsLoading(); });
+  Delivered();
+  EXPECT_EQ(Playing(Bubbles()[0]), kBurst);
+  Post(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_COIN_RAIN_SHOW);
+  UntilLoaded([&] { return m_rain->IsLoading(); });
+  Delivered();
+  EXPECT_EQ(Playing(m_rain->GetSpine()), kCoinRain);
+  EXPECT_TRUE(IsSilent(Mix(100)));
+}
+
+// A layout change during the burst: the stops it causes end nothing, and
+// the burst resumes where it was; its own end then posts 110331 once.
+TEST_F(MttItmViewsTest, ARotationDuringTheBurstResumesIt) {
+  Install();
+  Post(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_STEP);
+  UntilLoaded([&] { return m_bubble->IsLoading(); });
+  Delivered();
+  Advance(200);
+  const int32_t at = Bubbles()[0]->GetCurrentFrame();
+  ASSERT_GT(at, 150);
+  m_bubble->SetOrientation(2);
+  for (CSpineAnimation* bubble : Bubbles()) EXPECT_FALSE(bubble->IsPlaying() || bubble->IsVisible());
+  EXPECT_FALSE(Has(Delivered(), tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_STEP_110331)) << "the pause ends nothing";
+  m_bubble->Resize(2, m_stage.get());
+  for (CSpineAnimation* bubble : Bubbles()) {
+    EXPECT_EQ(Playing(bubble), kBurst);
+    EXPECT_NEAR(bubble->GetCurrentFrame(), at, 20);
+  }
+  Advance(kBurst);
+  std::vector<uint32_t> posted = Delivered();
+  const std::vector<uint32_t> later = Delivered();
+  posted.insert(posted.end(), later.begin(), later.end());
+  EXPECT_EQ(std::count(posted.begin(), posted.end(), tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_STEP_110331), 1);
+}
+
+// 110332 hides the bubbles at any time and unloads their skeletons; the
+// stops of the hide post no 110331.
+TEST_F(MttItmViewsTest, HidingTheBubblesPostsNoBurstEnd) {
+  Install();
+  Post(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_STEP);
+  UntilLoaded([&] { return m_bubble->IsLoading(); });
+  Delivered();
+  const std::vector<uint32_t> posted = Post(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_HIDE);
+  EXPECT_FALSE(Has(posted, tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_STEP_110331));
+  EXPECT_FALSE(Has(Delivered(), tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_STEP_110331));
+  EXPECT_FALSE(m_bubble->IsShown());
+  for (CSpineAnimation* bubble : Bubbles()) {
+    EXPECT_FALSE(bubble->IsVisible());
+    EXPECT_FALSE(bubble->HasAnimation("bubblesIdle"));
+  }
+}
+
+// The bubbles and the coin rain drawn over the table.
+TEST_F(MttItmViewsTest, BubblesAndCoinRainAreDrawn) {
+  Install();
+  Post(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_SHOW);
+  UntilLoaded([&] { return m_bubble->IsLoading(); });
+  Delivered();
+  const auto bubbles = Drawn(250);
+  Keep(bubbles, "mtt_itm_bubbles.png");
+  const auto hasColour = [](const platform::gpu::SRgbaImage& frame, libvint::SRect area, int r, int g, int b) {
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+      for (int32_t x = area.left; x < area.right; ++x) {
+        const SPixel pixel = At(frame, x, y);
+        if (std::abs(pixel.r - r) < 30 && std::abs(pixel.g - g) < 30 && std::abs(pixel.b - b) < 30) return true;
+      }
+    }
+    return false;
+  };
+  for (CSpineAnimation* bubble : Bubbles()) {
+    libvint::SRect rect{};
+    bubble->GetBounds(m_stage.get(), rect);
+    EXPECT_TRUE(hasColour(bubbles, rect, 120, 200, 255)) << rect.left << "," << rect.top;
+  }
+  Post(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_HIDE);
+  Post(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_COIN_RAIN_SHOW);
+  UntilLoaded([&] { return m_rain->IsLoading(); });
+  Delivered();
+  const auto rain = Drawn(600);
+  Keep(rain, "mtt_itm_coin_rain.png");
+  libvint::SRect rect{};
+  m_rain->GetSpine()->GetBounds(m_stage.get(), rect);
+  EXPECT_TRUE(hasColour(rain, rect, 255, 196, 0)) << "the coins";
+  EXPECT_FALSE(hasColour(rain, {0, 0, 2048, 1152}, 120, 200, 255)) << "the bubbles hidden";
+}
+
+}  // namespace
