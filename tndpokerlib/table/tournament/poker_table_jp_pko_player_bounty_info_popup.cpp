@@ -167,9 +167,13 @@ void CTndPokerTableJpPkoPlayerBountyInfoPopup::Place(int32_t orientation) {
   const std::shared_ptr<libvint::CDisplayObject> badge = tournament ? tournament->GetJpPkoBountyContainer() : nullptr;
   libvint::CLayoutParams* params = m_layout->root->GetLayoutParams();
   if (!badge || params == nullptr) return;
+  // The margins place the popup inside its parent: the badge is measured
+  // in that parent's space and against its size, which need not be the
+  // game stage's.
   libvint::SRect bounds;
-  badge->GetBounds(nullptr, bounds);
-  const libvint::SSize size = gameStage->GetFittedSize();
+  const libvint::CDisplayObject* parent = m_layout->root->GetParent();
+  badge->GetBounds(parent, bounds);
+  const libvint::SSize size = parent != nullptr ? parent->GetSize() : gameStage->GetFittedSize();
   const bool landscape = orientation == kLandscape;
   const int32_t unit = landscape ? libvint::kMarginUnitViewportWidth : libvint::kMarginUnitViewportHeight;
   // Margins in "vw" or "vh" come back as fractions of this very length, so
