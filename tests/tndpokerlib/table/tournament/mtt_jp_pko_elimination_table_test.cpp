@@ -126,6 +126,27 @@ class MttJpPkoEliminationTableTest : public tabletest::CMttTableTest {
     return PassUntil([&] { return table.Count(id) >= count; });
   }
 
+  // The tables opened next read the asset set's tournament definition
+  // without the record of that name.
+  void WithoutRecord(const char* name) {
+    CTndObject loaded;
+    tnddefparser::CTndDefinitionParser2 parser{TTndString<char>(tabletest::kMttDefinition)};
+    ASSERT_TRUE(parser.LoadBinary(loaded));
+    std::vector<uint8_t> bytes = {0x02, 0x01};
+    const auto append = [&bytes](uint32_t value) {
+      for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
+    };
+    const auto& entries = loaded.GetEntries();
+    append(static_cast<uint32_t>(entries.size() - (entries.count(name) ? 1 : 0)));
+    for (const auto& [key, value] : entries) {
+      if (key == name) continue;
+      append(static_cast<uint32_t>(key.size()));
+      bytes.insert(bytes.end(), key.begin(), key.end());
+      value->WriteBinary(bytes);
+    }
+    m_mttDefinition = m_app.WriteFile("assets/table/mttWithout.rdf.bin", std::string(bytes.begin(), bytes.end()));
+  }
+
   std::weak_ptr<CMttJpPkoEliminationScenario> m_scenario;
   std::shared_ptr<libvint::CEventListener> m_frameListener;
   std::atomic<int64_t> m_frames{0};
@@ -293,6 +314,23 @@ TEST_F(MttJpPkoEliminationTableTest, ThePopupClosesAfterItsTimeAlsoAcrossALayout
     EXPECT_FALSE(popup->IsShown());
     Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, false);
   }
+}
+
+// Without the scene's configuration no scene can play and no level-change
+// moment comes: every elimination passes at once, and the winners still
+// reach their seats when the last one passes.
+TEST_F(MttJpPkoEliminationTableTest, WithoutASceneTheWinnersStillReachTheSeats) {
+  WithoutRecord(CMttJpPkoEliminationAnimationScene::kConfigurationId);
+  const auto table = OpenKnockoutTable();
+  ASSERT_TRUE(table);
+  FromTable(*table, Reveal(kTwoEliminations));
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE, 1));
+  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110363), 2u);
+  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364), 0u);
+  EXPECT_EQ(JsonOf(table->Payloads(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE)[0]),
+            R"({"v":[{"alias":"alice","avatar":7,"mpko":{"avg":3000,"level":3,"max":5000,"min":2000}}]})");
+  ASSERT_TRUE(PassUntil([&] { return !Scenario()->IsRunning(); }));
+  EXPECT_EQ(Scenario()->GetAnimationScene(), nullptr);
 }
 
 }  // namespace
