@@ -230,7 +230,7 @@ int32_t CLobbyGamesSelectorMttListDataProvider::GetItemViewType(int32_t position
 
 CTndVariant CLobbyGamesSelectorMttListDataProvider::GetRowAt(int32_t position) {
   const tndpokerlib::TndTournamentRecordPtr row = RowAt(position);
-  return row ? *row : CTndVariant();
+  return row ? CTndVariant(*row) : CTndVariant();
 }
 
 tndpokerlib::TndTournamentRecordPtr CLobbyGamesSelectorMttListDataProvider::RowAt(int32_t position) {
@@ -425,9 +425,12 @@ bool CLobbyGamesSelectorMttListDataProvider::SetFilter(const CTndVariant& filter
 
 bool CLobbyGamesSelectorMttListDataProvider::HasTicket(const CTndVariant& record) {
   const CTndVariant* id = MemberPointer(record, "trid");
-  if (m_tickets == nullptr || id == nullptr) return false;
-  return m_tickets->CountTickets(id->ToUInt64(), CLobbyMttListSort::NumberOf(record, "buyIn"),
-                                 Member(record, "tournamentTags"), true, false, true) > 0;
+  return id != nullptr && HasTicket(id->ToUInt64(), CLobbyMttListSort::NumberOf(record, "buyIn"), record);
+}
+
+bool CLobbyGamesSelectorMttListDataProvider::HasTicket(uint64_t id, int64_t buyIn, const CTndVariant& record) {
+  return m_tickets != nullptr &&
+         m_tickets->CountTickets(id, buyIn, Member(record, "tournamentTags"), true, false, true) > 0;
 }
 
 bool CLobbyGamesSelectorMttListDataProvider::ApplyFilters(const TRows& rows, TRows& out) {
@@ -470,39 +473,33 @@ bool CLobbyGamesSelectorMttListDataProvider::ApplyFilters(const TRows& rows, TRo
   const bool hasName = filter.HasKey("tname");
   const std::string name = Folded(Text(Member(filter, "tname")));
 
-  const auto matches = [&](const CTndVariant& record, const TTndString<char>& tag) {
-    if (HasTag(record, tag.c_str())) return true;
-    if (tag == "addon" && Member(record, "rebuyRules").HasKey("addon")) return true;
-    return tag == "ticketsowned" && HasTicket(record);
+  const auto matches = [&](const tndpokerlib::CTndTournamentRecord& record, const TTndString<char>& tag) {
+    const tndpokerlib::STndTournamentListing& listing = record.Listing();
+    if (listing.HasTag(tag.c_str())) return true;
+    if (tag == "addon" && listing.hasAddon) return true;
+    return tag == "ticketsowned" && listing.hasTrid && HasTicket(listing.trid, listing.buyIn, record);
+  };
+  const auto namedBy = [&](const tndpokerlib::STndTournamentListing& listing) {
+    return listing.foldedName.find(name) != std::string::npos ||
+           (listing.hasTrid && std::to_string(listing.trid).find(name) != std::string::npos) ||
+           (listing.hasTargetTournament && std::string(listing.targetTournament).find(name) != std::string::npos);
   };
   for (const tndpokerlib::TndTournamentRecordPtr& row : rows) {
-    const CTndVariant& record = *row;
-    if (hasSeats && record.HasKey("seats") &&
-        static_cast<int32_t>(CLobbyMttListSort::NumberOf(record, "seats")) != seats)
-      continue;
-    if (hasBuyIn && record.HasKey("buyIn")) {
-      const int64_t buyIn = CLobbyMttListSort::NumberOf(record, "buyIn");
-      if (std::none_of(ranges.begin(), ranges.end(),
-                       [&](const SRange& range) { return buyIn >= range.low && buyIn <= range.high; }))
-        continue;
-    }
-    if (hasGame && record.HasKey("game") && Text(Member(record, "game")) != game) continue;
-    const bool hasRecordTags = record.HasKey("tournamentTags");
-    if (hasTags && hasRecordTags &&
-        !std::all_of(tags.begin(), tags.end(), [&](const TTndString<char>& tag) { return matches(record, tag); }))
-      continue;
-    if (hasExcluded && hasRecordTags && std::any_of(excluded.begin(), excluded.end(), [&](const TTndString<char>& tag) {
-          return matches(record, tag);
+    const tndpokerlib::STndTournamentListing& listing = row->Listing();
+    if (hasSeats && listing.hasSeats && listing.seats != seats) continue;
+    if (hasBuyIn && listing.hasBuyIn && std::none_of(ranges.begin(), ranges.end(), [&](const SRange& range) {
+          return listing.buyIn >= range.low && listing.buyIn <= range.high;
         }))
       continue;
-    if (hasName && record.HasKey("tname")) {
-      const bool found = Folded(Text(Member(record, "tname"))).find(name) != std::string::npos ||
-                         (record.HasKey("trid") &&
-                          std::to_string(Member(record, "trid").ToUInt64()).find(name) != std::string::npos) ||
-                         (record.HasKey("targetTournament") &&
-                          std::string(Member(record, "targetTournament").ToString()).find(name) != std::string::npos);
-      if (!found) continue;
-    }
+    if (hasGame && listing.hasGame && listing.game != game) continue;
+    // The name first: it is the cheap test that drops the most rows.
+    if (hasName && listing.hasName && !namedBy(listing)) continue;
+    if (hasTags && listing.hasTags &&
+        !std::all_of(tags.begin(), tags.end(), [&](const TTndString<char>& tag) { return matches(*row, tag); }))
+      continue;
+    if (hasExcluded && listing.hasTags &&
+        std::any_of(excluded.begin(), excluded.end(), [&](const TTndString<char>& tag) { return matches(*row, tag); }))
+      continue;
     out.push_back(row);
   }
   return true;
@@ -644,7 +641,8 @@ void CLobbyGamesSelectorMttListDataProvider::RefreshTournament(uint64_t id) {
     for (tndpokerlib::TndTournamentRecordPtr& record : *list) {
       if (Member(*record, "trid").ToUInt64() != id) continue;
       CTndVariant fresh;
-      if (m_tournaments->GetTournament(id, fresh)) record = std::make_shared<const CTndVariant>(std::move(fresh));
+      if (m_tournaments->GetTournament(id, fresh))
+        record = std::make_shared<const tndpokerlib::CTndTournamentRecord>(std::move(fresh));
       return;
     }
   }

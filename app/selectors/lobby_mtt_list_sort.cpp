@@ -1,42 +1,35 @@
 #include "app/selectors/lobby_mtt_list_sort.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <limits>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "tndpokerlib/data/internal/payload_reading.h"
-#include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "tndpokerlib/lobby/helpers/lobby_time_format.h"
+#include "tndpokerlib/net/server_time.h"
 
 namespace {
 
-using tndpokerlib::payload::Elements;
-using tndpokerlib::payload::Member;
+using tndpokerlib::STndTournamentListing;
 using tndpokerlib::payload::MemberPointer;
-using tndpokerlib::payload::Text;
 
 struct SKeys {
   uint64_t primary = 0;
   int64_t secondary = 0;
-  std::string name;
   uint64_t time = 0;
   uint64_t registrationCloses = 0;
+  // The folded name's place in the sort's own copy of the names (close
+  // together, unlike the records), and its first eight bytes in order,
+  // which decide most comparisons alone.
+  uint32_t nameAt = 0;
+  uint32_t nameLength = 0;
+  uint64_t namePrefix = 0;
   bool hasTime = false;
 };
-
-bool HasTag(const CTndVariant& record, const char* tag) {
-  for (const TndVariantPtr& element : Elements(Member(record, "tournamentTags")))
-    if (element && Text(*element) == tag) return true;
-  return false;
-}
-
-std::string Folded(const TTndString<char>& text) {
-  std::string folded(text);
-  for (char& c : folded)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return folded;
-}
 
 // A stable bottom-up merge sort of the indices that gives up, returning
 // false, at the first look at a set stop flag.
@@ -57,6 +50,33 @@ class CIndexSort {
         const size_t right = std::min(end, left + 2 * width);
         if (!Merge(indices, buffer, left, middle, right, less)) return false;
       }
+    }
+    return true;
+  }
+
+  // A stable radix sort of the indices by `keyOf(index)`, least significant
+  // byte first, skipping the bytes all keys share: linear in the rows, so
+  // ten thousand cost ten times a thousand.
+  template <class TKeyOf>
+  bool RadixRun(std::vector<uint32_t>& indices, const TKeyOf& keyOf) {
+    const size_t count = indices.size();
+    std::vector<uint64_t> values(count);
+    for (size_t i = 0; i < count; ++i) values[i] = keyOf(indices[i]);
+    std::vector<uint32_t> indexBuffer(count);
+    std::vector<uint64_t> valueBuffer(count);
+    for (uint32_t shift = 0; shift < 64; shift += 8) {
+      std::array<size_t, 257> starts{};
+      for (uint64_t value : values) ++starts[((value >> shift) & 0xFF) + 1];
+      if (std::find(starts.begin() + 1, starts.end(), count) != starts.end()) continue;
+      for (size_t digit = 1; digit < starts.size(); ++digit) starts[digit] += starts[digit - 1];
+      for (size_t i = 0; i < count; ++i) {
+        if (Stopped()) return false;
+        const size_t to = starts[(values[i] >> shift) & 0xFF]++;
+        indexBuffer[to] = indices[i];
+        valueBuffer[to] = values[i];
+      }
+      indices.swap(indexBuffer);
+      values.swap(valueBuffer);
     }
     return true;
   }
@@ -108,38 +128,70 @@ class CIndexSort {
   uint64_t m_comparisons = 0;
 };
 
-void ReadKeys(const CTndVariant& record, int32_t column, int64_t now, SKeys& keys) {
+// Orders as std::string's comparison of the first eight bytes does (bytes
+// as unsigned, a shorter text first).
+uint64_t PrefixKey(const std::string& text) {
+  uint64_t key = 0;
+  for (size_t i = 0; i < 8; ++i) {
+    const uint64_t byte = i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+    key = (key << 8) | byte;
+  }
+  return key;
+}
+
+void ReadKeys(const STndTournamentListing& listing, int32_t column, int64_t now, SKeys& keys, std::string& names) {
   switch (column) {
     case 0:
-      keys.primary = CLobbyMttListSort::StartKey(record, now);
-      keys.secondary = CLobbyMttListSort::NumberOf(record, "buyIn");
-      keys.hasTime = record.HasKey("time");
-      keys.time = static_cast<uint64_t>(CLobbyMttListSort::NumberOf(record, "time"));
-      keys.registrationCloses = static_cast<uint64_t>(CLobbyMttListSort::NumberOf(record, "registrationCloses"));
+      keys.primary = CLobbyMttListSort::StartKey(listing, now);
+      keys.secondary = listing.buyIn;
+      keys.hasTime = listing.hasTime;
+      keys.time = static_cast<uint64_t>(listing.time);
+      keys.registrationCloses = static_cast<uint64_t>(listing.registrationCloses);
       break;
     case 1:
-      keys.name = Folded(Text(Member(record, "tname")));
+      keys.nameAt = static_cast<uint32_t>(names.size());
+      keys.nameLength = static_cast<uint32_t>(listing.foldedName.size());
+      keys.namePrefix = PrefixKey(listing.foldedName);
+      names += listing.foldedName;
       break;
     case 2:
-      keys.secondary = CLobbyMttListSort::NumberOf(record, "buyIn");
+      keys.secondary = listing.buyIn;
       break;
     case 3:
-      keys.secondary = record.HasKey("prizePool") ? CLobbyMttListSort::NumberOf(record, "prizePool") +
-                                                        CLobbyMttListSort::NumberOf(record, "totalBountyPrizes")
-                                                  : 0;
+      keys.secondary = listing.prizePoolWithBounties;
       break;
     case 4:
-      keys.secondary = static_cast<int32_t>(CLobbyMttListSort::NumberOf(record, "count"));
+      keys.secondary = listing.players;
       break;
     case 5:
-      keys.secondary = static_cast<int32_t>(CLobbyMttListSort::NumberOf(record, "durationEstimateSeconds"));
+      keys.secondary = listing.durationSeconds;
       break;
     default:
       break;
   }
 }
 
+// A signed number as an unsigned key in the same order.
+uint64_t Ordered(int64_t value) { return static_cast<uint64_t>(value) ^ (uint64_t{1} << 63); }
+
 bool IsSentinel(uint64_t key) { return key >= CLobbyMttListSort::kPrivateKey; }
+
+// Sorts the rows sharing the first bytes of their names, run by run, by the
+// whole names.
+bool SortNameRuns(CIndexSort& sort, std::vector<uint32_t>& indices, const std::vector<SKeys>& keys,
+                  const std::string& names) {
+  const auto name = [&](uint32_t row) {
+    return std::string_view(names).substr(keys[row].nameAt, keys[row].nameLength);
+  };
+  for (size_t begin = 0; begin < indices.size();) {
+    size_t end = begin + 1;
+    while (end < indices.size() && keys[indices[end]].namePrefix == keys[indices[begin]].namePrefix) ++end;
+    if (end - begin > 1 && !sort.Run(indices, begin, end, [&](uint32_t a, uint32_t b) { return name(a) < name(b); }))
+      return false;
+    begin = end;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -156,14 +208,21 @@ int64_t CLobbyMttListSort::NumberOf(const CTndVariant& record, const char* key) 
 }
 
 uint64_t CLobbyMttListSort::StartKey(const CTndVariant& record, int64_t now) {
-  if (Text(Member(record, "tournamentStatus")) == "ENDED") return kEndedKey;
-  if (tndpokerlib::TndIsTournamentInProgress(record)) {
-    const CTndVariant* entryAllowed = MemberPointer(record, "entryAllowed");
-    if (now >= NumberOf(record, "registrationCloses") || (entryAllowed != nullptr && !entryAllowed->ToBool()))
-      return kClosedInProgressKey;
-  }
-  if (HasTag(record, "private")) return kPrivateKey;
-  return static_cast<uint64_t>(NumberOf(record, "time"));
+  return StartKey(tndpokerlib::CTndTournamentRecord::ListingOf(record), now);
+}
+
+uint64_t CLobbyMttListSort::StartKey(const STndTournamentListing& listing, int64_t now) {
+  if (listing.ended) return kEndedKey;
+  if (IsInProgress(listing) && (now >= listing.registrationCloses || listing.entryClosed)) return kClosedInProgressKey;
+  if (listing.HasTag("private")) return kPrivateKey;
+  return static_cast<uint64_t>(listing.time);
+}
+
+bool CLobbyMttListSort::IsInProgress(const STndTournamentListing& listing) {
+  if (!listing.hasRunning) return false;
+  if (!listing.running) return listing.onBreak;
+  return listing.hasTime &&
+         static_cast<uint64_t>(listing.time) < static_cast<uint64_t>(tndpokerlib::TndGetServerTime());
 }
 
 bool CLobbyMttListSort::CompareByDuration(const CTndVariant& a, const CTndVariant& b, bool ascending) {
@@ -179,36 +238,36 @@ bool CLobbyMttListSort::Sort(std::vector<tndpokerlib::TndTournamentRecordPtr>& r
   if (column < 0 || column > 5 || rows.size() < 2) return !abort.load();
   std::vector<SKeys> keys(rows.size());
   std::vector<uint32_t> indices(rows.size());
+  std::string names;
   for (size_t i = 0; i < rows.size(); ++i) {
     // Reading the keys of thousands of records takes as long as sorting them.
     if (i % CLobbyMttListSort::kComparisonsPerCheck == 0 && abort.load(std::memory_order_acquire)) return false;
-    ReadKeys(*rows[i], column, now, keys[i]);
+    ReadKeys(rows[i]->Listing(), column, now, keys[i], names);
     indices[i] = static_cast<uint32_t>(i);
   }
   CIndexSort sort(abort, checkpoint);
   bool done = false;
   switch (column) {
     case 0:
-      done = sort.Run(indices, 0, indices.size(), [&](uint32_t a, uint32_t b) {
-        if (keys[a].primary != keys[b].primary) return keys[a].primary < keys[b].primary;
-        return keys[a].secondary > keys[b].secondary;
-      });
+      // By start, a higher buy-in first among equal starts.
+      done = sort.RadixRun(indices, [&](uint32_t row) { return ~Ordered(keys[row].secondary); }) &&
+             sort.RadixRun(indices, [&](uint32_t row) { return keys[row].primary; });
       break;
     case 1:
-      done = sort.Run(indices, 0, indices.size(), [&](uint32_t a, uint32_t b) { return keys[a].name < keys[b].name; });
+      done = sort.RadixRun(indices, [&](uint32_t row) { return keys[row].namePrefix; }) &&
+             SortNameRuns(sort, indices, keys, names);
       break;
     case 5:
-      done = sort.Run(indices, 0, indices.size(), [&](uint32_t a, uint32_t b) {
-        const int64_t da = keys[a].secondary;
-        const int64_t db = keys[b].secondary;
-        if (da == db) return false;
-        if (da != 0 && db != 0) return da < db;
-        return da != 0 ? ascending : !ascending;
+      // Rows without a length go last ascending and first descending, which
+      // the list shows mirrored: last both ways.
+      done = sort.RadixRun(indices, [&](uint32_t row) {
+        const int64_t length = keys[row].secondary;
+        if (length == 0) return ascending ? std::numeric_limits<uint64_t>::max() : uint64_t{0};
+        return Ordered(length);
       });
       break;
     default:
-      done = sort.Run(indices, 0, indices.size(),
-                      [&](uint32_t a, uint32_t b) { return keys[a].secondary < keys[b].secondary; });
+      done = sort.RadixRun(indices, [&](uint32_t row) { return Ordered(keys[row].secondary); });
       break;
   }
   if (!done) return false;

@@ -204,6 +204,7 @@ void CListView::RunItemLayout() {
   int32_t newSelStart = 0;
   int32_t oldSelStart = 0;
   int32_t oldFirstStart = 0;
+  bool selectedShown = false;
   if (m_layoutMode == kLayoutShowSelection) {
     const int32_t index = m_nextSelectedPosition - m_firstPosition;
     if (index >= 0 && index < count) {
@@ -212,7 +213,8 @@ void CListView::RunItemLayout() {
     }
   } else if (m_layoutMode == kLayoutNormal) {
     const int32_t index = m_selectedPosition - m_firstPosition;
-    if (index >= 0 && index < count) oldSelStart = StartOf(*ChildAt(index), vertical);
+    selectedShown = index >= 0 && index < count;
+    if (selectedShown) oldSelStart = StartOf(*ChildAt(index), vertical);
     if (count > 0) oldFirstStart = StartOf(*FirstChild(), vertical);
   }
   if (m_dataChanged) ReconcileAfterDataChange();
@@ -277,7 +279,7 @@ void CListView::RunItemLayout() {
       break;
     default:
       if (count > 0) {
-        if (m_selectedPosition >= 0 && m_selectedPosition < m_itemCount && m_syncBySelectedItem) {
+        if (selectedShown && m_selectedPosition < m_itemCount && m_syncBySelectedItem) {
           fillAround(m_selectedPosition, oldSelStart);
         } else if (m_firstPosition < m_itemCount) {
           fillAround(m_firstPosition, oldFirstStart);
@@ -613,11 +615,13 @@ void CListView::RememberScrollAnchor() {
   m_syncHeight = GetHeight();
   m_syncWidth = GetWidth();
   int32_t& offset = vertical ? m_specificTop : m_specificLeft;
-  if (m_syncBySelectedItem && m_selectedPosition >= 0) {
+  // A selected row scrolled out of sight does not pull the list back to it
+  // when the data changes: the rows in sight stay.
+  const int32_t selectedIndex = m_selectedPosition - m_firstPosition;
+  if (m_syncBySelectedItem && m_selectedPosition >= 0 && selectedIndex >= 0 && selectedIndex < GetNumChildren()) {
     m_syncItemId = m_nextSelectedItemId;
     m_syncPosition = m_nextSelectedPosition;
-    const int32_t index = m_selectedPosition - m_firstPosition;
-    if (index >= 0 && index < GetNumChildren()) offset = StartOf(*ChildAt(index), vertical);
+    offset = StartOf(*ChildAt(selectedIndex), vertical);
     m_syncMode = 0;
     return;
   }

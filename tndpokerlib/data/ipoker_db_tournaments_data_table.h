@@ -6,6 +6,7 @@
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
+#include "tndpokerlib/data/tournament_record.h"
 
 namespace libvint {
 class CEventListener;
@@ -13,9 +14,9 @@ class CEventListener;
 
 namespace tndpokerlib {
 
-// A published tournament record: shared, and never changed afterwards (an
-// update replaces it), so lists hold it without copying.
-using TndTournamentRecordPtr = std::shared_ptr<const CTndVariant>;
+// A published tournament record with its listing: shared, and never changed
+// afterwards (an update replaces it), so lists hold it without copying.
+using TndTournamentRecordPtr = std::shared_ptr<const CTndTournamentRecord>;
 
 inline constexpr const char* kTournamentsDataTableGuid = "df32b539-1e1d-4071-bc65-675d48012c0f";
 

@@ -30,11 +30,20 @@ TTndString<char> LowerAscii(const TTndString<char>& text) {
   return lower;
 }
 
-bool HasAllTags(const CTndVariant& record, const std::vector<TTndString<char>>& tags) {
-  const CTndVariant& recordTags = Member(record, "tournamentTags");
+bool HasAllTags(const STndTournamentListing& listing, const std::vector<TTndString<char>>& tags) {
   for (const TTndString<char>& tag : tags)
-    if (!ArrayHoldsText(recordTags, tag)) return false;
+    if (!listing.HasTag(tag.c_str())) return false;
   return true;
+}
+
+// A tournament not ended whose registration is open now: before the start
+// from "registrationOpens", after it until "registrationCloses". Read from a
+// listing or from the query's side-by-side keys.
+template <class TKeys>
+bool IsRegistrationOpen(const TKeys& listing, int64_t now) {
+  if (listing.ended || !listing.hasTime) return false;
+  if (now < listing.time) return listing.hasRegistrationOpens && now >= listing.registrationOpens;
+  return listing.hasRegistrationCloses && now < listing.registrationCloses;
 }
 
 // The alias element of a player entry: 2 of a four-element entry, 5 of one
@@ -165,7 +174,8 @@ uint32_t CTndPokerDBTournamentsDataTable::CountTournaments(const CTndVariant& fi
 uint32_t CTndPokerDBTournamentsDataTable::QueryTournaments(const CTndVariant& filter, std::vector<CTndVariant>* out) {
   const SQueryFilter parsed(filter);
   TTndString<char> country;
-  const std::vector<TRecordPtr> records = Snapshot(country);
+  const TSnapshot snapshot = Snapshot(country);
+  const std::vector<TRecordPtr>& records = snapshot->records;
   if (out != nullptr && out->capacity() < records.size()) out->reserve(records.size());
   uint32_t count = 0;
   for (const TRecordPtr& record : records) {
@@ -176,32 +186,43 @@ uint32_t CTndPokerDBTournamentsDataTable::QueryTournaments(const CTndVariant& fi
   return count;
 }
 
-std::vector<CTndPokerDBTournamentsDataTable::TRecordPtr> CTndPokerDBTournamentsDataTable::Snapshot(
-    TTndString<char>& country) {
-  std::vector<TRecordPtr> records;
+CTndPokerDBTournamentsDataTable::TSnapshot CTndPokerDBTournamentsDataTable::Snapshot(TTndString<char>& country) {
   std::lock_guard<std::recursive_mutex> lock(m_recordsMutex);
   country = Country();
-  records.reserve(m_records.size());
-  for (const auto& [id, record] : m_records) records.push_back(record);
-  return records;
+  if (m_snapshot) return m_snapshot;
+  auto snapshot = std::make_shared<SSnapshot>();
+  snapshot->records.reserve(m_records.size());
+  snapshot->keys.reserve(m_records.size());
+  for (const auto& [id, record] : m_records) {
+    if (!record->IsListed()) record->Relist();
+    snapshot->records.push_back(record);
+    const STndTournamentListing& listing = record->Listing();
+    snapshot->keys.push_back({listing.time, listing.registrationOpens, listing.registrationCloses, listing.listable,
+                              listing.countryLimited, listing.brandLimited, listing.registered, listing.eliminated,
+                              listing.tagPinned, listing.ended, listing.hasTime, listing.hasRegistrationOpens,
+                              listing.hasRegistrationCloses});
+  }
+  m_snapshot = std::move(snapshot);
+  return m_snapshot;
 }
 
 CTndVariant& CTndPokerDBTournamentsDataTable::Writable(TRecordPtr& record) {
   // A published record is never changed, since snapshots may hold it: the
   // change goes into a new record sharing the old one's elements.
-  record = std::make_shared<CTndVariant>(*record);
+  record = std::make_shared<CTndTournamentRecord>(*record);
+  record->Unlist();
+  m_snapshot.reset();
   return *record;
 }
 
-bool CTndPokerDBTournamentsDataTable::IsListable(const CTndVariant& record, const TTndString<char>& country) {
-  if (Member(record, "removed").ToBool()) return false;
-  if (Text(Member(record, "tournamentType")) != "MTT") return false;
-  if (Text(Member(record, "tname")).empty()) return false;
-  if (Text(Member(record, "tournamentStatus")) == "CANCELLED") return false;
-  return IsCountryEligible(record, country) && IsBrandEligible(record);
+bool CTndPokerDBTournamentsDataTable::IsListable(const CTndTournamentRecord& record, const TTndString<char>& country) {
+  const STndTournamentListing& listing = record.Listing();
+  if (!listing.listable) return false;
+  if (listing.countryLimited && !IsCountryEligible(record, country)) return false;
+  return !listing.brandLimited || IsBrandEligible(record);
 }
 
-bool CTndPokerDBTournamentsDataTable::MatchesQuery(const CTndVariant& record, const SQueryFilter& parsed,
+bool CTndPokerDBTournamentsDataTable::MatchesQuery(const CTndTournamentRecord& record, const SQueryFilter& parsed,
                                                    const TTndString<char>& country) {
   if (!parsed.ids.empty() && record.HasKey("trid")) {
     const uint64_t trid = Member(record, "trid").ToUInt64();
@@ -222,7 +243,7 @@ bool CTndPokerDBTournamentsDataTable::MatchesQuery(const CTndVariant& record, co
     if (parsed.minStart != 0 && parsed.minStart > start) return false;
     if (parsed.maxStart != 0 && parsed.maxStart < start) return false;
   }
-  return !parsed.hasTags || HasAllTags(record, parsed.tags);
+  return !parsed.hasTags || HasAllTags(record.Listing(), parsed.tags);
 }
 
 void CTndPokerDBTournamentsDataTable::GetTournamentLists(const CTndVariant& filter,
@@ -237,30 +258,23 @@ void CTndPokerDBTournamentsDataTable::GetTournamentLists(const CTndVariant& filt
   const std::vector<TTndString<char>> tags = payload::Texts(Member(filter, "tags"));
   const int64_t now = Now();
   TTndString<char> country;
-  const std::vector<TRecordPtr> records = Snapshot(country);
-  if (list.capacity() < records.size()) list.reserve(records.size());
-  if (pinned.capacity() < records.size()) pinned.reserve(records.size());
-  for (const TRecordPtr& pointer : records) {
-    const CTndVariant& record = *pointer;
-    if (!IsListable(record, country)) continue;
-    if (registeredOnly && !record.HasKey("__registered")) continue;
-    if (hasEliminated && Member(record, "__eliminated").ToBool() != eliminated) continue;
-    if (hasTags && !HasAllTags(record, tags)) continue;
-    if (!pinnedRouting || !record.HasKey("__tagPinned")) {
-      list.push_back(pointer);
+  const TSnapshot snapshot = Snapshot(country);
+  const size_t count = snapshot->records.size();
+  if (list.capacity() < count) list.reserve(count);
+  if (pinned.capacity() < count) pinned.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    const SListedKeys& keys = snapshot->keys[i];
+    const CTndTournamentRecord& record = *snapshot->records[i];
+    if (!keys.listable || (keys.countryLimited && !IsCountryEligible(record, country)) ||
+        (keys.brandLimited && !IsBrandEligible(record)))
       continue;
-    }
-    bool open = false;
-    if (Text(Member(record, "tournamentStatus")) != "ENDED" && record.HasKey("time")) {
-      const int64_t start = static_cast<int64_t>(Member(record, "time").ToUInt64());
-      if (now < start)
-        open = record.HasKey("registrationOpens") &&
-               now >= static_cast<int64_t>(Member(record, "registrationOpens").ToUInt64());
-      else
-        open = record.HasKey("registrationCloses") &&
-               now < static_cast<int64_t>(Member(record, "registrationCloses").ToUInt64());
-    }
-    (open ? pinned : list).push_back(pointer);
+    if (registeredOnly && !keys.registered) continue;
+    if (hasEliminated && keys.eliminated != eliminated) continue;
+    if (hasTags && !HasAllTags(record.Listing(), tags)) continue;
+    // Rows share the snapshot's hold on the records: one count for all of
+    // them, not one per record far apart in memory.
+    TndTournamentRecordPtr row(snapshot, &record);
+    (pinnedRouting && keys.tagPinned && IsRegistrationOpen(keys, now) ? pinned : list).push_back(std::move(row));
   }
 }
 
@@ -312,6 +326,7 @@ void CTndPokerDBTournamentsDataTable::Clear() {
   }
   std::lock_guard<std::recursive_mutex> lock(m_recordsMutex);
   m_records.clear();
+  m_snapshot.reset();
   m_registrations.clear();
   m_country.clear();
 }
@@ -373,9 +388,11 @@ void CTndPokerDBTournamentsDataTable::ApplyUpdateToRecords(const CTndVariant& pa
   tombstone.SetKey("trid", UInt64Value(id));
   tombstone.SetKey("removed", true);
   if (record == nullptr) {
-    auto created = std::make_shared<CTndVariant>(removal ? tombstone : body);
+    auto created = std::make_shared<CTndTournamentRecord>(removal ? tombstone : body);
     created->SetKey("trid", UInt64Value(id));
+    created->Unlist();
     m_records.emplace(id, std::move(created));
+    m_snapshot.reset();
     return;
   }
   if (removal) {
@@ -481,7 +498,7 @@ void CTndPokerDBTournamentsDataTable::ApplyRegistrations(const CTndVariant& payl
     m_registrations[id] = instance;
     auto found = m_records.find(id);
     if (found == m_records.end()) {
-      found = m_records.emplace(id, std::make_shared<CTndVariant>(TndVariantMap{})).first;
+      found = m_records.emplace(id, std::make_shared<CTndTournamentRecord>(CTndVariant(TndVariantMap{}))).first;
       found->second->SetKey("trid", UInt64Value(id));
     }
     CTndVariant& record = Writable(found->second);

@@ -79,19 +79,41 @@ class CTndPokerDBTournamentsDataTable : public ITndPokerDBTournamentsDataTable {
 
  private:
   struct SQueryFilter;
-  using TRecordPtr = std::shared_ptr<CTndVariant>;
+  using TRecordPtr = std::shared_ptr<CTndTournamentRecord>;
 
-  // The records as they are now, for a query to walk without the lock, and
-  // the player's country (fetched from the session when still unknown).
-  std::vector<TRecordPtr> Snapshot(TTndString<char>& country);
+  // The records as they are now, listed, for a query to walk without the
+  // lock, and the player's country (fetched from the session when still
+  // unknown).
+  // What a list query reads of each record, side by side for the walk.
+  struct SListedKeys {
+    int64_t time = 0;
+    int64_t registrationOpens = 0;
+    int64_t registrationCloses = 0;
+    bool listable = false;
+    bool countryLimited = false;
+    bool brandLimited = false;
+    bool registered = false;
+    bool eliminated = false;
+    bool tagPinned = false;
+    bool ended = false;
+    bool hasTime = false;
+    bool hasRegistrationOpens = false;
+    bool hasRegistrationCloses = false;
+  };
+  struct SSnapshot {
+    std::vector<TRecordPtr> records;
+    std::vector<SListedKeys> keys;
+  };
+  using TSnapshot = std::shared_ptr<const SSnapshot>;
+  TSnapshot Snapshot(TTndString<char>& country);
   // A new record, to change, in place of the published one. Records lock held.
-  static CTndVariant& Writable(TRecordPtr& record);
+  CTndVariant& Writable(TRecordPtr& record);
   // Records lock held.
   const TTndString<char>& Country();
   static bool IsCountryEligible(const CTndVariant& record, const TTndString<char>& country);
   bool IsBrandEligible(const CTndVariant& record);
-  bool IsListable(const CTndVariant& record, const TTndString<char>& country);
-  bool MatchesQuery(const CTndVariant& record, const SQueryFilter& filter, const TTndString<char>& country);
+  bool IsListable(const CTndTournamentRecord& record, const TTndString<char>& country);
+  bool MatchesQuery(const CTndTournamentRecord& record, const SQueryFilter& filter, const TTndString<char>& country);
   void ApplyUpdateToRecords(const CTndVariant& payload, const TTndString<char>& subKind, uint64_t id,
                             CTndVariant& body);
   void ApplyCancellation(uint64_t id, const CTndVariant& body, CTndVariant& record);
@@ -107,6 +129,9 @@ class CTndPokerDBTournamentsDataTable : public ITndPokerDBTournamentsDataTable {
   bool m_defaultEyeMode = false;
   std::recursive_mutex m_recordsMutex;
   std::map<uint64_t, TRecordPtr> m_records;
+  // The listed records in id order, remade at the first snapshot after a
+  // change (empty until then): a query walks a vector, not the map's nodes.
+  TSnapshot m_snapshot;
   std::map<uint64_t, TTndString<char>> m_registrations;
   TTndString<char> m_country;
   std::recursive_mutex m_listenersMutex;

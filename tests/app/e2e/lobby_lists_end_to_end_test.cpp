@@ -66,6 +66,9 @@ TEST(LobbyListsEndToEndTest, TheMainMenuShowsTheDoublesQueuesAndTheCachedTournam
   CX11ClientRun run;
   if (!run.HasServer()) GTEST_SKIP() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
+  // Wheeling through 5,000 rows takes its own frames; each phase still gives
+  // up on its own when nothing moves.
+  run.Client().m_maxFrames = 3 * CLobbyClientRun::kMaxFrames;
   run.Client().m_registerModules = [](libvint::CGameModulesManager& modules) {
     modules.RegisterGameModule("cashGamesTable", [] { return new CRecordingCashTable(); });
   };
@@ -147,7 +150,11 @@ TEST(LobbyListsEndToEndTest, TheMainMenuShowsTheDoublesQueuesAndTheCachedTournam
         auto* list = dynamic_cast<libvint::CListView*>(Named(main, "mttScheduleListView"));
         platform::SPoint point;
         if (list == nullptr || !run.ScreenPointOf(main, "mttScheduleListView", 0.5f, 0.5f, point)) return false;
-        lastShown = list->GetFirstShownPosition() + list->GetNumChildren() - 1;
+        const int32_t shown = list->GetFirstShownPosition() + list->GetNumChildren() - 1;
+        // A loaded machine draws fewer frames per wheel: only a list that
+        // stopped moving gives up.
+        if (shown > lastShown) since = frames;
+        lastShown = shown;
         if (lastShown < listed - 1) {
           // Down, a few notches a frame, until the last row shows.
           run.Wheel(point, -5);

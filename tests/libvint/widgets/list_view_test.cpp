@@ -395,6 +395,27 @@ TEST_F(CListViewTest, DataChangeKeepsTheFirstItemWithoutSyncBySelection) {
   EXPECT_EQ(Child(*list, 0).GetY(), top);
 }
 
+// The selection scrolled out of sight: a refresh of the rows keeps the rows
+// in sight instead of jumping back to the selected one.
+TEST_F(CListViewTest, DataChangeKeepsTheRowsInSightWhenTheSelectionScrolledAway) {
+  auto provider = std::make_shared<CRowsProvider>(1000, 40);
+  auto list = Make("plain", provider, 300, 200);
+  Place(*list, 300, 200);
+  list->SetSelection(0);
+  Relayout(*list);
+  ASSERT_EQ(list->GetSelectedPosition(), 0);
+  list->ScrollItemsBy(-4010, false, true);
+  const int32_t first = list->GetFirstShownPosition();
+  const int32_t top = Child(*list, 0).GetY();
+  ASSERT_GT(first, 90);
+  provider->m_ids.push_back(5000);
+  provider->NotifyDataSetChanged();
+  Relayout(*list);
+  EXPECT_EQ(list->GetFirstShownPosition(), first);
+  EXPECT_EQ(Child(*list, 0).GetY(), top);
+  EXPECT_EQ(list->GetSelectedPosition(), 0) << "the selection itself stays";
+}
+
 TEST_F(CListViewTest, FirstPositionStaysWithinTheCountWhenRowsGo) {
   struct SCase {
     int32_t remaining;
