@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tndpokerlib/table/tournament/mtt_jp_pko_elimination_animation_scene.h"
+#include "tndpokerlib/table/tournament/mtt_jp_pko_elimination_scenario.h"
 
 namespace {
 
@@ -151,6 +152,41 @@ TEST(MttJpPkoEliminationKeysTest, ConfiguredTimesAndTheEliminatedTextDuration) {
   EXPECT_EQ(keys[keys.size() - 2].time, 3000);
   EXPECT_EQ(keys.back().time, 8500);
   EXPECT_EQ(keys.back().value, "0");
+}
+
+}  // namespace
+
+namespace {
+
+CTndVariant Eliminations(int first, int count) {
+  CTndVariant list;
+  list.SetType(CTndVariant::TYPE_VECTOR);
+  for (int i = first; i < first + count; ++i) {
+    CTndVariant winner;
+    winner.SetKey("alias", TTndString<char>::Format("p%d", i));
+    CTndVariant winners;
+    winners.SetType(CTndVariant::TYPE_VECTOR);
+    winners.PushBack(winner);
+    CTndVariant record;
+    record.SetKey("winners", winners);
+    record.SetKey("value", i);
+    list.PushBack(record);
+  }
+  return list;
+}
+
+// A flood of reveals never grows the queue beyond its cap, and a
+// non-array or empty reveal is ignored.
+TEST(MttJpPkoEliminationQueueTest, TheQueueKeepsAtMostItsCap) {
+  tndpokerlib::CMttJpPkoEliminationScenario scenario(nullptr);
+  EXPECT_FALSE(scenario.Start(CTndVariant()));
+  EXPECT_FALSE(scenario.Start(Eliminations(0, 0)));
+  EXPECT_FALSE(scenario.IsRunning());
+  ASSERT_TRUE(scenario.Start(Eliminations(0, 70)));
+  EXPECT_TRUE(scenario.IsRunning());
+  EXPECT_EQ(scenario.GetQueuedCount(), tndpokerlib::CMttJpPkoEliminationScenario::kMaxQueued);
+  ASSERT_TRUE(scenario.Start(Eliminations(70, 10)));
+  EXPECT_EQ(scenario.GetQueuedCount(), tndpokerlib::CMttJpPkoEliminationScenario::kMaxQueued);
 }
 
 }  // namespace
