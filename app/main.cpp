@@ -19,7 +19,10 @@
 // checker of sanitized builds is told so, as the tests' is; so does
 // fontconfig's configuration, behind the tooltips' fonts.
 #if defined(__SANITIZE_ADDRESS__)
-extern "C" const char* __lsan_default_suppressions() { return "leak:libgnutls.so\nleak:libfontconfig.so\n"; }
+// The web engine keeps allocations of its own for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libgnutls.so\nleak:libfontconfig.so\nleak:libWPEWebKit-1.1.so\n";
+}
 #endif
 
 namespace {

@@ -156,12 +156,22 @@ void CBrowser::Reload() {
   if (!CBrowserProcess::CheckUiThread("Reload")) {
     return;
   }
+  if (m_web) {
+    m_web->Reload(false);
+    return;
+  }
   if (const auto frame = GetMainFrame()) {
     NavigateFrame(frame->GetIdentifier(), frame->GetURL());
   }
 }
 
-void CBrowser::ReloadIgnoreCache() { Reload(); }
+void CBrowser::ReloadIgnoreCache() {
+  if (m_web && CBrowserProcess::CheckUiThread("ReloadIgnoreCache")) {
+    m_web->Reload(true);
+    return;
+  }
+  Reload();
+}
 
 void CBrowser::NavigateFrame(const std::string& frameId, const std::string& url) {
   if (!CBrowserProcess::CheckUiThread("LoadURL")) {
@@ -180,6 +190,12 @@ void CBrowser::ExecuteScriptInFrame(const std::string& frameId, const std::strin
   if (!CBrowserProcess::CheckUiThread("ExecuteJavaScript")) {
     return;
   }
+  if (m_web) {
+    if (const auto frame = GetMainFrame(); frame && frame->GetIdentifier() == frameId) {
+      m_web->RunScript(code);
+    }
+    return;
+  }
   if (frameId == m_loadStartingFrameId) {
     // The new document is not in the renderer yet: the script goes to its start.
     m_renderer.Send(CWireFrame(EFrameKind::kDocumentStartScript).AddText(frameId).AddText(code).AddText(scriptUrl));
@@ -192,6 +208,10 @@ void CBrowser::ExecuteScriptInFrame(const std::string& frameId, const std::strin
 void CBrowser::SendProcessMessageFromFrame(const std::string& frameId, EProcessId target,
                                            const std::shared_ptr<CProcessMessage>& message) {
   if (!CBrowserProcess::CheckUiThread("SendProcessMessage") || target != EProcessId::kRenderer || !message) {
+    return;
+  }
+  if (m_web) {
+    SendWebProcessMessage(frameId, message);
     return;
   }
   m_renderer.Send(CWireFrame(EFrameKind::kProcessMessage)
@@ -209,6 +229,7 @@ void CBrowser::CloseBrowser(bool) {
     m_closing = true;
   }
   AddLog("close");
+  CloseWebView();
   if (m_renderer.HasEnded()) {
     const std::weak_ptr<CBrowser> weak = weak_from_this();
     CBrowserProcess::PostUiTask([weak] {
@@ -221,10 +242,22 @@ void CBrowser::CloseBrowser(bool) {
   m_renderer.AskToEnd(EFrameKind::kClose, kRendererCloseLimitMs);
 }
 
-void CBrowser::SetFocus(bool focus) { AddLog(std::string("focus ") + (focus ? "1" : "0")); }
+void CBrowser::SetFocus(bool focus) {
+  AddLog(std::string("focus ") + (focus ? "1" : "0"));
+  if (m_web) {
+    m_web->SetFocus(focus);
+  }
+}
 
 void CBrowser::WasResized() {
   AddLog("resized");
+  if (m_web) {
+    SRect view;
+    if (const auto handler = m_client->GetRenderHandler()) {
+      handler->GetViewRect(shared_from_this(), view);
+    }
+    m_web->Resize(view.width, view.height);
+  }
   const std::lock_guard<std::mutex> hold(m_lock);
   m_viewDirty = true;
 }
@@ -240,6 +273,9 @@ void CBrowser::SendMouseClickEvent(const SMouseEvent& event, EMouseButton button
   std::snprintf(line, sizeof line, "click x=%d y=%d button=%s up=%d count=%d modifiers=%u", event.x, event.y,
                 ButtonName(button), mouseUp ? 1 : 0, clickCount, event.modifiers);
   AddLog(line);
+  if (m_web) {
+    SendWebClick(event, button, mouseUp);
+  }
   if (button != EMouseButton::kRight || !mouseUp) {
     return;
   }
@@ -263,6 +299,9 @@ void CBrowser::SendMouseMoveEvent(const SMouseEvent& event, bool mouseLeave) {
   std::snprintf(line, sizeof line, "move x=%d y=%d modifiers=%u leave=%d", event.x, event.y, event.modifiers,
                 mouseLeave ? 1 : 0);
   AddLog(line);
+  if (m_web) {
+    m_web->SendPointerMove(event.x, event.y, WebModifiers(event.modifiers));
+  }
 }
 
 void CBrowser::SendMouseWheelEvent(const SMouseEvent& event, int deltaX, int deltaY) {
@@ -270,6 +309,9 @@ void CBrowser::SendMouseWheelEvent(const SMouseEvent& event, int deltaX, int del
   std::snprintf(line, sizeof line, "wheel x=%d y=%d modifiers=%u dx=%d dy=%d", event.x, event.y, event.modifiers,
                 deltaX, deltaY);
   AddLog(line);
+  if (m_web) {
+    SendWebWheel(event, deltaX, deltaY);
+  }
 }
 
 void CBrowser::SendKeyEvent(const SKeyEvent& event) {
@@ -279,6 +321,9 @@ void CBrowser::SendKeyEvent(const SKeyEvent& event) {
       KeyTypeName(event.type), event.modifiers, event.windowsKeyCode, event.nativeKeyCode, event.isSystemKey,
       static_cast<int>(event.character), static_cast<int>(event.unmodifiedCharacter), event.focusOnEditableField);
   AddLog(line);
+  if (m_web) {
+    SendWebKey(event);
+  }
 }
 
 bool CBrowser::StartRenderer(const std::string& helperPath, const std::vector<std::string>& switches) {
@@ -286,6 +331,9 @@ bool CBrowser::StartRenderer(const std::string& helperPath, const std::vector<st
   {
     const std::lock_guard<std::mutex> hold(m_lock);
     m_frames[mainFrameId].frame = std::make_shared<CFrame>(weak_from_this(), mainFrameId, true);
+  }
+  if (CBrowserProcess::GetSettings().webEngine) {
+    return StartWebView();
   }
   const std::weak_ptr<CBrowser> weak = weak_from_this();
   auto onFrame = [weak, backlog = m_backlog](CWireFrame frame) {
@@ -349,7 +397,9 @@ void CBrowser::DeliverPaints() {
   }
   const auto self = shared_from_this();
   std::vector<uint8_t> pixels;
-  if (paintView) {
+  if (m_web) {
+    PaintWebView(paintView);
+  } else if (paintView) {
     SRect view;
     handler->GetViewRect(self, view);
     if (view.width > 0 && view.height > 0) {
@@ -365,7 +415,10 @@ void CBrowser::DeliverPaints() {
   }
 }
 
-void CBrowser::EndRenderer(int64_t limitMs) { m_renderer.AskToEnd(EFrameKind::kQuit, limitMs); }
+void CBrowser::EndRenderer(int64_t limitMs) {
+  CloseWebView();
+  m_renderer.AskToEnd(EFrameKind::kQuit, limitMs);
+}
 
 void CBrowser::JoinRenderer() { m_renderer.Join(); }
 
@@ -424,6 +477,13 @@ void CBrowser::Navigate(const std::string& frameId, const std::string& url, bool
     if (!frame || m_closing) {
       return;
     }
+  }
+  if (m_web) {
+    // The engine asks for the navigation's decision itself.
+    if (frame->IsMain()) {
+      m_web->LoadUrl(url);
+    }
+    return;
   }
   const uint64_t generation = NextGeneration(frameId);
   const auto self = shared_from_this();

@@ -11,6 +11,7 @@
 #include "platform/browser/page_fetcher.h"
 #include "platform/browser/renderer_backlog.h"
 #include "platform/browser/renderer_connection.h"
+#include "platform/browser/wpe_view.h"
 
 namespace platform::browser {
 
@@ -78,6 +79,20 @@ class CBrowser : public IFrameHost, public std::enable_shared_from_this<CBrowser
   void HidePopup();
   void ChangeCursor(int32_t type);
   const CRendererBacklog& GetRendererBacklog() const { return *m_backlog; }
+  // True when the browser shows its pages through the web engine.
+  bool HasWebView() const { return m_web != nullptr; }
+
+  // The web engine view's events, on the UI thread.
+  void OnWebLoadStarted(const std::string& url);
+  void OnWebLoadCommitted(const std::string& url);
+  void OnWebLoadFinished(const std::string& url, int status);
+  void OnWebLoadFailed(const std::string& url, int32_t code, const std::string& text);
+  void OnWebTitle(const std::string& title);
+  void OnWebNavigation(uint64_t decision, const std::string& url, bool isRedirect, bool userGesture);
+  void OnWebNavigationRefused(const std::string& url);
+  void OnWebPopup(const std::string& url, bool userGesture);
+  void OnWebProcessEnded();
+  void OnWebProcessMessage(const std::string& name, const std::shared_ptr<CListValue>& arguments);
 
  private:
   struct SFrameState {
@@ -85,6 +100,16 @@ class CBrowser : public IFrameHost, public std::enable_shared_from_this<CBrowser
     uint64_t loadGeneration = 0;
   };
 
+  bool StartWebView();
+  void CloseWebView();
+  void SendWebClick(const SMouseEvent& event, EMouseButton button, bool mouseUp);
+  void SendWebWheel(const SMouseEvent& event, int deltaX, int deltaY);
+  void SendWebKey(const SKeyEvent& event);
+  // The engine's modifier flags of the layer's.
+  static uint32_t WebModifiers(uint32_t modifiers);
+  void SendWebProcessMessage(const std::string& frameId, const std::shared_ptr<CProcessMessage>& message);
+  // Paints the web view's frame when it changed or `all` asks for it.
+  void PaintWebView(bool all);
   void Navigate(const std::string& frameId, const std::string& url, bool isRedirect, int redirectsLeft);
   void FetchOnIoThread(const std::shared_ptr<CFrame>& frame, const std::string& url, uint64_t generation,
                        int redirectsLeft);
@@ -118,6 +143,10 @@ class CBrowser : public IFrameHost, public std::enable_shared_from_this<CBrowser
   // The frame whose OnLoadStart runs now (UI thread only).
   std::string m_loadStartingFrameId;
   CRendererConnection m_renderer;
+  // The web engine's view when the browser process runs on the engine.
+  std::shared_ptr<CWpeView> m_web;
+  std::shared_ptr<IWpeViewSink> m_webSink;
+  bool m_webLoading = false;
   bool m_closing = false;
   bool m_closed = false;
   bool m_viewDirty = false;

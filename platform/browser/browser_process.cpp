@@ -11,6 +11,8 @@
 #include "platform/browser/browser_process_handler.h"
 #include "platform/browser/cookie_manager.h"
 #include "platform/browser/request_context.h"
+#include "platform/browser/web_cookie_store.h"
+#include "platform/browser/web_engine_context.h"
 
 namespace platform::browser {
 
@@ -114,6 +116,12 @@ bool CBrowserProcess::Initialize(const SMainArgs& args, const SSettings& setting
   }
   CRequestContext::GetGlobalContext()->ClearPreferences();
   CCookieManager::GetGlobalManager()->Clear();
+  if (settings.webEngine && !CWebEngineContext::Start(settings)) {
+    std::fprintf(stderr, "[CBrowserProcess::Initialize] the web engine cannot start\n");
+    const std::lock_guard<std::mutex> hold(state.lock);
+    state.initialized = false;
+    return false;
+  }
   if (app) {
     CCommandLine commandLine = GetCommandLine();
     app->OnBeforeCommandLineProcessing(std::string(), commandLine);
@@ -170,6 +178,10 @@ void CBrowserProcess::Shutdown() {
     browser->FinishClose();
   }
   browsers.clear();
+  if (CWebEngineContext::IsStarted() && GetSettings().persistSessionCookies != 0) {
+    CWebCookieStore::KeepSessionCookies();
+  }
+  CWebEngineContext::Stop();
   state.io.Stop();
   std::deque<std::function<void()>> dropped;
   {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The plain records and constants of the browser framework stand-in: what the
 // client passes in (settings, window information, browser settings, input
@@ -101,6 +102,15 @@ struct SSettings {
   std::string logFile;
   int32_t logSeverity = 0;
   int32_t remoteDebuggingPort = 0;
+  // Browsers show their pages through the web engine (WPE WebKit) instead
+  // of the stand-in's renderer program.
+  bool webEngine = false;
+  // Folders (absolute, without a trailing "/") whose files the web engine's
+  // pages may load as file: URLs; none by default.
+  std::vector<std::string> fileRoots;
+  // The folder of the web-process extension module (the helper's bridge),
+  // loaded into every web process of the web engine; empty for none.
+  std::string webExtensionDirectory;
 };
 
 struct SWindowInfo {

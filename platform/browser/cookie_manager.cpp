@@ -4,6 +4,8 @@
 #include <cctype>
 
 #include "platform/browser/url_parts.h"
+#include "platform/browser/web_cookie_store.h"
+#include "platform/browser/web_engine_context.h"
 
 namespace platform::browser {
 
@@ -57,6 +59,9 @@ bool CCookieManager::SetCookie(const std::string& url, const SCookie& cookie) {
   if (!parts.IsHttp() || cookie.name.empty()) {
     return false;
   }
+  if (CWebEngineContext::IsStarted()) {
+    return CWebCookieStore::Add(url, cookie);
+  }
   SEntry entry;
   entry.cookie = cookie;
   entry.host = Lower(parts.host);
@@ -85,6 +90,9 @@ bool CCookieManager::DeleteCookies(const std::string& url, const std::string& na
   if (!parts.IsHttp()) {
     return false;
   }
+  if (CWebEngineContext::IsStarted()) {
+    return CWebCookieStore::Delete(url, name);
+  }
   const std::string host = Lower(parts.host);
   const std::lock_guard<std::mutex> hold(m_lock);
   std::erase_if(m_entries, [&](const SEntry& entry) {
@@ -106,6 +114,9 @@ int CCookieManager::FlushCount() const {
 }
 
 bool CCookieManager::VisitAllCookies(ICookieVisitor& visitor) {
+  if (CWebEngineContext::IsStarted()) {
+    return VisitEngineCookies(visitor);
+  }
   std::vector<SEntry> entries;
   {
     const std::lock_guard<std::mutex> hold(m_lock);
@@ -121,6 +132,22 @@ bool CCookieManager::VisitAllCookies(ICookieVisitor& visitor) {
         return entry.host == entries[index].host && entry.cookie.name == entries[index].cookie.name &&
                entry.cookie.path == entries[index].cookie.path;
       });
+    }
+    if (!goOn) {
+      break;
+    }
+  }
+  return true;
+}
+
+bool CCookieManager::VisitEngineCookies(ICookieVisitor& visitor) {
+  const std::vector<SCookie> cookies = CWebCookieStore::All();
+  const int total = static_cast<int>(cookies.size());
+  for (int index = 0; index < total; ++index) {
+    bool deleteCookie = false;
+    const bool goOn = visitor.Visit(cookies[index], index, total, deleteCookie);
+    if (deleteCookie) {
+      CWebCookieStore::DeleteCookie(cookies[index]);
     }
     if (!goOn) {
       break;

@@ -10,8 +10,11 @@
 
 namespace platform::browser {
 
-// The browser's cookie store, session only, shared by every browser: page
-// loads send what matches and store what responses set. Any thread.
+// The browser's cookie store, shared by every browser: page loads send what
+// matches and store what responses set. The stand-in's is session only;
+// while the web engine runs, set, delete and visit go to the engine's store
+// (persistent when the process has a cache folder). Any thread but the
+// engine loop's.
 //   CCookieManager::GetGlobalManager()->SetCookie("http://host/", cookie);
 class CCookieManager {
  public:
@@ -42,6 +45,7 @@ class CCookieManager {
   };
 
   void Store(SEntry entry);
+  bool VisitEngineCookies(ICookieVisitor& visitor);
 
   mutable std::mutex m_lock;
   std::vector<SEntry> m_entries;

@@ -17,7 +17,10 @@
 // the library is not the tests'. Every program that logs in over XMPP needs it.
 // Fontconfig, behind the tooltips' fonts, keeps its configuration for the
 // life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libgnutls.so\nleak:libfontconfig.so\n"; }
+// The web engine keeps allocations of its own for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libgnutls.so\nleak:libfontconfig.so\nleak:libWPEWebKit-1.1.so\n";
+}
 
 namespace {
 

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/browser/browser_records.h"
+#include "platform/browser/list_value.h"
+
+typedef struct _WebKitWebView WebKitWebView;
+typedef struct _GError GError;
+typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
+typedef struct _WebKitNavigationAction WebKitNavigationAction;
+struct wpe_view_backend_exportable_fdo;
+struct wpe_fdo_shm_exported_buffer;
+
+namespace platform::browser {
+
+class IWpeViewSink;
+
+// One web engine view of a windowless browser, on an exportable fdo
+// back-end in shared-memory mode. Every buffer the engine exports is copied
+// on the engine loop (only the rows that changed) into the view's frame and
+// given back to the engine at once; the next frame is asked for no sooner
+// than the frame rate allows. Owned by its CBrowser; made, driven and
+// closed from any thread (the engine calls go to the engine loop), the sink
+// called on the engine loop.
+class CWpeView : public std::enable_shared_from_this<CWpeView> {
+ public:
+  struct SConfig {
+    int32_t width = 1;
+    int32_t height = 1;
+    // ARGB; alpha 0 makes pages without a background transparent.
+    uint32_t backgroundColor = 0xFFFFFFFF;
+    int32_t frameRate = 30;
+    // Folders whose files may load as file: URLs.
+    std::vector<std::string> fileRoots;
+  };
+
+  // The rows [top, bottom) a copy changed.
+  struct SBand {
+    int32_t top = 0;
+    int32_t bottom = 0;
+  };
+  // Copies the rows of the BGRA source (width x height, `stride` bytes a
+  // row) that differ from the frame's (every row when `all`) into the frame
+  // (width x height x 4 bytes); the band of the rows copied.
+  static SBand CopyChangedRows(const uint8_t* source, int32_t width, int32_t height, int32_t stride,
+                               std::vector<uint8_t>& frame, bool all);
+
+  // True for http and https URLs, about:blank, and file: URLs of a file
+  // under one of the roots (no ".." segment, no host).
+  static bool IsAllowedUrl(const std::string& url, const std::vector<std::string>& fileRoots);
+
+  // Null when the engine is not started.
+  static std::shared_ptr<CWpeView> Create(std::weak_ptr<IWpeViewSink> sink, const SConfig& config);
+  ~CWpeView();
+  CWpeView(const CWpeView&) = delete;
+  CWpeView& operator=(const CWpeView&) = delete;
+
+  void LoadUrl(const std::string& url);
+  void Reload(bool ignoreCache);
+  void Resize(int32_t width, int32_t height);
+  void SetFocus(bool focus);
+  void RunScript(const std::string& code);
+  // Input in view coordinates; modifiers are the engine's (wpe_input_modifier).
+  // Buttons: 1 left, 2 right, 3 middle. Axis 0 is vertical, 1 horizontal.
+  void SendPointerMove(int32_t x, int32_t y, uint32_t modifiers);
+  void SendPointerButton(int32_t x, int32_t y, uint32_t button, bool pressed, uint32_t modifiers);
+  void SendAxis(int32_t x, int32_t y, uint32_t axis, int32_t value, uint32_t modifiers);
+  void SendKey(uint32_t keysym, bool pressed, uint32_t modifiers);
+  // Sends a message to the page's main frame in the web process.
+  void SendMessage(const std::string& name, const CListValue& arguments);
+  // The engine's number of the page, which names its main frame in messages.
+  uint64_t GetPageId() const { return m_pageId; }
+  // Lets the navigation of the decision go on or stops it.
+  void DecideNavigation(uint64_t decision, bool allow);
+  // Drops the engine view; nothing is called on the sink afterwards.
+  void Close();
+
+  // Hands the frame (BGRA, width x height x 4, upper-left origin) and the
+  // rectangle that changed since the last call to `paint`, when a new frame
+  // came or `all` asks for the whole of it; false when there was nothing to
+  // paint. The frame stays locked during the call.
+  bool Paint(bool all, const std::function<void(const void*, int32_t, int32_t, const SRect&)>& paint);
+
+ private:
+  explicit CWpeView(std::weak_ptr<IWpeViewSink> sink, const SConfig& config);
+  bool Open();
+  void Drop();
+  void OnExportedBuffer(wpe_fdo_shm_exported_buffer* buffer);
+  void CopyFrame(const uint8_t* data, int32_t width, int32_t height, int32_t stride);
+  void ScheduleFrameComplete();
+  void CompleteFrame();
+  void OnLoadChanged(int event);
+  void OnLoadFailed(const std::string& url, const GError* error);
+  bool OnDecidePolicy(WebKitPolicyDecision* decision, int type);
+  void OnNewWindow(WebKitNavigationAction* action);
+  static int32_t MapLoadError(const GError* error);
+  // Runs the task on the engine loop while the engine view exists.
+  void OnLoop(std::function<void(CWpeView&)> task);
+
+  std::weak_ptr<IWpeViewSink> m_sink;
+  SConfig m_config;
+  uint64_t m_pageId = 0;
+
+  // Engine loop only.
+  WebKitWebView* m_view = nullptr;
+  wpe_view_backend_exportable_fdo* m_exportable = nullptr;
+  void* m_link = nullptr;
+  bool m_loadFailed = false;
+  uint64_t m_nextDecision = 1;
+  std::map<uint64_t, WebKitPolicyDecision*> m_decisions;
+  int64_t m_lastCompleteUs = 0;
+  bool m_completePending = false;
+
+  std::mutex m_frameLock;
+  std::vector<uint8_t> m_pixels;
+  int32_t m_frameWidth = 0;
+  int32_t m_frameHeight = 0;
+  bool m_hasNewFrame = false;
+  int32_t m_dirtyTop = 0;
+  int32_t m_dirtyBottom = 0;
+};
+
+}  // namespace platform::browser
