@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -104,13 +105,22 @@ class MttJpPkoEliminationTableTest : public tabletest::CMttTableTest {
     libvint::CDisplayObject* object = SceneObject(suffix);
     return object ? static_cast<libvint::IAnimation*>(object->QueryKind(libvint::kQueryKindAnimation)) : nullptr;
   }
-  // Moves the clocks at once and waits for a frame drawn after the move:
-  // the window draws when its clock moves, so the stages' animations take
-  // the whole step in that frame.
+  // Moves the clocks at once and waits for a frame drawn after the move
+  // (the window draws when its clock moves): one already being drawn may
+  // have read the clock before it, so the frame after that one counts, and
+  // the clock moves on by a millisecond now and then until it comes.
   void Play(CTestMttTable& table, int64_t ms) {
     const int64_t frames = m_frames.load();
     AdvanceMs(ms);
-    ASSERT_TRUE(PassUntil([&] { return m_frames.load() > frames; }));
+    auto nudged = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PassUntil([&] {
+      if (m_frames.load() >= frames + 2) return true;
+      if (std::chrono::steady_clock::now() - nudged > std::chrono::milliseconds(20)) {
+        AdvanceMs(1);
+        nudged = std::chrono::steady_clock::now();
+      }
+      return false;
+    }));
     SettleMtt(table);
   }
   // A Spine animation takes its new position at its next advance, whatever
@@ -306,10 +316,10 @@ TEST_F(MttJpPkoEliminationTableTest, ThePopupClosesAfterItsTimeAlsoAcrossALayout
       Scenario()->SetOrientation(2);
       Scenario()->Resize(2, stage);
     }
-    Play(*table, 900);
+    Play(*table, 800);
     EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_POPUP_CLOSED), 0u);
     EXPECT_TRUE(popup->IsShown());
-    Play(*table, 200);
+    Play(*table, 300);
     ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_POPUP_CLOSED, 1));
     EXPECT_FALSE(popup->IsShown());
     Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, false);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -76,11 +77,20 @@ class PokerTableJpPkoBountyPopupTest : public tabletest::CMttTableTest {
     if (m_window != nullptr) m_window->RemoveEventListener(m_frameListener);
     tabletest::CMttTableTest::TearDown();
   }
-  // A frame drawn after the clock moved: the stages have laid out.
+  // A frame drawn after the clock moved (see the elimination tests' Play):
+  // the stages have laid out.
   void Frame(CTestMttTable& table) {
     const int64_t frames = m_frames.load();
     AdvanceMs(100);
-    ASSERT_TRUE(PassUntil([&] { return m_frames.load() > frames; }));
+    auto nudged = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PassUntil([&] {
+      if (m_frames.load() >= frames + 2) return true;
+      if (std::chrono::steady_clock::now() - nudged > std::chrono::milliseconds(20)) {
+        AdvanceMs(1);
+        nudged = std::chrono::steady_clock::now();
+      }
+      return false;
+    }));
     SettleMtt(table);
   }
   libvint::CTextField* Text(const char* suffix) {
