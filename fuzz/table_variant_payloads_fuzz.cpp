@@ -14,11 +14,17 @@
 // table's own reading of them (background, prize record, colours, the
 // prize of each place) keeps its bounds. The jackpot table's queue notice:
 // the awaited players of its first entry are never negative, whatever the
-// entry holds.
+// entry holds. The jackpot knockout records ("eliminations" of a
+// "bountyreveal", "mpko" of "bounties", "bountyData" of a badge click;
+// "frameDurations" stands for a definition's frame durations): the
+// elimination queue never holds more than its cap, a won amount's key list stays within its cap of keys with
+// the real value last but the closing alpha keys, and every amount, level
+// and level label reads without fault.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <random>
 #include <exception>
 #include <string>
 #include <vector>
@@ -28,6 +34,10 @@
 #include "tndpokerlib/table/formats/jackpot_sng_prize.h"
 #include "tndpokerlib/table/formats/tridora_extra_feature_lottery.h"
 #include "tndpokerlib/table/formats/tridora_lottery.h"
+#include "tndpokerlib/table/tournament/jp_pko_values.h"
+#include "tndpokerlib/table/tournament/mtt_jp_pko_elimination_animation_scene.h"
+#include "tndpokerlib/table/tournament/mtt_jp_pko_elimination_scenario.h"
+#include "tndpokerlib/table/tournament/poker_table_jp_pko_player_bounty_info_popup.h"
 #include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
 #include "tndpokerlib/table/variants/lumora20_cash_game_table_lib_base.h"
 #include "tndpokerlib/table/variants/tridora_table_lib_base.h"
@@ -183,6 +193,71 @@ void ReadJackpotQueueNotice(const CTndVariant& payload) {
   if (tndpokerlib::CTridoraTableLibBase::ReadAwaitedPlayers(payload, sngId, awaited) && awaited < 0) std::abort();
 }
 
+using tndpokerlib::CMttJpPkoEliminationAnimationScene;
+using tndpokerlib::TndJpPkoFind;
+using tndpokerlib::TndJpPkoReadInt64;
+
+void ReadEliminationKeys(const CTndVariant& record, const CTndVariant* durations) {
+  CMttJpPkoEliminationAnimationScene::SWinAmountPlan plan;
+  if (const CTndVariant* draws = TndJpPkoFind(record, "draw"); draws && draws->GetType() == CTndVariant::TYPE_VECTOR) {
+    for (const TndVariantPtr& draw : draws->GetVector()) plan.draws.push_back(TndJpPkoReadInt64(draw.get()));
+  }
+  plan.frameDurations = {100.0f, 200.0f};
+  if (durations != nullptr && durations->GetType() == CTndVariant::TYPE_VECTOR && durations->Count() > 0) {
+    plan.frameDurations.clear();
+    for (const TndVariantPtr& duration : durations->GetVector()) {
+      plan.frameDurations.push_back(duration ? duration->ToFloat() : 0.0f);
+    }
+  }
+  plan.value = TndJpPkoReadInt64(TndJpPkoFind(record, "value"));
+  std::mt19937 random(7);
+  const CTndVariant keys = CMttJpPkoEliminationAnimationScene::BuildWinAmountKeys(
+      plan, random, [](int64_t amount) { return TTndString<char>::Format("%lld", static_cast<long long>(amount)); });
+  if (keys.Count() > CMttJpPkoEliminationAnimationScene::kMaxGeneratedKeys || keys.Count() < 4) std::abort();
+  const CTndVariant& settled = *keys.GetVector()[keys.Count() - 2];
+  CTndVariant* text = nullptr;
+  if (!settled.TryGet("text", &text) ||
+      text->ToString() != TTndString<char>::Format("%lld", static_cast<long long>(plan.value))) {
+    std::abort();
+  }
+}
+
+void ReadBountyRecord(const CTndVariant& record) {
+  for (const char* key : {"level", "min", "avg", "max"}) (void)TndJpPkoReadInt64(TndJpPkoFind(record, key));
+  tndpokerlib::CTndPokerTableJpPkoPlayerBountyInfoPopup popup(nullptr);
+  for (const TTndString<char>& id :
+       popup.LevelLabelIds(tndpokerlib::TndJpPkoReadInt32(TndJpPkoFind(record, "level")), "en")) {
+    if (id.empty()) std::abort();
+  }
+}
+
+void ReadKnockoutPayload(const CTndVariant& payload) {
+  if (const CTndVariant* eliminations = TndJpPkoFind(payload, "eliminations")) {
+    tndpokerlib::CMttJpPkoEliminationScenario scenario(nullptr);
+    (void)scenario.Start(*eliminations);
+    (void)scenario.Start(*eliminations);
+    if (scenario.GetQueuedCount() > tndpokerlib::CMttJpPkoEliminationScenario::kMaxQueued) std::abort();
+    if (eliminations->GetType() == CTndVariant::TYPE_VECTOR) {
+      for (const TndVariantPtr& record : eliminations->GetVector()) {
+        if (!record) continue;
+        scenario.CollectWinners(*record);
+        ReadEliminationKeys(*record, TndJpPkoFind(payload, "frameDurations"));
+      }
+    }
+  }
+  for (const char* key : {"mpko", "bountyData"}) {
+    const CTndVariant* records = TndJpPkoFind(payload, key);
+    if (records == nullptr) continue;
+    if (records->GetType() != CTndVariant::TYPE_VECTOR) {
+      ReadBountyRecord(*records);
+      continue;
+    }
+    for (const TndVariantPtr& record : records->GetVector()) {
+      if (record) ReadBountyRecord(*record);
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -192,12 +267,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadFastCashPayload(record);
   ReadJackpotPayload(record);
   ReadJackpotQueueNotice(record);
+  ReadKnockoutPayload(record);
   CTndVariant* payload = nullptr;
   if (record.GetType() == CTndVariant::TYPE_MAP && record.TryGet("payLoad", &payload) && payload != nullptr) {
     ReadCashPayload(*payload);
     ReadFastCashPayload(*payload);
     ReadJackpotPayload(*payload);
     ReadJackpotQueueNotice(*payload);
+    ReadKnockoutPayload(*payload);
   }
   return 0;
 }

@@ -48,6 +48,7 @@ import mtt_buyins
 import mtt_schedule
 import mtt_notices
 import mtt_tables
+import mtt_knockouts
 import notifications
 import replays
 import session_endings
@@ -366,6 +367,7 @@ class OperatorDouble:
         cash_tables.on_command(self, component, client, command)
         mtt_tables.on_command(self, component, client, command)
         mtt_notices.on_command(self, component, client, command)
+        mtt_knockouts.on_command(self, component, client, command)
         sng_tables.on_command(self, component, client, command)
         if not jackpot_queues.refuse(self, component, client, command):
             jackpot_tables.on_command(self, component, client, command)
@@ -643,6 +645,8 @@ def make_handler(double):
                 pass
             elif mtt_tables.control(double, self, method, name, body):
                 pass
+            elif mtt_knockouts.control(double, self, method, name, body):
+                pass
             elif sng_tables.control(double, self, method, name, body) or \
                     jackpot_tables.control(double, self, method, name, body):
                 pass
@@ -700,6 +704,7 @@ def main():
     lobby_lists.add_arguments(parser)
     cash_tables.add_arguments(parser)
     mtt_tables.add_arguments(parser)
+    mtt_knockouts.add_arguments(parser)
     sng_tables.add_arguments(parser)
     jackpot_tables.add_arguments(parser)
     options = parser.parse_args()

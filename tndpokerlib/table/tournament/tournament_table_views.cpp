@@ -11,8 +11,10 @@
 #include "tndpokerlib/table/seats/seat_child_factories.h"
 #include "tndpokerlib/table/tournament/mtt_itm_bubble_table_animation.h"
 #include "tndpokerlib/table/tournament/mtt_itm_coin_rain_table_animation.h"
+#include "tndpokerlib/table/tournament/mtt_jp_pko_elimination_scenario.h"
 #include "tndpokerlib/table/tournament/mtt_table_player_container.h"
 #include "tndpokerlib/table/tournament/player_bounty_badge.h"
+#include "tndpokerlib/table/tournament/poker_table_jp_pko_player_bounty_info_popup.h"
 
 namespace tndpokerlib {
 
@@ -41,6 +43,12 @@ void TndRegisterTournamentTableViews(STndTableControlFactories& factories) {
   STndSeatChildFactories seats = TndGetSeatChildFactories();
   seats.bountyBadge = [] { return std::make_shared<CPlayerBountyBadge>(); };
   TndSetSeatChildFactories(seats);
+  factories.bountyInfoPopup = [](ITndPokerTable& table) {
+    return std::make_shared<CTndPokerTableJpPkoPlayerBountyInfoPopup>(&table);
+  };
+  factories.eliminationScene = [](ITndPokerTable& table) {
+    return std::make_shared<CMttJpPkoEliminationScenario>(&table);
+  };
 }
 
 }  // namespace tndpokerlib

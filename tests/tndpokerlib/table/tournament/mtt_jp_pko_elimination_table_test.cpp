@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "libvint/animation/animation_creators.h"
+#include "libvint/animation/ianimation.h"
+#include "libvint/animation/itween_animation.h"
+#include "libvint/animation/key_frame_animation_creators.h"
+#include "libvint/core/boss.h"
+#include "libvint/core/event_listener.h"
+#include "libvint/core/window.h"
+#include "libvint/display/display_objects_creator.h"
+#include "libvint/display/display_object.h"
+#include "libvint/display/query_kind.h"
+#include "libvint/display/text_field.h"
+#include "tests/tndpokerlib/table/variants/mtt_table_fixture.h"
+#include "tndpokerlib/controls/spine_animation.h"
+#include "tndpokerlib/services/poker_currency_formatter.h"
+#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/table/formats/view_random_seed.h"
+#include "tndpokerlib/table/tournament/jp_pko_bounty_record.h"
+#include "tndpokerlib/table/tournament/jp_pko_elimination_messages.h"
+#include "tndpokerlib/table/tournament/mtt_jp_pko_elimination_animation_scene.h"
+#include "tndpokerlib/table/tournament/mtt_jp_pko_elimination_popup.h"
+#include "tndpokerlib/table/tournament/mtt_jp_pko_elimination_scenario.h"
+
+namespace {
+
+using namespace tndpokerlib;
+using tabletest::CTestMttTable;
+
+constexpr uint32_t kSeed = 1234;
+constexpr const char* kScene = "mttJpPkoEliminationAnimation";
+
+// Two eliminations that alice wins: the first takes her to level 2, the
+// second to level 3 with a new avatar; four drawn amounts each.
+constexpr const char* kTwoEliminations =
+    R"([{"winners": [{"alias": "alice", "mpko": {"level": 2, "min": 1000, "avg": 1500, "max": 2500}}],
+         "loser": {"alias": "bob", "level": 2}, "value": 1500, "draw": [900, 1500, 2400, 3100]},
+        {"winners": [{"alias": "alice", "mpko": {"level": 3, "min": 2000, "avg": 3000, "max": 5000}, "avatar": 7}],
+         "loser": {"alias": "carol", "level": 3}, "value": 3000, "draw": [1800, 3000, 4700, 5200]}])";
+constexpr const char* kOneElimination =
+    R"([{"winners": [{"alias": "erin", "mpko": {"level": 4, "min": 4000, "avg": 7000, "max": 10000}}],
+         "loser": {"alias": "dave", "level": 1}, "value": 1200, "draw": [800, 1200, 2000, 2600]}])";
+
+std::string Reveal(const std::string& eliminations) {
+  return R"({"tags": ["bountyreveal", "x"], "payLoad": {"instance": "cg000001", "tid": 4711, "eliminations": )" +
+         eliminations + "}}";
+}
+
+// A tournament table of a jackpot knockout tournament with the real
+// elimination scenario, its scene and popup from the asset set, on the
+// test's clocks.
+class MttJpPkoEliminationTableTest : public tabletest::CMttTableTest {
+ protected:
+  void SetUp() override {
+    tabletest::CMttTableTest::SetUp();
+    if (HasFatalFailure()) return;
+    const std::filesystem::path target = std::filesystem::path(m_app.Path()) / "assets" / "table" / "mttjppko";
+    std::filesystem::create_directories(target);
+    for (const auto& entry : std::filesystem::directory_iterator(AssetFile("table/mttjppko"))) {
+      std::filesystem::copy_file(entry.path(), target / entry.path().filename());
+    }
+    // The scene's tween animations, as the client's start-up registers them.
+    libvint::CDisplayObjectsCreator& creator = *libvint::CBoss::GetInstance()->GetDisplayObjectsCreator();
+    libvint::RegisterAnimationCreators(creator);
+    libvint::RegisterKeyFrameAnimationCreators(creator);
+    STndTableControlFactories factories = TndGetTableControlFactories();
+    factories.eliminationScene = [this](ITndPokerTable& table) {
+      auto scenario = std::make_shared<CMttJpPkoEliminationScenario>(&table);
+      m_scenario = scenario;
+      return scenario;
+    };
+    TndSetTableControlFactories(factories);
+    TndSetViewRandomSeedForTests(kSeed);
+    m_frameListener =
+        libvint::CEventListener::Create("eventRenderFrameFinished", [this](libvint::IEvent*) { ++m_frames; });
+    m_window->AddEventListener(m_frameListener);
+  }
+  void TearDown() override {
+    if (m_window != nullptr) m_window->RemoveEventListener(m_frameListener);
+    TndSetViewRandomSeedForTests(std::nullopt);
+    tabletest::CMttTableTest::TearDown();
+  }
+
+  std::shared_ptr<CTestMttTable> OpenKnockoutTable() {
+    Tournament(R"("tournamentTags": ["jppko"])");
+    auto table = OpenMttTable([](ITndPokerTable::CPokerTableParameters& p) { p.mysteryProgressive = true; });
+    if (table) DriveClock();
+    return table;
+  }
+  std::shared_ptr<CMttJpPkoEliminationScenario> Scenario() { return m_scenario.lock(); }
+  libvint::CDisplayObject* SceneObject(const std::string& suffix) {
+    auto scenario = Scenario();
+    auto root = scenario ? std::dynamic_pointer_cast<libvint::CDisplayObject>(scenario->GetRootObject()) : nullptr;
+    if (!root) return nullptr;
+    return dynamic_cast<libvint::CDisplayObject*>(root->GetStage()->FindObjectByName(kScene + suffix));
+  }
+  libvint::IAnimation* SceneAnimation(const std::string& suffix) {
+    libvint::CDisplayObject* object = SceneObject(suffix);
+    return object ? static_cast<libvint::IAnimation*>(object->QueryKind(libvint::kQueryKindAnimation)) : nullptr;
+  }
+  // Moves the clocks at once and waits for a frame drawn after the move
+  // (the window draws when its clock moves): one already being drawn may
+  // have read the clock before it, so the frame after that one counts, and
+  // the clock moves on by a millisecond now and then until it comes.
+  void Play(CTestMttTable& table, int64_t ms) {
+    const int64_t frames = m_frames.load();
+    AdvanceMs(ms);
+    auto nudged = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PassUntil([&] {
+      if (m_frames.load() >= frames + 2) return true;
+      if (std::chrono::steady_clock::now() - nudged > std::chrono::milliseconds(20)) {
+        AdvanceMs(1);
+        nudged = std::chrono::steady_clock::now();
+      }
+      return false;
+    }));
+    SettleMtt(table);
+  }
+  // A Spine animation takes its new position at its next advance, whatever
+  // the time that advance brings: one short frame lets it take it.
+  void Started(CTestMttTable& table) { Play(table, 1); }
+  void ClickScenario(CTestMttTable& table) {
+    auto scenario = Scenario();
+    ASSERT_TRUE(scenario);
+    m_window->PostMessage(scenario->GetRootObject(), 514, CTndVariant());
+    SettleMtt(table);
+  }
+  bool WaitFor(CTestMttTable& table, uint32_t id, size_t count) {
+    return PassUntil([&] { return table.Count(id) >= count; });
+  }
+
+  // The tables opened next read the asset set's tournament definition
+  // without the record of that name.
+  void WithoutRecord(const char* name) {
+    CTndObject loaded;
+    tnddefparser::CTndDefinitionParser2 parser{TTndString<char>(tabletest::kMttDefinition)};
+    ASSERT_TRUE(parser.LoadBinary(loaded));
+    std::vector<uint8_t> bytes = {0x02, 0x01};
+    const auto append = [&bytes](uint32_t value) {
+      for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
+    };
+    const auto& entries = loaded.GetEntries();
+    append(static_cast<uint32_t>(entries.size() - (entries.count(name) ? 1 : 0)));
+    for (const auto& [key, value] : entries) {
+      if (key == name) continue;
+      append(static_cast<uint32_t>(key.size()));
+      bytes.insert(bytes.end(), key.begin(), key.end());
+      value->WriteBinary(bytes);
+    }
+    m_mttDefinition = m_app.WriteFile("assets/table/mttWithout.rdf.bin", std::string(bytes.begin(), bytes.end()));
+  }
+
+  std::weak_ptr<CMttJpPkoEliminationScenario> m_scenario;
+  std::shared_ptr<libvint::CEventListener> m_frameListener;
+  std::atomic<int64_t> m_frames{0};
+};
+
+TEST_F(MttJpPkoEliminationTableTest, TwoEliminationsOfOneWinnerPlayInTurnAndHandOverOnlyTheLevelThreeRecord) {
+  const auto table = OpenKnockoutTable();
+  ASSERT_TRUE(table);
+  FromTable(*table, Reveal(kTwoEliminations));
+  ASSERT_EQ(table->Count(109429), 1u);
+  ASSERT_TRUE(Scenario()) << "made on the first 109429";
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364, 1));
+  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110363), 1u);
+  EXPECT_TRUE(Scenario()->IsShown());
+  EXPECT_EQ(Scenario()->GetQueuedCount(), 2u);
+
+  // The won amount's keys are the seeded draws of the first record.
+  libvint::CDisplayObject* amount = SceneObject("AnimationWinAmount");
+  ASSERT_NE(amount, nullptr);
+  auto* keys = static_cast<libvint::ITweenAnimation*>(amount->QueryKind(libvint::kQueryKindTweenAnimation));
+  ASSERT_NE(keys, nullptr);
+  CTndVariant played;
+  {
+    const std::lock_guard lock(table->GetModuleMutex());
+    ASSERT_TRUE(keys->GetTweens(played));
+  }
+  CMttJpPkoEliminationAnimationScene::SWinAmountPlan plan;
+  plan.draws = {900, 1500, 2400, 3100};
+  plan.frameDurations = {100.0f, 200.0f};
+  plan.value = 1500;
+  plan.eliminatedTextDuration = 8500;
+  std::mt19937 random(kSeed);
+  const CTndVariant expected = CMttJpPkoEliminationAnimationScene::BuildWinAmountKeys(
+      plan, random, [](int64_t value) { return TndGetCurrencyFormatter()->FormatAmount(value, 1); });
+  EXPECT_EQ(JsonOf(played), JsonOf(expected));
+  auto* text = dynamic_cast<libvint::CTextField*>(SceneObject("TextElimination"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::string(text->GetText().c_str()),
+            "alice knocked out bob and won a bounty of " +
+                std::string(TndGetCurrencyFormatter()->FormatAmount(1500, 1).c_str()));
+  auto* spine = dynamic_cast<CSpineAnimation*>(SceneObject("Spine"));
+  ASSERT_NE(spine, nullptr);
+  EXPECT_NEAR(spine->GetDuration(), 10200, 1) << "the loser's level 2 picks the second animation";
+
+  // The level-change moment of the first elimination changes nothing yet.
+  Started(*table);
+  Play(*table, 7600);
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110366, 1));
+  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE), 0u);
+  Play(*table, 2700);
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364, 2));
+  Started(*table);
+  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110365), 1u);
+  EXPECT_NEAR(spine->GetDuration(), 10300, 1) << "the second loser's level 3";
+
+  Play(*table, 7600);
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE, 1));
+  const std::vector<CTndVariant> done = table->Payloads(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE);
+  ASSERT_EQ(done.size(), 1u);
+  EXPECT_EQ(JsonOf(done[0]),
+            R"({"v":[{"alias":"alice","avatar":7,"mpko":{"avg":3000,"level":3,"max":5000,"min":2000}}]})");
+  Play(*table, 3000);
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110365, 2));
+  EXPECT_FALSE(Scenario()->IsRunning());
+  EXPECT_FALSE(Scenario()->IsShown());
+  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE), 1u);
+}
+
+// A click before the skip position moves every animation there and lets
+// the delay call go on from it; a click after it closes the scene.
+TEST_F(MttJpPkoEliminationTableTest, ClicksBeforeAndAfterTheSkipPosition) {
+  const auto table = OpenKnockoutTable();
+  ASSERT_TRUE(table);
+  FromTable(*table, Reveal(kOneElimination));
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364, 1));
+  Play(*table, 1000);
+  ClickScenario(*table);
+  libvint::IAnimation* delay = SceneAnimation("AniLevelUpDelayCall");
+  libvint::IAnimation* main = SceneAnimation("Spine");
+  ASSERT_NE(delay, nullptr);
+  ASSERT_NE(main, nullptr);
+  {
+    const std::lock_guard lock(table->GetModuleMutex());
+    EXPECT_GE(main->GetCurrentFrame(), 7000);
+    EXPECT_TRUE(delay->IsPlaying()) << "the delay call goes on from the skip position";
+    EXPECT_GE(delay->GetCurrentFrame(), 7000);
+  }
+  EXPECT_TRUE(Scenario()->IsShown());
+  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110366), 0u);
+  Play(*table, 600);
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110366, 1));
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE, 1)) << "the only elimination";
+  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110365), 0u);
+  ClickScenario(*table);
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110365, 1));
+  EXPECT_FALSE(Scenario()->IsRunning());
+  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110366), 1u) << "no second level-change moment";
+}
+
+// A reveal during a sequence joins its queue: the winners are handed over
+// at the level-change moment of what is then the last elimination.
+TEST_F(MttJpPkoEliminationTableTest, ASecondRevealExtendsTheRunningSequence) {
+  const auto table = OpenKnockoutTable();
+  ASSERT_TRUE(table);
+  FromTable(*table, Reveal(kOneElimination));
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364, 1));
+  Play(*table, 2000);
+  FromTable(*table, Reveal(kTwoEliminations));
+  EXPECT_EQ(Scenario()->GetQueuedCount(), 3u);
+  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364), 1u) << "the scene on screen goes on";
+  Play(*table, 6000);
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110366, 1));
+  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE), 0u);
+  for (size_t scene = 2; scene <= 3; ++scene) {
+    Play(*table, 4500);
+    ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364, scene));
+    Started(*table);
+    ClickScenario(*table);
+    Started(*table);
+  }
+  Play(*table, 1000);
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE, 1));
+  const std::vector<CTndVariant> done = table->Payloads(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE);
+  ASSERT_EQ(done.size(), 1u);
+  const std::string winners = JsonOf(done[0]);
+  EXPECT_NE(winners.find(R"("alias":"alice")"), std::string::npos) << winners;
+  EXPECT_NE(winners.find(R"("alias":"erin")"), std::string::npos) << winners;
+  EXPECT_EQ(winners.find(R"("level":2)"), std::string::npos) << winners;
+}
+
+// 110367 opens the popup beside the scene; it closes after its 3 s, and
+// after a layout change two seconds in, one second later.
+TEST_F(MttJpPkoEliminationTableTest, ThePopupClosesAfterItsTimeAlsoAcrossALayoutChange) {
+  const CTndVariant record = tndpokerlib::testing::ParseJson(
+      R"({"winners": [{"alias": "alice"}, {"alias": "erin"}], "loser": {"alias": "bob"}, "value": 500})");
+  for (const bool relayout : {false, true}) {
+    SCOPED_TRACE(relayout ? "layout change at 2 s" : "no layout change");
+    const auto table = OpenKnockoutTable();
+    ASSERT_TRUE(table);
+    FromTable(*table, Reveal(kOneElimination));
+    ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364, 1));
+    m_window->PostMessage(Scenario()->GetRootObject(), VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110367, record);
+    ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_POPUP_STEP, 1));
+    CMttJpPkoEliminationPopup* popup = Scenario()->GetPopup();
+    ASSERT_NE(popup, nullptr);
+    auto* text = dynamic_cast<libvint::CTextField*>(
+        Scenario()->GetRootObject()->GetStage()->FindObjectByName("mttJpPkoEliminationPopupTextElimination"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text->GetText().c_str()),
+              "alice, erin knocked out bob and won a bounty of " +
+                  std::string(TndGetCurrencyFormatter()->FormatAmount(500, 1).c_str()));
+    Play(*table, 2000);
+    m_wall += 2;
+    if (relayout) {
+      const std::lock_guard lock(table->GetModuleMutex());
+      libvint::IStage* stage = Scenario()->GetRootObject()->GetStage();
+      Scenario()->SetOrientation(2);
+      Scenario()->Resize(2, stage);
+    }
+    Play(*table, 800);
+    EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_POPUP_CLOSED), 0u);
+    EXPECT_TRUE(popup->IsShown());
+    Play(*table, 300);
+    ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_POPUP_CLOSED, 1));
+    EXPECT_FALSE(popup->IsShown());
+    Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, false);
+  }
+}
+
+// Without the scene's configuration no scene can play and no level-change
+// moment comes: every elimination passes at once, and the winners still
+// reach their seats when the last one passes.
+TEST_F(MttJpPkoEliminationTableTest, WithoutASceneTheWinnersStillReachTheSeats) {
+  WithoutRecord(CMttJpPkoEliminationAnimationScene::kConfigurationId);
+  const auto table = OpenKnockoutTable();
+  ASSERT_TRUE(table);
+  FromTable(*table, Reveal(kTwoEliminations));
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE, 1));
+  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110363), 2u);
+  EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364), 0u);
+  EXPECT_EQ(JsonOf(table->Payloads(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE)[0]),
+            R"({"v":[{"alias":"alice","avatar":7,"mpko":{"avg":3000,"level":3,"max":5000,"min":2000}}]})");
+  ASSERT_TRUE(PassUntil([&] { return !Scenario()->IsRunning(); }));
+  EXPECT_EQ(Scenario()->GetAnimationScene(), nullptr);
+}
+
+}  // namespace
