@@ -81,9 +81,8 @@ class CJackpotLobbyStandIn : public libvint::IWindowMessageCallback {
 // client's "tridoraTable" through the client's tables manager, which routes
 // the operator test double's messages to it; the commands leave through the
 // client's real connection to prosody. The double plays its jackpot script
-// (tools/operatord/jackpot_tables.py), started for the table's instance
-// through its control endpoint; the real lottery plays the draw on the
-// engine's clock.
+// (tools/operatord/jackpot_tables.py) for the table's join; the real lottery
+// plays the draw on the engine's clock.
 class TridoraTableEndToEndTest : public tridoratabletest::CJackpotTableTest {
  protected:
   TridoraTableEndToEndTest() { m_registerLibraryManager = false; }
@@ -185,12 +184,11 @@ TEST_F(TridoraTableEndToEndTest, TheLobbysBuyInOpensTheTableWhichPlaysTheDrawAnd
     EXPECT_EQ(table->GetTableParameters()->specific.GetType(), CTndVariant::TYPE_EMPTY);
   }
 
-  // The double's queue fills and the server greets with the draw.
-  ASSERT_NE(m_double
-                .Control("POST", "jackpot-table",
-                         R"({"join": {"instance": ")" + std::string(instance.c_str()) + R"(", "sng": 401}})")
-                .find("\"ok\": true"),
-            std::string::npos);
+  // The table joins the queue at the double, whose queue fills; the server
+  // greets with the draw.
+  const CTndVariant joins = Commands("joinSNGQueues", 1);
+  ASSERT_EQ(joins.Count(), 1u);
+  EXPECT_EQ(Params(joins, 0).GetMap().at("instance")->ToString(), instance);
   ASSERT_TRUE(PassUntil([&] {
     const std::lock_guard lock(table->GetModuleMutex());
     return table->GetLottery()->IsPlaying();

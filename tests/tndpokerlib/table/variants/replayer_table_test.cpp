@@ -476,7 +476,9 @@ TEST_F(ReplayerTableTest, BountiesArePostedOnceAndTheKnockoutRevealAtEachFinishe
   uint64_t hand = 9100;
   for (const auto& c : cases) {
     StoreScriptedHand(++hand, {}, c.mttData);
-    if (c.reveal) ASSERT_TRUE(History()->SetHandBountyReveal(hand, ParseJson(R"([{"seat": 2}])")));
+    if (c.reveal) {
+      ASSERT_TRUE(History()->SetHandBountyReveal(hand, ParseJson(R"([{"seat": 2}])")));
+    }
     const auto table = OpenReplayer(hand);
     ASSERT_TRUE(table);
     ASSERT_TRUE(PassUntil([&] { return table->IsLoaded() && !table->Applied().empty(); }));
