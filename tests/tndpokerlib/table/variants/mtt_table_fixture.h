@@ -325,6 +325,9 @@ class CMttTableTest : public CCashTableTest {
       Modules()->UnregisterGameModule("mttPokerTable");
       Modules()->UnregisterGameModule("tndpokerplaytable");
     }
+    // The doubles hold the objects they were made on: they go before the
+    // windows and their video drivers.
+    m_mtt = std::make_shared<SMttDoubles>();
     CCashTableTest::TearDown();
   }
 
