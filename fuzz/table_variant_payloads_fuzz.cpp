@@ -160,6 +160,11 @@ void ReadTableLotteryDetails(const CTndVariant& details) {
   if (details.GetType() == CTndVariant::TYPE_MAP) details.TryGet("theme", &theme);
   const tndpokerlib::CTridoraTableLibBase::SLotteryReading reading =
       tndpokerlib::CTridoraTableLibBase::ReadLotteryDetails(details, theme, Number(details, "buyIn"));
+  // Details that are no record give an empty reading.
+  if (details.GetType() != CTndVariant::TYPE_MAP) {
+    if (reading.tableData.Count() != 0 || reading.prizeEntries != nullptr) std::abort();
+    return;
+  }
   for (const char* key : {"prizePoolValue", "prizetype", "mainprizeCount"}) {
     if (!reading.tableData.HasKey(key)) std::abort();
   }

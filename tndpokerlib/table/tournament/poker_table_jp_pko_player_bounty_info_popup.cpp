@@ -121,7 +121,7 @@ std::vector<TTndString<char>> CTndPokerTableJpPkoPlayerBountyInfoPopup::LevelLab
 void CTndPokerTableJpPkoPlayerBountyInfoPopup::Refresh() {
   if (m_layout == nullptr) return;
   const CTndVariant* bounty = TndJpPkoFind(m_payload, "bountyData");
-  const CTndVariant empty;
+  const CTndVariant empty{};
   const CTndVariant& data = bounty ? *bounty : empty;
   const int32_t level = TndJpPkoReadInt32(TndJpPkoFind(data, "level"));
   if (level >= 1) {

@@ -222,7 +222,7 @@ std::shared_ptr<libvint::IDisplayObject> CTndPokerTournamentInfoPopup::GetRootOb
 
 void CTndPokerTournamentInfoPopup::FindLayoutObjects(SInfoPopupLayout& record, libvint::IStage* stage) {
   record.root = TndViewFindOnStageShared(stage, m_name);
-  const CTndVariant empty;
+  const CTndVariant empty{};
   const CTndVariant& tag = record.root ? record.root->GetTag() : empty;
   const CTndVariant* layoutName = Field(tag, TTndString<char>::Format("layoutSeatsId%d", m_seatCount).c_str());
   if (layoutName == nullptr) layoutName = Field(tag, "layoutDefaultId");
