@@ -1,6 +1,8 @@
 #include "libvint/render/video_driver_stub.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_set>
 #include <utility>
 
 #include "libvint/render/driver_gpu_buffer.h"
@@ -8,6 +10,7 @@
 #include "libvint/render/driver_texture.h"
 #include "libvint/render/gpu_program_definitions_registrator.h"
 #include "libvint/render/internal/driver_bindings.h"
+#include "libvint/render/video_driver_liveness.h"
 #include "platform/gpu/cpu_program_table.h"
 #include "platform/window_system.h"
 
@@ -44,9 +47,27 @@ platform::gpu::ECullMode DeviceCullMode(int32_t cullMode) {
 
 }  // namespace
 
-CVideoDriverStub::CVideoDriverStub() : m_bindings(std::make_shared<SDriverBindings>()) {}
+namespace {
 
-CVideoDriverStub::~CVideoDriverStub() = default;
+std::mutex g_liveDriversMutex;
+std::unordered_set<const IVideoDriver*> g_liveDrivers;
+
+}  // namespace
+
+bool TndIsVideoDriverAlive(const IVideoDriver* driver) {
+  const std::lock_guard<std::mutex> lock(g_liveDriversMutex);
+  return g_liveDrivers.count(driver) != 0;
+}
+
+CVideoDriverStub::CVideoDriverStub() : m_bindings(std::make_shared<SDriverBindings>()) {
+  const std::lock_guard<std::mutex> lock(g_liveDriversMutex);
+  g_liveDrivers.insert(this);
+}
+
+CVideoDriverStub::~CVideoDriverStub() {
+  const std::lock_guard<std::mutex> lock(g_liveDriversMutex);
+  g_liveDrivers.erase(this);
+}
 
 // Textures belong to no one driver here, so a shared driver has nothing to lend.
 bool CVideoDriverStub::Init(IWindow* window, IVideoDriver* /*sharedDriver*/) {

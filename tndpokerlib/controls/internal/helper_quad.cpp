@@ -6,6 +6,7 @@
 #include "libvint/render/gpu_program.h"
 #include "libvint/render/render_support.h"
 #include "libvint/render/video_driver.h"
+#include "libvint/render/video_driver_liveness.h"
 
 namespace tndpokerlib {
 
@@ -14,7 +15,7 @@ CTndHelperQuad::CTndHelperQuad(const THelperPoints& helpers) {
 }
 
 CTndHelperQuad::~CTndHelperQuad() {
-  if (m_driver) m_driver->ReleaseBuffer(m_buffer);
+  if (m_driver && libvint::TndIsVideoDriverAlive(m_driver)) m_driver->ReleaseBuffer(m_buffer);
 }
 
 libvint::IGPUProgram* CTndHelperQuad::FindProgram(libvint::CRenderSupport& support, const char* name) {
