@@ -21,4 +21,10 @@ class CTndNodePool {
   static void* Allocate(size_t bytes);
   // `bytes` is the size the block was allocated with.
   static void Free(void* block, size_t bytes) noexcept;
+
+  // For memory measurements: the bytes of the blocks the calling thread took
+  // minus those it freed (at their class sizes), and the bytes of every chunk
+  // the pool took from the general heap.
+  static long long ThreadBlockBytes() noexcept;
+  static size_t ChunkBytes() noexcept;
 };
