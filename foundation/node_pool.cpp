@@ -58,6 +58,10 @@ struct SFreeList {
     SFreeBlock* block = head;
     head = block->next;
     count -= count > 0 ? 1 : 0;
+    // The next block is read (for its link) and written by the next
+    // allocation, and freed blocks have mostly left the cache: asking for it
+    // now keeps a chain of allocations from waiting on one miss after another.
+    __builtin_prefetch(head, 1);
     return block;
   }
 };
