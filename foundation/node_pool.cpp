@@ -24,9 +24,11 @@ constexpr bool kUseGeneralHeap = true;
 constexpr bool kUseGeneralHeap = false;
 #endif
 
-static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= CTndNodePool::kBlockAlignment);
+static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= 16);
 
-constexpr size_t kClassCount = CTndNodePool::kMaxBlockBytes / CTndNodePool::kBlockAlignment;
+// Class i holds blocks of (i + 1) * kBlockGranularity bytes; class 0 is never
+// used, since a block holds two links.
+constexpr size_t kClassCount = CTndNodePool::kMaxBlockBytes / CTndNodePool::kBlockGranularity;
 // A new chunk holds this many blocks.
 constexpr uint32_t kChunkBlocks = 256;
 // Freed blocks gather in batches of this many; a thread keeps two batches of a
@@ -66,9 +68,9 @@ struct SFreeList {
   }
 };
 
-size_t ClassIndex(size_t bytes) { return (bytes - 1) / CTndNodePool::kBlockAlignment; }
+size_t ClassIndex(size_t bytes) { return ((bytes < 16 ? 16 : bytes) - 1) / CTndNodePool::kBlockGranularity; }
 
-size_t ClassBytes(size_t classIndex) { return (classIndex + 1) * CTndNodePool::kBlockAlignment; }
+size_t ClassBytes(size_t classIndex) { return (classIndex + 1) * CTndNodePool::kBlockGranularity; }
 
 // Outside the depot, so that reading it never constructs the depot (whose
 // construction allocates).
