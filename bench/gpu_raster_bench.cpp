@@ -68,10 +68,12 @@ void AddQuad(std::vector<SSpriteVertex>* out, float x0, float y0, float x1, floa
   out->insert(out->end(), {tl, tr, br, tl, br, bl});
 }
 
-// The device drawing premultiplied textures OVER its back buffer.
+// The device drawing premultiplied textures OVER its back buffer, on one
+// thread (as pixman does) unless given more bands.
 class CRasterScene {
  public:
-  CRasterScene(int32_t textureWidth, int32_t textureHeight, ETextureFilter filter) {
+  CRasterScene(int32_t textureWidth, int32_t textureHeight, ETextureFilter filter, uint32_t bands = 1) {
+    m_device.SetBandCount(bands);
     m_device.CreateSwapChain(kWidth, kHeight);
     m_device.GetBackBuffer().ClearColour({0.2f, 0.3f, 0.4f, 1.0f});
     const std::vector<uint8_t> pixels = MakeImage(textureWidth, textureHeight);
@@ -167,6 +169,23 @@ void RasterSprites(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSpriteCount);
 }
 BENCHMARK(RasterSprites)->Unit(benchmark::kMillisecond);
+
+// The same sprites in horizontal bands on the argument's number of threads;
+// compare /4 with /1 for the banded frame's speed-up.
+void RasterSpritesInBands(benchmark::State& state) {
+  CRasterScene scene(kSpriteSide, kSpriteSide, ETextureFilter::Bilinear, static_cast<uint32_t>(state.range(0)));
+  std::vector<SSpriteVertex> sprites;
+  for (const auto& [x, y] : SpritePositions()) {
+    AddQuad(&sprites, static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + kSpriteSide),
+            static_cast<float>(y + kSpriteSide));
+  }
+  for (auto _ : state) {
+    scene.Draw(sprites);
+    benchmark::DoNotOptimize(scene.Pixels());
+  }
+  state.SetItemsProcessed(state.iterations() * kSpriteCount);
+}
+BENCHMARK(RasterSpritesInBands)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PixmanSprites(benchmark::State& state) {
   CPixmanScene scene(kSpriteSide, kSpriteSide);

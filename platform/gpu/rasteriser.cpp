@@ -192,11 +192,14 @@ void CRasteriser::RasteriseTriangle(const float* a, const float* b, const float*
   const int32_t bottom =
       static_cast<int32_t>(std::min<int64_t>(region.bottom - 1, centreAtOrBelow(std::max({v[0].y, v[1].y, v[2].y}))));
   if (left > right || top > bottom) return;
+  const int32_t firstRow = std::max(top, m_state.bandTop);
+  const int32_t lastRow = std::min(bottom, m_state.bandBottom - 1);
+  if (firstRow > lastRow) return;
   Prepare(v, fast, {left, top, right + 1, bottom + 1});
 
   SEdgeWalk edges[3];
-  for (int i = 0; i < 3; ++i) edges[i] = StartEdge(v[i], v[(i + 1) % 3], top);
-  for (int32_t y = top; y <= bottom; ++y) {
+  for (int i = 0; i < 3; ++i) edges[i] = StartEdge(v[i], v[(i + 1) % 3], firstRow);
+  for (int32_t y = firstRow; y <= lastRow; ++y) {
     int64_t first = left;
     int64_t last = right;
     bool inside = true;
@@ -314,6 +317,9 @@ bool CRasteriser::DrawRectangle(const float* const first[3], const float* const 
   const int32_t bottom =
       static_cast<int32_t>(std::min<int64_t>(region.bottom, centreAtOrAbove(std::max(s0.y, s1.y)))) - 1;
   if (left > right || top > bottom) return true;
+  const int32_t firstRow = std::max(top, m_state.bandTop);
+  const int32_t lastRow = std::min(bottom, m_state.bandBottom - 1);
+  if (firstRow > lastRow) return true;
   // Clockwise for Prepare: either the first half's corners in that order or swapped.
   SScreenVertex v[3];
   v[0] = s0;
@@ -322,11 +328,11 @@ bool CRasteriser::DrawRectangle(const float* const first[3], const float* const 
   v[2] = clockwise ? s1 : u0;
   Prepare(v, fast, {left, top, right + 1, bottom + 1});
   if (m_onlyColour && m_source == ESource::CopyTexels && m_copyInPlace) {
-    CopyRows(top, bottom, left, right);
+    CopyRows(firstRow, lastRow, left, right);
     return true;
   }
-  for (int32_t y = top; y <= bottom; ++y) {
-    if (y + kPrefetchRows <= bottom) PrefetchTargetRow(y + kPrefetchRows, left, right);
+  for (int32_t y = firstRow; y <= lastRow; ++y) {
+    if (y + kPrefetchRows <= lastRow) PrefetchTargetRow(y + kPrefetchRows, left, right);
     DrawSpan(y, left, right);
   }
   return true;
@@ -584,6 +590,7 @@ void CRasteriser::DrawLine(const float* a, const float* b) {
     const int64_t px = xMajor ? step : static_cast<int64_t>(std::floor(minor));
     const int64_t py = xMajor ? static_cast<int64_t>(std::floor(minor)) : step;
     if (px < region.left || px >= region.right || py < region.top || py >= region.bottom) continue;
+    if (py < m_state.bandTop || py >= m_state.bandBottom) continue;
     const double w0 = ends[0].inverseW;
     const double w1 = ends[1].inverseW;
     const double inverseW = w0 + (w1 - w0) * t;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstdint>
 
 #include "platform/gpu/cpu_program.h"
@@ -16,11 +17,15 @@ namespace platform::gpu {
 
 // Everything a draw's primitives are drawn with. `region` is the set of
 // pixels the draw may change: the target, cut to the viewport and the
-// scissor. A frame split into tiles draws each tile with its own rasteriser
-// and `region` cut to the tile; the result is the same as drawing it whole.
+// scissor. A draw split into horizontal bands draws each band with its own
+// rasteriser and rows [bandTop, bandBottom): every choice a primitive's
+// drawing makes is taken over `region`, so each band writes exactly the
+// pixels, and values, the whole draw writes in its rows.
 struct SRasterState {
   CSurface* target = nullptr;
   SRect region;
+  int32_t bandTop = INT32_MIN;
+  int32_t bandBottom = INT32_MAX;
   SRect viewport;
   const SCpuProgram* program = nullptr;
   const SShaderResources* resources = nullptr;
