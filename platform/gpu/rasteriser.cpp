@@ -163,7 +163,10 @@ void CRasteriser::Prepare(const SScreenVertex v[3], const SFastShading& fast, co
   m_clipW = v[0].record[3];
   if (m_needsDepth) m_depthPlane = MakePlane(v, v[0].z, v[1].z, v[2].z);
   ChooseSource(v, fast, bounds);
-  if (m_source != ESource::Program) return;
+  if (m_source == ESource::Program && m_onlyColour && !m_perspective && m_state.program->rowPixels) {
+    m_source = ESource::RowProgram;
+  }
+  if (m_source != ESource::Program && m_source != ESource::RowProgram) return;
   if (m_perspective) m_inverseWPlane = MakePlane(v, v[0].inverseW, v[1].inverseW, v[2].inverseW);
   for (uint32_t k = 0; k + 4 < m_stride; ++k) {
     float f[3];
@@ -512,6 +515,17 @@ const uint8_t* CRasteriser::MakeSourceChunk(int32_t x, int32_t y, uint32_t count
                             RoundToInt64(m_texelY.At(cx, cy) * kWalkScale), RoundToInt64(m_texelX.dx * kWalkScale),
                             RoundToInt64(m_texelY.dx * kWalkScale)};
       SampleTexelSpan(*m_texture, m_filter, walk, m_modulation, count, m_pixels);
+      return m_pixels;
+    }
+    case ESource::RowProgram: {
+      // The starts and steps FillVaryings takes, so that every value is the same.
+      float starts[kMaxVaryingFloats];
+      float steps[kMaxVaryingFloats];
+      for (uint32_t k = 0; k + 4 < m_stride; ++k) {
+        starts[k] = static_cast<float>(m_varyingPlanes[k].At(x + 0.5, y + 0.5));
+        steps[k] = static_cast<float>(m_varyingPlanes[k].dx);
+      }
+      m_state.program->rowPixels(starts, steps, count, *m_state.resources, m_pixels);
       return m_pixels;
     }
     case ESource::Program:

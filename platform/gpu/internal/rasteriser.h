@@ -86,7 +86,7 @@ class CRasteriser {
     int64_t value = 0;  // Horizontal: the edge function, inside when >= 0
     int64_t step = 0;
   };
-  enum class ESource : uint8_t { Program, Colour, CopyTexels, SampleTexels };
+  enum class ESource : uint8_t { Program, RowProgram, Colour, CopyTexels, SampleTexels };
 
   SFastShading FastShadingOf(const float* a, const float* b, const float* c) const;
   void RasteriseTriangle(const float* a, const float* b, const float* c, const SFastShading& fast);
