@@ -29,29 +29,8 @@ inline TF32x4 RowCoordinates(float start, float step, uint32_t i) {
   return start + step * index;
 }
 
-// TexelCoordinate8 of four coordinates, step for step on their bits.
-inline TI32x4 Texel8(TF32x4 coordinate, float size) {
-  const TF32x4 scaled = coordinate * size * 256.0f - 128.0f;
-  constexpr int32_t kSignBit = INT32_MIN;
-  constexpr int32_t kInfinityBits = 0x7f800000;
-  constexpr int32_t kLimitBits = 0x4e800000;
-  const auto bits = reinterpret_cast<TI32x4>(scaled);
-  const TI32x4 magnitude = bits & ~kSignBit;
-  const TI32x4 over = magnitude > kLimitBits;
-  const TI32x4 clamped = (((bits & kSignBit) | kLimitBits) & over) | (bits & ~over);
-  const TI32x4 bounded = clamped & (magnitude <= kInfinityBits);
-  const TF32x4 value = reinterpret_cast<TF32x4>(bounded) + 0.5f;
-  const TI32x4 truncated = __builtin_convertvector(value, TI32x4);
-  const auto rest = reinterpret_cast<TU32x4>(value - __builtin_convertvector(truncated, TF32x4));
-  const TU32x4 below = (rest >> 31) & reinterpret_cast<TU32x4>((rest << 1) != 0);
-  return truncated - reinterpret_cast<TI32x4>(below);
-}
-
-// The blur's edge rules on the bits: at or above 0 before the pixel, at or
-// below 1 after it (NaN never, -0 always); -1 where inside.
-inline TI32x4 AtLeastZero(TI32x4 bits) { return ((bits >= 0) & (bits <= 0x7f800000)) | (bits == INT32_MIN); }
-inline TI32x4 AtMostOne(TI32x4 bits) { return (bits <= 0x3f800000) & ((bits & 0x7fffffff) <= 0x7f800000); }
-
+// The blur's edge rules on a float's bits: at or above 0 before the pixel,
+// at or below 1 after it (NaN never, -0 always); -1 where inside.
 inline int32_t AtLeastZero(float value) {
   const auto bits = std::bit_cast<int32_t>(value);
   return ((bits >= 0) & (bits <= 0x7f800000)) | (bits == INT32_MIN) ? -1 : 0;
@@ -83,51 +62,71 @@ struct STap {
 };
 
 #if defined(__SSE2__)
-// Pixel p of four as its channels in floats, as the sampler scales a whole texel.
-inline TF32x4 TexelChannels(uint32_t texel) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i wide = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(texel)), zero), zero);
-  return reinterpret_cast<TF32x4>(_mm_cvtepi32_ps(wide)) * 65536.0f * kBilinearScale;
-}
-
-inline TF32x4 Lane(TI32x4 mask, int p) {
-  const TI32x4 spread = {mask[p], mask[p], mask[p], mask[p]};
-  return reinterpret_cast<TF32x4>(spread);
-}
-
-// Pixels i to i + 3 on whole texels; false, writing nothing, when a tap of
-// one of them is not on a texel centre.
-bool BlurFour(const STap taps[5], float startU, float stepU, uint32_t i, int32_t width, float size, uint8_t* out) {
-  const TF32x4 u = RowCoordinates(startU, stepU, i);
-  TF32x4 sums[4];
-  for (int t = 0; t < 5; ++t) {
-    const STap& tap = taps[t];
-    const TF32x4 tapU = tap.after ? u + tap.offsetU : u - tap.offsetU;
-    const TI32x4 tx = Texel8(tapU, size);
-    const TI32x4 fractions = tx & 255;
-    if ((fractions[0] | fractions[1] | fractions[2] | fractions[3]) != 0) return false;
+// Pixels [0, count - count % 4) of a row on whole texels, four at a time
+// with a lane per pixel and a vector per channel; false when a tap of one
+// of them is off the texel centres (the bytes written are then to be
+// replaced). Every tap coordinate of the row must be finite and within the
+// range TexelCoordinate8 leaves unclamped, where it is the floor of the
+// scaled coordinate plus a half and the edge tests are plain comparisons.
+// Where no tap moves along u (`sharedColumn`), all read the centre's column.
+bool BlurWholeRow(const STap taps[5], float startU, float stepU, uint32_t count, int32_t width, bool sharedColumn,
+                  uint8_t* out) {
+  const auto size = static_cast<float>(width);
+  TI32x4 fractions = {};
+  const auto columnsOf = [&](TF32x4 tapU) {
+    const TF32x4 value = (tapU * size * 256.0f - 128.0f) + 0.5f;
+    const TI32x4 truncated = __builtin_convertvector(value, TI32x4);
+    const TI32x4 tx = truncated + (value < __builtin_convertvector(truncated, TF32x4));
+    fractions |= tx;
     TI32x4 column = tx >> 8;
     column = column < 0 ? TI32x4{} : column;
-    column = column > width - 1 ? TI32x4{} + (width - 1) : column;
-    const auto bits = reinterpret_cast<TI32x4>(tapU);
-    const TI32x4 inside = tap.tested ? (tap.after ? AtMostOne(bits) : AtLeastZero(bits)) & tap.insideV : TI32x4{} - 1;
-    for (int p = 0; p < 4; ++p) {
-      uint32_t texel;
-      std::memcpy(&texel, tap.row + static_cast<size_t>(column[p]) * 4, 4);
-      const TF32x4 weighed = TexelChannels(texel) * tap.weight;
-      if (t == 0) {
-        sums[p] = weighed;
-        continue;
+    return column > width - 1 ? TI32x4{} + (width - 1) : column;
+  };
+  for (uint32_t i = 0; i + 4 <= count; i += 4) {
+    const TF32x4 u = RowCoordinates(startU, stepU, i);
+    const TI32x4 shared = sharedColumn ? columnsOf(u) : TI32x4{};
+    TF32x4 sums[4];
+    for (int t = 0; t < 5; ++t) {
+      const STap& tap = taps[t];
+      const TF32x4 tapU = t == 0 ? u : tap.after ? u + tap.offsetU : u - tap.offsetU;
+      const TI32x4 column = sharedColumn ? shared : columnsOf(tapU);
+      TI32x4 texels;
+      for (int p = 0; p < 4; ++p) {
+        int32_t texel;
+        std::memcpy(&texel, tap.row + static_cast<size_t>(column[p]) * 4, 4);
+        texels[p] = texel;
       }
-      const auto kept = reinterpret_cast<TI32x4>(weighed) & reinterpret_cast<TI32x4>(Lane(inside, p));
-      sums[p] = sums[p] + reinterpret_cast<TF32x4>(kept);
+      // Each channel times 65536 as an integer, exact as a float: the sampler's sum on a whole texel.
+      const TI32x4 channels[4] = {(texels << 16) & 0xff0000, (texels << 8) & 0xff0000, texels & 0xff0000,
+                                  (texels >> 8) & 0xff0000};
+      const TI32x4 inside = t == 0 ? TI32x4{} - 1 : (tap.after ? tapU <= 1.0f : tapU >= 0.0f) & tap.insideV;
+      for (int c = 0; c < 4; ++c) {
+        const TF32x4 weighed = __builtin_convertvector(channels[c], TF32x4) * kBilinearScale * tap.weight;
+        // A tap outside adds +0, which changes no byte (at most a zero's sign).
+        sums[c] = t == 0 ? weighed : sums[c] + reinterpret_cast<TF32x4>(reinterpret_cast<TI32x4>(weighed) & inside);
+      }
+    }
+    const TU32x4 rgba = reinterpret_cast<TU32x4>(Unorm8(sums[0])) | (reinterpret_cast<TU32x4>(Unorm8(sums[1])) << 8) |
+                        (reinterpret_cast<TU32x4>(Unorm8(sums[2])) << 16) |
+                        (reinterpret_cast<TU32x4>(Unorm8(sums[3])) << 24);
+    std::memcpy(out + static_cast<size_t>(i) * 4, &rgba, sizeof(rgba));
+  }
+  return ((fractions[0] | fractions[1] | fractions[2] | fractions[3]) & 255) == 0;
+}
+
+// Whether every tap coordinate of the row is finite and within the range
+// BlurWholeRow takes: the coordinates run monotonically along the row, so
+// its ends bound them.
+bool TapsInRange(const STap taps[5], float startU, float stepU, uint32_t count, float size) {
+  constexpr float kLimit = 1073741824.0f;  // 2^30: TexelCoordinate8 clamps beyond
+  for (const uint32_t i : {0u, count - 1}) {
+    const float u = startU + stepU * static_cast<float>(i);
+    for (int t = 0; t < 5; ++t) {
+      const float tapU = t == 0 ? u : taps[t].after ? u + taps[t].offsetU : u - taps[t].offsetU;
+      const float scaled = tapU * size * 256.0f - 128.0f;
+      if (!(scaled >= -kLimit && scaled <= kLimit)) return false;
     }
   }
-  const __m128i low =
-      _mm_packs_epi32(reinterpret_cast<__m128i>(Unorm8(sums[0])), reinterpret_cast<__m128i>(Unorm8(sums[1])));
-  const __m128i high =
-      _mm_packs_epi32(reinterpret_cast<__m128i>(Unorm8(sums[2])), reinterpret_cast<__m128i>(Unorm8(sums[3])));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
   return true;
 }
 #endif
@@ -175,14 +174,12 @@ void BlurRowToRgba8(float startU, float startV, float stepU, float stepV, uint32
   // +0 reads and tests the same).
   const bool wholeRow = image && !image->alphaOnly && sampler->GetFilter() == ETextureFilter::Bilinear &&
                         stepV == 0.0f && MakeTaps(*image, startV + stepV * 0.0f, blur, taps);
-  if (wholeRow) {
+  if (wholeRow && count >= 4) {
     const auto size = static_cast<float>(image->width);
-    for (; i + 4 <= count; i += 4) {
-      if (BlurFour(taps, startU, stepU, i, image->width, size, rgba + static_cast<size_t>(i) * 4)) continue;
-      for (uint32_t p = i; p < i + 4; ++p) {
-        const auto at = static_cast<float>(p);
-        BlurPixel(startU + stepU * at, startV + stepV * at, blur, texture, rgba + static_cast<size_t>(p) * 4);
-      }
+    const bool sharedColumn = blur.offsets.x == 0.0f && blur.offsets.z == 0.0f;
+    if (TapsInRange(taps, startU, stepU, count, size) &&
+        BlurWholeRow(taps, startU, stepU, count, image->width, sharedColumn, rgba)) {
+      i = count - count % 4;
     }
   }
 #endif
