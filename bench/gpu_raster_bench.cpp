@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
+#include <time.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -23,6 +25,12 @@ constexpr int32_t kWidth = 2048;
 constexpr int32_t kHeight = 1152;
 constexpr int32_t kSpriteSide = 32;
 constexpr int32_t kSpriteCount = 2000;
+
+double ProcessCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 // Premultiplied RGBA in bands of 64 columns: opaque, translucent with a
 // varying alpha, and transparent, as UI images mix them.
@@ -179,11 +187,16 @@ void RasterSpritesInBands(benchmark::State& state) {
     AddQuad(&sprites, static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + kSpriteSide),
             static_cast<float>(y + kSpriteSide));
   }
+  const double cpuStart = ProcessCpuMs();
   for (auto _ : state) {
     scene.Draw(sprites);
     benchmark::DoNotOptimize(scene.Pixels());
   }
   state.SetItemsProcessed(state.iterations() * kSpriteCount);
+  // The processor time of every thread: beside the wall time, what the
+  // bands cost in all, whatever else the machine runs.
+  state.counters["cpu_ms_all_threads"] =
+      (ProcessCpuMs() - cpuStart) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
 BENCHMARK(RasterSpritesInBands)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 

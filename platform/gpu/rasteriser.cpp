@@ -99,7 +99,26 @@ SFastShading CRasteriser::FastShadingOf(const float* a, const float* b, const fl
   return m_state.program->fastShading(vertices, *m_state.resources);
 }
 
+bool CRasteriser::OutsideBand(const float* const* vertices, int count) const {
+  if (m_state.bandTop == INT32_MIN && m_state.bandBottom == INT32_MAX) return false;
+  const SRect& vp = m_state.viewport;
+  double top = HUGE_VAL;
+  double bottom = -HUGE_VAL;
+  for (int i = 0; i < count; ++i) {
+    const float* record = vertices[i];
+    if (!(record[3] > 0.0f)) return false;
+    const double inverseW = record[3] == 1.0f ? 1.0 : 1.0 / record[3];
+    const double y = vp.top + (1.0 - record[1] * inverseW) * 0.5 * (vp.bottom - vp.top);
+    if (!std::isfinite(y)) return false;
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  }
+  return bottom < m_state.bandTop - 1.0 || top > m_state.bandBottom + 1.0;
+}
+
 void CRasteriser::DrawTriangle(const float* a, const float* b, const float* c) {
+  const float* const vertices[3] = {a, b, c};
+  if (OutsideBand(vertices, 3)) return;
   if (!IsFinitePosition(a) || !IsFinitePosition(b) || !IsFinitePosition(c)) return;
   const SFastShading fast = FastShadingOf(a, b, c);
   if (m_clipper.IsInside(a) && m_clipper.IsInside(b) && m_clipper.IsInside(c)) {
@@ -113,6 +132,8 @@ void CRasteriser::DrawTriangle(const float* a, const float* b, const float* c) {
 }
 
 void CRasteriser::DrawTrianglePair(const float* const first[3], const float* const second[3]) {
+  const float* const corners[6] = {first[0], first[1], first[2], second[0], second[1], second[2]};
+  if (OutsideBand(corners, 6)) return;
   if (DrawRectangle(first, second)) return;
   DrawTriangle(first[0], first[1], first[2]);
   DrawTriangle(second[0], second[1], second[2]);

@@ -78,7 +78,8 @@ class CBandedFrame {
     std::vector<SProbeVertex> probes;
     for (int i = 0; i < 30; ++i) {
       for (int corner = 0; corner < 3; ++corner) {
-        const float w = 0.5f + Unit() * 3.0f;
+        // Now and then a corner behind the eye, so that the triangle is cut.
+        const float w = i % 7 == 0 && corner == 0 ? -0.5f : 0.5f + Unit() * 3.0f;
         const float z = Unit();
         probes.push_back(
             {{(Unit() * 2.4f - 1.2f) * w, (Unit() * 2.4f - 1.2f) * w, z * w, w}, {Unit(), Unit(), Unit(), Unit()}});

@@ -88,6 +88,10 @@ class CRasteriser {
   };
   enum class ESource : uint8_t { Program, RowProgram, Colour, CopyTexels, SampleTexels };
 
+  // True when the vertices lie wholly above or below this rasteriser's
+  // band, with a pixel to spare, so that a primitive of them draws nothing
+  // here; false for any vertex behind the eye or off the float range.
+  bool OutsideBand(const float* const* vertices, int count) const;
   SFastShading FastShadingOf(const float* a, const float* b, const float* c) const;
   void RasteriseTriangle(const float* a, const float* b, const float* c, const SFastShading& fast);
   // The pair as one rectangle when it is one; false, drawing nothing, otherwise.
