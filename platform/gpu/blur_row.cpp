@@ -68,9 +68,9 @@ struct STap {
 // replaced). Every tap coordinate of the row must be finite and within the
 // range TexelCoordinate8 leaves unclamped, where it is the floor of the
 // scaled coordinate plus a half and the edge tests are plain comparisons.
-// Where no tap moves along u (`sharedColumn`), all read the centre's column.
-bool BlurWholeRow(const STap taps[5], float startU, float stepU, uint32_t count, int32_t width, bool sharedColumn,
-                  uint8_t* out) {
+// Where no tap moves along u (kSharedColumn), all read the centre's column.
+template <bool kSharedColumn>
+bool BlurWholeRow(const STap taps[5], float startU, float stepU, uint32_t count, int32_t width, uint8_t* out) {
   const auto size = static_cast<float>(width);
   TI32x4 fractions = {};
   const auto columnsOf = [&](TF32x4 tapU) {
@@ -84,12 +84,13 @@ bool BlurWholeRow(const STap taps[5], float startU, float stepU, uint32_t count,
   };
   for (uint32_t i = 0; i + 4 <= count; i += 4) {
     const TF32x4 u = RowCoordinates(startU, stepU, i);
-    const TI32x4 shared = sharedColumn ? columnsOf(u) : TI32x4{};
+    const TI32x4 shared = kSharedColumn ? columnsOf(u) : TI32x4{};
     TF32x4 sums[4];
+#pragma GCC unroll 5
     for (int t = 0; t < 5; ++t) {
       const STap& tap = taps[t];
       const TF32x4 tapU = t == 0 ? u : tap.after ? u + tap.offsetU : u - tap.offsetU;
-      const TI32x4 column = sharedColumn ? shared : columnsOf(tapU);
+      const TI32x4 column = kSharedColumn ? shared : columnsOf(tapU);
       TI32x4 texels;
       for (int p = 0; p < 4; ++p) {
         int32_t texel;
@@ -177,8 +178,8 @@ void BlurRowToRgba8(float startU, float startV, float stepU, float stepV, uint32
   if (wholeRow && count >= 4) {
     const auto size = static_cast<float>(image->width);
     const bool sharedColumn = blur.offsets.x == 0.0f && blur.offsets.z == 0.0f;
-    if (TapsInRange(taps, startU, stepU, count, size) &&
-        BlurWholeRow(taps, startU, stepU, count, image->width, sharedColumn, rgba)) {
+    const auto whole = sharedColumn ? BlurWholeRow<true> : BlurWholeRow<false>;
+    if (TapsInRange(taps, startU, stepU, count, size) && whole(taps, startU, stepU, count, image->width, rgba)) {
       i = count - count % 4;
     }
   }
