@@ -35,7 +35,9 @@ void CBandPool::Run(uint32_t count, const std::function<void(uint32_t)>& work) {
   std::unique_lock<std::mutex> lock(m_mutex);
   m_queue.push_back(&job);
   lock.unlock();
-  m_work.notify_all();
+  // As many workers as the job can use; waking every one would only have the rest go back to sleep.
+  const uint32_t helpers = std::min<uint32_t>(count - 1, static_cast<uint32_t>(m_workers.size()));
+  for (uint32_t i = 0; i < helpers; ++i) m_work.notify_one();
   lock.lock();
   while (job.next < job.count) RunOne(&job, Claim(&job), lock);
   // Workers touch the job only under the lock, so once all are counted it can go.
