@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include "platform/gpu/builtin_programs.h"
 #include "platform/gpu/float_conversion.h"
@@ -38,6 +39,12 @@ inline int32_t AtLeastZero(float value) {
 inline int32_t AtMostOne(float value) {
   const auto bits = std::bit_cast<int32_t>(value);
   return (bits <= 0x3f800000) & ((bits & 0x7fffffff) <= 0x7f800000) ? -1 : 0;
+}
+
+// Whether four columns are side by side, so that one load reads them all.
+inline bool Neighbours(TI32x4 columns) {
+  const TI32x4 apart = columns - columns[0] == TI32x4{0, 1, 2, 3};
+  return (apart[0] & apart[1] & apart[2] & apart[3]) != 0;
 }
 
 // ToUnorm8 of four components, step for step on their bits.
@@ -92,10 +99,14 @@ bool BlurWholeRow(const STap taps[5], float startU, float stepU, uint32_t count,
       const TF32x4 tapU = t == 0 ? u : tap.after ? u + tap.offsetU : u - tap.offsetU;
       const TI32x4 column = kSharedColumn ? shared : columnsOf(tapU);
       TI32x4 texels;
-      for (int p = 0; p < 4; ++p) {
-        int32_t texel;
-        std::memcpy(&texel, tap.row + static_cast<size_t>(column[p]) * 4, 4);
-        texels[p] = texel;
+      if (Neighbours(column)) {
+        std::memcpy(&texels, tap.row + static_cast<size_t>(column[0]) * 4, sizeof(texels));
+      } else {
+        for (int p = 0; p < 4; ++p) {
+          int32_t texel;
+          std::memcpy(&texel, tap.row + static_cast<size_t>(column[p]) * 4, 4);
+          texels[p] = texel;
+        }
       }
       // Each channel times 65536 as an integer, exact as a float: the sampler's sum on a whole texel.
       const TI32x4 channels[4] = {(texels << 16) & 0xff0000, (texels << 8) & 0xff0000, texels & 0xff0000,
@@ -105,6 +116,112 @@ bool BlurWholeRow(const STap taps[5], float startU, float stepU, uint32_t count,
         const TF32x4 weighed = __builtin_convertvector(channels[c], TF32x4) * kBilinearScale * tap.weight;
         // A tap outside adds +0, which changes no byte (at most a zero's sign).
         sums[c] = t == 0 ? weighed : sums[c] + reinterpret_cast<TF32x4>(reinterpret_cast<TI32x4>(weighed) & inside);
+      }
+    }
+    const TU32x4 rgba = reinterpret_cast<TU32x4>(Unorm8(sums[0])) | (reinterpret_cast<TU32x4>(Unorm8(sums[1])) << 8) |
+                        (reinterpret_cast<TU32x4>(Unorm8(sums[2])) << 16) |
+                        (reinterpret_cast<TU32x4>(Unorm8(sums[3])) << 24);
+    std::memcpy(out + static_cast<size_t>(i) * 4, &rgba, sizeof(rgba));
+  }
+  return ((fractions[0] | fractions[1] | fractions[2] | fractions[3]) & 255) == 0;
+}
+
+// BlurWholeRow for a pass across (every tap on one source row), with the
+// row weighed once per distinct weight: each texel's channels, as the
+// sampler gives them, times each weight, in planes of floats. Four pixels'
+// tap then loads four neighbouring columns at once, or gathers them where
+// the row is scaled or meets the picture's edge. The products are the
+// ones BlurWholeRow takes, in the same order, so the bytes are too.
+class CWeighedRow {
+ public:
+  // Slot of each tap's weight among the distinct ones.
+  CWeighedRow(const STap taps[5], int32_t width) : m_width(width), m_stride(static_cast<size_t>(width)) {
+    for (int t = 0; t < 5; ++t) {
+      int slot = 0;
+      while (slot < m_slotCount &&
+             std::bit_cast<uint32_t>(m_weights[slot]) != std::bit_cast<uint32_t>(taps[t].weight)) {
+        ++slot;
+      }
+      if (slot == m_slotCount) m_weights[m_slotCount++] = taps[t].weight;
+      m_slotOf[t] = slot;
+    }
+    thread_local std::vector<float> planes;
+    planes.resize(static_cast<size_t>(m_slotCount) * 4 * m_stride);
+    m_planes = planes.data();
+    Weigh(taps[0].row);
+  }
+
+  const float* Plane(int tap, int channel) const {
+    return m_planes + (static_cast<size_t>(m_slotOf[tap]) * 4 + static_cast<size_t>(channel)) * m_stride;
+  }
+
+ private:
+  void Weigh(const uint8_t* row) {
+    int32_t x = 0;
+    for (; x + 4 <= m_width; x += 4) {
+      TI32x4 texels;
+      std::memcpy(&texels, row + static_cast<size_t>(x) * 4, sizeof(texels));
+      Store(x, 4, texels);
+    }
+    for (; x < m_width; ++x) {
+      TI32x4 texels = {};
+      std::memcpy(&texels[0], row + static_cast<size_t>(x) * 4, 4);
+      Store(x, 1, texels);
+    }
+  }
+
+  void Store(int32_t x, int lanes, TI32x4 texels) {
+    const TI32x4 channels[4] = {(texels << 16) & 0xff0000, (texels << 8) & 0xff0000, texels & 0xff0000,
+                                (texels >> 8) & 0xff0000};
+    for (int c = 0; c < 4; ++c) {
+      const TF32x4 sampled = __builtin_convertvector(channels[c], TF32x4) * kBilinearScale;
+      for (int s = 0; s < m_slotCount; ++s) {
+        const TF32x4 weighed = sampled * m_weights[s];
+        float* plane = m_planes + (static_cast<size_t>(s) * 4 + static_cast<size_t>(c)) * m_stride + x;
+        std::memcpy(plane, &weighed, sizeof(float) * static_cast<size_t>(lanes));
+      }
+    }
+  }
+
+  int32_t m_width;
+  size_t m_stride;
+  float m_weights[5] = {};
+  int m_slotOf[5] = {};
+  int m_slotCount = 0;
+  float* m_planes = nullptr;
+};
+
+bool BlurWeighedRow(const STap taps[5], float startU, float stepU, uint32_t count, int32_t width, uint8_t* out) {
+  const CWeighedRow weighed(taps, width);
+  const auto size = static_cast<float>(width);
+  TI32x4 fractions = {};
+  for (uint32_t i = 0; i + 4 <= count; i += 4) {
+    const TF32x4 u = RowCoordinates(startU, stepU, i);
+    TF32x4 sums[4];
+#pragma GCC unroll 5
+    for (int t = 0; t < 5; ++t) {
+      const STap& tap = taps[t];
+      const TF32x4 tapU = t == 0 ? u : tap.after ? u + tap.offsetU : u - tap.offsetU;
+      const TF32x4 value = (tapU * size * 256.0f - 128.0f) + 0.5f;
+      const TI32x4 truncated = __builtin_convertvector(value, TI32x4);
+      const TI32x4 tx = truncated + (value < __builtin_convertvector(truncated, TF32x4));
+      fractions |= tx;
+      const TI32x4 column = tx >> 8;
+      TI32x4 clamped = column < 0 ? TI32x4{} : column;
+      clamped = clamped > width - 1 ? TI32x4{} + (width - 1) : clamped;
+      const int32_t first = clamped[0];
+      const bool neighbours = Neighbours(clamped);
+      const TI32x4 inside = t == 0 ? TI32x4{} - 1 : (tap.after ? tapU <= 1.0f : tapU >= 0.0f) & tap.insideV;
+      for (int c = 0; c < 4; ++c) {
+        const float* plane = weighed.Plane(t, c);
+        TF32x4 read;
+        if (neighbours) {
+          std::memcpy(&read, plane + first, sizeof(read));
+        } else {
+          read = TF32x4{plane[clamped[0]], plane[clamped[1]], plane[clamped[2]], plane[clamped[3]]};
+        }
+        // A tap outside adds +0, which changes no byte (at most a zero's sign).
+        sums[c] = t == 0 ? read : sums[c] + reinterpret_cast<TF32x4>(reinterpret_cast<TI32x4>(read) & inside);
       }
     }
     const TU32x4 rgba = reinterpret_cast<TU32x4>(Unorm8(sums[0])) | (reinterpret_cast<TU32x4>(Unorm8(sums[1])) << 8) |
@@ -178,7 +295,11 @@ void BlurRowToRgba8(float startU, float startV, float stepU, float stepV, uint32
   if (wholeRow && count >= 4) {
     const auto size = static_cast<float>(image->width);
     const bool sharedColumn = blur.offsets.x == 0.0f && blur.offsets.z == 0.0f;
-    const auto whole = sharedColumn ? BlurWholeRow<true> : BlurWholeRow<false>;
+    // Weighing the row once pays where the row reads most of its texels.
+    const bool oneRow = std::all_of(taps + 1, taps + 5, [&](const STap& tap) { return tap.row == taps[0].row; });
+    const auto whole = sharedColumn                                                 ? BlurWholeRow<true>
+                       : oneRow && count * 2 >= static_cast<uint32_t>(image->width) ? BlurWeighedRow
+                                                                                    : BlurWholeRow<false>;
     if (TapsInRange(taps, startU, stepU, count, size) && whole(taps, startU, stepU, count, image->width, rgba)) {
       i = count - count % 4;
     }
