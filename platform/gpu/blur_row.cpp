@@ -41,12 +41,6 @@ inline int32_t AtMostOne(float value) {
   return (bits <= 0x3f800000) & ((bits & 0x7fffffff) <= 0x7f800000) ? -1 : 0;
 }
 
-// Whether four columns are side by side, so that one load reads them all.
-inline bool Neighbours(TI32x4 columns) {
-  const TI32x4 apart = columns - columns[0] == TI32x4{0, 1, 2, 3};
-  return (apart[0] & apart[1] & apart[2] & apart[3]) != 0;
-}
-
 // ToUnorm8 of four components, step for step on their bits.
 inline TI32x4 Unorm8(TF32x4 value) {
   const auto bits = reinterpret_cast<TI32x4>(value);
@@ -69,6 +63,13 @@ struct STap {
 };
 
 #if defined(__SSE2__)
+// Whether four columns are side by side, so that one load reads them all.
+inline bool Neighbours(TI32x4 columns) {
+  const auto first = reinterpret_cast<TI32x4>(_mm_shuffle_epi32(reinterpret_cast<__m128i>(columns), 0));
+  const TI32x4 apart = columns - first == TI32x4{0, 1, 2, 3};
+  return _mm_movemask_epi8(reinterpret_cast<__m128i>(apart)) == 0xffff;
+}
+
 // Pixels [0, count - count % 4) of a row on whole texels, four at a time
 // with a lane per pixel and a vector per channel; false when a tap of one
 // of them is off the texel centres (the bytes written are then to be
