@@ -77,8 +77,12 @@ inline bool Neighbours(TI32x4 columns) {
 // range TexelCoordinate8 leaves unclamped, where it is the floor of the
 // scaled coordinate plus a half and the edge tests are plain comparisons.
 // Where no tap moves along u (kSharedColumn), all read the centre's column.
+// Where the processor has AVX2 this loop and BlurWeighedRow run as a clone
+// in its three-operand forms: the same four-lane operations, with no fused
+// multiply-add, so every product and sum rounds as in the plain form.
 template <bool kSharedColumn>
-bool BlurWholeRow(const STap taps[5], float startU, float stepU, uint32_t count, int32_t width, uint8_t* out) {
+__attribute__((target_clones("avx2", "default"))) bool BlurWholeRow(const STap taps[5], float startU, float stepU,
+                                                                    uint32_t count, int32_t width, uint8_t* out) {
   const auto size = static_cast<float>(width);
   TI32x4 fractions = {};
   const auto columnsOf = [&](TF32x4 tapU) {
@@ -192,7 +196,8 @@ class CWeighedRow {
   float* m_planes = nullptr;
 };
 
-bool BlurWeighedRow(const STap taps[5], float startU, float stepU, uint32_t count, int32_t width, uint8_t* out) {
+__attribute__((target_clones("avx2", "default"))) bool BlurWeighedRow(const STap taps[5], float startU, float stepU,
+                                                                      uint32_t count, int32_t width, uint8_t* out) {
   const CWeighedRow weighed(taps, width);
   const auto size = static_cast<float>(width);
   TI32x4 fractions = {};
