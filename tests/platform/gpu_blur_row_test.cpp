@@ -69,6 +69,7 @@ const SRowCase kRowCases[] = {
     {"below the picture", kGauss, {0, 1, 0, 2}, 0.5, 9.5, 1, 30},
     {"on the last row", kGauss, {0, 1, 0, 2}, 0.5, 8.5, 1, 30},
     {"odd count", kGauss, {1, 0, 2, 0}, 0.5, 4.5, 1, 7},
+    {"one vector and a remainder", kGauss, {1, 0, 2, 0}, 0.5, 4.5, 1, 13},
     {"off the texel centres across", kGauss, {0.6f, 0, 1.2f, 0}, 0.5, 4.5, 1, 45},
     {"off the centres along the row", kGauss, {1, 0, 2, 0}, 0.3, 4.5, 0.7, 45},
     {"two texels a pixel across", kGauss, {1, 0, 2, 0}, 0.5, 3.5, 2, 30},
