@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <vector>
 
 #include "platform/gpu/builtin_programs.h"
 #include "platform/gpu/float_conversion.h"
@@ -95,7 +94,7 @@ inline bool Neighbours(TInts columns) {
 // range TexelCoordinate8 leaves unclamped, where it is the floor of the
 // scaled coordinate plus a half and the edge tests are plain comparisons.
 // Where no tap moves along u (kSharedColumn), all read the centre's column.
-// Where the processor has AVX2 this loop and BlurWeighedRow run as a clone
+// Where the processor has AVX2 this loop runs as a clone
 // in its three-operand forms: the same lane operations, with no fused
 // multiply-add, so every product and sum rounds as in the plain form.
 template <bool kSharedColumn>
@@ -139,113 +138,6 @@ __attribute__((target_clones("avx2", "default"))) bool BlurWholeRow(const STap t
         const TFloats weighed = __builtin_convertvector(channels[c], TFloats) * kBilinearScale * tap.weight;
         // A tap outside adds +0, which changes no byte (at most a zero's sign).
         sums[c] = t == 0 ? weighed : sums[c] + reinterpret_cast<TFloats>(reinterpret_cast<TInts>(weighed) & inside);
-      }
-    }
-    const TUints rgba = reinterpret_cast<TUints>(Unorm8(sums[0])) | (reinterpret_cast<TUints>(Unorm8(sums[1])) << 8) |
-                        (reinterpret_cast<TUints>(Unorm8(sums[2])) << 16) |
-                        (reinterpret_cast<TUints>(Unorm8(sums[3])) << 24);
-    std::memcpy(out + static_cast<size_t>(i) * 4, &rgba, sizeof(rgba));
-  }
-  return WholeTexels(fractions);
-}
-
-// BlurWholeRow for a pass across (every tap on one source row), with the
-// row weighed once per distinct weight: each texel's channels, as the
-// sampler gives them, times each weight, in planes of floats. A tap of the
-// lanes then loads their neighbouring columns at once, or gathers them where
-// the row is scaled or meets the picture's edge. The products are the
-// ones BlurWholeRow takes, in the same order, so the bytes are too.
-class CWeighedRow {
- public:
-  // Slot of each tap's weight among the distinct ones.
-  CWeighedRow(const STap taps[5], int32_t width) : m_width(width), m_stride(static_cast<size_t>(width)) {
-    for (int t = 0; t < 5; ++t) {
-      int slot = 0;
-      while (slot < m_slotCount &&
-             std::bit_cast<uint32_t>(m_weights[slot]) != std::bit_cast<uint32_t>(taps[t].weight)) {
-        ++slot;
-      }
-      if (slot == m_slotCount) m_weights[m_slotCount++] = taps[t].weight;
-      m_slotOf[t] = slot;
-    }
-    thread_local std::vector<float> planes;
-    planes.resize(static_cast<size_t>(m_slotCount) * 4 * m_stride);
-    m_planes = planes.data();
-    Weigh(taps[0].row);
-  }
-
-  const float* Plane(int tap, int channel) const {
-    return m_planes + (static_cast<size_t>(m_slotOf[tap]) * 4 + static_cast<size_t>(channel)) * m_stride;
-  }
-
- private:
-  void Weigh(const uint8_t* row) {
-    int32_t x = 0;
-    for (; x + kLanes <= m_width; x += kLanes) {
-      TInts texels;
-      std::memcpy(&texels, row + static_cast<size_t>(x) * 4, sizeof(texels));
-      Store(x, kLanes, texels);
-    }
-    for (; x < m_width; ++x) {
-      TInts texels = {};
-      std::memcpy(&texels[0], row + static_cast<size_t>(x) * 4, 4);
-      Store(x, 1, texels);
-    }
-  }
-
-  void Store(int32_t x, int lanes, TInts texels) {
-    const TInts channels[4] = {(texels << 16) & 0xff0000, (texels << 8) & 0xff0000, texels & 0xff0000,
-                               (texels >> 8) & 0xff0000};
-    for (int c = 0; c < 4; ++c) {
-      const TFloats sampled = __builtin_convertvector(channels[c], TFloats) * kBilinearScale;
-      for (int s = 0; s < m_slotCount; ++s) {
-        const TFloats weighed = sampled * m_weights[s];
-        float* plane = m_planes + (static_cast<size_t>(s) * 4 + static_cast<size_t>(c)) * m_stride + x;
-        std::memcpy(plane, &weighed, sizeof(float) * static_cast<size_t>(lanes));
-      }
-    }
-  }
-
-  int32_t m_width;
-  size_t m_stride;
-  float m_weights[5] = {};
-  int m_slotOf[5] = {};
-  int m_slotCount = 0;
-  float* m_planes = nullptr;
-};
-
-__attribute__((target_clones("avx2", "default"))) bool BlurWeighedRow(const STap taps[5], float startU, float stepU,
-                                                                      uint32_t count, int32_t width, uint8_t* out) {
-  const CWeighedRow weighed(taps, width);
-  const auto size = static_cast<float>(width);
-  TInts fractions = {};
-  for (uint32_t i = 0; i + kLanes <= count; i += kLanes) {
-    const TFloats u = RowCoordinates(startU, stepU, i);
-    TFloats sums[4];
-#pragma GCC unroll 5
-    for (int t = 0; t < 5; ++t) {
-      const STap& tap = taps[t];
-      const TFloats tapU = t == 0 ? u : tap.after ? u + tap.offsetU : u - tap.offsetU;
-      const TFloats value = (tapU * size * 256.0f - 128.0f) + 0.5f;
-      const TInts truncated = __builtin_convertvector(value, TInts);
-      const TInts tx = truncated + (value < __builtin_convertvector(truncated, TFloats));
-      fractions |= tx;
-      const TInts column = tx >> 8;
-      TInts clamped = column < 0 ? TInts{} : column;
-      clamped = clamped > width - 1 ? TInts{} + (width - 1) : clamped;
-      const int32_t first = clamped[0];
-      const bool neighbours = Neighbours(clamped);
-      const TInts inside = t == 0 ? TInts{} - 1 : (tap.after ? tapU <= 1.0f : tapU >= 0.0f) & tap.insideV;
-      for (int c = 0; c < 4; ++c) {
-        const float* plane = weighed.Plane(t, c);
-        TFloats read;
-        if (neighbours) {
-          std::memcpy(&read, plane + first, sizeof(read));
-        } else {
-          for (int p = 0; p < kLanes; ++p) read[p] = plane[clamped[p]];
-        }
-        // A tap outside adds +0, which changes no byte (at most a zero's sign).
-        sums[c] = t == 0 ? read : sums[c] + reinterpret_cast<TFloats>(reinterpret_cast<TInts>(read) & inside);
       }
     }
     const TUints rgba = reinterpret_cast<TUints>(Unorm8(sums[0])) | (reinterpret_cast<TUints>(Unorm8(sums[1])) << 8) |
@@ -319,11 +211,7 @@ void BlurRowToRgba8(float startU, float startV, float stepU, float stepV, uint32
   if (wholeRow && count >= kLanes) {
     const auto size = static_cast<float>(image->width);
     const bool sharedColumn = blur.offsets.x == 0.0f && blur.offsets.z == 0.0f;
-    // Weighing the row once pays where the row reads most of its texels.
-    const bool oneRow = std::all_of(taps + 1, taps + 5, [&](const STap& tap) { return tap.row == taps[0].row; });
-    const auto whole = sharedColumn                                                 ? BlurWholeRow<true>
-                       : oneRow && count * 2 >= static_cast<uint32_t>(image->width) ? BlurWeighedRow
-                                                                                    : BlurWholeRow<false>;
+    const auto whole = sharedColumn ? BlurWholeRow<true> : BlurWholeRow<false>;
     if (TapsInRange(taps, startU, stepU, count, size) && whole(taps, startU, stepU, count, image->width, rgba)) {
       i = count - count % kLanes;
     }
