@@ -22,6 +22,7 @@
 #include "tndpokerlib/controls/poker_avatar.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
+#include "tndpokerlib/table/variants/replayer_table_lib_base.h"
 
 namespace {
 
@@ -211,6 +212,85 @@ TEST(TableExitEndToEndTest, QuittingThroughTheLobbysQuestionClosesTheOpenTableAn
   EXPECT_NE(log.find("Application terminating"), std::string::npos);
   // The logout reached the server before the connection closed.
   EXPECT_GE(jsontest::ParseJson(operatorDouble.Received("kind=xmpp&action=logout", 1)).Count(), 1u);
+}
+
+std::shared_ptr<tndpokerlib::CReplayerTableLibBase> OpenReplayer() {
+  libvint::CGameModulesManager* modules = libvint::CBoss::GetInstance()->GetGameModulesManager();
+  for (uint64_t i = 0; i < modules->GetGameModulesCount(); ++i) {
+    if (auto replayer = std::dynamic_pointer_cast<tndpokerlib::CReplayerTableLibBase>(modules->GetGameModuleAt(i))) {
+      return replayer;
+    }
+  }
+  return nullptr;
+}
+
+// The player closes a replayer's window while it still loads: while its
+// assets load, and once its hand is asked for at the double (the client's
+// history does not hold it), with the reply on its way. The replayer and its
+// window go, a reply that comes later reaches nobody, and the program quits
+// cleanly afterwards.
+TEST(TableExitEndToEndTest, AReplayerClosedWhileItLoadsGoesWithItsWindow) {
+  for (const bool asked : {false, true}) {
+    SCOPED_TRACE(asked ? "closed once the hand was asked for" : "closed while its assets load");
+    CX11ClientRun run({"--tournaments", "0"});
+    if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+    COperatorDouble& operatorDouble = run.Client().Double();
+    ASSERT_TRUE(operatorDouble.IsRunning());
+    const auto requests = [&] {
+      return jsontest::ParseJson(operatorDouble.Received("kind=http&path=/poker/handhistory/gethandreplay", 0, 0))
+          .Count();
+    };
+    enum { kLogin, kReplayer, kGone, kQuitting } phase = kLogin;
+    bool closedLoading = false;
+    int32_t since = 0;
+    const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+      const int32_t waited = run.Client().Frames() - since;
+      switch (phase) {
+        case kLogin: {
+          if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+          // The double's stored hand.
+          CTndVariant request(TndVariantMap{});
+          CTndVariant hand;
+          hand.SetUInt64(31337);
+          request.SetKey("handId", hand);
+          request.SetKey("instanceId", "rp31337");
+          request.SetKey("cashgameId", 101);
+          CLobbyClientRun::MainWindow()->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_REPLAYER_TABLE,
+                                                     request);
+          phase = kReplayer;
+          return false;
+        }
+        case kReplayer: {
+          const auto replayer = OpenReplayer();
+          libvint::IStage* stage = replayer ? replayer->GetLandscapeStage() : nullptr;
+          if (stage == nullptr || stage->GetWindow() == nullptr) return false;
+          if (asked && requests() == 0) return false;
+          closedLoading = replayer->IsLoading();
+          // Closed as the player closes it: at once.
+          platform::Windows().Post(stage->GetWindow()->GetNativeHandle(), platform::kMsgClose, 0, 0);
+          phase = kGone;
+          return false;
+        }
+        case kGone:
+          if (OpenReplayer() != nullptr) return false;
+          platform::Windows().Post(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::kMsgClose, 0, 0);
+          phase = kQuitting;
+          since = run.Client().Frames();
+          return false;
+        case kQuitting:
+          if (lobby != nullptr && waited % 30 == 29) PressShown(lobby->GetModalStage(), "appFullScreenMsgBoxAccept");
+          return false;
+      }
+      return false;
+    });
+    const std::string log = run.Client().Log();
+    EXPECT_EQ(exitCode, 0);
+    ASSERT_EQ(phase, kQuitting) << log;
+    EXPECT_TRUE(closedLoading) << "closed while it loaded";
+    EXPECT_EQ(requests() > 0, asked);
+    EXPECT_LT(run.Client().Frames(), run.Client().m_maxFrames) << "the program ended by itself";
+    EXPECT_NE(log.find("Application terminating"), std::string::npos);
+  }
 }
 
 }  // namespace
