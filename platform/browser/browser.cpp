@@ -1,5 +1,7 @@
 #include "platform/browser/browser.h"
 
+#include <signal.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -192,7 +194,13 @@ void CBrowser::ExecuteScriptInFrame(const std::string& frameId, const std::strin
   }
   if (m_web) {
     if (const auto frame = GetMainFrame(); frame && frame->GetIdentifier() == frameId) {
-      m_web->RunScript(code);
+      // During load start the new document does not exist yet: the script
+      // goes to its start.
+      if (frameId == m_loadStartingFrameId) {
+        m_web->AddDocumentStartScript(code);
+      } else {
+        m_web->RunScript(code);
+      }
     }
     return;
   }
@@ -229,8 +237,9 @@ void CBrowser::CloseBrowser(bool) {
     m_closing = true;
   }
   AddLog("close");
+  const bool web = m_web != nullptr;
   CloseWebView();
-  if (m_renderer.HasEnded()) {
+  if (web || m_renderer.HasEnded()) {
     const std::weak_ptr<CBrowser> weak = weak_from_this();
     CBrowserProcess::PostUiTask([weak] {
       if (const auto browser = weak.lock()) {
@@ -432,11 +441,19 @@ std::vector<std::string> CBrowser::GetConsoleLines() const {
   return m_console;
 }
 
-pid_t CBrowser::GetRendererPid() const { return m_renderer.GetPid(); }
+pid_t CBrowser::GetRendererPid() const { return m_web ? m_web->GetProcessId() : m_renderer.GetPid(); }
 
-bool CBrowser::IsRendererAlive() const { return !m_renderer.HasEnded(); }
+bool CBrowser::IsRendererAlive() const { return m_web ? m_web->GetProcessId() != 0 : !m_renderer.HasEnded(); }
 
-void CBrowser::KillRenderer() { m_renderer.Kill(); }
+void CBrowser::KillRenderer() {
+  if (!m_web) {
+    m_renderer.Kill();
+    return;
+  }
+  if (const pid_t pid = m_web->GetProcessId(); pid > 0) {
+    ::kill(pid, SIGKILL);
+  }
+}
 
 void CBrowser::ShowPopup(const SRect& rect) {
   const auto handler = m_client->GetRenderHandler();

@@ -85,6 +85,7 @@ class CBrowser : public IFrameHost, public std::enable_shared_from_this<CBrowser
   // The web engine view's events, on the UI thread.
   void OnWebLoadStarted(const std::string& url);
   void OnWebLoadCommitted(const std::string& url);
+  void OnWebResponse(const std::string& url, int status, const std::multimap<std::string, std::string>& headers);
   void OnWebLoadFinished(const std::string& url, int status);
   void OnWebLoadFailed(const std::string& url, int32_t code, const std::string& text);
   void OnWebTitle(const std::string& title);
@@ -147,6 +148,8 @@ class CBrowser : public IFrameHost, public std::enable_shared_from_this<CBrowser
   std::shared_ptr<CWpeView> m_web;
   std::shared_ptr<IWpeViewSink> m_webSink;
   bool m_webLoading = false;
+  // The address of the last navigation let go, until its load starts.
+  std::string m_webAskedUrl;
   bool m_closing = false;
   bool m_closed = false;
   bool m_viewDirty = false;

@@ -29,6 +29,8 @@ class CCookieManager {
   bool FlushStore();
   int FlushCount() const;
   bool VisitAllCookies(ICookieVisitor& visitor);
+  // The cookies a request to the URL would be sent.
+  std::vector<SCookie> GetCookiesFor(const std::string& url) const;
 
   // The Cookie header value for a request to the URL; "" when none matches.
   std::string CookieHeaderFor(const std::string& url) const;

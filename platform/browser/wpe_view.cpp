@@ -165,12 +165,20 @@ bool CWpeView::Open() {
                      }
                    }),
                    this);
-  m_pageId = webkit_web_view_get_page_id(m_view);
+  m_pageId.store(webkit_web_view_get_page_id(m_view));
   g_signal_connect(m_view, "user-message-received",
                    G_CALLBACK(+[](WebKitWebView*, WebKitUserMessage* message, gpointer data) -> gboolean {
                      auto arguments = CWebMessageCodec::Decode(webkit_user_message_get_parameters(message));
                      const gchar* name = webkit_user_message_get_name(message);
-                     const auto sink = static_cast<CWpeView*>(data)->m_sink.lock();
+                     auto* self = static_cast<CWpeView*>(data);
+                     if (arguments && name != nullptr && std::strcmp(name, CWebMessageCodec::kProcessIdMessage) == 0) {
+                       self->m_processId.store(arguments->GetType(0) == EValueType::kInt ? arguments->GetInt(0) : 0);
+                       if (arguments->GetType(1) == EValueType::kString) {
+                         self->m_pageId.store(std::strtoull(arguments->GetString(1).c_str(), nullptr, 10));
+                       }
+                       return TRUE;
+                     }
+                     const auto sink = self->m_sink.lock();
                      if (arguments && name != nullptr && sink) {
                        sink->OnWpeProcessMessage(name, std::move(arguments));
                      }
@@ -179,7 +187,9 @@ bool CWpeView::Open() {
                    this);
   g_signal_connect(m_view, "web-process-terminated",
                    G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
-                     const auto sink = static_cast<CWpeView*>(data)->m_sink.lock();
+                     auto* self = static_cast<CWpeView*>(data);
+                     self->m_processId.store(0);
+                     const auto sink = self->m_sink.lock();
                      if (sink && reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
                        sink->OnWpeProcessEnded();
                      }
@@ -368,6 +378,21 @@ void CWpeView::RunScript(const std::string& code) {
       [code](CWpeView& view) { webkit_web_view_run_javascript(view.m_view, code.c_str(), nullptr, nullptr, nullptr); });
 }
 
+void CWpeView::AddDocumentStartScript(const std::string& code) {
+  OnLoop([code](CWpeView& view) {
+    WebKitUserScript* script = webkit_user_script_new(code.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view.m_view), script);
+    webkit_user_script_unref(script);
+  });
+}
+
+void CWpeView::ClearDocumentStartScripts() {
+  OnLoop([](CWpeView& view) {
+    webkit_user_content_manager_remove_all_scripts(webkit_web_view_get_user_content_manager(view.m_view));
+  });
+}
+
 bool CWpeView::Paint(bool all, const std::function<void(const void*, int32_t, int32_t, const SRect&)>& paint) {
   const std::lock_guard<std::mutex> hold(m_frameLock);
   if (m_pixels.empty() || (!m_hasNewFrame && !all)) {
@@ -472,6 +497,7 @@ void CWpeView::OnLoadChanged(int event) {
     return;
   }
   if (event == WEBKIT_LOAD_COMMITTED) {
+    ReportResponse(*sink, url);
     sink->OnWpeLoadCommitted(url);
     return;
   }
@@ -487,11 +513,49 @@ void CWpeView::OnLoadChanged(int event) {
   sink->OnWpeLoadFinished(url, status);
 }
 
+void CWpeView::ReportResponse(IWpeViewSink& sink, const std::string& url) {
+  WebKitWebResource* resource = webkit_web_view_get_main_resource(m_view);
+  WebKitURIResponse* response = resource != nullptr ? webkit_web_resource_get_response(resource) : nullptr;
+  if (response == nullptr) {
+    return;
+  }
+  std::multimap<std::string, std::string> headers;
+  if (SoupMessageHeaders* fields = webkit_uri_response_get_http_headers(response)) {
+    soup_message_headers_foreach(
+        fields,
+        [](const char* name, const char* value, gpointer data) {
+          static_cast<std::multimap<std::string, std::string>*>(data)->emplace(name, value);
+        },
+        &headers);
+  }
+  sink.OnWpeResponse(url, static_cast<int>(webkit_uri_response_get_status_code(response)), std::move(headers));
+}
+
 void CWpeView::OnLoadFailed(const std::string& url, const GError* error) {
   m_loadFailed = true;
   if (const auto sink = m_sink.lock()) {
-    sink->OnWpeLoadFailed(url, MapLoadError(error), error != nullptr ? error->message : "failed");
+    const int32_t code = MapLoadError(error);
+    sink->OnWpeLoadFailed(url, code, ErrorName(code));
   }
+}
+
+const char* CWpeView::ErrorName(int32_t code) {
+  static constexpr std::pair<int32_t, const char*> kNames[] = {
+      {kErrAborted, "ERR_ABORTED"},
+      {kErrFileNotFound, "ERR_FILE_NOT_FOUND"},
+      {kErrTimedOut, "ERR_TIMED_OUT"},
+      {kErrConnectionRefused, "ERR_CONNECTION_REFUSED"},
+      {kErrNameNotResolved, "ERR_NAME_NOT_RESOLVED"},
+      {kErrCertInvalid, "ERR_CERT_INVALID"},
+      {kErrDisallowedUrlScheme, "ERR_DISALLOWED_URL_SCHEME"},
+      {kErrTooManyRedirects, "ERR_TOO_MANY_REDIRECTS"},
+  };
+  for (const auto& [known, name] : kNames) {
+    if (known == code) {
+      return name;
+    }
+  }
+  return "ERR_FAILED";
 }
 
 int32_t CWpeView::MapLoadError(const GError* error) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,8 @@ class IWpeViewSink {
   virtual void OnWpeLoadStarted(const std::string& url) = 0;
   // The main frame shows the new document.
   virtual void OnWpeLoadCommitted(const std::string& url) = 0;
+  // The main resource's response: its status and header lines as received.
+  virtual void OnWpeResponse(const std::string& url, int status, std::multimap<std::string, std::string> headers) = 0;
   // The main frame's document loaded with the HTTP status (0 for pages of
   // no HTTP request such as about:blank).
   virtual void OnWpeLoadFinished(const std::string& url, int status) = 0;

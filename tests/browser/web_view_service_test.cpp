@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "browser/cef_engine_settings.h"
@@ -113,6 +114,21 @@ TEST_F(WebViewServiceTest, FillsTheEngineSettingsFromTheWorkingDirectory) {
   EXPECT_EQ(settings.userAgent, "");
   EXPECT_EQ(settings.persistSessionCookies, 0);
   EXPECT_EQ(settings.remoteDebuggingPort, 0);
+  // The extension is the one beside the test program, whatever the working directory.
+  EXPECT_EQ(std::filesystem::path(settings.webExtensionDirectory.c_str()),
+            std::filesystem::path(TND_WEB_EXTENSION_DIR));
+  cacheRoot.pop_back();
+  std::string appRoot = CTndPathResolver::GetInstance()->GetAppRoot();
+  if (!appRoot.empty() && appRoot.back() == '/') {
+    appRoot.pop_back();
+  }
+  std::vector<std::string> roots;
+  for (const std::string& root : {appRoot, cacheRoot}) {
+    if (!root.empty()) {
+      roots.push_back(root);
+    }
+  }
+  EXPECT_EQ(settings.fileRoots, roots) << "the asset set's folders, and no other";
 }
 
 TEST_F(WebViewServiceTest, ViewDestroyedBeforeTheNextPassGetsNoBrowser) {
@@ -132,11 +148,10 @@ TEST_F(WebViewServiceTest, ViewDestroyedBeforeItsBrowserArrivesIsNeverCalledAndT
   Frame();
   const auto browsers = CBrowserProcess::GetBrowsers();
   ASSERT_EQ(browsers.size(), 1u) << "the browser is on its way";
-  const int pid = browsers.front()->GetRendererPid();
   view.reset();
   ASSERT_TRUE(FramesUntil([] { return CBrowserProcess::GetBrowsers().empty(); }))
       << "nobody is left to close it, so it closes itself";
-  EXPECT_TRUE(IsReaped(pid));
+  EXPECT_TRUE(WaitUntilNoWebProcess()) << "its web process ends with it";
 }
 
 TEST_F(WebViewServiceTest, TasksRunOnlyWhileTheirOwnerLivesAndTasksOfTasksRunInTheSamePass) {
@@ -179,13 +194,17 @@ TEST_F(WebViewServiceTest, EngineViewsAreCalledOncePerPassInOrder) {
   EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "b"}));
 }
 
-TEST_F(WebViewServiceTest, StopWithQueuedClosesReturnsAndLeavesNoHelperBehind) {
+TEST_F(WebViewServiceTest, StopWithQueuedClosesReturnsAndLeavesNoWebProcessBehind) {
   ASSERT_TRUE(m_service->Start());
   auto first = std::make_shared<CTestView>();
   auto second = std::make_shared<CTestView>();
   ASSERT_TRUE(m_service->CreateBrowserForView(m_params, "about:blank", first));
   ASSERT_TRUE(m_service->CreateBrowserForView(m_params, "about:blank", second));
   ASSERT_TRUE(FramesUntil([&] { return first->Client() != nullptr && second->Client() != nullptr; }));
+  ASSERT_TRUE(FramesUntil([] {
+    const auto browsers = CBrowserProcess::GetBrowsers();
+    return std::all_of(browsers.begin(), browsers.end(), [](const auto& b) { return b->GetRendererPid() > 0; });
+  }));
   std::vector<int> pids;
   for (const auto& browser : CBrowserProcess::GetBrowsers()) {
     pids.push_back(browser->GetRendererPid());
@@ -200,7 +219,7 @@ TEST_F(WebViewServiceTest, StopWithQueuedClosesReturnsAndLeavesNoHelperBehind) {
             std::chrono::milliseconds(TanduRodado::CEFEngine::CTanduCEFEngineImpl::kShutdownLimitMs))
       << "queued closes are carried out, not waited out";
   for (const int pid : pids) {
-    EXPECT_TRUE(IsReaped(pid)) << pid;
+    EXPECT_TRUE(WaitUntilReaped(pid)) << pid;
   }
   EXPECT_FALSE(first->Has("closed"));
 }

@@ -400,7 +400,7 @@ TEST_F(WebEngineBrowserTest, FileUrlsLoadOnlyFromTheAllowedFolders) {
   settings.fileRoots = {pages.Path() + "/pages"};
   ASSERT_TRUE(CBrowserProcess::Initialize(SMainArgs{}, settings, nullptr, nullptr));
   const auto client = std::make_shared<CWebEngineTestClient>(32, 32);
-  EXPECT_EQ(LoadOutcome("file://" + page, client), "end 0 file://" + page);
+  EXPECT_EQ(LoadOutcome("file://" + page, client), "end 200 file://" + page);
   EXPECT_TRUE(PumpUntil([&] { return client->Pixel(16, 16) == 0xFF00FF00u; }));
   for (const std::string& refused :
        {"file://" + pages.Path() + "/outside.html", "file://" + pages.Path() + "/pages/../outside.html",
