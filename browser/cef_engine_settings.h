@@ -17,7 +17,6 @@ struct SCEFEngineSettings {
   TTndString<char> userAgent;
   TTndString<char> userAgentProduct;
   TTndString<char> logFile;
-  TTndString<char> helperProgramPath;
   // The folder of the page bridge's web-process extension.
   TTndString<char> webExtensionDirectory;
   // Folders whose files pages may load as file: URLs (the asset set's).

@@ -109,10 +109,8 @@ ITanduCEFEngine* TndCreateCEFEngine(const SCEFEngineSettings& settings, ITanduCE
   framework.noSandbox = true;
   framework.externalMessagePump = true;
   framework.windowlessRenderingEnabled = true;
-  framework.webEngine = true;
   SetIfGiven(framework.webExtensionDirectory, settings.webExtensionDirectory);
   framework.fileRoots = settings.fileRoots;
-  SetIfGiven(framework.browserSubprocessPath, settings.helperProgramPath);
   SetIfGiven(framework.resourcesDirPath, settings.resourcesDirectory);
   SetIfGiven(framework.localesDirPath, settings.localesDirectory);
   SetIfGiven(framework.rootCachePath, settings.cacheRoot);

@@ -71,7 +71,6 @@ void CTanduWebViewService::FillEngineSettings(TanduRodado::CEFEngine::SCEFEngine
   std::vector<char> buffer(kWorkingDirectoryBytes, '\0');
   const TTndString<char> workingDirectory =
       WithTrailingSlash(::getcwd(buffer.data(), buffer.size() - 1) != nullptr ? buffer.data() : "");
-  settings.helperProgramPath = workingDirectory + "TanduCEFHelper";
   settings.resourcesDirectory = workingDirectory;
   settings.localesDirectory = workingDirectory + "locales/";
   settings.cacheRoot = WithTrailingSlash(CTndPathResolver::GetInstance()->GetCacheRoot()) + "cef/";

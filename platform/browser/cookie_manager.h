@@ -10,10 +10,10 @@
 
 namespace platform::browser {
 
-// The browser's cookie store, shared by every browser: page loads send what
-// matches and store what responses set. The stand-in's is session only;
-// while the web engine runs, set, delete and visit go to the engine's store
-// (persistent when the process has a cache folder). Any thread but the
+// The browser's cookie store, shared by every browser. While the web engine
+// runs, set, delete and visit go to the engine's store (persistent when the
+// process has a cache folder); before it starts they keep to a session
+// store of their own. Any thread but the
 // engine loop's.
 //   CCookieManager::GetGlobalManager()->SetCookie("http://host/", cookie);
 class CCookieManager {

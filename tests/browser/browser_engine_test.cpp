@@ -32,7 +32,6 @@ TEST(BrowserEngineTest, SettingsReachTheFrameworkAndTheContextIsReadyAtOnce) {
   EXPECT_TRUE(settings.externalMessagePump);
   EXPECT_TRUE(settings.windowlessRenderingEnabled);
   EXPECT_FALSE(settings.multiThreadedMessageLoop);
-  EXPECT_TRUE(settings.webEngine) << "pages show through the web engine";
   EXPECT_EQ(settings.webExtensionDirectory, WebExtensionDirectory());
   EXPECT_EQ(settings.rootCachePath, "/nonexistent-cache/cef/");
   EXPECT_EQ(settings.cachePath, "") << "without persisted cookies the profile lives in memory";

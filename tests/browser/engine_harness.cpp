@@ -23,8 +23,6 @@
 #include "platform/browser/browser_process.h"
 #include "tests/support/test_http_server.h"
 
-std::string HelperPath() { return TND_HELPER_PATH; }
-
 std::string WebExtensionDirectory() { return TND_WEB_EXTENSION_DIR; }
 
 std::string UrlEncode(const std::string& text) {

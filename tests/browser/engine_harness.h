@@ -20,8 +20,6 @@ class CBrowser;
 
 class CTestHttpServer;
 
-// The built helper program.
-std::string HelperPath();
 // The folder of the built web-process extension (the helper's page bridge).
 std::string WebExtensionDirectory();
 std::string UrlEncode(const std::string& text);
@@ -61,7 +59,7 @@ class CEngineHarness : public TanduRodado::CEFEngine::ITanduCEFEngineListener {
                    bool contextMenuEnabled = false, bool transparent = false);
   // Steps the engine until `done` holds, waiting for work between steps.
   bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000);
-  // The stand-in's browser of the listener's client (the last one made).
+  // The layer's browser of the listener's client (the last one made).
   std::shared_ptr<platform::browser::CBrowser> LastBrowser() const;
   // Thread violations counted since the harness was made.
   int NewThreadViolations() const;

@@ -37,19 +37,12 @@ class CCountingEngineView : public tndpokerlib::ITanduWebViewServiceEngineView {
 
 class WebViewServiceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // The service finds the helper in the working directory (the test's own
-    // application folder), as the client finds it beside its program.
-    m_helperLink = std::filesystem::current_path() / "TanduCEFHelper";
-    std::filesystem::create_symlink(HelperPath(), m_helperLink);
-    m_violationsAtStart = CBrowserProcess::ThreadViolations();
-  }
+  void SetUp() override { m_violationsAtStart = CBrowserProcess::ThreadViolations(); }
 
   void TearDown() override {
     if (m_service != nullptr) {
       m_service->Stop();
     }
-    std::filesystem::remove(m_helperLink);
     EXPECT_EQ(CBrowserProcess::ThreadViolations(), m_violationsAtStart);
   }
 
@@ -74,7 +67,6 @@ class WebViewServiceTest : public ::testing::Test {
 
   TanduRodado::CEFEngine::SCEFBrowserParams m_params;
   CTanduWebViewService* m_service = CTanduWebViewService::Instance();
-  std::filesystem::path m_helperLink;
   int m_violationsAtStart = 0;
 };
 
@@ -101,7 +93,6 @@ TEST_F(WebViewServiceTest, FillsTheEngineSettingsFromTheWorkingDirectory) {
   TanduRodado::CEFEngine::SCEFEngineSettings settings;
   m_service->FillEngineSettings(settings);
   const std::string folder = std::filesystem::current_path().string() + "/";
-  EXPECT_EQ(settings.helperProgramPath, folder + "TanduCEFHelper");
   EXPECT_EQ(settings.resourcesDirectory, folder);
   EXPECT_EQ(settings.localesDirectory, folder + "locales/");
   std::string cacheRoot = CTndPathResolver::GetInstance()->GetCacheRoot();
