@@ -84,7 +84,7 @@ class CBrowser : public IFrameHost, public std::enable_shared_from_this<CBrowser
   void OnWebLoadFailed(const std::string& url, int32_t code, const std::string& text);
   void OnWebTitle(const std::string& title);
   void OnWebNavigation(uint64_t decision, const std::string& url, bool isRedirect, bool userGesture);
-  void OnWebNavigationRefused(const std::string& url);
+  void OnWebNavigationRefused(const std::string& url, bool mainFrame);
   void OnWebPopup(const std::string& url, bool userGesture);
   void OnWebProcessEnded();
   void OnWebProcessMessage(const std::string& name, const std::shared_ptr<CListValue>& arguments);

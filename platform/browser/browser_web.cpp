@@ -61,8 +61,8 @@ class CWebViewSink : public IWpeViewSink {
       browser.OnWebNavigation(decision, url, isRedirect, userGesture);
     });
   }
-  void OnWpeNavigationRefused(const std::string& url) override {
-    Post([url](CBrowser& browser) { browser.OnWebNavigationRefused(url); });
+  void OnWpeNavigationRefused(const std::string& url, bool mainFrame) override {
+    Post([url, mainFrame](CBrowser& browser) { browser.OnWebNavigationRefused(url, mainFrame); });
   }
   void OnWpeProcessMessage(const std::string& name, std::shared_ptr<CListValue> arguments) override {
     Post([name, arguments](CBrowser& browser) { browser.OnWebProcessMessage(name, arguments); });
@@ -119,19 +119,22 @@ void CBrowser::PaintWebView(bool all) {
     return;
   }
   const auto self = shared_from_this();
-  const bool painted = m_web->Paint(all, [&](const void* pixels, int32_t width, int32_t height, const SRect& dirty) {
-    handler->OnPaint(self, EPaintElementType::kView, {dirty}, pixels, width, height);
-  });
-  if (painted || !all) {
-    return;
-  }
-  // Before the engine's first frame a browser shows its background, as a
-  // browser without a page does.
   SRect view;
   handler->GetViewRect(self, view);
   if (view.width <= 0 || view.height <= 0) {
     return;
   }
+  // A frame the engine drew before a resize is of the old size: it is
+  // dropped, the next one has the view's.
+  const bool painted = m_web->Paint(all, [&](const void* pixels, int32_t width, int32_t height, const SRect& dirty) {
+    if (width == view.width && height == view.height) {
+      handler->OnPaint(self, EPaintElementType::kView, {dirty}, pixels, width, height);
+    }
+  });
+  if (painted || !all) {
+    return;
+  }
+  // Before the engine's first frame a browser shows its background.
   std::vector<uint32_t> pixels(static_cast<size_t>(view.width) * static_cast<size_t>(view.height),
                                m_settings.backgroundColor);
   handler->OnPaint(self, EPaintElementType::kView, {SRect{0, 0, view.width, view.height}}, pixels.data(), view.width,
@@ -237,13 +240,22 @@ void CBrowser::OnWebNavigation(uint64_t decision, const std::string& url, bool i
 
 // A URL of a kind that never loads is still asked about: the client takes
 // its own links (a deep link of the page) that way.
-void CBrowser::OnWebNavigationRefused(const std::string& url) {
-  const auto frame = GetMainFrame();
-  if (!frame) {
+void CBrowser::OnWebNavigationRefused(const std::string& url, bool mainFrame) {
+  const auto main = GetMainFrame();
+  if (!main) {
     return;
   }
-  m_webLoading = false;
   const auto handler = m_client->GetRequestHandler();
+  if (!mainFrame) {
+    // Sub-frames are not the client's; it is told which kind of frame asked.
+    const auto frame = std::make_shared<CFrame>(weak_from_this(), main->GetIdentifier() + ".sub", false);
+    if (handler) {
+      handler->OnBeforeBrowse(shared_from_this(), frame, std::make_shared<CRequest>(url, "GET"), false, false);
+    }
+    return;
+  }
+  const auto frame = main;
+  m_webLoading = false;
   if (handler &&
       handler->OnBeforeBrowse(shared_from_this(), frame, std::make_shared<CRequest>(url, "GET"), false, false)) {
     FailLoad(frame, kErrAborted, "ERR_ABORTED", url);

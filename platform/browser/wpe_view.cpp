@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/browser/web_engine_context.h"
 #include "platform/browser/web_engine_loop.h"
@@ -75,6 +76,53 @@ WebKitColor ToColor(uint32_t argb) {
 }
 
 }  // namespace
+
+bool CWpeView::IsLinkScheme(const std::string& url) {
+  static const char* const kLoadable[] = {"http",       "https", "file", "data", "blob",       "about",
+                                          "javascript", "ftp",   "ws",   "wss",  "filesystem", "resource"};
+  gchar* scheme = g_uri_parse_scheme(url.c_str());
+  if (scheme == nullptr) {
+    return false;
+  }
+  const std::string name = scheme;
+  g_free(scheme);
+  return std::none_of(std::begin(kLoadable), std::end(kLoadable), [&](const char* known) { return name == known; });
+}
+
+void CWpeView::FlushDeferredStart(IWpeViewSink& sink) {
+  if (std::exchange(m_deferredStart, false)) {
+    const gchar* uri = webkit_web_view_get_uri(m_view);
+    sink.OnWpeLoadStarted(uri != nullptr ? uri : "");
+  }
+}
+
+// A link let go whose resource starts the view's load is the main frame's;
+// one that starts without a view load is a sub-frame's.
+void CWpeView::OnResourceStarted(const std::string& url) {
+  const auto sink = m_sink.lock();
+  if (!sink) {
+    return;
+  }
+  const bool link = TakePendingLink(url);
+  if (link && std::exchange(m_deferredStart, false)) {
+    m_linkLoad = true;
+    sink->OnWpeNavigationRefused(url, true);
+    return;
+  }
+  FlushDeferredStart(*sink);
+  if (link) {
+    sink->OnWpeNavigationRefused(url, false);
+  }
+}
+
+bool CWpeView::TakePendingLink(const std::string& url) {
+  const auto found = std::find(m_pendingLinks.begin(), m_pendingLinks.end(), url);
+  if (found == m_pendingLinks.end()) {
+    return false;
+  }
+  m_pendingLinks.erase(found);
+  return true;
+}
 
 bool CWpeView::IsAllowedUrl(const std::string& url, const std::vector<std::string>& fileRoots) {
   if (url == "about:blank") {
@@ -195,6 +243,12 @@ bool CWpeView::Open() {
                      }
                    }),
                    this);
+  g_signal_connect(m_view, "resource-load-started",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitWebResource*, WebKitURIRequest* request, gpointer data) {
+                     const gchar* uri = webkit_uri_request_get_uri(request);
+                     static_cast<CWpeView*>(data)->OnResourceStarted(uri != nullptr ? uri : "");
+                   }),
+                   this);
   g_signal_connect(m_view, "decide-policy",
                    G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                   gpointer data) -> gboolean {
@@ -229,10 +283,18 @@ bool CWpeView::OnDecidePolicy(WebKitPolicyDecision* decision, int type) {
     OnNewWindow(action);
     return TRUE;
   }
+  if (!IsAllowedUrl(url, m_config.fileRoots) && IsLinkScheme(url)) {
+    // A link of a scheme the engine has no loader for (a client's own deep
+    // link): let it go, so that its load tells a main frame's from a
+    // sub-frame's (only the main frame's starts a view load); it fails.
+    webkit_policy_decision_use(decision);
+    m_pendingLinks.push_back(url);
+    return TRUE;
+  }
   if (!IsAllowedUrl(url, m_config.fileRoots)) {
     webkit_policy_decision_ignore(decision);
     if (sink) {
-      sink->OnWpeNavigationRefused(url);
+      sink->OnWpeNavigationRefused(url, true);
     }
     return TRUE;
   }
@@ -493,9 +555,16 @@ void CWpeView::OnLoadChanged(int event) {
   const std::string url = uri != nullptr ? uri : "";
   if (event == WEBKIT_LOAD_STARTED) {
     m_loadFailed = false;
+    // With links let go, the main resource's start tells whether this load
+    // is one of them.
+    if (!m_pendingLinks.empty()) {
+      m_deferredStart = true;
+      return;
+    }
     sink->OnWpeLoadStarted(url);
     return;
   }
+  FlushDeferredStart(*sink);
   if (event == WEBKIT_LOAD_COMMITTED) {
     ReportResponse(*sink, url);
     sink->OnWpeLoadCommitted(url);
@@ -533,6 +602,12 @@ void CWpeView::ReportResponse(IWpeViewSink& sink, const std::string& url) {
 
 void CWpeView::OnLoadFailed(const std::string& url, const GError* error) {
   m_loadFailed = true;
+  if (std::exchange(m_linkLoad, false)) {
+    return;
+  }
+  if (const auto sink = m_sink.lock()) {
+    FlushDeferredStart(*sink);
+  }
   if (const auto sink = m_sink.lock()) {
     const int32_t code = MapLoadError(error);
     sink->OnWpeLoadFailed(url, code, ErrorName(code));

@@ -56,6 +56,8 @@ class CWpeView : public std::enable_shared_from_this<CWpeView> {
   // True for http and https URLs, about:blank, and file: URLs of a file
   // under one of the roots (no ".." segment, no host).
   static bool IsAllowedUrl(const std::string& url, const std::vector<std::string>& fileRoots);
+  // True for a URL of a scheme no loader of the engine knows.
+  static bool IsLinkScheme(const std::string& url);
 
   // Null when the engine is not started.
   static std::shared_ptr<CWpeView> Create(std::weak_ptr<IWpeViewSink> sink, const SConfig& config);
@@ -110,6 +112,10 @@ class CWpeView : public std::enable_shared_from_this<CWpeView> {
   void OnLoadFailed(const std::string& url, const GError* error);
   bool OnDecidePolicy(WebKitPolicyDecision* decision, int type);
   void OnNewWindow(WebKitNavigationAction* action);
+  bool TakePendingLink(const std::string& url);
+  void OnResourceStarted(const std::string& url);
+  // Tells the load start held back while a link's frame was not known.
+  void FlushDeferredStart(IWpeViewSink& sink);
   static int32_t MapLoadError(const GError* error);
   // The layer's name of a load error code ("ERR_CONNECTION_REFUSED").
   static const char* ErrorName(int32_t code);
@@ -127,6 +133,11 @@ class CWpeView : public std::enable_shared_from_this<CWpeView> {
   wpe_view_backend_exportable_fdo* m_exportable = nullptr;
   void* m_link = nullptr;
   bool m_loadFailed = false;
+  // Links let go whose frame is not known yet, and whether the view's load
+  // now is one of them.
+  std::vector<std::string> m_pendingLinks;
+  bool m_linkLoad = false;
+  bool m_deferredStart = false;
   uint64_t m_nextDecision = 1;
   std::map<uint64_t, WebKitPolicyDecision*> m_decisions;
   int64_t m_lastCompleteUs = 0;

@@ -33,7 +33,7 @@ class IWpeViewSink {
   // CWpeView::DecideNavigation with the decision's number.
   virtual void OnWpeNavigation(uint64_t decision, const std::string& url, bool isRedirect, bool userGesture) = 0;
   // A navigation to a URL that no page may load was refused.
-  virtual void OnWpeNavigationRefused(const std::string& url) = 0;
+  virtual void OnWpeNavigationRefused(const std::string& url, bool mainFrame) = 0;
   // The page's main frame sent a message (its frame named as
   // CWebMessageCodec::PageFrameIdentifier names it).
   virtual void OnWpeProcessMessage(const std::string& name, std::shared_ptr<CListValue> arguments) = 0;
