@@ -288,6 +288,7 @@ class CJackpotTableTest : public tabletest::CCashTableTest {
           table = std::dynamic_pointer_cast<CTestTridoraTable>(m_manager->GetTableByInstance(instance.c_str()));
           return table && table->IsLoaded();
         })) {
+      ADD_FAILURE() << "the table " << instance << (table ? " is still loading" : " is not open");
       return nullptr;
     }
     return table;

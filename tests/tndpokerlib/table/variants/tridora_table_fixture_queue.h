@@ -213,9 +213,17 @@ class CTridoraQueueTest : public tabletest::CCashTableTest {
           table = std::dynamic_pointer_cast<CTestTridoraTable>(m_manager->GetTableByInstance(instance));
           return table && table->IsLoaded();
         })) {
+      ADD_FAILURE() << "the table " << instance.c_str() << (table ? " is still loading" : " is not open");
       return nullptr;
     }
     return table;
+  }
+  // Destroys the table's module and waits until the modules manager has let it go.
+  void CloseTable(std::shared_ptr<CTestTridoraTable>& table) {
+    const int64_t id = static_cast<int64_t>(table->GetTableParameters()->moduleId);
+    table.reset();
+    Modules()->DestroyGameModule(id, true, true);
+    EXPECT_TRUE(PassUntil([&] { return Modules()->GetGameModule(id) == nullptr; }));
   }
   void FromTable(CTestTridoraTable& table, const std::string& body) {
     const int drains = table.Drains();

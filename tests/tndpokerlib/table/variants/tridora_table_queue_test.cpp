@@ -59,17 +59,22 @@ TEST_F(TridoraTableQueueTest, TheOpenRequestJoinsAtOnceOrShowsTheTablesBuyInPopu
       EXPECT_EQ(joins, std::vector<std::string>{Json(c.join)});
     }
     EXPECT_EQ(m_recorder->Of(kTicketUsed).size() - ticketsUsed, c.ticketUsed ? 1u : 0u) << "to every window";
-    const std::lock_guard lock(table->GetModuleMutex());
-    EXPECT_FALSE(table->IsBuyInPopupPending());
-    EXPECT_EQ(table->GetTableParameters()->specific.GetType(), CTndVariant::TYPE_EMPTY) << "used once";
-    const std::shared_ptr<tndpokerlib::CTridoraBuyInPopup> popup = table->GetBuyInPopup();
-    EXPECT_EQ(popup != nullptr && popup->IsShown(), c.popup);
-    if (!c.popup) continue;
-    const TTndString<char> instance = table->GetInstanceId();
-    ASSERT_EQ(table->Payloads(CTridoraTableLibBase::kTableState).size(), 1u);
-    EXPECT_EQ(table->Payloads(CTridoraTableLibBase::kTableState)[0].ToString(), instance);
-    ASSERT_EQ(table->Payloads(kAttention).size(), 1u);
-    EXPECT_EQ(table->Payloads(kAttention)[0].ToString(), instance);
+    {
+      const std::lock_guard lock(table->GetModuleMutex());
+      EXPECT_FALSE(table->IsBuyInPopupPending());
+      EXPECT_EQ(table->GetTableParameters()->specific.GetType(), CTndVariant::TYPE_EMPTY) << "used once";
+      const std::shared_ptr<tndpokerlib::CTridoraBuyInPopup> popup = table->GetBuyInPopup();
+      EXPECT_EQ(popup != nullptr && popup->IsShown(), c.popup);
+      if (c.popup) {
+        const TTndString<char> instance = table->GetInstanceId();
+        ASSERT_EQ(table->Payloads(CTridoraTableLibBase::kTableState).size(), 1u);
+        EXPECT_EQ(table->Payloads(CTridoraTableLibBase::kTableState)[0].ToString(), instance);
+        ASSERT_EQ(table->Payloads(kAttention).size(), 1u);
+        EXPECT_EQ(table->Payloads(kAttention)[0].ToString(), instance);
+      }
+    }
+    // One table at a time: five open sanitized tables weigh a gigabyte.
+    CloseTable(table);
   }
 }
 
