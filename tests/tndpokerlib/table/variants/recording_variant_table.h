@@ -36,7 +36,7 @@ class TRecordingVariantTable : public TBase {
                            int32_t timeout) override {
     {
       const std::lock_guard lock(m_logMutex);
-      m_boxes.push_back(BoxText(text, arguments));
+      m_boxes.push_back(BoxText(text, buttons, arguments));
       m_answers.push_back(result);
     }
     TBase::ShowTableMessageBox(title, text, buttons, std::move(result), arguments, footer, timeout);
@@ -84,7 +84,7 @@ class TRecordingVariantTable : public TBase {
     m_handled.push_back({id, data});
   }
   // What the log keeps of a box the table asks for.
-  virtual std::string BoxText(const TTndString<char>& text, const std::vector<TTndString<char>>&) {
+  virtual std::string BoxText(const TTndString<char>& text, int32_t, const std::vector<TTndString<char>>&) {
     return text.c_str();
   }
   void BuildGameStage(libvint::IStage* stage) override {

@@ -129,7 +129,7 @@ class CTestSngTable : public TRecordingVariantTable<tndpokerlib::CSngPokerTableL
 
  protected:
   // The box's text with its arguments.
-  std::string BoxText(const TTndString<char>& text, const std::vector<TTndString<char>>& arguments) override {
+  std::string BoxText(const TTndString<char>& text, int32_t, const std::vector<TTndString<char>>& arguments) override {
     std::string shown = text.c_str();
     for (const TTndString<char>& argument : arguments) shown += std::string(" | ") + argument.c_str();
     return shown;
