@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
+#include <time.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -23,6 +25,12 @@ constexpr int32_t kWidth = 2048;
 constexpr int32_t kHeight = 1152;
 constexpr int32_t kSpriteSide = 32;
 constexpr int32_t kSpriteCount = 2000;
+
+double ProcessCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 // Premultiplied RGBA in bands of 64 columns: opaque, translucent with a
 // varying alpha, and transparent, as UI images mix them.
@@ -68,10 +76,12 @@ void AddQuad(std::vector<SSpriteVertex>* out, float x0, float y0, float x1, floa
   out->insert(out->end(), {tl, tr, br, tl, br, bl});
 }
 
-// The device drawing premultiplied textures OVER its back buffer.
+// The device drawing premultiplied textures OVER its back buffer, on one
+// thread (as pixman does) unless given more bands.
 class CRasterScene {
  public:
-  CRasterScene(int32_t textureWidth, int32_t textureHeight, ETextureFilter filter) {
+  CRasterScene(int32_t textureWidth, int32_t textureHeight, ETextureFilter filter, uint32_t bands = 1) {
+    m_device.SetBandCount(bands);
     m_device.CreateSwapChain(kWidth, kHeight);
     m_device.GetBackBuffer().ClearColour({0.2f, 0.3f, 0.4f, 1.0f});
     const std::vector<uint8_t> pixels = MakeImage(textureWidth, textureHeight);
@@ -167,6 +177,28 @@ void RasterSprites(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSpriteCount);
 }
 BENCHMARK(RasterSprites)->Unit(benchmark::kMillisecond);
+
+// The same sprites in horizontal bands on the argument's number of threads;
+// compare /4 with /1 for the banded frame's speed-up.
+void RasterSpritesInBands(benchmark::State& state) {
+  CRasterScene scene(kSpriteSide, kSpriteSide, ETextureFilter::Bilinear, static_cast<uint32_t>(state.range(0)));
+  std::vector<SSpriteVertex> sprites;
+  for (const auto& [x, y] : SpritePositions()) {
+    AddQuad(&sprites, static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + kSpriteSide),
+            static_cast<float>(y + kSpriteSide));
+  }
+  const double cpuStart = ProcessCpuMs();
+  for (auto _ : state) {
+    scene.Draw(sprites);
+    benchmark::DoNotOptimize(scene.Pixels());
+  }
+  state.SetItemsProcessed(state.iterations() * kSpriteCount);
+  // The processor time of every thread: beside the wall time, what the
+  // bands cost in all, whatever else the machine runs.
+  state.counters["cpu_ms_all_threads"] =
+      (ProcessCpuMs() - cpuStart) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+}
+BENCHMARK(RasterSpritesInBands)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PixmanSprites(benchmark::State& state) {
   CPixmanScene scene(kSpriteSide, kSpriteSide);

@@ -119,7 +119,9 @@ bool CFragmentFilter::DrawPass(CRenderSupport& support, std::string_view program
                                       sizeof(platform::gpu::SFilterVertex), 0);
   }
   if (!program || !indices || !m_passQuad || !source || !target) return false;
-  if (!support.BeginRenderToTexture(target, true)) return false;
+  // The pass replaces every pixel of its target (the quad covers it, the
+  // filter programs discard nothing), so the target needs no clearing first.
+  if (!support.BeginRenderToTexture(target, false)) return false;
   program->Begin();
   setUniforms(*program);
   driver->SetTexture(0, source);

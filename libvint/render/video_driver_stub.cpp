@@ -74,12 +74,18 @@ bool CVideoDriverStub::Init(IWindow* window, IVideoDriver* /*sharedDriver*/) {
   SVideoDriverWindow info;
   if (!BindWindow(window, &info)) return false;
   auto device = std::make_unique<platform::gpu::CSoftwareDevice>();
+  if (m_bandCount != 0) device->SetBandCount(m_bandCount);
   if (!device->CreateSwapChain(info.clientWidth, info.clientHeight)) return false;
   m_device = std::move(device);
   ApplyDepthStencil();
   PreparePrograms();
   m_ready.store(true);
   return true;
+}
+
+void CVideoDriverStub::SetBandCount(uint32_t count) {
+  m_bandCount = count;
+  if (m_device) m_device->SetBandCount(count);
 }
 
 bool CVideoDriverStub::ResizeBuffers(IWindow* window) {

@@ -94,6 +94,9 @@ class CVideoDriverStub : public IVideoDriver {
   uintptr_t GetNativeHandle() const { return m_nativeHandle; }
   // The device with the swap chain, null until Init has succeeded.
   const platform::gpu::CSoftwareDevice* GetDevice() const { return m_device.get(); }
+  // How many horizontal bands, at most, the device splits a draw into (see
+  // CSoftwareDevice::SetBandCount); kept for a device Init makes later.
+  void SetBandCount(uint32_t count);
   // The shader profile the driver's programs may have at most: "10.0" for
   // Direct3D 10, "11.0" for 11, "12.0" for 12.
   TTndString<char> GetShaderProfile() const;
@@ -115,6 +118,8 @@ class CVideoDriverStub : public IVideoDriver {
   IWindow* m_window = nullptr;
   uintptr_t m_nativeHandle = 0;
   std::unique_ptr<platform::gpu::CSoftwareDevice> m_device;
+  // 0 leaves the device's own default.
+  uint32_t m_bandCount = 0;
   // Set once Init has made the device, for the threads that create textures.
   std::atomic<bool> m_ready{false};
   const std::shared_ptr<SDriverBindings> m_bindings;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/gpu/float_conversion.h"
+#include "platform/gpu/internal/blur_row.h"
 #include "platform/gpu/pipeline_state.h"
 
 namespace platform::gpu {
@@ -72,6 +73,12 @@ void BlurSpan(const float* varyings, uint32_t stride, uint32_t count, const SSha
   }
 }
 
+void BlurRow(const float* starts, const float* steps, uint32_t count, const SShaderResources& resources,
+             uint8_t* rgba) {
+  const SBlurBuffer blur = ReadConstants<SBlurBuffer>(resources.pixelConstants);
+  BlurRowToRgba8(starts[0], starts[1], steps[0], steps[1], count, blur, UnitZero(resources), rgba);
+}
+
 SCpuProgram BlurProgram() {
   SCpuProgram program = MakeCpuProgram<SFilterVertex, STexCoordVaryings>(
       [](const SFilterVertex& v, const SShaderResources&) { return BlurFilterVertex(v); },
@@ -79,6 +86,7 @@ SCpuProgram BlurProgram() {
         return BlurFilterPixel(v, ReadConstants<SBlurBuffer>(r.pixelConstants), UnitZero(r));
       });
   program.pixels = &BlurSpan;
+  program.rowPixels = &BlurRow;
   return program;
 }
 

@@ -60,6 +60,14 @@ using TVertexFunction = void (*)(const uint8_t* vertices, uint32_t stride, uint3
 // the others get their colour.
 using TPixelSpanFunction = void (*)(const float* varyings, uint32_t stride, uint32_t count,
                                     const SShaderResources& resources, SFloat4* colours, uint8_t* live);
+// Pixel stage for `count` pixels of a row of a draw without perspective that
+// writes only colour: varying k of pixel i is starts[k] + steps[k]·i in
+// float, as the device interpolates it, and the pixel's colour goes to
+// rgba + 4·i as R, G, B, A bytes, each component through ToUnorm8: byte for
+// byte what the pixel stage's colours become. Only for programs that
+// discard nothing and read neither position nor depth.
+using TRowPixelsFunction = void (*)(const float* starts, const float* steps, uint32_t count,
+                                    const SShaderResources& resources, uint8_t* rgba);
 // vertices[k] is the output of the vertex stage for vertex k of the triangle.
 using TFastShadingFunction = SFastShading (*)(const float* const vertices[3], const SShaderResources& resources);
 
@@ -73,6 +81,8 @@ struct SCpuProgram {
   TVertexFunction vertex = nullptr;
   TPixelSpanFunction pixels = nullptr;
   TFastShadingFunction fastShading = nullptr;
+  // Optional: the pixel stage straight to bytes, where the device can use it.
+  TRowPixelsFunction rowPixels = nullptr;
 };
 
 // A program from a vertex function TVaryings(const TVertex&, const

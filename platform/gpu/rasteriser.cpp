@@ -99,7 +99,26 @@ SFastShading CRasteriser::FastShadingOf(const float* a, const float* b, const fl
   return m_state.program->fastShading(vertices, *m_state.resources);
 }
 
+bool CRasteriser::OutsideBand(const float* const* vertices, int count) const {
+  if (m_state.bandTop == INT32_MIN && m_state.bandBottom == INT32_MAX) return false;
+  const SRect& vp = m_state.viewport;
+  double top = HUGE_VAL;
+  double bottom = -HUGE_VAL;
+  for (int i = 0; i < count; ++i) {
+    const float* record = vertices[i];
+    if (!(record[3] > 0.0f)) return false;
+    const double inverseW = record[3] == 1.0f ? 1.0 : 1.0 / record[3];
+    const double y = vp.top + (1.0 - record[1] * inverseW) * 0.5 * (vp.bottom - vp.top);
+    if (!std::isfinite(y)) return false;
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  }
+  return bottom < m_state.bandTop - 1.0 || top > m_state.bandBottom + 1.0;
+}
+
 void CRasteriser::DrawTriangle(const float* a, const float* b, const float* c) {
+  const float* const vertices[3] = {a, b, c};
+  if (OutsideBand(vertices, 3)) return;
   if (!IsFinitePosition(a) || !IsFinitePosition(b) || !IsFinitePosition(c)) return;
   const SFastShading fast = FastShadingOf(a, b, c);
   if (m_clipper.IsInside(a) && m_clipper.IsInside(b) && m_clipper.IsInside(c)) {
@@ -113,6 +132,8 @@ void CRasteriser::DrawTriangle(const float* a, const float* b, const float* c) {
 }
 
 void CRasteriser::DrawTrianglePair(const float* const first[3], const float* const second[3]) {
+  const float* const corners[6] = {first[0], first[1], first[2], second[0], second[1], second[2]};
+  if (OutsideBand(corners, 6)) return;
   if (DrawRectangle(first, second)) return;
   DrawTriangle(first[0], first[1], first[2]);
   DrawTriangle(second[0], second[1], second[2]);
@@ -163,7 +184,10 @@ void CRasteriser::Prepare(const SScreenVertex v[3], const SFastShading& fast, co
   m_clipW = v[0].record[3];
   if (m_needsDepth) m_depthPlane = MakePlane(v, v[0].z, v[1].z, v[2].z);
   ChooseSource(v, fast, bounds);
-  if (m_source != ESource::Program) return;
+  if (m_source == ESource::Program && m_onlyColour && !m_perspective && m_state.program->rowPixels) {
+    m_source = ESource::RowProgram;
+  }
+  if (m_source != ESource::Program && m_source != ESource::RowProgram) return;
   if (m_perspective) m_inverseWPlane = MakePlane(v, v[0].inverseW, v[1].inverseW, v[2].inverseW);
   for (uint32_t k = 0; k + 4 < m_stride; ++k) {
     float f[3];
@@ -192,11 +216,14 @@ void CRasteriser::RasteriseTriangle(const float* a, const float* b, const float*
   const int32_t bottom =
       static_cast<int32_t>(std::min<int64_t>(region.bottom - 1, centreAtOrBelow(std::max({v[0].y, v[1].y, v[2].y}))));
   if (left > right || top > bottom) return;
+  const int32_t firstRow = std::max(top, m_state.bandTop);
+  const int32_t lastRow = std::min(bottom, m_state.bandBottom - 1);
+  if (firstRow > lastRow) return;
   Prepare(v, fast, {left, top, right + 1, bottom + 1});
 
   SEdgeWalk edges[3];
-  for (int i = 0; i < 3; ++i) edges[i] = StartEdge(v[i], v[(i + 1) % 3], top);
-  for (int32_t y = top; y <= bottom; ++y) {
+  for (int i = 0; i < 3; ++i) edges[i] = StartEdge(v[i], v[(i + 1) % 3], firstRow);
+  for (int32_t y = firstRow; y <= lastRow; ++y) {
     int64_t first = left;
     int64_t last = right;
     bool inside = true;
@@ -314,6 +341,9 @@ bool CRasteriser::DrawRectangle(const float* const first[3], const float* const 
   const int32_t bottom =
       static_cast<int32_t>(std::min<int64_t>(region.bottom, centreAtOrAbove(std::max(s0.y, s1.y)))) - 1;
   if (left > right || top > bottom) return true;
+  const int32_t firstRow = std::max(top, m_state.bandTop);
+  const int32_t lastRow = std::min(bottom, m_state.bandBottom - 1);
+  if (firstRow > lastRow) return true;
   // Clockwise for Prepare: either the first half's corners in that order or swapped.
   SScreenVertex v[3];
   v[0] = s0;
@@ -322,11 +352,11 @@ bool CRasteriser::DrawRectangle(const float* const first[3], const float* const 
   v[2] = clockwise ? s1 : u0;
   Prepare(v, fast, {left, top, right + 1, bottom + 1});
   if (m_onlyColour && m_source == ESource::CopyTexels && m_copyInPlace) {
-    CopyRows(top, bottom, left, right);
+    CopyRows(firstRow, lastRow, left, right);
     return true;
   }
-  for (int32_t y = top; y <= bottom; ++y) {
-    if (y + kPrefetchRows <= bottom) PrefetchTargetRow(y + kPrefetchRows, left, right);
+  for (int32_t y = firstRow; y <= lastRow; ++y) {
+    if (y + kPrefetchRows <= lastRow) PrefetchTargetRow(y + kPrefetchRows, left, right);
     DrawSpan(y, left, right);
   }
   return true;
@@ -508,6 +538,17 @@ const uint8_t* CRasteriser::MakeSourceChunk(int32_t x, int32_t y, uint32_t count
       SampleTexelSpan(*m_texture, m_filter, walk, m_modulation, count, m_pixels);
       return m_pixels;
     }
+    case ESource::RowProgram: {
+      // The starts and steps FillVaryings takes, so that every value is the same.
+      float starts[kMaxVaryingFloats];
+      float steps[kMaxVaryingFloats];
+      for (uint32_t k = 0; k + 4 < m_stride; ++k) {
+        starts[k] = static_cast<float>(m_varyingPlanes[k].At(x + 0.5, y + 0.5));
+        steps[k] = static_cast<float>(m_varyingPlanes[k].dx);
+      }
+      m_state.program->rowPixels(starts, steps, count, *m_state.resources, m_pixels);
+      return m_pixels;
+    }
     case ESource::Program:
       m_state.program->pixels(m_varyings, m_stride, count, *m_state.resources, m_colours, live);
       // Dead pixels convert whatever their colours hold and are never written.
@@ -584,6 +625,7 @@ void CRasteriser::DrawLine(const float* a, const float* b) {
     const int64_t px = xMajor ? step : static_cast<int64_t>(std::floor(minor));
     const int64_t py = xMajor ? static_cast<int64_t>(std::floor(minor)) : step;
     if (px < region.left || px >= region.right || py < region.top || py >= region.bottom) continue;
+    if (py < m_state.bandTop || py >= m_state.bandBottom) continue;
     const double w0 = ends[0].inverseW;
     const double w1 = ends[1].inverseW;
     const double inverseW = w0 + (w1 - w0) * t;

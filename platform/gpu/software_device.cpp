@@ -1,8 +1,10 @@
 #include "platform/gpu/software_device.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
+#include "platform/gpu/band_pool.h"
 #include "platform/gpu/internal/rasteriser.h"
 #include "platform/gpu/internal/texture_sampler.h"
 
@@ -16,11 +18,24 @@ SRect Intersect(const SRect& a, const SRect& b) {
 
 const std::shared_ptr<CTexture> kNoTexture;
 
+// Below this many pixels a draw stays on its thread: handing bands over
+// costs some microseconds.
+constexpr int64_t kMinBandedPixels = 16384;
+constexpr int32_t kMinBandRows = 16;
+
 }  // namespace
 
 CSoftwareDevice::CSoftwareDevice()
     : m_bound(std::make_unique<std::array<CTextureSampler, kTextureUnitCount>>()),
-      m_rasteriser(std::make_unique<CRasteriser>()) {}
+      m_drawState(std::make_unique<SRasterState>()) {
+  m_rasterisers.push_back(std::make_unique<CRasteriser>());
+  SetBandCount(CBandPool::GetInstance().GetThreadCount());
+}
+
+void CSoftwareDevice::SetBandCount(uint32_t count) {
+  m_bandCount = std::clamp(count, 1u, CBandPool::kMaxThreads);
+  while (m_rasterisers.size() < m_bandCount) m_rasterisers.push_back(std::make_unique<CRasteriser>());
+}
 
 CSoftwareDevice::~CSoftwareDevice() = default;
 
@@ -93,7 +108,8 @@ bool CSoftwareDevice::BeginDraw() {
     }
     m_resources.textures[unit] = sampler.IsBound() ? &sampler : nullptr;
   }
-  SRasterState state;
+  SRasterState& state = *m_drawState;
+  state = {};
   state.target = &GetRenderTarget();
   state.region = region;
   state.viewport = viewport;
@@ -103,7 +119,7 @@ bool CSoftwareDevice::BeginDraw() {
   state.blend = m_blend;
   state.depthStencil = m_depthStencil;
   state.rasterizer = m_rasterizer;
-  if (m_rasteriser->Begin(state)) return true;
+  if (m_rasterisers[0]->Begin(state)) return true;
   EndDraw();
   return false;
 }
@@ -146,10 +162,64 @@ uint32_t CSoftwareDevice::VerticesFrom(uint32_t first, uint32_t count) const {
   return first >= total ? 0 : static_cast<uint32_t>(std::min<uint64_t>(count, total - first));
 }
 
+uint32_t CSoftwareDevice::BandsForDraw() {
+  const SRect& region = m_drawState->region;
+  const int32_t rows = region.bottom - region.top;
+  const uint32_t bands = std::min<uint32_t>(m_bandCount, static_cast<uint32_t>(rows / kMinBandRows));
+  if (bands <= 1) return 1;
+  int64_t width = region.right - region.left;
+  if (width * rows < kMinBandedPixels) return 1;
+  // The pixels the vertices' bounding box covers; anything behind the eye
+  // or off the float range counts as the whole region.
+  const SRect& vp = m_drawState->viewport;
+  double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+  for (uint32_t i = 0; i < m_transformedCount; ++i) {
+    const float* record = TransformedVertex(m_transformedFirst + i);
+    if (!(record[3] > 0.0f)) return bands;
+    const double x = record[0] / record[3];
+    const double y = record[1] / record[3];
+    if (!std::isfinite(x) || !std::isfinite(y)) return bands;
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+  }
+  const double halfWidth = (vp.right - vp.left) * 0.5;
+  const double halfHeight = (vp.bottom - vp.top) * 0.5;
+  const double left = std::max<double>(region.left, vp.left + (minX + 1.0) * halfWidth);
+  const double right = std::min<double>(region.right, vp.left + (maxX + 1.0) * halfWidth);
+  const double top = std::max<double>(region.top, vp.top + (1.0 - maxY) * halfHeight);
+  const double bottom = std::min<double>(region.bottom, vp.top + (1.0 - minY) * halfHeight);
+  if (!(right > left && bottom > top)) return 1;
+  width = static_cast<int64_t>(right - left) + 1;
+  return width * (static_cast<int64_t>(bottom - top) + 1) < kMinBandedPixels ? 1 : bands;
+}
+
+template <class TVertexAt>
+void CSoftwareDevice::DrawTriangleListInBands(uint32_t bands, uint32_t triangleCount, TVertexAt vertexAt) {
+  const SRect& region = m_drawState->region;
+  const int64_t rows = region.bottom - region.top;
+  const auto bandTop = [&](uint32_t band) { return region.top + static_cast<int32_t>(rows * band / bands); };
+  for (uint32_t i = 0; i < m_transformedCount; i += kVertexBlock) TransformedVertex(m_transformedFirst + i);
+  CBandPool::GetInstance().Run(bands, [&](uint32_t band) {
+    SRasterState state = *m_drawState;
+    state.bandTop = bandTop(band);
+    state.bandBottom = bandTop(band + 1);
+    CRasteriser& rasteriser = *m_rasterisers[band];
+    if (rasteriser.Begin(state)) DrawTriangleList(rasteriser, triangleCount, vertexAt);
+  });
+}
+
 void CSoftwareDevice::DrawTriangles(uint32_t firstVertex, uint32_t vertexCount) {
   if (vertexCount < 3 || !BeginDraw()) return;
   TransformVertices(firstVertex, vertexCount);
-  DrawTriangleList(m_transformedCount / 3, [&](uint32_t corner) { return TransformedVertex(firstVertex + corner); });
+  const auto vertexAt = [&](uint32_t corner) { return TransformedVertex(firstVertex + corner); };
+  const uint32_t bands = BandsForDraw();
+  if (bands > 1) {
+    DrawTriangleListInBands(bands, m_transformedCount / 3, vertexAt);
+  } else {
+    DrawTriangleList(*m_rasterisers[0], m_transformedCount / 3, vertexAt);
+  }
   EndDraw();
 }
 
@@ -160,12 +230,18 @@ void CSoftwareDevice::DrawIndexedTriangles(uint32_t indexCount, uint32_t firstIn
   const uint16_t* indices = m_indices + firstIndex;
   const auto [lowest, highest] = std::minmax_element(indices, indices + available);
   TransformVertices(*lowest, static_cast<uint32_t>(*highest - *lowest) + 1);
-  DrawTriangleList(available / 3, [&](uint32_t corner) { return TransformedVertex(indices[corner]); });
+  const auto vertexAt = [&](uint32_t corner) { return TransformedVertex(indices[corner]); };
+  const uint32_t bands = BandsForDraw();
+  if (bands > 1) {
+    DrawTriangleListInBands(bands, available / 3, vertexAt);
+  } else {
+    DrawTriangleList(*m_rasterisers[0], available / 3, vertexAt);
+  }
   EndDraw();
 }
 
 template <class TVertexAt>
-void CSoftwareDevice::DrawTriangleList(uint32_t triangleCount, TVertexAt vertexAt) {
+void CSoftwareDevice::DrawTriangleList(CRasteriser& rasteriser, uint32_t triangleCount, TVertexAt vertexAt) {
   // Triangles go to the rasteriser in pairs, so that quads can be drawn whole.
   for (uint32_t t = 0; t < triangleCount; t += 2) {
     const float* first[3] = {vertexAt(t * 3), vertexAt(t * 3 + 1), vertexAt(t * 3 + 2)};
@@ -173,14 +249,14 @@ void CSoftwareDevice::DrawTriangleList(uint32_t triangleCount, TVertexAt vertexA
     if (t + 1 < triangleCount && firstReadable) {
       const float* second[3] = {vertexAt(t * 3 + 3), vertexAt(t * 3 + 4), vertexAt(t * 3 + 5)};
       if (second[0] && second[1] && second[2]) {
-        m_rasteriser->DrawTrianglePair(first, second);
+        rasteriser.DrawTrianglePair(first, second);
         continue;
       }
     }
-    if (firstReadable) m_rasteriser->DrawTriangle(first[0], first[1], first[2]);
+    if (firstReadable) rasteriser.DrawTriangle(first[0], first[1], first[2]);
     if (t + 1 < triangleCount) {
       const float* second[3] = {vertexAt(t * 3 + 3), vertexAt(t * 3 + 4), vertexAt(t * 3 + 5)};
-      if (second[0] && second[1] && second[2]) m_rasteriser->DrawTriangle(second[0], second[1], second[2]);
+      if (second[0] && second[1] && second[2]) rasteriser.DrawTriangle(second[0], second[1], second[2]);
     }
   }
 }
@@ -192,7 +268,7 @@ void CSoftwareDevice::DrawLines(uint32_t firstVertex, uint32_t vertexCount) {
     const float* a = TransformedVertex(firstVertex + i);
     const float* b = TransformedVertex(firstVertex + i + 1);
     if (!a || !b) break;
-    m_rasteriser->DrawLine(a, b);
+    m_rasterisers[0]->DrawLine(a, b);
   }
   EndDraw();
 }

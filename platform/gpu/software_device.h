@@ -16,14 +16,17 @@ namespace platform::gpu {
 
 class CRasteriser;
 class CTextureSampler;
+struct SRasterState;
 
 // The software device that stands in for a Direct3D device and the swap chain
 // of one window: a back buffer the frame is drawn into, a front buffer that
 // holds the last presented frame, and the pipeline state draws use (render
 // target, viewport, scissor, program, constants, texture units, blend, depth,
-// stencil and culling). Draws run at once on the calling thread. One thread
-// draws and presents (the window's render thread); the device takes no lock,
-// only the textures are shared with other threads.
+// stencil and culling). Draws are done when their call returns: a draw
+// over enough pixels is split into horizontal bands drawn on the shared
+// CBandPool, pixel for pixel what one thread draws. One thread draws and
+// presents (the window's render thread); the device takes no lock, only the
+// textures are shared with other threads.
 //   CSoftwareDevice device; device.CreateSwapChain(800, 600);
 //   device.SetProgram(program); device.SetVertexBuffer(vertices, size, 40);
 //   device.DrawTriangles(0, 6); device.Present();
@@ -97,6 +100,11 @@ class CSoftwareDevice {
   // A line list, one pixel wide; the last pixel of each line is not drawn.
   void DrawLines(uint32_t firstVertex, uint32_t vertexCount);
 
+  // How many bands, at most, a draw is split into: 1 draws on the calling
+  // thread alone; the default is the band pool's thread count.
+  void SetBandCount(uint32_t count);
+  uint32_t GetBandCount() const { return m_bandCount; }
+
   // Shows the back buffer without waiting for the display: it becomes the
   // front buffer and the former front buffer is drawn into next. False
   // without a swap chain.
@@ -124,7 +132,14 @@ class CSoftwareDevice {
   // the output for corner n of the list, null for one that cannot be read,
   // which skips its triangle.
   template <class TVertexAt>
-  void DrawTriangleList(uint32_t triangleCount, TVertexAt vertexAt);
+  void DrawTriangleList(CRasteriser& rasteriser, uint32_t triangleCount, TVertexAt vertexAt);
+  // The bands the draw of the range last prepared is split into: 1 when it
+  // covers too few pixels for the hand-off to pay.
+  uint32_t BandsForDraw();
+  // Draws the triangle list on every band; the vertex outputs are made first,
+  // on this thread, so that the bands only read them.
+  template <class TVertexAt>
+  void DrawTriangleListInBands(uint32_t bands, uint32_t triangleCount, TVertexAt vertexAt);
 
   bool m_hasSwapChain = false;
   CSurface m_back;
@@ -157,7 +172,10 @@ class CSoftwareDevice {
   std::vector<uint8_t> m_transformedBlocks;
   uint32_t m_transformedFirst = 0;
   uint32_t m_transformedCount = 0;
-  std::unique_ptr<CRasteriser> m_rasteriser;
+  std::unique_ptr<SRasterState> m_drawState;
+  uint32_t m_bandCount = 1;
+  // m_rasterisers[0] draws unbanded draws; band b of a split draw uses m_rasterisers[b].
+  std::vector<std::unique_ptr<CRasteriser>> m_rasterisers;
 };
 
 }  // namespace platform::gpu

@@ -1,6 +1,7 @@
 #include "platform/gpu/surface.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/gpu/float_conversion.h"
 
@@ -19,7 +20,15 @@ bool CSurface::Resize(int32_t width, int32_t height) {
 
 void CSurface::ClearColour(const SFloat4& colour) {
   const uint8_t rgba[4] = {ToUnorm8(colour.x), ToUnorm8(colour.y), ToUnorm8(colour.z), ToUnorm8(colour.w)};
-  for (size_t i = 0; i < m_colour.size(); i += 4) std::copy(rgba, rgba + 4, m_colour.begin() + i);
+  if (rgba[0] == rgba[1] && rgba[0] == rgba[2] && rgba[0] == rgba[3]) {
+    std::memset(m_colour.data(), rgba[0], m_colour.size());
+    return;
+  }
+  // Whole pixels at a time, a loop the vectoriser takes.
+  uint32_t pixel = 0;
+  std::memcpy(&pixel, rgba, sizeof(pixel));
+  uint8_t* out = m_colour.data();
+  for (size_t i = 0; i < m_colour.size(); i += 4) std::memcpy(out + i, &pixel, sizeof(pixel));
 }
 
 void CSurface::ClearDepth(float depth) { std::fill(m_depth.begin(), m_depth.end(), depth); }

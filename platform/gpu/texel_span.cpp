@@ -105,6 +105,48 @@ inline bool TapsInside(const STextureImage& image, const STexelWalk& walk, uint3
   return x0 >= 0 && x0 + 1 < image.width && y0 >= 0 && y0 + 1 < image.height;
 }
 
+// An RGBA8 bilinear pixel whose taps lie inside the image, as the vector
+// loops compute it: the rows blended first, their sums losing their lowest
+// bit, then the columns, rounded. Within 1/256 of a step of BilinearSums;
+// the vector loops give these bytes exactly.
+inline void BilinearRoundedPixel(const uint8_t* top, size_t pitch, uint32_t fx, uint32_t fy, uint8_t* out) {
+  for (int c = 0; c < 4; ++c) {
+    const uint32_t left = (top[c] * (256 - fy) + top[pitch + c] * fy) >> 1;
+    const uint32_t right = (top[4 + c] * (256 - fy) + top[pitch + 4 + c] * fy) >> 1;
+    out[c] = static_cast<uint8_t>((left * (256 - fx) + right * fx + 16384) >> 15);
+  }
+}
+
+void BilinearRoundedRun(const STextureImage& image, const STexelWalk& walk, uint32_t first, uint32_t end,
+                        uint8_t* out) {
+  const size_t pitch = static_cast<size_t>(image.width) * 4;
+  for (uint32_t i = first; i < end; ++i) {
+    const int32_t tx = Coordinate8(walk.x + walk.stepX * i);
+    const int32_t ty = Coordinate8(walk.y + walk.stepY * i);
+    const uint8_t* top = image.texels.data() + static_cast<size_t>(ty >> 8) * pitch + static_cast<size_t>(tx >> 8) * 4;
+    BilinearRoundedPixel(top, pitch, static_cast<uint32_t>(tx & 255), static_cast<uint32_t>(ty & 255),
+                         out + static_cast<size_t>(i) * 4);
+  }
+}
+
+// The colour rounded to 8.8 fixed point, as the vector modulation uses it.
+inline void ModulationFactors8(const SModulation& modulation, int16_t factor[4]) {
+  for (int c = 0; c < 4; ++c) factor[c] = static_cast<int16_t>((modulation.channel[c] + 128) >> 8);
+}
+
+// Pixels times the colour in place, the colour in 8.8 fixed point (within a
+// step of the exact product).
+void ModulateRunScalar(const SModulation& modulation, uint32_t count, uint8_t* pixels) {
+  int16_t factor[4];
+  ModulationFactors8(modulation, factor);
+  for (uint32_t i = 0; i < count; ++i) {
+    for (int c = 0; c < 4; ++c) {
+      uint8_t& value = pixels[i * 4 + c];
+      value = static_cast<uint8_t>((value * static_cast<uint32_t>(factor[c]) + 128) >> 8);
+    }
+  }
+}
+
 #if defined(__SSE2__)
 // Unclamped RGBA8 bilinear pixels [first, end) of the walk, unmodulated. The
 // rows are blended first in 16 bits; their sums lose their lowest bit so that
@@ -141,11 +183,109 @@ void BilinearRunRgba(const STextureImage& image, const STexelWalk& walk, uint32_
   }
 }
 
-// Pixels times the colour in place, the colour rounded to 8.8 fixed point
-// (within a step of the exact product), four pixels at a time.
+using TU16x8 = uint16_t __attribute__((vector_size(16)));
+using TI32x4 = int32_t __attribute__((vector_size(16)));
+using TU32x4 = uint32_t __attribute__((vector_size(16)));
+
+// A row walk reads at most this many texel columns per piece.
+constexpr uint32_t kRowPiece = 256;
+constexpr int32_t kMaxRowColumns = kRowPiece + 2;
+
+// Four texels' channels as 16-bit lanes, the low or high two of 16 bytes.
+inline TU16x8 Widen(__m128i bytes, bool high) {
+  const __m128i zero = _mm_setzero_si128();
+  return reinterpret_cast<TU16x8>(high ? _mm_unpackhi_epi8(bytes, zero) : _mm_unpacklo_epi8(bytes, zero));
+}
+
+// The rows of BilinearRoundedPixel for `columns` texels from `top` (and the
+// row below), as 16-bit channel values, four texels at a time.
+void BlendRows(const uint8_t* top, size_t pitch, uint32_t fy, int32_t columns, uint16_t* rows) {
+  const auto upperWeight = static_cast<uint16_t>(256 - fy);
+  const auto lowerWeight = static_cast<uint16_t>(fy);
+  int32_t k = 0;
+  for (; k + 4 <= columns; k += 4) {
+    const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + k * 4));
+    const __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + pitch + k * 4));
+    for (const bool high : {false, true}) {
+      const TU16x8 blended = (Widen(upper, high) * upperWeight + Widen(lower, high) * lowerWeight) >> 1;
+      std::memcpy(rows + (k + (high ? 2 : 0)) * 4, &blended, sizeof(blended));
+    }
+  }
+  for (; k < columns; ++k) {
+    for (int c = 0; c < 4; ++c) {
+      rows[k * 4 + c] = static_cast<uint16_t>((top[k * 4 + c] * (256u - fy) + top[pitch + k * 4 + c] * fy) >> 1);
+    }
+  }
+}
+
+// RGBA8 bilinear pixels [first, end) of a walk along one texel row
+// (stepY = 0) by at most a texel per pixel, whose taps lie inside the
+// image: each column's rows are blended once for all the pixels that read
+// it, then four pixels at a time take their columns. BilinearRoundedPixel's bytes.
+void BilinearRowWalkRgba(const STextureImage& image, const STexelWalk& walk, uint32_t first, uint32_t end,
+                         uint8_t* out) {
+  const size_t pitch = static_cast<size_t>(image.width) * 4;
+  const int32_t ty = Coordinate8(walk.y);
+  const auto fy = static_cast<uint32_t>(ty & 255);
+  const uint8_t* row = image.texels.data() + static_cast<size_t>(ty >> 8) * pitch;
+  const __m128i half = _mm_set1_epi32(16384);
+  alignas(16) uint16_t rows[kMaxRowColumns * 4];
+  __m128i pairs[kMaxRowColumns];
+  for (uint32_t start = first; start < end; start += kRowPiece) {
+    const uint32_t stop = std::min(end, start + kRowPiece);
+    const int64_t wxStart = walk.x + walk.stepX * start;
+    const int32_t a = Coordinate8(wxStart) >> 8;
+    const int32_t b = Coordinate8(walk.x + walk.stepX * (stop - 1)) >> 8;
+    const int32_t low = std::min(a, b);
+    const int32_t columns = std::max(a, b) - low + 2;
+    BlendRows(row + static_cast<size_t>(low) * 4, pitch, fy, columns, rows);
+    // Each column's channels beside the next column's: (left, right) per channel.
+    for (int32_t k = 0; k + 1 < columns; ++k) {
+      const __m128i two = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows + k * 4));
+      pairs[k] = _mm_unpacklo_epi16(two, _mm_srli_si128(two, 8));
+    }
+    // Four pixels' texel columns at once in 32 bits: position = (whole <<
+    // 24) + part with 0 <= part < 2^24, the step split the same way, so that
+    // Coordinate8 is whole + (part >> 24) while the parts of a piece stay below 2^32.
+    const int64_t base = wxStart + (int64_t{1} << 23);
+    const auto wholeStep = static_cast<int32_t>(walk.stepX >> 24);
+    const auto partStep = static_cast<uint32_t>(walk.stepX & 0xffffff);
+    const auto whole0 = static_cast<int32_t>(base >> 24);
+    const auto part0 = static_cast<uint32_t>(base & 0xffffff);
+    TI32x4 whole = whole0 + wholeStep * TI32x4{0, 1, 2, 3};
+    TU32x4 part = part0 + partStep * TU32x4{0, 1, 2, 3};
+    const auto pixel = [&](int32_t tx, int32_t weights) {
+      const __m128i sum = _mm_madd_epi16(pairs[(tx >> 8) - low], _mm_set1_epi32(weights));
+      return _mm_srli_epi32(_mm_add_epi32(sum, half), 15);
+    };
+    uint32_t i = start;
+    for (; i + 4 <= stop; i += 4) {
+      const TI32x4 tx = whole + reinterpret_cast<TI32x4>(part >> 24);
+      const TI32x4 fx = tx & 255;
+      const TI32x4 weights = (fx << 16) | (256 - fx);
+      whole += wholeStep * 4;
+      part += partStep * 4;
+      const __m128i p0 = pixel(tx[0], weights[0]);
+      const __m128i p1 = pixel(tx[1], weights[1]);
+      const __m128i p2 = pixel(tx[2], weights[2]);
+      const __m128i p3 = pixel(tx[3], weights[3]);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + static_cast<size_t>(i) * 4),
+                       _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3)));
+    }
+    for (; i < stop; ++i) {
+      const int32_t tx = Coordinate8(walk.x + walk.stepX * i);
+      const int32_t fx = tx & 255;
+      const __m128i p = pixel(tx, (fx << 16) | (256 - fx));
+      const int32_t bytes = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(p, p), p));
+      std::memcpy(out + static_cast<size_t>(i) * 4, &bytes, 4);
+    }
+  }
+}
+
+// Pixels times the colour in place, as ModulateRunScalar, four pixels at a time.
 void ModulateRun(const SModulation& modulation, uint32_t count, uint8_t* pixels) {
   int16_t factor[4];
-  for (int c = 0; c < 4; ++c) factor[c] = static_cast<int16_t>((modulation.channel[c] + 128) >> 8);
+  ModulationFactors8(modulation, factor);
   const __m128i zero = _mm_setzero_si128();
   const __m128i half = _mm_set1_epi16(128);
   const __m128i factors =
@@ -192,7 +332,13 @@ void BilinearRunAlpha(const STextureImage& image, const STexelWalk& walk, uint32
   }
 }
 
-template <bool kAlphaOnly, bool kModulate>
+// Whether a run of RGBA8 pixels is a row walk BilinearRowWalkRgba takes.
+inline bool IsRowWalk(const STexelWalk& walk, uint32_t first, uint32_t end) {
+  constexpr int64_t kTexel = int64_t{1} << 32;
+  return walk.stepY == 0 && walk.stepX <= kTexel && walk.stepX >= -kTexel && end - first >= 8;
+}
+
+template <bool kAlphaOnly, bool kModulate, bool kVector>
 void BilinearSpan(const STextureImage& image, const STexelWalk& walk, const SModulation& modulation, uint32_t count,
                   uint8_t* out) {
   // The walk is a straight line, so the pixels that need clamping are at the
@@ -212,23 +358,40 @@ void BilinearSpan(const STextureImage& image, const STexelWalk& walk, const SMod
     return;
   }
 #if defined(__SSE2__)
-  BilinearRunRgba(image, walk, first, end, out);
-  if constexpr (kModulate) ModulateRun(modulation, end - first, out + first * 4);
-#else
-  for (uint32_t i = first; i < end; ++i) {
-    BilinearPixel<kAlphaOnly, kModulate>(image, walk, i, modulation, out + i * 4);
+  if constexpr (kVector) {
+    if (IsRowWalk(walk, first, end)) {
+      BilinearRowWalkRgba(image, walk, first, end, out);
+    } else {
+      BilinearRunRgba(image, walk, first, end, out);
+    }
+    if constexpr (kModulate) ModulateRun(modulation, end - first, out + first * 4);
+    return;
   }
 #endif
+  BilinearRoundedRun(image, walk, first, end, out);
+  if constexpr (kModulate) ModulateRunScalar(modulation, end - first, out + first * 4);
 }
 
-template <bool kAlphaOnly, bool kModulate>
+template <bool kAlphaOnly, bool kModulate, bool kVector>
 void SampleSpan(const STextureImage& image, ETextureFilter filter, const STexelWalk& walk,
                 const SModulation& modulation, uint32_t count, uint8_t* out) {
   if (filter == ETextureFilter::Nearest) {
     NearestSpan<kAlphaOnly, kModulate>(image, walk, modulation, count, out);
   } else {
-    BilinearSpan<kAlphaOnly, kModulate>(image, walk, modulation, count, out);
+    BilinearSpan<kAlphaOnly, kModulate, kVector>(image, walk, modulation, count, out);
   }
+}
+
+template <bool kVector>
+void SampleTexelSpanAs(const STextureImage& image, ETextureFilter filter, const STexelWalk& walk,
+                       const SModulation& modulation, uint32_t count, uint8_t* out) {
+  const bool modulate = !modulation.IsIdentity();
+  if (image.alphaOnly) {
+    if (modulate) return SampleSpan<true, true, kVector>(image, filter, walk, modulation, count, out);
+    return SampleSpan<true, false, kVector>(image, filter, walk, modulation, count, out);
+  }
+  if (modulate) return SampleSpan<false, true, kVector>(image, filter, walk, modulation, count, out);
+  SampleSpan<false, false, kVector>(image, filter, walk, modulation, count, out);
 }
 
 }  // namespace
@@ -244,13 +407,12 @@ bool SModulation::FromColour(float r, float g, float b, float a, SModulation* mo
 
 void SampleTexelSpan(const STextureImage& image, ETextureFilter filter, const STexelWalk& walk,
                      const SModulation& modulation, uint32_t count, uint8_t* out) {
-  const bool modulate = !modulation.IsIdentity();
-  if (image.alphaOnly) {
-    if (modulate) return SampleSpan<true, true>(image, filter, walk, modulation, count, out);
-    return SampleSpan<true, false>(image, filter, walk, modulation, count, out);
-  }
-  if (modulate) return SampleSpan<false, true>(image, filter, walk, modulation, count, out);
-  SampleSpan<false, false>(image, filter, walk, modulation, count, out);
+  SampleTexelSpanAs<true>(image, filter, walk, modulation, count, out);
+}
+
+void SampleTexelSpanScalar(const STextureImage& image, ETextureFilter filter, const STexelWalk& walk,
+                           const SModulation& modulation, uint32_t count, uint8_t* out) {
+  SampleTexelSpanAs<false>(image, filter, walk, modulation, count, out);
 }
 
 void CopyTexelSpan(const STextureImage& image, int32_t x, int32_t y, const SModulation& modulation, uint32_t count,
@@ -261,10 +423,10 @@ void CopyTexelSpan(const STextureImage& image, int32_t x, int32_t y, const SModu
     std::memcpy(out, &image.texels[start * 4], static_cast<size_t>(count) * 4);
 #if defined(__SSE2__)
     if (modulate) ModulateRun(modulation, count, out);
-    return;
 #else
-    if (!modulate) return;
+    if (modulate) ModulateRunScalar(modulation, count, out);
 #endif
+    return;
   }
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t rgba[4];

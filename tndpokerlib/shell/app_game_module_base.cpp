@@ -392,10 +392,7 @@ void CTndAppGameModuleBase::RunOrientationQueue() {
   }
 }
 
-int32_t CTndAppGameModuleBase::GetDeviceOrientation() const {
-  const std::lock_guard lock(m_moduleMutex);
-  return m_orientation;
-}
+int32_t CTndAppGameModuleBase::GetDeviceOrientation() const { return m_orientation.load(); }
 
 void CTndAppGameModuleBase::OnDeviceOrientationChanged(libvint::IEvent* event) {
   if (event == nullptr || event->GetData() == nullptr) return;

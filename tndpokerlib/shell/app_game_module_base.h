@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -218,7 +219,10 @@ class CTndAppGameModuleBase : public libvint::IGameModule {
   int64_t m_moduleId = 0;
   bool m_active = false;
   bool m_shown = false;
-  int32_t m_orientation = kOrientationLandscape;
+  // Written under the module mutex, read without it: per-frame steps that run
+  // under a callback gate ask for it, and the module closes that gate under
+  // its mutex.
+  std::atomic<int32_t> m_orientation{kOrientationLandscape};
   std::deque<int32_t> m_pendingOrientations;
   bool m_changingOrientation = false;
   SDesignedViewport m_landscapeViewport = DefaultLandscapeViewport();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstdint>
 
 #include "platform/gpu/cpu_program.h"
@@ -16,11 +17,15 @@ namespace platform::gpu {
 
 // Everything a draw's primitives are drawn with. `region` is the set of
 // pixels the draw may change: the target, cut to the viewport and the
-// scissor. A frame split into tiles draws each tile with its own rasteriser
-// and `region` cut to the tile; the result is the same as drawing it whole.
+// scissor. A draw split into horizontal bands draws each band with its own
+// rasteriser and rows [bandTop, bandBottom): every choice a primitive's
+// drawing makes is taken over `region`, so each band writes exactly the
+// pixels, and values, the whole draw writes in its rows.
 struct SRasterState {
   CSurface* target = nullptr;
   SRect region;
+  int32_t bandTop = INT32_MIN;
+  int32_t bandBottom = INT32_MAX;
   SRect viewport;
   const SCpuProgram* program = nullptr;
   const SShaderResources* resources = nullptr;
@@ -81,8 +86,12 @@ class CRasteriser {
     int64_t value = 0;  // Horizontal: the edge function, inside when >= 0
     int64_t step = 0;
   };
-  enum class ESource : uint8_t { Program, Colour, CopyTexels, SampleTexels };
+  enum class ESource : uint8_t { Program, RowProgram, Colour, CopyTexels, SampleTexels };
 
+  // True when the vertices lie wholly above or below this rasteriser's
+  // band, with a pixel to spare, so that a primitive of them draws nothing
+  // here; false for any vertex behind the eye or off the float range.
+  bool OutsideBand(const float* const* vertices, int count) const;
   SFastShading FastShadingOf(const float* a, const float* b, const float* c) const;
   void RasteriseTriangle(const float* a, const float* b, const float* c, const SFastShading& fast);
   // The pair as one rectangle when it is one; false, drawing nothing, otherwise.

@@ -35,6 +35,10 @@ struct STexelWalk {
 // fixed point). `out` receives `count` R, G, B, A pixels.
 void SampleTexelSpan(const STextureImage& image, ETextureFilter filter, const STexelWalk& walk,
                      const SModulation& modulation, uint32_t count, uint8_t* out);
+// SampleTexelSpan in plain scalar arithmetic: the reference its vector
+// loops give byte for byte.
+void SampleTexelSpanScalar(const STextureImage& image, ETextureFilter filter, const STexelWalk& walk,
+                           const SModulation& modulation, uint32_t count, uint8_t* out);
 // `count` texels of one row from (x, y), which must all lie in the image.
 void CopyTexelSpan(const STextureImage& image, int32_t x, int32_t y, const SModulation& modulation, uint32_t count,
                    uint8_t* out);

@@ -98,6 +98,36 @@ TEST_F(FragmentFilterTest, KeepsItsResultUntilInvalidatedOrChanged) {
   EXPECT_EQ(m_objectDraws, 5);
 }
 
+// The passes draw over their last frame's textures without clearing them
+// first: a filter rebuilt over a changed object draws what a fresh one draws.
+TEST_F(FragmentFilterTest, ARebuiltFilterDrawsWhatAFreshOneDraws) {
+  const auto drawWith = [&](CFragmentFilter& filter, float objectWidth) {
+    ClearBackBuffer();
+    m_support->ResetFrame();
+    m_support->PushMatrix();
+    m_support->PrependMatrix(Translation(kObjectX, kObjectY));
+    filter.Render(*m_support, 5, 4, 1.0f, [&](CRenderSupport& support) {
+      support.BatchTexturedQuad(TndMakeRenderQuad(0, 0, objectWidth, 4), "ShaderSprite2D", m_white.get());
+    });
+    m_support->PopMatrix();
+    m_support->FlushBatch();
+    return m_driver->GetDevice()->GetBackBuffer().ReadBack().pixels;
+  };
+  const std::vector<std::shared_ptr<CFragmentFilter>> kinds[2] = {
+      {CBlurFilter::Create(1.0f, 2.0f), CGlow2Filter::Create(0x40C0FF, 1.0f, 1.5f, 0.5f),
+       CQuadGlowFilter::Create(0x00FF00, 1.0f, 4.0f, 2.0f, 0.5f)},
+      {CBlurFilter::Create(1.0f, 2.0f), CGlow2Filter::Create(0x40C0FF, 1.0f, 1.5f, 0.5f),
+       CQuadGlowFilter::Create(0x00FF00, 1.0f, 4.0f, 2.0f, 0.5f)}};
+  for (size_t k = 0; k < kinds[0].size(); ++k) {
+    SCOPED_TRACE(testing::Message() << "filter " << k);
+    CFragmentFilter& reused = *kinds[0][k];
+    drawWith(reused, 5);
+    reused.Invalidate();
+    const std::vector<uint8_t> rebuilt = drawWith(reused, 2);
+    EXPECT_EQ(rebuilt, drawWith(*kinds[1][k], 2));
+  }
+}
+
 TEST_F(FragmentFilterTest, DrawsNothingForAnEmptyObject) {
   const auto blur = CBlurFilter::Create(1.0f, 1.0f);
   Draw(*blur, 0, 2);

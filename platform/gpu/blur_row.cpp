@@ -1,0 +1,193 @@
+#include "platform/gpu/internal/blur_row.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "platform/gpu/builtin_programs.h"
+#include "platform/gpu/float_conversion.h"
+#include "platform/gpu/internal/texture_sampler.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform::gpu {
+
+namespace {
+
+using TF32x4 = float __attribute__((vector_size(16)));
+using TI32x4 = int32_t __attribute__((vector_size(16)));
+using TU32x4 = uint32_t __attribute__((vector_size(16)));
+
+constexpr float kBilinearScale = 1.0f / (255.0f * 65536.0f);
+
+// The coordinates of pixels i to i + 3 of the row, as the scalar form computes each.
+inline TF32x4 RowCoordinates(float start, float step, uint32_t i) {
+  const auto first = static_cast<float>(i);
+  const TF32x4 index = {first, static_cast<float>(i + 1), static_cast<float>(i + 2), static_cast<float>(i + 3)};
+  return start + step * index;
+}
+
+// The blur's edge rules on a float's bits: at or above 0 before the pixel,
+// at or below 1 after it (NaN never, -0 always); -1 where inside.
+inline int32_t AtLeastZero(float value) {
+  const auto bits = std::bit_cast<int32_t>(value);
+  return ((bits >= 0) & (bits <= 0x7f800000)) | (bits == INT32_MIN) ? -1 : 0;
+}
+inline int32_t AtMostOne(float value) {
+  const auto bits = std::bit_cast<int32_t>(value);
+  return (bits <= 0x3f800000) & ((bits & 0x7fffffff) <= 0x7f800000) ? -1 : 0;
+}
+
+// ToUnorm8 of four components, step for step on their bits.
+inline TI32x4 Unorm8(TF32x4 value) {
+  const auto bits = reinterpret_cast<TI32x4>(value);
+  const TI32x4 between = (bits > 0) & (bits < 0x3f800000);
+  const TI32x4 above = (bits >= 0x3f800000) & (bits <= 0x7f800000);
+  const TF32x4 inside = reinterpret_cast<TF32x4>(bits & between);
+  const TI32x4 scaled = __builtin_convertvector(inside * 255.0f + 0.5f, TI32x4);
+  return (scaled & between) | (255 & above);
+}
+
+// One tap of the blur: its offset along the row's u (subtracted before the
+// pixel, added after), its weight, and what is fixed for the whole row.
+struct STap {
+  float offsetU = 0.0f;
+  bool after = false;
+  bool tested = true;  // the centre has no edge test
+  float weight = 0.0f;
+  int32_t insideV = -1;
+  const uint8_t* row = nullptr;
+};
+
+#if defined(__SSE2__)
+// Pixels [0, count - count % 4) of a row on whole texels, four at a time
+// with a lane per pixel and a vector per channel; false when a tap of one
+// of them is off the texel centres (the bytes written are then to be
+// replaced). Every tap coordinate of the row must be finite and within the
+// range TexelCoordinate8 leaves unclamped, where it is the floor of the
+// scaled coordinate plus a half and the edge tests are plain comparisons.
+// Where no tap moves along u (kSharedColumn), all read the centre's column.
+template <bool kSharedColumn>
+bool BlurWholeRow(const STap taps[5], float startU, float stepU, uint32_t count, int32_t width, uint8_t* out) {
+  const auto size = static_cast<float>(width);
+  TI32x4 fractions = {};
+  const auto columnsOf = [&](TF32x4 tapU) {
+    const TF32x4 value = (tapU * size * 256.0f - 128.0f) + 0.5f;
+    const TI32x4 truncated = __builtin_convertvector(value, TI32x4);
+    const TI32x4 tx = truncated + (value < __builtin_convertvector(truncated, TF32x4));
+    fractions |= tx;
+    TI32x4 column = tx >> 8;
+    column = column < 0 ? TI32x4{} : column;
+    return column > width - 1 ? TI32x4{} + (width - 1) : column;
+  };
+  for (uint32_t i = 0; i + 4 <= count; i += 4) {
+    const TF32x4 u = RowCoordinates(startU, stepU, i);
+    const TI32x4 shared = kSharedColumn ? columnsOf(u) : TI32x4{};
+    TF32x4 sums[4];
+#pragma GCC unroll 5
+    for (int t = 0; t < 5; ++t) {
+      const STap& tap = taps[t];
+      const TF32x4 tapU = t == 0 ? u : tap.after ? u + tap.offsetU : u - tap.offsetU;
+      const TI32x4 column = kSharedColumn ? shared : columnsOf(tapU);
+      TI32x4 texels;
+      for (int p = 0; p < 4; ++p) {
+        int32_t texel;
+        std::memcpy(&texel, tap.row + static_cast<size_t>(column[p]) * 4, 4);
+        texels[p] = texel;
+      }
+      // Each channel times 65536 as an integer, exact as a float: the sampler's sum on a whole texel.
+      const TI32x4 channels[4] = {(texels << 16) & 0xff0000, (texels << 8) & 0xff0000, texels & 0xff0000,
+                                  (texels >> 8) & 0xff0000};
+      const TI32x4 inside = t == 0 ? TI32x4{} - 1 : (tap.after ? tapU <= 1.0f : tapU >= 0.0f) & tap.insideV;
+      for (int c = 0; c < 4; ++c) {
+        const TF32x4 weighed = __builtin_convertvector(channels[c], TF32x4) * kBilinearScale * tap.weight;
+        // A tap outside adds +0, which changes no byte (at most a zero's sign).
+        sums[c] = t == 0 ? weighed : sums[c] + reinterpret_cast<TF32x4>(reinterpret_cast<TI32x4>(weighed) & inside);
+      }
+    }
+    const TU32x4 rgba = reinterpret_cast<TU32x4>(Unorm8(sums[0])) | (reinterpret_cast<TU32x4>(Unorm8(sums[1])) << 8) |
+                        (reinterpret_cast<TU32x4>(Unorm8(sums[2])) << 16) |
+                        (reinterpret_cast<TU32x4>(Unorm8(sums[3])) << 24);
+    std::memcpy(out + static_cast<size_t>(i) * 4, &rgba, sizeof(rgba));
+  }
+  return ((fractions[0] | fractions[1] | fractions[2] | fractions[3]) & 255) == 0;
+}
+
+// Whether every tap coordinate of the row is finite and within the range
+// BlurWholeRow takes: the coordinates run monotonically along the row, so
+// its ends bound them.
+bool TapsInRange(const STap taps[5], float startU, float stepU, uint32_t count, float size) {
+  constexpr float kLimit = 1073741824.0f;  // 2^30: TexelCoordinate8 clamps beyond
+  for (const uint32_t i : {0u, count - 1}) {
+    const float u = startU + stepU * static_cast<float>(i);
+    for (int t = 0; t < 5; ++t) {
+      const float tapU = t == 0 ? u : taps[t].after ? u + taps[t].offsetU : u - taps[t].offsetU;
+      const float scaled = tapU * size * 256.0f - 128.0f;
+      if (!(scaled >= -kLimit && scaled <= kLimit)) return false;
+    }
+  }
+  return true;
+}
+#endif
+
+void BlurPixel(float u, float v, const SBlurBuffer& blur, const ITextureSlot* texture, uint8_t* out) {
+  const SFloat4 colour = BlurFilterPixel({{}, {u, v}}, blur, texture);
+  out[0] = ToUnorm8(colour.x);
+  out[1] = ToUnorm8(colour.y);
+  out[2] = ToUnorm8(colour.z);
+  out[3] = ToUnorm8(colour.w);
+}
+
+// The taps of a row at the fixed v of a bilinear RGBA8 image; false when a
+// tap's v is off the texel centres, or the blur moves along v per pixel.
+bool MakeTaps(const STextureImage& image, float v, const SBlurBuffer& blur, STap taps[5]) {
+  const float offsetsV[5] = {0.0f, blur.offsets.w, blur.offsets.y, blur.offsets.y, blur.offsets.w};
+  const float offsetsU[5] = {0.0f, blur.offsets.z, blur.offsets.x, blur.offsets.x, blur.offsets.z};
+  const float weights[5] = {blur.weights.x, blur.weights.z, blur.weights.y, blur.weights.y, blur.weights.z};
+  const size_t pitch = static_cast<size_t>(image.width) * 4;
+  for (int t = 0; t < 5; ++t) {
+    STap& tap = taps[t];
+    tap.after = t >= 3;
+    tap.tested = t != 0;
+    tap.offsetU = offsetsU[t];
+    tap.weight = weights[t];
+    const float tapV = t == 0 ? v : tap.after ? v + offsetsV[t] : v - offsetsV[t];
+    tap.insideV = tap.after ? AtMostOne(tapV) : AtLeastZero(tapV);
+    const int32_t ty = TexelCoordinate8(tapV, image.height);
+    if ((ty & 255) != 0) return false;
+    tap.row = image.texels.data() + static_cast<size_t>(std::clamp(ty >> 8, 0, image.height - 1)) * pitch;
+  }
+  return true;
+}
+
+}  // namespace
+
+void BlurRowToRgba8(float startU, float startV, float stepU, float stepV, uint32_t count, const SBlurBuffer& blur,
+                    const ITextureSlot* texture, uint8_t* rgba) {
+  uint32_t i = 0;
+#if defined(__SSE2__)
+  const auto* sampler = dynamic_cast<const CTextureSampler*>(texture);
+  const STextureImage* image = sampler ? sampler->GetImage() : nullptr;
+  STap taps[5];
+  // One v for the whole row: v + 0·i is v, whatever i (a -0 start turning
+  // +0 reads and tests the same).
+  const bool wholeRow = image && !image->alphaOnly && sampler->GetFilter() == ETextureFilter::Bilinear &&
+                        stepV == 0.0f && MakeTaps(*image, startV + stepV * 0.0f, blur, taps);
+  if (wholeRow && count >= 4) {
+    const auto size = static_cast<float>(image->width);
+    const bool sharedColumn = blur.offsets.x == 0.0f && blur.offsets.z == 0.0f;
+    const auto whole = sharedColumn ? BlurWholeRow<true> : BlurWholeRow<false>;
+    if (TapsInRange(taps, startU, stepU, count, size) && whole(taps, startU, stepU, count, image->width, rgba)) {
+      i = count - count % 4;
+    }
+  }
+#endif
+  for (; i < count; ++i) {
+    const auto at = static_cast<float>(i);
+    BlurPixel(startU + stepU * at, startV + stepV * at, blur, texture, rgba + static_cast<size_t>(i) * 4);
+  }
+}
+
+}  // namespace platform::gpu
