@@ -1,7 +1,8 @@
 // The definition parser against cJSON on the same bytes: lobby table lists
 // (about 100 KB, and one of 1,000 tables), as the lobby receives them, a table
 // "act" message of about 150 bytes, as a table receives many of them per
-// second, and a language file of about 50 KB of nested groups of texts. Both
+// second, a language file of about 50 KB of nested groups of texts, and the
+// server bodies the tests replay (tests/data), one after the other. Both
 // parsers build their whole tree and free it in every iteration.
 
 #include <benchmark/benchmark.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/object.h"
@@ -27,9 +29,18 @@ constexpr size_t kLobbyBytes = 100 * 1024;
 constexpr int kLargeLobbyTables = 1000;
 constexpr size_t kLanguageBytes = 50 * 1024;
 
-const std::string kAct =
-    "{\"cmd\": \"act\", \"tid\": 4711, \"hid\": 987654321, \"seat\": 3, \"action\": \"raise\", "
-    "\"amount\": 12.5, \"stack\": 187.25, \"pot\": 43.0, \"next\": 4, \"timeout\": 15000}";
+using benchtexts::kAct;
+
+const std::vector<std::string>& Bodies() {
+  static const std::vector<std::string> bodies = benchtexts::ServerBodies(TND_TEST_DATA_DIR);
+  return bodies;
+}
+
+size_t TotalBytes(const std::vector<std::string>& texts) {
+  size_t bytes = 0;
+  for (const std::string& text : texts) bytes += text.size();
+  return bytes;
+}
 
 void ParseWithDefinitionParser(benchmark::State& state, const std::string& text) {
   for (auto _ : state) {
@@ -122,6 +133,33 @@ void BM_DefParse_Act(benchmark::State& state) { ParseWithDefinitionParser(state,
 
 void BM_cJSON_Parse_Act(benchmark::State& state) { ParseWithCJson(state, kAct); }
 
+// Some bodies are JSON arrays, so these read any root value.
+void BM_DefParse_ServerBodies(benchmark::State& state) {
+  const std::vector<std::string>& bodies = Bodies();
+  for (auto _ : state) {
+    for (const std::string& body : bodies) {
+      CTndVariant tree;
+      CTndDefinitionParser2 parser(body.data(), static_cast<int>(body.size()));
+      parser.ParseVariant(tree);
+      benchmark::DoNotOptimize(tree.Count());
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TotalBytes(bodies)));
+}
+
+void BM_cJSON_Parse_ServerBodies(benchmark::State& state) {
+  const std::vector<std::string>& bodies = Bodies();
+  for (auto _ : state) {
+    for (const std::string& body : bodies) {
+      cJSON* root = cJSON_Parse(body.c_str());
+      if (root == nullptr) throw std::runtime_error("cJSON refused a body");
+      benchmark::DoNotOptimize(root);
+      cJSON_Delete(root);
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TotalBytes(bodies)));
+}
+
 }  // namespace
 
 BENCHMARK(BM_DefParse_Lobby);
@@ -135,3 +173,5 @@ BENCHMARK(BM_DefParse_Language);
 BENCHMARK(BM_cJSON_Parse_Language);
 BENCHMARK(BM_DefParse_Act);
 BENCHMARK(BM_cJSON_Parse_Act);
+BENCHMARK(BM_DefParse_ServerBodies);
+BENCHMARK(BM_cJSON_Parse_ServerBodies);

@@ -1,12 +1,15 @@
 // The definition parser's memory against cJSON's on the same bytes: the peak
 // of heap bytes in use while each parses a text into its whole tree, per byte
-// of text ("peak_bytes_per_byte"). The texts: the client's language file (the
-// asset's definition text; cJSON reads its JSON form, the same texts), a
-// language file of 50 KB of nested groups of texts in JSON, and a lobby table
-// list of 5 MB. This program counts every allocation (global
-// operator new and cJSON's hooks, both through malloc), so it holds only
-// these benchmarks. The variant node pool keeps the chunks it grew by, which
-// only the round that grows them counts: the figure is the highest round's.
+// of text ("peak_bytes_per_byte"). The texts: the five the time benchmark
+// reads (a lobby table list of 100 KB, one of 1,000 tables, a language file of
+// 50 KB of nested groups of texts, a table "act" message and the server bodies
+// of the tests, each parsed and freed in turn), the client's language file
+// (the asset's definition text; cJSON reads its JSON form, the same texts) and
+// a lobby table list of 5 MB. This program counts every allocation (global
+// operator new and cJSON's hooks, both through malloc), so it holds only these
+// benchmarks. The variant node pool's blocks count at their class sizes while
+// the parse holds them, its chunks not at all: the pool keeps its chunks for
+// the process's life, and a warm process reuses them for every parse.
 
 #include <benchmark/benchmark.h>
 #include <cjson/cJSON.h>
@@ -20,22 +23,30 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "bench/defparser_texts.h"
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/json.h"
+#include "foundation/node_pool.h"
 #include "foundation/object.h"
 #include "foundation/variant.h"
 
 namespace {
 
 size_t g_inUse = 0;
-size_t g_peak = 0;
+long long g_peak = 0;
+
+// Heap bytes outside the pool's chunks plus the pool blocks this thread holds.
+long long InUse() {
+  return static_cast<long long>(g_inUse) - static_cast<long long>(CTndNodePool::ChunkBytes()) +
+         CTndNodePool::ThreadBlockBytes();
+}
 
 void* Counted(void* block) {
   if (block == nullptr) return nullptr;
   g_inUse += malloc_usable_size(block);
-  g_peak = std::max(g_peak, g_inUse);
+  g_peak = std::max(g_peak, InUse());
   return block;
 }
 
@@ -60,7 +71,9 @@ void* CountedAlignedNew(size_t size, std::align_val_t alignment) {
   return block;
 }
 
-constexpr size_t kLobbyBytes = 5 * 1024 * 1024;
+constexpr size_t kLargeLobbyBytes = 5 * 1024 * 1024;
+constexpr size_t kLobbyBytes = 100 * 1024;
+constexpr int kLobbyTables = 1000;
 constexpr size_t kLargeLanguageBytes = 50 * 1024;
 constexpr const char* kLanguageFile = TND_SOURCE_ROOT "/assets/startup/language/en_US.txt";
 
@@ -79,44 +92,66 @@ std::string AsJson(const std::string& definitionText) {
   return std::string(TndObjectToJson(record));
 }
 
-// Runs `parse` (which builds and frees its tree) each round and sets the
-// counter from the round with the highest peak.
+// Runs `parse` over each text (it builds and frees its tree) each round and
+// sets the counter from the round with the highest sum of peaks. Trees only
+// grow while they are parsed, so the peak is at a heap allocation or at the
+// parse's end, where `parse` samples it.
 template <class TParse>
-void MeasurePeak(benchmark::State& state, const std::string& text, TParse parse) {
-  size_t highest = 0;
+void MeasurePeak(benchmark::State& state, const std::vector<const std::string*>& texts, TParse parse) {
+  long long highest = 0;
+  size_t bytes = 0;
+  for (const std::string* text : texts) bytes += text->size();
   for (auto _ : state) {
-    const size_t before = g_inUse;
-    g_peak = before;
-    parse();
-    highest = std::max(highest, g_peak - before);
+    long long sum = 0;
+    for (const std::string* text : texts) {
+      const long long before = InUse();
+      g_peak = before;
+      parse(*text);
+      sum += g_peak - before;
+    }
+    highest = std::max(highest, sum);
   }
-  state.counters["peak_bytes_per_byte"] = static_cast<double>(highest) / static_cast<double>(text.size());
-  state.counters["text_bytes"] = static_cast<double>(text.size());
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  state.counters["peak_bytes_per_byte"] = static_cast<double>(highest) / static_cast<double>(bytes);
+  state.counters["text_bytes"] = static_cast<double>(bytes);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
-void ParseWithDefinitionParser(benchmark::State& state, const std::string& text) {
-  MeasurePeak(state, text, [&] {
+void SamplePeak() { g_peak = std::max(g_peak, InUse()); }
+
+void ParseWithDefinitionParser(benchmark::State& state, const std::vector<const std::string*>& texts) {
+  MeasurePeak(state, texts, [](const std::string& text) {
     CTndVariant tree;
-    tnddefparser::CTndDefinitionParser2 parser(text.c_str(), static_cast<int>(text.size()));
-    parser.ParseVariant(tree);
+    {
+      tnddefparser::CTndDefinitionParser2 parser(text.c_str(), static_cast<int>(text.size()));
+      parser.ParseVariant(tree);
+      SamplePeak();
+    }
     benchmark::DoNotOptimize(tree.Count());
   });
 }
 
-void ParseWithCJson(benchmark::State& state, const std::string& text) {
+void ParseWithCJson(benchmark::State& state, const std::vector<const std::string*>& texts) {
   static const bool hooked = [] {
     cJSON_Hooks hooks{&CountedMalloc, &Uncounted};
     cJSON_InitHooks(&hooks);
     return true;
   }();
   benchmark::DoNotOptimize(hooked);
-  MeasurePeak(state, text, [&] {
+  MeasurePeak(state, texts, [](const std::string& text) {
     cJSON* root = cJSON_Parse(text.c_str());
     if (root == nullptr) throw std::runtime_error("cJSON refused the text");
+    SamplePeak();
     benchmark::DoNotOptimize(root);
     cJSON_Delete(root);
   });
+}
+
+void ParseWithDefinitionParser(benchmark::State& state, const std::string& text) {
+  ParseWithDefinitionParser(state, std::vector<const std::string*>{&text});
+}
+
+void ParseWithCJson(benchmark::State& state, const std::string& text) {
+  ParseWithCJson(state, std::vector<const std::string*>{&text});
 }
 
 const std::string& LanguageText() {
@@ -134,9 +169,29 @@ const std::string& LargeLanguage() {
   return text;
 }
 
+const std::string& LargeLobby() {
+  static const std::string text = benchtexts::LobbyList(true, kLargeLobbyBytes);
+  return text;
+}
+
 const std::string& Lobby() {
   static const std::string text = benchtexts::LobbyList(true, kLobbyBytes);
   return text;
+}
+
+const std::string& Lobby1000() {
+  static const std::string text = benchtexts::LobbyList(true, std::string::npos, kLobbyTables);
+  return text;
+}
+
+const std::vector<const std::string*>& Bodies() {
+  static const std::vector<std::string> bodies = benchtexts::ServerBodies(TND_TEST_DATA_DIR);
+  static const std::vector<const std::string*> texts = [] {
+    std::vector<const std::string*> pointers;
+    for (const std::string& body : bodies) pointers.push_back(&body);
+    return pointers;
+  }();
+  return texts;
 }
 
 void BM_DefParsePeak_LanguageFile(benchmark::State& state) { ParseWithDefinitionParser(state, LanguageText()); }
@@ -144,14 +199,30 @@ void BM_DefParsePeak_LanguageFileAsJson(benchmark::State& state) { ParseWithDefi
 void BM_cJSONPeak_LanguageFileAsJson(benchmark::State& state) { ParseWithCJson(state, LanguageJson()); }
 void BM_DefParsePeak_Language50KB(benchmark::State& state) { ParseWithDefinitionParser(state, LargeLanguage()); }
 void BM_cJSONPeak_Language50KB(benchmark::State& state) { ParseWithCJson(state, LargeLanguage()); }
-void BM_DefParsePeak_Lobby5MB(benchmark::State& state) { ParseWithDefinitionParser(state, Lobby()); }
-void BM_cJSONPeak_Lobby5MB(benchmark::State& state) { ParseWithCJson(state, Lobby()); }
+void BM_DefParsePeak_Lobby5MB(benchmark::State& state) { ParseWithDefinitionParser(state, LargeLobby()); }
+void BM_cJSONPeak_Lobby5MB(benchmark::State& state) { ParseWithCJson(state, LargeLobby()); }
+void BM_DefParsePeak_Lobby(benchmark::State& state) { ParseWithDefinitionParser(state, Lobby()); }
+void BM_cJSONPeak_Lobby(benchmark::State& state) { ParseWithCJson(state, Lobby()); }
+void BM_DefParsePeak_Lobby1000(benchmark::State& state) { ParseWithDefinitionParser(state, Lobby1000()); }
+void BM_cJSONPeak_Lobby1000(benchmark::State& state) { ParseWithCJson(state, Lobby1000()); }
+void BM_DefParsePeak_Act(benchmark::State& state) { ParseWithDefinitionParser(state, benchtexts::kAct); }
+void BM_cJSONPeak_Act(benchmark::State& state) { ParseWithCJson(state, benchtexts::kAct); }
+void BM_DefParsePeak_ServerBodies(benchmark::State& state) { ParseWithDefinitionParser(state, Bodies()); }
+void BM_cJSONPeak_ServerBodies(benchmark::State& state) { ParseWithCJson(state, Bodies()); }
 
 BENCHMARK(BM_DefParsePeak_LanguageFile)->Iterations(20);
 BENCHMARK(BM_DefParsePeak_LanguageFileAsJson)->Iterations(20);
 BENCHMARK(BM_cJSONPeak_LanguageFileAsJson)->Iterations(20);
 BENCHMARK(BM_DefParsePeak_Language50KB)->Iterations(10);
 BENCHMARK(BM_cJSONPeak_Language50KB)->Iterations(10);
+BENCHMARK(BM_DefParsePeak_Lobby)->Iterations(10);
+BENCHMARK(BM_cJSONPeak_Lobby)->Iterations(10);
+BENCHMARK(BM_DefParsePeak_Lobby1000)->Iterations(10);
+BENCHMARK(BM_cJSONPeak_Lobby1000)->Iterations(10);
+BENCHMARK(BM_DefParsePeak_Act)->Iterations(20);
+BENCHMARK(BM_cJSONPeak_Act)->Iterations(20);
+BENCHMARK(BM_DefParsePeak_ServerBodies)->Iterations(10);
+BENCHMARK(BM_cJSONPeak_ServerBodies)->Iterations(10);
 BENCHMARK(BM_DefParsePeak_Lobby5MB)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_cJSONPeak_Lobby5MB)->Iterations(3)->Unit(benchmark::kMillisecond);
 

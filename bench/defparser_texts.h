@@ -4,8 +4,13 @@
 // table lists as the lobby receives them and language files of nested groups
 // of texts, in JSON so that cJSON reads the same bytes.
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace benchtexts {
 
@@ -59,6 +64,36 @@ inline std::string LanguageFile(size_t minBytes) {
     text += "}";
   }
   return text + "}";
+}
+
+// A table "act" message, as a table receives many of them per second.
+inline const std::string kAct =
+    "{\"cmd\": \"act\", \"tid\": 4711, \"hid\": 987654321, \"seat\": 3, \"action\": \"raise\", "
+    "\"amount\": 12.5, \"stack\": 187.25, \"pot\": 43.0, \"next\": 4, \"timeout\": 15000}";
+
+// The server bodies the tests replay: every JSON file under `dataDir` and
+// every line of its JSON-lines files, in path order. Spine skeletons are
+// assets, not bodies, and stay out.
+inline std::vector<std::string> ServerBodies(const std::string& dataDir) {
+  std::vector<std::filesystem::path> paths;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dataDir)) {
+    const auto extension = entry.path().extension();
+    const bool json = extension == ".json" || extension == ".jsonl";
+    if (json && entry.path().string().find("/spine/") == std::string::npos) paths.push_back(entry.path());
+  }
+  std::sort(paths.begin(), paths.end());
+  std::vector<std::string> bodies;
+  for (const auto& path : paths) {
+    std::ifstream in(path, std::ios::binary);
+    if (path.extension() == ".json") {
+      bodies.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      continue;
+    }
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty()) bodies.push_back(line);
+    }
+  }
+  return bodies;
 }
 
 }  // namespace benchtexts

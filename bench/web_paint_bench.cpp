@@ -134,7 +134,6 @@ void BM_AnimatedPageFramesReachTheTexture(benchmark::State& state) {
   const std::string page = std::string(folder) + "/animated.html";
   std::ofstream(page) << kAnimatedPage;
   SSettings settings;
-  settings.webEngine = true;
   settings.fileRoots = {folder};
   CBrowserProcess::Initialize(SMainArgs{}, settings, nullptr, nullptr);
   const auto client = std::make_shared<CCountingClient>();

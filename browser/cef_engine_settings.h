@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "foundation/string.h"
 
@@ -15,7 +17,10 @@ struct SCEFEngineSettings {
   TTndString<char> userAgent;
   TTndString<char> userAgentProduct;
   TTndString<char> logFile;
-  TTndString<char> helperProgramPath;
+  // The folder of the page bridge's web-process extension.
+  TTndString<char> webExtensionDirectory;
+  // Folders whose files pages may load as file: URLs (the asset set's).
+  std::vector<std::string> fileRoots;
   int32_t logSeverity = 0;
   int32_t persistSessionCookies = 0;
   int32_t remoteDebuggingPort = 0;

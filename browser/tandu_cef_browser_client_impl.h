@@ -117,6 +117,8 @@ class CTanduCEFBrowserClientImpl : public platform::browser::CClient,
   void SetFocus(bool focus) override;
   void SetInterceptRequests(bool intercept) override;
   bool GetInterceptRequests() override;
+  // The browser was made with a page, which goes without the navigation check.
+  void PassFirstPage() { m_firstPagePending.store(true); }
   void SetContextMenuEnabled(bool enabled) override;
   void LoadURL(const char* url) override;
   void Reload(bool ignoreCache) override;
@@ -156,6 +158,9 @@ class CTanduCEFBrowserClientImpl : public platform::browser::CClient,
   int32_t m_height;
   mutable std::recursive_mutex m_sizeLock;
   std::atomic<bool> m_interceptRequests{false};
+  // The browser's first page is the one it was made with, chosen by the
+  // client itself: its navigation is not asked about (its redirects are).
+  std::atomic<bool> m_firstPagePending{false};
   std::atomic<bool> m_contextMenuEnabled{false};
   platform::browser::SRect m_popupRect;
   std::atomic<bool> m_created{false};

@@ -135,8 +135,14 @@ void CTanduCEFBrowserClientImpl::OnLoadError(const TBrowser& browser, const TFra
 }
 
 bool CTanduCEFBrowserClientImpl::OnBeforeBrowse(const TBrowser& browser, const TFrame& frame,
-                                                const std::shared_ptr<CRequest>& request, bool, bool) {
-  if (!IsOwn(browser) || !m_interceptRequests.load() || !request) {
+                                                const std::shared_ptr<CRequest>& request, bool, bool isRedirect) {
+  if (!IsOwn(browser) || !request) {
+    return false;
+  }
+  if (!isRedirect && frame && frame->IsMain() && m_firstPagePending.exchange(false)) {
+    return false;
+  }
+  if (!m_interceptRequests.load()) {
     return false;
   }
   bool cancel = false;
@@ -198,13 +204,26 @@ bool CTanduCEFBrowserClientImpl::GetInterceptRequests() { return m_interceptRequ
 void CTanduCEFBrowserClientImpl::SetContextMenuEnabled(bool enabled) { m_contextMenuEnabled.store(enabled); }
 
 bool CTanduCEFBrowserClientImpl::GetCookie(const TTndString<char>& name, TTndString<char>& value) {
-  const std::lock_guard<std::recursive_mutex> hold(m_cookiesLock);
-  const auto found = m_cookies.find(name);
-  if (found == m_cookies.end()) {
+  {
+    const std::lock_guard<std::recursive_mutex> hold(m_cookiesLock);
+    if (const auto found = m_cookies.find(name); found != m_cookies.end()) {
+      value = found->second;
+      return true;
+    }
+  }
+  // The web engine leaves Set-Cookie lines out of the responses it hands on;
+  // its store holds what the page's responses set.
+  const auto frame = m_browser ? m_browser->GetMainFrame() : nullptr;
+  if (!frame) {
     return false;
   }
-  value = found->second;
-  return true;
+  for (const SCookie& cookie : CCookieManager::GetGlobalManager()->GetCookiesFor(frame->GetURL())) {
+    if (cookie.name == name.c_str()) {
+      value = cookie.value;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool CTanduCEFBrowserClientImpl::SetCookie(const TTndString<char>& url, const TTndString<char>& cookieText) {

@@ -72,6 +72,9 @@ void CTanduCEFEngineImpl::CreateBrowser(const SCEFBrowserParams& params, const T
                                                                                std::move(listenerOwner));
   client->SetContextMenuEnabled(params.contextMenuEnabled);
   client->AllowBridgeOrigin(url.c_str());
+  if (!url.empty()) {
+    client->PassFirstPage();
+  }
   if (platform::browser::CBrowserHost::CreateBrowser(windowInfo, client, url, settings, nullptr, nullptr)) {
     m_clients.push_back(client);
   }
@@ -106,7 +109,8 @@ ITanduCEFEngine* TndCreateCEFEngine(const SCEFEngineSettings& settings, ITanduCE
   framework.noSandbox = true;
   framework.externalMessagePump = true;
   framework.windowlessRenderingEnabled = true;
-  SetIfGiven(framework.browserSubprocessPath, settings.helperProgramPath);
+  SetIfGiven(framework.webExtensionDirectory, settings.webExtensionDirectory);
+  framework.fileRoots = settings.fileRoots;
   SetIfGiven(framework.resourcesDirPath, settings.resourcesDirectory);
   SetIfGiven(framework.localesDirPath, settings.localesDirectory);
   SetIfGiven(framework.rootCachePath, settings.cacheRoot);

@@ -9,6 +9,7 @@
 #include "browser/tandu_cef_engine_impl.h"
 #include "foundation/path_resolver.h"
 #include "libvint/core/idisplay_object.h"
+#include "platform/folders.h"
 
 namespace tndpokerlib {
 
@@ -70,12 +71,26 @@ void CTanduWebViewService::FillEngineSettings(TanduRodado::CEFEngine::SCEFEngine
   std::vector<char> buffer(kWorkingDirectoryBytes, '\0');
   const TTndString<char> workingDirectory =
       WithTrailingSlash(::getcwd(buffer.data(), buffer.size() - 1) != nullptr ? buffer.data() : "");
-  settings.helperProgramPath = workingDirectory + "TanduCEFHelper";
   settings.resourcesDirectory = workingDirectory;
   settings.localesDirectory = workingDirectory + "locales/";
   settings.cacheRoot = WithTrailingSlash(CTndPathResolver::GetInstance()->GetCacheRoot()) + "cef/";
   settings.logFile = "TanduCEF.log";
   settings.logSeverity = kLogSeverityError;
+  // Beside the program, never the working directory: that folder decides
+  // which modules the engine's web processes load.
+  const std::string programDirectory = platform::folders::ExecutableDirectory();
+  if (!programDirectory.empty()) {
+    settings.webExtensionDirectory = WithTrailingSlash(programDirectory) + "web-extension";
+  }
+  // Pages of the asset set and of the assets downloaded into the cache.
+  for (const TTndString<char>* root :
+       {&CTndPathResolver::GetInstance()->GetAppRoot(), &CTndPathResolver::GetInstance()->GetCacheRoot()}) {
+    TTndString<char> folder = *root;
+    folder.TrimRight("/");
+    if (!folder.empty()) {
+      settings.fileRoots.emplace_back(folder.c_str());
+    }
+  }
 }
 
 void CTanduWebViewService::Stop() {

@@ -1,5 +1,6 @@
 #include "foundation/node_pool.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -23,9 +24,11 @@ constexpr bool kUseGeneralHeap = true;
 constexpr bool kUseGeneralHeap = false;
 #endif
 
-static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= CTndNodePool::kBlockAlignment);
+static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= 16);
 
-constexpr size_t kClassCount = CTndNodePool::kMaxBlockBytes / CTndNodePool::kBlockAlignment;
+// Class i holds blocks of (i + 1) * kBlockGranularity bytes; class 0 is never
+// used, since a block holds two links.
+constexpr size_t kClassCount = CTndNodePool::kMaxBlockBytes / CTndNodePool::kBlockGranularity;
 // A new chunk holds this many blocks.
 constexpr uint32_t kChunkBlocks = 256;
 // Freed blocks gather in batches of this many; a thread keeps two batches of a
@@ -57,13 +60,21 @@ struct SFreeList {
     SFreeBlock* block = head;
     head = block->next;
     count -= count > 0 ? 1 : 0;
+    // The next block is read (for its link) and written by the next
+    // allocation, and freed blocks have mostly left the cache: asking for it
+    // now keeps a chain of allocations from waiting on one miss after another.
+    __builtin_prefetch(head, 1);
     return block;
   }
 };
 
-size_t ClassIndex(size_t bytes) { return (bytes - 1) / CTndNodePool::kBlockAlignment; }
+size_t ClassIndex(size_t bytes) { return ((bytes < 16 ? 16 : bytes) - 1) / CTndNodePool::kBlockGranularity; }
 
-size_t ClassBytes(size_t classIndex) { return (classIndex + 1) * CTndNodePool::kBlockAlignment; }
+size_t ClassBytes(size_t classIndex) { return (classIndex + 1) * CTndNodePool::kBlockGranularity; }
+
+// Outside the depot, so that reading it never constructs the depot (whose
+// construction allocates).
+constinit std::atomic<size_t> g_chunkBytes{0};
 
 // The batches of free blocks no thread holds, and every chunk the pool took
 // from the heap, which it keeps (and so keeps reachable) for the process's life.
@@ -94,6 +105,7 @@ class CDepot {
       m_chunks.reserve(m_chunks.size() + 1);
       chunk = static_cast<char*>(::operator new(blockBytes* kChunkBlocks));
       m_chunks.push_back(chunk);
+      g_chunkBytes.fetch_add(blockBytes * kChunkBlocks, std::memory_order_relaxed);
     }
     SFreeList batch;
     for (uint32_t i = kChunkBlocks; i > 0; --i) batch.Push(chunk + (i - 1) * blockBytes);
@@ -133,6 +145,8 @@ struct SClassCache {
 // are destroyed.
 struct SThreadCache {
   SClassCache classes[kClassCount];
+  // Wraps when blocks are freed on another thread than the one that took them.
+  unsigned long long blockBytes = 0;
   ECacheState state = ECacheState::Fresh;
 };
 
@@ -196,6 +210,7 @@ __attribute__((noinline)) void FreeSlowly(void* block, size_t classIndex) noexce
 void* CTndNodePool::Allocate(size_t bytes) {
   if (kUseGeneralHeap) return ::operator new(bytes);
   const size_t classIndex = ClassIndex(bytes);
+  t_cache.blockBytes += ClassBytes(classIndex);
   SFreeList& list = t_cache.classes[classIndex].current;
   if (list.head == nullptr) return RefillAndAllocate(classIndex);
   return list.Pop();
@@ -207,6 +222,7 @@ void CTndNodePool::Free(void* block, size_t bytes) noexcept {
     return;
   }
   const size_t classIndex = ClassIndex(bytes);
+  t_cache.blockBytes -= ClassBytes(classIndex);
   SFreeList& list = t_cache.classes[classIndex].current;
   if (t_cache.state != ECacheState::Registered || list.count + 1 >= kBatchBlocks) {
     FreeSlowly(block, classIndex);
@@ -214,3 +230,7 @@ void CTndNodePool::Free(void* block, size_t bytes) noexcept {
   }
   list.Push(block);
 }
+
+long long CTndNodePool::ThreadBlockBytes() noexcept { return static_cast<long long>(t_cache.blockBytes); }
+
+size_t CTndNodePool::ChunkBytes() noexcept { return g_chunkBytes.load(std::memory_order_relaxed); }

@@ -14,11 +14,27 @@ class CTndNodePool {
   // Requests above this size are not pooled; TTndPoolAllocator sends them to
   // the general heap.
   static constexpr size_t kMaxBlockBytes = 128;
-  static constexpr size_t kBlockAlignment = 16;
+  // Blocks come in sizes of multiples of kBlockGranularity, so that a map node
+  // of 88 bytes takes 88 and not 96.
+  static constexpr size_t kBlockGranularity = 8;
+
+  // The alignment of a block of `bytes`: 16 where its size class is a
+  // multiple of 16, else 8.
+  static constexpr size_t BlockAlignment(size_t bytes) {
+    const size_t classBytes =
+        bytes <= 16 ? 16 : (bytes + kBlockGranularity - 1) / kBlockGranularity * kBlockGranularity;
+    return classBytes % 16 == 0 ? 16 : 8;
+  }
 
   // A block of at least `bytes` (1 to kMaxBlockBytes), aligned to
-  // kBlockAlignment; throws std::bad_alloc when memory is exhausted.
+  // BlockAlignment(bytes); throws std::bad_alloc when memory is exhausted.
   static void* Allocate(size_t bytes);
   // `bytes` is the size the block was allocated with.
   static void Free(void* block, size_t bytes) noexcept;
+
+  // For memory measurements: the bytes of the blocks the calling thread took
+  // minus those it freed (at their class sizes), and the bytes of every chunk
+  // the pool took from the general heap.
+  static long long ThreadBlockBytes() noexcept;
+  static size_t ChunkBytes() noexcept;
 };

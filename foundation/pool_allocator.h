@@ -38,6 +38,7 @@ class TTndPoolAllocator {
 
  private:
   static constexpr bool IsPooled(size_t count) {
-    return count == 1 && sizeof(T) <= CTndNodePool::kMaxBlockBytes && alignof(T) <= CTndNodePool::kBlockAlignment;
+    return count == 1 && sizeof(T) <= CTndNodePool::kMaxBlockBytes &&
+           alignof(T) <= CTndNodePool::BlockAlignment(sizeof(T));
   }
 };

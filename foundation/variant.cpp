@@ -336,14 +336,16 @@ CTndVariant& CTndVariant::SetBool(bool value) {
   return *this;
 }
 
-CTndVariant& CTndVariant::SetString(const TTndString<char>& value) {
+CTndVariant& CTndVariant::SetString(const TTndString<char>& value) { return SetString(value.data(), value.size()); }
+
+CTndVariant& CTndVariant::SetString(const char* text, size_t length) {
   if (m_type == TYPE_STRING) {
-    *m_text = value;
+    m_text->assign(text, length);
     return *this;
   }
-  auto* text = NewOwned<TTndString<char>>(value);
+  auto* owned = NewOwned<TTndString<char>>(text, length);
   Clear();
-  m_text = text;
+  m_text = owned;
   m_type = TYPE_STRING;
   return *this;
 }

@@ -112,6 +112,8 @@ class CTndVariant {
   CTndVariant& SetDouble(double value);
   CTndVariant& SetBool(bool value);
   CTndVariant& SetString(const TTndString<char>& value);
+  // The `length` bytes at `text`, which may hold zero bytes.
+  CTndVariant& SetString(const char* text, size_t length);
   CTndVariant& SetVector(const TndVariantVector& elements);
   CTndVariant& SetMap(const TndVariantMap& entries);
   CTndVariant& SetOpaque(std::uintptr_t value);

@@ -1,8 +1,10 @@
-// A page call as the helper sends it: a process-message frame (after its
-// length prefix) whose argument list holds the call. No crash or leak; every
+// A page call as the web process sends it: the arguments of a user message,
+// a serialised GVariant "av" read as untrusted, whose list holds the call. No crash or leak; every
 // argument the bridge reads back into the page, and every name, is written as
 // a JavaScript string that nothing can end or break out of: printable ASCII
 // without "<" or ">", and only the escapes the builder promises.
+
+#include <glib.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +15,7 @@
 
 #include "browser/tandu_cef_response_builder.h"
 #include "platform/browser/list_value.h"
-#include "platform/browser/wire_frame.h"
+#include "platform/browser/web_message_codec.h"
 
 namespace {
 
@@ -52,11 +54,14 @@ std::string Escaped(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  platform::browser::CWireFrame frame;
-  if (!frame.Decode(data, size) || frame.GetKind() != platform::browser::EFrameKind::kProcessMessage) return 0;
-  const auto& arguments = frame.List();
+  GBytes* bytes = g_bytes_new(data, size);
+  GVariant* parameters = g_variant_ref_sink(g_variant_new_from_bytes(G_VARIANT_TYPE("av"), bytes, FALSE));
+  g_bytes_unref(bytes);
+  const auto arguments = platform::browser::CWebMessageCodec::Decode(parameters);
+  g_variant_unref(parameters);
   if (!arguments) std::abort();
-  CheckEscaped(Escaped(frame.Text(1)));
+  const std::string frameId = arguments->GetSize() > 0 ? arguments->GetString(0) : std::string();
+  CheckEscaped(Escaped(frameId));
   CTanduCEFResponseBuilder builder(arguments, kFirstCallArgument);
   const int32_t count = static_cast<int32_t>(arguments->GetSize());
   for (int32_t index = -1; index <= count; ++index) {
@@ -71,6 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CTanduCEFResponseBuilder event;
   const std::string name = arguments->GetSize() > 2 ? arguments->GetString(2) : std::string();
   // The name goes in as C text, so it ends at its first zero byte.
-  if (event.Build(name.c_str(), frame.Text(0).c_str()) != (name.c_str()[0] != '\0')) std::abort();
+  if (event.Build(name.c_str(), frameId.c_str()) != (name.c_str()[0] != '\0')) std::abort();
   return 0;
 }

@@ -6,7 +6,7 @@ form. Each seed is named by the SHA-1 of its bytes, as libFuzzer names its
 own. Run it again after a test gains inputs worth fuzzing from:
     fuzz/make_corpus.py [--rdfc build/bin/rdfc] [target...]
 The definition-binary seeds need rdfc (the compiler of .rdf text); without it
-that target's corpus is left as it is. Font seeds need python3-fonttools.
+that target's corpus is left as it is. Font seeds need python3-fonttools, the bridge's python3-gi.
 """
 
 import argparse
@@ -224,71 +224,31 @@ def seeds_cookies():
     return seeds
 
 
-def frame(kind, fields):
-    """One browser-renderer frame after its length prefix."""
-    out = bytearray([kind])
-    for field in fields:
-        if isinstance(field, int):
-            out += struct.pack("<i", field)
-        elif isinstance(field, bytes):
-            out += struct.pack("<I", len(field)) + field
-        else:
-            out += struct.pack("<I", len(field))
-            for value in field:
-                out += list_value(value)
-    return bytes(out)
-
-
-def list_value(value):
-    if value is None:
-        return b"\x00"
-    if isinstance(value, bool):
-        return b"\x01" + (b"\x01" if value else b"\x00")
-    if isinstance(value, int):
-        return b"\x02" + struct.pack("<i", value)
-    if isinstance(value, float):
-        return b"\x03" + struct.pack("<d", value)
-    return b"\x04" + struct.pack("<I", len(value)) + value
-
-
-def page_texts():
-    texts = []
-    for path in files("tests/data/browser/*.html"):
-        texts.append(read(os.path.relpath(path, ROOT))[:2048])
-    return texts
-
-
-def seeds_wire_frame():
-    pages = page_texts()
-    url = b"https://poker.test/page.html"
-    seeds = [
-        frame(1, [b"browser-1", b"frame-1"]),
-        frame(7, [b"frame-1", url]),
-        frame(5, [b"frame-1", b"Caf\xc3\xa9 title"]),
-        frame(6, [b"frame-1", b"https://poker.test/popup"]),
-        frame(8, [b"frame-1", b"console: 1 < 2"]),
-        frame(9, []),
-        frame(10, []),
-        frame(4, [b"frame-1", b"__bindingsReady", [b"frame-1"]]),
-    ]
-    for index, page in enumerate(pages):
-        seeds.append(frame(2, [b"frame-1", index % 2, url, 200, page]))
-        seeds.append(frame(3, [b"frame-1", page[:512], url, 1]))
-        seeds.append(frame(11, [b"frame-1", page[:256], url]))
-    return seeds
-
-
 def seeds_bridge_arguments():
+    # A page call's user-message arguments, a GVariant "av", as GLib writes it.
+    from gi.repository import GLib
     # The page function names the bridge tests bind.
     names = set(l.decode() for l in literals_of(["tests/browser/javascript_bridge_test.cpp",
                                                  "tests/browser/poker_web_view_bridge_test.cpp"])
                 if re.fullmatch(rb"[a-zA-Z_]\w{2,40}", l))
-    arguments = [[], [b"https://poker.test/cashier"], [b"</script><script>alert(1)</script>"],
-                 [b"Caf\xc3\xa9 \xe2\x80\x94 \xf0\x9f\x98\x80 \"quoted\"\t\\"], [7, 2.5, True, None], [b"\xff\xfe bad"]]
+    arguments = [[], ["https://poker.test/cashier"], ["</script><script>alert(1)</script>"],
+                 ["Caf\u00e9 \u2014 \U0001f600 \"quoted\"\t\\"], [7, 2.5, True, None]]
+
+    def boxed(value):
+        if value is None:
+            return GLib.Variant("()", ())
+        if isinstance(value, bool):
+            return GLib.Variant("b", value)
+        if isinstance(value, int):
+            return GLib.Variant("i", value)
+        if isinstance(value, float):
+            return GLib.Variant("d", value)
+        return GLib.Variant("s", value)
+
     seeds = []
     for index, name in enumerate(sorted(names)):
-        call = [b"frame-1", b"page", name.encode(), index] + arguments[index % len(arguments)]
-        seeds.append(frame(4, [b"frame-1", b"__sendMessage", call]))
+        call = ["page.1", "page", name, index] + arguments[index % len(arguments)]
+        seeds.append(GLib.Variant("av", [boxed(value) for value in call]).get_data_as_bytes().get_data())
     return seeds
 
 
@@ -649,7 +609,6 @@ def targets(rdfc):
         "url_fuzz": seeds_url,
         "utf_fuzz": seeds_utf,
         "variant_binary_fuzz": seeds_variant_binary,
-        "wire_frame_fuzz": seeds_wire_frame,
         "xmpp_classifier_fuzz": seeds_xmpp_classifier,
     }
     if rdfc:

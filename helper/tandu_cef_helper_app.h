@@ -8,9 +8,9 @@ namespace TanduRodado::CEFBrowser {
 
 class CTanduCEFRenderProcessHandler;
 
-// The helper program's app: every browser sub-process it runs gets the
-// bridge's render-process handler.
-//   return CRendererProcess::ExecuteProcess(args, std::make_shared<CTanduCEFHelperApp>(), nullptr);
+// The helper's app in the web engine's web processes: every page there gets
+// the bridge's render-process handler. Made once per web process by the
+// extension's entry, on the web process's main thread.
 class CTanduCEFHelperApp : public platform::browser::CApp {
  public:
   CTanduCEFHelperApp();

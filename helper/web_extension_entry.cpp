@@ -6,7 +6,7 @@
 #include "platform/browser/web_process/web_extension_runtime.h"
 
 // The helper as the web engine's web-process extension: the engine's own web
-// process takes the helper program's place and loads this module at start.
+// processes load this module at start.
 extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize(WebKitWebExtension* extension) {
   platform::browser::CWebExtensionRuntime::Start(extension,
                                                  std::make_shared<TanduRodado::CEFBrowser::CTanduCEFHelperApp>());

@@ -15,7 +15,7 @@ namespace {
 bool ConsumedAll(const TTndString<char>& text, const char* end) { return end == text.c_str() + text.size(); }
 
 // The common case of a few decimal digits, read as strtoll would read them.
-bool ReadShortDecimal(const TTndString<char>& text, int64_t& value) {
+bool ReadShortDecimal(std::string_view text, int64_t& value) {
   const size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
   if (text.size() <= sign || text.size() > sign + 18) {
     return false;
@@ -34,7 +34,7 @@ bool ReadShortDecimal(const TTndString<char>& text, int64_t& value) {
 
 // Plain decimal text ("-12.75") of at most 15 digits: the digits and the power
 // of ten are exact doubles, so one division rounds exactly as strtod does.
-bool ReadShortReal(const TTndString<char>& text, double& value) {
+bool ReadShortReal(std::string_view text, double& value) {
   static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   const size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
@@ -65,27 +65,30 @@ bool ReadShortReal(const TTndString<char>& text, double& value) {
 
 }  // namespace
 
-bool TndDefReadInteger(const TTndString<char>& text, int64_t& value) {
-  if (ReadShortDecimal(text, value)) {
+bool TndDefReadInteger(std::string_view digits, int64_t& value) {
+  if (ReadShortDecimal(digits, value)) {
     return true;
   }
+  const TTndString<char> text(digits);
   const int base = text.compare(0, 2, "0x") == 0 ? 16 : 10;
   char* end = nullptr;
   value = strtoll_l(text.c_str(), &end, base, TndClassicLocale());
   return !text.empty() && ConsumedAll(text, end);
 }
 
-bool TndDefReadReal(const TTndString<char>& text, double& value) {
-  if (ReadShortReal(text, value)) {
+bool TndDefReadReal(std::string_view digits, double& value) {
+  if (ReadShortReal(digits, value)) {
     return true;
   }
+  const TTndString<char> text(digits);
   char* end = nullptr;
   errno = 0;
   value = strtod_l(text.c_str(), &end, TndClassicLocale());
   return end != text.c_str() && errno != ERANGE;
 }
 
-int32_t TndDefLeadingInt32(const TTndString<char>& text) {
+int32_t TndDefLeadingInt32(std::string_view digits) {
+  const TTndString<char> text(digits);
   const long long value = strtoll_l(text.c_str(), nullptr, 10, TndClassicLocale());
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long long>(value)));
 }

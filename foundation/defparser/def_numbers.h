@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "foundation/string.h"
 
@@ -10,16 +11,16 @@ namespace tnddefparser {
 
 // A whole Integer token: base 16 after a leading "0x", else base 10, as strtoll
 // reads it (out-of-range values clamp). False when characters are left over.
-bool TndDefReadInteger(const TTndString<char>& text, int64_t& value);
+bool TndDefReadInteger(std::string_view text, int64_t& value);
 
 // A Real token as the standard string-to-double conversion reads its longest
 // numeric prefix. False when there is no number or it lies outside the range of
 // a double (overflow or underflow), the cases in which that conversion throws.
-bool TndDefReadReal(const TTndString<char>& text, double& value);
+bool TndDefReadReal(std::string_view text, double& value);
 
 // The leading decimal number of the text (white space and a sign allowed), 0
 // without one, cut to its low 32 bits: the defined form of atoi.
-int32_t TndDefLeadingInt32(const TTndString<char>& text);
+int32_t TndDefLeadingInt32(std::string_view text);
 
 // A vector index: an unsigned decimal number as strtoul reads it, with nothing
 // left over. False for an empty text or trailing characters.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "foundation/string.h"
 
@@ -23,13 +24,19 @@ enum class EDefTokenType : int32_t {
   End = 15,
 };
 
-// One token of definition text: its kind and its text.
+// One token of definition text: its kind and its text. The text points into
+// the source, or for a string with escapes into `decoded`; it stays valid
+// until the next token is scanned.
 struct SDefToken {
   EDefTokenType kind = EDefTokenType::End;
-  TTndString<char> text;
+  std::string_view text;
+  // The punctuation byte of a one-byte Symbol (a lone "." included), else 0:
+  // the grammar asks for symbols at every step.
+  char symbol = 0;
   // Whether a quoted string held an escape: the only way a token's text can
   // hold a backslash, and so a keys pattern.
   bool escaped = false;
+  TTndString<char> decoded;
 };
 
 }  // namespace tnddefparser

@@ -14,8 +14,6 @@ namespace tnddefparser {
 
 namespace {
 
-constexpr size_t kTokenBufferBytes = 2048;
-
 CTndDefinitionParser2::TNameList SplitList(const TTndString<char>& text) {
   CTndDefinitionParser2::TNameList names;
   text.Split(names, ";");
@@ -34,14 +32,11 @@ CTndDefinitionParser2::CTndDefinitionParser2(const TTndString<char>& path, const
 
 CTndDefinitionParser2::CTndDefinitionParser2(const TTndString<char>& path, const TNameList& defines,
                                              const TNameList& includeDirectories)
-    : m_rootFileName(path), m_defines(defines.begin(), defines.end()), m_includeDirectories(includeDirectories) {
-  m_token.text.reserve(kTokenBufferBytes);
-}
+    : m_rootFileName(path), m_defines(defines.begin(), defines.end()), m_includeDirectories(includeDirectories) {}
 
 CTndDefinitionParser2::CTndDefinitionParser2(const char* text, int length, const TNameSet& defines,
                                              const TNameList& includeDirectories)
     : m_defines(defines), m_includeDirectories(includeDirectories), m_isMemoryText(true) {
-  m_token.text.reserve(kTokenBufferBytes);
   SDefSource source;
   source.data = text != nullptr ? text : "";
   const size_t size = length > 0 ? static_cast<size_t>(length) : std::strlen(source.data);
@@ -150,39 +145,41 @@ CTndDefinitionParser2::SShape CTndDefinitionParser2::ParseExpression(CTndVariant
 
 CTndDefinitionParser2::SShape CTndDefinitionParser2::ParseValue(CTndVariant& target) {
   const SDefToken& token = NextToken(true);
-  switch (token.kind) {
-    case EDefTokenType::Null:
-      target.Clear();
-      return {};
-    case EDefTokenType::Identifier:
-    case EDefTokenType::String:
-      target.SetString(token.text);
-      return {};
-    case EDefTokenType::Integer: {
-      int64_t value = 0;
-      if (!TndDefReadInteger(token.text, value)) {
-        Fail("Illegal integer '%s'", token.text.c_str());
-      }
-      target.SetInt64(value);
-      return {};
-    }
-    case EDefTokenType::Real: {
-      double value = 0.0;
-      if (!TndDefReadReal(token.text, value)) {
-        Fail("Illegal real '%s'", token.text.c_str());
-      }
-      target.SetDouble(value);
-      return {};
-    }
-    case EDefTokenType::Bool:
-      target.SetBool(token.text == "true");
-      return {};
-    case EDefTokenType::Symbol:
-      return ParseSymbolValue(target);
-    case EDefTokenType::End:
-      break;
+  // Tested by how often each kind comes, strings and containers first: a
+  // switch's jump is mispredicted as the kinds alternate.
+  const EDefTokenType kind = token.kind;
+  if (kind == EDefTokenType::String || kind == EDefTokenType::Identifier) {
+    target.SetString(token.text.data(), token.text.size());
+    return {};
   }
-  Fail("Illegal object value '%s'", token.text.c_str());
+  if (kind == EDefTokenType::Symbol) {
+    return ParseSymbolValue(target);
+  }
+  if (kind == EDefTokenType::Integer) {
+    int64_t value = 0;
+    if (!TndDefReadInteger(token.text, value)) {
+      Fail("Illegal integer '%s'", TndDefText(token.text).c_str());
+    }
+    target.SetInt64(value);
+    return {};
+  }
+  if (kind == EDefTokenType::Real) {
+    double value = 0.0;
+    if (!TndDefReadReal(token.text, value)) {
+      Fail("Illegal real '%s'", TndDefText(token.text).c_str());
+    }
+    target.SetDouble(value);
+    return {};
+  }
+  if (kind == EDefTokenType::Bool) {
+    target.SetBool(token.text == "true");
+    return {};
+  }
+  if (kind == EDefTokenType::Null) {
+    target.Clear();
+    return {};
+  }
+  Fail("Illegal object value '%s'", TndDefText(token.text).c_str());
 }
 
 CTndDefinitionParser2::SShape CTndDefinitionParser2::ParseSymbolValue(CTndVariant& target) {
@@ -207,7 +204,7 @@ CTndDefinitionParser2::SShape CTndDefinitionParser2::ParseSymbolValue(CTndVarian
     ExpectSymbol('}');
     return shape;
   }
-  Fail("Illegal object value '%s'", m_token.text.c_str());
+  Fail("Illegal object value '%s'", TndDefText(m_token.text).c_str());
 }
 
 CTndDefinitionParser2::SShape CTndDefinitionParser2::ParseTemplateValue(CTndVariant& target) {
@@ -476,7 +473,7 @@ void CTndDefinitionParser2::FailExpectedSymbol(char symbol, const SDefToken& tok
   if (token.kind == EDefTokenType::End) {
     Fail("Expecting '%c' symbol, but got %s", symbol, "EOF");
   }
-  const TTndString<char> quoted = "'" + token.text + "'";
+  const TTndString<char> quoted = "'" + TndDefText(token.text) + "'";
   Fail("Expecting '%c' symbol, but got %s", symbol, quoted.c_str());
 }
 
@@ -484,9 +481,9 @@ TTndString<char> CTndDefinitionParser2::ReadKey() {
   const SDefToken& token = NextToken(true);
   if (token.kind != EDefTokenType::Identifier && token.kind != EDefTokenType::String &&
       token.kind != EDefTokenType::Integer) {
-    Fail("Expecting object key (string), but got '%s'", token.text.c_str());
+    Fail("Expecting object key (string), but got '%s'", TndDefText(token.text).c_str());
   }
-  return token.text;
+  return TTndString<char>(token.text);
 }
 
 }  // namespace tnddefparser

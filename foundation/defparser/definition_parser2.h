@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -128,9 +128,13 @@ class CTndDefinitionParser2 {
   void ScanNumber(SDefSource& source);
   void ScanWord(SDefSource& source);
   void ScanString(SDefSource& source);
+  // Moves past plain string bytes (counting line feeds) to the closing quote
+  // or a backslash, whose position it returns; throws at the end of input.
+  int32_t ScanStringRun(SDefSource& source);
   void ScanSymbol(SDefSource& source);
-  void ReadEscape();
-  void ReadUnicodeEscape();
+  // Decodes the escape at the source's position onto `text`.
+  void ReadEscape(TTndString<char>& text);
+  void ReadUnicodeEscape(TTndString<char>& text);
   unsigned long ReadHexDigits(int count);
   void SetToken(EDefTokenType kind, const char* text, size_t length);
   void ExpectSymbol(char symbol);
@@ -147,6 +151,7 @@ class CTndDefinitionParser2 {
   void IncludeFile(const TTndString<char>& argument);
   TTndString<char> FindIncludeCandidate(const TTndString<char>& fileName) const;
   TTndString<char> DeriveBaseDirectory(const TTndString<char>& fullPath) const;
+  // The first source pushed is the root one.
   void PushSource(SDefSource&& source, const TTndString<char>& fileName);
   void PopSource();
   TTndString<char> EvalDirectiveIdentifier(const TTndString<char>& argument);
@@ -213,12 +218,14 @@ class CTndDefinitionParser2 {
   SDefToken m_token;
   bool m_lookahead = false;
   TNameList m_fileNames;
-  std::deque<SDefSource> m_sources;
+  // The root source, and the included ones open inside it, innermost last.
+  SDefSource m_rootSource;
+  std::vector<std::unique_ptr<SDefSource>> m_includedSources;
   // The elements of the vectors being read, innermost last.
   TndVariantVector m_pendingElements;
   // The closer each open "[" or "{" expects, innermost last.
   std::string m_openBrackets;
-  // The innermost of m_sources, or null before the first is pushed.
+  // The innermost open source, or null before the first is pushed.
   SDefSource* m_source = nullptr;
   bool m_isMemoryText = false;
   // Elements the parse may still create by copying and sharing.

@@ -169,14 +169,16 @@ void CTndDefinitionParser2::IncludeFile(const TTndString<char>& argument) {
   if (trimmed.empty() || trimmed.front() != '"' || trimmed.back() != '"') {
     Fail("#include' : expected a filename, found 'identifier': %s", trimmed.c_str());
   }
-  if (m_sources.size() > static_cast<size_t>(kMaxIncludeDepth)) {
+  if (m_includedSources.size() + 1 > static_cast<size_t>(kMaxIncludeDepth)) {
     Raise("Includes are nested too deeply");
   }
   const TTndString<char> fileName = TndDefStripQuotes(trimmed);
   SDefSource source = OpenSource(fileName);
-  const bool isOpen = std::any_of(m_sources.begin(), m_sources.end(), [&](const SDefSource& open) {
+  const auto isSame = [&](const SDefSource& open) {
     return !source.fullPath.empty() && open.fullPath == source.fullPath;
-  });
+  };
+  const bool isOpen = isSame(m_rootSource) || std::any_of(m_includedSources.begin(), m_includedSources.end(),
+                                                          [&](const auto& open) { return isSame(*open); });
   if (isOpen) {
     Fail("Recursive #include of '%s'", fileName.c_str());
   }
@@ -185,8 +187,13 @@ void CTndDefinitionParser2::IncludeFile(const TTndString<char>& argument) {
 
 void CTndDefinitionParser2::PushSource(SDefSource&& source, const TTndString<char>& fileName) {
   source.fileIndex = static_cast<int32_t>(m_fileNames.size());
-  m_sources.push_back(std::move(source));
-  m_source = &m_sources.back();
+  if (m_source == nullptr) {
+    m_rootSource = std::move(source);
+    m_source = &m_rootSource;
+  } else {
+    m_includedSources.push_back(std::make_unique<SDefSource>(std::move(source)));
+    m_source = m_includedSources.back().get();
+  }
   // A short text lives inside the string object, so point at it only now.
   if (!m_source->text.empty()) {
     m_source->data = m_source->text.data();
@@ -197,8 +204,8 @@ void CTndDefinitionParser2::PushSource(SDefSource&& source, const TTndString<cha
 }
 
 void CTndDefinitionParser2::PopSource() {
-  m_sources.pop_back();
-  m_source = &m_sources.back();
+  m_includedSources.pop_back();
+  m_source = m_includedSources.empty() ? &m_rootSource : m_includedSources.back().get();
 }
 
 SDefSource CTndDefinitionParser2::OpenSource(const TTndString<char>& fileName) {
@@ -289,7 +296,7 @@ TTndString<char> CTndDefinitionParser2::EvalDirectiveIdentifier(const TTndString
     if (token.kind != EDefTokenType::Identifier) {
       sub.Raise("Expecting preprocessor identificator");
     }
-    const TTndString<char> name = token.text;
+    const TTndString<char> name(token.text);
     if (sub.NextToken(true).kind != EDefTokenType::End) {
       sub.Raise("Illegal preprocessor expression");
     }
@@ -370,7 +377,7 @@ int CTndDefinitionParser2::EvalPrimary() {
     if (name.kind != EDefTokenType::Identifier) {
       Raise("Expecting preprocessor variable name");
     }
-    const int value = m_defines.count(name.text) != 0 ? 1 : 0;
+    const int value = m_defines.count(TndDefText(name.text)) != 0 ? 1 : 0;
     ExpectSymbol(')');
     return value;
   }

@@ -2,6 +2,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/defparser/def_numbers.h"
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/defparser/internal/def_helpers.h"
@@ -20,6 +24,8 @@ enum : uint8_t {
   kStringStop = 32,
   // Symbols that may start a two-byte symbol.
   kPairStart = 64,
+  // Bytes that start no number, word or string: a symbol's byte.
+  kPlainSymbol = 128,
 };
 
 constexpr std::array<uint8_t, 256> MakeByteClasses() {
@@ -37,6 +43,7 @@ constexpr std::array<uint8_t, 256> MakeByteClasses() {
     bits |= c == ' ' || (c >= '\t' && c <= '\r') ? kSpace : 0;
     bits |= c == '"' || c == '\\' || c == '\n' ? kStringStop : 0;
     bits |= c == '&' || c == '|' || c == '=' || c == '!' || c == '<' || c == '>' ? kPairStart : 0;
+    bits |= !digit && !wordStart && c != '"' && c != '-' && c != '.' ? kPlainSymbol : 0;
     classes[static_cast<size_t>(c)] = bits;
   }
   return classes;
@@ -47,10 +54,26 @@ constexpr std::array<uint8_t, 256> kByteClasses = MakeByteClasses();
 bool Is(char c, uint8_t byteClass) { return (kByteClasses[static_cast<unsigned char>(c)] & byteClass) != 0; }
 
 // The first byte from `position` on that ends a run of plain string bytes, or
-// `length`.
+// `length`. Texts run long, so sixteen bytes are tested at a time where the
+// processor allows; the bytes left over one by one.
 int32_t FindStringStop(const char* data, int32_t position, int32_t length) {
   const char* cursor = data + position;
   const char* const end = data + length;
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  while (end - cursor >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cursor));
+    const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                                       _mm_cmpeq_epi8(bytes, lineFeed));
+    const int mask = _mm_movemask_epi8(stops);
+    if (mask != 0) {
+      return static_cast<int32_t>(cursor - data) + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+    cursor += 16;
+  }
+#endif
   while (cursor < end && !Is(*cursor, kStringStop)) {
     ++cursor;
   }
@@ -112,8 +135,8 @@ signed char CTndDefinitionParser2::ReadChar(bool consume) {
 
 void CTndDefinitionParser2::SetToken(EDefTokenType kind, const char* text, size_t length) {
   m_token.kind = kind;
-  m_token.text.clear();
-  m_token.text.append(text, length);
+  m_token.text = std::string_view(text, length);
+  m_token.symbol = 0;
   m_token.escaped = false;
 }
 
@@ -148,7 +171,7 @@ void CTndDefinitionParser2::ScanTokenPastDirectives() {
       if (!states.empty()) {
         Raise("Unterminated #if/#ifdef");
       }
-      if (m_sources.size() > 1) {
+      if (!m_includedSources.empty()) {
         PopSource();
         continue;
       }
@@ -228,14 +251,21 @@ void CTndDefinitionParser2::ScanOneToken(SDefSource& source) {
   const char* data = source.data;
   const int32_t position = source.position;
   const char c = data[position];
+  // Strings and symbols first: they are most of the tokens of JSON.
+  if (c == '"') {
+    ScanString(source);
+    return;
+  }
+  if (Is(c, kPlainSymbol)) {
+    ScanSymbol(source);
+    return;
+  }
   const bool signedNumber =
       c == '-' && position + 1 < source.length && (Is(data[position + 1], kDigit) || data[position + 1] == '.');
   if (signedNumber || c == '.' || Is(c, kDigit)) {
     ScanNumber(source);
   } else if (Is(c, kWordStart)) {
     ScanWord(source);
-  } else if (c == '"') {
-    ScanString(source);
   } else {
     ScanSymbol(source);
   }
@@ -280,6 +310,7 @@ void CTndDefinitionParser2::ScanNumber(SDefSource& source) {
   const size_t size = static_cast<size_t>(position - start);
   if (size == 1 && data[start] == '.') {
     SetToken(EDefTokenType::Symbol, data + start, size);
+    m_token.symbol = '.';
     return;
   }
   SetToken(real ? EDefTokenType::Real : EDefTokenType::Integer, data + start, size);
@@ -308,43 +339,54 @@ void CTndDefinitionParser2::ScanWord(SDefSource& source) {
 }
 
 void CTndDefinitionParser2::ScanString(SDefSource& source) {
-  m_token.kind = EDefTokenType::String;
-  m_token.text.clear();
-  m_token.escaped = false;
-  ++source.position;
-  for (;;) {
-    const char* data = source.data;
-    const int32_t start = source.position;
-    const int32_t length = source.length;
-    int32_t position = start;
-    int32_t lines = 0;
-    for (;;) {
-      position = FindStringStop(data, position, length);
-      if (position >= length || data[position] != '\n') {
-        break;
-      }
-      ++lines;
-      ++position;
-    }
-    m_token.text.append(data + start, static_cast<size_t>(position - start));
-    source.position = position;
-    source.line += lines;
-    if (position >= source.length) {
-      Raise("Unterminated string");
-    }
-    if (data[position] == '"') {
-      ++source.position;
-      return;
-    }
-    ReadEscape();
+  const int32_t first = ++source.position;
+  const int32_t stop = ScanStringRun(source);
+  if (source.data[stop] == '"') {
+    // No escape: the token is the source's own bytes.
+    SetToken(EDefTokenType::String, source.data + first, static_cast<size_t>(stop - first));
+    ++source.position;
+    return;
   }
+  TTndString<char>& decoded = m_token.decoded;
+  decoded.assign(source.data + first, static_cast<size_t>(stop - first));
+  for (;;) {
+    ReadEscape(decoded);
+    const int32_t start = source.position;
+    const int32_t end = ScanStringRun(source);
+    decoded.append(source.data + start, static_cast<size_t>(end - start));
+    if (source.data[end] == '"') {
+      ++source.position;
+      break;
+    }
+  }
+  SetToken(EDefTokenType::String, decoded.data(), decoded.size());
+  m_token.escaped = true;
 }
 
-void CTndDefinitionParser2::ReadEscape() {
-  m_token.escaped = true;
+int32_t CTndDefinitionParser2::ScanStringRun(SDefSource& source) {
+  const char* data = source.data;
+  const int32_t length = source.length;
+  int32_t position = source.position;
+  int32_t lines = 0;
+  for (;;) {
+    position = FindStringStop(data, position, length);
+    if (position >= length || data[position] != '\n') {
+      break;
+    }
+    ++lines;
+    ++position;
+  }
+  source.position = position;
+  source.line += lines;
+  if (position >= length) {
+    Raise("Unterminated string");
+  }
+  return position;
+}
+
+void CTndDefinitionParser2::ReadEscape(TTndString<char>& text) {
   ReadChar(true);
   const char escaped = static_cast<char>(ReadChar(true));
-  TTndString<char>& text = m_token.text;
   switch (escaped) {
     case 'n':
       text.push_back('\n');
@@ -362,7 +404,7 @@ void CTndDefinitionParser2::ReadEscape() {
       text.push_back('\f');
       return;
     case 'u':
-      ReadUnicodeEscape();
+      ReadUnicodeEscape(text);
       return;
     case '0':
       break;
@@ -395,9 +437,8 @@ unsigned long CTndDefinitionParser2::ReadHexDigits(int count) {
 
 // A high surrogate directly followed by an escaped low one makes one code
 // point; any surrogate left alone becomes U+FFFD, so the text stays UTF-8.
-void CTndDefinitionParser2::ReadUnicodeEscape() {
+void CTndDefinitionParser2::ReadUnicodeEscape(TTndString<char>& text) {
   const unsigned long code = ReadHexDigits(4);
-  TTndString<char>& text = m_token.text;
   if (IsSurrogate(code, 0xD800)) {
     const char* next = m_source->data + m_source->position;
     const bool escapeFollows = m_source->length - m_source->position >= 6 && next[0] == '\\' && next[1] == 'u';
@@ -429,13 +470,8 @@ void CTndDefinitionParser2::ScanSymbol(SDefSource& source) {
     size = doubled || comparison ? 2 : 1;
   }
   source.position += static_cast<int32_t>(size);
-  m_token.kind = EDefTokenType::Symbol;
-  m_token.escaped = false;
-  m_token.text.clear();
-  m_token.text.push_back(c);
-  if (size == 2) {
-    m_token.text.push_back(data[position + 1]);
-  }
+  SetToken(EDefTokenType::Symbol, data + position, size);
+  m_token.symbol = size == 1 ? c : 0;
 }
 
 }  // namespace tnddefparser

@@ -1,87 +1,25 @@
 #include "platform/browser/browser.h"
 
-#include <cctype>
+#include <signal.h>
+
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/browser/browser_host.h"
 #include "platform/browser/browser_process.h"
 #include "platform/browser/client.h"
 #include "platform/browser/context_menu_handler.h"
 #include "platform/browser/context_menu_model.h"
-#include "platform/browser/cookie_manager.h"
 #include "platform/browser/display_handler.h"
 #include "platform/browser/frame.h"
 #include "platform/browser/life_span_handler.h"
 #include "platform/browser/load_handler.h"
 #include "platform/browser/render_handler.h"
-#include "platform/browser/request.h"
-#include "platform/browser/request_handler.h"
-#include "platform/browser/resource_request_handler.h"
-#include "platform/browser/response.h"
-#include "platform/browser/url_parts.h"
 
 namespace platform::browser {
 
 namespace {
 
-constexpr int kMaxRedirects = 20;
-constexpr int64_t kRendererCloseLimitMs = 2000;
 constexpr uint32_t kPopupColour = 0xFFDDDDDD;
-
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  return text;
-}
-
-// The value of the attribute in the first tag of the name, or "" when absent.
-std::string TagAttribute(const std::string& html, const std::string& lowerHtml, const std::string& tag,
-                         const std::string& attribute, size_t& from) {
-  const size_t start = lowerHtml.find("<" + tag, from);
-  if (start == std::string::npos) {
-    from = std::string::npos;
-    return std::string();
-  }
-  const size_t end = lowerHtml.find('>', start);
-  from = end == std::string::npos ? std::string::npos : end + 1;
-  const std::string lowerTag = lowerHtml.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  const size_t name = lowerTag.find(attribute + "=");
-  if (name == std::string::npos) {
-    return std::string();
-  }
-  size_t valueStart = name + attribute.size() + 1;
-  const char quote = valueStart < lowerTag.size() ? lowerTag[valueStart] : '\0';
-  size_t valueEnd = 0;
-  if (quote == '"' || quote == '\'') {
-    ++valueStart;
-    valueEnd = lowerTag.find(quote, valueStart);
-  } else {
-    valueEnd = lowerTag.find_first_of(" \t\r\n", valueStart);
-  }
-  if (valueEnd == std::string::npos) {
-    valueEnd = lowerTag.size();
-  }
-  return html.substr(start + valueStart, valueEnd - valueStart);
-}
-
-// An absolute URL for a reference found in a page of `base`.
-std::string Resolve(const std::string& base, const std::string& reference) {
-  if (reference.find("://") != std::string::npos || reference.compare(0, 6, "about:") == 0) {
-    return reference;
-  }
-  const SUrlParts parts = SUrlParts::Parse(base);
-  if (parts.scheme.empty()) {
-    return reference;
-  }
-  const std::string origin = parts.scheme + "://" + parts.host + (parts.port.empty() ? "" : ":" + parts.port);
-  if (!reference.empty() && reference[0] == '/') {
-    return origin + reference;
-  }
-  const size_t slash = parts.path.rfind('/');
-  return origin + parts.path.substr(0, slash + 1) + reference;
-}
 
 const char* ButtonName(EMouseButton button) {
   switch (button) {
@@ -123,16 +61,9 @@ void Fill(std::vector<uint8_t>& pixels, int width, int height, uint32_t argb) {
 
 CBrowser::CBrowser(int identifier, std::shared_ptr<CClient> client, const SWindowInfo& windowInfo,
                    const SBrowserSettings& settings)
-    : m_identifier(identifier),
-      m_client(std::move(client)),
-      m_windowInfo(windowInfo),
-      m_settings(settings),
-      m_backlog(std::make_shared<CRendererBacklog>(identifier)) {}
+    : m_identifier(identifier), m_client(std::move(client)), m_windowInfo(windowInfo), m_settings(settings) {}
 
-CBrowser::~CBrowser() {
-  m_renderer.AskToEnd(EFrameKind::kQuit, 0);
-  m_renderer.Join();
-}
+CBrowser::~CBrowser() { CloseWebView(); }
 
 std::shared_ptr<CBrowserHost> CBrowser::GetHost() {
   const std::lock_guard<std::mutex> hold(m_lock);
@@ -143,34 +74,25 @@ std::shared_ptr<CBrowserHost> CBrowser::GetHost() {
 }
 
 std::shared_ptr<CFrame> CBrowser::GetMainFrame() const {
-  return GetFrameByIdentifier(std::to_string(m_identifier) + ".0");
+  const std::lock_guard<std::mutex> hold(m_lock);
+  return m_mainFrame;
 }
 
 std::shared_ptr<CFrame> CBrowser::GetFrameByIdentifier(const std::string& identifier) const {
   const std::lock_guard<std::mutex> hold(m_lock);
-  const auto found = m_frames.find(identifier);
-  return found == m_frames.end() ? nullptr : found->second.frame;
+  return m_mainFrame && m_mainFrame->GetIdentifier() == identifier ? m_mainFrame : nullptr;
 }
 
 void CBrowser::Reload() {
-  if (!CBrowserProcess::CheckUiThread("Reload")) {
-    return;
-  }
-  if (m_web) {
+  if (CBrowserProcess::CheckUiThread("Reload") && m_web) {
     m_web->Reload(false);
-    return;
-  }
-  if (const auto frame = GetMainFrame()) {
-    NavigateFrame(frame->GetIdentifier(), frame->GetURL());
   }
 }
 
 void CBrowser::ReloadIgnoreCache() {
-  if (m_web && CBrowserProcess::CheckUiThread("ReloadIgnoreCache")) {
+  if (CBrowserProcess::CheckUiThread("ReloadIgnoreCache") && m_web) {
     m_web->Reload(true);
-    return;
   }
-  Reload();
 }
 
 void CBrowser::NavigateFrame(const std::string& frameId, const std::string& url) {
@@ -180,29 +102,22 @@ void CBrowser::NavigateFrame(const std::string& frameId, const std::string& url)
   const std::weak_ptr<CBrowser> weak = weak_from_this();
   CBrowserProcess::PostUiTask([weak, frameId, url] {
     if (const auto browser = weak.lock()) {
-      browser->Navigate(frameId, url, false, kMaxRedirects);
+      browser->Navigate(frameId, url);
     }
   });
 }
 
-void CBrowser::ExecuteScriptInFrame(const std::string& frameId, const std::string& code, const std::string& scriptUrl,
-                                    int startLine) {
-  if (!CBrowserProcess::CheckUiThread("ExecuteJavaScript")) {
+void CBrowser::ExecuteScriptInFrame(const std::string& frameId, const std::string& code, const std::string&, int) {
+  if (!CBrowserProcess::CheckUiThread("ExecuteJavaScript") || !m_web || !GetFrameByIdentifier(frameId)) {
     return;
   }
-  if (m_web) {
-    if (const auto frame = GetMainFrame(); frame && frame->GetIdentifier() == frameId) {
-      m_web->RunScript(code);
-    }
-    return;
-  }
+  // During load start the new document does not exist yet: the script goes
+  // to its start.
   if (frameId == m_loadStartingFrameId) {
-    // The new document is not in the renderer yet: the script goes to its start.
-    m_renderer.Send(CWireFrame(EFrameKind::kDocumentStartScript).AddText(frameId).AddText(code).AddText(scriptUrl));
+    m_web->AddDocumentStartScript(code);
     return;
   }
-  m_renderer.Send(
-      CWireFrame(EFrameKind::kExecuteScript).AddText(frameId).AddText(code).AddText(scriptUrl).AddNumber(startLine));
+  m_web->RunScript(code);
 }
 
 void CBrowser::SendProcessMessageFromFrame(const std::string& frameId, EProcessId target,
@@ -210,14 +125,7 @@ void CBrowser::SendProcessMessageFromFrame(const std::string& frameId, EProcessI
   if (!CBrowserProcess::CheckUiThread("SendProcessMessage") || target != EProcessId::kRenderer || !message) {
     return;
   }
-  if (m_web) {
-    SendWebProcessMessage(frameId, message);
-    return;
-  }
-  m_renderer.Send(CWireFrame(EFrameKind::kProcessMessage)
-                      .AddText(frameId)
-                      .AddText(message->GetName())
-                      .SetList(message->GetArgumentList()));
+  SendWebProcessMessage(frameId, message);
 }
 
 void CBrowser::CloseBrowser(bool) {
@@ -230,16 +138,12 @@ void CBrowser::CloseBrowser(bool) {
   }
   AddLog("close");
   CloseWebView();
-  if (m_renderer.HasEnded()) {
-    const std::weak_ptr<CBrowser> weak = weak_from_this();
-    CBrowserProcess::PostUiTask([weak] {
-      if (const auto browser = weak.lock()) {
-        browser->FinishClose();
-      }
-    });
-    return;
-  }
-  m_renderer.AskToEnd(EFrameKind::kClose, kRendererCloseLimitMs);
+  const std::weak_ptr<CBrowser> weak = weak_from_this();
+  CBrowserProcess::PostUiTask([weak] {
+    if (const auto browser = weak.lock()) {
+      browser->FinishClose();
+    }
+  });
 }
 
 void CBrowser::SetFocus(bool focus) {
@@ -326,40 +230,12 @@ void CBrowser::SendKeyEvent(const SKeyEvent& event) {
   }
 }
 
-bool CBrowser::StartRenderer(const std::string& helperPath, const std::vector<std::string>& switches) {
-  const std::string mainFrameId = std::to_string(m_identifier) + ".0";
+bool CBrowser::Start() {
   {
     const std::lock_guard<std::mutex> hold(m_lock);
-    m_frames[mainFrameId].frame = std::make_shared<CFrame>(weak_from_this(), mainFrameId, true);
+    m_mainFrame = std::make_shared<CFrame>(weak_from_this(), std::to_string(m_identifier) + ".0", true);
   }
-  if (CBrowserProcess::GetSettings().webEngine) {
-    return StartWebView();
-  }
-  const std::weak_ptr<CBrowser> weak = weak_from_this();
-  auto onFrame = [weak, backlog = m_backlog](CWireFrame frame) {
-    const size_t bytes = frame.GetWireBytes();
-    if (!backlog->Admit(bytes)) {
-      return;
-    }
-    CBrowserProcess::PostUiTask([weak, backlog, bytes, frame = std::move(frame)] {
-      backlog->Taken(bytes);
-      if (const auto browser = weak.lock()) {
-        browser->OnRendererFrame(frame);
-      }
-    });
-  };
-  auto onEnd = [weak](bool asked) {
-    CBrowserProcess::PostUiTask([weak, asked] {
-      if (const auto browser = weak.lock()) {
-        browser->OnRendererEnded(asked);
-      }
-    });
-  };
-  if (!m_renderer.Start(helperPath, switches, onFrame, onEnd)) {
-    return false;
-  }
-  m_renderer.Send(CWireFrame(EFrameKind::kHello).AddText(std::to_string(m_identifier)).AddText(mainFrameId));
-  return true;
+  return StartWebView();
 }
 
 void CBrowser::AnnounceCreated(const std::string& url) {
@@ -367,12 +243,12 @@ void CBrowser::AnnounceCreated(const std::string& url) {
     handler->OnAfterCreated(shared_from_this());
   }
   {
-    // A page is painted when its load ends; a browser without one at once.
+    // The background shows until the engine's first frame.
     const std::lock_guard<std::mutex> hold(m_lock);
-    m_viewDirty = url.empty();
+    m_viewDirty = true;
   }
   if (!url.empty()) {
-    Navigate(std::to_string(m_identifier) + ".0", url, false, kMaxRedirects);
+    Navigate(std::to_string(m_identifier) + ".0", url);
   }
 }
 
@@ -396,47 +272,31 @@ void CBrowser::DeliverPaints() {
     return;
   }
   const auto self = shared_from_this();
-  std::vector<uint8_t> pixels;
-  if (m_web) {
-    PaintWebView(paintView);
-  } else if (paintView) {
-    SRect view;
-    handler->GetViewRect(self, view);
-    if (view.width > 0 && view.height > 0) {
-      Fill(pixels, view.width, view.height, PaintColour());
-      handler->OnPaint(self, EPaintElementType::kView, {SRect{0, 0, view.width, view.height}}, pixels.data(),
-                       view.width, view.height);
-    }
-  }
+  PaintWebView(paintView);
   if (paintPopup && popup.width > 0 && popup.height > 0) {
+    std::vector<uint8_t> pixels;
     Fill(pixels, popup.width, popup.height, kPopupColour);
     handler->OnPaint(self, EPaintElementType::kPopup, {SRect{0, 0, popup.width, popup.height}}, pixels.data(),
                      popup.width, popup.height);
   }
 }
 
-void CBrowser::EndRenderer(int64_t limitMs) {
-  CloseWebView();
-  m_renderer.AskToEnd(EFrameKind::kQuit, limitMs);
-}
-
-void CBrowser::JoinRenderer() { m_renderer.Join(); }
+void CBrowser::End() { CloseWebView(); }
 
 std::vector<std::string> CBrowser::GetLog() const {
   const std::lock_guard<std::mutex> hold(m_lock);
   return m_log;
 }
 
-std::vector<std::string> CBrowser::GetConsoleLines() const {
-  const std::lock_guard<std::mutex> hold(m_lock);
-  return m_console;
+pid_t CBrowser::GetRendererPid() const { return m_web ? m_web->GetProcessId() : 0; }
+
+bool CBrowser::IsRendererAlive() const { return GetRendererPid() != 0; }
+
+void CBrowser::KillRenderer() {
+  if (const pid_t pid = GetRendererPid(); pid > 0) {
+    ::kill(pid, SIGKILL);
+  }
 }
-
-pid_t CBrowser::GetRendererPid() const { return m_renderer.GetPid(); }
-
-bool CBrowser::IsRendererAlive() const { return !m_renderer.HasEnded(); }
-
-void CBrowser::KillRenderer() { m_renderer.Kill(); }
 
 void CBrowser::ShowPopup(const SRect& rect) {
   const auto handler = m_client->GetRenderHandler();
@@ -470,7 +330,7 @@ void CBrowser::ChangeCursor(int32_t type) {
   }
 }
 
-void CBrowser::Navigate(const std::string& frameId, const std::string& url, bool isRedirect, int redirectsLeft) {
+void CBrowser::Navigate(const std::string& frameId, const std::string& url) {
   const auto frame = GetFrameByIdentifier(frameId);
   {
     const std::lock_guard<std::mutex> hold(m_lock);
@@ -478,116 +338,9 @@ void CBrowser::Navigate(const std::string& frameId, const std::string& url, bool
       return;
     }
   }
+  // The engine asks for the navigation's decision itself.
   if (m_web) {
-    // The engine asks for the navigation's decision itself.
-    if (frame->IsMain()) {
-      m_web->LoadUrl(url);
-    }
-    return;
-  }
-  const uint64_t generation = NextGeneration(frameId);
-  const auto self = shared_from_this();
-  const auto request = std::make_shared<CRequest>(url, "GET");
-  const auto requestHandler = m_client->GetRequestHandler();
-  if (requestHandler && requestHandler->OnBeforeBrowse(self, frame, request, false, isRedirect)) {
-    FailLoad(frame, kErrAborted, "ERR_ABORTED", url);
-    return;
-  }
-  if (frame->IsMain() && !isRedirect) {
-    if (const auto loadHandler = m_client->GetLoadHandler()) {
-      loadHandler->OnLoadingStateChange(self, true, false, false);
-    }
-  }
-  const std::weak_ptr<CBrowser> weak = weak_from_this();
-  CBrowserProcess::PostIoTask([weak, frame, url, generation, redirectsLeft] {
-    if (const auto browser = weak.lock()) {
-      browser->FetchOnIoThread(frame, url, generation, redirectsLeft);
-    }
-  });
-}
-
-void CBrowser::FetchOnIoThread(const std::shared_ptr<CFrame>& frame, const std::string& url, uint64_t generation,
-                               int redirectsLeft) {
-  const auto self = shared_from_this();
-  const auto request = std::make_shared<CRequest>(url, "GET");
-  std::shared_ptr<CResourceRequestHandler> resourceHandler;
-  if (const auto requestHandler = m_client->GetRequestHandler()) {
-    bool disableDefault = false;
-    resourceHandler =
-        requestHandler->GetResourceRequestHandler(self, frame, request, true, false, std::string(), disableDefault);
-  }
-  const auto cookies = CCookieManager::GetGlobalManager();
-  CPageFetcher::SResult result =
-      CPageFetcher::Fetch(url, cookies->CookieHeaderFor(url), CBrowserProcess::ShutdownFlag());
-  if (result.errorCode == 0) {
-    for (const auto& [name, value] : result.headers) {
-      if (Lower(name) == "set-cookie") {
-        cookies->StoreFromResponse(url, value);
-      }
-    }
-    if (resourceHandler) {
-      resourceHandler->OnResourceResponse(self, frame, request,
-                                          std::make_shared<CResponse>(result.status, result.headers));
-    }
-  }
-  const std::weak_ptr<CBrowser> weak = self;
-  CBrowserProcess::PostUiTask([weak, frame, url, generation, redirectsLeft, result = std::move(result)] {
-    if (const auto browser = weak.lock()) {
-      browser->FinishLoad(frame, url, generation, redirectsLeft, result);
-    }
-  });
-}
-
-void CBrowser::FinishLoad(const std::shared_ptr<CFrame>& frame, const std::string& url, uint64_t generation,
-                          int redirectsLeft, const CPageFetcher::SResult& result) {
-  if (!IsCurrent(frame->GetIdentifier(), generation)) {
-    return;
-  }
-  if (result.errorCode != 0) {
-    FailLoad(frame, result.errorCode, result.errorText, url);
-    return;
-  }
-  if (!result.redirectUrl.empty()) {
-    if (redirectsLeft <= 0) {
-      FailLoad(frame, kErrTooManyRedirects, "ERR_TOO_MANY_REDIRECTS", url);
-      return;
-    }
-    Navigate(frame->GetIdentifier(), result.redirectUrl, true, redirectsLeft - 1);
-    return;
-  }
-  const auto self = shared_from_this();
-  const auto loadHandler = m_client->GetLoadHandler();
-  frame->SetURL(url);
-  if (frame->IsMain()) {
-    const std::string lowerBody = Lower(result.body);
-    size_t from = 0;
-    const std::string colour = TagAttribute(result.body, lowerBody, "body", "bgcolor", from);
-    const std::lock_guard<std::mutex> hold(m_lock);
-    m_hasPageColour = colour.size() == 7 && colour[0] == '#' &&
-                      colour.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-    m_pageColour =
-        m_hasPageColour ? 0xFF000000u | static_cast<uint32_t>(std::strtoul(colour.c_str() + 1, nullptr, 16)) : 0;
-    m_viewDirty = true;
-  }
-  if (loadHandler) {
-    m_loadStartingFrameId = frame->GetIdentifier();
-    loadHandler->OnLoadStart(self, frame, ETransitionType::kExplicit);
-    m_loadStartingFrameId.clear();
-  }
-  m_renderer.Send(CWireFrame(EFrameKind::kDocument)
-                      .AddText(frame->GetIdentifier())
-                      .AddNumber(frame->IsMain() ? 1 : 0)
-                      .AddText(url)
-                      .AddNumber(result.status)
-                      .AddText(result.body));
-  if (frame->IsMain()) {
-    LoadSubFrames(url, result.body);
-  }
-  if (loadHandler) {
-    loadHandler->OnLoadEnd(self, frame, result.status);
-    if (frame->IsMain()) {
-      loadHandler->OnLoadingStateChange(self, false, false, false);
-    }
+    m_web->LoadUrl(url);
   }
 }
 
@@ -599,87 +352,7 @@ void CBrowser::FailLoad(const std::shared_ptr<CFrame>& frame, int32_t code, cons
   }
   const auto self = shared_from_this();
   loadHandler->OnLoadError(self, frame, code, text, url);
-  if (frame->IsMain()) {
-    loadHandler->OnLoadingStateChange(self, false, false, false);
-  }
-}
-
-void CBrowser::LoadSubFrames(const std::string& baseUrl, const std::string& body) {
-  const std::string lowerBody = Lower(body);
-  std::vector<std::pair<std::string, std::string>> loads;
-  {
-    const std::lock_guard<std::mutex> hold(m_lock);
-    std::erase_if(m_frames, [](const auto& entry) { return !entry.second.frame->IsMain(); });
-    size_t from = 0;
-    while (from != std::string::npos) {
-      const std::string source = TagAttribute(body, lowerBody, "iframe", "src", from);
-      if (from == std::string::npos || source.empty()) {
-        continue;
-      }
-      const std::string frameId = std::to_string(m_identifier) + "." + std::to_string(m_nextFrameNumber++);
-      m_frames[frameId].frame = std::make_shared<CFrame>(weak_from_this(), frameId, false);
-      loads.emplace_back(frameId, Resolve(baseUrl, source));
-    }
-  }
-  for (const auto& [frameId, url] : loads) {
-    Navigate(frameId, url, false, kMaxRedirects);
-  }
-}
-
-void CBrowser::OnRendererFrame(const CWireFrame& wire) {
-  const auto frame = GetFrameByIdentifier(wire.Text(0));
-  if (!frame) {
-    std::fprintf(stderr, "[CBrowser::OnRendererFrame] browser %d: frame unknown, dropped\n", m_identifier);
-    return;
-  }
-  const auto self = shared_from_this();
-  switch (wire.GetKind()) {
-    case EFrameKind::kProcessMessage:
-      m_client->OnProcessMessageReceived(self, frame, EProcessId::kRenderer,
-                                         CProcessMessage::Create(wire.Text(1), wire.List()));
-      break;
-    case EFrameKind::kTitle:
-      if (const auto handler = m_client->GetDisplayHandler(); handler && frame->IsMain()) {
-        handler->OnTitleChange(self, wire.Text(1));
-      }
-      break;
-    case EFrameKind::kPopupRequest: {
-      bool cancelled = false;
-      if (const auto handler = m_client->GetLifeSpanHandler()) {
-        cancelled = handler->OnBeforePopup(self, frame, ++m_popupId, wire.Text(1), std::string(), false);
-      }
-      AddLog((cancelled ? "popup cancelled " : "popup opened ") + wire.Text(1));
-      break;
-    }
-    case EFrameKind::kNavigationRequest:
-      Navigate(frame->GetIdentifier(), Resolve(frame->GetURL(), wire.Text(1)), false, kMaxRedirects);
-      break;
-    case EFrameKind::kConsole: {
-      const std::lock_guard<std::mutex> hold(m_lock);
-      m_console.push_back(wire.Text(1));
-      break;
-    }
-    default:
-      break;
-  }
-}
-
-void CBrowser::OnRendererEnded(bool asked) {
-  m_renderer.Join();
-  bool closing = false;
-  {
-    const std::lock_guard<std::mutex> hold(m_lock);
-    closing = m_closing;
-  }
-  if (!asked) {
-    std::fprintf(stderr, "[CBrowser::OnRendererEnded] renderer of browser %d ended unasked\n", m_identifier);
-    if (const auto handler = m_client->GetRequestHandler()) {
-      handler->OnRenderProcessTerminated(shared_from_this());
-    }
-  }
-  if (closing) {
-    FinishClose();
-  }
+  loadHandler->OnLoadingStateChange(self, false, false, false);
 }
 
 void CBrowser::FinishClose() {
@@ -700,22 +373,6 @@ void CBrowser::FinishClose() {
 void CBrowser::AddLog(std::string line) {
   const std::lock_guard<std::mutex> hold(m_lock);
   m_log.push_back(std::move(line));
-}
-
-uint64_t CBrowser::NextGeneration(const std::string& frameId) {
-  const std::lock_guard<std::mutex> hold(m_lock);
-  return ++m_frames[frameId].loadGeneration;
-}
-
-bool CBrowser::IsCurrent(const std::string& frameId, uint64_t generation) const {
-  const std::lock_guard<std::mutex> hold(m_lock);
-  const auto found = m_frames.find(frameId);
-  return found != m_frames.end() && found->second.loadGeneration == generation;
-}
-
-uint32_t CBrowser::PaintColour() const {
-  const std::lock_guard<std::mutex> hold(m_lock);
-  return m_hasPageColour ? m_pageColour : m_settings.backgroundColor;
 }
 
 }  // namespace platform::browser

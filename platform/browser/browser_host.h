@@ -18,9 +18,9 @@ class CBrowserHost {
  public:
   explicit CBrowserHost(std::weak_ptr<CBrowser> browser) : m_browser(std::move(browser)) {}
 
-  // Starts a renderer for a new browser; OnAfterCreated follows on a later
-  // step. False when the stand-in is not initialised, off the UI thread, or
-  // when the helper program cannot be started (the client hears nothing).
+  // Opens an engine view for a new browser; OnAfterCreated follows on a
+  // later step. False when the process is not initialised, off the UI
+  // thread, or when the engine cannot open a view (the client hears nothing).
   static bool CreateBrowser(const SWindowInfo& windowInfo, const std::shared_ptr<CClient>& client,
                             const std::string& url, const SBrowserSettings& settings, const void* extraInfo,
                             const void* requestContext);

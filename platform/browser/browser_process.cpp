@@ -18,66 +18,6 @@ namespace platform::browser {
 
 namespace {
 
-constexpr int64_t kRendererQuitLimitMs = 2000;
-
-// The IO thread: runs its tasks in order until stopped.
-class CIoThread {
- public:
-  void Start() {
-    const std::lock_guard<std::mutex> hold(m_lock);
-    m_stop = false;
-    m_thread = std::thread([this] { Run(); });
-  }
-
-  void Post(std::function<void()> task) {
-    {
-      const std::lock_guard<std::mutex> hold(m_lock);
-      if (!m_thread.joinable() || m_stop) {
-        return;
-      }
-      m_tasks.push_back(std::move(task));
-    }
-    m_changed.notify_one();
-  }
-
-  void Stop() {
-    {
-      const std::lock_guard<std::mutex> hold(m_lock);
-      m_stop = true;
-    }
-    m_changed.notify_one();
-    if (m_thread.joinable()) {
-      m_thread.join();
-    }
-    std::deque<std::function<void()>> dropped;
-    const std::lock_guard<std::mutex> hold(m_lock);
-    dropped.swap(m_tasks);
-  }
-
- private:
-  void Run() {
-    for (;;) {
-      std::function<void()> task;
-      {
-        std::unique_lock<std::mutex> hold(m_lock);
-        m_changed.wait(hold, [this] { return m_stop || !m_tasks.empty(); });
-        if (m_stop) {
-          return;
-        }
-        task = std::move(m_tasks.front());
-        m_tasks.pop_front();
-      }
-      task();
-    }
-  }
-
-  std::mutex m_lock;
-  std::condition_variable m_changed;
-  std::deque<std::function<void()>> m_tasks;
-  std::thread m_thread;
-  bool m_stop = false;
-};
-
 struct SState {
   std::mutex lock;
   std::condition_variable workQueued;
@@ -89,8 +29,6 @@ struct SState {
   CCommandLine commandLine;
   int nextBrowserId = 1;
   std::atomic<int> violations{0};
-  std::atomic<bool> shuttingDown{false};
-  CIoThread io;
 };
 
 SState& State() {
@@ -112,11 +50,10 @@ bool CBrowserProcess::Initialize(const SMainArgs& args, const SSettings& setting
     state.uiThread = std::this_thread::get_id();
     state.settings = settings;
     state.commandLine = CCommandLine(args.argc, args.argv);
-    state.shuttingDown.store(false);
   }
   CRequestContext::GetGlobalContext()->ClearPreferences();
   CCookieManager::GetGlobalManager()->Clear();
-  if (settings.webEngine && !CWebEngineContext::Start(settings)) {
+  if (!CWebEngineContext::Start(settings)) {
     std::fprintf(stderr, "[CBrowserProcess::Initialize] the web engine cannot start\n");
     const std::lock_guard<std::mutex> hold(state.lock);
     state.initialized = false;
@@ -128,7 +65,6 @@ bool CBrowserProcess::Initialize(const SMainArgs& args, const SSettings& setting
     const std::lock_guard<std::mutex> hold(state.lock);
     state.commandLine = commandLine;
   }
-  state.io.Start();
   if (app) {
     if (const auto handler = app->GetBrowserProcessHandler()) {
       handler->OnContextInitialized();
@@ -160,17 +96,13 @@ void CBrowserProcess::Shutdown() {
     return;
   }
   SState& state = State();
-  state.shuttingDown.store(true);
   std::vector<std::shared_ptr<CBrowser>> browsers;
   {
     const std::lock_guard<std::mutex> hold(state.lock);
     browsers.swap(state.browsers);
   }
   for (const auto& browser : browsers) {
-    browser->EndRenderer(kRendererQuitLimitMs);
-  }
-  for (const auto& browser : browsers) {
-    browser->JoinRenderer();
+    browser->End();
   }
   // Every browser reports closed before the framework ends, so that no
   // client keeps its browser (and the browser its client) for ever.
@@ -182,7 +114,6 @@ void CBrowserProcess::Shutdown() {
     CWebCookieStore::KeepSessionCookies();
   }
   CWebEngineContext::Stop();
-  state.io.Stop();
   std::deque<std::function<void()>> dropped;
   {
     const std::lock_guard<std::mutex> hold(state.lock);
@@ -218,8 +149,6 @@ void CBrowserProcess::PostUiTask(std::function<void()> task) {
   state.workQueued.notify_all();
 }
 
-void CBrowserProcess::PostIoTask(std::function<void()> task) { State().io.Post(std::move(task)); }
-
 bool CBrowserProcess::IsUiThread() {
   SState& state = State();
   const std::lock_guard<std::mutex> hold(state.lock);
@@ -249,8 +178,6 @@ CCommandLine CBrowserProcess::GetCommandLine() {
   return state.commandLine;
 }
 
-const std::atomic<bool>& CBrowserProcess::ShutdownFlag() { return State().shuttingDown; }
-
 std::vector<std::shared_ptr<CBrowser>> CBrowserProcess::GetBrowsers() {
   SState& state = State();
   const std::lock_guard<std::mutex> hold(state.lock);
@@ -264,14 +191,12 @@ bool CBrowserProcess::CreateBrowser(const SWindowInfo& windowInfo, const std::sh
   }
   SState& state = State();
   int identifier = 0;
-  std::string helperPath;
   {
     const std::lock_guard<std::mutex> hold(state.lock);
     identifier = state.nextBrowserId++;
-    helperPath = state.settings.browserSubprocessPath;
   }
   auto browser = std::make_shared<CBrowser>(identifier, client, windowInfo, settings);
-  if (!browser->StartRenderer(helperPath, GetCommandLine().GetSwitches())) {
+  if (!browser->Start()) {
     return false;
   }
   {

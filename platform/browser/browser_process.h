@@ -15,10 +15,10 @@ class CApp;
 class CBrowser;
 class CClient;
 
-// The browser process of the stand-in: initialisation, the message-loop
+// The browser process over the web engine: initialisation, the message-loop
 // step and shutdown, run on one thread, the UI thread (the one that
-// initialises). Every browser callback runs on it inside DoMessageLoopWork,
-// except the resource-request callbacks, which run on the IO thread.
+// initialises). Every browser callback runs on it inside DoMessageLoopWork;
+// the engine itself runs on a loop thread of its own.
 // Browser, host and frame calls made on another thread are refused, logged
 // and counted (ThreadViolations), so that tests catch them.
 //   CBrowserProcess::Initialize(args, settings, app, nullptr);
@@ -31,20 +31,19 @@ class CBrowserProcess {
   // framework does.
   static bool Initialize(const SMainArgs& args, const SSettings& settings, const std::shared_ptr<CApp>& app,
                          void* sandboxInfo);
-  // Runs the work queued before this call (callbacks, renderer messages,
-  // load steps), then delivers due paints. Work queued meanwhile waits for
+  // Runs the work queued before this call (callbacks, the engine views'
+  // events), then delivers due paints. Work queued meanwhile waits for
   // the next step. UI thread.
   static void DoMessageLoopWork();
-  // Asks every renderer to quit, kills those that do not within a bounded
-  // time, reaps them all, stops the IO thread and drops queued work. The
-  // stand-in can be initialised again afterwards. UI thread.
+  // Drops every browser's engine view and the engine's context (which ends
+  // its processes) and drops queued work. The process can be initialised
+  // again afterwards. UI thread.
   static void Shutdown();
   static bool IsInitialized();
 
   // Waits until work is queued for the UI thread or timeoutMs passes.
   static bool WaitForWork(int timeoutMs);
   static void PostUiTask(std::function<void()> task);
-  static void PostIoTask(std::function<void()> task);
   static bool IsUiThread();
   // False (and the violation logged and counted) off the UI thread.
   static bool CheckUiThread(const char* operation);
@@ -53,8 +52,6 @@ class CBrowserProcess {
   static SSettings GetSettings();
   // The browser process's command line after the app saw it.
   static CCommandLine GetCommandLine();
-  // Set while the process shuts down, so that running fetches end early.
-  static const std::atomic<bool>& ShutdownFlag();
 
   // The browsers that exist, in creation order.
   static std::vector<std::shared_ptr<CBrowser>> GetBrowsers();

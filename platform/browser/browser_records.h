@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-// The plain records and constants of the browser framework stand-in: what the
+// The plain records and constants of the browser framework layer: what the
 // client passes in (settings, window information, browser settings, input
 // events, cookies) and what callbacks pass out (rectangles, element types).
 namespace platform::browser {
@@ -84,14 +84,13 @@ struct SCookie {
   ECookiePriority priority = ECookiePriority::kMedium;
 };
 
-// What initialisation is given. Empty texts leave the stand-in's defaults.
+// What initialisation is given. Empty texts leave the layer's defaults.
 struct SSettings {
   bool noSandbox = false;
   bool externalMessagePump = false;
   bool multiThreadedMessageLoop = false;
   bool windowlessRenderingEnabled = false;
   bool commandLineArgsDisabled = false;
-  std::string browserSubprocessPath;
   std::string resourcesDirPath;
   std::string localesDirPath;
   std::string rootCachePath;
@@ -102,9 +101,6 @@ struct SSettings {
   std::string logFile;
   int32_t logSeverity = 0;
   int32_t remoteDebuggingPort = 0;
-  // Browsers show their pages through the web engine (WPE WebKit) instead
-  // of the stand-in's renderer program.
-  bool webEngine = false;
   // Folders (absolute, without a trailing "/") whose files the web engine's
   // pages may load as file: URLs; none by default.
   std::vector<std::string> fileRoots;

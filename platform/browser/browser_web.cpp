@@ -2,7 +2,9 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "platform/browser/browser.h"
 #include "platform/browser/browser_process.h"
@@ -14,6 +16,8 @@
 #include "platform/browser/render_handler.h"
 #include "platform/browser/request.h"
 #include "platform/browser/request_handler.h"
+#include "platform/browser/resource_request_handler.h"
+#include "platform/browser/response.h"
 #include "platform/browser/web_message_codec.h"
 #include "platform/browser/wpe_view_sink.h"
 #include "platform/key_mappings.h"
@@ -38,6 +42,11 @@ class CWebViewSink : public IWpeViewSink {
   void OnWpeLoadCommitted(const std::string& url) override {
     Post([url](CBrowser& browser) { browser.OnWebLoadCommitted(url); });
   }
+  void OnWpeResponse(const std::string& url, int status, std::multimap<std::string, std::string> headers) override {
+    Post([url, status, headers = std::move(headers)](CBrowser& browser) {
+      browser.OnWebResponse(url, status, headers);
+    });
+  }
   void OnWpeLoadFinished(const std::string& url, int status) override {
     Post([url, status](CBrowser& browser) { browser.OnWebLoadFinished(url, status); });
   }
@@ -52,8 +61,8 @@ class CWebViewSink : public IWpeViewSink {
       browser.OnWebNavigation(decision, url, isRedirect, userGesture);
     });
   }
-  void OnWpeNavigationRefused(const std::string& url) override {
-    Post([url](CBrowser& browser) { browser.OnWebNavigationRefused(url); });
+  void OnWpeNavigationRefused(const std::string& url, bool mainFrame) override {
+    Post([url, mainFrame](CBrowser& browser) { browser.OnWebNavigationRefused(url, mainFrame); });
   }
   void OnWpeProcessMessage(const std::string& name, std::shared_ptr<CListValue> arguments) override {
     Post([name, arguments](CBrowser& browser) { browser.OnWebProcessMessage(name, arguments); });
@@ -110,29 +119,76 @@ void CBrowser::PaintWebView(bool all) {
     return;
   }
   const auto self = shared_from_this();
-  m_web->Paint(all, [&](const void* pixels, int32_t width, int32_t height, const SRect& dirty) {
-    handler->OnPaint(self, EPaintElementType::kView, {dirty}, pixels, width, height);
-  });
-}
-
-void CBrowser::OnWebLoadStarted(const std::string&) {
-  if (m_webLoading) {
+  SRect view;
+  handler->GetViewRect(self, view);
+  if (view.width <= 0 || view.height <= 0) {
     return;
   }
-  m_webLoading = true;
-  if (const auto handler = m_client->GetLoadHandler()) {
-    handler->OnLoadingStateChange(shared_from_this(), true, false, false);
+  // A frame the engine drew before a resize is of the old size: it is
+  // dropped, the next one has the view's.
+  const bool painted = m_web->Paint(all, [&](const void* pixels, int32_t width, int32_t height, const SRect& dirty) {
+    if (width == view.width && height == view.height) {
+      handler->OnPaint(self, EPaintElementType::kView, {dirty}, pixels, width, height);
+    }
+  });
+  if (painted || !all) {
+    return;
   }
+  // Before the engine's first frame a browser shows its background.
+  std::vector<uint32_t> pixels(static_cast<size_t>(view.width) * static_cast<size_t>(view.height),
+                               m_settings.backgroundColor);
+  handler->OnPaint(self, EPaintElementType::kView, {SRect{0, 0, view.width, view.height}}, pixels.data(), view.width,
+                   view.height);
 }
 
-void CBrowser::OnWebLoadCommitted(const std::string& url) {
+// Load start is told when the engine starts the load, so that scripts the
+// client runs then reach the new document's start; the frame's address is
+// the asked one until the load commits.
+void CBrowser::OnWebLoadStarted(const std::string& url) {
   const auto frame = GetMainFrame();
   if (!frame) {
     return;
   }
-  frame->SetURL(url);
-  if (const auto handler = m_client->GetLoadHandler()) {
-    handler->OnLoadStart(shared_from_this(), frame, ETransitionType::kExplicit);
+  const auto self = shared_from_this();
+  const auto handler = m_client->GetLoadHandler();
+  if (!m_webLoading) {
+    m_webLoading = true;
+    if (handler) {
+      handler->OnLoadingStateChange(self, true, false, false);
+    }
+  }
+  if (m_web) {
+    m_web->ClearDocumentStartScripts();
+  }
+  // The engine may still name the old page at this point: the load is the
+  // navigation that was let go.
+  frame->SetURL(m_webAskedUrl.empty() ? url : std::exchange(m_webAskedUrl, std::string()));
+  if (handler) {
+    m_loadStartingFrameId = frame->GetIdentifier();
+    handler->OnLoadStart(self, frame, ETransitionType::kExplicit);
+    m_loadStartingFrameId.clear();
+  }
+}
+
+void CBrowser::OnWebLoadCommitted(const std::string& url) {
+  if (const auto frame = GetMainFrame()) {
+    frame->SetURL(url);
+  }
+}
+
+void CBrowser::OnWebResponse(const std::string& url, int status,
+                             const std::multimap<std::string, std::string>& headers) {
+  const auto frame = GetMainFrame();
+  const auto handler = m_client->GetRequestHandler();
+  if (!frame || !handler) {
+    return;
+  }
+  const auto self = shared_from_this();
+  const auto request = std::make_shared<CRequest>(url, "GET");
+  bool disableDefault = false;
+  if (const auto resourceHandler =
+          handler->GetResourceRequestHandler(self, frame, request, true, false, std::string(), disableDefault)) {
+    resourceHandler->OnResourceResponse(self, frame, request, std::make_shared<CResponse>(status, headers));
   }
 }
 
@@ -143,9 +199,12 @@ void CBrowser::OnWebLoadFinished(const std::string& url, int status) {
   }
   frame->SetURL(url);
   m_webLoading = false;
+  // Loads without an HTTP response (about:blank, the asset set's files) end
+  // as a successful one does.
+  const bool http = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
   if (const auto handler = m_client->GetLoadHandler()) {
     const auto self = shared_from_this();
-    handler->OnLoadEnd(self, frame, status);
+    handler->OnLoadEnd(self, frame, status == 0 && !http ? 200 : status);
     handler->OnLoadingStateChange(self, false, false, false);
   }
 }
@@ -169,6 +228,9 @@ void CBrowser::OnWebNavigation(uint64_t decision, const std::string& url, bool i
       handler && handler->OnBeforeBrowse(shared_from_this(), frame, std::make_shared<CRequest>(url, "GET"), userGesture,
                                          isRedirect);
   m_web->DecideNavigation(decision, !cancel);
+  if (!cancel && !isRedirect) {
+    m_webAskedUrl = url;
+  }
   // A stopped redirect ends the load the engine started, which reports it;
   // a first navigation stopped never starts one.
   if (cancel && !isRedirect) {
@@ -176,13 +238,32 @@ void CBrowser::OnWebNavigation(uint64_t decision, const std::string& url, bool i
   }
 }
 
-void CBrowser::OnWebNavigationRefused(const std::string& url) {
+// A URL of a kind that never loads is still asked about: the client takes
+// its own links (a deep link of the page) that way.
+void CBrowser::OnWebNavigationRefused(const std::string& url, bool mainFrame) {
+  const auto main = GetMainFrame();
+  if (!main) {
+    return;
+  }
+  const auto handler = m_client->GetRequestHandler();
+  if (!mainFrame) {
+    // Sub-frames are not the client's; it is told which kind of frame asked.
+    const auto frame = std::make_shared<CFrame>(weak_from_this(), main->GetIdentifier() + ".sub", false);
+    if (handler) {
+      handler->OnBeforeBrowse(shared_from_this(), frame, std::make_shared<CRequest>(url, "GET"), false, false);
+    }
+    return;
+  }
+  const auto frame = main;
+  m_webLoading = false;
+  if (handler &&
+      handler->OnBeforeBrowse(shared_from_this(), frame, std::make_shared<CRequest>(url, "GET"), false, false)) {
+    FailLoad(frame, kErrAborted, "ERR_ABORTED", url);
+    return;
+  }
   std::fprintf(stderr, "[CBrowser::OnWebNavigationRefused] browser %d: a URL of a refused kind was not loaded\n",
                m_identifier);
-  if (const auto frame = GetMainFrame()) {
-    m_webLoading = false;
-    FailLoad(frame, kErrDisallowedUrlScheme, "ERR_DISALLOWED_URL_SCHEME", url);
-  }
+  FailLoad(frame, kErrDisallowedUrlScheme, "ERR_DISALLOWED_URL_SCHEME", url);
 }
 
 void CBrowser::OnWebPopup(const std::string& url, bool userGesture) {
@@ -213,6 +294,13 @@ void CBrowser::OnWebProcessMessage(const std::string& name, const std::shared_pt
   const auto frame = GetMainFrame();
   if (!m_web || !frame) {
     return;
+  }
+  // Only the view's own page reaches it, but a navigation may have moved the
+  // page into another web process under another number: the sender names it.
+  const std::string prefix = CWebMessageCodec::PageFrameIdentifier(0).substr(0, 5);
+  if (arguments->GetSize() > 0 && arguments->GetType(0) == EValueType::kString &&
+      arguments->GetString(0).rfind(prefix, 0) == 0) {
+    m_web->SetPageId(std::strtoull(arguments->GetString(0).c_str() + prefix.size(), nullptr, 10));
   }
   const std::string pageFrame = CWebMessageCodec::PageFrameIdentifier(m_web->GetPageId());
   m_client->OnProcessMessageReceived(

@@ -156,6 +156,26 @@ bool CCookieManager::VisitEngineCookies(ICookieVisitor& visitor) {
   return true;
 }
 
+std::vector<SCookie> CCookieManager::GetCookiesFor(const std::string& url) const {
+  if (CWebEngineContext::IsStarted()) {
+    return CWebCookieStore::For(url);
+  }
+  std::vector<SCookie> cookies;
+  const std::string header = CookieHeaderFor(url);
+  size_t from = 0;
+  while (from < header.size()) {
+    const size_t end = std::min(header.find("; ", from), header.size());
+    const std::string pair = header.substr(from, end - from);
+    const size_t equals = pair.find('=');
+    SCookie cookie;
+    cookie.name = pair.substr(0, equals);
+    cookie.value = equals == std::string::npos ? std::string() : pair.substr(equals + 1);
+    cookies.push_back(std::move(cookie));
+    from = end + 2;
+  }
+  return cookies;
+}
+
 std::string CCookieManager::CookieHeaderFor(const std::string& url) const {
   const SUrlParts parts = SUrlParts::Parse(url);
   if (!parts.IsHttp()) {

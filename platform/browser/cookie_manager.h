@@ -10,10 +10,10 @@
 
 namespace platform::browser {
 
-// The browser's cookie store, shared by every browser: page loads send what
-// matches and store what responses set. The stand-in's is session only;
-// while the web engine runs, set, delete and visit go to the engine's store
-// (persistent when the process has a cache folder). Any thread but the
+// The browser's cookie store, shared by every browser. While the web engine
+// runs, set, delete and visit go to the engine's store (persistent when the
+// process has a cache folder); before it starts they keep to a session
+// store of their own. Any thread but the
 // engine loop's.
 //   CCookieManager::GetGlobalManager()->SetCookie("http://host/", cookie);
 class CCookieManager {
@@ -29,6 +29,8 @@ class CCookieManager {
   bool FlushStore();
   int FlushCount() const;
   bool VisitAllCookies(ICookieVisitor& visitor);
+  // The cookies a request to the URL would be sent.
+  std::vector<SCookie> GetCookiesFor(const std::string& url) const;
 
   // The Cookie header value for a request to the URL; "" when none matches.
   std::string CookieHeaderFor(const std::string& url) const;

@@ -11,7 +11,7 @@ namespace platform::browser {
 enum class EProcessId { kBrowser, kRenderer };
 
 // A named message with an argument list, sent between the browser process
-// and a renderer (the helper program).
+// and a page's web process (the helper's extension there).
 //   auto message = CProcessMessage::Create("__bindingsReady");
 //   message->GetArgumentList()->SetString(0, frameId);
 class CProcessMessage {

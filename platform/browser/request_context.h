@@ -9,7 +9,7 @@
 
 namespace platform::browser {
 
-// The browser-wide request context and its preferences. The stand-in keeps
+// The browser-wide request context and its preferences. The layer keeps
 // every preference set, so that tests can read what the client chose.
 class CRequestContext {
  public:

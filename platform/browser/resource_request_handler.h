@@ -9,8 +9,9 @@ class CFrame;
 class CRequest;
 class CResponse;
 
-// Sees each response of a request before the browser uses it; true asks for
-// the request to be restarted (the stand-in never restarts). IO thread.
+// Sees the main resource's response of each load (its status and header
+// lines; the engine leaves Set-Cookie out); true asks for the request to be
+// restarted (the layer never restarts). UI thread.
 class CResourceRequestHandler {
  public:
   virtual ~CResourceRequestHandler() = default;

@@ -4,7 +4,7 @@
 
 namespace platform::browser {
 
-// The pieces of an absolute URL the stand-in needs: scheme (lower case),
+// The pieces of an absolute URL the layer needs: scheme (lower case),
 // host (without port or user part), port text, and the path (at least "/"
 // for http and https), query and fragment left out.
 struct SUrlParts {

@@ -228,6 +228,16 @@ bool CWebCookieStore::DeleteCookie(const SCookie& cookie) {
   });
 }
 
+std::vector<SCookie> CWebCookieStore::For(const std::string& url) {
+  if (HostOf(url).empty()) {
+    return {};
+  }
+  return Await<std::vector<SCookie>>(
+      {}, [url](WebKitCookieManager* manager, std::function<void(std::vector<SCookie>)> done) {
+        CollectSites(manager, {url}, {}, std::move(done));
+      });
+}
+
 std::vector<SCookie> CWebCookieStore::All() {
   // The engine lists the sites that keep cookies; each site's cookies are
   // those its http and https root would be sent.

@@ -16,6 +16,8 @@ class CWebCookieStore {
   // Removes the cookies the URL would be sent, only those of the name when
   // it is not empty.
   static bool Delete(const std::string& url, const std::string& name);
+  // The cookies the engine would send to the URL.
+  static std::vector<SCookie> For(const std::string& url);
   // Every cookie of every site the store knows.
   static std::vector<SCookie> All();
   static bool DeleteCookie(const SCookie& cookie);

@@ -24,6 +24,10 @@ class CWebMessageCodec {
   // How the web process names a page's main frame in messages; the browser
   // process puts its own frame identifier in its place.
   static std::string PageFrameIdentifier(uint64_t pageId) { return "page." + std::to_string(pageId); }
+  // The web process tells each new page's view its process id and the page's
+  // number there (an integer and a text) under this name; a navigation may
+  // move the page into another process. It never reaches the client.
+  static constexpr const char* kProcessIdMessage = "tnd.web-process-id";
 };
 
 }  // namespace platform::browser

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/browser/web_engine_context.h"
 #include "platform/browser/web_engine_loop.h"
@@ -75,6 +76,53 @@ WebKitColor ToColor(uint32_t argb) {
 }
 
 }  // namespace
+
+bool CWpeView::IsLinkScheme(const std::string& url) {
+  static const char* const kLoadable[] = {"http",       "https", "file", "data", "blob",       "about",
+                                          "javascript", "ftp",   "ws",   "wss",  "filesystem", "resource"};
+  gchar* scheme = g_uri_parse_scheme(url.c_str());
+  if (scheme == nullptr) {
+    return false;
+  }
+  const std::string name = scheme;
+  g_free(scheme);
+  return std::none_of(std::begin(kLoadable), std::end(kLoadable), [&](const char* known) { return name == known; });
+}
+
+void CWpeView::FlushDeferredStart(IWpeViewSink& sink) {
+  if (std::exchange(m_deferredStart, false)) {
+    const gchar* uri = webkit_web_view_get_uri(m_view);
+    sink.OnWpeLoadStarted(uri != nullptr ? uri : "");
+  }
+}
+
+// A link let go whose resource starts the view's load is the main frame's;
+// one that starts without a view load is a sub-frame's.
+void CWpeView::OnResourceStarted(const std::string& url) {
+  const auto sink = m_sink.lock();
+  if (!sink) {
+    return;
+  }
+  const bool link = TakePendingLink(url);
+  if (link && std::exchange(m_deferredStart, false)) {
+    m_linkLoad = true;
+    sink->OnWpeNavigationRefused(url, true);
+    return;
+  }
+  FlushDeferredStart(*sink);
+  if (link) {
+    sink->OnWpeNavigationRefused(url, false);
+  }
+}
+
+bool CWpeView::TakePendingLink(const std::string& url) {
+  const auto found = std::find(m_pendingLinks.begin(), m_pendingLinks.end(), url);
+  if (found == m_pendingLinks.end()) {
+    return false;
+  }
+  m_pendingLinks.erase(found);
+  return true;
+}
 
 bool CWpeView::IsAllowedUrl(const std::string& url, const std::vector<std::string>& fileRoots) {
   if (url == "about:blank") {
@@ -165,12 +213,20 @@ bool CWpeView::Open() {
                      }
                    }),
                    this);
-  m_pageId = webkit_web_view_get_page_id(m_view);
+  m_pageId.store(webkit_web_view_get_page_id(m_view));
   g_signal_connect(m_view, "user-message-received",
                    G_CALLBACK(+[](WebKitWebView*, WebKitUserMessage* message, gpointer data) -> gboolean {
                      auto arguments = CWebMessageCodec::Decode(webkit_user_message_get_parameters(message));
                      const gchar* name = webkit_user_message_get_name(message);
-                     const auto sink = static_cast<CWpeView*>(data)->m_sink.lock();
+                     auto* self = static_cast<CWpeView*>(data);
+                     if (arguments && name != nullptr && std::strcmp(name, CWebMessageCodec::kProcessIdMessage) == 0) {
+                       self->m_processId.store(arguments->GetType(0) == EValueType::kInt ? arguments->GetInt(0) : 0);
+                       if (arguments->GetType(1) == EValueType::kString) {
+                         self->m_pageId.store(std::strtoull(arguments->GetString(1).c_str(), nullptr, 10));
+                       }
+                       return TRUE;
+                     }
+                     const auto sink = self->m_sink.lock();
                      if (arguments && name != nullptr && sink) {
                        sink->OnWpeProcessMessage(name, std::move(arguments));
                      }
@@ -179,10 +235,18 @@ bool CWpeView::Open() {
                    this);
   g_signal_connect(m_view, "web-process-terminated",
                    G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
-                     const auto sink = static_cast<CWpeView*>(data)->m_sink.lock();
+                     auto* self = static_cast<CWpeView*>(data);
+                     self->m_processId.store(0);
+                     const auto sink = self->m_sink.lock();
                      if (sink && reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
                        sink->OnWpeProcessEnded();
                      }
+                   }),
+                   this);
+  g_signal_connect(m_view, "resource-load-started",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitWebResource*, WebKitURIRequest* request, gpointer data) {
+                     const gchar* uri = webkit_uri_request_get_uri(request);
+                     static_cast<CWpeView*>(data)->OnResourceStarted(uri != nullptr ? uri : "");
                    }),
                    this);
   g_signal_connect(m_view, "decide-policy",
@@ -219,10 +283,18 @@ bool CWpeView::OnDecidePolicy(WebKitPolicyDecision* decision, int type) {
     OnNewWindow(action);
     return TRUE;
   }
+  if (!IsAllowedUrl(url, m_config.fileRoots) && IsLinkScheme(url)) {
+    // A link of a scheme the engine has no loader for (a client's own deep
+    // link): let it go, so that its load tells a main frame's from a
+    // sub-frame's (only the main frame's starts a view load); it fails.
+    webkit_policy_decision_use(decision);
+    m_pendingLinks.push_back(url);
+    return TRUE;
+  }
   if (!IsAllowedUrl(url, m_config.fileRoots)) {
     webkit_policy_decision_ignore(decision);
     if (sink) {
-      sink->OnWpeNavigationRefused(url);
+      sink->OnWpeNavigationRefused(url, true);
     }
     return TRUE;
   }
@@ -368,6 +440,21 @@ void CWpeView::RunScript(const std::string& code) {
       [code](CWpeView& view) { webkit_web_view_run_javascript(view.m_view, code.c_str(), nullptr, nullptr, nullptr); });
 }
 
+void CWpeView::AddDocumentStartScript(const std::string& code) {
+  OnLoop([code](CWpeView& view) {
+    WebKitUserScript* script = webkit_user_script_new(code.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view.m_view), script);
+    webkit_user_script_unref(script);
+  });
+}
+
+void CWpeView::ClearDocumentStartScripts() {
+  OnLoop([](CWpeView& view) {
+    webkit_user_content_manager_remove_all_scripts(webkit_web_view_get_user_content_manager(view.m_view));
+  });
+}
+
 bool CWpeView::Paint(bool all, const std::function<void(const void*, int32_t, int32_t, const SRect&)>& paint) {
   const std::lock_guard<std::mutex> hold(m_frameLock);
   if (m_pixels.empty() || (!m_hasNewFrame && !all)) {
@@ -468,10 +555,18 @@ void CWpeView::OnLoadChanged(int event) {
   const std::string url = uri != nullptr ? uri : "";
   if (event == WEBKIT_LOAD_STARTED) {
     m_loadFailed = false;
+    // With links let go, the main resource's start tells whether this load
+    // is one of them.
+    if (!m_pendingLinks.empty()) {
+      m_deferredStart = true;
+      return;
+    }
     sink->OnWpeLoadStarted(url);
     return;
   }
+  FlushDeferredStart(*sink);
   if (event == WEBKIT_LOAD_COMMITTED) {
+    ReportResponse(*sink, url);
     sink->OnWpeLoadCommitted(url);
     return;
   }
@@ -487,11 +582,55 @@ void CWpeView::OnLoadChanged(int event) {
   sink->OnWpeLoadFinished(url, status);
 }
 
+void CWpeView::ReportResponse(IWpeViewSink& sink, const std::string& url) {
+  WebKitWebResource* resource = webkit_web_view_get_main_resource(m_view);
+  WebKitURIResponse* response = resource != nullptr ? webkit_web_resource_get_response(resource) : nullptr;
+  if (response == nullptr) {
+    return;
+  }
+  std::multimap<std::string, std::string> headers;
+  if (SoupMessageHeaders* fields = webkit_uri_response_get_http_headers(response)) {
+    soup_message_headers_foreach(
+        fields,
+        [](const char* name, const char* value, gpointer data) {
+          static_cast<std::multimap<std::string, std::string>*>(data)->emplace(name, value);
+        },
+        &headers);
+  }
+  sink.OnWpeResponse(url, static_cast<int>(webkit_uri_response_get_status_code(response)), std::move(headers));
+}
+
 void CWpeView::OnLoadFailed(const std::string& url, const GError* error) {
   m_loadFailed = true;
-  if (const auto sink = m_sink.lock()) {
-    sink->OnWpeLoadFailed(url, MapLoadError(error), error != nullptr ? error->message : "failed");
+  if (std::exchange(m_linkLoad, false)) {
+    return;
   }
+  if (const auto sink = m_sink.lock()) {
+    FlushDeferredStart(*sink);
+  }
+  if (const auto sink = m_sink.lock()) {
+    const int32_t code = MapLoadError(error);
+    sink->OnWpeLoadFailed(url, code, ErrorName(code));
+  }
+}
+
+const char* CWpeView::ErrorName(int32_t code) {
+  static constexpr std::pair<int32_t, const char*> kNames[] = {
+      {kErrAborted, "ERR_ABORTED"},
+      {kErrFileNotFound, "ERR_FILE_NOT_FOUND"},
+      {kErrTimedOut, "ERR_TIMED_OUT"},
+      {kErrConnectionRefused, "ERR_CONNECTION_REFUSED"},
+      {kErrNameNotResolved, "ERR_NAME_NOT_RESOLVED"},
+      {kErrCertInvalid, "ERR_CERT_INVALID"},
+      {kErrDisallowedUrlScheme, "ERR_DISALLOWED_URL_SCHEME"},
+      {kErrTooManyRedirects, "ERR_TOO_MANY_REDIRECTS"},
+  };
+  for (const auto& [known, name] : kNames) {
+    if (known == code) {
+      return name;
+    }
+  }
+  return "ERR_FAILED";
 }
 
 int32_t CWpeView::MapLoadError(const GError* error) {

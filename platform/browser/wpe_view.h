@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -55,6 +56,8 @@ class CWpeView : public std::enable_shared_from_this<CWpeView> {
   // True for http and https URLs, about:blank, and file: URLs of a file
   // under one of the roots (no ".." segment, no host).
   static bool IsAllowedUrl(const std::string& url, const std::vector<std::string>& fileRoots);
+  // True for a URL of a scheme no loader of the engine knows.
+  static bool IsLinkScheme(const std::string& url);
 
   // Null when the engine is not started.
   static std::shared_ptr<CWpeView> Create(std::weak_ptr<IWpeViewSink> sink, const SConfig& config);
@@ -67,6 +70,10 @@ class CWpeView : public std::enable_shared_from_this<CWpeView> {
   void Resize(int32_t width, int32_t height);
   void SetFocus(bool focus);
   void RunScript(const std::string& code);
+  // Runs the script at the start of the main frame's next documents, before
+  // their own scripts, until cleared.
+  void AddDocumentStartScript(const std::string& code);
+  void ClearDocumentStartScripts();
   // Input in view coordinates; modifiers are the engine's (wpe_input_modifier).
   // Buttons: 1 left, 2 right, 3 middle. Axis 0 is vertical, 1 horizontal.
   void SendPointerMove(int32_t x, int32_t y, uint32_t modifiers);
@@ -75,8 +82,13 @@ class CWpeView : public std::enable_shared_from_this<CWpeView> {
   void SendKey(uint32_t keysym, bool pressed, uint32_t modifiers);
   // Sends a message to the page's main frame in the web process.
   void SendMessage(const std::string& name, const CListValue& arguments);
-  // The engine's number of the page, which names its main frame in messages.
-  uint64_t GetPageId() const { return m_pageId; }
+  // The engine's number of the page in its web process, which names its
+  // main frame in messages.
+  uint64_t GetPageId() const { return m_pageId.load(); }
+  void SetPageId(uint64_t pageId) { m_pageId.store(pageId); }
+  // The id of the web process that shows the page; 0 before its page exists
+  // and after the process ended.
+  int32_t GetProcessId() const { return m_processId.load(); }
   // Lets the navigation of the decision go on or stops it.
   void DecideNavigation(uint64_t decision, bool allow);
   // Drops the engine view; nothing is called on the sink afterwards.
@@ -100,19 +112,32 @@ class CWpeView : public std::enable_shared_from_this<CWpeView> {
   void OnLoadFailed(const std::string& url, const GError* error);
   bool OnDecidePolicy(WebKitPolicyDecision* decision, int type);
   void OnNewWindow(WebKitNavigationAction* action);
+  bool TakePendingLink(const std::string& url);
+  void OnResourceStarted(const std::string& url);
+  // Tells the load start held back while a link's frame was not known.
+  void FlushDeferredStart(IWpeViewSink& sink);
   static int32_t MapLoadError(const GError* error);
+  // The layer's name of a load error code ("ERR_CONNECTION_REFUSED").
+  static const char* ErrorName(int32_t code);
+  void ReportResponse(IWpeViewSink& sink, const std::string& url);
   // Runs the task on the engine loop while the engine view exists.
   void OnLoop(std::function<void(CWpeView&)> task);
 
   std::weak_ptr<IWpeViewSink> m_sink;
   SConfig m_config;
-  uint64_t m_pageId = 0;
+  std::atomic<uint64_t> m_pageId{0};
+  std::atomic<int32_t> m_processId{0};
 
   // Engine loop only.
   WebKitWebView* m_view = nullptr;
   wpe_view_backend_exportable_fdo* m_exportable = nullptr;
   void* m_link = nullptr;
   bool m_loadFailed = false;
+  // Links let go whose frame is not known yet, and whether the view's load
+  // now is one of them.
+  std::vector<std::string> m_pendingLinks;
+  bool m_linkLoad = false;
+  bool m_deferredStart = false;
   uint64_t m_nextDecision = 1;
   std::map<uint64_t, WebKitPolicyDecision*> m_decisions;
   int64_t m_lastCompleteUs = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,8 @@ class IWpeViewSink {
   virtual void OnWpeLoadStarted(const std::string& url) = 0;
   // The main frame shows the new document.
   virtual void OnWpeLoadCommitted(const std::string& url) = 0;
+  // The main resource's response: its status and header lines as received.
+  virtual void OnWpeResponse(const std::string& url, int status, std::multimap<std::string, std::string> headers) = 0;
   // The main frame's document loaded with the HTTP status (0 for pages of
   // no HTTP request such as about:blank).
   virtual void OnWpeLoadFinished(const std::string& url, int status) = 0;
@@ -30,7 +33,7 @@ class IWpeViewSink {
   // CWpeView::DecideNavigation with the decision's number.
   virtual void OnWpeNavigation(uint64_t decision, const std::string& url, bool isRedirect, bool userGesture) = 0;
   // A navigation to a URL that no page may load was refused.
-  virtual void OnWpeNavigationRefused(const std::string& url) = 0;
+  virtual void OnWpeNavigationRefused(const std::string& url, bool mainFrame) = 0;
   // The page's main frame sent a message (its frame named as
   // CWebMessageCodec::PageFrameIdentifier names it).
   virtual void OnWpeProcessMessage(const std::string& name, std::shared_ptr<CListValue> arguments) = 0;

@@ -12,20 +12,28 @@
 #include <emmintrin.h>
 #endif
 
+// The eight-lane vectors pass only between this file's own inline helpers,
+// so the ABI note for them outside AVX concerns no caller.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace platform::gpu {
 
 namespace {
 
-using TF32x4 = float __attribute__((vector_size(16)));
-using TI32x4 = int32_t __attribute__((vector_size(16)));
-using TU32x4 = uint32_t __attribute__((vector_size(16)));
+// Pixels a vector loop takes at once: eight lanes fill an AVX register and
+// make two of SSE2's; each lane rounds alike in either.
+constexpr int kLanes = 8;
+using TFloats = float __attribute__((vector_size(4 * kLanes)));
+using TInts = int32_t __attribute__((vector_size(4 * kLanes)));
+using TUints = uint32_t __attribute__((vector_size(4 * kLanes)));
+using TInt64s = int64_t __attribute__((vector_size(4 * kLanes)));
 
 constexpr float kBilinearScale = 1.0f / (255.0f * 65536.0f);
 
-// The coordinates of pixels i to i + 3 of the row, as the scalar form computes each.
-inline TF32x4 RowCoordinates(float start, float step, uint32_t i) {
-  const auto first = static_cast<float>(i);
-  const TF32x4 index = {first, static_cast<float>(i + 1), static_cast<float>(i + 2), static_cast<float>(i + 3)};
+// The coordinates of pixels i to i + kLanes - 1 of the row, as the scalar form computes each.
+inline TFloats RowCoordinates(float start, float step, uint32_t i) {
+  TFloats index;
+  for (int p = 0; p < kLanes; ++p) index[p] = static_cast<float>(i + static_cast<uint32_t>(p));
   return start + step * index;
 }
 
@@ -40,13 +48,13 @@ inline int32_t AtMostOne(float value) {
   return (bits <= 0x3f800000) & ((bits & 0x7fffffff) <= 0x7f800000) ? -1 : 0;
 }
 
-// ToUnorm8 of four components, step for step on their bits.
-inline TI32x4 Unorm8(TF32x4 value) {
-  const auto bits = reinterpret_cast<TI32x4>(value);
-  const TI32x4 between = (bits > 0) & (bits < 0x3f800000);
-  const TI32x4 above = (bits >= 0x3f800000) & (bits <= 0x7f800000);
-  const TF32x4 inside = reinterpret_cast<TF32x4>(bits & between);
-  const TI32x4 scaled = __builtin_convertvector(inside * 255.0f + 0.5f, TI32x4);
+// ToUnorm8 of each lane, step for step on its bits.
+inline TInts Unorm8(TFloats value) {
+  const auto bits = reinterpret_cast<TInts>(value);
+  const TInts between = (bits > 0) & (bits < 0x3f800000);
+  const TInts above = (bits >= 0x3f800000) & (bits <= 0x7f800000);
+  const TFloats inside = reinterpret_cast<TFloats>(bits & between);
+  const TInts scaled = __builtin_convertvector(inside * 255.0f + 0.5f, TInts);
   return (scaled & between) | (255 & above);
 }
 
@@ -62,57 +70,82 @@ struct STap {
 };
 
 #if defined(__SSE2__)
-// Pixels [0, count - count % 4) of a row on whole texels, four at a time
+// Whether every lane's texel coordinate (in 256ths) is a whole texel.
+inline bool WholeTexels(TInts coordinates) {
+  int32_t any = 0;
+  for (int p = 0; p < kLanes; ++p) any |= coordinates[p];
+  return (any & 255) == 0;
+}
+
+// Whether the lanes' columns are side by side, so that one load reads them all.
+inline bool Neighbours(TInts columns) {
+  TInts lane;
+  for (int p = 0; p < kLanes; ++p) lane[p] = p;
+  const auto apart = reinterpret_cast<TInt64s>(columns ^ (lane + columns[0]));
+  int64_t any = 0;
+  for (int p = 0; p < kLanes / 2; ++p) any |= apart[p];
+  return any == 0;
+}
+
+// Pixels [0, count - count % kLanes) of a row on whole texels, kLanes at a time
 // with a lane per pixel and a vector per channel; false when a tap of one
 // of them is off the texel centres (the bytes written are then to be
 // replaced). Every tap coordinate of the row must be finite and within the
 // range TexelCoordinate8 leaves unclamped, where it is the floor of the
 // scaled coordinate plus a half and the edge tests are plain comparisons.
 // Where no tap moves along u (kSharedColumn), all read the centre's column.
+// Where the processor has AVX2 this loop runs as a clone
+// in its three-operand forms: the same lane operations, with no fused
+// multiply-add, so every product and sum rounds as in the plain form.
 template <bool kSharedColumn>
-bool BlurWholeRow(const STap taps[5], float startU, float stepU, uint32_t count, int32_t width, uint8_t* out) {
+__attribute__((target_clones("avx2", "default"))) bool BlurWholeRow(const STap taps[5], float startU, float stepU,
+                                                                    uint32_t count, int32_t width, uint8_t* out) {
   const auto size = static_cast<float>(width);
-  TI32x4 fractions = {};
-  const auto columnsOf = [&](TF32x4 tapU) {
-    const TF32x4 value = (tapU * size * 256.0f - 128.0f) + 0.5f;
-    const TI32x4 truncated = __builtin_convertvector(value, TI32x4);
-    const TI32x4 tx = truncated + (value < __builtin_convertvector(truncated, TF32x4));
+  TInts fractions = {};
+  const auto columnsOf = [&](TFloats tapU) {
+    const TFloats value = (tapU * size * 256.0f - 128.0f) + 0.5f;
+    const TInts truncated = __builtin_convertvector(value, TInts);
+    const TInts tx = truncated + (value < __builtin_convertvector(truncated, TFloats));
     fractions |= tx;
-    TI32x4 column = tx >> 8;
-    column = column < 0 ? TI32x4{} : column;
-    return column > width - 1 ? TI32x4{} + (width - 1) : column;
+    TInts column = tx >> 8;
+    column = column < 0 ? TInts{} : column;
+    return column > width - 1 ? TInts{} + (width - 1) : column;
   };
-  for (uint32_t i = 0; i + 4 <= count; i += 4) {
-    const TF32x4 u = RowCoordinates(startU, stepU, i);
-    const TI32x4 shared = kSharedColumn ? columnsOf(u) : TI32x4{};
-    TF32x4 sums[4];
+  for (uint32_t i = 0; i + kLanes <= count; i += kLanes) {
+    const TFloats u = RowCoordinates(startU, stepU, i);
+    const TInts shared = kSharedColumn ? columnsOf(u) : TInts{};
+    TFloats sums[4];
 #pragma GCC unroll 5
     for (int t = 0; t < 5; ++t) {
       const STap& tap = taps[t];
-      const TF32x4 tapU = t == 0 ? u : tap.after ? u + tap.offsetU : u - tap.offsetU;
-      const TI32x4 column = kSharedColumn ? shared : columnsOf(tapU);
-      TI32x4 texels;
-      for (int p = 0; p < 4; ++p) {
-        int32_t texel;
-        std::memcpy(&texel, tap.row + static_cast<size_t>(column[p]) * 4, 4);
-        texels[p] = texel;
+      const TFloats tapU = t == 0 ? u : tap.after ? u + tap.offsetU : u - tap.offsetU;
+      const TInts column = kSharedColumn ? shared : columnsOf(tapU);
+      TInts texels;
+      if (Neighbours(column)) {
+        std::memcpy(&texels, tap.row + static_cast<size_t>(column[0]) * 4, sizeof(texels));
+      } else {
+        for (int p = 0; p < kLanes; ++p) {
+          int32_t texel;
+          std::memcpy(&texel, tap.row + static_cast<size_t>(column[p]) * 4, 4);
+          texels[p] = texel;
+        }
       }
       // Each channel times 65536 as an integer, exact as a float: the sampler's sum on a whole texel.
-      const TI32x4 channels[4] = {(texels << 16) & 0xff0000, (texels << 8) & 0xff0000, texels & 0xff0000,
-                                  (texels >> 8) & 0xff0000};
-      const TI32x4 inside = t == 0 ? TI32x4{} - 1 : (tap.after ? tapU <= 1.0f : tapU >= 0.0f) & tap.insideV;
+      const TInts channels[4] = {(texels << 16) & 0xff0000, (texels << 8) & 0xff0000, texels & 0xff0000,
+                                 (texels >> 8) & 0xff0000};
+      const TInts inside = t == 0 ? TInts{} - 1 : (tap.after ? tapU <= 1.0f : tapU >= 0.0f) & tap.insideV;
       for (int c = 0; c < 4; ++c) {
-        const TF32x4 weighed = __builtin_convertvector(channels[c], TF32x4) * kBilinearScale * tap.weight;
+        const TFloats weighed = __builtin_convertvector(channels[c], TFloats) * kBilinearScale * tap.weight;
         // A tap outside adds +0, which changes no byte (at most a zero's sign).
-        sums[c] = t == 0 ? weighed : sums[c] + reinterpret_cast<TF32x4>(reinterpret_cast<TI32x4>(weighed) & inside);
+        sums[c] = t == 0 ? weighed : sums[c] + reinterpret_cast<TFloats>(reinterpret_cast<TInts>(weighed) & inside);
       }
     }
-    const TU32x4 rgba = reinterpret_cast<TU32x4>(Unorm8(sums[0])) | (reinterpret_cast<TU32x4>(Unorm8(sums[1])) << 8) |
-                        (reinterpret_cast<TU32x4>(Unorm8(sums[2])) << 16) |
-                        (reinterpret_cast<TU32x4>(Unorm8(sums[3])) << 24);
+    const TUints rgba = reinterpret_cast<TUints>(Unorm8(sums[0])) | (reinterpret_cast<TUints>(Unorm8(sums[1])) << 8) |
+                        (reinterpret_cast<TUints>(Unorm8(sums[2])) << 16) |
+                        (reinterpret_cast<TUints>(Unorm8(sums[3])) << 24);
     std::memcpy(out + static_cast<size_t>(i) * 4, &rgba, sizeof(rgba));
   }
-  return ((fractions[0] | fractions[1] | fractions[2] | fractions[3]) & 255) == 0;
+  return WholeTexels(fractions);
 }
 
 // Whether every tap coordinate of the row is finite and within the range
@@ -175,12 +208,12 @@ void BlurRowToRgba8(float startU, float startV, float stepU, float stepV, uint32
   // +0 reads and tests the same).
   const bool wholeRow = image && !image->alphaOnly && sampler->GetFilter() == ETextureFilter::Bilinear &&
                         stepV == 0.0f && MakeTaps(*image, startV + stepV * 0.0f, blur, taps);
-  if (wholeRow && count >= 4) {
+  if (wholeRow && count >= kLanes) {
     const auto size = static_cast<float>(image->width);
     const bool sharedColumn = blur.offsets.x == 0.0f && blur.offsets.z == 0.0f;
     const auto whole = sharedColumn ? BlurWholeRow<true> : BlurWholeRow<false>;
     if (TapsInRange(taps, startU, stepU, count, size) && whole(taps, startU, stepU, count, image->width, rgba)) {
-      i = count - count % 4;
+      i = count - count % kLanes;
     }
   }
 #endif

@@ -12,10 +12,17 @@
 #include "platform/browser/frame.h"
 #include "platform/browser/request_context.h"
 #include "tests/browser/engine_harness.h"
+#include "tests/support/test_http_server.h"
 
 namespace {
 
 using platform::browser::CBrowserProcess;
+
+// The id of the web process that shows the browser's page, once it reported.
+int WebProcessOf(CEngineHarness& engine, const std::shared_ptr<platform::browser::CBrowser>& browser) {
+  engine.PumpUntil([&] { return browser->GetRendererPid() > 0; });
+  return browser->GetRendererPid();
+}
 
 TEST(BrowserEngineTest, SettingsReachTheFrameworkAndTheContextIsReadyAtOnce) {
   CEngineHarness engine;
@@ -25,7 +32,7 @@ TEST(BrowserEngineTest, SettingsReachTheFrameworkAndTheContextIsReadyAtOnce) {
   EXPECT_TRUE(settings.externalMessagePump);
   EXPECT_TRUE(settings.windowlessRenderingEnabled);
   EXPECT_FALSE(settings.multiThreadedMessageLoop);
-  EXPECT_EQ(settings.browserSubprocessPath, HelperPath());
+  EXPECT_EQ(settings.webExtensionDirectory, WebExtensionDirectory());
   EXPECT_EQ(settings.rootCachePath, "/nonexistent-cache/cef/");
   EXPECT_EQ(settings.cachePath, "") << "without persisted cookies the profile lives in memory";
   EXPECT_EQ(settings.logFile, "TanduCEF.log");
@@ -44,7 +51,7 @@ TEST(BrowserEngineTest, SettingsReachTheFrameworkAndTheContextIsReadyAtOnce) {
 }
 
 TEST(BrowserEngineTest, PersistedCookiesUseTheCacheRootAsProfile) {
-  CEngineHarness engine(HelperPath(), 1);
+  CEngineHarness engine(WebExtensionDirectory(), 1);
   EXPECT_EQ(CBrowserProcess::GetSettings().cachePath, "/nonexistent-cache/cef/");
   EXPECT_EQ(CBrowserProcess::GetSettings().persistSessionCookies, 1);
 }
@@ -68,19 +75,23 @@ TEST(BrowserEngineTest, BrowserSettingsFollowTheRequest) {
   }
 }
 
-TEST(BrowserEngineTest, MissingHelperRefusesTheBrowser) {
+// The bridge comes with the web-process extension: without its folder pages
+// still show, but they find no engine object.
+TEST(BrowserEngineTest, WithoutTheExtensionFolderPagesShowWithoutTheBridge) {
+  CTestHttpServer server;
   CRecordingListener listener;
-  CEngineHarness engine("/nonexistent/TanduCEFHelper");
-  TanduRodado::CEFEngine::SCEFBrowserParams params;
-  engine.Engine()->CreateBrowser(params, "about:blank", &listener);
-  EXPECT_EQ(engine.Engine()->GetClientCount(), 0u);
-  EXPECT_TRUE(CBrowserProcess::GetBrowsers().empty());
-  engine.Engine()->DoMessageLoopWork();
-  engine.Engine()->DoMessageLoopWork();
-  EXPECT_TRUE(listener.Events().empty());
+  CEngineHarness engine("/nonexistent/web-extension");
+  const std::string page = HtmlPageUrl(
+      server,
+      "<html><body bgcolor='#204060'><script>document.title = 'bridge ' + typeof engine;</script></body></html>");
+  ASSERT_TRUE(engine.OpenBrowser(listener, page, 20, 10));
+  ASSERT_TRUE(engine.PumpUntil([&] { return listener.Has("title bridge"); }));
+  EXPECT_EQ(listener.LastTitle(), "bridge undefined");
+  EXPECT_TRUE(engine.PumpUntil([&] { return listener.LastPaintPixel() == 0xFF204060u; }));
+  EXPECT_FALSE(listener.Has("bindings"));
 }
 
-TEST(BrowserEngineTest, ClosedClientIsDroppedAndItsHelperReaped) {
+TEST(BrowserEngineTest, ClosedClientIsDroppedAndItsWebProcessEnds) {
   CRecordingListener closedByPage;
   CRecordingListener closedByView;
   CEngineHarness engine;
@@ -88,21 +99,23 @@ TEST(BrowserEngineTest, ClosedClientIsDroppedAndItsHelperReaped) {
   const auto first = engine.LastBrowser();
   ASSERT_TRUE(engine.OpenBrowser(closedByView, "about:blank"));
   const auto second = engine.LastBrowser();
-  const int firstPid = first->GetRendererPid();
-  const int secondPid = second->GetRendererPid();
+  const int firstPid = WebProcessOf(engine, first);
+  const int secondPid = WebProcessOf(engine, second);
+  ASSERT_GT(firstPid, 0);
+  ASSERT_GT(secondPid, 0);
   EXPECT_EQ(engine.Engine()->GetClientCount(), 2u);
 
   first->GetHost()->CloseBrowser(true);
   ASSERT_TRUE(engine.PumpUntil([&] { return engine.Engine()->GetClientCount() == 1; }));
   EXPECT_EQ(closedByPage.Count("closed"), 1u) << "a browser closed from its side tells the view once";
-  EXPECT_TRUE(IsReaped(firstPid));
+  EXPECT_TRUE(engine.PumpUntil([&] { return IsReaped(firstPid); })) << "the closed browser's web process ends";
 
   const int flushes = platform::browser::CCookieManager::GetGlobalManager()->FlushCount();
   closedByView.Client()->Close();
   EXPECT_EQ(platform::browser::CCookieManager::GetGlobalManager()->FlushCount(), flushes + 1);
   ASSERT_TRUE(engine.PumpUntil([&] { return engine.Engine()->GetClientCount() == 0; }));
   EXPECT_FALSE(closedByView.Has("closed")) << "after Close the view hears nothing more";
-  EXPECT_TRUE(IsReaped(secondPid));
+  EXPECT_TRUE(engine.PumpUntil([&] { return IsReaped(secondPid); }));
   EXPECT_EQ(engine.NewThreadViolations(), 0);
 }
 
@@ -110,25 +123,27 @@ TEST(BrowserEngineTest, CloseFromAnotherThreadClosesOnTheMainThread) {
   CRecordingListener listener;
   CEngineHarness engine;
   ASSERT_TRUE(engine.OpenBrowser(listener, "about:blank"));
-  const int pid = engine.LastBrowser()->GetRendererPid();
+  const int pid = WebProcessOf(engine, engine.LastBrowser());
+  ASSERT_GT(pid, 0);
   auto* client = listener.Client();
   std::thread other([client] { client->Close(); });
   other.join();
   ASSERT_TRUE(engine.PumpUntil([&] { return engine.Engine()->GetClientCount() == 0; }));
-  EXPECT_TRUE(IsReaped(pid));
+  EXPECT_TRUE(engine.PumpUntil([&] { return IsReaped(pid); }));
   EXPECT_EQ(engine.NewThreadViolations(), 0);
 }
 
-TEST(BrowserEngineTest, KilledHelperNeverCrashesTheClient) {
+TEST(BrowserEngineTest, KilledWebProcessNeverCrashesTheClient) {
   CRecordingListener listener;
   CEngineHarness engine;
   ASSERT_TRUE(engine.OpenBrowser(listener, "about:blank"));
   ASSERT_TRUE(engine.PumpUntil([&] { return listener.Has("loading stopped"); }));
   const auto browser = engine.LastBrowser();
-  const int pid = browser->GetRendererPid();
+  const int pid = WebProcessOf(engine, browser);
+  ASSERT_GT(pid, 0);
   browser->KillRenderer();
   ASSERT_TRUE(engine.PumpUntil([&] { return !browser->IsRendererAlive(); }));
-  EXPECT_TRUE(IsReaped(pid));
+  EXPECT_TRUE(engine.PumpUntil([&] { return IsReaped(pid); }));
   auto* client = listener.Client();
   client->ExecuteJavaScript("document.title = 'nobody runs this';");
   client->LoadURL("about:blank");
@@ -157,21 +172,22 @@ TEST(BrowserEngineTest, CallbacksAboutAnotherBrowserAreIgnored) {
   EXPECT_TRUE(clientA->HasBrowser());
 }
 
-TEST(BrowserEngineTest, ShutdownForcesBrowsersNobodyClosesAndReapsEveryHelper) {
+TEST(BrowserEngineTest, ShutdownForcesBrowsersNobodyClosesAndEndsEveryWebProcess) {
   std::vector<int> pids;
   CRecordingListener first;
   CRecordingListener second;
   {
     CEngineHarness engine;
     ASSERT_TRUE(engine.OpenBrowser(first, "about:blank"));
-    pids.push_back(engine.LastBrowser()->GetRendererPid());
+    pids.push_back(WebProcessOf(engine, engine.LastBrowser()));
     ASSERT_TRUE(engine.OpenBrowser(second, "about:blank"));
-    pids.push_back(engine.LastBrowser()->GetRendererPid());
+    pids.push_back(WebProcessOf(engine, engine.LastBrowser()));
     engine.ShutdownLeavingBrowsersOpen();
     EXPECT_TRUE(CBrowserProcess::GetBrowsers().empty());
   }
   for (const int pid : pids) {
-    EXPECT_TRUE(IsReaped(pid)) << pid;
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(WaitUntilReaped(pid)) << pid;
   }
 }
 

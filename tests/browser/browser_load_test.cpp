@@ -46,9 +46,9 @@ TEST_F(BrowserLoadTest, LoadEventsComeInOrderWithTheRealStatus) {
   ASSERT_TRUE(m_engine.OpenBrowser(m_listener, url));
   ASSERT_TRUE(WaitFor("loading stopped"));
   ASSERT_TRUE(WaitFor("paint"));
-  const std::vector<std::string> expected = {
-      "created", "loading started", "start " + url, "finished main 404 " + url, "loading stopped", "paint 64x48"};
-  EXPECT_EQ(Only({"created", "loading", "start", "finished", "failed", "paint"}), expected);
+  const std::vector<std::string> expected = {"created", "loading started", "start " + url, "finished main 404 " + url,
+                                             "loading stopped"};
+  EXPECT_EQ(Only({"created", "loading", "start", "finished", "failed"}), expected);
 }
 
 TEST_F(BrowserLoadTest, RefusedConnectionGivesTheMappedError) {
@@ -56,8 +56,8 @@ TEST_F(BrowserLoadTest, RefusedConnectionGivesTheMappedError) {
   ASSERT_TRUE(m_engine.OpenBrowser(m_listener, url));
   ASSERT_TRUE(WaitFor("loading stopped"));
   EXPECT_EQ(Only({"loading", "start", "finished", "failed"}),
-            (std::vector<std::string>{"loading started", "failed main -102 ERR_CONNECTION_REFUSED " + url,
-                                      "loading stopped"}));
+            (std::vector<std::string>{"loading started", "start " + url,
+                                      "failed main -102 ERR_CONNECTION_REFUSED " + url, "loading stopped"}));
 }
 
 TEST_F(BrowserLoadTest, RedirectPassesTheNavigationCheckForEachHop) {
@@ -70,7 +70,8 @@ TEST_F(BrowserLoadTest, RedirectPassesTheNavigationCheckForEachHop) {
   ASSERT_TRUE(WaitFor("finished main 200 " + target));
   EXPECT_EQ(Only({"navigate", "start", "finished"}),
             (std::vector<std::string>{"start about:blank", "finished main 200 about:blank", "navigate " + start,
-                                      "navigate " + target, "start " + target, "finished main 200 " + target}));
+                                      "start " + start, "navigate " + target, "finished main 200 " + target}))
+      << "the load starts at the asked address; its redirect is asked about before it goes on";
 }
 
 TEST_F(BrowserLoadTest, VetoedNavigationIsHiddenWhileIntercepting) {
@@ -113,18 +114,20 @@ TEST_F(BrowserLoadTest, CookiesAreCapturedReadBackSentAndDeleted) {
   client->Reload(false);
   ASSERT_TRUE(m_engine.PumpUntil([&] { return m_listener.LastTitle() == "lang=fr"; }));
   ASSERT_TRUE(client->DeleteCookies(base, ""));
+  const size_t loads = m_listener.Count("finished main 200");
   client->Reload(true);
-  ASSERT_TRUE(m_engine.PumpUntil([&] { return m_listener.Count("title ") == 3; }));
-  EXPECT_EQ(m_listener.LastTitle(), "");
+  ASSERT_TRUE(m_engine.PumpUntil([&] { return m_listener.Count("finished main 200") == loads + 1; }));
+  EXPECT_EQ(m_listener.LastTitle(), "") << "no cookie is left to send";
 }
 
-TEST_F(BrowserLoadTest, SubFrameLoadsEndButNeverStart) {
-  const std::string sub = Page("<html><body>sub</body></html>");
+// A page's sub-frames load with it; only its main frame's load is told.
+TEST_F(BrowserLoadTest, SubFrameLoadsAreNotToldApart) {
+  const std::string sub = Page("<html><body><script>parent.document.title = 'sub loaded';</script></body></html>");
   const std::string main = Page("<html><body><iframe src=\"" + sub + "\"></iframe></body></html>");
   ASSERT_TRUE(m_engine.OpenBrowser(m_listener, main));
-  ASSERT_TRUE(WaitFor("finished sub 200"));
-  EXPECT_EQ(Only({"start", "finished"}),
-            (std::vector<std::string>{"start " + main, "finished main 200 " + main, "finished sub 200 " + sub}));
+  ASSERT_TRUE(WaitFor("loading stopped"));
+  ASSERT_TRUE(WaitFor("title sub loaded"));
+  EXPECT_EQ(Only({"start", "finished"}), (std::vector<std::string>{"start " + main, "finished main 200 " + main}));
 }
 
 TEST_F(BrowserLoadTest, PopupsAskTheViewAndOpenOnlyWhenItAgrees) {

@@ -1,7 +1,9 @@
 #include "tests/browser/engine_harness.h"
 
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -20,7 +23,7 @@
 #include "platform/browser/browser_process.h"
 #include "tests/support/test_http_server.h"
 
-std::string HelperPath() { return TND_HELPER_PATH; }
+std::string WebExtensionDirectory() { return TND_WEB_EXTENSION_DIR; }
 
 std::string UrlEncode(const std::string& text) {
   static const char kHex[] = "0123456789ABCDEF";
@@ -70,10 +73,47 @@ bool IsReaped(int pid) {
   return pid > 0 && ::waitpid(pid, &status, WNOHANG) == -1 && errno == ECHILD;
 }
 
-CEngineHarness::CEngineHarness(const std::string& helperPath, int32_t persistSessionCookies)
+bool WaitUntilReaped(int pid, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  const int handle = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  while (!IsReaped(pid) && std::chrono::steady_clock::now() < deadline) {
+    // Readable once the process has ended; its reaping follows at once.
+    pollfd ended{handle, POLLIN, 0};
+    ::poll(handle >= 0 ? &ended : nullptr, handle >= 0 ? 1 : 0, 10);
+  }
+  if (handle >= 0) {
+    ::close(handle);
+  }
+  return IsReaped(pid);
+}
+
+std::vector<int> WebProcesses() {
+  std::vector<int> found;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string pid, name, state;
+    long parent = 0;
+    if (stat >> pid >> name >> state >> parent && parent == ::getpid() && name == "(WPEWebProcess)" && state != "Z") {
+      found.push_back(std::stoi(pid));
+    }
+  }
+  return found;
+}
+
+bool WaitUntilNoWebProcess(int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  std::vector<int> running = WebProcesses();
+  while (!running.empty() && std::chrono::steady_clock::now() < deadline) {
+    WaitUntilReaped(running.front(), 100);
+    running = WebProcesses();
+  }
+  return running.empty();
+}
+
+CEngineHarness::CEngineHarness(const std::string& webExtensionDirectory, int32_t persistSessionCookies)
     : m_violationsAtStart(platform::browser::CBrowserProcess::ThreadViolations()) {
   TanduRodado::CEFEngine::SCEFEngineSettings settings;
-  settings.helperProgramPath = helperPath;
+  settings.webExtensionDirectory = webExtensionDirectory;
   settings.cacheRoot = "/nonexistent-cache/cef/";
   settings.logFile = "TanduCEF.log";
   settings.logSeverity = 4;

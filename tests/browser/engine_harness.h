@@ -20,8 +20,8 @@ class CBrowser;
 
 class CTestHttpServer;
 
-// The built helper program.
-std::string HelperPath();
+// The folder of the built web-process extension (the helper's page bridge).
+std::string WebExtensionDirectory();
 std::string UrlEncode(const std::string& text);
 // The URL at which the server serves the HTML text; another host than the
 // loopback address makes the page of another origin.
@@ -32,12 +32,21 @@ std::string ReadTestPage(const std::string& name);
 uint16_t ClosedLoopbackPort();
 // True when the process has ended and been reaped (no zombie is left).
 bool IsReaped(int pid);
+// Waits until the process ended and was reaped; false when it still runs at
+// the limit.
+bool WaitUntilReaped(int pid, int timeoutMs = 10000);
+// The web engine's web processes of this program that still run.
+std::vector<int> WebProcesses();
+// Waits until no web process of this program runs.
+bool WaitUntilNoWebProcess(int timeoutMs = 10000);
 
-// The real browser engine over the stand-in with the built helper, as the
-// web view service would make it, stepped by the test on its own thread.
+// The real browser engine on the web engine with the built web-process
+// extension, as the web view service would make it, stepped by the test on
+// its own thread.
 class CEngineHarness : public TanduRodado::CEFEngine::ITanduCEFEngineListener {
  public:
-  explicit CEngineHarness(const std::string& helperPath = HelperPath(), int32_t persistSessionCookies = 0);
+  explicit CEngineHarness(const std::string& webExtensionDirectory = WebExtensionDirectory(),
+                          int32_t persistSessionCookies = 0);
   ~CEngineHarness() override;
 
   void OnEngineReady() override { m_ready = true; }
@@ -50,7 +59,7 @@ class CEngineHarness : public TanduRodado::CEFEngine::ITanduCEFEngineListener {
                    bool contextMenuEnabled = false, bool transparent = false);
   // Steps the engine until `done` holds, waiting for work between steps.
   bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000);
-  // The stand-in's browser of the listener's client (the last one made).
+  // The layer's browser of the listener's client (the last one made).
   std::shared_ptr<platform::browser::CBrowser> LastBrowser() const;
   // Thread violations counted since the harness was made.
   int NewThreadViolations() const;

@@ -120,16 +120,20 @@ TEST_F(JavascriptBridgeTest, EventsReachThePageFromAnyThread) {
   ASSERT_TRUE(WaitForTitle("event fromOtherThread"));
 }
 
-TEST_F(JavascriptBridgeTest, SubFrameCallsAreDropped) {
+// Only main frames get the bridge: a sub-frame of the page finds no engine.
+TEST_F(JavascriptBridgeTest, SubFramesHaveNoBridge) {
   const std::string sub = Page(ReadTestPage("subframe.html"));
   const std::string html = ReadTestPage("bridge.html");
-  const std::string withFrame = html.substr(0, html.find("</body>")) + "<iframe src=\"" + sub + "\"></iframe>" +
-                                html.substr(html.find("</body>"));
+  const std::string withFrame = html.substr(0, html.find("</body>")) +
+                                "<script>window.addEventListener('message', function (e) { document.title = e.data; "
+                                "});</script><iframe src=\"" +
+                                sub + "\"></iframe>" + html.substr(html.find("</body>"));
   OpenBridgePage(Page(withFrame));
-  ASSERT_TRUE(m_engine.PumpUntil([&] { return m_listener.Has("bindings sub " + sub); }));
+  ASSERT_TRUE(WaitForTitle("sub bridge undefined"));
+  EXPECT_EQ(m_listener.Count("bindings"), 1u);
   m_listener.Client()->ExecuteJavaScript("callNative('echo', 10, 'main');");
   ASSERT_TRUE(WaitForTitle("10:main"));
-  EXPECT_EQ(m_calls, 1) << "the sub-frame's call 9 got no answer";
+  EXPECT_EQ(m_calls, 1);
 }
 
 TEST_F(JavascriptBridgeTest, PageOfAnotherOriginCannotCall) {
@@ -146,49 +150,35 @@ TEST_F(JavascriptBridgeTest, PageOfAnotherOriginCannotCall) {
   ASSERT_TRUE(WaitForTitle("4:allowed"));
 }
 
-TEST_F(JavascriptBridgeTest, ScriptErrorsGoToTheConsoleAndLaterScriptsStillRun) {
+TEST_F(JavascriptBridgeTest, ScriptErrorsLeaveLaterScriptsRunning) {
   OpenBridgePage(Page(ReadTestPage("bridge.html")));
   m_listener.Client()->ExecuteJavaScript("this is not script");
-  m_listener.Client()->ExecuteJavaScript("console.log('still', 1); callNative('echo', 2, 'running');");
+  m_listener.Client()->ExecuteJavaScript("throw new Error('thrown');");
+  m_listener.Client()->ExecuteJavaScript("callNative('echo', 2, 'running');");
   ASSERT_TRUE(WaitForTitle("2:running"));
-  const auto lines = m_engine.LastBrowser()->GetConsoleLines();
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].compare(0, 18, "error: SyntaxError"), 0) << lines[0];
-  EXPECT_EQ(lines[1], "still 1");
 }
 
-// A page floods while the UI thread (this one) takes nothing: the frames
-// past the bound are dropped and logged, none is lost unaccounted for, and
-// the page goes on once the UI thread is back.
-TEST_F(JavascriptBridgeTest, AFloodFromThePageIsBoundedAndThePageGoesOn) {
-  using platform::browser::CRendererBacklog;
-  constexpr size_t kLines = 20000;
+// A page floods the client with calls: every one is answered in order, and
+// the page's later calls still are.
+TEST_F(JavascriptBridgeTest, AFloodOfPageCallsIsAnsweredAndThePageGoesOn) {
+  constexpr int kCalls = 2000;
   OpenBridgePage(Page(ReadTestPage("bridge.html")));
-  const auto browser = m_engine.LastBrowser();
-  const CRendererBacklog& backlog = browser->GetRendererBacklog();
-  testing::internal::CaptureStderr();
   m_listener.Client()->ExecuteJavaScript(
-      ("for (var i = 0; i < " + std::to_string(kLines) + "; i++) console.log('line', i);").c_str());
-  ASSERT_TRUE(m_engine.PumpUntil([&] { return backlog.Frames() > 0 || !browser->GetConsoleLines().empty(); }));
-  const size_t taken = browser->GetConsoleLines().size();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (taken + backlog.Frames() + backlog.DroppedTotal() < kLines && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::yield();
-  }
-  EXPECT_EQ(taken + backlog.Frames() + backlog.DroppedTotal(), kLines);
-  EXPECT_EQ(backlog.Frames(), CRendererBacklog::kMaxFrames);
-  const uint64_t dropped = backlog.DroppedTotal();
-  EXPECT_GT(dropped, 0u);
-
+      ("answers = []; for (var i = 0; i < " + std::to_string(kCalls) + "; i++) callNative('echo', i, 'x');").c_str());
+  ASSERT_TRUE(m_engine.PumpUntil([&] { return m_calls == kCalls; }, 30000)) << m_calls;
+  m_listener.Client()->ExecuteJavaScript(
+      ("var check = setInterval(function () {"
+       "  if (answers.length < " +
+       std::to_string(kCalls) +
+       ") return;"
+       "  clearInterval(check);"
+       "  document.title = answers.length + ' ' + answers.every(function (a, i) { return a === i + ':x'; });"
+       "  answers = [];"
+       "}, 10);")
+          .c_str());
+  ASSERT_TRUE(WaitForTitle(std::to_string(kCalls) + " true"));
   m_listener.Client()->ExecuteJavaScript("callNative('echo', 5, 'after');");
   ASSERT_TRUE(WaitForTitle("5:after"));
-  const std::string log = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(browser->GetConsoleLines().size(), kLines - dropped);
-  EXPECT_EQ(backlog.Frames(), 0u);
-  EXPECT_NE(log.find("[CRendererBacklog::Admit] browser " + std::to_string(browser->GetIdentifier()) + ": 1024 frames"),
-            std::string::npos)
-      << log;
-  EXPECT_NE(log.find(std::to_string(dropped) + " frames from the renderer were dropped"), std::string::npos) << log;
 }
 
 TEST_F(JavascriptBridgeTest, MessagesFromElsewhereAreLeftAlone) {

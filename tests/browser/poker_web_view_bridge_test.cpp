@@ -129,11 +129,9 @@ TEST_P(PokerWebViewInjectionTest, InjectsOncePerMainFrameLoadAtTheConfiguredTime
   const SInjectionCase& c = GetParam();
   std::string page = ReadTestPage("web_view_functions.html");
   page.replace(page.find("</body>"), 7, "<iframe src=\"" + m_server.Url("/html?html=sub") + "\"></iframe></body>");
+  // The main frame's load, which the view waits for, ends after its sub-frame's.
   const auto view = OpenView(Page(page), c.definition);
   ASSERT_TRUE(PassUntilTitle(c.title)) << c.what;
-  EXPECT_TRUE(PassUntil([&] {
-    return m_events.Has(std::string(tndpokerlib::kWebViewFinishLoading) + " " + m_server.Url("/html?html=sub"));
-  }));
   RunInPage("document.title = 'settled';");
   ASSERT_TRUE(PassUntilTitle("settled"));
   EXPECT_EQ(view->m_mainFrameBindings.load(), c.bindings) << c.what;

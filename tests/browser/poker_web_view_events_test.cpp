@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "browser/cef_browser_params.h"
@@ -114,7 +115,9 @@ TEST_F(PokerWebViewEventsTest, ListedUrlsGoToTheSystemBrowserOnlyWhenTheyAreWebA
             external + "&popup=1'); document.title = 'asked';");
   ASSERT_TRUE(PassUntilEvent(Event(tndpokerlib::kWebViewTitleChanged, "asked")));
   ASSERT_TRUE(PassUntil([&] { return Opened().size() == 2; }));
-  EXPECT_EQ(Opened(), (std::vector<std::string>{external, external + "&popup=1"}));
+  std::vector<std::string> opened = Opened();
+  std::sort(opened.begin(), opened.end());
+  EXPECT_EQ(opened, (std::vector<std::string>{external, external + "&popup=1"}));
   EXPECT_FALSE(m_events.Has(Event(tndpokerlib::kWebViewFinishLoading, external)));
   EXPECT_FALSE(m_events.Has(Event(tndpokerlib::kWebViewNavigateTo, external)));
   const std::vector<std::string> log = Browser()->GetLog();

@@ -71,10 +71,9 @@ TEST_F(PokerWebViewRenderTest, AResizeRecreatesTheTextureOnceAndLaterPaintsReuse
   const auto resized = view->GetViewTexture();
   EXPECT_EQ(textures.size(), 2u);
   Browser()->Invalidate(platform::browser::EPaintElementType::kView);
-  const uint64_t presented = Frame().count;
-  ASSERT_TRUE(PassUntil([&] { return Frame().count > presented + 3; }));
+  // The engine draws the page at the new size a few frames later.
+  ASSERT_TRUE(PassUntil([&] { return PixelAt(Frame(), 99, 39) == kPageColour; }));
   EXPECT_EQ(view->GetViewTexture(), resized);
-  EXPECT_EQ(PixelAt(Frame(), 99, 39), kPageColour);
 }
 
 TEST_F(PokerWebViewRenderTest, APopupIsDrawnAtItsRectangleAndHidingItKeepsItsTexture) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "browser/cef_engine_settings.h"
@@ -36,19 +37,12 @@ class CCountingEngineView : public tndpokerlib::ITanduWebViewServiceEngineView {
 
 class WebViewServiceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // The service finds the helper in the working directory (the test's own
-    // application folder), as the client finds it beside its program.
-    m_helperLink = std::filesystem::current_path() / "TanduCEFHelper";
-    std::filesystem::create_symlink(HelperPath(), m_helperLink);
-    m_violationsAtStart = CBrowserProcess::ThreadViolations();
-  }
+  void SetUp() override { m_violationsAtStart = CBrowserProcess::ThreadViolations(); }
 
   void TearDown() override {
     if (m_service != nullptr) {
       m_service->Stop();
     }
-    std::filesystem::remove(m_helperLink);
     EXPECT_EQ(CBrowserProcess::ThreadViolations(), m_violationsAtStart);
   }
 
@@ -73,7 +67,6 @@ class WebViewServiceTest : public ::testing::Test {
 
   TanduRodado::CEFEngine::SCEFBrowserParams m_params;
   CTanduWebViewService* m_service = CTanduWebViewService::Instance();
-  std::filesystem::path m_helperLink;
   int m_violationsAtStart = 0;
 };
 
@@ -100,7 +93,6 @@ TEST_F(WebViewServiceTest, FillsTheEngineSettingsFromTheWorkingDirectory) {
   TanduRodado::CEFEngine::SCEFEngineSettings settings;
   m_service->FillEngineSettings(settings);
   const std::string folder = std::filesystem::current_path().string() + "/";
-  EXPECT_EQ(settings.helperProgramPath, folder + "TanduCEFHelper");
   EXPECT_EQ(settings.resourcesDirectory, folder);
   EXPECT_EQ(settings.localesDirectory, folder + "locales/");
   std::string cacheRoot = CTndPathResolver::GetInstance()->GetCacheRoot();
@@ -113,6 +105,21 @@ TEST_F(WebViewServiceTest, FillsTheEngineSettingsFromTheWorkingDirectory) {
   EXPECT_EQ(settings.userAgent, "");
   EXPECT_EQ(settings.persistSessionCookies, 0);
   EXPECT_EQ(settings.remoteDebuggingPort, 0);
+  // The extension is the one beside the test program, whatever the working directory.
+  EXPECT_EQ(std::filesystem::path(settings.webExtensionDirectory.c_str()),
+            std::filesystem::path(TND_WEB_EXTENSION_DIR));
+  cacheRoot.pop_back();
+  std::string appRoot = CTndPathResolver::GetInstance()->GetAppRoot();
+  if (!appRoot.empty() && appRoot.back() == '/') {
+    appRoot.pop_back();
+  }
+  std::vector<std::string> roots;
+  for (const std::string& root : {appRoot, cacheRoot}) {
+    if (!root.empty()) {
+      roots.push_back(root);
+    }
+  }
+  EXPECT_EQ(settings.fileRoots, roots) << "the asset set's folders, and no other";
 }
 
 TEST_F(WebViewServiceTest, ViewDestroyedBeforeTheNextPassGetsNoBrowser) {
@@ -132,11 +139,10 @@ TEST_F(WebViewServiceTest, ViewDestroyedBeforeItsBrowserArrivesIsNeverCalledAndT
   Frame();
   const auto browsers = CBrowserProcess::GetBrowsers();
   ASSERT_EQ(browsers.size(), 1u) << "the browser is on its way";
-  const int pid = browsers.front()->GetRendererPid();
   view.reset();
   ASSERT_TRUE(FramesUntil([] { return CBrowserProcess::GetBrowsers().empty(); }))
       << "nobody is left to close it, so it closes itself";
-  EXPECT_TRUE(IsReaped(pid));
+  EXPECT_TRUE(WaitUntilNoWebProcess()) << "its web process ends with it";
 }
 
 TEST_F(WebViewServiceTest, TasksRunOnlyWhileTheirOwnerLivesAndTasksOfTasksRunInTheSamePass) {
@@ -179,13 +185,17 @@ TEST_F(WebViewServiceTest, EngineViewsAreCalledOncePerPassInOrder) {
   EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "b"}));
 }
 
-TEST_F(WebViewServiceTest, StopWithQueuedClosesReturnsAndLeavesNoHelperBehind) {
+TEST_F(WebViewServiceTest, StopWithQueuedClosesReturnsAndLeavesNoWebProcessBehind) {
   ASSERT_TRUE(m_service->Start());
   auto first = std::make_shared<CTestView>();
   auto second = std::make_shared<CTestView>();
   ASSERT_TRUE(m_service->CreateBrowserForView(m_params, "about:blank", first));
   ASSERT_TRUE(m_service->CreateBrowserForView(m_params, "about:blank", second));
   ASSERT_TRUE(FramesUntil([&] { return first->Client() != nullptr && second->Client() != nullptr; }));
+  ASSERT_TRUE(FramesUntil([] {
+    const auto browsers = CBrowserProcess::GetBrowsers();
+    return std::all_of(browsers.begin(), browsers.end(), [](const auto& b) { return b->GetRendererPid() > 0; });
+  }));
   std::vector<int> pids;
   for (const auto& browser : CBrowserProcess::GetBrowsers()) {
     pids.push_back(browser->GetRendererPid());
@@ -200,7 +210,7 @@ TEST_F(WebViewServiceTest, StopWithQueuedClosesReturnsAndLeavesNoHelperBehind) {
             std::chrono::milliseconds(TanduRodado::CEFEngine::CTanduCEFEngineImpl::kShutdownLimitMs))
       << "queued closes are carried out, not waited out";
   for (const int pid : pids) {
-    EXPECT_TRUE(IsReaped(pid)) << pid;
+    EXPECT_TRUE(WaitUntilReaped(pid)) << pid;
   }
   EXPECT_FALSE(first->Has("closed"));
 }

@@ -88,8 +88,8 @@ class CWebViewEvents {
 };
 
 // The engine up over the headless window system with its main window and
-// stage, the web view service started over the stand-in with the built
-// helper, a loopback HTTP server for pages, the fake client services and a
+// stage, the web view service started on the web engine with the built
+// extension, a loopback HTTP server for pages, the fake client services and a
 // recorded system browser. The test thread is the main thread: Pass runs
 // one main-loop pass (queued window events, then "next_frame", which pumps
 // the browser).
@@ -106,9 +106,6 @@ class CWebViewWindowTest : public nativetest::CNativeEngineTest {
     }();
     (void)programsRegistered;
     ASSERT_TRUE(m_server.IsRunning());
-    m_helperLink = std::filesystem::current_path() / "TanduCEFHelper";
-    std::filesystem::remove(m_helperLink);
-    std::filesystem::create_symlink(HelperPath(), m_helperLink);
     platform::system::UseUrlOpenerForTests([this](const std::string& url) {
       const std::lock_guard<std::mutex> hold(m_openedLock);
       m_opened.push_back(url);
@@ -141,7 +138,6 @@ class CWebViewWindowTest : public nativetest::CNativeEngineTest {
     tndpokerlib::TndSetWebViewServiceContainer(nullptr);
     platform::system::UseUrlOpenerForTests({});
     nativetest::CNativeEngineTest::TearDown();
-    std::filesystem::remove(m_helperLink);
   }
 
   // A view on the stage at (x, y) of the size, made from the definition.
@@ -218,7 +214,6 @@ class CWebViewWindowTest : public nativetest::CNativeEngineTest {
   libvint::CStage* m_stage = nullptr;
   tndpokerlib::CTanduWebViewService* m_service = nullptr;
   std::vector<std::shared_ptr<libvint::CDisplayObject>> m_views;
-  std::filesystem::path m_helperLink;
   std::mutex m_openedLock;
   std::vector<std::string> m_opened;
   int m_violationsAtStart = 0;

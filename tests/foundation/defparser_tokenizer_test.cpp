@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/foundation/defparser_test_util.h"
 
@@ -103,6 +105,26 @@ TEST(DefTokenizerTest, DecodesStringEscapes) {
       {"\"\"", "\"\""},
   });
   EXPECT_EQ(ParseText("\"x\\0y\""), std::string("\"x\0y\"", 5));
+}
+
+// Plain string bytes are scanned sixteen at a time: an escape, a line feed or
+// the closing quote at any offset of a block, the first or a later one, and a
+// text ending inside a block, are all found where they are.
+TEST(DefTokenizerTest, FindsEveryStringStopAtEveryOffset) {
+  const std::vector<std::pair<std::string, std::string>> stops = {
+      {"\\t", "\t"}, {"\n", "\n"}, {"\\\"", "\""}, {"\\u00e9", "\xC3\xA9"}};
+  for (int before = 0; before <= 40; ++before) {
+    const std::string plain(static_cast<size_t>(before), 'a');
+    for (const auto& [written, decoded] : stops) {
+      const std::string text = "\"" + plain + written + "bc\"";
+      EXPECT_EQ(ParseText(text), "\"" + plain + decoded + "bc\"") << text;
+    }
+    EXPECT_EQ(ParseText("\"" + plain + "\""), "\"" + plain + "\"") << before;
+    EXPECT_EQ(ParseText("\"" + plain), "error: Unterminated string") << before;
+    // Line feeds inside strings count: the error after the string names its line.
+    const std::string lines = "\"" + plain + "\n" + plain + "\n\" }";
+    EXPECT_EQ(defparser_test::ParseFailure("[" + lines).line, 3) << before;
+  }
 }
 
 TEST(DefTokenizerTest, JoinsSurrogatePairsAndReplacesLoneSurrogates) {

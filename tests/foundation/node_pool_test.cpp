@@ -38,7 +38,7 @@ void ExpectDistinctAlignedBlocks(const std::vector<SBlock>& blocks) {
   std::set<uintptr_t> starts;
   for (const SBlock& block : blocks) {
     const auto start = reinterpret_cast<uintptr_t>(block.address);
-    EXPECT_EQ(start % CTndNodePool::kBlockAlignment, 0u);
+    EXPECT_EQ(start % CTndNodePool::BlockAlignment(block.bytes), 0u) << block.bytes;
     EXPECT_TRUE(starts.insert(start).second);
   }
   // Blocks of one call share a size: no two may overlap.

@@ -216,7 +216,6 @@ class WebEngineBrowserTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(m_server.IsRunning());
     SSettings settings;
-    settings.webEngine = true;
     settings.windowlessRenderingEnabled = true;
     settings.webExtensionDirectory = TND_WEB_EXTENSION_DIR;
     ASSERT_TRUE(CBrowserProcess::Initialize(SMainArgs{}, settings, nullptr, nullptr));
@@ -298,7 +297,6 @@ TEST_F(WebEngineBrowserTest, ServedPageWithStylesImageAndScriptPaintsItsColours)
   const auto client = std::make_shared<CWebEngineTestClient>(200, 120);
   const auto browser = Open(client, PageUrl(kStyledPage));
   ASSERT_NE(browser, nullptr);
-  EXPECT_TRUE(browser->HasWebView());
   const auto painted = [&] {
     return client->Pixel(30, 30) == 0xFFFF8000u && client->Pixel(80, 30) == 0xFF10C0A0u &&
            client->Pixel(130, 30) == 0xFFFF00FFu;
@@ -396,11 +394,10 @@ TEST_F(WebEngineBrowserTest, FileUrlsLoadOnlyFromTheAllowedFolders) {
   const std::string page = pages.WriteFile("pages/page.html", "<body style='background:#00ff00'></body>");
   pages.WriteFile("outside.html", "<body></body>");
   SSettings settings;
-  settings.webEngine = true;
   settings.fileRoots = {pages.Path() + "/pages"};
   ASSERT_TRUE(CBrowserProcess::Initialize(SMainArgs{}, settings, nullptr, nullptr));
   const auto client = std::make_shared<CWebEngineTestClient>(32, 32);
-  EXPECT_EQ(LoadOutcome("file://" + page, client), "end 0 file://" + page);
+  EXPECT_EQ(LoadOutcome("file://" + page, client), "end 200 file://" + page);
   EXPECT_TRUE(PumpUntil([&] { return client->Pixel(16, 16) == 0xFF00FF00u; }));
   for (const std::string& refused :
        {"file://" + pages.Path() + "/outside.html", "file://" + pages.Path() + "/pages/../outside.html",
@@ -583,7 +580,6 @@ TEST_F(WebEngineBrowserTest, CookiesPersistInTheCacheFolderAndAreSentReadAndDele
   CTempDir cache;
   const auto start = [&] {
     SSettings settings;
-    settings.webEngine = true;
     settings.cachePath = cache.Path() + "/cef";
     settings.persistSessionCookies = 1;
     ASSERT_TRUE(CBrowserProcess::Initialize(SMainArgs{}, settings, nullptr, nullptr));

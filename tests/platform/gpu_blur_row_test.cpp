@@ -54,7 +54,8 @@ constexpr SFloat4 kGauss{0.4026f, 0.2442f, 0.0545f, 0.0f};
 const float kNan = std::numeric_limits<float>::quiet_NaN();
 
 // Whole-texel rows (the vector loop's) with taps over both edges, sums at
-// and beyond 1, negative weights, rows above, below and on the edge, and
+// and beyond 1, negative weights, rows above, below and on the edge, rows
+// that step over texels or repeat them (read apart, not side by side), and
 // rows the vector loop leaves to the scalar form.
 const SRowCase kRowCases[] = {
     {"across on the texel centres", kGauss, {1, 0, 2, 0}, 0.5, 3.5, 1, 61},
@@ -68,8 +69,14 @@ const SRowCase kRowCases[] = {
     {"below the picture", kGauss, {0, 1, 0, 2}, 0.5, 9.5, 1, 30},
     {"on the last row", kGauss, {0, 1, 0, 2}, 0.5, 8.5, 1, 30},
     {"odd count", kGauss, {1, 0, 2, 0}, 0.5, 4.5, 1, 7},
+    {"one vector and a remainder", kGauss, {1, 0, 2, 0}, 0.5, 4.5, 1, 13},
     {"off the texel centres across", kGauss, {0.6f, 0, 1.2f, 0}, 0.5, 4.5, 1, 45},
     {"off the centres along the row", kGauss, {1, 0, 2, 0}, 0.3, 4.5, 0.7, 45},
+    {"two texels a pixel across", kGauss, {1, 0, 2, 0}, 0.5, 3.5, 2, 30},
+    {"two texels a pixel down", kGauss, {0, 1, 0, 2}, 0.5, 3.5, 2, 30},
+    {"half a texel a pixel", kGauss, {1, 0, 2, 0}, 0.5, 3.5, 0.5, 120},
+    {"one weight for every tap", {0.2f, 0.2f, 0.2f, 0}, {1, 0, 2, 0}, 0.5, 3.5, 1, 61},
+    {"taps past both edges at once", kGauss, {30, 0, 60, 0}, 0.5, 3.5, 1, 61},
     {"no offsets", kGauss, {0, 0, 0, 0}, 0.5, 4.5, 1, 20},
     {"NaN offset", kGauss, {kNan, 0, 2, 0}, 0.5, 4.5, 1, 20},
 };

@@ -227,6 +227,20 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual bool LoadPreloaderDefinition();
   virtual bool LoadTableDefinition();
   virtual void LoadTableAssets();
+  // The asset groups LoadTableAssets hands the assets manager, each a list
+  // of asset records.
+  struct SAssetGroups {
+    CTndVariant textures;
+    CTndVariant sounds;
+    CTndVariant memoryFiles;
+  };
+  // After the definition's own groups are listed: a table with assets of
+  // its own appends them here (AppendAssetGroup), before the load starts.
+  virtual void LoadExtraAssets(SAssetGroups& /*groups*/) {}
+  // Appends the records of the definition's top-level list `key` that pass
+  // their availability filter, as the definition's own groups; a missing
+  // key or one that is no list adds nothing.
+  void AppendAssetGroup(CTndVariant& group, const char* key) const;
   virtual void CreateStages();
   virtual void OnTableLoaded();
   virtual void ReleaseTableControls();

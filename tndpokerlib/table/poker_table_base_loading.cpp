@@ -78,23 +78,22 @@ void CTndPokerTableBase::LoadTableAssets() {
       if (value) m_variables.SetKey(key.c_str(), *value);
     }
   }
-  CTndVariant lists;
-  CTndVariant textures;
-  CTndVariant sounds;
-  CTndVariant memoryFiles;
-  if (const CTndVariant* list = Find(m_definition, "textures")) FilterByAvailability(*list, textures);
-  if (const CTndVariant* list = Find(m_definition, "sounds")) FilterByAvailability(*list, sounds);
+  SAssetGroups groups;
+  if (const CTndVariant* list = Find(m_definition, "textures")) FilterByAvailability(*list, groups.textures);
+  if (const CTndVariant* list = Find(m_definition, "sounds")) FilterByAvailability(*list, groups.sounds);
   if (const CTndVariant* list = Find(m_definition, "shared_memory_files");
       list != nullptr && list->GetType() == CTndVariant::TYPE_VECTOR) {
-    FilterByAvailability(*list, memoryFiles);
+    FilterByAvailability(*list, groups.memoryFiles);
   }
   if (IsMysteryProgressive()) {
-    AppendAll(textures, Find(m_definition, "texturesJPPKO"));
-    AppendAll(memoryFiles, Find(m_definition, "sharedMemoryFilesJPPKO"));
+    AppendAll(groups.textures, Find(m_definition, "texturesJPPKO"));
+    AppendAll(groups.memoryFiles, Find(m_definition, "sharedMemoryFilesJPPKO"));
   }
-  if (textures.Count() > 0) lists.SetKey("textures", textures);
-  if (sounds.Count() > 0) lists.SetKey("sounds", sounds);
-  if (memoryFiles.Count() > 0) lists.SetKey("shared_memory_files", memoryFiles);
+  LoadExtraAssets(groups);
+  CTndVariant lists;
+  if (groups.textures.Count() > 0) lists.SetKey("textures", groups.textures);
+  if (groups.sounds.Count() > 0) lists.SetKey("sounds", groups.sounds);
+  if (groups.memoryFiles.Count() > 0) lists.SetKey("shared_memory_files", groups.memoryFiles);
   SetAssetLists(lists);
   m_assetsListed = true;
   OnBeforeAssetsLoad();
@@ -111,6 +110,12 @@ void CTndPokerTableBase::LoadTableAssets() {
   }
   m_loadingTimer->SetTimer(kLoadingPollMs, false);
   stage->Unlock();
+}
+
+void CTndPokerTableBase::AppendAssetGroup(CTndVariant& group, const char* key) const {
+  const CTndVariant* list = Find(m_definition, key);
+  CTndVariant kept;
+  if (list != nullptr && FilterByAvailability(*list, kept)) AppendAll(group, &kept);
 }
 
 void CTndPokerTableBase::CreateStages() {

@@ -11,6 +11,9 @@ stay as they are, with these additions and edits:
   the hero not the sensei;
 - the flop's collected pot becomes 4000 (40 big blinds of 1.00, the fast
   cash definition's big-pot threshold), so that the big-pot scene plays;
+- the hero's avatar is the fast cash avatar of level 2 (5001) through the
+  hand and that of level 3 (5002) from "finished" on, so that the hero's
+  seat plays its level-up as the hand ends;
 - after the hand's "finished": "xp" 2 -> 4 points, then level 3 with 0
   points (the bar fills before the level changes).
 """
@@ -22,6 +25,10 @@ import lobby_lists
 FAST_CASH_FLAG = 4
 TABLE_ADDRESS = "table-4711@poker.localhost"
 BIG_POT = [[4000, 0]]
+HERO_SEAT = 2
+# The fast cash avatars of levels 2 and 3 (the seat definition starts at 5000).
+HERO_AVATAR = 5001
+HERO_AVATAR_LEVELLED = 5002
 
 
 def is_fast_cash(game):
@@ -53,9 +60,13 @@ def lines_for(join, lines):
     played = []
     for line in lines:
         tags = (line.get("body") or {}).get("tags")
-        if tags == ["flop"] and line.get("from") == "hand":
+        state = (line.get("body") or {}).get("payLoad", {}).get("c") if line.get("from") == "hand" else None
+        if state is not None:
             line = copy.deepcopy(line)
-            line["body"]["payLoad"]["c"][4] = BIG_POT
+            state = line["body"]["payLoad"]["c"]
+            state[14][HERO_SEAT] = HERO_AVATAR_LEVELLED if tags == ["finished"] else HERO_AVATAR
+            if tags == ["flop"]:
+                state[4] = BIG_POT
         played.append(line)
         if tags == ["hello", "ok"]:
             played.extend(greeting_messages(instance, join["game"]))

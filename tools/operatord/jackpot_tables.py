@@ -19,6 +19,9 @@ answers and its control endpoints:
   the hero; "leave" {"errorcode": "TOURWIN", "phs": ["1", prize]}. "$instance",
   "$sng" and "$tournament" stand for the join's instance, queue id and a
   tournament id of its own (890001 onwards);
+- `--jackpot-boost PRIZE` (0: off) adds the boost promotion's part to the
+  greeting, "tridoboost" {"animationtime": 3000, "prizeid": PRIZE}, as the
+  server sends it while the player's boost runs;
 - POST /control/jackpot-table {"hold": true} keeps the next joins in the
   queue until {"start": true}; {"hold": false} starts them at the delay again;
   {"join": {"instance", "sng"}} queues a join as if the client had sent it.
@@ -39,6 +42,7 @@ SCRIPT = os.path.join(HERE, "scripts", "jackpot_table.jsonl")
 REGISTERED = 1
 KIND_JACKPOT = 3
 FIRST_TOURNAMENT = 890001
+BOOST_ANIMATION_MS = 3000
 
 
 class State:
@@ -60,6 +64,8 @@ def state_of(double):
 def add_arguments(parser):
     parser.add_argument("--jackpot-start-delay", type=float, default=2.0,
                         help="seconds between the jackpot queue notice and the draw's start")
+    parser.add_argument("--jackpot-boost", type=int, default=0, metavar="PRIZE",
+                        help="the boost prize id the draw's greeting carries (0: no boost part)")
 
 
 def seats_of(sng_id):
@@ -69,11 +75,17 @@ def seats_of(sng_id):
     return 0
 
 
-def script_lines(join):
+def script_lines(join, boost=0):
     with open(SCRIPT, encoding="utf-8") as script:
         lines = [json.loads(line) for line in script if line.strip()]
-    return sng_tables.substitute(lines, {"$instance": join["instance"], "$sng": join["sng"],
-                                         "$tournament": join["tournament"]})
+    lines = sng_tables.substitute(lines, {"$instance": join["instance"], "$sng": join["sng"],
+                                          "$tournament": join["tournament"]})
+    if boost > 0:
+        for line in lines:
+            body = line.get("body") or {}
+            if body.get("tags") == ["hello", "init"]:
+                body["payLoad"]["tridoboost"] = {"animationtime": BOOST_ANIMATION_MS, "prizeid": boost}
+    return lines
 
 
 def queue_notice(double, join, registered):
@@ -85,7 +97,8 @@ def queue_notice(double, join, registered):
 
 def start(double, join):
     queue_notice(double, join, seats_of(join["sng"]))
-    double.play_lines(script_lines(join), {"table": TABLE_ADDRESS, "hand": HAND_ADDRESS})
+    double.play_lines(script_lines(join, double.options.jackpot_boost),
+                      {"table": TABLE_ADDRESS, "hand": HAND_ADDRESS})
 
 
 def on_command(double, component, client, command):

@@ -2,7 +2,7 @@
 // what its main window shows as a PNG file, so that anyone can look at the
 // client without a desktop.
 //
-//   screenshot [--frames N] [--client PATH] [--icon ICON.png] OUTPUT.png [-- CLIENT-ARGUMENTS...]
+//   screenshot [--frames N] [--client PATH] [--icon ICON.png] [--window N] OUTPUT.png [-- CLIENT-ARGUMENTS...]
 //
 // Xvfb starts on a free display number (it reports the number on -displayfd);
 // the client runs there on its x11 back-end and closes itself after N frames
@@ -10,9 +10,13 @@
 // each time under a server grab, so the last picture is whole and the one the
 // client showed last. The client is the one beside this program unless
 // --client names another. --icon also writes the icon the main window
-// carries (its first _NET_WM_ICON picture). A stop signal (SIGINT, SIGTERM)
+// carries (its first _NET_WM_ICON picture). --window N photographs the N-th
+// top-level window the client maps instead of its first (a table window
+// opened from the lobby is the second). A stop signal (SIGINT, SIGTERM)
 // sent to this program goes on to the client, which ends as it would on its
-// own: a caller can end a long run once it saw what it waited for.
+// own: a caller can end a long run once it saw what it waited for. SIGUSR1
+// writes the next picture taken to OUTPUT.png at once (whole: it is renamed
+// into place), so that a caller can look at a run while it goes on.
 
 #include <signal.h>
 #include <spawn.h>
@@ -21,6 +25,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -52,6 +57,8 @@ struct SOptions {
   std::string client;
   std::string output;
   std::string icon;
+  // 1 is the first top-level window the client maps.
+  uint64_t window = 1;
   // Handed to the client as its command line ("ticket=demo").
   std::vector<std::string> clientArguments;
 };
@@ -62,6 +69,10 @@ int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
 // The running client, for the stop signals passed on to it.
 volatile sig_atomic_t g_client = 0;
+// Set by SIGUSR1: the next picture is written at once.
+volatile sig_atomic_t g_writeRequested = 0;
+
+void RequestWrite(int) { g_writeRequested = 1; }
 
 void PassOnStopSignal(int signal) {
   if (g_client > 0) kill(static_cast<pid_t>(g_client), signal);
@@ -73,6 +84,10 @@ void PassOnStopSignals() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  struct sigaction write {};
+  write.sa_handler = RequestWrite;
+  sigemptyset(&write.sa_mask);
+  sigaction(SIGUSR1, &write, nullptr);
 }
 
 std::string ClientBesideThisProgram() {
@@ -90,6 +105,10 @@ std::optional<SOptions> ParseOptions(int argc, char** argv) {
       if (error != std::errc() || rest != text.data() + text.size() || options.frames == 0) return std::nullopt;
     } else if (arg == "--client" && i + 1 < argc) {
       options.client = argv[++i];
+    } else if (arg == "--window" && i + 1 < argc) {
+      const std::string_view text = argv[++i];
+      const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), options.window);
+      if (error != std::errc() || rest != text.data() + text.size() || options.window == 0) return std::nullopt;
     } else if (arg == "--icon" && i + 1 < argc) {
       options.icon = argv[++i];
     } else if (arg == "--") {
@@ -214,12 +233,16 @@ std::optional<platform::gpu::SRgbaImage> ReadIcon(Display* display, Window windo
   return icon;
 }
 
-// The client's first top-level window that is not a popup of its own.
-void FollowWindows(Display* display, Window& mainWindow) {
+// The client's top-level windows that are not popups of their own, in the
+// order they were first mapped.
+void FollowWindows(Display* display, std::vector<Window>& windows) {
   while (XPending(display) > 0) {
     XEvent event;
     XNextEvent(display, &event);
-    if (event.type == MapNotify && mainWindow == 0 && !event.xmap.override_redirect) mainWindow = event.xmap.window;
+    if (event.type != MapNotify || event.xmap.override_redirect) continue;
+    if (std::find(windows.begin(), windows.end(), event.xmap.window) == windows.end()) {
+      windows.push_back(event.xmap.window);
+    }
   }
 }
 
@@ -229,15 +252,27 @@ struct SCapture {
   std::optional<platform::gpu::SRgbaImage> icon;
 };
 
-// Reads the main window back until the client ends; its exit status, or
+bool Write(const std::string& path, const platform::gpu::SRgbaImage& picture);
+
+// Reads the chosen window back until the client ends; its exit status, or
 // none when it could not be waited for.
-std::optional<int> CaptureUntilExit(Display* display, pid_t client, SCapture& last) {
-  Window mainWindow = 0;
+std::optional<int> CaptureUntilExit(Display* display, pid_t client, const SOptions& options, SCapture& last) {
+  std::vector<Window> windows;
   for (;;) {
-    FollowWindows(display, mainWindow);
-    if (mainWindow != 0) {
-      if (auto picture = Capture(display, mainWindow)) last.picture = std::move(picture);
-      if (!last.icon) last.icon = ReadIcon(display, mainWindow);
+    const bool writeAsked = g_writeRequested != 0;
+    FollowWindows(display, windows);
+    if (windows.size() >= options.window) {
+      const Window window = windows[options.window - 1];
+      if (auto picture = Capture(display, window)) {
+        last.picture = std::move(picture);
+        // Taken after the request: what the client showed by then.
+        if (writeAsked) {
+          g_writeRequested = 0;
+          const std::string part = options.output + ".part";
+          if (Write(part, *last.picture)) std::filesystem::rename(part, options.output);
+        }
+      }
+      if (!last.icon) last.icon = ReadIcon(display, window);
     }
     int status = 0;
     const pid_t ended = waitpid(client, &status, WNOHANG);
@@ -275,7 +310,7 @@ int Run(const SOptions& options) {
   PassOnStopSignals();
   if (const std::optional<pid_t> client = StartClient(options, server)) {
     g_client = static_cast<sig_atomic_t>(*client);
-    status = CaptureUntilExit(display, *client, capture);
+    status = CaptureUntilExit(display, *client, options, capture);
     g_client = 0;
   } else {
     std::fprintf(stderr, "screenshot: cannot start %s\n", options.client.c_str());
@@ -289,7 +324,7 @@ int Run(const SOptions& options) {
   if (!Write(options.output, *capture.picture)) return 1;
   if (options.icon.empty()) return 0;
   if (!capture.icon) {
-    std::fprintf(stderr, "screenshot: the main window carried no icon\n");
+    std::fprintf(stderr, "screenshot: the window carried no icon\n");
     return 1;
   }
   return Write(options.icon, *capture.icon) ? 0 : 1;
@@ -300,9 +335,9 @@ int Run(const SOptions& options) {
 int main(int argc, char** argv) {
   const std::optional<SOptions> options = ParseOptions(argc, argv);
   if (!options) {
-    std::fprintf(
-        stderr,
-        "usage: screenshot [--frames N] [--client PATH] [--icon ICON.png] OUTPUT.png [-- CLIENT-ARGUMENTS...]\n");
+    std::fprintf(stderr,
+                 "usage: screenshot [--frames N] [--client PATH] [--icon ICON.png] [--window N] OUTPUT.png [-- "
+                 "CLIENT-ARGUMENTS...]\n");
     return 2;
   }
   return Run(*options);

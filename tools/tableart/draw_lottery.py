@@ -6,8 +6,9 @@ that the lottery's colour tints it), the highlight ring lit over an item,
 the ticket mark of ticket prizes, the waiting screen's panel, the two
 looks of an opponent's place (waiting, taken), the level-0 background
 that the texture services fetch over HTTP, and the extra-feature offer's
-prize shape (a white hexagon the drawn mode's colour tints) and button. Run it again after changing a
-drawing and commit its output beside it.
+prize shape (a white hexagon the drawn mode's colour tints) and button, and
+the boost promotion's prize badge (a gold five-pointed star). Run it again
+after changing a drawing and commit its output beside it.
 """
 import math
 import os
@@ -110,6 +111,29 @@ def button(width, height):
     return pixel
 
 
+def star(size):
+    centre = (size - 1) / 2
+    outer = size / 2 - 2
+    inner = outer * 0.45
+
+    def pixel(x, y):
+        dx, dy = x - centre, centre - y
+        d = math.hypot(dx, dy)
+        if d > outer:
+            return CLEAR
+        # The star's edge at this angle: the outer and inner radii meet on
+        # straight lines between the ten corners.
+        angle = (math.atan2(dx, dy) % (2 * math.pi / 5)) / (2 * math.pi / 5)
+        t = abs(angle - 0.5) * 2
+        edge = inner + (outer - inner) * t
+        if d > edge:
+            return CLEAR
+        if d > edge - 4:
+            return (190, 120, 20, 255)
+        return (255, 200, 40, 255)
+    return pixel
+
+
 def background(x, y):
     shade = int(40 + 50 * y / 400)
     if (x // 40 + y // 40) % 2:
@@ -126,6 +150,7 @@ def main():
     write_png(os.path.join(OUT, "lottery_player_active.png"), 96, 96, placeholder((80, 220, 120, 255)))
     write_png(os.path.join(OUT, "extra_lottery_tridogon.png"), 128, 128, tridogon(128, 6))
     write_png(os.path.join(OUT, "extra_lottery_button.png"), 200, 48, button(200, 48))
+    write_png(os.path.join(OUT, "tridora_boost_prize.png"), 96, 96, star(96))
     os.makedirs(TEST_DATA, exist_ok=True)
     write_png(os.path.join(TEST_DATA, "lottery_background_level0.png"), 400, 400, background)
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "foundation/defparser/def_token.h"
 #include "foundation/string.h"
@@ -10,9 +11,7 @@
 // Small helpers shared by the parts of the definition parser.
 namespace tnddefparser {
 
-inline bool TndDefIsSymbol(const SDefToken& token, char symbol) {
-  return token.kind == EDefTokenType::Symbol && token.text.size() == 1 && token.text[0] == symbol;
-}
+inline bool TndDefIsSymbol(const SDefToken& token, char symbol) { return token.symbol == symbol; }
 
 // For the two-byte symbols such as "&&".
 inline bool TndDefIsSymbol(const SDefToken& token, const char* symbol) {
@@ -46,6 +45,10 @@ inline TTndString<char> TndDefStripQuotes(const TTndString<char>& text) {
   }
   return TTndString<char>(text.substr(first, last - first));
 }
+
+// A token's text as a string, for messages: printed with "%s", it ends at an
+// escaped zero byte.
+inline TTndString<char> TndDefText(std::string_view text) { return TTndString<char>(text); }
 
 inline uint64_t TndDefSaturatingAdd(uint64_t a, uint64_t b) {
   return a > std::numeric_limits<uint64_t>::max() - b ? std::numeric_limits<uint64_t>::max() : a + b;

@@ -1,6 +1,7 @@
 #include "platform/browser/web_process/web_extension_runtime.h"
 
 #include <wpe/webkit-web-extension.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cmath>
@@ -183,14 +184,16 @@ bool IsBridgePage(WebKitFrame* frame) {
   return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 || url.rfind("file:///", 0) == 0;
 }
 
+std::shared_ptr<CPageHost> PageHostFor(WebKitWebPage* page);
+
 void InstallExtensions(WebKitScriptWorld* world, WebKitWebPage* page, WebKitFrame* frame, gpointer) {
-  const auto found = Runtime().pages.find(webkit_web_page_get_id(page));
-  if (found == Runtime().pages.end() || !webkit_frame_is_main_frame(frame) || !IsBridgePage(frame)) {
+  if (!webkit_frame_is_main_frame(frame) || !IsBridgePage(frame)) {
     return;
   }
+  const std::shared_ptr<CPageHost> host = PageHostFor(page);
   JSCContext* context = webkit_frame_get_js_context_for_script_world(frame, world);
-  JSCValue* call = jsc_value_new_function_variadic(context, kNativeCall, G_CALLBACK(NativeCall), found->second.get(),
-                                                   nullptr, JSC_TYPE_VALUE);
+  JSCValue* call = jsc_value_new_function_variadic(context, kNativeCall, G_CALLBACK(NativeCall), host.get(), nullptr,
+                                                   JSC_TYPE_VALUE);
   jsc_context_set_value(context, kNativeCall, call);
   g_object_unref(call);
   const std::vector<SExtension>& extensions = Runtime().extensions;
@@ -218,8 +221,13 @@ gboolean OnPageMessage(WebKitWebPage* page, WebKitUserMessage* message, gpointer
   return TRUE;
 }
 
-void OnPageCreated(WebKitWebExtension*, WebKitWebPage* page, gpointer) {
+// The page's host, made at its first sight: a page the engine moved into this
+// process on a navigation may clear its window before it is announced.
+std::shared_ptr<CPageHost> PageHostFor(WebKitWebPage* page) {
   const uint64_t id = webkit_web_page_get_id(page);
+  if (const auto found = Runtime().pages.find(id); found != Runtime().pages.end()) {
+    return found->second;
+  }
   auto host = std::make_shared<CPageHost>(page);
   host->Bind();
   Runtime().pages[id] = host;
@@ -227,7 +235,16 @@ void OnPageCreated(WebKitWebExtension*, WebKitWebPage* page, gpointer) {
   g_object_weak_ref(
       G_OBJECT(page), [](gpointer data, GObject*) { Runtime().pages.erase(reinterpret_cast<uintptr_t>(data)); },
       reinterpret_cast<gpointer>(static_cast<uintptr_t>(id)));
+  CListValue pid;
+  pid.SetInt(0, static_cast<int32_t>(::getpid()));
+  pid.SetString(1, std::to_string(id));
+  webkit_web_page_send_message_to_view(
+      page, webkit_user_message_new(CWebMessageCodec::kProcessIdMessage, CWebMessageCodec::Encode(pid)), nullptr,
+      nullptr, nullptr);
+  return host;
 }
+
+void OnPageCreated(WebKitWebExtension*, WebKitWebPage* page, gpointer) { PageHostFor(page); }
 
 }  // namespace
 

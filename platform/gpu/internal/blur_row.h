@@ -12,7 +12,7 @@ namespace platform::gpu {
 // float, as the device interpolates), and gets ToUnorm8 of each component
 // of BlurFilterPixel there, byte for byte. Rows of a bilinear RGBA8 texture
 // whose taps all fall on whole texels (a blur pass over a picture of the
-// target's size) are taken four pixels at a time in vector code; any other
+// target's size) are taken eight pixels at a time in vector code; any other
 // pixel goes through BlurFilterPixel.
 void BlurRowToRgba8(float startU, float startV, float stepU, float stepV, uint32_t count, const SBlurBuffer& blur,
                     const ITextureSlot* texture, uint8_t* rgba);

@@ -1,19 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "app/lobby/talmir_lobby.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/event_listener.h"
+#include "libvint/core/ievent.h"
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
+#include "libvint/display/text_field.h"
+#include "platform/window_messages.h"
+#include "platform/window_system.h"
 #include "tests/app/e2e/x11_client_run.h"
+#include "tests/support/json_variant.h"
 #include "tndpokerlib/controls/poker_avatar.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
+#include "tndpokerlib/table/variants/replayer_table_lib_base.h"
 
 namespace {
 
@@ -51,6 +60,17 @@ int32_t TableAvatars(tndpokerlib::CCashGameTableLibBase& table) {
     stage->GetStageObject().Unlock();
   }
   return count;
+}
+
+// A press of the shown object as the button's own click posts it: the lobby's
+// window may lie under the table's, where a pointer cannot reach it.
+void PressShown(libvint::IStage* stage, const char* name) {
+  if (stage == nullptr) return;
+  stage->GetStageObject().Lock();
+  if (auto* object = dynamic_cast<libvint::CDisplayObject*>(CX11ClientRun::FindShownObject(stage, name))) {
+    object->PostMessage(514, CTndVariant());
+  }
+  stage->GetStageObject().Unlock();
 }
 
 // The program ends (its main loop stopped, as by a second stop signal) while
@@ -95,6 +115,183 @@ TEST(TableExitEndToEndTest, TheProgramEndsWithATableOpenAndItsAvatarsShown) {
   ASSERT_EQ(phase, kAvatars) << run.Client().Log();
   EXPECT_GE(avatars, 2) << "the table ended with its players' avatars shown";
   EXPECT_NE(run.Client().Log().find("Application terminating"), std::string::npos);
+}
+
+// The player quits from the lobby while a cash table is open: closing the
+// lobby's window asks first, with the question for open tables; after
+// "yes" the client logs out, the table closes on the logout, the lobby
+// waits for it and closes, and the program ends cleanly by itself.
+TEST(TableExitEndToEndTest, QuittingThroughTheLobbysQuestionClosesTheOpenTableAndEnds) {
+  CX11ClientRun run({"--tournaments", "0", "--cash-buyin", "seated", "--cash-seat-delay", "0"});
+  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  COperatorDouble& operatorDouble = run.Client().Double();
+  ASSERT_TRUE(operatorDouble.IsRunning());
+  enum { kLogin, kTable, kQuestion, kQuitting } phase = kLogin;
+  std::string question;
+  // The modules in the order the modules manager destroyed them.
+  std::mutex destroyedMutex;
+  std::vector<int64_t> destroyed;
+  int64_t tableId = 0;
+  int64_t lobbyId = 0;
+  const auto listener =
+      libvint::CEventListener::Create(libvint::CGameModulesManager::kEventGameDestroy, [&](libvint::IEvent* event) {
+        const auto* id = event != nullptr ? static_cast<const int64_t*>(event->GetData()) : nullptr;
+        const std::lock_guard lock(destroyedMutex);
+        if (id != nullptr) destroyed.push_back(*id);
+      });
+  int32_t since = 0;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    const int32_t waited = run.Client().Frames() - since;
+    switch (phase) {
+      case kLogin: {
+        if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+        CTndVariant request(TndVariantMap{});
+        request.SetKey("cashGameId", 101);
+        CLobbyClientRun::MainWindow()->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_CASH_GAME_TABLE, request);
+        phase = kTable;
+        return false;
+      }
+      case kTable: {
+        const auto table = OpenCashTable();
+        // Seated: the table greeted the double and its hand began.
+        if (!table || table->IsLoading() ||
+            jsontest::ParseJson(operatorDouble.Received("kind=xmpp&action=hello", 0, 0)).Count() == 0 ||
+            TableAvatars(*table) < 2) {
+          return false;
+        }
+        tableId = table->GetModuleId();
+        lobbyId = lobby != nullptr ? lobby->GetModuleId() : 0;
+        libvint::CBoss::GetInstance()->GetGameModulesManager()->AddEventListener(listener);
+        // The lobby's window closed as the player closes it.
+        platform::Windows().Post(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::kMsgClose, 0, 0);
+        phase = kQuestion;
+        since = run.Client().Frames();
+        return false;
+      }
+      case kQuestion: {
+        if (lobby == nullptr) return false;
+        libvint::IStage* modal = lobby->GetModalStage();
+        if (modal == nullptr || CX11ClientRun::FindShownObject(modal, "appFullScreenMsgBoxAccept") == nullptr) {
+          return false;
+        }
+        modal->GetStageObject().Lock();
+        if (auto* text = dynamic_cast<libvint::CTextField*>(modal->FindObjectByName("appFullScreenMsgBoxText"))) {
+          question = text->GetText().c_str();
+        }
+        modal->GetStageObject().Unlock();
+        phase = kQuitting;
+        since = run.Client().Frames();
+        return false;
+      }
+      case kQuitting:
+        // Pressed again, a second apart, until the answer takes: the program
+        // then ends by itself. The table goes before the lobby.
+        if (lobby != nullptr && OpenCashTable() != nullptr && waited % 30 == 0)
+          PressShown(lobby->GetModalStage(), "appFullScreenMsgBoxAccept");
+        return false;
+    }
+    return false;
+  });
+  if (libvint::CBoss* boss = libvint::CBoss::FindInstance(); boss != nullptr && boss->GetGameModulesManager()) {
+    boss->GetGameModulesManager()->RemoveEventListener(listener);
+  }
+  const std::string log = run.Client().Log();
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_EQ(phase, kQuitting) << log;
+  EXPECT_EQ(question, "You still have tables open. Leave them and quit Morvik Poker?")
+      << "the question for open tables";
+  {
+    const std::lock_guard lock(destroyedMutex);
+    const auto table = std::find(destroyed.begin(), destroyed.end(), tableId);
+    const auto lobby = std::find(destroyed.begin(), destroyed.end(), lobbyId);
+    EXPECT_NE(table, destroyed.end()) << "the table closed";
+    EXPECT_LT(table, lobby) << "the lobby waits until the table is gone";
+  }
+  EXPECT_LT(run.Client().Frames(), run.Client().m_maxFrames) << "the program ended by itself";
+  EXPECT_NE(log.find("[CTalmirLobby::LogOutForExit] Exit confirmed"), std::string::npos);
+  EXPECT_NE(log.find("Application terminating"), std::string::npos);
+  // The logout reached the server before the connection closed.
+  EXPECT_GE(jsontest::ParseJson(operatorDouble.Received("kind=xmpp&action=logout", 1)).Count(), 1u);
+}
+
+std::shared_ptr<tndpokerlib::CReplayerTableLibBase> OpenReplayer() {
+  libvint::CGameModulesManager* modules = libvint::CBoss::GetInstance()->GetGameModulesManager();
+  for (uint64_t i = 0; i < modules->GetGameModulesCount(); ++i) {
+    if (auto replayer = std::dynamic_pointer_cast<tndpokerlib::CReplayerTableLibBase>(modules->GetGameModuleAt(i))) {
+      return replayer;
+    }
+  }
+  return nullptr;
+}
+
+// The player closes a replayer's window while it still loads: while its
+// assets load, and once its hand is asked for at the double (the client's
+// history does not hold it), with the reply on its way. The replayer and its
+// window go, a reply that comes later reaches nobody, and the program quits
+// cleanly afterwards.
+TEST(TableExitEndToEndTest, AReplayerClosedWhileItLoadsGoesWithItsWindow) {
+  for (const bool asked : {false, true}) {
+    SCOPED_TRACE(asked ? "closed once the hand was asked for" : "closed while its assets load");
+    CX11ClientRun run({"--tournaments", "0"});
+    if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+    COperatorDouble& operatorDouble = run.Client().Double();
+    ASSERT_TRUE(operatorDouble.IsRunning());
+    const auto requests = [&] {
+      return jsontest::ParseJson(operatorDouble.Received("kind=http&path=/poker/handhistory/gethandreplay", 0, 0))
+          .Count();
+    };
+    enum { kLogin, kReplayer, kGone, kQuitting } phase = kLogin;
+    bool closedLoading = false;
+    int32_t since = 0;
+    const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+      const int32_t waited = run.Client().Frames() - since;
+      switch (phase) {
+        case kLogin: {
+          if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+          // The double's stored hand.
+          CTndVariant request(TndVariantMap{});
+          CTndVariant hand;
+          hand.SetUInt64(31337);
+          request.SetKey("handId", hand);
+          request.SetKey("instanceId", "rp31337");
+          request.SetKey("cashgameId", 101);
+          CLobbyClientRun::MainWindow()->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_REPLAYER_TABLE,
+                                                     request);
+          phase = kReplayer;
+          return false;
+        }
+        case kReplayer: {
+          const auto replayer = OpenReplayer();
+          libvint::IStage* stage = replayer ? replayer->GetLandscapeStage() : nullptr;
+          if (stage == nullptr || stage->GetWindow() == nullptr) return false;
+          if (asked && requests() == 0) return false;
+          closedLoading = replayer->IsLoading();
+          // Closed as the player closes it: at once.
+          platform::Windows().Post(stage->GetWindow()->GetNativeHandle(), platform::kMsgClose, 0, 0);
+          phase = kGone;
+          return false;
+        }
+        case kGone:
+          if (OpenReplayer() != nullptr) return false;
+          platform::Windows().Post(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::kMsgClose, 0, 0);
+          phase = kQuitting;
+          since = run.Client().Frames();
+          return false;
+        case kQuitting:
+          if (lobby != nullptr && waited % 30 == 29) PressShown(lobby->GetModalStage(), "appFullScreenMsgBoxAccept");
+          return false;
+      }
+      return false;
+    });
+    const std::string log = run.Client().Log();
+    EXPECT_EQ(exitCode, 0);
+    ASSERT_EQ(phase, kQuitting) << log;
+    EXPECT_TRUE(closedLoading) << "closed while it loaded";
+    // Closed while its assets load, the close may still find the request gone.
+    if (asked) EXPECT_GT(requests(), 0u) << "the hand was asked for";
+    EXPECT_LT(run.Client().Frames(), run.Client().m_maxFrames) << "the program ended by itself";
+    EXPECT_NE(log.find("Application terminating"), std::string::npos);
+  }
 }
 
 }  // namespace

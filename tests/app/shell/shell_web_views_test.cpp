@@ -320,11 +320,19 @@ TEST_F(ShellWebViewsTest, ClearingTheSessionRemovesThePagesCookies) {
   ASSERT_TRUE(ShowLocked(*m_view, true));
   ASSERT_TRUE(PassUntil([&] { return m_view->GetCurrentUrl() == login; }));
   const std::string root = m_server.Url("/");
-  EXPECT_EQ(cookies->CookieHeaderFor(root), "CASTGC=TGT-1; lang=fr");
+  const auto sent = [&](const std::string& url) {
+    std::vector<std::string> pairs;
+    for (const auto& cookie : cookies->GetCookiesFor(url)) {
+      pairs.push_back(cookie.name + "=" + cookie.value);
+    }
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+  };
+  EXPECT_EQ(sent(root), (std::vector<std::string>{"CASTGC=TGT-1", "lang=fr"}));
 
   m_view->ClearSession();
-  EXPECT_EQ(cookies->CookieHeaderFor(root), "");
-  EXPECT_EQ(cookies->CookieHeaderFor("http://localhost/"), "kept=1") << "another origin's cookies stay";
+  EXPECT_TRUE(sent(root).empty());
+  EXPECT_EQ(sent("http://localhost/"), std::vector<std::string>{"kept=1"}) << "another origin's cookies stay";
   EXPECT_EQ(m_view->GetCurrentUrl(), "");
 }
 

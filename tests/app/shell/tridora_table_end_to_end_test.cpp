@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/lobby/talmir_lobby.h"
 #include "app/shell/cash_game_table.h"
@@ -19,7 +20,11 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
+#include "libvint/display/image.h"
+#include "libvint/media/assets_lookup.h"
+#include "libvint/media/assets_manager.h"
 #include "tests/support/operator_double.h"
+#include "tests/tndpokerlib/table/promowidgets/promotion_doubles.h"
 #include "tests/tndpokerlib/table/variants/tridora_table_fixture.h"
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/platform_login.h"
@@ -28,7 +33,10 @@
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/popups/buyin/buyin_messages.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
+#include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/table/formats/itridora_lottery.h"
+#include "tndpokerlib/table/promowidgets/table_promotion_widgets.h"
+#include "tndpokerlib/table/table_control_factories.h"
 
 namespace {
 
@@ -85,7 +93,15 @@ class CJackpotLobbyStandIn : public libvint::IWindowMessageCallback {
 // plays the draw on the engine's clock.
 class TridoraTableEndToEndTest : public tridoratabletest::CJackpotTableTest {
  protected:
-  TridoraTableEndToEndTest() { m_registerLibraryManager = false; }
+  explicit TridoraTableEndToEndTest(const std::vector<std::string>& doubleOptions = {})
+      : m_double(DoubleArguments(doubleOptions)) {
+    m_registerLibraryManager = false;
+  }
+  static std::vector<std::string> DoubleArguments(const std::vector<std::string>& extra) {
+    std::vector<std::string> arguments{"--monitor-account", "--jackpot-start-delay", "0.2"};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return arguments;
+  }
   void SetUp() override {
     CJackpotTableTest::SetUp();
     if (HasFatalFailure()) return;
@@ -159,7 +175,7 @@ class TridoraTableEndToEndTest : public tridoratabletest::CJackpotTableTest {
     return *commands.GetVector()[index]->GetMap().at("params");
   }
 
-  COperatorDouble m_double{{"--monitor-account", "--jackpot-start-delay", "0.2"}};
+  COperatorDouble m_double;
   libvint::CEventDispatcher m_events;
   std::shared_ptr<CTalmirTablesManager> m_tables;
   std::shared_ptr<CJackpotLobbyStandIn> m_lobby;
@@ -213,17 +229,91 @@ TEST_F(TridoraTableEndToEndTest, TheLobbysBuyInOpensTheTableWhichPlaysTheDrawAnd
   EXPECT_EQ(JsonOf(Params(declines, 0)), JsonOf(expected));
   EXPECT_EQ(declines.GetVector()[0]->GetMap().at("to")->ToString(), "table-4713@poker.localhost");
 
-  // The double's first hand reveals the table while the lottery still plays.
-  ASSERT_TRUE(PassUntil([&] {
-    const std::lock_guard lock(table->GetModuleMutex());
-    return table->IsUILayoutVisible();
-  }));
+  // The double's first hand reveals the table while the lottery still plays
+  // (its reveal subscribes to the tournament; the double's result, which may
+  // follow at once, hides the table's UI again).
+  ASSERT_EQ(Commands("details_subscribe", 1).Count(), 1u) << "the reveal";
   const std::string status = m_double.ScriptStatus(10000);
   EXPECT_NE(status.find("\"done\""), std::string::npos) << status;
   EXPECT_EQ(Commands("details_subscribe", 1).Count(), 1u) << "the greeting's tournament, once";
   const std::lock_guard lock(table->GetModuleMutex());
   EXPECT_EQ(table->GetThemedBackground(CTndVariant()), 12);
   EXPECT_EQ(table->GetCountText(), "3") << "300.00 in three main prizes";
+}
+
+// The same road while the player's boost and token wheel run (the hub a
+// double, as the client has no hub yet): the double's greeting carries the
+// boost ("--jackpot-boost 2"), the boost's picture group loads with the
+// table, and the reveal makes the token-wheel nudge. The client builds no
+// boost view and no token win animation: the table reveals without them.
+class TridoraTableBoostEndToEndTest : public TridoraTableEndToEndTest {
+ protected:
+  TridoraTableBoostEndToEndTest() : TridoraTableEndToEndTest({"--jackpot-boost", "2"}) {}
+  void SetUp() override {
+    TridoraTableEndToEndTest::SetUp();
+    if (HasFatalFailure()) return;
+    const std::filesystem::path table = std::filesystem::path(m_app.Path()) / "assets" / "table";
+    std::filesystem::copy_file(AssetFile("table/tridora_boost_prize.png"), table / "tridora_boost_prize.png");
+    m_hub->providers["tridoboost"] = &m_boost;
+    m_wheel.games = {401};
+    m_hub->items = {&m_wheel};
+    ASSERT_TRUE(m_container->RegisterService(tndpokerlib::kPromotionsHelperServiceGuid, m_hub));
+    // The promotion widgets the client's start-up registers.
+    tndpokerlib::STndTableControlFactories factories = tndpokerlib::TndGetTableControlFactories();
+    tndpokerlib::TndRegisterTablePromotionWidgets(factories);
+    tndpokerlib::TndSetTableControlFactories(factories);
+  }
+
+  std::shared_ptr<promotest::CPromotionsHubDouble> m_hub = std::make_shared<promotest::CPromotionsHubDouble>();
+  promotest::CProviderDouble m_boost;
+  promotest::CTridora21ItemDouble m_wheel;
+};
+
+TEST_F(TridoraTableBoostEndToEndTest, TheDoublesBoostReachesTheTableWhichRevealsWithoutTheBoostView) {
+  m_window->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_JOIN_TRIDORA_SNG, ParseJson(R"({"id": 401})"));
+  std::shared_ptr<CTridoraTable> table;
+  ASSERT_TRUE(PassUntil([&] {
+    table = std::dynamic_pointer_cast<CTridoraTable>(m_tables->GetTableByInstance(m_lobby->Instance()));
+    if (!table) return false;
+    const std::lock_guard lock(table->GetModuleMutex());
+    return table->GetLottery() && table->GetLottery()->GetState() == 0;
+  }));
+  {
+    const std::lock_guard lock(table->GetModuleMutex());
+    EXPECT_TRUE(table->IsBoostActive());
+    EXPECT_NE(table->GetAdditionalStage(), nullptr) << "the boost's own stage";
+    libvint::CAssetsManager* assets = libvint::TndFindAssetsManager();
+    ASSERT_NE(assets, nullptr);
+    EXPECT_TRUE(assets->GetTexture("table/tridoraBoostPrize")) << "the boost's group loaded with the table's";
+  }
+  // The double's greeting with the draw and the boost.
+  ASSERT_TRUE(PassUntil([&] {
+    const std::lock_guard lock(table->GetModuleMutex());
+    return table->GetTableParameters()->tableId == 4713 && table->GetBoostPrizeId() == 2;
+  }));
+  {
+    const std::lock_guard lock(table->GetModuleMutex());
+    EXPECT_EQ(table->GetBoostAnimationTime(), 3000);
+  }
+  auto* stage = dynamic_cast<libvint::CDisplayObject*>(table->GetLandscapeStage());
+  ASSERT_NE(stage, nullptr);
+  table->GetLandscapeStage()->GetWindow()->PostMessage(
+      std::dynamic_pointer_cast<libvint::IDisplayObject>(stage->shared_from_this()),
+      tndpokerlib::CTridoraTableLibBase::kLotteryFinished, CTndVariant());
+  ASSERT_EQ(Commands("jpsngextra", 1).Count(), 1u);
+  // The first hand reveals the table with no boost view to show; the reveal
+  // made the token-wheel nudge, whose wheel follows the table from its UI on
+  // (the double's result may already have cleared the table).
+  ASSERT_TRUE(PassUntil([&] {
+    const std::lock_guard lock(table->GetModuleMutex());
+    return !m_wheel.tracked.empty();
+  }));
+  const std::lock_guard lock(table->GetModuleMutex());
+  EXPECT_EQ(m_wheel.tracked, std::vector<std::string>{table->GetInstanceId().c_str()});
+  auto* badge =
+      dynamic_cast<libvint::CImage*>(table->GetUILayoutStage()->FindObjectByName("tridoraBoostPromoPrizePopupBadge"));
+  ASSERT_NE(badge, nullptr);
+  EXPECT_TRUE(badge->GetTexture()) << "the prize popup's badge from the boost's group";
 }
 
 }  // namespace

@@ -158,6 +158,7 @@ bool CTndMttItmBubbleTableAnimation::Play(int32_t step, int32_t startMs, libvint
 
 bool CTndMttItmBubbleTableAnimation::LoadAssets() {
   if (m_assets.GetType() != CTndVariant::TYPE_MAP || m_loader) return false;
+  if (m_loadEnded) return true;
   itm::SMissingAssets missing = itm::CollectMissing(m_assets);
   if (missing.Empty()) return true;
   m_loader = std::make_unique<CCachedAssetsLoadingHelper>();
@@ -172,7 +173,9 @@ bool CTndMttItmBubbleTableAnimation::LoadAssets() {
 
 void CTndMttItmBubbleTableAnimation::OnAssetsLoaded() {
   m_loader.reset();
+  m_loadEnded = true;
   Play(m_step, 0, nullptr);
+  m_loadEnded = false;
 }
 
 void CTndMttItmBubbleTableAnimation::OnAnimationStop(libvint::IEvent* event) {

@@ -93,6 +93,9 @@ class CTndMttItmBubbleTableAnimation : public libvint::IWindowMessageCallback, p
   // The stop listener reaches the view only while this lives.
   std::shared_ptr<CTndMttItmBubbleTableAnimation*> m_alive;
   std::unique_ptr<CCachedAssetsLoadingHelper> m_loader;
+  // Set while the play after a load runs: what failed to load is not asked
+  // for again (a missing file would start one load after the other).
+  bool m_loadEnded = false;
   libvint::IStage* m_loaderStage = nullptr;
   std::shared_ptr<libvint::CEventListener> m_stopListener;
   ITndCommonDBUserSettingsTable* m_settings = nullptr;

@@ -104,6 +104,7 @@ bool CTndMttItmCoinRainTableAnimation::Play() {
 
 bool CTndMttItmCoinRainTableAnimation::LoadAssets() {
   if (m_assets.GetType() != CTndVariant::TYPE_MAP || m_loader) return false;
+  if (m_loadEnded) return true;
   itm::SMissingAssets missing = itm::CollectMissing(m_assets);
   if (missing.Empty()) return true;
   m_loader = std::make_unique<CCachedAssetsLoadingHelper>();
@@ -118,7 +119,9 @@ bool CTndMttItmCoinRainTableAnimation::LoadAssets() {
 
 void CTndMttItmCoinRainTableAnimation::OnAssetsLoaded() {
   m_loader.reset();
+  m_loadEnded = true;
   Play();
+  m_loadEnded = false;
 }
 
 void CTndMttItmCoinRainTableAnimation::StopSound() {

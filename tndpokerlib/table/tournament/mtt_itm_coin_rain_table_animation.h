@@ -79,6 +79,9 @@ class CTndMttItmCoinRainTableAnimation : public ITndAppCommonUIView, public libv
   int32_t m_savedPosition = -1;
   bool m_wasPlaying = false;
   std::unique_ptr<CCachedAssetsLoadingHelper> m_loader;
+  // Set while the play after a load runs: what failed to load is not asked
+  // for again (a missing file would start one load after the other).
+  bool m_loadEnded = false;
   libvint::IStage* m_loaderStage = nullptr;
   ITndCommonDBUserSettingsTable* m_settings = nullptr;
 };

@@ -30,6 +30,7 @@
 #include "tndpokerlib/table/poker_hand_history_serialized_json_parser.h"
 #include "tndpokerlib/table/formats/itridora_table_background_labels.h"
 #include "tndpokerlib/table/poker_table_replay_ui.h"
+#include "tndpokerlib/table/seats/poker_table_background_ctrl.h"
 #include "tndpokerlib/table/seats/poker_table_player_container.h"
 #include "tndpokerlib/table/seats/poker_table_player_equity_box.h"
 #include "tndpokerlib/table/table_values.h"
@@ -523,17 +524,24 @@ void CReplayerTableLibBase::BuildGameStage(libvint::IStage* stage) {
 }
 
 void CReplayerTableLibBase::ShowBackgroundLabels() {
-  if (!m_backgroundLabels || !m_hand || m_hand->background <= 0) return;
+  if (!m_hand || m_hand->background <= 0) return;
   libvint::IStage* stage = GetGameStage();
   if (stage == nullptr) return;
-  const TTndString<char> prize = FormatAmount(m_hand->prizePoolValue, 2, 0);
-  const TTndString<char> count =
-      m_hand->mainPrizeCount > 1 ? TTndString<char>::Format("%d", m_hand->mainPrizeCount) : TTndString<char>();
-  const uint32_t textColour = m_hand->tableBackTextColorCode;
+  const std::shared_ptr<ITndPokerTableBackgroundCtrl> control = BackgroundCtrl();
+  auto* felt = dynamic_cast<CTndPokerTableBackgroundCtrl*>(control.get());
   stage->GetStageObject().Lock();
-  m_backgroundLabels->SetTextColor(&textColour);
-  m_backgroundLabels->SetTexts(prize, m_hand->prizeDistributionText, count, m_hand->mainPrize);
-  m_backgroundLabels->Show(true);
+  // The felt takes the hand's colour as its table showed it; an unset colour
+  // leaves it as it is.
+  if (felt != nullptr && m_hand->tableBackColorCode != 0) felt->SetColor(m_hand->tableBackColorCode);
+  if (m_backgroundLabels) {
+    const TTndString<char> prize = FormatAmount(m_hand->prizePoolValue, 2, 0);
+    const TTndString<char> count =
+        m_hand->mainPrizeCount > 1 ? TTndString<char>::Format("%d", m_hand->mainPrizeCount) : TTndString<char>();
+    const uint32_t textColour = m_hand->tableBackTextColorCode;
+    m_backgroundLabels->SetTextColor(&textColour);
+    m_backgroundLabels->SetTexts(prize, m_hand->prizeDistributionText, count, m_hand->mainPrize);
+    m_backgroundLabels->Show(true);
+  }
   stage->GetStageObject().Unlock();
 }
 

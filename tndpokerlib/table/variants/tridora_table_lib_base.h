@@ -225,6 +225,8 @@ class CTridoraTableLibBase : public CTndPokerTableBase {
   void ReleaseTableControls() override;
   bool CreateDataTableState() override;
   void OnBeforeAssetsLoad() override;
+  // With the boost active, the definition's boost groups join the core's.
+  void LoadExtraAssets(SAssetGroups& groups) override;
   void CreateStages() override;
   void OnTableLoaded() override;
   void BuildAdditionalStages() override;

@@ -233,6 +233,13 @@ void CTridoraTableLibBase::HidePromotionWidgetObjects(libvint::IStage* stage) {
 
 void CTridoraTableLibBase::OnBeforeAssetsLoad() {}
 
+void CTridoraTableLibBase::LoadExtraAssets(SAssetGroups& groups) {
+  if (!m_boostActive) return;
+  AppendAssetGroup(groups.textures, "tridoraBoostPromoTextures");
+  AppendAssetGroup(groups.sounds, "tridoraBoostPromoSounds");
+  AppendAssetGroup(groups.memoryFiles, "tridoraBoostPromoMemoryFiles");
+}
+
 void CTridoraTableLibBase::UpdateAdditionalStage(int64_t elapsedMs) {
   if (auto* view = dynamic_cast<ITridoraBoostPromoTableView*>(m_boostView.get())) view->Update(elapsedMs);
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/object.h"
@@ -42,14 +43,18 @@ class CJackpotViewsTest : public seatstest::CSeatViewsTest {
     ASSERT_TRUE(definition.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size())));
     m_definitions = CTndVariant(definition.GetEntries());
     CTndVariant lists;
-    for (const char* kind : {"fonts", "textures"}) {
-      CTndVariant list = *m_definitions.GetOrAdd(kind);
+    // The boost promotion's pictures too, as a table with the boost loads them.
+    for (auto [kind, group] : {std::pair{"fonts", "fonts"}, std::pair{"textures", "textures"},
+                               std::pair{"textures", "tridoraBoostPromoTextures"}}) {
+      CTndVariant list = *m_definitions.GetOrAdd(group);
+      CTndVariant* into = lists.GetOrAdd(kind);
+      if (into->GetType() != CTndVariant::TYPE_VECTOR) into->SetType(CTndVariant::TYPE_VECTOR, true);
       for (const TndVariantPtr& record : list.GetVector()) {
         CTndVariant* file = nullptr;
         ASSERT_TRUE(record->TryGet("file", &file));
         record->SetKey("file", AssetFile(file->ToString().substr(12).c_str()).c_str());
+        into->PushBack(*record);
       }
-      lists.SetKey(kind, list);
     }
     int64_t request = 0;
     ASSERT_EQ(m_assets->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);

@@ -38,13 +38,15 @@ class CLumora20ViewsTest : public jackpottest::CJackpotViewsTest {
     m_framedStage->SetSize(800, 600);
   }
   void TearDown() override {
+    // The window's message thread may still be delivering to a view that
+    // locks the stage: it ends before the stage goes.
+    if (m_framed) m_framed->Destroy();
     if (m_framedStage) {
       m_framedStage->Lock();
       m_framedStage->RemoveChildren(0, -1);
       m_framedStage->Unlock();
     }
     m_framedStage.reset();
-    if (m_framed) m_framed->Destroy();
     m_framed.reset();
     tndpokerlib::TndReleasePokerServiceContainer();
     jackpottest::CJackpotViewsTest::TearDown();

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "libvint/display/display_object.h"
 #include "platform/folders.h"
@@ -13,6 +14,7 @@
 #include "tndpokerlib/table/formats/itridora_lottery.h"
 #include "tndpokerlib/table/formats/itridora_table_background_labels.h"
 #include "tndpokerlib/table/formats/view_random_seed.h"
+#include "tndpokerlib/table/seats/poker_table_player_container.h"
 
 namespace {
 
@@ -50,6 +52,40 @@ class TridoraTablePictureTest : public jackpottest::CJackpotViewsTest {
       object->Measure(widgettest::Exactly(800), widgettest::Exactly(600));
       object->Layout(0, 0, 800, 600);
     }
+    // The seats as the table builds them: the seat views hide what waits
+    // hidden in the definition (the creator shows every object), for the
+    // jackpot's three players.
+    tndpokerlib::CTndPokerTablePlayerContainer::ResetSharedTablesForTests();
+    CTndVariant* common = nullptr;
+    CTndVariant* seatConfig = nullptr;
+    CTndVariant* layouts = nullptr;
+    ASSERT_TRUE(m_definitions.TryGet("playerCommonConfig", &common));
+    ASSERT_TRUE(m_definitions.TryGet("playerSeatConfig", &seatConfig));
+    ASSERT_TRUE(seatConfig->TryGet("6", &layouts)) << "the seat layout a three-seat table takes";
+    for (int32_t i = 0; i < 9; ++i) {
+      auto seat = std::make_shared<tndpokerlib::CTndPokerTablePlayerContainer>(&m_table);
+      seat->SetJuggler(&m_juggler);
+      seat->Build(*common);
+      ASSERT_TRUE(
+          seat->Create(m_stage->FindObjectByNameShared(("tablePlayerPos" + std::to_string(i)).c_str()), m_definitions));
+      seat->SetSeatIndex(i);
+      if (static_cast<size_t>(i) < layouts->Count()) {
+        seat->Configure(*layouts->GetVector()[static_cast<size_t>(i)], *common, 2,
+                        static_cast<int32_t>(layouts->Count()));
+      } else {
+        seat->Show(false);
+      }
+      m_seats.push_back(seat);
+    }
+    // The double's first hand: alice, bob and the hero with 500 each.
+    ASSERT_TRUE(m_table.Apply(R"({"tags": ["init"], "payLoad": {"hid": 9301, "tid": 4713, "p": ["inst", 2, 0],
+        "c": ["alice|bob|hero|||", [1, 1, 1, 0, 0, 0], [500, 500, 500, 0, 0, 0], [0, 0, 0, 0, 0, 0], [], "", "", "",
+              0, 1, 0, 0, 0, 0, [501, 502, 503, 0, 0, 0], 20, [0, 0, 0, 0, 0, 0], 10]}})"));
+    for (const auto& seat : m_seats) {
+      if (auto* state = m_table.GetDataTableState()->GetPlayerState(static_cast<uint32_t>(seat->GetSeatIndex()))) {
+        seat->Update(*state);
+      }
+    }
     m_stage->Unlock();
     // The lottery on its own design, centred by the lottery on the stage.
     m_group = PlaceList("tridoraLotteryGameObjects", 2560, 1536);
@@ -65,6 +101,9 @@ class TridoraTablePictureTest : public jackpottest::CJackpotViewsTest {
     if (m_lottery) Window(0).Get()->RemoveMessageCallback(m_lottery);
     m_lottery.reset();
     m_labels.reset();
+    m_stage->Lock();
+    m_seats.clear();
+    m_stage->Unlock();
     tndpokerlib::TndSetViewRandomSeedForTests(std::nullopt);
     CJackpotViewsTest::TearDown();
   }
@@ -95,6 +134,7 @@ class TridoraTablePictureTest : public jackpottest::CJackpotViewsTest {
   std::shared_ptr<libvint::CDisplayObject> m_group;
   std::shared_ptr<tndpokerlib::ITridoraLottery> m_lottery;
   std::shared_ptr<tndpokerlib::ITridoraTableBackgroundLabels> m_labels;
+  std::vector<std::shared_ptr<tndpokerlib::CTndPokerTablePlayerContainer>> m_seats;
 };
 
 TEST_F(TridoraTablePictureTest, TheDrawCoversTheTableAndTheRevealLeavesTheFeltWithItsPrize) {
@@ -132,6 +172,18 @@ TEST_F(TridoraTablePictureTest, TheDrawCoversTheTableAndTheRevealLeavesTheFeltWi
     if (pixel.r > 200 && pixel.g > 200 && pixel.b > 200) ++bright;
   }
   EXPECT_GT(bright, 10) << "the prize's white letters across the felt";
+  // The seats as their views show them: the low-stack warning's plain red
+  // layer, which waits hidden in every seat's art, shows on none.
+  for (const auto* frame : {&draw, &revealed}) {
+    int red = 0;
+    for (int y = 0; y < frame->height; ++y) {
+      for (int x = 0; x < frame->width; ++x) {
+        const SPixel pixel = PixelAt(*frame, x, y);
+        if (pixel.r == 255 && pixel.g == 0 && pixel.b == 0) ++red;
+      }
+    }
+    EXPECT_EQ(red, 0) << "no seat's warning layer";
+  }
 }
 
 }  // namespace

@@ -82,6 +82,8 @@ TEST_F(CTablePromotionWidgetsTest, ThePrizePopupShowsThePrizeUntilClosedAndForge
   EXPECT_GT(Count(frame, 562, 230, 590, 258, [](const SPixel& p) { return p.r > 150 && p.g < 80 && p.b < 80; }), 200);
   EXPECT_EQ(Count(frame, 0, 0, 190, 600, [](const SPixel& p) { return p.r > 200 && p.g > 170 && p.b < 140; }), 0)
       << "nothing beside the popup";
+  EXPECT_GT(Count(frame, 212, 228, 260, 276, [](const SPixel& p) { return p.r > 200 && p.g > 170 && p.b < 90; }), 400)
+      << "the boost group's gold star badge at the popup's top left";
 
   popup->SetPrizeIndex(0);
   EXPECT_EQ(Text("tridoraBoostPromoPrizePopupTextPrize"), "") << "no prize on a shown popup clears the text";

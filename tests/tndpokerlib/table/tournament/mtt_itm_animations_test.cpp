@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -7,6 +10,7 @@
 #include "libvint/animation/ianimation.h"
 #include "libvint/core/window.h"
 #include "libvint/media/assets_manager.h"
+#include "tests/support/temp_dir.h"
 #include "tests/tndpokerlib/table/tournament/mtt_views_fixture.h"
 #include "tndpokerlib/controls/spine_animation.h"
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
@@ -87,6 +91,25 @@ class MttItmViewsTest : public mtttest::CMttViewsTest {
     m_stage->Unlock();
   }
   void SetSoundsSetting(bool on) { m_settings.SetValue("mttITMBubbleAndCoinRainSounds", CTndVariant(on)); }
+  // The definition's asset of that id read from another file.
+  static bool Redirect(CTndVariant& record, const std::string& id, const std::string& file) {
+    if (record.GetType() == CTndVariant::TYPE_VECTOR) {
+      for (const TndVariantPtr& item : record.GetVector()) {
+        if (item && Redirect(*item, id, file)) return true;
+      }
+      return false;
+    }
+    if (record.GetType() != CTndVariant::TYPE_MAP) return false;
+    CTndVariant* own = nullptr;
+    if (record.TryGet("id", &own) && own->ToString() == id.c_str() && record.HasKey("file")) {
+      record.SetKey("file", file.c_str());
+      return true;
+    }
+    for (const auto& [key, value] : record.GetMap()) {
+      if (value && Redirect(*value, id, file)) return true;
+    }
+    return false;
+  }
 
   std::shared_ptr<CTndMttItmBubbleTableAnimation> m_bubble;
   std::shared_ptr<CTndMttItmCoinRainTableAnimation> m_rain;
@@ -278,3 +301,65 @@ TEST_F(MttItmViewsTest, BubblesAndCoinRainAreDrawn) {
 }
 
 }  // namespace
+
+// A picture whose file is missing: the load ends once and each view plays
+// with what did load (the skeletons), instead of loading again after every
+// end and never playing.
+TEST_F(MttItmViewsTest, AMissingPictureEndsTheLoadOnceAndTheViewsPlayWithoutIt) {
+  ASSERT_TRUE(Redirect(m_definitions, "table/mttItmCoinRain", "/nonexistent/itm_coin_rain.png"));
+  ASSERT_TRUE(Redirect(m_definitions, "table/mttItmBubbles", "/nonexistent/itm_bubbles.png"));
+  Install();
+  Post(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_COIN_RAIN_SHOW);
+  UntilLoaded([&] { return m_rain->IsLoading(); });
+  Delivered();
+  EXPECT_FALSE(m_rain->IsLoading()) << "no second load";
+  EXPECT_FALSE(m_assets->GetTexture("table/mttItmCoinRain"));
+  EXPECT_TRUE(m_assets->GetMemoryFile("table/mttItmCoinRainSkeleton"));
+  EXPECT_TRUE(m_rain->IsShown());
+  EXPECT_EQ(Playing(m_rain->GetSpine()), kCoinRain);
+
+  Post(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_STEP);
+  UntilLoaded([&] { return m_bubble->IsLoading(); });
+  Delivered();
+  EXPECT_FALSE(m_bubble->IsLoading());
+  for (CSpineAnimation* bubble : Bubbles()) EXPECT_EQ(Playing(bubble), kBurst);
+  // Asked again later, the missing picture is looked for again.
+  Post(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_COIN_RAIN_HIDE);
+  Post(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_COIN_RAIN_SHOW);
+  EXPECT_TRUE(m_rain->IsLoading());
+  UntilLoaded([&] { return m_rain->IsLoading(); });
+  Delivered();
+  EXPECT_TRUE(m_rain->IsShown());
+}
+
+// A load cancelled at the assets manager (4100) plays the coin rain with
+// what was there. The picture is read from a named pipe, which holds the
+// load (its opening waits for a writer) until the test has cancelled it.
+TEST_F(MttItmViewsTest, ACancelledLoadPlaysTheCoinRainWithWhatIsThere) {
+  const CTempDir folder;
+  const std::string pipe = folder.Path() + "itm_coin_rain_pipe.png";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  ASSERT_TRUE(Redirect(m_definitions, "table/mttItmCoinRain", pipe));
+  Install();
+  Post(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_COIN_RAIN_SHOW);
+  ASSERT_TRUE(m_rain->IsLoading());
+  ASSERT_TRUE(m_assets->IsLoading()) << "the read waits on the pipe";
+  ASSERT_TRUE(m_assets->CancelLoading());
+  // A write end lets a read waiting in its opening go (and one that has not
+  // begun would skip the cancelled item): the read finds nothing.
+  const int writer = open(pipe.c_str(), O_RDWR);
+  ASSERT_GE(writer, 0);
+  std::vector<uint32_t> delivered;
+  for (int round = 0; round < 200000 && m_rain->IsLoading(); ++round) {
+    const std::vector<uint32_t> ids = Delivered();
+    delivered.insert(delivered.end(), ids.begin(), ids.end());
+  }
+  close(writer);
+  ASSERT_FALSE(m_rain->IsLoading());
+  EXPECT_TRUE(Has(delivered, libvint::VRM_LIBVINT_ASSETS_CANCELED));
+  EXPECT_FALSE(Has(delivered, libvint::VRM_LIBVINT_ASSETS_LOADED));
+  Delivered();
+  EXPECT_FALSE(m_assets->GetTexture("table/mttItmCoinRain"));
+  EXPECT_TRUE(m_rain->IsShown());
+  EXPECT_TRUE(m_rain->GetRootObject()->IsVisible());
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "platform/folders.h"
 #include "platform/gpu/png_writer.h"
 #include "tests/tndpokerlib/table/variants/table_picture_fixture.h"
+#include "tndpokerlib/table/formats/tridora_table_background_labels.h"
 #include "tndpokerlib/table/poker_table_replay_ui.h"
 
 namespace {
@@ -85,6 +87,71 @@ TEST_F(ReplayerTablePictureTest, EndStateShowsTheFeltAndTheStoppedBarAlongTheBot
   EXPECT_EQ(ColourOf(frame, "tableReplayUIButtonGotoEnd"), kDisabled);
   EXPECT_NE(ColourOf(frame, "tableReplayUIButtonPrevStep"), kDisabled);
   EXPECT_NE(ColourOf(frame, "tableReplayUIButtonGotoFlop"), kDisabled);
+}
+
+// A jackpot hand's end: the replayer prints the hand's prize on the felt, as
+// its table did, in the hand's text colour; the count of main prizes dimmer.
+TEST_F(ReplayerTablePictureTest, AJackpotHandsPrizeIsPrintedOnTheFeltInItsTextColour) {
+  // The texts' font, which the client loads at its start.
+  CTndVariant font(TndVariantMap{});
+  font.SetKey("id", "DejaVuSans");
+  font.SetKey("file", (Root() + "assets/fonts/DejaVuSans.ttf").c_str());
+  CTndVariant fonts;
+  fonts.PushBack(font);
+  CTndVariant lists;
+  lists.SetKey("fonts", fonts);
+  int64_t request = 0;
+  ASSERT_EQ(m_assets->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
+  ASSERT_TRUE(m_assets->QueueAssetLists(request, lists));
+  ASSERT_TRUE(m_assets->StartLoading());
+  ASSERT_EQ(Window(0).WaitFor(m_baseline + 2).size(), m_baseline + 2);
+
+  auto labels = std::make_shared<tndpokerlib::CTridoraTableBackgroundLabels>();
+  ASSERT_TRUE(labels->Create(m_view->FindObjectByNameShared("3dscene_table_background_texts"), m_definitions))
+      << "the replayer's game stage holds the felt's texts";
+  const uint32_t gold = 0xFFFFC000;
+  labels->SetTextColor(&gold);
+  labels->SetTexts("$300.00", "1st $200.00 2nd $100.00", "3", false);
+  ASSERT_TRUE(labels->Show(true));
+  // The frame step that places the texts on the felt.
+  labels->Update();
+  m_view->RequestLayout();
+  const platform::gpu::SRgbaImage frame = Frame();
+  const std::string picture =
+      (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / "replayer_table_jackpot.png")
+          .string();
+  ASSERT_TRUE(platform::gpu::WritePngFile(picture, frame));
+  std::cout << "replayer table, jackpot hand: " << picture << "\n";
+
+  // Gold glyph pixels and the brightest red (the felt's is 24) in a band of
+  // rows across the middle of the felt, where the texts are centred.
+  const auto band = [](const platform::gpu::SRgbaImage& image, int32_t top, int32_t bottom, int32_t& brightest) {
+    int32_t gilded = 0;
+    brightest = 0;
+    for (int32_t y = top; y < bottom; ++y) {
+      for (int32_t x = 250; x < 550; ++x) {
+        const SPixel pixel = PixelAt(image, x, y);
+        brightest = std::max<int32_t>(brightest, pixel.r);
+        gilded += pixel.r > 200 && pixel.g > 140 && pixel.b < 100 ? 1 : 0;
+      }
+    }
+    return gilded;
+  };
+  int32_t mainBrightest = 0;
+  int32_t subBrightest = 0;
+  int32_t countBrightest = 0;
+  EXPECT_GT(band(frame, 220, 284, mainBrightest), 200) << "the prize";
+  EXPECT_GT(band(frame, 296, 326, subBrightest), 100) << "the places";
+  band(frame, 170, 210, countBrightest);
+  EXPECT_GT(countBrightest, 40) << "the count is drawn";
+  EXPECT_LT(countBrightest, mainBrightest * 6 / 10) << "the count at the definition's opacity";
+  EXPECT_EQ(PixelAt(frame, 400, 440), kFelt) << "the felt below the prize";
+  labels->Show(false);
+  labels->Update();
+  m_view->RequestLayout();
+  const platform::gpu::SRgbaImage hidden = Frame();
+  int32_t none = 0;
+  EXPECT_EQ(band(hidden, 220, 284, none), 0) << "hidden, the felt shows no prize";
 }
 
 }  // namespace

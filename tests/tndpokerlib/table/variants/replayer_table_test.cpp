@@ -16,6 +16,8 @@
 #include "libvint/core/localizer_lookup.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
+#include "libvint/display/image.h"
+#include "libvint/display/text_field.h"
 #include "libvint/widgets/widget_creators.h"
 #include "tests/support/test_http_server.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
@@ -29,7 +31,9 @@
 #include "tndpokerlib/data/ipoker_db_hand_history_table.h"
 #include "tndpokerlib/services/poker_tables_manager.h"
 #include "tndpokerlib/services/table_services_context.h"
+#include "tndpokerlib/table/formats/tridora_table_background_labels.h"
 #include "tndpokerlib/table/poker_table_replay_ui.h"
+#include "tndpokerlib/table/seats/poker_table_background_ctrl.h"
 #include "tndpokerlib/table/table_window_messages.h"
 #include "tndpokerlib/table/variants/replayer_table_lib_base.h"
 
@@ -642,6 +646,76 @@ TEST_F(ReplayerTableTest, TheEndStateGetsTheHerosCardsBackFromAnEarlierStep) {
     const auto& first = m_doubles->seats.front();
     EXPECT_EQ(first->GetSeatIndex(), 0);
     EXPECT_TRUE(PassUntil([&] { return first->HasHoleCards() == !c.shown.empty(); })) << "the hero's seat view";
+    Modules()->DestroyGameModule(static_cast<int64_t>(table->GetTableParameters()->moduleId), true, false);
+  }
+}
+
+// A jackpot hand from the local history: once the felt is ready its prize is
+// printed on the felt in the hand's text colour and the felt takes the
+// hand's table colour; a cash hand shows no prize and leaves the felt alone.
+TEST_F(ReplayerTableTest, AJackpotHandPrintsItsPrizeOnTheFeltInTheHandsColours) {
+  tndpokerlib::STndTableControlFactories factories = tndpokerlib::TndGetTableControlFactories();
+  std::vector<std::shared_ptr<tndpokerlib::CTndPokerTableBackgroundCtrl>> felts;
+  factories.background = [&felts](tndpokerlib::ITndPokerTable&) {
+    felts.push_back(std::make_shared<tndpokerlib::CTndPokerTableBackgroundCtrl>());
+    return felts.back();
+  };
+  factories.tridoraTableBackgroundLabels = [] {
+    return std::make_shared<tndpokerlib::CTridoraTableBackgroundLabels>();
+  };
+  tndpokerlib::TndSetTableControlFactories(factories);
+  const struct {
+    const char* initExtra;
+    bool shown;
+    int64_t prize;
+    uint32_t felt;
+    uint32_t text;
+    const char* sub;
+    const char* count;
+  } cases[] = {
+      {R"(,"__tridoraData":{"background":12,"colorCodeTableBack":4282400896,"colorCodeTableBackText":4294950912,)"
+       R"("prizePoolValue":30000,"prizeDistributionText":"1st $200.00 2nd $100.00","mainprizeCount":3})",
+       true, 30000, 4282400896u, 4294950912u, "1st $200.00 2nd $100.00", "3"},
+      // One main prize: no count.
+      {R"(,"__tridoraData":{"background":7,"colorCodeTableBack":4278255360,"colorCodeTableBackText":4294901760,)"
+       R"("prizePoolValue":5000,"prizeDistributionText":""})",
+       true, 5000, 4278255360u, 4294901760u, "", ""},
+      {"", false, 0, tndpokerlib::CTndPokerTableBackgroundCtrl::kDefaultColor, 0, "", ""},
+  };
+  uint64_t hand = 9300;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.initExtra);
+    StoreScriptedHand(++hand, {}, c.initExtra);
+    const auto table = OpenReplayer(hand);
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(PassUntil([&] { return table->IsLoaded() && !table->Applied().empty(); }));
+    const auto labels = table->GetBackgroundLabels();
+    ASSERT_TRUE(labels) << "the replayer's game stage holds the felt's texts";
+    EXPECT_EQ(labels->IsShown(), c.shown);
+    libvint::IStage* game = table->GetGameStage();
+    ASSERT_NE(game, nullptr);
+    ASSERT_FALSE(felts.empty());
+    game->GetStageObject().Lock();
+    const auto* main = dynamic_cast<libvint::CTextField*>(game->FindObjectByName("table_background_main_text"));
+    const auto* sub = dynamic_cast<libvint::CTextField*>(game->FindObjectByName("table_background_sub_text"));
+    const auto* count = dynamic_cast<libvint::CTextField*>(game->FindObjectByName("table_background_prizescount_text"));
+    const libvint::CImage* tinted = felts.back()->GetImage(2, 2);
+    const std::string mainText = main != nullptr ? main->GetText().c_str() : "";
+    const uint32_t mainColour = main != nullptr ? main->GetTextColor() : 0;
+    const std::string subText = sub != nullptr ? sub->GetText().c_str() : "";
+    const std::string countText = count != nullptr ? count->GetText().c_str() : "";
+    const uint32_t feltColour = tinted != nullptr ? tinted->GetColor() : 0;
+    game->GetStageObject().Unlock();
+    ASSERT_NE(main, nullptr);
+    if (c.shown) {
+      EXPECT_EQ(mainText, std::string(table->FormatAmount(c.prize, 2, 0).c_str()));
+      EXPECT_EQ(mainColour, c.text);
+      EXPECT_EQ(subText, c.sub);
+      EXPECT_EQ(countText, c.count);
+    } else {
+      EXPECT_EQ(mainText, "");
+    }
+    EXPECT_EQ(feltColour, c.felt) << "the felt's middle picture";
     Modules()->DestroyGameModule(static_cast<int64_t>(table->GetTableParameters()->moduleId), true, false);
   }
 }

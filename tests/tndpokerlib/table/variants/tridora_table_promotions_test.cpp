@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "libvint/media/assets_lookup.h"
+#include "libvint/media/assets_manager.h"
 #include "tests/tndpokerlib/table/variants/tridora_table_fixture_queue.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/popups/buyin/buyin_messages.h"
@@ -317,16 +320,22 @@ class TridoraTableBoostTest : public CTridoraQueueTest {
   void SetUp() override {
     CTridoraQueueTest::SetUp();
     if (HasFatalFailure()) return;
+    // The boost's picture group (the table loads it only with the boost).
+    std::filesystem::copy_file(AssetFile("table/tridora_boost_prize.png"),
+                               std::filesystem::path(m_app.Path()) / "assets" / "table" / "tridora_boost_prize.png");
     m_hub->providers["tridoboost"] = &m_boost;
     m_wheel.games = {401};
     m_hub->items = {&m_wheel};
     ASSERT_TRUE(m_container->RegisterService(tndpokerlib::kPromotionsHelperServiceGuid, m_hub));
     tndpokerlib::STndTableControlFactories factories = tndpokerlib::TndGetTableControlFactories();
-    factories.tridoraBoostPromoTableView = [this](tndpokerlib::ITndPokerTable&) { return m_view; };
+    // The boost view's Part is not built: the client's factory entry is empty.
+    factories.tridoraBoostPromoTableView = nullptr;
+    if (WithBoostView()) factories.tridoraBoostPromoTableView = [this](tndpokerlib::ITndPokerTable&) { return m_view; };
     tndpokerlib::TndSetTableControlFactories(factories);
     m_table = OpenJackpotTable(R"({"sngId": 401, "instance": "jp0000q1", "specific": {"skipbuyinpopup": true}})");
     ASSERT_TRUE(m_table);
   }
+  virtual bool WithBoostView() const { return true; }
   void TearDown() override {
     m_table.reset();
     CTridoraQueueTest::TearDown();
@@ -355,6 +364,9 @@ TEST_F(TridoraTableBoostTest, TheBoostPlaysAfterTheDrawAndItsPrizeFollowsBesideT
     const std::lock_guard lock(m_table->GetModuleMutex());
     ASSERT_TRUE(m_table->IsBoostActive());
     ASSERT_NE(m_table->GetAdditionalStage(), nullptr) << "the boost's own stage";
+    libvint::CAssetsManager* assets = libvint::TndFindAssetsManager();
+    ASSERT_NE(assets, nullptr);
+    EXPECT_TRUE(assets->GetTexture("table/tridoraBoostPrize")) << "the boost's group joined the table's";
   }
   EXPECT_FALSE(Shown("tridoraBoostPromoPrizePopup")) << "made on demand, hidden until then";
   EXPECT_FALSE(Shown("tridora21TableProgressNudge"));
@@ -392,6 +404,68 @@ TEST_F(TridoraTableBoostTest, TheBoostPlaysAfterTheDrawAndItsPrizeFollowsBesideT
   EXPECT_FALSE(Shown("tridora21TableProgressNudge"));
   const std::lock_guard lock(m_table->GetModuleMutex());
   EXPECT_TRUE(m_table->IsNoTableNudgeShown());
+}
+
+// The client as it is: no boost view and no token win animation are made.
+class TridoraTableBoostWithoutViewsTest : public TridoraTableBoostTest {
+ protected:
+  bool WithBoostView() const override { return false; }
+};
+
+TEST_F(TridoraTableBoostWithoutViewsTest, TheTableRevealsAndShowsItsUIAndTheBoostPrizeWithoutTheViews) {
+  {
+    const std::lock_guard lock(m_table->GetModuleMutex());
+    ASSERT_TRUE(m_table->IsBoostActive());
+  }
+  Hello(true);
+  PostFromStage(*m_table, CTridoraTableLibBase::kLotteryStarted, CTndVariant(TTndString<char>("jp0000q1")));
+  PostFromStage(*m_table, CTridoraTableLibBase::kLotteryTableUIStep, CTndVariant(TTndString<char>("jp0000q1")));
+  {
+    const std::lock_guard lock(m_table->GetModuleMutex());
+    EXPECT_TRUE(m_table->IsUILayoutVisible());
+    EXPECT_EQ(m_table->GetBoostPrizeId(), 2);
+  }
+  EXPECT_TRUE(m_view->calls.empty()) << "no view made";
+  EXPECT_TRUE(Shown("tridora21TableProgressNudge"));
+  EXPECT_EQ(m_wheel.tracked, std::vector<std::string>{"jp0000q1"});
+  // A tier reached with no animation: the blinds panel's sequence ends at once.
+  const size_t done = m_table->Payloads(CTridoraTableLibBase::kTokenWinAnimationDone).size();
+  PostFromStage(*m_table, CTridoraTableLibBase::kTokenPromoTierReached, ParseJson(R"({"tier": 2})"));
+  EXPECT_EQ(m_table->Payloads(CTridoraTableLibBase::kTokenWinAnimationDone).size(), done + 1);
+  // Whatever hides a boost view later still brings its prize popup.
+  PostFromStage(*m_table, CTridoraTableLibBase::kBoostViewHidden);
+  EXPECT_TRUE(Shown("tridoraBoostPromoPrizePopup"));
+  // The result clears the boost and hides the nudge.
+  {
+    const std::lock_guard lock(m_table->GetModuleMutex());
+    m_table->ClearForResult();
+    EXPECT_EQ(m_table->GetBoostPrizeId(), 0);
+  }
+  EXPECT_FALSE(Shown("tridora21TableProgressNudge"));
+}
+
+// The lobby took the buy-in: the table's own buy-in popup is never made and
+// its object stays hidden over the draw.
+TEST_F(TridoraTablePromotionsTest, TheBuyInPopupsObjectWaitsHiddenWhenTheLobbyTookTheBuyIn) {
+  const std::lock_guard lock(m_table->GetModuleMutex());
+  EXPECT_FALSE(m_table->GetBuyInPopup());
+  libvint::IStage* modal = m_table->GetModalStage();
+  ASSERT_NE(modal, nullptr);
+  auto* popup = dynamic_cast<libvint::CDisplayObject*>(modal->FindObjectByName("tridoraBuyInPopup"));
+  ASSERT_NE(popup, nullptr) << "the definition's popup on the modal stage";
+  EXPECT_FALSE(popup->IsVisible());
+}
+
+// Without the boost the table neither builds the boost's stage nor loads its
+// pictures.
+TEST_F(TridoraTablePromotionsTest, WithoutTheBoostNoBoostStageAndNoBoostPictures) {
+  const std::lock_guard lock(m_table->GetModuleMutex());
+  EXPECT_FALSE(m_table->IsBoostActive());
+  EXPECT_EQ(m_table->GetAdditionalStage(), nullptr);
+  libvint::CAssetsManager* assets = libvint::TndFindAssetsManager();
+  ASSERT_NE(assets, nullptr);
+  EXPECT_FALSE(assets->GetTexture("table/tridoraBoostPrize"));
+  EXPECT_TRUE(assets->GetTexture("table/lottery_item")) << "the table's own pictures";
 }
 
 }  // namespace
