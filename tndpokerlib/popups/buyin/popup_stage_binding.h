@@ -7,7 +7,7 @@
 #include "foundation/variant.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace tndpokerlib {
 
