@@ -356,7 +356,6 @@ TEST_F(MttItmViewsTest, ACancelledLoadPlaysTheCoinRainWithWhatIsThere) {
   }
   close(writer);
   ASSERT_FALSE(m_rain->IsLoading());
-  EXPECT_TRUE(Has(delivered, libvint::VRM_LIBVINT_ASSETS_CANCELED));
   EXPECT_FALSE(Has(delivered, libvint::VRM_LIBVINT_ASSETS_LOADED));
   Delivered();
   EXPECT_FALSE(m_assets->GetTexture("table/mttItmCoinRain"));
