@@ -5,8 +5,8 @@ Hooked into operatord.py with one call each from its arguments, its command
 answers and its control endpoints:
 
 - "joinSNGQueues" {"sngids": [id], "instance", "buyInType", "ticketId"?,
-  "disableExtra"?} at "tourctrljid" for a queue of
-  lobby_lists.JACKPOT_QUEUES gets its usual "ok", then from the table
+  "disableExtra"?} at "tourctrljid" for a jackpot queue of
+  lobby_lists.JACKPOT_QUEUES or sng_lobby.GAMES gets its usual "ok", then from the table
   address one "notify"/"sngqueue" {"instance", "queues": [[id, registered,
   seats, kind]]}: four positions, as the server sends them (REGISTERED of
   the queue's seats, kind 3 jackpot sit-and-go);
@@ -33,6 +33,7 @@ import os
 import threading
 
 import lobby_lists
+import sng_lobby
 import sng_tables
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -68,8 +69,14 @@ def add_arguments(parser):
                         help="the boost prize id the draw's greeting carries (0: no boost part)")
 
 
+def jackpot_queues():
+    # The sit-and-go list's jackpot queue too: the lobby's jackpot page offers it first.
+    return lobby_lists.JACKPOT_QUEUES + [game for game in sng_lobby.GAMES
+                                         if game["rules"]["tournamentType"] == "JPSNG"]
+
+
 def seats_of(sng_id):
-    for game in lobby_lists.JACKPOT_QUEUES:
+    for game in jackpot_queues():
         if game["sngid"] == sng_id:
             return game["rules"]["minimumPlayers"]
     return 0

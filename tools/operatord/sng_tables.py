@@ -5,7 +5,8 @@ Hooked into operatord.py with one call each from its arguments, its command
 answers and its control endpoints:
 
 - "joinSNGQueues" {"sngids": [id], "instance", "buyInType", "ticketId"?} at
-  "tourctrljid" for a queue of sng_lobby.GAMES gets its usual "ok", then
+  "tourctrljid" for a queue of sng_lobby.GAMES (its jackpot queue aside: that
+  is jackpot_tables.py's) gets its usual "ok", then
   from the table address one "notify"/"sngqueue" {"instance", "queues":
   [[id, registered, seats, kind]]}: four positions, as the server sends
   them (registered REGISTERED of the queue's seats, kind 2 sit-and-go);
@@ -62,8 +63,9 @@ def add_arguments(parser):
 
 
 def seats_of(sng_id):
+    # A jackpot queue of the list is played by jackpot_tables.py.
     for game in sng_lobby.GAMES:
-        if game["sngid"] == sng_id:
+        if game["sngid"] == sng_id and game["rules"]["tournamentType"] != "JPSNG":
             return game["rules"]["minimumPlayers"]
     return 0
 

@@ -15,7 +15,6 @@
 #include "platform/window_system.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
-#include "tndpokerlib/popups/buyin/buyin_messages.h"
 #include "tndpokerlib/table/formats/itridora_lottery.h"
 #include "tndpokerlib/table/variants/tridora_table_lib_base.h"
 
@@ -33,7 +32,8 @@ std::shared_ptr<tndpokerlib::CTridoraTableLibBase> OpenJackpotTable() {
 
 // The player opens the jackpot page from the lobby's main menu and presses
 // Play (XTest clicks on real X11 windows under Xvfb), which brings up the
-// jackpot buy-in popup; the join is confirmed from the popup's stage; the
+// jackpot buy-in popup; the popup's own Play, pressed where it is drawn,
+// joins the page's first queue (306, the cheapest) and closes the popup; the
 // jackpot table opens in its own window, joins the double's queue, greets
 // the double's table and starts the double's draw on the running engine
 // until its UI shows. The table's window is read back from the X server
@@ -51,7 +51,8 @@ TEST(JackpotTableEndToEndTest, TheLobbysJackpotPageOpensTheTableWhichStartsTheDo
   platform::gpu::SRgbaImage revealedPicture;
   int32_t drawState = -1;
   int32_t revealedAt = -1;
-  bool joinPosted = false;
+  int32_t playPresses = 0;
+  bool popupClosed = false;
   std::string instance;
   const auto next = [&](EPhase to) {
     phase = to;
@@ -70,8 +71,7 @@ TEST(JackpotTableEndToEndTest, TheLobbysJackpotPageOpensTheTableWhichStartsTheDo
     libvint::IStage* stage = table.GetLandscapeStage();
     return stage == nullptr ? platform::gpu::SRgbaImage() : run.ReadWindow(stage->GetWindow());
   };
-  // The lobby's window (its buy-in popup stays up here) moved off the
-  // table's and the table's raised: the X server reads a window's covered
+  // The lobby's window moved off the table's and the table's raised: the X server reads a window's covered
   // parts from what covers them.
   const auto uncoverTable = [&](tndpokerlib::CTridoraTableLibBase& table) {
     platform::Windows().Place(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::SPoint{3000, 0},
@@ -118,18 +118,11 @@ TEST(JackpotTableEndToEndTest, TheLobbysJackpotPageOpensTheTableWhichStartsTheDo
         if (CX11ClientRun::FindShownObject(modal, "tridoraBuyInPopupButtonPlay") != nullptr) return next(kBuyInPopup);
         if (waited % 30 == 29) run.ClickShown(main, "tridoraPlayPageButtonPlay");
         return false;
-      case kBuyInPopup: {
+      case kBuyInPopup:
         if (OpenJackpotTable()) return next(kTableOpens);
-        // Neither an XTest press nor the button's release posted to the
-        // window makes the lobby's popup act here: the test confirms queue
-        // 401 from the popup's stage as the popup's Play does.
-        auto* stage = modal == nullptr ? nullptr : dynamic_cast<libvint::CDisplayObject*>(&modal->GetStageObject());
-        if (!joinPosted && stage != nullptr) {
-          joinPosted = true;
-          stage->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_JOIN_TRIDORA_SNG, jsontest::ParseJson(R"({"id": 401})"));
-        }
+        // The popup's Play where it is drawn, pressed a second apart until the table opens.
+        if (waited % 30 == 29 && run.ClickShown(modal, "tridoraBuyInPopupButtonPlay")) ++playPresses;
         return false;
-      }
       case kTableOpens: {
         const auto table = OpenJackpotTable();
         if (!table) return fail("the table went");
@@ -137,6 +130,7 @@ TEST(JackpotTableEndToEndTest, TheLobbysJackpotPageOpensTheTableWhichStartsTheDo
         const std::lock_guard lock(table->GetModuleMutex());
         instance = table->GetInstanceId().c_str();
         if (!table->GetLottery() || !table->GetLottery()->IsPlaying()) return false;
+        popupClosed = CX11ClientRun::FindShownObject(modal, "tridoraBuyInPopupButtonPlay") == nullptr;
         uncoverTable(*table);
         return next(kDraw);
       }
@@ -177,12 +171,14 @@ TEST(JackpotTableEndToEndTest, TheLobbysJackpotPageOpensTheTableWhichStartsTheDo
   EXPECT_EQ(exitCode, 0);
   ASSERT_EQ(phase, kDone);
 
+  EXPECT_GE(playPresses, 1);
+  EXPECT_TRUE(popupClosed) << "the popup's Play closes it";
   // The table's own commands at the double: its join and its greeting.
   const CTndVariant joins = jsontest::ParseJson(operatorDouble.Received("kind=xmpp&action=joinSNGQueues", 1, 5000));
   ASSERT_EQ(joins.Count(), 1u);
   EXPECT_TRUE(
       jsontest::Member(*joins.GetVector()[0], "params")
-          .Equals(jsontest::ParseJson(R"({"sngids": [401], "instance": ")" + instance + R"(", "buyInType": "real"})")))
+          .Equals(jsontest::ParseJson(R"({"sngids": [306], "instance": ")" + instance + R"(", "buyInType": "real"})")))
       << operatorDouble.Received("kind=xmpp&action=joinSNGQueues", 1, 5000);
   EXPECT_EQ(jsontest::ParseJson(operatorDouble.Received("kind=xmpp&action=hello", 1, 5000)).Count(), 1u)
       << "the table's greeting at the double's table";
@@ -193,9 +189,8 @@ TEST(JackpotTableEndToEndTest, TheLobbysJackpotPageOpensTheTableWhichStartsTheDo
             << "\njackpot table revealed: " << CX11ClientRun::SavePng("jackpot_table_x11_revealed.png", revealedPicture)
             << "\n";
   EXPECT_GE(drawState, 0);
-  // Both pictures are the table window's, read whole. The lobby's buy-in
-  // popup stays up over it (see the join above), so the draw's and the
-  // felt's pixels are not checked here: the views' picture tests check them.
+  // Both pictures are the table window's, read whole; the draw's and the
+  // felt's pixels are checked by the views' picture tests.
   EXPECT_GT(drawPicture.width * drawPicture.height, 0);
   EXPECT_EQ(revealedPicture.width, drawPicture.width);
   EXPECT_EQ(revealedPicture.height, drawPicture.height);

@@ -150,6 +150,10 @@ void CTridoraBuyInPopup::OfferPager(int32_t orientation, bool rebuild) {
     } else if (m_pagerOffered) {
       list->SetSelection(m_provider->GetSelectedIndex());
     }
+    // A newly attached provider starts on its first item, whether or not the
+    // queue's type is among the items; the list reports where it was put
+    // once it lays out, and that report is no choice of the player's.
+    m_pagerPosition = list->GetSelectedPosition();
   }
   list->SetVisible(m_pagerOffered);
 }
@@ -231,7 +235,13 @@ std::vector<uint32_t> CTridoraBuyInPopup::SameKindQueueIds() {
 void CTridoraBuyInPopup::Refresh() {
   CTndPokerSngBuyInPopup::Refresh();
   SControls* c = Controls();
-  if (!m_queue || c == nullptr) return;
+  if (c == nullptr) return;
+  // A game type without a queue leaves the last queue's texts on show: Play
+  // is off rather than joining nothing.
+  if (!m_queue) {
+    if (c->playButton != nullptr) c->playButton->SetEnabled(false);
+    return;
+  }
   CTndPokerCurrencyFormatter* formatter = TndGetCurrencyFormatter();
   if (formatter != nullptr && c->prizePool != nullptr) {
     libvint::CLangLocalizer* localizer = TndLobbyLocalizer(nullptr);
@@ -277,6 +287,7 @@ void CTridoraBuyInPopup::SelectGameType(const CTndVariant& data) {
   m_excludeNonSpecials = false;
   const CTndVariant* selection = MemberPointer(data, "selection");
   if (!m_provider || selection == nullptr || selection->ToInt64() < 0) return;
+  m_pagerPosition = static_cast<int32_t>(std::min<int64_t>(selection->ToInt64(), INT32_MAX));
   CTndStageLock lock(m_stage);
   m_provider->SetSelectedIndex(static_cast<int32_t>(std::min<int64_t>(selection->ToInt64(), INT32_MAX)));
   m_provider->NotifyDataSetChanged();
@@ -331,6 +342,7 @@ bool CTridoraBuyInPopup::Show(bool show) {
         list->SetVisible(false);
         list->SetDataProvider(nullptr);
       }
+      m_pagerPosition = -1;
     }
   }
   m_boostActive = false;
@@ -345,7 +357,9 @@ int32_t CTridoraBuyInPopup::OnMessage(libvint::IDisplayObject* sender, uint32_t 
   SControls* c = Controls();
   if (sender != nullptr && id == kListItemSelected && c != nullptr && c->gameTypeSelector != nullptr &&
       sender == static_cast<libvint::IDisplayObject*>(c->gameTypeSelector)) {
-    SelectGameType(data);
+    // The pager reporting the position the popup put it on: the queue stays.
+    const CTndVariant* selection = MemberPointer(data, "selection");
+    if (selection == nullptr || selection->ToInt64() != m_pagerPosition) SelectGameType(data);
     return 0;
   }
   if (sender == nullptr && id == VRM_TNDPOKERLIB_DAILY_SPECIALS_CHANGED && m_provider) {

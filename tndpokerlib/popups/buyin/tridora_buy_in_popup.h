@@ -70,6 +70,9 @@ class CTridoraBuyInPopup : public CTndPokerSngBuyInPopup {
   std::shared_ptr<CTridoraBuyInPopupGameTypeSelectorDataProvider> m_provider;
   bool m_boostActive = false;
   bool m_pagerOffered = false;
+  // Where the popup itself last put the pager (or the player's last choice),
+  // -1 without a provider attached.
+  int32_t m_pagerPosition = -1;
   CTndVariant m_defaultVariantLayout;
   CTndVariant m_gameFilter;
   std::vector<TTndString<char>> m_filterTags;

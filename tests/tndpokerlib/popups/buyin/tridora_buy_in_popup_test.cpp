@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/json_variant.h"
 #include "tests/tndpokerlib/data/daily_specials_item_stub.h"
 #include "tests/tndpokerlib/popups/buyin/buyin_popup_fixture.h"
 #include "tests/tndpokerlib/promotions/item_stub.h"
@@ -206,6 +207,68 @@ TEST_F(CTridoraBuyInTest, TheGameTypePagerMovesToTheClosestBuyInAndAppliesTheSub
   ASSERT_EQ(joins.size(), 2u);
   EXPECT_EQ(Setting("jpSNGBuyInPopupNumberOfTables").ToInt32(), 2);
   EXPECT_FALSE(m_popup->IsShown());
+}
+
+// A jackpot queue as the demo double lists it: tagged "jackpot" alone, a type
+// none of the pager's items names.
+constexpr const char* kUntypedQueues = R"({"tags": ["getjpsngs", "ok"], "payLoad": {"games": [
+  {"sngid": 631, "playing": 3, "queued": 0, "rules": {"tournamentType": "JPSNG", "game": "HoldEm", "type": "NL",
+   "buyIn": 100, "maxMultiplier": 0, "minimumPlayers": 3, "tournamentTags": ["jackpot"]}}]}})";
+
+// The pager's list reports where the popup put it once it lays out (its
+// first item for a queue of no listed type): that report is the popup's own,
+// and Play still joins the opened queue. A type without queues turns Play off.
+TEST_F(CTridoraBuyInTest, ThePagersOwnReportKeepsTheOpenedQueueAndATypeWithoutQueuesTurnsPlayOff) {
+  Feed(kUntypedQueues);
+  // A third game type, "turbo", that no queue carries.
+  Configuration()
+      .GetOrAdd("gameTypePagerConfiguration")
+      ->GetOrAdd("items")
+      ->PushBack(ParseJson(R"({"gameTags": ["turbo"], "textureLogo": "popups/buyin_coin"})"));
+  MakePopup();
+  const auto deliverListReports = [&] {
+    int32_t reports = 0;
+    for (const auto& message : PostedMessages()) {
+      if (message.id != 4097) continue;
+      ++reports;
+      m_popup->OnMessage(Named("tridoraBuyInPopupGameTypeSelector"), message.id, message.data);
+    }
+    return reports;
+  };
+  const auto joins = [&] {
+    std::vector<uint32_t> ids;
+    for (const auto& message : PostedMessages())
+      if (message.id == tndpokerlib::VRM_TNDPOKERLIB_JOIN_TRIDORA_SNG)
+        ids.push_back(jsontest::Member(message.data, "id").ToUInt32());
+    return ids;
+  };
+  for (const uint32_t queue : {631u, 611u}) {
+    SCOPED_TRACE(queue);
+    PostedMessages();
+    m_popup->Open(queue, 1);
+    ASSERT_TRUE(m_popup->IsPagerOffered());
+    Lay();
+    EXPECT_EQ(deliverListReports(), 1) << "the list reports its first position once";
+    EXPECT_EQ(m_popup->GetSngId(), queue);
+    EXPECT_TRUE(Named("tridoraBuyInPopupButtonPlay")->IsEnabled());
+    m_popup->OnMessage(Named("tridoraBuyInPopupButtonPlay"), 514, CTndVariant());
+    EXPECT_EQ(joins(), std::vector<uint32_t>{queue});
+    EXPECT_FALSE(m_popup->IsShown());
+  }
+  // The player's own choice still moves: to "turbo", which has no queue.
+  m_popup->Open(631, 1);
+  Lay();
+  deliverListReports();
+  EXPECT_EQ(Choose(2), 0);
+  EXPECT_EQ(m_popup->GetSngId(), 0u);
+  EXPECT_FALSE(Named("tridoraBuyInPopupButtonPlay")->IsEnabled()) << "no queue to join";
+  m_popup->OnMessage(Named("tridoraBuyInPopupButtonPlay"), 514, CTndVariant());
+  EXPECT_EQ(joins(), std::vector<uint32_t>{});
+  EXPECT_TRUE(m_popup->IsShown());
+  // Back to Hold'em: the dearest queue not dearer than none is the cheapest, and Play is on again.
+  EXPECT_EQ(Choose(0), 0);
+  EXPECT_EQ(m_popup->GetSngId(), 611u);
+  EXPECT_TRUE(Named("tridoraBuyInPopupButtonPlay")->IsEnabled());
 }
 
 TEST_F(CTridoraBuyInTest, FewerGameTypesThanTheMinimumHideThePager) {
