@@ -5,7 +5,7 @@
 #include "app/lobby/talmir_lobby_bottom_bar_context_menu_data_provider.h"
 #include "libvint/display/display_object.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/query_poker_service.h"
 
 namespace {

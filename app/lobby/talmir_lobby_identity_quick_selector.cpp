@@ -5,7 +5,7 @@
 #include "libvint/core/boss.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 bool CTalmirLobbyIdentityQuickSelector::Create(const std::shared_ptr<libvint::IDisplayObject>& root,
                                                const CTndVariant& definitions) {

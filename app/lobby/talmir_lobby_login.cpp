@@ -16,7 +16,7 @@
 #include <cJSON.h>
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/lobby/poker_lobby_bottom_bar_button.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/popups/disconnection_view.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "tndpokerlib/popups/compliance/compliance_view_support.h"
 #include "tndpokerlib/biometric_credential_service.h"
 #include "tndpokerlib/lobby/poker_lobby_bottom_bar_button.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/mode_flags_service.h"
 #include "tndpokerlib/popups/buyin/poker_bonus_shop_buy_bundle_popup.h"
 #include "tndpokerlib/popups/buyin/poker_mtt_buy_in_popup.h"

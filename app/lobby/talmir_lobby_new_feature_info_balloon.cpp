@@ -17,7 +17,7 @@
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
 #include "tndpokerlib/lobby/helpers/lobby_filters.h"
 #include "tndpokerlib/lobby/helpers/lobby_text_format.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "tndpokerlib/shell/one_touch_close_layer_ui_item.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/lobby/helpers/lobby_open_table_result.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
 #include "tndpokerlib/popups/compliance/priority_error_kind.h"
 #include "tndpokerlib/popups/server_notification_data.h"

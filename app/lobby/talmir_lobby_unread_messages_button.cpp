@@ -8,7 +8,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 
 namespace {

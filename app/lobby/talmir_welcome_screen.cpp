@@ -21,7 +21,7 @@
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/lobby/game_lab_section_pages_accordion.h"
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/query_poker_service.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace {
 

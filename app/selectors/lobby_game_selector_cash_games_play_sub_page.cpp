@@ -16,7 +16,7 @@
 #include "tndpokerlib/data/ipoker_db_cash_games_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "tndpokerlib/lobby/info_bubble_ctrl.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 
 namespace {

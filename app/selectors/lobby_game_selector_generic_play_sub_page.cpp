@@ -12,7 +12,7 @@
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/lobby/info_bubble_ctrl.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 

@@ -14,7 +14,7 @@
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 

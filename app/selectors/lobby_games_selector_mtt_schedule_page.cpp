@@ -25,7 +25,7 @@
 #include "tndpokerlib/data/ipoker_db_player_profile_table.h"
 #include "tndpokerlib/data/poker_db_tournaments_data_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 

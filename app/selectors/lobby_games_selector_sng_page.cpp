@@ -4,7 +4,7 @@
 
 #include "app/selectors/lobby_game_selector_sng_play_sub_page.h"
 #include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace {
 

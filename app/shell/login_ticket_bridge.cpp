@@ -10,7 +10,7 @@
 #include "foundation/client_log.h"
 #include "libvint/core/application.h"
 #include "libvint/core/boss.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "app/shell/mtt_break_advanced_popup.h"
 #include "libvint/core/istage.h"
-#include "tndpokerlib/table/seats/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 bool CMttPokerTable::CreateAdvancedBreakPopup() {
   if (GetAdvancedBreakPopup()) return true;

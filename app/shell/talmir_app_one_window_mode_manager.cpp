@@ -16,7 +16,7 @@
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/iapp_rating_service.h"
 #include "tndpokerlib/services/ivalid_user_startup_service.h"
-#include "tndpokerlib/table/seats/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/tiling/intersect_rect.h"
 
 namespace {

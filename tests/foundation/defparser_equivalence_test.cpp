@@ -105,9 +105,15 @@ SResult Result(const std::string& text, const std::filesystem::path& folder, TMa
     result.tree.replace(at, root.size(), "assets");
   }
   std::string inputs = text;
+  // Includes name their file from the folder of the includer or from the
+  // asset root: an edit of either changes the input.
   for (const auto& name : parser->GetFileNames()) {
     const std::filesystem::path path(name.c_str());
-    inputs += ReadFile(std::filesystem::exists(path) ? path : folder / path);
+    for (const std::filesystem::path& candidate : {path, folder / path, kAssetsDir / path}) {
+      if (!std::filesystem::is_regular_file(candidate)) continue;
+      inputs += ReadFile(candidate);
+      break;
+    }
   }
   result.input = DigestBytes(inputs);
   return result;

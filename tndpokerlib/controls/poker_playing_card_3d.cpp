@@ -10,6 +10,7 @@
 #include "libvint/render/render_support.h"
 #include "libvint/render/texture.h"
 #include "libvint/render/video_driver.h"
+#include "libvint/render/video_driver_liveness.h"
 #include "tndpokerlib/controls/internal/picture_coords.h"
 
 namespace {
@@ -43,7 +44,8 @@ CTndPokerPlayingCard3D::CTndPokerPlayingCard3D() : m_assets(libvint::TndFindAsse
 }
 
 CTndPokerPlayingCard3D::~CTndPokerPlayingCard3D() {
-  if (!m_driver) return;
+  // A card released after its window keeps no destroyed driver's buffers.
+  if (!m_driver || !libvint::TndIsVideoDriverAlive(m_driver)) return;
   for (auto* buffer :
        {&m_boxBuffer, &m_indexBuffer, &m_frontIndices, &m_edgeIndices, &m_rabbitIndices, &m_highlightBuffer}) {
     m_driver->ReleaseBuffer(*buffer);

@@ -19,6 +19,7 @@
 #include "libvint/render/render_support.h"
 #include "libvint/render/texture.h"
 #include "libvint/render/video_driver.h"
+#include "libvint/render/video_driver_liveness.h"
 #include "platform/numeric_cast.h"
 #include "platform/spine/skeleton_binary.h"
 #include "platform/spine/skeleton_json.h"
@@ -117,7 +118,8 @@ CSpineAnimation::CSpineAnimation() : m_listener(std::make_shared<CListener>(*thi
 }
 
 CSpineAnimation::~CSpineAnimation() {
-  if (m_driver && m_vertexBuffer) m_driver->ReleaseBuffer(m_vertexBuffer);
+  // A control released after its window keeps no destroyed driver's buffer.
+  if (m_driver && m_vertexBuffer && libvint::TndIsVideoDriverAlive(m_driver)) m_driver->ReleaseBuffer(m_vertexBuffer);
   ReleaseSkeleton(true);
 }
 

@@ -9,7 +9,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/iimage.h"
 #include "libvint/display/query_kind.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"

@@ -13,7 +13,7 @@
 #include "libvint/widgets/list_view.h"
 #include "tndpokerlib/lobby/generic_slide_menu_data_provider.h"
 #include "tndpokerlib/lobby/stage_bindings.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 
 namespace tndpokerlib {

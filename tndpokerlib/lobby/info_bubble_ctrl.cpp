@@ -14,7 +14,7 @@
 #include "libvint/display/image.h"
 #include "libvint/display/itext_field.h"
 #include "libvint/display/query_kind.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace tndpokerlib {
 namespace {

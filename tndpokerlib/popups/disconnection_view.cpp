@@ -11,7 +11,7 @@
 #include "libvint/display/query_kind.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 
 namespace tndpokerlib {

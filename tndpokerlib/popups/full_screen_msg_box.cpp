@@ -8,7 +8,7 @@
 #include "libvint/display/itext_field.h"
 #include "libvint/display/query_kind.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace tndpokerlib {
 namespace {

@@ -48,7 +48,7 @@
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 #include "tndpokerlib/table/actions/adv_tables_tab_control.h"
 #include "tndpokerlib/table/poker_table.h"
-#include "tndpokerlib/table/seats/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/tiling/intersect_rect.h"
 #include "tndpokerlib/tiling/ipoker_game_modules_tiling_manager.h"
 #include "tndpokerlib/tiling/ipoker_one_window_tiling_manager.h"

@@ -193,6 +193,7 @@ class ScriptPlayer:
         self.state = "running"
         self.error = ""
         self.position = 0
+        self.scripted = False
         self._changed = threading.Condition()
         self._thread = threading.Thread(target=self._run, daemon=True)
 
@@ -483,13 +484,18 @@ class OperatorDouble:
     def play(self, path, addresses=None):
         with open(path, encoding="utf-8") as script:
             lines = [json.loads(line) for line in script if line.strip()]
-        return self.play_lines(lines, addresses)
+        return self.play_lines(lines, addresses, scripted=True)
 
-    def play_lines(self, lines, addresses=None):
+    def play_lines(self, lines, addresses=None, scripted=False):
         names = {"table": "table-4711@" + COMPONENT_DOMAIN, "hand": "hand-4711@" + COMPONENT_DOMAIN}
         names.update(addresses or {})
         player = ScriptPlayer(self, lines, names, self.options.expect_timeout)
+        player.scripted = scripted
         with self.lock:
+            # A script of a test plays its table alone: a module's own table
+            # script for a command it expected would greet the client again.
+            if not scripted and self.player and self.player.scripted and self.player.state == "running":
+                return self.player
             self.player = player
         player.start()
         return player

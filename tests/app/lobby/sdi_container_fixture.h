@@ -22,7 +22,7 @@
 #include "tests/libvint/media/media_test_files.h"
 #include "tests/support/json_variant.h"
 #include "tndpokerlib/data/common_db_user_local_settings_table.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/services/ivalid_user_startup_service.h"
 
 namespace lobbytest {

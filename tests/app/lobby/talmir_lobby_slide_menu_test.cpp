@@ -16,7 +16,7 @@
 #include "platform/clock.h"
 #include "tests/app/lobby/lobby_fixture.h"
 #include "tests/support/json_variant.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/mode_flags_service.h"
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/user_time_zone.h"

@@ -16,7 +16,7 @@
 #include "platform/gpu/png_writer.h"
 #include "tests/app/selectors/cash_selector_fixture.h"
 #include "tndpokerlib/data/common_db_user_local_settings_table.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -83,6 +84,26 @@ class CJackpotLobbyStandIn : public libvint::IWindowMessageCallback {
   tndpokerlib::ITndPokerAppDB* m_store;
   int32_t m_result = -100;
   TTndString<char> m_instance;
+};
+
+// Notes, after every message the table has handled, whether its layout
+// showed: the double ends the tournament right after the first hand, and
+// the end hides the layout again, at times within one pass of the loop.
+class CLayoutShownLatch : public libvint::IWindowMessageCallback {
+ public:
+  explicit CLayoutShownLatch(const std::shared_ptr<CTridoraTable>& table) : m_table(table) {}
+  int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override {
+    const std::shared_ptr<CTridoraTable> table = m_table.lock();
+    if (!table) return -1;
+    const std::lock_guard lock(table->GetModuleMutex());
+    if (table->IsUILayoutVisible()) m_shown = true;
+    return -1;
+  }
+  bool Shown() const { return m_shown; }
+
+ private:
+  std::weak_ptr<CTridoraTable> m_table;
+  std::atomic<bool> m_shown = false;
 };
 
 // A jackpot sit-and-go from the lobby's buy-in to the first hand: the
@@ -194,6 +215,11 @@ TEST_F(TridoraTableEndToEndTest, TheLobbysBuyInOpensTheTableWhichPlaysTheDrawAnd
   }));
   EXPECT_EQ(m_lobby->Result(), tndpokerlib::kTndOpenLoading);
   const TTndString<char> instance = table->GetInstanceId();
+  // After the table's own callbacks on both windows its messages reach.
+  auto latch = std::make_shared<CLayoutShownLatch>(table);
+  libvint::IWindow* tableWindow = table->GetLandscapeStage()->GetWindow();
+  m_window->AddMessageCallback(latch);
+  tableWindow->AddMessageCallback(latch);
   {
     const std::lock_guard lock(table->GetModuleMutex());
     EXPECT_FALSE(table->IsBuyInPopupPending()) << "the lobby's popup took the buy-in";
@@ -231,8 +257,12 @@ TEST_F(TridoraTableEndToEndTest, TheLobbysBuyInOpensTheTableWhichPlaysTheDrawAnd
 
   // The double's first hand reveals the table while the lottery still plays
   // (its reveal subscribes to the tournament; the double's result, which may
-  // follow at once, hides the table's UI again).
+  // follow at once, hides the table's UI again: the latch saw it shown).
   ASSERT_EQ(Commands("details_subscribe", 1).Count(), 1u) << "the reveal";
+  const bool shown = PassUntil([&] { return latch->Shown(); });
+  m_window->RemoveMessageCallback(latch);
+  tableWindow->RemoveMessageCallback(latch);
+  ASSERT_TRUE(shown) << "the table's UI layout";
   const std::string status = m_double.ScriptStatus(10000);
   EXPECT_NE(status.find("\"done\""), std::string::npos) << status;
   EXPECT_EQ(Commands("details_subscribe", 1).Count(), 1u) << "the greeting's tournament, once";

@@ -80,14 +80,23 @@ class CControlsTest : public buttontest::CButtonTest {
     object->Layout(x, y, x + width, y + height);
     return object;
   }
-  platform::gpu::SRgbaImage Frame() {
-    libvint::CRenderSupport support(&m_driver);
-    m_driver.BeginFrame(true, true, true);
+  platform::gpu::SRgbaImage Frame() { return FrameOn(m_driver); }
+  // The stage drawn by another driver, as a second window's would draw it.
+  platform::gpu::SRgbaImage FrameOn(libvint::CVideoDriverDirectX11& driver) {
+    libvint::CRenderSupport support(&driver);
+    driver.BeginFrame(true, true, true);
     support.ResetFrame();
     m_stage->Render(&support, 1.0f);
     support.FlushBatch();
     m_drawCalls = support.GetDrawCount();
-    return m_driver.GetDevice()->GetBackBuffer().ReadBack();
+    return driver.GetDevice()->GetBackBuffer().ReadBack();
+  }
+  // A window's own driver, made and let go by the test: the controls drawn
+  // by it keep its pointer after it has gone.
+  std::unique_ptr<libvint::CVideoDriverDirectX11> MakeWindowDriver() {
+    auto driver = std::make_unique<libvint::CVideoDriverDirectX11>();
+    EXPECT_TRUE(driver->Init(&m_driverWindow, nullptr));
+    return driver;
   }
   // The frame written into the build folder, for a look.
   static void Keep(const platform::gpu::SRgbaImage& frame, const std::string& name) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "libvint/display/3d_scene_display_object.h"
+#include "libvint/render/video_driver_liveness.h"
 #include "tests/tndpokerlib/controls/controls_fixture.h"
 
 namespace {
@@ -68,6 +69,27 @@ TEST_F(CPlayingCard3DTest, ShowsTheFaceOrTheBackOnALockedStageOnly) {
   m_stage->SetLocked(false);
   frame = Frame();
   EXPECT_EQ(Drawn(frame).right, -1) << "nothing on an unlocked stage";
+}
+
+// A card its stage releases after the window that drew it has gone keeps
+// its buffers from the destroyed driver (the sanitizer sees any call).
+TEST_F(CPlayingCard3DTest, ACardOutlivingTheDriverThatDrewItLetsItsBuffersGoWithIt) {
+  std::unique_ptr<libvint::CVideoDriverDirectX11> driver = MakeWindowDriver();
+  std::shared_ptr<CTndPokerPlayingCard3D> card = Card(
+      "deckId: \"normal\", faceId: \"as\", rabbit: true, textureHighlight: \"controls/card_highlight\", "
+      "highlightMovementOffset: [0, -20]");
+  card->SetHighlighted(true);
+  const auto frame = FrameOn(*driver);
+  EXPECT_EQ(card->GetDrawnIndexCount(), CTndPokerPlayingCard3D::kIndexCount) << "drawn by the window's driver";
+  const SPixel outline = PixelAt(frame, 437, 280);
+  EXPECT_TRUE(outline.r > 150 && outline.b < 100) << "with its outline";
+  const libvint::IVideoDriver* drew = driver.get();
+  EXPECT_TRUE(libvint::TndIsVideoDriverAlive(drew));
+  driver.reset();
+  EXPECT_FALSE(libvint::TndIsVideoDriverAlive(drew));
+  card->RemoveFromParent();
+  card.reset();
+  EXPECT_TRUE(libvint::TndIsVideoDriverAlive(&m_driver)) << "the other window's driver lives on";
 }
 
 TEST_F(CPlayingCard3DTest, DrawsTheRabbitQuadsOnlyWhenTheDeckHasTheRabbit) {

@@ -9,6 +9,7 @@
 
 #include "libvint/core/device.h"
 #include "libvint/render/texture.h"
+#include "libvint/render/video_driver_liveness.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tndpokerlib/controls/controls_fixture.h"
 
@@ -307,6 +308,25 @@ TEST_F(CSpineAnimationTest, DrawsItsRegionsAndCutsThemWithAClippingAttachment) {
   EXPECT_TRUE(kept.r > 240 && kept.g < 20) << "the red block's part inside the clip";
   EXPECT_TRUE(IsBlack(pixel(24, 250))) << "the red block's part outside the clip";
   EXPECT_TRUE(IsBlack(pixel(56, 250))) << "the green block, outside the clip";
+}
+
+// A skeleton its stage releases after the window that drew it has gone
+// keeps its vertex buffer from the destroyed driver (the sanitizer sees any
+// call).
+TEST_F(CSpineAnimationTest, AControlOutlivingTheDriverThatDrewItLetsItsBufferGoWithIt) {
+  std::unique_ptr<libvint::CVideoDriverDirectX11> driver = MakeWindowDriver();
+  std::shared_ptr<CSpineAnimation> spine = Make(SkeletonJson({{"red", "normal"}}));
+  ASSERT_TRUE(spine);
+  FrameOn(*driver);
+  const SPixel red = PixelAt(FrameOn(*driver), 8, 50);
+  EXPECT_TRUE(red.r > 240 && red.g < 20) << "drawn by the window's driver";
+  const libvint::IVideoDriver* drew = driver.get();
+  EXPECT_TRUE(libvint::TndIsVideoDriverAlive(drew));
+  driver.reset();
+  EXPECT_FALSE(libvint::TndIsVideoDriverAlive(drew));
+  spine->RemoveFromParent();
+  spine.reset();
+  EXPECT_TRUE(libvint::TndIsVideoDriverAlive(&m_driver)) << "the other window's driver lives on";
 }
 
 TEST_F(CSpineAnimationTest, APageWhoseTextureLoadsLaterDrawsOnceItIsThere) {

@@ -17,7 +17,7 @@
 #include "tndpokerlib/controls/digital_digit_cell.h"
 #include "tndpokerlib/controls/slider.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace buyintest {
 namespace {

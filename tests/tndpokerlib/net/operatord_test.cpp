@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -161,6 +162,37 @@ TEST_F(OperatorDoubleTest, ReplaysAScriptAndChecksTheExpectedCommands) {
   command.SetString("action", "jointables");
   ASSERT_TRUE(m_manager->GetMasterConnection()->Send(command, m_session->ResolveAddress("cgctrljid")));
   EXPECT_NE(m_double.ScriptStatus(10000).find("\"done\""), std::string::npos);
+}
+
+// The cash tables' module seats a join to a known game with a table script
+// of its own; a test's script that expected the join keeps the table.
+TEST_F(OperatorDoubleTest, AScriptThatExpectsAJoinKeepsTheTableFromTheCashModulesScript) {
+  Connect();
+  m_double.Control("POST", "cash-table", R"({"hold": true})");
+  CTempDir dir;
+  const std::string script = dir.WriteFile("join.jsonl",
+                                           "{\"expect\": {\"to\": \"cgctrljid\", \"action\": \"jointables\"}}\n"
+                                           "{\"expect\": {\"to\": \"table\", \"action\": \"gettourtickets\"}}\n");
+  ASSERT_TRUE(m_double.PlayScript(script));
+  CTndObject command;
+  command.SetString("action", "jointables");
+  CTndObject params;
+  params.Set("games", ParseJson("[101]"));
+  params.SetString("instance", "cg000001");
+  command.Set("params", CTndVariant(params.GetEntries()));
+  ASSERT_TRUE(m_manager->GetMasterConnection()->Send(command, m_session->ResolveAddress("cgctrljid")));
+  // The module holds the join until asked to seat it.
+  bool seated = false;
+  for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+       !seated && std::chrono::steady_clock::now() < deadline;) {
+    seated = m_double.Control("POST", "cash-table", R"({"seat": true})").find("\"seated\": 1") != std::string::npos;
+  }
+  ASSERT_TRUE(seated);
+  command.SetString("action", "gettourtickets");
+  command.Set("params", CTndVariant(CTndObject().GetEntries()));
+  ASSERT_TRUE(m_manager->GetMasterConnection()->Send(command, "table-4711@poker.localhost"));
+  const std::string status = m_double.ScriptStatus(10000);
+  EXPECT_NE(status.find("\"done\""), std::string::npos) << "the test's own script: " << status;
 }
 
 TEST_F(OperatorDoubleTest, AScriptFailsOnParametersThatDiffer) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -45,12 +43,18 @@ using tndpokerlib::testing::ParseJson;
 // Until the tables manager routes and opens: hands each classified table
 // message (108996) to the table whose instance its payLoad names, by "p"[0]
 // for hand messages and "instance" otherwise, and to the table when it
-// names none.
+// names none. The route is in place before the table loads, whose join the server
+// answers at once: it takes the test's one table from the modules manager
+// at the first message.
 class CThinRouter : public libvint::IWindowMessageCallback {
  public:
-  explicit CThinRouter(std::shared_ptr<CHandTable> table) : m_table(std::move(table)) {}
+  explicit CThinRouter(libvint::CGameModulesManager* modules) : m_modules(modules) {}
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override {
     if (sender != nullptr || id != tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED) return -1;
+    if (!m_table && m_modules->GetGameModulesCount() > 0) {
+      m_table = std::dynamic_pointer_cast<CHandTable>(m_modules->GetGameModuleAt(0));
+    }
+    if (!m_table) return -1;
     const std::shared_ptr<CTndVariant> shared = data.GetShared();
     CTndVariant* record = nullptr;
     if (!shared || !shared->TryGet("data", &record) || record->GetType() != CTndVariant::TYPE_MAP) return -1;
@@ -73,6 +77,7 @@ class CThinRouter : public libvint::IWindowMessageCallback {
     return payload->TryGet("instance", &instance) ? std::string(instance->ToString().c_str()) : "";
   }
 
+  libvint::CGameModulesManager* m_modules;
   std::shared_ptr<CHandTable> m_table;
 };
 
@@ -119,10 +124,10 @@ class PokerTableEndToEndTest : public CTableHandTest {
     // The script's addresses are the double's: "table-4711@poker.localhost"
     // and "hand-4711@poker.localhost".
     EXPECT_TRUE(m_double.PlayScript(std::string(TND_TEST_DATA_DIR) + "/table/e2e_hand.jsonl"));
+    m_router = std::make_shared<CThinRouter>(Modules());
+    m_window->AddMessageCallback(m_router);
     std::shared_ptr<CHandTable> table = OpenHandTable(ScriptTable());
     if (!table) return nullptr;
-    m_router = std::make_shared<CThinRouter>(table);
-    m_window->AddMessageCallback(m_router);
     CTndVariant bet;
     bet.SetInt64(200);
     CTndVariant call;
@@ -135,19 +140,29 @@ class PokerTableEndToEndTest : public CTableHandTest {
     };
     size_t taken = 0;
     std::string status;
-    EXPECT_TRUE(PassUntil([&] {
-      {
-        const std::lock_guard lock(table->GetModuleMutex());
-        const auto actions = m_doubles->actions;
-        if (actions && actions->heroTurn && static_cast<size_t>(actions->heroTurns) > taken &&
-            taken < decisions.size() && (!beforeDecision || beforeDecision(*table, taken))) {
-          m_window->PostMessage(nullptr, decisions[taken].first, decisions[taken].second);
-          ++taken;
-        }
-      }
+    const auto ended = [&] {
       status = m_double.ScriptStatus(0);
       return status.find("\"running\"") == std::string::npos;
-    }));
+    };
+    // Each decision waits for its own turn: on a loaded machine one street
+    // may take as long as the guard allows a wait.
+    while (taken < decisions.size()) {
+      bool decided = false;
+      EXPECT_TRUE(PassUntil([&] {
+        {
+          const std::lock_guard lock(table->GetModuleMutex());
+          const auto actions = m_doubles->actions;
+          decided = actions && actions->heroTurn && static_cast<size_t>(actions->heroTurns) > taken &&
+                    (!beforeDecision || beforeDecision(*table, taken));
+          if (decided) m_window->PostMessage(nullptr, decisions[taken].first, decisions[taken].second);
+        }
+        return decided || ended();
+      })) << "decision "
+          << taken << " " << status;
+      if (!decided) break;
+      ++taken;
+    }
+    EXPECT_TRUE(PassUntil(ended)) << status;
     EXPECT_NE(status.find("\"done\""), std::string::npos) << status;
     EXPECT_EQ(taken, decisions.size());
     return table;
@@ -328,7 +343,6 @@ TEST_F(PokerTableX11EndToEndTest, AfterTheFlopTheWindowShowsTheBoardThePotAndThe
     }
     return count;
   };
-  std::chrono::steady_clock::time_point flopSeen{};
   std::shared_ptr<CHandTable> table = PlayTheHand([&](CHandTable& playing, size_t decision) {
     // The hero's bet is the first decision after the flop: it waits until
     // the window shows the dealt flop.
@@ -345,13 +359,14 @@ TEST_F(PokerTableX11EndToEndTest, AfterTheFlopTheWindowShowsTheBoardThePotAndThe
     stageSize = stage->GetStageObjectSize();
     picture = ReadWindow(stage->GetWindow());
     if (picture.width == 0 || stageSize.width == 0) return false;
-    // The board, and the seats' cards, which may still be landing: on a
-    // loaded machine their animations take longer than any count of passes.
-    if (flopSeen == std::chrono::steady_clock::time_point{}) flopSeen = std::chrono::steady_clock::now();
+    // The board, the seats' cards, names and the pots, which may still be
+    // landing: the frame that shows them all, as checked below.
     const SPixel back = at(kAliceCards.left + 10, kAliceCards.top + 20);
     const bool dealt = WhiteIn(kFlop[0]) > 50 && WhiteIn(kFlop[1]) > 50 && WhiteIn(kFlop[2]) > 50 &&
                        WhiteIn(kHeroCards[1]) > 50 && back.r > back.g + 40;
-    if (!dealt && std::chrono::steady_clock::now() - flopSeen < std::chrono::seconds(20)) return false;
+    const bool labelled = WhiteIn(kSeatPlaces[0]) > 20 && WhiteIn(kSeatPlaces[4]) > 20 &&
+                          WhiteIn(kSeatPlaces[5]) > 20 && WhiteIn(kTotalPot) > 20 && WhiteIn(kMainPotLabel, 120) > 5;
+    if (!dealt || !labelled) return false;
     EXPECT_TRUE(platform::gpu::WritePngFile(
         (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / "table_seats.png").string(),
         picture));

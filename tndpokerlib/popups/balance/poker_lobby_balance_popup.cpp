@@ -16,7 +16,7 @@
 #include "tndpokerlib/data/ipoker_db_cash_games_tickets_table.h"
 #include "tndpokerlib/data/ipoker_db_tournament_tickets_table.h"
 #include "tndpokerlib/data/ipoker_games_exclusion_by_jurisdiction_helper_table.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/popups/balance/poker_lobby_balance_widget.h"

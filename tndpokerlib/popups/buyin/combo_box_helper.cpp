@@ -8,7 +8,7 @@
 #include "libvint/display/itext_field.h"
 #include "libvint/widgets/list_view.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace tndpokerlib {
 

@@ -11,7 +11,7 @@
 #include "libvint/media/assets_manager.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/lobby/stage_bindings.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
 #include "tndpokerlib/table/poker_table.h"
 

@@ -15,8 +15,9 @@
 #include "tndpokerlib/data/ipoker_db_balance_table.h"
 #include "tndpokerlib/data/ipoker_db_bonus_shop_bundles_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/command_senders.h"
+#include "tndpokerlib/popups/buyin/popup_stage_binding.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 
@@ -59,22 +60,20 @@ CTndPokerBonusShopBuyBundlePopup::~CTndPokerBonusShopBuyBundlePopup() { m_contro
 
 bool CTndPokerBonusShopBuyBundlePopup::Create(const std::shared_ptr<libvint::IDisplayObject>& root,
                                               const CTndVariant&) {
-  if (!root || root->GetStage() == nullptr || root->GetName().empty()) return false;
-  // Hidden first: a popup that cannot be made must not cover its stage.
-  if (auto* object = dynamic_cast<CDisplayObject*>(root.get())) object->SetVisible(false);
-  if (m_bundles == nullptr || m_balance == nullptr) return false;
-  m_name = root->GetName();
-  m_shown = false;
-  libvint::IStage* stage = root->GetStage();
-  CTndStageLock lock(stage);
-  BindControls(stage);
+  if (m_bundles == nullptr || m_balance == nullptr) {
+    // Hidden all the same: a popup that cannot be made must not cover its stage.
+    if (auto* object = dynamic_cast<CDisplayObject*>(root.get())) object->SetVisible(false);
+    return false;
+  }
+  libvint::IStage* stage =
+      TndCreateHiddenPopup(root, m_name, m_shown, [&](libvint::IStage* bound) { BindControls(bound); });
+  if (stage == nullptr) return false;
   m_stage = stage;
   return true;
 }
 
 std::shared_ptr<libvint::IDisplayObject> CTndPokerBonusShopBuyBundlePopup::GetRootObject() {
-  SControls* c = Controls();
-  return c != nullptr && c->root != nullptr ? c->root->GetSharedPtr() : nullptr;
+  return TndBoundPopupRoot(Controls());
 }
 
 bool CTndPokerBonusShopBuyBundlePopup::Bind(libvint::IStage* stage, SControls& c) {
@@ -107,8 +106,7 @@ void CTndPokerBonusShopBuyBundlePopup::BindControls(libvint::IStage* stage) {
 }
 
 void CTndPokerBonusShopBuyBundlePopup::PostFromStage(uint32_t id, const CTndVariant& data) {
-  if (m_stage == nullptr) return;
-  if (auto* stageObject = dynamic_cast<CDisplayObject*>(&m_stage->GetStageObject())) stageObject->PostMessage(id, data);
+  TndPostFromPopupStage(m_stage, id, data);
 }
 
 void CTndPokerBonusShopBuyBundlePopup::Open(uint32_t bundleId) {

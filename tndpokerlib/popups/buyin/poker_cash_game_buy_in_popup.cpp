@@ -27,11 +27,12 @@
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
 #include "tndpokerlib/lobby/stage_bindings.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/popups/buyin/combo_box_helper.h"
 #include "tndpokerlib/popups/buyin/main_window_post.h"
 #include "tndpokerlib/popups/buyin/popup_avatar_selector.h"
+#include "tndpokerlib/popups/buyin/popup_stage_binding.h"
 #include "tndpokerlib/popups/buyin/typed_amount.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
@@ -136,13 +137,11 @@ TTndString<char> CTndPokerCashGameBuyInPopup::Amount(int64_t amount, int32_t sty
 }
 
 void CTndPokerCashGameBuyInPopup::PostFromStage(uint32_t id, const CTndVariant& data) {
-  if (m_stage == nullptr) return;
-  if (auto* stageObject = dynamic_cast<CDisplayObject*>(&m_stage->GetStageObject())) stageObject->PostMessage(id, data);
+  TndPostFromPopupStage(m_stage, id, data);
 }
 
 std::shared_ptr<libvint::IDisplayObject> CTndPokerCashGameBuyInPopup::GetRootObject() {
-  SChildren* c = Children();
-  return c != nullptr && c->root != nullptr ? c->root->GetSharedPtr() : nullptr;
+  return TndBoundPopupRoot(Children());
 }
 
 bool CTndPokerCashGameBuyInPopup::Create(const std::shared_ptr<libvint::IDisplayObject>& parent,

@@ -29,7 +29,7 @@
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
 #include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
 #include "tndpokerlib/lobby/helpers/lobby_time_format.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/format_duration.h"
@@ -40,6 +40,7 @@
 #include "tndpokerlib/popups/buyin/main_window_post.h"
 #include "tndpokerlib/popups/buyin/poker_mtt_buy_in_popup_tickets_list_data_provider.h"
 #include "tndpokerlib/popups/buyin/popup_avatar_selector.h"
+#include "tndpokerlib/popups/buyin/popup_stage_binding.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
@@ -177,8 +178,7 @@ bool CTndPokerMttBuyInPopup::Create(const std::shared_ptr<libvint::IDisplayObjec
 }
 
 std::shared_ptr<libvint::IDisplayObject> CTndPokerMttBuyInPopup::GetRootObject() {
-  SControls* c = Controls();
-  return c != nullptr && c->root != nullptr ? c->root->GetSharedPtr() : nullptr;
+  return TndBoundPopupRoot(Controls());
 }
 
 bool CTndPokerMttBuyInPopup::Bind(libvint::IStage* stage, SControls& c) {
@@ -246,8 +246,7 @@ void CTndPokerMttBuyInPopup::BindControls(libvint::IStage* stage) {
 }
 
 void CTndPokerMttBuyInPopup::PostFromStage(uint32_t id, const CTndVariant& data) {
-  if (m_stage == nullptr) return;
-  if (auto* stageObject = dynamic_cast<CDisplayObject*>(&m_stage->GetStageObject())) stageObject->PostMessage(id, data);
+  TndPostFromPopupStage(m_stage, id, data);
 }
 
 void CTndPokerMttBuyInPopup::Open(uint64_t tournamentId, uint64_t ticketId) {

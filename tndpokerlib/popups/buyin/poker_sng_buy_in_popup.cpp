@@ -21,12 +21,13 @@
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
 #include "tndpokerlib/lobby/helpers/lobby_time_format.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
 #include "tndpokerlib/popups/buyin/poker_cash_game_buy_in_popup.h"
 #include "tndpokerlib/popups/buyin/main_window_post.h"
 #include "tndpokerlib/popups/buyin/popup_avatar_selector.h"
+#include "tndpokerlib/popups/buyin/popup_stage_binding.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
@@ -89,21 +90,17 @@ CTndPokerSngBuyInPopup::~CTndPokerSngBuyInPopup() { m_avatarSelector.reset(); }
 
 bool CTndPokerSngBuyInPopup::Create(const std::shared_ptr<libvint::IDisplayObject>& root,
                                     const CTndVariant& definitions) {
-  if (!root || root->GetStage() == nullptr || root->GetName().empty()) return false;
-  m_name = root->GetName();
-  if (auto* object = dynamic_cast<CDisplayObject*>(root.get())) object->SetVisible(false);
-  m_shown = false;
-  libvint::IStage* stage = root->GetStage();
-  CTndStageLock lock(stage);
-  BindControls(stage);
-  m_avatarSelector = CPopupAvatarSelector::MakeHidden(stage, m_name, definitions);
+  libvint::IStage* stage = TndCreateHiddenPopup(root, m_name, m_shown, [&](libvint::IStage* bound) {
+    BindControls(bound);
+    m_avatarSelector = CPopupAvatarSelector::MakeHidden(bound, m_name, definitions);
+  });
+  if (stage == nullptr) return false;
   m_stage = stage;
   return true;
 }
 
 std::shared_ptr<libvint::IDisplayObject> CTndPokerSngBuyInPopup::GetRootObject() {
-  SControls* c = Controls();
-  return c != nullptr && c->root != nullptr ? c->root->GetSharedPtr() : nullptr;
+  return TndBoundPopupRoot(Controls());
 }
 
 bool CTndPokerSngBuyInPopup::Bind(libvint::IStage* stage, SControls& c) {
@@ -156,8 +153,7 @@ void CTndPokerSngBuyInPopup::BindControls(libvint::IStage* stage) {
 }
 
 void CTndPokerSngBuyInPopup::PostFromStage(uint32_t id, const CTndVariant& data) {
-  if (m_stage == nullptr) return;
-  if (auto* stageObject = dynamic_cast<CDisplayObject*>(&m_stage->GetStageObject())) stageObject->PostMessage(id, data);
+  TndPostFromPopupStage(m_stage, id, data);
 }
 
 void CTndPokerSngBuyInPopup::Open(uint32_t sngId, int32_t mode) {

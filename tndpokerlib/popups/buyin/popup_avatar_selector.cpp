@@ -16,7 +16,7 @@
 #include "tndpokerlib/data/poker_db_player_profile_table.h"
 #include "tndpokerlib/lobby/poker_lobby_identity_create_view.h"
 #include "tndpokerlib/lobby/stage_bindings.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"

@@ -19,7 +19,7 @@
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
 #include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
 #include "tndpokerlib/lobby/poker_play_tri_dora_view_page.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/popups/buyin/tridora_buy_in_popup_game_type_selector_data_provider.h"
 #include "tndpokerlib/promotions/itrido_boost_promotion_provider_item.h"
 #include "tndpokerlib/promotions/promotion_types.h"

@@ -1,6 +1,6 @@
 #include "tndpokerlib/popups/compliance/poker_jurisdiction_ui_item_de.h"
 
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/popups/compliance/compliance_view_support.h"
 
 namespace tndpokerlib {

@@ -2,7 +2,7 @@
 
 #include "libvint/core/device.h"
 #include "libvint/display/text_field.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/popups/compliance/compliance_view_support.h"
 
 namespace tndpokerlib {

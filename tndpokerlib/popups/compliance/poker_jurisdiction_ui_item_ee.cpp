@@ -1,7 +1,7 @@
 #include "tndpokerlib/popups/compliance/poker_jurisdiction_ui_item_ee.h"
 
 #include "libvint/display/text_field.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/popups/compliance/compliance_view_support.h"
 
 namespace tndpokerlib {

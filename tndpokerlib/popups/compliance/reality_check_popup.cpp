@@ -8,7 +8,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/controls/circle_progress_bar.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/format_duration.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/popups/compliance/compliance_view_support.h"

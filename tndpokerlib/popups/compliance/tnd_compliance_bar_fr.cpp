@@ -2,7 +2,7 @@
 
 #include "libvint/core/event_dispatcher.h"
 #include "libvint/display/display_object.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/popups/compliance/compliance_view_support.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 

@@ -8,7 +8,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "platform/system.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/iapp_rating_service.h"

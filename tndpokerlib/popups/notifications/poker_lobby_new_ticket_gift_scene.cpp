@@ -23,7 +23,7 @@
 #include "tndpokerlib/services/iapp_global_theme_service.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
-#include "tndpokerlib/table/seats/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace tndpokerlib {
 

@@ -13,7 +13,7 @@
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_notifications_list_table.h"
 #include "tndpokerlib/data/ipoker_db_server_notification_helper_table.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/popups/notifications/notification_click_action.h"

@@ -15,7 +15,7 @@
 #include "tndpokerlib/data/ipoker_db_notifications_list_table.h"
 #include "tndpokerlib/data/ipoker_db_server_notification_helper_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_time_format.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/popups/notifications/poker_notifications_list_popup.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 

@@ -17,7 +17,7 @@
 #include "platform/clock.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_server_notification_helper_table.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/popups/notifications/notification_click_action.h"

@@ -12,7 +12,7 @@
 #include "tndpokerlib/media/ipoker_texture_services.h"
 #include "tndpokerlib/table/actions/adv_tables_tab_control.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/table/seats/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 // The strip's dragging in portrait and its stored position.
 

@@ -11,7 +11,7 @@
 #include "tndpokerlib/table/actions/poker_table_chat_popup_items_list_data_provider.h"
 #include "tndpokerlib/table/poker_table.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/table/seats/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/table/table_values.h"
 
 namespace tndpokerlib {

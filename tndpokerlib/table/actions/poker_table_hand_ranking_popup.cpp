@@ -9,7 +9,7 @@
 #include "tndpokerlib/table/actions/poker_table_hand_ranking_popup_list_data_provider.h"
 #include "tndpokerlib/table/seats/seat_view_messages.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/table/seats/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace tndpokerlib {
 

@@ -23,7 +23,7 @@
 #include "tndpokerlib/table/poker_table_tag_data.h"
 #include "tndpokerlib/table/poker_table_tag_pturn.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/table/seats/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/table/table_values.h"
 
 namespace tndpokerlib {

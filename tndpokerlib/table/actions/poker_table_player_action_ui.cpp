@@ -31,7 +31,7 @@
 #include "tndpokerlib/table/poker_table_tag_pturn.h"
 #include "tndpokerlib/table/seats/seat_view_messages.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/table/seats/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/table/table_message_box_request.h"
 #include "tndpokerlib/table/table_values.h"
 #include "tndpokerlib/table/table_window_messages.h"

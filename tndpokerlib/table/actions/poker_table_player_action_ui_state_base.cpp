@@ -18,7 +18,7 @@
 #include "tndpokerlib/table/poker_table_data_player_state.h"
 #include "tndpokerlib/table/poker_table_tag_data.h"
 #include "tndpokerlib/table/poker_table_tag_pturn.h"
-#include "tndpokerlib/table/seats/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/table/table_values.h"
 #include "tndpokerlib/table/table_window_messages.h"
 

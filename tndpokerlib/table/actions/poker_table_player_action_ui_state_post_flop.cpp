@@ -3,7 +3,7 @@
 #include "tndpokerlib/table/actions/poker_table_player_action_ui.h"
 #include "tndpokerlib/table/actions/poker_table_player_bet_ui.h"
 #include "tndpokerlib/table/poker_table.h"
-#include "tndpokerlib/table/seats/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace tndpokerlib {
 

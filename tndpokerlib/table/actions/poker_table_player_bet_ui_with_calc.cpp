@@ -4,7 +4,7 @@
 #include "libvint/display/display_object.h"
 #include "tndpokerlib/table/actions/poker_table_player_enter_bet_calculator_view.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/table/seats/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/table/table_values.h"
 
 namespace tndpokerlib {

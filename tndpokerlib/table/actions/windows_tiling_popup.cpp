@@ -6,7 +6,7 @@
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/table/seats/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/tiling/ipoker_game_modules_tiling_manager.h"
 
 namespace tndpokerlib {

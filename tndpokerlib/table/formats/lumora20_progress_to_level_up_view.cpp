@@ -11,7 +11,7 @@
 #include "tndpokerlib/table/poker_table.h"
 #include "tndpokerlib/table/poker_table_data_player_state.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/table/seats/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace tndpokerlib {
 

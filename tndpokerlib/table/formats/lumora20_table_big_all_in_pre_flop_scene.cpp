@@ -20,7 +20,7 @@
 #include "tndpokerlib/table/seats/poker_table_chip_stack_base.h"
 #include "tndpokerlib/table/seats/poker_table_player_container.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/table/seats/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/table/variants/lumora20_cash_game_table_lib_base.h"
 
 namespace tndpokerlib {

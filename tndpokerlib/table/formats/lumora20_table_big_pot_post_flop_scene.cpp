@@ -16,7 +16,7 @@
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/table/formats/view_random_seed.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/table/seats/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace tndpokerlib {
 

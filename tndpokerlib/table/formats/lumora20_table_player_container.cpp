@@ -16,7 +16,7 @@
 #include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/table/formats/lumora20_table_player_equity_box_ctrl.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/table/seats/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace tndpokerlib {
 

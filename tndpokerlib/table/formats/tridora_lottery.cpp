@@ -20,7 +20,7 @@
 #include "tndpokerlib/table/formats/jackpot_sng_prize.h"
 #include "tndpokerlib/table/formats/view_random_seed.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/table/seats/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace tndpokerlib {
 

@@ -18,7 +18,7 @@
 #include "tndpokerlib/table/formats/tridora_lottery.h"
 #include "tndpokerlib/table/poker_table.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/table/seats/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace tndpokerlib {
 

@@ -11,7 +11,7 @@
 #include "libvint/widgets/ipage_switch.h"
 #include "libvint/widgets/page_switch.h"
 #include "tndpokerlib/lobby/clock_text_control.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/format_duration.h"
 
 namespace tndpokerlib {

@@ -12,7 +12,7 @@
 #include "libvint/display/layout_params.h"
 #include "libvint/display/query_kind.h"
 #include "tndpokerlib/lobby/helpers/lobby_amount_format.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/media/ipoker_texture_services.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/shell/one_touch_close_ui_layer.h"

@@ -9,7 +9,7 @@
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/table/promowidgets/promo_widget_messages.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/table/seats/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace tndpokerlib {
 

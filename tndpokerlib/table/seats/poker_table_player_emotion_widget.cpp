@@ -15,7 +15,7 @@
 #include "tndpokerlib/media/icached_files_service.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/table/seats/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace tndpokerlib {
 namespace {

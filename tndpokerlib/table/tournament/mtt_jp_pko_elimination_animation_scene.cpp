@@ -21,7 +21,7 @@
 #include "tndpokerlib/table/formats/view_random_seed.h"
 #include "tndpokerlib/table/poker_table.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/table/seats/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/table/tournament/jp_pko_bounty_record.h"
 #include "tndpokerlib/table/tournament/jp_pko_elimination_messages.h"
 #include "tndpokerlib/table/tournament/jp_pko_values.h"

@@ -5,7 +5,7 @@
 #include "libvint/display/layout_params.h"
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/table/seats/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace tndpokerlib {
 namespace {

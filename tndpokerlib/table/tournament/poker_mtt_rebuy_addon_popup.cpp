@@ -15,12 +15,13 @@
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/server_time.h"
 #include "tndpokerlib/popups/buyin/buyin_messages.h"
 #include "tndpokerlib/popups/buyin/main_window_post.h"
 #include "tndpokerlib/popups/buyin/popup_avatar_selector.h"
+#include "tndpokerlib/popups/buyin/popup_stage_binding.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/shell/message_box_request.h"
@@ -106,21 +107,17 @@ bool CTndPokerMttRebuyAddonPopup::MultiplyAmount(int32_t multiplier, int64_t amo
 
 bool CTndPokerMttRebuyAddonPopup::Create(const std::shared_ptr<libvint::IDisplayObject>& root,
                                          const CTndVariant& context) {
-  if (!root || root->GetStage() == nullptr || root->GetName().empty()) return false;
-  m_name = root->GetName();
-  if (auto* object = dynamic_cast<CDisplayObject*>(root.get())) object->SetVisible(false);
-  m_shown = false;
-  libvint::IStage* stage = root->GetStage();
-  CTndStageLock lock(stage);
-  BindLayout(stage);
-  m_avatarSelector = CPopupAvatarSelector::MakeHidden(stage, m_name, context);
+  libvint::IStage* stage = TndCreateHiddenPopup(root, m_name, m_shown, [&](libvint::IStage* bound) {
+    BindLayout(bound);
+    m_avatarSelector = CPopupAvatarSelector::MakeHidden(bound, m_name, context);
+  });
+  if (stage == nullptr) return false;
   m_stage = stage;
   return true;
 }
 
 std::shared_ptr<libvint::IDisplayObject> CTndPokerMttRebuyAddonPopup::GetRootObject() {
-  SRebuyAddonLayout* layout = Layout();
-  return layout != nullptr && layout->root != nullptr ? layout->root->GetSharedPtr() : nullptr;
+  return TndBoundPopupRoot(Layout());
 }
 
 bool CTndPokerMttRebuyAddonPopup::Bind(libvint::IStage* stage, SRebuyAddonLayout& c) {
@@ -180,8 +177,7 @@ bool CTndPokerMttRebuyAddonPopup::IsBrokeRebuy() const {
 }
 
 void CTndPokerMttRebuyAddonPopup::PostFromStage(uint32_t id, const CTndVariant& data) {
-  if (m_stage == nullptr) return;
-  if (auto* stageObject = dynamic_cast<CDisplayObject*>(&m_stage->GetStageObject())) stageObject->PostMessage(id, data);
+  TndPostFromPopupStage(m_stage, id, data);
 }
 
 TTndString<char> CTndPokerMttRebuyAddonPopup::Localized(const char* id) const {

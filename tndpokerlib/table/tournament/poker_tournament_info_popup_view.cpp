@@ -24,7 +24,7 @@
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 #include "tndpokerlib/table/poker_table.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/table/seats/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/table/table_window_messages.h"
 #include "tndpokerlib/table/tournament/tournament_table_messages.h"
 

@@ -26,7 +26,7 @@
 #include "tndpokerlib/table/seats/poker_table_player_container.h"
 #include "tndpokerlib/table/seats/poker_table_players_waiting_screen.h"
 #include "tndpokerlib/table/seats/seat_view_messages.h"
-#include "tndpokerlib/table/seats/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/table/table_window_messages.h"
 #include "tndpokerlib/table/variants/cash_table_messages.h"
 

@@ -26,7 +26,7 @@
 #include "tndpokerlib/table/poker_table_info_ctrl.h"
 #include "tndpokerlib/table/seats/ipoker_table_player_container.h"
 #include "tndpokerlib/table/seats/seat_view_messages.h"
-#include "tndpokerlib/table/seats/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/table/table_window_messages.h"
 #include "tndpokerlib/table/poker_table_seat_view.h"
 #include "tndpokerlib/table/tournament/mtt_itm_bubble_table_animation_view.h"

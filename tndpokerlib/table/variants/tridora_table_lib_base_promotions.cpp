@@ -29,7 +29,7 @@
 #include "tndpokerlib/table/promowidgets/itridora21_token_win_animation.h"
 #include "tndpokerlib/table/promowidgets/itridora_boost_prize_info_popup.h"
 #include "tndpokerlib/table/promowidgets/itridora_boost_promo_table_view.h"
-#include "tndpokerlib/table/seats/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/table/table_window_messages.h"
 #include "tndpokerlib/table/tournament/tournament_play_again_popup.h"
 #include "tndpokerlib/tiling/ipoker_app_one_window_mode_manager.h"

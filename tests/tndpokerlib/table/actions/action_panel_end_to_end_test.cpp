@@ -21,12 +21,18 @@ namespace actionstest {
 namespace {
 
 // Until the tables manager routes: hands each classified table message to
-// the table, by "p"[0] or "instance".
+// the table, by "p"[0] or "instance". The route is in place before the table loads, whose join the server
+// answers at once: it takes the test's one table from the modules manager
+// at the first message.
 class CThinRouter : public libvint::IWindowMessageCallback {
  public:
-  explicit CThinRouter(std::shared_ptr<CActionsTable> table) : m_table(std::move(table)) {}
+  explicit CThinRouter(libvint::CGameModulesManager* modules) : m_modules(modules) {}
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override {
     if (sender != nullptr || id != tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED) return -1;
+    if (!m_table && m_modules->GetGameModulesCount() > 0) {
+      m_table = std::dynamic_pointer_cast<CActionsTable>(m_modules->GetGameModuleAt(0));
+    }
+    if (!m_table) return -1;
     const std::shared_ptr<CTndVariant> shared = data.GetShared();
     CTndVariant* record = nullptr;
     if (!shared || !shared->TryGet("data", &record) || record->GetType() != CTndVariant::TYPE_MAP) return -1;
@@ -48,6 +54,7 @@ class CThinRouter : public libvint::IWindowMessageCallback {
   }
 
  private:
+  libvint::CGameModulesManager* m_modules;
   std::shared_ptr<CActionsTable> m_table;
 };
 
@@ -158,10 +165,10 @@ TEST_F(CActionPanelEndToEndTest, TheUserPlaysTheHandWithThePointerAndTheKeyboard
   Connect();
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(m_double.PlayScript(std::string(TND_TEST_DATA_DIR) + "/table/e2e_actions_hand.jsonl"));
+  m_router = std::make_shared<CThinRouter>(Modules());
+  m_window->AddMessageCallback(m_router);
   std::shared_ptr<CActionsTable> table = OpenActionsTable(ScriptTable());
   ASSERT_TRUE(table);
-  m_router = std::make_shared<CThinRouter>(table);
-  m_window->AddMessageCallback(m_router);
   libvint::IStage* panelStage = PanelStage();
   ASSERT_NE(panelStage, nullptr);
   libvint::IStage* modal = table->GetModalStage();
@@ -297,7 +304,8 @@ TEST_F(CActionPanelEndToEndTest, TheUserPlaysTheHandWithThePointerAndTheKeyboard
   ASSERT_TRUE(PassUntil([&] {
     status = m_double.ScriptStatus(0);
     return status.find("\"running\"") == std::string::npos;
-  }));
+  })) << status
+      << " " << m_double.Received("kind=xmpp", 0);
   EXPECT_NE(status.find("\"done\""), std::string::npos) << status;
   // The fold carries where the button was clicked, in thousandths.
   const CTndVariant folds = Commands("action=fold&to=hand-4711@poker.localhost", 1);

@@ -10,12 +10,11 @@
 #include "libvint/animation/juggler.h"
 #include "libvint/animation/key_frame_animation_creators.h"
 #include "libvint/widgets/list_view_creators.h"
+#include "tests/support/null_poker_table.h"
 #include "tests/tndpokerlib/controls/controls_fixture.h"
 #include "tests/tndpokerlib/table/table_messages.h"
 #include "tests/tndpokerlib/table/table_test_support.h"
-#include "tndpokerlib/shell/one_touch_close_ui_layer.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
-#include "tndpokerlib/table/poker_table.h"
 #include "tndpokerlib/table/poker_table_settings_cache.h"
 
 namespace seatstest {
@@ -28,7 +27,7 @@ using tndpokerlib::CTndPokerTableSettingsCache;
 // with scripted protocol messages, a real settings cache, and the flags the
 // views read (replayer, skipped animations, the one-shot sound requests).
 // Amounts format as "$" and the whole units with two decimals.
-class CViewsTestTable : public tndpokerlib::ITndPokerTable {
+class CViewsTestTable : public tndtest::CNullPokerTable {
  public:
   CViewsTestTable() { m_parameters->instance = "inst"; }
 
@@ -47,62 +46,22 @@ class CViewsTestTable : public tndpokerlib::ITndPokerTable {
     m_settings.Update(&changes);
   }
 
-  std::shared_ptr<const CPokerTableParameters> GetTableParameters() const override { return m_parameters; }
-  TTndString<char> GetInstanceId() const override { return "inst"; }
-  CTndPokerDataTableState* GetDataTableState() override { return &m_state; }
   bool IsRailOrReplay() const override { return replayer; }
   bool IsReplayer() const override { return replayer; }
-  bool IsPotLimit() const override { return false; }
   bool HasStateJump() const override { return stateJump; }
   int64_t GetTableBigBlind() const override { return 100; }
-  bool IsAmountInBigBlinds(bool) override { return false; }
-  CTndPokerTableSettingsCache& GetSettingsCache() override { return m_settings; }
-  int32_t GetThemedBackground(const CTndVariant&) override { return 0; }
-  bool FindPlayerContainerByAlias(const TTndString<char>&,
-                                  std::shared_ptr<tndpokerlib::ITndPokerTablePlayerContainer>&) override {
-    return false;
-  }
-  bool GetPlayerContainer(int32_t, std::shared_ptr<tndpokerlib::ITndPokerTablePlayerContainer>&) override {
-    return false;
-  }
-  libvint::IStage* GetCurrentGameStage() override { return nullptr; }
-  void ActivateTable() override {}
-  bool IsAttentionRequired() const override { return false; }
-  void QueueServerMessage(const CTndObject&) override {}
-  libvint::SPoint GetLastSeatPosition() const override { return {}; }
   uint32_t GetSeatViewCount() const override { return 6; }
   TTndString<char> FormatAmount(int64_t amount, int32_t, int32_t) override {
     return TTndString<char>::Format("$%lld.%02lld", static_cast<long long>(amount / 100),
                                     static_cast<long long>(amount % 100));
   }
-  void SetTurnAlertEnabled(bool) override {}
   bool TakeRefreshMark1() override { return std::exchange(dealSoundRequest, false); }
   bool TakeRefreshMark2() override { return std::exchange(chipSoundRequest, false); }
-  void OnConfirmedGameExitRequest(bool) override {}
-  void UpdateTableTitle() override {}
-  tndpokerlib::CTndOneTouchCloseUILayer& GetOneTouchCloseLayer() override { return m_layer; }
-  void PresentTableMessageBox(const tndpokerlib::STableMessageBoxRequest&) override {}
-  void OnTableMessageBoxTimeout() override {}
-  bool CanRebuy() const override { return false; }
-  bool IsAddOnAvailable() const override { return false; }
-  bool GetRebuyOffer(const tndpokerlib::SMttRebuyAddonOffer**) const override { return false; }
-  bool GetAddOnOffer(const tndpokerlib::SMttRebuyAddonOffer**) const override { return false; }
-  bool IsMysteryProgressive() const override { return false; }
-  bool IsBelowMaxBuyIn() override { return false; }
-  bool IsAutoTopUpEnabled() const override { return false; }
-  void SetAutoTopUpEnabled(bool) override {}
   int32_t GetHeroFaceDownSetting() const override { return faceDownMode; }
-  bool HasHeroHoleCards() override { return false; }
   bool IsFlopDealt() override { return flopDealt; }
   bool IsTurnDealt() override { return turnDealt; }
   bool IsRiverDealt() override { return riverDealt; }
   bool IsAvatarVisible() override { return true; }
-  int32_t GetTableKind() const override { return 0; }
-  bool IsHudPopupShown() override { return false; }
-  bool HasGameWithoutTable() const override { return false; }
-  bool MayDropFromQueue() const override { return false; }
-  bool IsBusy() const override { return false; }
-  void CloseLeavingPopups() override {}
 
   bool replayer = false;
   bool stateJump = false;
@@ -114,11 +73,7 @@ class CViewsTestTable : public tndpokerlib::ITndPokerTable {
   bool chipSoundRequest = false;
 
  private:
-  std::shared_ptr<CPokerTableParameters> m_parameters = std::make_shared<CPokerTableParameters>();
   tndpokerlib::testing::CTableMessageSource m_source;
-  CTndPokerDataTableState m_state;
-  CTndPokerTableSettingsCache m_settings;
-  tndpokerlib::CTndOneTouchCloseUILayer m_layer;
 };
 
 // The controls' engine (asset set's decks, chips, pictures on an 800 x 600

@@ -165,10 +165,13 @@ TEST_F(MttItmViewsTest, BubblesLoopThenBurstOnceWithOneSound) {
 
 // 110329 before anything loops (and before the assets are there): the
 // burst is remembered through the load and starts on every object.
+// The loader may end within the post's own round trip of the queue: what
+// shows the burst came first is that no asset was there when it was asked.
 TEST_F(MttItmViewsTest, ABurstAskedBeforeTheAssetsLoadPlaysWhenTheyArrive) {
   Install();
+  EXPECT_FALSE(m_assets->GetTexture("table/mttItmBubbles"));
+  EXPECT_FALSE(m_assets->GetMemoryFile("table/mttItmBubblesSkeleton"));
   Post(tndpokerlib::VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_STEP);
-  EXPECT_TRUE(m_bubble->IsLoading());
   UntilLoaded([&] { return m_bubble->IsLoading(); });
   Delivered();
   EXPECT_EQ(m_bubble->GetStep(), 1);

@@ -23,7 +23,7 @@
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/controls/slider.h"
 #include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
-#include "tndpokerlib/lobby/stage_lock.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/popups/buyin/main_window_post.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/services/poker_jurisdiction_service.h"

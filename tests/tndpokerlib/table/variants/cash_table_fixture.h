@@ -19,6 +19,7 @@
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tests/tndpokerlib/lobby/helpers/lobby_test_container.h"
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
+#include "tests/tndpokerlib/table/variants/recording_variant_table.h"
 #include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
@@ -78,94 +79,19 @@ class CRecordingWaitingScreen : public tndpokerlib::CTndPokerTablePlayersWaiting
 // cash table, or the base table, which has no buy-in popup), whose game
 // stage announces its background at once; it records the messages it
 // handles and the message boxes it asks for, and keeps their answers.
-class CTestCashTable : public tndpokerlib::CCashGameTableLibBase {
+class CTestCashTable : public TRecordingVariantTable<tndpokerlib::CCashGameTableLibBase> {
  public:
-  explicit CTestCashTable(const std::string& definitionPath) { SetTableDefinitionPath(definitionPath); }
   using CCashGameTableLibBase::CentredNotification;
   using CCashGameTableLibBase::PlayersWaitingScreen;
   using CCashGameTableLibBase::TryAutoTopUp;
+  using TRecordingVariantTable::TRecordingVariantTable;
 
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override {
-    {
-      const std::lock_guard lock(m_logMutex);
-      m_handled.push_back({id, data});
-    }
-    if (id == kConfirmLeaving) {
-      OnConfirmedGameExitRequest(false);
-      return 0;
-    }
-    return CCashGameTableLibBase::OnMessage(sender, id, data);
+    if (id != kConfirmLeaving) return TRecordingVariantTable::OnMessage(sender, id, data);
+    Record(id, data);
+    OnConfirmedGameExitRequest(false);
+    return 0;
   }
-  void ShowTableMessageBox(const TTndString<char>& title, const TTndString<char>& text, int32_t buttons,
-                           tndpokerlib::STableMessageBoxRequest::TResultFunction result,
-                           const std::vector<TTndString<char>>& arguments, const TTndString<char>& footer,
-                           int32_t timeout) override {
-    {
-      const std::lock_guard lock(m_logMutex);
-      m_boxes.push_back(text.c_str());
-      m_answers.push_back(result);
-    }
-    CCashGameTableLibBase::ShowTableMessageBox(title, text, buttons, std::move(result), arguments, footer, timeout);
-  }
-  // The ids of the messages handled so far that are in `ids`, in order.
-  std::vector<uint32_t> Seen(const std::vector<uint32_t>& ids) {
-    const std::lock_guard lock(m_logMutex);
-    std::vector<uint32_t> seen;
-    for (const auto& [id, data] : m_handled) {
-      if (std::find(ids.begin(), ids.end(), id) != ids.end()) seen.push_back(id);
-    }
-    return seen;
-  }
-  std::vector<CTndVariant> Payloads(uint32_t id) {
-    const std::lock_guard lock(m_logMutex);
-    std::vector<CTndVariant> found;
-    for (const auto& [handled, data] : m_handled) {
-      if (handled == id) found.push_back(data);
-    }
-    return found;
-  }
-  size_t HandledCount() {
-    const std::lock_guard lock(m_logMutex);
-    return m_handled.size();
-  }
-  std::vector<std::string> Boxes() {
-    const std::lock_guard lock(m_logMutex);
-    return m_boxes;
-  }
-  // Answers the box with that index as the player would.
-  void Answer(size_t box, int32_t button) {
-    tndpokerlib::STableMessageBoxRequest::TResultFunction answer;
-    {
-      const std::lock_guard lock(m_logMutex);
-      if (box < m_answers.size()) answer = m_answers[box];
-    }
-    if (answer) answer(button, CTndVariant());
-  }
-  int Drains() const { return m_drains.load(); }
-  bool IsLoaded() const { return m_loaded; }
-
- protected:
-  void BuildGameStage(libvint::IStage* stage) override {
-    CCashGameTableLibBase::BuildGameStage(stage);
-    PostTableMessage(kBackgroundReady);
-  }
-  void OnTableLoaded() override {
-    CCashGameTableLibBase::OnTableLoaded();
-    m_loaded = true;
-  }
-  void ProcessQueuedMessages() override {
-    const bool applies = GetQueuedServerMessageCount() > 0;
-    CCashGameTableLibBase::ProcessQueuedMessages();
-    if (applies) ++m_drains;
-  }
-
- private:
-  std::mutex m_logMutex;
-  std::vector<std::pair<uint32_t, CTndVariant>> m_handled;
-  std::vector<std::string> m_boxes;
-  std::vector<tndpokerlib::STableMessageBoxRequest::TResultFunction> m_answers;
-  std::atomic<int> m_drains{0};
-  std::atomic<bool> m_loaded{false};
 };
 
 // The cash table module test: the hand tests' engine and recording views,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,7 +9,9 @@
 #include "libvint/core/boss.h"
 #include "libvint/core/ijuggler.h"
 #include "libvint/display/display_objects_creator.h"
+#include "platform/clock.h"
 #include "tests/libvint/core/test_window.h"
+#include "tests/support/juggler_walks.h"
 #include "tests/tndpokerlib/table/variants/lumora20_table_test_support.h"
 #include "tndpokerlib/table/formats/lumora20_progress_to_level_up_view.h"
 #include "tndpokerlib/table/formats/lumora20_table_big_pot_post_flop_scene.h"
@@ -52,15 +55,33 @@ class Lumora20TableViewsTest : public CFastCashTableTest {
     m_store.Configure(R"({"lumora20BigPotPostFlopTotalPotValueBBScenarioActivaton": 30})");
   }
   void TearDown() override {
+    platform::clock::UseSystemSource();
     m_scene.reset();
     m_view.reset();
     tndpokerlib::TndSetViewRandomSeedForTests(std::nullopt);
     CFastCashTableTest::TearDown();
   }
   size_t Posted(uint32_t id) { return m_recorder->Of(id).size(); }
+  // From now on the window's juggler moves only when the test moves the
+  // clock; returns once the frame that catches up with the switch has run.
+  // The opening's resize pauses the frames for a while of the clock: they
+  // have resumed before it stands still.
+  void DriveClock(libvint::IJuggler& juggler) {
+    ASSERT_TRUE(PassUntilWalked(juggler));
+    m_nowNs = platform::clock::MonotonicNs();
+    platform::clock::UseSourceForTests([this] { return m_nowNs.load(); });
+    ASSERT_TRUE(PassUntilWalked(juggler));
+  }
+  // A frame that read the clock after this call has run the juggler's calls.
+  bool PassUntilWalked(libvint::IJuggler& juggler) {
+    const std::shared_ptr<tndtest::CJugglerWalks> walks = tndtest::CJugglerWalks::AddTo(juggler);
+    return PassUntil([&] { return walks->Count() >= 2; });
+  }
+  void AdvanceMs(int64_t ms) { m_nowNs += ms * 1'000'000; }
 
   std::shared_ptr<CLumora20TableBigPotPostFlopScene> m_scene;
   std::shared_ptr<CLumora20ProgressToLevelUpView> m_view;
+  std::atomic<int64_t> m_nowNs{0};
 };
 
 TEST_F(Lumora20TableViewsTest, TheSceneShowsOnceAtThirtyBigBlindsOfCollectedPotsAndTheNextHandHidesIt) {
@@ -97,12 +118,21 @@ TEST_F(Lumora20TableViewsTest, TheSceneHidesItselfAfterItsTimeOnTheWindowsJuggle
   ASSERT_TRUE(table && m_scene);
   libvint::IJuggler* juggler = m_window->GetJuggler();
   ASSERT_NE(juggler, nullptr);
+  // The juggler's time stands still while the hand plays: the scene's
+  // timer starts at the time read below.
+  DriveClock(*juggler);
+  ASSERT_FALSE(HasFatalFailure());
   Play(*table, HandUntil("flop", {{"[[300,0]]", "[[4000,0]]"}}));
   Play(*table, {HandLine("flop", {{"[[300,0]]", "[[4000,0]]"}})});
   ASSERT_TRUE(m_scene->IsShown());
   const int64_t shownAt = juggler->GetElapsedTime();
-  ASSERT_TRUE(PassUntil([&] { return !m_scene->IsShown(); }));
-  EXPECT_GE(juggler->GetElapsedTime() - shownAt, 2000) << "the scene's 2000 ms";
+  AdvanceMs(1999);
+  ASSERT_TRUE(PassUntilWalked(*juggler));
+  ASSERT_EQ(juggler->GetElapsedTime(), shownAt + 1999);
+  EXPECT_TRUE(m_scene->IsShown()) << "still shown at 1999 ms";
+  AdvanceMs(1);
+  ASSERT_TRUE(PassUntil([&] { return !m_scene->IsShown(); })) << "hidden at 2000 ms";
+  EXPECT_EQ(juggler->GetElapsedTime() - shownAt, 2000) << "the scene's 2000 ms";
   ASSERT_TRUE(PassUntilMessage(kHidden, 1));
 }
 

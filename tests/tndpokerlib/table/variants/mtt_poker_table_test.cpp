@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "libvint/core/window.h"
+#include "tests/support/juggler_walks.h"
 #include "tests/tndpokerlib/table/variants/mtt_table_fixture.h"
 #include "tndpokerlib/lobby/poker_play_tri_dora_view_page.h"
 #include "tndpokerlib/net/server_time.h"
@@ -137,19 +138,30 @@ TEST_F(MttTableTest, OpensWithTitleKindKeyNoticeAndRefreshesOnTheMessageThread) 
             std::vector<std::string>{m_texts.GetText("table.tournamentWillStartShortly", true).c_str()});
   EXPECT_TRUE(table->HasRefreshCall());
 
-  // The record changes; the next refresh, 3000 ms later on the driven
-  // clock, rebuilds the title on the window's message thread.
+  // The refresh starts again on the driven clock, once the frames have
+  // caught up with the switch; the record changes; the next refresh, 3000
+  // ms later, rebuilds the title on the window's message thread.
+  libvint::IJuggler& juggler = *m_window->GetJuggler();
+  const auto walked = [&] {
+    const std::shared_ptr<tndtest::CJugglerWalks> walks = tndtest::CJugglerWalks::AddTo(juggler);
+    return PassUntil([&] { return walks->Count() >= 2; });
+  };
+  ASSERT_TRUE(walked()) << "the opening's resize has paused and resumed the frames";
   DriveClock();
+  ASSERT_TRUE(walked());
+  PostFromStage(*table, VRM_TNDPOKERLIB_REPLAYER_STEP_109407, CTndVariant("cg000001"));
+  const size_t before = table->Count(CMttPokerTableLibBase::kRefreshDue);
   Tournament(R"("tname": "Sunday Final")");
   AdvanceMs(2900);
+  ASSERT_TRUE(walked());
   SettleMtt(*table);
-  EXPECT_EQ(table->Count(CMttPokerTableLibBase::kRefreshDue), 0u) << "not before 3000 ms";
+  EXPECT_EQ(table->Count(CMttPokerTableLibBase::kRefreshDue), before) << "not before 3000 ms";
   AdvanceMs(200);
-  ASSERT_TRUE(PassUntil([&] { return table->Count(CMttPokerTableLibBase::kRefreshDue) == 1; }));
+  ASSERT_TRUE(PassUntil([&] { return table->Count(CMttPokerTableLibBase::kRefreshDue) == before + 1; }));
   SettleMtt(*table);
   EXPECT_TRUE(PassUntil([&] { return Title().find("Sunday Final -") != std::string::npos; })) << Title();
   AdvanceMs(3000);
-  ASSERT_TRUE(PassUntil([&] { return table->Count(CMttPokerTableLibBase::kRefreshDue) == 2; })) << "for ever";
+  ASSERT_TRUE(PassUntil([&] { return table->Count(CMttPokerTableLibBase::kRefreshDue) == before + 2; })) << "for ever";
   EXPECT_FALSE(table->TitleSetOffThread()) << "the juggler's call only posts";
 
   // Closing from the menu stops the refresh.

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "foundation/defparser/definition_parser2.h"
 #include "tests/tndpokerlib/table/variants/cash_table_fixture.h"
+#include "tests/tndpokerlib/table/variants/recording_variant_table.h"
 #include "tndpokerlib/table/tournament/mtt_itm_bubble_table_animation_view.h"
 #include "tndpokerlib/table/tournament/poker_mtt_break_simple_popup_view.h"
 #include "tndpokerlib/table/tournament/poker_mtt_notification_simple_popup_view.h"
@@ -134,35 +135,15 @@ struct SMttDoubles {
 // messages it handles, the boxes it asks for, where its title is set from
 // and, when told, makes a fake advanced break popup as the application's
 // subclass makes the real one.
-class CTestMttTable : public tndpokerlib::CMttPokerTableLibBase {
+class CTestMttTable : public TRecordingVariantTable<tndpokerlib::CMttPokerTableLibBase> {
  public:
   CTestMttTable(std::shared_ptr<SMttDoubles> doubles, const std::string& definitionPath)
-      : m_doubles(std::move(doubles)) {
-    SetTableDefinitionPath(definitionPath);
-  }
+      : TRecordingVariantTable(definitionPath), m_doubles(std::move(doubles)) {}
   using CMttPokerTableLibBase::CentredNotification;
   using CMttPokerTableLibBase::ShowOpenTableResult;
 
-  int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override {
-    {
-      const std::lock_guard lock(m_logMutex);
-      m_handled.push_back({id, data});
-    }
-    return CMttPokerTableLibBase::OnMessage(sender, id, data);
-  }
-  void ShowTableMessageBox(const TTndString<char>& title, const TTndString<char>& text, int32_t buttons,
-                           tndpokerlib::STableMessageBoxRequest::TResultFunction result,
-                           const std::vector<TTndString<char>>& arguments, const TTndString<char>& footer,
-                           int32_t timeout) override {
-    {
-      const std::lock_guard lock(m_logMutex);
-      m_boxes.push_back(std::string(text.c_str()) + " /" + std::to_string(buttons));
-      m_answers.push_back(result);
-    }
-    CMttPokerTableLibBase::ShowTableMessageBox(title, text, buttons, std::move(result), arguments, footer, timeout);
-  }
   void PresentMessageBox(const tndpokerlib::SMessageBoxRequest& request) override {
-    const std::lock_guard lock(m_logMutex);
+    const std::lock_guard lock(m_mutex);
     m_queued.push_back(request.text.c_str());
   }
   void ReleaseItmAnimations() override {
@@ -172,64 +153,36 @@ class CTestMttTable : public tndpokerlib::CMttPokerTableLibBase {
   int Releases() const { return m_releases.load(); }
   void ShowCentredNotification(const TTndString<char>& text) override {
     {
-      const std::lock_guard lock(m_logMutex);
+      const std::lock_guard lock(m_mutex);
       m_notices.push_back(text.c_str());
     }
     CMttPokerTableLibBase::ShowCentredNotification(text);
   }
   std::vector<std::string> Notices() {
-    const std::lock_guard lock(m_logMutex);
+    const std::lock_guard lock(m_mutex);
     return m_notices;
   }
   void UpdateTableTitle() override {
     CMttPokerTableLibBase::UpdateTableTitle();
     if (std::this_thread::get_id() != m_messageThread) m_offThread = true;
   }
-  std::vector<CTndVariant> Payloads(uint32_t id) {
-    const std::lock_guard lock(m_logMutex);
-    std::vector<CTndVariant> found;
-    for (const auto& [handled, data] : m_handled) {
-      if (handled == id) found.push_back(data);
-    }
-    return found;
-  }
   size_t Count(uint32_t id) { return Payloads(id).size(); }
-  std::vector<std::string> Boxes() {
-    const std::lock_guard lock(m_logMutex);
-    return m_boxes;
-  }
   std::vector<std::string> Queued() {
-    const std::lock_guard lock(m_logMutex);
+    const std::lock_guard lock(m_mutex);
     return m_queued;
   }
-  void Answer(size_t box, int32_t button) {
-    tndpokerlib::STableMessageBoxRequest::TResultFunction answer;
-    {
-      const std::lock_guard lock(m_logMutex);
-      if (box < m_answers.size()) answer = m_answers[box];
-    }
-    if (answer) answer(button, CTndVariant());
-  }
-  int Drains() const { return m_drains.load(); }
-  bool IsLoaded() const { return m_loaded; }
   bool TitleSetOffThread() const { return m_offThread; }
   void AllowAdvancedPopup(bool allow) { m_allowAdvanced = allow; }
   TTndString<char> KindKey() const { return GetHudGameKey(); }
 
  protected:
-  void BuildGameStage(libvint::IStage* stage) override {
-    CMttPokerTableLibBase::BuildGameStage(stage);
-    PostTableMessage(kBackgroundReady);
+  // The box's text with its buttons.
+  std::string BoxText(const TTndString<char>& text, int32_t buttons, const std::vector<TTndString<char>>&) override {
+    return std::string(text.c_str()) + " /" + std::to_string(buttons);
   }
   void OnTableLoaded() override {
     m_messageThread = std::this_thread::get_id();
-    CMttPokerTableLibBase::OnTableLoaded();
-    m_loaded = true;
-  }
-  void ProcessQueuedMessages() override {
-    const bool applies = GetQueuedServerMessageCount() > 0;
-    CMttPokerTableLibBase::ProcessQueuedMessages();
-    if (applies) ++m_drains;
+    TRecordingVariantTable::OnTableLoaded();
   }
   bool CreateAdvancedBreakPopup() override {
     if (GetAdvancedBreakPopup()) return true;
@@ -246,14 +199,9 @@ class CTestMttTable : public tndpokerlib::CMttPokerTableLibBase {
 
  private:
   std::shared_ptr<SMttDoubles> m_doubles;
-  std::mutex m_logMutex;
-  std::vector<std::pair<uint32_t, CTndVariant>> m_handled;
-  std::vector<std::string> m_boxes;
+  std::mutex m_mutex;
   std::vector<std::string> m_queued;
   std::vector<std::string> m_notices;
-  std::vector<tndpokerlib::STableMessageBoxRequest::TResultFunction> m_answers;
-  std::atomic<int> m_drains{0};
-  std::atomic<bool> m_loaded{false};
   std::atomic<bool> m_offThread{false};
   std::atomic<int> m_releases{0};
   std::thread::id m_messageThread = std::this_thread::get_id();

@@ -121,77 +121,19 @@ class CRecordingInfoCtrl : public CSeamView<tndpokerlib::ITndPokerTableInfoCtrl>
 // The sit-and-go table, recording what it handles and the boxes it asks
 // for, on the asset set's definition whose game stage announces its
 // background at once.
-class CTestSngTable : public tndpokerlib::CSngPokerTableLibBase {
+class CTestSngTable : public TRecordingVariantTable<tndpokerlib::CSngPokerTableLibBase> {
  public:
-  explicit CTestSngTable(const std::string& definitionPath) { SetTableDefinitionPath(definitionPath); }
   using CSngPokerTableLibBase::GetWindow;
   using CSngPokerTableLibBase::PlayersWaitingScreen;
-
-  int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override {
-    {
-      const std::lock_guard lock(m_logMutex);
-      m_handled.push_back({id, data});
-    }
-    return CSngPokerTableLibBase::OnMessage(sender, id, data);
-  }
-  void ShowTableMessageBox(const TTndString<char>& title, const TTndString<char>& text, int32_t buttons,
-                           tndpokerlib::STableMessageBoxRequest::TResultFunction result,
-                           const std::vector<TTndString<char>>& arguments, const TTndString<char>& footer,
-                           int32_t timeout) override {
-    {
-      const std::lock_guard lock(m_logMutex);
-      std::string shown = text.c_str();
-      for (const TTndString<char>& argument : arguments) shown += std::string(" | ") + argument.c_str();
-      m_boxes.push_back(shown);
-      m_answers.push_back(result);
-    }
-    CSngPokerTableLibBase::ShowTableMessageBox(title, text, buttons, std::move(result), arguments, footer, timeout);
-  }
-  std::vector<CTndVariant> Payloads(uint32_t id) {
-    const std::lock_guard lock(m_logMutex);
-    std::vector<CTndVariant> found;
-    for (const auto& [handled, data] : m_handled) {
-      if (handled == id) found.push_back(data);
-    }
-    return found;
-  }
-  std::vector<std::string> Boxes() {
-    const std::lock_guard lock(m_logMutex);
-    return m_boxes;
-  }
-  void Answer(size_t box, int32_t button) {
-    tndpokerlib::STableMessageBoxRequest::TResultFunction answer;
-    {
-      const std::lock_guard lock(m_logMutex);
-      if (box < m_answers.size()) answer = m_answers[box];
-    }
-    if (answer) answer(button, CTndVariant());
-  }
-  int Drains() const { return m_drains.load(); }
-  bool IsLoaded() const { return m_loaded; }
+  using TRecordingVariantTable::TRecordingVariantTable;
 
  protected:
-  void BuildGameStage(libvint::IStage* stage) override {
-    CSngPokerTableLibBase::BuildGameStage(stage);
-    PostTableMessage(kBackgroundReady);
+  // The box's text with its arguments.
+  std::string BoxText(const TTndString<char>& text, int32_t, const std::vector<TTndString<char>>& arguments) override {
+    std::string shown = text.c_str();
+    for (const TTndString<char>& argument : arguments) shown += std::string(" | ") + argument.c_str();
+    return shown;
   }
-  void OnTableLoaded() override {
-    CSngPokerTableLibBase::OnTableLoaded();
-    m_loaded = true;
-  }
-  void ProcessQueuedMessages() override {
-    const bool applies = GetQueuedServerMessageCount() > 0;
-    CSngPokerTableLibBase::ProcessQueuedMessages();
-    if (applies) ++m_drains;
-  }
-
- private:
-  std::mutex m_logMutex;
-  std::vector<std::pair<uint32_t, CTndVariant>> m_handled;
-  std::vector<std::string> m_boxes;
-  std::vector<tndpokerlib::STableMessageBoxRequest::TResultFunction> m_answers;
-  std::atomic<int> m_drains{0};
-  std::atomic<bool> m_loaded{false};
 };
 
 // The sit-and-go table test: the cash table test's data store, texts,

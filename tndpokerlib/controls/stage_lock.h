@@ -6,8 +6,8 @@
 namespace tndpokerlib {
 
 // Holds a stage's (recursive) lock for a scope; a null stage locks nothing.
-// The seat and card views take it around every change of display objects
-// made from the message thread or from a render-thread completion.
+// Views take it around every change of their display objects, made from
+// the message thread or from a render-thread completion.
 class CTndStageLock {
  public:
   explicit CTndStageLock(libvint::IStage* stage) : m_object(stage ? &stage->GetStageObject() : nullptr) {
