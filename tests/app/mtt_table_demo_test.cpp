@@ -125,9 +125,36 @@ bool ShowsTopNotice(const libvint::CBitmap& picture) {
   return total > 0 && slate * 100 >= total * 85 && text >= 200;
 }
 
+// The share of a region of the table, given in the 1024 x 576 table's
+// pixels and scaled to the picture, whose pixels `matches` accepts, in percent.
+template <typename TMatch>
+int64_t PercentIn(const libvint::CBitmap& picture, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                  TMatch matches) {
+  const int32_t width = picture.GetWidth();
+  const int32_t height = picture.GetHeight();
+  int64_t hits = 0;
+  int64_t total = 0;
+  for (int32_t y = height * top / 576; y < height * bottom / 576; ++y) {
+    const uint8_t* row = picture.GetPixels() + picture.GetPitch() * static_cast<size_t>(y);
+    for (int32_t x = width * left / 1024; x < width * right / 1024; ++x, ++total) {
+      if (matches(row[4 * x], row[4 * x + 1], row[4 * x + 2])) ++hits;
+    }
+  }
+  return total > 0 ? hits * 100 / total : 0;
+}
+
+// The rebuy dialog's gold frame, along its left edge (x 252-254, y 150-449).
+bool IsGold(int r, int g, int b) { return r >= 180 && g >= 140 && b <= 90 && r > g; }
+
+bool ShowsRebuyDialog(const libvint::CBitmap& picture) { return PercentIn(picture, 252, 150, 255, 450, IsGold) >= 80; }
+
 // The tournament table's own window in the running client (the second
 // top-level window, after the lobby's), photographed while the double's
-// notices script plays: the "waitforplayers" notice shows at its top.
+// notices script plays: the "waitforplayers" notice shows at its top, over
+// the rebuy dialog of the double's offer. Nothing of the table covers the
+// dialog: its right frame and its "Top up" button show whole (the
+// information panel, made on its button's first click, used to stand
+// over the dialog's right half from the start).
 TEST(MttTableDemoTest, TheTableWindowShowsTheDoublesTournamentNotice) {
   COperatorDouble operatorDouble({"--mtt-table", "--mtt-table-delay", "0"});
   ASSERT_TRUE(operatorDouble.IsRunning());
@@ -162,11 +189,14 @@ TEST(MttTableDemoTest, TheTableWindowShowsTheDoublesTournamentNotice) {
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     }
     if (!renamed) continue;
-    shown = LoadPicture(picture.string(), shot) && ShowsTopNotice(shot);
+    shown = LoadPicture(picture.string(), shot) && ShowsTopNotice(shot) && ShowsRebuyDialog(shot);
   }
   close(watch);
   EXPECT_TRUE(StopPhotographedClient(child)) << "screenshot failed";
-  ASSERT_TRUE(shown) << "no notice in " << picture;
+  ASSERT_TRUE(shown) << "no notice over the rebuy dialog in " << picture;
+  EXPECT_GE(PercentIn(shot, 769, 150, 772, 450, IsGold), 80) << "the dialog's right frame, in " << picture;
+  const auto green = [](int r, int g, int b) { return g >= r + 50 && g >= b + 50; };
+  EXPECT_GE(PercentIn(shot, 556, 414, 740, 446, green), 85) << "the dialog's \"Top up\" button, in " << picture;
   std::cout << "table window: " << picture << " " << shot.GetWidth() << " x " << shot.GetHeight() << "\n";
 }
 

@@ -31,6 +31,46 @@ uint32_t StoredTournaments() {
   return tournaments == nullptr ? 0 : tournaments->CountTournaments(CTndVariant(TndVariantMap{}));
 }
 
+// Visible itself and in every parent up to the stage.
+bool Showing(const libvint::CDisplayObject* object) {
+  for (; object != nullptr; object = object->GetParent())
+    if (!object->IsVisible()) return false;
+  return true;
+}
+
+bool Overlap(const platform::SRect& a, const platform::SRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Where a page's picture shows the main menu's "Cash games" entry, the
+// header's balance and clock and the identity panel's current-identity box.
+struct SLobbyListsPlaces {
+  platform::SRect cashEntry;
+  platform::SRect balance;
+  platform::SRect clock;
+  platform::SRect identityBox;
+  bool identityShown = false;
+};
+
+// The identity box's own colour (its definition's 0xFF202833).
+constexpr uint8_t kIdentityBoxRgb[3] = {0x20, 0x28, 0x33};
+
+// The identity panel shows once logged in, drawn where its box is placed
+// and clear of the menu's "Cash games" entry and the header's balance and clock.
+void ExpectIdentityPanelClearOfTheHeader(const platform::gpu::SRgbaImage& picture, const SLobbyListsPlaces& places,
+                                         const char* page) {
+  ASSERT_GT(places.cashEntry.Width(), 0) << page;
+  ASSERT_TRUE(places.identityShown) << page;
+  EXPECT_FALSE(Overlap(places.identityBox, places.cashEntry)) << page;
+  EXPECT_FALSE(Overlap(places.identityBox, places.balance)) << page;
+  EXPECT_FALSE(Overlap(places.identityBox, places.clock)) << page;
+  const auto [r, g, b] = kIdentityBoxRgb;
+  const int32_t box = places.identityBox.Width() * places.identityBox.Height();
+  EXPECT_GT(CountNear(picture, r, g, b, 2, places.identityBox), box / 2)
+      << page << ": the box drawn where it is placed";
+  EXPECT_EQ(CountNear(picture, r, g, b, 2, places.cashEntry), 0) << page << ": the \"Cash games\" entry uncovered";
+}
+
 // What the tables manager asked the cash table's module to open.
 struct SOpened {
   std::mutex mutex;
@@ -97,9 +137,22 @@ TEST(LobbyListsEndToEndTest, TheMainMenuShowsTheDoublesQueuesAndTheCachedTournam
   std::vector<platform::SRect> cashRowAreas;
   int32_t since = 0;
   platform::gpu::SRgbaImage picture;
+  SLobbyListsPlaces sngPlaces;
+  SLobbyListsPlaces tournamentPlaces;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     libvint::IStage* main = lobby->GetMainStage();
+    const auto measure = [&](SLobbyListsPlaces& places) {
+      auto* menu = dynamic_cast<libvint::CListView*>(Named(main, "lobbyMainSDIContainerMainMenu"));
+      if (menu != nullptr)
+        run.ClientRectOf(main, "lobbyMainSDIContainerMainMenu", places.cashEntry, -menu->GetFirstShownPosition());
+      run.ClientRectOf(main, "lobbyBalanceWidget", places.balance);
+      run.ClientRectOf(main, "genericClockControl", places.clock);
+      libvint::IStage* modal = lobby->GetModalStage();
+      places.identityShown =
+          Showing(Named(modal, "identityQuickSelectorCurrentIdentityContainer")) &&
+          run.ClientRectOf(modal, "identityQuickSelectorCurrentIdentityContainer", places.identityBox);
+    };
     const int32_t frames = run.Client().Frames();
     switch (phase) {
       case kLogin: {
@@ -130,6 +183,7 @@ TEST(LobbyListsEndToEndTest, TheMainMenuShowsTheDoublesQueuesAndTheCachedTournam
         // The rows fade in: the picture is taken once they had a second.
         if (frames - since < 30) return false;
         picture = run.ReadWindow(CLobbyClientRun::MainWindow());
+        measure(sngPlaces);
         for (int32_t row = 0; row < rows; ++row) {
           platform::SRect area;
           if (run.ClientRectOf(main, "sngPlayPageGamesListView", area, row)) rowAreas.push_back(area);
@@ -177,6 +231,7 @@ TEST(LobbyListsEndToEndTest, TheMainMenuShowsTheDoublesQueuesAndTheCachedTournam
           return frames - since > 900;
         }
         tournamentPicture = run.ReadWindow(CLobbyClientRun::MainWindow());
+        measure(tournamentPlaces);
         phase = kCashPage;
         since = frames;
         return false;
@@ -190,9 +245,8 @@ TEST(LobbyListsEndToEndTest, TheMainMenuShowsTheDoublesQueuesAndTheCachedTournam
         if (list == nullptr || !list->GetDataProvider() || list->GetDataProvider()->GetCount() < 2) {
           auto* menu = dynamic_cast<libvint::CListView*>(Named(main, "lobbyMainSDIContainerMainMenu"));
           platform::SPoint point;
-          // Near the entry's top: the player's panel may hang over its lower part.
           if (menu != nullptr && (frames - since) % 30 == 0 &&
-              run.ScreenPointOf(main, "lobbyMainSDIContainerMainMenu", 0.5f, 0.15f, point,
+              run.ScreenPointOf(main, "lobbyMainSDIContainerMainMenu", 0.5f, 0.5f, point,
                                 -menu->GetFirstShownPosition())) {
             run.Click(point);
           }
@@ -258,6 +312,7 @@ TEST(LobbyListsEndToEndTest, TheMainMenuShowsTheDoublesQueuesAndTheCachedTournam
   EXPECT_EQ(3, rows) << "the double's Hold'em 6-seat queues";
   ASSERT_GT(picture.width, 0);
   std::cout << "sit-and-go page on X11: " << CX11ClientRun::SavePng("lobby_lists_sng_page.png", picture) << "\n";
+  ExpectIdentityPanelClearOfTheHeader(picture, sngPlaces, "sit-and-go page");
   const int32_t area = picture.width * picture.height;
   EXPECT_GT(CountNear(picture, 30, 30, 30, 2), area / 20) << "the page's background";
   // The first row is the selected one in the theme's colour; every row
@@ -289,6 +344,7 @@ TEST(LobbyListsEndToEndTest, TheMainMenuShowsTheDoublesQueuesAndTheCachedTournam
   ASSERT_GT(tournamentPicture.width, 0);
   std::cout << "tournament page wheeled to its end: "
             << CX11ClientRun::SavePng("lobby_lists_tournament_page.png", tournamentPicture) << "\n";
+  ExpectIdentityPanelClearOfTheHeader(tournamentPicture, tournamentPlaces, "tournament page");
   // The cash page: the double's open Hold'em games by stakes, the first
   // row selected in the theme's colour, each row with its texts.
   EXPECT_EQ(cashGames, (std::vector<int32_t>{100, 101, 102}));

@@ -242,6 +242,11 @@ void CMttPokerTableLibBase::BuildUIStage(libvint::IStage* stage) {
 
 void CMttPokerTableLibBase::BuildModalStage(libvint::IStage* stage) {
   CTndPokerTableBase::BuildModalStage(stage);
+  // The information panel is made on the first click of its button; until
+  // then it must not cover the table (definitions cannot hide it).
+  if (auto* info = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("tournamentTableInfoPopup"))) {
+    info->SetVisible(false);
+  }
   const STndTableControlFactories& factories = Factories();
   m_notificationPopup = factories.mttNotificationPopup ? factories.mttNotificationPopup(*this) : nullptr;
   if (!InstallView(m_notificationPopup, stage, "mttNotificationSimplePopup", {kComponentModal})) {

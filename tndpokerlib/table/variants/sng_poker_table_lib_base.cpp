@@ -173,6 +173,11 @@ void CSngPokerTableLibBase::BuildUIStage(libvint::IStage* stage) {
 
 void CSngPokerTableLibBase::BuildModalStage(libvint::IStage* stage) {
   CTndPokerTableBase::BuildModalStage(stage);
+  // The information panel is made on the first click of its button; until
+  // then it must not cover the table (definitions cannot hide it).
+  if (auto* info = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(kInfoPopupObject))) {
+    info->SetVisible(false);
+  }
   if (!m_playAgainPopup) CreatePlayAgainPopup(stage, kComponentModal);
 }
 
