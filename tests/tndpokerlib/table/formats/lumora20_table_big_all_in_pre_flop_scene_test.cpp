@@ -560,6 +560,7 @@ TEST_F(Lumora20AllInSceneFramesTest, TheHalfDimTheGlowsOnTheCopiesAndTheWinnersG
   const SFrame after = NextFrame();
   Keep(after, "lumora20_all_in_after.png");
   EXPECT_EQ(At(after, 1000, 400), felt) << "no dim left";
+  EXPECT_EQ(At(after, 1060, 1012), kPlate) << "the hero's own seat back";
 }
 
 }  // namespace
