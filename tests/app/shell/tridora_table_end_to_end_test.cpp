@@ -24,6 +24,7 @@
 #include "libvint/display/image.h"
 #include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
+#include "tests/support/jackpot_script.h"
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/table/promowidgets/promotion_doubles.h"
 #include "tests/tndpokerlib/table/variants/tridora_table_fixture.h"
@@ -236,9 +237,11 @@ TEST_F(TridoraTableEndToEndTest, TheLobbysBuyInOpensTheTableWhichPlaysTheDrawAnd
     return table->GetLottery()->IsPlaying();
   }));
 
-  // The lottery shows the drawn prize (its screens advance with its stage's
-  // frames, which this engine does not draw; its own tests play them): no
-  // extra feature is offered, so the table declines it at the prize step.
+  // The lottery shows the drawn prize and, as the draw has the extra feature
+  // available, hands its details to the table (its screens advance with its
+  // stage's frames, which this engine does not draw; its own tests play
+  // them). The offer in the details lacks its limits and cannot show, so
+  // the table declines.
   ASSERT_TRUE(PassUntil([&] {
     const std::lock_guard lock(table->GetModuleMutex());
     return table->GetTableParameters()->tableId == 4713;
@@ -247,7 +250,7 @@ TEST_F(TridoraTableEndToEndTest, TheLobbysBuyInOpensTheTableWhichPlaysTheDrawAnd
   ASSERT_NE(stage, nullptr);
   table->GetLandscapeStage()->GetWindow()->PostMessage(
       std::dynamic_pointer_cast<libvint::IDisplayObject>(stage->shared_from_this()),
-      tndpokerlib::CTridoraTableLibBase::kLotteryFinished, CTndVariant());
+      tndpokerlib::CTridoraTableLibBase::kLotteryFinished, jsontest::JackpotScriptDraw());
   const CTndVariant declines = Commands("jpsngextra", 1);
   ASSERT_EQ(declines.Count(), 1u);
   CTndVariant expected = ParseJson(R"({"tid": 4713, "extra": false, "buyInType": "real"})");
@@ -266,6 +269,7 @@ TEST_F(TridoraTableEndToEndTest, TheLobbysBuyInOpensTheTableWhichPlaysTheDrawAnd
   const std::string status = m_double.ScriptStatus(10000);
   EXPECT_NE(status.find("\"done\""), std::string::npos) << status;
   EXPECT_EQ(Commands("details_subscribe", 1).Count(), 1u) << "the greeting's tournament, once";
+  EXPECT_EQ(Commands("jpsngextra", 1).Count(), 1u) << "one decline for the draw";
   const std::lock_guard lock(table->GetModuleMutex());
   EXPECT_EQ(table->GetThemedBackground(CTndVariant()), 12);
   EXPECT_EQ(table->GetCountText(), "3") << "300.00 in three main prizes";
@@ -329,7 +333,7 @@ TEST_F(TridoraTableBoostEndToEndTest, TheDoublesBoostReachesTheTableWhichReveals
   ASSERT_NE(stage, nullptr);
   table->GetLandscapeStage()->GetWindow()->PostMessage(
       std::dynamic_pointer_cast<libvint::IDisplayObject>(stage->shared_from_this()),
-      tndpokerlib::CTridoraTableLibBase::kLotteryFinished, CTndVariant());
+      tndpokerlib::CTridoraTableLibBase::kLotteryFinished, jsontest::JackpotScriptDraw());
   ASSERT_EQ(Commands("jpsngextra", 1).Count(), 1u);
   // The first hand reveals the table with no boost view to show; the reveal
   // made the token-wheel nudge, whose wheel follows the table from its UI on
