@@ -9,7 +9,7 @@
 #include "foundation/defparser/definition_parser2.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
-#include "tests/tndpokerlib/table/variants/tridora_table_fixture_queue.h"
+#include "tests/tndpokerlib/table/variants/tridora_table_fixture.h"
 #include "tndpokerlib/controls/check_box2.h"
 #include "tndpokerlib/table/tournament/tournament_play_again_popup_dialog.h"
 
@@ -26,7 +26,7 @@ constexpr const char* kJackpotTickets = R"({"tags": ["gettourtickets", "ok"], "p
 // The jackpot sit-and-go table of queue 401 with the real result dialog
 // behind its factory entry: the table fills the dialog's buy-in queue from
 // its own parameters, and the buy-in area's answer joins the queue again.
-class TournamentPlayAgainJackpotTest : public tridoraqueuetest::CTridoraQueueTest {
+class TournamentPlayAgainJackpotTest : public tridoratabletest::CTridoraQueueTest {
  protected:
   void SetUp() override {
     CTridoraQueueTest::SetUp();
@@ -129,14 +129,14 @@ class TournamentPlayAgainJackpotTest : public tridoraqueuetest::CTridoraQueueTes
   }
   // The server's end of the player's tournament at this table.
   void Eliminated() {
-    FromTable(*m_table, R"({"tags": ["leave"], "payLoad": {"instance": "jp0000a1", "errorcode": "ELIMINATED",
+    Deliver(*m_table, R"({"tags": ["leave"], "payLoad": {"instance": "jp0000a1", "errorcode": "ELIMINATED",
         "phs": ["2", "€0.00"]}})");
     Settle(*m_table);
   }
 
   std::mutex m_popupMutex;
   std::shared_ptr<CTournamentPlayAgainPopup> m_popup;
-  std::shared_ptr<tridoraqueuetest::CTestTridoraTable> m_table;
+  std::shared_ptr<tridoratabletest::CTestTridoraTable> m_table;
 };
 
 TEST_F(TournamentPlayAgainJackpotTest, TheBuyInAreaOffersTheTablesQueueWithItsTicketsAndJoinsItAgain) {

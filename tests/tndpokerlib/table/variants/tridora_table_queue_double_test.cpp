@@ -7,7 +7,7 @@
 #include "libvint/core/window.h"
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
-#include "tests/tndpokerlib/table/variants/tridora_table_fixture_queue.h"
+#include "tests/tndpokerlib/table/variants/tridora_table_fixture.h"
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/platform_login.h"
 #include "tndpokerlib/net/poker_token_data.h"
@@ -15,7 +15,7 @@
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/popups/buyin/buyin_messages.h"
 
-namespace tridoraqueuetest {
+namespace tridoratabletest {
 namespace {
 
 using tndpokerlib::testing::ParseJson;
@@ -118,4 +118,4 @@ TEST_F(TridoraTableQueueDoubleTest, TheDoubleGetsTheOptOutAndTheTableShowsItsQue
 }
 
 }  // namespace
-}  // namespace tridoraqueuetest
+}  // namespace tridoratabletest

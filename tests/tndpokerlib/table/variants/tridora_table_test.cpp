@@ -234,7 +234,7 @@ TEST_F(CJackpotTableTest, ExtraFeatureErrorsOtherThanNotAllowedAreShownAndTheTab
                       "errorcode": "EXTRA_NOT_ALLOWED"}})");
   Deliver(*table, R"({"tags": ["jpsngextra", "error"], "payLoad": {"instance": "sg000041", "tid": 4711,
                       "errorcode": "INSUFFICIENT_FUNDS"}})");
-  EXPECT_EQ(table->Boxes(), std::vector<std::string>{"message.INSUFFICIENT_FUNDS"});
+  EXPECT_EQ(table->Boxes(), std::vector<std::string>{"message.INSUFFICIENT_FUNDS (1)"});
   EXPECT_TRUE(table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST).empty());
 }
 
