@@ -28,10 +28,6 @@
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/table/promowidgets/promotion_doubles.h"
 #include "tests/tndpokerlib/table/variants/tridora_table_fixture.h"
-#include "tndpokerlib/net/http_listener2.h"
-#include "tndpokerlib/net/platform_login.h"
-#include "tndpokerlib/net/poker_token_data.h"
-#include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/popups/buyin/buyin_messages.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
@@ -43,20 +39,6 @@
 namespace {
 
 using tndpokerlib::testing::ParseJson;
-
-// Posts the connection's messages to the engine's main window, as the
-// client's windows get them.
-class CMainWindowPoster : public tndpokerlib::ITndNetMessagePoster {
- public:
-  explicit CMainWindowPoster(libvint::IWindow* window) : m_window(window) {}
-  bool PostToAllWindows(uint32_t id, const CTndVariant& data) override {
-    return m_window->PostMessage(nullptr, id, data) == 0;
-  }
-  bool PostToMainWindow(uint32_t id, const CTndVariant& data) override { return PostToAllWindows(id, data); }
-
- private:
-  libvint::IWindow* m_window;
-};
 
 // The lobby's part of the road (its own rows are tested with the lobby):
 // the jackpot buy-in popup's 111268 {"id"} opens kind 3 with a new "sg"
@@ -145,7 +127,8 @@ class TridoraTableEndToEndTest : public tridoratabletest::CJackpotTableTest {
     m_window->AddMessageCallback(m_tables);
     m_lobby = std::make_shared<CJackpotLobbyStandIn>(m_tables.get(), m_db.get());
     m_window->AddMessageCallback(m_lobby);
-    Connect();
+    // Tournament details go through the monitor connection.
+    ConnectToDouble(m_double, true);
   }
   void TearDown() override {
     if (m_lobby) m_window->RemoveMessageCallback(m_lobby);
@@ -164,25 +147,6 @@ class TridoraTableEndToEndTest : public tridoratabletest::CJackpotTableTest {
     tndpokerlib::TndSetXmppConnectionManager(nullptr);
   }
 
-  // Logs u1 in at the double and connects XMPP.
-  void Connect() {
-    auto loginPoster = std::make_shared<tndpokerlib::CRecordingPoster>();
-    tndpokerlib::CTndPlatformLogin login(loginPoster, std::make_shared<tndpokerlib::CTndHttpListener2>());
-    ASSERT_TRUE(login.RequestToken(m_double.Url("/poker/gettoken").c_str(), "T1", "client"));
-    ASSERT_TRUE(loginPoster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED));
-    auto session = std::make_shared<tndpokerlib::CTndPokerTokenData>();
-    ASSERT_TRUE(session->Parse(loginPoster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED)[0].data));
-    m_xmpp =
-        std::make_shared<tndpokerlib::CXmppConnectionManager>(std::make_shared<CMainWindowPoster>(m_window), session);
-    tndpokerlib::TndSetXmppConnectionManager(m_xmpp);
-    ASSERT_TRUE(m_xmpp->Connect());
-    ASSERT_TRUE(PassUntil([&] {
-      auto master = m_xmpp->GetMasterConnection();
-      auto monitor = m_xmpp->GetMonitorConnection();
-      return master && master->GetState() == tndpokerlib::XMPP_STATE_LOGGED_IN && monitor &&
-             monitor->GetState() == tndpokerlib::XMPP_STATE_LOGGED_IN;
-    }));
-  }
   // The double's records of an action, once `count` came (while the main
   // loop runs).
   CTndVariant Commands(const std::string& action, size_t count) {
@@ -201,7 +165,6 @@ class TridoraTableEndToEndTest : public tridoratabletest::CJackpotTableTest {
   libvint::CEventDispatcher m_events;
   std::shared_ptr<CTalmirTablesManager> m_tables;
   std::shared_ptr<CJackpotLobbyStandIn> m_lobby;
-  std::shared_ptr<tndpokerlib::CXmppConnectionManager> m_xmpp;
 };
 
 TEST_F(TridoraTableEndToEndTest, TheLobbysBuyInOpensTheTableWhichPlaysTheDrawAndRevealsTheFirstHand) {
