@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -10,17 +11,11 @@
 #include <vector>
 
 #include "libvint/core/event_listener.h"
-#include "libvint/core/window.h"
 #include "libvint/display/text_field.h"
-#include "tests/support/operator_double.h"
-#include "tests/tndpokerlib/net/xmpp_test_doubles.h"
+#include "tests/support/double_session.h"
 #include "tests/tndpokerlib/table/variants/recording_variant_table.h"
 #include "tests/tndpokerlib/table/variants/sng_table_fixture.h"
-#include "tndpokerlib/net/http_listener2.h"
-#include "tndpokerlib/net/platform_login.h"
-#include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
-#include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/services/iapp_global_theme_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/table/formats/itridora_lottery.h"
@@ -231,20 +226,6 @@ class CTestTridoraTable : public tabletest::TRecordingVariantTable<tndpokerlib::
   std::thread::id m_messageThread;
 };
 
-// Posts the connection's messages to the engine's main window, as the
-// client's windows get them.
-class CMainWindowPoster : public tndpokerlib::ITndNetMessagePoster {
- public:
-  explicit CMainWindowPoster(libvint::IWindow* window) : m_window(window) {}
-  bool PostToAllWindows(uint32_t id, const CTndVariant& data) override {
-    return m_window->PostMessage(nullptr, id, data) == 0;
-  }
-  bool PostToMainWindow(uint32_t id, const CTndVariant& data) override { return PostToAllWindows(id, data); }
-
- private:
-  libvint::IWindow* m_window;
-};
-
 // The cash table test's data store, texts and tables manager, with the
 // asset set's jackpot definition and its lottery pictures, the jackpot
 // queues of the test as the server lists them and the table module
@@ -354,22 +335,9 @@ class CTridoraTableTestBase : public tabletest::CCashTableTest {
   // connections to its prosody (the monitor one too when asked), their
   // messages posted to the main window; the test shuts `m_xmpp` down.
   void ConnectToDouble(COperatorDouble& operatorDouble, bool monitor) {
-    auto loginPoster = std::make_shared<tndpokerlib::CRecordingPoster>();
-    tndpokerlib::CTndPlatformLogin login(loginPoster, std::make_shared<tndpokerlib::CTndHttpListener2>());
-    ASSERT_TRUE(login.RequestToken(operatorDouble.Url("/poker/gettoken").c_str(), "T1", "client"));
-    ASSERT_TRUE(loginPoster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED));
-    auto session = std::make_shared<tndpokerlib::CTndPokerTokenData>();
-    ASSERT_TRUE(session->Parse(loginPoster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED)[0].data));
     m_xmpp =
-        std::make_shared<tndpokerlib::CXmppConnectionManager>(std::make_shared<CMainWindowPoster>(m_window), session);
-    tndpokerlib::TndSetXmppConnectionManager(m_xmpp);
-    ASSERT_TRUE(m_xmpp->Connect());
-    ASSERT_TRUE(PassUntil([&] {
-      const auto master = m_xmpp->GetMasterConnection();
-      const auto other = m_xmpp->GetMonitorConnection();
-      return master && master->GetState() == tndpokerlib::XMPP_STATE_LOGGED_IN &&
-             (!monitor || (other && other->GetState() == tndpokerlib::XMPP_STATE_LOGGED_IN));
-    }));
+        doubletest::ConnectToDouble(operatorDouble, m_window, monitor,
+                                    [this](const std::function<bool()>& condition) { return PassUntil(condition); });
   }
 
   std::shared_ptr<SLotteryLog> m_lotteryLog = std::make_shared<SLotteryLog>();
