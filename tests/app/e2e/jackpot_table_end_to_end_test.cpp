@@ -257,7 +257,9 @@ TEST(JackpotTableEndToEndTest, TheLobbysJackpotPageOpensTheTableWhoseDrawDecline
                                               R"(", "extra": false, "buyInType": "real"})")))
       << operatorDouble.Received("kind=xmpp&action=jpsngextra", 1, 5000);
   EXPECT_EQ(jsontest::Member(*declines.GetVector()[0], "to").ToString(), "table-4713@poker.localhost");
-  EXPECT_EQ(lotteryStateAtResult, 12) << "the draw ended in its table transition";
+  // In its table transition, or dismissed once the table's UI showed.
+  EXPECT_TRUE(lotteryStateAtResult == 12 || lotteryStateAtResult == -1)
+      << "the draw ended: state " << lotteryStateAtResult;
 
   ASSERT_GT(drawPicture.width, 0);
   ASSERT_GT(resultPicture.width, 0);
