@@ -115,6 +115,9 @@ bool CSoftwareDevice::BeginDraw() {
     }
     m_resources.textures[unit] = sampler.IsBound() ? &sampler : nullptr;
   }
+  // Planes with a pending clear are filled here, not by the bands at once.
+  if (m_depthStencil.depthTest || m_depthStencil.depthWrite) GetRenderTarget().GetDepthData();
+  if (m_depthStencil.stencil != EStencilMode::Off) GetRenderTarget().GetStencilData();
   SRasterState& state = *m_drawState;
   state = {};
   state.target = &GetRenderTarget();
