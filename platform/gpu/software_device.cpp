@@ -149,22 +149,15 @@ void CSoftwareDevice::TransformVertices(uint32_t first, uint32_t count) {
   m_transformedBlocks.assign((m_transformedCount + kVertexBlock - 1) / kVertexBlock, 0);
 }
 
-const float* CSoftwareDevice::VertexOutput(uint32_t index, std::vector<float>& records,
-                                           std::vector<uint8_t>& blocks) const {
-  if (index < m_transformedFirst || index - m_transformedFirst >= m_transformedCount) return nullptr;
-  const uint32_t slot = index - m_transformedFirst;
+void CSoftwareDevice::MakeVertexBlock(uint32_t block, std::vector<float>& records, std::vector<uint8_t>& blocks) const {
+  // Blocks are made when first used, so that their outputs are still in
+  // the cache when the rasteriser reads them.
+  const uint32_t start = block * kVertexBlock;
+  const uint32_t count = std::min(kVertexBlock, m_transformedCount - start);
   const size_t recordFloats = 4 + m_program->varyingCount;
-  const uint32_t block = slot / kVertexBlock;
-  if (!blocks[block]) {
-    // Blocks are made when first used, so that their outputs are still in
-    // the cache when the rasteriser reads them.
-    const uint32_t start = block * kVertexBlock;
-    const uint32_t count = std::min(kVertexBlock, m_transformedCount - start);
-    m_program->vertex(m_vertices + static_cast<size_t>(m_transformedFirst + start) * m_vertexStride, m_vertexStride,
-                      count, m_resources, records.data() + static_cast<size_t>(start) * recordFloats);
-    blocks[block] = 1;
-  }
-  return records.data() + static_cast<size_t>(slot) * recordFloats;
+  m_program->vertex(m_vertices + static_cast<size_t>(m_transformedFirst + start) * m_vertexStride, m_vertexStride,
+                    count, m_resources, records.data() + static_cast<size_t>(start) * recordFloats);
+  blocks[block] = 1;
 }
 
 uint32_t CSoftwareDevice::VerticesFrom(uint32_t first, uint32_t count) const {

@@ -123,7 +123,14 @@ class CSoftwareDevice {
   // one outside the range.
   const float* TransformedVertex(uint32_t index) { return VertexOutput(index, m_transformed, m_transformedBlocks); }
   // The same, from and into `records`, whose blocks made so far are marked in `blocks`.
-  const float* VertexOutput(uint32_t index, std::vector<float>& records, std::vector<uint8_t>& blocks) const;
+  const float* VertexOutput(uint32_t index, std::vector<float>& records, std::vector<uint8_t>& blocks) const {
+    if (index < m_transformedFirst || index - m_transformedFirst >= m_transformedCount) return nullptr;
+    const uint32_t slot = index - m_transformedFirst;
+    if (!blocks[slot / kVertexBlock]) MakeVertexBlock(slot / kVertexBlock, records, blocks);
+    return records.data() + static_cast<size_t>(slot) * (4 + m_program->varyingCount);
+  }
+  // Runs the vertex stage for block `block` of the range into `records`.
+  void MakeVertexBlock(uint32_t block, std::vector<float>& records, std::vector<uint8_t>& blocks) const;
   // How many of `count` vertices from `first` the vertex buffer holds.
   uint32_t VerticesFrom(uint32_t first, uint32_t count) const;
   // Prepares the outputs of the vertices [first, first + count) the vertex
@@ -175,8 +182,10 @@ class CSoftwareDevice {
   std::unique_ptr<std::array<CTextureSampler, kTextureUnitCount>> m_bound;
   SShaderResources m_resources;
   static constexpr uint32_t kVertexBlock = 64;
-  // Draws of more vertices are split without looking at where they fall.
-  static constexpr uint32_t kMaxMeasuredVertices = 96;
+  // Draws of more vertices are split without looking at where they fall
+  // (a long list seldom falls on few rows); measuring costs a vertex stage
+  // here that the bands run again.
+  static constexpr uint32_t kMaxMeasuredVertices = 1536;
   std::vector<float> m_transformed;
   std::vector<uint8_t> m_transformedBlocks;
   uint32_t m_transformedFirst = 0;

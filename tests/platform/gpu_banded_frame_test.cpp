@@ -66,7 +66,9 @@ class CBandedFrame {
       depthStencil.stencilReference = 1;
       device.SetDepthStencilState(depthStencil);
       std::vector<SSpriteVertex> vertices;
-      for (int i = 0; i < 40; ++i) AddSprite(&vertices, batch);
+      // The last batch long enough to be split without being measured first.
+      const int sprites = batch == 23 ? 300 : 40;
+      for (int i = 0; i < sprites; ++i) AddSprite(&vertices, batch);
       // One sprite over the whole target, so that every batch is split.
       AddQuad(&vertices, -20, -10, kWidth + 20, kHeight + 15, 0.0f, {0.3f, 0.3f, 0.3f, 0.3f});
       device.SetVertexBuffer(vertices.data(), vertices.size() * sizeof(SSpriteVertex), sizeof(SSpriteVertex));
@@ -135,7 +137,7 @@ class CBandedFrame {
 
   // Quads of four corners through an index list that starts past its first
   // entries and names vertices from past the buffer's start, as batches
-  // of many sprites are drawn.
+  // of many sprites are drawn (too many to be measured before the split).
   void DrawIndexedSprites(CSoftwareDevice& device, const SCpuProgram* sprite, const SBlendState& blend) {
     device.SetProgram(sprite);
     device.SetTexture(0, m_large);
@@ -143,7 +145,7 @@ class CBandedFrame {
     device.SetRasterizerState({});
     device.SetDepthStencilState({});
     std::vector<SSpriteVertex> listed;
-    for (int i = 0; i < 60; ++i) AddSprite(&listed, 1);
+    for (int i = 0; i < 400; ++i) AddSprite(&listed, 1);
     std::vector<SSpriteVertex> corners(10);
     std::vector<uint16_t> indices(8, 0);
     for (size_t quad = 0; quad < listed.size() / 6; ++quad) {
