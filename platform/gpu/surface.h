@@ -58,12 +58,12 @@ class CSurface {
   SRgbaImage ReadBack() const { return {m_width, m_height, m_colour}; }
 
  private:
-  int32_t m_width = 0;
-  int32_t m_height = 0;
-  std::vector<uint8_t> m_colour;
   void FillPendingDepth() const;
   void FillPendingStencil() const;
 
+  int32_t m_width = 0;
+  int32_t m_height = 0;
+  std::vector<uint8_t> m_colour;
   // The planes as cleared last, filled on first use.
   mutable std::vector<float> m_depth;
   mutable std::vector<uint8_t> m_stencil;
