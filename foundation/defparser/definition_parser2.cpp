@@ -124,7 +124,24 @@ void CTndDefinitionParser2::AddChild(SShape& container, const SShape& child) {
 }
 
 CTndDefinitionParser2::SShape CTndDefinitionParser2::ParseExpression(CTndVariant& target) {
-  SShape shape = ParseValue(target);
+  return ParseOperators(target, ParseValue(target));
+}
+
+TndVariantPtr CTndDefinitionParser2::ParseElement(SShape& shape) {
+  const SDefToken& token = PeekToken();
+  if (token.kind != EDefTokenType::String && token.kind != EDefTokenType::Identifier) {
+    TndVariantPtr element = TndMakeVariant();
+    shape = ParseExpression(*element);
+    return element;
+  }
+  // Most elements are texts: their string object shares the element's block.
+  NextToken(true);
+  TndVariantPtr element = TndMakeTextVariant(token.text.data(), token.text.size());
+  shape = ParseOperators(*element, {});
+  return element;
+}
+
+CTndDefinitionParser2::SShape CTndDefinitionParser2::ParseOperators(CTndVariant& target, SShape shape) {
   for (;;) {
     const SDefToken& token = PeekToken();
     const bool concat = TndDefIsSymbol(token, '.');
@@ -282,8 +299,8 @@ void CTndDefinitionParser2::ParseMember(CTndVariant& target, int mode, SShape& s
   const bool mayBePattern = mode != 2 && PeekToken().escaped;
   TTndString<char> key = ReadKey();
   ExpectSymbol(':');
-  TndVariantPtr element = TndMakeVariant();
-  const SShape valueShape = ParseExpression(*element);
+  SShape valueShape;
+  TndVariantPtr element = ParseElement(valueShape);
   int32_t depth = 0;
   if (mayBePattern && ApplyKeyPattern(key, target, *element, depth)) {
     shape.height = std::max(shape.height, depth + valueShape.height);
@@ -380,8 +397,9 @@ CTndDefinitionParser2::SShape CTndDefinitionParser2::ParseVectorContent(CTndVari
         continue;
       }
     }
-    TndVariantPtr element = TndMakeVariant();
-    AddChild(shape, ParseExpression(*element));
+    SShape elementShape;
+    TndVariantPtr element = ParseElement(elementShape);
+    AddChild(shape, elementShape);
     m_pendingElements.push_back(std::move(element));
   }
 }

@@ -163,6 +163,10 @@ class CTndDefinitionParser2 {
 
   // Grammar.
   SShape ParseExpression(CTndVariant& target);
+  // The "." and "+" operators after a value already read into `target`.
+  SShape ParseOperators(CTndVariant& target, SShape shape);
+  // A new container element holding the next expression.
+  TndVariantPtr ParseElement(SShape& shape);
   SShape ParseValue(CTndVariant& target);
   SShape ParseSymbolValue(CTndVariant& target);
   SShape ParseTemplateValue(CTndVariant& target);
