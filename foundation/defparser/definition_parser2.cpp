@@ -72,6 +72,13 @@ void CTndDefinitionParser2::ParseContent(CTndVariant& target, int mode) {
   ParseMembers(target, mode);
 }
 
+const CTndDefinitionParser2::TNameList& CTndDefinitionParser2::GetFileNames() const {
+  if (m_isMemoryText && m_fileNames.empty()) {
+    m_fileNames.emplace_back();
+  }
+  return m_fileNames;
+}
+
 bool CTndDefinitionParser2::IsEndOfInput() const {
   return m_source == nullptr || m_source->position >= m_source->length;
 }

@@ -74,7 +74,7 @@ class CTndDefinitionParser2 {
 
   // The name of every source opened, in opening order (an empty name for a
   // memory text); readable after a failure, for GetFullMessage.
-  const TNameList& GetFileNames() const { return m_fileNames; }
+  const TNameList& GetFileNames() const;
 
   // True when no source is open or the innermost one is read to its end.
   virtual bool IsEndOfInput() const;
@@ -221,7 +221,9 @@ class CTndDefinitionParser2 {
   // The current token; its text is also the token buffer, reserved once.
   SDefToken m_token;
   bool m_lookahead = false;
-  TNameList m_fileNames;
+  // A memory text's only name (the empty one) is added when first asked for:
+  // a parse of a short message then allocates nothing for it.
+  mutable TNameList m_fileNames;
   // The root source, and the included ones open inside it, innermost last.
   SDefSource m_rootSource;
   std::vector<std::unique_ptr<SDefSource>> m_includedSources;
