@@ -323,7 +323,10 @@ void CTndDefinitionParser2::StoreMember(CTndVariant& target, TTndString<char>&& 
   if (target.GetType() != CTndVariant::TYPE_MAP) {
     target.SetType(CTndVariant::TYPE_MAP);
   }
-  target.GetMapPtr()->insert_or_assign(std::move(key), std::move(element));
+  // As insert_or_assign, with one search of the map instead of a search and
+  // a check of the position found: keys are seldom repeated.
+  const auto stored = target.GetMapPtr()->emplace(std::move(key), TndVariantPtr());
+  stored.first->second = std::move(element);
 }
 
 void CTndDefinitionParser2::ParseTemplateMember(CTndVariant& target, int mode, SShape& shape) {
@@ -488,6 +491,9 @@ bool CTndDefinitionParser2::AddRepetition(TndVariantVector& elements, SShape& sh
 }
 
 void CTndDefinitionParser2::ExpectSymbol(char symbol) {
+  if (TakePlainSymbol(symbol)) {
+    return;
+  }
   const SDefToken& token = NextToken(true);
   if (!TndDefIsSymbol(token, symbol)) {
     FailExpectedSymbol(symbol, token);

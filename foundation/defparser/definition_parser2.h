@@ -138,6 +138,10 @@ class CTndDefinitionParser2 {
   unsigned long ReadHexDigits(int count);
   void SetToken(EDefTokenType kind, const char* text, size_t length);
   void ExpectSymbol(char symbol);
+  // ExpectSymbol's common case, without the token machinery: nothing peeked,
+  // no #if block open, and `symbol` (a one-byte symbol) the next byte after
+  // white space. False when that does not hold; nothing is consumed then.
+  bool TakePlainSymbol(char symbol);
   // Kept apart from ExpectSymbol, whose every call is on the hot path.
   [[noreturn]] __attribute__((noinline)) void FailExpectedSymbol(char symbol, const SDefToken& token);
   TTndString<char> ReadKey();

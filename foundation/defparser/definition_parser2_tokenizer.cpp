@@ -156,6 +156,24 @@ void CTndDefinitionParser2::ScanToken() {
   ScanTokenPastDirectives();
 }
 
+bool CTndDefinitionParser2::TakePlainSymbol(char symbol) {
+  // A byte that may start a two-byte symbol, a comment or a directive is left
+  // to the scanner.
+  if (m_lookahead || m_source == nullptr || !m_source->conditionalStates.empty() || Is(symbol, kPairStart) ||
+      symbol == '/' || symbol == '#') {
+    return false;
+  }
+  SDefSource& source = *m_source;
+  SkipWhitespace(source);
+  if (source.position >= source.length || source.data[source.position] != symbol) {
+    return false;
+  }
+  SetToken(EDefTokenType::Symbol, source.data + source.position, 1);
+  m_token.symbol = symbol;
+  ++source.position;
+  return true;
+}
+
 void CTndDefinitionParser2::ScanTokenPastDirectives() {
   for (;;) {
     if (m_source == nullptr) {
@@ -202,10 +220,11 @@ void CTndDefinitionParser2::SkipWhitespace(SDefSource& source) {
   int32_t line = source.line;
   // Tokens mostly stand after no space or after one: stepping over one
   // without a branch leaves the loop's test false and so predictable.
+  // Every space byte is at most ' ', so most bytes need no table lookup.
   if (position < length) {
     position += data[position] == ' ' ? 1 : 0;
   }
-  while (position < length && Is(data[position], kSpace)) {
+  while (position < length && static_cast<unsigned char>(data[position]) <= ' ' && Is(data[position], kSpace)) {
     line += data[position] == '\n' ? 1 : 0;
     ++position;
   }
