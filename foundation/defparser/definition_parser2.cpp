@@ -323,10 +323,7 @@ void CTndDefinitionParser2::StoreMember(CTndVariant& target, TTndString<char>&& 
   if (target.GetType() != CTndVariant::TYPE_MAP) {
     target.SetType(CTndVariant::TYPE_MAP);
   }
-  // As insert_or_assign, with one search of the map instead of a search and
-  // a check of the position found: keys are seldom repeated.
-  const auto stored = target.GetMapPtr()->emplace(std::move(key), TndVariantPtr());
-  stored.first->second = std::move(element);
+  target.GetMapPtr()->insert_or_assign(std::move(key), std::move(element));
 }
 
 void CTndDefinitionParser2::ParseTemplateMember(CTndVariant& target, int mode, SShape& shape) {
@@ -407,9 +404,8 @@ CTndDefinitionParser2::SShape CTndDefinitionParser2::ParseVectorContent(CTndVari
         continue;
       }
     }
-    SShape elementShape;
-    TndVariantPtr element = ParseElement(elementShape);
-    AddChild(shape, elementShape);
+    TndVariantPtr element = TndMakeVariant();
+    AddChild(shape, ParseExpression(*element));
     m_pendingElements.push_back(std::move(element));
   }
 }

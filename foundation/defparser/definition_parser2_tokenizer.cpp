@@ -218,13 +218,7 @@ void CTndDefinitionParser2::SkipWhitespace(SDefSource& source) {
   const int32_t length = source.length;
   int32_t position = source.position;
   int32_t line = source.line;
-  // Tokens mostly stand after no space or after one: stepping over one
-  // without a branch leaves the loop's test false and so predictable.
-  // Every space byte is at most ' ', so most bytes need no table lookup.
-  if (position < length) {
-    position += data[position] == ' ' ? 1 : 0;
-  }
-  while (position < length && static_cast<unsigned char>(data[position]) <= ' ' && Is(data[position], kSpace)) {
+  while (position < length && Is(data[position], kSpace)) {
     line += data[position] == '\n' ? 1 : 0;
     ++position;
   }
