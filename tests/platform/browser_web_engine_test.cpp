@@ -692,15 +692,18 @@ TEST_F(WebEngineBrowserTest, MainResponsesTellTheCookiesTheyStoredAsSetCookieLin
 
   const struct {
     std::vector<std::string> sent;
+    bool redirected;
     std::vector<std::string> told;
   } kLoads[] = {
-      {{}, {}},                                           // the URL's cookies are not the response's
-      {{"theme=light; Path=/"}, {"theme=light"}},         // a changed value
-      {{"theme=light; Path=/", "n=1; Path=/"}, {"n=1"}},  // one unchanged, one new
+      {{}, false, {}},                                           // the URL's cookies are not the response's
+      {{"theme=light; Path=/"}, false, {"theme=light"}},         // a changed value
+      {{"theme=light; Path=/", "n=1; Path=/"}, false, {"n=1"}},  // one unchanged, one new
+      {{"r=1; Path=/"}, true, {"r=1"}},                          // the response a redirect led to
   };
   for (const auto& load : kLoads) {
     const size_t before = client->loads.size();
-    browser->GetMainFrame()->LoadURL(setting(load.sent));
+    const std::string url = setting(load.sent);
+    browser->GetMainFrame()->LoadURL(load.redirected ? m_server.Url("/redirect?to=" + Encode(url)) : url);
     ASSERT_TRUE(loaded(before + 1));
     ASSERT_EQ(client->setCookies.size(), before + 1);
     EXPECT_EQ(pairs(client->setCookies.back()), load.told) << client->loads.back();
