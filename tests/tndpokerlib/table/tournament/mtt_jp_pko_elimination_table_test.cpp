@@ -534,3 +534,62 @@ TEST_F(MttJpPkoEliminationSeatsTest, TheWinnersSeatPlaysItsLevelChangeThenShowsI
 }
 
 }  // namespace
+
+
+namespace {
+
+// The scene at a knockout table in its window, with the client's font: at
+// 2.1 s the elimination text is drawn in white over the violet burst of the
+// scene's Spine plate (tools/tableart).
+TEST_F(MttJpPkoEliminationSeatsTest, TheSceneDrawsItsTextsOverItsSpineBurst) {
+  CTndVariant font;
+  font.SetKey("id", "DejaVuSans");
+  font.SetKey("file", AssetFile("fonts/DejaVuSans.ttf").c_str());
+  CTndVariant fonts;
+  fonts.SetType(CTndVariant::TYPE_VECTOR);
+  fonts.PushBack(font);
+  CTndVariant lists;
+  lists.SetKey("fonts", fonts);
+  const auto table = OpenKnockoutTable();
+  ASSERT_TRUE(table);
+  // One request loads at a time: the table's own comes first.
+  ASSERT_TRUE(PassUntil([&] { return !Assets()->IsLoading(); }));
+  int64_t request = 0;
+  ASSERT_EQ(Assets()->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
+  ASSERT_TRUE(Assets()->QueueAssetLists(request, lists));
+  ASSERT_TRUE(Assets()->StartLoading());
+  ASSERT_TRUE(PassUntil([&] { return Assets()->GetFont("DejaVuSans") != nullptr && !Assets()->IsLoading(); }));
+  Deliver(*table, {{tndpokerlib::testing::kHandJid, kSeatedPlayers}});
+  FromTable(*table, Reveal(kOneElimination));
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364, 1));
+  Started(*table);
+  Play(*table, 2100);
+  const platform::gpu::SRgbaImage picture = Picture(*table);
+  tabletest::KeepTablePicture(picture, "mtt_jp_pko_elimination_scene_texts.png");
+  const auto whites = [](const platform::gpu::SRgbaImage& frame, const libvint::SRect& box) {
+    int count = 0;
+    for (int32_t y = std::max(0, box.top); y < std::min(box.bottom, frame.height); ++y) {
+      for (int32_t x = std::max(0, box.left); x < std::min(box.right, frame.width); ++x) {
+        const SPixel pixel = PixelAt(frame, x, y);
+        count += pixel.r > 200 && pixel.g > 170 && pixel.b > 200;
+      }
+    }
+    return count;
+  };
+  libvint::CDisplayObject* text = SceneObject("TextElimination");
+  libvint::CDisplayObject* spine = SceneObject("Spine");
+  ASSERT_TRUE(text && spine);
+  libvint::SRect textBox{};
+  libvint::SRect spineBox{};
+  {
+    const std::lock_guard lock(table->GetModuleMutex());
+    textBox = InWindow(*text);
+    spineBox = InWindow(*spine);
+  }
+  EXPECT_GT(whites(picture, textBox), 40) << "\"erin knocked out dave ...\" drawn";
+  EXPECT_TRUE(tabletest::HasColourIn(picture, spineBox.left, spineBox.top, spineBox.right, spineBox.bottom, 150, 60,
+                                     220, 24))
+      << "the burst's violet plate";
+}
+
+}  // namespace
