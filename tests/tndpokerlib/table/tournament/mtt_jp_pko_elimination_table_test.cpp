@@ -535,7 +535,6 @@ TEST_F(MttJpPkoEliminationSeatsTest, TheWinnersSeatPlaysItsLevelChangeThenShowsI
 
 }  // namespace
 
-
 namespace {
 
 // The scene at a knockout table in its window, with the client's font: at
@@ -587,8 +586,8 @@ TEST_F(MttJpPkoEliminationSeatsTest, TheSceneDrawsItsTextsOverItsSpineBurst) {
     spineBox = InWindow(*spine);
   }
   EXPECT_GT(whites(picture, textBox), 40) << "\"erin knocked out dave ...\" drawn";
-  EXPECT_TRUE(tabletest::HasColourIn(picture, spineBox.left, spineBox.top, spineBox.right, spineBox.bottom, 150, 60,
-                                     220, 24))
+  EXPECT_TRUE(
+      tabletest::HasColourIn(picture, spineBox.left, spineBox.top, spineBox.right, spineBox.bottom, 150, 60, 220, 24))
       << "the burst's violet plate";
 }
 
