@@ -280,3 +280,66 @@ TEST_F(MttTableBountyPopupPictureTest, InPortraitThePopupMeetsEachSeatsBadge) {
 
 }  // namespace
 }  // namespace tabletest
+
+namespace tabletest {
+namespace {
+
+// The white stripe of the English level label (tools/tableart: under the
+// gold pips of "level_label_<n>_en.png"), in the level picture's box.
+int StripePixels(const platform::gpu::SRgbaImage& picture, const libvint::SRect& box) {
+  int count = 0;
+  for (int32_t y = std::max(0, box.top); y < std::min(box.bottom, picture.height); ++y) {
+    for (int32_t x = std::max(0, box.left); x < std::min(box.right, picture.width); ++x) {
+      const SPixel pixel = PixelAt(picture, x, y);
+      count += pixel.r > 220 && pixel.g > 220 && pixel.b > 220;
+    }
+  }
+  return count;
+}
+
+// The open popup takes a language loaded while it is shown (4108):
+// its level label goes from the English picture to the plain one of a
+// language that has none of its own, drawn in the table window.
+TEST_F(MttTableBountyPopupPictureTest, ALanguageArrivingWhileOpenRefreshesTheLevelLabel) {
+  Tournament(R"("tournamentTags": ["jppko"])");
+  m_table = OpenMttTable([](tndpokerlib::ITndPokerTable::CPokerTableParameters& p) { p.mysteryProgressive = true; });
+  ASSERT_TRUE(m_table);
+  DriveClock();
+  Deliver(*m_table, {{tndpokerlib::testing::kHandJid, kSeated}});
+  FromTable(*m_table, kBounties);
+  Quiet();
+  const auto seats = Seats();
+  ASSERT_FALSE(seats.empty());
+  Click(seats.begin()->second->GetJpPkoBountyContainer(), 514);
+  ASSERT_TRUE(PassUntil([&] { return m_popup && m_popup->IsShown(); }));
+  const auto levelBox = [&](const platform::gpu::SRgbaImage& picture) {
+    const std::lock_guard lock(m_table->GetModuleMutex());
+    auto* level = dynamic_cast<libvint::CDisplayObject*>(
+        m_table->GetUILayoutStage()->FindObjectByName("playerJpPkoBountyInfoPopupImageLevel"));
+    libvint::SRect bounds{};
+    if (level == nullptr) return bounds;
+    level->GetBounds(nullptr, bounds);
+    const libvint::SSize size = level->GetStage()->GetFittedSize();
+    const auto x = [&](int32_t at) { return at * picture.width / std::max(1, size.width); };
+    const auto y = [&](int32_t at) { return at * picture.height / std::max(1, size.height); };
+    return libvint::SRect{x(bounds.left), y(bounds.top), x(bounds.right), y(bounds.bottom)};
+  };
+  const platform::gpu::SRgbaImage english = Picture();
+  KeepTablePicture(english, "mtt_table_bounty_popup_language_en.png");
+  const libvint::SRect box = levelBox(english);
+  ASSERT_GT(box.right - box.left, 10);
+  EXPECT_GT(StripePixels(english, box), 20) << "the English label's stripe";
+  EXPECT_TRUE(HasColourIn(english, box.left, box.top, box.right, box.bottom, 255, 196, 0, 12)) << "its gold pips";
+
+  // The texts' loader announces the language to the windows itself (4108).
+  ASSERT_TRUE(m_texts.LoadFile(AssetFile("lobby/language/en_US.txt").c_str(), "de_DE", false));
+  SettleMtt(*m_table);
+  const platform::gpu::SRgbaImage other = Picture();
+  KeepTablePicture(other, "mtt_table_bounty_popup_language_de.png");
+  EXPECT_TRUE(m_popup->IsShown()) << "still open";
+  EXPECT_EQ(StripePixels(other, box), 0) << "the plain label: no \"_de\" picture";
+  EXPECT_TRUE(HasColourIn(other, box.left, box.top, box.right, box.bottom, 255, 196, 0, 12)) << "its gold pips";
+}
+
+}  // namespace
+}  // namespace tabletest
