@@ -246,6 +246,13 @@ TEST(TableExitEndToEndTest, AReplayerClosedWhileItLoadsGoesWithItsWindow) {
     if (!run.HasServer()) GTEST_SKIP() << run.Failure();
     COperatorDouble& operatorDouble = run.Client().Double();
     ASSERT_TRUE(operatorDouble.IsRunning());
+    // The reply waits at the double, so the close lands while the replayer
+    // still loads however fast the loaded machine lets it parse a reply.
+    const auto holdReply = [&](bool hold) {
+      operatorDouble.Control("POST", "/control/replay",
+                             std::string(R"({"hid": 31337, "hold": )") + (hold ? "true" : "false") + "}");
+    };
+    if (asked) holdReply(true);
     const auto requests = [&] {
       return jsontest::ParseJson(operatorDouble.Received("kind=http&path=/poker/handhistory/gethandreplay", 0, 0))
           .Count();
@@ -283,6 +290,8 @@ TEST(TableExitEndToEndTest, AReplayerClosedWhileItLoadsGoesWithItsWindow) {
         }
         case kGone:
           if (OpenReplayer() != nullptr) return false;
+          // The reply comes once the replayer is gone and reaches nobody.
+          if (asked) holdReply(false);
           platform::Windows().Post(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::kMsgClose, 0, 0);
           phase = kQuitting;
           since = run.Client().Frames();
