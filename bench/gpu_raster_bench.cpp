@@ -3,6 +3,8 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -199,6 +201,50 @@ void RasterSpritesInBands(benchmark::State& state) {
       (ProcessCpuMs() - cpuStart) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
 BENCHMARK(RasterSpritesInBands)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+  return values[values.size() / 2];
+}
+
+// The same frame on one band and on four, one after the other in each
+// round, so that both sides see the same machine: the medians of their
+// frame times, four bands' over one band's (band_ratio), and the processor
+// time of every thread per four-band frame beside one band's.
+void RasterSpritesBandRatio(benchmark::State& state) {
+  CRasterScene one(kSpriteSide, kSpriteSide, ETextureFilter::Bilinear, 1);
+  CRasterScene four(kSpriteSide, kSpriteSide, ETextureFilter::Bilinear, 4);
+  std::vector<SSpriteVertex> sprites;
+  for (const auto& [x, y] : SpritePositions()) {
+    AddQuad(&sprites, static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + kSpriteSide),
+            static_cast<float>(y + kSpriteSide));
+  }
+  std::vector<double> oneMs;
+  std::vector<double> fourMs;
+  double oneCpuMs = 0.0;
+  double fourCpuMs = 0.0;
+  const auto timed = [](CRasterScene& scene, const std::vector<SSpriteVertex>& vertices, double* cpuMs) {
+    const double cpuStart = ProcessCpuMs();
+    const auto start = std::chrono::steady_clock::now();
+    scene.Draw(vertices);
+    benchmark::DoNotOptimize(scene.Pixels());
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    *cpuMs += ProcessCpuMs() - cpuStart;
+    return ms;
+  };
+  for (auto _ : state) {
+    oneMs.push_back(timed(one, sprites, &oneCpuMs));
+    fourMs.push_back(timed(four, sprites, &fourCpuMs));
+  }
+  const auto rounds = static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  state.counters["one_band_ms"] = Median(oneMs);
+  state.counters["four_bands_ms"] = Median(fourMs);
+  state.counters["band_ratio"] = Median(fourMs) / Median(oneMs);
+  state.counters["one_band_cpu_ms"] = oneCpuMs / rounds;
+  state.counters["four_bands_cpu_ms"] = fourCpuMs / rounds;
+}
+BENCHMARK(RasterSpritesBandRatio)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PixmanSprites(benchmark::State& state) {
   CPixmanScene scene(kSpriteSide, kSpriteSide);

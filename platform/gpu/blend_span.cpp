@@ -51,6 +51,23 @@ inline void StraightOverPixel(const uint8_t* source, uint8_t* target) {
   }
 }
 
+// Straight alpha over the colour and the alpha added up as coverage
+// (source alpha, one minus it; one, one minus source alpha), as pictures are
+// drawn into textures: the general loop's rounding, without its factor switch.
+inline void IntoTexturePixel(const uint8_t* source, uint8_t* target) {
+  const uint32_t alpha = source[3];
+  if (alpha == 255) {
+    std::memcpy(target, source, 4);
+    return;
+  }
+  if (alpha == 0) return;
+  const uint32_t keep = 255 - alpha;
+  for (int c = 0; c < 3; ++c) {
+    target[c] = static_cast<uint8_t>((source[c] * alpha + target[c] * keep + 127) / 255);
+  }
+  target[3] = static_cast<uint8_t>((alpha * 255 + target[3] * keep + 127) / 255);
+}
+
 #if defined(__SSE2__)
 // Four straight-alpha pixels over four target pixels; the same arithmetic as StraightOverPixel.
 inline __m128i StraightOver4(__m128i source, __m128i target) {
@@ -64,6 +81,27 @@ inline __m128i StraightOver4(__m128i source, __m128i target) {
     __m128i sum = _mm_add_epi16(_mm_mullo_epi16(s, alpha), _mm_mullo_epi16(d, _mm_xor_si128(alpha, mask255)));
     sum = _mm_add_epi16(sum, bias);
     // floor(y / 255) = (y + 1 + (y >> 8)) >> 8 for every y that occurs here.
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(sum, one), _mm_srli_epi16(sum, 8)), 8);
+  };
+  const __m128i low = half4(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(target, zero));
+  const __m128i high = half4(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(target, zero));
+  return _mm_packus_epi16(low, high);
+}
+
+// Four pixels drawn into a texture; the same arithmetic as IntoTexturePixel:
+// StraightOver4 with 255 in place of the source alpha as the alpha's factor.
+inline __m128i IntoTexture4(__m128i source, __m128i target) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i mask255 = _mm_set1_epi16(255);
+  const __m128i bias = _mm_set1_epi16(127);
+  const __m128i one = _mm_set1_epi16(1);
+  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  const auto half4 = [&](__m128i s, __m128i d) {
+    __m128i alpha = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+    alpha = _mm_shufflehi_epi16(alpha, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i factor = _mm_or_si128(_mm_andnot_si128(alphaLanes, alpha), _mm_and_si128(alphaLanes, mask255));
+    __m128i sum = _mm_add_epi16(_mm_mullo_epi16(s, factor), _mm_mullo_epi16(d, _mm_xor_si128(alpha, mask255)));
+    sum = _mm_add_epi16(sum, bias);
     return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(sum, one), _mm_srli_epi16(sum, 8)), 8);
   };
   const __m128i low = half4(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(target, zero));
@@ -123,6 +161,23 @@ void OverRun(const uint8_t* source, uint8_t* target, uint32_t count) {
   for (; i < count; ++i) OverPixel(source + i * 4, target + i * 4);
 }
 
+void IntoTextureRun(const uint8_t* source, uint8_t* target, uint32_t count) {
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  uint32_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i * 4));
+    const __m128i alpha = _mm_and_si128(s, opaque);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaque)) == 0xffff) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i * 4), s);
+      continue;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xffff) continue;
+    __m128i* out = reinterpret_cast<__m128i*>(target + i * 4);
+    _mm_storeu_si128(out, IntoTexture4(s, _mm_loadu_si128(out)));
+  }
+  for (; i < count; ++i) IntoTexturePixel(source + i * 4, target + i * 4);
+}
+
 void AddRun(const uint8_t* source, uint8_t* target, uint32_t count) {
   uint32_t i = 0;
   for (; i + 4 <= count; i += 4) {
@@ -139,6 +194,10 @@ void StraightOverRun(const uint8_t* source, uint8_t* target, uint32_t count) {
 
 void OverRun(const uint8_t* source, uint8_t* target, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) OverPixel(source + i * 4, target + i * 4);
+}
+
+void IntoTextureRun(const uint8_t* source, uint8_t* target, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) IntoTexturePixel(source + i * 4, target + i * 4);
 }
 
 void AddRun(const uint8_t* source, uint8_t* target, uint32_t count) {
@@ -211,26 +270,13 @@ void WriteStraightOver(const SBlendState&, const uint8_t* source, const uint8_t*
   }
 }
 
-// Straight alpha over the colour and the alpha added up as coverage
-// (source alpha, one minus it; one, one minus source alpha), as pictures are
-// drawn into textures: the general loop's rounding, without its factor switch.
-inline void IntoTexturePixel(const uint8_t* source, uint8_t* target) {
-  const uint32_t alpha = source[3];
-  if (alpha == 255) {
-    std::memcpy(target, source, 4);
+void WriteIntoTexture(const SBlendState&, const uint8_t* source, const uint8_t* live, uint8_t* target, uint32_t count) {
+  if (!live) {
+    IntoTextureRun(source, target, count);
     return;
   }
-  if (alpha == 0) return;
-  const uint32_t keep = 255 - alpha;
-  for (int c = 0; c < 3; ++c) {
-    target[c] = static_cast<uint8_t>((source[c] * alpha + target[c] * keep + 127) / 255);
-  }
-  target[3] = static_cast<uint8_t>((alpha * 255 + target[3] * keep + 127) / 255);
-}
-
-void WriteIntoTexture(const SBlendState&, const uint8_t* source, const uint8_t* live, uint8_t* target, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) {
-    if (!live || live[i]) IntoTexturePixel(source + i * 4, target + i * 4);
+    if (live[i]) IntoTexturePixel(source + i * 4, target + i * 4);
   }
 }
 

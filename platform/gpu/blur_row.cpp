@@ -1,8 +1,10 @@
 #include "platform/gpu/internal/blur_row.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include "platform/gpu/builtin_programs.h"
 #include "platform/gpu/float_conversion.h"
@@ -87,43 +89,120 @@ inline bool Neighbours(TInts columns) {
   return any == 0;
 }
 
-// Pixels [0, count - count % kLanes) of a row on whole texels, kLanes at a time
-// with a lane per pixel and a vector per channel; false when a tap of one
-// of them is off the texel centres (the bytes written are then to be
-// replaced). Every tap coordinate of the row must be finite and within the
-// range TexelCoordinate8 leaves unclamped, where it is the floor of the
-// scaled coordinate plus a half and the edge tests are plain comparisons.
-// Where no tap moves along u (kSharedColumn), all read the centre's column.
-// Where the processor has AVX2 this loop runs as a clone
-// in its three-operand forms: the same lane operations, with no fused
-// multiply-add, so every product and sum rounds as in the plain form.
-template <bool kSharedColumn>
-__attribute__((target_clones("avx2", "default"))) bool BlurWholeRow(const STap taps[5], float startU, float stepU,
-                                                                    uint32_t count, int32_t width, uint8_t* out) {
+// Where the taps of a row's pixels fall along u, for every row of a pass:
+// they depend only on the row's start, step and count, the taps' offsets
+// along u and the picture's width, not on the row or its texels. Lane group
+// g of tap t (pixels kLanes·g on) reads columns[t·groups + g], side by side
+// from bases[t·groups + g] where that is not -1; insideU holds the tap's
+// edge test along u (all set for the centre). Every coordinate is
+// computed as the per-row loop computed it.
+struct SRowPlan {
+  uint32_t startBits = 0;
+  uint32_t stepBits = 0;
+  uint32_t count = 0;
+  int32_t width = 0;
+  uint32_t offsetBits[5] = {};
+  bool whole = false;
+  std::vector<int32_t> bases;
+  // kLanes values a slot, read and written by memcpy (vectors of TInts would
+  // not be allocated at their alignment).
+  std::vector<int32_t> columns;
+  std::vector<int32_t> insideU;
+
+  TInts Lanes(const std::vector<int32_t>& values, size_t slot) const {
+    TInts lanes;
+    std::memcpy(&lanes, values.data() + slot * kLanes, sizeof(lanes));
+    return lanes;
+  }
+  void SetLanes(std::vector<int32_t>* values, size_t slot, TInts lanes) {
+    std::memcpy(values->data() + slot * kLanes, &lanes, sizeof(lanes));
+  }
+
+  bool Matches(const STap taps[5], float startU, float stepU, uint32_t pixels, int32_t size) const {
+    if (count != pixels || width != size || startBits != std::bit_cast<uint32_t>(startU) ||
+        stepBits != std::bit_cast<uint32_t>(stepU)) {
+      return false;
+    }
+    for (int t = 0; t < 5; ++t) {
+      if (offsetBits[t] != std::bit_cast<uint32_t>(taps[t].offsetU)) return false;
+    }
+    return true;
+  }
+};
+
+// Makes the plan of pixels [0, count - count % kLanes); the taps' after
+// flags are fixed (the first two before the pixel, the last two after).
+// Every tap coordinate of the row must be finite and within the range
+// TexelCoordinate8 leaves unclamped, where it is the floor of the scaled
+// coordinate plus a half and the edge tests are plain comparisons.
+__attribute__((target_clones("avx2", "default"))) void MakeRowPlan(const STap taps[5], float startU, float stepU,
+                                                                   uint32_t count, int32_t width, SRowPlan* plan) {
   const auto size = static_cast<float>(width);
+  const uint32_t groups = count / kLanes;
+  plan->startBits = std::bit_cast<uint32_t>(startU);
+  plan->stepBits = std::bit_cast<uint32_t>(stepU);
+  plan->count = count;
+  plan->width = width;
+  for (int t = 0; t < 5; ++t) plan->offsetBits[t] = std::bit_cast<uint32_t>(taps[t].offsetU);
+  plan->bases.resize(static_cast<size_t>(groups) * 5);
+  plan->columns.resize(static_cast<size_t>(groups) * 5 * kLanes);
+  plan->insideU.resize(static_cast<size_t>(groups) * 5 * kLanes);
   TInts fractions = {};
-  const auto columnsOf = [&](TFloats tapU) {
-    const TFloats value = (tapU * size * 256.0f - 128.0f) + 0.5f;
-    const TInts truncated = __builtin_convertvector(value, TInts);
-    const TInts tx = truncated + (value < __builtin_convertvector(truncated, TFloats));
-    fractions |= tx;
-    TInts column = tx >> 8;
-    column = column < 0 ? TInts{} : column;
-    return column > width - 1 ? TInts{} + (width - 1) : column;
-  };
-  for (uint32_t i = 0; i + kLanes <= count; i += kLanes) {
-    const TFloats u = RowCoordinates(startU, stepU, i);
-    const TInts shared = kSharedColumn ? columnsOf(u) : TInts{};
+  for (uint32_t g = 0; g < groups; ++g) {
+    const TFloats u = RowCoordinates(startU, stepU, g * kLanes);
+    for (int t = 0; t < 5; ++t) {
+      const STap& tap = taps[t];
+      const TFloats tapU = t == 0 ? u : tap.after ? u + tap.offsetU : u - tap.offsetU;
+      const TFloats value = (tapU * size * 256.0f - 128.0f) + 0.5f;
+      const TInts truncated = __builtin_convertvector(value, TInts);
+      const TInts tx = truncated + (value < __builtin_convertvector(truncated, TFloats));
+      fractions |= tx;
+      TInts column = tx >> 8;
+      column = column < 0 ? TInts{} : column;
+      column = column > width - 1 ? TInts{} + (width - 1) : column;
+      const size_t slot = static_cast<size_t>(t) * groups + g;
+      plan->SetLanes(&plan->columns, slot, column);
+      plan->bases[slot] = Neighbours(column) ? column[0] : -1;
+      plan->SetLanes(&plan->insideU, slot, t == 0 ? TInts{} - 1 : tap.after ? tapU <= 1.0f : tapU >= 0.0f);
+    }
+  }
+  plan->whole = WholeTexels(fractions);
+}
+
+// The plan of a row, made once for the rows of a pass that share it: a
+// pass's rows come in a few chunks, each the same for every row.
+const SRowPlan& RowPlan(const STap taps[5], float startU, float stepU, uint32_t count, int32_t width) {
+  constexpr size_t kPlans = 4;
+  thread_local std::array<SRowPlan, kPlans> plans;
+  thread_local size_t next = 0;
+  for (const SRowPlan& plan : plans) {
+    if (plan.Matches(taps, startU, stepU, count, width)) return plan;
+  }
+  SRowPlan& plan = plans[next];
+  next = (next + 1) % kPlans;
+  MakeRowPlan(taps, startU, stepU, count, width, &plan);
+  return plan;
+}
+
+// Pixels [0, count - count % kLanes) of a row on whole texels (the plan's
+// whole), kLanes at a time with a lane per pixel and a vector per channel.
+// Where the processor has AVX2 this loop runs as a clone in its
+// three-operand forms: the same lane operations, with no fused
+// multiply-add, so every product and sum rounds as in the plain form.
+__attribute__((target_clones("avx2", "default"))) void BlurWholeRow(const SRowPlan& plan, const STap taps[5],
+                                                                    uint8_t* out) {
+  const uint32_t groups = plan.count / kLanes;
+  for (uint32_t g = 0; g < groups; ++g) {
     TFloats sums[4];
 #pragma GCC unroll 5
     for (int t = 0; t < 5; ++t) {
       const STap& tap = taps[t];
-      const TFloats tapU = t == 0 ? u : tap.after ? u + tap.offsetU : u - tap.offsetU;
-      const TInts column = kSharedColumn ? shared : columnsOf(tapU);
+      const size_t slot = static_cast<size_t>(t) * groups + g;
       TInts texels;
-      if (Neighbours(column)) {
-        std::memcpy(&texels, tap.row + static_cast<size_t>(column[0]) * 4, sizeof(texels));
+      if (const int32_t base = plan.bases[slot]; base >= 0) {
+        std::memcpy(&texels, tap.row + static_cast<size_t>(base) * 4, sizeof(texels));
       } else {
+        const TInts column = plan.Lanes(plan.columns, slot);
         for (int p = 0; p < kLanes; ++p) {
           int32_t texel;
           std::memcpy(&texel, tap.row + static_cast<size_t>(column[p]) * 4, 4);
@@ -133,7 +212,7 @@ __attribute__((target_clones("avx2", "default"))) bool BlurWholeRow(const STap t
       // Each channel times 65536 as an integer, exact as a float: the sampler's sum on a whole texel.
       const TInts channels[4] = {(texels << 16) & 0xff0000, (texels << 8) & 0xff0000, texels & 0xff0000,
                                  (texels >> 8) & 0xff0000};
-      const TInts inside = t == 0 ? TInts{} - 1 : (tap.after ? tapU <= 1.0f : tapU >= 0.0f) & tap.insideV;
+      const TInts inside = t == 0 ? TInts{} - 1 : plan.Lanes(plan.insideU, slot) & tap.insideV;
       for (int c = 0; c < 4; ++c) {
         const TFloats weighed = __builtin_convertvector(channels[c], TFloats) * kBilinearScale * tap.weight;
         // A tap outside adds +0, which changes no byte (at most a zero's sign).
@@ -143,9 +222,8 @@ __attribute__((target_clones("avx2", "default"))) bool BlurWholeRow(const STap t
     const TUints rgba = reinterpret_cast<TUints>(Unorm8(sums[0])) | (reinterpret_cast<TUints>(Unorm8(sums[1])) << 8) |
                         (reinterpret_cast<TUints>(Unorm8(sums[2])) << 16) |
                         (reinterpret_cast<TUints>(Unorm8(sums[3])) << 24);
-    std::memcpy(out + static_cast<size_t>(i) * 4, &rgba, sizeof(rgba));
+    std::memcpy(out + static_cast<size_t>(g) * kLanes * 4, &rgba, sizeof(rgba));
   }
-  return WholeTexels(fractions);
 }
 
 // Whether every tap coordinate of the row is finite and within the range
@@ -209,11 +287,12 @@ void BlurRowToRgba8(float startU, float startV, float stepU, float stepV, uint32
   const bool wholeRow = image && !image->alphaOnly && sampler->GetFilter() == ETextureFilter::Bilinear &&
                         stepV == 0.0f && MakeTaps(*image, startV + stepV * 0.0f, blur, taps);
   if (wholeRow && count >= kLanes) {
-    const auto size = static_cast<float>(image->width);
-    const bool sharedColumn = blur.offsets.x == 0.0f && blur.offsets.z == 0.0f;
-    const auto whole = sharedColumn ? BlurWholeRow<true> : BlurWholeRow<false>;
-    if (TapsInRange(taps, startU, stepU, count, size) && whole(taps, startU, stepU, count, image->width, rgba)) {
-      i = count - count % kLanes;
+    if (TapsInRange(taps, startU, stepU, count, static_cast<float>(image->width))) {
+      const SRowPlan& plan = RowPlan(taps, startU, stepU, count, image->width);
+      if (plan.whole) {
+        BlurWholeRow(plan, taps, rgba);
+        i = count - count % kLanes;
+      }
     }
   }
 #endif

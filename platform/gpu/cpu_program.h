@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
 #include <type_traits>
@@ -115,8 +116,10 @@ SCpuProgram MakeCpuProgram(TVertexFn, TPixelFn, TFastShadingFunction fastShading
     for (uint32_t i = 0; i < count; ++i) {
       TVertex in;
       std::memcpy(static_cast<void*>(&in), vertices + static_cast<size_t>(i) * stride, sizeof(TVertex));
-      const TVaryings varyings = TVertexFn{}(in, resources);
-      std::memcpy(out + i * (sizeof(TVaryings) / sizeof(float)), &varyings, sizeof(TVaryings));
+      // Made in place: a block copy of a result on the stack would load across
+      // the narrower stores that built it, which the processor cannot forward.
+      std::construct_at(reinterpret_cast<TVaryings*>(out + i * (sizeof(TVaryings) / sizeof(float))),
+                        TVertexFn{}(in, resources));
     }
   };
   program.pixels = [](const float* varyings, uint32_t stride, uint32_t count, const SShaderResources& resources,

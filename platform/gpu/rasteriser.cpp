@@ -562,8 +562,9 @@ void CRasteriser::ShadeChunk(int32_t x, int32_t y, uint32_t count) {
   CSurface& target = *m_state.target;
   const size_t start = static_cast<size_t>(y) * static_cast<size_t>(target.GetWidth()) + static_cast<size_t>(x);
   const SDepthStencilState& ds = m_state.depthStencil;
-  uint8_t* stencil = target.GetStencilData() + start;
-  float* depth = target.GetDepthData() + start;
+  // Only the planes the draw uses: asking for one fills it when its clear is pending.
+  uint8_t* stencil = ds.stencil != EStencilMode::Off ? target.GetStencilData() + start : nullptr;
+  float* depth = m_needsDepth ? target.GetDepthData() + start : nullptr;
   const bool useLive = m_needsLive || m_source == ESource::Program;
   if (useLive) {
     std::memset(m_live, 1, count);

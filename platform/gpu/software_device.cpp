@@ -23,19 +23,26 @@ const std::shared_ptr<CTexture> kNoTexture;
 constexpr int64_t kMinBandedPixels = 16384;
 constexpr int32_t kMinBandRows = 16;
 
+// What a thread drawing bands keeps for itself, whichever device's band it
+// draws: the rasteriser and its own copy of the draw's vertex outputs.
+// Outputs written on one core and read on others would have every later
+// draw's writes wait for those cores to let their copies go.
+struct SBandThreadState {
+  CRasteriser rasteriser;
+  std::vector<float> records;
+  std::vector<uint8_t> blocks;
+};
+
 }  // namespace
 
 CSoftwareDevice::CSoftwareDevice()
     : m_bound(std::make_unique<std::array<CTextureSampler, kTextureUnitCount>>()),
-      m_drawState(std::make_unique<SRasterState>()) {
-  m_rasterisers.push_back(std::make_unique<CRasteriser>());
+      m_drawState(std::make_unique<SRasterState>()),
+      m_rasteriser(std::make_unique<CRasteriser>()) {
   SetBandCount(CBandPool::GetInstance().GetThreadCount());
 }
 
-void CSoftwareDevice::SetBandCount(uint32_t count) {
-  m_bandCount = std::clamp(count, 1u, CBandPool::kMaxThreads);
-  while (m_rasterisers.size() < m_bandCount) m_rasterisers.push_back(std::make_unique<CRasteriser>());
-}
+void CSoftwareDevice::SetBandCount(uint32_t count) { m_bandCount = std::clamp(count, 1u, CBandPool::kMaxThreads); }
 
 CSoftwareDevice::~CSoftwareDevice() = default;
 
@@ -108,6 +115,9 @@ bool CSoftwareDevice::BeginDraw() {
     }
     m_resources.textures[unit] = sampler.IsBound() ? &sampler : nullptr;
   }
+  // Planes with a pending clear are filled here, not by the bands at once.
+  if (m_depthStencil.depthTest || m_depthStencil.depthWrite) GetRenderTarget().GetDepthData();
+  if (m_depthStencil.stencil != EStencilMode::Off) GetRenderTarget().GetStencilData();
   SRasterState& state = *m_drawState;
   state = {};
   state.target = &GetRenderTarget();
@@ -119,7 +129,7 @@ bool CSoftwareDevice::BeginDraw() {
   state.blend = m_blend;
   state.depthStencil = m_depthStencil;
   state.rasterizer = m_rasterizer;
-  if (m_rasterisers[0]->Begin(state)) return true;
+  if (m_rasteriser->Begin(state)) return true;
   EndDraw();
   return false;
 }
@@ -139,21 +149,15 @@ void CSoftwareDevice::TransformVertices(uint32_t first, uint32_t count) {
   m_transformedBlocks.assign((m_transformedCount + kVertexBlock - 1) / kVertexBlock, 0);
 }
 
-const float* CSoftwareDevice::TransformedVertex(uint32_t index) {
-  if (index < m_transformedFirst || index - m_transformedFirst >= m_transformedCount) return nullptr;
-  const uint32_t slot = index - m_transformedFirst;
+void CSoftwareDevice::MakeVertexBlock(uint32_t block, std::vector<float>& records, std::vector<uint8_t>& blocks) const {
+  // Blocks are made when first used, so that their outputs are still in
+  // the cache when the rasteriser reads them.
+  const uint32_t start = block * kVertexBlock;
+  const uint32_t count = std::min(kVertexBlock, m_transformedCount - start);
   const size_t recordFloats = 4 + m_program->varyingCount;
-  const uint32_t block = slot / kVertexBlock;
-  if (!m_transformedBlocks[block]) {
-    // Blocks are made when first used, so that their outputs are still in
-    // the cache when the rasteriser reads them.
-    const uint32_t start = block * kVertexBlock;
-    const uint32_t count = std::min(kVertexBlock, m_transformedCount - start);
-    m_program->vertex(m_vertices + static_cast<size_t>(m_transformedFirst + start) * m_vertexStride, m_vertexStride,
-                      count, m_resources, m_transformed.data() + static_cast<size_t>(start) * recordFloats);
-    m_transformedBlocks[block] = 1;
-  }
-  return m_transformed.data() + static_cast<size_t>(slot) * recordFloats;
+  m_program->vertex(m_vertices + static_cast<size_t>(m_transformedFirst + start) * m_vertexStride, m_vertexStride,
+                    count, m_resources, records.data() + static_cast<size_t>(start) * recordFloats);
+  blocks[block] = 1;
 }
 
 uint32_t CSoftwareDevice::VerticesFrom(uint32_t first, uint32_t count) const {
@@ -169,6 +173,7 @@ uint32_t CSoftwareDevice::BandsForDraw() {
   if (bands <= 1) return 1;
   int64_t width = region.right - region.left;
   if (width * rows < kMinBandedPixels) return 1;
+  if (m_transformedCount > kMaxMeasuredVertices) return bands;
   // The pixels the vertices' bounding box covers; anything behind the eye
   // or off the float range counts as the whole region.
   const SRect& vp = m_drawState->viewport;
@@ -195,30 +200,38 @@ uint32_t CSoftwareDevice::BandsForDraw() {
   return width * (static_cast<int64_t>(bottom - top) + 1) < kMinBandedPixels ? 1 : bands;
 }
 
-template <class TVertexAt>
-void CSoftwareDevice::DrawTriangleListInBands(uint32_t bands, uint32_t triangleCount, TVertexAt vertexAt) {
+template <class TIndexAt>
+void CSoftwareDevice::DrawTriangleListInBands(uint32_t bands, uint32_t triangleCount, TIndexAt indexAt) {
   const SRect& region = m_drawState->region;
   const int64_t rows = region.bottom - region.top;
   const auto bandTop = [&](uint32_t band) { return region.top + static_cast<int32_t>(rows * band / bands); };
-  for (uint32_t i = 0; i < m_transformedCount; i += kVertexBlock) TransformedVertex(m_transformedFirst + i);
-  CBandPool::GetInstance().Run(bands, [&](uint32_t band) {
-    SRasterState state = *m_drawState;
-    state.bandTop = bandTop(band);
-    state.bandBottom = bandTop(band + 1);
-    CRasteriser& rasteriser = *m_rasterisers[band];
-    if (rasteriser.Begin(state)) DrawTriangleList(rasteriser, triangleCount, vertexAt);
+  const size_t floats = static_cast<size_t>(m_transformedCount) * (4 + m_program->varyingCount);
+  const size_t blockCount = m_transformedBlocks.size();
+  CBandPool::GetInstance().Run(bands, [&](uint32_t index) {
+    // On the heap: the rasteriser's buffers would weigh on every thread's own storage.
+    thread_local const std::unique_ptr<SBandThreadState> state = std::make_unique<SBandThreadState>();
+    SBandThreadState& band = *state;
+    if (band.records.size() < floats) band.records.resize(floats);
+    band.blocks.assign(blockCount, 0);
+    SRasterState rows = *m_drawState;
+    rows.bandTop = bandTop(index);
+    rows.bandBottom = bandTop(index + 1);
+    if (!band.rasteriser.Begin(rows)) return;
+    DrawTriangleList(band.rasteriser, triangleCount,
+                     [&](uint32_t corner) { return VertexOutput(indexAt(corner), band.records, band.blocks); });
   });
 }
 
 void CSoftwareDevice::DrawTriangles(uint32_t firstVertex, uint32_t vertexCount) {
   if (vertexCount < 3 || !BeginDraw()) return;
   TransformVertices(firstVertex, vertexCount);
-  const auto vertexAt = [&](uint32_t corner) { return TransformedVertex(firstVertex + corner); };
+  const auto indexAt = [&](uint32_t corner) { return firstVertex + corner; };
   const uint32_t bands = BandsForDraw();
   if (bands > 1) {
-    DrawTriangleListInBands(bands, m_transformedCount / 3, vertexAt);
+    DrawTriangleListInBands(bands, m_transformedCount / 3, indexAt);
   } else {
-    DrawTriangleList(*m_rasterisers[0], m_transformedCount / 3, vertexAt);
+    DrawTriangleList(*m_rasteriser, m_transformedCount / 3,
+                     [&](uint32_t corner) { return TransformedVertex(indexAt(corner)); });
   }
   EndDraw();
 }
@@ -230,12 +243,12 @@ void CSoftwareDevice::DrawIndexedTriangles(uint32_t indexCount, uint32_t firstIn
   const uint16_t* indices = m_indices + firstIndex;
   const auto [lowest, highest] = std::minmax_element(indices, indices + available);
   TransformVertices(*lowest, static_cast<uint32_t>(*highest - *lowest) + 1);
-  const auto vertexAt = [&](uint32_t corner) { return TransformedVertex(indices[corner]); };
+  const auto indexAt = [&](uint32_t corner) { return static_cast<uint32_t>(indices[corner]); };
   const uint32_t bands = BandsForDraw();
   if (bands > 1) {
-    DrawTriangleListInBands(bands, available / 3, vertexAt);
+    DrawTriangleListInBands(bands, available / 3, indexAt);
   } else {
-    DrawTriangleList(*m_rasterisers[0], available / 3, vertexAt);
+    DrawTriangleList(*m_rasteriser, available / 3, [&](uint32_t corner) { return TransformedVertex(indexAt(corner)); });
   }
   EndDraw();
 }
@@ -268,7 +281,7 @@ void CSoftwareDevice::DrawLines(uint32_t firstVertex, uint32_t vertexCount) {
     const float* a = TransformedVertex(firstVertex + i);
     const float* b = TransformedVertex(firstVertex + i + 1);
     if (!a || !b) break;
-    m_rasterisers[0]->DrawLine(a, b);
+    m_rasteriser->DrawLine(a, b);
   }
   EndDraw();
 }

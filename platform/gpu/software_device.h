@@ -121,7 +121,16 @@ class CSoftwareDevice {
   // The vertex stage's output for a vertex of the range last prepared,
   // running the stage for its block of vertices when first asked; null for
   // one outside the range.
-  const float* TransformedVertex(uint32_t index);
+  const float* TransformedVertex(uint32_t index) { return VertexOutput(index, m_transformed, m_transformedBlocks); }
+  // The same, from and into `records`, whose blocks made so far are marked in `blocks`.
+  const float* VertexOutput(uint32_t index, std::vector<float>& records, std::vector<uint8_t>& blocks) const {
+    if (index < m_transformedFirst || index - m_transformedFirst >= m_transformedCount) return nullptr;
+    const uint32_t slot = index - m_transformedFirst;
+    if (!blocks[slot / kVertexBlock]) MakeVertexBlock(slot / kVertexBlock, records, blocks);
+    return records.data() + static_cast<size_t>(slot) * (4 + m_program->varyingCount);
+  }
+  // Runs the vertex stage for block `block` of the range into `records`.
+  void MakeVertexBlock(uint32_t block, std::vector<float>& records, std::vector<uint8_t>& blocks) const;
   // How many of `count` vertices from `first` the vertex buffer holds.
   uint32_t VerticesFrom(uint32_t first, uint32_t count) const;
   // Prepares the outputs of the vertices [first, first + count) the vertex
@@ -134,12 +143,17 @@ class CSoftwareDevice {
   template <class TVertexAt>
   void DrawTriangleList(CRasteriser& rasteriser, uint32_t triangleCount, TVertexAt vertexAt);
   // The bands the draw of the range last prepared is split into: 1 when it
-  // covers too few pixels for the hand-off to pay.
+  // covers too few pixels for the hand-off to pay. Only a draw of few
+  // vertices has them made here to find out, so that a long list's vertex
+  // stage runs on the bands, not before them.
   uint32_t BandsForDraw();
-  // Draws the triangle list on every band; the vertex outputs are made first,
-  // on this thread, so that the bands only read them.
-  template <class TVertexAt>
-  void DrawTriangleListInBands(uint32_t bands, uint32_t triangleCount, TVertexAt vertexAt);
+  // Draws the triangle list on every band; indexAt(corner) gives the vertex
+  // of corner n. Each band makes the vertex outputs it reads on its own
+  // thread, into that thread's buffer: outputs written on one core and read
+  // on others would have every later draw's writes wait for those cores to
+  // let their copies go.
+  template <class TIndexAt>
+  void DrawTriangleListInBands(uint32_t bands, uint32_t triangleCount, TIndexAt indexAt);
 
   bool m_hasSwapChain = false;
   CSurface m_back;
@@ -168,14 +182,18 @@ class CSoftwareDevice {
   std::unique_ptr<std::array<CTextureSampler, kTextureUnitCount>> m_bound;
   SShaderResources m_resources;
   static constexpr uint32_t kVertexBlock = 64;
+  // Draws of more vertices are split without looking at where they fall
+  // (a long list seldom falls on few rows); measuring costs a vertex stage
+  // here that the bands run again.
+  static constexpr uint32_t kMaxMeasuredVertices = 1536;
   std::vector<float> m_transformed;
   std::vector<uint8_t> m_transformedBlocks;
   uint32_t m_transformedFirst = 0;
   uint32_t m_transformedCount = 0;
   std::unique_ptr<SRasterState> m_drawState;
   uint32_t m_bandCount = 1;
-  // m_rasterisers[0] draws unbanded draws; band b of a split draw uses m_rasterisers[b].
-  std::vector<std::unique_ptr<CRasteriser>> m_rasterisers;
+  // Draws unbanded draws (each band has its thread's own).
+  std::unique_ptr<CRasteriser> m_rasteriser;
 };
 
 }  // namespace platform::gpu

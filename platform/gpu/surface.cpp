@@ -13,6 +13,8 @@ bool CSurface::Resize(int32_t width, int32_t height) {
   m_colour.assign(texels * 4, 0);
   m_depth.assign(texels, 0.0f);
   m_stencil.assign(texels, 0);
+  m_depthPending = false;
+  m_stencilPending = false;
   m_width = width;
   m_height = height;
   return true;
@@ -31,8 +33,26 @@ void CSurface::ClearColour(const SFloat4& colour) {
   for (size_t i = 0; i < m_colour.size(); i += 4) std::memcpy(out + i, &pixel, sizeof(pixel));
 }
 
-void CSurface::ClearDepth(float depth) { std::fill(m_depth.begin(), m_depth.end(), depth); }
+void CSurface::ClearDepth(float depth) {
+  m_pendingDepth = depth;
+  m_depthPending = true;
+}
 
-void CSurface::ClearStencil(uint8_t stencil) { std::fill(m_stencil.begin(), m_stencil.end(), stencil); }
+void CSurface::ClearStencil(uint8_t stencil) {
+  m_pendingStencil = stencil;
+  m_stencilPending = true;
+}
+
+void CSurface::FillPendingDepth() const {
+  if (!m_depthPending) return;
+  std::fill(m_depth.begin(), m_depth.end(), m_pendingDepth);
+  m_depthPending = false;
+}
+
+void CSurface::FillPendingStencil() const {
+  if (!m_stencilPending) return;
+  std::fill(m_stencil.begin(), m_stencil.end(), m_pendingStencil);
+  m_stencilPending = false;
+}
 
 }  // namespace platform::gpu

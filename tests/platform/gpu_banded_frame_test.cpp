@@ -66,12 +66,15 @@ class CBandedFrame {
       depthStencil.stencilReference = 1;
       device.SetDepthStencilState(depthStencil);
       std::vector<SSpriteVertex> vertices;
-      for (int i = 0; i < 40; ++i) AddSprite(&vertices, batch);
+      // The last batch long enough to be split without being measured first.
+      const int sprites = batch == 23 ? 300 : 40;
+      for (int i = 0; i < sprites; ++i) AddSprite(&vertices, batch);
       // One sprite over the whole target, so that every batch is split.
       AddQuad(&vertices, -20, -10, kWidth + 20, kHeight + 15, 0.0f, {0.3f, 0.3f, 0.3f, 0.3f});
       device.SetVertexBuffer(vertices.data(), vertices.size() * sizeof(SSpriteVertex), sizeof(SSpriteVertex));
       device.DrawTriangles(0, static_cast<uint32_t>(vertices.size()));
     }
+    DrawIndexedSprites(device, sprite, blends[1]);
     device.SetRasterizerState({});
     device.SetBlendState(blends[0]);
     device.SetDepthStencilState({true, true, EStencilMode::Off, 0, 0});
@@ -132,6 +135,32 @@ class CBandedFrame {
     out->insert(out->end(), {tl, tr, br, tl, br, bl});
   }
 
+  // Quads of four corners through an index list that starts past its first
+  // entries and names vertices from past the buffer's start, as batches
+  // of many sprites are drawn (too many to be measured before the split).
+  void DrawIndexedSprites(CSoftwareDevice& device, const SCpuProgram* sprite, const SBlendState& blend) {
+    device.SetProgram(sprite);
+    device.SetTexture(0, m_large);
+    device.SetBlendState(blend);
+    device.SetRasterizerState({});
+    device.SetDepthStencilState({});
+    std::vector<SSpriteVertex> listed;
+    for (int i = 0; i < 400; ++i) AddSprite(&listed, 1);
+    std::vector<SSpriteVertex> corners(10);
+    std::vector<uint16_t> indices(8, 0);
+    for (size_t quad = 0; quad < listed.size() / 6; ++quad) {
+      const auto first = static_cast<uint16_t>(corners.size());
+      // A list quad's corners: tl, tr, br, tl, br, bl.
+      for (const size_t corner : {0u, 1u, 2u, 5u}) corners.push_back(listed[quad * 6 + corner]);
+      indices.insert(indices.end(), {first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2), first,
+                                     static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 3)});
+    }
+    device.SetVertexBuffer(corners.data(), corners.size() * sizeof(SSpriteVertex), sizeof(SSpriteVertex));
+    device.SetIndexBuffer(indices.data(), indices.size());
+    device.DrawIndexedTriangles(static_cast<uint32_t>(indices.size() - 8), 8);
+    device.SetIndexBuffer(nullptr, 0);
+  }
+
   void AddSprite(std::vector<SSpriteVertex>* out, int batch) {
     // Whole pixels and texel-sized sprites (the copy paths), or anywhere at any scale.
     const bool whole = Next() % 3 == 0;
@@ -177,6 +206,33 @@ TEST(GpuBandedFrame, EveryBandCountDrawsTheOneThreadFrame) {
                            drawn.GetStencilData() + CBandedFrame::kWidth * CBandedFrame::kHeight,
                            expected.GetStencilData()));
   }
+}
+
+// Windows drawing on their own threads at once share the band workers,
+// whose drawing state is their thread's: each frame is still the one-thread frame.
+TEST(GpuBandedFrame, FramesDrawnOnSeveralThreadsAtOnceAreEachTheOneThreadFrame) {
+  CBandedFrame frame;
+  CSoftwareDevice single;
+  single.SetBandCount(1);
+  frame.Draw(single);
+  const std::vector<uint8_t> expected = single.GetBackBuffer().GetColourBytes();
+  constexpr int kWindows = 3;
+  constexpr int kFrames = 4;
+  std::vector<int> matching(kWindows, 0);
+  std::vector<std::thread> windows;
+  for (int w = 0; w < kWindows; ++w) {
+    windows.emplace_back([&, w] {
+      CBandedFrame own;
+      CSoftwareDevice device;
+      device.SetBandCount(2 + static_cast<uint32_t>(w));
+      for (int f = 0; f < kFrames; ++f) {
+        own.Draw(device);
+        matching[w] += device.GetBackBuffer().GetColourBytes() == expected ? 1 : 0;
+      }
+    });
+  }
+  for (std::thread& window : windows) window.join();
+  EXPECT_EQ(matching, std::vector<int>(kWindows, kFrames));
 }
 
 // Jobs from several threads at once, as several windows hand their bands

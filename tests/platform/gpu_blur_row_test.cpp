@@ -105,6 +105,28 @@ TEST(GpuBlurRow, GivesThePixelFunctionsBytes) {
   }
 }
 
+// Rows of a pass share where their taps fall, kept from one row to the
+// next: rows of other pictures at the same start and step (one of another
+// width among them) still read their own texels and edges.
+TEST(GpuBlurRow, RowsOfOtherPicturesAtTheSameStartAndStepReadTheirOwnTexels) {
+  const CTextureSampler first = NoiseSampler(53, 9, ETextureFormat::RGBA8, ETextureFilter::Bilinear);
+  const CTextureSampler second = NoiseSampler(53, 12, ETextureFormat::RGBA8, ETextureFilter::Bilinear);
+  const CTextureSampler wider = NoiseSampler(61, 9, ETextureFormat::RGBA8, ETextureFilter::Bilinear);
+  const ITextureSlot* const textures[] = {&first, &second, &wider, &first, &second};
+  const SBlurBuffer blur{kGauss, {1.0f / 53, 0, 2.0f / 53, 0}};
+  const float startU = -1.5f / 53;
+  const float stepU = 1.0f / 53;
+  for (size_t t = 0; t < std::size(textures); ++t) {
+    for (const double rowTexel : {0.5, 4.5, 8.5}) {
+      SCOPED_TRACE(testing::Message() << "texture " << t << ", row " << rowTexel);
+      const auto v = static_cast<float>(rowTexel / 9);
+      std::vector<uint8_t> row(56 * 4, 0xee);
+      BlurRowToRgba8(startU, v, stepU, 0.0f, 56, blur, textures[t], row.data());
+      EXPECT_EQ(row, ReferenceRow(startU, v, stepU, 0.0f, 56, blur, textures[t]));
+    }
+  }
+}
+
 // A row at v = -0 or 0 with a -0 or 0 step (its taps test and read alike),
 // and one that moves along v, which the vector loop does not take.
 TEST(GpuBlurRow, KeepsTheEdgeRulesOnSignedZerosAndSlantedRows) {

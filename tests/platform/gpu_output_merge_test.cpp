@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/gpu/internal/blend_span.h"
 #include "platform/gpu/cpu_program_table.h"
 #include "platform/gpu/float_conversion.h"
 #include "tests/platform/gpu_draw_fixture.h"
@@ -161,6 +162,38 @@ TEST_F(GpuOutputMerge, BlendingIntoTexturesRoundsAsTheGeneralSum) {
       EXPECT_EQ(pixel[c], std::min<uint32_t>(255, (sum + 127) / 255)) << "pixel " << x << " channel " << c;
     }
   }
+}
+
+// Every source alpha against targets of every kind, four pixels at a time
+// and one by one (a run's tail, live flags): the rounded general sum.
+TEST(GpuIntoTextureBlend, EveryAlphaRoundsAsTheGeneralSumInRunsAndAlone) {
+  const CBlendSpan blend({true, EBlendFactor::SrcAlpha, EBlendFactor::InvSrcAlpha, EBlendFactor::One,
+                          EBlendFactor::InvSrcAlpha, kWriteAll});
+  constexpr uint32_t kPixels = 256 * 3 + 3;
+  std::vector<uint8_t> source(kPixels * 4);
+  std::vector<uint8_t> before(kPixels * 4);
+  for (uint32_t i = 0; i < kPixels; ++i) {
+    const uint32_t alpha = i % 256;
+    // Runs of four sharing an alpha of 0 or 255 now and then, the shortcuts' cases.
+    source[i * 4 + 3] = static_cast<uint8_t>(i / 256 == 1 ? (i / 4 % 2) * 255 : alpha);
+    for (uint32_t c = 0; c < 3; ++c) source[i * 4 + c] = static_cast<uint8_t>((i * 37 + c * 101) % 256);
+    for (uint32_t c = 0; c < 4; ++c) before[i * 4 + c] = static_cast<uint8_t>((i * 53 + c * 71 + i / 256 * 90) % 256);
+  }
+  std::vector<uint8_t> expected = before;
+  for (uint32_t i = 0; i < kPixels; ++i) {
+    const uint32_t alpha = source[i * 4 + 3];
+    for (uint32_t c = 0; c < 4; ++c) {
+      const uint32_t sum = source[i * 4 + c] * (c == 3 ? 255u : alpha) + before[i * 4 + c] * (255u - alpha);
+      expected[i * 4 + c] = static_cast<uint8_t>((sum + 127) / 255);
+    }
+  }
+  std::vector<uint8_t> run = before;
+  blend.Write(source.data(), nullptr, run.data(), kPixels);
+  EXPECT_EQ(run, expected);
+  std::vector<uint8_t> alone = before;
+  const std::vector<uint8_t> live(kPixels, 1);
+  blend.Write(source.data(), live.data(), alone.data(), kPixels);
+  EXPECT_EQ(alone, expected);
 }
 
 TEST_F(GpuOutputMerge, WritesOnlyTheChannelsOfTheWriteMask) {

@@ -48,6 +48,43 @@ TEST(GpuSurface, ClearsEachPlaneOnItsOwn) {
   EXPECT_EQ(surface.GetColourBytes(), Repeat({255, 0, 0, 128}, 4));
 }
 
+// Clears of the depth and stencil planes are kept until the planes are used:
+// the last one counts, a resize drops it, and draws see it.
+TEST(GpuSurface, APendingClearIsWhatTheNextReadOrDrawSees) {
+  CSurface surface;
+  ASSERT_TRUE(surface.Resize(2, 2));
+  surface.ClearDepth(0.25f);
+  surface.ClearStencil(3);
+  surface.ClearDepth(0.75f);
+  EXPECT_EQ(surface.GetDepth(), std::vector<float>(4, 0.75f));
+  EXPECT_EQ(surface.GetStencil(), std::vector<uint8_t>(4, 3));
+  surface.GetDepthData()[1] = 0.5f;
+  EXPECT_EQ(surface.GetDepth(), (std::vector<float>{0.75f, 0.5f, 0.75f, 0.75f}));
+  surface.ClearStencil(9);
+  ASSERT_TRUE(surface.Resize(3, 1));
+  EXPECT_EQ(surface.GetDepth(), std::vector<float>(3, 0.0f));
+  EXPECT_EQ(surface.GetStencil(), std::vector<uint8_t>(3, 0));
+
+  // A depth-tested draw after a clear to 0.2: a quad at 0.5 stays behind it; after a clear to 1 it is drawn.
+  CSoftwareDevice device;
+  ASSERT_TRUE(device.CreateSwapChain(4, 2));
+  device.SetProgram(&ProbeProgram());
+  device.SetDepthStencilState({true, true, EStencilMode::Off, 0, 0});
+  const SFloat4 red{1, 0, 0, 1};
+  const std::vector<SProbeVertex> quad = {{{-1, -1, 0.5f, 1}, red}, {{-1, 1, 0.5f, 1}, red}, {{1, 1, 0.5f, 1}, red},
+                                          {{-1, -1, 0.5f, 1}, red}, {{1, 1, 0.5f, 1}, red},  {{1, -1, 0.5f, 1}, red}};
+  for (const float clear : {0.2f, 1.0f}) {
+    SCOPED_TRACE(clear);
+    CSurface& target = device.GetBackBuffer();
+    target.ClearColour({0, 0, 0, 1});
+    target.ClearDepth(clear);
+    device.SetVertexBuffer(quad.data(), quad.size() * sizeof(SProbeVertex), sizeof(SProbeVertex));
+    device.DrawTriangles(0, 6);
+    EXPECT_EQ(target.GetColourBytes()[0], clear < 0.5f ? 0 : 255);
+    EXPECT_EQ(target.GetDepth(), std::vector<float>(8, clear < 0.5f ? clear : 0.5f));
+  }
+}
+
 TEST(GpuSoftwareDevice, HasNothingToDrawOrPresentBeforeTheSwapChain) {
   CSoftwareDevice device;
   EXPECT_FALSE(device.HasSwapChain());
