@@ -211,8 +211,8 @@ bool CTanduCEFBrowserClientImpl::GetCookie(const TTndString<char>& name, TTndStr
       return true;
     }
   }
-  // The web engine leaves Set-Cookie lines out of the responses it hands on;
-  // its store holds what the page's responses set.
+  // The store also holds what the responses told no change of (a cookie set
+  // again as it was, one of another path) and the cookies of earlier runs.
   const auto frame = m_browser ? m_browser->GetMainFrame() : nullptr;
   if (!frame) {
     return false;

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <bit>
+#include <cstddef>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -204,6 +205,15 @@ CTndVariant& CTndVariant::CopyFrom(const CTndVariant& source) {
 
 CTndVariant& CTndVariant::MoveFrom(CTndVariant& source) noexcept {
   if (&source == this) return *this;
+  if (source.m_type == TYPE_STRING && source.m_textSlot == SLOT_IN_USE) {
+    // The string lives in the source's block: its bytes move, not the object.
+    TTndString<char> text(std::move(*source.m_text));
+    source.Clear();
+    Clear();
+    m_text = NewText(std::move(text));
+    m_type = TYPE_STRING;
+    return *this;
+  }
   // Detached first, so that clearing this variant cannot free what moves.
   const uint64_t bits = source.m_bits;
   const int32_t type = source.m_type;
@@ -244,7 +254,12 @@ CTndVariant& CTndVariant::SetVectorDeep(TndVariantVector::const_iterator first, 
 void CTndVariant::Clear() noexcept {
   switch (m_type) {
     case TYPE_STRING:
-      DeleteOwned(m_text);
+      if (m_textSlot == SLOT_IN_USE) {
+        m_text->~TTndString();
+        m_textSlot = SLOT_FREE;
+      } else {
+        DeleteOwned(m_text);
+      }
       break;
     case TYPE_VECTOR:
       DeleteOwned(m_vector);
@@ -269,7 +284,7 @@ void CTndVariant::SetType(int32_t type, bool force) {
   }
   if (!force && type == m_type) return;
   Clear();
-  if (type == TYPE_STRING) m_text = NewOwned<TTndString<char>>();
+  if (type == TYPE_STRING) m_text = NewText();
   if (type == TYPE_VECTOR) m_vector = NewOwned<TndVariantVector>();
   if (type == TYPE_MAP) m_map = NewOwned<TndVariantMap>();
   if (type == TYPE_SHARED) m_sharedTarget = NewOwned<TndVariantPtr>();
@@ -343,11 +358,46 @@ CTndVariant& CTndVariant::SetString(const char* text, size_t length) {
     m_text->assign(text, length);
     return *this;
   }
-  auto* owned = NewOwned<TTndString<char>>(text, length);
+  // Made before clearing: `text` may lie inside this variant's own container.
+  // A variant of another type never holds its slot, so Clear leaves it.
+  auto* owned = NewText(text, length);
   Clear();
   m_text = owned;
   m_type = TYPE_STRING;
   return *this;
+}
+
+TTndString<char>* CTndVariant::TextSlot() noexcept {
+  // The slot follows the variant in its element block.
+  return std::launder(reinterpret_cast<TTndString<char>*>(reinterpret_cast<std::byte*>(this) + sizeof(CTndVariant)));
+}
+
+template <class... TArgs>
+TTndString<char>* CTndVariant::NewText(TArgs&&... args) {
+  if (m_textSlot != SLOT_FREE) return NewOwned<TTndString<char>>(std::forward<TArgs>(args)...);
+  TTndString<char>* text = new (TextSlot()) TTndString<char>(std::forward<TArgs>(args)...);
+  m_textSlot = SLOT_IN_USE;
+  return text;
+}
+
+namespace {
+
+// An element block with room for the string object of its variant.
+struct STextElement {
+  CTndVariant variant;
+  alignas(TTndString<char>) std::byte text[sizeof(TTndString<char>)];
+};
+
+static_assert(offsetof(STextElement, text) == sizeof(CTndVariant));
+
+}  // namespace
+
+TndVariantPtr TndMakeTextVariant(const char* text, size_t length) {
+  auto block = std::allocate_shared<STextElement>(TTndPoolAllocator<STextElement>());
+  CTndVariant& variant = block->variant;
+  variant.m_textSlot = CTndVariant::SLOT_FREE;
+  variant.SetString(text, length);
+  return TndVariantPtr(std::move(block), &variant);
 }
 
 CTndVariant& CTndVariant::SetVector(const TndVariantVector& elements) {

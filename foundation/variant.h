@@ -1,7 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <istream>
 #include <map>
 #include <memory>
@@ -18,14 +20,50 @@ class CTndVariant;
 using TndVariantPtr = std::shared_ptr<CTndVariant>;
 using TndVariantVector = std::vector<TndVariantPtr>;
 // The byte-wise order of map keys (bytes compared as unsigned values, a proper
-// prefix first). The first bytes are compared inline, since keys mostly differ
-// there and a map insertion compares several times.
+// prefix first). Inline: keys mostly differ in their first byte, and those
+// that share it are short and often share more ("dialog1", "dialog2"), so they
+// are compared eight bytes at a time; a map insertion compares several times,
+// and a call to memcmp costs more than such a comparison.
 struct STndKeyLess {
   bool operator()(const TTndString<char>& a, const TTndString<char>& b) const noexcept {
     if (!a.empty() && !b.empty() && a[0] != b[0]) {
       return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]);
     }
-    return a < b;
+    return LessPastFirstByte(a, b);
+  }
+
+ private:
+  static bool LessPastFirstByte(const TTndString<char>& a, const TTndString<char>& b) noexcept {
+    const size_t common = a.size() < b.size() ? a.size() : b.size();
+    const char* left = a.data();
+    const char* right = b.data();
+    if (common < 8 && a.capacity() >= 7 && b.capacity() >= 7) {
+      // A string's buffer holds capacity() + 1 bytes, so both words are
+      // readable; the bytes past the common length are masked off.
+      const uint64_t mask = common == 0 ? 0 : ~uint64_t{0} << (64 - 8 * common);
+      const uint64_t x = LoadWord(left) & mask;
+      const uint64_t y = LoadWord(right) & mask;
+      if (x != y) return x < y;
+      return a.size() < b.size();
+    }
+    size_t i = 0;
+    for (; i + 8 <= common; i += 8) {
+      const uint64_t x = LoadWord(left + i);
+      const uint64_t y = LoadWord(right + i);
+      if (x != y) return x < y;
+    }
+    for (; i < common; ++i) {
+      if (left[i] != right[i]) return static_cast<unsigned char>(left[i]) < static_cast<unsigned char>(right[i]);
+    }
+    return a.size() < b.size();
+  }
+
+  // Eight bytes as a number whose order is theirs: the first byte the highest.
+  static uint64_t LoadWord(const char* bytes) noexcept {
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    return word;
   }
 };
 // The nodes come from the node pool: parsed trees hold many of them.
@@ -227,6 +265,17 @@ class CTndVariant {
   void BecomeContainer(int32_t type);
   TTndString<char> IntegerText() const;
   double FloatingValue() const;
+  // A new string object for this variant: in its text slot when that is free.
+  template <class... TArgs>
+  TTndString<char>* NewText(TArgs&&... args);
+  TTndString<char>* TextSlot() noexcept;
+
+  friend TndVariantPtr TndMakeTextVariant(const char* text, size_t length);
+
+  // Whether the element block that holds this variant has room for its string
+  // object right after it (see TndMakeTextVariant), and whether that room
+  // holds the string now.
+  enum ETextSlot : uint8_t { SLOT_NONE = 0, SLOT_FREE = 1, SLOT_IN_USE = 2 };
 
   union {
     // Integers (widened to 64 bits), the character and bool byte, the float's
@@ -240,6 +289,8 @@ class CTndVariant {
     TndVariantPtr* m_sharedTarget;
   };
   int32_t m_type = TYPE_EMPTY;
+  // Belongs to the storage, not to the value: never copied or moved.
+  ETextSlot m_textSlot = SLOT_NONE;
 };
 
 // A new container element constructed from `args`: one pooled block holds the
@@ -248,6 +299,11 @@ template <class... TArgs>
 TndVariantPtr TndMakeVariant(TArgs&&... args) {
   return std::allocate_shared<CTndVariant>(TTndPoolAllocator<CTndVariant>(), std::forward<TArgs>(args)...);
 }
+
+// A new string element holding the `length` bytes at `text`: one pooled block
+// holds the reference counts, the variant and its string object together,
+// since parsed trees hold many short strings.
+TndVariantPtr TndMakeTextVariant(const char* text, size_t length);
 
 // Whether `a` equals `b` by a.Equals(b).
 bool TndVariantEquals(const CTndVariant& a, const CTndVariant& b);

@@ -72,6 +72,13 @@ void CTndDefinitionParser2::ParseContent(CTndVariant& target, int mode) {
   ParseMembers(target, mode);
 }
 
+const CTndDefinitionParser2::TNameList& CTndDefinitionParser2::GetFileNames() const {
+  if (m_isMemoryText && m_fileNames.empty()) {
+    m_fileNames.emplace_back();
+  }
+  return m_fileNames;
+}
+
 bool CTndDefinitionParser2::IsEndOfInput() const {
   return m_source == nullptr || m_source->position >= m_source->length;
 }
@@ -124,7 +131,24 @@ void CTndDefinitionParser2::AddChild(SShape& container, const SShape& child) {
 }
 
 CTndDefinitionParser2::SShape CTndDefinitionParser2::ParseExpression(CTndVariant& target) {
-  SShape shape = ParseValue(target);
+  return ParseOperators(target, ParseValue(target));
+}
+
+TndVariantPtr CTndDefinitionParser2::ParseElement(SShape& shape) {
+  const SDefToken& token = PeekToken();
+  if (token.kind != EDefTokenType::String && token.kind != EDefTokenType::Identifier) {
+    TndVariantPtr element = TndMakeVariant();
+    shape = ParseExpression(*element);
+    return element;
+  }
+  // Most elements are texts: their string object shares the element's block.
+  NextToken(true);
+  TndVariantPtr element = TndMakeTextVariant(token.text.data(), token.text.size());
+  shape = ParseOperators(*element, {});
+  return element;
+}
+
+CTndDefinitionParser2::SShape CTndDefinitionParser2::ParseOperators(CTndVariant& target, SShape shape) {
   for (;;) {
     const SDefToken& token = PeekToken();
     const bool concat = TndDefIsSymbol(token, '.');
@@ -282,8 +306,8 @@ void CTndDefinitionParser2::ParseMember(CTndVariant& target, int mode, SShape& s
   const bool mayBePattern = mode != 2 && PeekToken().escaped;
   TTndString<char> key = ReadKey();
   ExpectSymbol(':');
-  TndVariantPtr element = TndMakeVariant();
-  const SShape valueShape = ParseExpression(*element);
+  SShape valueShape;
+  TndVariantPtr element = ParseElement(valueShape);
   int32_t depth = 0;
   if (mayBePattern && ApplyKeyPattern(key, target, *element, depth)) {
     shape.height = std::max(shape.height, depth + valueShape.height);
@@ -463,6 +487,9 @@ bool CTndDefinitionParser2::AddRepetition(TndVariantVector& elements, SShape& sh
 }
 
 void CTndDefinitionParser2::ExpectSymbol(char symbol) {
+  if (TakePlainSymbol(symbol)) {
+    return;
+  }
   const SDefToken& token = NextToken(true);
   if (!TndDefIsSymbol(token, symbol)) {
     FailExpectedSymbol(symbol, token);

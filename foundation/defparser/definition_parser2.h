@@ -74,7 +74,7 @@ class CTndDefinitionParser2 {
 
   // The name of every source opened, in opening order (an empty name for a
   // memory text); readable after a failure, for GetFullMessage.
-  const TNameList& GetFileNames() const { return m_fileNames; }
+  const TNameList& GetFileNames() const;
 
   // True when no source is open or the innermost one is read to its end.
   virtual bool IsEndOfInput() const;
@@ -138,6 +138,10 @@ class CTndDefinitionParser2 {
   unsigned long ReadHexDigits(int count);
   void SetToken(EDefTokenType kind, const char* text, size_t length);
   void ExpectSymbol(char symbol);
+  // ExpectSymbol's common case, without the token machinery: nothing peeked,
+  // no #if block open, and `symbol` (a one-byte symbol) the next byte after
+  // white space. False when that does not hold; nothing is consumed then.
+  bool TakePlainSymbol(char symbol);
   // Kept apart from ExpectSymbol, whose every call is on the hot path.
   [[noreturn]] __attribute__((noinline)) void FailExpectedSymbol(char symbol, const SDefToken& token);
   TTndString<char> ReadKey();
@@ -163,6 +167,10 @@ class CTndDefinitionParser2 {
 
   // Grammar.
   SShape ParseExpression(CTndVariant& target);
+  // The "." and "+" operators after a value already read into `target`.
+  SShape ParseOperators(CTndVariant& target, SShape shape);
+  // A new container element holding the next expression.
+  TndVariantPtr ParseElement(SShape& shape);
   SShape ParseValue(CTndVariant& target);
   SShape ParseSymbolValue(CTndVariant& target);
   SShape ParseTemplateValue(CTndVariant& target);
@@ -217,7 +225,9 @@ class CTndDefinitionParser2 {
   // The current token; its text is also the token buffer, reserved once.
   SDefToken m_token;
   bool m_lookahead = false;
-  TNameList m_fileNames;
+  // A memory text's only name (the empty one) is added when first asked for:
+  // a parse of a short message then allocates nothing for it.
+  mutable TNameList m_fileNames;
   // The root source, and the included ones open inside it, innermost last.
   SDefSource m_rootSource;
   std::vector<std::unique_ptr<SDefSource>> m_includedSources;

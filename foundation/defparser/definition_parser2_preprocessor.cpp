@@ -198,7 +198,9 @@ void CTndDefinitionParser2::PushSource(SDefSource&& source, const TTndString<cha
   if (!m_source->text.empty()) {
     m_source->data = m_source->text.data();
   }
-  m_fileNames.push_back(fileName);
+  if (!m_isMemoryText) {
+    m_fileNames.push_back(fileName);
+  }
   m_elementsLeft = TndDefSaturatingAdd(
       m_elementsLeft, TndDefSaturatingMul(kElementBudgetPerByte, static_cast<uint64_t>(m_source->length)));
 }

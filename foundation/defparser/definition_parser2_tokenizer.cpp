@@ -156,6 +156,24 @@ void CTndDefinitionParser2::ScanToken() {
   ScanTokenPastDirectives();
 }
 
+bool CTndDefinitionParser2::TakePlainSymbol(char symbol) {
+  // A byte that may start a two-byte symbol, a comment or a directive is left
+  // to the scanner.
+  if (m_lookahead || m_source == nullptr || !m_source->conditionalStates.empty() || Is(symbol, kPairStart) ||
+      symbol == '/' || symbol == '#') {
+    return false;
+  }
+  SDefSource& source = *m_source;
+  SkipWhitespace(source);
+  if (source.position >= source.length || source.data[source.position] != symbol) {
+    return false;
+  }
+  SetToken(EDefTokenType::Symbol, source.data + source.position, 1);
+  m_token.symbol = symbol;
+  ++source.position;
+  return true;
+}
+
 void CTndDefinitionParser2::ScanTokenPastDirectives() {
   for (;;) {
     if (m_source == nullptr) {

@@ -9,9 +9,10 @@ class CFrame;
 class CRequest;
 class CResponse;
 
-// Sees the main resource's response of each load (its status and header
-// lines; the engine leaves Set-Cookie out); true asks for the request to be
-// restarted (the layer never restarts). UI thread.
+// Sees the main resource's response of each load: its status and header
+// lines, where the Set-Cookie lines are the cookies the response stored in
+// the engine's form (the engine hands responses on without them); true asks
+// for the request to be restarted (the layer never restarts). UI thread.
 class CResourceRequestHandler {
  public:
   virtual ~CResourceRequestHandler() = default;

@@ -270,7 +270,7 @@ bool CWpeView::Open() {
 
 bool CWpeView::OnDecidePolicy(WebKitPolicyDecision* decision, int type) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
-    return FALSE;
+    return OnResponseDecision(decision);
   }
   WebKitNavigationAction* action =
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
@@ -368,9 +368,22 @@ void CWpeView::DecideNavigation(uint64_t decision, bool allow) {
     if (found == view.m_decisions.end()) {
       return;
     }
-    allow ? webkit_policy_decision_use(found->second) : webkit_policy_decision_ignore(found->second);
-    g_object_unref(found->second);
-    view.m_decisions.erase(found);
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(found->second));
+    const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    const std::string url = uri != nullptr ? uri : "";
+    if (!allow || (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)) {
+      view.SettleNavigation(decision, allow);
+      return;
+    }
+    // The cookies the URL has before its request goes, so that those its
+    // response sets can be told.
+    view.ReadCookies(url, [decision, url](CWpeView& self, std::optional<std::vector<std::string>> cookies) {
+      if (cookies) {
+        KeepCookies(self.m_cookiesBefore, url, std::move(*cookies));
+      }
+      self.SettleNavigation(decision, true);
+    });
   });
 }
 
@@ -383,6 +396,8 @@ void CWpeView::Drop() {
     g_object_unref(decision);
   }
   m_decisions.clear();
+  m_cookiesBefore.clear();
+  m_responseCookies.clear();
   static_cast<SBackendLink*>(m_link)->view = nullptr;
   g_signal_handlers_disconnect_by_data(m_view, this);
   webkit_web_view_try_close(m_view);
@@ -597,6 +612,13 @@ void CWpeView::ReportResponse(IWpeViewSink& sink, const std::string& url) {
         },
         &headers);
   }
+  const gchar* uri = webkit_uri_response_get_uri(response);
+  if (const auto set = m_responseCookies.find(uri != nullptr ? uri : ""); set != m_responseCookies.end()) {
+    for (const std::string& cookie : set->second) {
+      headers.emplace("Set-Cookie", cookie);
+    }
+  }
+  m_responseCookies.clear();
   sink.OnWpeResponse(url, static_cast<int>(webkit_uri_response_get_status_code(response)), std::move(headers));
 }
 

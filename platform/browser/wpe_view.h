@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,21 @@ class CWpeView : public std::enable_shared_from_this<CWpeView> {
   void OnLoadChanged(int event);
   void OnLoadFailed(const std::string& url, const GError* error);
   bool OnDecidePolicy(WebKitPolicyDecision* decision, int type);
+  // Holds a response of a navigation whose cookies were read before it went,
+  // until the cookies are read again: those that came or changed are the ones
+  // its response set.
+  bool OnResponseDecision(WebKitPolicyDecision* decision);
+  // Uses or ignores a held navigation; decides a held response as the engine
+  // would have.
+  void SettleNavigation(uint64_t number, bool allow);
+  void SettleResponse(uint64_t number);
+  using TCookiesRead = std::function<void(CWpeView&, std::optional<std::vector<std::string>>)>;
+  // The cookies the engine would send to the URL as Set-Cookie values, to
+  // `done` while the engine view exists; none when the store did not answer.
+  void ReadCookies(const std::string& url, TCookiesRead done);
+  // Keeps a URL's cookies, dropping the kept ones when there are too many.
+  static void KeepCookies(std::map<std::string, std::vector<std::string>>& kept, const std::string& url,
+                          std::vector<std::string> cookies);
   void OnNewWindow(WebKitNavigationAction* action);
   bool TakePendingLink(const std::string& url);
   void OnResourceStarted(const std::string& url);
@@ -140,6 +156,11 @@ class CWpeView : public std::enable_shared_from_this<CWpeView> {
   bool m_deferredStart = false;
   uint64_t m_nextDecision = 1;
   std::map<uint64_t, WebKitPolicyDecision*> m_decisions;
+  // By URL: the cookies a navigation's URL had as it went, and the
+  // Set-Cookie values its response set (the engine hands responses on
+  // without their Set-Cookie lines).
+  std::map<std::string, std::vector<std::string>> m_cookiesBefore;
+  std::map<std::string, std::vector<std::string>> m_responseCookies;
   int64_t m_lastCompleteUs = 0;
   bool m_completePending = false;
 

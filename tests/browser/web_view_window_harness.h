@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -169,6 +170,30 @@ class CWebViewWindowTest : public nativetest::CNativeEngineTest {
     }
     return done();
   }
+  // Passes until a probe of the page answers: `probe` runs script in the
+  // page that, once its condition holds there, sets the title to the text it
+  // is given ("bound N"); `answered` tells whether a title seen is the answer
+  // of a probe numbered `first` or later. Answers may come many passes later,
+  // so the probe is sent again only every quarter second.
+  bool PassUntilProbeAnswers(const std::function<void(const std::string&)>& probe,
+                             const std::function<bool(int first)>& answered) {
+    const int first = m_probes;
+    auto next = std::chrono::steady_clock::now();
+    return PassUntil([&] {
+      if (!Browser()) {
+        return false;
+      }
+      if (std::chrono::steady_clock::now() >= next) {
+        next = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+        probe("bound " + std::to_string(m_probes++));
+      }
+      return answered(first);
+    });
+  }
+  // Whether the title is the answer of a probe numbered `first` or later.
+  static bool IsProbeAnswer(const std::string& title, int first) {
+    return title.rfind("bound ", 0) == 0 && std::atoi(title.c_str() + 6) >= first;
+  }
   bool PassUntilNoBrowser() {
     return PassUntil([] { return platform::browser::CBrowserProcess::GetBrowsers().empty(); });
   }
@@ -217,4 +242,5 @@ class CWebViewWindowTest : public nativetest::CNativeEngineTest {
   std::mutex m_openedLock;
   std::vector<std::string> m_opened;
   int m_violationsAtStart = 0;
+  int m_probes = 0;
 };

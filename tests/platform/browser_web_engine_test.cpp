@@ -28,6 +28,8 @@
 #include "platform/browser/render_handler.h"
 #include "platform/browser/request.h"
 #include "platform/browser/request_handler.h"
+#include "platform/browser/resource_request_handler.h"
+#include "platform/browser/response.h"
 #include "platform/gpu/png_writer.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_http_server.h"
@@ -107,6 +109,7 @@ class CWebEngineTestClient : public CClient,
                              public CDisplayHandler,
                              public CRequestHandler,
                              public CLifeSpanHandler,
+                             public CResourceRequestHandler,
                              public std::enable_shared_from_this<CWebEngineTestClient> {
  public:
   CWebEngineTestClient(int32_t width, int32_t height) : m_width(width), m_height(height) {}
@@ -151,6 +154,25 @@ class CWebEngineTestClient : public CClient,
     return !veto.empty() && request->GetURL().find(veto) != std::string::npos;
   }
   void OnRenderProcessTerminated(const std::shared_ptr<CBrowser>&) override { ++terminations; }
+  std::shared_ptr<CResourceRequestHandler> GetResourceRequestHandler(const std::shared_ptr<CBrowser>&,
+                                                                     const std::shared_ptr<CFrame>&,
+                                                                     const std::shared_ptr<CRequest>&, bool, bool,
+                                                                     const std::string&, bool&) override {
+    return shared_from_this();
+  }
+  // Keeps each response's Set-Cookie values, ordered.
+  bool OnResourceResponse(const std::shared_ptr<CBrowser>&, const std::shared_ptr<CFrame>&,
+                          const std::shared_ptr<CRequest>&, const std::shared_ptr<CResponse>& response) override {
+    std::vector<std::string> cookies;
+    for (const auto& [name, value] : response->GetHeaderMap()) {
+      if (name == "Set-Cookie") {
+        cookies.push_back(value);
+      }
+    }
+    std::sort(cookies.begin(), cookies.end());
+    setCookies.push_back(cookies);
+    return false;
+  }
   bool OnBeforePopup(const std::shared_ptr<CBrowser>&, const std::shared_ptr<CFrame>&, int, const std::string& url,
                      const std::string&, bool) override {
     popups.push_back(url);
@@ -203,6 +225,7 @@ class CWebEngineTestClient : public CClient,
   std::vector<std::string> browsed;
   std::vector<std::string> popups;
   std::vector<std::string> messages;
+  std::vector<std::vector<std::string>> setCookies;
   int terminations = 0;
   std::string veto;
 
@@ -634,6 +657,57 @@ TEST_F(WebEngineBrowserTest, CookiesPersistInTheCacheFolderAndAreSentReadAndDele
   EXPECT_EQ(cookieTitle(), "theme=dark");
   EXPECT_TRUE(manager->DeleteCookies(m_server.Url("/"), ""));
   EXPECT_EQ(cookieTitle(), "");
+}
+
+// The engine hands responses on without their Set-Cookie lines: the layer
+// tells the cookies each main response stored, and never the ones the store
+// held before it.
+TEST_F(WebEngineBrowserTest, MainResponsesTellTheCookiesTheyStoredAsSetCookieLines) {
+  SCookie earlier;
+  earlier.name = "lang";
+  earlier.value = "en";
+  ASSERT_TRUE(CCookieManager::GetGlobalManager()->SetCookie(m_server.Url("/"), earlier));
+  const auto setting = [&](const std::vector<std::string>& lines) {
+    std::string query;
+    for (const std::string& line : lines) {
+      query += (query.empty() ? "?" : "&") + std::string("header=") + Encode("Set-Cookie:" + line);
+    }
+    return m_server.Url("/status/200" + query);
+  };
+  // The name=value of each line, and whether a line says HttpOnly.
+  const auto pairs = [](const std::vector<std::string>& lines) {
+    std::vector<std::string> found;
+    for (const std::string& line : lines) {
+      found.push_back(line.substr(0, line.find(';')) + (line.find("HttpOnly") != std::string::npos ? " http" : ""));
+    }
+    return found;
+  };
+  const auto client = std::make_shared<CWebEngineTestClient>(16, 16);
+  const auto browser = Open(client, setting({"sid=YWJjZA==; Path=/; HttpOnly", "theme=dark; Path=/"}));
+  ASSERT_NE(browser, nullptr);
+  const auto loaded = [&](size_t count) { return PumpUntil([&] { return client->loads.size() >= count; }); };
+  ASSERT_TRUE(loaded(1));
+  ASSERT_EQ(client->setCookies.size(), 1u);
+  EXPECT_EQ(pairs(client->setCookies[0]), (std::vector<std::string>{"sid=YWJjZA== http", "theme=dark"}));
+
+  const struct {
+    std::vector<std::string> sent;
+    bool redirected;
+    std::vector<std::string> told;
+  } kLoads[] = {
+      {{}, false, {}},                                           // the URL's cookies are not the response's
+      {{"theme=light; Path=/"}, false, {"theme=light"}},         // a changed value
+      {{"theme=light; Path=/", "n=1; Path=/"}, false, {"n=1"}},  // one unchanged, one new
+      {{"r=1; Path=/"}, true, {"r=1"}},                          // the response a redirect led to
+  };
+  for (const auto& load : kLoads) {
+    const size_t before = client->loads.size();
+    const std::string url = setting(load.sent);
+    browser->GetMainFrame()->LoadURL(load.redirected ? m_server.Url("/redirect?to=" + Encode(url)) : url);
+    ASSERT_TRUE(loaded(before + 1));
+    ASSERT_EQ(client->setCookies.size(), before + 1);
+    EXPECT_EQ(pairs(client->setCookies.back()), load.told) << client->loads.back();
+  }
 }
 
 }  // namespace

@@ -13,10 +13,12 @@ answers and its control endpoints:
 - after `--jackpot-start-delay` seconds (2) the queue fills ([id, seats,
   seats, 3]) and scripts/jackpot_table.jsonl is played for that join: the
   greeting "hello"/"init" with the draw ("lotteryactive" true,
-  "lotteryDetails" with no extra-feature offer) and the tournament's
-  "refid"; after the client's "hello", "hello"/"ok"; after the client's
-  "jpsngextra" (the decline at the draw's end), one hand's "init" seating
-  the hero; "leave" {"errorcode": "TOURWIN", "phs": ["1", prize]}. "$instance",
+  "lotteryDetails" with the extra feature available, but without the
+  offer's limits: the client cannot show the offer)
+  and the tournament's "refid"; after the client's "hello", "hello"/"ok";
+  after the client's "jpsngextra" (the decline at the draw's prize step),
+  one hand's "init" seating the hero; "leave" {"errorcode": "TOURWIN",
+  "phs": ["1", prize]}. "$instance",
   "$sng" and "$tournament" stand for the join's instance, queue id and a
   tournament id of its own (890001 onwards);
 - `--jackpot-boost PRIZE` (0: off) adds the boost promotion's part to the

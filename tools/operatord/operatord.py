@@ -55,6 +55,7 @@ import session_endings
 import sng_tables
 import sng_lobby
 import table_services
+import web_pages
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROSODY_DIR = os.path.join(os.path.dirname(HERE), "prosody")
@@ -326,6 +327,7 @@ class OperatorDouble:
         compliance.extend_configuration(configuration, base)
         lobby_lists.extend_configuration(self, configuration, base)
         replays.extend_configuration(configuration, base)
+        web_pages.extend_configuration(self, configuration, base)
         return configuration
 
     def session(self, player):
@@ -567,6 +569,8 @@ def make_handler(double):
                 return
             if login_pages.serve(self, path):
                 return
+            if web_pages.serve(self, path):
+                return
             if identities.serve(self, path):
                 return
             if table_services.serve(double, self, method, path, body):
@@ -713,6 +717,7 @@ def main():
     mtt_knockouts.add_arguments(parser)
     sng_tables.add_arguments(parser)
     jackpot_tables.add_arguments(parser)
+    web_pages.add_arguments(parser)
     options = parser.parse_args()
     logging.basicConfig(level=logging.INFO if options.verbose else logging.ERROR, stream=sys.stderr)
     folder = tempfile.mkdtemp(prefix="operatord-")

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "app/lobby/talmir_lobby.h"
 #include "libvint/core/boss.h"
@@ -30,27 +32,61 @@ std::shared_ptr<tndpokerlib::CTridoraTableLibBase> OpenJackpotTable() {
   return nullptr;
 }
 
+// A first-level item of the draw as the lottery shows it: where it is in the
+// table window and the colour its circle was given; `whole` while it is
+// neither leaving nor hidden.
+struct SDrawItem {
+  platform::SRect rect{};
+  uint32_t color = 0;
+  bool whole = false;
+};
+
+// Near in every channel: a frame read back can be one frame older than the
+// item's state, and the scaled circle's edge blends.
+bool NearColor(const platform::gpu::SRgbaImage& picture, int32_t x, int32_t y, uint32_t argb, int32_t tolerance) {
+  if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return false;
+  const uint8_t* p = &picture.pixels[(static_cast<size_t>(y) * picture.width + x) * 4];
+  const int32_t channels[3] = {static_cast<int32_t>((argb >> 16) & 0xFF), static_cast<int32_t>((argb >> 8) & 0xFF),
+                               static_cast<int32_t>(argb & 0xFF)};
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(p[i] - channels[i]) > tolerance) return false;
+  }
+  return true;
+}
+
+// A point at the fractions of a rectangle of the window's picture.
+platform::SPoint At(const platform::SRect& rect, float fx, float fy) {
+  return {rect.left + static_cast<int32_t>(fx * static_cast<float>(rect.Width())),
+          rect.top + static_cast<int32_t>(fy * static_cast<float>(rect.Height()))};
+}
+
 // The player opens the jackpot page from the lobby's main menu and presses
 // Play (XTest clicks on real X11 windows under Xvfb), which brings up the
 // jackpot buy-in popup; the popup's own Play, pressed where it is drawn,
 // joins the page's first queue (306, the cheapest) and closes the popup; the
 // jackpot table opens in its own window, joins the double's queue, greets
 // the double's table and starts the double's draw on the running engine
-// until its UI shows. The table's window is read back from the X server
-// during the draw and once its UI shows.
-TEST(JackpotTableEndToEndTest, TheLobbysJackpotPageOpensTheTableWhichStartsTheDoublesDrawInItsOwnWindow) {
+// to its prize step, where the table declines the extra feature; the
+// double's first hand reveals the table and its tournament result brings up
+// the jackpot table's result dialog. The table's window is read back from
+// the X server during the draw and with the result dialog.
+TEST(JackpotTableEndToEndTest, TheLobbysJackpotPageOpensTheTableWhoseDrawDeclinesTheExtraAndEndsInTheResultDialog) {
   CX11ClientRun run({"--tournaments", "0", "--jackpot-start-delay", "0.5"});
   if (!run.HasServer()) GTEST_SKIP() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
   COperatorDouble& operatorDouble = run.Client().Double();
-  enum EPhase { kLogin, kJackpotPage, kBuyInPopup, kTableOpens, kDraw, kReveal, kDone };
+  enum EPhase { kLogin, kJackpotPage, kBuyInPopup, kTableOpens, kDraw, kResult, kDone };
   EPhase phase = kLogin;
   int32_t since = 0;
   std::string failure;
   platform::gpu::SRgbaImage drawPicture;
-  platform::gpu::SRgbaImage revealedPicture;
-  int32_t drawState = -1;
-  int32_t revealedAt = -1;
+  platform::gpu::SRgbaImage resultPicture;
+  std::vector<SDrawItem> drawItems;
+  platform::SRect trophy{};
+  platform::SRect amount{};
+  platform::SRect confirm{};
+  int32_t resultAt = -1;
+  int32_t lotteryStateAtResult = -1;
   int32_t playPresses = 0;
   bool popupClosed = false;
   std::string instance;
@@ -85,7 +121,8 @@ TEST(JackpotTableEndToEndTest, TheLobbysJackpotPageOpensTheTableWhichStartsTheDo
     libvint::IStage* main = lobby == nullptr ? nullptr : lobby->GetMainStage();
     // The buy-in popup is on the lobby's modal stage.
     libvint::IStage* modal = lobby == nullptr ? nullptr : lobby->GetModalStage();
-    if (waited > 900) {
+    // The draw, its prize step and the double's hand take about ten seconds.
+    if (waited > (phase == kResult ? 2700 : 900)) {
       std::string shown;
       for (const char* name : {"tridoraPlayPage", "tridoraPlayPageButtonPlay"}) {
         shown += std::string(name) + (CX11ClientRun::FindShownObject(main, name) ? " shown " : " - ");
@@ -135,29 +172,57 @@ TEST(JackpotTableEndToEndTest, TheLobbysJackpotPageOpensTheTableWhichStartsTheDo
         return next(kDraw);
       }
       case kDraw: {
-        // A second into the draw: the first level's items over the table.
+        // The first level: its items over the table, read as they are shown.
         const auto table = OpenJackpotTable();
         if (!table) return fail("the table went");
-        if (waited < 30) return false;
+        int32_t state = -1;
         {
           const std::lock_guard lock(table->GetModuleMutex());
-          drawState = table->GetLottery()->GetState();
+          state = table->GetLottery()->GetState();
           if (table->IsUILayoutVisible()) return fail("revealed before the picture");
         }
+        if (state > 3) return fail("the first level passed unseen (state " + std::to_string(state) + ")");
+        if (state != 3) return false;
+        libvint::IStage* game = table->GetGameStage();
+        drawItems.clear();
+        game->GetStageObject().Lock();
+        for (int32_t i = 0; i < 7; ++i) {
+          SDrawItem item;
+          const std::string name = "jpsng_lottery_level0_item" + std::to_string(i);
+          auto* object = dynamic_cast<libvint::CDisplayObject*>(game->FindObjectByName(name.c_str()));
+          libvint::CDisplayObject* leaving = object != nullptr ? object->GetChildObjectAt(0) : nullptr;
+          libvint::CDisplayObject* circle = leaving != nullptr ? leaving->GetChildObjectAt(0) : nullptr;
+          if (circle != nullptr && run.ClientRectOf(game, name, item.rect)) {
+            item.color = circle->GetColor();
+            item.whole = leaving->IsVisible() && leaving->GetAlpha() >= 1.0f;
+          }
+          drawItems.push_back(item);
+        }
+        game->GetStageObject().Unlock();
         drawPicture = readTable(*table);
-        return next(kReveal);
+        return next(kResult);
       }
-      case kReveal: {
+      case kResult: {
+        // The draw's prize step, the decline, the double's hand and its
+        // tournament result: the result dialog over the revealed table.
         const auto table = OpenJackpotTable();
         if (!table) return fail("the table went");
-        {
+        if (resultAt < 0) {
           const std::lock_guard lock(table->GetModuleMutex());
-          if (!table->IsUILayoutVisible()) return false;
+          const auto popup = table->GetPlayAgainPopup();
+          if (!popup || !popup->IsShown()) return false;
+          resultAt = run.Client().Frames();
+          lotteryStateAtResult = table->GetLottery()->GetState();
         }
-        // The table's UI shows; a second for its frames.
-        if (revealedAt < 0) revealedAt = run.Client().Frames();
-        if (run.Client().Frames() - revealedAt < 30) return false;
-        revealedPicture = readTable(*table);
+        // A second for its frames.
+        if (run.Client().Frames() - resultAt < 30) return false;
+        libvint::IStage* ui = table->GetUILayoutStage();
+        if (!run.ClientRectOf(ui, "tridoraPlayAgainPopupTrorphyImage", trophy) ||
+            !run.ClientRectOf(ui, "tridoraPlayAgainPopupYouWonAmountText", amount) ||
+            !run.ClientRectOf(ui, "tridoraPlayAgainPopupButtonBuyInConfirm", confirm)) {
+          return fail("the result dialog's celebration and buy-in are not shown");
+        }
+        resultPicture = readTable(*table);
         phase = kDone;
         return true;
       }
@@ -183,17 +248,47 @@ TEST(JackpotTableEndToEndTest, TheLobbysJackpotPageOpensTheTableWhichStartsTheDo
   EXPECT_EQ(jsontest::ParseJson(operatorDouble.Received("kind=xmpp&action=hello", 1, 5000)).Count(), 1u)
       << "the table's greeting at the double's table";
 
+  // At the draw's prize step the table declines, once, the extra feature
+  // the draw has available (the double's offer lacks its limits).
+  const CTndVariant declines = jsontest::ParseJson(operatorDouble.Received("kind=xmpp&action=jpsngextra", 1, 5000));
+  ASSERT_EQ(declines.Count(), 1u);
+  EXPECT_TRUE(jsontest::Member(*declines.GetVector()[0], "params")
+                  .Equals(jsontest::ParseJson(R"({"tid": 4713, "instance": ")" + instance +
+                                              R"(", "extra": false, "buyInType": "real"})")))
+      << operatorDouble.Received("kind=xmpp&action=jpsngextra", 1, 5000);
+  EXPECT_EQ(jsontest::Member(*declines.GetVector()[0], "to").ToString(), "table-4713@poker.localhost");
+  // In its table transition, or dismissed once the table's UI showed.
+  EXPECT_TRUE(lotteryStateAtResult == 12 || lotteryStateAtResult == -1)
+      << "the draw ended: state " << lotteryStateAtResult;
+
   ASSERT_GT(drawPicture.width, 0);
-  ASSERT_GT(revealedPicture.width, 0);
+  ASSERT_GT(resultPicture.width, 0);
   std::cout << "jackpot table during the draw: " << CX11ClientRun::SavePng("jackpot_table_x11_draw.png", drawPicture)
-            << "\njackpot table revealed: " << CX11ClientRun::SavePng("jackpot_table_x11_revealed.png", revealedPicture)
+            << "\njackpot table's result: " << CX11ClientRun::SavePng("jackpot_table_x11_result.png", resultPicture)
             << "\n";
-  EXPECT_GE(drawState, 0);
-  // Both pictures are the table window's, read whole; the draw's and the
-  // felt's pixels are checked by the views' picture tests.
-  EXPECT_GT(drawPicture.width * drawPicture.height, 0);
-  EXPECT_EQ(revealedPicture.width, drawPicture.width);
-  EXPECT_EQ(revealedPicture.height, drawPicture.height);
+  // The draw's first level is drawn in the table window: each item still
+  // whole shows its colour below its value, and most of the seven are.
+  int32_t whole = 0;
+  for (size_t i = 0; i < drawItems.size(); ++i) {
+    const SDrawItem& item = drawItems[i];
+    if (!item.whole) continue;
+    ++whole;
+    const platform::SPoint point = At(item.rect, 0.5f, 0.68f);
+    EXPECT_TRUE(NearColor(drawPicture, point.x, point.y, item.color, 48))
+        << "item " << i << " at " << point.x << "," << point.y << " in colour " << std::hex << item.color;
+  }
+  EXPECT_GE(whole, 3) << "the first level's items";
+  // The result: the winner's gold trophy (the celebration), the amount won
+  // in white letters and the buy-in's green confirm button.
+  const platform::SPoint cup = At(trophy, 47.0f / 96.0f, 20.0f / 96.0f);
+  EXPECT_TRUE(NearColor(resultPicture, cup.x, cup.y, 0xFFFFD54F, 24)) << "the gold trophy at " << cup.x << "," << cup.y;
+  EXPECT_GT(CountNear(resultPicture, 255, 255, 255, 40, {amount.left, amount.top, amount.right, amount.bottom}), 20)
+      << "the amount's letters";
+  EXPECT_GT(CountNear(resultPicture, 46, 125, 50, 12, {confirm.left, confirm.top, confirm.right, confirm.bottom}),
+            confirm.Width() * confirm.Height() / 3)
+      << "the confirm button";
+  EXPECT_EQ(resultPicture.width, drawPicture.width);
+  EXPECT_EQ(resultPicture.height, drawPicture.height);
 }
 
 }  // namespace

@@ -202,12 +202,11 @@ class InAppWebBrowserTest : public CWebViewWindowTest {
   // Passes until the page's client functions are bound; the probe's title
   // reaches the window, whose title is not fixed.
   bool PassUntilBound() {
-    return PassUntil([&] {
-      const std::string probe = "bound " + std::to_string(m_probes++);
-      RunInPage("if (typeof closeWebView === 'function') document.title = '" + probe + "';");
-      for (int pass = 0; pass < 5; ++pass) Pass();
-      return NativeTitle() == probe;
-    });
+    return PassUntilProbeAnswers(
+        [](const std::string& answer) {
+          RunInPage("if (typeof closeWebView === 'function') document.title = '" + answer + "';");
+        },
+        [&](int first) { return IsProbeAnswer(NativeTitle(), first); });
   }
 
   CFakeHome m_home;
@@ -219,7 +218,6 @@ class InAppWebBrowserTest : public CWebViewWindowTest {
   std::shared_ptr<CInAppWebBrowserService> m_service;
   int32_t m_maxWindows = 21;
   int m_activity = 0;
-  int m_probes = 0;
   std::chrono::steady_clock::time_point m_now = std::chrono::steady_clock::now();
 };
 

@@ -188,18 +188,16 @@ class ShellWebViewsTest : public CWebViewWindowTest {
   }
   // Passes until the page functions are bound in the page's main frame.
   bool PassUntilBound(const std::string& function = "protectData") {
-    return PassUntil([&] {
-      const auto browser = Browser();
-      if (!browser) return false;
-      const std::string probe = "bound " + std::to_string(m_probes++);
-      browser->GetMainFrame()->ExecuteJavaScript(
-          "if (typeof " + function + " === 'function' && typeof closeWebView === 'function') document.title = '" +
-              probe + "';",
-          "", 0);
-      for (int pass = 0; pass < 5; ++pass) Pass();
-      const auto titles = Titles();
-      return std::find(titles.begin(), titles.end(), probe) != titles.end();
-    });
+    return PassUntilProbeAnswers(
+        [&](const std::string& answer) {
+          RunInPage("if (typeof " + function + " === 'function' && typeof closeWebView === 'function') " +
+                    "document.title = '" + answer + "';");
+        },
+        [&](int first) {
+          const auto titles = Titles();
+          return std::any_of(titles.begin(), titles.end(),
+                             [&](const std::string& title) { return IsProbeAnswer(title, first); });
+        });
   }
   std::vector<std::string> Titles() {
     const std::lock_guard<std::mutex> hold(m_titlesLock);
@@ -215,7 +213,6 @@ class ShellWebViewsTest : public CWebViewWindowTest {
   std::shared_ptr<CRGInterventionWebView> m_intervention;
   std::mutex m_titlesLock;
   std::vector<std::string> m_titles;
-  int m_probes = 0;
 };
 
 constexpr const char* kColouredPage =

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,11 +18,9 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
+#include "tests/support/double_session.h"
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/table/variants/sng_table_fixture.h"
-#include "tndpokerlib/net/http_listener2.h"
-#include "tndpokerlib/net/platform_login.h"
-#include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/popups/buyin/buyin_messages.h"
@@ -31,20 +30,6 @@
 namespace {
 
 using tndpokerlib::testing::ParseJson;
-
-// Posts the connection's messages to the engine's main window, as the
-// client's windows get them.
-class CMainWindowPoster : public tndpokerlib::ITndNetMessagePoster {
- public:
-  explicit CMainWindowPoster(libvint::IWindow* window) : m_window(window) {}
-  bool PostToAllWindows(uint32_t id, const CTndVariant& data) override {
-    return m_window->PostMessage(nullptr, id, data) == 0;
-  }
-  bool PostToMainWindow(uint32_t id, const CTndVariant& data) override { return PostToAllWindows(id, data); }
-
- private:
-  libvint::IWindow* m_window;
-};
 
 // The lobby's part of the road (its own rows are tested with the lobby):
 // the sit-and-go buy-in popup's 111271 {"id", "ticket"?} opens kind 1 with
@@ -116,25 +101,11 @@ class SngTableEndToEndTest : public tabletest::CSngTableTest {
     tndpokerlib::TndSetXmppConnectionManager(nullptr);
   }
 
-  // Logs u1 in at the double and connects XMPP.
+  // Logs u1 in at the double and connects XMPP; tournament details go
+  // through the monitor connection.
   void Connect() {
-    auto loginPoster = std::make_shared<tndpokerlib::CRecordingPoster>();
-    tndpokerlib::CTndPlatformLogin login(loginPoster, std::make_shared<tndpokerlib::CTndHttpListener2>());
-    ASSERT_TRUE(login.RequestToken(m_double.Url("/poker/gettoken").c_str(), "T1", "client"));
-    ASSERT_TRUE(loginPoster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED));
-    auto session = std::make_shared<tndpokerlib::CTndPokerTokenData>();
-    ASSERT_TRUE(session->Parse(loginPoster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED)[0].data));
-    m_xmpp =
-        std::make_shared<tndpokerlib::CXmppConnectionManager>(std::make_shared<CMainWindowPoster>(m_window), session);
-    tndpokerlib::TndSetXmppConnectionManager(m_xmpp);
-    ASSERT_TRUE(m_xmpp->Connect());
-    // Tournament details go through the monitor connection.
-    ASSERT_TRUE(PassUntil([&] {
-      auto master = m_xmpp->GetMasterConnection();
-      auto monitor = m_xmpp->GetMonitorConnection();
-      return master && master->GetState() == tndpokerlib::XMPP_STATE_LOGGED_IN && monitor &&
-             monitor->GetState() == tndpokerlib::XMPP_STATE_LOGGED_IN;
-    }));
+    m_xmpp = doubletest::ConnectToDouble(
+        m_double, m_window, true, [this](const std::function<bool()>& condition) { return PassUntil(condition); });
   }
   // The double's records of an action, once `count` came (while the main
   // loop runs).

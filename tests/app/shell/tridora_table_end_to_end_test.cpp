@@ -24,13 +24,10 @@
 #include "libvint/display/image.h"
 #include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
+#include "tests/support/jackpot_script.h"
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/table/promowidgets/promotion_doubles.h"
 #include "tests/tndpokerlib/table/variants/tridora_table_fixture.h"
-#include "tndpokerlib/net/http_listener2.h"
-#include "tndpokerlib/net/platform_login.h"
-#include "tndpokerlib/net/poker_token_data.h"
-#include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/popups/buyin/buyin_messages.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
@@ -42,20 +39,6 @@
 namespace {
 
 using tndpokerlib::testing::ParseJson;
-
-// Posts the connection's messages to the engine's main window, as the
-// client's windows get them.
-class CMainWindowPoster : public tndpokerlib::ITndNetMessagePoster {
- public:
-  explicit CMainWindowPoster(libvint::IWindow* window) : m_window(window) {}
-  bool PostToAllWindows(uint32_t id, const CTndVariant& data) override {
-    return m_window->PostMessage(nullptr, id, data) == 0;
-  }
-  bool PostToMainWindow(uint32_t id, const CTndVariant& data) override { return PostToAllWindows(id, data); }
-
- private:
-  libvint::IWindow* m_window;
-};
 
 // The lobby's part of the road (its own rows are tested with the lobby):
 // the jackpot buy-in popup's 111268 {"id"} opens kind 3 with a new "sg"
@@ -144,7 +127,8 @@ class TridoraTableEndToEndTest : public tridoratabletest::CJackpotTableTest {
     m_window->AddMessageCallback(m_tables);
     m_lobby = std::make_shared<CJackpotLobbyStandIn>(m_tables.get(), m_db.get());
     m_window->AddMessageCallback(m_lobby);
-    Connect();
+    // Tournament details go through the monitor connection.
+    ConnectToDouble(m_double, true);
   }
   void TearDown() override {
     if (m_lobby) m_window->RemoveMessageCallback(m_lobby);
@@ -163,25 +147,6 @@ class TridoraTableEndToEndTest : public tridoratabletest::CJackpotTableTest {
     tndpokerlib::TndSetXmppConnectionManager(nullptr);
   }
 
-  // Logs u1 in at the double and connects XMPP.
-  void Connect() {
-    auto loginPoster = std::make_shared<tndpokerlib::CRecordingPoster>();
-    tndpokerlib::CTndPlatformLogin login(loginPoster, std::make_shared<tndpokerlib::CTndHttpListener2>());
-    ASSERT_TRUE(login.RequestToken(m_double.Url("/poker/gettoken").c_str(), "T1", "client"));
-    ASSERT_TRUE(loginPoster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED));
-    auto session = std::make_shared<tndpokerlib::CTndPokerTokenData>();
-    ASSERT_TRUE(session->Parse(loginPoster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED)[0].data));
-    m_xmpp =
-        std::make_shared<tndpokerlib::CXmppConnectionManager>(std::make_shared<CMainWindowPoster>(m_window), session);
-    tndpokerlib::TndSetXmppConnectionManager(m_xmpp);
-    ASSERT_TRUE(m_xmpp->Connect());
-    ASSERT_TRUE(PassUntil([&] {
-      auto master = m_xmpp->GetMasterConnection();
-      auto monitor = m_xmpp->GetMonitorConnection();
-      return master && master->GetState() == tndpokerlib::XMPP_STATE_LOGGED_IN && monitor &&
-             monitor->GetState() == tndpokerlib::XMPP_STATE_LOGGED_IN;
-    }));
-  }
   // The double's records of an action, once `count` came (while the main
   // loop runs).
   CTndVariant Commands(const std::string& action, size_t count) {
@@ -200,7 +165,6 @@ class TridoraTableEndToEndTest : public tridoratabletest::CJackpotTableTest {
   libvint::CEventDispatcher m_events;
   std::shared_ptr<CTalmirTablesManager> m_tables;
   std::shared_ptr<CJackpotLobbyStandIn> m_lobby;
-  std::shared_ptr<tndpokerlib::CXmppConnectionManager> m_xmpp;
 };
 
 TEST_F(TridoraTableEndToEndTest, TheLobbysBuyInOpensTheTableWhichPlaysTheDrawAndRevealsTheFirstHand) {
@@ -236,9 +200,11 @@ TEST_F(TridoraTableEndToEndTest, TheLobbysBuyInOpensTheTableWhichPlaysTheDrawAnd
     return table->GetLottery()->IsPlaying();
   }));
 
-  // The lottery shows the drawn prize (its screens advance with its stage's
-  // frames, which this engine does not draw; its own tests play them): no
-  // extra feature is offered, so the table declines it at the prize step.
+  // The lottery shows the drawn prize and, as the draw has the extra feature
+  // available, hands its details to the table (its screens advance with its
+  // stage's frames, which this engine does not draw; its own tests play
+  // them). The offer in the details lacks its limits and cannot show, so
+  // the table declines.
   ASSERT_TRUE(PassUntil([&] {
     const std::lock_guard lock(table->GetModuleMutex());
     return table->GetTableParameters()->tableId == 4713;
@@ -247,7 +213,7 @@ TEST_F(TridoraTableEndToEndTest, TheLobbysBuyInOpensTheTableWhichPlaysTheDrawAnd
   ASSERT_NE(stage, nullptr);
   table->GetLandscapeStage()->GetWindow()->PostMessage(
       std::dynamic_pointer_cast<libvint::IDisplayObject>(stage->shared_from_this()),
-      tndpokerlib::CTridoraTableLibBase::kLotteryFinished, CTndVariant());
+      tndpokerlib::CTridoraTableLibBase::kLotteryFinished, jsontest::JackpotScriptDraw());
   const CTndVariant declines = Commands("jpsngextra", 1);
   ASSERT_EQ(declines.Count(), 1u);
   CTndVariant expected = ParseJson(R"({"tid": 4713, "extra": false, "buyInType": "real"})");
@@ -266,6 +232,7 @@ TEST_F(TridoraTableEndToEndTest, TheLobbysBuyInOpensTheTableWhichPlaysTheDrawAnd
   const std::string status = m_double.ScriptStatus(10000);
   EXPECT_NE(status.find("\"done\""), std::string::npos) << status;
   EXPECT_EQ(Commands("details_subscribe", 1).Count(), 1u) << "the greeting's tournament, once";
+  EXPECT_EQ(Commands("jpsngextra", 1).Count(), 1u) << "one decline for the draw";
   const std::lock_guard lock(table->GetModuleMutex());
   EXPECT_EQ(table->GetThemedBackground(CTndVariant()), 12);
   EXPECT_EQ(table->GetCountText(), "3") << "300.00 in three main prizes";
@@ -329,7 +296,7 @@ TEST_F(TridoraTableBoostEndToEndTest, TheDoublesBoostReachesTheTableWhichReveals
   ASSERT_NE(stage, nullptr);
   table->GetLandscapeStage()->GetWindow()->PostMessage(
       std::dynamic_pointer_cast<libvint::IDisplayObject>(stage->shared_from_this()),
-      tndpokerlib::CTridoraTableLibBase::kLotteryFinished, CTndVariant());
+      tndpokerlib::CTridoraTableLibBase::kLotteryFinished, jsontest::JackpotScriptDraw());
   ASSERT_EQ(Commands("jpsngextra", 1).Count(), 1u);
   // The first hand reveals the table with no boost view to show; the reveal
   // made the token-wheel nudge, whose wheel follows the table from its UI on

@@ -38,6 +38,9 @@ class ITridoraExtraFeatureLottery : public ITndAppCommonUIView, public libvint::
                                const TTndString<char>& subTag) = 0;
   virtual int32_t GetPhase() = 0;
   virtual int32_t GetPreviousPhase() = 0;
+  // True once the view declined the draw's extra itself (a screen time too
+  // short to choose): the table sends no second decline at the prize step.
+  virtual bool HasDeclined() = 0;
 
   bool Prepare(const CTndVariant& details) { return PrepareOffer(details); }
   bool TryOffer(const CTndVariant& details) { return ShowOffer(details); }

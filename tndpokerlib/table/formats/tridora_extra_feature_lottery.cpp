@@ -320,9 +320,10 @@ bool CTridoraExtraFeatureLottery::Prepare(const CTndVariant& details) {
   const bool readable =
       screenTime != nullptr && (screenTime->IsNumber() || screenTime->GetType() == CTndVariant::TYPE_BOOL ||
                                 screenTime->GetType() == CTndVariant::TYPE_STRING);
+  m_declined = false;
   if (!readable || Whole(screenTime) < 3) {
     // Too little time to choose: the extra is declined at once.
-    SendExtraChoice(false, 0);
+    m_declined = SendExtraChoice(false, 0);
     return false;
   }
   m_buyIn = 0;
@@ -355,6 +356,7 @@ bool CTridoraExtraFeatureLottery::Prepare(const CTndVariant& details) {
 
 bool CTridoraExtraFeatureLottery::PrepareOffer(const CTndVariant& details) {
   if (!m_created || m_shown || m_stage == nullptr || m_phase != 0) return false;
+  m_declined = false;
   if (!IsTrue(Member(&details, "extraAvailable"))) return false;
   return Prepare(details);
 }
@@ -362,7 +364,7 @@ bool CTridoraExtraFeatureLottery::PrepareOffer(const CTndVariant& details) {
 bool CTridoraExtraFeatureLottery::ShowOffer(const CTndVariant& details) {
   if (!m_created || m_shown || m_stage == nullptr || (m_phase != 0 && m_phase != 1)) return false;
   if (const CTndVariant* available = Member(&details, "extraAvailable")) m_extraAvailable = IsTrue(available);
-  if (!m_extraAvailable) return false;
+  if (!m_extraAvailable || m_declined) return false;
   // Never prepared (the table made the view late): prepare now, so that the
   // offer has its price and colours and a short screen time still declines.
   // Refused after that, the table declines: nothing stays prepared.
@@ -749,12 +751,14 @@ bool CTridoraExtraFeatureLottery::Close(bool decline) {
   return true;
 }
 
-void CTridoraExtraFeatureLottery::SendExtraChoice(bool extra, uint64_t ticketId) {
+bool CTridoraExtraFeatureLottery::SendExtraChoice(bool extra, uint64_t ticketId) {
   const std::shared_ptr<const ITndPokerTable::CPokerTableParameters> parameters = m_table.GetParameters();
-  if (!parameters) return;
+  if (!parameters) return false;
   if (!TndSendJpSngExtra(parameters->tableId, m_table.GetInstanceId(), parameters->tableJid, extra, &ticketId)) {
     CClientLog::GetInstance()->Write("[CTridoraExtraFeatureLottery::SendExtraChoice] not sent");
+    return false;
   }
+  return true;
 }
 
 void CTridoraExtraFeatureLottery::OnTableHandChanged(libvint::IEvent*) { Close(false); }

@@ -52,6 +52,7 @@ class CTridoraExtraFeatureLottery : public ITridoraExtraFeatureLottery {
   bool OnServerMessage(const CTndVariant& data, const TTndString<char>& tag, const TTndString<char>& subTag) override;
   int32_t GetPhase() override { return m_phase; }
   int32_t GetPreviousPhase() override { return m_previousPhase; }
+  bool HasDeclined() override { return m_declined; }
   using ITridoraExtraFeatureLottery::OnServerMessage;
 
   // What the last draw blinks through: the mode of each step, in order, and
@@ -105,7 +106,7 @@ class CTridoraExtraFeatureLottery : public ITridoraExtraFeatureLottery {
   bool Prepare(const CTndVariant& details);
   // ShowOffer's checks of the details and the showing itself.
   bool Open(const CTndVariant& details);
-  void SendExtraChoice(bool extra, uint64_t ticketId);
+  bool SendExtraChoice(bool extra, uint64_t ticketId);
   void UpdateTimeLeft();
   void UpdateDescription();
   void UpdatePrizePoolText();
@@ -143,6 +144,8 @@ class CTridoraExtraFeatureLottery : public ITridoraExtraFeatureLottery {
   int32_t m_maxExtraMultiplier = 0;
   int32_t m_screenTime = 0;
   bool m_extraAvailable = false;
+  // The preparation of this draw's offer sent the decline.
+  bool m_declined = false;
   int64_t m_prizePool = 0;
   std::vector<int64_t> m_itemValues;
   std::vector<int32_t> m_itemModes;

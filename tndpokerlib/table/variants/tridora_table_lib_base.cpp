@@ -718,13 +718,16 @@ void CTridoraTableLibBase::OnNewHand() {
 void CTridoraTableLibBase::OnPrizeStep(const CTndVariant& data) {
   CreateExtraFeatureLottery();
   bool offered = false;
+  bool declined = false;
   if (m_extraLottery) {
     CTndStageLock lock(GetUILayoutStage());
     offered = m_extraLottery->TryOffer(data);
+    declined = m_extraLottery->HasDeclined();
   }
   if (offered) return;
   std::shared_ptr<const CPokerTableParameters> parameters = GetTableParameters();
-  if (parameters) {
+  // One decline per draw: the offer's view may have sent it at the greeting.
+  if (parameters && !declined) {
     TndSendJpSngExtra(parameters->tableId, parameters->instance, parameters->tableJid, false, nullptr);
   }
   PostTableMessage(kLotteryStartRequest);

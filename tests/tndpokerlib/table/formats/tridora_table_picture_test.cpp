@@ -9,6 +9,7 @@
 #include "libvint/display/display_object.h"
 #include "platform/folders.h"
 #include "platform/gpu/png_writer.h"
+#include "tests/support/jackpot_script.h"
 #include "tests/tndpokerlib/table/formats/jackpot_views_fixture.h"
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
 #include "tndpokerlib/table/formats/itridora_lottery.h"
@@ -20,13 +21,6 @@ namespace {
 
 // The felt of the table's picture (tools/tableart).
 constexpr SPixel kFelt{24, 110, 56, 255};
-
-// The draw of the double's jackpot script (tools/operatord/scripts/jackpot_table.jsonl).
-constexpr const char* kDraw = R"({"modeList": [{"value": 400}, {"value": 600}, {"value": 5000}, {"value": 800},
-    {"value": 30000, "mainprizeCount": 3}, {"value": 1200, "prizetype": 2}, {"value": 1000}],
-    "eliminationOrder": [3, 0, 6, 1, 5, 2, 4], "firstScreenTime": 2000, "secondScreenTime": 1500,
-    "thirdScreenTime": 1000, "totalIntroTime": 9000, "extraAvailable": false,
-    "totalPrizes": {"value": 30000, "mainprizeCount": 3}, "background": 12})";
 
 // The jackpot table's own definition (the base table with the jackpot
 // records): its game stage with the felt and the prize labels, the lottery
@@ -144,7 +138,9 @@ TEST_F(TridoraTablePictureTest, TheDrawCoversTheTableAndTheRevealLeavesTheFeltWi
   const tndpokerlib::TndSngQueueRecordPtr queue = queues->GetQueue(401);
   // What the table does at load, then at the server's greeting.
   ASSERT_TRUE(m_lottery->Prepare("sg000401", queue.get()));
-  ASSERT_TRUE(m_lottery->Start(jackpottest::ParseJson(kDraw)));
+  const CTndVariant details = jsontest::JackpotScriptDraw();
+  ASSERT_EQ(details.GetType(), CTndVariant::TYPE_MAP) << "the script's greeting";
+  ASSERT_TRUE(m_lottery->Start(details));
   Run(1000);
   ASSERT_TRUE(m_lottery->IsPlaying());
   const platform::gpu::SRgbaImage draw = LockedFrame();

@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "foundation/defparser/definition_parser2.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
-#include "tests/tndpokerlib/table/variants/tridora_table_fixture_queue.h"
+#include "tests/tndpokerlib/table/variants/tridora_table_fixture.h"
 #include "tndpokerlib/controls/check_box2.h"
 #include "tndpokerlib/table/tournament/tournament_play_again_popup_dialog.h"
 
@@ -24,14 +22,13 @@ constexpr const char* kJackpotTickets = R"({"tags": ["gettourtickets", "ok"], "p
     [7103, "Jackpot 1.00", 4102445000, 100, {"trnids": [], "tags": ["jackpot"]}, "active", 1767000000]]}})";
 
 // The jackpot sit-and-go table of queue 401 with the real result dialog
-// behind its factory entry: the table fills the dialog's buy-in queue from
-// its own parameters, and the buy-in area's answer joins the queue again.
-class TournamentPlayAgainJackpotTest : public tridoraqueuetest::CTridoraQueueTest {
+// behind its factory entry, on the jackpot definition's dialog: the table
+// fills the dialog's buy-in queue from its own parameters, and the buy-in
+// area's answer joins the queue again.
+class TournamentPlayAgainJackpotTest : public tridoratabletest::CTridoraQueueTest {
  protected:
   void SetUp() override {
     CTridoraQueueTest::SetUp();
-    if (HasFatalFailure()) return;
-    WithTournamentDialog();
     if (HasFatalFailure()) return;
     tndpokerlib::STndTableControlFactories factories = tndpokerlib::TndGetTableControlFactories();
     factories.tournamentPlayAgainPopup = [this](tndpokerlib::ITndPokerTable& table) {
@@ -45,57 +42,6 @@ class TournamentPlayAgainJackpotTest : public tridoraqueuetest::CTridoraQueueTes
     m_table.reset();
     CTridoraQueueTest::TearDown();
     m_popup.reset();
-  }
-  static CTndVariant Definition(const std::string& file) {
-    CTndObject loaded;
-    tnddefparser::CTndDefinitionParser2 parser{TTndString<char>(AssetFile(file.c_str()).c_str())};
-    EXPECT_TRUE(parser.LoadBinary(loaded)) << file;
-    return CTndVariant(loaded.GetEntries());
-  }
-  static CTndVariant* Named(CTndVariant& record, const char* name) {
-    if (record.GetType() == CTndVariant::TYPE_VECTOR) {
-      for (const TndVariantPtr& item : record.GetVector()) {
-        if (CTndVariant* found = item ? Named(*item, name) : nullptr) return found;
-      }
-      return nullptr;
-    }
-    if (record.GetType() != CTndVariant::TYPE_MAP) return nullptr;
-    CTndVariant* own = nullptr;
-    if (record.TryGet("name", &own) && own->ToString() == name) return &record;
-    for (const auto& [key, value] : record.GetMap()) {
-      if (CTndVariant* found = value ? Named(*value, name) : nullptr) return found;
-    }
-    return nullptr;
-  }
-  // The jackpot definition holds only a stand-in object for the dialog: the
-  // table's copy gets the tournament definition's dialog in its place.
-  void WithTournamentDialog() {
-    CTndVariant jackpot = Definition("table/quorvelTable-Desktop.rdf.bin");
-    CTndVariant tournament = Definition("table/mttPokerTable-Desktop.rdf.bin");
-    const CTndVariant* dialog = Named(tournament, "tridoraPlayAgainPopup");
-    ASSERT_NE(dialog, nullptr);
-    int replaced = 0;
-    for (const auto& [key, value] : jackpot.GetMap()) {
-      CTndVariant* standIn = key.starts_with("stage") && value ? Named(*value, "tridoraPlayAgainPopup") : nullptr;
-      if (standIn == nullptr) continue;
-      standIn->DeepCopyFrom(*dialog);
-      ++replaced;
-    }
-    ASSERT_GT(replaced, 0);
-    std::vector<uint8_t> bytes = {0x02, 0x01};
-    const auto append = [&bytes](uint32_t value) {
-      for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
-    };
-    append(static_cast<uint32_t>(jackpot.GetMap().size()));
-    for (const auto& [key, value] : jackpot.GetMap()) {
-      append(static_cast<uint32_t>(key.size()));
-      bytes.insert(bytes.end(), key.begin(), key.end());
-      value->WriteBinary(bytes);
-    }
-    const std::filesystem::path copy =
-        std::filesystem::path(m_app.Path()) / "assets" / "table" / "quorvelTable-Desktop.rdf.bin";
-    std::filesystem::remove(copy);
-    m_app.WriteFile("assets/table/quorvelTable-Desktop.rdf.bin", std::string(bytes.begin(), bytes.end()));
   }
   std::shared_ptr<CTournamentPlayAgainPopup> Popup() {
     const std::lock_guard lock(m_popupMutex);
@@ -129,14 +75,14 @@ class TournamentPlayAgainJackpotTest : public tridoraqueuetest::CTridoraQueueTes
   }
   // The server's end of the player's tournament at this table.
   void Eliminated() {
-    FromTable(*m_table, R"({"tags": ["leave"], "payLoad": {"instance": "jp0000a1", "errorcode": "ELIMINATED",
+    Deliver(*m_table, R"({"tags": ["leave"], "payLoad": {"instance": "jp0000a1", "errorcode": "ELIMINATED",
         "phs": ["2", "€0.00"]}})");
     Settle(*m_table);
   }
 
   std::mutex m_popupMutex;
   std::shared_ptr<CTournamentPlayAgainPopup> m_popup;
-  std::shared_ptr<tridoraqueuetest::CTestTridoraTable> m_table;
+  std::shared_ptr<tridoratabletest::CTestTridoraTable> m_table;
 };
 
 TEST_F(TournamentPlayAgainJackpotTest, TheBuyInAreaOffersTheTablesQueueWithItsTicketsAndJoinsItAgain) {

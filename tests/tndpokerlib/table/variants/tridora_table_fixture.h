@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,12 +11,19 @@
 #include <vector>
 
 #include "libvint/core/event_listener.h"
-#include "tests/tndpokerlib/table/variants/cash_table_fixture.h"
+#include "libvint/display/text_field.h"
+#include "tests/support/double_session.h"
+#include "tests/tndpokerlib/table/variants/recording_variant_table.h"
+#include "tests/tndpokerlib/table/variants/sng_table_fixture.h"
+#include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/services/iapp_global_theme_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
+#include "tndpokerlib/table/formats/itridora_lottery.h"
+#include "tndpokerlib/table/formats/itridora_lottery_waiting_screen_layout_ui.h"
 #include "tndpokerlib/table/formats/special_format_views.h"
 #include "tndpokerlib/table/formats/tridora_lottery.h"
 #include "tndpokerlib/table/poker_table_info_ctrl.h"
+#include "tndpokerlib/table/promowidgets/table_promotion_widgets.h"
 #include "tndpokerlib/table/variants/tridora_table_lib_base.h"
 
 namespace tridoratabletest {
@@ -28,16 +35,22 @@ inline constexpr const char* kTridoraModule = "tridoraTable";
 inline constexpr const char* kTridoraDefinition = "app:/assets/table/quorvelTable-Desktop.rdf.bin";
 inline constexpr uint32_t kNewHand = 109215;
 
-// What the table asked of its lottery.
+// What the table asked of its lottery (the real one recording, or the double).
 struct SLotteryLog {
   std::mutex mutex;
   std::vector<int32_t> resumes;
+  std::vector<int32_t> missing;
+  std::vector<std::string> instances;
   int starts = 0;
   int setups = 0;
 
   std::vector<int32_t> Resumes() {
     const std::lock_guard lock(mutex);
     return resumes;
+  }
+  std::vector<int32_t> Missing() {
+    const std::lock_guard lock(mutex);
+    return missing;
   }
   int Starts() {
     const std::lock_guard lock(mutex);
@@ -74,6 +87,42 @@ class CRecordingLottery : public tndpokerlib::CTridoraLottery {
 
  private:
   std::shared_ptr<SLotteryLog> m_log;
+};
+
+// The lottery in place of the draw screen: it accepts every preparation and
+// keeps the counts and instance ids it is given.
+class CLotteryDouble : public tabletest::CSeamView<tndpokerlib::ITridoraLottery> {
+ public:
+  CLotteryDouble(std::shared_ptr<tabletest::SSngViewLog> views, std::shared_ptr<SLotteryLog> log)
+      : CSeamView(std::move(views)), m_lottery(std::move(log)) {}
+  int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
+  bool Setup(const TTndString<char>& instanceId, tndpokerlib::CTndPokerSNGQueueRecord*) override {
+    const std::lock_guard lock(m_lottery->mutex);
+    ++m_lottery->setups;
+    m_lottery->instances.push_back(instanceId.c_str());
+    return true;
+  }
+  bool SetLotteryDetails(const CTndVariant&) override { return true; }
+  bool Resume(int32_t) override { return true; }
+  bool Stop() override { return true; }
+  void SetInstanceId(const TTndString<char>& instanceId) override {
+    const std::lock_guard lock(m_lottery->mutex);
+    m_lottery->instances.push_back(instanceId.c_str());
+  }
+  bool IsRunning() override { return false; }
+  bool IsActive() override { return true; }
+  void OnAppPause() override {}
+  void SetMissingPlayers(int32_t count) override {
+    const std::lock_guard lock(m_lottery->mutex);
+    m_lottery->missing.push_back(count);
+  }
+  void CentreOnStage() override {}
+  void SetSoundsAudible(bool) override {}
+  int32_t GetPreviousState() override { return 0; }
+  int32_t GetState() override { return 0; }
+
+ private:
+  std::shared_ptr<SLotteryLog> m_lottery;
 };
 
 // The global theme with its "tridoraData" property only.
@@ -128,114 +177,62 @@ class CStakeLine : public tndpokerlib::ITndPokerTableInfoCtrl {
   std::vector<std::string> m_lines;
 };
 
-// The jackpot table on the asset set's definition, recording the window
-// messages it handles (with the handling thread), the boxes it asks for and
-// the threads its tournament refresh runs on.
-class CTestTridoraTable : public tndpokerlib::CTridoraTableLibBase {
+// The jackpot table on the asset set's definition: the variants' recording
+// table (messages, boxes with their buttons, answers, drains), plus the
+// thread of its messages and the threads its tournament refresh runs on.
+class CTestTridoraTable : public tabletest::TRecordingVariantTable<tndpokerlib::CTridoraTableLibBase> {
  public:
-  CTestTridoraTable() { SetTableDefinitionPath(kTridoraDefinition); }
+  CTestTridoraTable() : TRecordingVariantTable(kTridoraDefinition) {}
   using CTridoraTableLibBase::CreateStages;
   using CTridoraTableLibBase::GetWindow;
   using CTridoraTableLibBase::OnServerMessage;
 
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override {
     {
-      const std::lock_guard lock(m_logMutex);
-      m_handled.push_back({id, data});
+      const std::lock_guard lock(m_threadMutex);
       m_messageThread = std::this_thread::get_id();
     }
-    return CTridoraTableLibBase::OnMessage(sender, id, data);
-  }
-  void ShowTableMessageBox(const TTndString<char>& title, const TTndString<char>& text, int32_t buttons,
-                           tndpokerlib::STableMessageBoxRequest::TResultFunction result,
-                           const std::vector<TTndString<char>>& arguments, const TTndString<char>& footer,
-                           int32_t timeout) override {
-    {
-      const std::lock_guard lock(m_logMutex);
-      m_boxes.push_back(text.c_str());
-    }
-    CTridoraTableLibBase::ShowTableMessageBox(title, text, buttons, std::move(result), arguments, footer, timeout);
+    return TRecordingVariantTable::OnMessage(sender, id, data);
   }
   void RefreshTournamentData(libvint::IEvent* event) override {
     {
-      const std::lock_guard lock(m_logMutex);
+      const std::lock_guard lock(m_threadMutex);
       m_refreshThreads.push_back(std::this_thread::get_id());
     }
     CTridoraTableLibBase::RefreshTournamentData(event);
   }
-  std::vector<CTndVariant> Payloads(uint32_t id) {
-    const std::lock_guard lock(m_logMutex);
-    std::vector<CTndVariant> found;
-    for (const auto& [handled, data] : m_handled) {
-      if (handled == id) found.push_back(data);
-    }
-    return found;
-  }
-  std::vector<uint32_t> HandledIds() {
-    const std::lock_guard lock(m_logMutex);
-    std::vector<uint32_t> ids;
-    for (const auto& [handled, data] : m_handled) ids.push_back(handled);
-    return ids;
-  }
-  std::vector<std::string> Boxes() {
-    const std::lock_guard lock(m_logMutex);
-    return m_boxes;
-  }
   std::vector<std::thread::id> RefreshThreads() {
-    const std::lock_guard lock(m_logMutex);
+    const std::lock_guard lock(m_threadMutex);
     return m_refreshThreads;
   }
   std::thread::id MessageThread() {
-    const std::lock_guard lock(m_logMutex);
+    const std::lock_guard lock(m_threadMutex);
     return m_messageThread;
   }
   std::shared_ptr<libvint::CEventListener> TournamentListener() const { return m_tournamentListener; }
   // As the application resumes.
   void SimulateResume() { OnAppResume(); }
-  int Drains() const { return m_drains.load(); }
-  bool IsLoaded() const { return m_loaded; }
 
  protected:
-  void OnTableLoaded() override {
-    CTridoraTableLibBase::OnTableLoaded();
-    m_loaded = true;
+  std::string BoxText(const TTndString<char>& text, int32_t buttons, const std::vector<TTndString<char>>&) override {
+    return std::string(text.c_str()) + " (" + std::to_string(buttons) + ")";
   }
-  void ProcessQueuedMessages() override {
-    const bool applies = GetQueuedServerMessageCount() > 0;
-    CTridoraTableLibBase::ProcessQueuedMessages();
-    if (applies) ++m_drains;
-  }
+  // The jackpot table's own background control announces its picture.
+  void BuildGameStage(libvint::IStage* stage) override { CTridoraTableLibBase::BuildGameStage(stage); }
 
  private:
-  std::mutex m_logMutex;
-  std::vector<std::pair<uint32_t, CTndVariant>> m_handled;
-  std::vector<std::string> m_boxes;
+  std::mutex m_threadMutex;
   std::vector<std::thread::id> m_refreshThreads;
   std::thread::id m_messageThread;
-  std::atomic<int> m_drains{0};
-  std::atomic<bool> m_loaded{false};
 };
 
-// The jackpot table test: the cash table test's data store, texts and
-// tables manager, the jackpot queues as the server lists them, the asset
-// set's jackpot definition with its pictures, the special formats' real
-// views (the lottery recording its draws). Tables open through the tables
-// manager as the lobby opens them.
-class CJackpotTableTest : public tabletest::CCashTableTest {
+// The cash table test's data store, texts and tables manager, with the
+// asset set's jackpot definition and its lottery pictures, the jackpot
+// queues of the test as the server lists them and the table module
+// registered. Tables open through the tables manager as the lobby opens
+// them; the views behind the factories are each test's choice.
+class CTridoraTableTestBase : public tabletest::CCashTableTest {
  protected:
-  // Queue 41: three seats, buy-in 1.00; queue 42: the flash variant at
-  // 2.00; queue 43: buy-in 0.
-  static constexpr const char* kJackpotSngs =
-      R"({"tags": ["getsngs", "ok"], "payLoad": {"games": [
-          {"sngid": 41, "playing": 0, "queued": 1, "rules": {"buyIn": 100, "minimumPlayers": 3, "game": "HoldEm",
-           "tournamentType": "JPSNG", "tournamentTags": ["jackpot"], "levelLength": 180, "stack": 500, "type": "NL"}},
-          {"sngid": 42, "playing": 0, "queued": 0, "rules": {"buyIn": 200, "minimumPlayers": 3, "game": "HoldEm",
-           "tournamentType": "JPSNG", "tournamentTags": ["jackpot", "tridoraFlash"], "levelLength": 180,
-           "stack": 500, "type": "NL"}},
-          {"sngid": 43, "playing": 0, "queued": 0, "rules": {"buyIn": 0, "minimumPlayers": 3, "game": "HoldEm",
-           "tournamentType": "JPSNG", "tournamentTags": ["jackpot"], "levelLength": 180, "stack": 500,
-           "type": "NL"}}]}})";
-
   void SetUp() override {
     CCashTableTest::SetUp();
     if (HasFatalFailure()) return;
@@ -248,13 +245,9 @@ class CJackpotTableTest : public tabletest::CCashTableTest {
         std::filesystem::copy_file(entry.path(), assets / name);
       }
     }
-    Receive(kJackpotSngs);
+    Receive(Queues());
     tndpokerlib::STndTableControlFactories factories = tndpokerlib::TndGetTableControlFactories();
-    tndpokerlib::TndRegisterSpecialFormatViews(factories);
-    factories.infoCtrl = [](ITndPokerTable&) { return std::make_shared<CStakeLine>(); };
-    factories.tridoraLottery = [this](ITndPokerTable& table) {
-      return std::make_shared<CRecordingLottery>(table, m_lotteryLog);
-    };
+    InstallViews(factories);
     tndpokerlib::TndSetTableControlFactories(factories);
     Modules()->RegisterGameModule(kTridoraModule, []() -> libvint::IGameModule* { return new CTestTridoraTable(); });
   }
@@ -268,31 +261,38 @@ class CJackpotTableTest : public tabletest::CCashTableTest {
     }
     CCashTableTest::TearDown();
   }
+  // The server's "getsngs" answer with the test's jackpot queues.
+  virtual const char* Queues() const = 0;
+  // The table's views, filled into the factories the client's start-up left.
+  virtual void InstallViews(tndpokerlib::STndTableControlFactories& factories) = 0;
 
-  // Opens the jackpot table of a queue as the lobby does after its buy-in
-  // popup (the popup skipped) and waits until it has loaded.
-  // The first table of a queue is "sg0000<id>", the next ones get an
-  // instance of their own.
-  std::shared_ptr<CTestTridoraTable> OpenJackpotTable(int32_t sngId = 41) {
-    const std::string id = std::to_string(sngId);
-    const std::string instance =
-        m_opened++ == 0 || sngId != 41 ? "sg0000" + id : "sg" + std::to_string(100000 + m_opened);
-    const std::string request =
-        R"({"sngId": )" + id + R"(, "instance": ")" + instance + R"(", "specific": {"skipbuyinpopup": true}})";
-    if (m_manager->OpenTableByKind(tndpokerlib::kTndOpenKindJackpotSng, ParseJson(request)) !=
-        tndpokerlib::kTndOpenLoading) {
+  // Opens a jackpot table as the lobby asks for it ({"sngId", "instance" or
+  // "resumeInstance", "specific"?}) and waits until it has loaded.
+  std::shared_ptr<CTestTridoraTable> OpenJackpotTable(const std::string& request) {
+    CTndVariant parsed = ParseJson(request);
+    if (m_manager->OpenTableByKind(tndpokerlib::kTndOpenKindJackpotSng, parsed) != tndpokerlib::kTndOpenLoading) {
       return nullptr;
     }
+    const char* key = parsed.HasKey("instance") ? "instance" : "resumeInstance";
+    const TTndString<char> instance = parsed.GetOrAdd(key)->ToString();
     std::shared_ptr<CTestTridoraTable> table;
     if (!PassUntil([&] {
-          table = std::dynamic_pointer_cast<CTestTridoraTable>(m_manager->GetTableByInstance(instance.c_str()));
+          table = std::dynamic_pointer_cast<CTestTridoraTable>(m_manager->GetTableByInstance(instance));
           return table && table->IsLoaded();
         })) {
-      ADD_FAILURE() << "the table " << instance << (table ? " is still loading" : " is not open");
+      ADD_FAILURE() << "the table " << instance.c_str() << (table ? " is still loading" : " is not open");
       return nullptr;
     }
     return table;
   }
+  // Destroys the table's module and waits until the modules manager has let it go.
+  void CloseTable(std::shared_ptr<CTestTridoraTable>& table) {
+    const int64_t id = static_cast<int64_t>(table->GetTableParameters()->moduleId);
+    table.reset();
+    Modules()->DestroyGameModule(id, true, true);
+    EXPECT_TRUE(PassUntil([&] { return Modules()->GetGameModule(id) == nullptr; }));
+  }
+  // A server message from the table's address, once the table has applied it.
   void Deliver(CTestTridoraTable& table, const std::string& body) {
     const int drains = table.Drains();
     {
@@ -319,9 +319,64 @@ class CJackpotTableTest : public tabletest::CCashTableTest {
   void Settle(CTestTridoraTable& table) {
     for (int round = 0; round < 2; ++round) {
       const uint32_t marker = 0x7ffe1100u + static_cast<uint32_t>(++m_markers);
+      const size_t before = table.Payloads(marker).size();
       table.GetWindow()->PostMessage(nullptr, marker, CTndVariant());
-      ASSERT_TRUE(PassUntil([&] { return !table.Payloads(marker).empty(); }));
+      ASSERT_TRUE(PassUntil([&] { return table.Payloads(marker).size() > before; }));
     }
+  }
+  // The parameters of each "joinSNGQueues" sent since the baseline, as JSON.
+  std::vector<std::string> Joins() {
+    std::vector<std::string> joins;
+    for (const auto& sent : SentOf("joinSNGQueues")) joins.push_back(JsonOf(sent.params));
+    return joins;
+  }
+  static std::string Json(const std::string& text) { return JsonOf(ParseJson(text)); }
+  // Logs u1 in at the operator double and connects the client's XMPP
+  // connections to its prosody (the monitor one too when asked), their
+  // messages posted to the main window; the test shuts `m_xmpp` down.
+  void ConnectToDouble(COperatorDouble& operatorDouble, bool monitor) {
+    m_xmpp =
+        doubletest::ConnectToDouble(operatorDouble, m_window, monitor,
+                                    [this](const std::function<bool()>& condition) { return PassUntil(condition); });
+  }
+
+  std::shared_ptr<SLotteryLog> m_lotteryLog = std::make_shared<SLotteryLog>();
+  std::shared_ptr<tndpokerlib::CXmppConnectionManager> m_xmpp;
+};
+
+// The jackpot table with the special formats' real views (the lottery
+// recording its draws) and a stake line that keeps its texts. Queue 41:
+// three seats, buy-in 1.00; queue 42: the flash variant at 2.00; queue 43:
+// buy-in 0.
+class CJackpotTableTest : public CTridoraTableTestBase {
+ protected:
+  const char* Queues() const override {
+    return R"({"tags": ["getsngs", "ok"], "payLoad": {"games": [
+        {"sngid": 41, "playing": 0, "queued": 1, "rules": {"buyIn": 100, "minimumPlayers": 3, "game": "HoldEm",
+         "tournamentType": "JPSNG", "tournamentTags": ["jackpot"], "levelLength": 180, "stack": 500, "type": "NL"}},
+        {"sngid": 42, "playing": 0, "queued": 0, "rules": {"buyIn": 200, "minimumPlayers": 3, "game": "HoldEm",
+         "tournamentType": "JPSNG", "tournamentTags": ["jackpot", "tridoraFlash"], "levelLength": 180,
+         "stack": 500, "type": "NL"}},
+        {"sngid": 43, "playing": 0, "queued": 0, "rules": {"buyIn": 0, "minimumPlayers": 3, "game": "HoldEm",
+         "tournamentType": "JPSNG", "tournamentTags": ["jackpot"], "levelLength": 180, "stack": 500,
+         "type": "NL"}}]}})";
+  }
+  void InstallViews(tndpokerlib::STndTableControlFactories& factories) override {
+    tndpokerlib::TndRegisterSpecialFormatViews(factories);
+    factories.infoCtrl = [](ITndPokerTable&) { return std::make_shared<CStakeLine>(); };
+    factories.tridoraLottery = [log = m_lotteryLog](ITndPokerTable& table) {
+      return std::make_shared<CRecordingLottery>(table, log);
+    };
+  }
+
+  // Opens the table of a queue with the lobby's popup skipped. The first
+  // table of a queue is "sg0000<id>", the next ones get an instance of their own.
+  std::shared_ptr<CTestTridoraTable> OpenJackpotTable(int32_t sngId = 41) {
+    const std::string id = std::to_string(sngId);
+    const std::string instance =
+        m_opened++ == 0 || sngId != 41 ? "sg0000" + id : "sg" + std::to_string(100000 + m_opened);
+    return CTridoraTableTestBase::OpenJackpotTable(R"({"sngId": )" + id + R"(, "instance": ")" + instance +
+                                                   R"(", "specific": {"skipbuyinpopup": true}})");
   }
   // The server's greeting with a draw for the table's instance.
   static std::string Hello(const std::string& instance, bool active, int running, const std::string& details) {
@@ -338,8 +393,56 @@ class CJackpotTableTest : public tabletest::CCashTableTest {
     m_container->RegisterService(tndpokerlib::kAppGlobalThemeServiceGuid, std::make_shared<CTridoraTheme>(json));
   }
 
-  std::shared_ptr<SLotteryLog> m_lotteryLog = std::make_shared<SLotteryLog>();
   int m_opened = 0;
+};
+
+// The jackpot table's registration: the real waiting-queue text and
+// promotion widgets, and doubles behind the lottery, the play-again popup
+// and the priority-error box. Queue 401: three seats, Hold'em, buy-in 1.00;
+// 402: buy-in 5.00; 403: free; 405: Omaha.
+class CTridoraQueueTest : public CTridoraTableTestBase {
+ protected:
+  const char* Queues() const override {
+    return R"({"tags": ["getsngs", "ok"], "payLoad": {"games": [
+        {"sngid": 401, "playing": 27, "queued": 2, "rules": {"buyIn": 100, "minimumPlayers": 3, "game": "HoldEm",
+         "tournamentType": "JPSNG", "tournamentTags": ["jackpot"], "levelLength": 120, "stack": 500,
+         "maxMultiplier": 200}},
+        {"sngid": 402, "playing": 9, "queued": 0, "rules": {"buyIn": 500, "minimumPlayers": 3, "game": "HoldEm",
+         "tournamentType": "JPSNG", "tournamentTags": ["jackpot"], "levelLength": 120, "stack": 500}},
+        {"sngid": 403, "playing": 3, "queued": 0, "rules": {"buyIn": 0, "minimumPlayers": 3, "game": "HoldEm",
+         "tournamentType": "JPSNG", "tournamentTags": ["jackpot"], "levelLength": 120, "stack": 500}},
+        {"sngid": 405, "playing": 3, "queued": 1, "rules": {"buyIn": 200, "minimumPlayers": 3, "game": "Omaha",
+         "tournamentType": "JPSNG", "tournamentTags": ["jackpot"], "levelLength": 120, "stack": 500}}]}})";
+  }
+  void InstallViews(tndpokerlib::STndTableControlFactories& factories) override {
+    tndpokerlib::STndTableControlFactories real;
+    tndpokerlib::TndRegisterSpecialFormatViews(real);
+    tndpokerlib::TndRegisterTablePromotionWidgets(real);
+    factories.tridoraWaitingScreenLayoutUI = real.tridoraWaitingScreenLayoutUI;
+    factories.tridoraBoostPrizeInfoPopup = real.tridoraBoostPrizeInfoPopup;
+    factories.tridora21TableProgressNudge = real.tridora21TableProgressNudge;
+    factories.tridoraLottery = [views = m_views, log = m_lotteryLog](ITndPokerTable&) {
+      return std::make_shared<CLotteryDouble>(views, log);
+    };
+    factories.tournamentPlayAgainPopup = [views = m_views](ITndPokerTable&) {
+      return std::make_shared<tabletest::CRecordingPlayAgainPopup>(views);
+    };
+    factories.priorityErrorsMsgBox = [views = m_views](ITndPokerTable&) {
+      return std::make_shared<tabletest::CRecordingPriorityBox>(views);
+    };
+  }
+
+  // The waiting-queue text's status line as the stage shows it.
+  std::string WaitingText(CTestTridoraTable& table) {
+    const std::lock_guard lock(table.GetModuleMutex());
+    libvint::IStage* stage = table.GetUILayoutStage();
+    if (stage == nullptr) return "(no stage)";
+    auto* text = dynamic_cast<libvint::CTextField*>(stage->FindObjectByName("jpsngWaitingQueueText"));
+    return text == nullptr ? "(none)" : std::string(text->GetText().c_str());
+  }
+  std::vector<int32_t> Missing() { return m_lotteryLog->Missing(); }
+
+  std::shared_ptr<tabletest::SSngViewLog> m_views = std::make_shared<tabletest::SSngViewLog>();
 };
 
 // A well-formed draw: seven modes, mode 4 (300 in three main prizes) won,

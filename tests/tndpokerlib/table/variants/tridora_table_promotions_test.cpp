@@ -7,7 +7,8 @@
 
 #include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
-#include "tests/tndpokerlib/table/variants/tridora_table_fixture_queue.h"
+#include "tests/tndpokerlib/table/promowidgets/promotion_doubles.h"
+#include "tests/tndpokerlib/table/variants/tridora_table_fixture.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/popups/buyin/buyin_messages.h"
 #include "tndpokerlib/promotions/ipoker_promotion_games_manager.h"
@@ -16,7 +17,7 @@
 #include "tndpokerlib/table/table_window_messages.h"
 #include "tndpokerlib/table/tournament/tournament_play_again_params.h"
 
-namespace tridoraqueuetest {
+namespace tridoratabletest {
 namespace {
 
 using tndpokerlib::CTridoraTableLibBase;
@@ -341,10 +342,10 @@ class TridoraTableBoostTest : public CTridoraQueueTest {
     CTridoraQueueTest::TearDown();
   }
   void Hello(bool active) {
-    FromTable(*m_table, std::string(R"({"tags": ["hello", "init"], "payLoad": {"instance": "jp0000q1", "tid": 4711,)") +
-                            R"( "lotteryactive": )" + (active ? "true" : "false") +
-                            R"(, "lotteryDetails": {"totalPrizes": {"value": 300}, "background": 12},)"
-                            R"( "tridoboost": {"animationtime": 3000, "prizeid": 2}}})");
+    Deliver(*m_table, std::string(R"({"tags": ["hello", "init"], "payLoad": {"instance": "jp0000q1", "tid": 4711,)") +
+                          R"( "lotteryactive": )" + (active ? "true" : "false") +
+                          R"(, "lotteryDetails": {"totalPrizes": {"value": 300}, "background": 12},)"
+                          R"( "tridoboost": {"animationtime": 3000, "prizeid": 2}}})");
   }
   bool Shown(const char* name) {
     const std::lock_guard lock(m_table->GetModuleMutex());
@@ -469,4 +470,4 @@ TEST_F(TridoraTablePromotionsTest, WithoutTheBoostNoBoostStageAndNoBoostPictures
 }
 
 }  // namespace
-}  // namespace tridoraqueuetest
+}  // namespace tridoratabletest

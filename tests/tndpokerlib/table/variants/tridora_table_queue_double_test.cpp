@@ -4,35 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "libvint/core/window.h"
-#include "tests/support/operator_double.h"
-#include "tests/tndpokerlib/net/xmpp_test_doubles.h"
-#include "tests/tndpokerlib/table/variants/tridora_table_fixture_queue.h"
-#include "tndpokerlib/net/http_listener2.h"
-#include "tndpokerlib/net/platform_login.h"
-#include "tndpokerlib/net/poker_token_data.h"
-#include "tndpokerlib/net/xmpp_connection_manager.h"
-#include "tndpokerlib/net/xmpp_messages.h"
+#include "tests/tndpokerlib/table/variants/tridora_table_fixture.h"
 #include "tndpokerlib/popups/buyin/buyin_messages.h"
 
-namespace tridoraqueuetest {
+namespace tridoratabletest {
 namespace {
 
 using tndpokerlib::testing::ParseJson;
-
-// Posts the connection's messages to the engine's main window, as the
-// client's windows get them.
-class CJackpotQueuePoster : public tndpokerlib::ITndNetMessagePoster {
- public:
-  explicit CJackpotQueuePoster(libvint::IWindow* window) : m_window(window) {}
-  bool PostToAllWindows(uint32_t id, const CTndVariant& data) override {
-    return m_window->PostMessage(nullptr, id, data) == 0;
-  }
-  bool PostToMainWindow(uint32_t id, const CTndVariant& data) override { return PostToAllWindows(id, data); }
-
- private:
-  libvint::IWindow* m_window;
-};
 
 // The jackpot table's registration against the operator test double over
 // prosody: the commands leave through a real connection, and the double's
@@ -46,20 +24,7 @@ class TridoraTableQueueDoubleTest : public CTridoraQueueTest {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(m_double.IsRunning());
     m_window->AddMessageCallback(m_manager);
-    auto loginPoster = std::make_shared<tndpokerlib::CRecordingPoster>();
-    tndpokerlib::CTndPlatformLogin login(loginPoster, std::make_shared<tndpokerlib::CTndHttpListener2>());
-    ASSERT_TRUE(login.RequestToken(m_double.Url("/poker/gettoken").c_str(), "T1", "client"));
-    ASSERT_TRUE(loginPoster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED));
-    auto session = std::make_shared<tndpokerlib::CTndPokerTokenData>();
-    ASSERT_TRUE(session->Parse(loginPoster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED)[0].data));
-    m_xmpp =
-        std::make_shared<tndpokerlib::CXmppConnectionManager>(std::make_shared<CJackpotQueuePoster>(m_window), session);
-    tndpokerlib::TndSetXmppConnectionManager(m_xmpp);
-    ASSERT_TRUE(m_xmpp->Connect());
-    ASSERT_TRUE(PassUntil([&] {
-      auto master = m_xmpp->GetMasterConnection();
-      return master && master->GetState() == tndpokerlib::XMPP_STATE_LOGGED_IN;
-    }));
+    ConnectToDouble(m_double, false);
   }
   void TearDown() override {
     if (m_manager) m_window->RemoveMessageCallback(m_manager);
@@ -84,7 +49,6 @@ class TridoraTableQueueDoubleTest : public CTridoraQueueTest {
   }
 
   COperatorDouble m_double;
-  std::shared_ptr<tndpokerlib::CXmppConnectionManager> m_xmpp;
 };
 
 TEST_F(TridoraTableQueueDoubleTest, TheDoubleGetsTheOptOutAndTheTableShowsItsQueue) {
@@ -118,4 +82,4 @@ TEST_F(TridoraTableQueueDoubleTest, TheDoubleGetsTheOptOutAndTheTableShowsItsQue
 }
 
 }  // namespace
-}  // namespace tridoraqueuetest
+}  // namespace tridoratabletest

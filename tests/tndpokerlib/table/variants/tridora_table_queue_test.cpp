@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/tndpokerlib/table/variants/tridora_table_fixture_queue.h"
+#include "tests/tndpokerlib/table/variants/tridora_table_fixture.h"
 #include "tndpokerlib/popups/buyin/buyin_messages.h"
 #include "tndpokerlib/popups/buyin/tridora_buy_in_popup.h"
 #include "tndpokerlib/table/table_window_messages.h"
 #include "tndpokerlib/table/tournament/tournament_table_messages.h"
 
-namespace tridoraqueuetest {
+namespace tridoratabletest {
 namespace {
 
 using tndpokerlib::CTridoraTableLibBase;
@@ -212,7 +212,7 @@ TEST_F(TridoraTableQueueTest, QueueNoticesShowTheAwaitedPlayersOnTheWaitingText)
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
     const size_t missing = Missing().size();
-    FromTable(*table, R"({"tags": ["notify", "sngqueue"], "payLoad": )" + c.payload + "}");
+    Deliver(*table, R"({"tags": ["notify", "sngqueue"], "payLoad": )" + c.payload + "}");
     EXPECT_EQ(WaitingText(*table), c.text);
     const std::vector<int32_t> all = Missing();
     EXPECT_EQ(std::vector<int32_t>(all.begin() + static_cast<std::ptrdiff_t>(missing), all.end()), c.missing);
@@ -245,9 +245,9 @@ TEST_F(TridoraTableQueueTest, QueueErrorsShowTheirBoxOrThePriorityBoxAndKeepTheT
     SCOPED_TRACE(c.name);
     const size_t boxes = table->Boxes().size();
     const size_t kinds = m_views->Read(&tabletest::SSngViewLog::priorityKinds).size();
-    FromTable(*table, R"({"tags": ["notify", "sngqueue"], "payLoad": {"instance": "jp0000e1", "queues": [], )"
-                      R"("errorcode": ")" +
-                          c.code + R"("}})");
+    Deliver(*table, R"({"tags": ["notify", "sngqueue"], "payLoad": {"instance": "jp0000e1", "queues": [], )"
+                    R"("errorcode": ")" +
+                        c.code + R"("}})");
     const std::vector<std::string> all = table->Boxes();
     EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(boxes), all.end()),
               c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box});
@@ -266,9 +266,9 @@ class TridoraTableQueueErrorTest : public CTridoraQueueTest {
     std::shared_ptr<CTestTridoraTable> table =
         OpenJackpotTable(R"({"sngId": 401, "instance": "jp0000g1", "specific": {"skipbuyinpopup": true}})");
     ASSERT_TRUE(table);
-    FromTable(*table, R"({"tags": ["notify", "sngqueue"], "payLoad": {"instance": "jp0000g1", "queues": [], )"
-                      R"("errorcode": ")" +
-                          code + R"("}})");
+    Deliver(*table, R"({"tags": ["notify", "sngqueue"], "payLoad": {"instance": "jp0000g1", "queues": [], )"
+                    R"("errorcode": ")" +
+                        code + R"("}})");
     const int64_t id = static_cast<int64_t>(table->GetTableParameters()->moduleId);
     if (button >= 0) {
       ASSERT_EQ(table->Boxes().size(), 1u);
@@ -300,8 +300,8 @@ TEST_F(TridoraTableQueueTest, AnEmptyNoticeAfterLeavingTheQueueClosesTheTable) {
   std::shared_ptr<CTestTridoraTable> table =
       OpenJackpotTable(R"({"sngId": 401, "instance": "jp0000f1", "specific": {"skipbuyinpopup": true}})");
   ASSERT_TRUE(table);
-  FromTable(*table,
-            R"({"tags": ["notify", "sngqueue"], "payLoad": {"instance": "jp0000f1", "queues": [[401, 1, 3, 3]]}})");
+  Deliver(*table,
+          R"({"tags": ["notify", "sngqueue"], "payLoad": {"instance": "jp0000f1", "queues": [[401, 1, 3, 3]]}})");
   m_sentBaseline = m_master->Sent().size();
   {
     // As the table's own exit confirmation runs: under the table lock.
@@ -311,10 +311,10 @@ TEST_F(TridoraTableQueueTest, AnEmptyNoticeAfterLeavingTheQueueClosesTheTable) {
   EXPECT_EQ(Joins(), std::vector<std::string>{Json(R"({"sngids": [], "instance": "jp0000f1"})")}) << "leaves the queue";
   const int64_t id = static_cast<int64_t>(table->GetTableParameters()->moduleId);
   EXPECT_NE(Modules()->GetGameModule(id), nullptr) << "waits for the server";
-  FromTable(*table, R"({"tags": ["notify", "sngqueue"], "payLoad": {"instance": "jp0000f1", "queues": []}})");
+  Deliver(*table, R"({"tags": ["notify", "sngqueue"], "payLoad": {"instance": "jp0000f1", "queues": []}})");
   table.reset();
   EXPECT_TRUE(PassUntil([&] { return Modules()->GetGameModule(id) == nullptr; }));
 }
 
 }  // namespace
-}  // namespace tridoraqueuetest
+}  // namespace tridoratabletest

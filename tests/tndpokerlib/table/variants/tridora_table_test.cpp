@@ -177,20 +177,40 @@ TEST_F(CJackpotTableTest, AJoinedDrawPlaysWhatIsLeftOfItsIntroOnceTheBackgroundI
   EXPECT_EQ(m_lotteryLog->Starts(), 0) << "never a fresh draw";
 }
 
-TEST_F(CJackpotTableTest, APrizeStepWithoutAnExtraOfferDeclinesItAndEndsTheLottery) {
-  std::shared_ptr<CTestTridoraTable> table = OpenJackpotTable();
-  ASSERT_TRUE(table);
-  Deliver(*table, Hello("sg000041", true, 0, kDraw));
-  // The table's address and id come with the second greeting.
-  Deliver(*table, R"({"tags": ["hello", "ok"], "payLoad": {"instance": "sg000041", "tid": 4711, "refid": 880041}})");
-  PostFromStage(*table, TridoraTableLibBase::kLotteryFinished, ParseJson(R"({"instance": "sg000041"})"));
-  const auto declines = SentOf("jpsngextra");
-  ASSERT_EQ(declines.size(), 1u);
-  // The command sender names the payment of every "jpsngextra", the decline's too.
-  EXPECT_EQ(JsonOf(declines[0].params),
-            JsonOf(ParseJson(R"({"tid": 4711, "instance": "sg000041", "extra": false, "buyInType": "real"})")));
-  EXPECT_EQ(declines[0].address, tndpokerlib::testing::kTableJid);
-  EXPECT_EQ(table->Payloads(TridoraTableLibBase::kLotteryStartRequest).size(), 1u);
+// A draw whose extra the table cannot offer is declined once, at the prize
+// step, whether the table declines or the offer's view does (a screen time
+// too short to choose).
+TEST_F(CJackpotTableTest, ADrawWithoutAnOfferToShowIsDeclinedOnceAndTheLotteryEnds) {
+  const char* const extras[] = {
+      "",
+      R"(, "extraAvailable": false, "extraScreenTime": 10)",
+      // The operator double's draw: a screen time, no limits.
+      R"(, "extraAvailable": true, "extraScreenTime": 10)",
+      R"(, "extraAvailable": true, "extraScreenTime": 2, "maximumExtraTimes": 2, "maximumExtraMultiplier": 5)",
+      R"(, "extraAvailable": true)",
+  };
+  for (const char* extra : extras) {
+    std::shared_ptr<CTestTridoraTable> table = OpenJackpotTable();
+    ASSERT_TRUE(table) << extra;
+    const std::string instance = table->GetInstanceId().c_str();
+    const size_t before = SentOf("jpsngextra").size();
+    std::string details = kDraw;
+    details.insert(details.rfind('}'), extra);
+    Deliver(*table, Hello(instance, true, 0, details));
+    // The table's address and id come with the second greeting.
+    Deliver(*table, R"({"tags": ["hello", "ok"], "payLoad": {"instance": ")" + instance +
+                        R"(", "tid": 4711, "refid": 880041}})");
+    PostFromStage(*table, TridoraTableLibBase::kLotteryFinished, ParseJson(details));
+    const auto declines = SentOf("jpsngextra");
+    ASSERT_EQ(declines.size(), before + 1) << extra;
+    // The command sender names the payment of every "jpsngextra", the decline's too.
+    EXPECT_EQ(JsonOf(declines.back().params), JsonOf(ParseJson(R"({"tid": 4711, "instance": ")" + instance +
+                                                               R"(", "extra": false, "buyInType": "real"})")))
+        << extra;
+    EXPECT_EQ(declines.back().address, tndpokerlib::testing::kTableJid);
+    EXPECT_EQ(table->Payloads(TridoraTableLibBase::kLotteryStartRequest).size(), 1u) << extra;
+    CloseTable(table);
+  }
 }
 
 TEST_F(CJackpotTableTest, TheRevealSubscribesOnceAndTheTableUIFollowsTheDraw) {
@@ -234,7 +254,7 @@ TEST_F(CJackpotTableTest, ExtraFeatureErrorsOtherThanNotAllowedAreShownAndTheTab
                       "errorcode": "EXTRA_NOT_ALLOWED"}})");
   Deliver(*table, R"({"tags": ["jpsngextra", "error"], "payLoad": {"instance": "sg000041", "tid": 4711,
                       "errorcode": "INSUFFICIENT_FUNDS"}})");
-  EXPECT_EQ(table->Boxes(), std::vector<std::string>{"message.INSUFFICIENT_FUNDS"});
+  EXPECT_EQ(table->Boxes(), std::vector<std::string>{"message.INSUFFICIENT_FUNDS (1)"});
   EXPECT_TRUE(table->Payloads(tndpokerlib::VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST).empty());
 }
 
