@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -86,6 +87,10 @@ TEST(JackpotTableEndToEndTest, TheLobbysJackpotPageOpensTheTableWhoseDrawDecline
   platform::SRect amount{};
   platform::SRect confirm{};
   int32_t resultAt = -1;
+  // The waiting screen's gold title while it is up, and the frame count at
+  // which the first level began.
+  platform::SRect waitingTitle{};
+  int32_t level0At = -1;
   int32_t lotteryStateAtResult = -1;
   int32_t playPresses = 0;
   bool popupClosed = false;
@@ -164,6 +169,9 @@ TEST(JackpotTableEndToEndTest, TheLobbysJackpotPageOpensTheTableWhoseDrawDecline
         const auto table = OpenJackpotTable();
         if (!table) return fail("the table went");
         if (table->IsLoading()) return false;
+        if (waitingTitle.Width() == 0) {
+          run.ClientRectOf(table->GetGameStage(), "tndpokerJPSNGLotteryWaitingScreenTitle", waitingTitle);
+        }
         const std::lock_guard lock(table->GetModuleMutex());
         instance = table->GetInstanceId().c_str();
         if (!table->GetLottery() || !table->GetLottery()->IsPlaying()) return false;
@@ -183,6 +191,9 @@ TEST(JackpotTableEndToEndTest, TheLobbysJackpotPageOpensTheTableWhoseDrawDecline
         }
         if (state > 3) return fail("the first level passed unseen (state " + std::to_string(state) + ")");
         if (state != 3) return false;
+        // The window is read once a frame of the first level has been drawn.
+        if (level0At < 0) level0At = run.Client().Frames();
+        if (run.Client().Frames() - level0At < 3) return false;
         libvint::IStage* game = table->GetGameStage();
         drawItems.clear();
         game->GetStageObject().Lock();
@@ -278,6 +289,19 @@ TEST(JackpotTableEndToEndTest, TheLobbysJackpotPageOpensTheTableWhoseDrawDecline
         << "item " << i << " at " << point.x << "," << point.y << " in colour " << std::hex << item.color;
   }
   EXPECT_GE(whole, 3) << "the first level's items";
+  // The waiting screen went with the first level: none of its title's gold
+  // beside the items.
+  ASSERT_GT(waitingTitle.Width(), 0) << "the waiting screen's title before the draw";
+  int32_t titleGold = 0;
+  for (int32_t y = waitingTitle.top; y < waitingTitle.bottom; ++y) {
+    for (int32_t x = waitingTitle.left; x < waitingTitle.right; ++x) {
+      const bool underItem = std::any_of(drawItems.begin(), drawItems.end(), [&](const SDrawItem& item) {
+        return x >= item.rect.left && x < item.rect.right && y >= item.rect.top && y < item.rect.bottom;
+      });
+      if (!underItem) titleGold += CountNear(drawPicture, 255, 213, 79, 40, {x, y, x + 1, y + 1});
+    }
+  }
+  EXPECT_LT(titleGold, 10) << "the waiting screen's title behind the first level";
   // The result: the winner's gold trophy (the celebration), the amount won
   // in white letters and the buy-in's green confirm button.
   const platform::SPoint cup = At(trophy, 47.0f / 96.0f, 20.0f / 96.0f);

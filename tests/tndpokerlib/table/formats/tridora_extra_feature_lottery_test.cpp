@@ -610,4 +610,35 @@ TEST_F(ExtraLotteryAtTheDoubleTest, TheChoicesReachTheDoubleAndItsErrorClosesThe
   EXPECT_EQ(TakePosts(), (std::vector<uint32_t>{109428}));
 }
 
+// Left alone, the offer's countdown ends at 0:00 and stops there: the offer
+// stays open and nothing goes to the server, which ends the offer with its
+// next hand or takes a late choice.
+TEST_F(ExtraLotteryAtTheDoubleTest, ARunOutCountdownStopsAtZeroAndSendsNothing) {
+  Connect();
+  Offer();
+  EXPECT_EQ(Text("TextTimeLeft"), "0:10");
+  m_wall += 9;
+  Run(300);
+  EXPECT_EQ(Text("TextTimeLeft"), "0:01");
+  m_wall += 1;
+  Run(300);
+  EXPECT_EQ(Text("TextTimeLeft"), "0:00");
+  EXPECT_EQ(Object("ContainerTimeLeft")->GetTimerInterval(), 0) << "the countdown stopped";
+  m_wall += 5;
+  Run(300);
+  EXPECT_EQ(Text("TextTimeLeft"), "0:00");
+  EXPECT_EQ(m_view->GetPhase(), 2);
+  EXPECT_TRUE(m_view->IsShown());
+  EXPECT_TRUE(Object("ButtonBuyIn")->IsEnabled());
+  EXPECT_EQ(TakePosts(), (std::vector<uint32_t>{})) << "the offer did not end";
+  // The first command the double sees is the late buy: no decline went first.
+  Click("ButtonBuyIn");
+  const CTndVariant commands = Commands("jpsngextra", 1);
+  ASSERT_GE(commands.Count(), 1u);
+  CTndVariant* params = nullptr;
+  CTndVariant* extra = nullptr;
+  ASSERT_TRUE(commands.GetVector()[0]->TryGet("params", &params) && params->TryGet("extra", &extra));
+  EXPECT_EQ(std::string(extra->ToString().c_str()), "true");
+}
+
 }  // namespace

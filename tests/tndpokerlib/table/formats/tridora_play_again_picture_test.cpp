@@ -6,6 +6,8 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "libvint/display/display_object.h"
 #include "platform/folders.h"
@@ -180,6 +182,105 @@ TEST_F(TridoraPlayAgainPictureTest, AFinishBelowTheCelebrationShowsThePlaceTextI
   EXPECT_EQ(Bounds("TrorphyImage").right, 0) << "no trophy";
   EXPECT_GT(CountIn(lost, "PlacePlayAgainText", SPixel{255, 255, 255, 255}, 40), 20) << "the place's text";
   EXPECT_GT(CountIn(lost, "ButtonBuyInConfirm", kConfirmGreen, 12), 200 * 44 / 3) << "the buy-in again";
+}
+
+// The same dialog opened over the whole UI-layout stage of the jackpot
+// table's definition, the table's UI layout (its exit and main-menu
+// buttons) and the blinds panel shown as after the draw: the dialog's
+// dimming lies over all of them.
+class TridoraPlayAgainOverTheTablePictureTest : public jackpottest::CJackpotViewsTest {
+ protected:
+  void SetUp() override {
+    CJackpotViewsTest::SetUp();
+    if (HasFatalFailure()) return;
+    CTndVariant* records = nullptr;
+    ASSERT_TRUE(m_definitions.TryGet("stageUILayoutLandscape", &records));
+    m_stage->Lock();
+    for (const TndVariantPtr& record : records->GetVector()) {
+      auto object = std::dynamic_pointer_cast<libvint::CDisplayObject>(Creator().CreateFromDefinition(*record));
+      if (!object) continue;
+      m_stage->AddChild(object);
+      m_objects.push_back(object);
+      if (object->GetName() == "tridoraPlayAgainPopup") m_root = object;
+    }
+    // What the table hides once the draw is over: the waiting text, the
+    // extra offer and the promotion widgets.
+    for (const char* hidden : {"jpsngWaitingQueuePanel", "tridoraExtraFeatureLottery", "tridoraBoostPromoPrizePopup",
+                               "tridora21TableProgressNudge"}) {
+      if (auto* object = dynamic_cast<libvint::CDisplayObject*>(m_stage->FindObjectByName(hidden))) {
+        object->SetVisible(false);
+      }
+    }
+    m_stage->Unlock();
+    ASSERT_TRUE(m_root) << "the jackpot definition's dialog";
+    m_popup = std::make_shared<tndpokerlib::CTournamentPlayAgainPopup>(m_table);
+    ASSERT_TRUE(m_popup->Create(m_root, m_definitions));
+  }
+  void TearDown() override {
+    m_popup.reset();
+    m_root.reset();
+    m_objects.clear();
+    CJackpotViewsTest::TearDown();
+  }
+  platform::gpu::SRgbaImage Draw(const char* name) {
+    m_stage->Lock();
+    for (const auto& object : m_objects) {
+      object->Measure(widgettest::Exactly(800), widgettest::Exactly(600));
+      object->Layout(0, 0, 800, 600);
+    }
+    m_stage->Unlock();
+    Delivered();
+    const platform::gpu::SRgbaImage frame = LockedFrame();
+    const std::string picture =
+        (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / name).string();
+    EXPECT_TRUE(platform::gpu::WritePngFile(picture, frame));
+    std::cout << name << ": " << picture << "\n";
+    return frame;
+  }
+  // A point inside the named object, in stage pixels.
+  std::pair<int32_t, int32_t> Inside(const char* objectName, float fx, float fy) {
+    m_stage->Lock();
+    auto* object = dynamic_cast<libvint::CDisplayObject*>(m_stage->FindObjectByName(objectName));
+    libvint::SRect bounds{};
+    if (object != nullptr) object->GetBounds(&m_stage->GetStageObject(), bounds);
+    m_stage->Unlock();
+    return {bounds.left + static_cast<int32_t>(fx * static_cast<float>(bounds.right - bounds.left)),
+            bounds.top + static_cast<int32_t>(fy * static_cast<float>(bounds.bottom - bounds.top))};
+  }
+
+  std::vector<std::shared_ptr<libvint::CDisplayObject>> m_objects;
+  std::shared_ptr<libvint::CDisplayObject> m_root;
+  std::shared_ptr<tndpokerlib::CTournamentPlayAgainPopup> m_popup;
+};
+
+TEST_F(TridoraPlayAgainOverTheTablePictureTest, TheDialogsDimmingCoversTheTableButtonsAndTheBlindsPanel) {
+  // Outside the dialog's panel: the exit button (top right), the main-menu
+  // button (top left) and the blinds panel's frame.
+  const std::vector<std::pair<const char*, std::pair<int32_t, int32_t>>> places = {
+      {"the exit button", Inside("tndPokerTableExitButton", 0.5f, 0.5f)},
+      {"the main-menu button", Inside("tableMainMenuButton", 0.5f, 0.5f)},
+      {"the blinds panel", Inside("jpsngBlindsPanel", 0.5f, 0.02f)},
+  };
+  const platform::gpu::SRgbaImage bare = Draw("tridora_play_again_over_table_bare.png");
+  tndpokerlib::STournamentPlayAgainParams params;
+  params.place = 2;
+  params.message = "message.ELIMINATED";
+  params.values = {CTndVariant("2"), CTndVariant("€0.00")};
+  m_stage->Lock();
+  m_popup->Open(params);
+  m_stage->Unlock();
+  ASSERT_TRUE(m_popup->IsShown());
+  const platform::gpu::SRgbaImage dimmed = Draw("tridora_play_again_over_table.png");
+  for (const auto& [name, at] : places) {
+    SCOPED_TRACE(name);
+    const SPixel before = PixelAt(bare, at.first, at.second);
+    const SPixel after = PixelAt(dimmed, at.first, at.second);
+    ASSERT_GT(before.r + before.g + before.b, 120) << "drawn before the dialog";
+    // The dimming's black at 0x99 leaves 40 % of each channel.
+    EXPECT_NEAR(after.r, before.r * 2 / 5, 3);
+    EXPECT_NEAR(after.g, before.g * 2 / 5, 3);
+    EXPECT_NEAR(after.b, before.b * 2 / 5, 3);
+  }
 }
 
 }  // namespace
