@@ -197,6 +197,12 @@ TEST(MttTableDemoTest, TheTableWindowShowsTheDoublesTournamentNotice) {
   EXPECT_GE(PercentIn(shot, 769, 150, 772, 450, IsGold), 80) << "the dialog's right frame, in " << picture;
   const auto green = [](int r, int g, int b) { return g >= r + 50 && g >= b + 50; };
   EXPECT_GE(PercentIn(shot, 556, 414, 740, 446, green), 85) << "the dialog's \"Top up\" button, in " << picture;
+  // The bounty popup's place (200 x 112 at the top left), made on a badge's
+  // first click: none of its dark violet fill (24, 20, 36, under the
+  // dialog's shade about 10, 8, 14) before that. It covered 78 % of the box
+  // when it stood there.
+  const auto popupFill = [](int r, int g, int b) { return b >= r + 2 && r >= g + 1 && b <= 48; };
+  EXPECT_LE(PercentIn(shot, 2, 2, 198, 110, popupFill), 10) << "no bounty popup at the top left, in " << picture;
   std::cout << "table window: " << picture << " " << shot.GetWidth() << " x " << shot.GetHeight() << "\n";
 }
 

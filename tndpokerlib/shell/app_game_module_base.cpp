@@ -69,48 +69,37 @@ CTndAppGameModuleBase::~CTndAppGameModuleBase() {
 
 bool CTndAppGameModuleBase::Initialize(libvint::IStage* stage, void*) {
   if (stage == nullptr) return false;
-  {
-    const std::lock_guard lock(m_moduleMutex);
-    m_stage = stage;
-  }
+  m_stage.Reset(stage);
   ListenOnce();
   if (libvint::CDevice::GetInstance()->GetDeviceClass() == 0) return false;
   libvint::IWindow* window = stage->GetWindow();
-  if (window != nullptr && m_portraitStage == nullptr) {
+  if (window != nullptr && m_portraitStage.Address() == nullptr) {
     libvint::IStage* portrait = window->CreateStage();
     if (portrait != nullptr) {
       portrait->SetInUse(true);
       portrait->SetActive(false);
     }
-    const std::lock_guard lock(m_moduleMutex);
-    m_portraitStage = portrait;
-    if (auto* object = dynamic_cast<libvint::CDisplayObject*>(portrait))
-      m_portraitStageRef = object->shared_from_this();
+    m_portraitStage.Reset(portrait);
   }
   ApplyDesignedSizes();
   return true;
 }
 
 void CTndAppGameModuleBase::RemovePortraitStage() {
-  std::shared_ptr<libvint::CDisplayObject> object;
-  {
-    const std::lock_guard lock(m_moduleMutex);
-    object = m_portraitStageRef.lock();
-    m_portraitStageRef.reset();
-    m_portraitStage = nullptr;
-  }
-  auto* stage = dynamic_cast<libvint::IStage*>(object.get());
-  if (stage != nullptr && stage->GetWindow() != nullptr) stage->GetWindow()->RemoveStage(stage);
+  const std::shared_ptr<libvint::IStage> stage = m_portraitStage.Share();
+  m_portraitStage.Reset();
+  if (stage != nullptr && stage->GetWindow() != nullptr) stage->GetWindow()->RemoveStage(stage.get());
 }
 
 bool CTndAppGameModuleBase::Start(libvint::IStage* stage, const int64_t* moduleId) {
   if (stage == nullptr) return false;
   {
     const std::lock_guard lock(m_moduleMutex);
-    if (m_stage == nullptr) m_stage = stage;
+    if (m_stage.Address() == nullptr) m_stage.Reset(stage);
     if (moduleId != nullptr) m_moduleId = *moduleId;
-    m_stage->SetInUse(true);
-    if (m_portraitStage != nullptr) m_portraitStage->SetInUse(true);
+  }
+  for (const auto& own : {m_stage.Share(), m_portraitStage.Share()}) {
+    if (own) own->SetInUse(true);
   }
   ListenOnce();
   return true;
@@ -141,9 +130,9 @@ void CTndAppGameModuleBase::RegisterOrientationListener() {
 
 void CTndAppGameModuleBase::ApplyDesignedSizes() {
   const std::lock_guard lock(m_moduleMutex);
-  if (m_stage != nullptr) m_stage->SetDesignSize(m_landscapeViewport.width, m_landscapeViewport.height);
-  if (m_portraitStage != nullptr) {
-    m_portraitStage->SetDesignSize(m_portraitViewport.width, m_portraitViewport.height);
+  if (const auto stage = m_stage.Share()) stage->SetDesignSize(m_landscapeViewport.width, m_landscapeViewport.height);
+  if (const auto portrait = m_portraitStage.Share()) {
+    portrait->SetDesignSize(m_portraitViewport.width, m_portraitViewport.height);
   }
 }
 
@@ -154,8 +143,9 @@ void CTndAppGameModuleBase::ShowGameModuleStages(bool show) {
     m_shown = show;
     orientation = m_orientation;
     if (!show) {
-      if (m_stage != nullptr) m_stage->SetActive(false);
-      if (m_portraitStage != nullptr) m_portraitStage->SetActive(false);
+      for (const auto& own : {m_stage.Share(), m_portraitStage.Share()}) {
+        if (own) own->SetActive(false);
+      }
       return;
     }
   }
@@ -164,21 +154,24 @@ void CTndAppGameModuleBase::ShowGameModuleStages(bool show) {
 
 void CTndAppGameModuleBase::ShowStagesByDeviceOrientation(int32_t orientation) {
   const std::lock_guard lock(m_moduleMutex);
-  const bool portrait = orientation == kOrientationPortrait && m_portraitStage != nullptr;
-  if (m_stage != nullptr) m_stage->SetActive(!portrait);
-  if (m_portraitStage != nullptr) m_portraitStage->SetActive(portrait);
+  const std::shared_ptr<libvint::IStage> landscape = m_stage.Share();
+  const std::shared_ptr<libvint::IStage> portraitStage = m_portraitStage.Share();
+  const bool portrait = orientation == kOrientationPortrait && portraitStage != nullptr;
+  if (landscape != nullptr) landscape->SetActive(!portrait);
+  if (portraitStage != nullptr) portraitStage->SetActive(portrait);
 }
 
 void CTndAppGameModuleBase::GetStages(std::vector<libvint::IStage*>& stages) {
   const std::lock_guard lock(m_moduleMutex);
-  if (m_stage != nullptr) stages.push_back(m_stage);
-  if (m_portraitStage != nullptr) stages.push_back(m_portraitStage);
+  for (libvint::IStage* own : {m_stage.Get(), m_portraitStage.Get()}) {
+    if (own != nullptr) stages.push_back(own);
+  }
 }
 
 libvint::IStage* CTndAppGameModuleBase::GetActiveStage() {
-  const std::lock_guard lock(m_moduleMutex);
-  if (m_orientation == kOrientationPortrait && m_portraitStage != nullptr) return m_portraitStage;
-  return m_stage;
+  libvint::IStage* portrait = m_portraitStage.Get();
+  if (m_orientation == kOrientationPortrait && portrait != nullptr) return portrait;
+  return m_stage.Get();
 }
 
 bool CTndAppGameModuleBase::QueryInterface(const char* interfaceId, void** out) {
@@ -404,11 +397,8 @@ void CTndAppGameModuleBase::OnOrientationLeave(int32_t orientation) {
 }
 
 void CTndAppGameModuleBase::OnOrientationEnter(int32_t orientation) {
-  libvint::IStage* stage = nullptr;
-  {
-    const std::lock_guard lock(m_moduleMutex);
-    stage = orientation == kOrientationPortrait && m_portraitStage != nullptr ? m_portraitStage : m_stage;
-  }
+  libvint::IStage* portrait = m_portraitStage.Get();
+  libvint::IStage* stage = orientation == kOrientationPortrait && portrait != nullptr ? portrait : m_stage.Get();
   for (const auto& component : Components()) component->Resize(orientation, stage);
 }
 
@@ -547,8 +537,8 @@ int64_t CTndAppGameModuleBase::GetModuleId() const {
 }
 
 libvint::IWindow* CTndAppGameModuleBase::GetWindow() const {
-  const std::lock_guard lock(m_moduleMutex);
-  return m_stage == nullptr ? nullptr : m_stage->GetWindow();
+  const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
+  return stage == nullptr ? nullptr : stage->GetWindow();
 }
 
 }  // namespace tndpokerlib

@@ -11,6 +11,7 @@
 #include "foundation/variant.h"
 #include "libvint/core/igame_module.h"
 #include "libvint/core/rect.h"
+#include "tndpokerlib/controls/stage_reference.h"
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 #include "tndpokerlib/shell/message_box_request.h"
@@ -33,7 +34,10 @@ namespace tndpokerlib {
 // close-on-outside-touch popup layer, the message-box queue and the asset
 // lists. The game modules manager owns the module and calls it on the main
 // thread (Initialize, Load, stages) and on the window's message thread
-// (OnMessage); the module mutex (recursive) guards its state.
+// (OnMessage); the module mutex (recursive) guards its state. The window owns
+// both stages: the module holds them weakly, since whoever still holds the
+// module may keep it past its window's removal of them, and the stage getters
+// and GetWindow answer null from then on.
 //
 // Subclassing: implement Load; extend OnOrientationLeave, OnOrientationEnter
 // and ShowStagesByDeviceOrientation (call the base); override
@@ -178,8 +182,14 @@ class CTndAppGameModuleBase : public libvint::IGameModule {
 
   int64_t GetModuleId() const;
   std::recursive_mutex& GetModuleMutex() { return m_moduleMutex; }
-  libvint::IStage* GetLandscapeStage() const { return m_stage; }
-  libvint::IStage* GetPortraitStage() const { return m_portraitStage; }
+  // Each stage while it lives, else null; the plain pointers are for the
+  // module's own threads. Any thread, without the module mutex.
+  libvint::IStage* GetLandscapeStage() const { return m_stage.Get(); }
+  libvint::IStage* GetPortraitStage() const { return m_portraitStage.Get(); }
+  // A strong reference for a step that another thread runs (the render
+  // thread's frame steps): the stage cannot go while the step locks it.
+  std::shared_ptr<libvint::IStage> ShareLandscapeStage() const { return m_stage.Share(); }
+  std::shared_ptr<libvint::IStage> SharePortraitStage() const { return m_portraitStage.Share(); }
 
  protected:
   // Each component's SetOrientation with the orientation being left.
@@ -197,6 +207,8 @@ class CTndAppGameModuleBase : public libvint::IGameModule {
   // left out) and answers kAssetsLoaderRequest; a loader that cannot start
   // fails the load.
   virtual int64_t StartAssetsLoading(const CTndVariant& lists);
+  // The landscape stage's window while that stage lives, else null. Any
+  // thread, without the module mutex.
   libvint::IWindow* GetWindow() const;
   // Takes the portrait stage made by Initialize off its window; the
   // destructor does it too, but a module closing its window must not wait
@@ -212,10 +224,8 @@ class CTndAppGameModuleBase : public libvint::IGameModule {
   void OnAssetsMessage(uint32_t id, const CTndVariant& data);
 
   mutable std::recursive_mutex m_moduleMutex;
-  libvint::IStage* m_stage = nullptr;
-  libvint::IStage* m_portraitStage = nullptr;
-  // The portrait stage's own reference: the window may be gone before the module.
-  std::weak_ptr<libvint::CDisplayObject> m_portraitStageRef;
+  CTndStageReference m_stage;
+  CTndStageReference m_portraitStage;
   int64_t m_moduleId = 0;
   bool m_active = false;
   bool m_shown = false;

@@ -85,17 +85,11 @@ CTndPokerTableBase::~CTndPokerTableBase() {
   m_additionalComponents.clear();
   ReleaseTableControls();
   RemoveTableStages();
-  libvint::IWindow* window = LiveWindow();
+  libvint::IWindow* window = GetWindow();
   FreeDelayedCall(m_autoCloseCall, window);
   FreeDelayedCall(m_bonusTimeCall, window);
   FreeDelayedCall(m_distributeCall, window);
   FreeDelayedCall(m_prizeDropHideCall, window);
-}
-
-libvint::IWindow* CTndPokerTableBase::LiveWindow() const {
-  const std::shared_ptr<libvint::CDisplayObject> stage = m_landscapeStageRef.lock();
-  auto* landscape = dynamic_cast<libvint::IStage*>(stage.get());
-  return landscape == nullptr ? nullptr : landscape->GetWindow();
 }
 
 void CTndPokerTableBase::FreeDelayedCall(std::shared_ptr<libvint::IAnimateable>& call, libvint::IWindow* window) {
@@ -125,7 +119,6 @@ bool CTndPokerTableBase::Initialize(libvint::IStage* stage, void* params) {
 bool CTndPokerTableBase::Start(libvint::IStage* stage, const CPokerTableParameters* parameters) {
   const int64_t moduleId = parameters == nullptr ? 0 : static_cast<int64_t>(parameters->moduleId);
   if (!CTndAppGameModuleBase::Start(stage, &moduleId)) return false;
-  if (auto* object = dynamic_cast<libvint::CDisplayObject*>(stage)) m_landscapeStageRef = object->shared_from_this();
   if (!LoadPreloaderDefinition()) return false;
   if (parameters == nullptr) return false;
   m_parameters = std::make_shared<CPokerTableParameters>(*parameters);
@@ -250,7 +243,7 @@ void CTndPokerTableBase::ShowGameModuleStages(bool show) {
     return;
   }
   for (SStageSet* set : {&m_uiStages, &m_modalStages, &m_additionalStages}) {
-    for (libvint::IStage* stage : {set->landscape, set->portrait}) {
+    for (libvint::IStage* stage : {set->landscape.Get(), set->portrait.Get()}) {
       if (stage == nullptr) continue;
       StageObject(stage).Lock();
       stage->SetActive(false);
@@ -262,7 +255,7 @@ void CTndPokerTableBase::ShowGameModuleStages(bool show) {
 void CTndPokerTableBase::GetStages(std::vector<libvint::IStage*>& stages) {
   if (!m_loading) {
     for (SStageSet* set : {&m_uiStages, &m_modalStages, &m_additionalStages}) {
-      for (libvint::IStage* stage : {set->landscape, set->portrait}) {
+      for (libvint::IStage* stage : {set->landscape.Get(), set->portrait.Get()}) {
         if (stage != nullptr) stages.push_back(stage);
       }
     }
@@ -341,9 +334,8 @@ size_t CTndPokerTableBase::GetQueuedServerMessageCount() {
 
 void CTndPokerTableBase::PostTableMessage(uint32_t id, const CTndVariant& data) {
   // Without the module lock: QueueServerMessage posts from other threads.
-  const std::shared_ptr<libvint::CDisplayObject> stage = m_landscapeStageRef.lock();
-  auto* landscape = dynamic_cast<libvint::IStage*>(stage.get());
-  libvint::IWindow* window = landscape == nullptr ? nullptr : landscape->GetWindow();
+  const std::shared_ptr<libvint::IStage> stage = ShareLandscapeStage();
+  libvint::IWindow* window = stage == nullptr ? nullptr : stage->GetWindow();
   if (window == nullptr) return;
   window->PostMessage(std::dynamic_pointer_cast<libvint::IDisplayObject>(stage), id, data);
 }

@@ -12,6 +12,7 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/core/rect.h"
+#include "tndpokerlib/controls/stage_reference.h"
 #include "tndpokerlib/services/callback_gate.h"
 #include "tndpokerlib/shell/app_game_module_base.h"
 #include "tndpokerlib/table/poker_table.h"
@@ -197,6 +198,10 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual libvint::IStage* GetUILayoutStage();
   virtual libvint::IStage* GetModalStage();
   virtual libvint::IStage* GetAdditionalStage();
+  // The game and additional stages of the current orientation held for a
+  // step of another thread (a render-thread frame step), null once gone.
+  std::shared_ptr<libvint::IStage> ShareGameStage() const;
+  std::shared_ptr<libvint::IStage> ShareAdditionalStage() const;
 
   // Appends the component to the kind's list (kComponent…; others count as
   // UI layout) under its stage's lock. False for a null component.
@@ -244,6 +249,9 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual void CreateStages();
   virtual void OnTableLoaded();
   virtual void ReleaseTableControls();
+  // Ends the table's render-thread steps before its controls go. Called
+  // without the module mutex: a step's end is waited for there.
+  virtual void StopFrameSteps() {}
   virtual void OnBeforeAssetsLoad() {}
   virtual bool CreateDataTableState();
   virtual void CreateModalStages();
@@ -521,9 +529,11 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   uint64_t GetSngTournamentId() const;
 
  private:
+  // Stages the table added to its window, each held while it lives: a
+  // render-thread step reads them while the message thread may remove them.
   struct SStageSet {
-    libvint::IStage* landscape = nullptr;
-    libvint::IStage* portrait = nullptr;
+    CTndStageReference landscape;
+    CTndStageReference portrait;
   };
   using TDispatchRow = int32_t (CTndPokerTableBase::*)(libvint::IDisplayObject* sender, uint32_t id,
                                                        const CTndVariant& data);
@@ -617,12 +627,8 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   SDesignedViewport ViewportOf(int32_t orientation) const;
   void FreeDelayedCall(std::shared_ptr<libvint::IAnimateable>& call, libvint::IWindow* window);
   void FreeDelayedCall(std::shared_ptr<libvint::IAnimateable>& call) { FreeDelayedCall(call, GetWindow()); }
-  // The window while the landscape game stage lives: the module may outlive
-  // both when its last holder lets go after the modules manager.
-  libvint::IWindow* LiveWindow() const;
 
   std::atomic<bool> m_closing{false};
-  std::weak_ptr<libvint::CDisplayObject> m_landscapeStageRef;
   // The stages the table added to its window, each kept only while it lives.
   std::vector<std::weak_ptr<libvint::CDisplayObject>> m_addedStages;
   CTndCallbackGate m_resizeGate;

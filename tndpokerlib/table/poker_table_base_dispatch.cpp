@@ -58,9 +58,9 @@ bool CTndPokerTableBase::IsOwnStage(libvint::IDisplayObject* sender) {
   auto* object = dynamic_cast<libvint::CDisplayObject*>(sender);
   libvint::IStage* stage = object == nullptr ? nullptr : object->GetStage();
   if (stage == nullptr) return true;
-  for (libvint::IStage* own :
-       {GetLandscapeStage(), GetPortraitStage(), m_uiStages.landscape, m_uiStages.portrait, m_modalStages.landscape,
-        m_modalStages.portrait, m_additionalStages.landscape, m_additionalStages.portrait}) {
+  for (libvint::IStage* own : {GetLandscapeStage(), GetPortraitStage(), m_uiStages.landscape.Get(),
+                               m_uiStages.portrait.Get(), m_modalStages.landscape.Get(), m_modalStages.portrait.Get(),
+                               m_additionalStages.landscape.Get(), m_additionalStages.portrait.Get()}) {
     if (own != nullptr && own == stage) return true;
   }
   return false;

@@ -60,7 +60,7 @@ void PostToAllWindows(uint32_t id, const CTndVariant& data = CTndVariant()) {
 }  // namespace
 
 libvint::CDisplayObject* CTndPokerTableBase::TableStageObject() const {
-  return dynamic_cast<libvint::CDisplayObject*>(m_landscapeStageRef.lock().get());
+  return dynamic_cast<libvint::CDisplayObject*>(GetLandscapeStage());
 }
 
 std::shared_ptr<ITndPokerTableSeatView> CTndPokerTableBase::SeatView(size_t index) const {

@@ -128,24 +128,37 @@ libvint::IStage* CTndPokerTableBase::GetGameStage() {
 }
 
 libvint::IStage* CTndPokerTableBase::GetUILayoutStage(int32_t orientation) const {
-  if (orientation == kOrientationPortrait && m_uiStages.portrait != nullptr) return m_uiStages.portrait;
-  return m_uiStages.landscape;
+  libvint::IStage* portrait = m_uiStages.portrait.Get();
+  if (orientation == kOrientationPortrait && portrait != nullptr) return portrait;
+  return m_uiStages.landscape.Get();
 }
 
 libvint::IStage* CTndPokerTableBase::GetUILayoutStage() { return GetUILayoutStage(GetDeviceOrientation()); }
 
 libvint::IStage* CTndPokerTableBase::GetModalStage() {
-  if (GetDeviceOrientation() == kOrientationPortrait && m_modalStages.portrait != nullptr) {
-    return m_modalStages.portrait;
-  }
-  return m_modalStages.landscape;
+  libvint::IStage* portrait = m_modalStages.portrait.Get();
+  if (GetDeviceOrientation() == kOrientationPortrait && portrait != nullptr) return portrait;
+  return m_modalStages.landscape.Get();
 }
 
 libvint::IStage* CTndPokerTableBase::GetAdditionalStage() {
-  if (GetDeviceOrientation() == kOrientationPortrait && m_additionalStages.portrait != nullptr) {
-    return m_additionalStages.portrait;
+  libvint::IStage* portrait = m_additionalStages.portrait.Get();
+  if (GetDeviceOrientation() == kOrientationPortrait && portrait != nullptr) return portrait;
+  return m_additionalStages.landscape.Get();
+}
+
+std::shared_ptr<libvint::IStage> CTndPokerTableBase::ShareGameStage() const {
+  if (GetDeviceOrientation() == kOrientationPortrait) {
+    if (std::shared_ptr<libvint::IStage> portrait = SharePortraitStage()) return portrait;
   }
-  return m_additionalStages.landscape;
+  return ShareLandscapeStage();
+}
+
+std::shared_ptr<libvint::IStage> CTndPokerTableBase::ShareAdditionalStage() const {
+  if (GetDeviceOrientation() == kOrientationPortrait) {
+    if (std::shared_ptr<libvint::IStage> portrait = m_additionalStages.portrait.Share()) return portrait;
+  }
+  return m_additionalStages.landscape.Share();
 }
 
 bool CTndPokerTableBase::AttachComponent(const std::shared_ptr<ITndAppCommonUIView>& component, int32_t kind) {
@@ -255,7 +268,7 @@ void CTndPokerTableBase::ResizeTo(int32_t width, int32_t height) {
     const SDesignedViewport designed = ViewportOf(GetDeviceOrientation());
     const libvint::SRect whole = FitViewport({0, 0, width, height}, designed.minAspectRatio, designed.maxAspectRatio);
     ApplyStageViewport(viewport, false);
-    FitStage(m_modalStages.landscape, whole);
+    FitStage(m_modalStages.landscape.Get(), whole);
     return;
   }
   ApplyStageViewport(viewport, true);
@@ -268,13 +281,13 @@ void CTndPokerTableBase::ApplyStageViewport(const libvint::SRect& viewport, bool
   } else {
     ApplyDesignedStageSize(viewport);
   }
-  FitStage(m_uiStages.landscape, viewport);
-  FitStage(m_uiStages.portrait, viewport);
+  FitStage(m_uiStages.landscape.Get(), viewport);
+  FitStage(m_uiStages.portrait.Get(), viewport);
   if (all) {
-    FitStage(m_modalStages.landscape, viewport);
-    FitStage(m_modalStages.portrait, viewport);
+    FitStage(m_modalStages.landscape.Get(), viewport);
+    FitStage(m_modalStages.portrait.Get(), viewport);
   }
-  for (libvint::IStage* stage : {m_additionalStages.landscape, m_additionalStages.portrait}) {
+  for (libvint::IStage* stage : {m_additionalStages.landscape.Get(), m_additionalStages.portrait.Get()}) {
     if (stage != nullptr && !stage->IsLocked()) FitStage(stage, viewport);
   }
 }
@@ -291,7 +304,7 @@ void CTndPokerTableBase::ApplyDesignedStageSize(const libvint::SRect& viewport) 
   const SStageSize size = portrait ? ComputePortraitStageSize(m_portraitViewport, width, height)
                                    : ComputeLandscapeStageSize(m_landscapeViewport, width, height);
   SizeStage(portrait ? GetPortraitStage() : GetLandscapeStage(), size.width, size.height, viewport);
-  libvint::IStage* additional = portrait ? m_additionalStages.portrait : m_additionalStages.landscape;
+  libvint::IStage* additional = portrait ? m_additionalStages.portrait.Get() : m_additionalStages.landscape.Get();
   const bool additionalSized = additional != nullptr && additional->IsLocked();
   if (additionalSized) SizeStage(additional, size.width, size.height, viewport);
   SetStageScale(size.scale);
@@ -303,8 +316,8 @@ void CTndPokerTableBase::SetStageScale(float /*scale*/) {}
 void CTndPokerTableBase::ShowStagesByDeviceOrientation(int32_t orientation) {
   if (!IsActive()) return;
   if (GetPortraitStage() == nullptr) {
-    for (libvint::IStage* stage :
-         {GetLandscapeStage(), m_uiStages.landscape, m_additionalStages.landscape, m_modalStages.landscape}) {
+    for (libvint::IStage* stage : {GetLandscapeStage(), m_uiStages.landscape.Get(), m_additionalStages.landscape.Get(),
+                                   m_modalStages.landscape.Get()}) {
       if (stage == nullptr) continue;
       Lock(stage);
       stage->SetEnabled(true);
@@ -314,9 +327,11 @@ void CTndPokerTableBase::ShowStagesByDeviceOrientation(int32_t orientation) {
     return;
   }
   const bool portrait = orientation == kOrientationPortrait;
-  const SStageSet gameStages{GetLandscapeStage(), GetPortraitStage()};
+  SStageSet gameStages;
+  gameStages.landscape.Reset(GetLandscapeStage());
+  gameStages.portrait.Reset(GetPortraitStage());
   const auto pick = [portrait](const SStageSet& set, bool shown) {
-    return shown == portrait ? set.portrait : set.landscape;
+    return shown == portrait ? set.portrait.Get() : set.landscape.Get();
   };
   ShowStage(pick(gameStages, true), true);
   for (const SStageSet* set : {&m_uiStages, &m_additionalStages, &m_modalStages}) ShowStage(pick(*set, true), true);

@@ -99,9 +99,16 @@ void CTndPokerTableBase::OnConfirmedGameExitRequest(bool loggedOut) {
     }
   }
   m_closing = true;
+  // A frame step's end is waited for without the module mutex, which the
+  // render thread may be waiting for; the closing flag keeps the table's
+  // messages out meanwhile.
+  lock.unlock();
+  StopFrameSteps();
+  lock.lock();
   ReleaseTableControls();
-  for (libvint::IStage* stage : {GetPortraitStage(), m_uiStages.landscape, m_uiStages.portrait, m_modalStages.landscape,
-                                 m_modalStages.portrait, m_additionalStages.landscape, m_additionalStages.portrait}) {
+  for (libvint::IStage* stage :
+       {GetPortraitStage(), m_uiStages.landscape.Get(), m_uiStages.portrait.Get(), m_modalStages.landscape.Get(),
+        m_modalStages.portrait.Get(), m_additionalStages.landscape.Get(), m_additionalStages.portrait.Get()}) {
     if (stage == nullptr) continue;
     stage->GetStageObject().Lock();
     stage->SetEnabled(false);

@@ -131,10 +131,10 @@ void CTndPokerTableBase::CreateStages() {
     stage->GetStageObject().Unlock();
   }
   const CTndVariant* uiLandscape = Find(m_definition, "stageUILayoutLandscape");
-  m_uiStages.landscape = PrepareStage(uiLandscape == nullptr ? CTndVariant() : *uiLandscape, false, 2, nullptr);
+  m_uiStages.landscape.Reset(PrepareStage(uiLandscape == nullptr ? CTndVariant() : *uiLandscape, false, 2, nullptr));
   if (!m_desktop) {
     const CTndVariant* uiPortrait = Find(m_definition, "stageUILayoutPortrait");
-    m_uiStages.portrait = PrepareStage(uiPortrait == nullptr ? CTndVariant() : *uiPortrait, true, 2, nullptr);
+    m_uiStages.portrait.Reset(PrepareStage(uiPortrait == nullptr ? CTndVariant() : *uiPortrait, true, 2, nullptr));
   }
   CreateModalStages();
   BuildAdditionalStages();
@@ -189,10 +189,10 @@ void CTndPokerTableBase::CreateModalStages() {
   const int32_t order = m_oneWindowManager != nullptr ? kModalStageOrder + 1 : kModalStageOrder;
   const CTndVariant definition = DefinitionVariant();
   const CTndVariant* landscape = Find(definition, "stageModalLandscape");
-  m_modalStages.landscape = PrepareStage(landscape == nullptr ? CTndVariant() : *landscape, false, order, nullptr);
+  m_modalStages.landscape.Reset(PrepareStage(landscape == nullptr ? CTndVariant() : *landscape, false, order, nullptr));
   if (m_desktop) return;
   const CTndVariant* portrait = Find(definition, "stageModalPortrait");
-  m_modalStages.portrait = PrepareStage(portrait == nullptr ? CTndVariant() : *portrait, true, order, nullptr);
+  m_modalStages.portrait.Reset(PrepareStage(portrait == nullptr ? CTndVariant() : *portrait, true, order, nullptr));
 }
 
 void CTndPokerTableBase::BuildAdditionalStages() {
@@ -204,11 +204,11 @@ void CTndPokerTableBase::BuildAdditionalStages() {
   const bool locked = lockedValue == nullptr || lockedValue->ToBool();
   const auto orderFor = [](libvint::IStage* uiStage) { return uiStage == nullptr ? 3 : uiStage->GetOrder() + 1; };
   if (const CTndVariant* record = Find(m_definition, (prefix + "Landscape").c_str())) {
-    m_additionalStages.landscape = PrepareStage(*record, false, orderFor(m_uiStages.landscape), &locked);
+    m_additionalStages.landscape.Reset(PrepareStage(*record, false, orderFor(m_uiStages.landscape.Get()), &locked));
   }
   if (m_desktop) return;
   if (const CTndVariant* record = Find(m_definition, (prefix + "Portrait").c_str())) {
-    m_additionalStages.portrait = PrepareStage(*record, true, orderFor(m_uiStages.portrait), &locked);
+    m_additionalStages.portrait.Reset(PrepareStage(*record, true, orderFor(m_uiStages.portrait.Get()), &locked));
   }
 }
 
@@ -228,9 +228,9 @@ void CTndPokerTableBase::BuildModalStage(libvint::IStage* stage) {
       MakeView(&STndTableControlFactories::handRankingPopup, stage, "tableHandRankingPopup", kComponentModal);
   m_leaveSitOutPopup =
       MakeView(&STndTableControlFactories::leaveSitOutPopup, stage, "tableLeaveSitOutPopup", kComponentModal);
-  if (m_leaveSitOutPopup && m_uiStages.landscape != nullptr) {
-    m_sitInButton = std::dynamic_pointer_cast<libvint::CDisplayObject>(
-        m_uiStages.landscape->FindObjectByNameShared("sit_in_button"));
+  if (libvint::IStage* uiStage = m_uiStages.landscape.Get(); m_leaveSitOutPopup && uiStage != nullptr) {
+    m_sitInButton =
+        std::dynamic_pointer_cast<libvint::CDisplayObject>(uiStage->FindObjectByNameShared("sit_in_button"));
   }
   CreatePlayersWaitingScreen(stage, kComponentModal);
   if (m_oneWindowManager == nullptr) {

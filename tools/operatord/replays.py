@@ -17,7 +17,8 @@ HTTP serving and its control endpoints:
 - POST /control/replay {"hid", "hand"} stores a hand (an "hhjson" object);
   {"hid", "status", "body"} makes that hand's request answer the HTTP status
   with the body as it is (a status 500, an error record, a body that is not
-  JSON).
+  JSON); {"hid", "hold": true} keeps that hand's requests unanswered until
+  {"hid", "hold": false} (a reply still on its way), at most 30 s.
 """
 
 import copy
@@ -100,6 +101,8 @@ class State:
         self.lock = threading.Lock()
         self.hands = {31337: copy.deepcopy(STORED_HAND), 9001: copy.deepcopy(SCRIPTED_HAND)}
         self.answers = {}
+        # Per held hand, the event its requests wait on.
+        self.holds = {}
 
 
 def state_of(double):
@@ -134,11 +137,28 @@ def reply(double, request):
     return 200, json.dumps({"status": "ok", "hid": hid, "hhjson": hand}).encode()
 
 
+HOLD_LIMIT_S = 30
+
+
+def wait_while_held(double, request):
+    state = state_of(double)
+    try:
+        hid = int(request.get("hid"))
+    except (TypeError, ValueError):
+        return
+    with state.lock:
+        held = state.holds.get(hid)
+    if held is not None:
+        held.wait(HOLD_LIMIT_S)
+
+
 def serve(double, handler, method, path, body):
     """Answers the replay endpoint; False for other paths."""
     if method != "POST" or path != REPLAY_PATH:
         return False
-    status, data = reply(double, handler.json_body(body))
+    request = handler.json_body(body)
+    wait_while_held(double, request)
+    status, data = reply(double, request)
     handler.reply(status, data, "application/json")
     return True
 
@@ -156,5 +176,9 @@ def control(double, handler, method, name, body):
             state.answers.pop(hid, None)
         if "status" in request:
             state.answers[hid] = (int(request["status"]), str(request.get("body", "")).encode())
+        if request.get("hold") is True:
+            state.holds.setdefault(hid, threading.Event())
+        elif request.get("hold") is False and hid in state.holds:
+            state.holds.pop(hid).set()
     handler.reply_json(200, {"ok": True})
     return True

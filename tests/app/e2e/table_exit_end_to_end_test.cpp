@@ -26,14 +26,29 @@
 
 namespace {
 
-std::shared_ptr<tndpokerlib::CCashGameTableLibBase> OpenCashTable() {
+// The client with the double's cash table seating the player at once.
+const std::vector<std::string> kSeatedCashTable = {"--tournaments",     "0", "--cash-buyin", "seated",
+                                                   "--cash-seat-delay", "0"};
+
+// The first open module of the kind, or null.
+template <class TModule>
+std::shared_ptr<TModule> FindModule() {
   libvint::CGameModulesManager* modules = libvint::CBoss::GetInstance()->GetGameModulesManager();
   for (uint64_t i = 0; i < modules->GetGameModulesCount(); ++i) {
-    if (auto table = std::dynamic_pointer_cast<tndpokerlib::CCashGameTableLibBase>(modules->GetGameModuleAt(i))) {
-      return table;
-    }
+    if (auto module = std::dynamic_pointer_cast<TModule>(modules->GetGameModuleAt(i))) return module;
   }
   return nullptr;
+}
+
+std::shared_ptr<tndpokerlib::CCashGameTableLibBase> OpenCashTable() {
+  return FindModule<tndpokerlib::CCashGameTableLibBase>();
+}
+
+// Opens the double's cash game 101 as the lobby's cash page does.
+void PostOpenCashGame() {
+  CTndVariant request(TndVariantMap{});
+  request.SetKey("cashGameId", 101);
+  CLobbyClientRun::MainWindow()->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_CASH_GAME_TABLE, request);
 }
 
 // Avatars under the object that were given a picture to show (loaded or
@@ -73,6 +88,13 @@ void PressShown(libvint::IStage* stage, const char* name) {
   stage->GetStageObject().Unlock();
 }
 
+// The run's program ended by itself, cleanly.
+void ExpectCleanEnd(CX11ClientRun& run, int32_t exitCode, const std::string& log) {
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_LT(run.Client().Frames(), run.Client().m_maxFrames) << "the program ended by itself";
+  EXPECT_NE(log.find("Application terminating"), std::string::npos);
+}
+
 // The program ends (its main loop stopped, as by a second stop signal) while
 // a cash table is open in its own X11 window with the seated players'
 // avatars asked for and their pictures still on the way: the table and
@@ -80,7 +102,7 @@ void PressShown(libvint::IStage* stage, const char* name) {
 // picture back to the texture services as it goes), and the program exits
 // cleanly.
 TEST(TableExitEndToEndTest, TheProgramEndsWithATableOpenAndItsAvatarsShown) {
-  CX11ClientRun run({"--tournaments", "0", "--cash-buyin", "seated", "--cash-seat-delay", "0"});
+  CX11ClientRun run(kSeatedCashTable);
   if (!run.HasServer()) GTEST_SKIP() << run.Failure();
   ASSERT_TRUE(run.Client().IsReady());
   enum { kLogin, kTable, kAvatars } phase = kLogin;
@@ -89,9 +111,7 @@ TEST(TableExitEndToEndTest, TheProgramEndsWithATableOpenAndItsAvatarsShown) {
     switch (phase) {
       case kLogin: {
         if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
-        CTndVariant request(TndVariantMap{});
-        request.SetKey("cashGameId", 101);
-        CLobbyClientRun::MainWindow()->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_CASH_GAME_TABLE, request);
+        PostOpenCashGame();
         phase = kTable;
         return false;
       }
@@ -122,7 +142,7 @@ TEST(TableExitEndToEndTest, TheProgramEndsWithATableOpenAndItsAvatarsShown) {
 // "yes" the client logs out, the table closes on the logout, the lobby
 // waits for it and closes, and the program ends cleanly by itself.
 TEST(TableExitEndToEndTest, QuittingThroughTheLobbysQuestionClosesTheOpenTableAndEnds) {
-  CX11ClientRun run({"--tournaments", "0", "--cash-buyin", "seated", "--cash-seat-delay", "0"});
+  CX11ClientRun run(kSeatedCashTable);
   if (!run.HasServer()) GTEST_SKIP() << run.Failure();
   COperatorDouble& operatorDouble = run.Client().Double();
   ASSERT_TRUE(operatorDouble.IsRunning());
@@ -145,9 +165,7 @@ TEST(TableExitEndToEndTest, QuittingThroughTheLobbysQuestionClosesTheOpenTableAn
     switch (phase) {
       case kLogin: {
         if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
-        CTndVariant request(TndVariantMap{});
-        request.SetKey("cashGameId", 101);
-        CLobbyClientRun::MainWindow()->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_CASH_GAME_TABLE, request);
+        PostOpenCashGame();
         phase = kTable;
         return false;
       }
@@ -196,7 +214,7 @@ TEST(TableExitEndToEndTest, QuittingThroughTheLobbysQuestionClosesTheOpenTableAn
     boss->GetGameModulesManager()->RemoveEventListener(listener);
   }
   const std::string log = run.Client().Log();
-  EXPECT_EQ(exitCode, 0);
+  ExpectCleanEnd(run, exitCode, log);
   ASSERT_EQ(phase, kQuitting) << log;
   EXPECT_EQ(question, "You still have tables open. Leave them and quit Morvik Poker?")
       << "the question for open tables";
@@ -207,21 +225,13 @@ TEST(TableExitEndToEndTest, QuittingThroughTheLobbysQuestionClosesTheOpenTableAn
     EXPECT_NE(table, destroyed.end()) << "the table closed";
     EXPECT_LT(table, lobby) << "the lobby waits until the table is gone";
   }
-  EXPECT_LT(run.Client().Frames(), run.Client().m_maxFrames) << "the program ended by itself";
   EXPECT_NE(log.find("[CTalmirLobby::LogOutForExit] Exit confirmed"), std::string::npos);
-  EXPECT_NE(log.find("Application terminating"), std::string::npos);
   // The logout reached the server before the connection closed.
   EXPECT_GE(jsontest::ParseJson(operatorDouble.Received("kind=xmpp&action=logout", 1)).Count(), 1u);
 }
 
 std::shared_ptr<tndpokerlib::CReplayerTableLibBase> OpenReplayer() {
-  libvint::CGameModulesManager* modules = libvint::CBoss::GetInstance()->GetGameModulesManager();
-  for (uint64_t i = 0; i < modules->GetGameModulesCount(); ++i) {
-    if (auto replayer = std::dynamic_pointer_cast<tndpokerlib::CReplayerTableLibBase>(modules->GetGameModuleAt(i))) {
-      return replayer;
-    }
-  }
-  return nullptr;
+  return FindModule<tndpokerlib::CReplayerTableLibBase>();
 }
 
 // The player closes a replayer's window while it still loads: while its
@@ -236,6 +246,13 @@ TEST(TableExitEndToEndTest, AReplayerClosedWhileItLoadsGoesWithItsWindow) {
     if (!run.HasServer()) GTEST_SKIP() << run.Failure();
     COperatorDouble& operatorDouble = run.Client().Double();
     ASSERT_TRUE(operatorDouble.IsRunning());
+    // The reply waits at the double, so the close lands while the replayer
+    // still loads however fast the loaded machine lets it parse a reply.
+    const auto holdReply = [&](bool hold) {
+      operatorDouble.Control("POST", "/control/replay",
+                             std::string(R"({"hid": 31337, "hold": )") + (hold ? "true" : "false") + "}");
+    };
+    if (asked) holdReply(true);
     const auto requests = [&] {
       return jsontest::ParseJson(operatorDouble.Received("kind=http&path=/poker/handhistory/gethandreplay", 0, 0))
           .Count();
@@ -273,6 +290,8 @@ TEST(TableExitEndToEndTest, AReplayerClosedWhileItLoadsGoesWithItsWindow) {
         }
         case kGone:
           if (OpenReplayer() != nullptr) return false;
+          // The reply comes once the replayer is gone and reaches nobody.
+          if (asked) holdReply(false);
           platform::Windows().Post(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::kMsgClose, 0, 0);
           phase = kQuitting;
           since = run.Client().Frames();
@@ -284,13 +303,11 @@ TEST(TableExitEndToEndTest, AReplayerClosedWhileItLoadsGoesWithItsWindow) {
       return false;
     });
     const std::string log = run.Client().Log();
-    EXPECT_EQ(exitCode, 0);
+    ExpectCleanEnd(run, exitCode, log);
     ASSERT_EQ(phase, kQuitting) << log;
     EXPECT_TRUE(closedLoading) << "closed while it loaded";
     // Closed while its assets load, the close may still find the request gone.
     if (asked) EXPECT_GT(requests(), 0u) << "the hand was asked for";
-    EXPECT_LT(run.Client().Frames(), run.Client().m_maxFrames) << "the program ended by itself";
-    EXPECT_NE(log.find("Application terminating"), std::string::npos);
   }
 }
 

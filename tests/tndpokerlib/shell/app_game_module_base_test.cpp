@@ -41,6 +41,7 @@ CTndVariant ParseText(const std::string& text) {
 // A module that records the boxes it is asked to show.
 class CRecordingModule : public CTndAppGameModuleBase {
  public:
+  using CTndAppGameModuleBase::GetWindow;
   bool Load(const TLoadedCallback&, void*) override { return true; }
 
   std::vector<std::string> m_shown;
@@ -177,6 +178,42 @@ TEST_F(CAppGameModuleBaseTest, InitializeAddsAHiddenPortraitStageOnTheModulesWin
   // A second Initialize makes no second portrait stage.
   ASSERT_TRUE(m_module->Initialize(m_stage, nullptr));
   EXPECT_EQ(m_window->GetStagesCount(), stagesBefore + 1);
+}
+
+// Whoever still holds a module keeps it past its window's removal of its
+// stages (the modules manager removes them while a message to the module is
+// under way): the module must not reach into the freed stages then.
+TEST_F(CAppGameModuleBaseTest, AModuleThatOutlivesItsStagesReachesNeitherThemNorTheirWindow) {
+  libvint::IStage* stage = m_window->CreateStage();
+  ASSERT_NE(stage, nullptr);
+  ASSERT_TRUE(m_module->Initialize(stage, nullptr));
+  ASSERT_TRUE(m_module->Start(stage, nullptr));
+  libvint::IStage* portrait = m_module->GetPortraitStage();
+  ASSERT_NE(portrait, nullptr);
+  EXPECT_EQ(m_module->GetWindow(), m_window);
+
+  // A render-thread step holding the stage keeps it while the window lets go.
+  std::shared_ptr<libvint::IStage> held = m_module->ShareLandscapeStage();
+  ASSERT_EQ(held.get(), stage);
+  m_window->RemoveStage(stage);
+  EXPECT_EQ(m_module->GetLandscapeStage(), stage);
+  held.reset();
+
+  m_window->RemoveStage(portrait);
+  EXPECT_EQ(m_module->GetLandscapeStage(), nullptr);
+  EXPECT_EQ(m_module->GetPortraitStage(), nullptr);
+  EXPECT_EQ(m_module->ShareLandscapeStage(), nullptr);
+  EXPECT_EQ(m_module->GetWindow(), nullptr) << "the window of a freed stage";
+  EXPECT_EQ(m_module->GetActiveStage(), nullptr);
+  std::vector<libvint::IStage*> stages;
+  m_module->GetStages(stages);
+  EXPECT_TRUE(stages.empty());
+  // What the module still does touches no stage.
+  m_module->ShowGameModuleStages(true);
+  m_module->SetDeviceOrientation(CTndAppGameModuleBase::kOrientationPortrait);
+  m_module->QueueMessageBox("gone", "", 1, nullptr, CTndVariant());
+  m_module->OnMessageBoxResult(0);
+  EXPECT_EQ(m_module->GetQueuedMessageBoxCount(), 0u);
 }
 
 TEST(AppGameModuleViewportTest, FitsTheWindowToTheSupportedRatios) {

@@ -79,9 +79,12 @@ TEST_F(PokerTableBaseTest, OpensThroughTheModulesManagerLoadsInOrderAndJoinsPerI
     SCOPED_TRACE(c.name);
     const size_t sentBefore = m_master->Sent().size();
     int64_t id = 0;
-    std::shared_ptr<CTestTable> table = Open(c.parameters, &id);
+    // Left before the load starts: the load may end before the test thread
+    // runs again.
+    std::shared_ptr<CTestTable> table = Open(c.parameters, &id, [&](CTestTable& opened) {
+      if (c.left) opened.MarkLeft();
+    });
     ASSERT_TRUE(table);
-    if (c.left) table->MarkLeft();
     ASSERT_TRUE(PassUntil([&] { return table->IsLoaded(); }));
     EXPECT_THAT(table->Steps(), ElementsAre("preloader", "109392", "109411", "109210", "109211", "108194", "loaded"));
     const std::vector<std::string> all = Actions();

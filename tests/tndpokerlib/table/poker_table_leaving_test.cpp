@@ -215,6 +215,14 @@ TEST_F(PokerTableLeavingTest, AClosedTableTakesItsStagesOffItsWindowWhileStillHe
   table->PostToSelf(tndpokerlib::VRM_TNDPOKERLIB_GAME_EXIT_REQUEST);
   ASSERT_TRUE(Closed(id));
   for (libvint::IStage* stage : own) EXPECT_FALSE(onWindow(stage));
+  // The held table outlives its stages (a frame being drawn may hold one a
+  // little longer) and reaches none of them, nor their window, from then on.
+  EXPECT_TRUE(PassUntil([&] { return table->GetGameStage() == nullptr; }));
+  EXPECT_EQ(table->GetUILayoutStage(), nullptr);
+  EXPECT_EQ(table->GetModalStage(), nullptr);
+  EXPECT_EQ(table->GetAdditionalStage(), nullptr);
+  EXPECT_EQ(table->ShareGameStage(), nullptr);
+  table.reset();
 }
 
 // Definitions cannot hide an object: without a box the box's object, which

@@ -205,12 +205,16 @@ class CTableModuleTest : public mediatest::CMediaEngineTest {
 
   // Creates and loads a table with the parameters; null when it failed to
   // start. `id` receives the module id.
-  std::shared_ptr<CTestTable> Open(ITndPokerTable::CPokerTableParameters parameters, int64_t* idOut = nullptr) {
+  // `beforeLoad` sees the table before its load starts on the message thread.
+  std::shared_ptr<CTestTable> Open(ITndPokerTable::CPokerTableParameters parameters, int64_t* idOut = nullptr,
+                                   const std::function<void(CTestTable&)>& beforeLoad = {}) {
     int64_t id = Modules()->GenerateId();
     parameters.moduleId = static_cast<uint64_t>(id);
     if (Modules()->CreateGameModule(&id, kModuleName, &parameters, m_window) != 0) return nullptr;
     auto table = std::dynamic_pointer_cast<CTestTable>(Modules()->GetGameModule(id));
-    if (!table || Modules()->LoadGameModule(id, {}, nullptr) != 0) return nullptr;
+    if (!table) return nullptr;
+    if (beforeLoad) beforeLoad(*table);
+    if (Modules()->LoadGameModule(id, {}, nullptr) != 0) return nullptr;
     if (idOut != nullptr) *idOut = id;
     return table;
   }

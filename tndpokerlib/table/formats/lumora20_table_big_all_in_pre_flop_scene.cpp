@@ -6,6 +6,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_object.h"
+#include "libvint/display/layout_params.h"
 #include "libvint/display/query_kind.h"
 #include "tndpokerlib/controls/poker_avatar.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
@@ -287,17 +288,34 @@ void CLumora20TableBigAllInPreFlopScene::StartScene(bool restore) {
   m_highlightStep = 0;
 }
 
-void CLumora20TableBigAllInPreFlopScene::PlaceSeatDecorations(int32_t index, bool restore) {
+std::shared_ptr<CTndPokerAvatar> CLumora20TableBigAllInPreFlopScene::AvatarOf(int32_t index) const {
   std::shared_ptr<ITndPokerTablePlayerContainer> copy;
   auto* view = m_table.GetSeatCopy(index, copy) ? dynamic_cast<CTndPokerTablePlayerContainer*>(copy.get()) : nullptr;
-  const std::shared_ptr<CTndPokerAvatar> avatar = view != nullptr ? view->GetAvatar() : nullptr;
-  const auto place = [&](libvint::CDisplayObject& object) {
-    if (!avatar) return;
-    object.SetScale(avatar->GetScaleX());
-    libvint::SRect bounds{};
-    avatar->GetBounds(object.GetParent(), bounds);
-    TndViewMoveTo(object, (bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
-  };
+  return view != nullptr ? view->GetAvatar() : nullptr;
+}
+
+void CLumora20TableBigAllInPreFlopScene::PlaceAtAvatar(int32_t index, libvint::CDisplayObject& object) const {
+  const std::shared_ptr<CTndPokerAvatar> avatar = AvatarOf(index);
+  if (!avatar) return;
+  object.SetScale(avatar->GetScaleX());
+  libvint::SRect bounds{};
+  avatar->GetBounds(object.GetParent(), bounds);
+  const int32_t x = (bounds.left + bounds.right) / 2;
+  const int32_t y = (bounds.top + bounds.bottom) / 2;
+  // The layout puts an object's pivot at its margins plus the pivot: the
+  // margins are the centre less the pivot, the pivot itself on the centre.
+  const libvint::CLayoutParams* params = object.GetLayoutParams();
+  const int32_t width = object.GetWidth() > 0 || params == nullptr ? object.GetWidth() : params->m_layoutWidth;
+  const int32_t height = object.GetHeight() > 0 || params == nullptr ? object.GetHeight() : params->m_layoutHeight;
+  const auto pivotX = params != nullptr ? static_cast<int32_t>(static_cast<float>(width) * params->m_pivotX) : 0;
+  const auto pivotY = params != nullptr ? static_cast<int32_t>(static_cast<float>(height) * params->m_pivotY) : 0;
+  TndViewMoveTo(object, x - pivotX, y - pivotY);
+  object.SetPosition(x, y);
+}
+
+void CLumora20TableBigAllInPreFlopScene::PlaceSeatDecorations(int32_t index, bool restore) {
+  const std::shared_ptr<CTndPokerAvatar> avatar = AvatarOf(index);
+  const auto place = [&](libvint::CDisplayObject& object) { PlaceAtAvatar(index, object); };
   const size_t at = static_cast<size_t>(index);
   // A seat without its decorations in the layout just has none.
   if (at < m_current->quickHighlights.size()) {
@@ -554,6 +572,7 @@ int32_t CLumora20TableBigAllInPreFlopScene::Advance(libvint::IDisplayObject* sen
     for (int32_t index : m_participants) {
       if (index < 0 || static_cast<size_t>(index) >= objects.glows[kGlows].size()) continue;
       SGlowRecord& record = objects.glows[kGlows][static_cast<size_t>(index)];
+      PlaceAtAvatar(index, *record.container);
       record.container->SetVisible(true);
       for (size_t c = 0; c < record.animations.size(); ++c) Restart(record.children[c].get(), record.animations[c]);
     }
@@ -607,6 +626,9 @@ void CLumora20TableBigAllInPreFlopScene::StartHighlight(int32_t step, const TTnd
     return;
   }
   const SAnimated& highlight = m_current->quickHighlights[static_cast<size_t>(index)];
+  PlaceAtAvatar(index, *highlight.object);
+  const std::shared_ptr<CTndPokerAvatar> avatar = AvatarOf(index);
+  if (avatar && avatar->GetTexture()) highlight.object->SetMaskTexture(avatar->GetTexture());
   Restart(highlight.object.get(), highlight.animation);
   PlaySound(sound);
 }
@@ -655,6 +677,7 @@ void CLumora20TableBigAllInPreFlopScene::StartGlowStopping(int32_t seat, int32_t
   if (seat < 0 || static_cast<size_t>(seat) >= records.size()) return;
   SGlowRecord& record = records[static_cast<size_t>(seat)];
   if (child < 0 || static_cast<size_t>(child) >= record.children.size()) return;
+  PlaceAtAvatar(seat, *record.container);
   record.container->SetVisible(true);
   Restart(record.children[static_cast<size_t>(child)].get(), record.animations[static_cast<size_t>(child)]);
 }

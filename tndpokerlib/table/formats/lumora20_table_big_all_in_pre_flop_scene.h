@@ -18,6 +18,7 @@ class IStage;
 namespace tndpokerlib {
 
 class CLumora20CashGameTableLibBase;
+class CTndPokerAvatar;
 class CTndPokerSoundsManager;
 
 // The fast cash table's staged versus sequence for a pre-flop all-in hand,
@@ -104,6 +105,11 @@ class CLumora20TableBigAllInPreFlopScene : public ILumora20TableBigAllInPreFlopS
   // Under the table's game-stage lock: the participants' real seats hidden.
   void HideParticipantSeats();
   void PlaceSeatDecorations(int32_t index, bool restore);
+  std::shared_ptr<CTndPokerAvatar> AvatarOf(int32_t index) const;
+  // At the centre of the seat copy's avatar as laid out now: a copy shown
+  // with the scene has its place only after the stage's next layout pass, so
+  // each decoration is placed again as it starts.
+  void PlaceAtAvatar(int32_t index, libvint::CDisplayObject& object) const;
   // What a completion leaves to do outside the scene's stage lock.
   enum EFollowUp { kNothing, kHideTableBoard, kFinish };
   int32_t OnAnimationComplete(libvint::IDisplayObject* sender);

@@ -398,6 +398,8 @@ void CTndPokerTablePlayerContainer::LayoutHoleCards() {
     entries = TndViewFind(*m_layout->cards, m_layout->avatarOnLeft ? "avatar_left_aligned" : "avatar_right_aligned");
   }
   if (entries == nullptr || entries->GetType() != CTndVariant::TYPE_VECTOR) return;
+  // Cards outside the seat are placed from the seat's laid-out position.
+  if (!m_layout->handCardsOwner) TndViewLayOutStage(parts.stage);
   std::uniform_int_distribution<int32_t> jitter(-16, 15);
   for (size_t i = 0; i < parts.holeCards.size() && i < entries->Count(); ++i) {
     const CTndVariant* entry = entries->GetVector()[i].get();

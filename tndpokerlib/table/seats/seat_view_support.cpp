@@ -10,6 +10,8 @@
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/layout_params.h"
+#include "libvint/display/stage.h"
+#include "tndpokerlib/controls/stage_lock.h"
 
 namespace tndpokerlib {
 
@@ -76,6 +78,13 @@ std::shared_ptr<libvint::CDisplayObject> TndViewFindOnStageShared(libvint::IStag
                                                                   const TTndString<char>& name) {
   if (stage == nullptr || name.empty()) return nullptr;
   return TndViewObject(stage->FindObjectByNameShared(name));
+}
+
+void TndViewLayOutStage(libvint::IStage* stage) {
+  auto* laidOut = dynamic_cast<libvint::CStage*>(stage);
+  if (laidOut == nullptr) return;
+  const CTndStageLock lock(stage);
+  laidOut->UpdateLayout();
 }
 
 libvint::IJuggler* TndViewJuggler(libvint::IStage* stage) {

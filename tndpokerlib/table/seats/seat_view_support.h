@@ -55,5 +55,10 @@ void TndViewMoveTo(libvint::CDisplayObject& object, int32_t x, int32_t y);
 void TndViewApplyRecord(libvint::CDisplayObject& object, const CTndVariant& record);
 // A player's text that shows as written, never as colour markup.
 TTndString<char> TndViewEscapeMarkup(const TTndString<char>& text);
+// Runs the stage's pending layout pass now, under its lock: a view that
+// reads laid-out positions on the message thread cannot wait for the render
+// thread's next frame, which may come later (a loaded machine) or not at all
+// (a stage not shown yet).
+void TndViewLayOutStage(libvint::IStage* stage);
 
 }  // namespace tndpokerlib

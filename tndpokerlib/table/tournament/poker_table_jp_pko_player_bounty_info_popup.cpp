@@ -1,5 +1,7 @@
 #include "tndpokerlib/table/tournament/poker_table_jp_pko_player_bounty_info_popup.h"
 
+#include <cmath>
+
 #include "libvint/core/boss.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/istage.h"
@@ -43,6 +45,52 @@ TTndString<char> LanguageCode() {
 
 libvint::CDisplayObject* StageDispatcher(libvint::IStage* stage) {
   return stage == nullptr ? nullptr : dynamic_cast<libvint::CDisplayObject*>(&stage->GetStageObject());
+}
+
+// A stage point in the window's pixels and back: each stage spans its own
+// size over its viewport (the game stage its designed size, the UI-layout
+// stage the window's).
+double StageToWindow(double at, int32_t viewportStart, int32_t viewportLength, int32_t stageLength) {
+  return viewportStart + at * viewportLength / stageLength;
+}
+double WindowToStage(double at, int32_t viewportStart, int32_t viewportLength, int32_t stageLength) {
+  return (at - viewportStart) * stageLength / viewportLength;
+}
+
+// The object's box in the space of `target`, through the window's pixels
+// when the two lie on different stages.
+bool BoundsIn(const libvint::CDisplayObject& object, const libvint::CDisplayObject& target, libvint::SRect& bounds) {
+  libvint::IStage* from = object.GetStage();
+  libvint::IStage* to = target.GetStage();
+  if (from == nullptr || to == nullptr) return false;
+  if (from == to) {
+    object.GetBounds(&target, bounds);
+    return true;
+  }
+  const libvint::CDisplayObject* fromRoot = StageDispatcher(from);
+  const libvint::CDisplayObject* toRoot = StageDispatcher(to);
+  const libvint::SRect fromView = from->GetViewportRect();
+  const libvint::SRect toView = to->GetViewportRect();
+  if (fromRoot == nullptr || toRoot == nullptr || fromRoot->GetWidth() <= 0 || fromRoot->GetHeight() <= 0 ||
+      toView.right <= toView.left || toView.bottom <= toView.top) {
+    return false;
+  }
+  libvint::SRect inStage{};
+  object.GetBounds(nullptr, inStage);
+  const auto mapX = [&](int32_t x) {
+    const double pixel = StageToWindow(x, fromView.left, fromView.right - fromView.left, fromRoot->GetWidth());
+    return WindowToStage(pixel, toView.left, toView.right - toView.left, toRoot->GetWidth());
+  };
+  const auto mapY = [&](int32_t y) {
+    const double pixel = StageToWindow(y, fromView.top, fromView.bottom - fromView.top, fromRoot->GetHeight());
+    return WindowToStage(pixel, toView.top, toView.bottom - toView.top, toRoot->GetHeight());
+  };
+  const libvint::SPoint topLeft = target.GlobalToLocal(
+      {static_cast<int32_t>(std::lround(mapX(inStage.left))), static_cast<int32_t>(std::lround(mapY(inStage.top)))});
+  const libvint::SPoint bottomRight = target.GlobalToLocal({static_cast<int32_t>(std::lround(mapX(inStage.right))),
+                                                            static_cast<int32_t>(std::lround(mapY(inStage.bottom)))});
+  bounds = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+  return true;
 }
 
 }  // namespace
@@ -169,11 +217,12 @@ void CTndPokerTableJpPkoPlayerBountyInfoPopup::Place(int32_t orientation) {
   if (!badge || params == nullptr) return;
   // The margins place the popup inside its parent: the badge is measured
   // in that parent's space and against its size, which need not be the
-  // game stage's.
+  // game stage's (the badge lies on the game stage, the popup on the
+  // UI-layout stage, each drawn at its own scale).
   libvint::SRect bounds;
   const libvint::CDisplayObject* parent = m_layout->root->GetParent();
-  badge->GetBounds(parent, bounds);
-  const libvint::SSize size = parent != nullptr ? parent->GetSize() : gameStage->GetFittedSize();
+  if (parent == nullptr || !BoundsIn(*badge, *parent, bounds)) return;
+  const libvint::SSize size = parent->GetSize();
   const bool landscape = orientation == kLandscape;
   const int32_t unit = landscape ? libvint::kMarginUnitViewportWidth : libvint::kMarginUnitViewportHeight;
   // Margins in "vw" or "vh" come back as fractions of this very length, so

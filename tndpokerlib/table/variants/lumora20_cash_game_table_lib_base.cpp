@@ -119,7 +119,7 @@ CLumora20CashGameTableLibBase::CLumora20CashGameTableLibBase() {
 
 CLumora20CashGameTableLibBase::~CLumora20CashGameTableLibBase() {
   // The frame step may be running on the render thread: it ends first.
-  m_frameGate.Close();
+  StopFrameSteps();
 }
 
 bool CLumora20CashGameTableLibBase::IsBelowMaxBuyIn() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -9,7 +8,8 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/core/point.h"
-#include "tndpokerlib/services/callback_gate.h"
+#include "tndpokerlib/controls/stage_reference.h"
+#include "tndpokerlib/table/table_frame_step.h"
 #include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
 
 namespace libvint {
@@ -175,7 +175,7 @@ class CLumora20CashGameTableLibBase : public CCashGameTableLibBase {
   void StartFrameStep(libvint::IStage* stage);
   // With the stage locked.
   void SetFrameStage(libvint::IStage* stage, int32_t orientation);
-  void StopFrameStep();
+  void StopFrameSteps() override;
 
   int32_t m_backgroundId = kDefaultBackgroundId;
   bool m_bigPotShown = false;
@@ -199,12 +199,11 @@ class CLumora20CashGameTableLibBase : public CCashGameTableLibBase {
   int32_t m_copiesSeatCount = -1;
   // The pots' total of the last refresh.
   int64_t m_potsTotal = 0;
-  CTndCallbackGate m_frameGate;
-  std::shared_ptr<libvint::IAnimateable> m_frameStep;
+  CTndTableFrameStep m_frameStep;
   // What the frame step reads on the render thread, which must never take
   // the module mutex: the stage it locks, and under that lock the
   // orientation and designed size of the stage.
-  std::atomic<libvint::IStage*> m_frameStage{nullptr};
+  CTndStageReference m_frameStage;
   int32_t m_frameOrientation = kOrientationLandscape;
   SDesignedViewport m_frameDesigned;
 };

@@ -59,16 +59,6 @@ std::shared_ptr<libvint::CDisplayObject> Named(libvint::IStage* stage, const cha
   return std::dynamic_pointer_cast<libvint::CDisplayObject>(stage->FindObjectByNameShared(name));
 }
 
-// The table's per-frame step on its window's juggler.
-class CFrameStep : public libvint::IAnimateable {
- public:
-  explicit CFrameStep(std::function<void(int64_t)> step) : m_step(std::move(step)) {}
-  void AdvanceTime(int64_t elapsedMs) override { m_step(elapsedMs); }
-
- private:
-  std::function<void(int64_t)> m_step;
-};
-
 }  // namespace
 
 void CLumora20CashGameTableLibBase::BuildGameStage(libvint::IStage* stage) {
@@ -473,7 +463,7 @@ void CLumora20CashGameTableLibBase::UpdateAdditionalStage(int64_t /*elapsedMs*/)
 }
 
 void CLumora20CashGameTableLibBase::PlaceGameGroupCopy() {
-  libvint::IStage* stage = m_frameStage.load();
+  libvint::IStage* stage = m_frameStage.Get();
   if (!m_gameGroupCopy || stage == nullptr) return;
   const libvint::SSize size = stage->GetStageObjectSize();
   const int32_t x = (size.width - m_frameDesigned.width) / 2;
@@ -485,43 +475,34 @@ void CLumora20CashGameTableLibBase::PlaceGameGroupCopy() {
 void CLumora20CashGameTableLibBase::SetFrameStage(libvint::IStage* stage, int32_t orientation) {
   m_frameOrientation = orientation;
   m_frameDesigned = GetTableDesignedViewport(orientation);
-  m_frameStage = stage;
+  m_frameStage.Reset(stage);
 }
 
 void CLumora20CashGameTableLibBase::StartFrameStep(libvint::IStage* stage) {
   SetFrameStage(stage, GetDeviceOrientation());
   libvint::IWindow* window = GetWindow();
-  libvint::IJuggler* juggler = window == nullptr ? nullptr : window->GetJuggler();
-  if (juggler == nullptr || m_frameStep) return;
   // The juggler runs on the render thread: the step takes only the
-  // additional stage's lock, never the module mutex.
-  m_frameStep = std::make_shared<CFrameStep>([this, gate = m_frameGate.State()](int64_t elapsedMs) {
-    const CTndCallbackGate::CPass pass(gate);
-    libvint::IStage* stage = pass ? m_frameStage.load() : nullptr;
+  // additional stage's lock, holding the stage meanwhile, never the module
+  // mutex.
+  m_frameStep.Start(window == nullptr ? nullptr : window->GetJuggler(), [this](int64_t elapsedMs) {
+    const std::shared_ptr<libvint::IStage> stage = m_frameStage.Share();
     if (stage == nullptr) return;
-    Lock(stage);
+    Lock(stage.get());
     UpdateAdditionalStage(elapsedMs);
-    Unlock(stage);
+    Unlock(stage.get());
   });
-  juggler->Add(m_frameStep);
 }
 
-void CLumora20CashGameTableLibBase::StopFrameStep() {
-  if (!m_frameStep) return;
+void CLumora20CashGameTableLibBase::StopFrameSteps() {
   libvint::IWindow* window = GetWindow();
-  libvint::IJuggler* juggler = window == nullptr ? nullptr : window->GetJuggler();
-  if (juggler != nullptr) juggler->Remove(m_frameStep);
-  m_frameStep.reset();
-  // A step under way ends before the copies go; a later build gets a new gate.
-  m_frameGate.Close();
-  m_frameGate = CTndCallbackGate();
+  // A step under way ends before the copies go.
+  m_frameStep.Stop(window == nullptr ? nullptr : window->GetJuggler());
 }
 
 void CLumora20CashGameTableLibBase::ReleaseTableControls() {
-  StopFrameStep();
   libvint::IStage* stage = GetAdditionalStage();
   Lock(stage);
-  m_frameStage = nullptr;
+  m_frameStage.Reset();
   m_seatCopies.clear();
   m_potCopies.clear();
   m_cardsCopy.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -171,6 +172,7 @@ class CMttPokerTableLibBase : public CTndPokerTableBase {
   std::shared_ptr<ITndPokerMttNotificationSimplePopup> GetNotificationPopup() const { return m_notificationPopup; }
 
  private:
+  static void HideUntilMade(libvint::IStage* stage, std::initializer_list<const char*> names);
   int32_t HandleOwnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   void OnBreakNotice(const CTndVariant& payload);
   bool OnTournamentNotice(const CTndVariant& payload);

@@ -6,7 +6,6 @@
 
 #include "foundation/client_log.h"
 #include "foundation/numeric_cast.h"
-#include "libvint/animation/animateable.h"
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/istage.h"
@@ -120,16 +119,6 @@ const CTndVariant* ModePrizeTable(const CTndVariant& details) {
   return mode && IsMap(*mode) ? mode.get() : nullptr;
 }
 
-// The table's per-frame step on its window's juggler.
-class CFrameStep : public libvint::IAnimateable {
- public:
-  explicit CFrameStep(std::function<void(int64_t)> step) : m_step(std::move(step)) {}
-  void AdvanceTime(int64_t elapsedMs) override { m_step(elapsedMs); }
-
- private:
-  std::function<void(int64_t)> m_step;
-};
-
 }  // namespace
 
 TTndString<char> CTridoraTableLibBase::DefinitionPathFor(const CTndVariant& defines, bool desktop) {
@@ -163,6 +152,7 @@ CTridoraTableLibBase::CTridoraTableLibBase() {
 }
 
 CTridoraTableLibBase::~CTridoraTableLibBase() {
+  StopFrameSteps();
   ReleaseTableControls();
   m_tournamentListener.reset();
   m_tokenWinAnimation.reset();
@@ -354,37 +344,26 @@ void CTridoraTableLibBase::SetStageScale(float scale) {
 
 void CTridoraTableLibBase::StartFrameStep() {
   libvint::IWindow* window = GetWindow();
-  libvint::IJuggler* juggler = window == nullptr ? nullptr : window->GetJuggler();
-  if (juggler == nullptr || m_frameStep) return;
-  // The juggler runs on the render thread: the step takes stage locks only,
-  // never the module mutex; the gate lets a step under way end before the
-  // views go.
-  m_frameStep = std::make_shared<CFrameStep>([this, gate = m_frameGate.State()](int64_t elapsedMs) {
-    const CTndCallbackGate::CPass pass(gate);
-    if (!pass) return;
+  // The step runs on the render thread: it takes stage locks only, each
+  // stage held while it is locked, never the module mutex.
+  m_frameStep.Start(window == nullptr ? nullptr : window->GetJuggler(), [this](int64_t elapsedMs) {
     UpdateAnimations(elapsedMs);
-    if (libvint::IStage* additional = GetAdditionalStage()) {
-      CTndStageLock lock(additional);
+    if (const std::shared_ptr<libvint::IStage> additional = ShareAdditionalStage()) {
+      CTndStageLock lock(additional.get());
       UpdateAdditionalStage(elapsedMs);
     }
   });
-  juggler->Add(m_frameStep);
 }
 
-void CTridoraTableLibBase::StopFrameStep() {
-  if (!m_frameStep) return;
+void CTridoraTableLibBase::StopFrameSteps() {
   libvint::IWindow* window = GetWindow();
-  libvint::IJuggler* juggler = window == nullptr ? nullptr : window->GetJuggler();
-  if (juggler != nullptr) juggler->Remove(m_frameStep);
-  m_frameStep.reset();
-  m_frameGate.Close();
-  m_frameGate = CTndCallbackGate();
+  m_frameStep.Stop(window == nullptr ? nullptr : window->GetJuggler());
 }
 
 void CTridoraTableLibBase::UpdateAnimations(int64_t /*elapsedMs*/) {
-  libvint::IStage* stage = GetGameStage();
+  const std::shared_ptr<libvint::IStage> stage = ShareGameStage();
   if (stage == nullptr) return;
-  CTndStageLock lock(stage);
+  CTndStageLock lock(stage.get());
   if (m_backgroundLabels) m_backgroundLabels->Update();
   if (m_lottery) m_lottery->Update();
 }
@@ -400,7 +379,6 @@ bool CTridoraTableLibBase::CreateDataTableState() {
 void CTridoraTableLibBase::DropTournamentListener() { m_tournamentListener.reset(); }
 
 void CTridoraTableLibBase::ReleaseTableControls() {
-  StopFrameStep();
   DropTournamentListener();
   if (m_lottery) {
     CTndStageLock lock(GetGameStage());

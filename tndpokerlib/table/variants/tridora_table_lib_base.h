@@ -9,6 +9,7 @@
 #include "tndpokerlib/services/callback_gate.h"
 #include "tndpokerlib/table/formats/jackpot_sng_prize.h"
 #include "tndpokerlib/table/poker_table_base.h"
+#include "tndpokerlib/table/table_frame_step.h"
 
 namespace libvint {
 class CDisplayObject;
@@ -336,7 +337,7 @@ class CTridoraTableLibBase : public CTndPokerTableBase {
   void SetWaitingTextShown(bool shown, const TTndString<char>* text = nullptr);
   void DropTournamentListener();
   void StartFrameStep();
-  void StopFrameStep();
+  void StopFrameSteps() override;
 
   TTndString<char> m_title;
   TTndString<char> m_titleLabel;
@@ -345,8 +346,7 @@ class CTridoraTableLibBase : public CTndPokerTableBase {
   TTndString<char> m_countText;
   // 109393 goes out on the first stage build only.
   bool m_loadedStepPosted = false;
-  std::shared_ptr<libvint::IAnimateable> m_frameStep;
-  CTndCallbackGate m_frameGate;
+  CTndTableFrameStep m_frameStep;
 };
 
 }  // namespace tndpokerlib

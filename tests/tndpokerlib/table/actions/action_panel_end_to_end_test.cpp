@@ -88,6 +88,11 @@ class CActionPanelEndToEndTest : public CActionsX11Test {
   CTndVariant Commands(const std::string& filter, int count) {
     return ParseJson(m_double.Received("kind=xmpp&" + filter, count));
   }
+  // Whether the double holds the hero's action: the press took. Its button
+  // hiding tells nothing, as the next street may show it again at once.
+  bool Sent(const char* action) {
+    return ParseJson(m_double.Received(std::string("kind=xmpp&action=") + action, 0, 0)).Count() > 0;
+  }
   // Clicks the part of the panel's stage (or the modal stage) at the fractions.
   bool ClickOn(libvint::IStage* stage, const std::string& name, float fx = 0.5f, float fy = 0.5f) {
     platform::SPoint point;
@@ -112,7 +117,8 @@ class CActionPanelEndToEndTest : public CActionsX11Test {
     return shown;
   }
   // A button pressed before it took its state does nothing: pressed again,
-  // each time it is drawn, a second of frames apart, until `done`.
+  // each time it is drawn, a second of frames apart, until `done`, which must
+  // not come true again once the next street shows the same button.
   bool PressUntil(libvint::IStage* stage, const std::string& name, float fx, float fy,
                   const std::function<bool(const SPixel&)>& drawn, const std::function<bool()>& done) {
     for (int attempt = 0; attempt < 10 && !done(); ++attempt) {
@@ -202,8 +208,7 @@ TEST_F(CActionPanelEndToEndTest, TheUserPlaysTheHandWithThePointerAndTheKeyboard
 
   // Check pre-flop.
   ASSERT_TRUE(PassUntil([&] { return Shown(panelStage, "buttonTablePlayerActionCheck"); })) << m_double.ScriptStatus(0);
-  ASSERT_TRUE(PressUntil(panelStage, "buttonTablePlayerActionCheck", 0.1f, 0.5f, Blue,
-                         [&] { return !Shown(panelStage, "buttonTablePlayerActionCheck"); }));
+  ASSERT_TRUE(PressUntil(panelStage, "buttonTablePlayerActionCheck", 0.1f, 0.5f, Blue, [&] { return Sent("check"); }));
 
   // Bet on the flop: the slider dragged, then the amount typed.
   ASSERT_TRUE(PassUntil([&] { return Shown(panelStage, "buttonTablePlayerActionBet"); })) << m_double.ScriptStatus(0);
@@ -232,13 +237,13 @@ TEST_F(CActionPanelEndToEndTest, TheUserPlaysTheHandWithThePointerAndTheKeyboard
   Click(input);
   Key(XK_2);
   ASSERT_TRUE(PassUntil([&] { return value() == 200; })) << "the typed amount";
-  ASSERT_TRUE(PressUntil(panelStage, "buttonTablePlayerActionBet", 0.1f, 0.5f, Green,
-                         [&] { return !Shown(panelStage, "buttonTablePlayerActionBet"); }));
+  ASSERT_TRUE(PressUntil(panelStage, "buttonTablePlayerActionBet", 0.1f, 0.5f, Green, [&] { return Sent("bet"); }));
 
   // Call on the turn.
   ASSERT_TRUE(PassUntil([&] { return Shown(panelStage, "buttonTablePlayerActionCall"); }));
-  ASSERT_TRUE(PressUntil(panelStage, "buttonTablePlayerActionCall", 0.1f, 0.5f, Blue,
-                         [&] { return !Shown(panelStage, "buttonTablePlayerActionCall"); }));
+  // The river shows Call again at once: a press counted by the button's
+  // hiding would call the river too.
+  ASSERT_TRUE(PressUntil(panelStage, "buttonTablePlayerActionCall", 0.1f, 0.5f, Blue, [&] { return Sent("call"); }));
 
   // The river: the hero's turn as the window shows it, then a fold.
   ASSERT_TRUE(PassUntil([&] { return Shown(panelStage, "buttonTablePlayerActionCall"); }));
@@ -297,8 +302,7 @@ TEST_F(CActionPanelEndToEndTest, TheUserPlaysTheHandWithThePointerAndTheKeyboard
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetText(), table->FormatAmount(500, 0, 1)) << "the call's amount of the river";
   }
-  ASSERT_TRUE(PressUntil(panelStage, "buttonTablePlayerActionFold", 0.25f, 0.75f, Red,
-                         [&] { return !Shown(panelStage, "buttonTablePlayerActionFold"); }));
+  ASSERT_TRUE(PressUntil(panelStage, "buttonTablePlayerActionFold", 0.25f, 0.75f, Red, [&] { return Sent("fold"); }));
 
   std::string status;
   ASSERT_TRUE(PassUntil([&] {

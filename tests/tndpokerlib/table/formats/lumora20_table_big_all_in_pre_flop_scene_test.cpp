@@ -3,8 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <optional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "libvint/animation/ianimation.h"
@@ -16,14 +23,25 @@
 #include "libvint/display/query_kind.h"
 #include "libvint/media/assets_lookup.h"
 #include "libvint/media/sound.h"
+#include "libvint/render/builtin_gpu_programs.h"
+#include "platform/clock.h"
+#include "platform/folders.h"
+#include "platform/gpu/png_writer.h"
+#include "platform/headless_window_system.h"
 #include "platform/sound_output.h"
 #include "platform/sound_output_capture.h"
+#include "tests/libvint/render/driver_test_support.h"
 #include "tests/tndpokerlib/table/variants/lumora20_table_test_support.h"
+#include "tndpokerlib/controls/poker_control_types.h"
+#include "tndpokerlib/data/common_db_user_local_settings_table.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
+#include "tndpokerlib/media/poker_texture_services.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/table/formats/special_format_views.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_chip_stack_pot.h"
+#include "tndpokerlib/controls/poker_avatar.h"
+#include "tndpokerlib/table/seats/poker_table_player_container.h"
 #include "tndpokerlib/table/poker_table_data_player_state.h"
 
 namespace tabletest {
@@ -313,6 +331,236 @@ TEST_F(Lumora20AllInSceneTest, ARotationMidVersusContinuesEveryAnimationFromItsF
   // The sequence goes on: the glows still come to rest at the hand's end.
   Play(*m_table, DoubleHand("turn", ""));
   ASSERT_TRUE(PassUntil([&] { return !m_scene->IsShown(); }));
+}
+
+// The monotonic clock held where it stands while the test moves it, so
+// that the window's frames advance the scene only by what the test gives.
+class CHeldClock {
+ public:
+  CHeldClock() = default;
+  CHeldClock(const CHeldClock&) = delete;
+  CHeldClock& operator=(const CHeldClock&) = delete;
+  ~CHeldClock() { Release(); }
+  void Hold() {
+    m_nowNs = platform::clock::MonotonicNs();
+    platform::clock::UseSourceForTests([this] { return m_nowNs.load(); });
+    m_held = true;
+  }
+  void Release() {
+    if (std::exchange(m_held, false)) platform::clock::UseSystemSource();
+  }
+  void AdvanceMs(int64_t ms) { m_nowNs += ms * 1000000; }
+
+ private:
+  std::atomic<int64_t> m_nowNs{0};
+  bool m_held = false;
+};
+
+// The window's own frames of the all-in scene (the engine's render thread
+// drawing the table's stages into the frames the window system keeps) on a
+// held clock: the test steps time and reads the frame drawn after each step.
+class Lumora20AllInSceneFramesTest : public Lumora20AllInSceneTest {
+ protected:
+  using SFrame = platform::CHeadlessWindowSystem::SFrame;
+
+  // What the program's start-up registers before its first frame.
+  static void SetUpTestSuite() {
+    static const bool registered = [] {
+      libvint::TndRegisterBuiltInGPUPrograms();
+      return true;
+    }();
+    (void)registered;
+  }
+
+  void SetUp() override {
+    Lumora20AllInSceneTest::SetUp();
+    if (HasFatalFailure()) return;
+    // The seats' avatars, turn timers and the other poker types, and the
+    // card decks and avatars they draw with, as at start-up.
+    tndpokerlib::TndRegisterPokerControlTypes(*m_boss->GetDisplayObjectsCreator());
+    CTndVariant section;
+    section.SetKey("mediaDefinition", AssetFile("media/pokerMedia.rdf.bin").c_str());
+    section.SetKey("assetPath", AssetFile("media/").c_str());
+    CTndVariant configuration;
+    configuration.SetKey(tndpokerlib::CTndPokerTextureServices::kConfigSection, section);
+    m_textures->SetUserSettings(&m_settings);
+    ASSERT_TRUE(m_textures->Init(configuration));
+    ASSERT_TRUE(tndpokerlib::TndGetPokerServiceContainer()->RegisterService(tndpokerlib::kTndPokerTextureServicesGuid,
+                                                                            m_textures));
+    // The table's pictures and the felts of the stakes, where "app:" points.
+    for (const char* folder : {"table", "media"}) {
+      const std::filesystem::path target = std::filesystem::path(m_app.Path()) / "assets" / folder;
+      std::filesystem::create_directories(target);
+      std::filesystem::copy(AssetFile(folder), target,
+                            std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+    }
+  }
+  void TearDown() override {
+    Lumora20AllInSceneTest::TearDown();
+    // Only once nothing draws any more: the system clock is behind the held one.
+    m_clock.Release();
+  }
+
+  uint64_t FrameCount() {
+    const std::optional<SFrame> frame = m_system.FrameOf(m_window->GetNativeHandle());
+    return frame ? frame->count : 0;
+  }
+  // A frame whose step began after this call (the one under way may have
+  // read the clock before it).
+  SFrame NextFrame() {
+    const uint64_t after = FrameCount() + 2;
+    SFrame frame;
+    EXPECT_TRUE(PassUntil([&] {
+      frame = m_system.FrameOf(m_window->GetNativeHandle()).value_or(SFrame{});
+      return frame.count >= after;
+    })) << "no frame drawn";
+    return frame;
+  }
+  // Time moves by `ms`, applied by the next frame.
+  void Step(int64_t ms) {
+    m_clock.AdvanceMs(ms);
+    NextFrame();
+  }
+  // Steps of `ms` until the condition holds (checked between steps).
+  bool StepUntil(const std::function<bool()>& condition, int64_t ms = 40) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      Step(ms);
+      Settle(*m_table);
+    }
+    return true;
+  }
+  // As the window shows it: the colours without the back buffer's alpha.
+  static platform::gpu::SRgbaImage Image(const SFrame& frame) {
+    platform::gpu::SRgbaImage image;
+    image.width = frame.width;
+    image.height = frame.height;
+    image.pixels = frame.rgba;
+    for (size_t at = 3; at < image.pixels.size(); at += 4) image.pixels[at] = 255;
+    return image;
+  }
+  static void Keep(const SFrame& frame, const std::string& name) {
+    const std::string path = platform::folders::ExecutableDirectory() + "/" + name;
+    EXPECT_TRUE(platform::gpu::WritePngFile(path, Image(frame)));
+    std::cout << "all-in scene frame: " << path << "\n";
+  }
+
+  // The pixel at a point of the designed 2048 x 1152 table.
+  static SPixel At(const SFrame& frame, int32_t x, int32_t y) {
+    const size_t at = (static_cast<size_t>(y * frame.height / kDesignedHeight) * static_cast<size_t>(frame.width) +
+                       static_cast<size_t>(x * frame.width / kDesignedWidth)) *
+                      4;
+    if (at + 3 >= frame.rgba.size()) return {};
+    return {frame.rgba[at], frame.rgba[at + 1], frame.rgba[at + 2], 255};
+  }
+  // On the glow ring (radius 36 to 46) below the copy's avatar centre.
+  SPixel OnRing(const SFrame& frame, int32_t seat) {
+    std::shared_ptr<tndpokerlib::ITndPokerTablePlayerContainer> copy;
+    if (!m_table->GetSeatCopy(seat, copy)) return {};
+    auto* view = dynamic_cast<tndpokerlib::CTndPokerTablePlayerContainer*>(copy.get());
+    const std::shared_ptr<tndpokerlib::CTndPokerAvatar> avatar = view ? view->GetAvatar() : nullptr;
+    if (!avatar) return {};
+    libvint::SRect bounds{};
+    Lock();
+    avatar->GetBounds(&m_stage->GetStageObject(), bounds);
+    Unlock();
+    return At(frame, (bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2 + 41);
+  }
+  // The pictures' ring colours (tools/tableart/draw_lumora20_all_in_scene.py).
+  static bool IsGold(const SPixel& p) { return p.r > 220 && p.g > 160 && p.g < 230 && p.b < 50; }
+  static bool IsGreen(const SPixel& p) { return p.r < 80 && p.g > 190 && p.b > 60 && p.b < 120; }
+
+  static constexpr int32_t kDesignedWidth = 2048;
+  static constexpr int32_t kDesignedHeight = 1152;
+  // The seat plate's picture (tools/tableart).
+  static constexpr SPixel kPlate{28, 32, 40, 255};
+  static constexpr int32_t kWinnerGlowsStopping = 2;
+
+  CHeldClock m_clock;
+  tndpokerlib::CTndCommonDBUserLocalSettingsTable m_settings{tndpokerlib::STndDataStoreContext{}};
+  std::shared_ptr<tndpokerlib::CTndPokerTextureServices> m_textures =
+      std::make_shared<tndpokerlib::CTndPokerTextureServices>();
+};
+
+TEST_F(Lumora20AllInSceneFramesTest, TheHalfDimTheGlowsOnTheCopiesAndTheWinnersGlow) {
+  m_table = OpenFastCash();
+  ASSERT_TRUE(m_table);
+  // The window draws again after the table's load has sized it (a resize
+  // pauses the drawing for a while of the clock, which then stands still).
+  const uint64_t loaded = FrameCount();
+  ASSERT_TRUE(PassUntil([&] { return FrameCount() >= loaded + 5; }));
+  m_clock.Hold();
+  Play(*m_table, DoubleHand("init", "flop"));
+  // The seats' own fades come to rest.
+  for (int step = 0; step < 3; ++step) Step(300);
+  const SFrame before = NextFrame();
+  Keep(before, "lumora20_all_in_before.png");
+
+  Play(*m_table, DoubleHand("flop", "turn"));
+  ASSERT_TRUE(PassUntil([&] { return m_table->IsAllInSceneRunning(); }));
+  m_stage = m_table->GetAdditionalStage();
+  m_scene = m_madeScene.lock();
+  ASSERT_TRUE(m_scene);
+  const std::vector<int32_t> participants = m_scene->GetParticipants();
+  ASSERT_EQ(participants.size(), 3u);
+  const std::string last = std::to_string(participants.back());
+  ASSERT_TRUE(StepUntil([&] { return Visible("PlayerGlowContainer" + last) && !Visible("AnimationLogoOut"); }));
+  // The glows at their brightest: 400 ms into each 800 ms pass.
+  Lock();
+  const int32_t glowFrame = GlowAnimation(kGlows, participants.back())->GetCurrentFrame();
+  Unlock();
+  Step(((400 - glowFrame) % 800 + 800) % 800);
+  const SFrame versus = NextFrame();
+  Keep(versus, "lumora20_all_in_versus.png");
+
+  // The half dim: the felt shows through at 60 %, not black.
+  const SPixel felt = At(before, 1000, 400);
+  const SPixel dimmed = At(versus, 1000, 400);
+  EXPECT_NEAR(dimmed.r, felt.r * 0.6, 3) << "felt " << felt.r << "," << felt.g << "," << felt.b;
+  EXPECT_NEAR(dimmed.g, felt.g * 0.6, 3);
+  EXPECT_NEAR(dimmed.b, felt.b * 0.6, 3);
+  // The copies lie above the dim: the hero's copy shows its plate as drawn.
+  EXPECT_EQ(At(versus, 1060, 1012), kPlate) << "the hero's seat copy";
+  // A gold ring around each participant's avatar; none at an empty seat.
+  for (int32_t seat : participants) {
+    const SPixel ring = OnRing(versus, seat);
+    EXPECT_TRUE(IsGold(ring)) << "copy " << seat << ": " << int{ring.r} << "," << int{ring.g} << "," << int{ring.b};
+  }
+  EXPECT_FALSE(IsGold(At(versus, 412 + 35 + 41, 933 + 35))) << "the empty seat's copy has no glow";
+
+  // The hand ends: every glow comes to rest, bob's (server seat 1) in the
+  // winner's green.
+  Play(*m_table, DoubleHand("turn", "tupdate"));
+  int32_t bob = -1;
+  for (int32_t index : participants) {
+    std::shared_ptr<tndpokerlib::ITndPokerTablePlayerContainer> copy;
+    if (!m_table->GetSeatCopy(index, copy) || copy->GetSeatIndex() < 0) continue;
+    auto* player = m_table->GetDataTableState()->GetPlayerState(static_cast<uint32_t>(copy->GetSeatIndex()));
+    if (player != nullptr && player->GetPlayerIndex() == 1) bob = index;
+  }
+  ASSERT_GE(bob, 0);
+  ASSERT_TRUE(StepUntil([&] { return Visible("PlayerWinnerGlowStoppingContainer" + std::to_string(bob)); }, 20));
+  // Fully lit for its first 500 ms.
+  Lock();
+  libvint::IAnimation* winner = GlowAnimation(kWinnerGlowsStopping, bob);
+  const int32_t winnerFrame = winner != nullptr ? winner->GetCurrentFrame() : 0;
+  Unlock();
+  ASSERT_NE(winner, nullptr);
+  if (winnerFrame < 250) Step(250 - winnerFrame);
+  const SFrame won = NextFrame();
+  Keep(won, "lumora20_all_in_winner.png");
+  const SPixel green = OnRing(won, bob);
+  EXPECT_TRUE(IsGreen(green)) << "bob's ring: " << int{green.r} << "," << int{green.g} << "," << int{green.b};
+  EXPECT_FALSE(IsGreen(OnRing(won, participants.front()))) << "the hero won nothing";
+
+  // The table update closes the dim and brings the table's own views back.
+  Play(*m_table, DoubleHand("tupdate", ""));
+  ASSERT_TRUE(StepUntil([&] { return !m_scene->IsShown(); }));
+  const SFrame after = NextFrame();
+  Keep(after, "lumora20_all_in_after.png");
+  EXPECT_EQ(At(after, 1000, 400), felt) << "no dim left";
+  EXPECT_EQ(At(after, 1060, 1012), kPlate) << "the hero's own seat back";
 }
 
 }  // namespace

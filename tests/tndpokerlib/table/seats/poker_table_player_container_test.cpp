@@ -208,6 +208,42 @@ TEST_F(CPlayerContainerTest, NineAndSixSeatTablesFindEveryPartOfTheAssetSetsSeat
   }
 }
 
+// The cards lie in the stage's shared group, placed from their seat's
+// position, which the stage's layout pass gives. Placed on the message thread
+// before the render thread's next frame laid a new size out (a loaded
+// machine, or a stage not shown yet), they lay where the seats were before:
+// off the table, and no frame brought them back.
+TEST_F(CPlayerContainerTest, HoleCardsPlacedBeforeTheNextFrameSitAtTheirLaidOutSeats) {
+  // The table's tree made anew, as a table's load makes it, not laid out yet.
+  CTndVariant* stage = nullptr;
+  ASSERT_TRUE(m_definitions.TryGet("stageGameLandscape", &stage));
+  auto root = Creator().CreateFromDefinition(*stage->GetVector()[0]);
+  ASSERT_NE(root, nullptr);
+  root->SetVisible(true);
+  m_stage->RemoveChildAt(0);
+  m_stage->AddChild(root);
+  m_stage->RequestLayout();
+  MakeSeats("6");
+  std::vector<libvint::SPoint> placed;
+  for (size_t i = 0; i < 6; ++i) {
+    for (const auto& card : Parts(i).holeCards) placed.push_back({card->GetX(), card->GetY()});
+  }
+  Frame();
+  for (const auto& seat : m_seats) {
+    seat->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_CARD_BACK_CHANGED, CTndVariant());
+  }
+  size_t index = 0;
+  for (size_t i = 0; i < 6; ++i) {
+    for (const auto& card : Parts(i).holeCards) {
+      SCOPED_TRACE("seat " + std::to_string(i));
+      ASSERT_LT(index, placed.size());
+      EXPECT_EQ(placed[index].x, card->GetX());
+      EXPECT_EQ(placed[index].y, card->GetY());
+      ++index;
+    }
+  }
+}
+
 TEST_F(CPlayerContainerTest, OmahaAddsTwoCardsPerSeatAndHoldemTakesThemBack) {
   MakeSeats("6", 4);
   for (size_t i = 0; i < 6; ++i) EXPECT_EQ(Parts(i).holeCards.size(), 4u) << i;

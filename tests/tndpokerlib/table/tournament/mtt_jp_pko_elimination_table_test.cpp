@@ -18,16 +18,22 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/display/text_field.h"
+#include "tests/tndpokerlib/table/tournament/mtt_table_frames.h"
 #include "tests/tndpokerlib/table/variants/mtt_table_fixture.h"
 #include "tndpokerlib/controls/spine_animation.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/controls/poker_avatar.h"
+#include "tndpokerlib/media/poker_texture_services.h"
+#include "tndpokerlib/table/seats/seat_child_factories.h"
 #include "tndpokerlib/table/formats/view_random_seed.h"
 #include "tndpokerlib/table/tournament/jp_pko_bounty_record.h"
 #include "tndpokerlib/table/tournament/jp_pko_elimination_messages.h"
 #include "tndpokerlib/table/tournament/mtt_jp_pko_elimination_animation_scene.h"
 #include "tndpokerlib/table/tournament/mtt_jp_pko_elimination_popup.h"
 #include "tndpokerlib/table/tournament/mtt_jp_pko_elimination_scenario.h"
+#include "tndpokerlib/table/tournament/mtt_table_player_container.h"
+#include "tndpokerlib/table/tournament/tournament_table_views.h"
 
 namespace {
 
@@ -341,6 +347,248 @@ TEST_F(MttJpPkoEliminationTableTest, WithoutASceneTheWinnersStillReachTheSeats) 
             R"({"v":[{"alias":"alice","avatar":7,"mpko":{"avg":3000,"level":3,"max":5000,"min":2000}}]})");
   ASSERT_TRUE(PassUntil([&] { return !Scenario()->IsRunning(); }));
   EXPECT_EQ(Scenario()->GetAnimationScene(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Six players seated, alice at server seat 0; her bounty at level 1.
+constexpr const char* kSeatedPlayers =
+    R"({"tags":["init"],"payLoad":{"instance":"cg000001","hid":9401,"tid":4711,"p":["cg000001",2,0],
+        "c":["alice|bob|hero|carol|dave|erin",[1,1,1,1,1,1],[10000,10000,4800,9000,7000,6000],[0,0,0,0,0,0],[],
+        "","","",0,1,0,0,0,0,[501,502,503,504,505,506],100,[0,0,0,0,0,0],50]}})";
+constexpr const char* kLevelOneBounties =
+    R"({"tags": ["bounties", "update"], "payLoad": {"instance": "cg000001", "mpko": [
+        {"level": 1, "min": 150, "avg": 750, "max": 1000}, {"level": 2, "min": 1000, "avg": 1500},
+        {"level": 1, "min": 500, "avg": 750}, {"level": 3, "min": 2000, "avg": 3000},
+        {"level": 2, "min": 1000, "avg": 1500}, {"level": 4, "min": 4000, "avg": 6000}]}})";
+// The definition's badge backgrounds of levels 1 and 3 ("colorBackgroundLevels").
+constexpr uint32_t kLevelOneBadge = 0xFF2E7D32u;
+constexpr uint32_t kLevelThreeBadge = 0xFF6A1B9Au;
+
+// The elimination chain with the tournament seats the start-up registers:
+// the scenario's 110370 reaches the winner's own seat.
+class MttJpPkoEliminationSeatsTest : public MttJpPkoEliminationTableTest {
+ protected:
+  static void SetUpTestSuite() { tabletest::RegisterTablePrograms(); }
+  void SetUp() override {
+    CMttTablePlayerContainer::ResetSharedTablesForTests();
+    CMttTablePlayerContainer::ResetJpPkoPathsForTests();
+    m_savedSeats = TndGetSeatChildFactories();
+    MttJpPkoEliminationTableTest::SetUp();
+    if (HasFatalFailure()) return;
+    // The badges' pictures and the seats' level animations.
+    const std::filesystem::path target = std::filesystem::path(m_app.Path()) / "assets" / "table" / "mtt";
+    std::filesystem::create_directories(target);
+    for (const auto& entry : std::filesystem::directory_iterator(AssetFile("table/mtt"))) {
+      std::filesystem::copy_file(entry.path(), target / entry.path().filename());
+    }
+    // The avatars' pictures.
+    CTndVariant section;
+    section.SetKey("mediaDefinition", AssetFile("media/pokerMedia.rdf.bin").c_str());
+    section.SetKey("assetPath", AssetFile("media/").c_str());
+    CTndVariant configuration;
+    configuration.SetKey(CTndPokerTextureServices::kConfigSection, section);
+    ASSERT_TRUE(m_textures->Init(configuration));
+    ASSERT_TRUE(m_container->RegisterService(kTndPokerTextureServicesGuid, m_textures));
+    STndTableControlFactories factories = TndGetTableControlFactories();
+    STndTableControlFactories views;
+    TndRegisterTournamentTableViews(views);
+    factories.mttPlayerContainer = views.mttPlayerContainer;
+    TndSetTableControlFactories(factories);
+    m_pictures = std::make_unique<tabletest::CMttTableFrames>(m_window);
+  }
+  void TearDown() override {
+    m_pictures.reset();
+    MttJpPkoEliminationTableTest::TearDown();
+    m_textures->Shutdown();
+    TndSetSeatChildFactories(m_savedSeats);
+  }
+  std::shared_ptr<CMttTablePlayerContainer> SeatOf(CTestMttTable& table, int32_t serverSeat) {
+    for (int32_t i = 0; i < 9; ++i) {
+      std::shared_ptr<ITndPokerTablePlayerContainer> view;
+      if (!table.GetPlayerContainer(i, view)) continue;
+      auto seat = std::dynamic_pointer_cast<CMttTablePlayerContainer>(view);
+      if (seat && seat->GetPlayerIndex() == serverSeat) return seat;
+    }
+    return nullptr;
+  }
+  // A frame drawn after everything so far, read back from the window.
+  platform::gpu::SRgbaImage Picture(CTestMttTable& table) {
+    m_pictures->Want();
+    auto nudged = std::chrono::steady_clock::now();
+    EXPECT_TRUE(PassUntil([&] {
+      if (m_pictures->Taken()) return true;
+      if (std::chrono::steady_clock::now() - nudged > std::chrono::milliseconds(20)) {
+        AdvanceMs(1);
+        nudged = std::chrono::steady_clock::now();
+      }
+      return false;
+    }));
+    SettleMtt(table);
+    return m_pictures->Picture();
+  }
+  // The object's box in the window's pixels.
+  static libvint::SRect InWindow(const libvint::CDisplayObject& object) {
+    libvint::SRect bounds{};
+    object.GetBounds(nullptr, bounds);
+    libvint::IStage* stage = object.GetStage();
+    const libvint::SRect view = stage->GetViewportRect();
+    const auto& root = dynamic_cast<const libvint::CDisplayObject&>(stage->GetStageObject());
+    const auto x = [&](int32_t at) { return view.left + at * (view.right - view.left) / root.GetWidth(); };
+    const auto y = [&](int32_t at) { return view.top + at * (view.bottom - view.top) / root.GetHeight(); };
+    return {x(bounds.left), y(bounds.top), x(bounds.right), y(bounds.bottom)};
+  }
+  static uint32_t BadgeColour(CMttTablePlayerContainer& seat) {
+    const std::shared_ptr<libvint::CDisplayObject> badge = seat.GetJpPkoBountyContainer();
+    auto* background = badge ? dynamic_cast<libvint::CDisplayObject*>(badge->GetChildAt(0).get()) : nullptr;
+    return background ? background->GetColor() : 0;
+  }
+
+  STndSeatChildFactories m_savedSeats;
+  std::shared_ptr<CTndPokerTextureServices> m_textures = std::make_shared<CTndPokerTextureServices>();
+  std::unique_ptr<tabletest::CMttTableFrames> m_pictures;
+};
+
+// Two eliminations won by alice (levels 2, then 3 with avatar 7): only the
+// level-change moment of the last one hands her record to the seats; her
+// seat then plays its level-1 level-down and level-3 level-up over the
+// avatar with the badge hidden, and once both end shows the level-3 badge
+// and asks for avatar 7. The other seats stay as they were.
+TEST_F(MttJpPkoEliminationSeatsTest, TheWinnersSeatPlaysItsLevelChangeThenShowsItsNewBadgeAndAvatar) {
+  const auto table = OpenKnockoutTable();
+  ASSERT_TRUE(table);
+  Deliver(*table, {{tndpokerlib::testing::kHandJid, kSeatedPlayers}});
+  FromTable(*table, kLevelOneBounties);
+  const auto alice = SeatOf(*table, 0);
+  const auto bob = SeatOf(*table, 1);
+  ASSERT_TRUE(alice && bob);
+  ASSERT_EQ(alice->GetJpPkoLevel(), 1);
+  EXPECT_EQ(BadgeColour(*alice), kLevelOneBadge);
+  CSpineAnimation* down = alice->GetLevelDownAnimation();
+  CSpineAnimation* up = alice->GetLevelUpAnimation();
+  ASSERT_TRUE(down && up);
+
+  FromTable(*table, Reveal(kTwoEliminations));
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364, 1));
+  Started(*table);
+  Play(*table, 7600);
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110366, 1));
+  EXPECT_EQ(alice->GetJpPkoLevel(), 1) << "the first elimination's moment hands nothing over";
+  {
+    const std::lock_guard lock(table->GetModuleMutex());
+    EXPECT_FALSE(up->IsPlaying());
+  }
+  Play(*table, 2700);
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364, 2));
+  Started(*table);
+  // The second moment comes 7600 ms into its scene; stop just after it.
+  Play(*table, 7500);
+  for (int step = 0; step < 10 && table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE) == 0; ++step) {
+    Play(*table, 20);
+  }
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE, 1));
+  SettleMtt(*table);
+  {
+    const std::lock_guard lock(table->GetModuleMutex());
+    EXPECT_EQ(alice->GetJpPkoLevel(), 3);
+    EXPECT_TRUE(up->IsVisible()) << "the level-up over the avatar";
+    EXPECT_TRUE(down->IsVisible()) << "the level-down over the avatar";
+    EXPECT_TRUE(down->HasAnimation("jppkoLevelDown1"));
+    EXPECT_TRUE(up->HasAnimation("jppkoLevelUp3"));
+    EXPECT_TRUE(alice->GetParts()->eliminatedGroup->IsVisible());
+    EXPECT_FALSE(alice->GetJpPkoBountyContainer()->IsVisible()) << "hidden during the change";
+    EXPECT_EQ(BadgeColour(*alice), kLevelOneBadge) << "not yet";
+    EXPECT_EQ(bob->GetJpPkoLevel(), 2) << "not a winner";
+    EXPECT_TRUE(bob->GetJpPkoBountyContainer()->IsVisible());
+  }
+  // Both level animations (under a second) end.
+  for (int step = 0; step < 20; ++step) {
+    Play(*table, 100);
+    const std::lock_guard lock(table->GetModuleMutex());
+    if (!up->IsVisible() && !down->IsVisible()) break;
+  }
+  {
+    const std::lock_guard lock(table->GetModuleMutex());
+    EXPECT_FALSE(up->IsVisible());
+    EXPECT_FALSE(down->IsVisible());
+  }
+  // Once the scene has closed, the table window shows the new badge.
+  Play(*table, 3000);
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110365, 2));
+  const platform::gpu::SRgbaImage picture = Picture(*table);
+  tabletest::KeepTablePicture(picture, "mtt_jp_pko_winner_seat_level_three.png");
+  const libvint::SRect badge = InWindow(*alice->GetJpPkoBountyContainer());
+  EXPECT_TRUE(tabletest::HasColourIn(picture, badge.left, badge.top, badge.right, badge.bottom, 0x6A, 0x1B, 0x9A, 8))
+      << "the level-3 badge drawn";
+  EXPECT_FALSE(tabletest::HasColourIn(picture, badge.left, badge.top, badge.right, badge.bottom, 0x2E, 0x7D, 0x32, 8))
+      << "not the level-1 one";
+  const std::lock_guard lock(table->GetModuleMutex());
+  EXPECT_FALSE(alice->GetParts()->eliminatedGroup->IsVisible());
+  EXPECT_TRUE(alice->GetJpPkoBountyContainer()->IsVisible());
+  EXPECT_EQ(BadgeColour(*alice), kLevelThreeBadge) << "the new level's badge";
+  EXPECT_EQ(alice->GetPendingAvatarId(), 7);
+  EXPECT_TRUE(alice->GetAvatar()->GetAvatarId() == 7u || alice->GetAvatar()->GetPendingId() == 7u)
+      << "the new avatar asked for: " << alice->GetAvatar()->GetAvatarId() << " " << alice->GetAvatar()->GetPendingId();
+}
+
+}  // namespace
+
+namespace {
+
+// The scene at a knockout table in its window, with the client's font: at
+// 2.1 s the elimination text is drawn in white over the violet burst of the
+// scene's Spine plate (tools/tableart).
+TEST_F(MttJpPkoEliminationSeatsTest, TheSceneDrawsItsTextsOverItsSpineBurst) {
+  CTndVariant font;
+  font.SetKey("id", "DejaVuSans");
+  font.SetKey("file", AssetFile("fonts/DejaVuSans.ttf").c_str());
+  CTndVariant fonts;
+  fonts.SetType(CTndVariant::TYPE_VECTOR);
+  fonts.PushBack(font);
+  CTndVariant lists;
+  lists.SetKey("fonts", fonts);
+  const auto table = OpenKnockoutTable();
+  ASSERT_TRUE(table);
+  // One request loads at a time: the table's own comes first.
+  ASSERT_TRUE(PassUntil([&] { return !Assets()->IsLoading(); }));
+  int64_t request = 0;
+  ASSERT_EQ(Assets()->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
+  ASSERT_TRUE(Assets()->QueueAssetLists(request, lists));
+  ASSERT_TRUE(Assets()->StartLoading());
+  ASSERT_TRUE(PassUntil([&] { return Assets()->GetFont("DejaVuSans") != nullptr && !Assets()->IsLoading(); }));
+  Deliver(*table, {{tndpokerlib::testing::kHandJid, kSeatedPlayers}});
+  FromTable(*table, Reveal(kOneElimination));
+  ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364, 1));
+  Started(*table);
+  Play(*table, 2100);
+  const platform::gpu::SRgbaImage picture = Picture(*table);
+  tabletest::KeepTablePicture(picture, "mtt_jp_pko_elimination_scene_texts.png");
+  const auto whites = [](const platform::gpu::SRgbaImage& frame, const libvint::SRect& box) {
+    int count = 0;
+    for (int32_t y = std::max(0, box.top); y < std::min(box.bottom, frame.height); ++y) {
+      for (int32_t x = std::max(0, box.left); x < std::min(box.right, frame.width); ++x) {
+        const SPixel pixel = PixelAt(frame, x, y);
+        count += pixel.r > 200 && pixel.g > 170 && pixel.b > 200;
+      }
+    }
+    return count;
+  };
+  libvint::CDisplayObject* text = SceneObject("TextElimination");
+  libvint::CDisplayObject* spine = SceneObject("Spine");
+  ASSERT_TRUE(text && spine);
+  libvint::SRect textBox{};
+  libvint::SRect spineBox{};
+  {
+    const std::lock_guard lock(table->GetModuleMutex());
+    textBox = InWindow(*text);
+    spineBox = InWindow(*spine);
+  }
+  EXPECT_GT(whites(picture, textBox), 40) << "\"erin knocked out dave ...\" drawn";
+  EXPECT_TRUE(
+      tabletest::HasColourIn(picture, spineBox.left, spineBox.top, spineBox.right, spineBox.bottom, 150, 60, 220, 24))
+      << "the burst's violet plate";
 }
 
 }  // namespace

@@ -93,6 +93,16 @@ class PokerTableJpPkoBountyPopupTest : public tabletest::CMttTableTest {
     }));
     SettleMtt(table);
   }
+  static libvint::SRect InWindow(const libvint::CDisplayObject& object) {
+    libvint::SRect bounds{};
+    object.GetBounds(nullptr, bounds);
+    libvint::IStage* stage = object.GetStage();
+    const libvint::SRect view = stage->GetViewportRect();
+    const auto& root = dynamic_cast<const libvint::CDisplayObject&>(stage->GetStageObject());
+    const auto x = [&](int32_t at) { return view.left + at * (view.right - view.left) / root.GetWidth(); };
+    const auto y = [&](int32_t at) { return view.top + at * (view.bottom - view.top) / root.GetHeight(); };
+    return {x(bounds.left), y(bounds.top), x(bounds.right), y(bounds.bottom)};
+  }
   libvint::CTextField* Text(const char* suffix) {
     auto root = std::dynamic_pointer_cast<libvint::CDisplayObject>(m_popup.lock()->GetRootObject());
     return dynamic_cast<libvint::CTextField*>(
@@ -160,16 +170,18 @@ TEST_F(PokerTableJpPkoBountyPopupTest, ThePopupMeetsTheBadgeOnEitherSideInEither
     libvint::SRect badgeBounds;
     libvint::SRect popupBounds;
     {
+      // In the window's pixels: the badge's game stage and the popup's
+      // UI-layout stage are drawn at different scales.
       const std::lock_guard lock(table->GetModuleMutex());
-      badge->GetBounds(nullptr, badgeBounds);
-      std::dynamic_pointer_cast<libvint::CDisplayObject>(popup->GetRootObject())->GetBounds(nullptr, popupBounds);
+      badgeBounds = InWindow(*badge);
+      popupBounds = InWindow(*std::dynamic_pointer_cast<libvint::CDisplayObject>(popup->GetRootObject()));
     }
     if (cases[index].normal) {
       EXPECT_NEAR(popupBounds.left, badgeBounds.left, 1);
     } else {
       EXPECT_NEAR(popupBounds.right, badgeBounds.right, 1);
     }
-    if (badgeBounds.bottom > size.height / 2) {
+    if (badgeBounds.bottom > game->GetViewportRect().bottom / 2) {
       EXPECT_NEAR(popupBounds.bottom, badgeBounds.bottom, 1);
     } else {
       EXPECT_NEAR(popupBounds.top, badgeBounds.top, 1);

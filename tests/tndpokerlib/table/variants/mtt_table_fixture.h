@@ -29,12 +29,13 @@ inline constexpr const char* kMttDefinition = "app:/assets/table/mttPokerTable-D
 inline constexpr uint64_t kTournamentId = 77;
 
 // A view of the tournament table's seams that is made on any place and
-// records whether it is shown.
+// records whether it is shown; its place is hidden, as the views hide theirs.
 template <class TBase>
 class TFakeView : public TBase, public libvint::IWindowMessageCallback {
  public:
   bool Create(const std::shared_ptr<libvint::IDisplayObject>& parent, const CTndVariant&) override {
     m_root = parent;
+    if (auto* object = dynamic_cast<libvint::CDisplayObject*>(parent.get())) object->SetVisible(false);
     return parent != nullptr;
   }
   bool IsShown() override { return m_shown; }

@@ -187,9 +187,11 @@ class ReplayerTableTest : public CTableHandTest {
     }
   }
 
+  // `beforeLoad` sees the replayer before its load starts on the message thread.
   std::shared_ptr<CTestReplayer> OpenReplayer(
       uint64_t handId, const std::string& instance = "",
-      const std::function<void(ITndPokerTable::CPokerTableParameters&)>& edit = {}) {
+      const std::function<void(ITndPokerTable::CPokerTableParameters&)>& edit = {},
+      const std::function<void(CTestReplayer&)>& beforeLoad = {}) {
     ITndPokerTable::CPokerTableParameters parameters;
     parameters.replayHandId = handId;
     parameters.instance = instance.empty() ? "rp" + std::to_string(handId) : instance;
@@ -199,7 +201,9 @@ class ReplayerTableTest : public CTableHandTest {
     parameters.moduleId = static_cast<uint64_t>(id);
     if (Modules()->CreateGameModule(&id, kReplayerModule, &parameters, m_window) != 0) return nullptr;
     auto table = std::dynamic_pointer_cast<CTestReplayer>(Modules()->GetGameModule(id));
-    if (!table || Modules()->LoadGameModule(id, {}, nullptr) != 0) return nullptr;
+    if (!table) return nullptr;
+    if (beforeLoad) beforeLoad(*table);
+    if (Modules()->LoadGameModule(id, {}, nullptr) != 0) return nullptr;
     return table;
   }
 
@@ -372,15 +376,22 @@ TEST_F(ReplayerTableTest, StepsAndGoTosMoveOverTheShownSteps) {
 TEST_F(ReplayerTableTest, ReplayHandPostsAndReusesTheTableForAnotherHand) {
   StoreScriptedHand(9003);
   StoreScriptedHand(9004);
-  const auto table = OpenReplayer(9003);
+  // Asked before the load starts: the load may end before the test thread
+  // runs again.
+  const auto table = OpenReplayer(
+      9003, "", {}, [](CTestReplayer& loading) { EXPECT_FALSE(loading.ReplayHand(9004)) << "while loading"; });
   ASSERT_TRUE(table);
-  EXPECT_FALSE(table->ReplayHand(9004)) << "while loading";
   ASSERT_TRUE(PassUntil([&] { return table->IsLoaded() && !table->Applied().empty(); }));
   EXPECT_EQ(table->GetHandId(), 9003u);
 
   const size_t before = table->Applied().size();
-  EXPECT_TRUE(table->ReplayHand(9004));
-  EXPECT_EQ(table->GetHandId(), 9003u) << "taken over on the replayer's own thread";
+  {
+    // Held, the module mutex keeps the replayer's thread from taking the
+    // posted hand over before the look.
+    const std::lock_guard lock(table->GetModuleMutex());
+    EXPECT_TRUE(table->ReplayHand(9004));
+    EXPECT_EQ(table->GetHandId(), 9003u) << "taken over on the replayer's own thread";
+  }
   ASSERT_TRUE(PassUntil([&] { return table->GetHandId() == 9004u && table->Applied().size() > before; }));
   EXPECT_EQ(table->Applied().back(), "finished");
   ASSERT_TRUE(table->GetHandRecord());

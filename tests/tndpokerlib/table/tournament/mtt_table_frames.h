@@ -1,0 +1,104 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "libvint/core/event_listener.h"
+#include "libvint/core/window.h"
+#include "libvint/render/builtin_gpu_programs.h"
+#include "libvint/render/video_driver_stub.h"
+#include "platform/folders.h"
+#include "platform/gpu/png_writer.h"
+#include "tests/libvint/render/driver_test_support.h"
+#include "tndpokerlib/controls/poker_control_programs.h"
+
+namespace tabletest {
+
+// The frames the table window's render thread draws: counted, and the back
+// buffer of one read when the test asks for it (read on the render thread
+// once the frame is finished, as the client's screenshots are). Owned by a
+// test; added to and removed from the window by it.
+class CMttTableFrames {
+ public:
+  explicit CMttTableFrames(libvint::IWindow* window) : m_window(window) {
+    m_listener = libvint::CEventListener::Create("eventRenderFrameFinished", [this](libvint::IEvent*) { OnFrame(); });
+    m_window->AddEventListener(m_listener);
+  }
+  ~CMttTableFrames() { m_window->RemoveEventListener(m_listener); }
+  CMttTableFrames(const CMttTableFrames&) = delete;
+  CMttTableFrames& operator=(const CMttTableFrames&) = delete;
+
+  int64_t Count() const { return m_frames.load(); }
+  // Asks for the next finished frame's picture.
+  void Want() {
+    const std::lock_guard lock(m_mutex);
+    m_taken = false;
+    m_wanted = true;
+  }
+  bool Taken() {
+    const std::lock_guard lock(m_mutex);
+    return m_taken;
+  }
+  platform::gpu::SRgbaImage Picture() {
+    const std::lock_guard lock(m_mutex);
+    return m_picture;
+  }
+
+ private:
+  void OnFrame() {
+    ++m_frames;
+    const std::lock_guard lock(m_mutex);
+    if (!m_wanted) return;
+    const auto* driver = dynamic_cast<const libvint::CVideoDriverStub*>(m_window->GetVideoDriver());
+    if (driver == nullptr || driver->GetDevice() == nullptr) return;
+    m_picture = driver->GetDevice()->GetBackBuffer().ReadBack();
+    m_wanted = false;
+    m_taken = true;
+  }
+
+  libvint::IWindow* m_window;
+  std::shared_ptr<libvint::CEventListener> m_listener;
+  std::atomic<int64_t> m_frames{0};
+  std::mutex m_mutex;
+  bool m_wanted = false;
+  bool m_taken = false;
+  platform::gpu::SRgbaImage m_picture;
+};
+
+// The engine's and the poker controls' programs, which the window's driver
+// prepares when it starts: registered once, before the first engine starts.
+inline void RegisterTablePrograms() {
+  static const bool registered = [] {
+    libvint::TndRegisterBuiltInGPUPrograms();
+    tndpokerlib::TndRegisterPokerControlPrograms();
+    return true;
+  }();
+  (void)registered;
+}
+
+// Writes the picture beside the test program.
+inline void KeepTablePicture(const platform::gpu::SRgbaImage& picture, const std::string& name) {
+  EXPECT_TRUE(platform::gpu::WritePngFile(platform::folders::ExecutableDirectory() + "/" + name, picture)) << name;
+}
+
+// Whether a pixel near the colour lies in the box of the picture.
+inline bool HasColourIn(const platform::gpu::SRgbaImage& picture, int32_t left, int32_t top, int32_t right,
+                        int32_t bottom, int r, int g, int b, int tolerance = 30) {
+  for (int32_t y = std::max(0, top); y < std::min(bottom, picture.height); ++y) {
+    for (int32_t x = std::max(0, left); x < std::min(right, picture.width); ++x) {
+      const SPixel pixel = PixelAt(picture, x, y);
+      if (std::abs(pixel.r - r) < tolerance && std::abs(pixel.g - g) < tolerance && std::abs(pixel.b - b) < tolerance) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace tabletest
