@@ -160,6 +160,11 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
   void JoinSitAndGo(const CTndVariant& data, int32_t openKind);
   void PlayCashGameTicket(const CTndVariant& data);
   void ShowSelection();
+  // While the container is shown, the identity panel follows its current
+  // view: shown when the view wants it, placed as the view asks.
+  void ApplyIdentityPanelAnswer();
+  void HideIdentityPanelWhereUnwanted();
+  void ShowIdentityPanelOnProfile();
   void Activate();
   void SetChromeEnabled(bool enabled);
   void QueueLobbyBox(const TTndString<char>& text, uint32_t buttons,

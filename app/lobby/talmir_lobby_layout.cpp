@@ -207,6 +207,11 @@ void CTalmirLobby::CreateBottomBarButton(const char* childName, uint32_t deselec
   auto button = std::dynamic_pointer_cast<tndpokerlib::CTndPokerLobbyBottomBarButton>(
       MakeView("CTndPokerLobbyBottomBarButton", GetMainStage(), childName));
   if (!button) return;
+  // As the chrome's button: the definition cannot make the container take the pointer.
+  if (const auto container = Named(GetMainStage(), childName)) {
+    const tndpokerlib::CTndStageLock lock(GetMainStage());
+    container->SetTouchable(true);
+  }
   if (deselectId != 0) button->SetDeselectMessageId(static_cast<int32_t>(deselectId));
   if (selectId != 0) button->SetSelectMessageId(static_cast<int32_t>(selectId));
   button->SetClickAction(static_cast<int32_t>(clickId), false);
@@ -279,6 +284,10 @@ void CTalmirLobby::BindStageChrome(libvint::IStage* stage) {
   chrome.bannersContainer = Named(stage, "lobbyOwnBannersCarouselContainer");
   chrome.versionText = Named(stage, "lobbyTopBarVersionText");
   const tndpokerlib::CTndStageLock lock(stage);
+  // Definitions do not carry "touchable": without it the pointer passes
+  // through these to the background. The button's enabled state gates it.
+  if (chrome.mainMenuButton) chrome.mainMenuButton->SetTouchable(true);
+  if (chrome.versionText) chrome.versionText->SetTouchable(true);
   if (m_context.launchMode && m_context.launchMode() == 1) {
     if (chrome.depositButton) chrome.depositButton->SetVisible(false);
     chrome.depositButton.reset();

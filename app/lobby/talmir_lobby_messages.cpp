@@ -2,6 +2,7 @@
 #include "app/lobby/lobby_server_notifications_view.h"
 #include "app/lobby/lobby_view_factories.h"
 #include "app/lobby/talmir_lobby.h"
+#include "tndpokerlib/data/poker_db_player_profile_table.h"
 #include "app/shell/operator_web_ui_view.h"
 #include "foundation/client_log.h"
 #include "libvint/core/istage.h"
@@ -126,6 +127,9 @@ void CTalmirLobby::RunCloseOutRows(uint32_t id) {
 void CTalmirLobby::ShowSelection() {
   for (const char* popup : kBuyInPopups) ShowView(popup, false);
   ShowView("CLobbySDIContainer", m_loggedIn);
+  const auto container = GetView("CLobbySDIContainer");
+  if (container && !container->IsShown()) ShowView("CTndPokerLobbyIdentityQuickSelector", false);
+  ApplyIdentityPanelAnswer();
   Activate();
 }
 
@@ -259,6 +263,9 @@ CTalmirLobby::EHandled CTalmirLobby::HandleBroadcast(uint32_t id, const CTndVari
     case libvint::VRM_LIBVINT_GAME_DESTROYED:
       if (m_exiting) RunExitWait();
       return EHandled::kConsumed;
+    case tndpokerlib::VRM_TNDPOKERLIB_DB_PLAYER_PROFILE_UPDATED:
+      ShowIdentityPanelOnProfile();
+      return EHandled::kPassed;
     case VRM_TNDPOKERLIB_TOKEN_DATA_UPDATED: {
       ITndPokerValidUserStartupService* gate = m_context.validUserGate ? m_context.validUserGate() : nullptr;
       if (gate != nullptr && gate->IsWaitingForStartupMessages()) {
@@ -386,6 +393,12 @@ CTalmirLobby::EHandled CTalmirLobby::HandleFromStage(libvint::IDisplayObject* se
       }
       return EHandled::kPassed;
     }
+    case GM_TNDPOKER_SDI_CHILD_VIEW_SHOWN:
+      ApplyIdentityPanelAnswer();
+      return EHandled::kPassed;
+    case VRM_TNDPOKERLIB_IDENTITY_QUICK_SELECTOR_VIEW_SHOWN:
+      HideIdentityPanelWhereUnwanted();
+      return EHandled::kPassed;
     case GM_TNDPOKER_PLAY_CASH_GAME_TICKET:
       PlayCashGameTicket(data);
       return EHandled::kConsumed;
@@ -513,6 +526,7 @@ CTalmirLobby::EHandled CTalmirLobby::HandleFromStage(libvint::IDisplayObject* se
         m_loginView.reset();
         ShowStagesByDeviceOrientation(GetDeviceOrientation());
       }
+      ApplyIdentityPanelAnswer();
       return EHandled::kPassed;
     case GM_TNDPOKER_LOBBY_JURISDICTION_REQUEST: {
       ITndModeFlagsService* flags = m_context.modeFlags ? m_context.modeFlags() : nullptr;

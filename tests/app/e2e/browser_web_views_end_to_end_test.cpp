@@ -188,11 +188,8 @@ TEST(BrowserWebViewsX11EndToEndTest, AnOperatorPageOpenedFromTheSlideMenuShowsIn
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
     if (phase == kWaitingForLogin) {
-      auto* button = dynamic_cast<libvint::CDisplayObject*>(
-          CX11ClientRun::FindShownObject(lobby->GetMainStage(), "lobbyMainMenuButton"));
-      if (button == nullptr) return false;
-      // The button's click, as the lobby hears it.
-      button->PostMessage(514, CTndVariant());
+      // The player's click on the main-menu button.
+      if (!run.ClickShown(lobby->GetMainStage(), "lobbyMainMenuButton")) return false;
       next(kWaitingForMenu);
       return false;
     }
