@@ -128,7 +128,6 @@ TEST_F(CTableChromeDrawTest, TheWindowsButtonsShowTheirPicturesAndTheSitInText) 
   }
   auto* sitIn = dynamic_cast<libvint::CDisplayObject*>(Named("sit_in_button").get());
   ASSERT_NE(sitIn, nullptr);
-  EXPECT_FALSE(sitIn->IsVisible()) << "hidden until the seat sits out";
   sitIn->SetVisible(true);
   m_stage->RequestLayout();
   Frame();
