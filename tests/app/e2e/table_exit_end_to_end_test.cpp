@@ -307,7 +307,9 @@ TEST(TableExitEndToEndTest, AReplayerClosedWhileItLoadsGoesWithItsWindow) {
     ASSERT_EQ(phase, kQuitting) << log;
     EXPECT_TRUE(closedLoading) << "closed while it loaded";
     // Closed while its assets load, the close may still find the request gone.
-    if (asked) EXPECT_GT(requests(), 0u) << "the hand was asked for";
+    if (asked) {
+      EXPECT_GT(requests(), 0u) << "the hand was asked for";
+    }
   }
 }
 
