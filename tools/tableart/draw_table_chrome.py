@@ -4,8 +4,11 @@
 Standard library only: the manual time-bank button (an amber disc with a
 clock face, 64 x 64), its badge (a small red disc, 20 x 20), the replayer
 button of the information line (a light disc with a "play" triangle,
-32 x 32) and a tiling grid cell (a white rounded square, 40 x 40, tinted by
-the popup's cell colours). Run it again after changing a drawing and commit
+32 x 32), a tiling grid cell (a white rounded square, 40 x 40, tinted by
+the popup's cell colours), and the window's buttons: the exit button (a red
+disc with a door and an arrow leaving it, 64 x 64), the main-menu button (a
+light disc with three bars, 64 x 64) and the sit-in button (a green rounded
+plate that the button writes its text on, 160 x 48). Run it again after changing a drawing and commit
 its output beside it.
 """
 import math
@@ -26,6 +29,9 @@ RED = (211, 47, 47, 255)
 LIGHT = (224, 230, 240, 255)
 DARK = (30, 40, 60, 255)
 WHITE = (255, 255, 255, 255)
+BAR = (40, 70, 120, 255)
+GREEN = (46, 125, 50, 255)
+GREEN_EDGE = (165, 214, 167, 255)
 
 
 def disc(x, y, size):
@@ -76,12 +82,57 @@ def cell_pixel(x, y, size=40, radius=6):
     return WHITE
 
 
+def exit_pixel(x, y, size=64):
+    d, c = disc(x, y, size)
+    if d > c:
+        return CLEAR
+    if d > c - 3:
+        return WHITE
+    # The door: an open frame on the left, its gap where the arrow leaves.
+    door = 18 <= x <= 34 and 16 <= y <= 47
+    inner = 22 <= x <= 34 and 20 <= y <= 43
+    if door and not inner and not (x >= 31 and 26 <= y <= 37):
+        return WHITE
+    # The arrow: a shaft from the door's middle to a head pointing right.
+    if 26 <= x <= 40 and abs(y - c) <= 2.5:
+        return WHITE
+    if 38 <= x <= 48 and abs(y - c) <= 48 - x:
+        return WHITE
+    return RED
+
+
+def menu_pixel(x, y, size=64):
+    d, c = disc(x, y, size)
+    if d > c:
+        return CLEAR
+    if d > c - 3:
+        return BAR
+    for top in (20, 29, 38):
+        if 18 <= x <= 45 and top <= y <= top + 5:
+            return BAR
+    return LIGHT
+
+
+def sit_in_pixel(x, y, width=160, height=48, radius=12):
+    cx = min(max(x, radius), width - 1 - radius)
+    cy = min(max(y, radius), height - 1 - radius)
+    d = math.hypot(x - cx, y - cy)
+    if d > radius:
+        return CLEAR
+    # A light edge two pixels wide all around.
+    edge = x < 2 or y < 2 or x > width - 3 or y > height - 3 or d > radius - 2
+    return GREEN_EDGE if edge else GREEN
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png(os.path.join(OUT, "timebank_button.png"), 64, 64, time_bank_pixel)
     write_png(os.path.join(OUT, "timebank_badge.png"), 20, 20, badge_pixel)
     write_png(os.path.join(OUT, "info_replayer.png"), 32, 32, replayer_pixel)
     write_png(os.path.join(OUT, "tiling_cell.png"), 40, 40, cell_pixel)
+    write_png(os.path.join(OUT, "exit_button.png"), 64, 64, exit_pixel)
+    write_png(os.path.join(OUT, "menu_button.png"), 64, 64, menu_pixel)
+    write_png(os.path.join(OUT, "sit_in_button.png"), 160, 48, sit_in_pixel)
 
 
 if __name__ == "__main__":

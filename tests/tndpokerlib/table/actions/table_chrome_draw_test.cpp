@@ -8,6 +8,8 @@
 #include "foundation/object.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/lang_localizer.h"
+#include "libvint/display/text_field.h"
+#include "libvint/widgets/button.h"
 #include "tests/libvint/media/media_test_files.h"
 #include "tests/tndpokerlib/table/actions/table_chrome_fixture.h"
 #include "tndpokerlib/lobby/generic_slide_menu_data_provider.h"
@@ -39,7 +41,8 @@ class CTableChromeDrawTest : public chrometest::CChromeTest {
     font.SetKey("id", "DejaVuSans");
     font.SetKey("file", AssetFile("fonts/DejaVuSans.ttf").c_str());
     ASSERT_TRUE(m_assets->QueueAssetRecord(request, libvint::EAssetKind::kFont, font));
-    for (const char* picture : {"timebank_button", "timebank_badge", "info_replayer", "tiling_cell"}) {
+    for (const char* picture : {"timebank_button", "timebank_badge", "info_replayer", "tiling_cell", "exit_button",
+                                "menu_button", "sit_in_button"}) {
       CTndVariant texture;
       texture.SetKey("id", (std::string("table/") + picture).c_str());
       texture.SetKey("file", AssetFile(std::string("table/") + picture + ".png").c_str());
@@ -105,8 +108,53 @@ class CTableChromeDrawTest : public chrometest::CChromeTest {
     return false;
   }
 
+  // Whether the stage rectangle holds a pixel near the colour.
+  static bool HasPixelNear(const platform::gpu::SRgbaImage& frame, int32_t left, int32_t top, int32_t right,
+                           int32_t bottom, uint32_t argb) {
+    for (int32_t y = top * 600 / 1152; y < bottom * 600 / 1152; ++y) {
+      for (int32_t x = left * 800 / 2048; x < right * 800 / 2048; ++x) {
+        if (Near(PixelAt(frame, x, y), argb)) return true;
+      }
+    }
+    return false;
+  }
+
   CTndVariant m_definitions;
 };
+
+TEST_F(CTableChromeDrawTest, TheWindowsButtonsShowTheirPicturesAndTheSitInText) {
+  for (const char* name : {"tndPokerTableExitButton", "tableMainMenuButton", "sit_in_button"}) {
+    Add("stageUILayoutLandscape", name);
+  }
+  auto* sitIn = dynamic_cast<libvint::CDisplayObject*>(Named("sit_in_button").get());
+  ASSERT_NE(sitIn, nullptr);
+  sitIn->SetVisible(true);
+  m_stage->RequestLayout();
+  Frame();
+  const auto frame = Frame();
+  controlstest::CControlsTest::Keep(frame, "table_window_buttons.png");
+
+  // The exit button (top right): a red disc, a white arrow leaving the door.
+  EXPECT_TRUE(Near(At(frame, 2048 - 64 + 10, 32), 0xFFD32F2F)) << "the exit button's disc";
+  EXPECT_TRUE(HasPixelNear(frame, 2048 - 64 + 38, 24, 2048 - 64 + 48, 40, 0xFFFFFFFF)) << "the exit arrow";
+  // The main-menu button (top left): three dark bars on a light disc.
+  EXPECT_TRUE(Near(At(frame, 10, 32), 0xFFE0E6F0)) << "the menu button's disc";
+  EXPECT_TRUE(HasPixelNear(frame, 18, 18, 46, 46, 0xFF284678)) << "the menu bars";
+  // The sit-in button (bottom middle): a green plate with its English text.
+  const int32_t left = 1024 - 80;
+  const int32_t top = 1152 - 48;
+  EXPECT_TRUE(Near(At(frame, left + 6, top + 24), 0xFF2E7D32)) << "the sit-in plate";
+  // The plate's green has little red: the white text has much.
+  bool lettered = false;
+  for (int32_t x = left + 8; x < left + 152 && !lettered; x += 2) {
+    for (int32_t y = top + 8; y < top + 40 && !lettered; y += 2) lettered = At(frame, x, y).r > 120;
+  }
+  EXPECT_TRUE(lettered) << "the sit-in text";
+  auto* text = dynamic_cast<libvint::CButton*>(sitIn);
+  ASSERT_NE(text, nullptr);
+  ASSERT_TRUE(text->GetTextPart());
+  EXPECT_EQ(std::string(text->GetTextPart()->GetText().c_str()), "Sit in");
+}
 
 TEST_F(CTableChromeDrawTest, TimeBankInformationBorderAndTilingGridDrawnFromTheAssetSet) {
   Add("stageGameLandscape", "manualTimebankContainer");

@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "libvint/core/boss.h"
 #include "libvint/display/text_field.h"
+#include "libvint/widgets/widget_creators.h"
 #include "tests/tndpokerlib/table/actions/table_chrome_fixture.h"
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
 #include "tests/tndpokerlib/table/table_view_doubles.h"
@@ -57,6 +59,8 @@ class CTableChromeOnTableTest : public tabletest::CTableHandTest {
     factories.tilingPopup = keep(factories.tilingPopup, m_tilingPopup);
     factories.slideMenu = keep(factories.slideMenu, m_menu);
     tndpokerlib::TndSetTableControlFactories(factories);
+    // The window's buttons are "button" records, as the client's start-up registers them.
+    libvint::RegisterWidgetCreators(*libvint::CBoss::GetInstance()->GetDisplayObjectsCreator());
     m_table = OpenHandTable(ScriptTable());
     ASSERT_TRUE(m_table);
   }
