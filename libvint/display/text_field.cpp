@@ -65,6 +65,18 @@ void CTextField::SetText(const TTndString<char>& text) {
   ShowText(text);
 }
 
+bool CTextField::GetProperty(const TTndString<char>& name, CTndVariant& value) const {
+  if (name != "text") return CDisplayObject::GetProperty(name, value);
+  value = CTndVariant(m_text);
+  return true;
+}
+
+bool CTextField::SetProperty(const TTndString<char>& name, const CTndVariant& value) {
+  if (name != "text") return CDisplayObject::SetProperty(name, value);
+  SetText(value.ToString());
+  return true;
+}
+
 void CTextField::SetLangIdText(const TTndString<char>& langId) {
   if (langId == m_langId) return;
   m_langId = langId;

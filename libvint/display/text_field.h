@@ -48,6 +48,10 @@ class CTextField : public CDisplayObject, public ITextField {
 
   void SetText(const TTndString<char>& text) override;
   const TTndString<char>& GetText() const override { return m_text; }
+  // "text" (a string) besides the display object's properties, so that a
+  // key-frame tween's text keys reach the field.
+  bool GetProperty(const TTndString<char>& name, CTndVariant& value) const override;
+  bool SetProperty(const TTndString<char>& name, const CTndVariant& value) override;
   void SetLangIdText(const TTndString<char>& langId) override;
   const TTndString<char>& GetLangIdText() const override { return m_langId; }
   void SetFont(const TTndString<char>& fontName) override;

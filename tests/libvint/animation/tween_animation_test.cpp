@@ -15,6 +15,7 @@
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/display/stage.h"
+#include "libvint/display/text_field.h"
 #include "platform/folders.h"
 #include "platform/gpu/png_writer.h"
 #include "tests/libvint/core/engine_fixture.h"
@@ -351,6 +352,22 @@ TEST_F(CTweenAnimationTest, StringValuesReadChildrenVariablesAndTheAnimation) {
   EXPECT_EQ(IntProperty(Child(), "y"), 20);
   animation->SetPlaying(true);
   EXPECT_FALSE(animation->SetVariable("fade", Def("1.0")));
+}
+
+// Text keys that hold until the next one, as a count-up writes them.
+TEST_F(CTweenAnimationTest, TextKeysReachATextFieldChild) {
+  auto animation = Make(
+      "[{time: 1000, text: \"$8.00\", text_continuous: false}, {time: 1100, text: \"$26.00\", text_continuous: false},"
+      " {time: 2000, text: \"$12.00\", text_continuous: false}]",
+      0);
+  auto field = libvint::CTextField::Create();
+  animation->AddChild(field);
+  const std::pair<int32_t, const char*> cases[] = {
+      {0, ""}, {1000, "$8.00"}, {1099, "$8.00"}, {1100, "$26.00"}, {2000, "$12.00"}};
+  for (const auto& [time, text] : cases) {
+    animation->SetCurrentFrame(time);
+    EXPECT_EQ(std::string(field->GetText().c_str()), text) << "@" << time;
+  }
 }
 
 TEST_F(CTweenAnimationTest, RandomTimesStayInTheirRange) {

@@ -539,7 +539,8 @@ namespace {
 
 // The scene at a knockout table in its window, with the client's font: at
 // 2.1 s the elimination text is drawn in white over the violet burst of the
-// scene's Spine plate (tools/tableart).
+// scene's Spine plate (tools/tableart), and the won amount's tween has
+// written a drawn amount into its text; at 7.1 s the real amount is drawn.
 TEST_F(MttJpPkoEliminationSeatsTest, TheSceneDrawsItsTextsOverItsSpineBurst) {
   CTndVariant font;
   font.SetKey("id", "DejaVuSans");
@@ -589,6 +590,30 @@ TEST_F(MttJpPkoEliminationSeatsTest, TheSceneDrawsItsTextsOverItsSpineBurst) {
   EXPECT_TRUE(
       tabletest::HasColourIn(picture, spineBox.left, spineBox.top, spineBox.right, spineBox.bottom, 150, 60, 220, 24))
       << "the burst's violet plate";
+
+  // The won amount counts up through the drawn amounts from 2 s and shows
+  // the real one from 7 s, in the level-1 colour (light violet).
+  const auto amountText = [](int64_t amount) {
+    return std::string(TndGetCurrencyFormatter()->FormatAmount(amount, 1).c_str());
+  };
+  const auto wonAmount = [&](libvint::SRect& box) {
+    auto* field = dynamic_cast<libvint::CTextField*>(SceneObject("TextWinAmount"));
+    if (field == nullptr) return std::string("(no field)");
+    const std::lock_guard lock(table->GetModuleMutex());
+    box = InWindow(*field);
+    return std::string(field->GetText().c_str());
+  };
+  libvint::SRect amountBox{};
+  const std::string drawn = wonAmount(amountBox);
+  EXPECT_TRUE(drawn == amountText(800) || drawn == amountText(1200) || drawn == amountText(2000) ||
+              drawn == amountText(2600))
+      << "a drawn amount at 2.1 s: \"" << drawn << "\"";
+  EXPECT_GT(whites(picture, amountBox), 40) << "the drawn amount drawn";
+  Play(*table, 5000);
+  const platform::gpu::SRgbaImage later = Picture(*table);
+  tabletest::KeepTablePicture(later, "mtt_jp_pko_elimination_scene_won_amount.png");
+  EXPECT_EQ(wonAmount(amountBox), amountText(1200)) << "the won amount at 7.1 s";
+  EXPECT_GT(whites(later, amountBox), 40) << "the won amount drawn";
 }
 
 }  // namespace
