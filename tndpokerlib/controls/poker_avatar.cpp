@@ -45,15 +45,28 @@ uint32_t AvatarIdOf(const CTndVariant& value) {
 
 CTndPokerAvatar::CTndPokerAvatar() : m_quad(kUnitHelpers) {
   SetGPUProgramName(kTableAvatarShader);
-  TndQueryPokerService(kTndPokerTextureServicesGuid, &m_services);
+  std::shared_ptr<ITndPokerServiceContainer> container = TndGetPokerServiceContainer();
+  if (!container) return;
+  ITndPokerLibService* found = nullptr;
+  if (!container->QueryService(kTndPokerTextureServicesGuid, &found)) return;
+  m_services = dynamic_cast<ITndPokerTextureServices*>(found);
+  m_container = container;
 }
 
 CTndPokerAvatar::~CTndPokerAvatar() {
   ClearTexture();
-  if (m_services) {
-    if (m_avatarId) m_services->RemoveAvatar(m_avatarId, m_callback);
-    if (m_pendingId) m_services->RemoveAvatar(m_pendingId, m_callback);
-  }
+  ITndPokerTextureServices* services = LiveServices();
+  if (!services) return;
+  if (m_avatarId) services->RemoveAvatar(m_avatarId, m_callback);
+  if (m_pendingId) services->RemoveAvatar(m_pendingId, m_callback);
+}
+
+ITndPokerTextureServices* CTndPokerAvatar::LiveServices() const {
+  if (!m_services) return nullptr;
+  const std::shared_ptr<ITndPokerServiceContainer> container = m_container.lock();
+  ITndPokerLibService* found = nullptr;
+  if (!container || !container->QueryService(kTndPokerTextureServicesGuid, &found)) return nullptr;
+  return dynamic_cast<ITndPokerTextureServices*>(found) == m_services ? m_services : nullptr;
 }
 
 std::shared_ptr<libvint::CDisplayObject> CTndPokerAvatar::CreateFromDefinition(const CTndVariant& record) {

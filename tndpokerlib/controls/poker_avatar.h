@@ -13,6 +13,8 @@ class CBlurFilter;
 
 namespace tndpokerlib {
 
+class ITndPokerServiceContainer;
+
 // A player's avatar at a seat: an image whose picture comes, by avatar id,
 // from the poker texture services, which load avatars in the background and
 // cache them. It draws with the program "TableAvatarShader", which fades the
@@ -70,7 +72,12 @@ class CTndPokerAvatar : public libvint::CImage {
   TTndTexturesListener MakeCallback();
   void InvalidateBlur();
 
+  // Still the service of the container it came from; a window destroyed
+  // after the services shut down must not reach them.
+  ITndPokerTextureServices* LiveServices() const;
+
   ITndPokerTextureServices* m_services = nullptr;
+  std::weak_ptr<ITndPokerServiceContainer> m_container;
   uint32_t m_avatarId = 0;
   uint32_t m_pendingId = 0;
   float m_fadedBottom = 0.0f;
