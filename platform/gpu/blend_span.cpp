@@ -109,7 +109,10 @@ inline __m128i IntoTexture4(__m128i source, __m128i target) {
   return _mm_packus_epi16(low, high);
 }
 
-void StraightOverRun(const uint8_t* source, uint8_t* target, uint32_t count) {
+// A blend run that copies four opaque source pixels and skips four fully
+// transparent ones, blending the rest four at a time, then pixel by pixel.
+template <__m128i (*Blend4)(__m128i, __m128i), void (*BlendPixel)(const uint8_t*, uint8_t*)>
+void AlphaSkippingRun(const uint8_t* source, uint8_t* target, uint32_t count) {
   const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
   uint32_t i = 0;
   for (; i + 4 <= count; i += 4) {
@@ -121,9 +124,13 @@ void StraightOverRun(const uint8_t* source, uint8_t* target, uint32_t count) {
     }
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xffff) continue;
     __m128i* out = reinterpret_cast<__m128i*>(target + i * 4);
-    _mm_storeu_si128(out, StraightOver4(s, _mm_loadu_si128(out)));
+    _mm_storeu_si128(out, Blend4(s, _mm_loadu_si128(out)));
   }
-  for (; i < count; ++i) StraightOverPixel(source + i * 4, target + i * 4);
+  for (; i < count; ++i) BlendPixel(source + i * 4, target + i * 4);
+}
+
+void StraightOverRun(const uint8_t* source, uint8_t* target, uint32_t count) {
+  AlphaSkippingRun<StraightOver4, StraightOverPixel>(source, target, count);
 }
 
 // Four premultiplied pixels over four target pixels; the same arithmetic as OverPixel.
@@ -162,20 +169,7 @@ void OverRun(const uint8_t* source, uint8_t* target, uint32_t count) {
 }
 
 void IntoTextureRun(const uint8_t* source, uint8_t* target, uint32_t count) {
-  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
-  uint32_t i = 0;
-  for (; i + 4 <= count; i += 4) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i * 4));
-    const __m128i alpha = _mm_and_si128(s, opaque);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaque)) == 0xffff) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i * 4), s);
-      continue;
-    }
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xffff) continue;
-    __m128i* out = reinterpret_cast<__m128i*>(target + i * 4);
-    _mm_storeu_si128(out, IntoTexture4(s, _mm_loadu_si128(out)));
-  }
-  for (; i < count; ++i) IntoTexturePixel(source + i * 4, target + i * 4);
+  AlphaSkippingRun<IntoTexture4, IntoTexturePixel>(source, target, count);
 }
 
 void AddRun(const uint8_t* source, uint8_t* target, uint32_t count) {
