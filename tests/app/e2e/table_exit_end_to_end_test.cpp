@@ -44,6 +44,11 @@ std::shared_ptr<tndpokerlib::CCashGameTableLibBase> OpenCashTable() {
   return FindModule<tndpokerlib::CCashGameTableLibBase>();
 }
 
+// The lobby logged in and the start-up's window gone: the run can act.
+bool LoggedInPastStartup(CX11ClientRun& run, CTalmirLobby* lobby) {
+  return lobby != nullptr && lobby->IsLoggedIn() && run.Client().StartupDestroyed();
+}
+
 // Opens the double's cash game 101 as the lobby's cash page does.
 void PostOpenCashGame() {
   CTndVariant request(TndVariantMap{});
@@ -110,7 +115,7 @@ TEST(TableExitEndToEndTest, TheProgramEndsWithATableOpenAndItsAvatarsShown) {
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     switch (phase) {
       case kLogin: {
-        if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+        if (!LoggedInPastStartup(run, lobby)) return false;
         PostOpenCashGame();
         phase = kTable;
         return false;
@@ -164,7 +169,7 @@ TEST(TableExitEndToEndTest, QuittingThroughTheLobbysQuestionClosesTheOpenTableAn
     const int32_t waited = run.Client().Frames() - since;
     switch (phase) {
       case kLogin: {
-        if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+        if (!LoggedInPastStartup(run, lobby)) return false;
         PostOpenCashGame();
         phase = kTable;
         return false;
@@ -264,7 +269,7 @@ TEST(TableExitEndToEndTest, AReplayerClosedWhileItLoadsGoesWithItsWindow) {
       const int32_t waited = run.Client().Frames() - since;
       switch (phase) {
         case kLogin: {
-          if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+          if (!LoggedInPastStartup(run, lobby)) return false;
           // The double's stored hand.
           CTndVariant request(TndVariantMap{});
           CTndVariant hand;
