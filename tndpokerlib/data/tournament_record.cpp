@@ -87,9 +87,13 @@ void ReadTexts(const SReader& reader, STndTournamentListing& listing) {
   const CTndVariant* tags = reader.Find("tournamentTags");
   listing.hasTags = tags != nullptr;
   if (tags == nullptr) return;
-  for (const TndVariantPtr& element : Elements(*tags))
+  for (const TndVariantPtr& element : Elements(*tags)) {
     if (element != nullptr && element->GetType() == CTndVariant::TYPE_STRING)
       listing.tags.push_back(element->GetStringRef());
+    else
+      listing.nonTextTag = true;
+  }
+  listing.tagPrivate = listing.HasTag("private");
 }
 
 }  // namespace
