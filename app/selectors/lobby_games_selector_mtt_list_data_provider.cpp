@@ -494,11 +494,14 @@ bool CLobbyGamesSelectorMttListDataProvider::ApplyFilters(const TRows& rows, TRo
   };
   // The records lie far apart: the next ones, then their names, are asked
   // for while this one is tested.
-  constexpr size_t kListingsAhead = 16;
-  constexpr size_t kNamesAhead = 8;
+  constexpr size_t kListingsAhead = 32;
+  constexpr size_t kNamesAhead = 16;
   for (size_t i = 0; i < rows.size(); ++i) {
-    if (i + kListingsAhead < rows.size())
-      tndpokerlib::TndPrefetchListing(rows[i + kListingsAhead]->Listing(), hasName || hasGame);
+    if (i + kListingsAhead < rows.size()) {
+      const tndpokerlib::STndTournamentListing& ahead = rows[i + kListingsAhead]->Listing();
+      tndpokerlib::TndPrefetchListingHead(ahead);
+      if (hasName || hasGame) tndpokerlib::TndPrefetchListingName(ahead);
+    }
     if (hasName && i + kNamesAhead < rows.size())
       __builtin_prefetch(rows[i + kNamesAhead]->Listing().foldedName.data());
     const tndpokerlib::TndTournamentRecordPtr& row = rows[i];

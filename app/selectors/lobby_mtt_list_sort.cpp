@@ -19,8 +19,8 @@ using tndpokerlib::payload::MemberPointer;
 
 // How far ahead of the row being read its record, then its name, are asked
 // for: the name's pointer is in the record, which must have arrived first.
-constexpr size_t kListingsAhead = 16;
-constexpr size_t kNamesAhead = 8;
+constexpr size_t kListingsAhead = 32;
+constexpr size_t kNamesAhead = 16;
 
 struct SKeys {
   uint64_t primary = 0;
@@ -250,9 +250,15 @@ bool CLobbyMttListSort::Sort(std::vector<tndpokerlib::TndTournamentRecordPtr>& r
   for (size_t i = 0; i < rows.size(); ++i) {
     // Reading the keys of thousands of records takes as long as sorting them.
     if (i % CLobbyMttListSort::kComparisonsPerCheck == 0 && abort.load(std::memory_order_acquire)) return false;
-    // The records lie far apart: the next ones are asked for while this one is read.
-    if (i + kListingsAhead < rows.size())
-      tndpokerlib::TndPrefetchListing(rows[i + kListingsAhead]->Listing(), column == 1);
+    // The records lie far apart: the next ones are asked for while this one
+    // is read, only the line that holds the column's key.
+    if (i + kListingsAhead < rows.size()) {
+      const STndTournamentListing& ahead = rows[i + kListingsAhead]->Listing();
+      if (column == 1)
+        tndpokerlib::TndPrefetchListingName(ahead);
+      else
+        tndpokerlib::TndPrefetchListingHead(ahead);
+    }
     if (column == 1 && i + kNamesAhead < rows.size())
       __builtin_prefetch(rows[i + kNamesAhead]->Listing().foldedName.data());
     ReadKeys(rows[i]->Listing(), column, now, serverNow, keys[i], names);

@@ -68,13 +68,12 @@ struct alignas(64) STndTournamentListing {
   bool HasTag(const char* tag) const;
 };
 
-// Asks for the first line of the listing (and the second, which holds the
-// name and the game's flag) ahead of a walk over thousands of records, so
-// that the walk does not wait for each record in turn.
-inline void TndPrefetchListing(const STndTournamentListing& listing, bool secondLine) {
-  const char* head = reinterpret_cast<const char*>(&listing);
-  __builtin_prefetch(head);
-  if (secondLine) __builtin_prefetch(head + 64);
+// Ask for the first line of the listing, or the second (the name and the
+// game's flag), ahead of a walk over thousands of records, so that the walk
+// does not wait for each record in turn.
+inline void TndPrefetchListingHead(const STndTournamentListing& listing) { __builtin_prefetch(&listing); }
+inline void TndPrefetchListingName(const STndTournamentListing& listing) {
+  __builtin_prefetch(reinterpret_cast<const char*>(&listing) + 64);
 }
 
 }  // namespace tndpokerlib
