@@ -660,7 +660,7 @@ void CLobbyGamesSelectorMttListDataProvider::RefreshTournament(uint64_t id) {
   if (id == 0 || m_tournaments == nullptr) return;
   for (TRows* list : {&m_pinned, &m_rows}) {
     for (tndpokerlib::TndTournamentRecordPtr& record : *list) {
-      if (Member(*record, "trid").ToUInt64() != id) continue;
+      if (record->Listing().rowId != id) continue;
       CTndVariant fresh;
       if (m_tournaments->GetTournament(id, fresh))
         record = std::make_shared<const tndpokerlib::CTndTournamentRecord>(std::move(fresh));
@@ -717,9 +717,8 @@ void CLobbyGamesSelectorMttListDataProvider::SetExpandedRow(int32_t index) {
 void CLobbyGamesSelectorMttListDataProvider::RestoreExpandedRow() {
   if (m_expandedIndex < 0 || m_expandedId == 0) return;
   if (GetTournamentIdAt(m_expandedIndex) == m_expandedId) return;
-  const auto idOf = [](const tndpokerlib::TndTournamentRecordPtr& record) {
-    return Member(*record, "trid").ToUInt64();
-  };
+  // The listings, not the records' maps: the walk may cross thousands of rows under the lock.
+  const auto idOf = [](const tndpokerlib::TndTournamentRecordPtr& record) { return record->Listing().rowId; };
   int32_t index = -1;
   const int32_t pinnedShown = ShownPinnedCount();
   for (int32_t k = 0; k < pinnedShown && index < 0; ++k)

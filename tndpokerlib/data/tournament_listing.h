@@ -64,6 +64,8 @@ struct alignas(64) STndTournamentListing {
   TTndString<char> targetTournament;
   // The text elements of "tournamentTags".
   std::vector<TTndString<char>> tags;
+  // "trid" as the lists hand it out (its unsigned reading, 0 without).
+  uint64_t rowId = 0;
 
   bool HasTag(const char* tag) const;
 };

@@ -65,6 +65,7 @@ void ReadFlags(const SReader& reader, STndTournamentListing& listing) {
 
 void ReadNumbers(const SReader& reader, STndTournamentListing& listing) {
   listing.trid = static_cast<uint64_t>(reader.Number("trid", &listing.hasTrid));
+  if (const CTndVariant* trid = reader.Find("trid")) listing.rowId = trid->ToUInt64();
   listing.time = reader.Number("time", &listing.hasTime);
   listing.registrationOpens = reader.Number("registrationOpens", &listing.hasRegistrationOpens);
   listing.registrationCloses = reader.Number("registrationCloses", &listing.hasRegistrationCloses);
