@@ -57,7 +57,7 @@ bool Overlap(const libvint::SRect& a, const libvint::SRect& b) {
 
 // The asset set's lobby (its main layout and its modal items on one stage
 // drawn by the software renderer) with every button of the bottom bar shown
-// and the identity panel's box at its place, at the window's first width
+// and the identity panel's box at its place, at the window's first size
 // and at the designed width.
 class LobbyBottomBarDrawTest : public CAssetSetTest, public ::testing::WithParamInterface<SBarSize> {
  protected:
@@ -177,7 +177,7 @@ TEST_P(LobbyBottomBarDrawTest, EveryButtonAndTheIdentityBoxHaveAPlaceOfTheirOwn)
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowWidths, LobbyBottomBarDrawTest,
-                         ::testing::Values(SBarSize{1008, 567}, SBarSize{2048, 1152}),
+                         ::testing::Values(SBarSize{1008, 729}, SBarSize{2048, 1152}),
                          [](const ::testing::TestParamInfo<SBarSize>& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
