@@ -90,17 +90,19 @@ TEST_F(TalmirLobbyBottomBarTest, TheBannersCarouselFollowsTheContainersView) {
   EXPECT_FALSE(m_carousel->IsShown());
 }
 
-// A press on the settings or the dashboard button opens its view, a press
-// while the view is up (the button selected by the view's shown message)
-// closes it, and the view's hidden message brings the first road back.
-TEST_F(TalmirLobbyBottomBarTest, APressOpensTheButtonsViewAndAPressWhileItIsUpClosesIt) {
+// A press on the settings or the dashboard button posts one request while
+// its view is down and another while the view is up (the button selected by
+// the view's shown message, deselected by its hidden one): the settings
+// view is asked for (110192) and closed (210319); the dashboard gets its
+// toggles.
+TEST_F(TalmirLobbyBottomBarTest, APressPostsTheRequestThatTheButtonsSelectionAsksFor) {
   struct SCase {
     const char* button;
     uint32_t click;
     uint32_t viewShown;
     uint32_t viewHidden;
-    const char* opens;
-    const char* closes;
+    const char* whileDeselected;
+    const char* whileSelected;
   };
   const SCase cases[] = {
       {"lobbyOpenSettingsButton", 210321, 111264, 111265, "110192 null", "210319 null"},
@@ -118,13 +120,13 @@ TEST_F(TalmirLobbyBottomBarTest, APressOpensTheButtonsViewAndAPressWhileItIsUpCl
     EXPECT_THAT(Posted(), Contains(std::to_string(c.click) + " null")) << "the button's click";
 
     m_lobby->OnMessage(button, c.click, CTndVariant());
-    EXPECT_THAT(Posted(), Contains(c.opens));
+    EXPECT_THAT(Posted(), Contains(c.whileDeselected));
     m_lobby->OnMessage(nullptr, c.viewShown, CTndVariant());
     m_lobby->OnMessage(button, c.click, CTndVariant());
-    EXPECT_THAT(Posted(), Contains(c.closes));
+    EXPECT_THAT(Posted(), Contains(c.whileSelected));
     m_lobby->OnMessage(nullptr, c.viewHidden, CTndVariant());
     m_lobby->OnMessage(button, c.click, CTndVariant());
-    EXPECT_THAT(Posted(), Contains(c.opens));
+    EXPECT_THAT(Posted(), Contains(c.whileDeselected));
   }
 }
 
