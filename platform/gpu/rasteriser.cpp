@@ -99,21 +99,27 @@ SFastShading CRasteriser::FastShadingOf(const float* a, const float* b, const fl
   return m_state.program->fastShading(vertices, *m_state.resources);
 }
 
-bool CRasteriser::OutsideBand(const float* const* vertices, int count) const {
-  if (m_state.bandTop == INT32_MIN && m_state.bandBottom == INT32_MAX) return false;
+bool CRasteriser::RowSpan(const float* const* vertices, int count, double* top, double* bottom) const {
   const SRect& vp = m_state.viewport;
-  double top = HUGE_VAL;
-  double bottom = -HUGE_VAL;
+  *top = HUGE_VAL;
+  *bottom = -HUGE_VAL;
   for (int i = 0; i < count; ++i) {
     const float* record = vertices[i];
     if (!(record[3] > 0.0f)) return false;
     const double inverseW = record[3] == 1.0f ? 1.0 : 1.0 / record[3];
     const double y = vp.top + (1.0 - record[1] * inverseW) * 0.5 * (vp.bottom - vp.top);
     if (!std::isfinite(y)) return false;
-    top = std::min(top, y);
-    bottom = std::max(bottom, y);
+    *top = std::min(*top, y);
+    *bottom = std::max(*bottom, y);
   }
-  return bottom < m_state.bandTop - 1.0 || top > m_state.bandBottom + 1.0;
+  return true;
+}
+
+bool CRasteriser::OutsideBand(const float* const* vertices, int count) const {
+  if (m_state.bandTop == INT32_MIN && m_state.bandBottom == INT32_MAX) return false;
+  double top = 0.0;
+  double bottom = 0.0;
+  return RowSpan(vertices, count, &top, &bottom) && SpanOutsideRows(top, bottom, m_state.bandTop, m_state.bandBottom);
 }
 
 void CRasteriser::DrawTriangle(const float* a, const float* b, const float* c) {
