@@ -133,7 +133,9 @@ bool CSoftwareDevice::BeginDraw() {
     }
     m_resources.textures[unit] = sampler.IsBound() ? &sampler : nullptr;
   }
-  // Planes with a pending clear are filled here, not by the bands at once.
+  // Planes with a pending clear, or colour lent to a texture, are filled
+  // here, not by the bands at once.
+  GetRenderTarget().GetColourData();
   if (m_depthStencil.depthTest || m_depthStencil.depthWrite) GetRenderTarget().GetDepthData();
   if (m_depthStencil.stencil != EStencilMode::Off) GetRenderTarget().GetStencilData();
   SRasterState& state = *m_drawState;
