@@ -90,6 +90,7 @@ bool CRasteriser::Begin(const SRasterState& state) {
   m_onlyColour =
       !m_needsDepth && ds.stencil == EStencilMode::Off && state.program->writesColour && state.blend.writeMask != 0;
   m_blend = CBlendSpan(state.blend);
+  m_colour = state.target->GetColourData();
   return true;
 }
 
@@ -371,7 +372,7 @@ bool CRasteriser::DrawRectangle(const float* const first[3], const float* const 
 void CRasteriser::PrefetchTargetRow(int32_t y, int32_t left, int32_t right) const {
   const size_t first =
       static_cast<size_t>(y) * static_cast<size_t>(m_state.target->GetWidth()) + static_cast<size_t>(left);
-  const uint8_t* row = m_state.target->GetColourData() + first * 4;
+  const uint8_t* row = m_colour + first * 4;
   const size_t bytes = static_cast<size_t>(right - left + 1) * 4;
   for (size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(row + offset, 1);
   __builtin_prefetch(row + bytes - 1, 1);
@@ -380,8 +381,7 @@ void CRasteriser::PrefetchTargetRow(int32_t y, int32_t left, int32_t right) cons
 void CRasteriser::CopyRows(int32_t top, int32_t bottom, int32_t left, int32_t right) {
   const size_t targetPitch = static_cast<size_t>(m_state.target->GetWidth()) * 4;
   const size_t texturePitch = static_cast<size_t>(m_texture->width) * 4;
-  uint8_t* row =
-      m_state.target->GetColourData() + static_cast<size_t>(top) * targetPitch + static_cast<size_t>(left) * 4;
+  uint8_t* row = m_colour + static_cast<size_t>(top) * targetPitch + static_cast<size_t>(left) * 4;
   const uint8_t* texels = m_texture->texels.data() + static_cast<size_t>(top + m_copyOffsetY) * texturePitch +
                           static_cast<size_t>(left + m_copyOffsetX) * 4;
   const uint32_t count = static_cast<uint32_t>(right - left + 1);
@@ -411,8 +411,7 @@ bool CRasteriser::OnePlaneServes(const float* s0, const float* s1, const float* 
 void CRasteriser::DrawSpan(int32_t y, int32_t first, int32_t last) {
   if (m_onlyColour && m_source != ESource::Program) {
     // Nothing to test or write but colour: straight from the source to the blend.
-    uint8_t* row =
-        m_state.target->GetColourData() + static_cast<size_t>(y) * static_cast<size_t>(m_state.target->GetWidth()) * 4;
+    uint8_t* row = m_colour + static_cast<size_t>(y) * static_cast<size_t>(m_state.target->GetWidth()) * 4;
     for (int32_t x = first; x <= last; x += static_cast<int32_t>(kChunk)) {
       const uint32_t count = static_cast<uint32_t>(std::min<int32_t>(kChunk, last - x + 1));
       m_blend.Write(MakeSourceChunk(x, y, count, nullptr), nullptr, row + static_cast<size_t>(x) * 4, count);
@@ -599,7 +598,7 @@ void CRasteriser::ShadeChunk(int32_t x, int32_t y, uint32_t count) {
     }
   }
   if (!m_state.program->writesColour || m_state.blend.writeMask == 0) return;
-  m_blend.Write(source, live, target.GetColourData() + start * 4, count);
+  m_blend.Write(source, live, m_colour + start * 4, count);
 }
 
 void CRasteriser::DrawLine(const float* a, const float* b) {

@@ -38,7 +38,7 @@ void CSurface::ClearColour(const SFloat4& colour) {
 }
 
 void CSurface::LendColour(const std::shared_ptr<STextureImage>& image, std::vector<uint8_t> spare) {
-  TakeBackColour();
+  if (m_lentColour) TakeBackColour();
   spare.resize(m_colour.size());
   image->texels = std::move(m_colour);
   m_colour = std::move(spare);
@@ -46,7 +46,6 @@ void CSurface::LendColour(const std::shared_ptr<STextureImage>& image, std::vect
 }
 
 void CSurface::TakeBackColour() const {
-  if (!m_lentColour) return;
   std::memcpy(m_colour.data(), m_lentColour->texels.data(), m_colour.size());
   m_lentColour.reset();
 }

@@ -40,7 +40,7 @@ class CSurface {
   void ClearStencil(uint8_t stencil);
 
   const std::vector<uint8_t>& GetColourBytes() const {
-    TakeBackColour();
+    if (m_lentColour) TakeBackColour();
     return m_colour;
   }
   const std::vector<float>& GetDepth() const {
@@ -54,7 +54,7 @@ class CSurface {
 
   // The planes for drawing: pixel (x, y) is at y·width + x (colour: 4 bytes each).
   uint8_t* GetColourData() {
-    TakeBackColour();
+    if (m_lentColour) TakeBackColour();
     return m_colour.data();
   }
   float* GetDepthData() {

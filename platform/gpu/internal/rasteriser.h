@@ -138,6 +138,8 @@ class CRasteriser {
   const uint8_t* MakeSourceChunk(int32_t x, int32_t y, uint32_t count, uint8_t* live);
 
   SRasterState m_state;
+  // The target's colour plane, taken once per draw.
+  uint8_t* m_colour = nullptr;
   uint32_t m_stride = 4;
   bool m_needsDepth = false;
   bool m_needsLive = false;
