@@ -139,7 +139,9 @@ TEST(GpuTexture, ASurfaceCopiedIntoATextureAndTheImagesTakenKeepTheirBytes) {
       }
       EXPECT_EQ(surface.GetColourBytes(), expected) << "frame " << int{frame};
       EXPECT_EQ(held->texels, drawn) << "frame " << int{frame};
-      if (next != ENext::DrawWhileImageHeld) EXPECT_EQ(texture->ReadBack().pixels, drawn) << "frame " << int{frame};
+      if (next != ENext::DrawWhileImageHeld) {
+        EXPECT_EQ(texture->ReadBack().pixels, drawn) << "frame " << int{frame};
+      }
     }
   }
 }
