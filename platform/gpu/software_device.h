@@ -101,8 +101,9 @@ class CSoftwareDevice {
   // A line list, one pixel wide; the last pixel of each line is not drawn.
   void DrawLines(uint32_t firstVertex, uint32_t vertexCount);
 
-  // How many bands, at most, a draw is split into: 1 draws on the calling
-  // thread alone; the default is the band pool's thread count.
+  // How many threads, at most, draw a draw's bands (a draw is cut into up
+  // to twice as many bands): 1 draws on the calling thread alone; the
+  // default is the band pool's thread count.
   void SetBandCount(uint32_t count);
   uint32_t GetBandCount() const { return m_bandCount; }
 
@@ -158,19 +159,21 @@ class CSoftwareDevice {
   template <class TVertexAt, class TBandTop>
   static uint32_t SlotBands(const CRasteriser& rasteriser, uint32_t slot, uint32_t triangleCount, uint32_t bands,
                             const TBandTop& bandTop, TVertexAt vertexAt);
-  // The bands the draw of the range last prepared is split into: 1 when it
+  // The threads the draw of the range last prepared is drawn on: 1 when it
   // covers too few pixels for the hand-off to pay. Only a draw of few
   // vertices has them made here to find out, so that a long list's vertex
   // stage runs on the bands, not before them.
   uint32_t BandsForDraw();
-  // Draws the triangle list on every band; indexAt(corner) gives the vertex
-  // of corner n. The threads first sort the pairs of triangles into the
-  // bands they may reach, chunk by chunk, then draw band by band only the
-  // pairs of the band; a band never waits for a chunk another thread sorts. Each thread makes the vertex outputs it
-  // reads on its own, into its buffer: outputs written on one core and read on others would have every later draw's
-  // writes wait for those cores to let their copies go. Only the bands of each pair are shared.
+  // Draws the triangle list in bands on `threads` threads; indexAt(corner)
+  // gives the vertex of corner n. The threads first sort the pairs of
+  // triangles into the bands they may reach, chunk by chunk, then take
+  // bands and draw only each band's pairs; a band never waits for a chunk
+  // another thread sorts. Each thread makes the vertex outputs it reads on
+  // its own, into its buffer: outputs written on one core and read on
+  // others would have every later draw's writes wait for those cores to let
+  // their copies go. Only the bands of each pair are shared.
   template <class TIndexAt>
-  void DrawTriangleListInBands(uint32_t bands, uint32_t triangleCount, TIndexAt indexAt);
+  void DrawTriangleListInBands(uint32_t threads, uint32_t triangleCount, TIndexAt indexAt);
 
   bool m_hasSwapChain = false;
   CSurface m_back;
