@@ -140,7 +140,7 @@ void CRasteriser::DrawTriangle(const float* a, const float* b, const float* c) {
 
 void CRasteriser::DrawTrianglePair(const float* const first[3], const float* const second[3]) {
   const float* const corners[6] = {first[0], first[1], first[2], second[0], second[1], second[2]};
-  if (OutsideBand(corners, 6)) return;
+  if (!m_state.pairsInBand && OutsideBand(corners, 6)) return;
   if (DrawRectangle(first, second)) return;
   DrawTriangle(first[0], first[1], first[2]);
   DrawTriangle(second[0], second[1], second[2]);

@@ -268,17 +268,24 @@ void CSoftwareDevice::DrawTriangleListInBands(uint32_t threads, uint32_t triangl
       SRasterState bandState = *m_drawState;
       bandState.bandTop = bandTop(band);
       bandState.bandBottom = bandTop(band + 1);
+      bandState.pairsInBand = true;
       if (!own.rasteriser.Begin(bandState)) continue;
       const uint32_t bit = 1u << band;
       for (uint32_t chunk = 0; chunk < chunks; ++chunk) {
         const uint32_t end = std::min(slots, (chunk + 1) * kSlotsPerChunk);
         // A chunk still being sorted by a thread that has not got to it
         // (or lost its processor) is sorted here for this band, not waited for.
-        const bool sorted = m_chunkDraws[chunk].load(std::memory_order_acquire) == draw;
+        if (m_chunkDraws[chunk].load(std::memory_order_acquire) == draw) {
+          const uint32_t* reach = m_slotBands.data();
+          for (uint32_t slot = chunk * kSlotsPerChunk; slot < end; ++slot) {
+            if (reach[slot] & bit) DrawSlot(own.rasteriser, slot, triangleCount, drawOne);
+          }
+          continue;
+        }
         for (uint32_t slot = chunk * kSlotsPerChunk; slot < end; ++slot) {
-          const uint32_t reach =
-              sorted ? m_slotBands[slot] : SlotBands(own.rasteriser, slot, triangleCount, bands, bandTop, drawOne);
-          if (reach & bit) DrawSlot(own.rasteriser, slot, triangleCount, drawOne);
+          if (SlotBands(own.rasteriser, slot, triangleCount, bands, bandTop, drawOne) & bit) {
+            DrawSlot(own.rasteriser, slot, triangleCount, drawOne);
+          }
         }
       }
     }

@@ -26,6 +26,9 @@ struct SRasterState {
   SRect region;
   int32_t bandTop = INT32_MIN;
   int32_t bandBottom = INT32_MAX;
+  // The caller draws only pairs of triangles whose corners RowSpan puts in
+  // the band's rows (SpanOutsideRows false): DrawTrianglePair need not ask.
+  bool pairsInBand = false;
   SRect viewport;
   const SCpuProgram* program = nullptr;
   const SShaderResources* resources = nullptr;
