@@ -290,9 +290,18 @@ void CRasteriser::StepEdge(SEdgeWalk* edge) {
 }
 
 bool CRasteriser::DrawRectangle(const float* const first[3], const float* const second[3]) {
+  SRect box;
+  const ERectangle kind = PrepareRectangle(first, second, true, &box);
+  if (kind == ERectangle::NotOne) return false;
+  if (kind == ERectangle::Rows) DrawRectangleRows(box);
+  return true;
+}
+
+CRasteriser::ERectangle CRasteriser::PrepareRectangle(const float* const first[3], const float* const second[3],
+                                                      bool inBandOnly, SRect* box) {
   for (const float* const* triangle : {first, second}) {
     for (int i = 0; i < 3; ++i) {
-      if (!IsFinitePosition(triangle[i]) || !m_clipper.IsInside(triangle[i])) return false;
+      if (!IsFinitePosition(triangle[i]) || !m_clipper.IsInside(triangle[i])) return ERectangle::NotOne;
     }
   }
   // The two shared vertices make the diagonal; the other two are the remaining corners.
@@ -304,39 +313,39 @@ bool CRasteriser::DrawRectangle(const float* const first[3], const float* const 
     for (int j = 0; j < 3; ++j) {
       if (shared == 1 && secondShared[0] == j) continue;
       if (!SameVertex(first[i], second[j], bytes)) continue;
-      if (shared == 2) return false;
+      if (shared == 2) return ERectangle::NotOne;
       firstShared[shared] = i;
       secondShared[shared] = j;
       ++shared;
       break;
     }
   }
-  if (shared != 2) return false;
+  if (shared != 2) return ERectangle::NotOne;
   const int firstOwn = 3 - firstShared[0] - firstShared[1];
   const int secondOwn = 3 - secondShared[0] - secondShared[1];
   SScreenVertex firstV[3];
   SScreenVertex secondV[3];
   for (int i = 0; i < 3; ++i) {
-    if (!Project(first[i], &firstV[i]) || !Project(second[i], &secondV[i])) return false;
+    if (!Project(first[i], &firstV[i]) || !Project(second[i], &secondV[i])) return ERectangle::NotOne;
   }
   const SScreenVertex& s0 = firstV[firstShared[0]];
   const SScreenVertex& s1 = firstV[firstShared[1]];
   const SScreenVertex& u0 = firstV[firstOwn];
   const SScreenVertex& u1 = secondV[secondOwn];
-  if (s0.x == s1.x || s0.y == s1.y) return false;
+  if (s0.x == s1.x || s0.y == s1.y) return ERectangle::NotOne;
   const bool corners = (u0.x == s0.x && u0.y == s1.y && u1.x == s1.x && u1.y == s0.y) ||
                        (u0.x == s1.x && u0.y == s0.y && u1.x == s0.x && u1.y == s1.y);
-  if (!corners || !OnePlaneServes(s0.record, s1.record, u0.record, u1.record)) return false;
+  if (!corners || !OnePlaneServes(s0.record, s1.record, u0.record, u1.record)) return ERectangle::NotOne;
   // Halves facing different ways, or promising different colours, are left to the triangles.
   const int64_t firstArea = Area(firstV);
-  if ((firstArea > 0) != (Area(secondV) > 0)) return false;
+  if ((firstArea > 0) != (Area(secondV) > 0)) return ERectangle::NotOne;
   const SFastShading fast = FastShadingOf(first[0], first[1], first[2]);
   const SFastShading secondFast = FastShadingOf(second[0], second[1], second[2]);
   if (fast.kind != secondFast.kind || !(fast.colour == secondFast.colour) ||
       fast.textureUnit != secondFast.textureUnit || fast.uvIndex != secondFast.uvIndex) {
-    return false;
+    return ERectangle::NotOne;
   }
-  if (!Faces(firstArea)) return true;
+  if (!Faces(firstArea)) return ERectangle::Nothing;
 
   // What the two halves cover together: pixel centres in [min, max) on both axes.
   const SRect& region = m_state.region;
@@ -347,26 +356,82 @@ bool CRasteriser::DrawRectangle(const float* const first[3], const float* const 
   const int32_t top = static_cast<int32_t>(std::max<int64_t>(region.top, centreAtOrAbove(std::min(s0.y, s1.y))));
   const int32_t bottom =
       static_cast<int32_t>(std::min<int64_t>(region.bottom, centreAtOrAbove(std::max(s0.y, s1.y)))) - 1;
-  if (left > right || top > bottom) return true;
-  const int32_t firstRow = std::max(top, m_state.bandTop);
-  const int32_t lastRow = std::min(bottom, m_state.bandBottom - 1);
-  if (firstRow > lastRow) return true;
+  if (left > right || top > bottom) return ERectangle::Nothing;
+  if (inBandOnly && std::max(top, m_state.bandTop) > std::min(bottom, m_state.bandBottom - 1)) {
+    return ERectangle::Nothing;
+  }
   // Clockwise for Prepare: either the first half's corners in that order or swapped.
   SScreenVertex v[3];
   v[0] = s0;
   const bool clockwise = (u0.x - s0.x) * (s1.y - s0.y) - (u0.y - s0.y) * (s1.x - s0.x) > 0;
   v[1] = clockwise ? u0 : s1;
   v[2] = clockwise ? s1 : u0;
+  *box = {left, top, right, bottom};
   Prepare(v, fast, {left, top, right + 1, bottom + 1});
+  return ERectangle::Rows;
+}
+
+void CRasteriser::DrawRectangleRows(const SRect& box) {
+  const int32_t firstRow = std::max(box.top, m_state.bandTop);
+  const int32_t lastRow = std::min(box.bottom, m_state.bandBottom - 1);
+  if (firstRow > lastRow) return;
   if (m_onlyColour && m_source == ESource::CopyTexels && m_copyInPlace) {
-    CopyRows(firstRow, lastRow, left, right);
-    return true;
+    CopyRows(firstRow, lastRow, box.left, box.right);
+    return;
   }
   for (int32_t y = firstRow; y <= lastRow; ++y) {
-    if (y + kPrefetchRows <= lastRow) PrefetchTargetRow(y + kPrefetchRows, left, right);
-    DrawSpan(y, left, right);
+    if (y + kPrefetchRows <= lastRow) PrefetchTargetRow(y + kPrefetchRows, box.left, box.right);
+    DrawSpan(y, box.left, box.right);
   }
-  return true;
+}
+
+void CRasteriser::SetUpPair(const float* const first[3], const float* const second[3], SPairSetup* setup) {
+  SRect box;
+  const ERectangle kind = PrepareRectangle(first, second, false, &box);
+  // Varying planes are many and the program runs per pixel anyway: such pairs are set up by each band.
+  if (kind == ERectangle::NotOne ||
+      (kind == ERectangle::Rows && (m_source == ESource::Program || m_source == ESource::RowProgram))) {
+    setup->kind = SPairSetup::EKind::Own;
+    return;
+  }
+  if (kind == ERectangle::Nothing) {
+    setup->kind = SPairSetup::EKind::Nothing;
+    return;
+  }
+  setup->kind = SPairSetup::EKind::Rows;
+  setup->source = m_source;
+  setup->filter = m_filter;
+  setup->copyInPlace = m_copyInPlace;
+  setup->box = box;
+  setup->copyOffsetX = m_copyOffsetX;
+  setup->copyOffsetY = m_copyOffsetY;
+  setup->clipW = m_clipW;
+  if (m_source == ESource::Colour) std::memcpy(setup->colour, m_pixels, sizeof(setup->colour));
+  setup->modulation = m_modulation;
+  setup->texture = m_texture;
+  setup->depthPlane = m_depthPlane;
+  setup->texelX = m_texelX;
+  setup->texelY = m_texelY;
+}
+
+void CRasteriser::DrawSetUpPair(const SPairSetup& setup) {
+  if (setup.kind != SPairSetup::EKind::Rows) return;
+  m_source = setup.source;
+  m_perspective = false;
+  m_filter = setup.filter;
+  m_copyInPlace = setup.copyInPlace;
+  m_copyOffsetX = setup.copyOffsetX;
+  m_copyOffsetY = setup.copyOffsetY;
+  m_clipW = setup.clipW;
+  if (m_source == ESource::Colour) {
+    for (uint32_t i = 0; i < kChunk; ++i) std::memcpy(m_pixels + i * 4, setup.colour, 4);
+  }
+  m_modulation = setup.modulation;
+  m_texture = setup.texture;
+  m_depthPlane = setup.depthPlane;
+  m_texelX = setup.texelX;
+  m_texelY = setup.texelY;
+  DrawRectangleRows(setup.box);
 }
 
 void CRasteriser::PrefetchTargetRow(int32_t y, int32_t left, int32_t right) const {

@@ -51,10 +51,32 @@ struct SBandClaims {
   alignas(64) std::atomic<uint32_t> nextBand{0};
 };
 
+// Sets up a pair of triangles that reaches several bands once, for all of
+// them; a pair of which a triangle cannot be read is drawn by each band.
+template <class TVertexAt>
+void SetUpSlot(CRasteriser& rasteriser, uint32_t slot, uint32_t triangleCount, TVertexAt vertexAt,
+               CRasteriser::SPairSetup* setup) {
+  setup->kind = CRasteriser::SPairSetup::EKind::Own;
+  const uint32_t t = slot * 2;
+  if (t + 1 >= triangleCount) return;
+  const float* first[3] = {vertexAt(t * 3), vertexAt(t * 3 + 1), vertexAt(t * 3 + 2)};
+  const float* second[3] = {vertexAt(t * 3 + 3), vertexAt(t * 3 + 4), vertexAt(t * 3 + 5)};
+  for (int i = 0; i < 3; ++i) {
+    if (!first[i] || !second[i]) return;
+  }
+  rasteriser.SetUpPair(first, second, setup);
+}
+
 }  // namespace
+
+// The set-up of each pair of the banded draw that reaches several bands.
+struct CSoftwareDevice::SSlotSetups {
+  std::vector<CRasteriser::SPairSetup> slots;
+};
 
 CSoftwareDevice::CSoftwareDevice()
     : m_bound(std::make_unique<std::array<CTextureSampler, kTextureUnitCount>>()),
+      m_slotSetups(std::make_unique<SSlotSetups>()),
       m_drawState(std::make_unique<SRasterState>()),
       m_rasteriser(std::make_unique<CRasteriser>()) {
   SetBandCount(CBandPool::GetInstance().GetThreadCount());
@@ -230,10 +252,14 @@ void CSoftwareDevice::DrawTriangleListInBands(uint32_t threads, uint32_t triangl
   const int64_t rows = region.bottom - region.top;
   const uint32_t bands = std::clamp<uint32_t>(static_cast<uint32_t>(rows / kMinBandRows), threads,
                                               std::min(threads * kBandsPerThread, kMaxBands));
-  const auto bandTop = [&](uint32_t band) { return region.top + static_cast<int32_t>(rows * band / bands); };
+  int32_t tops[kMaxBands + 1];
+  for (uint32_t band = 0; band <= bands; ++band) tops[band] = region.top + static_cast<int32_t>(rows * band / bands);
+  const auto bandTop = [&](uint32_t band) { return tops[band]; };
   const uint32_t slots = (triangleCount + 1) / 2;
   const uint32_t chunks = (slots + kSlotsPerChunk - 1) / kSlotsPerChunk;
   m_slotBands.resize(slots);
+  if (m_slotSetups->slots.size() < slots) m_slotSetups->slots.resize(slots);
+  CRasteriser::SPairSetup* const setups = m_slotSetups->slots.data();
   const size_t floats = static_cast<size_t>(m_transformedCount) * (4 + m_program->varyingCount);
   const size_t blockCount = (m_transformedCount + kBandVertexBlock - 1) / kBandVertexBlock;
   const uint64_t draw = g_bandedDraws.fetch_add(1, std::memory_order_relaxed) + 1;
@@ -257,9 +283,11 @@ void CSoftwareDevice::DrawTriangleListInBands(uint32_t threads, uint32_t triangl
     // whichever thread is free; the outputs made here serve this thread's bands.
     for (uint32_t chunk = claims.nextChunk.fetch_add(1); chunk < chunks; chunk = claims.nextChunk.fetch_add(1)) {
       const uint32_t end = std::min(slots, (chunk + 1) * kSlotsPerChunk);
+      const auto sortOne = [&](uint32_t corner) { return vertexAt(corner, kBandVertexRun); };
       for (uint32_t slot = chunk * kSlotsPerChunk; slot < end; ++slot) {
-        m_slotBands[slot] = SlotBands(own.rasteriser, slot, triangleCount, bands, bandTop,
-                                      [&](uint32_t corner) { return vertexAt(corner, kBandVertexRun); });
+        const uint32_t reach = SlotBands(own.rasteriser, slot, triangleCount, bands, bandTop, sortOne);
+        m_slotBands[slot] = reach;
+        if (reach & (reach - 1)) SetUpSlot(own.rasteriser, slot, triangleCount, sortOne, &setups[slot]);
       }
       m_chunkDraws[chunk].store(draw, std::memory_order_release);
     }
@@ -278,7 +306,12 @@ void CSoftwareDevice::DrawTriangleListInBands(uint32_t threads, uint32_t triangl
         if (m_chunkDraws[chunk].load(std::memory_order_acquire) == draw) {
           const uint32_t* reach = m_slotBands.data();
           for (uint32_t slot = chunk * kSlotsPerChunk; slot < end; ++slot) {
-            if (reach[slot] & bit) DrawSlot(own.rasteriser, slot, triangleCount, drawOne);
+            if (!(reach[slot] & bit)) continue;
+            if ((reach[slot] & (reach[slot] - 1)) && setups[slot].kind != CRasteriser::SPairSetup::EKind::Own) {
+              own.rasteriser.DrawSetUpPair(setups[slot]);
+              continue;
+            }
+            DrawSlot(own.rasteriser, slot, triangleCount, drawOne);
           }
           continue;
         }
@@ -308,9 +341,12 @@ uint32_t CSoftwareDevice::SlotBands(const CRasteriser& rasteriser, uint32_t slot
   double top = 0.0;
   double bottom = 0.0;
   if (!rasteriser.RowSpan(corners, count, &top, &bottom)) return all;
+  // Bands run down the target, so the ones the span reaches follow each other.
+  uint32_t band = 0;
+  while (band < bands && CRasteriser::SpanOutsideRows(top, bottom, bandTop(band), bandTop(band + 1))) ++band;
   uint32_t mask = 0;
-  for (uint32_t band = 0; band < bands; ++band) {
-    if (!CRasteriser::SpanOutsideRows(top, bottom, bandTop(band), bandTop(band + 1))) mask |= 1u << band;
+  for (; band < bands && !CRasteriser::SpanOutsideRows(top, bottom, bandTop(band), bandTop(band + 1)); ++band) {
+    mask |= 1u << band;
   }
   return mask;
 }

@@ -58,6 +58,9 @@ class CBandedFrame {
       device.SetBlendState(blends[batch % std::size(blends)]);
       SRasterizerState raster;
       raster.scissor = batch % 5 == 2;
+      // Culled batches, of which some sprites are mirrored: rectangles set up
+      // once for several bands may draw nothing in any.
+      if (batch % 6 == 4) raster.cull = batch % 4 == 0 ? ECullMode::Back : ECullMode::Front;
       device.SetScissorRect({17 + batch, 9 + batch * 3, 250 - batch, 190 - batch * 2});
       device.SetRasterizerState(raster);
       SDepthStencilState depthStencil;
@@ -75,6 +78,7 @@ class CBandedFrame {
       device.DrawTriangles(0, static_cast<uint32_t>(vertices.size()));
     }
     DrawIndexedSprites(device, sprite, blends[1]);
+    DrawProgramRectangles(device, blends[2]);
     DrawListWithUnreadableCorners(device, sprite, blends[0]);
     device.SetRasterizerState({});
     device.SetBlendState(blends[0]);
@@ -136,6 +140,27 @@ class CBandedFrame {
     out->insert(out->end(), {tl, tr, br, tl, br, bl});
   }
 
+  // Axis-aligned rectangles of the probe program, whose pixels all go
+  // through the pixel stage, tall enough to reach several bands.
+  void DrawProgramRectangles(CSoftwareDevice& device, const SBlendState& blend) {
+    device.SetProgram(&ProbeProgram());
+    device.SetBlendState(blend);
+    device.SetRasterizerState({});
+    device.SetDepthStencilState({});
+    std::vector<SProbeVertex> corners;
+    for (int i = 0; i < 60; ++i) {
+      const float x0 = Unit() * 1.2f - 1.1f;
+      const float y0 = Unit() * 1.2f - 1.1f;
+      const float x1 = x0 + 0.05f + Unit() * 0.8f;
+      const float y1 = y0 + 0.05f + Unit() * 1.5f;
+      const SFloat4 value{Unit(), Unit(), Unit(), Unit()};
+      const auto at = [&](float x, float y) { return SProbeVertex{{x, y, 0.5f, 1.0f}, value}; };
+      corners.insert(corners.end(), {at(x0, y1), at(x1, y1), at(x1, y0), at(x0, y1), at(x1, y0), at(x0, y0)});
+    }
+    device.SetVertexBuffer(corners.data(), corners.size() * sizeof(SProbeVertex), sizeof(SProbeVertex));
+    device.DrawTriangles(0, static_cast<uint32_t>(corners.size()));
+  }
+
   // Quads of four corners through an index list that starts past its first
   // entries and names vertices from past the buffer's start, as batches
   // of many sprites are drawn (too many to be measured before the split).
@@ -194,11 +219,13 @@ class CBandedFrame {
     const float width = whole ? 13.0f : 2.0f + Unit() * 120.0f;
     const float height = whole ? 9.0f : 2.0f + Unit() * 90.0f;
     const float turn = Next() % 4 == 0 ? Unit() * 3.0f : 0.0f;
+    // Mirrored: its triangles run the other way round.
+    const bool mirrored = Next() % 5 == 0;
     const uint32_t kind = Next() % 4;
     const SFloat4 colour = kind == 0   ? SFloat4{1, 1, 1, 1}
                            : kind == 1 ? SFloat4{0, 0, 0, 0}
                                        : SFloat4{Unit(), Unit(), Unit(), batch % 2 ? 1.0f : Unit()};
-    AddQuad(out, x, y, x + width, y + height, turn, colour);
+    AddQuad(out, mirrored ? x + width : x, y, mirrored ? x : x + width, y + height, turn, colour);
   }
 
   std::shared_ptr<CTexture> m_rgba;

@@ -102,6 +102,37 @@ class CRasteriser {
   };
   enum class ESource : uint8_t { Program, RowProgram, Colour, CopyTexels, SampleTexels };
 
+ public:
+  // What DrawTrianglePair works out for a pair before it draws rows, made
+  // once for every band the pair reaches. Own: the pair is no rectangle, or
+  // its program runs per pixel; the band draws it itself. On lines of its
+  // own, as the threads that sort pairs write them side by side.
+  struct alignas(64) SPairSetup {
+    enum class EKind : uint8_t { Own, Nothing, Rows };
+    EKind kind = EKind::Own;
+    ESource source = ESource::Program;
+    ETextureFilter filter = ETextureFilter::Nearest;
+    bool copyInPlace = false;
+    uint8_t colour[4] = {};
+    SRect box;
+    int32_t copyOffsetX = 0;
+    int32_t copyOffsetY = 0;
+    float clipW = 1.0f;
+    SModulation modulation;
+    const STextureImage* texture = nullptr;
+    SPlane depthPlane;
+    SPlane texelX;
+    SPlane texelY;
+  };
+  // Sets up the pair as DrawTrianglePair does, for rows of any band.
+  void SetUpPair(const float* const first[3], const float* const second[3], SPairSetup* setup);
+  // Draws the rows of this rasteriser's band of a pair set up by any
+  // rasteriser of the same draw (Rows); nothing for the other kinds.
+  void DrawSetUpPair(const SPairSetup& setup);
+
+ private:
+  enum class ERectangle : uint8_t { NotOne, Nothing, Rows };
+
   // True when a primitive of the vertices draws nothing in this
   // rasteriser's band (RowSpan and SpanOutsideRows).
   bool OutsideBand(const float* const* vertices, int count) const;
@@ -109,6 +140,11 @@ class CRasteriser {
   void RasteriseTriangle(const float* a, const float* b, const float* c, const SFastShading& fast);
   // The pair as one rectangle when it is one; false, drawing nothing, otherwise.
   bool DrawRectangle(const float* const first[3], const float* const second[3]);
+  // Sets up the pair when it is a rectangle with rows to draw (in this
+  // band only, with inBandOnly), its rows' bounds in `box` (inclusive).
+  ERectangle PrepareRectangle(const float* const first[3], const float* const second[3], bool inBandOnly, SRect* box);
+  // The prepared rectangle's rows in this band.
+  void DrawRectangleRows(const SRect& box);
   bool Project(const float* record, SScreenVertex* out) const;
   // False when the culling state drops a triangle of this signed area.
   bool Faces(int64_t area) const;
