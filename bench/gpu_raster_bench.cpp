@@ -7,13 +7,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <vector>
 
+#include "platform/gpu/band_pool.h"
 #include "platform/gpu/cpu_program_table.h"
 #include "platform/gpu/software_device.h"
 
 namespace {
 
+using platform::gpu::CBandPool;
 using platform::gpu::CCpuProgramTable;
 using platform::gpu::CSoftwareDevice;
 using platform::gpu::CTexture;
@@ -245,6 +248,39 @@ void RasterSpritesBandRatio(benchmark::State& state) {
   state.counters["four_bands_cpu_ms"] = fourCpuMs / rounds;
 }
 BENCHMARK(RasterSpritesBandRatio)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// How late the four parts of a job on the band pool start after it is
+// posted: the medians over the rounds of the earliest start (the posting
+// thread's own), the second, third and fourth, in microseconds. Each part
+// works 250 us; the argument is the pause between jobs in microseconds (0:
+// one after the other, as a frame's draws; 2000: workers that have gone to
+// sleep, as between frames).
+void BandPoolStartDelay(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const auto pause = std::chrono::microseconds(state.range(0));
+  std::vector<std::vector<double>> delays(4);
+  for (auto _ : state) {
+    if (pause.count() > 0) {
+      state.PauseTiming();
+      std::this_thread::sleep_for(pause);
+      state.ResumeTiming();
+    }
+    Clock::time_point starts[4];
+    const Clock::time_point posted = Clock::now();
+    CBandPool::GetInstance().Run(4, [&](uint32_t index) {
+      starts[index] = Clock::now();
+      while (Clock::now() - starts[index] < std::chrono::microseconds(250)) {
+      }
+    });
+    std::sort(std::begin(starts), std::end(starts));
+    for (size_t k = 0; k < 4; ++k) {
+      delays[k].push_back(std::chrono::duration<double, std::micro>(starts[k] - posted).count());
+    }
+  }
+  static const char* const kNames[] = {"first_us", "second_us", "third_us", "fourth_us"};
+  for (size_t k = 0; k < 4; ++k) state.counters[kNames[k]] = Median(delays[k]);
+}
+BENCHMARK(BandPoolStartDelay)->Arg(0)->Arg(2000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void PixmanSprites(benchmark::State& state) {
   CPixmanScene scene(kSpriteSide, kSpriteSide);

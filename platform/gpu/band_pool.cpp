@@ -34,11 +34,16 @@ void CBandPool::Run(uint32_t count, const std::function<void(uint32_t)>& work) {
   job.count = count;
   std::unique_lock<std::mutex> lock(m_mutex);
   m_queue.push_back(&job);
+  // The first index is this thread's before a woken worker can take the
+  // lock, and it runs without taking the lock again.
+  const uint32_t first = Claim(&job);
   lock.unlock();
   // As many workers as the job can use; waking every one would only have the rest go back to sleep.
   const uint32_t helpers = std::min<uint32_t>(count - 1, static_cast<uint32_t>(m_workers.size()));
   for (uint32_t i = 0; i < helpers; ++i) m_work.notify_one();
+  work(first);
   lock.lock();
+  ++job.done;
   while (job.next < job.count) RunOne(&job, Claim(&job), lock);
   // Workers touch the job only under the lock, so once all are counted it can go.
   m_done.wait(lock, [&] { return job.done == job.count; });
