@@ -51,8 +51,8 @@ struct SBandClaims {
   alignas(64) std::atomic<uint32_t> nextBand{0};
 };
 
-// Sets up a pair of triangles that reaches several bands once, for all of
-// them; a pair of which a triangle cannot be read is drawn by each band.
+// Sets up a pair of triangles once, for every band it reaches; a pair of
+// which a triangle cannot be read is drawn by each band.
 template <class TVertexAt>
 void SetUpSlot(CRasteriser& rasteriser, uint32_t slot, uint32_t triangleCount, TVertexAt vertexAt,
                CRasteriser::SPairSetup* setup) {
@@ -65,6 +65,16 @@ void SetUpSlot(CRasteriser& rasteriser, uint32_t slot, uint32_t triangleCount, T
     if (!first[i] || !second[i]) return;
   }
   rasteriser.SetUpPair(first, second, setup);
+}
+
+// The bands (bit n for band n, rows from bandTop(n)) rows [top, bottom] fall in.
+template <class TBandTop>
+uint32_t RowsBands(int32_t top, int32_t bottom, uint32_t bands, const TBandTop& bandTop) {
+  uint32_t mask = 0;
+  for (uint32_t band = 0; band < bands && bandTop(band) <= bottom; ++band) {
+    if (top < bandTop(band + 1)) mask |= 1u << band;
+  }
+  return mask;
 }
 
 }  // namespace
@@ -285,9 +295,15 @@ void CSoftwareDevice::DrawTriangleListInBands(uint32_t threads, uint32_t triangl
       const uint32_t end = std::min(slots, (chunk + 1) * kSlotsPerChunk);
       const auto sortOne = [&](uint32_t corner) { return vertexAt(corner, kBandVertexRun); };
       for (uint32_t slot = chunk * kSlotsPerChunk; slot < end; ++slot) {
-        const uint32_t reach = SlotBands(own.rasteriser, slot, triangleCount, bands, bandTop, sortOne);
-        m_slotBands[slot] = reach;
-        if (reach & (reach - 1)) SetUpSlot(own.rasteriser, slot, triangleCount, sortOne, &setups[slot]);
+        CRasteriser::SPairSetup& setup = setups[slot];
+        SetUpSlot(own.rasteriser, slot, triangleCount, sortOne, &setup);
+        if (setup.kind == CRasteriser::SPairSetup::EKind::Rows) {
+          m_slotBands[slot] = RowsBands(setup.box.top, setup.box.bottom, bands, bandTop);
+        } else if (setup.kind == CRasteriser::SPairSetup::EKind::Nothing) {
+          m_slotBands[slot] = 0;
+        } else {
+          m_slotBands[slot] = SlotBands(own.rasteriser, slot, triangleCount, bands, bandTop, sortOne);
+        }
       }
       m_chunkDraws[chunk].store(draw, std::memory_order_release);
     }
@@ -307,7 +323,7 @@ void CSoftwareDevice::DrawTriangleListInBands(uint32_t threads, uint32_t triangl
           const uint32_t* reach = m_slotBands.data();
           for (uint32_t slot = chunk * kSlotsPerChunk; slot < end; ++slot) {
             if (!(reach[slot] & bit)) continue;
-            if ((reach[slot] & (reach[slot] - 1)) && setups[slot].kind != CRasteriser::SPairSetup::EKind::Own) {
+            if (setups[slot].kind != CRasteriser::SPairSetup::EKind::Own) {
               own.rasteriser.DrawSetUpPair(setups[slot]);
               continue;
             }
