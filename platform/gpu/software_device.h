@@ -165,13 +165,14 @@ class CSoftwareDevice {
   // stage runs on the bands, not before them.
   uint32_t BandsForDraw();
   // Draws the triangle list in bands on `threads` threads; indexAt(corner)
-  // gives the vertex of corner n. The threads first sort the pairs of
-  // triangles into the bands they may reach, chunk by chunk, then take
-  // bands and draw only each band's pairs; a band never waits for a chunk
-  // another thread sorts. Each thread makes the vertex outputs it reads on
-  // its own, into its buffer: outputs written on one core and read on
-  // others would have every later draw's writes wait for those cores to let
-  // their copies go. Only the bands of each pair are shared.
+  // gives the vertex of corner n. The threads first set up the pairs of
+  // triangles and sort them into the bands they may reach, chunk by chunk,
+  // then take bands and draw only each band's pairs from their set-up; a
+  // band never waits for a chunk another thread sorts. Each thread makes
+  // the vertex outputs it reads on its own, into its buffer: outputs
+  // written on one core and read on others would have every later draw's
+  // writes wait for those cores to let their copies go. Only each pair's
+  // bands and set-up, written once by the thread that sorts it, are shared.
   template <class TIndexAt>
   void DrawTriangleListInBands(uint32_t threads, uint32_t triangleCount, TIndexAt indexAt);
 
