@@ -637,6 +637,7 @@ void Lumora20AllInSceneFramesTest::PlayTheHandInFrames(const std::string& name, 
     EXPECT_EQ(Differing(turning, turned, around), 0) << "the highlight drawn as before the turn";
     EXPECT_EQ(At(turned, 1000, 400), At(turning, 1000, 400)) << "the dim where it was";
     EXPECT_EQ(At(turned, 1060, 1012), At(turning, 1060, 1012)) << "the hero's seat copy";
+    EXPECT_EQ(Differing(turning, turned, {0, 0, kDesignedWidth, kDesignedHeight}), 0) << "the whole scene as before";
   }
   ASSERT_TRUE(StepUntil([&] { return Visible("PlayerGlowContainer" + last) && !Visible("AnimationLogoOut"); }));
   // The glows at their brightest: 400 ms into each 800 ms pass.
