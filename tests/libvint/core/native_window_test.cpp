@@ -102,8 +102,9 @@ TEST_F(CNativeWindowTest, ResizeListenersReadTheNewClientSize) {
   CWindow* window = MakeWindow();
   ASSERT_TRUE(window->Create());
   std::vector<SSize> read;
-  auto listener = CEventListener::Create(
-      "resize", [&](IEvent*) { read.push_back({window->GetClientWidth(), window->GetClientHeight()}); });
+  auto listener = CEventListener::Create("resize", [&](IEvent*) {
+    read.push_back({window->GetClientWidth(), window->GetClientHeight()});
+  });
   window->AddEventListener(listener);
   window->SetClientSize(800, 600);
   EXPECT_TRUE(window->OnResized(*window->GetWindowSize()));
