@@ -659,8 +659,8 @@ TEST_P(InputRoadTest, AStageIsDrawnInItsViewportWhereItsClicksLand) {
   EXPECT_EQ(green.count, 100 * 100);
   EXPECT_EQ(green.box, beside);
 
-  const std::optional<TLog> log = Run({Move(140, 90), Button(EButton::Left, true), Button(EButton::Left, false),
-                                       Leave()});
+  const std::optional<TLog> log =
+      Run({Move(140, 90), Button(EButton::Left, true), Button(EButton::Left, false), Leave()});
   ASSERT_TRUE(log.has_value()) << "the sentinel key never arrived";
   EXPECT_EQ(*log, (TLog{"enter", "begin(160,100)", "end(160,100)", "leave"}))
       << "a click on the probe's drawn pixel reaches it at the stage point drawn there";

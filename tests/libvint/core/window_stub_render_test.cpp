@@ -387,8 +387,8 @@ class WindowStubStageViewportTest : public testing::Test {
       for (int32_t x = area.left; x < area.right; ++x) {
         const SRgb pixel = At(image, x, y);
         if (pixel == colour) continue;
-        return testing::AssertionFailure() << "(" << x << ", " << y << ") is " << int{pixel.r} << " " << int{pixel.g}
-                                           << " " << int{pixel.b};
+        return testing::AssertionFailure()
+               << "(" << x << ", " << y << ") is " << int{pixel.r} << " " << int{pixel.g} << " " << int{pixel.b};
       }
     }
     return testing::AssertionSuccess();
@@ -426,9 +426,12 @@ TEST_F(WindowStubStageViewportTest, EachStageIsDrawnIntoItsViewportAtTheScaleInp
   EXPECT_TRUE(AreaIs(image, {50, 400, 100, 500}, kWhite));
   EXPECT_TRUE(AreaIs(image, {0, 400, 50, 500}, kBlack));
   // Nothing of any stage outside its viewport.
-  for (const libvint::SRect& outside : std::vector<libvint::SRect>{
-           {0, 0, 800, 50}, {0, 50, 100, 350}, {500, 50, 800, 400}, {0, 350, 600, 400}, {100, 400, 600, 600},
-           {0, 500, 100, 600}}) {
+  for (const libvint::SRect& outside : std::vector<libvint::SRect>{{0, 0, 800, 50},
+                                                                   {0, 50, 100, 350},
+                                                                   {500, 50, 800, 400},
+                                                                   {0, 350, 600, 400},
+                                                                   {100, 400, 600, 600},
+                                                                   {0, 500, 100, 600}}) {
     EXPECT_TRUE(AreaIs(image, outside, kBlack));
   }
   // The window's own viewport is the driver's again for what follows the stages.
