@@ -17,6 +17,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/quad.h"
 #include "libvint/display/stage.h"
+#include "libvint/render/blur_filter.h"
 #include "libvint/render/builtin_gpu_programs.h"
 #include "libvint/render/video_driver_directx11.h"
 #include "platform/gpu/rgba_image.h"
@@ -352,8 +353,7 @@ class WindowStubStageViewportTest : public testing::Test {
   }
   void TearDown() override { m_window.Destroy(); }
 
-  // Makes the stage active with the size and viewport, and adds a quad of
-  // the colour at the rectangle of stage units.
+  // Makes the stage active with the size and viewport.
   static void Prepare(CStage* stage, const libvint::SRect& viewport, int32_t width, int32_t height) {
     stage->Lock();
     stage->SetViewportRect(viewport);
@@ -361,7 +361,8 @@ class WindowStubStageViewportTest : public testing::Test {
     stage->SetActive(true);
     stage->Unlock();
   }
-  static void AddQuad(CStage* stage, const libvint::SRect& at, uint32_t argb) {
+  // Adds a quad of the colour at the rectangle of stage units.
+  static std::shared_ptr<libvint::CQuad> AddQuad(CStage* stage, const libvint::SRect& at, uint32_t argb) {
     std::shared_ptr<libvint::CQuad> quad = libvint::CQuad::Create();
     quad->SetPosition(at.left, at.top);
     quad->SetSize(at.right - at.left, at.bottom - at.top);
@@ -369,6 +370,7 @@ class WindowStubStageViewportTest : public testing::Test {
     stage->Lock();
     stage->AddChild(quad);
     stage->Unlock();
+    return quad;
   }
   platform::gpu::SRgbaImage Frame() {
     m_clock.AdvanceMs(16);
@@ -436,6 +438,28 @@ TEST_F(WindowStubStageViewportTest, EachStageIsDrawnIntoItsViewportAtTheScaleInp
   }
   // The window's own viewport is the driver's again for what follows the stages.
   EXPECT_EQ(m_window.Driver()->GetDevice()->GetViewport(), (platform::gpu::SRect{0, 0, 800, 600}));
+}
+
+// A filter draws its object into a texture and back: the stage's viewport
+// holds for what it draws and for what follows it.
+TEST_F(WindowStubStageViewportTest, AFilteredObjectAndWhatFollowsItStayInTheViewport) {
+  CStage* main = AsStage(m_window.GetMainStage());
+  Prepare(main, {100, 50, 500, 350}, 800, 600);
+  const std::shared_ptr<libvint::CQuad> blurred = AddQuad(main, {300, 200, 500, 400}, 0xFFFFFFFF);
+  main->Lock();
+  blurred->SetFilter(libvint::CBlurFilter::Create(4.0f, 4.0f));
+  main->Unlock();
+  AddQuad(main, {0, 0, 100, 100}, 0xFFFF0000);
+
+  const platform::gpu::SRgbaImage image = Frame();
+  ASSERT_EQ(image.width, 800);
+  EXPECT_EQ(At(image, 300, 200), kWhite) << "the blurred quad's middle, at half a pixel a unit";
+  EXPECT_TRUE(AreaIs(image, {100, 50, 150, 100}, kRed));
+  EXPECT_TRUE(AreaIs(image, {150, 50, 500, 140}, kBlack));
+  EXPECT_TRUE(AreaIs(image, {0, 0, 800, 50}, kBlack));
+  EXPECT_TRUE(AreaIs(image, {0, 50, 100, 600}, kBlack));
+  EXPECT_TRUE(AreaIs(image, {500, 50, 800, 600}, kBlack));
+  EXPECT_TRUE(AreaIs(image, {100, 350, 500, 600}, kBlack));
 }
 
 TEST_F(WindowStubStageViewportTest, AStageOverTheWholeClientAreaDrawsAsOneGivenNoViewport) {
