@@ -14,10 +14,6 @@
 #include <emmintrin.h>
 #endif
 
-// The eight-lane vectors pass only between this file's own inline helpers,
-// so the ABI note for them outside AVX concerns no caller.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 namespace platform::gpu {
 
 namespace {
@@ -33,10 +29,10 @@ using TInt64s = int64_t __attribute__((vector_size(4 * kLanes)));
 constexpr float kBilinearScale = 1.0f / (255.0f * 65536.0f);
 
 // The coordinates of pixels i to i + kLanes - 1 of the row, as the scalar form computes each.
-inline TFloats RowCoordinates(float start, float step, uint32_t i) {
+inline void RowCoordinates(float start, float step, uint32_t i, TFloats& coordinates) {
   TFloats index;
   for (int p = 0; p < kLanes; ++p) index[p] = static_cast<float>(i + static_cast<uint32_t>(p));
-  return start + step * index;
+  coordinates = start + step * index;
 }
 
 // The blur's edge rules on a float's bits: at or above 0 before the pixel,
@@ -51,13 +47,13 @@ inline int32_t AtMostOne(float value) {
 }
 
 // ToUnorm8 of each lane, step for step on its bits.
-inline TInts Unorm8(TFloats value) {
+inline void Unorm8(const TFloats& value, TUints& out) {
   const auto bits = reinterpret_cast<TInts>(value);
   const TInts between = (bits > 0) & (bits < 0x3f800000);
   const TInts above = (bits >= 0x3f800000) & (bits <= 0x7f800000);
   const TFloats inside = reinterpret_cast<TFloats>(bits & between);
   const TInts scaled = __builtin_convertvector(inside * 255.0f + 0.5f, TInts);
-  return (scaled & between) | (255 & above);
+  out = reinterpret_cast<TUints>((scaled & between) | (255 & above));
 }
 
 // One tap of the blur: its offset along the row's u (subtracted before the
@@ -73,14 +69,14 @@ struct STap {
 
 #if defined(__SSE2__)
 // Whether every lane's texel coordinate (in 256ths) is a whole texel.
-inline bool WholeTexels(TInts coordinates) {
+inline bool WholeTexels(const TInts& coordinates) {
   int32_t any = 0;
   for (int p = 0; p < kLanes; ++p) any |= coordinates[p];
   return (any & 255) == 0;
 }
 
 // Whether the lanes' columns are side by side, so that one load reads them all.
-inline bool Neighbours(TInts columns) {
+inline bool Neighbours(const TInts& columns) {
   TInts lane;
   for (int p = 0; p < kLanes; ++p) lane[p] = p;
   const auto apart = reinterpret_cast<TInt64s>(columns ^ (lane + columns[0]));
@@ -109,12 +105,10 @@ struct SRowPlan {
   std::vector<int32_t> columns;
   std::vector<int32_t> insideU;
 
-  TInts Lanes(const std::vector<int32_t>& values, size_t slot) const {
-    TInts lanes;
+  void Lanes(const std::vector<int32_t>& values, size_t slot, TInts& lanes) const {
     std::memcpy(&lanes, values.data() + slot * kLanes, sizeof(lanes));
-    return lanes;
   }
-  void SetLanes(std::vector<int32_t>* values, size_t slot, TInts lanes) {
+  void SetLanes(std::vector<int32_t>* values, size_t slot, const TInts& lanes) {
     std::memcpy(values->data() + slot * kLanes, &lanes, sizeof(lanes));
   }
 
@@ -149,7 +143,8 @@ __attribute__((target_clones("avx2", "default"))) void MakeRowPlan(const STap ta
   plan->insideU.resize(static_cast<size_t>(groups) * 5 * kLanes);
   TInts fractions = {};
   for (uint32_t g = 0; g < groups; ++g) {
-    const TFloats u = RowCoordinates(startU, stepU, g * kLanes);
+    TFloats u;
+    RowCoordinates(startU, stepU, g * kLanes, u);
     for (int t = 0; t < 5; ++t) {
       const STap& tap = taps[t];
       const TFloats tapU = t == 0 ? u : tap.after ? u + tap.offsetU : u - tap.offsetU;
@@ -202,7 +197,8 @@ __attribute__((target_clones("avx2", "default"))) void BlurWholeRow(const SRowPl
       if (const int32_t base = plan.bases[slot]; base >= 0) {
         std::memcpy(&texels, tap.row + static_cast<size_t>(base) * 4, sizeof(texels));
       } else {
-        const TInts column = plan.Lanes(plan.columns, slot);
+        TInts column;
+        plan.Lanes(plan.columns, slot, column);
         for (int p = 0; p < kLanes; ++p) {
           int32_t texel;
           std::memcpy(&texel, tap.row + static_cast<size_t>(column[p]) * 4, 4);
@@ -212,16 +208,20 @@ __attribute__((target_clones("avx2", "default"))) void BlurWholeRow(const SRowPl
       // Each channel times 65536 as an integer, exact as a float: the sampler's sum on a whole texel.
       const TInts channels[4] = {(texels << 16) & 0xff0000, (texels << 8) & 0xff0000, texels & 0xff0000,
                                  (texels >> 8) & 0xff0000};
-      const TInts inside = t == 0 ? TInts{} - 1 : plan.Lanes(plan.insideU, slot) & tap.insideV;
+      TInts inside = TInts{} - 1;
+      if (t != 0) {
+        plan.Lanes(plan.insideU, slot, inside);
+        inside &= tap.insideV;
+      }
       for (int c = 0; c < 4; ++c) {
         const TFloats weighed = __builtin_convertvector(channels[c], TFloats) * kBilinearScale * tap.weight;
         // A tap outside adds +0, which changes no byte (at most a zero's sign).
         sums[c] = t == 0 ? weighed : sums[c] + reinterpret_cast<TFloats>(reinterpret_cast<TInts>(weighed) & inside);
       }
     }
-    const TUints rgba = reinterpret_cast<TUints>(Unorm8(sums[0])) | (reinterpret_cast<TUints>(Unorm8(sums[1])) << 8) |
-                        (reinterpret_cast<TUints>(Unorm8(sums[2])) << 16) |
-                        (reinterpret_cast<TUints>(Unorm8(sums[3])) << 24);
+    TUints bytes[4];
+    for (int c = 0; c < 4; ++c) Unorm8(sums[c], bytes[c]);
+    const TUints rgba = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (bytes[3] << 24);
     std::memcpy(out + static_cast<size_t>(g) * kLanes * 4, &rgba, sizeof(rgba));
   }
 }

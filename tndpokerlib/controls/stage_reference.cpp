@@ -44,6 +44,11 @@ std::shared_ptr<libvint::IStage> CTndStageReference::Share() const {
   return m_reference.lock();
 }
 
+bool CTndStageReference::IsGone() const {
+  const std::lock_guard lock(m_mutex);
+  return m_stage != nullptr && m_shared && m_reference.expired();
+}
+
 const libvint::IStage* CTndStageReference::Address() const {
   const std::lock_guard lock(m_mutex);
   return m_stage;

@@ -35,6 +35,8 @@ class CTndStageReference {
   std::shared_ptr<libvint::IStage> Share() const;
   // The stage it was given, alive or not: to compare with, never to call.
   const libvint::IStage* Address() const;
+  // True when it was given a stage that its window has destroyed since.
+  bool IsGone() const;
 
  private:
   mutable std::mutex m_mutex;

@@ -16,7 +16,7 @@
 #include "tndpokerlib/data/ipoker_db_cash_games_tickets_table.h"
 #include "tndpokerlib/data/ipoker_db_tournament_tickets_table.h"
 #include "tndpokerlib/data/ipoker_games_exclusion_by_jurisdiction_helper_table.h"
-#include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/controls/shared_stage_lock.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/popups/balance/poker_lobby_balance_widget.h"
@@ -88,8 +88,8 @@ bool CTndPokerLobbyBalancePopup::Create(const std::shared_ptr<libvint::IDisplayO
   m_linkListener = libvint::CEventListener::Create("button_touch_ended", [self](libvint::IEvent* event) {
     if (const auto popup = self.lock()) popup->OnLinkButtonTouchEnded(event);
   });
-  m_stage = parent->GetStage();
-  BindLayout(m_stage);
+  m_stage.Reset(parent->GetStage());
+  BindLayout(parent->GetStage());
   if (Current() != nullptr) {
     m_shown = false;
     TndSetShown(Current()->root, false);
@@ -143,16 +143,17 @@ void CTndPokerLobbyBalancePopup::BindLayout(libvint::IStage* stage) {
 }
 
 bool CTndPokerLobbyBalancePopup::Show(bool show) {
-  if (m_stage == nullptr || Current() == nullptr || show == m_shown) return false;
+  if (m_stage.Get() == nullptr || Current() == nullptr || show == m_shown) return false;
   if (show) {
     TndSendGetBalance();
     TndSendGetMoneyInPlay();
     TndSendGetCgTickets();
     TndSendGetTourTickets();
   }
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Stage() == nullptr) return false;
   if (show) {
-    BindLayout(m_stage);
+    BindLayout(lock.Stage());
     UpdateTexts();
   }
   libvint::CDisplayObject* root = Current()->root;
@@ -181,7 +182,8 @@ bool CTndPokerLobbyBalancePopup::Show(bool show) {
 
 libvint::IJuggler* CTndPokerLobbyBalancePopup::Juggler() const {
   if (m_jugglerOverride != nullptr) return m_jugglerOverride;
-  libvint::IWindow* window = m_stage != nullptr ? m_stage->GetWindow() : nullptr;
+  const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
+  libvint::IWindow* window = stage != nullptr ? stage->GetWindow() : nullptr;
   return window != nullptr ? window->GetJuggler() : nullptr;
 }
 
@@ -193,18 +195,22 @@ void CTndPokerLobbyBalancePopup::DropSlide() {
 }
 
 void CTndPokerLobbyBalancePopup::OnSlideFinished(const CTndVariant& shown) {
+  // A slide that ends after the window destroyed the stage leaves it alone.
+  const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
+  if (!stage) return;
   {
-    const CTndStageLock lock(m_stage);
+    const CTndStageLock lock(stage.get());
     m_slide.reset();
     m_shown = shown.ToBool();
     if (Current() != nullptr) TndSetShown(Current()->root, m_shown);
   }
-  TndPostThroughStage(m_stage, m_shown ? kShown : kHidden, CTndVariant());
+  TndPostThroughStage(stage.get(), m_shown ? kShown : kHidden, CTndVariant());
 }
 
 void CTndPokerLobbyBalancePopup::SetOrientation(int32_t, int32_t) {
-  if (m_stage == nullptr || Current() == nullptr) return;
-  const CTndStageLock lock(m_stage);
+  if (Current() == nullptr) return;
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Stage() == nullptr) return;
   libvint::CDisplayObject* root = Current()->root;
   if (m_slide) {
     // The interrupted slide ends at once where it was going.
@@ -220,7 +226,7 @@ void CTndPokerLobbyBalancePopup::SetOrientation(int32_t, int32_t) {
 }
 
 void CTndPokerLobbyBalancePopup::Resize(int32_t, libvint::IStage* stage) {
-  m_stage = stage;
+  m_stage.Reset(stage);
   if (!m_shown || stage == nullptr) return;
   const CTndStageLock lock(stage);
   BindLayout(stage);
@@ -233,6 +239,7 @@ void CTndPokerLobbyBalancePopup::Resize(int32_t, libvint::IStage* stage) {
 }
 
 std::shared_ptr<libvint::IDisplayObject> CTndPokerLobbyBalancePopup::GetRootObject() {
+  if (m_stage.Get() == nullptr) return nullptr;
   return Current() != nullptr && Current()->root != nullptr ? Current()->root->GetSharedPtr() : nullptr;
 }
 
@@ -300,7 +307,7 @@ bool CTndPokerLobbyBalancePopup::ContainsObject(libvint::IDisplayObject* object)
 
 int32_t CTndPokerLobbyBalancePopup::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   SParts* p = Current();
-  if (m_stage == nullptr || p == nullptr) return -1;
+  if (m_stage.Get() == nullptr || p == nullptr) return -1;
   if (sender == nullptr) {
     switch (id) {
       case kLanguageLoaded:
@@ -308,13 +315,15 @@ int32_t CTndPokerLobbyBalancePopup::OnMessage(libvint::IDisplayObject* sender, u
       case kCashTicketsUpdated:
       case kBalanceUpdated:
         if (m_shown) {
-          const CTndStageLock lock(m_stage);
+          const CTndSharedStageLock lock(m_stage);
+          if (lock.Gone()) return -1;
           UpdateTexts();
         }
         return -1;
       case kUserSettingsUpdated:
         if (m_shown && TndMemberOf(data, "showBalance") != nullptr) {
-          const CTndStageLock lock(m_stage);
+          const CTndSharedStageLock lock(m_stage);
+          if (lock.Gone()) return -1;
           UpdateTexts();
         }
         return -1;
@@ -322,13 +331,15 @@ int32_t CTndPokerLobbyBalancePopup::OnMessage(libvint::IDisplayObject* sender, u
         // A malformed amount counts as none in play.
         m_moneyInPlay = TndReadRemoteCount(&data).value_or(0);
         if (m_shown) {
-          const CTndStageLock lock(m_stage);
+          const CTndSharedStageLock lock(m_stage);
+          if (lock.Gone()) return -1;
           UpdateTexts();
         }
         return -1;
       case VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED:
         if (m_shown) {
-          const CTndStageLock lock(m_stage);
+          const CTndSharedStageLock lock(m_stage);
+          if (lock.Gone()) return -1;
           TndSetShown(p->root, false);
           m_shown = false;
         }

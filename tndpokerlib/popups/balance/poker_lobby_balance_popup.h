@@ -5,6 +5,7 @@
 
 #include "foundation/string.h"
 #include "libvint/core/window_message_callback.h"
+#include "tndpokerlib/controls/stage_reference.h"
 #include "tndpokerlib/lobby/stage_bindings.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 #include "tndpokerlib/shell/one_touch_close_layer_ui_item.h"
@@ -93,7 +94,9 @@ class CTndPokerLobbyBalancePopup : public ITndAppCommonUIView,
   libvint::IJuggler* Juggler() const;
   void DropSlide();
 
-  libvint::IStage* m_stage = nullptr;
+  // The window owns the stage; a slide's end or a broadcast can come after
+  // it is gone.
+  CTndStageReference m_stage;
   bool m_shown = false;
   TTndString<char> m_name;
   TTndStageBindings<SParts> m_layouts;

@@ -10,7 +10,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/controls/circle_progress_bar.h"
-#include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/controls/shared_stage_lock.h"
 #include "tndpokerlib/popups/compliance/compliance_view_support.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
@@ -57,7 +57,7 @@ bool CRealityCheckNlOriginPopup::Create(const std::shared_ptr<libvint::IDisplayO
     ReadConfiguration(*configuration);
   }
   FindControls(root->GetStage());
-  m_stage = root->GetStage();
+  m_stage.Reset(root->GetStage());
   return true;
 }
 
@@ -164,8 +164,9 @@ void CRealityCheckNlOriginPopup::UpdateFromRecord() {
 }
 
 bool CRealityCheckNlOriginPopup::Open(int64_t id, bool periodic) {
-  if (m_stage == nullptr || m_service == nullptr || id <= 0) return true;
-  const CTndStageLock lock(m_stage);
+  if (m_service == nullptr || id <= 0) return true;
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Stage() == nullptr) return true;
   std::shared_ptr<CTndVariant> record = m_service->GetRealityCheckResult(id);
   if (!record) return false;
   const bool wasShown = m_shown;
@@ -181,13 +182,13 @@ bool CRealityCheckNlOriginPopup::Open(int64_t id, bool periodic) {
     }
   } else {
     m_record = record;
-    FindControls(m_stage);
+    FindControls(lock.Stage());
     UpdateHoursUnit();
     UpdateFromRecord();
     m_periodic = periodic;
     if (Current() != nullptr) TndSetShown(Current()->root, true);
     m_recordId = id;
-    TndPostThroughStage(m_stage, kOpened, IdValue(id));
+    TndPostThroughStage(lock.Stage(), kOpened, IdValue(id));
   }
   if (!wasShown || m_autoClose) ArmAutoClose();
   m_shown = true;
@@ -196,7 +197,8 @@ bool CRealityCheckNlOriginPopup::Open(int64_t id, bool periodic) {
 
 libvint::IJuggler* CRealityCheckNlOriginPopup::Juggler() const {
   if (m_jugglerOverride != nullptr) return m_jugglerOverride;
-  libvint::IWindow* window = m_stage != nullptr ? m_stage->GetWindow() : nullptr;
+  const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
+  libvint::IWindow* window = stage != nullptr ? stage->GetWindow() : nullptr;
   return window != nullptr ? window->GetJuggler() : nullptr;
 }
 
@@ -216,21 +218,23 @@ void CRealityCheckNlOriginPopup::ArmAutoClose() {
 }
 
 void CRealityCheckNlOriginPopup::OnAutoClose() {
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Gone()) return;
   m_autoClose.reset();
   Show(false);
 }
 
 bool CRealityCheckNlOriginPopup::Show(bool show) {
-  if (!m_shown || show || m_stage == nullptr || m_service == nullptr) return false;
-  const CTndStageLock lock(m_stage);
+  if (!m_shown || show || m_service == nullptr) return false;
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Stage() == nullptr) return false;
   CancelAutoClose();
   const int64_t id = m_recordId;
   m_service->AcknowledgeRealityCheck(id);
   if (m_periodic) {
     TndPostToEveryWindow(kAutoClose, IdValue(id));
   } else {
-    TndPostThroughStage(m_stage, kClosed, IdValue(id));
+    TndPostThroughStage(lock.Stage(), kClosed, IdValue(id));
   }
   m_recordId = 0;
   m_record.reset();
@@ -241,12 +245,13 @@ bool CRealityCheckNlOriginPopup::Show(bool show) {
 
 void CRealityCheckNlOriginPopup::SetOrientation(int32_t, int32_t) {
   if (!m_shown || Current() == nullptr) return;
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Gone()) return;
   TndSetShown(Current()->root, false);
 }
 
 void CRealityCheckNlOriginPopup::Resize(int32_t, libvint::IStage* stage) {
-  m_stage = stage;
+  m_stage.Reset(stage);
   if (!m_shown || stage == nullptr) return;
   const CTndStageLock lock(stage);
   FindControls(stage);
@@ -262,7 +267,8 @@ int32_t CRealityCheckNlOriginPopup::OnMessage(libvint::IDisplayObject* sender, u
   if (!m_shown || Current() == nullptr) return -1;
   if (sender == nullptr) {
     if (id == kLanguageLoaded) {
-      const CTndStageLock lock(m_stage);
+      const CTndSharedStageLock lock(m_stage);
+      if (lock.Gone()) return -1;
       UpdateHoursUnit();
       UpdateFromRecord();
     } else if (id == kAutoClose) {

@@ -8,6 +8,7 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
+#include "tndpokerlib/controls/stage_reference.h"
 #include "tndpokerlib/lobby/stage_bindings.h"
 #include "tndpokerlib/popups/compliance/ireality_check_nl_view.h"
 
@@ -82,7 +83,9 @@ class CRealityCheckNlOriginPopup : public libvint::IWindowMessageCallback, publi
   void ArmAutoClose();
   void OnAutoClose();
 
-  libvint::IStage* m_stage = nullptr;
+  // The window owns the stage; the auto-close or a broadcast can come after
+  // it is gone.
+  CTndStageReference m_stage;
   TTndString<char> m_name;
   bool m_shown = false;
   int64_t m_recordId = 0;

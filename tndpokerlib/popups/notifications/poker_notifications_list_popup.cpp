@@ -13,7 +13,7 @@
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_notifications_list_table.h"
 #include "tndpokerlib/data/ipoker_db_server_notification_helper_table.h"
-#include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/controls/shared_stage_lock.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/popups/notifications/notification_click_action.h"
@@ -91,10 +91,7 @@ bool CTndPokerNotificationsListPopup::Create(const std::shared_ptr<libvint::IDis
   return true;
 }
 
-void CTndPokerNotificationsListPopup::SetStage(libvint::IStage* stage) {
-  m_stage = stage;
-  m_stageAlive = TndStageLifetimeOf(stage);
-}
+void CTndPokerNotificationsListPopup::SetStage(libvint::IStage* stage) { m_stage.Reset(stage); }
 
 void CTndPokerNotificationsListPopup::AttachToStage(libvint::IStage* stage) {
   if (stage == nullptr) return;
@@ -109,12 +106,13 @@ void CTndPokerNotificationsListPopup::AttachToStage(libvint::IStage* stage) {
 bool CTndPokerNotificationsListPopup::IsShown() { return m_shown; }
 
 bool CTndPokerNotificationsListPopup::Show(bool show) {
-  if (m_stage == nullptr || Current() == nullptr || show == m_shown) return false;
+  if (m_stage.Get() == nullptr || Current() == nullptr || show == m_shown) return false;
   // Each opening asks once; the list is not paged further while it is open.
   if (show && m_requestServerList) TndSendGetNotis(m_messagesPerRequest);
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Stage() == nullptr) return false;
   if (show) {
-    AttachToStage(m_stage);
+    AttachToStage(lock.Stage());
     if (m_provider && Current()->list != nullptr) {
       m_provider->SetOrientation(libvint::CDevice::GetInstance()->GetOrientation());
       Current()->list->SetDataProvider(m_provider);
@@ -162,19 +160,20 @@ void CTndPokerNotificationsListPopup::DropTween() {
 
 libvint::IJuggler* CTndPokerNotificationsListPopup::Juggler() const {
   if (m_jugglerOverride != nullptr) return m_jugglerOverride;
-  libvint::IWindow* window = m_stage != nullptr ? m_stage->GetWindow() : nullptr;
+  const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
+  libvint::IWindow* window = stage != nullptr ? stage->GetWindow() : nullptr;
   return window != nullptr ? window->GetJuggler() : nullptr;
 }
 
 void CTndPokerNotificationsListPopup::OnSlideComplete(const CTndVariant& shown) {
-  const std::shared_ptr<libvint::IDisplayObject> stageAlive = m_stageAlive.lock();
-  if (!stageAlive) {
+  const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
+  if (!stage) {
     m_tween.reset();
     m_shown = shown.ToBool();
     return;
   }
   {
-    const CTndStageLock lock(m_stage);
+    const CTndStageLock lock(stage.get());
     m_tween.reset();
     m_shown = shown.ToBool();
     if (Current() != nullptr) {
@@ -182,37 +181,40 @@ void CTndPokerNotificationsListPopup::OnSlideComplete(const CTndVariant& shown) 
       if (!m_shown && Current()->list != nullptr) Current()->list->SetDataProvider(nullptr);
     }
   }
-  PostFromStage(m_stage, m_shown ? kOpenNotificationsPopup : kCloseLobbyPopup);
+  PostFromStage(stage.get(), m_shown ? kOpenNotificationsPopup : kCloseLobbyPopup);
 }
 
 bool CTndPokerNotificationsListPopup::PerformAction(const CTndVariant& rowTag) {
   const CTndVariant* action = Member(rowTag, "notisAction");
   if (action == nullptr) return false;
-  TndPostNotificationAction(*action, m_stage, "CTndPokerNotificationsListPopup::PerformAction");
+  TndPostNotificationAction(*action, m_stage.Get(), "CTndPokerNotificationsListPopup::PerformAction");
   return true;
 }
 
 int32_t CTndPokerNotificationsListPopup::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant&) {
-  if (m_stage == nullptr || Current() == nullptr) return -1;
+  if (m_stage.Get() == nullptr || Current() == nullptr) return -1;
   const bool active = m_shown || m_tween != nullptr;
   switch (id) {
     case VRM_TNDPOKERLIB_DB_NOTIFICATIONS_LIST_UPDATED: {
       if (sender != nullptr || !active) return -1;
-      const CTndStageLock lock(m_stage);
+      const CTndSharedStageLock lock(m_stage);
+      if (lock.Gone()) return -1;
       if (m_provider) m_provider->NotifyDataSetChanged();
       AcknowledgeUnread();
       return -1;
     }
     case libvint::VRM_LIBVINT_LANGUAGE_LOADED: {
       if (sender != nullptr || !active || !m_provider) return -1;
-      const CTndStageLock lock(m_stage);
+      const CTndSharedStageLock lock(m_stage);
+      if (lock.Gone()) return -1;
       m_provider->NotifyDataSetChanged();
       return -1;
     }
     case VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED: {
       if (sender != nullptr || !active) return -1;
       {
-        const CTndStageLock lock(m_stage);
+        const CTndSharedStageLock lock(m_stage);
+        if (lock.Gone()) return -1;
         if (Current()->list != nullptr) Current()->list->SetDataProvider(nullptr);
       }
       Show(false);
@@ -227,7 +229,8 @@ int32_t CTndPokerNotificationsListPopup::OnMessage(libvint::IDisplayObject* send
       if (!m_shown || sender == nullptr || sender != static_cast<libvint::IDisplayObject*>(Current()->list)) return -1;
       bool close = false;
       {
-        const CTndStageLock lock(m_stage);
+        const CTndSharedStageLock lock(m_stage);
+        if (lock.Gone()) return -1;
         const std::shared_ptr<libvint::CDisplayObject> row = Current()->list->GetSelectedItemView();
         close = row && PerformAction(row->GetTag());
       }
@@ -240,8 +243,9 @@ int32_t CTndPokerNotificationsListPopup::OnMessage(libvint::IDisplayObject* send
 }
 
 void CTndPokerNotificationsListPopup::SetOrientation(int32_t, int32_t) {
-  if (m_stage == nullptr || Current() == nullptr) return;
-  const CTndStageLock lock(m_stage);
+  if (Current() == nullptr) return;
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Stage() == nullptr) return;
   SLayout* layout = Current();
   if (m_tween) {
     // The interrupted slide ends at once where it was going.

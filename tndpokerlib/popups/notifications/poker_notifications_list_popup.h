@@ -6,6 +6,7 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
+#include "tndpokerlib/controls/stage_reference.h"
 #include "tndpokerlib/lobby/stage_bindings.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 #include "tndpokerlib/shell/one_touch_close_layer_ui_item.h"
@@ -60,7 +61,7 @@ class CTndPokerNotificationsListPopup : public libvint::IWindowMessageCallback,
   void CloseByOutsideTouch() override;
   bool ContainsObject(libvint::IDisplayObject* object) override;
 
-  libvint::IStage* GetStage() const { return m_stage; }
+  libvint::IStage* GetStage() const { return m_stage.Get(); }
   std::shared_ptr<CTndPokerNotificationsListPopupListDataProvider> GetDataProvider() const { return m_provider; }
   // The juggler the slides run on; null (the default) means the stage window's.
   void SetJuggler(libvint::IJuggler* juggler) { m_jugglerOverride = juggler; }
@@ -74,9 +75,9 @@ class CTndPokerNotificationsListPopup : public libvint::IWindowMessageCallback,
 
   void SetStage(libvint::IStage* stage);
 
-  libvint::IStage* m_stage = nullptr;
-  // The slide may end on the render thread after the module let its stage go.
-  std::weak_ptr<libvint::IDisplayObject> m_stageAlive;
+  // The window owns the stage; a slide's end (on the render thread) or a
+  // broadcast can come after it is gone.
+  CTndStageReference m_stage;
   TTndString<char> m_name;
   bool m_shown = false;
   bool m_requestServerList = true;

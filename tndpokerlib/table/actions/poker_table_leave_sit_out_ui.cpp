@@ -23,7 +23,7 @@
 #include "tndpokerlib/table/poker_table_tag_data.h"
 #include "tndpokerlib/table/poker_table_tag_pturn.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/controls/shared_stage_lock.h"
 #include "tndpokerlib/table/table_values.h"
 
 namespace tndpokerlib {
@@ -118,8 +118,8 @@ bool CTndPokerTableLeaveSitOutUI::Create(const std::shared_ptr<libvint::IDisplay
   }
   m_orientation = TndViewDeviceOrientation();
   m_options->SetSitOutDisabled(GetTableId() == 0);
-  m_stage = object->GetStage();
-  m_window = m_stage->GetWindow();
+  m_stage.Reset(object->GetStage());
+  m_window = object->GetStage()->GetWindow();
   // Definitions cannot hide objects: nothing shows before its turn.
   for (libvint::CDisplayObject* part :
        {m_elements->root, m_elements->box, m_elements->brief, m_elements->sitInButton}) {
@@ -172,7 +172,7 @@ bool CTndPokerTableLeaveSitOutUI::BindStage(libvint::IStage* stage) {
 }
 
 bool CTndPokerTableLeaveSitOutUI::IsShown() {
-  const CTndStageLock lock(m_stage);
+  const CTndStageLock lock(m_stage.Get());
   return m_shown;
 }
 
@@ -260,8 +260,8 @@ void CTndPokerTableLeaveSitOutUI::DetachAdapter() {
 }
 
 bool CTndPokerTableLeaveSitOutUI::Show(bool show) {
-  if (m_stage == nullptr || !m_options) return false;
-  const CTndStageLock lock(m_stage);
+  if (m_stage.Get() == nullptr || !m_options) return false;
+  const CTndStageLock lock(m_stage.Get());
   if (m_animating) return false;
   const int32_t count = m_options->GetCount();
   if (show) {
@@ -279,7 +279,7 @@ bool CTndPokerTableLeaveSitOutUI::Show(bool show) {
     if (orientation != m_orientation) DetachAdapter();
     m_options->SetOrientation(orientation);
     m_orientation = orientation;
-    BindStage(m_stage);
+    BindStage(m_stage.Get());
     AttachAdapter();
     if (m_elements->brief != nullptr) StopTimer(m_elements->brief);
     m_animating = true;
@@ -313,8 +313,9 @@ bool CTndPokerTableLeaveSitOutUI::Show(bool show) {
 }
 
 void CTndPokerTableLeaveSitOutUI::OnRenderFrameStarts(libvint::IEvent*) {
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
   DropFrameListener(m_frameStartListener);
+  if (lock.Gone()) return;
   if (m_elements == nullptr || m_elements->root == nullptr) return;
   if (m_elements->box != nullptr && m_elements->brief != nullptr && m_elements->brief->IsVisible()) {
     m_elements->box->SetVisible(true);
@@ -332,8 +333,9 @@ void CTndPokerTableLeaveSitOutUI::OnRenderFrameStarts(libvint::IEvent*) {
 }
 
 void CTndPokerTableLeaveSitOutUI::OnRenderFrameFinished(libvint::IEvent*) {
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
   DropFrameListener(m_frameEndListener);
+  if (lock.Gone()) return;
   if (m_elements == nullptr || m_elements->root == nullptr) return;
   int64_t duration = static_cast<int64_t>(m_options->GetCount()) * m_slideTimePerItem;
   float target = 0.0f;
@@ -347,7 +349,8 @@ void CTndPokerTableLeaveSitOutUI::OnRenderFrameFinished(libvint::IEvent*) {
 }
 
 void CTndPokerTableLeaveSitOutUI::OnSlideFinished(bool opening) {
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Gone()) return;
   m_popupTween.reset();
   if (m_elements == nullptr) return;
   if (opening) {
@@ -370,7 +373,8 @@ void CTndPokerTableLeaveSitOutUI::OnSlideFinished(bool opening) {
 }
 
 void CTndPokerTableLeaveSitOutUI::OnContainerSlideFinished(bool opening) {
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Gone()) return;
   m_boxTween.reset();
   if (opening) return;
   StartPopupTween(m_slideTimePerItem, -RootHeight(), false);
@@ -393,7 +397,8 @@ void CTndPokerTableLeaveSitOutUI::SetBoxMargin(float margin) {
 }
 
 bool CTndPokerTableLeaveSitOutUI::ContainsObject(libvint::IDisplayObject* object) {
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Gone()) return false;
   if (!m_shown || m_animating || m_elements == nullptr || object == nullptr) return false;
   return object == m_elements->list || object == m_elements->root;
 }
@@ -415,14 +420,15 @@ void CTndPokerTableLeaveSitOutUI::DisableSitOut() {
 
 void CTndPokerTableLeaveSitOutUI::ResetSitOut() {
   Show(false);
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Gone()) return;
   if (m_currentState != nullptr) m_currentState->Leave(*this);
   m_sitOutMode = kNoMode;
   m_currentState = nullptr;
 }
 
 void CTndPokerTableLeaveSitOutUI::PostThroughStage(uint32_t id) {
-  if (m_stage != nullptr) StagePost(m_stage, id);
+  if (m_stage.Get() != nullptr) StagePost(m_stage.Get(), id);
 }
 
 bool CTndPokerTableLeaveSitOutUI::SendSitIn() {
@@ -471,10 +477,11 @@ const CTndPokerTableStateBaseSitOutUI* CTndPokerTableLeaveSitOutUI::GetState(int
 }
 
 void CTndPokerTableLeaveSitOutUI::SetSeatState(int32_t code) {
+  if (m_stage.IsGone()) return;
   const int32_t orientation = TndViewDeviceOrientation();
   if (orientation != m_orientation) {
     m_orientation = orientation;
-    BindStage(m_stage);
+    BindStage(m_stage.Get());
     AttachAdapter();
     if (m_options) m_options->SetOrientation(orientation);
   }
@@ -502,14 +509,15 @@ void CTndPokerTableLeaveSitOutUI::SetSeatState(int32_t code) {
       return;
   }
   if (target == m_currentState || (target == &m_inPlay && m_sitOutMode != 0)) return;
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Gone()) return;
   if (m_currentState != nullptr) m_currentState->Leave(*this);
   m_currentState = target;
   m_currentState->Enter(*this);
 }
 
 int32_t CTndPokerTableLeaveSitOutUI::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
-  if (m_stage == nullptr || m_elements == nullptr) return -1;
+  if (m_stage.Get() == nullptr || m_elements == nullptr) return -1;
   if (sender == nullptr) {
     switch (id) {
       case kAllTablesSitInChanged:
@@ -529,7 +537,7 @@ int32_t CTndPokerTableLeaveSitOutUI::OnMessage(libvint::IDisplayObject* sender, 
     case kListItemClicked: {
       bool chosen = false;
       {
-        const CTndStageLock lock(m_stage);
+        const CTndStageLock lock(m_stage.Get());
         chosen = m_shown && !m_animating && sender == m_elements->list;
       }
       if (!chosen) return -1;
@@ -542,14 +550,14 @@ int32_t CTndPokerTableLeaveSitOutUI::OnMessage(libvint::IDisplayObject* sender, 
         return 0;
       }
       if (sender == m_elements->boxHeader && m_elements->boxHeader != nullptr) {
-        const CTndStageLock lock(m_stage);
+        const CTndStageLock lock(m_stage.Get());
         StopTimer(m_elements->boxHeader);
         SetBoxMargin(RootHeight());
         UpdateCountdown(m_deadline - TndGetServerTime());
         return 0;
       }
       if (sender == m_elements->brief && m_elements->brief != nullptr) {
-        const CTndStageLock lock(m_stage);
+        const CTndStageLock lock(m_stage.Get());
         StopTimer(m_elements->brief);
         m_elements->brief->SetVisible(m_pendingCountdown);
         if (m_elements->box != nullptr) m_elements->box->SetVisible(false);
@@ -643,6 +651,7 @@ void CTndPokerTableLeaveSitOutUI::OnSitOutMode(int32_t mode) {
 }
 
 void CTndPokerTableLeaveSitOutUI::OnSitOutTime(const CTndVariant& data) {
+  if (m_stage.IsGone()) return;
   if (m_elements->box == nullptr) return;
   const CTndVariant* secondsValue = TndViewFind(data, "seconds");
   const int64_t seconds = secondsValue != nullptr ? TndTableReadInt32(secondsValue) : 0;
@@ -650,7 +659,8 @@ void CTndPokerTableLeaveSitOutUI::OnSitOutTime(const CTndVariant& data) {
     m_deadline = TndAddSaturated(TndTableReadInt64(received), seconds);
   }
   {
-    const CTndStageLock lock(m_stage);
+    const CTndSharedStageLock lock(m_stage);
+    if (lock.Gone()) return;
     if (!m_elements->box->IsVisible()) m_countdownDeferred = m_animating;
   }
   UpdateHeaderMode(false);
@@ -661,7 +671,8 @@ void CTndPokerTableLeaveSitOutUI::OnSitOutTime(const CTndVariant& data) {
 
 void CTndPokerTableLeaveSitOutUI::UpdateCountdown(int64_t seconds) {
   if (m_elements == nullptr || m_elements->box == nullptr) return;
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Gone()) return;
   SElements& parts = *m_elements;
   if (seconds <= 0) {
     StopTimer(parts.box);
@@ -693,7 +704,8 @@ void CTndPokerTableLeaveSitOutUI::UpdateHeaderMode(bool force) {
   if (m_elements == nullptr) return;
   const bool pending = (m_sitOutMode == 1 || m_sitOutMode == 2) && m_deadline > 0;
   if (!force && (pending == m_pendingCountdown || m_elements->box == nullptr)) return;
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Gone()) return;
   SElements& parts = *m_elements;
   if (!pending) {
     StopTimer(parts.box);
@@ -719,7 +731,8 @@ bool CTndPokerTableLeaveSitOutUI::HeroHasChoice() const {
 
 void CTndPokerTableLeaveSitOutUI::ScheduleBriefInfo() {
   if (m_elements == nullptr || m_elements->brief == nullptr) return;
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Gone()) return;
   SElements& parts = *m_elements;
   if (parts.brief->IsVisible() || !BoxVisible()) return;
   if (HeroHasChoice()) {
@@ -731,7 +744,8 @@ void CTndPokerTableLeaveSitOutUI::ScheduleBriefInfo() {
 }
 
 void CTndPokerTableLeaveSitOutUI::SwapToBriefInfo() {
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Gone()) return;
   if (m_animating || m_shown || m_elements->brief == nullptr || !BoxVisible()) return;
   StopTimer(m_elements->brief);
   m_elements->brief->SetVisible(m_pendingCountdown);
@@ -740,7 +754,8 @@ void CTndPokerTableLeaveSitOutUI::SwapToBriefInfo() {
 
 void CTndPokerTableLeaveSitOutUI::SetOrientation(int32_t orientation, int32_t) {
   if (orientation != 1 && orientation != 2) return;
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Gone()) return;
   m_countdownDeferred = false;
   if (m_elements == nullptr) return;
   SElements& parts = *m_elements;
@@ -785,7 +800,7 @@ void CTndPokerTableLeaveSitOutUI::Resize(int32_t orientation, libvint::IStage* s
   if (orientation != m_orientation) {
     const CTndStageLock lock(stage);
     if (BindStage(stage)) {
-      m_stage = stage;
+      m_stage.Reset(stage);
       m_window = stage->GetWindow();
       m_orientation = orientation;
       m_options->SetOrientation(orientation);
@@ -817,7 +832,7 @@ void CTndPokerTableLeaveSitOutUI::Resize(int32_t orientation, libvint::IStage* s
       if (parts.sitInButton != nullptr) parts.sitInButton->SetVisible(m_savedSitInVisible);
     }
   }
-  m_stage = stage;
+  m_stage.Reset(stage);
   if (stage->GetWindow() != nullptr) m_window = stage->GetWindow();
 }
 

@@ -14,6 +14,7 @@
 #include "tndpokerlib/table/actions/poker_table_state_sitting_out.h"
 #include "tndpokerlib/table/actions/poker_table_state_waiting_for_big_blind.h"
 #include "tndpokerlib/table/poker_table_sit_out_ui_handler.h"
+#include "tndpokerlib/controls/stage_reference.h"
 
 namespace libvint {
 class CDisplayObject;
@@ -73,7 +74,7 @@ class CTndPokerTableLeaveSitOutUI : public libvint::IWindowMessageCallback,
   bool ContainsObject(libvint::IDisplayObject* object) override;
 
   libvint::IDisplayObject* GetSitInButton() override;
-  libvint::IStage* GetStage() override { return m_stage; }
+  libvint::IStage* GetStage() override { return m_stage.Get(); }
   void DisableSitOut() override;
   void ResetSitOut() override;
   uint64_t GetTableId() override;
@@ -124,7 +125,9 @@ class CTndPokerTableLeaveSitOutUI : public libvint::IWindowMessageCallback,
   bool HeroHasChoice() const;
 
   ITndPokerTable* m_table;
-  libvint::IStage* m_stage = nullptr;
+  // The window owns the stage; a slide's end or a frame event can come
+  // after it is gone.
+  CTndStageReference m_stage;
   // The table window, which outlives the table's stages: a popup released
   // after them still takes its listeners and slides off the window.
   libvint::IWindow* m_window = nullptr;

@@ -17,7 +17,7 @@
 #include "tndpokerlib/table/poker_table_tag_data.h"
 #include "tndpokerlib/table/poker_table_tag_pturn.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/controls/shared_stage_lock.h"
 
 namespace tndpokerlib {
 
@@ -50,9 +50,9 @@ bool CTndPokerTableManualTimeBankButton::Create(const std::shared_ptr<libvint::I
   const std::shared_ptr<libvint::CDisplayObject> object = TndViewObject(root);
   if (!object || object->GetStage() == nullptr || object->GetName().empty()) return false;
   m_name = object->GetName();
-  m_stage = object->GetStage();
-  const CTndStageLock lock(m_stage);
-  BindStage(m_stage);
+  m_stage.Reset(object->GetStage());
+  const CTndStageLock lock(object->GetStage());
+  BindStage(object->GetStage());
   // Hidden until shown: definitions cannot hide objects.
   object->SetVisible(false);
   if (libvint::CDisplayObject* badge = GetBadge()) badge->SetVisible(false);
@@ -78,7 +78,7 @@ void CTndPokerTableManualTimeBankButton::BindStage(libvint::IStage* stage) {
 }
 
 bool CTndPokerTableManualTimeBankButton::HasElements() const {
-  return m_stage != nullptr && m_elements != nullptr && !m_elements->root.expired();
+  return m_stage.Get() != nullptr && m_elements != nullptr && !m_elements->root.expired();
 }
 
 libvint::CDisplayObject* CTndPokerTableManualTimeBankButton::GetRoot() const {
@@ -107,7 +107,7 @@ std::shared_ptr<libvint::IDisplayObject> CTndPokerTableManualTimeBankButton::Get
 }
 
 libvint::IJuggler* CTndPokerTableManualTimeBankButton::Juggler() const {
-  return m_jugglerOverride != nullptr ? m_jugglerOverride : TndViewJuggler(m_stage);
+  return m_jugglerOverride != nullptr ? m_jugglerOverride : TndViewJuggler(m_stage.Get());
 }
 
 void CTndPokerTableManualTimeBankButton::DropFadeTween() {
@@ -153,9 +153,9 @@ void CTndPokerTableManualTimeBankButton::ApplyCurrentLayout() {
 
 bool CTndPokerTableManualTimeBankButton::Show(bool show) {
   if (!HasElements() || show == m_shown) return false;
-  const CTndStageLock lock(m_stage);
+  const CTndStageLock lock(m_stage.Get());
   if (show) {
-    BindStage(m_stage);
+    BindStage(m_stage.Get());
     ApplyCurrentLayout();
     StartFade(true);
     if (libvint::CDisplayObject* button = GetButton()) button->SetEnabled(true);
@@ -181,7 +181,8 @@ bool CTndPokerTableManualTimeBankButton::Show(bool show) {
 }
 
 void CTndPokerTableManualTimeBankButton::OnHideFinished(const CTndVariant&) {
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Gone()) return;
   m_fadeTween.reset();
   if (libvint::CDisplayObject* root = GetRoot()) root->SetVisible(false);
   m_shown = false;
@@ -203,7 +204,7 @@ void CTndPokerTableManualTimeBankButton::SetTimeBankSeconds(int32_t seconds) {
     return;
   }
   if (GetTimerText() != nullptr) {
-    const CTndStageLock lock(m_stage);
+    const CTndStageLock lock(m_stage.Get());
     m_startTimeNs = platform::clock::MonotonicNs();
     StartCountdownTimer();
   }
@@ -287,7 +288,7 @@ void CTndPokerTableManualTimeBankButton::ApplyLayout(int32_t holeCards, int32_t 
 
 void CTndPokerTableManualTimeBankButton::SetOrientation(int32_t, int32_t) {
   m_orientationChanging = true;
-  const CTndStageLock lock(m_stage);
+  const CTndStageLock lock(m_stage.Get());
   if (libvint::CTextField* text = GetTimerText()) text->SetTimer(0, false);
   libvint::CDisplayObject* root = GetRoot();
   if (root != nullptr) root->SetTimer(0, false);
@@ -296,7 +297,7 @@ void CTndPokerTableManualTimeBankButton::SetOrientation(int32_t, int32_t) {
 }
 
 void CTndPokerTableManualTimeBankButton::Resize(int32_t, libvint::IStage* stage) {
-  m_stage = stage;
+  m_stage.Reset(stage);
   if (m_shown && stage != nullptr) {
     const CTndStageLock lock(stage);
     BindStage(stage);
@@ -323,13 +324,13 @@ int32_t CTndPokerTableManualTimeBankButton::OnMessage(libvint::IDisplayObject* s
     if (id != kUserSettingsUpdated || !m_shown || !data.TryGet(kAutomaticSetting, &changed) || changed == nullptr) {
       return -1;
     }
-    const CTndStageLock lock(m_stage);
+    const CTndStageLock lock(m_stage.Get());
     UpdateAutomaticTimeBank(!changed->ToBool());
     // A broadcast: every view of the table sees it.
     return -1;
   }
   if (!HasElements()) return -1;
-  const CTndStageLock lock(m_stage);
+  const CTndStageLock lock(m_stage.Get());
   if (id == kTimer && sender == GetTimerText()) {
     UpdateTimeBankTimer();
     return 0;

@@ -7,6 +7,7 @@
 #include "foundation/string.h"
 #include "libvint/core/window_message_callback.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
+#include "tndpokerlib/controls/stage_reference.h"
 
 namespace libvint {
 class CDisplayObject;
@@ -99,7 +100,8 @@ class CTndPokerTableManualTimeBankButton : public libvint::IWindowMessageCallbac
   libvint::IJuggler* Juggler() const;
 
   ITndPokerTable* m_table;
-  libvint::IStage* m_stage = nullptr;
+  // The window owns the stage; the fade can end after it is gone.
+  CTndStageReference m_stage;
   TTndString<char> m_name;
   bool m_shown = false;
   int32_t m_timeBankSeconds = 0;

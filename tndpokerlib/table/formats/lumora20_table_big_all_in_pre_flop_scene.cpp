@@ -229,8 +229,13 @@ void CLumora20TableBigAllInPreFlopScene::CenterObjectsOnStage() {
     libvint::CDisplayObject* parent = entry.object->GetParent();
     libvint::SRect bounds{};
     if (parent != nullptr) parent->GetBounds(&m_stage->GetStageObject(), bounds);
-    const int32_t x = (size.width - entry.object->GetWidth()) / 2 - bounds.left + entry.x;
-    const int32_t y = (size.height - entry.object->GetHeight()) / 2 - bounds.top + entry.y;
+    // Before its first layout an object has no size yet: its designed one counts.
+    const libvint::CLayoutParams* params = entry.object->GetLayoutParams();
+    const bool measured = entry.object->GetWidth() > 0 || params == nullptr;
+    const int32_t width = measured ? entry.object->GetWidth() : std::max(0, params->m_layoutWidth);
+    const int32_t height = measured ? entry.object->GetHeight() : std::max(0, params->m_layoutHeight);
+    const int32_t x = (size.width - width) / 2 - bounds.left + entry.x;
+    const int32_t y = (size.height - height) / 2 - bounds.top + entry.y;
     TndViewMoveTo(*entry.object, x, y);
   }
 }

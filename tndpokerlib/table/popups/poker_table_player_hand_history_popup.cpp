@@ -12,7 +12,7 @@
 #include "libvint/display/layout_params.h"
 #include "libvint/display/query_kind.h"
 #include "tndpokerlib/lobby/helpers/lobby_amount_format.h"
-#include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/controls/shared_stage_lock.h"
 #include "tndpokerlib/media/ipoker_texture_services.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/shell/one_touch_close_ui_layer.h"
@@ -92,8 +92,8 @@ bool CTndPokerTablePlayerHandHistoryPopup::Create(const std::shared_ptr<libvint:
   m_shown = false;
   CTndVariant* follow = nullptr;
   m_followChanges = root->GetTag().TryGet("dynamicDataUpdate", &follow) && follow->ToBool();
-  m_stage = root->GetStage();
-  BindView(m_stage);
+  m_stage.Reset(root->GetStage());
+  BindView(root->GetStage());
   return true;
 }
 
@@ -147,7 +147,8 @@ void CTndPokerTablePlayerHandHistoryPopup::CopyHistory(const CTndPokerTableDataP
 
 void CTndPokerTablePlayerHandHistoryPopup::OnPlayerChange(const CTndPokerTableDataPlayerState& state) {
   // Inside the model's parse: the game stage is locked already, the UI stage after it.
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Gone()) return;
   CopyHistory(state);
   UpdateText();
 }
@@ -278,8 +279,9 @@ void CTndPokerTablePlayerHandHistoryPopup::Place(libvint::IDisplayObject& anchor
       orientation == kLandscape ? libvint::kMarginUnitViewportWidth : libvint::kMarginUnitViewportHeight;
   float horizontal = static_cast<float>(size.width);
   float vertical = static_cast<float>(size.height);
-  if (m_stage && m_stage->GetScaleFactor() > 0.0f) {
-    const libvint::SSize design = m_stage->GetDesignSize();
+  const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
+  if (stage && stage->GetScaleFactor() > 0.0f) {
+    const libvint::SSize design = stage->GetDesignSize();
     int32_t length = orientation == kLandscape ? design.width : design.height;
     if (length < 1) length = 2048;
     horizontal = vertical = static_cast<float>(length);
@@ -304,9 +306,9 @@ void CTndPokerTablePlayerHandHistoryPopup::Place(libvint::IDisplayObject& anchor
 void CTndPokerTablePlayerHandHistoryPopup::ShowForSeat(int32_t seat, int32_t orientation) {
   std::shared_ptr<ITndPokerTablePlayerContainer> seatView;
   CTndPokerDataTableState* model = m_table.GetDataTableState();
-  if (m_table.GetPlayerContainer(seat, seatView) && seatView && model && m_stage) {
-    const CTndStageLock lock(m_stage);
-    if (!m_shown) BindView(m_stage);
+  if (m_table.GetPlayerContainer(seat, seatView) && seatView && model && m_stage.Get()) {
+    const CTndStageLock lock(m_stage.Get());
+    if (!m_shown) BindView(m_stage.Get());
     CTndPokerTableDataPlayerState* state = model->GetPlayerState(static_cast<uint32_t>(seat));
     if (state) {
       m_serverSeat = state->GetServerSeat();
@@ -342,7 +344,7 @@ void CTndPokerTablePlayerHandHistoryPopup::ShowForSeat(int32_t seat, int32_t ori
 
 bool CTndPokerTablePlayerHandHistoryPopup::Show(bool show) {
   if (show || !m_shown) return false;
-  const CTndStageLock lock(m_stage);
+  const CTndStageLock lock(m_stage.Get());
   m_shown = false;
   if (m_view && m_view->root) m_view->root->SetVisible(false);
   return true;
@@ -353,9 +355,9 @@ void CTndPokerTablePlayerHandHistoryPopup::SetOrientation(int32_t, int32_t) {
 }
 
 void CTndPokerTablePlayerHandHistoryPopup::Resize(int32_t orientation, libvint::IStage* stage) {
-  m_stage = stage;
+  m_stage.Reset(stage);
   if (!m_shown || !stage) return;
-  const CTndStageLock lock(m_stage);
+  const CTndStageLock lock(m_stage.Get());
   BindView(stage);
   const bool previous = m_previousShown;
   ShowForSeat(m_seat, orientation);
@@ -366,19 +368,19 @@ void CTndPokerTablePlayerHandHistoryPopup::Resize(int32_t orientation, libvint::
 
 int32_t CTndPokerTablePlayerHandHistoryPopup::OnMessage(libvint::IDisplayObject* sender, uint32_t id,
                                                         const CTndVariant&) {
-  if (!m_shown || !m_view) return -1;
+  if (!m_shown || !m_view || m_stage.IsGone()) return -1;
   if (!sender && id == kCardDeckChanged) {
     UpdateCards();
     return -1;
   }
   if (!sender && id == kLanguageLoaded) {
-    const CTndStageLock lock(m_stage);
+    const CTndStageLock lock(m_stage.Get());
     LoadTexts();
     UpdateText();
     return -1;
   }
   if (!sender && id == kTableSettingsChanged) {
-    const CTndStageLock lock(m_stage);
+    const CTndStageLock lock(m_stage.Get());
     m_amountsInBigBlinds = m_table.IsAmountInBigBlinds(false);
     UpdateText();
     return -1;

@@ -12,6 +12,7 @@
 #include "tndpokerlib/shell/app_common_ui_view.h"
 #include "tndpokerlib/shell/one_touch_close_layer_ui_item.h"
 #include "tndpokerlib/table/poker_table_data_player_state.h"
+#include "tndpokerlib/controls/stage_reference.h"
 
 namespace libvint {
 class CDisplayObject;
@@ -106,7 +107,9 @@ class CTndPokerTablePlayerHandHistoryPopup : public libvint::IWindowMessageCallb
 
   ITndPokerTable& m_table;
   STndHandHistoryPopupSources m_sources;
-  libvint::IStage* m_stage = nullptr;
+  // The window owns the stage; a model change or a broadcast can come
+  // after it is gone.
+  CTndStageReference m_stage;
   TTndString<char> m_prefix;
   bool m_shown = false;
   bool m_followChanges = false;

@@ -11,7 +11,7 @@
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/table/seats/seat_view_messages.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/controls/shared_stage_lock.h"
 
 namespace tndpokerlib {
 
@@ -40,10 +40,6 @@ void Texture(libvint::CImage* image, const std::shared_ptr<libvint::ITexture>& t
 }
 
 }  // namespace
-
-bool CTndPokerTableBackgroundCtrl::StageGone(const std::shared_ptr<libvint::IStage>& stage) const {
-  return !stage && m_stage.Address() != nullptr;
-}
 
 CTndPokerTableBackgroundCtrl::CTndPokerTableBackgroundCtrl() {
   TndQueryPokerService(kTndPokerTextureServicesGuid, &m_textures);
@@ -95,14 +91,12 @@ libvint::CImage* CTndPokerTableBackgroundCtrl::GetImage(int32_t orientation, int
 }
 
 int32_t CTndPokerTableBackgroundCtrl::GetCurrentBackgroundId() const {
-  const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
-  const CTndStageLock lock(stage.get());
+  const CTndSharedStageLock lock(m_stage);
   return m_currentId;
 }
 
 int32_t CTndPokerTableBackgroundCtrl::GetPendingBackgroundId() const {
-  const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
-  const CTndStageLock lock(stage.get());
+  const CTndSharedStageLock lock(m_stage);
   return m_pendingId;
 }
 
@@ -153,9 +147,8 @@ void CTndPokerTableBackgroundCtrl::Retexture(bool toLandscape) {
 void CTndPokerTableBackgroundCtrl::SelectBackground(int32_t backgroundId) {
   TTndTexturesListener callback;
   {
-    const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
-    if (StageGone(stage)) return;
-    const CTndStageLock lock(stage.get());
+    const CTndSharedStageLock lock(m_stage);
+    if (lock.Gone()) return;
     if (backgroundId == m_currentId) {
       if (SLayout* layout = CurrentLayout()) {
         if (auto root = layout->root.lock()) root->PostMessage(VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED, CTndVariant());
@@ -180,10 +173,9 @@ void CTndPokerTableBackgroundCtrl::OnTexturesLoaded(const TTndTextureList& textu
   int32_t released = 0;
   bool applied = false;
   {
-    const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
-    const CTndStageLock lock(stage.get());
+    const CTndSharedStageLock lock(m_stage);
     if (!m_callback) return;
-    if (StageGone(stage)) {
+    if (lock.Gone()) {
       m_callback.reset();
       return;
     }
@@ -206,9 +198,8 @@ void CTndPokerTableBackgroundCtrl::OnTexturesLoaded(const TTndTextureList& textu
 }
 
 void CTndPokerTableBackgroundCtrl::ApplyTextures(const TTndTextureList& textures) {
-  const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
-  if (StageGone(stage)) return;
-  const CTndStageLock lock(stage.get());
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Gone()) return;
   const size_t count = textures.size();
   for (auto& [orientation, layout] : m_layouts) {
     if (orientation == kLandscape) {

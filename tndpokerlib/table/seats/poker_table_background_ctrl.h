@@ -69,8 +69,6 @@ class CTndPokerTableBackgroundCtrl : public ITndPokerTableBackgroundCtrl,
 
   SLayout* CurrentLayout();
   void Retexture(bool toLandscape);
-  // True when the control had a stage and its window has destroyed it.
-  bool StageGone(const std::shared_ptr<libvint::IStage>& stage) const;
 
   TTndString<char> m_rootName;
   // The window owns the stage; a texture answer can come after it is gone.

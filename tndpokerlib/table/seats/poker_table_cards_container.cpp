@@ -13,7 +13,7 @@
 #include "tndpokerlib/table/poker_table_settings_cache.h"
 #include "tndpokerlib/table/seats/seat_view_messages.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/controls/shared_stage_lock.h"
 #include "tndpokerlib/table/table_window_messages.h"
 
 namespace tndpokerlib {
@@ -57,7 +57,7 @@ bool CTndPokerTableCardsContainer::Create(const std::shared_ptr<libvint::IDispla
     return false;
   }
   m_shown = scene->IsVisible();
-  m_stage = scene->GetStage();
+  m_stage.Reset(scene->GetStage());
   m_orientation = TndViewDeviceOrientation();
   m_sceneRoots[static_cast<size_t>(m_orientation)] = TndViewObject(scene);
   AttachOrientation(m_orientation);
@@ -80,8 +80,9 @@ libvint::CDisplayObject* CTndPokerTableCardsContainer::SceneRoot(int32_t orienta
 }
 
 bool CTndPokerTableCardsContainer::Show(bool show) {
-  if (m_stage == nullptr || show == m_shown) return false;
-  const CTndStageLock lock(m_stage);
+  if (show == m_shown) return false;
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Stage() == nullptr) return false;
   m_shown = show;
   if (show) {
     AttachOrientation(m_orientation);
@@ -98,7 +99,7 @@ void CTndPokerTableCardsContainer::SetOrientation(int32_t orientation, int32_t e
 }
 
 void CTndPokerTableCardsContainer::Resize(int32_t orientation, libvint::IStage* stage) {
-  m_stage = stage;
+  m_stage.Reset(stage);
   if (m_deck) m_deck->Resize(orientation, stage);
   if (orientation == 1 || orientation == 2) m_orientation = orientation;
   if (!m_shown) return;
@@ -109,7 +110,7 @@ void CTndPokerTableCardsContainer::Resize(int32_t orientation, libvint::IStage* 
 void CTndPokerTableCardsContainer::AttachOrientation(int32_t orientation) {
   if (orientation < 1 || orientation > 2) return;
   auto& slot = m_sceneRoots[static_cast<size_t>(orientation)];
-  if (slot.expired()) slot = TndViewFindOnStageShared(m_stage, m_sceneName);
+  if (slot.expired()) slot = TndViewFindOnStageShared(m_stage.Get(), m_sceneName);
   if (m_seatCount > 0) SetPlayerCount(m_seatCount);
 }
 
@@ -144,7 +145,8 @@ int32_t CTndPokerTableCardsContainer::OnMessage(libvint::IDisplayObject* sender,
 
 void CTndPokerTableCardsContainer::RefreshDeck() {
   if (!m_deck) return;
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Gone()) return;
   if (m_textures != nullptr) {
     m_deck->SetCardBackName(m_textures->GetCardBackName());
     if (!m_textures->GetCardDeckName().empty()) m_deck->SetCardDeckName(m_textures->GetCardDeckName());
@@ -196,7 +198,8 @@ void CTndPokerTableCardsContainer::OnTableCardsDataChanged(libvint::IEvent* even
     animate = m_animateOnRefresh;
   }
   if (state == nullptr) return;
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Gone()) return;
   const std::vector<TTndString<char>> board = state->GetBoardCards();
   const auto count = static_cast<int32_t>(board.size());
   const int32_t shown = m_deck->GetBoardCardCount();
@@ -243,7 +246,8 @@ void CTndPokerTableCardsContainer::OnTableCardsDataChanged(libvint::IEvent* even
 void CTndPokerTableCardsContainer::ShowRabbitHuntCards(int32_t street, const std::vector<TTndString<char>>& codes,
                                                        const TTndString<char>& animation) {
   if (!m_deck || street < 1 || street > 3) return;
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Gone()) return;
   const bool animate = m_cardAnimations;
   if (street == 1 && codes.size() == 3) {
     m_deck->DealFlop(codes, animation, animate, 0, -1, false);
@@ -259,7 +263,8 @@ void CTndPokerTableCardsContainer::ShowRabbitHuntCards(int32_t street, const std
 
 void CTndPokerTableCardsContainer::OnRabbitHuntTimeOver() {
   if (!m_deck) return;
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Gone()) return;
   if (m_rabbitStreets[1]) {
     m_deck->ClearTableCards(m_cardAnimations);
   } else {

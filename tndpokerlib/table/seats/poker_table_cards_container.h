@@ -9,6 +9,7 @@
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
 #include "tndpokerlib/table/poker_table_cards_container.h"
+#include "tndpokerlib/controls/stage_reference.h"
 
 namespace libvint {
 class CDisplayObject;
@@ -78,7 +79,9 @@ class CTndPokerTableCardsContainer : public libvint::IWindowMessageCallback, pub
   bool CardAnimations() const;
 
   ITndPokerTable* m_table;
-  libvint::IStage* m_stage = nullptr;
+  // The window owns the stage; a model event after the table closed can
+  // come after it is gone.
+  CTndStageReference m_stage;
   bool m_shown = false;
   TTndString<char> m_sceneName;
   std::array<std::weak_ptr<libvint::CDisplayObject>, 3> m_sceneRoots;

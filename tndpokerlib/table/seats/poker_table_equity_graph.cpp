@@ -16,7 +16,7 @@
 #include "tndpokerlib/table/poker_table_settings_cache.h"
 #include "tndpokerlib/table/seats/seat_view_messages.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/controls/shared_stage_lock.h"
 #include "tndpokerlib/table/table_window_messages.h"
 
 namespace tndpokerlib {
@@ -36,8 +36,7 @@ CTndPokerTableEquityGraph::CTndPokerTableEquityGraph(ITndPokerTable* table) : m_
 
 CTndPokerTableEquityGraph::~CTndPokerTableEquityGraph() {
   // The table may release the graph after its stages are gone.
-  const std::shared_ptr<libvint::CDisplayObject> stage = m_stageRef.lock();
-  if (!m_segmentTween || (m_juggler == nullptr && !stage)) return;
+  if (!m_segmentTween) return;
   if (libvint::IJuggler* juggler = Juggler()) juggler->Remove(m_segmentTween);
 }
 
@@ -61,8 +60,7 @@ bool CTndPokerTableEquityGraph::Create(const std::shared_ptr<libvint::IDisplayOb
   TndViewReadColor(TndViewFind(*config, "equityLosingColor"), m_losingColor);
   m_definitions = definitions;
   m_name = root->GetName();
-  m_stage = root->GetStage();
-  if (auto* object = dynamic_cast<libvint::CDisplayObject*>(m_stage)) m_stageRef = object->shared_from_this();
+  m_stage.Reset(root->GetStage());
   return true;
 }
 
@@ -71,7 +69,7 @@ std::shared_ptr<libvint::IDisplayObject> CTndPokerTableEquityGraph::GetRootObjec
 }
 
 libvint::IJuggler* CTndPokerTableEquityGraph::Juggler() const {
-  return m_juggler != nullptr ? m_juggler : TndViewJuggler(m_stage);
+  return m_juggler != nullptr ? m_juggler : TndViewJuggler(m_stage.Get());
 }
 
 void CTndPokerTableEquityGraph::Build(libvint::IStage* stage) {
@@ -135,9 +133,10 @@ void CTndPokerTableEquityGraph::Build(libvint::IStage* stage) {
 
 bool CTndPokerTableEquityGraph::Show(bool show) {
   if (show == m_shown) return false;
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Gone()) return false;
   if (show) {
-    Build(m_stage);
+    Build(lock.Stage());
     RefreshAll();
     CTndPokerDataTableState* state = m_table ? m_table->GetDataTableState() : nullptr;
     const int32_t street = state ? state->GetStreet() : 0;
@@ -155,16 +154,17 @@ bool CTndPokerTableEquityGraph::Show(bool show) {
 
 void CTndPokerTableEquityGraph::SetOrientation(int32_t, int32_t) {
   if (!m_shown) return;
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Gone()) return;
   if (libvint::IJuggler* juggler = Juggler(); juggler != nullptr && m_segmentTween) juggler->Remove(m_segmentTween);
   ResetSegments();
   if (m_build && m_build->root) m_build->root->SetVisible(false);
 }
 
 void CTndPokerTableEquityGraph::Resize(int32_t, libvint::IStage* stage) {
-  m_stage = stage;
+  m_stage.Reset(stage);
   if (!m_shown) return;
-  const CTndStageLock lock(m_stage);
+  const CTndStageLock lock(stage);
   Build(stage);
   RefreshAll();
 }
@@ -177,7 +177,8 @@ int32_t CTndPokerTableEquityGraph::OnMessage(libvint::IDisplayObject* sender, ui
   if (id == VRM_TNDPOKERLIB_TABLE_RIVER_DEALT) street = 3;
   if (street > m_streetReached) {
     m_streetReached = street;
-    const CTndStageLock lock(m_stage);
+    const CTndSharedStageLock lock(m_stage);
+    if (lock.Gone()) return -1;
     AdvanceStreet();
   } else if (id == VRM_TNDPOKERLIB_TABLE_PLAYER_STATE_CHANGED && data.ToBool()) {
     Show(false);
@@ -230,7 +231,8 @@ void CTndPokerTableEquityGraph::ShowStreet(int32_t street) {
   libvint::CImage* dot = GetDot(street);
   libvint::CTextField* text = GetText(street);
   if (entry == nullptr || dot == nullptr || text == nullptr) return;
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Gone()) return;
   dot->SetVisible(true);
   text->SetVisible(true);
   text->SetText(EquityText(entry->value));

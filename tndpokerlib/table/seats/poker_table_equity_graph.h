@@ -10,6 +10,7 @@
 #include "libvint/core/window_message_callback.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 #include "tndpokerlib/table/poker_table_data_player_state.h"
+#include "tndpokerlib/controls/stage_reference.h"
 
 namespace libvint {
 class CDisplayObject;
@@ -93,9 +94,9 @@ class CTndPokerTableEquityGraph : public libvint::IWindowMessageCallback,
   libvint::IJuggler* Juggler() const;
 
   ITndPokerTable* m_table;
-  libvint::IStage* m_stage = nullptr;
+  // The window owns the stage; a segment's tween can end after it is gone.
+  CTndStageReference m_stage;
   // Tells the destructor whether the stage, and with it the window's juggler, is still there.
-  std::weak_ptr<libvint::CDisplayObject> m_stageRef;
   CTndVariant m_definitions;
   TTndString<char> m_name;
   std::map<libvint::IStage*, std::unique_ptr<SBuild>> m_builds;

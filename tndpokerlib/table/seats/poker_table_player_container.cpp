@@ -231,13 +231,14 @@ bool CTndPokerTablePlayerContainer::Create(const std::shared_ptr<libvint::IDispl
   if (!object || object->GetStage() == nullptr || object->GetName().empty()) return false;
   m_seatName = object->GetName();
   m_definitions = definitions;
-  m_stage = object->GetStage();
-  if (libvint::IJuggler* juggler = TndViewJuggler(m_stage)) m_stageJuggler = juggler;
+  libvint::IStage* stage = object->GetStage();
+  m_stage.Reset(stage);
+  if (libvint::IJuggler* juggler = TndViewJuggler(stage)) m_stageJuggler = juggler;
   m_shown = object->IsVisible();
-  ResolveParts(m_stage, object, m_orientation);
+  ResolveParts(stage, object, m_orientation);
   if (m_parts == nullptr || !m_parts->root) return false;
   m_chipStack = std::make_shared<CTndPokerTableChipStackPlayer>(m_table);
-  if (!m_chipStack->Create(m_stage->FindObjectByNameShared(m_seatName + "PotStack"), m_definitions)) {
+  if (!m_chipStack->Create(stage->FindObjectByNameShared(m_seatName + "PotStack"), m_definitions)) {
     m_chipStack.reset();
   }
   CreateEquityBox();
@@ -503,7 +504,7 @@ void CTndPokerTablePlayerContainer::ApplySeatConfig(const CTndVariant& seatConfi
   LayoutHoleCards();
   UpdateBountyBadgePosition();
   // The HUD stands at the seat's place, which this configuration may have moved.
-  if (m_hud && m_stage != nullptr) m_hud->Resize(m_orientation, m_stage);
+  if (m_hud && m_stage.Get() != nullptr) m_hud->Resize(m_orientation, m_stage.Get());
 }
 
 void CTndPokerTablePlayerContainer::ApplyOrientationLayout(int32_t index) {
@@ -738,19 +739,19 @@ void CTndPokerTablePlayerContainer::UpdateBountyBadgePosition() {
 
 void CTndPokerTablePlayerContainer::SetSeatIndex(int32_t index) {
   m_seatIndex = index;
-  if (m_hudService == nullptr || m_hud || m_table == nullptr || m_stage == nullptr) return;
+  if (m_hudService == nullptr || m_hud || m_table == nullptr || m_stage.Get() == nullptr) return;
   const STndSeatChildFactories factories = TndGetSeatChildFactories();
   if (!factories.hudElements) return;
   m_hud = factories.hudElements(*m_table, index);
-  if (m_hud && !m_hud->Create(m_stage->FindObjectByNameShared(m_seatName + "HUDElements"), m_definitions)) {
+  if (m_hud && !m_hud->Create(m_stage.Get()->FindObjectByNameShared(m_seatName + "HUDElements"), m_definitions)) {
     m_hud.reset();
   }
 }
 
 void CTndPokerTablePlayerContainer::CreateEquityBox() {
-  if (m_equityBox || m_stage == nullptr) return;
+  if (m_equityBox || m_stage.Get() == nullptr) return;
   m_equityBox = std::make_shared<CTndPokerTablePlayerEquityBox>(m_table);
-  if (!m_equityBox->Create(m_stage->FindObjectByNameShared(m_seatName + "EquityBox"), m_definitions)) {
+  if (!m_equityBox->Create(m_stage.Get()->FindObjectByNameShared(m_seatName + "EquityBox"), m_definitions)) {
     m_equityBox.reset();
   }
 }
@@ -848,8 +849,8 @@ void CTndPokerTablePlayerContainer::SaveOrientationState() {
 
 void CTndPokerTablePlayerContainer::Resize(int32_t orientation, libvint::IStage* stage) {
   if (m_chipStack) m_chipStack->Resize(orientation, stage);
-  m_stage = stage;
-  if (libvint::IJuggler* juggler = TndViewJuggler(m_stage)) m_stageJuggler = juggler;
+  m_stage.Reset(stage);
+  if (libvint::IJuggler* juggler = TndViewJuggler(m_stage.Get())) m_stageJuggler = juggler;
   if (orientation == m_orientation || stage == nullptr) return;
   m_orientationSwitching = true;
   m_orientation = orientation;
@@ -910,8 +911,8 @@ void CTndPokerTablePlayerContainer::RestoreOrientationState() {
 }
 
 void CTndPokerTablePlayerContainer::ShowLowBBWarning(bool show) {
-  if (m_parts == nullptr || !m_parts->lowBBIndicator || m_stage == nullptr) return;
-  CTndStageLock lock(m_stage);
+  if (m_parts == nullptr || !m_parts->lowBBIndicator || m_stage.Get() == nullptr) return;
+  CTndStageLock lock(m_stage.Get());
   m_parts->lowBBIndicator->SetVisible(show);
   SetPlateExtended(m_parts->actionText && !m_parts->actionText->GetText().empty());
 }
@@ -959,7 +960,7 @@ std::shared_ptr<CTndPokerAvatar> CTndPokerTablePlayerContainer::GetAvatar() cons
 }
 
 std::shared_ptr<libvint::CDisplayObject> CTndPokerTablePlayerContainer::CardsGroup() const {
-  if (m_parts == nullptr) return nullptr;
+  if (m_parts == nullptr || m_stage.IsGone()) return nullptr;
   if (m_layout != nullptr && m_layout->handCardsOwner) return m_parts->fadeableGroup;
   return TndViewFindOnStageShared(m_parts->stage, "playersCardsGroup");
 }
@@ -967,8 +968,8 @@ std::shared_ptr<libvint::CDisplayObject> CTndPokerTablePlayerContainer::CardsGro
 std::shared_ptr<libvint::CDisplayObject> CTndPokerTablePlayerContainer::GetCardsGroup() const { return CardsGroup(); }
 
 bool CTndPokerTablePlayerContainer::GetHoleCardsBounds(libvint::SRect& bounds) const {
-  if (m_parts == nullptr || m_parts->holeCards.empty() || m_stage == nullptr) return false;
-  libvint::IDisplayObject* space = &m_stage->GetStageObject();
+  if (m_parts == nullptr || m_parts->holeCards.empty() || m_stage.Get() == nullptr) return false;
+  libvint::IDisplayObject* space = &m_stage.Get()->GetStageObject();
   for (const auto& card : m_parts->holeCards) {
     // The card itself has no size: its face image gives the card's rectangle.
     libvint::SRect rect{};
@@ -1027,7 +1028,7 @@ void CTndPokerTablePlayerContainer::SetDailySpecialsLeader(const TTndString<char
 
 libvint::IJuggler* CTndPokerTablePlayerContainer::Juggler() const {
   if (m_juggler != nullptr) return m_juggler;
-  if (m_stageJuggler == nullptr) m_stageJuggler = TndViewJuggler(m_stage);
+  if (m_stageJuggler == nullptr) m_stageJuggler = TndViewJuggler(m_stage.Get());
   return m_stageJuggler;
 }
 

@@ -12,6 +12,7 @@
 #include "libvint/core/point.h"
 #include "libvint/core/rect.h"
 #include "libvint/core/window_message_callback.h"
+#include "tndpokerlib/controls/stage_reference.h"
 #include "tndpokerlib/table/poker_table_seat_view.h"
 #include "tndpokerlib/table/seats/poker_table_player_state_base.h"
 #include "tndpokerlib/table/popups/poker_table_history_anchor.h"
@@ -294,7 +295,7 @@ class CTndPokerTablePlayerContainer : public ITndPokerTableSeatView,
 
   // What the format seat views read of the base.
   const TTndString<char>& GetSeatName() const { return m_seatName; }
-  libvint::IStage* GetSeatStage() const { return m_stage; }
+  libvint::IStage* GetSeatStage() const { return m_stage.Get(); }
   const CTndVariant& GetDefinitions() const { return m_definitions; }
   int32_t GetSeatOrientation() const { return m_orientation; }
   bool IsHeroSeat() const { return m_hero; }
@@ -349,7 +350,9 @@ class CTndPokerTablePlayerContainer : public ITndPokerTableSeatView,
   CTndPokerTablePlayerStateSittingIn m_stateSittingIn;
   CTndPokerTablePlayerStateWaitingForBB m_stateWaitingForBB;
   CTndPokerTablePlayerStateDealOut m_stateDealOut;
-  libvint::IStage* m_stage = nullptr;
+  // The window owns the stage; a delayed call or a tween's end can come
+  // after it is gone.
+  CTndStageReference m_stage;
   TTndString<char> m_seatName;
   bool m_shown = false;
   int32_t m_orientation = 2;

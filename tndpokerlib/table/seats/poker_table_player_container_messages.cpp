@@ -24,7 +24,7 @@
 #include "tndpokerlib/table/seats/seat_child_factories.h"
 #include "tndpokerlib/table/seats/seat_view_messages.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/controls/shared_stage_lock.h"
 #include "tndpokerlib/table/table_window_messages.h"
 
 namespace tndpokerlib {
@@ -53,11 +53,11 @@ bool IsRecord(const CTndVariant& value) {
 
 int32_t CTndPokerTablePlayerContainer::OnMessage(libvint::IDisplayObject* sender, uint32_t id,
                                                  const CTndVariant& data) {
-  if (m_stage == nullptr || m_parts == nullptr) return kPassed;
+  if (m_stage.Get() == nullptr || m_parts == nullptr) return kPassed;
   if (m_hud && m_hud->OnMessage(sender, id, data) == kConsumed) return kConsumed;
   SPlayerContainerParams& parts = *m_parts;
   if (sender != nullptr) {
-    if (sender->GetStage() == m_stage) {
+    if (sender->GetStage() == m_stage.Get()) {
       if (id == kClick && HandleClick(sender)) return kConsumed;
       if (id == kTimer && parts.timeBankText && sender == parts.timeBankText.get()) {
         OnTimeBankTick();
@@ -114,7 +114,7 @@ int32_t CTndPokerTablePlayerContainer::OnMessage(libvint::IDisplayObject* sender
   } else {
     switch (id) {
       case VRM_TNDPOKERLIB_CARD_DECK_CHANGED: {
-        CTndStageLock lock(m_stage);
+        CTndStageLock lock(m_stage.Get());
         LayoutHoleCards();
         const TTndString<char> deck =
             m_textures && !m_textures->GetCardDeckId().empty() ? m_textures->GetCardDeckId() : "normal";
@@ -126,7 +126,7 @@ int32_t CTndPokerTablePlayerContainer::OnMessage(libvint::IDisplayObject* sender
         break;
       }
       case VRM_TNDPOKERLIB_CARD_BACK_CHANGED: {
-        CTndStageLock lock(m_stage);
+        CTndStageLock lock(m_stage.Get());
         LayoutHoleCards();
         break;
       }
@@ -137,13 +137,13 @@ int32_t CTndPokerTablePlayerContainer::OnMessage(libvint::IDisplayObject* sender
         if (m_hudStatsPending && parameters && data.GetType() == CTndVariant::TYPE_MAP && data.TryGet("tid", &tid) &&
             tid->ToUInt64() == parameters->tableId) {
           m_hudStatsPending = false;
-          CTndStageLock lock(m_stage);
+          CTndStageLock lock(m_stage.Get());
           ApplyOrientationLayout(m_orientation - 1);
         }
         break;
       }
       case VRM_TNDPOKERLIB_HUD_MODE_CHANGED: {
-        CTndStageLock lock(m_stage);
+        CTndStageLock lock(m_stage.Get());
         ApplyOrientationLayout(m_orientation - 1);
         break;
       }
@@ -162,7 +162,7 @@ int32_t CTndPokerTablePlayerContainer::OnMessage(libvint::IDisplayObject* sender
     }
   }
   if (id == VRM_TNDPOKERLIB_TABLE_SETTINGS_CHANGED && parts.root) {
-    CTndStageLock lock(m_stage);
+    CTndStageLock lock(m_stage.Get());
     if (parts.root->IsVisible()) UpdateBalance();
     if (parts.avatar && m_table != nullptr) {
       UpdateAvatarVisibility();
@@ -231,7 +231,7 @@ bool CTndPokerTablePlayerContainer::HandleClick(libvint::IDisplayObject* sender)
 }
 
 void CTndPokerTablePlayerContainer::RevealByClick() {
-  CTndStageLock lock(m_stage);
+  CTndStageLock lock(m_stage.Get());
   CancelCall(m_autoRevealCall);
   m_faceDownRevealed = true;
   SPlayerContainerParams& parts = *m_parts;
@@ -286,7 +286,7 @@ void CTndPokerTablePlayerContainer::ResetTween(std::shared_ptr<libvint::CTween>&
 
 void CTndPokerTablePlayerContainer::AnimateSeat(const char* property, const CTndVariant& value, int64_t durationMs,
                                                 bool restart, const CTndVariant& endRecord, bool onPlate) {
-  if (m_stage == nullptr || m_parts == nullptr) return;
+  if (m_stage.Get() == nullptr || m_parts == nullptr) return;
   std::shared_ptr<libvint::CDisplayObject> target =
       onPlate ? std::static_pointer_cast<libvint::CDisplayObject>(m_parts->plateImage) : m_parts->root;
   if (!target) return;
@@ -304,7 +304,8 @@ void CTndPokerTablePlayerContainer::AnimateSeat(const char* property, const CTnd
         [weak](const CTndVariant& record) {
           const std::shared_ptr<CTndPokerTablePlayerContainer> self = weak.lock();
           if (!self) return;
-          CTndStageLock lock(self->m_stage);
+          const CTndSharedStageLock lock(self->m_stage);
+          if (lock.Gone()) return;
           self->OnSeatTweenComplete(record);
         },
         endRecord);
@@ -325,7 +326,7 @@ void CTndPokerTablePlayerContainer::OnSeatTweenComplete(const CTndVariant& recor
 
 void CTndPokerTablePlayerContainer::SetAvatarEffect(const char* property, const CTndVariant& value, int64_t durationMs,
                                                     bool restart) {
-  if (m_stage == nullptr || m_parts == nullptr || !m_parts->avatar) return;
+  if (m_stage.Get() == nullptr || m_parts == nullptr || !m_parts->avatar) return;
   CTndPokerAvatar& avatar = *m_parts->avatar;
   const bool blurSetting = m_table != nullptr && m_table->GetSettingsCache().GetBlurFoldedAvatars();
   const TTndString<char> name = property;
@@ -368,7 +369,8 @@ std::shared_ptr<libvint::IAnimateable> CTndPokerTablePlayerContainer::DelayOnSta
       [weak, target](const CTndVariant&) {
         const std::shared_ptr<CTndPokerTablePlayerContainer> self = weak.lock();
         if (!self) return;
-        CTndStageLock lock(self->m_stage);
+        const CTndSharedStageLock lock(self->m_stage);
+        if (lock.Gone()) return;
         (self.get()->*target)();
       },
       std::max<int64_t>(delayMs, 0), CTndVariant());

@@ -48,7 +48,8 @@ int64_t Sum(const std::vector<int64_t>& values) {
 }  // namespace
 
 void CTndPokerTablePlayerContainer::UpdateFromPlayerState(const CTndPokerTableDataPlayerState& state) {
-  if (state.GetSeatIndex() != m_seatIndex) return;
+  // A model message after the table closed finds the stage destroyed.
+  if (state.GetSeatIndex() != m_seatIndex || m_stage.IsGone()) return;
   if (state.GetStatus() == 0 && m_state == &m_stateNoPlayer) return;
   const size_t cards = state.GetGameKind() == 1 ? 4 : 2;
   if (m_parts == nullptr || !m_parts->root || m_parts->holeCards.size() != cards) return;
@@ -82,7 +83,7 @@ void CTndPokerTablePlayerContainer::UpdateFromPlayerState(const CTndPokerTableDa
     } else if (show) {
       show = !(m_orientationSwitching && m_winningsCollected);
     }
-    CTndStageLock lock(m_stage);
+    CTndStageLock lock(m_stage.Get());
     if (show) {
       m_equityBox->Show(true);
       m_equityBox->Refresh();
@@ -296,7 +297,7 @@ void CTndPokerTablePlayerContainer::SetSeatState(int32_t number) {
                                              &m_stateWaitingForBB, &m_stateDealOut};
   if (number < 0 || number > 7 || states[number] == m_state) return;
   {
-    CTndStageLock lock(m_stage);
+    CTndStageLock lock(m_stage.Get());
     if (m_state != nullptr) m_state->Leave(this);
     m_state = states[number];
     m_state->Enter(this);
@@ -354,7 +355,7 @@ void CTndPokerTablePlayerContainer::UpdateBalance() {
 void CTndPokerTablePlayerContainer::SetBalanceText(const TTndString<char>& text) {
   m_balanceText = text;
   if (m_parts == nullptr || !m_parts->balanceText) return;
-  CTndStageLock lock(m_stage);
+  CTndStageLock lock(m_stage.Get());
   m_parts->balanceText->SetText(text);
 }
 
@@ -448,7 +449,7 @@ void CTndPokerTablePlayerContainer::HighlightCards(const TTndString<char>& cards
 void CTndPokerTablePlayerContainer::ShowRevealedCards(const std::vector<TTndString<char>>& codes) {
   m_shownCardsVisible = true;
   if (m_parts == nullptr) return;
-  CTndStageLock lock(m_stage);
+  CTndStageLock lock(m_stage.Get());
   std::shared_ptr<libvint::CDisplayObject> group = CardsGroup();
   const SPlayerContainerAnimParams* layout = m_layouts[TndViewDeviceOrientation() == 1 ? 0 : 1].get();
   if (m_parts->cardImages.empty() && group && layout != nullptr) {
@@ -471,7 +472,7 @@ void CTndPokerTablePlayerContainer::RevealFaceDownCards() {
   m_autoRevealCall.reset();
   m_faceDownRevealed = true;
   if (m_parts == nullptr) return;
-  CTndStageLock lock(m_stage);
+  CTndStageLock lock(m_stage.Get());
   for (const auto& card : m_parts->holeCards) card->SetTouchable(false);
   if (m_parts->holeCards.size() >= 2 && m_parts->holeCards[1]->IsDealtFaceDown()) {
     CTndPokerTablePlayerCard& card = *m_parts->holeCards[1];

@@ -15,7 +15,7 @@
 #include "tndpokerlib/media/icached_files_service.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/controls/shared_stage_lock.h"
 
 namespace tndpokerlib {
 namespace {
@@ -57,9 +57,9 @@ bool CTndPokerTablePlayerEmotionWidget::Create(const std::shared_ptr<libvint::ID
                                          : nullptr;
   if (configuration != nullptr) m_configuration.DeepCopyFrom(*configuration);
   if (!BuildLayout(object->GetStage())) return false;
-  m_stage = object->GetStage();
+  m_stage.Reset(object->GetStage());
   // Definitions cannot hide objects: nothing shows before the first emote.
-  const CTndStageLock lock(m_stage);
+  const CTndStageLock lock(m_stage.Get());
   object->SetVisible(false);
   return true;
 }
@@ -177,8 +177,8 @@ bool CTndPokerTablePlayerEmotionWidget::PlayEmotion(int32_t assetId, int32_t sho
   }
   STndChatItem item;
   if (m_chat == nullptr || !m_chat->GetItem(assetId, item)) return false;
-  const CTndStageLock lock(m_stage);
-  if (!BuildLayout(m_stage)) return false;
+  const CTndSharedStageLock lock(m_stage);
+  if (!BuildLayout(lock.Stage())) return false;
   bool started = false;
   bool pending = false;
   if (item.type == kImage && !item.resourceId.empty()) {
@@ -206,8 +206,8 @@ bool CTndPokerTablePlayerEmotionWidget::PlayEmotion(int32_t assetId, int32_t sho
 
 void CTndPokerTablePlayerEmotionWidget::OnCachedFile(const STndRequestedCachedFileDataResponse& response,
                                                      const STndChatItem& item) {
-  const CTndStageLock lock(m_stage);
-  if (!m_shown || !response.succeeded) return;
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Gone() || !m_shown || !response.succeeded) return;
   libvint::CPackedFrameAnimation* animation = GetAnimation();
   if (animation == nullptr) return;
   bool loaded = false;
@@ -253,8 +253,9 @@ void CTndPokerTablePlayerEmotionWidget::HideItem(int32_t kind) {
 }
 
 bool CTndPokerTablePlayerEmotionWidget::Show(bool show) {
-  if (m_stage == nullptr || show == m_shown || show) return false;
-  const CTndStageLock lock(m_stage);
+  if (show == m_shown || show) return false;
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Stage() == nullptr) return false;
   m_shown = false;
   Hide();
   ++m_downloadSerial;
@@ -270,7 +271,7 @@ void CTndPokerTablePlayerEmotionWidget::SetOrientation(int32_t, int32_t) {
 }
 
 void CTndPokerTablePlayerEmotionWidget::Resize(int32_t, libvint::IStage* stage) {
-  m_stage = stage;
+  m_stage.Reset(stage);
   if (!m_shown || stage == nullptr) return;
   const CTndStageLock lock(stage);
   if (!BuildLayout(stage)) return;

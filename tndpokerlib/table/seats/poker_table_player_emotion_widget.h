@@ -7,6 +7,7 @@
 #include "foundation/variant.h"
 #include "tndpokerlib/services/ipoker_table_chat_service.h"
 #include "tndpokerlib/table/seats/seat_child_factories.h"
+#include "tndpokerlib/controls/stage_reference.h"
 
 namespace libvint {
 class CAssetsManager;
@@ -80,7 +81,8 @@ class CTndPokerTablePlayerEmotionWidget : public ITndSeatEmotionWidget,
   void StartShowing(int32_t timerMs);
   int64_t NowMs() const;
 
-  libvint::IStage* m_stage = nullptr;
+  // The window owns the stage; a download can complete after it is gone.
+  CTndStageReference m_stage;
   bool m_shown = false;
   bool m_pending = false;
   std::map<libvint::IStage*, SParts> m_partsByStage;

@@ -17,7 +17,7 @@
 #include "tndpokerlib/table/seats/ipoker_table_player_container.h"
 #include "tndpokerlib/table/seats/seat_view_messages.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/controls/shared_stage_lock.h"
 #include "tndpokerlib/table/table_window_messages.h"
 
 namespace tndpokerlib {
@@ -110,7 +110,7 @@ bool CTndPokerTablePlayerHUDElements::Create(const std::shared_ptr<libvint::IDis
       shared.prefix = prefix->GetStringRef();
     }
   }
-  m_stage = placeholder->GetStage();
+  m_stage.Reset(placeholder->GetStage());
   placeholder->SetVisible(false);
   return true;
 }
@@ -127,8 +127,9 @@ uint64_t CTndPokerTablePlayerHUDElements::TableId() const {
 }
 
 bool CTndPokerTablePlayerHUDElements::Show(bool show) {
-  if (show == m_shown || m_stage == nullptr) return false;
-  CTndStageLock lock(m_stage);
+  if (show == m_shown) return false;
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Stage() == nullptr) return false;
   if (show) {
     CTndPokerDataTableState* model = m_table->GetDataTableState();
     CTndPokerTableDataPlayerState* seat =
@@ -144,7 +145,7 @@ bool CTndPokerTablePlayerHUDElements::Show(bool show) {
       m_seatLayouts = layouts->GetVector()[static_cast<size_t>(m_seatIndex)].get();
     }
     if (m_seatLayouts == nullptr) return false;
-    Build(m_stage, orientation);
+    Build(lock.Stage(), orientation);
     ApplyLayout(orientation);
     Refresh();
   } else {
@@ -163,14 +164,15 @@ void CTndPokerTablePlayerHUDElements::ShowRoot(bool visible) {
 
 void CTndPokerTablePlayerHUDElements::SetOrientation(int32_t, int32_t) {
   if (!m_shown) return;
-  CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Gone()) return;
   ShowRoot(false);
 }
 
 void CTndPokerTablePlayerHUDElements::Resize(int32_t orientation, libvint::IStage* stage) {
-  m_stage = stage;
+  m_stage.Reset(stage);
   if (!m_shown || stage == nullptr) return;
-  CTndStageLock lock(m_stage);
+  const CTndStageLock lock(stage);
   Build(stage, orientation);
   ApplyLayout(orientation);
   Refresh();
@@ -300,10 +302,10 @@ void CTndPokerTablePlayerHUDElements::Refresh() {
     const bool visible = known && !note.empty() && !hero;
     parts.notes->SetVisible(visible);
     if (visible) {
-      m_stage->AddTimerObject(parts.notes);
+      if (libvint::IStage* stage = m_stage.Get()) stage->AddTimerObject(parts.notes);
       parts.notes->SetTooltip(note);
     } else {
-      m_stage->RemoveTimerObject(parts.notes.get());
+      if (libvint::IStage* stage = m_stage.Get()) stage->RemoveTimerObject(parts.notes.get());
       parts.notes->SetTooltip("");
     }
   }
@@ -330,7 +332,7 @@ void CTndPokerTablePlayerHUDElements::Post(uint32_t id, const CTndVariant& data)
 }
 
 libvint::IJuggler* CTndPokerTablePlayerHUDElements::Juggler() const {
-  return m_juggler != nullptr ? m_juggler : TndViewJuggler(m_stage);
+  return m_juggler != nullptr ? m_juggler : TndViewJuggler(m_stage.Get());
 }
 
 void CTndPokerTablePlayerHUDElements::DropHover() {
@@ -349,7 +351,8 @@ void CTndPokerTablePlayerHUDElements::StartHoverDelay(int32_t index) {
       [weak](const CTndVariant& argument) {
         const auto self = weak.lock();
         if (!self) return;
-        CTndStageLock lock(self->m_stage);
+        const CTndSharedStageLock lock(self->m_stage);
+        if (lock.Gone()) return;
         self->m_pendingHover.reset();
         self->ShowHoverInfo(static_cast<uint64_t>(argument.ToInt32()));
       },
@@ -357,14 +360,15 @@ void CTndPokerTablePlayerHUDElements::StartHoverDelay(int32_t index) {
 }
 
 void CTndPokerTablePlayerHUDElements::ShowHoverInfo(uint64_t statIndex) {
-  if (m_current == nullptr || m_stage == nullptr) return;
+  const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
+  if (m_current == nullptr || stage == nullptr) return;
   const bool inRange = statIndex < m_current->items.size() && m_current->items[statIndex].first;
   const std::shared_ptr<libvint::CDisplayObject> anchor =
       inRange ? m_current->items[statIndex].first : m_current->advancedContainer;
   if (!anchor) return;
   libvint::SRect bounds;
   anchor->GetBounds(nullptr, bounds);
-  const auto size = m_stage->GetStageSize();
+  const auto size = stage->GetStageSize();
   CTndVariant payload;
   payload.SetKey("show", true);
   payload.SetKey("normalizedX", TndHudFraction((bounds.left + bounds.right) / 2, size.width));
@@ -391,7 +395,8 @@ int32_t CTndPokerTablePlayerHUDElements::OnMessage(libvint::IDisplayObject* send
       Show(true);
       return kPassed;
     }
-    CTndStageLock lock(m_stage);
+    const CTndSharedStageLock lock(m_stage);
+    if (lock.Gone()) return kPassed;
     Refresh();
     return kPassed;
   }
@@ -412,32 +417,37 @@ int32_t CTndPokerTablePlayerHUDElements::OnMessage(libvint::IDisplayObject* send
         return kPassed;
       }
       Post(VRM_TNDPOKERLIB_TABLE_SHOW_HUD_STATS_POPUP, payload);
-      CTndStageLock lock(m_stage);
+      const CTndSharedStageLock lock(m_stage);
+      if (lock.Gone()) return kPassed;
       DropHover();
       return kConsumed;
     }
     case kMouseEnter: {
       const int32_t index = ItemIndexOf(sender);
       if (index < 0) return kPassed;
-      CTndStageLock lock(m_stage);
+      const CTndSharedStageLock lock(m_stage);
+      if (lock.Gone()) return kPassed;
       StartHoverDelay(index);
       return kConsumed;
     }
     case kMouseLeave: {
       if (ItemIndexOf(sender) < 0) return kPassed;
-      CTndStageLock lock(m_stage);
+      const CTndSharedStageLock lock(m_stage);
+      if (lock.Gone()) return kPassed;
       DropHover();
       HideHoverInfo();
       return kConsumed;
     }
     case VRM_TNDPOKERLIB_TABLE_SETTINGS_CHANGED: {
-      CTndStageLock lock(m_stage);
+      const CTndSharedStageLock lock(m_stage);
+      if (lock.Gone()) return kPassed;
       ApplyLayout(TndViewDeviceOrientation());
       Refresh();
       return kPassed;
     }
     case VRM_TNDPOKERLIB_HUD_MODE_CHANGED: {
-      CTndStageLock lock(m_stage);
+      const CTndSharedStageLock lock(m_stage);
+      if (lock.Gone()) return kPassed;
       Refresh();
       return kPassed;
     }
@@ -446,7 +456,8 @@ int32_t CTndPokerTablePlayerHUDElements::OnMessage(libvint::IDisplayObject* send
       CTndPokerTableDataPlayerState* seat =
           model == nullptr ? nullptr : model->GetPlayerState(static_cast<uint32_t>(m_seatIndex));
       if (seat == nullptr || !TndHudAliasListed(data, seat->GetName())) return kPassed;
-      CTndStageLock lock(m_stage);
+      const CTndSharedStageLock lock(m_stage);
+      if (lock.Gone()) return kPassed;
       Refresh();
       return kPassed;
     }

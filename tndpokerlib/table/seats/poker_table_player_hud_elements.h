@@ -10,6 +10,7 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/table/seats/seat_child_factories.h"
+#include "tndpokerlib/controls/stage_reference.h"
 
 namespace libvint {
 class CDisplayObject;
@@ -86,7 +87,9 @@ class CTndPokerTablePlayerHUDElements : public ITndSeatHUDElements,
 
   ITndPokerTable* m_table;
   int32_t m_seatIndex;
-  libvint::IStage* m_stage = nullptr;
+  // The window owns the stage; the hover delay or a HUD broadcast can come
+  // after it is gone.
+  CTndStageReference m_stage;
   bool m_shown = false;
   TTndString<char> m_name;
   // The table's definitions, kept so that the pointers below stay valid.

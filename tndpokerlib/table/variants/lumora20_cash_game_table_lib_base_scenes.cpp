@@ -238,7 +238,8 @@ void CLumora20CashGameTableLibBase::UpdatePotCopies() {
   libvint::CLangLocalizer* texts = libvint::TndFindLocalizer();
   TTndString<char> pattern = texts == nullptr ? TTndString<char>() : texts->GetText("table.stage.totalpot", false);
   if (pattern.empty()) pattern = "{0}";
-  const TTndString<char> amount = FormatAmount(total, 1);
+  // As the table's own total-pot label writes it: money, or big blinds when the player chose them.
+  const TTndString<char> amount = FormatAmount(total, 0, kAmountInBigBlinds);
   m_totalPotTextCopy->SetText(TTndString<char>::FormatIndexedArgs(pattern.c_str(), amount.c_str()));
 }
 

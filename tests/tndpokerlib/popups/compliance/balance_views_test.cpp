@@ -146,6 +146,35 @@ TEST_F(BalanceViewsTest, ThePopupSlidesAndReportsOnlyAtTheEndsOfItsSlides) {
   EXPECT_TRUE(PostedIds().empty());
 }
 
+// The lobby's window destroys the stage while the popup slides out: the
+// slide's end and the broadcasts that come later leave the popup as it was
+// and report nothing.
+TEST_F(BalanceViewsTest, ASlideEndAfterTheStageIsDestroyedLeavesItAlone) {
+  auto lobby = std::make_shared<libvint::CStage>(Window(0).Get());
+  lobby->SetSize(800, 600);
+  lobby->AddChild(Creator().CreateFromDefinition(*m_definitions.GetOrAdd("balanceScreen")));
+  auto popup = std::make_shared<tndpokerlib::CTndPokerLobbyBalancePopup>();
+  ASSERT_TRUE(popup->Create(lobby->FindObjectByNameShared(kPopup), m_definitions));
+  popup->SetJuggler(&m_juggler);
+  ASSERT_TRUE(popup->Show(true));
+  m_juggler.AdvanceTime(150);
+  m_juggler.AdvanceTime(150);
+  ASSERT_TRUE(popup->IsShown());
+  ASSERT_TRUE(popup->Show(false));
+  PostedIds();
+  lobby.reset();
+  m_juggler.AdvanceTime(150);
+  m_juggler.AdvanceTime(150);
+  for (const uint32_t id : {108692u, 108708u, tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED}) {
+    popup->OnMessage(nullptr, id, CTndVariant());
+  }
+  EXPECT_TRUE(popup->IsShown()) << "neither the slide's end nor the disconnection applied";
+  EXPECT_FALSE(popup->Show(false));
+  EXPECT_EQ(popup->GetRootObject(), nullptr);
+  EXPECT_TRUE(PostedIds().empty());
+  popup.reset();
+}
+
 TEST_F(BalanceViewsTest, TheRestrictedAmountIsHiddenDimmedOrHighlighted) {
   struct SCase {
     const char* balance;

@@ -146,6 +146,31 @@ TEST_F(RealityCheckNlOriginPopupTest, APeriodicCloseInOneWindowClosesTheOthersAf
   EXPECT_EQ(seen, (std::vector<int64_t>{1, 2})) << "each reports its own id";
 }
 
+// A table closed while its reality check shows: the window destroys the
+// stage, and neither the auto-close nor a broadcast close that comes later
+// may lock it, report the record as seen or post; nor may the popup's end.
+TEST_F(RealityCheckNlOriginPopupTest, ACloseAfterTheStageIsDestroyedLeavesItAlone) {
+  for (const bool periodic : {false, true}) {
+    SCOPED_TRACE(periodic ? "periodic" : "before a buy-in");
+    auto table = std::make_shared<libvint::CStage>(Window(0).Get());
+    table->SetSize(800, 600);
+    table->AddChild(Creator().CreateFromDefinition(*m_definitions.GetOrAdd("screen")));
+    auto popup = std::make_shared<tndpokerlib::CRealityCheckNlOriginPopup>();
+    ASSERT_TRUE(popup->Create(table->FindObjectByNameShared("realityCheckNlOriginPopup"), m_definitions));
+    popup->SetJuggler(&m_juggler);
+    ASSERT_TRUE(popup->Open(1, periodic));
+    PostedMessages();
+    m_records->seen.clear();
+    table.reset();
+    m_juggler.AdvanceTime(5000);
+    popup->OnMessage(nullptr, 110327, CTndVariant().SetInt64(1));
+    EXPECT_FALSE(popup->Show(false));
+    EXPECT_TRUE(m_records->seen.empty());
+    EXPECT_TRUE(PostedMessages().empty());
+    popup.reset();
+  }
+}
+
 TEST_F(RealityCheckNlOriginPopupTest, ALanguageChangeRewritesTheHoursUnit) {
   const auto popup = Make();
   ASSERT_TRUE(popup->Open(1, false));

@@ -9,6 +9,7 @@
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view.h"
 #include "tests/tndpokerlib/popups/notifications/notifications_fixture.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
 #include "tndpokerlib/popups/notifications/poker_notifications_list_popup_list_data_provider.h"
@@ -223,6 +224,41 @@ TEST_F(NotificationsListPopupTest, SlideStatesUpdatesAndDisconnection) {
   ASSERT_TRUE(quiet->Show(true));
   EXPECT_EQ(ParamsOf(Commands("acknotis", static_cast<int>(before) + 1), before), R"({"nid":[200]})");
   EXPECT_EQ(Commands("getnotis", 0).Count(), requests + 1) << "only the test's own request";
+}
+
+// The lobby's window removes the popup's stage while it is open: the list
+// update and the disconnection that come later leave the popup alone (no
+// acknowledgement, no slide out).
+TEST_F(NotificationsListPopupTest, BroadcastsAfterTheStageIsDestroyedLeaveItAlone) {
+  auto* lobby = dynamic_cast<libvint::CStage*>(m_window.CreateStage());
+  ASSERT_NE(lobby, nullptr);
+  lobby->SetSize(800, 600);
+  CTndVariant* records = nullptr;
+  ASSERT_TRUE(m_definitions.TryGet("stageModalLandscape", &records));
+  const CTndVariant* record = FindRecord(*records, "lobbyNotificationsListPopupArea");
+  ASSERT_NE(record, nullptr);
+  auto popup = std::make_shared<CTndPokerNotificationsListPopup>();
+  popup->SetJuggler(&m_juggler);
+  {
+    const CTndStageLock lock(lobby);
+    lobby->AddChild(m_creator.CreateFromDefinition(*record));
+    ASSERT_TRUE(popup->Create(lobby->FindObjectByNameShared("lobbyNotificationsListPopup"), m_definitions));
+  }
+  popup->GetDataProvider()->SetCreator(&m_creator);
+  const size_t updates = m_harness.poster.PostedWithId(108709).size();
+  ASSERT_TRUE(popup->Show(true));
+  ASSERT_TRUE(WaitForStorePosts(108709, updates + 1));
+  Advance(200);
+  ASSERT_TRUE(popup->IsShown());
+  const size_t acks = SettledAcks();
+  m_window.RemoveStage(lobby);
+  popup->OnMessage(nullptr, 108709, CTndVariant());
+  popup->OnMessage(nullptr, 108992, CTndVariant());
+  Advance(200);
+  EXPECT_TRUE(popup->IsShown()) << "no slide out on a destroyed stage";
+  EXPECT_FALSE(popup->Show(false));
+  EXPECT_EQ(SettledAcks(), acks) << "three are unread, none acknowledged";
+  popup.reset();
 }
 
 // An orientation change in the middle of the slide in ends it at once: the

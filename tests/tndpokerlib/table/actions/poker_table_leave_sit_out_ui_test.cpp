@@ -191,6 +191,28 @@ TEST_F(CLeaveSitOutTest, WithoutItsOwnSitInButtonThePopupAsksTheTable) {
   EXPECT_EQ(shown, (std::vector<bool>{true, false}));
 }
 
+// The table closed while its popup opens: the window destroys the stage,
+// and the frame event and slides that come later leave the popup alone.
+TEST_F(CLeaveSitOutTest, AFrameAfterTheStageIsDestroyedLeavesItAlone) {
+  auto table = std::make_shared<libvint::CStage>(Window(0).Get());
+  table->SetSize(800, 600);
+  m_root = Creator().CreateFromDefinition(seatstest::Def(leavetest::PopupObjects(false)));
+  ASSERT_TRUE(m_root);
+  table->AddChild(m_root);
+  m_popup = std::make_shared<tndpokerlib::CTndPokerTableLeaveSitOutUI>(&m_chrome);
+  m_popup->SetJuggler(&m_juggler);
+  ASSERT_TRUE(m_popup->Create(m_root, seatstest::Def(leavetest::OptionDefinitions())));
+  ASSERT_TRUE(m_popup->Show(true));
+  RaiseFrame("eventRenderFrameStarts");
+  table.reset();
+  RaiseFrame("eventRenderFrameFinished");
+  Settle();
+  EXPECT_FALSE(m_popup->IsShown()) << "no slide on a destroyed stage";
+  EXPECT_FALSE(m_popup->Show(false));
+  m_popup->SetSeatState(4);
+  EXPECT_TRUE(Commands().empty());
+}
+
 TEST_F(CLeaveSitOutTest, TheOpeningAndClosingSlidesTakeOneItemsTimePerOption) {
   Build(false);
   StartOpening();

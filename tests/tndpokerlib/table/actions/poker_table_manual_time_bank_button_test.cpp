@@ -194,6 +194,29 @@ TEST_F(CManualTimeBankButtonTest, ATimeBankShowsTheBadgeAndCountsDownUntilItRuns
   EXPECT_FALSE(m_root->IsVisible());
 }
 
+// The table closed while the button fades out: the window destroys the
+// stage, and the fade's end leaves the button as it was.
+TEST_F(CManualTimeBankButtonTest, AFadeEndingAfterTheStageIsDestroyedLeavesItAlone) {
+  auto table = std::make_shared<libvint::CStage>(Window(0).Get());
+  table->SetSize(800, 600);
+  const std::shared_ptr<libvint::CDisplayObject> root = Creator().CreateFromDefinition(seatstest::Def(kButton));
+  ASSERT_TRUE(root);
+  table->AddChild(root);
+  auto button = std::make_shared<CTndPokerTableManualTimeBankButton>(&m_chrome);
+  button->SetJuggler(&m_juggler);
+  ASSERT_TRUE(button->Create(root, CTndVariant()));
+  button->SetTimeBankSeconds(30);
+  m_juggler.AdvanceTime(300);
+  button->SetTimeBankSeconds(0);
+  ASSERT_TRUE(button->IsShown()) << "fading";
+  table.reset();
+  m_juggler.AdvanceTime(200);
+  m_juggler.AdvanceTime(200);
+  EXPECT_TRUE(button->IsShown()) << "nothing applied on a destroyed stage";
+  EXPECT_TRUE(root->IsVisible());
+  button.reset();
+}
+
 TEST_F(CManualTimeBankButtonTest, HidingDuringAnOrientationChangeOnlyStopsTheCheckAndResizeShowsItAgain) {
   SetAutomatic(true);
   HeroTurn(10);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -17,9 +18,12 @@
 #include "libvint/animation/ianimation.h"
 #include "libvint/animation/key_frame_animation_creators.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/device.h"
+#include "libvint/core/idevice.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
+#include "libvint/display/itext_field.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/media/assets_lookup.h"
 #include "libvint/media/sound.h"
@@ -31,6 +35,7 @@
 #include "platform/sound_output.h"
 #include "platform/sound_output_capture.h"
 #include "tests/libvint/render/driver_test_support.h"
+#include "tests/tndpokerlib/lobby/helpers/lobby_test_container.h"
 #include "tests/tndpokerlib/table/variants/lumora20_table_test_support.h"
 #include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/data/common_db_user_local_settings_table.h"
@@ -38,10 +43,13 @@
 #include "tndpokerlib/media/poker_texture_services.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/table/formats/special_format_views.h"
+#include "tndpokerlib/services/poker_currency_formatter.h"
+#include "tndpokerlib/shell/poker_manager_accessors.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_chip_stack_pot.h"
 #include "tndpokerlib/controls/poker_avatar.h"
 #include "tndpokerlib/table/seats/poker_table_player_container.h"
+#include "tndpokerlib/table/seats/seat_view_factories.h"
 #include "tndpokerlib/table/poker_table_data_player_state.h"
 
 namespace tabletest {
@@ -63,6 +71,14 @@ class Lumora20AllInSceneTest : public CFastCashTableTest {
         [store = m_capture] { return std::make_unique<platform::CCaptureSoundOutput>(store); });
     CFastCashTableTest::SetUp();
     if (HasFatalFailure()) return;
+    // The container's currency formatter of an English client, which the
+    // table takes as it is made.
+    m_container = std::dynamic_pointer_cast<tndpokerlib::testing::CLobbyTestContainer>(
+        tndpokerlib::TndGetPokerServiceContainer());
+    ASSERT_TRUE(m_container);
+    m_formatter = std::make_unique<tndpokerlib::CTndPokerCurrencyFormatter>(CTndVariant(), m_store.Store());
+    m_formatter->ConfigureForLanguage("en_US");
+    m_container->formatter = m_formatter.get();
     // The poker sound set behind the process's container, as at start-up.
     CTndVariant section;
     section.SetKey("mediaDefinition", AssetFile("media/pokerMedia.rdf.bin").c_str());
@@ -92,6 +108,7 @@ class Lumora20AllInSceneTest : public CFastCashTableTest {
     m_scene.reset();
     m_table.reset();
     m_sounds->Shutdown();
+    if (m_container) m_container->formatter = nullptr;
     CFastCashTableTest::TearDown();
     platform::UseSoundOutputForTests({});
   }
@@ -142,6 +159,19 @@ class Lumora20AllInSceneTest : public CFastCashTableTest {
     Unlock();
     return visible;
   }
+  // The text of a label or of its first text child; under its stage's lock.
+  static std::string TextOf(libvint::CDisplayObject* object) {
+    if (object == nullptr) return "";
+    if (void* own = object->QueryKind(libvint::kQueryKindTextField)) {
+      return static_cast<libvint::ITextField*>(own)->GetText().c_str();
+    }
+    for (int32_t i = 0; i < object->GetNumChildren(); ++i) {
+      auto* child = dynamic_cast<libvint::CDisplayObject*>(object->GetChildAt(i).get());
+      void* text = child == nullptr ? nullptr : child->QueryKind(libvint::kQueryKindTextField);
+      if (text != nullptr) return static_cast<libvint::ITextField*>(text)->GetText().c_str();
+    }
+    return "";
+  }
   void Lock() { m_stage->GetStageObject().Lock(); }
   void Unlock() { m_stage->GetStageObject().Unlock(); }
   libvint::IAnimation* GlowAnimation(int32_t list, int32_t seat) {
@@ -189,6 +219,8 @@ class Lumora20AllInSceneTest : public CFastCashTableTest {
       std::make_shared<platform::CCaptureSoundOutput::SStore>();
   std::shared_ptr<tndpokerlib::CTndPokerSoundsManager> m_sounds =
       std::make_shared<tndpokerlib::CTndPokerSoundsManager>();
+  std::shared_ptr<tndpokerlib::testing::CLobbyTestContainer> m_container;
+  std::unique_ptr<tndpokerlib::CTndPokerCurrencyFormatter> m_formatter;
   std::shared_ptr<CTestFastCashTable> m_table;
   libvint::IStage* m_stage = nullptr;
   std::shared_ptr<CLumora20TableBigAllInPreFlopScene> m_scene;
@@ -234,9 +266,21 @@ TEST_F(Lumora20AllInSceneTest, AThreePlayerAllInPlaysOnTheCopiesUntilTheTableUpd
   std::shared_ptr<tndpokerlib::ITndPokerTablePlayerContainer> live0;
   ASSERT_TRUE(m_table->GetPlayerContainer(0, live0));
   const bool liveHidden = !live0->IsShown();
+  // Its text stays as the last bets wrote it: the three all-ins, 300.00.
+  const std::string ownTotal = TextOf(totalLabel);
   game->GetStageObject().Unlock();
   EXPECT_TRUE(totalHidden) << "the total pot";
   EXPECT_TRUE(liveHidden) << "the participant's real seat";
+  // The copy in its place shows the same total as money.
+  Lock();
+  const std::string copyTotal = TextOf(dynamic_cast<libvint::CDisplayObject*>(m_table->GetTotalPotLabelCopy()));
+  Unlock();
+  const tndpokerlib::CTndPokerCurrencyFormatter* money = tndpokerlib::TndGetCurrencyFormatter();
+  ASSERT_NE(money, nullptr);
+  const std::string euros =
+      money->FormatAmount(30000, tndpokerlib::CTndPokerCurrencyFormatter::kStyleMoney, false, false).c_str();
+  EXPECT_NE(copyTotal.find(euros), std::string::npos) << copyTotal << " without " << euros;
+  EXPECT_EQ(copyTotal, ownTotal);
 
   const std::vector<std::shared_ptr<tndpokerlib::ITndPokerTableChipStackPot>> pots = m_table->GetPotCopies();
   ASSERT_FALSE(pots.empty());
@@ -387,6 +431,15 @@ class Lumora20AllInSceneFramesTest : public Lumora20AllInSceneTest {
     ASSERT_TRUE(m_textures->Init(configuration));
     ASSERT_TRUE(tndpokerlib::TndGetPokerServiceContainer()->RegisterService(tndpokerlib::kTndPokerTextureServicesGuid,
                                                                             m_textures));
+    // The board and the pots as the start-up makes them (in place of the
+    // hand tests' recording doubles, which draw nothing): the board deals
+    // the deck's cards, the pots draw their chips and amounts.
+    tndpokerlib::STndTableControlFactories factories = tndpokerlib::TndGetTableControlFactories();
+    tndpokerlib::STndTableControlFactories startUp;
+    tndpokerlib::TndRegisterSeatViewFactories(startUp);
+    factories.cardsContainer = startUp.cardsContainer;
+    factories.chipStackPot = startUp.chipStackPot;
+    tndpokerlib::TndSetTableControlFactories(factories);
     // The table's pictures and the felts of the stakes, where "app:" points.
     for (const char* folder : {"table", "media"}) {
       const std::filesystem::path target = std::filesystem::path(m_app.Path()) / "assets" / folder;
@@ -454,19 +507,64 @@ class Lumora20AllInSceneFramesTest : public Lumora20AllInSceneTest {
     if (at + 3 >= frame.rgba.size()) return {};
     return {frame.rgba[at], frame.rgba[at + 1], frame.rgba[at + 2], 255};
   }
-  // On the glow ring (radius 36 to 46) below the copy's avatar centre.
-  SPixel OnRing(const SFrame& frame, int32_t seat) {
+  // The centre of a seat copy's avatar on the designed table.
+  libvint::SPoint AvatarCentre(int32_t seat) {
     std::shared_ptr<tndpokerlib::ITndPokerTablePlayerContainer> copy;
-    if (!m_table->GetSeatCopy(seat, copy)) return {};
+    if (!m_table->GetSeatCopy(seat, copy)) return {-1, -1};
     auto* view = dynamic_cast<tndpokerlib::CTndPokerTablePlayerContainer*>(copy.get());
     const std::shared_ptr<tndpokerlib::CTndPokerAvatar> avatar = view ? view->GetAvatar() : nullptr;
-    if (!avatar) return {};
+    if (!avatar) return {-1, -1};
     libvint::SRect bounds{};
     Lock();
     avatar->GetBounds(&m_stage->GetStageObject(), bounds);
     Unlock();
-    return At(frame, (bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2 + 41);
+    return {(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
   }
+  // On the glow ring (radius 36 to 46) below the copy's avatar centre.
+  SPixel OnRing(const SFrame& frame, int32_t seat) {
+    const libvint::SPoint centre = AvatarCentre(seat);
+    if (centre.x < 0) return {};
+    return At(frame, centre.x, centre.y + 41);
+  }
+  // A board card's face at a place of the board (tools/cards draws white
+  // faces with a corner index and a suit): most of a grid over the middle
+  // of the card is near white, where the felt and the dim are green or dark.
+  static bool CardAt(const SFrame& frame, int32_t place) {
+    const int32_t x = kBoardX + place * kBoardStep;
+    int white = 0;
+    for (int32_t dy = -2; dy <= 2; ++dy) {
+      for (int32_t dx = -1; dx <= 1; ++dx) {
+        const SPixel p = At(frame, x + dx * 14, kBoardY + dy * 20);
+        white += p.r > 200 && p.g > 200 && p.b > 200;
+      }
+    }
+    return white >= 8;
+  }
+  // The pixels of a designed box (every second one) that differ between two frames.
+  static int Differing(const SFrame& a, const SFrame& b, const libvint::SRect& box) {
+    int count = 0;
+    for (int32_t y = box.top; y < box.bottom; y += 2) {
+      for (int32_t x = box.left; x < box.right; x += 2) {
+        const SPixel p = At(a, x, y);
+        const SPixel q = At(b, x, y);
+        count += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24;
+      }
+    }
+    return count;
+  }
+  // The device turned to portrait and back, as a rotating device reports it
+  // on the engine: the table leaves and enters each orientation on this
+  // thread. The desktop table has no portrait stages, so both turns keep
+  // the landscape ones, and each suspends and resumes what runs on them.
+  static void Rotate() {
+    libvint::CDevice* device = libvint::CDevice::GetInstance();
+    device->SetOrientationForTests(libvint::kOrientationPortrait);
+    device->SetOrientationForTests(libvint::kOrientationLandscape);
+  }
+  // The hand of the double's script played on the held clock and read from
+  // the frames, with `rotate` turning the device in the middle of the
+  // highlights and of the versus part; each check holds either way.
+  void PlayTheHandInFrames(const std::string& name, bool rotate);
   // The pictures' ring colours (tools/tableart/draw_lumora20_all_in_scene.py).
   static bool IsGold(const SPixel& p) { return p.r > 220 && p.g > 160 && p.g < 230 && p.b < 50; }
   static bool IsGreen(const SPixel& p) { return p.r < 80 && p.g > 190 && p.b > 60 && p.b < 120; }
@@ -476,6 +574,13 @@ class Lumora20AllInSceneFramesTest : public Lumora20AllInSceneTest {
   // The seat plate's picture (tools/tableart).
   static constexpr SPixel kPlate{28, 32, 40, 255};
   static constexpr int32_t kWinnerGlowsStopping = 2;
+  // The board's places (the table's "tableCardDeck"): the first card's
+  // centre and the step to the next.
+  static constexpr int32_t kBoardX = 824;
+  static constexpr int32_t kBoardY = 500;
+  static constexpr int32_t kBoardStep = 100;
+  // The main pot copy's box ("lumora20TablePotCopy0").
+  static constexpr libvint::SRect kPotCopy{1012, 630, 1102, 690};
 
   CHeldClock m_clock;
   tndpokerlib::CTndCommonDBUserLocalSettingsTable m_settings{tndpokerlib::STndDataStoreContext{}};
@@ -483,7 +588,7 @@ class Lumora20AllInSceneFramesTest : public Lumora20AllInSceneTest {
       std::make_shared<tndpokerlib::CTndPokerTextureServices>();
 };
 
-TEST_F(Lumora20AllInSceneFramesTest, TheHalfDimTheGlowsOnTheCopiesAndTheWinnersGlow) {
+void Lumora20AllInSceneFramesTest::PlayTheHandInFrames(const std::string& name, bool rotate) {
   m_table = OpenFastCash();
   ASSERT_TRUE(m_table);
   // The window draws again after the table's load has sized it (a resize
@@ -495,7 +600,8 @@ TEST_F(Lumora20AllInSceneFramesTest, TheHalfDimTheGlowsOnTheCopiesAndTheWinnersG
   // The seats' own fades come to rest.
   for (int step = 0; step < 3; ++step) Step(300);
   const SFrame before = NextFrame();
-  Keep(before, "lumora20_all_in_before.png");
+  Keep(before, name + "_before.png");
+  for (int32_t place = 0; place < 5; ++place) EXPECT_FALSE(CardAt(before, place)) << "no board card yet " << place;
 
   Play(*m_table, DoubleHand("flop", "turn"));
   ASSERT_TRUE(PassUntil([&] { return m_table->IsAllInSceneRunning(); }));
@@ -505,14 +611,52 @@ TEST_F(Lumora20AllInSceneFramesTest, TheHalfDimTheGlowsOnTheCopiesAndTheWinnersG
   const std::vector<int32_t> participants = m_scene->GetParticipants();
   ASSERT_EQ(participants.size(), 3u);
   const std::string last = std::to_string(participants.back());
+  if (rotate) {
+    // The second seat's highlight at its brightest (150 ms into its 300).
+    const std::string second = "PlayerQuickHighlightContainer" + std::to_string(participants[1]);
+    const auto highlightFrame = [&] {
+      Lock();
+      auto* object = Object("bigAllInPreFlopScene" + second);
+      auto* animation =
+          object ? static_cast<libvint::IAnimation*>(object->QueryKind(libvint::kQueryKindAnimation)) : nullptr;
+      const int32_t frame = animation != nullptr && object->IsVisible() ? animation->GetCurrentFrame() : -1;
+      Unlock();
+      return frame;
+    };
+    ASSERT_TRUE(StepUntil([&] { return highlightFrame() >= 0; }, 10));
+    if (highlightFrame() < 150) Step(150 - highlightFrame());
+    const int32_t lit = highlightFrame();
+    const SFrame turning = NextFrame();
+    Keep(turning, name + "_highlight_turning.png");
+    Rotate();
+    const SFrame turned = NextFrame();
+    Keep(turned, name + "_highlight_turned.png");
+    EXPECT_EQ(highlightFrame(), lit) << "the highlight resumes at its frame";
+    const libvint::SPoint centre = AvatarCentre(participants[1]);
+    const libvint::SRect around{centre.x - 48, centre.y - 48, centre.x + 48, centre.y + 48};
+    EXPECT_EQ(Differing(turning, turned, around), 0) << "the highlight drawn as before the turn";
+    EXPECT_EQ(At(turned, 1000, 400), At(turning, 1000, 400)) << "the dim where it was";
+    EXPECT_EQ(At(turned, 1060, 1012), At(turning, 1060, 1012)) << "the hero's seat copy";
+    EXPECT_EQ(Differing(turning, turned, {0, 0, kDesignedWidth, kDesignedHeight}), 0) << "the whole scene as before";
+  }
   ASSERT_TRUE(StepUntil([&] { return Visible("PlayerGlowContainer" + last) && !Visible("AnimationLogoOut"); }));
   // The glows at their brightest: 400 ms into each 800 ms pass.
   Lock();
   const int32_t glowFrame = GlowAnimation(kGlows, participants.back())->GetCurrentFrame();
   Unlock();
   Step(((400 - glowFrame) % 800 + 800) % 800);
-  const SFrame versus = NextFrame();
-  Keep(versus, "lumora20_all_in_versus.png");
+  SFrame versus = NextFrame();
+  if (rotate) {
+    Rotate();
+    const SFrame turned = NextFrame();
+    Lock();
+    const int32_t resumed = GlowAnimation(kGlows, participants.back())->GetCurrentFrame();
+    Unlock();
+    EXPECT_EQ(resumed, 400) << "the glow resumes at its frame";
+    EXPECT_EQ(Differing(versus, turned, {0, 0, kDesignedWidth, kDesignedHeight}), 0) << "the versus as before";
+    versus = turned;
+  }
+  Keep(versus, name + "_versus.png");
 
   // The half dim: the felt shows through at 60 %, not black.
   const SPixel felt = At(before, 1000, 400);
@@ -529,9 +673,47 @@ TEST_F(Lumora20AllInSceneFramesTest, TheHalfDimTheGlowsOnTheCopiesAndTheWinnersG
   }
   EXPECT_FALSE(IsGold(At(versus, 412 + 35 + 41, 933 + 35))) << "the empty seat's copy has no glow";
 
+  // The board copy deals the flop above the dim; the turn and the river
+  // places stay empty.
+  ASSERT_TRUE(StepUntil([&] { return m_table->GetCardsCopy() && m_table->GetCardsCopy()->IsFlopDealt(); }));
+  Step(800);
+  const SFrame flop = NextFrame();
+  Keep(flop, name + "_flop.png");
+  for (int32_t place = 0; place < 3; ++place) EXPECT_TRUE(CardAt(flop, place)) << "flop card " << place;
+  EXPECT_FALSE(CardAt(flop, 3)) << "no turn yet";
+  EXPECT_FALSE(CardAt(flop, 4)) << "no river yet";
+  // Chips added to the main pot copy (109214) change what it shows, which
+  // stands still without them.
+  Step(800);
+  EXPECT_EQ(Differing(flop, NextFrame(), kPotCopy), 0) << "the pot copy at rest";
+  CTndVariant chips;
+  chips.SetKey("potIndex", 0);
+  chips.SetKey("addedValue", 500);
+  Lock();
+  Object("bigAllInPreFlopScene")->PostMessage(109214, chips);
+  Unlock();
+  Settle(*m_table);
+  Step(800);
+  const SFrame added = NextFrame();
+  Keep(added, name + "_pot_chips.png");
+  EXPECT_GT(Differing(flop, added, kPotCopy), 0) << "the pot copy redrawn with the chips";
+
+  Play(*m_table, DoubleHand("turn", "river"));
+  ASSERT_TRUE(StepUntil([&] { return m_table->GetCardsCopy()->IsTurnDealt(); }));
+  Step(800);
+  const SFrame turn = NextFrame();
+  EXPECT_TRUE(CardAt(turn, 3)) << "the turn dealt on the copy";
+  EXPECT_FALSE(CardAt(turn, 4)) << "no river yet";
+  Play(*m_table, DoubleHand("river", "finished"));
+  ASSERT_TRUE(StepUntil([&] { return m_table->GetCardsCopy()->IsRiverDealt(); }));
+  Step(800);
+  const SFrame river = NextFrame();
+  Keep(river, name + "_river.png");
+  for (int32_t place = 0; place < 5; ++place) EXPECT_TRUE(CardAt(river, place)) << "board card " << place;
+
   // The hand ends: every glow comes to rest, bob's (server seat 1) in the
   // winner's green.
-  Play(*m_table, DoubleHand("turn", "tupdate"));
+  Play(*m_table, DoubleHand("finished", "tupdate"));
   int32_t bob = -1;
   for (int32_t index : participants) {
     std::shared_ptr<tndpokerlib::ITndPokerTablePlayerContainer> copy;
@@ -549,7 +731,7 @@ TEST_F(Lumora20AllInSceneFramesTest, TheHalfDimTheGlowsOnTheCopiesAndTheWinnersG
   ASSERT_NE(winner, nullptr);
   if (winnerFrame < 250) Step(250 - winnerFrame);
   const SFrame won = NextFrame();
-  Keep(won, "lumora20_all_in_winner.png");
+  Keep(won, name + "_winner.png");
   const SPixel green = OnRing(won, bob);
   EXPECT_TRUE(IsGreen(green)) << "bob's ring: " << int{green.r} << "," << int{green.g} << "," << int{green.b};
   EXPECT_FALSE(IsGreen(OnRing(won, participants.front()))) << "the hero won nothing";
@@ -558,9 +740,22 @@ TEST_F(Lumora20AllInSceneFramesTest, TheHalfDimTheGlowsOnTheCopiesAndTheWinnersG
   Play(*m_table, DoubleHand("tupdate", ""));
   ASSERT_TRUE(StepUntil([&] { return !m_scene->IsShown(); }));
   const SFrame after = NextFrame();
-  Keep(after, "lumora20_all_in_after.png");
+  Keep(after, name + "_after.png");
   EXPECT_EQ(At(after, 1000, 400), felt) << "no dim left";
   EXPECT_EQ(At(after, 1060, 1012), kPlate) << "the hero's own seat back";
+}
+
+// The half dim, the glows on the copies, the board copy dealing, chips
+// reaching the pot copy, the winner's glow and the table's views back.
+TEST_F(Lumora20AllInSceneFramesTest, TheHalfDimTheGlowsOnTheCopiesAndTheWinnersGlow) {
+  PlayTheHandInFrames("lumora20_all_in", false);
+}
+
+// Turning the device during a highlight and during the versus part: the
+// frames after each turn are the frames before it, and the hand plays on
+// to the same ends.
+TEST_F(Lumora20AllInSceneFramesTest, ARotationMidVersusContinuesEveryAnimationInTheFrames) {
+  PlayTheHandInFrames("lumora20_all_in_rotated", true);
 }
 
 }  // namespace

@@ -96,12 +96,15 @@ class CHandHistoryPopupTest : public controlstest::CControlsTest {
     platform::clock::UseSystemWallSource();
     controlstest::CControlsTest::TearDown();
   }
-  void Make(bool follow) {
+  // The popup on `ui` (the test's stage by default), the seats' anchors on
+  // the test's stage.
+  void Make(bool follow, libvint::CStage* ui = nullptr) {
+    if (ui == nullptr) ui = m_stage.get();
     std::string text = kPopup;
     text.replace(text.find("%FOLLOW%"), 8, follow ? "true" : "false");
     m_screen = Creator().CreateFromDefinition(widgettest::Def(text));
     ASSERT_NE(m_screen, nullptr);
-    m_stage->AddChild(m_screen);
+    ui->AddChild(m_screen);
     Lay();
     // The hero (server seat 2) at local 0, alice (server 0) at 4, bob (server 1) at 5.
     for (int32_t seat : {0, 4, 5}) {
@@ -142,7 +145,7 @@ class CHandHistoryPopupTest : public controlstest::CControlsTest {
               .c_str());
     };
     m_popup = std::make_shared<CTndPokerTablePlayerHandHistoryPopup>(m_table, sources);
-    ASSERT_TRUE(m_popup->Create(m_stage->FindObjectByNameShared("playerHandHistoryPopup"), CTndVariant()));
+    ASSERT_TRUE(m_popup->Create(ui->FindObjectByNameShared("playerHandHistoryPopup"), CTndVariant()));
   }
   void Lay() {
     m_screen->Measure(widgettest::Exactly(800), widgettest::Exactly(600));
@@ -273,6 +276,36 @@ TEST_F(CHandHistoryPopupTest, TogglesToThePreviousHandAndFollowsTheSeat) {
   }
   ASSERT_TRUE(m_table.Apply(blinds));
   EXPECT_EQ(Shown().rfind("{d}Preflop: BB $1.00", 0), 0u) << Shown();
+}
+
+// The table closed while the popup follows a seat: the window destroys the
+// popup's stage, and the model's later change leaves its text alone.
+TEST_F(CHandHistoryPopupTest, AChangeAfterTheStageIsDestroyedLeavesItAlone) {
+  auto ui = std::make_shared<libvint::CStage>(Window(0).Get());
+  ui->SetSize(800, 600);
+  Make(true, ui.get());
+  Play();
+  const std::string hand = "\"hid\":9001";
+  const auto nextHand = [&](std::string body) {
+    for (size_t at = body.find(hand); at != std::string::npos; at = body.find(hand, at)) {
+      body.replace(at, hand.size(), "\"hid\":9002");
+    }
+    return body;
+  };
+  ASSERT_TRUE(m_table.Apply(nextHand(m_script[4].body.c_str())));
+  m_popup->ShowForSeat(0, 2);
+  ASSERT_TRUE(m_popup->IsShown());
+  auto* history = dynamic_cast<libvint::CTextField*>(ui->FindObjectByName("playerHandHistoryPopupTextHistory"));
+  ASSERT_NE(history, nullptr);
+  // The current hand, which the blinds below would change.
+  ASSERT_EQ(m_popup->OnMessage(ui->FindObjectByName("playerHandHistoryPopupToggleButton"), 514, CTndVariant()), 0);
+  ASSERT_FALSE(m_popup->IsPreviousShown());
+  const std::string before = history->GetText().c_str();
+  ui.reset();
+  ASSERT_TRUE(m_table.Apply(nextHand(m_script[5].body.c_str())));
+  EXPECT_EQ(history->GetText().c_str(), before) << "nothing applied on a destroyed stage";
+  EXPECT_EQ(m_popup->OnMessage(nullptr, 4108, CTndVariant()), -1);
+  EXPECT_EQ(history->GetText().c_str(), before);
 }
 
 }  // namespace

@@ -108,6 +108,28 @@ TEST_F(CCardsContainerTest, ScriptedStreetsDealWithTheirSituationAndAnnounceEach
   EXPECT_TRUE(Streets().empty());
 }
 
+// The table closed while its model still takes messages: the window
+// destroys the stage, and a flop that arrives later deals nothing on it.
+TEST_F(CCardsContainerTest, AStreetAfterTheStageIsDestroyedDealsNothing) {
+  auto table = std::make_shared<libvint::CStage>(Window(0).Get());
+  table->SetSize(800, 600);
+  auto scene = std::dynamic_pointer_cast<libvint::C3DSceneDisplayObject>(Creator().CreateFromDefinition(
+      seatstest::Def("{type: \"scene3d\", name: \"tableCardsScene\", tag: {configurationId: \"tableCardDeck\"}}")));
+  ASSERT_TRUE(scene);
+  table->AddChild(scene);
+  auto board = std::make_shared<CTndPokerTableCardsContainer>(&m_table);
+  ASSERT_TRUE(board->Create(scene, m_definitions));
+  board->GetDeck()->SetJuggler(&m_juggler);
+  ASSERT_TRUE(board->IsShown());
+  table.reset();
+  ASSERT_TRUE(m_table.Apply(Street("flop", "7c8d9h")));
+  board->OnRabbitHuntTimeOver();
+  m_juggler.AdvanceTime(1000);
+  EXPECT_TRUE(m_board->IsFlopDealt()) << "the living table's board";
+  EXPECT_FALSE(board->IsFlopDealt()) << "nothing dealt on a destroyed stage";
+  board.reset();
+}
+
 TEST_F(CCardsContainerTest, JoiningAtTheRiverPutsTheEarlierStreetsDownAtOnce) {
   ASSERT_TRUE(m_table.Apply(Street("river", "7c8d9hqs2d", 4, 500)));
   EXPECT_TRUE(m_board->IsFlopDealt());

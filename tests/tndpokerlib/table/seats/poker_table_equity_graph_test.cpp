@@ -164,3 +164,34 @@ TEST_F(CEquityGraphTest, StreetsAdvanceOnlyForwardAsTheBoardLands) {
 }
 
 }  // namespace
+
+namespace {
+
+// The table closed while the flop's segment draws: the window destroys the
+// stage, and the tween's end shows no point on it.
+TEST_F(CEquityGraphTest, ASegmentEndingAfterTheStageIsDestroyedShowsNothing) {
+  auto table = std::make_shared<libvint::CStage>(Window(0).Get());
+  table->SetSize(800, 600);
+  table->AddChild(Creator().CreateFromDefinition(seatstest::Def(
+      "{type: \"framelayout\", name: \"tableAllInEquityGraph\", tag: {configurationDefId: \"defEquityGraph\"}}")));
+  auto graph = std::make_shared<CTndPokerTableEquityGraph>(&m_table);
+  m_definitions = seatstest::Def(Definitions(30, 80));
+  ASSERT_TRUE(graph->Create(table->FindObjectByNameShared("tableAllInEquityGraph"), m_definitions));
+  graph->SetJuggler(&m_juggler);
+  m_equities = {{0, {30, 2}}};
+  graph->SetEquities(&m_equities);
+  ASSERT_TRUE(graph->Show(true));
+  m_equities[1] = {80, 1};
+  auto* sender = dynamic_cast<libvint::CDisplayObject*>(table->FindObjectByName("tableAllInEquityGraph"));
+  ASSERT_NE(sender, nullptr);
+  graph->OnMessage(sender, tndpokerlib::VRM_TNDPOKERLIB_TABLE_FLOP_DEALT, CTndVariant());
+  ASSERT_TRUE(graph->GetSegmentContainer(0)->IsVisible());
+  ASSERT_FALSE(graph->GetDot(1)->IsVisible());
+  table.reset();
+  m_juggler.AdvanceTime(310);
+  m_juggler.AdvanceTime(310);
+  EXPECT_FALSE(graph->GetDot(1)->IsVisible()) << "nothing applied on a destroyed stage";
+  graph.reset();
+}
+
+}  // namespace

@@ -139,8 +139,10 @@ class CHudTest : public seatstest::CSeatViewsTest {
     static const CTndVariant empty;
     return value ? *value : empty;
   }
-  // Nine seat views as the table makes them, fed with `body`'s model.
-  void MakeSeats(const std::string& body) {
+  // Nine seat views as the table makes them on `stage` (the test's by
+  // default), fed with `body`'s model.
+  void MakeSeats(const std::string& body, libvint::IStage* stage = nullptr) {
+    if (stage == nullptr) stage = m_stage.get();
     ASSERT_TRUE(m_table.Apply(body));
     const CTndVariant& common = Member(m_definitions, "playerCommonConfig");
     const CTndVariant& layouts = Member(Member(m_definitions, "playerSeatConfig"), "9");
@@ -149,7 +151,7 @@ class CHudTest : public seatstest::CSeatViewsTest {
       seat->SetJuggler(&m_juggler);
       seat->Build(common);
       ASSERT_TRUE(
-          seat->Create(m_stage->FindObjectByNameShared(("tablePlayerPos" + std::to_string(i)).c_str()), m_definitions));
+          seat->Create(stage->FindObjectByNameShared(("tablePlayerPos" + std::to_string(i)).c_str()), m_definitions));
       seat->SetSeatIndex(i);
       seat->Configure(*layouts.GetVector()[static_cast<size_t>(i)], common, 2, 9);
       m_table.seats.push_back(seat);
@@ -443,6 +445,31 @@ TEST_F(CHudTest, HoverDelayPostsTheBoxAndLeavingCancelsIt) {
   m_table.seats[5].reset();
   m_juggler.AdvanceTime(1000);
   EXPECT_TRUE(PostedPayloads(tndpokerlib::VRM_TNDPOKERLIB_TABLE_SHOW_HUD_HOVER).empty());
+}
+
+// The table closed while a hover waits: the window destroys the stage, and
+// neither the delayed call nor statistics that arrive later touch it.
+TEST_F(CHudTest, AHoverOrStatisticsAfterTheStageIsDestroyedLeaveItAlone) {
+  m_hud->mode = 2;
+  m_hud->stats[{kTableId, "s4"}] = Stats(30, 21.5f, 10);
+  CTndVariant* landscape = nullptr;
+  ASSERT_TRUE(m_definitions.TryGet("stageGameLandscape", &landscape));
+  auto table = std::make_shared<libvint::CStage>(Window(0).Get());
+  table->SetSize(2048, 1152);
+  table->AddChild(Creator().CreateFromDefinition(*landscape->GetVector()[0]));
+  MakeSeats(NineWithSevenEmpty(), table.get());
+  StatsArrived();
+  ASSERT_TRUE(Hud(4)->IsShown());
+  Posted();
+  EXPECT_EQ(Hud(4)->OnMessage(Parts(4).items[1].first.get(), kEnter, CTndVariant()), 0);
+  const std::shared_ptr<libvint::CTextField> pfr = Parts(4).items[1].second;
+  ASSERT_EQ(Text(pfr), "21");
+  table.reset();
+  m_juggler.AdvanceTime(1000);
+  m_hud->stats[{kTableId, "s4"}] = Stats(40, 30.0f, 10);
+  StatsArrived();
+  EXPECT_TRUE(PostedPayloads(tndpokerlib::VRM_TNDPOKERLIB_TABLE_SHOW_HUD_HOVER).empty());
+  EXPECT_EQ(Text(pfr), "21") << "nothing applied on a destroyed stage";
 }
 
 TEST(HudPopupStatValue, TruncatesPercentagesAndClampsTheBar) {

@@ -126,9 +126,11 @@ class CPlayerContainerTest : public seatstest::CSeatViewsTest {
     static const CTndVariant empty;
     return value ? *value : empty;
   }
-  // Seat views on the nine roots, laid out for the seat count (a key of
-  // "playerSeatConfig"), with `holeCards` cards each.
-  void MakeSeats(const char* count, int32_t holeCards = 2) {
+  // Seat views on the nine roots of `stage` (the test's by default), laid
+  // out for the seat count (a key of "playerSeatConfig"), with `holeCards`
+  // cards each.
+  void MakeSeats(const char* count, int32_t holeCards = 2, libvint::IStage* stage = nullptr) {
+    if (stage == nullptr) stage = m_stage.get();
     const CTndVariant& common = Member(m_definitions, "playerCommonConfig");
     const CTndVariant& layouts = Member(Member(m_definitions, "playerSeatConfig"), count);
     for (int32_t i = 0; i < 9; ++i) {
@@ -137,10 +139,10 @@ class CPlayerContainerTest : public seatstest::CSeatViewsTest {
       seat->SetJitterSeed(7);
       seat->Build(common);
       ASSERT_TRUE(
-          seat->Create(m_stage->FindObjectByNameShared(("tablePlayerPos" + std::to_string(i)).c_str()), m_definitions))
+          seat->Create(stage->FindObjectByNameShared(("tablePlayerPos" + std::to_string(i)).c_str()), m_definitions))
           << i;
       seat->SetSeatIndex(i);
-      seat->SetDealerButton(m_stage->FindObjectByNameShared("tableDealerButton"));
+      seat->SetDealerButton(stage->FindObjectByNameShared("tableDealerButton"));
       if (static_cast<size_t>(i) < layouts.Count()) {
         seat->Configure(*layouts.GetVector()[static_cast<size_t>(i)], common, holeCards,
                         static_cast<int32_t>(layouts.Count()));
@@ -674,6 +676,38 @@ TEST_F(CPlayerContainerTest, ACallPendingWhenTheSeatIsGoneDoesNothing) {
   m_seats.clear();
   m_juggler.AdvanceTime(11000);
   for (const auto& message : Posted()) EXPECT_NE(message.id, tndpokerlib::VRM_TNDPOKERLIB_TABLE_TURN_TO_ACT_ALERT);
+}
+
+// The table closed while the hero's turn alert or automatic reveal is
+// pending: the window destroys the stage, and neither the juggler's call nor
+// a later model update touches the seat (under AddressSanitizer, no use
+// after free).
+TEST_F(CPlayerContainerTest, ACallPendingWhenTheStageIsDestroyedDoesNothing) {
+  CTndVariant* landscape = nullptr;
+  ASSERT_TRUE(m_definitions.TryGet("stageGameLandscape", &landscape));
+  for (const bool alert : {true, false}) {
+    SCOPED_TRACE(alert ? "turn alert" : "automatic reveal");
+    m_seats.clear();
+    auto table = std::make_shared<libvint::CStage>(Window(0).Get());
+    table->SetSize(2048, 1152);
+    table->AddChild(Creator().CreateFromDefinition(*landscape->GetVector()[0]));
+    m_table.faceDownMode = alert ? 0 : 1;
+    MakeSeats("9", 2, table.get());
+    Feed(GameState("init", Nine()));
+    if (alert) {
+      Feed(GameState("pturn", Nine(), "\"d\":[0,15,0]"));
+      ASSERT_TRUE(m_seats[0]->IsTurnAlertPending());
+    } else {
+      Feed(HeroDeal("ahkd"));
+      ASSERT_TRUE(m_seats[0]->IsAutoRevealPending());
+    }
+    Posted();
+    table.reset();
+    m_juggler.AdvanceTime(11000);
+    Feed(GameState("pturn", Nine(), "\"d\":[1,15,0]"));
+    if (!alert) EXPECT_TRUE(m_seats[0]->IsLastHoleCardFaceDown()) << "no reveal on a destroyed stage";
+    for (const auto& message : Posted()) EXPECT_NE(message.id, tndpokerlib::VRM_TNDPOKERLIB_TABLE_TURN_TO_ACT_ALERT);
+  }
 }
 
 // Leaving landscape for portrait through the device seam: the seat on the

@@ -244,4 +244,27 @@ TEST_F(CEmotionFileTest, ADownloadCompletingAfterTheWidgetWasHiddenOrDestroyedDo
   EXPECT_FALSE(Visible());
 }
 
+// The table closed while an emote downloads: the window destroys the stage
+// while the widget lives on, and the file's arrival leaves it alone.
+TEST_F(CEmotionFileTest, ADownloadCompletingAfterTheStageIsDestroyedLeavesItAlone) {
+  StartDownloads();
+  auto table = std::make_shared<libvint::CStage>(Window(0).Get());
+  table->SetSize(800, 600);
+  const std::shared_ptr<libvint::CDisplayObject> emotions = Creator().CreateFromDefinition(seatstest::Def(kContainer));
+  ASSERT_TRUE(emotions);
+  table->AddChild(emotions);
+  auto widget = std::make_shared<CTndPokerTablePlayerEmotionWidget>();
+  ASSERT_TRUE(widget->Create(emotions, seatstest::Def(kDefinitions)));
+  ASSERT_TRUE(widget->PlayEmotion(5, 3));
+  ASSERT_TRUE(widget->IsPending());
+  libvint::CPackedFrameAnimation* animation = widget->GetAnimation();
+  ASSERT_NE(animation, nullptr);
+  table.reset();
+  mediatest::Mark(m_server, "go");
+  ASSERT_TRUE(m_files->WaitFor(1));
+  EXPECT_FALSE(animation->IsLoaded()) << "nothing loaded for a destroyed stage";
+  EXPECT_FALSE(emotions->IsVisible());
+  widget.reset();
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -249,6 +250,22 @@ TEST_F(Lumora20CashGameTableTest, TheAllInSceneStartsOnAnAllInFlopAndEndsAtTheTa
   Play(*table, {TableUpdate()});
   EXPECT_FALSE(table->IsAllInSceneRunning());
   EXPECT_EQ(m_log->Count("allIn dimFullOut"), 1);
+  // The update's elements land where the server puts them: avatars, statuses, stacks.
+  {
+    const std::lock_guard lock(table->GetModuleMutex());
+    const std::map<std::string, int64_t> stacks = {{"alice", 9900}, {"bob", 10400}, {"hero", 9700}};
+    int found = 0;
+    for (uint32_t local = 0; local < table->GetDataTableState()->GetPlayerStateCount(); ++local) {
+      const auto* player = table->GetDataTableState()->GetPlayerState(local);
+      if (player == nullptr || player->GetName().empty()) continue;
+      const int32_t server = player->GetPlayerIndex();
+      EXPECT_EQ(player->GetAvatarId(), 501 + server) << server;
+      EXPECT_EQ(player->GetStatus(), 1) << server;
+      EXPECT_EQ(player->GetStack(), stacks.at(player->GetName().c_str())) << server;
+      ++found;
+    }
+    EXPECT_EQ(found, 3);
+  }
   const std::vector<std::string> calls = m_log->Calls();
   const std::vector<std::string> expected = {"allIn show", "allIn turnStep", "allIn stopGlows", "allIn dimFullOut"};
   std::vector<std::string> scene;

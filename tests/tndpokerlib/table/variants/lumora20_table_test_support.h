@@ -253,10 +253,11 @@ class CFastCashTableTest : public CTableHandTest {
     }
     return "";
   }
-  // The table update after the scripted hand.
+  // The table update after the scripted hand: names, avatar ids, statuses,
+  // stacks and the state at position 16, as the server lays them out.
   static std::string TableUpdate() {
     return R"({"tags":["tupdate"],"payLoad":{"instance":"cg000001","hid":9001,"tid":4711,"p":["cg000001",2,0],)"
-           R"("d":["alice|bob|hero|||",[1,1,1,0,0,0],[9900,10400,9700,0,0,0],[0,0,0,0,0,0],[0]]}})";
+           R"("d":["alice|bob|hero|||",[501,502,503,0,0,0],[1,1,1,0,0,0],[9900,10400,9700,0,0,0],[0]]}})";
   }
   // The flop of an all-in hand: the street's second element is 2.
   static std::string AllInFlop() { return HandLine("flop", {{"]],0,1000]", "]],2,1000]"}}); }
