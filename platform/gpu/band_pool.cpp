@@ -38,9 +38,9 @@ void CBandPool::Run(uint32_t count, const std::function<void(uint32_t)>& work) {
   // lock, and it runs without taking the lock again.
   const uint32_t first = Claim(&job);
   lock.unlock();
-  // As many workers as the job can use; waking every one would only have the rest go back to sleep.
-  const uint32_t helpers = std::min<uint32_t>(count - 1, static_cast<uint32_t>(m_workers.size()));
-  for (uint32_t i = 0; i < helpers; ++i) m_work.notify_one();
+  // One worker, so that this thread starts at once: each worker that takes
+  // an index wakes the next while indices are left.
+  m_work.notify_one();
   work(first);
   lock.lock();
   ++job.done;
@@ -68,7 +68,9 @@ void CBandPool::WorkerLoop() {
     m_work.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
     if (m_stopping) return;
     SJob* job = m_queue.front();
-    RunOne(job, Claim(job), lock);
+    const uint32_t index = Claim(job);
+    if (!m_queue.empty()) m_work.notify_one();
+    RunOne(job, index, lock);
   }
 }
 
