@@ -80,6 +80,10 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_IDENTITY_QUICK_SELECTOR_VIEW_SHOWN = 1
 inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_PROMOTION_ITEM = 110255;
 inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_PROMOTION_ITEM_REQUEST = 111291;
 inline constexpr uint32_t VRM_TNDPOKERLIB_OPEN_SETTINGS = 110192;
+// Posted by the settings view as it shows and hides; they select and
+// deselect the bottom bar's settings button.
+inline constexpr uint32_t VRM_TNDPOKERLIB_SETTINGS_TABBED_VIEW_SHOWN = 111264;
+inline constexpr uint32_t VRM_TNDPOKERLIB_SETTINGS_TABBED_VIEW_HIDDEN = 111265;
 
 }  // namespace tndpokerlib
 
@@ -117,6 +121,9 @@ inline constexpr uint32_t GM_TNDPOKER_LOBBY_STARTUP_FORWARD = 210344;
 inline constexpr uint32_t GM_TNDPOKER_LOBBY_JURISDICTION_REQUEST = 210347;
 inline constexpr uint32_t GM_TNDPOKER_SHOW_HISTORY_TABLE_TYPE_POPUP = 210353;
 inline constexpr uint32_t GM_TNDPOKER_SETTINGS_VIEW_CLOSE = 210319;
+// Posted by the dashboard view as it shows and hides.
+inline constexpr uint32_t GM_TNDPOKER_DASHBOARD_VIEW_SHOWN = 210317;
+inline constexpr uint32_t GM_TNDPOKER_DASHBOARD_VIEW_HIDDEN = 210318;
 inline constexpr uint32_t GM_TNDPOKER_IDENTITY_CREATE_VIEW_CLOSE = 210314;
 inline constexpr uint32_t GM_TNDPOKER_CASINO_LOBBY_VIEW_STEP = 210304;
 // Three ids the system names without a number; free ones of the

@@ -390,7 +390,11 @@ std::shared_ptr<ILobbySDIContainerChildView> CLobbySDIContainer::CreateChildView
   if (layout != nullptr) parent = layout->pageView != nullptr ? layout->pageView : layout->frame;
   if (parent == nullptr) return nullptr;
   std::shared_ptr<ILobbySDIContainerChildView> view = m_context.childViews->Make(entry.viewType);
-  if (!view) return nullptr;
+  if (!view) {
+    CClientLog::GetInstance()->Write(
+        Text::Format("[CLobbySDIContainer::CreateChildView] This client has no view of type %d", entry.viewType));
+    return nullptr;
+  }
   view->SetViewCreationData(entry.creationData);
   if (!view->Create(parent->GetSharedPtr(), *m_configuration)) {
     CClientLog::GetInstance()->Write(

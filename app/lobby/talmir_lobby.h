@@ -163,6 +163,9 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
   // While the container is shown, the identity panel follows its current
   // view: shown when the view wants it, placed as the view asks.
   void ApplyIdentityPanelAnswer();
+  // The banners carousel shows exactly while the container shows a view
+  // that wants the banner.
+  void ApplyBannerAnswer();
   void HideIdentityPanelWhereUnwanted();
   void ShowIdentityPanelOnProfile();
   void Activate();

@@ -137,6 +137,7 @@ STalmirLobbyContext TalmirMakeLobbyContext() {
     libvint::CBoss* boss = libvint::CBoss::FindInstance();
     return boss == nullptr ? nullptr : boss->GetLocalizer(nullptr);
   };
+  context.linkListener = [] { return tndpokerlib::TndGetPokerManagerEventListener(); };
   context.views = &TalmirGetLobbyViewFactories();
   return context;
 }

@@ -12,6 +12,7 @@ class CTalmirLobbyViewFactories;
 
 namespace libvint {
 class CDisplayObjectsCreator;
+class CEventListener;
 class CLangLocalizer;
 }  // namespace libvint
 
@@ -88,6 +89,9 @@ struct STalmirLobbyContext {
   // A fresh instance id of the data store ("cg", "sg").
   std::function<TTndString<char>(const char* prefix)> newInstanceId;
   std::function<libvint::CLangLocalizer*()> texts;
+  // The service container's touch listener that opens a touched object's
+  // tag "linkId" (TndGetPokerManagerEventListener).
+  std::function<std::shared_ptr<libvint::CEventListener>()> linkListener;
   libvint::CDisplayObjectsCreator* creator = nullptr;
   const CTalmirLobbyViewFactories* views = nullptr;
 };

@@ -24,6 +24,12 @@ void CTalmirLobby::ApplyIdentityPanelAnswer() {
   panel->SetAvatarPlacement(container->GetAvatarPlacementSet());
 }
 
+void CTalmirLobby::ApplyBannerAnswer() {
+  const auto container = std::dynamic_pointer_cast<CLobbySDIContainer>(GetView("CLobbySDIContainer"));
+  if (!container || !m_carousel) return;
+  m_carousel->Show(container->IsShown() && container->IsBannerVisible());
+}
+
 void CTalmirLobby::HideIdentityPanelWhereUnwanted() {
   // A panel shown by its own rules goes again where the view does not want it.
   const auto container = ShownContainer(*this);

@@ -173,10 +173,13 @@ void CTalmirLobby::CreateLayoutItems() {
     if (item.notInLaunchMode1 && launchMode1) continue;
     EnsureView(item.className, item.childName, kMainLayer);
   }
-  CreateBottomBarButton("lobbyOpenDashboardViewButton", 0, 0, GM_TNDPOKER_LOBBY_DASHBOARD_BUTTON_CLICKED);
+  CreateBottomBarButton("lobbyOpenDashboardViewButton", GM_TNDPOKER_DASHBOARD_VIEW_HIDDEN,
+                        GM_TNDPOKER_DASHBOARD_VIEW_SHOWN, GM_TNDPOKER_LOBBY_DASHBOARD_BUTTON_CLICKED);
   CreateBottomBarButton("lobbyOpenPromotionsButton", GM_TNDPOKER_BOTTOM_BAR_CONTEXT_MENU_CLOSE,
                         GM_TNDPOKER_BOTTOM_BAR_CONTEXT_MENU_OPEN, GM_TNDPOKER_BOTTOM_BAR_CONTEXT_MENU_TOGGLE);
-  CreateBottomBarButton("lobbyOpenSettingsButton", 0, 0, GM_TNDPOKER_LOBBY_SETTINGS_BUTTON_CLICKED);
+  CreateBottomBarButton("lobbyOpenSettingsButton", tndpokerlib::VRM_TNDPOKERLIB_SETTINGS_TABBED_VIEW_HIDDEN,
+                        tndpokerlib::VRM_TNDPOKERLIB_SETTINGS_TABBED_VIEW_SHOWN,
+                        GM_TNDPOKER_LOBBY_SETTINGS_BUTTON_CLICKED);
   if (const auto promotions = m_bottomBarButtons["lobbyOpenPromotionsButton"]) {
     promotions->AddAttentionTrigger(tndpokerlib::VRM_TNDPOKERLIB_PROMOTION_ITEM_ACTIVATED,
                                     tndpokerlib::VRM_TNDPOKERLIB_PROMOTION_ITEM_DEACTIVATED, 0);
@@ -288,6 +291,12 @@ void CTalmirLobby::BindStageChrome(libvint::IStage* stage) {
   // through these to the background. The button's enabled state gates it.
   if (chrome.mainMenuButton) chrome.mainMenuButton->SetTouchable(true);
   if (chrome.versionText) chrome.versionText->SetTouchable(true);
+  if (chrome.depositButton) {
+    // The container opens the button's "linkId" when it is touched.
+    chrome.depositButton->SetTouchable(true);
+    if (const auto listener = m_context.linkListener ? m_context.linkListener() : nullptr)
+      chrome.depositButton->AddEventListener(listener);
+  }
   if (m_context.launchMode && m_context.launchMode() == 1) {
     if (chrome.depositButton) chrome.depositButton->SetVisible(false);
     chrome.depositButton.reset();

@@ -180,6 +180,7 @@ void CTalmirLobby::OnLoggedIn() {
     ShowView("CAppAuxTabControl", true);
     ShowView("CTndPokerLobbyIdentityQuickSelector", true);
     ShowView("CLobbySDIContainer", true);
+    ApplyBannerAnswer();
     ApplyIdentityPanelAnswer();
   }
   SetLoginVisible(false);

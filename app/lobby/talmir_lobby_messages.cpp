@@ -129,6 +129,7 @@ void CTalmirLobby::ShowSelection() {
   ShowView("CLobbySDIContainer", m_loggedIn);
   const auto container = GetView("CLobbySDIContainer");
   if (container && !container->IsShown()) ShowView("CTndPokerLobbyIdentityQuickSelector", false);
+  ApplyBannerAnswer();
   ApplyIdentityPanelAnswer();
   Activate();
 }
@@ -394,6 +395,7 @@ CTalmirLobby::EHandled CTalmirLobby::HandleFromStage(libvint::IDisplayObject* se
       return EHandled::kPassed;
     }
     case GM_TNDPOKER_SDI_CHILD_VIEW_SHOWN:
+      ApplyBannerAnswer();
       ApplyIdentityPanelAnswer();
       return EHandled::kPassed;
     case VRM_TNDPOKERLIB_IDENTITY_QUICK_SELECTOR_VIEW_SHOWN:
@@ -478,6 +480,17 @@ CTalmirLobby::EHandled CTalmirLobby::HandleFromStage(libvint::IDisplayObject* se
     case GM_TNDPOKER_BOTTOM_BAR_CONTEXT_MENU_TOGGLE:
       if (const auto menu = GetView("CTalmirLobbyBottomBarContextMenu")) menu->Show(!menu->IsShown());
       return EHandled::kConsumed;
+    case GM_TNDPOKER_LOBBY_DASHBOARD_BUTTON_CLICKED:
+      if (const auto button = m_bottomBarButtons["lobbyOpenDashboardViewButton"])
+        PostFromLandscape(button->IsSelected() ? GM_TNDPOKER_DASHBOARD_TOGGLE_ON : GM_TNDPOKER_DASHBOARD_TOGGLE_OFF,
+                          CTndVariant());
+      return EHandled::kPassed;
+    case GM_TNDPOKER_LOBBY_SETTINGS_BUTTON_CLICKED:
+      // A second press closes the settings view the first one opened.
+      if (const auto button = m_bottomBarButtons["lobbyOpenSettingsButton"])
+        PostFromLandscape(button->IsSelected() ? GM_TNDPOKER_SETTINGS_VIEW_CLOSE : VRM_TNDPOKERLIB_OPEN_SETTINGS,
+                          CTndVariant());
+      return EHandled::kPassed;
     case VRM_TNDPOKERLIB_SHOW_NOTIFICATIONS_LIST:
       if (const auto view = EnsureView("CTndPokerNotificationsListPopup", "lobbyNotificationsListPopup", kModalLayer))
         view->Show(!view->IsShown());

@@ -56,6 +56,8 @@ import sng_tables
 import sng_lobby
 import table_services
 import web_pages
+# The lobby's deposit page.
+import deposit_page
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROSODY_DIR = os.path.join(os.path.dirname(HERE), "prosody")
@@ -328,6 +330,7 @@ class OperatorDouble:
         lobby_lists.extend_configuration(self, configuration, base)
         replays.extend_configuration(configuration, base)
         web_pages.extend_configuration(self, configuration, base)
+        deposit_page.extend_configuration(self, configuration, base)
         return configuration
 
     def session(self, player):
@@ -571,6 +574,8 @@ def make_handler(double):
                 return
             if web_pages.serve(self, path):
                 return
+            if deposit_page.serve(self, path):
+                return
             if identities.serve(self, path):
                 return
             if table_services.serve(double, self, method, path, body):
@@ -718,6 +723,7 @@ def main():
     sng_tables.add_arguments(parser)
     jackpot_tables.add_arguments(parser)
     web_pages.add_arguments(parser)
+    deposit_page.add_arguments(parser)
     options = parser.parse_args()
     logging.basicConfig(level=logging.INFO if options.verbose else logging.ERROR, stream=sys.stderr)
     folder = tempfile.mkdtemp(prefix="operatord-")

@@ -15,6 +15,7 @@
 #include "libvint/widgets/list_view_creators.h"
 #include "libvint/widgets/widget_creators.h"
 #include "platform/gpu/png_writer.h"
+#include "tests/app/lobby/hidden_records.h"
 #include "tests/app/lobby/sdi_container_fixture.h"
 #include "tests/libvint/display/asset_set_fixture.h"
 #include "tndpokerlib/data/common_db_user_local_settings_table.h"
@@ -34,22 +35,6 @@ int32_t CountNear(const platform::gpu::SRgbaImage& image, const libvint::SRect& 
     }
   }
   return count;
-}
-
-// The records that say "visible": false start hidden, as the lobby leaves them.
-void HideMarked(libvint::IStage& stage, const CTndVariant& records) {
-  if (records.GetType() != CTndVariant::TYPE_VECTOR) return;
-  for (const TndVariantPtr& record : records.GetVector()) {
-    CTndVariant* visible = nullptr;
-    CTndVariant* name = nullptr;
-    if (record->TryGet("visible", &visible) && !visible->ToBool() && record->TryGet("name", &name)) {
-      if (auto* object = dynamic_cast<libvint::CDisplayObject*>(stage.FindObjectByName(name->ToString()))) {
-        object->SetVisible(false);
-      }
-    }
-    CTndVariant* children = nullptr;
-    if (record->TryGet("children", &children)) HideMarked(stage, *children);
-  }
 }
 
 // The asset set's lobby: its main layout and its modal items on one stage of
@@ -85,7 +70,7 @@ class LobbyMenusDrawTest : public CAssetSetTest {
       root.SetKey("layout_height", "match_parent");
       root.SetKey("children", *m_definitions.GetOrAdd(key));
       m_stage->AddChild(m_creator.CreateFromDefinition(root));
-      HideMarked(*m_stage, *m_definitions.GetOrAdd(key));
+      lobbytest::HideMarked(*m_stage, *m_definitions.GetOrAdd(key));
     }
     m_stage->RequestLayout();
   }

@@ -41,6 +41,10 @@ void Texture(libvint::CImage* image, const std::shared_ptr<libvint::ITexture>& t
 
 }  // namespace
 
+bool CTndPokerTableBackgroundCtrl::StageGone(const std::shared_ptr<libvint::IStage>& stage) const {
+  return !stage && m_stage.Address() != nullptr;
+}
+
 CTndPokerTableBackgroundCtrl::CTndPokerTableBackgroundCtrl() {
   TndQueryPokerService(kTndPokerTextureServicesGuid, &m_textures);
 }
@@ -54,7 +58,7 @@ bool CTndPokerTableBackgroundCtrl::Create(const std::shared_ptr<libvint::IDispla
   if (!root || root->GetStage() == nullptr || root->GetName().empty()) return false;
   m_rootName = root->GetName();
   m_shown = root->IsVisible();
-  m_stage = root->GetStage();
+  m_stage.Reset(root->GetStage());
   BuildLayout(TndViewObject(root));
   Center();
   return true;
@@ -91,12 +95,14 @@ libvint::CImage* CTndPokerTableBackgroundCtrl::GetImage(int32_t orientation, int
 }
 
 int32_t CTndPokerTableBackgroundCtrl::GetCurrentBackgroundId() const {
-  const CTndStageLock lock(m_stage);
+  const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
+  const CTndStageLock lock(stage.get());
   return m_currentId;
 }
 
 int32_t CTndPokerTableBackgroundCtrl::GetPendingBackgroundId() const {
-  const CTndStageLock lock(m_stage);
+  const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
+  const CTndStageLock lock(stage.get());
   return m_pendingId;
 }
 
@@ -110,11 +116,11 @@ bool CTndPokerTableBackgroundCtrl::Show(bool show) {
 }
 
 void CTndPokerTableBackgroundCtrl::Resize(int32_t orientation, libvint::IStage* stage) {
-  m_stage = stage;
+  m_stage.Reset(stage);
   const std::shared_ptr<libvint::CDisplayObject> root = TndViewFindOnStageShared(stage, m_rootName);
   if (!root) return;
   {
-    const CTndStageLock lock(m_stage);
+    const CTndStageLock lock(stage);
     BuildLayout(root);
     if (SLayout* layout = CurrentLayout(); layout && layout->images[2]) layout->images[2]->SetColor(m_color);
     if (m_texturesApplied) {
@@ -147,7 +153,9 @@ void CTndPokerTableBackgroundCtrl::Retexture(bool toLandscape) {
 void CTndPokerTableBackgroundCtrl::SelectBackground(int32_t backgroundId) {
   TTndTexturesListener callback;
   {
-    const CTndStageLock lock(m_stage);
+    const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
+    if (StageGone(stage)) return;
+    const CTndStageLock lock(stage.get());
     if (backgroundId == m_currentId) {
       if (SLayout* layout = CurrentLayout()) {
         if (auto root = layout->root.lock()) root->PostMessage(VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED, CTndVariant());
@@ -172,8 +180,13 @@ void CTndPokerTableBackgroundCtrl::OnTexturesLoaded(const TTndTextureList& textu
   int32_t released = 0;
   bool applied = false;
   {
-    const CTndStageLock lock(m_stage);
+    const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
+    const CTndStageLock lock(stage.get());
     if (!m_callback) return;
+    if (StageGone(stage)) {
+      m_callback.reset();
+      return;
+    }
     if (!textures.empty()) {
       const int32_t previous = m_currentId;
       m_currentId = m_pendingId;
@@ -193,7 +206,9 @@ void CTndPokerTableBackgroundCtrl::OnTexturesLoaded(const TTndTextureList& textu
 }
 
 void CTndPokerTableBackgroundCtrl::ApplyTextures(const TTndTextureList& textures) {
-  const CTndStageLock lock(m_stage);
+  const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
+  if (StageGone(stage)) return;
+  const CTndStageLock lock(stage.get());
   const size_t count = textures.size();
   for (auto& [orientation, layout] : m_layouts) {
     if (orientation == kLandscape) {
@@ -218,8 +233,9 @@ void CTndPokerTableBackgroundCtrl::SetColor(uint32_t argb) {
 void CTndPokerTableBackgroundCtrl::Center() {
   SLayout* layout = CurrentLayout();
   const std::shared_ptr<libvint::CDisplayObject> root = layout ? layout->root.lock() : nullptr;
-  if (!root || m_stage == nullptr) return;
-  const libvint::SSize stage = m_stage->GetStageSize();
+  const std::shared_ptr<libvint::IStage> owner = m_stage.Share();
+  if (!root || !owner) return;
+  const libvint::SSize stage = owner->GetStageSize();
   int32_t height = root->GetHeight();
   if ((root->GetWidth() == 0 || height == 0) && layout->images[0]) height = layout->images[0]->GetHeight();
   const int32_t x = FloorHalf(stage.width);

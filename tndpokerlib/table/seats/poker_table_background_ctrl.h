@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "foundation/string.h"
+#include "tndpokerlib/controls/stage_reference.h"
 #include "tndpokerlib/media/ipoker_texture_services.h"
 #include "tndpokerlib/table/poker_table_background_ctrl.h"
 
@@ -68,9 +69,12 @@ class CTndPokerTableBackgroundCtrl : public ITndPokerTableBackgroundCtrl,
 
   SLayout* CurrentLayout();
   void Retexture(bool toLandscape);
+  // True when the control had a stage and its window has destroyed it.
+  bool StageGone(const std::shared_ptr<libvint::IStage>& stage) const;
 
   TTndString<char> m_rootName;
-  libvint::IStage* m_stage = nullptr;
+  // The window owns the stage; a texture answer can come after it is gone.
+  CTndStageReference m_stage;
   bool m_shown = false;
   std::map<int32_t, SLayout> m_layouts;
   int32_t m_currentId = -1;

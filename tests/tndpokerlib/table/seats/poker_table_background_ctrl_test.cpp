@@ -147,6 +147,24 @@ TEST_F(CBackgroundCtrlTest, AnAnswerAfterTheControlIsGoneReachesNobody) {
   for (const auto& message : Posted()) EXPECT_NE(message.id, tndpokerlib::VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED);
 }
 
+// A table closed while its background loads: the window destroys the stage,
+// and the late answer must neither lock it nor touch its objects.
+TEST_F(CBackgroundCtrlTest, AnAnswerAfterTheStageIsDestroyedLeavesItAlone) {
+  auto portrait = std::make_shared<libvint::CStage>(Window(0).Get());
+  portrait->SetSize(600, 800);
+  portrait->SetViewportRect({0, 0, 600, 800});
+  portrait->AddChild(Creator().CreateFromDefinition(seatstest::Def(Root("portrait"))));
+  m_control->Resize(1, portrait.get());
+  m_control->SelectBackground(2);
+  ASSERT_EQ(m_control->GetPendingBackgroundId(), 2);
+  portrait.reset();
+  ASSERT_TRUE(Until([&] { return m_assets->GetTexture("2-2p") != nullptr && !m_assets->IsLoading(); }));
+  EXPECT_NE(m_control->GetCurrentBackgroundId(), 2);
+  for (const auto& message : Posted()) EXPECT_NE(message.id, tndpokerlib::VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED);
+  m_control->SelectBackground(1);
+  EXPECT_NE(m_control->GetCurrentBackgroundId(), 1) << "no selection on a destroyed stage";
+}
+
 TEST_F(CBackgroundCtrlTest, CenterPlacesTheRootOnTheStage) {
   struct SCase {
     int32_t width;

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/lobby/in_app_web_browser_game_module.h"
+#include "app/lobby/talmir_lobby.h"
+#include "libvint/core/boss.h"
+#include "libvint/core/game_modules_manager.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/window.h"
+#include "tests/app/e2e/x11_client_run.h"
+
+namespace {
+
+std::shared_ptr<CInAppWebBrowserGameModule> FindInAppBrowser() {
+  libvint::CGameModulesManager* modules = libvint::CBoss::GetInstance()->GetGameModulesManager();
+  for (uint64_t i = 0; i < modules->GetGameModulesCount(); ++i) {
+    if (auto module = std::dynamic_pointer_cast<CInAppWebBrowserGameModule>(modules->GetGameModuleAt(i))) return module;
+  }
+  return nullptr;
+}
+
+// The deposit page's own background (deposit_page.py's #E4F2DA).
+constexpr uint8_t kDepositPageRgb[3] = {0xE4, 0xF2, 0xDA};
+
+// One real click on the bottom bar's settings button asks for the settings
+// view (110192 from the lobby, which the container's type 12 shows on), and
+// the container says in the log that this client has no view of that type.
+TEST(LobbyChromeButtonsX11EndToEndTest, ARealClickOnTheSettingsButtonAsksTheContainerForTheSettingsView) {
+  CX11ClientRun run;
+  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  ASSERT_TRUE(run.Client().IsReady());
+  bool clicked = false;
+  int32_t since = 0;
+  const std::string noView = "[CLobbySDIContainer::CreateChildView] This client has no view of type 12";
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+    const int32_t frames = run.Client().Frames();
+    if (!clicked) {
+      if (!run.ClickShown(lobby->GetMainStage(), "lobbyOpenSettingsButton")) return false;
+      clicked = true;
+      since = frames;
+      return false;
+    }
+    if (run.Client().Received(110192) == 0 || (frames - since) % 10 != 0) return frames - since > 600;
+    return run.Client().Log().find(noView) != std::string::npos || frames - since > 600;
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_TRUE(clicked) << run.Client().Log();
+  EXPECT_EQ(run.Client().Received(210321), 1) << "the button's click";
+  EXPECT_EQ(run.Client().Received(110192), 1) << "the lobby's request for the settings view";
+  EXPECT_NE(run.Client().Log().find(noView), std::string::npos) << run.Client().Log();
+}
+
+// One real click on the top bar's deposit button: the service container's
+// link listener opens its "pokercashierdeposit" link, the operator's deposit
+// page, in the in-app browser, whose window shows the page.
+TEST(LobbyChromeButtonsX11EndToEndTest, ARealClickOnTheDepositButtonOpensTheDepositPageInTheInAppBrowser) {
+  CX11ClientRun run;
+  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  COperatorDouble& operatorDouble = run.Client().Double();
+  ASSERT_TRUE(run.Client().IsReady());
+  const std::string pageUrl = operatorDouble.Url("/web/deposit.html");
+  ASSERT_TRUE(
+      operatorDouble.SetConfiguration(R"({"pokercashierdeposit": {"url": ")" + pageUrl + R"(", "title": "Deposit"}})"));
+  run.Client().m_maxFrames = 3000;
+  bool clicked = false;
+  int32_t since = 0;
+  platform::gpu::SRgbaImage picture;
+  platform::SRect page{};
+  int32_t pagePixels = 0;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+    const int32_t frames = run.Client().Frames();
+    if (!clicked) {
+      if (!run.ClickShown(lobby->GetMainStage(), "lobbyDepositQuickButton")) return false;
+      clicked = true;
+      since = frames;
+      return false;
+    }
+    const auto browser = FindInAppBrowser();
+    libvint::IStage* stage = browser ? browser->GetActiveStage() : nullptr;
+    if (stage == nullptr || stage->GetWindow() == nullptr || !run.ClientRectOf(stage, "operatorWebPage", page))
+      return frames - since > 1500;
+    // Reading the window back is a round trip to the X server: not every frame.
+    if ((frames - since) % 10 != 0) return false;
+    picture = run.ReadWindow(stage->GetWindow());
+    const auto [r, g, b] = kDepositPageRgb;
+    pagePixels = CountNear(picture, r, g, b, 3, page);
+    return pagePixels > page.Width() * page.Height() / 2 || frames - since > 1500;
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_TRUE(clicked) << run.Client().Log();
+  EXPECT_EQ(run.Client().Received(210343), 1) << "the container's internal link";
+  ASSERT_FALSE(picture.pixels.empty()) << "the in-app browser's window never showed\n" << run.Client().Log();
+  std::cout << "the deposit page in the in-app browser: " << CX11ClientRun::SavePng("lobby_deposit_page.png", picture)
+            << "\n";
+  EXPECT_GT(pagePixels, page.Width() * page.Height() / 2) << "the page's background fills its view";
+  EXPECT_NE(operatorDouble.Received("kind=http&path=/web/deposit.html", 1), "[]");
+}
+
+}  // namespace

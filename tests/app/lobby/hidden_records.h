@@ -1,0 +1,26 @@
+#pragma once
+
+#include "foundation/variant.h"
+#include "libvint/core/istage.h"
+#include "libvint/display/display_object.h"
+
+namespace lobbytest {
+
+// Hides the objects whose records say "visible": false, as the lobby does
+// after building a stage from its definition (the creator leaves them shown).
+inline void HideMarked(libvint::IStage& stage, const CTndVariant& records) {
+  if (records.GetType() != CTndVariant::TYPE_VECTOR) return;
+  for (const TndVariantPtr& record : records.GetVector()) {
+    CTndVariant* visible = nullptr;
+    CTndVariant* name = nullptr;
+    if (record->TryGet("visible", &visible) && !visible->ToBool() && record->TryGet("name", &name)) {
+      if (auto* object = dynamic_cast<libvint::CDisplayObject*>(stage.FindObjectByName(name->ToString()))) {
+        object->SetVisible(false);
+      }
+    }
+    CTndVariant* children = nullptr;
+    if (record->TryGet("children", &children)) HideMarked(stage, *children);
+  }
+}
+
+}  // namespace lobbytest
