@@ -3,7 +3,9 @@
 // tournaments and tickets tables), reported per record so that the sizes
 // compare: the query, each sort column (beside its peer, std::stable_sort
 // with a comparison that reads the records' maps each time), a
-// representative dynamic filter and a whole rebuild to publication. Then,
+// representative dynamic filter and a whole rebuild to publication; with
+// each sort, its comparisons and radix moves per record (the part of its cost
+// that grows with n: log n for the merged runs, flat for the radix). Then,
 // with rebuilds of 10,000 running back to back while a render thread draws
 // frames at 30 per second under the same stage lock: the publication's hold
 // of the lock and the render thread's longest wait for it, both as a
@@ -16,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -204,16 +207,22 @@ void BM_SortColumn(benchmark::State& state) {
   const bool ascending = state.range(2) != 0;
   const std::atomic<bool> abort{false};
   const int64_t now = platform::clock::WallUnixSeconds();
+  // The sort's steps (comparisons and radix moves) come in groups between
+  // two checkpoints: their count per record is what grows as log n.
+  int64_t groups = 0;
+  const std::function<void()> checkpoint = [&groups] { ++groups; };
   TRows copy;
   for (auto _ : state) {
     // The last copy is freed outside the timing too.
     state.PauseTiming();
     copy = rows;
     state.ResumeTiming();
-    CLobbyMttListSort::Sort(copy, column, ascending, now, abort);
+    CLobbyMttListSort::Sort(copy, column, ascending, now, abort, checkpoint);
     benchmark::DoNotOptimize(copy.data());
   }
   PerRecord(state);
+  state.counters["steps_per_record"] = static_cast<double>(groups * CLobbyMttListSort::kComparisonsPerCheck) /
+                                       static_cast<double>(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SortColumn)
     ->ArgsProduct({{1000, 10000, 20000}, {0, 1, 2, 3, 4, 5}, {1}})

@@ -428,6 +428,14 @@ bool CLobbyGamesSelectorMttListDataProvider::HasTicket(const CTndVariant& record
   return id != nullptr && HasTicket(id->ToUInt64(), CLobbyMttListSort::NumberOf(record, "buyIn"), record);
 }
 
+bool CLobbyGamesSelectorMttListDataProvider::HasTicketByListing(const tndpokerlib::CTndTournamentRecord& record) {
+  const tndpokerlib::STndTournamentListing& listing = record.Listing();
+  // The tickets table reads a tag that is no text as an empty text, which the listing leaves out.
+  if (listing.nonTextTag) return HasTicket(listing.trid, listing.buyIn, record);
+  return m_tickets != nullptr &&
+         m_tickets->CountTickets(listing.trid, listing.buyIn, listing.tags, true, false, true) > 0;
+}
+
 bool CLobbyGamesSelectorMttListDataProvider::HasTicket(uint64_t id, int64_t buyIn, const CTndVariant& record) {
   return m_tickets != nullptr &&
          m_tickets->CountTickets(id, buyIn, Member(record, "tournamentTags"), true, false, true) > 0;
@@ -477,14 +485,26 @@ bool CLobbyGamesSelectorMttListDataProvider::ApplyFilters(const TRows& rows, TRo
     const tndpokerlib::STndTournamentListing& listing = record.Listing();
     if (listing.HasTag(tag.c_str())) return true;
     if (tag == "addon" && listing.hasAddon) return true;
-    return tag == "ticketsowned" && listing.hasTrid && HasTicket(listing.trid, listing.buyIn, record);
+    return tag == "ticketsowned" && listing.hasTrid && HasTicketByListing(record);
   };
   const auto namedBy = [&](const tndpokerlib::STndTournamentListing& listing) {
     return listing.foldedName.find(name) != std::string::npos ||
            (listing.hasTrid && std::to_string(listing.trid).find(name) != std::string::npos) ||
-           (listing.hasTargetTournament && std::string(listing.targetTournament).find(name) != std::string::npos);
+           (listing.hasTargetTournament && listing.targetTournament.find(name) != std::string::npos);
   };
-  for (const tndpokerlib::TndTournamentRecordPtr& row : rows) {
+  // The records lie far apart: the next ones, then their names, are asked
+  // for while this one is tested.
+  constexpr size_t kListingsAhead = 32;
+  constexpr size_t kNamesAhead = 16;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (i + kListingsAhead < rows.size()) {
+      const tndpokerlib::STndTournamentListing& ahead = rows[i + kListingsAhead]->Listing();
+      tndpokerlib::TndPrefetchListingHead(ahead);
+      if (hasName || hasGame) tndpokerlib::TndPrefetchListingName(ahead);
+    }
+    if (hasName && i + kNamesAhead < rows.size())
+      __builtin_prefetch(rows[i + kNamesAhead]->Listing().foldedName.data());
+    const tndpokerlib::TndTournamentRecordPtr& row = rows[i];
     const tndpokerlib::STndTournamentListing& listing = row->Listing();
     if (hasSeats && listing.hasSeats && listing.seats != seats) continue;
     if (hasBuyIn && listing.hasBuyIn && std::none_of(ranges.begin(), ranges.end(), [&](const SRange& range) {
@@ -640,7 +660,7 @@ void CLobbyGamesSelectorMttListDataProvider::RefreshTournament(uint64_t id) {
   if (id == 0 || m_tournaments == nullptr) return;
   for (TRows* list : {&m_pinned, &m_rows}) {
     for (tndpokerlib::TndTournamentRecordPtr& record : *list) {
-      if (Member(*record, "trid").ToUInt64() != id) continue;
+      if (record->Listing().rowId != id) continue;
       CTndVariant fresh;
       if (m_tournaments->GetTournament(id, fresh))
         record = std::make_shared<const tndpokerlib::CTndTournamentRecord>(std::move(fresh));
@@ -697,9 +717,8 @@ void CLobbyGamesSelectorMttListDataProvider::SetExpandedRow(int32_t index) {
 void CLobbyGamesSelectorMttListDataProvider::RestoreExpandedRow() {
   if (m_expandedIndex < 0 || m_expandedId == 0) return;
   if (GetTournamentIdAt(m_expandedIndex) == m_expandedId) return;
-  const auto idOf = [](const tndpokerlib::TndTournamentRecordPtr& record) {
-    return Member(*record, "trid").ToUInt64();
-  };
+  // The listings, not the records' maps: the walk may cross thousands of rows under the lock.
+  const auto idOf = [](const tndpokerlib::TndTournamentRecordPtr& record) { return record->Listing().rowId; };
   int32_t index = -1;
   const int32_t pinnedShown = ShownPinnedCount();
   for (int32_t k = 0; k < pinnedShown && index < 0; ++k)

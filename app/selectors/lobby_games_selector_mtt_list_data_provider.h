@@ -223,6 +223,8 @@ class CLobbyGamesSelectorMttListDataProvider : public libvint::CTndListDataProvi
   void ReadTextures(const CTndVariant& textures);
   void ReadPaths(const CTndVariant& patterns);
   bool HasTicket(const CTndVariant& record);
+  // From the record's listing, without reading its members.
+  bool HasTicketByListing(const tndpokerlib::CTndTournamentRecord& record);
   bool HasTicket(uint64_t id, int64_t buyIn, const CTndVariant& record);
   bool HasLink(const CTndVariant& links, const char* kind) const;
   void Subscribe(uint64_t id);

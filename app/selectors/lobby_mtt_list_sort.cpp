@@ -17,6 +17,11 @@ namespace {
 using tndpokerlib::STndTournamentListing;
 using tndpokerlib::payload::MemberPointer;
 
+// How far ahead of the row being read its record, then its name, are asked
+// for: the name's pointer is in the record, which must have arrived first.
+constexpr size_t kListingsAhead = 32;
+constexpr size_t kNamesAhead = 16;
+
 struct SKeys {
   uint64_t primary = 0;
   int64_t secondary = 0;
@@ -139,10 +144,11 @@ uint64_t PrefixKey(const std::string& text) {
   return key;
 }
 
-void ReadKeys(const STndTournamentListing& listing, int32_t column, int64_t now, SKeys& keys, std::string& names) {
+void ReadKeys(const STndTournamentListing& listing, int32_t column, int64_t now, int64_t serverNow, SKeys& keys,
+              std::string& names) {
   switch (column) {
     case 0:
-      keys.primary = CLobbyMttListSort::StartKey(listing, now);
+      keys.primary = CLobbyMttListSort::StartKey(listing, now, serverNow);
       keys.secondary = listing.buyIn;
       keys.hasTime = listing.hasTime;
       keys.time = static_cast<uint64_t>(listing.time);
@@ -208,21 +214,21 @@ int64_t CLobbyMttListSort::NumberOf(const CTndVariant& record, const char* key) 
 }
 
 uint64_t CLobbyMttListSort::StartKey(const CTndVariant& record, int64_t now) {
-  return StartKey(tndpokerlib::CTndTournamentRecord::ListingOf(record), now);
+  return StartKey(tndpokerlib::CTndTournamentRecord::ListingOf(record), now, tndpokerlib::TndGetServerTime());
 }
 
-uint64_t CLobbyMttListSort::StartKey(const STndTournamentListing& listing, int64_t now) {
+uint64_t CLobbyMttListSort::StartKey(const STndTournamentListing& listing, int64_t now, int64_t serverNow) {
   if (listing.ended) return kEndedKey;
-  if (IsInProgress(listing) && (now >= listing.registrationCloses || listing.entryClosed)) return kClosedInProgressKey;
-  if (listing.HasTag("private")) return kPrivateKey;
+  if (IsInProgress(listing, serverNow) && (now >= listing.registrationCloses || listing.entryClosed))
+    return kClosedInProgressKey;
+  if (listing.tagPrivate) return kPrivateKey;
   return static_cast<uint64_t>(listing.time);
 }
 
-bool CLobbyMttListSort::IsInProgress(const STndTournamentListing& listing) {
+bool CLobbyMttListSort::IsInProgress(const STndTournamentListing& listing, int64_t serverNow) {
   if (!listing.hasRunning) return false;
   if (!listing.running) return listing.onBreak;
-  return listing.hasTime &&
-         static_cast<uint64_t>(listing.time) < static_cast<uint64_t>(tndpokerlib::TndGetServerTime());
+  return listing.hasTime && static_cast<uint64_t>(listing.time) < static_cast<uint64_t>(serverNow);
 }
 
 bool CLobbyMttListSort::CompareByDuration(const CTndVariant& a, const CTndVariant& b, bool ascending) {
@@ -239,10 +245,23 @@ bool CLobbyMttListSort::Sort(std::vector<tndpokerlib::TndTournamentRecordPtr>& r
   std::vector<SKeys> keys(rows.size());
   std::vector<uint32_t> indices(rows.size());
   std::string names;
+  // Read once: the clock costs more than the rest of a row's keys.
+  const int64_t serverNow = tndpokerlib::TndGetServerTime();
   for (size_t i = 0; i < rows.size(); ++i) {
     // Reading the keys of thousands of records takes as long as sorting them.
     if (i % CLobbyMttListSort::kComparisonsPerCheck == 0 && abort.load(std::memory_order_acquire)) return false;
-    ReadKeys(rows[i]->Listing(), column, now, keys[i], names);
+    // The records lie far apart: the next ones are asked for while this one
+    // is read, only the line that holds the column's key.
+    if (i + kListingsAhead < rows.size()) {
+      const STndTournamentListing& ahead = rows[i + kListingsAhead]->Listing();
+      if (column == 1)
+        tndpokerlib::TndPrefetchListingName(ahead);
+      else
+        tndpokerlib::TndPrefetchListingHead(ahead);
+    }
+    if (column == 1 && i + kNamesAhead < rows.size())
+      __builtin_prefetch(rows[i + kNamesAhead]->Listing().foldedName.data());
+    ReadKeys(rows[i]->Listing(), column, now, serverNow, keys[i], names);
     indices[i] = static_cast<uint32_t>(i);
   }
   CIndexSort sort(abort, checkpoint);

@@ -30,9 +30,10 @@ class CLobbyMttListSort {
                    const std::atomic<bool>& abort, const std::function<void()>& checkpoint = {});
   // The start key of column 0: the sentinels above, else "time" (0 without).
   static uint64_t StartKey(const CTndVariant& record, int64_t now);
-  static uint64_t StartKey(const tndpokerlib::STndTournamentListing& listing, int64_t now);
+  // `serverNow`: the server clock, which tells whether the tournament runs.
+  static uint64_t StartKey(const tndpokerlib::STndTournamentListing& listing, int64_t now, int64_t serverNow);
   // Running before the server's now, or on a break.
-  static bool IsInProgress(const tndpokerlib::STndTournamentListing& listing);
+  static bool IsInProgress(const tndpokerlib::STndTournamentListing& listing, int64_t serverNow);
   // Column 5's order, which depends on the direction.
   static bool CompareByDuration(const CTndVariant& a, const CTndVariant& b, bool ascending);
   // A number as the rows hold it: text by its decimal digits, a missing key 0.

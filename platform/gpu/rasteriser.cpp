@@ -90,6 +90,7 @@ bool CRasteriser::Begin(const SRasterState& state) {
   m_onlyColour =
       !m_needsDepth && ds.stencil == EStencilMode::Off && state.program->writesColour && state.blend.writeMask != 0;
   m_blend = CBlendSpan(state.blend);
+  m_colour = state.target->GetColourData();
   return true;
 }
 
@@ -99,21 +100,27 @@ SFastShading CRasteriser::FastShadingOf(const float* a, const float* b, const fl
   return m_state.program->fastShading(vertices, *m_state.resources);
 }
 
-bool CRasteriser::OutsideBand(const float* const* vertices, int count) const {
-  if (m_state.bandTop == INT32_MIN && m_state.bandBottom == INT32_MAX) return false;
+bool CRasteriser::RowSpan(const float* const* vertices, int count, double* top, double* bottom) const {
   const SRect& vp = m_state.viewport;
-  double top = HUGE_VAL;
-  double bottom = -HUGE_VAL;
+  *top = HUGE_VAL;
+  *bottom = -HUGE_VAL;
   for (int i = 0; i < count; ++i) {
     const float* record = vertices[i];
     if (!(record[3] > 0.0f)) return false;
     const double inverseW = record[3] == 1.0f ? 1.0 : 1.0 / record[3];
     const double y = vp.top + (1.0 - record[1] * inverseW) * 0.5 * (vp.bottom - vp.top);
     if (!std::isfinite(y)) return false;
-    top = std::min(top, y);
-    bottom = std::max(bottom, y);
+    *top = std::min(*top, y);
+    *bottom = std::max(*bottom, y);
   }
-  return bottom < m_state.bandTop - 1.0 || top > m_state.bandBottom + 1.0;
+  return true;
+}
+
+bool CRasteriser::OutsideBand(const float* const* vertices, int count) const {
+  if (m_state.bandTop == INT32_MIN && m_state.bandBottom == INT32_MAX) return false;
+  double top = 0.0;
+  double bottom = 0.0;
+  return RowSpan(vertices, count, &top, &bottom) && SpanOutsideRows(top, bottom, m_state.bandTop, m_state.bandBottom);
 }
 
 void CRasteriser::DrawTriangle(const float* a, const float* b, const float* c) {
@@ -133,7 +140,7 @@ void CRasteriser::DrawTriangle(const float* a, const float* b, const float* c) {
 
 void CRasteriser::DrawTrianglePair(const float* const first[3], const float* const second[3]) {
   const float* const corners[6] = {first[0], first[1], first[2], second[0], second[1], second[2]};
-  if (OutsideBand(corners, 6)) return;
+  if (!m_state.pairsInBand && OutsideBand(corners, 6)) return;
   if (DrawRectangle(first, second)) return;
   DrawTriangle(first[0], first[1], first[2]);
   DrawTriangle(second[0], second[1], second[2]);
@@ -365,7 +372,7 @@ bool CRasteriser::DrawRectangle(const float* const first[3], const float* const 
 void CRasteriser::PrefetchTargetRow(int32_t y, int32_t left, int32_t right) const {
   const size_t first =
       static_cast<size_t>(y) * static_cast<size_t>(m_state.target->GetWidth()) + static_cast<size_t>(left);
-  const uint8_t* row = m_state.target->GetColourData() + first * 4;
+  const uint8_t* row = m_colour + first * 4;
   const size_t bytes = static_cast<size_t>(right - left + 1) * 4;
   for (size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(row + offset, 1);
   __builtin_prefetch(row + bytes - 1, 1);
@@ -374,8 +381,7 @@ void CRasteriser::PrefetchTargetRow(int32_t y, int32_t left, int32_t right) cons
 void CRasteriser::CopyRows(int32_t top, int32_t bottom, int32_t left, int32_t right) {
   const size_t targetPitch = static_cast<size_t>(m_state.target->GetWidth()) * 4;
   const size_t texturePitch = static_cast<size_t>(m_texture->width) * 4;
-  uint8_t* row =
-      m_state.target->GetColourData() + static_cast<size_t>(top) * targetPitch + static_cast<size_t>(left) * 4;
+  uint8_t* row = m_colour + static_cast<size_t>(top) * targetPitch + static_cast<size_t>(left) * 4;
   const uint8_t* texels = m_texture->texels.data() + static_cast<size_t>(top + m_copyOffsetY) * texturePitch +
                           static_cast<size_t>(left + m_copyOffsetX) * 4;
   const uint32_t count = static_cast<uint32_t>(right - left + 1);
@@ -405,8 +411,7 @@ bool CRasteriser::OnePlaneServes(const float* s0, const float* s1, const float* 
 void CRasteriser::DrawSpan(int32_t y, int32_t first, int32_t last) {
   if (m_onlyColour && m_source != ESource::Program) {
     // Nothing to test or write but colour: straight from the source to the blend.
-    uint8_t* row =
-        m_state.target->GetColourData() + static_cast<size_t>(y) * static_cast<size_t>(m_state.target->GetWidth()) * 4;
+    uint8_t* row = m_colour + static_cast<size_t>(y) * static_cast<size_t>(m_state.target->GetWidth()) * 4;
     for (int32_t x = first; x <= last; x += static_cast<int32_t>(kChunk)) {
       const uint32_t count = static_cast<uint32_t>(std::min<int32_t>(kChunk, last - x + 1));
       m_blend.Write(MakeSourceChunk(x, y, count, nullptr), nullptr, row + static_cast<size_t>(x) * 4, count);
@@ -593,7 +598,7 @@ void CRasteriser::ShadeChunk(int32_t x, int32_t y, uint32_t count) {
     }
   }
   if (!m_state.program->writesColour || m_state.blend.writeMask == 0) return;
-  m_blend.Write(source, live, target.GetColourData() + start * 4, count);
+  m_blend.Write(source, live, m_colour + start * 4, count);
 }
 
 void CRasteriser::DrawLine(const float* a, const float* b) {

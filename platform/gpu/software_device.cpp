@@ -1,6 +1,7 @@
 #include "platform/gpu/software_device.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -22,6 +23,10 @@ const std::shared_ptr<CTexture> kNoTexture;
 // costs some microseconds.
 constexpr int64_t kMinBandedPixels = 16384;
 constexpr int32_t kMinBandRows = 16;
+// A draw is cut into more bands than threads, so that threads that start
+// late, or lose their processor, leave less for the others to wait on.
+constexpr uint32_t kBandsPerThread = 2;
+constexpr uint32_t kMaxBands = 32;
 
 // What a thread drawing bands keeps for itself, whichever device's band it
 // draws: the rasteriser and its own copy of the draw's vertex outputs.
@@ -31,6 +36,19 @@ struct SBandThreadState {
   CRasteriser rasteriser;
   std::vector<float> records;
   std::vector<uint8_t> blocks;
+  // The banded draw whose outputs `records` holds.
+  uint64_t draw = 0;
+};
+
+// Numbers every banded draw of the process, so that a thread knows when
+// its outputs belong to another draw.
+std::atomic<uint64_t> g_bandedDraws{0};
+
+// What the threads of a banded draw take in turn: chunks of pairs to sort
+// into bands, then bands; on lines of their own, as every thread writes them.
+struct SBandClaims {
+  alignas(64) std::atomic<uint32_t> nextChunk{0};
+  alignas(64) std::atomic<uint32_t> nextBand{0};
 };
 
 }  // namespace
@@ -115,7 +133,9 @@ bool CSoftwareDevice::BeginDraw() {
     }
     m_resources.textures[unit] = sampler.IsBound() ? &sampler : nullptr;
   }
-  // Planes with a pending clear are filled here, not by the bands at once.
+  // Planes with a pending clear, or colour lent to a texture, are filled
+  // here, not by the bands at once.
+  GetRenderTarget().GetColourData();
   if (m_depthStencil.depthTest || m_depthStencil.depthWrite) GetRenderTarget().GetDepthData();
   if (m_depthStencil.stencil != EStencilMode::Off) GetRenderTarget().GetStencilData();
   SRasterState& state = *m_drawState;
@@ -149,15 +169,19 @@ void CSoftwareDevice::TransformVertices(uint32_t first, uint32_t count) {
   m_transformedBlocks.assign((m_transformedCount + kVertexBlock - 1) / kVertexBlock, 0);
 }
 
-void CSoftwareDevice::MakeVertexBlock(uint32_t block, std::vector<float>& records, std::vector<uint8_t>& blocks) const {
+void CSoftwareDevice::MakeVertexBlocks(uint32_t block, uint32_t blockSize, uint32_t run, std::vector<float>& records,
+                                       std::vector<uint8_t>& blocks) const {
   // Blocks are made when first used, so that their outputs are still in
-  // the cache when the rasteriser reads them.
-  const uint32_t start = block * kVertexBlock;
-  const uint32_t count = std::min(kVertexBlock, m_transformedCount - start);
+  // the cache when the rasteriser reads them; up to `run` blocks not made
+  // yet go in one call.
+  uint32_t last = block;
+  while (last + 1 < blocks.size() && last + 1 - block < run && !blocks[last + 1]) ++last;
+  const uint32_t start = block * blockSize;
+  const uint32_t count = std::min((last + 1) * blockSize, m_transformedCount) - start;
   const size_t recordFloats = 4 + m_program->varyingCount;
   m_program->vertex(m_vertices + static_cast<size_t>(m_transformedFirst + start) * m_vertexStride, m_vertexStride,
                     count, m_resources, records.data() + static_cast<size_t>(start) * recordFloats);
-  blocks[block] = 1;
+  std::fill(blocks.begin() + block, blocks.begin() + last + 1, uint8_t{1});
 }
 
 uint32_t CSoftwareDevice::VerticesFrom(uint32_t first, uint32_t count) const {
@@ -201,25 +225,94 @@ uint32_t CSoftwareDevice::BandsForDraw() {
 }
 
 template <class TIndexAt>
-void CSoftwareDevice::DrawTriangleListInBands(uint32_t bands, uint32_t triangleCount, TIndexAt indexAt) {
+void CSoftwareDevice::DrawTriangleListInBands(uint32_t threads, uint32_t triangleCount, TIndexAt indexAt) {
   const SRect& region = m_drawState->region;
   const int64_t rows = region.bottom - region.top;
+  const uint32_t bands = std::clamp<uint32_t>(static_cast<uint32_t>(rows / kMinBandRows), threads,
+                                              std::min(threads * kBandsPerThread, kMaxBands));
   const auto bandTop = [&](uint32_t band) { return region.top + static_cast<int32_t>(rows * band / bands); };
+  const uint32_t slots = (triangleCount + 1) / 2;
+  const uint32_t chunks = (slots + kSlotsPerChunk - 1) / kSlotsPerChunk;
+  m_slotBands.resize(slots);
   const size_t floats = static_cast<size_t>(m_transformedCount) * (4 + m_program->varyingCount);
-  const size_t blockCount = m_transformedBlocks.size();
-  CBandPool::GetInstance().Run(bands, [&](uint32_t index) {
+  const size_t blockCount = (m_transformedCount + kBandVertexBlock - 1) / kBandVertexBlock;
+  const uint64_t draw = g_bandedDraws.fetch_add(1, std::memory_order_relaxed) + 1;
+  if (m_chunkDraws.size() < chunks) m_chunkDraws = std::vector<std::atomic<uint64_t>>(chunks);
+  SBandClaims claims;
+  const uint32_t tasks = std::min(threads, CBandPool::GetInstance().GetThreadCount());
+  CBandPool::GetInstance().Run(tasks, [&](uint32_t) {
     // On the heap: the rasteriser's buffers would weigh on every thread's own storage.
     thread_local const std::unique_ptr<SBandThreadState> state = std::make_unique<SBandThreadState>();
-    SBandThreadState& band = *state;
-    if (band.records.size() < floats) band.records.resize(floats);
-    band.blocks.assign(blockCount, 0);
-    SRasterState rows = *m_drawState;
-    rows.bandTop = bandTop(index);
-    rows.bandBottom = bandTop(index + 1);
-    if (!band.rasteriser.Begin(rows)) return;
-    DrawTriangleList(band.rasteriser, triangleCount,
-                     [&](uint32_t corner) { return VertexOutput(indexAt(corner), band.records, band.blocks); });
+    SBandThreadState& own = *state;
+    if (own.draw != draw) {
+      if (own.records.size() < floats) own.records.resize(floats);
+      own.blocks.assign(blockCount, 0);
+      own.draw = draw;
+    }
+    if (!own.rasteriser.Begin(*m_drawState)) return;
+    const auto vertexAt = [&](uint32_t corner, uint32_t run) {
+      return VertexOutput(indexAt(corner), own.records, own.blocks, kBandVertexBlock, run);
+    };
+    // First which bands each pair of triangles may reach, in chunks taken by
+    // whichever thread is free; the outputs made here serve this thread's bands.
+    for (uint32_t chunk = claims.nextChunk.fetch_add(1); chunk < chunks; chunk = claims.nextChunk.fetch_add(1)) {
+      const uint32_t end = std::min(slots, (chunk + 1) * kSlotsPerChunk);
+      for (uint32_t slot = chunk * kSlotsPerChunk; slot < end; ++slot) {
+        m_slotBands[slot] = SlotBands(own.rasteriser, slot, triangleCount, bands, bandTop,
+                                      [&](uint32_t corner) { return vertexAt(corner, kBandVertexRun); });
+      }
+      m_chunkDraws[chunk].store(draw, std::memory_order_release);
+    }
+    const auto drawOne = [&](uint32_t corner) { return vertexAt(corner, 1); };
+    for (uint32_t band = claims.nextBand.fetch_add(1); band < bands; band = claims.nextBand.fetch_add(1)) {
+      SRasterState bandState = *m_drawState;
+      bandState.bandTop = bandTop(band);
+      bandState.bandBottom = bandTop(band + 1);
+      bandState.pairsInBand = true;
+      if (!own.rasteriser.Begin(bandState)) continue;
+      const uint32_t bit = 1u << band;
+      for (uint32_t chunk = 0; chunk < chunks; ++chunk) {
+        const uint32_t end = std::min(slots, (chunk + 1) * kSlotsPerChunk);
+        // A chunk still being sorted by a thread that has not got to it
+        // (or lost its processor) is sorted here for this band, not waited for.
+        if (m_chunkDraws[chunk].load(std::memory_order_acquire) == draw) {
+          const uint32_t* reach = m_slotBands.data();
+          for (uint32_t slot = chunk * kSlotsPerChunk; slot < end; ++slot) {
+            if (reach[slot] & bit) DrawSlot(own.rasteriser, slot, triangleCount, drawOne);
+          }
+          continue;
+        }
+        for (uint32_t slot = chunk * kSlotsPerChunk; slot < end; ++slot) {
+          if (SlotBands(own.rasteriser, slot, triangleCount, bands, bandTop, drawOne) & bit) {
+            DrawSlot(own.rasteriser, slot, triangleCount, drawOne);
+          }
+        }
+      }
+    }
   });
+}
+
+template <class TVertexAt, class TBandTop>
+uint32_t CSoftwareDevice::SlotBands(const CRasteriser& rasteriser, uint32_t slot, uint32_t triangleCount,
+                                    uint32_t bands, const TBandTop& bandTop, TVertexAt vertexAt) {
+  // Every readable corner of the pair: a superset of what DrawSlot draws.
+  const float* corners[6];
+  int count = 0;
+  const uint32_t cornerCount = std::min<uint32_t>(6, (triangleCount - slot * 2) * 3);
+  for (uint32_t corner = 0; corner < cornerCount; ++corner) {
+    const float* record = vertexAt(slot * 6 + corner);
+    if (record) corners[count++] = record;
+  }
+  if (count == 0) return 0;
+  const uint32_t all = bands >= 32 ? ~0u : (1u << bands) - 1;
+  double top = 0.0;
+  double bottom = 0.0;
+  if (!rasteriser.RowSpan(corners, count, &top, &bottom)) return all;
+  uint32_t mask = 0;
+  for (uint32_t band = 0; band < bands; ++band) {
+    if (!CRasteriser::SpanOutsideRows(top, bottom, bandTop(band), bandTop(band + 1))) mask |= 1u << band;
+  }
+  return mask;
 }
 
 void CSoftwareDevice::DrawTriangles(uint32_t firstVertex, uint32_t vertexCount) {
@@ -255,22 +348,26 @@ void CSoftwareDevice::DrawIndexedTriangles(uint32_t indexCount, uint32_t firstIn
 
 template <class TVertexAt>
 void CSoftwareDevice::DrawTriangleList(CRasteriser& rasteriser, uint32_t triangleCount, TVertexAt vertexAt) {
+  for (uint32_t slot = 0; slot * 2 < triangleCount; ++slot) DrawSlot(rasteriser, slot, triangleCount, vertexAt);
+}
+
+template <class TVertexAt>
+void CSoftwareDevice::DrawSlot(CRasteriser& rasteriser, uint32_t slot, uint32_t triangleCount, TVertexAt vertexAt) {
   // Triangles go to the rasteriser in pairs, so that quads can be drawn whole.
-  for (uint32_t t = 0; t < triangleCount; t += 2) {
-    const float* first[3] = {vertexAt(t * 3), vertexAt(t * 3 + 1), vertexAt(t * 3 + 2)};
-    const bool firstReadable = first[0] && first[1] && first[2];
-    if (t + 1 < triangleCount && firstReadable) {
-      const float* second[3] = {vertexAt(t * 3 + 3), vertexAt(t * 3 + 4), vertexAt(t * 3 + 5)};
-      if (second[0] && second[1] && second[2]) {
-        rasteriser.DrawTrianglePair(first, second);
-        continue;
-      }
+  const uint32_t t = slot * 2;
+  const float* first[3] = {vertexAt(t * 3), vertexAt(t * 3 + 1), vertexAt(t * 3 + 2)};
+  const bool firstReadable = first[0] && first[1] && first[2];
+  if (t + 1 < triangleCount && firstReadable) {
+    const float* second[3] = {vertexAt(t * 3 + 3), vertexAt(t * 3 + 4), vertexAt(t * 3 + 5)};
+    if (second[0] && second[1] && second[2]) {
+      rasteriser.DrawTrianglePair(first, second);
+      return;
     }
-    if (firstReadable) rasteriser.DrawTriangle(first[0], first[1], first[2]);
-    if (t + 1 < triangleCount) {
-      const float* second[3] = {vertexAt(t * 3 + 3), vertexAt(t * 3 + 4), vertexAt(t * 3 + 5)};
-      if (second[0] && second[1] && second[2]) rasteriser.DrawTriangle(second[0], second[1], second[2]);
-    }
+  }
+  if (firstReadable) rasteriser.DrawTriangle(first[0], first[1], first[2]);
+  if (t + 1 < triangleCount) {
+    const float* second[3] = {vertexAt(t * 3 + 3), vertexAt(t * 3 + 4), vertexAt(t * 3 + 5)};
+    if (second[0] && second[1] && second[2]) rasteriser.DrawTriangle(second[0], second[1], second[2]);
   }
 }
 

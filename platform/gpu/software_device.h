@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -100,8 +101,9 @@ class CSoftwareDevice {
   // A line list, one pixel wide; the last pixel of each line is not drawn.
   void DrawLines(uint32_t firstVertex, uint32_t vertexCount);
 
-  // How many bands, at most, a draw is split into: 1 draws on the calling
-  // thread alone; the default is the band pool's thread count.
+  // How many threads, at most, draw a draw's bands (a draw is cut into up
+  // to twice as many bands): 1 draws on the calling thread alone; the
+  // default is the band pool's thread count.
   void SetBandCount(uint32_t count);
   uint32_t GetBandCount() const { return m_bandCount; }
 
@@ -121,16 +123,23 @@ class CSoftwareDevice {
   // The vertex stage's output for a vertex of the range last prepared,
   // running the stage for its block of vertices when first asked; null for
   // one outside the range.
-  const float* TransformedVertex(uint32_t index) { return VertexOutput(index, m_transformed, m_transformedBlocks); }
-  // The same, from and into `records`, whose blocks made so far are marked in `blocks`.
-  const float* VertexOutput(uint32_t index, std::vector<float>& records, std::vector<uint8_t>& blocks) const {
+  const float* TransformedVertex(uint32_t index) {
+    return VertexOutput(index, m_transformed, m_transformedBlocks, kVertexBlock, 1);
+  }
+  // The same, from and into `records` in blocks of `blockSize` vertices,
+  // whose blocks made so far are marked in `blocks`; a block not made yet
+  // is made with up to `run` - 1 unmade blocks after it.
+  const float* VertexOutput(uint32_t index, std::vector<float>& records, std::vector<uint8_t>& blocks,
+                            uint32_t blockSize, uint32_t run) const {
     if (index < m_transformedFirst || index - m_transformedFirst >= m_transformedCount) return nullptr;
     const uint32_t slot = index - m_transformedFirst;
-    if (!blocks[slot / kVertexBlock]) MakeVertexBlock(slot / kVertexBlock, records, blocks);
+    if (!blocks[slot / blockSize]) MakeVertexBlocks(slot / blockSize, blockSize, run, records, blocks);
     return records.data() + static_cast<size_t>(slot) * (4 + m_program->varyingCount);
   }
-  // Runs the vertex stage for block `block` of the range into `records`.
-  void MakeVertexBlock(uint32_t block, std::vector<float>& records, std::vector<uint8_t>& blocks) const;
+  // Runs the vertex stage for block `block` of the range, and the unmade
+  // blocks after it up to `run` in all, into `records`.
+  void MakeVertexBlocks(uint32_t block, uint32_t blockSize, uint32_t run, std::vector<float>& records,
+                        std::vector<uint8_t>& blocks) const;
   // How many of `count` vertices from `first` the vertex buffer holds.
   uint32_t VerticesFrom(uint32_t first, uint32_t count) const;
   // Prepares the outputs of the vertices [first, first + count) the vertex
@@ -142,18 +151,29 @@ class CSoftwareDevice {
   // which skips its triangle.
   template <class TVertexAt>
   void DrawTriangleList(CRasteriser& rasteriser, uint32_t triangleCount, TVertexAt vertexAt);
-  // The bands the draw of the range last prepared is split into: 1 when it
+  // Triangles 2·slot and 2·slot + 1 of the list, as a pair when both can be read.
+  template <class TVertexAt>
+  void DrawSlot(CRasteriser& rasteriser, uint32_t slot, uint32_t triangleCount, TVertexAt vertexAt);
+  // The bands (bit n for band n, rows from bandTop(n)) the triangles of a
+  // slot may draw in, by the rasteriser's own test of a band's rows.
+  template <class TVertexAt, class TBandTop>
+  static uint32_t SlotBands(const CRasteriser& rasteriser, uint32_t slot, uint32_t triangleCount, uint32_t bands,
+                            const TBandTop& bandTop, TVertexAt vertexAt);
+  // The threads the draw of the range last prepared is drawn on: 1 when it
   // covers too few pixels for the hand-off to pay. Only a draw of few
   // vertices has them made here to find out, so that a long list's vertex
   // stage runs on the bands, not before them.
   uint32_t BandsForDraw();
-  // Draws the triangle list on every band; indexAt(corner) gives the vertex
-  // of corner n. Each band makes the vertex outputs it reads on its own
-  // thread, into that thread's buffer: outputs written on one core and read
-  // on others would have every later draw's writes wait for those cores to
-  // let their copies go.
+  // Draws the triangle list in bands on `threads` threads; indexAt(corner)
+  // gives the vertex of corner n. The threads first sort the pairs of
+  // triangles into the bands they may reach, chunk by chunk, then take
+  // bands and draw only each band's pairs; a band never waits for a chunk
+  // another thread sorts. Each thread makes the vertex outputs it reads on
+  // its own, into its buffer: outputs written on one core and read on
+  // others would have every later draw's writes wait for those cores to let
+  // their copies go. Only the bands of each pair are shared.
   template <class TIndexAt>
-  void DrawTriangleListInBands(uint32_t bands, uint32_t triangleCount, TIndexAt indexAt);
+  void DrawTriangleListInBands(uint32_t threads, uint32_t triangleCount, TIndexAt indexAt);
 
   bool m_hasSwapChain = false;
   CSurface m_back;
@@ -186,6 +206,17 @@ class CSoftwareDevice {
   // (a long list seldom falls on few rows); measuring costs a vertex stage
   // here that the bands run again.
   static constexpr uint32_t kMaxMeasuredVertices = 1536;
+  // Banded draws make outputs in blocks of a pair of vertices (a quad's
+  // corners through indices, a third of a sprite's list), since each band
+  // reads only its own pairs' vertices; sorting pairs into bands makes up
+  // to kBandVertexRun blocks at once, and takes kSlotsPerChunk pairs at a time.
+  static constexpr uint32_t kBandVertexBlock = 2;
+  static constexpr uint32_t kBandVertexRun = 32;
+  static constexpr uint32_t kSlotsPerChunk = 64;
+  // The bands each pair of the banded draw may reach, and for each chunk of
+  // pairs the number of the banded draw it was last sorted for.
+  std::vector<uint32_t> m_slotBands;
+  std::vector<std::atomic<uint64_t>> m_chunkDraws;
   std::vector<float> m_transformed;
   std::vector<uint8_t> m_transformedBlocks;
   uint32_t m_transformedFirst = 0;

@@ -4,12 +4,14 @@
 #include <cstring>
 
 #include "platform/gpu/float_conversion.h"
+#include "platform/gpu/texture.h"
 
 namespace platform::gpu {
 
 bool CSurface::Resize(int32_t width, int32_t height) {
   if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return false;
   const size_t texels = static_cast<size_t>(width) * static_cast<size_t>(height);
+  m_lentColour.reset();
   m_colour.assign(texels * 4, 0);
   m_depth.assign(texels, 0.0f);
   m_stencil.assign(texels, 0);
@@ -21,6 +23,8 @@ bool CSurface::Resize(int32_t width, int32_t height) {
 }
 
 void CSurface::ClearColour(const SFloat4& colour) {
+  // Every byte is written: the lent ones are not needed back.
+  m_lentColour.reset();
   const uint8_t rgba[4] = {ToUnorm8(colour.x), ToUnorm8(colour.y), ToUnorm8(colour.z), ToUnorm8(colour.w)};
   if (rgba[0] == rgba[1] && rgba[0] == rgba[2] && rgba[0] == rgba[3]) {
     std::memset(m_colour.data(), rgba[0], m_colour.size());
@@ -31,6 +35,19 @@ void CSurface::ClearColour(const SFloat4& colour) {
   std::memcpy(&pixel, rgba, sizeof(pixel));
   uint8_t* out = m_colour.data();
   for (size_t i = 0; i < m_colour.size(); i += 4) std::memcpy(out + i, &pixel, sizeof(pixel));
+}
+
+void CSurface::LendColour(const std::shared_ptr<STextureImage>& image, std::vector<uint8_t> spare) {
+  if (m_lentColour) TakeBackColour();
+  spare.resize(m_colour.size());
+  image->texels = std::move(m_colour);
+  m_colour = std::move(spare);
+  m_lentColour = image;
+}
+
+void CSurface::TakeBackColour() const {
+  std::memcpy(m_colour.data(), m_lentColour->texels.data(), m_colour.size());
+  m_lentColour.reset();
 }
 
 void CSurface::ClearDepth(float depth) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/gpu/rgba_image.h"
@@ -8,12 +9,17 @@
 
 namespace platform::gpu {
 
+struct STextureImage;
+
 // The planes one frame is drawn into: RGBA colour (8 bits a channel, rows top
 // down, pitch width × 4 bytes), a float depth plane and an 8-bit stencil
 // plane, all of one size. A new surface has no pixels until it is resized.
 // Clearing the depth or stencil plane only notes the value: the plane is
 // filled when next read or drawn into, so that frames that never test depth
-// or stencil (2D ones) write neither. One thread uses a surface at a time
+// or stencil (2D ones) write neither. A surface copied into a texture hands
+// its colour bytes to the texture's image and takes them back (a copy) only
+// when next read or drawn into before a clear: render passes that clear
+// their target copy nothing. One thread uses a surface at a time
 // (the bands of a draw only share planes the device has filled before).
 //   CSurface surface; surface.Resize(640, 480); surface.ClearColour({0, 0, 0, 1});
 class CSurface {
@@ -33,7 +39,10 @@ class CSurface {
   void ClearDepth(float depth);
   void ClearStencil(uint8_t stencil);
 
-  const std::vector<uint8_t>& GetColourBytes() const { return m_colour; }
+  const std::vector<uint8_t>& GetColourBytes() const {
+    if (m_lentColour) TakeBackColour();
+    return m_colour;
+  }
   const std::vector<float>& GetDepth() const {
     FillPendingDepth();
     return m_depth;
@@ -44,7 +53,10 @@ class CSurface {
   }
 
   // The planes for drawing: pixel (x, y) is at y·width + x (colour: 4 bytes each).
-  uint8_t* GetColourData() { return m_colour.data(); }
+  uint8_t* GetColourData() {
+    if (m_lentColour) TakeBackColour();
+    return m_colour.data();
+  }
   float* GetDepthData() {
     FillPendingDepth();
     return m_depth.data();
@@ -55,15 +67,24 @@ class CSurface {
   }
 
   // A copy of the colour plane; empty before the first resize.
-  SRgbaImage ReadBack() const { return {m_width, m_height, m_colour}; }
+  SRgbaImage ReadBack() const { return {m_width, m_height, GetColourBytes()}; }
+
+  // Moves the colour bytes into `image` (which then holds this surface's
+  // pixels as they are) and keeps them as the surface's own until the
+  // surface is next read, drawn into, cleared or resized; `spare` (any
+  // bytes) becomes the plane's buffer, so that none is allocated.
+  void LendColour(const std::shared_ptr<STextureImage>& image, std::vector<uint8_t> spare);
 
  private:
+  void TakeBackColour() const;
   void FillPendingDepth() const;
   void FillPendingStencil() const;
 
   int32_t m_width = 0;
   int32_t m_height = 0;
-  std::vector<uint8_t> m_colour;
+  mutable std::vector<uint8_t> m_colour;
+  // The image holding the colour plane's bytes, when they were lent.
+  mutable std::shared_ptr<const STextureImage> m_lentColour;
   // The planes as cleared last, filled on first use.
   mutable std::vector<float> m_depth;
   mutable std::vector<uint8_t> m_stencil;

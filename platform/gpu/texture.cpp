@@ -29,20 +29,36 @@ bool CTexture::Upload(const void* pixels) {
   return true;
 }
 
-bool CTexture::CopyFrom(const CSurface& surface) {
+bool CTexture::CopyFrom(CSurface& surface) {
   if (surface.GetWidth() != m_width || surface.GetHeight() != m_height) return false;
   auto image = std::make_shared<STextureImage>();
   image->width = m_width;
   image->height = m_height;
-  image->texels = surface.GetColourBytes();
   if (m_format == ETextureFormat::A8) {
+    const std::vector<uint8_t>& colour = surface.GetColourBytes();
     image->alphaOnly = true;
-    std::vector<uint8_t> alpha(image->texels.size() / 4);
-    for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = image->texels[i * 4 + 3];
-    image->texels = std::move(alpha);
+    image->texels.resize(colour.size() / 4);
+    for (size_t i = 0; i < image->texels.size(); ++i) image->texels[i] = colour[i * 4 + 3];
+    Swap(std::move(image));
+    return true;
   }
-  Swap(std::move(image));
+  std::shared_ptr<const STextureImage> old;
+  {
+    // The old image's buffer is taken and the new image put in under one
+    // lock, so that no draw ever takes an image without its texels.
+    std::lock_guard lock(m_mutex);
+    surface.LendColour(image, TakeUnsharedTexels());
+    old = std::exchange(m_image, std::move(image));
+  }
   return true;
+}
+
+std::vector<uint8_t> CTexture::TakeUnsharedTexels() {
+  // Images are held only through pointers handed out under the lock the
+  // caller holds, so no one can take this one meanwhile.
+  if (m_image.use_count() != 1) return {};
+  // The image was made writable; only its holders' pointers make it const.
+  return std::move(const_cast<STextureImage&>(*m_image).texels);
 }
 
 std::shared_ptr<const STextureImage> CTexture::GetImage() const {

@@ -50,7 +50,9 @@ class CTexture {
   bool Upload(const void* pixels);
   // Replaces the image with the colour plane of a surface of the same size
   // (render to texture); false, changing nothing, when the sizes differ.
-  bool CopyFrom(const CSurface& surface);
+  // The surface lends its bytes to the new image (CSurface::LendColour) and
+  // takes the old image's buffer when nothing else holds that image.
+  bool CopyFrom(CSurface& surface);
 
   // The current image; it stays valid and unchanged while held. Any thread.
   std::shared_ptr<const STextureImage> GetImage() const;
@@ -62,6 +64,9 @@ class CTexture {
 
   std::shared_ptr<const STextureImage> MakeImage(const uint8_t* pixels) const;
   void Swap(std::shared_ptr<const STextureImage> image);
+  // The current image's texels, moved out, when no one but the texture
+  // holds the image; empty otherwise. The lock is held.
+  std::vector<uint8_t> TakeUnsharedTexels();
 
   const int32_t m_width;
   const int32_t m_height;

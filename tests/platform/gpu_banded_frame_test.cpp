@@ -75,6 +75,7 @@ class CBandedFrame {
       device.DrawTriangles(0, static_cast<uint32_t>(vertices.size()));
     }
     DrawIndexedSprites(device, sprite, blends[1]);
+    DrawListWithUnreadableCorners(device, sprite, blends[0]);
     device.SetRasterizerState({});
     device.SetBlendState(blends[0]);
     device.SetDepthStencilState({true, true, EStencilMode::Off, 0, 0});
@@ -158,6 +159,26 @@ class CBandedFrame {
     device.SetVertexBuffer(corners.data(), corners.size() * sizeof(SSpriteVertex), sizeof(SSpriteVertex));
     device.SetIndexBuffer(indices.data(), indices.size());
     device.DrawIndexedTriangles(static_cast<uint32_t>(indices.size() - 8), 8);
+    device.SetIndexBuffer(nullptr, 0);
+  }
+
+  // An odd number of triangles through indices of which some name vertices
+  // past the buffer's end: pairs of which one triangle cannot be read draw
+  // the other alone, and the last triangle has no partner.
+  void DrawListWithUnreadableCorners(CSoftwareDevice& device, const SCpuProgram* sprite, const SBlendState& blend) {
+    device.SetProgram(sprite);
+    device.SetTexture(0, m_rgba);
+    device.SetBlendState(blend);
+    std::vector<SSpriteVertex> listed;
+    for (int i = 0; i < 90; ++i) AddSprite(&listed, 2);
+    std::vector<uint16_t> indices;
+    const auto past = static_cast<uint16_t>(listed.size() + 5);
+    for (size_t corner = 0; corner + 3 < listed.size(); ++corner) {
+      indices.push_back(corner % 41 == 7 || corner % 53 == 20 ? past : static_cast<uint16_t>(corner));
+    }
+    device.SetVertexBuffer(listed.data(), listed.size() * sizeof(SSpriteVertex), sizeof(SSpriteVertex));
+    device.SetIndexBuffer(indices.data(), indices.size());
+    device.DrawIndexedTriangles(static_cast<uint32_t>(indices.size()));
     device.SetIndexBuffer(nullptr, 0);
   }
 

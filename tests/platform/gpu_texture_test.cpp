@@ -88,6 +88,64 @@ TEST(GpuTexture, TakesTheColourOfASurfaceOfItsSize) {
   EXPECT_EQ(other->ReadBack().pixels, std::vector<uint8_t>(8, 0));
 }
 
+// A surface copied into a texture lends it its bytes: whatever the surface
+// does next (read, drawn into, cleared, resized, copied again), it and every
+// image taken from it hold the bytes they would hold had the copy been made.
+TEST(GpuTexture, ASurfaceCopiedIntoATextureAndTheImagesTakenKeepTheirBytes) {
+  enum class ENext { Read, Draw, Clear, Resize, CopyAgain, CopyIntoAnother, DrawWhileImageHeld };
+  for (const ENext next : {ENext::Read, ENext::Draw, ENext::Clear, ENext::Resize, ENext::CopyAgain,
+                           ENext::CopyIntoAnother, ENext::DrawWhileImageHeld}) {
+    SCOPED_TRACE(static_cast<int>(next));
+    CSurface surface;
+    ASSERT_TRUE(surface.Resize(3, 2));
+    const auto texture = CTexture::Create(3, 2, ETextureFormat::RGBA8, nullptr);
+    const auto another = CTexture::Create(3, 2, ETextureFormat::BGRA8, nullptr);
+    // Frames that clear, draw a pixel and copy, so that buffers go round.
+    for (uint8_t frame = 1; frame <= 4; ++frame) {
+      surface.ClearColour(Unit(frame, 2 * frame, 3 * frame, 255));
+      surface.GetColourData()[5] = static_cast<uint8_t>(100 + frame);
+      const std::vector<uint8_t> drawn = surface.GetColourBytes();
+      ASSERT_TRUE(texture->CopyFrom(surface));
+      const std::shared_ptr<const STextureImage> held = texture->GetImage();
+      std::vector<uint8_t> expected = drawn;
+      switch (next) {
+        case ENext::Read:
+          break;
+        case ENext::Draw:
+          surface.GetColourData()[0] = 7;
+          expected[0] = 7;
+          break;
+        case ENext::Clear:
+          surface.ClearColour(Unit(9, 9, 9, 9));
+          expected.assign(expected.size(), 9);
+          break;
+        case ENext::Resize:
+          ASSERT_TRUE(surface.Resize(3, 2));
+          expected.assign(expected.size(), 0);
+          break;
+        case ENext::CopyAgain:
+          ASSERT_TRUE(texture->CopyFrom(surface));
+          break;
+        case ENext::CopyIntoAnother:
+          ASSERT_TRUE(another->CopyFrom(surface));
+          EXPECT_EQ(another->ReadBack().pixels, drawn);
+          break;
+        case ENext::DrawWhileImageHeld:
+          surface.GetColourData()[1] = 8;
+          expected[1] = 8;
+          ASSERT_TRUE(texture->CopyFrom(surface));
+          EXPECT_EQ(texture->GetImage()->texels, expected);
+          break;
+      }
+      EXPECT_EQ(surface.GetColourBytes(), expected) << "frame " << int{frame};
+      EXPECT_EQ(held->texels, drawn) << "frame " << int{frame};
+      if (next != ENext::DrawWhileImageHeld) {
+        EXPECT_EQ(texture->ReadBack().pixels, drawn) << "frame " << int{frame};
+      }
+    }
+  }
+}
+
 TEST(GpuTextureSampler, NearestPicksTheTexelUnderTheCoordinateAndClampsAtTheEdges) {
   const CTextureSampler sampler = BindGrid(ETextureFilter::Nearest);
   struct SCase {

@@ -43,6 +43,10 @@ class ITndPokerDBTournamentTicketsTable {
                                                                      bool excludeMarked) = 0;
   virtual uint32_t CountTickets(uint64_t tournamentId, int64_t amount, const CTndVariant& tags, bool activeOnly,
                                 bool excludeMarked, bool stopAtFirst) = 0;
+  // The same with the tags already read as texts (a non-text element as an
+  // empty text), for callers that test thousands of tournaments.
+  virtual uint32_t CountTickets(uint64_t tournamentId, int64_t amount, const std::vector<TTndString<char>>& tags,
+                                bool activeOnly, bool excludeMarked, bool stopAtFirst) = 0;
   virtual void MarkTicket(int32_t id, const TTndString<char>& key) = 0;
   virtual void UnmarkTicket(const TTndString<char>& key) = 0;
   virtual bool HasTickets() = 0;

@@ -75,7 +75,12 @@ std::vector<__STournamentTicketDBTableRecord__> CTndPokerDBTournamentTicketsTabl
 
 uint32_t CTndPokerDBTournamentTicketsTable::CountTickets(uint64_t tournamentId, int64_t amount, const CTndVariant& tags,
                                                          bool activeOnly, bool excludeMarked, bool stopAtFirst) {
-  const std::vector<TTndString<char>> tagTexts = payload::Texts(tags);
+  return CountTickets(tournamentId, amount, payload::Texts(tags), activeOnly, excludeMarked, stopAtFirst);
+}
+
+uint32_t CTndPokerDBTournamentTicketsTable::CountTickets(uint64_t tournamentId, int64_t amount,
+                                                         const std::vector<TTndString<char>>& tagTexts, bool activeOnly,
+                                                         bool excludeMarked, bool stopAtFirst) {
   const int64_t now = Now();
   uint32_t count = 0;
   std::lock_guard<std::recursive_mutex> lock(m_mutex);

@@ -41,6 +41,8 @@ class CTndPokerDBTournamentTicketsTable : public ITndPokerDBTournamentTicketsTab
                                                              bool excludeMarked) override;
   uint32_t CountTickets(uint64_t tournamentId, int64_t amount, const CTndVariant& tags, bool activeOnly,
                         bool excludeMarked, bool stopAtFirst) override;
+  uint32_t CountTickets(uint64_t tournamentId, int64_t amount, const std::vector<TTndString<char>>& tags,
+                        bool activeOnly, bool excludeMarked, bool stopAtFirst) override;
   void MarkTicket(int32_t id, const TTndString<char>& key) override;
   void UnmarkTicket(const TTndString<char>& key) override;
   bool HasTickets() override;

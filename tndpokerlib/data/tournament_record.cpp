@@ -65,6 +65,7 @@ void ReadFlags(const SReader& reader, STndTournamentListing& listing) {
 
 void ReadNumbers(const SReader& reader, STndTournamentListing& listing) {
   listing.trid = static_cast<uint64_t>(reader.Number("trid", &listing.hasTrid));
+  if (const CTndVariant* trid = reader.Find("trid")) listing.rowId = trid->ToUInt64();
   listing.time = reader.Number("time", &listing.hasTime);
   listing.registrationOpens = reader.Number("registrationOpens", &listing.hasRegistrationOpens);
   listing.registrationCloses = reader.Number("registrationCloses", &listing.hasRegistrationCloses);
@@ -87,9 +88,13 @@ void ReadTexts(const SReader& reader, STndTournamentListing& listing) {
   const CTndVariant* tags = reader.Find("tournamentTags");
   listing.hasTags = tags != nullptr;
   if (tags == nullptr) return;
-  for (const TndVariantPtr& element : Elements(*tags))
+  for (const TndVariantPtr& element : Elements(*tags)) {
     if (element != nullptr && element->GetType() == CTndVariant::TYPE_STRING)
       listing.tags.push_back(element->GetStringRef());
+    else
+      listing.nonTextTag = true;
+  }
+  listing.tagPrivate = listing.HasTag("private");
 }
 
 }  // namespace

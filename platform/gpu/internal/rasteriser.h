@@ -26,6 +26,9 @@ struct SRasterState {
   SRect region;
   int32_t bandTop = INT32_MIN;
   int32_t bandBottom = INT32_MAX;
+  // The caller draws only pairs of triangles whose corners RowSpan puts in
+  // the band's rows (SpanOutsideRows false): DrawTrianglePair need not ask.
+  bool pairsInBand = false;
   SRect viewport;
   const SCpuProgram* program = nullptr;
   const SShaderResources* resources = nullptr;
@@ -55,6 +58,17 @@ class CRasteriser {
   // Two triangles of a list, in order: the same pixels as two DrawTriangle calls.
   void DrawTrianglePair(const float* const first[3], const float* const second[3]);
   void DrawLine(const float* a, const float* b);
+
+  // The rows the vertices reach on the target, in pixels (fractions kept);
+  // false for any vertex behind the eye or off the float range, whose
+  // primitive may reach any row.
+  bool RowSpan(const float* const* vertices, int count, double* top, double* bottom) const;
+  // True when a primitive of vertices spanning rows [top, bottom] draws
+  // nothing in rows [bandTop, bandBottom): it lies wholly above or below
+  // them, with a pixel to spare.
+  static bool SpanOutsideRows(double top, double bottom, int32_t bandTop, int32_t bandBottom) {
+    return bottom < bandTop - 1.0 || top > bandBottom + 1.0;
+  }
 
  private:
   // A vertex on the target: fixed-point position, depth z/w and 1/w.
@@ -88,9 +102,8 @@ class CRasteriser {
   };
   enum class ESource : uint8_t { Program, RowProgram, Colour, CopyTexels, SampleTexels };
 
-  // True when the vertices lie wholly above or below this rasteriser's
-  // band, with a pixel to spare, so that a primitive of them draws nothing
-  // here; false for any vertex behind the eye or off the float range.
+  // True when a primitive of the vertices draws nothing in this
+  // rasteriser's band (RowSpan and SpanOutsideRows).
   bool OutsideBand(const float* const* vertices, int count) const;
   SFastShading FastShadingOf(const float* a, const float* b, const float* c) const;
   void RasteriseTriangle(const float* a, const float* b, const float* c, const SFastShading& fast);
@@ -128,6 +141,8 @@ class CRasteriser {
   const uint8_t* MakeSourceChunk(int32_t x, int32_t y, uint32_t count, uint8_t* live);
 
   SRasterState m_state;
+  // The target's colour plane, taken once per draw.
+  uint8_t* m_colour = nullptr;
   uint32_t m_stride = 4;
   bool m_needsDepth = false;
   bool m_needsLive = false;

@@ -473,6 +473,27 @@ TEST_F(MttListSmallTest, StartColumnPutsEnterableStartedTournamentsFirstAndTheSe
   m_stage->Unlock();
 }
 
+TEST_F(MttListSmallTest, TicketsOwnedReadsATagThatIsNoTextAsAnEmptyTextAsTheTicketsTableDoes) {
+  // The rows' listings keep only the text tags; a ticket whose tag is no
+  // text still fits a tournament with such a tag, as it does in the table.
+  const std::string time = std::to_string(kNow + 600);
+  Add(R"({"trid": 1, "time": )" + time + R"(, "buyIn": 2200, "tournamentTags": [7, "bounty"]})");
+  Add(R"({"trid": 2, "time": )" + time + R"(, "buyIn": 2200, "tournamentTags": ["bounty"]})");
+  Add(R"({"trid": 3, "time": )" + time + R"(, "buyIn": 500, "tournamentTags": [7]})");
+  Add(R"({"trid": 4, "time": )" + time + R"(, "buyIn": 500, "tournamentTags": ["turbo"]})");
+  const std::string expires = std::to_string(kNow + 86400);
+  m_store.m_tickets.ApplyTickets(ParseJson(R"({"tourtickets": [[1, "T", )" + expires +
+                                           R"(, 2200, {"trnids": [], "tags": ["bounty"]}, "active", 1], [2, "S", )" +
+                                           expires + R"(, 500, {"trnids": [], "tags": [7]}, "active", 1]]})"),
+                                 false);
+  ASSERT_NO_FATAL_FAILURE(MakeProvider());
+  ASSERT_NO_FATAL_FAILURE(Publish());
+  const int32_t seen = m_window.Count(GM_TNDPOKER_MTT_LIST_REFRESHED);
+  ASSERT_TRUE(m_provider->SetFilter(ParseJson(R"({"tags": ["ticketsowned"]})"), true));
+  ASSERT_TRUE(m_window.WaitFor(GM_TNDPOKER_MTT_LIST_REFRESHED, seen + 1));
+  EXPECT_EQ("1 2 3", Positions());
+}
+
 TEST_F(MttListSmallTest, RefreshTournamentReReadsOnlyAKnownRow) {
   AddFive();
   ASSERT_NO_FATAL_FAILURE(MakeProvider());

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "tests/tndpokerlib/data/data_store_test_support.h"
+#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/poker_db_cash_games_tickets_table.h"
 #include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
 
@@ -97,8 +99,15 @@ TEST_F(TournamentTicketsTableTest, TicketTestTakesTournamentAmountTagsActivityAn
       {0, -1, R"(["A", "B", "C"])", true, "1 2 "},
       {0, -1, "[]", false, ""},
   };
-  for (const SCase& c : cases)
+  for (const SCase& c : cases) {
     EXPECT_EQ(c.expected, Ids(c.tournament, c.amount, c.tags, c.activeOnly, false)) << c.tags << c.tournament;
+    // The tags read as texts count the same tickets.
+    const std::string expected = c.expected;
+    const auto fitting = static_cast<uint32_t>(std::count(expected.begin(), expected.end(), ' '));
+    EXPECT_EQ(fitting, m_table.CountTickets(c.tournament, c.amount, payload::Texts(ParseJson(c.tags)), c.activeOnly,
+                                            false, false))
+        << c.tags << c.tournament;
+  }
   EXPECT_EQ(2u, m_table.CountTickets(0, -1, ParseJson(R"(["A", "C"])"), true, false, false));
   EXPECT_EQ(1u, m_table.CountTickets(0, -1, ParseJson(R"(["A", "C"])"), true, false, true));
 
