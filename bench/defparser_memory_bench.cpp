@@ -92,15 +92,18 @@ std::string AsJson(const std::string& definitionText) {
   return std::string(TndObjectToJson(record));
 }
 
-// Runs `parse` over each text (it builds and frees its tree) each round and
-// sets the counter from the round with the highest sum of peaks. Trees only
-// grow while they are parsed, so the peak is at a heap allocation or at the
-// parse's end, where `parse` samples it.
+// Runs `parse` over each text (it builds and frees its tree) once unmeasured,
+// then each round, and sets the counter from the round with the highest sum
+// of peaks. Trees only grow while they are parsed, so the peak is at a heap
+// allocation or at the parse's end, where `parse` samples it.
 template <class TParse>
 void MeasurePeak(benchmark::State& state, const std::vector<const std::string*>& texts, TParse parse) {
   long long highest = 0;
   size_t bytes = 0;
   for (const std::string* text : texts) bytes += text->size();
+  // A first parse outside the rounds: what a process allocates once (the
+  // pool's depot and its lists, the parser's statics) is no parse's peak.
+  for (const std::string* text : texts) parse(*text);
   for (auto _ : state) {
     long long sum = 0;
     for (const std::string* text : texts) {

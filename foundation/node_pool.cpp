@@ -1,5 +1,6 @@
 #include "foundation/node_pool.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -102,7 +103,10 @@ class CDepot {
     char* chunk = nullptr;
     {
       std::lock_guard<std::mutex> lock(m_mutex);
-      m_chunks.reserve(m_chunks.size() + 1);
+      // Room first, so that the push cannot throw with the chunk taken; grown
+      // geometrically, as reserving one more each time would copy the list
+      // for every chunk.
+      if (m_chunks.size() == m_chunks.capacity()) m_chunks.reserve(std::max<size_t>(16, m_chunks.capacity() * 2));
       chunk = static_cast<char*>(::operator new(blockBytes* kChunkBlocks));
       m_chunks.push_back(chunk);
       g_chunkBytes.fetch_add(blockBytes * kChunkBlocks, std::memory_order_relaxed);

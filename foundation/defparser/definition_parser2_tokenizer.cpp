@@ -358,9 +358,16 @@ void CTndDefinitionParser2::ScanWord(SDefSource& source) {
 
 void CTndDefinitionParser2::ScanString(SDefSource& source) {
   const int32_t first = ++source.position;
+  // Most strings hold no escape and no line feed: the token is the source's
+  // own bytes up to the first stop, found here without the general loop.
+  const int32_t firstStop = FindStringStop(source.data, first, source.length);
+  if (firstStop < source.length && source.data[firstStop] == '"') {
+    SetToken(EDefTokenType::String, source.data + first, static_cast<size_t>(firstStop - first));
+    source.position = firstStop + 1;
+    return;
+  }
   const int32_t stop = ScanStringRun(source);
   if (source.data[stop] == '"') {
-    // No escape: the token is the source's own bytes.
     SetToken(EDefTokenType::String, source.data + first, static_cast<size_t>(stop - first));
     ++source.position;
     return;

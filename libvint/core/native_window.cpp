@@ -190,13 +190,15 @@ bool CWindow::SetClientSize(const SSize& size) {
   m_dpi = dpi;
   const SSize outer = OuterForClient(size, dpi);
   m_windowSize = outer;
+  // Stored first: the listeners of "resize" read it, and the native report of
+  // the new size may reach the render thread before this returns.
+  StoreClientSize(size);
   PauseRendering();
   platform::Windows().Place(handle, std::nullopt, outer);
   if (HasDirect3DDriver()) SetResizePending(true);
   SSize requested = size;
   DispatchEventWith("resize", false, &requested);
   PostClientSize(size);
-  StoreClientSize(size);
   return true;
 }
 
@@ -457,7 +459,7 @@ bool CWindow::OnResized(const SSize& outer) {
       if (HasDirect3DDriver()) SetResizePending(true);
     }
   }
-  const SSize client = m_clientSize;
+  const SSize client = ReadClientSize();
   const SRect viewport{0, 0, client.width, client.height};
   const SRect current = GetViewportRect();
   if (current.left != 0 || current.top != 0 || current.right != client.width || current.bottom != client.height) {

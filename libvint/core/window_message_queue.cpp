@@ -60,9 +60,22 @@ void CWindowMessageQueue::RemoveMessageCallback(const std::shared_ptr<IWindowMes
 void CWindowMessageQueue::SuspendMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback,
                                                  bool suspend) {
   if (!callback) return;
-  CWriteGuard lock(m_callbacksLock);
-  const auto found = FindLive(callback);
-  if (found != m_callbacks.end()) (*found)->enabled = !suspend;
+  TEntryPtr entry;
+  {
+    CWriteGuard lock(m_callbacksLock);
+    const auto found = FindLive(callback);
+    if (found == m_callbacks.end()) return;
+    entry = *found;
+    entry->enabled = !suspend;
+  }
+  if (suspend) WaitForDeliveryTo(entry.get());
+}
+
+void CWindowMessageQueue::WaitForDeliveryTo(const SCallbackEntry* entry) {
+  std::unique_lock<std::mutex> lock(m_deliveryMutex);
+  // The message thread suspending a callback from inside a call would wait for itself.
+  if (m_deliveringThread == std::this_thread::get_id()) return;
+  m_deliveryEnded.wait(lock, [this, entry] { return m_delivering != entry; });
 }
 
 void CWindowMessageQueue::StartMessageThread() {
@@ -94,14 +107,33 @@ void CWindowMessageQueue::MessageThreadProc() {
 void CWindowMessageQueue::ProcessPostedMessage() {
   const std::optional<SPostedMessage> message = TakeFront();
   if (!message) return;
-  for (const TEntryPtr& entry : SnapshotCallbacks()) {
-    // Both strong references keep their objects alive through the call.
-    const std::shared_ptr<IWindowMessageCallback> receiver = ReceiverOf(*entry);
-    if (!receiver) continue;
-    const std::shared_ptr<IDisplayObject> sender = message->sender.lock();
-    receiver->OnMessage(sender.get(), message->id, message->data);
-  }
+  for (const TEntryPtr& entry : SnapshotCallbacks()) Deliver(*entry, *message);
   if (HasPosted()) m_signals.Set(kPostedSignal);
+}
+
+void CWindowMessageQueue::Deliver(const SCallbackEntry& entry, const SPostedMessage& message) {
+  // Both strong references keep their objects alive through the call.
+  std::shared_ptr<IWindowMessageCallback> receiver;
+  {
+    std::lock_guard<std::mutex> lock(m_deliveryMutex);
+    receiver = ReceiverOf(entry);
+    if (!receiver) return;
+    m_delivering = &entry;
+    m_deliveringThread = std::this_thread::get_id();
+  }
+  {
+    const std::shared_ptr<IDisplayObject> sender = message.sender.lock();
+    receiver->OnMessage(sender.get(), message.id, message.data);
+  }
+  // Released before the call counts as over: a suspender that drops its own
+  // reference next must not leave the last one to this thread.
+  receiver.reset();
+  {
+    std::lock_guard<std::mutex> lock(m_deliveryMutex);
+    m_delivering = nullptr;
+    m_deliveringThread = std::thread::id();
+  }
+  m_deliveryEnded.notify_all();
 }
 
 std::optional<CWindowMessageQueue::SPostedMessage> CWindowMessageQueue::TakeFront() {

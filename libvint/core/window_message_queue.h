@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -26,6 +27,8 @@ namespace libvint {
 // taken: a callback added meanwhile first receives the next message, and one
 // removed or suspended meanwhile is skipped when its turn comes. No lock is
 // held while a callback runs, so it may post and change the callbacks.
+// Suspending waits for a call to that callback already under way, so that the
+// caller may then destroy what the callback uses.
 class CWindowMessageQueue {
  public:
   CWindowMessageQueue() = default;
@@ -45,7 +48,10 @@ class CWindowMessageQueue {
   // Unregisters the callback; nothing when it is not registered. Any thread.
   void RemoveMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback);
   // A suspended callback stays registered and receives nothing until it is
-  // enabled again (suspend false). Nothing when it is not registered. Any thread.
+  // enabled again (suspend false). Nothing when it is not registered. Any
+  // thread; suspending from another thread than the message thread returns
+  // only once a call to the callback under way has returned, so the caller
+  // must not hold anything that callback waits for.
   void SuspendMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback, bool suspend);
 
   // Starts the message thread, which first delivers what was queued. A thread
@@ -87,6 +93,10 @@ class CWindowMessageQueue {
   // The callback to call for the entry now, or null when it was removed,
   // suspended or destroyed since the snapshot.
   std::shared_ptr<IWindowMessageCallback> ReceiverOf(const SCallbackEntry& entry);
+  // Delivers to the entry's receiver, marked as under way for the call.
+  void Deliver(const SCallbackEntry& entry, const SPostedMessage& message);
+  // Waits while a call to the entry runs on another thread.
+  void WaitForDeliveryTo(const SCallbackEntry* entry);
   // With the write lock held: the first entry whose live callback is this one.
   std::vector<TEntryPtr>::iterator FindLive(const std::shared_ptr<IWindowMessageCallback>& callback);
 
@@ -96,6 +106,13 @@ class CWindowMessageQueue {
   // Guards m_callbacks and the flags of every entry, also those in snapshots.
   CTndMultiReaderWriterLock m_callbacksLock;
   std::vector<TEntryPtr> m_callbacks;
+  // The entry whose callback runs now and the thread it runs on. Its flags
+  // are read under this mutex too, so a suspend either comes before the call
+  // or sees it under way.
+  std::mutex m_deliveryMutex;
+  std::condition_variable m_deliveryEnded;
+  const SCallbackEntry* m_delivering = nullptr;
+  std::thread::id m_deliveringThread;
   platform::CSignalSet m_signals;
   std::thread m_thread;
 };

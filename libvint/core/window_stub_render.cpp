@@ -10,6 +10,7 @@
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/internal/window_stub_internal.h"
 #include "libvint/core/istage.h"
+#include "libvint/core/rect.h"
 #include "libvint/render/irender_support.h"
 #include "libvint/render/video_driver.h"
 #include "platform/clock.h"
@@ -29,6 +30,8 @@ constexpr int64_t kStatisticsWindowNs = 1'000'000'000;
 constexpr int64_t kNsPerMs = 1'000'000;
 constexpr int32_t kMinFrameRate = 1;
 constexpr int32_t kMaxFrameRate = 60;
+
+bool HasArea(const SRect& rect) { return rect.right > rect.left && rect.bottom > rect.top; }
 
 }  // namespace
 
@@ -115,15 +118,35 @@ void CWindowStub::DrawFrame(int64_t elapsedMs) {
 }
 
 void CWindowStub::DrawStages(int64_t elapsedMs) {
-  CReadGuard lock(m_windowLock);
-  // A copy, so that a stage created or removed from inside a stage's advance
-  // cannot invalidate the walk.
-  const std::vector<std::shared_ptr<IStage>> stages = m_stages;
-  for (const std::shared_ptr<IStage>& stage : stages) {
-    CObjectLock stageLock(stage->GetStageObject());
-    if (!stage->IsActive()) continue;
-    stage->AdvanceAndDraw(elapsedMs, m_renderSupport.get());
+  IVideoDriver* const driver = m_videoDriver.get();
+  SRect frame;
+  driver->GetViewport(frame.left, frame.top, frame.right, frame.bottom);
+  SRect current = frame;
+  // The batch holds its quads in clip space already: it is drawn before the
+  // viewport moves. Not clamped: a stage partly off the client area keeps
+  // the scale input maps it with, and the driver cuts it at the edge.
+  const auto moveTo = [&](const SRect& target) {
+    if (target == current) return;
+    m_renderSupport->FlushBatch();
+    driver->SetViewport(target.left, target.top, target.right, target.bottom, false);
+    current = target;
+  };
+  {
+    CReadGuard lock(m_windowLock);
+    // A copy, so that a stage created or removed from inside a stage's advance
+    // cannot invalidate the walk.
+    const std::vector<std::shared_ptr<IStage>> stages = m_stages;
+    for (const std::shared_ptr<IStage>& stage : stages) {
+      CObjectLock stageLock(stage->GetStageObject());
+      if (!stage->IsActive()) continue;
+      // Drawn where the pointer reaches it (WindowToStage); a stage that was
+      // given no viewport covers the window's.
+      const SRect viewport = stage->GetViewportRect();
+      moveTo(HasArea(viewport) ? viewport : frame);
+      stage->AdvanceAndDraw(elapsedMs, m_renderSupport.get());
+    }
   }
+  moveTo(frame);
 }
 
 void CWindowStub::UpdateFrameStatistics() {

@@ -39,6 +39,25 @@ def disc(x, y, size):
     return math.hypot(x - c, y - c), c
 
 
+def disc_edge(x, y, size, rim, rim_width):
+    """Clear outside the disc, the rim colour on its outer ring, else None
+    (the inside, which the caller paints); with the disc's centre."""
+    d, c = disc(x, y, size)
+    if d > c:
+        return CLEAR, c
+    if d > c - rim_width:
+        return rim, c
+    return None, c
+
+
+def rounded_distance(x, y, width, height, radius):
+    """How far the pixel lies from the rounded rectangle's inner box (0
+    inside it): beyond the radius the pixel is outside the rectangle."""
+    cx = min(max(x, radius), width - 1 - radius)
+    cy = min(max(y, radius), height - 1 - radius)
+    return math.hypot(x - cx, y - cy)
+
+
 def time_bank_pixel(x, y, size=64):
     d, c = disc(x, y, size)
     if d > c:
@@ -58,10 +77,8 @@ def time_bank_pixel(x, y, size=64):
 
 
 def badge_pixel(x, y, size=20):
-    d, c = disc(x, y, size)
-    if d > c:
-        return CLEAR
-    return WHITE if d > c - 2 else RED
+    edge, _ = disc_edge(x, y, size, WHITE, 2)
+    return edge or RED
 
 
 def replayer_pixel(x, y, size=32):
@@ -75,19 +92,13 @@ def replayer_pixel(x, y, size=32):
 
 
 def cell_pixel(x, y, size=40, radius=6):
-    cx = min(max(x, radius), size - 1 - radius)
-    cy = min(max(y, radius), size - 1 - radius)
-    if (x - cx) ** 2 + (y - cy) ** 2 > radius ** 2:
-        return CLEAR
-    return WHITE
+    return CLEAR if rounded_distance(x, y, size, size, radius) > radius else WHITE
 
 
 def exit_pixel(x, y, size=64):
-    d, c = disc(x, y, size)
-    if d > c:
-        return CLEAR
-    if d > c - 3:
-        return WHITE
+    edge, c = disc_edge(x, y, size, WHITE, 3)
+    if edge:
+        return edge
     # The door: an open frame on the left, its gap where the arrow leaves.
     door = 18 <= x <= 34 and 16 <= y <= 47
     inner = 22 <= x <= 34 and 20 <= y <= 43
@@ -102,11 +113,9 @@ def exit_pixel(x, y, size=64):
 
 
 def menu_pixel(x, y, size=64):
-    d, c = disc(x, y, size)
-    if d > c:
-        return CLEAR
-    if d > c - 3:
-        return BAR
+    edge, _ = disc_edge(x, y, size, BAR, 3)
+    if edge:
+        return edge
     for top in (20, 29, 38):
         if 18 <= x <= 45 and top <= y <= top + 5:
             return BAR
@@ -114,9 +123,7 @@ def menu_pixel(x, y, size=64):
 
 
 def sit_in_pixel(x, y, width=160, height=48, radius=12):
-    cx = min(max(x, radius), width - 1 - radius)
-    cy = min(max(y, radius), height - 1 - radius)
-    d = math.hypot(x - cx, y - cy)
+    d = rounded_distance(x, y, width, height, radius)
     if d > radius:
         return CLEAR
     # A light edge two pixels wide all around.

@@ -55,8 +55,11 @@ class CLobbyClientRun {
   int32_t Run(const std::string& commandLine, TStep step);
 
   // Asks the render thread for the next frame of the lobby window; Picture()
-  // is filled once HasPicture() says so.
-  void RequestPicture() { m_pictureWanted = true; }
+  // is filled once HasPicture() says so (again after each request).
+  void RequestPicture() {
+    m_pictureTaken = false;
+    m_pictureWanted = true;
+  }
   bool HasPicture() const { return m_pictureTaken.load(); }
   platform::gpu::SRgbaImage Picture();
   // Writes the picture beside the test program's folder; its path.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -357,7 +358,11 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
       }
       case kReplayOpens: {
         const auto replayers = ModulesOf<tndpokerlib::CReplayerTableLibBase>();
-        if (replayers.empty() || replayers.front()->IsLoading()) return false;
+        if (replayers.empty()) return false;
+        // The replayer's own thread loads it and then steps to the end under
+        // its lock: read in between, the cursor would be a step short.
+        const std::lock_guard lock(replayers.front()->GetModuleMutex());
+        if (replayers.front()->IsLoading()) return false;
         replayerModule = replayers.front();
         replayerInstance = replayers.front()->GetInstanceId().c_str();
         replayedHand = replayers.front()->GetHandId();
@@ -375,6 +380,9 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
           if (bar && !bar->IsStopped()) {
             playStarted = true;
           } else if (waited % 30 == 29) {
+            // Raised first: the table's window over it would take the click.
+            const SFound play = FindShown(*replayer, "tableReplayUIButtonPlay");
+            if (play.stage != nullptr) platform::Windows().Raise(play.stage->GetWindow()->GetNativeHandle(), true);
             press(*replayer, "tableReplayUIButtonPlay");
           }
           return false;

@@ -79,6 +79,12 @@ TEST(WelcomeScreenEndToEndTest, TheSlideMenusEntryOpensTheWelcomeScreen) {
   EXPECT_EQ(run.Log().find("CTalmirWelcomeScreen could not be created"), std::string::npos);
 }
 
+// The identity page's panel covers a quarter of the lobby, beside its submit button.
+bool ShowsTheIdentityView(const platform::gpu::SRgbaImage& picture) {
+  return Count(picture, 0x20, 0x28, 0x33) > picture.width * picture.height / 4 &&
+         Count(picture, 0x43, 0xA0, 0x47) > 1000;
+}
+
 // The identity panel's edit request opens the identity view as the
 // container's view type 13, built under the container's page object.
 TEST(WelcomeScreenEndToEndTest, TheIdentityEditRequestShowsTheIdentityViewInTheContainer) {
@@ -101,14 +107,20 @@ TEST(WelcomeScreenEndToEndTest, TheIdentityEditRequestShowsTheIdentityViewInTheC
     }
     if (phase == kWaitingForView) {
       libvint::CDisplayObject* view = Named(main, "lobbyIdentityCreateView");
-      if (view == nullptr || !view->IsVisible() || run.Frames() - since < 30) return run.Frames() - since > 600;
+      if (view == nullptr || !view->IsVisible()) return run.Frames() - since > 600;
       auto* parent = view->GetParent();
       EXPECT_EQ(parent, Named(main, "lobbyMainSDIContainerPageView"));
       phase = kWaitingForPicture;
+      since = run.Frames();
       run.RequestPicture();
       return false;
     }
-    return run.HasPicture();
+    // Frames read back until one shows the view drawn in full: it fades in
+    // and its pictures load meanwhile.
+    if (!run.HasPicture()) return false;
+    if (ShowsTheIdentityView(run.Picture()) || run.Frames() - since > 600) return true;
+    run.RequestPicture();
+    return false;
   });
   EXPECT_EQ(exitCode, 0);
   ASSERT_EQ(phase, kWaitingForPicture) << run.Log();

@@ -160,6 +160,27 @@ class TridoraTableEndToEndTest : public tridoratabletest::CJackpotTableTest {
   static CTndVariant Params(const CTndVariant& commands, size_t index) {
     return *commands.GetVector()[index]->GetMap().at("params");
   }
+  // The lobby's jackpot buy-in popup confirms queue 401: the table it opens,
+  // once its lottery waits for the draw; null when none came.
+  std::shared_ptr<CTridoraTable> JoinFromTheLobby() {
+    m_window->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_JOIN_TRIDORA_SNG, ParseJson(R"({"id": 401})"));
+    std::shared_ptr<CTridoraTable> table;
+    const bool waiting = PassUntil([&] {
+      table = std::dynamic_pointer_cast<CTridoraTable>(m_tables->GetTableByInstance(m_lobby->Instance()));
+      if (!table) return false;
+      const std::lock_guard lock(table->GetModuleMutex());
+      return table->GetLottery() && table->GetLottery()->GetState() == 0;
+    });
+    return waiting ? table : nullptr;
+  }
+  // The lottery's screens end with the script's draw, as its stage posts it.
+  static void FinishLottery(CTridoraTable& table) {
+    auto* stage = dynamic_cast<libvint::CDisplayObject*>(table.GetLandscapeStage());
+    ASSERT_NE(stage, nullptr);
+    table.GetLandscapeStage()->GetWindow()->PostMessage(
+        std::dynamic_pointer_cast<libvint::IDisplayObject>(stage->shared_from_this()),
+        tndpokerlib::CTridoraTableLibBase::kLotteryFinished, jsontest::JackpotScriptDraw());
+  }
 
   COperatorDouble m_double;
   libvint::CEventDispatcher m_events;
@@ -168,15 +189,8 @@ class TridoraTableEndToEndTest : public tridoratabletest::CJackpotTableTest {
 };
 
 TEST_F(TridoraTableEndToEndTest, TheLobbysBuyInOpensTheTableWhichPlaysTheDrawAndRevealsTheFirstHand) {
-  // The lobby's jackpot buy-in popup confirms queue 401.
-  m_window->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_JOIN_TRIDORA_SNG, ParseJson(R"({"id": 401})"));
-  std::shared_ptr<CTridoraTable> table;
-  ASSERT_TRUE(PassUntil([&] {
-    table = std::dynamic_pointer_cast<CTridoraTable>(m_tables->GetTableByInstance(m_lobby->Instance()));
-    if (!table) return false;
-    const std::lock_guard lock(table->GetModuleMutex());
-    return table->GetLottery() && table->GetLottery()->GetState() == 0;
-  }));
+  const std::shared_ptr<CTridoraTable> table = JoinFromTheLobby();
+  ASSERT_TRUE(table);
   EXPECT_EQ(m_lobby->Result(), tndpokerlib::kTndOpenLoading);
   const TTndString<char> instance = table->GetInstanceId();
   // After the table's own callbacks on both windows its messages reach.
@@ -209,11 +223,7 @@ TEST_F(TridoraTableEndToEndTest, TheLobbysBuyInOpensTheTableWhichPlaysTheDrawAnd
     const std::lock_guard lock(table->GetModuleMutex());
     return table->GetTableParameters()->tableId == 4713;
   })) << "the second greeting names the table";
-  auto* stage = dynamic_cast<libvint::CDisplayObject*>(table->GetLandscapeStage());
-  ASSERT_NE(stage, nullptr);
-  table->GetLandscapeStage()->GetWindow()->PostMessage(
-      std::dynamic_pointer_cast<libvint::IDisplayObject>(stage->shared_from_this()),
-      tndpokerlib::CTridoraTableLibBase::kLotteryFinished, jsontest::JackpotScriptDraw());
+  ASSERT_NO_FATAL_FAILURE(FinishLottery(*table));
   const CTndVariant declines = Commands("jpsngextra", 1);
   ASSERT_EQ(declines.Count(), 1u);
   CTndVariant expected = ParseJson(R"({"tid": 4713, "extra": false, "buyInType": "real"})");
@@ -267,14 +277,8 @@ class TridoraTableBoostEndToEndTest : public TridoraTableEndToEndTest {
 };
 
 TEST_F(TridoraTableBoostEndToEndTest, TheDoublesBoostReachesTheTableWhichRevealsWithoutTheBoostView) {
-  m_window->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_JOIN_TRIDORA_SNG, ParseJson(R"({"id": 401})"));
-  std::shared_ptr<CTridoraTable> table;
-  ASSERT_TRUE(PassUntil([&] {
-    table = std::dynamic_pointer_cast<CTridoraTable>(m_tables->GetTableByInstance(m_lobby->Instance()));
-    if (!table) return false;
-    const std::lock_guard lock(table->GetModuleMutex());
-    return table->GetLottery() && table->GetLottery()->GetState() == 0;
-  }));
+  const std::shared_ptr<CTridoraTable> table = JoinFromTheLobby();
+  ASSERT_TRUE(table);
   {
     const std::lock_guard lock(table->GetModuleMutex());
     EXPECT_TRUE(table->IsBoostActive());
@@ -292,11 +296,7 @@ TEST_F(TridoraTableBoostEndToEndTest, TheDoublesBoostReachesTheTableWhichReveals
     const std::lock_guard lock(table->GetModuleMutex());
     EXPECT_EQ(table->GetBoostAnimationTime(), 3000);
   }
-  auto* stage = dynamic_cast<libvint::CDisplayObject*>(table->GetLandscapeStage());
-  ASSERT_NE(stage, nullptr);
-  table->GetLandscapeStage()->GetWindow()->PostMessage(
-      std::dynamic_pointer_cast<libvint::IDisplayObject>(stage->shared_from_this()),
-      tndpokerlib::CTridoraTableLibBase::kLotteryFinished, jsontest::JackpotScriptDraw());
+  ASSERT_NO_FATAL_FAILURE(FinishLottery(*table));
   ASSERT_EQ(Commands("jpsngextra", 1).Count(), 1u);
   // The first hand reveals the table with no boost view to show; the reveal
   // made the token-wheel nudge, whose wheel follows the table from its UI on

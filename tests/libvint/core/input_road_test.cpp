@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,7 +18,9 @@
 #include "libvint/core/window_app.h"
 #include "libvint/core/windows_manager.h"
 #include "libvint/display/display_object.h"
+#include "libvint/display/quad.h"
 #include "libvint/display/stage.h"
+#include "libvint/render/builtin_gpu_programs.h"
 #include "platform/headless_window_system.h"
 #include "platform/x11_window_system.h"
 #include "tests/libvint/core/native_engine_fixture.h"
@@ -356,7 +360,14 @@ enum class EBackEnd { Headless, X11 };
 // thread.
 class InputRoadTest : public testing::TestWithParam<EBackEnd> {
  protected:
-  static void SetUpTestSuite() { s_xvfb = new CXvfb(); }
+  static void SetUpTestSuite() {
+    static const bool registered = [] {
+      libvint::TndRegisterBuiltInGPUPrograms();
+      return true;
+    }();
+    (void)registered;
+    s_xvfb = new CXvfb();
+  }
   static void TearDownTestSuite() {
     delete s_xvfb;
     s_xvfb = nullptr;
@@ -463,6 +474,33 @@ class InputRoadTest : public testing::TestWithParam<EBackEnd> {
     return m_probe->TakeUpToSentinel([this] { Pass(); });
   }
 
+  // The client area's pixels as the window shows them, RGBA; empty while
+  // the window has shown none.
+  std::vector<uint8_t> ShownPixels(int32_t width, int32_t height) {
+    const platform::WindowId window = m_main->GetNativeHandle();
+    if (GetParam() == EBackEnd::Headless) {
+      const auto frame = m_headless.FrameOf(window);
+      if (!frame || frame->width != width || frame->height != height) return {};
+      return frame->rgba;
+    }
+    XSync(m_peer, False);
+    XImage* image = XGetImage(m_peer, m_x11->NativeWindow(window), 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (image == nullptr) return {};
+    std::vector<uint8_t> rgba;
+    rgba.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    for (int32_t y = 0; y < height; ++y) {
+      for (int32_t x = 0; x < width; ++x) {
+        const unsigned long pixel = XGetPixel(image, x, y);
+        rgba.insert(rgba.end(), {static_cast<uint8_t>((pixel & image->red_mask) >> 16),
+                                 static_cast<uint8_t>((pixel & image->green_mask) >> 8),
+                                 static_cast<uint8_t>(pixel & image->blue_mask), 255});
+      }
+    }
+    XDestroyImage(image);
+    return rgba;
+  }
+
   static CXvfb* s_xvfb;
   CXTest m_xtest;
   Display* m_peer = nullptr;
@@ -545,6 +583,87 @@ TEST_P(InputRoadTest, CloseFromTheUsersSideEndsTheMainLoop) {
     std::this_thread::yield();
   }
   EXPECT_TRUE(quit);
+}
+
+// A quad of one colour over the rectangle of its parent, not touchable, so
+// that a point on it reaches the object below.
+std::shared_ptr<libvint::CQuad> PaintedQuad(const libvint::SRect& at, uint32_t argb) {
+  std::shared_ptr<libvint::CQuad> quad = libvint::CQuad::Create();
+  quad->SetPosition(at.left, at.top);
+  quad->SetSize(at.right - at.left, at.bottom - at.top);
+  quad->SetColor(argb);
+  quad->SetTouchable(false);
+  return quad;
+}
+
+// The smallest rectangle (right and bottom exclusive) holding every pixel of
+// the colour, and how many there are.
+struct SPainted {
+  libvint::SRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  int64_t count = 0;
+};
+SPainted PaintedArea(const std::vector<uint8_t>& rgba, int32_t width, uint8_t r, uint8_t g, uint8_t b) {
+  SPainted painted;
+  for (size_t at = 0; at + 3 < rgba.size(); at += 4) {
+    if (rgba[at] != r || rgba[at + 1] != g || rgba[at + 2] != b) continue;
+    const auto x = static_cast<int32_t>((at / 4) % static_cast<size_t>(width));
+    const auto y = static_cast<int32_t>((at / 4) / static_cast<size_t>(width));
+    painted.box = {std::min(painted.box.left, x), std::min(painted.box.top, y), std::max(painted.box.right, x + 1),
+                   std::max(painted.box.bottom, y + 1)};
+    ++painted.count;
+  }
+  return painted;
+}
+
+// The main stage shown in a part of the client area at half a pixel a unit
+// and a second stage beside it at two pixels a unit: each is drawn only in
+// its viewport, at the scale a click there is mapped with.
+TEST_P(InputRoadTest, AStageIsDrawnInItsViewportWhereItsClicksLand) {
+  const int32_t width = m_main->GetClientWidth();
+  const int32_t height = m_main->GetClientHeight();
+  ASSERT_GE(width, 640);
+  ASSERT_GE(height, 400);
+  const libvint::SRect viewport{60, 40, 460, 340};
+  auto* stage = dynamic_cast<libvint::CStage*>(m_main->GetMainStage());
+  stage->Lock();
+  stage->SetViewportRect(viewport);
+  stage->SetSize(800, 600);
+  m_probe->AddChild(PaintedQuad({0, 0, 200, 200}, 0xFFFF0000));
+  stage->Unlock();
+  const libvint::SRect beside{500, 40, 600, 140};
+  auto* second = dynamic_cast<libvint::CStage*>(m_main->CreateStage());
+  second->Lock();
+  second->SetViewportRect(beside);
+  second->SetSize(50, 50);
+  second->AddChild(PaintedQuad({-20, -20, 80, 80}, 0xFF00FF00));
+  second->SetActive(true);
+  second->Unlock();
+
+  std::vector<uint8_t> shown;
+  const auto deadline = std::chrono::steady_clock::now() + libvint_test::kGuard;
+  SPainted red;
+  SPainted green;
+  // The frames drawn before the change may still be on show: wait for both stages.
+  while (std::chrono::steady_clock::now() < deadline) {
+    Pass();
+    shown = ShownPixels(width, height);
+    red = PaintedArea(shown, width, 255, 0, 0);
+    green = PaintedArea(shown, width, 0, 255, 0);
+    if (red.count == 100 * 100 && green.count > 0) break;
+    std::this_thread::yield();
+  }
+  // The probe's 200 x 200 units are 100 x 100 pixels at the viewport's corner.
+  EXPECT_EQ(red.count, 100 * 100);
+  EXPECT_EQ(red.box, (libvint::SRect{60, 40, 160, 140}));
+  // The second stage's quad reaches past the stage; only its viewport shows it.
+  EXPECT_EQ(green.count, 100 * 100);
+  EXPECT_EQ(green.box, beside);
+
+  const std::optional<TLog> log =
+      Run({Move(140, 90), Button(EButton::Left, true), Button(EButton::Left, false), Leave()});
+  ASSERT_TRUE(log.has_value()) << "the sentinel key never arrived";
+  EXPECT_EQ(*log, (TLog{"enter", "begin(160,100)", "end(160,100)", "leave"}))
+      << "a click on the probe's drawn pixel reaches it at the stage point drawn there";
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, InputRoadTest, testing::Values(EBackEnd::Headless, EBackEnd::X11),

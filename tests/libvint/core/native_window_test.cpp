@@ -96,6 +96,21 @@ TEST_F(CNativeWindowTest, SameClientSizeOnTheSameDisplayChangesNothing) {
   EXPECT_EQ(FactsOf(window).outer.Width(), 816);
 }
 
+// A listener reads the size it is told of, also when the native report of the
+// new size comes before SetClientSize returns.
+TEST_F(CNativeWindowTest, ResizeListenersReadTheNewClientSize) {
+  CWindow* window = MakeWindow();
+  ASSERT_TRUE(window->Create());
+  std::vector<SSize> read;
+  auto listener = CEventListener::Create("resize", [&](IEvent*) {
+    read.push_back({window->GetClientWidth(), window->GetClientHeight()});
+  });
+  window->AddEventListener(listener);
+  window->SetClientSize(800, 600);
+  EXPECT_TRUE(window->OnResized(*window->GetWindowSize()));
+  EXPECT_THAT(read, ElementsAre(SSize{800, 600}, SSize{800, 600}));
+}
+
 TEST_F(CNativeWindowTest, ResizeBelowTheFrameLeavesAnEmptyClientArea) {
   CWindow* window = MakeWindow();
   ASSERT_TRUE(window->Create());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -204,6 +205,34 @@ TEST_F(CWindowMessageQueueTest, SuspendedCallbackMissesMessagesUntilEnabledAgain
   EXPECT_EQ(IdsOf(entries, "marker"), (std::vector<uint32_t>{1, 2}));
 }
 
+// A caller may destroy what a callback uses once it suspended the callback,
+// also while a delivery to it runs on the message thread.
+TEST_F(CWindowMessageQueueTest, SuspendFromAnotherThreadReturnsOnceTheCallUnderWayEnded) {
+  constexpr uint32_t kInside = 1;
+  constexpr uint32_t kSuspended = 2;
+  // Long enough for a suspend that does not wait to return meanwhile; a
+  // suspend that waits holds the call only this long.
+  constexpr auto kChanceToReturn = std::chrono::milliseconds(500);
+  platform::CSignalSet signals;
+  std::atomic<bool> returnedDuringTheCall{false};
+  const auto a = Receiver("a", [&](uint32_t id) {
+    if (id != 1) return;
+    signals.Set(kInside);
+    returnedDuringTheCall = signals.WaitAny(kSuspended, kChanceToReturn) == kSuspended;
+  });
+  m_queue.AddMessageCallback(a);
+  m_queue.StartMessageThread();
+  Post(1);
+  ASSERT_EQ(signals.WaitAny(kInside, kGuard), kInside);
+  std::thread suspender([&] {
+    m_queue.SuspendMessageCallback(a, true);
+    signals.Set(kSuspended);
+  });
+  EXPECT_EQ(signals.WaitAny(kSuspended, kGuard), kSuspended);
+  suspender.join();
+  EXPECT_FALSE(returnedDuringTheCall);
+}
+
 TEST_F(CWindowMessageQueueTest, RemovedOrDestroyedCallbacksReceiveNothing) {
   auto destroyed = Receiver("destroyed");
   const auto removed = Receiver("removed");
@@ -282,6 +311,10 @@ TEST_F(CWindowMessageQueueTest, CallbackListChangedDuringADeliveryFollowsTheSnap
        [](CWindowMessageQueue& q, TByName& r) { q.RemoveMessageCallback(r["c"]); },
        {"a", "b"},
        {"a", "b"}},
+      {"suspends itself",
+       [](CWindowMessageQueue& q, TByName& r) { q.SuspendMessageCallback(r["b"], true); },
+       {"a", "b", "c"},
+       {"a", "c"}},
       {"suspends a later one",
        [](CWindowMessageQueue& q, TByName& r) { q.SuspendMessageCallback(r["c"], true); },
        {"a", "b"},

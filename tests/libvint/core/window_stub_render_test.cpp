@@ -15,8 +15,12 @@
 #include "libvint/core/internal/window_stub_internal.h"
 #include "libvint/core/window_stub.h"
 #include "libvint/display/display_object.h"
+#include "libvint/display/quad.h"
 #include "libvint/display/stage.h"
+#include "libvint/render/blur_filter.h"
+#include "libvint/render/builtin_gpu_programs.h"
 #include "libvint/render/video_driver_directx11.h"
+#include "platform/gpu/rgba_image.h"
 #include "tests/libvint/core/test_window.h"
 
 namespace {
@@ -319,6 +323,163 @@ TEST(WindowStubThreadsTest, TheThreadsDrawAndDeliverAndAfterAResumeHandleWhatWai
   ASSERT_TRUE(recorder->WaitFor(2));
   window.Destroy();
   EXPECT_THAT(recorder->Ids(), ElementsAre(4242u, 256u));
+}
+
+// Stages of one window drawn by the software driver: each into its own
+// viewport, at the scale the window maps the pointer with.
+class WindowStubStageViewportTest : public testing::Test {
+ protected:
+  struct SRgb {
+    uint8_t r, g, b;
+    bool operator==(const SRgb&) const = default;
+  };
+  static constexpr SRgb kBlack{0, 0, 0};
+  static constexpr SRgb kRed{255, 0, 0};
+  static constexpr SRgb kGreen{0, 255, 0};
+  static constexpr SRgb kBlue{0, 0, 255};
+  static constexpr SRgb kWhite{255, 255, 255};
+
+  static void SetUpTestSuite() {
+    static const bool registered = [] {
+      libvint::TndRegisterBuiltInGPUPrograms();
+      return true;
+    }();
+    (void)registered;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(m_window.AttachDriver());
+    ASSERT_TRUE(m_window.Create());
+    m_window.Show(true);
+  }
+  void TearDown() override { m_window.Destroy(); }
+
+  // Makes the stage active with the size and viewport.
+  static void Prepare(CStage* stage, const libvint::SRect& viewport, int32_t width, int32_t height) {
+    stage->Lock();
+    stage->SetViewportRect(viewport);
+    stage->SetSize(width, height);
+    stage->SetActive(true);
+    stage->Unlock();
+  }
+  // Adds a quad of the colour at the rectangle of stage units.
+  static std::shared_ptr<libvint::CQuad> AddQuad(CStage* stage, const libvint::SRect& at, uint32_t argb) {
+    std::shared_ptr<libvint::CQuad> quad = libvint::CQuad::Create();
+    quad->SetPosition(at.left, at.top);
+    quad->SetSize(at.right - at.left, at.bottom - at.top);
+    quad->SetColor(argb);
+    stage->Lock();
+    stage->AddChild(quad);
+    stage->Unlock();
+    return quad;
+  }
+  platform::gpu::SRgbaImage Frame() {
+    m_clock.AdvanceMs(16);
+    m_window.RenderFrame();
+    return m_window.Driver()->GetDevice()->GetFrontBuffer().ReadBack();
+  }
+  static SRgb At(const platform::gpu::SRgbaImage& image, int32_t x, int32_t y) {
+    const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
+    return {image.pixels[at], image.pixels[at + 1], image.pixels[at + 2]};
+  }
+  // The colour every pixel of the rectangle (right and bottom exclusive)
+  // has, or the first other one with its place.
+  static testing::AssertionResult AreaIs(const platform::gpu::SRgbaImage& image, const libvint::SRect& area,
+                                         SRgb colour) {
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+      for (int32_t x = area.left; x < area.right; ++x) {
+        const SRgb pixel = At(image, x, y);
+        if (pixel == colour) continue;
+        return testing::AssertionFailure()
+               << "(" << x << ", " << y << ") is " << int{pixel.r} << " " << int{pixel.g} << " " << int{pixel.b};
+      }
+    }
+    return testing::AssertionSuccess();
+  }
+
+  CFakeClock m_clock;
+  CFakeApp m_app;
+  CTestWindow m_window{&m_app};
+};
+
+TEST_F(WindowStubStageViewportTest, EachStageIsDrawnIntoItsViewportAtTheScaleInputMapsItWith) {
+  // 800 x 600 stage units in 400 x 300 pixels: half a pixel a unit.
+  CStage* main = AsStage(m_window.GetMainStage());
+  Prepare(main, {100, 50, 500, 350}, 800, 600);
+  AddQuad(main, {0, 0, 800, 600}, 0xFF0000FF);
+  AddQuad(main, {200, 100, 600, 300}, 0xFFFF0000);
+  // 100 x 100 units in 200 x 200 pixels, its quad reaching far past the stage.
+  CStage* corner = AsStage(m_window.CreateStage());
+  Prepare(corner, {600, 400, 800, 600}, 100, 100);
+  AddQuad(corner, {-100, -100, 300, 300}, 0xFF00FF00);
+  // Half off the client area, one pixel a unit: the part on it keeps that scale.
+  CStage* off = AsStage(m_window.CreateStage());
+  Prepare(off, {-100, 400, 100, 500}, 200, 100);
+  AddQuad(off, {150, 0, 200, 100}, 0xFFFFFFFF);
+
+  const platform::gpu::SRgbaImage image = Frame();
+  ASSERT_EQ(image.width, 800);
+  // A stage point (x, y) is at viewport.left + x * 400 / 800, as a click there reaches it.
+  EXPECT_TRUE(AreaIs(image, {200, 100, 400, 200}, kRed));
+  EXPECT_TRUE(AreaIs(image, {100, 50, 200, 350}, kBlue));
+  EXPECT_TRUE(AreaIs(image, {400, 50, 500, 350}, kBlue));
+  EXPECT_TRUE(AreaIs(image, {200, 50, 400, 100}, kBlue));
+  EXPECT_TRUE(AreaIs(image, {200, 200, 400, 350}, kBlue));
+  EXPECT_TRUE(AreaIs(image, {600, 400, 800, 600}, kGreen));
+  EXPECT_TRUE(AreaIs(image, {50, 400, 100, 500}, kWhite));
+  EXPECT_TRUE(AreaIs(image, {0, 400, 50, 500}, kBlack));
+  // Nothing of any stage outside its viewport.
+  for (const libvint::SRect& outside : std::vector<libvint::SRect>{{0, 0, 800, 50},
+                                                                   {0, 50, 100, 350},
+                                                                   {500, 50, 800, 400},
+                                                                   {0, 350, 600, 400},
+                                                                   {100, 400, 600, 600},
+                                                                   {0, 500, 100, 600}}) {
+    EXPECT_TRUE(AreaIs(image, outside, kBlack));
+  }
+  // The window's own viewport is the driver's again for what follows the stages.
+  EXPECT_EQ(m_window.Driver()->GetDevice()->GetViewport(), (platform::gpu::SRect{0, 0, 800, 600}));
+}
+
+// A filter draws its object into a texture and back: the stage's viewport
+// holds for what it draws and for what follows it.
+TEST_F(WindowStubStageViewportTest, AFilteredObjectAndWhatFollowsItStayInTheViewport) {
+  CStage* main = AsStage(m_window.GetMainStage());
+  Prepare(main, {100, 50, 500, 350}, 800, 600);
+  const std::shared_ptr<libvint::CQuad> blurred = AddQuad(main, {300, 200, 500, 400}, 0xFFFFFFFF);
+  main->Lock();
+  blurred->SetFilter(libvint::CBlurFilter::Create(4.0f, 4.0f));
+  main->Unlock();
+  AddQuad(main, {0, 0, 100, 100}, 0xFFFF0000);
+
+  const platform::gpu::SRgbaImage image = Frame();
+  ASSERT_EQ(image.width, 800);
+  EXPECT_EQ(At(image, 300, 200), kWhite) << "the blurred quad's middle, at half a pixel a unit";
+  EXPECT_TRUE(AreaIs(image, {100, 50, 150, 100}, kRed));
+  EXPECT_TRUE(AreaIs(image, {150, 50, 500, 140}, kBlack));
+  EXPECT_TRUE(AreaIs(image, {0, 0, 800, 50}, kBlack));
+  EXPECT_TRUE(AreaIs(image, {0, 50, 100, 600}, kBlack));
+  EXPECT_TRUE(AreaIs(image, {500, 50, 800, 600}, kBlack));
+  EXPECT_TRUE(AreaIs(image, {100, 350, 500, 600}, kBlack));
+}
+
+TEST_F(WindowStubStageViewportTest, AStageOverTheWholeClientAreaDrawsAsOneGivenNoViewport) {
+  CStage* main = AsStage(m_window.GetMainStage());
+  Prepare(main, {}, 400, 300);
+  AddQuad(main, {10, 20, 390, 280}, 0x80FF8040);
+  AddQuad(main, {-5, 100, 200, 310}, 0xC020A0E0);
+  CStage* over = AsStage(m_window.CreateStage());
+  Prepare(over, {}, 800, 600);
+  AddQuad(over, {300, 200, 700, 500}, 0x9060C030);
+  const platform::gpu::SRgbaImage without = Frame();
+  for (CStage* stage : {main, over}) {
+    stage->Lock();
+    stage->SetViewportRect({0, 0, 800, 600});
+    stage->Unlock();
+  }
+  const platform::gpu::SRgbaImage whole = Frame();
+  ASSERT_EQ(whole.width, 800);
+  EXPECT_TRUE(whole.pixels == without.pixels);
+  EXPECT_NE(At(whole, 100, 200), kBlack) << "the stages drew";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/object.h"
+#include "foundation/server_clock.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/localizer_lookup.h"
 #include "platform/folders.h"
@@ -82,6 +83,9 @@ class CIdentityViewsTest : public CLobbyWindowTest {
     m_store->OnMessage(nullptr, VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED, reply);
     m_session = std::make_shared<CTndPokerTokenData>();
     ASSERT_TRUE(m_session->Parse(reply));
+    // The parse set the clock offset from the double's time of a moment ago,
+    // a second off once a second ended meanwhile: the tests' clock is the server's.
+    TndSetServerClockOffset(0);
     m_xmpp = std::make_shared<CXmppConnectionManager>(m_xmppPoster, m_session);
     TndSetXmppConnectionManager(m_xmpp);
     ASSERT_TRUE(m_xmpp->Connect());

@@ -15,6 +15,7 @@
 #include "platform/gpu/rgba_image.h"
 #include "platform/x11_window_system.h"
 #include "tests/libvint/render/driver_test_support.h"
+#include "tests/support/double_session.h"
 #include "tests/support/operator_double.h"
 #include "tests/support/xvfb.h"
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
@@ -25,9 +26,6 @@
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/table/seats/poker_table_cards_container.h"
 #include "tndpokerlib/table/seats/seat_view_factories.h"
-#include "tndpokerlib/net/http_listener2.h"
-#include "tndpokerlib/net/platform_login.h"
-#include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/table/table_window_messages.h"
@@ -94,20 +92,11 @@ class PokerTableEndToEndTest : public CTableHandTest {
   // Logs u1 in at the double and connects XMPP; the table commands then
   // leave through the client's real connection and senders.
   void Connect() {
-    auto loginPoster = std::make_shared<tndpokerlib::CRecordingPoster>();
-    tndpokerlib::CTndPlatformLogin login(loginPoster, std::make_shared<tndpokerlib::CTndHttpListener2>());
-    ASSERT_TRUE(login.RequestToken(m_double.Url("/poker/gettoken").c_str(), "T1", "client"));
-    ASSERT_TRUE(loginPoster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED));
-    auto session = std::make_shared<tndpokerlib::CTndPokerTokenData>();
-    ASSERT_TRUE(session->Parse(loginPoster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED)[0].data));
-    m_xmpp =
-        std::make_shared<tndpokerlib::CXmppConnectionManager>(std::make_shared<CMainWindowPoster>(m_window), session);
-    tndpokerlib::TndSetXmppConnectionManager(m_xmpp);
-    ASSERT_TRUE(m_xmpp->Connect());
-    ASSERT_TRUE(PassUntil([&] {
-      auto master = m_xmpp->GetMasterConnection();
-      return master && master->GetState() == tndpokerlib::XMPP_STATE_LOGGED_IN;
-    }));
+    const bool failedBefore = HasFailure();
+    m_xmpp = doubletest::ConnectToDouble(m_double, m_window, false,
+                                         [this](const std::function<bool()>& done) { return PassUntil(done); });
+    // Its failures do not end the test: this does.
+    ASSERT_TRUE(m_xmpp != nullptr && HasFailure() == failedBefore);
   }
   CTndVariant Commands(const std::string& filter, int count) {
     return ParseJson(m_double.Received("kind=xmpp&" + filter, count));

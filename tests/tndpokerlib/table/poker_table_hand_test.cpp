@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -128,7 +129,8 @@ class PokerTableHandTest : public CTableHandTest {
         const int requests = RefreshRequestsOf(pending);
         Deliver(table, pending);
         ++drains;
-        ASSERT_TRUE(PassUntil([&] { return table.Count(kRefresh) >= refreshes + requests; }));
+        // Handled, not only begun: the views are checked next.
+        ASSERT_TRUE(PassUntil([&] { return table.Returned(kRefresh) >= refreshes + requests; }));
         EXPECT_EQ(table.Count(kRefresh), refreshes + requests) << "drain " << drains;
         if (requests > 0) ExpectViewsShowTheModel(table, script + " drain " + std::to_string(drains));
         refreshes = table.Count(kRefresh);
@@ -186,7 +188,7 @@ class PokerTableHandTest : public CTableHandTest {
     if (!pending.empty()) {
       const int requests = RefreshRequestsOf(pending);
       Deliver(table, pending);
-      ASSERT_TRUE(PassUntil([&] { return table.Count(kRefresh) >= refreshes + requests; }));
+      ASSERT_TRUE(PassUntil([&] { return table.Returned(kRefresh) >= refreshes + requests; }));
       EXPECT_EQ(table.Count(kRefresh), refreshes + requests);
       ExpectViewsShowTheModel(table, script + " last drain");
     }
@@ -232,7 +234,19 @@ TEST_P(PokerTableScriptedHandTest, SendsTheHerosActionsAndShowsTheModel) {
     const int64_t realNowNs = platform::clock::MonotonicNs();
     CFakeClock clock;
     clock.AdvanceNs(realNowNs);
-    ASSERT_TRUE(PassUntil([&] { return juggler->GetElapsedTime() - elapsedBefore > 1'000'000; }));
+    // A resize pauses the window's rendering until its clock moved on 51 ms,
+    // and the clock stands still from here: a resize of the opening table
+    // coming now would stop the frames. The clock moves on by a millisecond
+    // every 20 ms of waiting.
+    auto nudged = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PassUntil([&] {
+      if (juggler->GetElapsedTime() - elapsedBefore > 1'000'000) return true;
+      if (std::chrono::steady_clock::now() - nudged > std::chrono::milliseconds(20)) {
+        clock.AdvanceMs(1);
+        nudged = std::chrono::steady_clock::now();
+      }
+      return false;
+    }));
 
     Play(*table, c.script, clock);
     if (HasFatalFailure()) return;

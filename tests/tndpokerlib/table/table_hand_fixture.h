@@ -55,13 +55,10 @@ class CHandTable : public CTndPokerTableBase {
       ++m_counts[id];
       m_handled.push_back({id, data});
     }
-    if (id == kBackgroundReady && IsLoading()) {
-      const std::lock_guard lock(GetModuleMutex());
-      OnTableLoaded();
-      m_loaded = true;
-      return 0;
-    }
-    return CTndPokerTableBase::OnMessage(sender, id, data);
+    const int32_t result = Handle(sender, id, data);
+    const std::lock_guard lock(m_logMutex);
+    ++m_returned[id];
+    return result;
   }
   void ShowTableMessageBox(const TTndString<char>& title, const TTndString<char>& text, int32_t buttons,
                            tndpokerlib::STableMessageBoxRequest::TResultFunction result,
@@ -74,9 +71,14 @@ class CHandTable : public CTndPokerTableBase {
     CTndPokerTableBase::ShowTableMessageBox(title, text, buttons, std::move(result), textArguments, footer, timeout);
   }
 
+  // Deliveries of the id that began, and those whose handling is over.
   int Count(uint32_t id) {
     const std::lock_guard lock(m_logMutex);
     return m_counts[id];
+  }
+  int Returned(uint32_t id) {
+    const std::lock_guard lock(m_logMutex);
+    return m_returned[id];
   }
   std::vector<CTndVariant> Payloads(uint32_t id) {
     const std::lock_guard lock(m_logMutex);
@@ -150,6 +152,15 @@ class CHandTable : public CTndPokerTableBase {
   }
 
  private:
+  int32_t Handle(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
+    if (id == kBackgroundReady && IsLoading()) {
+      const std::lock_guard lock(GetModuleMutex());
+      OnTableLoaded();
+      m_loaded = true;
+      return 0;
+    }
+    return CTndPokerTableBase::OnMessage(sender, id, data);
+  }
   void Sound(const std::string& name) {
     const std::lock_guard lock(m_logMutex);
     m_sounds.push_back(name);
@@ -157,6 +168,7 @@ class CHandTable : public CTndPokerTableBase {
 
   std::mutex m_logMutex;
   std::map<uint32_t, int> m_counts;
+  std::map<uint32_t, int> m_returned;
   std::vector<std::pair<uint32_t, CTndVariant>> m_handled;
   std::vector<std::string> m_sounds;
   std::vector<SBox> m_boxes;

@@ -2,30 +2,13 @@
 
 #include <cstdint>
 
-#include "foundation/variant.h"
-#include "libvint/core/window.h"
 #include "platform/gpu/rgba_image.h"
-#include "tndpokerlib/net/inet_message_poster.h"
 
 // After the rest: Xlib's macros (None, Bool...) clash with their names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 namespace tabletest {
-
-// Posts the connection's messages to the engine's main window, as the
-// client's windows get them.
-class CMainWindowPoster : public tndpokerlib::ITndNetMessagePoster {
- public:
-  explicit CMainWindowPoster(libvint::IWindow* window) : m_window(window) {}
-  bool PostToAllWindows(uint32_t id, const CTndVariant& data) override {
-    return m_window->PostMessage(nullptr, id, data) == 0;
-  }
-  bool PostToMainWindow(uint32_t id, const CTndVariant& data) override { return PostToAllWindows(id, data); }
-
- private:
-  libvint::IWindow* m_window;
-};
 
 // The window's top-left width x height pixels as the X server shows them;
 // empty when the server has no picture of it.

@@ -176,6 +176,8 @@ class OneWindowModeManagerTest : public CTablesManagerTest {
     m_hub->target = m_mode.get();
   }
   void TearDown() override {
+    // Waits for a delivery under way, which may still be inside the manager.
+    if (m_main != nullptr) m_main->SuspendMessageCallback(m_hub, true);
     m_hub->target = nullptr;
     if (m_manager) m_manager->Shutdown();
     m_boss->GetGameModulesManager()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, true);

@@ -8,11 +8,9 @@
 #include <string>
 
 #include "libvint/core/event_listener.h"
+#include "tests/support/double_session.h"
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/table/actions/table_x11_fixture.h"
-#include "tndpokerlib/net/http_listener2.h"
-#include "tndpokerlib/net/platform_login.h"
-#include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/table/actions/poker_table_player_bet_ui.h"
@@ -70,20 +68,11 @@ class CActionPanelEndToEndTest : public CActionsX11Test {
     CActionsX11Test::TearDown();
   }
   void Connect() {
-    auto loginPoster = std::make_shared<tndpokerlib::CRecordingPoster>();
-    tndpokerlib::CTndPlatformLogin login(loginPoster, std::make_shared<tndpokerlib::CTndHttpListener2>());
-    ASSERT_TRUE(login.RequestToken(m_double.Url("/poker/gettoken").c_str(), "T1", "client"));
-    ASSERT_TRUE(loginPoster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED));
-    auto session = std::make_shared<tndpokerlib::CTndPokerTokenData>();
-    ASSERT_TRUE(session->Parse(loginPoster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED)[0].data));
-    m_xmpp = std::make_shared<tndpokerlib::CXmppConnectionManager>(
-        std::make_shared<tabletest::CMainWindowPoster>(m_window), session);
-    tndpokerlib::TndSetXmppConnectionManager(m_xmpp);
-    ASSERT_TRUE(m_xmpp->Connect());
-    ASSERT_TRUE(PassUntil([&] {
-      auto master = m_xmpp->GetMasterConnection();
-      return master && master->GetState() == tndpokerlib::XMPP_STATE_LOGGED_IN;
-    }));
+    const bool failedBefore = HasFailure();
+    m_xmpp = doubletest::ConnectToDouble(m_double, m_window, false,
+                                         [this](const std::function<bool()>& done) { return PassUntil(done); });
+    // Its failures do not end the test: this does.
+    ASSERT_TRUE(m_xmpp != nullptr && HasFailure() == failedBefore);
   }
   CTndVariant Commands(const std::string& filter, int count) {
     return ParseJson(m_double.Received("kind=xmpp&" + filter, count));

@@ -131,10 +131,15 @@ TEST_F(CHudX11Test, ThePointerEntersAndLeavesTheStatisticsAndTheNoteShowsAsTheTo
 
   // Resting on a statistic shows the hover box after the delay; leaving it hides the box.
   platform::SPoint away{};
-  ASSERT_TRUE(ScreenPointOf(PanelStage(), "tableActionUI", 0.5f, 0.1f, away));
+  // The panel shows for the hero's turn once the table handled the flop.
+  ASSERT_TRUE(PassUntil([&] { return ScreenPointOf(PanelStage(), "tableActionUI", 0.5f, 0.1f, away); }));
   Move(away);
-  Move(statistic);
-  ASSERT_TRUE(PassUntil([&] { return HoverCount(*table, true) >= 1; })) << "the enter reached the HUD";
+  // The HUD may still move with the table's layout: pointed at where it is now.
+  ASSERT_TRUE(PassUntil([&] {
+    if (HoverCount(*table, true) >= 1) return true;
+    if (ReachableHud(stage, statistic, notes) != nullptr) Move(statistic);
+    return false;
+  })) << "the enter reached the HUD";
   const int32_t hides = HoverCount(*table, false);
   Move(away);
   ASSERT_TRUE(PassUntil([&] { return HoverCount(*table, false) > hides; })) << "the leave reached the HUD";

@@ -41,31 +41,19 @@ bool Meets(const libvint::SRect& a, const libvint::SRect& b) {
 // A tournament table with its real tournament seats and break notice, its
 // window drawing frames: the break notice that comes during a hand is made
 // transparent by the table's own measure of the seats' laid-out hole cards.
-class MttTableAlphaTest : public CMttTableTest {
+class MttTableAlphaTest : public CMttTableViewsTest {
  protected:
-  static void SetUpTestSuite() { RegisterTablePrograms(); }
-  void SetUp() override {
-    CMttTablePlayerContainer::ResetSharedTablesForTests();
-    m_savedSeats = tndpokerlib::TndGetSeatChildFactories();
-    CMttTableTest::SetUp();
-    if (HasFatalFailure()) return;
-    tndpokerlib::STndTableControlFactories factories = tndpokerlib::TndGetTableControlFactories();
-    tndpokerlib::STndTableControlFactories views;
-    tndpokerlib::TndRegisterTournamentTableViews(views);
+  void UseViews(tndpokerlib::STndTableControlFactories& factories,
+                const tndpokerlib::STndTableControlFactories& views) override {
     factories.mttPlayerContainer = views.mttPlayerContainer;
     factories.mttBreakSimplePopup = [this, views](tndpokerlib::ITndPokerTable& table) {
       m_break = std::dynamic_pointer_cast<CTndPokerMttBreakSimplePopup>(views.mttBreakSimplePopup(table));
       return m_break;
     };
-    tndpokerlib::TndSetTableControlFactories(factories);
-    m_frames = std::make_unique<CMttTableFrames>(m_window);
   }
   void TearDown() override {
-    m_frames.reset();
-    m_table.reset();
     m_break.reset();
-    CMttTableTest::TearDown();
-    tndpokerlib::TndSetSeatChildFactories(m_savedSeats);
+    CMttTableViewsTest::TearDown();
   }
   // Frames drawn after everything so far: the stages' layout passes ran.
   void Drawn() {
@@ -160,9 +148,6 @@ class MttTableAlphaTest : public CMttTableTest {
     return root ? root->GetAlpha() : -1.0f;
   }
 
-  tndpokerlib::STndSeatChildFactories m_savedSeats;
-  std::unique_ptr<CMttTableFrames> m_frames;
-  std::shared_ptr<CTestMttTable> m_table;
   std::shared_ptr<CTndPokerMttBreakSimplePopup> m_break;
 };
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/tndpokerlib/table/tournament/mtt_table_frames.h"
 #include "tests/tndpokerlib/table/variants/mtt_table_fixture.h"
 #include "tndpokerlib/table/seats/seat_child_factories.h"
 #include "tndpokerlib/table/tournament/mtt_table_player_container.h"
@@ -26,23 +27,15 @@ constexpr const char* kHandInit =
 // A tournament table of the asset set's definition with the tournament
 // views as the start-up registers them: its seats are tournament seats,
 // their plain badges the seat child factory's.
-class MttBountiesTableTest : public CMttTableTest {
+class MttBountiesTableTest : public CMttTableViewsTest {
  protected:
   void SetUp() override {
-    CMttTablePlayerContainer::ResetSharedTablesForTests();
     CMttTablePlayerContainer::ResetJpPkoPathsForTests();
-    m_savedSeats = tndpokerlib::TndGetSeatChildFactories();
-    CMttTableTest::SetUp();
-    if (HasFatalFailure()) return;
-    tndpokerlib::STndTableControlFactories factories = tndpokerlib::TndGetTableControlFactories();
-    tndpokerlib::STndTableControlFactories views;
-    tndpokerlib::TndRegisterTournamentTableViews(views);
-    factories.mttPlayerContainer = views.mttPlayerContainer;
-    tndpokerlib::TndSetTableControlFactories(factories);
+    CMttTableViewsTest::SetUp();
   }
-  void TearDown() override {
-    CMttTableTest::TearDown();
-    tndpokerlib::TndSetSeatChildFactories(m_savedSeats);
+  void UseViews(tndpokerlib::STndTableControlFactories& factories,
+                const tndpokerlib::STndTableControlFactories& views) override {
+    factories.mttPlayerContainer = views.mttPlayerContainer;
   }
   // The table's tournament seats by server seat.
   std::map<int32_t, std::shared_ptr<CMttTablePlayerContainer>> Seats(CTestMttTable& table) {
@@ -58,8 +51,6 @@ class MttBountiesTableTest : public CMttTableTest {
   static libvint::CDisplayObject* Child(const std::shared_ptr<libvint::CDisplayObject>& container, int32_t index) {
     return container ? dynamic_cast<libvint::CDisplayObject*>(container->GetChildAt(index).get()) : nullptr;
   }
-
-  tndpokerlib::STndSeatChildFactories m_savedSeats;
 };
 
 // A real "bounties" text with "d": the taken seats show their plain badges,

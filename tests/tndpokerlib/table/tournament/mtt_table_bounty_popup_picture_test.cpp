@@ -78,41 +78,28 @@ libvint::SRect ChangedBox(const platform::gpu::SRgbaImage& before, const platfor
 // the start-up registers, its window's frames read back: the badge a click
 // opens the popup on is found in the picture by its colour, and so is the
 // popup by its frame's.
-class MttTableBountyPopupPictureTest : public CMttTableTest {
+class MttTableBountyPopupPictureTest : public CMttTableViewsTest {
  protected:
-  static void SetUpTestSuite() { RegisterTablePrograms(); }
   void SetUp() override {
-    CMttTablePlayerContainer::ResetSharedTablesForTests();
     CMttTablePlayerContainer::ResetJpPkoPathsForTests();
-    m_savedSeats = tndpokerlib::TndGetSeatChildFactories();
-    CMttTableTest::SetUp();
+    CMttTableViewsTest::SetUp();
     if (HasFatalFailure()) return;
     // The badges' and the popup's pictures.
-    for (const char* folder : {"mtt", "mttjppko"}) {
-      const std::filesystem::path target = std::filesystem::path(m_app.Path()) / "assets" / "table" / folder;
-      std::filesystem::create_directories(target);
-      for (const auto& entry : std::filesystem::directory_iterator(AssetFile(std::string("table/") + folder))) {
-        std::filesystem::copy_file(entry.path(), target / entry.path().filename());
-      }
-    }
-    tndpokerlib::STndTableControlFactories factories = tndpokerlib::TndGetTableControlFactories();
-    tndpokerlib::STndTableControlFactories views;
-    tndpokerlib::TndRegisterTournamentTableViews(views);
+    CopyAssets("table/mtt");
+    CopyAssets("table/mttjppko");
+  }
+  void UseViews(tndpokerlib::STndTableControlFactories& factories,
+                const tndpokerlib::STndTableControlFactories& views) override {
     factories.mttPlayerContainer = views.mttPlayerContainer;
     factories.bountyInfoPopup = [this, views](tndpokerlib::ITndPokerTable& table) {
       auto popup = views.bountyInfoPopup(table);
       m_popup = std::dynamic_pointer_cast<CTndPokerTableJpPkoPlayerBountyInfoPopup>(popup);
       return popup;
     };
-    tndpokerlib::TndSetTableControlFactories(factories);
-    m_frames = std::make_unique<CMttTableFrames>(m_window);
   }
   void TearDown() override {
     libvint::CDevice::GetInstance()->SetOrientationForTests(libvint::kOrientationLandscape);
-    m_frames.reset();
-    m_table.reset();
-    CMttTableTest::TearDown();
-    tndpokerlib::TndSetSeatChildFactories(m_savedSeats);
+    CMttTableViewsTest::TearDown();
   }
   // A frame drawn after everything so far, read back: the window draws when
   // its clock moves, so the clock moves on by a millisecond now and then.
@@ -120,20 +107,9 @@ class MttTableBountyPopupPictureTest : public CMttTableTest {
     SettleMtt(*m_table);
     const int64_t frames = m_frames->Count();
     AdvanceMs(50);
-    const auto drawn = [&](const std::function<bool()>& done) {
-      auto nudged = std::chrono::steady_clock::now();
-      return PassUntil([&] {
-        if (done()) return true;
-        if (std::chrono::steady_clock::now() - nudged > std::chrono::milliseconds(20)) {
-          AdvanceMs(1);
-          nudged = std::chrono::steady_clock::now();
-        }
-        return false;
-      });
-    };
-    EXPECT_TRUE(drawn([&] { return m_frames->Count() >= frames + 2; }));
+    EXPECT_TRUE(PassUntilDrawn([&] { return m_frames->Count() >= frames + 2; }));
     m_frames->Want();
-    EXPECT_TRUE(drawn([&] { return m_frames->Taken(); }));
+    EXPECT_TRUE(PassUntilDrawn([&] { return m_frames->Taken(); }));
     return m_frames->Picture();
   }
   // The seats' and badges' fading in ends.
@@ -261,10 +237,7 @@ class MttTableBountyPopupPictureTest : public CMttTableTest {
     EXPECT_TRUE(halves[0] && halves[1]) << "seats in both halves";
   }
 
-  std::shared_ptr<CTestMttTable> m_table;
   std::shared_ptr<CTndPokerTableJpPkoPlayerBountyInfoPopup> m_popup;
-  std::unique_ptr<CMttTableFrames> m_frames;
-  tndpokerlib::STndSeatChildFactories m_savedSeats;
 };
 
 TEST_F(MttTableBountyPopupPictureTest, InLandscapeThePopupMeetsEachSeatsBadge) {

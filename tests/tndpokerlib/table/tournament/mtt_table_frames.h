@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -16,7 +17,11 @@
 #include "platform/folders.h"
 #include "platform/gpu/png_writer.h"
 #include "tests/libvint/render/driver_test_support.h"
+#include "tests/tndpokerlib/table/variants/mtt_table_fixture.h"
 #include "tndpokerlib/controls/poker_control_programs.h"
+#include "tndpokerlib/table/seats/seat_child_factories.h"
+#include "tndpokerlib/table/tournament/mtt_table_player_container.h"
+#include "tndpokerlib/table/tournament/tournament_table_views.h"
 
 namespace tabletest {
 
@@ -81,6 +86,69 @@ inline void RegisterTablePrograms() {
   }();
   (void)registered;
 }
+
+// A tournament table with the tournament views the start-up registers (a
+// test takes those it wants in UseViews and copies the built asset folders
+// its pictures need), its window's frames counted and read back on request.
+// The seats' shared tables start afresh and the seat factories a test
+// changes are put back.
+class CMttTableViewsTest : public CMttTableTest {
+ protected:
+  static void SetUpTestSuite() { RegisterTablePrograms(); }
+  void SetUp() override {
+    tndpokerlib::CMttTablePlayerContainer::ResetSharedTablesForTests();
+    m_savedSeats = tndpokerlib::TndGetSeatChildFactories();
+    CMttTableTest::SetUp();
+    if (HasFatalFailure()) return;
+    tndpokerlib::STndTableControlFactories factories = tndpokerlib::TndGetTableControlFactories();
+    tndpokerlib::STndTableControlFactories views;
+    tndpokerlib::TndRegisterTournamentTableViews(views);
+    UseViews(factories, views);
+    tndpokerlib::TndSetTableControlFactories(factories);
+    m_frames = std::make_unique<CMttTableFrames>(m_window);
+  }
+  void TearDown() override {
+    m_frames.reset();
+    m_table.reset();
+    CMttTableTest::TearDown();
+    tndpokerlib::TndSetSeatChildFactories(m_savedSeats);
+  }
+  virtual void UseViews(tndpokerlib::STndTableControlFactories& factories,
+                        const tndpokerlib::STndTableControlFactories& views) = 0;
+
+  // Copies the built asset set's file or folder ("table/mtt") to the same
+  // place under the application's assets.
+  void CopyAssets(const std::string& path) {
+    const std::filesystem::path target = std::filesystem::path(m_app.Path()) / "assets" / path;
+    const std::filesystem::path source = AssetFile(path);
+    if (!std::filesystem::is_directory(source)) {
+      std::filesystem::create_directories(target.parent_path());
+      std::filesystem::copy_file(source, target);
+      return;
+    }
+    std::filesystem::create_directories(target);
+    for (const auto& entry : std::filesystem::directory_iterator(source)) {
+      std::filesystem::copy_file(entry.path(), target / entry.path().filename());
+    }
+  }
+  // Passes until `done`; the window draws when its clock moves, so the clock
+  // moves on by a millisecond every 20 ms meanwhile.
+  bool PassUntilDrawn(const std::function<bool()>& done) {
+    auto nudged = std::chrono::steady_clock::now();
+    return PassUntil([&] {
+      if (done()) return true;
+      if (std::chrono::steady_clock::now() - nudged > std::chrono::milliseconds(20)) {
+        AdvanceMs(1);
+        nudged = std::chrono::steady_clock::now();
+      }
+      return false;
+    });
+  }
+
+  std::shared_ptr<CTestMttTable> m_table;
+  std::unique_ptr<CMttTableFrames> m_frames;
+  tndpokerlib::STndSeatChildFactories m_savedSeats;
+};
 
 // Writes the picture beside the test program.
 inline void KeepTablePicture(const platform::gpu::SRgbaImage& picture, const std::string& name) {

@@ -30,43 +30,33 @@ constexpr int kCoin[] = {255, 196, 0};
 // start-up registers them, their pictures, skeletons and sounds in the
 // table's asset folder, fed with the double's tournament table script
 // (tools/operatord/scripts/mtt_table.jsonl); its window's frames read back.
-class MttTableItmViewsTest : public CMttTableTest {
+class MttTableItmViewsTest : public CMttTableViewsTest {
  protected:
-  static void SetUpTestSuite() { RegisterTablePrograms(); }
   void SetUp() override {
-    CMttTableTest::SetUp();
+    CMttTableViewsTest::SetUp();
     if (HasFatalFailure()) return;
-    const std::filesystem::path assets = std::filesystem::path(m_app.Path()) / "assets";
-    std::filesystem::create_directories(assets / "table" / "mtt");
-    for (const auto& entry : std::filesystem::directory_iterator(AssetFile("table/mtt"))) {
-      std::filesystem::copy_file(entry.path(), assets / "table" / "mtt" / entry.path().filename());
-    }
-    std::filesystem::create_directories(assets / "media" / "sounds");
+    CopyAssets("table/mtt");
     for (const char* sound : {"mttItmBubbleBurst.ogg", "mttItmCoinRain.ogg"}) {
-      std::filesystem::copy_file(AssetFile(std::string("media/sounds/") + sound), assets / "media" / "sounds" / sound);
+      CopyAssets(std::string("media/sounds/") + sound);
     }
-    tndpokerlib::STndTableControlFactories factories = tndpokerlib::TndGetTableControlFactories();
-    tndpokerlib::STndTableControlFactories real;
-    tndpokerlib::TndRegisterTournamentTableViews(real);
-    factories.mttItmBubbleAnimation = [this, real](tndpokerlib::ITndPokerTable& table) {
-      auto view = real.mttItmBubbleAnimation(table);
+  }
+  void UseViews(tndpokerlib::STndTableControlFactories& factories,
+                const tndpokerlib::STndTableControlFactories& views) override {
+    factories.mttItmBubbleAnimation = [this, views](tndpokerlib::ITndPokerTable& table) {
+      auto view = views.mttItmBubbleAnimation(table);
       m_bubble = std::dynamic_pointer_cast<CTndMttItmBubbleTableAnimation>(view);
       return view;
     };
-    factories.mttItmCoinRain = [this, real](tndpokerlib::ITndPokerTable& table) {
-      auto view = real.mttItmCoinRain(table);
+    factories.mttItmCoinRain = [this, views](tndpokerlib::ITndPokerTable& table) {
+      auto view = views.mttItmCoinRain(table);
       m_rain = std::dynamic_pointer_cast<CTndMttItmCoinRainTableAnimation>(view);
       return view;
     };
-    tndpokerlib::TndSetTableControlFactories(factories);
-    m_frames = std::make_unique<CMttTableFrames>(m_window);
   }
   void TearDown() override {
-    m_frames.reset();
-    m_table.reset();
     m_bubble.reset();
     m_rain.reset();
-    CMttTableTest::TearDown();
+    CMttTableViewsTest::TearDown();
   }
 
   // The double's "inmoneystatus" texts in their order, at this table's instance.
@@ -98,15 +88,7 @@ class MttTableItmViewsTest : public CMttTableTest {
   void Play(int64_t ms) {
     const int64_t frames = m_frames->Count();
     AdvanceMs(ms);
-    auto nudged = std::chrono::steady_clock::now();
-    ASSERT_TRUE(PassUntil([&] {
-      if (m_frames->Count() >= frames + 2) return true;
-      if (std::chrono::steady_clock::now() - nudged > std::chrono::milliseconds(20)) {
-        AdvanceMs(1);
-        nudged = std::chrono::steady_clock::now();
-      }
-      return false;
-    }));
+    ASSERT_TRUE(PassUntilDrawn([&] { return m_frames->Count() >= frames + 2; }));
     SettleMtt(*m_table);
   }
   platform::gpu::SRgbaImage Picture() {
@@ -144,10 +126,8 @@ class MttTableItmViewsTest : public CMttTableTest {
     return HasColourIn(picture, box.left, box.top, box.right, box.bottom, colour[0], colour[1], colour[2]);
   }
 
-  std::shared_ptr<CTestMttTable> m_table;
   std::shared_ptr<CTndMttItmBubbleTableAnimation> m_bubble;
   std::shared_ptr<CTndMttItmCoinRainTableAnimation> m_rain;
-  std::unique_ptr<CMttTableFrames> m_frames;
 };
 
 // The double's bubble text loops the idle bubbles on every matching object
