@@ -14,7 +14,7 @@
 #include "libvint/display/image.h"
 #include "libvint/display/itext_field.h"
 #include "libvint/display/query_kind.h"
-#include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/controls/shared_stage_lock.h"
 
 namespace tndpokerlib {
 namespace {
@@ -76,7 +76,7 @@ CTndInfoBubbleCtrl::~CTndInfoBubbleCtrl() { StopPlacement(); }
 bool CTndInfoBubbleCtrl::Create(const std::shared_ptr<libvint::IDisplayObject>& parent, const CTndVariant&) {
   if (!parent || parent->GetStage() == nullptr || parent->GetName().empty()) return false;
   m_bubbleName = parent->GetName();
-  m_stage = parent->GetStage();
+  m_stage.Reset(parent->GetStage());
   return true;
 }
 
@@ -87,7 +87,7 @@ void CTndInfoBubbleCtrl::SetOrientation(int32_t, int32_t) {
 }
 
 void CTndInfoBubbleCtrl::Resize(int32_t, libvint::IStage* stage) {
-  m_stage = stage;
+  m_stage.Reset(stage);
   m_container = nullptr;
 }
 
@@ -111,14 +111,16 @@ bool CTndInfoBubbleCtrl::AddAnchorOrDefault(libvint::CDisplayObject* anchor, con
 
 bool CTndInfoBubbleCtrl::AddAnchor(libvint::CDisplayObject* anchor, const CTndVariant& configuration) {
   if (anchor == nullptr || !anchor->IsTouchable()) return false;
-  CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Gone()) return false;
   m_anchors[anchor].DeepCopyFrom(configuration);
   return true;
 }
 
 libvint::IJuggler* CTndInfoBubbleCtrl::Juggler() const {
   if (m_jugglerOverride != nullptr) return m_jugglerOverride;
-  libvint::IWindow* window = m_stage != nullptr ? m_stage->GetWindow() : nullptr;
+  const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
+  libvint::IWindow* window = stage != nullptr ? stage->GetWindow() : nullptr;
   return window != nullptr ? window->GetJuggler() : nullptr;
 }
 
@@ -128,7 +130,7 @@ bool CTndInfoBubbleCtrl::IsBubblePart(libvint::IDisplayObject* object) const {
 }
 
 int32_t CTndInfoBubbleCtrl::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant&) {
-  if (!m_enabled || m_stage == nullptr) return -1;
+  if (!m_enabled || m_stage.Get() == nullptr) return -1;
   auto* anchor = dynamic_cast<libvint::CDisplayObject*>(sender);
   const auto registered = anchor != nullptr ? m_anchors.find(anchor) : m_anchors.end();
   if (id == kLeftButtonDown) {
@@ -149,23 +151,30 @@ int32_t CTndInfoBubbleCtrl::OnMessage(libvint::IDisplayObject* sender, uint32_t 
       return -1;
     }
     if (registered == m_anchors.end()) return -1;
-    CTndStageLock lock(m_stage);
+    const CTndSharedStageLock lock(m_stage);
+    if (lock.Stage() == nullptr) return -1;
     m_anchor = anchor;
     m_configuration = &registered->second;
     Show(true);
     return 1;
   }
   if (id == kMouseEnter && !m_shown && m_hoverMode && registered != m_anchors.end()) {
-    CTndStageLock lock(m_stage);
+    const CTndSharedStageLock lock(m_stage);
+    if (lock.Stage() == nullptr) return -1;
     m_anchor = anchor;
     m_configuration = &registered->second;
     const CTndVariant* tooltip = Member(m_configuration, "tooltip");
     libvint::IJuggler* juggler = Juggler();
     if (tooltip != nullptr && tooltip->ToBool() && juggler != nullptr) {
+      // The call can be under way on the stage's thread while the host lets
+      // the bubble go.
+      const std::weak_ptr<CTndInfoBubbleCtrl> weak = weak_from_this();
       m_delayedShow = juggler->DelayCall(
-          [this](const CTndVariant&) {
-            m_delayedShow.reset();
-            Show(true);
+          [weak](const CTndVariant&) {
+            const std::shared_ptr<CTndInfoBubbleCtrl> bubble = weak.lock();
+            if (!bubble) return;
+            bubble->m_delayedShow.reset();
+            bubble->Show(true);
           },
           kTooltipDelayMs, CTndVariant());
     } else {
@@ -185,12 +194,13 @@ int32_t CTndInfoBubbleCtrl::OnMessage(libvint::IDisplayObject* sender, uint32_t 
 }
 
 bool CTndInfoBubbleCtrl::Show(bool show) {
-  if (m_stage == nullptr || show == m_shown) return false;
+  if (show == m_shown) return false;
   m_delayedShow.reset();
-  CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Stage() == nullptr) return false;
   if (show) {
     if (m_anchor == nullptr || m_configuration == nullptr || m_container == nullptr) return false;
-    BuildLayout(m_stage);
+    BuildLayout(lock.Stage());
     STndInfoBubbleLayout* layout = Current();
     if (layout == nullptr) return false;
     if (layout->text != nullptr) {
@@ -346,7 +356,8 @@ void CTndInfoBubbleCtrl::PlaceBubble(libvint::CDisplayObject* anchor) {
   layout->root->SetLayoutParams(root);
   m_placementListener =
       libvint::CEventListener::Create("stagelayoutrecalculated", [this](libvint::IEvent*) { OnLayoutPass(); });
-  if (auto* stageObject = dynamic_cast<libvint::CDisplayObject*>(&m_stage->GetStageObject())) {
+  const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
+  if (auto* stageObject = stage ? dynamic_cast<libvint::CDisplayObject*>(&stage->GetStageObject()) : nullptr) {
     stageObject->AddEventListener(m_placementListener);
   }
   layout->root->SetAlpha(0.0f);
@@ -356,7 +367,8 @@ void CTndInfoBubbleCtrl::PlaceBubble(libvint::CDisplayObject* anchor) {
 void CTndInfoBubbleCtrl::OnLayoutPass() {
   STndInfoBubbleLayout* layout = Current();
   if (layout == nullptr || layout->root == nullptr || m_anchor == nullptr) return;
-  CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Stage() == nullptr) return;
   if (m_passes >= 2) {
     StopPlacement();
     layout->root->SetAlpha(layout->alpha);
@@ -376,7 +388,7 @@ void CTndInfoBubbleCtrl::OnLayoutPass() {
       params.m_rightMargin = 0;
     } else {
       params.m_leftMargin = 0;
-      params.m_rightMargin = m_stage->GetStageSize().width - Rounded(l + (r - l) * p);
+      params.m_rightMargin = lock.Stage()->GetStageSize().width - Rounded(l + (r - l) * p);
     }
     params.m_topMargin = Rounded(static_cast<int32_t>(b - t) / 2 + t - h / 2);
     params.m_bottomMargin = 0;
@@ -399,8 +411,8 @@ void CTndInfoBubbleCtrl::OnLayoutPass() {
 
 void CTndInfoBubbleCtrl::StopPlacement() {
   if (!m_placementListener) return;
-  if (m_stage != nullptr) {
-    if (auto* stageObject = dynamic_cast<libvint::CDisplayObject*>(&m_stage->GetStageObject())) {
+  if (const std::shared_ptr<libvint::IStage> stage = m_stage.Share()) {
+    if (auto* stageObject = dynamic_cast<libvint::CDisplayObject*>(&stage->GetStageObject())) {
       stageObject->RemoveEventListener(m_placementListener);
     }
   }

@@ -9,6 +9,7 @@
 #include "libvint/core/event_dispatcher.h"
 #include "libvint/core/window_message_callback.h"
 #include "libvint/display/layout_params.h"
+#include "tndpokerlib/controls/stage_reference.h"
 #include "tndpokerlib/lobby/stage_bindings.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 
@@ -64,10 +65,12 @@ struct STndInfoBubbleLayout {
 // pass it their window messages first (0 and above: consumed) and answer
 // its user-text requests on its own dispatcher. Runs on the window message
 // thread; the delayed show and the layout passes on the thread that advances
-// the stage; display changes under the stage lock.
+// the stage; display changes under the stage lock. Hosts hold it shared: the
+// delayed show holds it weakly.
 class CTndInfoBubbleCtrl : public libvint::IWindowMessageCallback,
                            public ITndAppCommonUIView,
-                           public libvint::CEventDispatcher {
+                           public libvint::CEventDispatcher,
+                           public std::enable_shared_from_this<CTndInfoBubbleCtrl> {
  public:
   static constexpr const char* kEventRequestUserDefinedText = "tndinfobubblectrl_event_requestUserDefineText";
   static constexpr int64_t kTooltipDelayMs = 2000;
@@ -114,7 +117,9 @@ class CTndInfoBubbleCtrl : public libvint::IWindowMessageCallback,
   bool m_shown = false;
   bool m_enabled = false;
   TTndString<char> m_bubbleName;
-  libvint::IStage* m_stage = nullptr;
+  // The window owns the stage; the delayed show or a layout pass can come
+  // after it is gone.
+  CTndStageReference m_stage;
   libvint::IDisplayObject* m_container = nullptr;
   bool m_hoverMode = true;
   std::map<libvint::CDisplayObject*, CTndVariant> m_anchors;

@@ -7,6 +7,7 @@
 #include "libvint/core/ievent.h"
 #include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
+#include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tests/tndpokerlib/lobby/lobby_window.h"
 
 namespace tndpokerlib {
@@ -150,6 +151,29 @@ TEST_F(InfoBubbleTest, ATooltipWaitsTwoSecondsAndLeavingCancelsIt) {
   EXPECT_EQ(dynamic_cast<libvint::CTextField*>(Named("InfoBubbleViewTextField"))->GetText(), "Asked for tip");
   EXPECT_EQ(Send("anchorTip", 675), 0);
   EXPECT_FALSE(m_bubble->IsShown());
+}
+
+// The window destroys the stage while a tooltip waits: the delayed show
+// comes later and leaves the bubble alone (no text asked for, nothing shown).
+TEST_F(InfoBubbleTest, ATooltipDueAfterTheStageIsDestroyedLeavesItAlone) {
+  m_bubble->SetEnabled(true, true);
+  int requests = 0;
+  const auto host = libvint::CEventListener::Create(CTndInfoBubbleCtrl::kEventRequestUserDefinedText,
+                                                    [&](libvint::IEvent*) { ++requests; });
+  m_bubble->AddEventListener(host);
+  const auto bubble =
+      std::dynamic_pointer_cast<libvint::CDisplayObject>(m_stage->FindObjectByNameShared("InfoBubbleView"));
+  ASSERT_TRUE(bubble);
+  ASSERT_EQ(Send("anchorTip", 2304), 0);
+  const std::weak_ptr<libvint::CDisplayObject> alive = m_stage->weak_from_this();
+  m_window.RemoveStage(m_stage);
+  m_stage = nullptr;
+  ASSERT_TRUE(testing::WaitUntil([&] { return alive.expired(); }));
+  m_juggler.AdvanceTime(2000);
+  EXPECT_FALSE(m_bubble->IsShown());
+  EXPECT_FLOAT_EQ(bubble->GetAlpha(), 1.0f) << "no placement started";
+  EXPECT_EQ(requests, 0) << "no text asked for a destroyed stage";
+  EXPECT_FALSE(m_bubble->Show(true));
 }
 
 TEST_F(InfoBubbleTest, AnchorsThatTakeNoTouchesAreRefused) {

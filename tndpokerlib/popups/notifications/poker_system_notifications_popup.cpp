@@ -17,7 +17,7 @@
 #include "platform/clock.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_server_notification_helper_table.h"
-#include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/controls/shared_stage_lock.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/popups/notifications/notification_click_action.h"
@@ -69,7 +69,7 @@ CTndPokerSystemNotificationsPopup::CTndPokerSystemNotificationsPopup()
 
 CTndPokerSystemNotificationsPopup::~CTndPokerSystemNotificationsPopup() {
   if (m_tween) m_tween->SetOnComplete(nullptr, CTndVariant());
-  libvint::IWindow* window = m_stageAlive.expired() ? nullptr : Window();
+  libvint::IWindow* window = Window();
   if (window == nullptr) return;
   if (m_frameStartsListener) window->RemoveEventListener(m_frameStartsListener);
   if (m_frameFinishedListener) window->RemoveEventListener(m_frameFinishedListener);
@@ -92,10 +92,7 @@ bool CTndPokerSystemNotificationsPopup::Create(const std::shared_ptr<libvint::ID
   return true;
 }
 
-void CTndPokerSystemNotificationsPopup::SetStage(libvint::IStage* stage) {
-  m_stage = stage;
-  m_stageAlive = TndStageLifetimeOf(stage);
-}
+void CTndPokerSystemNotificationsPopup::SetStage(libvint::IStage* stage) { m_stage.Reset(stage); }
 
 void CTndPokerSystemNotificationsPopup::AttachToStage(libvint::IStage* stage) {
   if (stage == nullptr) return;
@@ -169,11 +166,12 @@ void CTndPokerSystemNotificationsPopup::ClearQueue() {
     const std::lock_guard<std::recursive_mutex> lock(m_queueMutex);
     m_queue.clear();
   }
-  if (m_stage != nullptr && Current() != nullptr) Hide(false);
+  if (m_stage.Get() != nullptr && Current() != nullptr) Hide(false);
 }
 
 libvint::IWindow* CTndPokerSystemNotificationsPopup::Window() const {
-  return m_stage != nullptr ? m_stage->GetWindow() : nullptr;
+  const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
+  return stage != nullptr ? stage->GetWindow() : nullptr;
 }
 
 libvint::IJuggler* CTndPokerSystemNotificationsPopup::Juggler() const {
@@ -190,19 +188,19 @@ void CTndPokerSystemNotificationsPopup::ShowNext() {
     if (m_queue.empty()) return;
     front = m_queue.front();
   }
-  if (m_stageAlive.expired()) return;
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Stage() == nullptr) return;
   // The render thread may have started the same record meanwhile.
   if (m_shown || m_movingIn || m_waitingForFrames) return;
   m_orientation = libvint::CDevice::GetInstance()->GetOrientation();
-  AttachToStage(m_stage);
+  AttachToStage(lock.Stage());
   SLayout* layout = Current();
   if (layout == nullptr || layout->root == nullptr) return;
   Fill(front);
   m_movingIn = true;
   libvint::IWindow* window = Window();
   // No frame comes on a hidden stage, nor on one without a window.
-  if (!m_stage->GetStageObject().IsVisible() || window == nullptr) {
+  if (!lock.Stage()->GetStageObject().IsVisible() || window == nullptr) {
     layout->root->SetProperty(kMarginTop, FloatOf(0.0f));
     layout->root->SetVisible(true);
     OnMoveComplete(CTndVariant(true));
@@ -218,9 +216,9 @@ void CTndPokerSystemNotificationsPopup::ShowNext() {
 }
 
 void CTndPokerSystemNotificationsPopup::OnRenderFrameStarts(libvint::IEvent*) {
-  if (m_stageAlive.expired()) return;
-  const CTndStageLock lock(m_stage);
-  libvint::IWindow* window = Window();
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Stage() == nullptr) return;
+  libvint::IWindow* window = lock.Stage()->GetWindow();
   if (m_frameStartsListener && window != nullptr) window->RemoveEventListener(m_frameStartsListener);
   m_frameStartsListener.reset();
   SLayout* layout = Current();
@@ -236,9 +234,9 @@ void CTndPokerSystemNotificationsPopup::OnRenderFrameStarts(libvint::IEvent*) {
 }
 
 void CTndPokerSystemNotificationsPopup::OnRenderFrameFinished(libvint::IEvent*) {
-  if (m_stageAlive.expired()) return;
-  const CTndStageLock lock(m_stage);
-  libvint::IWindow* window = Window();
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Stage() == nullptr) return;
+  libvint::IWindow* window = lock.Stage()->GetWindow();
   if (m_frameFinishedListener && window != nullptr) window->RemoveEventListener(m_frameFinishedListener);
   m_frameFinishedListener.reset();
   SLayout* layout = Current();
@@ -286,8 +284,8 @@ void CTndPokerSystemNotificationsPopup::DropListeners() {
 }
 
 void CTndPokerSystemNotificationsPopup::OnMoveComplete(const CTndVariant& shown) {
-  if (m_stageAlive.expired()) return;
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Stage() == nullptr) return;
   m_tween.reset();
   m_sliding = false;
   if (shown.GetType() == CTndVariant::TYPE_EMPTY) return;
@@ -300,7 +298,7 @@ void CTndPokerSystemNotificationsPopup::OnMoveComplete(const CTndVariant& shown)
   m_movingIn = false;
   m_shownAtMs = MonotonicMs();
   ArmTimer(m_visibilityMs);
-  if (m_playSound && m_sounds != nullptr) m_sounds->PlayNotificationSound(m_stage);
+  if (m_playSound && m_sounds != nullptr) m_sounds->PlayNotificationSound(lock.Stage());
 }
 
 void CTndPokerSystemNotificationsPopup::ArmTimer(int64_t remainingMs) {
@@ -310,8 +308,8 @@ void CTndPokerSystemNotificationsPopup::ArmTimer(int64_t remainingMs) {
 }
 
 void CTndPokerSystemNotificationsPopup::FinishCurrent() {
-  if (!m_stageAlive.expired()) {
-    const CTndStageLock lock(m_stage);
+  if (const std::shared_ptr<libvint::IStage> stage = m_stage.Share()) {
+    const CTndStageLock lock(stage.get());
     if (Current() != nullptr && Current()->root != nullptr) {
       Current()->root->SetVisible(false);
       Current()->root->SetTimer(0, false);
@@ -368,12 +366,12 @@ void CTndPokerSystemNotificationsPopup::Hide(bool animated) {
     FinishCurrent();
     return;
   }
-  if (m_stageAlive.expired()) return;
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Stage() == nullptr) return;
   m_action.Clear();
   SLayout* layout = Current();
   if (layout == nullptr || layout->root == nullptr) return;
-  if (!m_stage->GetStageObject().IsVisible()) {
+  if (!lock.Stage()->GetStageObject().IsVisible()) {
     OnMoveComplete(CTndVariant(false));
     return;
   }
@@ -381,12 +379,14 @@ void CTndPokerSystemNotificationsPopup::Hide(bool animated) {
 }
 
 void CTndPokerSystemNotificationsPopup::PerformAction() {
+  const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
+  if (!stage) return;
   CTndVariant action;
   {
-    const CTndStageLock lock(m_stage);
+    const CTndStageLock lock(stage.get());
     action.DeepCopyFrom(m_action);
   }
-  TndPostNotificationAction(action, m_stage, "CTndPokerSystemNotificationsPopup::PerformAction");
+  TndPostNotificationAction(action, stage.get(), "CTndPokerSystemNotificationsPopup::PerformAction");
 }
 
 void CTndPokerSystemNotificationsPopup::BroadcastDismissal() {
@@ -399,8 +399,8 @@ void CTndPokerSystemNotificationsPopup::BroadcastDismissal() {
 
 int32_t CTndPokerSystemNotificationsPopup::OnMessage(libvint::IDisplayObject* sender, uint32_t id,
                                                      const CTndVariant& data) {
-  if (m_stage == nullptr || Current() == nullptr) return -1;
-  if (sender != nullptr && sender->GetStage() != m_stage) return -1;
+  if (m_stage.Get() == nullptr || Current() == nullptr) return -1;
+  if (sender != nullptr && sender->GetStage() != m_stage.Address()) return -1;
   SLayout* layout = Current();
   switch (id) {
     case VRM_TNDPOKERLIB_SYSTEM_NOTIFICATION_DISMISSED: {
@@ -443,10 +443,11 @@ int32_t CTndPokerSystemNotificationsPopup::OnMessage(libvint::IDisplayObject* se
 }
 
 void CTndPokerSystemNotificationsPopup::SetOrientation(int32_t orientation, int32_t) {
-  if (orientation != m_orientation || (!m_shown && !m_waitingForFrames) || m_stageAlive.expired()) return;
+  if (orientation != m_orientation || (!m_shown && !m_waitingForFrames)) return;
   SLayout* layout = nullptr;
   {
-    const CTndStageLock lock(m_stage);
+    const CTndSharedStageLock lock(m_stage);
+    if (lock.Stage() == nullptr) return;
     if (m_waitingForFrames) {
       DropListeners();
       m_shown = true;

@@ -9,6 +9,7 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
+#include "tndpokerlib/controls/stage_reference.h"
 #include "tndpokerlib/lobby/stage_bindings.h"
 #include "tndpokerlib/popups/server_notification_data.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
@@ -113,8 +114,9 @@ class CTndPokerSystemNotificationsPopup : public libvint::IWindowMessageCallback
   void PerformAction();
   void BroadcastDismissal();
 
-  libvint::IStage* m_stage = nullptr;
-  std::weak_ptr<libvint::IDisplayObject> m_stageAlive;
+  // The window owns the stage; a slide's end, a frame event (on the render
+  // thread) or a broadcast can come after it is gone.
+  CTndStageReference m_stage;
   TTndString<char> m_name;
   TTndString<char> m_actionContext;
   std::atomic<bool> m_shown{false};

@@ -11,7 +11,7 @@
 #include "tndpokerlib/table/poker_table.h"
 #include "tndpokerlib/table/poker_table_data_player_state.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/controls/shared_stage_lock.h"
 
 namespace tndpokerlib {
 
@@ -68,10 +68,10 @@ bool CLumora20ProgressToLevelUpView::Create(const std::shared_ptr<libvint::IDisp
   if (!root || m_table == nullptr || root->GetStage() == nullptr || root->GetName().empty()) return false;
   if (definitions.GetType() != CTndVariant::TYPE_MAP) return false;
   m_viewName = root->GetName();
-  m_stage = root->GetStage();
+  m_stage.Reset(root->GetStage());
   {
     // Definitions cannot hide objects: the view stays out of sight until its first level data.
-    const CTndStageLock lock(m_stage);
+    const CTndStageLock lock(root->GetStage());
     root->SetVisible(false);
   }
   const CTndVariant* id = TndViewFind(root->GetTag(), "configurationDefId");
@@ -130,8 +130,8 @@ std::shared_ptr<libvint::IDisplayObject> CLumora20ProgressToLevelUpView::GetRoot
 }
 
 void CLumora20ProgressToLevelUpView::OnServerCommand(const CTndVariant& payload, const TTndString<char>& command) {
-  if (m_stage == nullptr) return;
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Stage() == nullptr) return;
   if (command == "xp") {
     m_levelData = payload;
   } else if (command == "topstack") {
@@ -228,7 +228,8 @@ void CLumora20ProgressToLevelUpView::StartFill(float clip, const SProgress& prog
       [weak, own, progress, mastered](const CTndVariant&) {
         const std::shared_ptr<CLumora20ProgressToLevelUpView> view = weak.lock();
         if (!view) return;
-        const CTndStageLock lock(view->m_stage);
+        const CTndSharedStageLock lock(view->m_stage);
+        if (lock.Gone()) return;
         // A tween released or replaced meanwhile no longer speaks for the bar.
         if (view->m_fillTween.get() != own) return;
         if (mastered) {
@@ -241,7 +242,7 @@ void CLumora20ProgressToLevelUpView::StartFill(float clip, const SProgress& prog
       CTndVariant());
   ReleaseFill();
   m_fillTween = tween;
-  if (libvint::IJuggler* juggler = TndViewJuggler(m_stage)) juggler->Add(tween);
+  if (libvint::IJuggler* juggler = TndViewJuggler(m_stage.Get())) juggler->Add(tween);
 }
 
 void CLumora20ProgressToLevelUpView::ReleaseFill() {
@@ -293,11 +294,12 @@ void CLumora20ProgressToLevelUpView::ClearAvatars() {
 }
 
 bool CLumora20ProgressToLevelUpView::Show(bool show) {
-  if (m_stage == nullptr || show == m_shown) return false;
-  const CTndStageLock lock(m_stage);
+  if (show == m_shown) return false;
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Stage() == nullptr) return false;
   if (show) {
     if (m_levelData.Count() == 0 || m_levelColors.empty()) return false;
-    BindViewObjects(m_stage);
+    BindViewObjects(lock.Stage());
     SetAvatar(m_current->avatarSensei, m_senseiAvatarId);
     ApplyProgress(m_levelData, m_topStackData);
     SetVisible(m_current->root, true);
@@ -316,16 +318,17 @@ bool CLumora20ProgressToLevelUpView::Show(bool show) {
 
 void CLumora20ProgressToLevelUpView::SetOrientation(int32_t, int32_t) {
   if (!m_shown) return;
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Gone()) return;
   if (const std::shared_ptr<libvint::CTween> tween = m_fillTween) tween->Finish();
   ClearAvatars();
   if (m_current) SetVisible(m_current->root, false);
 }
 
 void CLumora20ProgressToLevelUpView::Resize(int32_t, libvint::IStage* stage) {
-  m_stage = stage;
+  m_stage.Reset(stage);
   if (!m_shown || stage == nullptr) return;
-  const CTndStageLock lock(m_stage);
+  const CTndStageLock lock(stage);
   BindViewObjects(stage);
   ApplyProgress(m_levelData, m_topStackData);
   SetAvatar(m_current->avatarSensei, m_senseiAvatarId);

@@ -7,6 +7,7 @@
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
+#include "tndpokerlib/controls/stage_reference.h"
 #include "tndpokerlib/table/formats/ilumora20_progress_to_level_up_view.h"
 
 namespace libvint {
@@ -85,7 +86,9 @@ class CLumora20ProgressToLevelUpView : public ILumora20ProgressToLevelUpView,
   void ReleaseFill();
 
   ITndPokerTable* m_table;
-  libvint::IStage* m_stage = nullptr;
+  // The window owns the stage; a fill tween's end or a server command can
+  // come after it is gone.
+  CTndStageReference m_stage;
   bool m_shown = false;
   TTndString<char> m_viewName;
   std::map<libvint::IStage*, std::unique_ptr<SLevelViewObjects>> m_objects;

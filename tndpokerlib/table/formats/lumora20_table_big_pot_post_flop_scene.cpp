@@ -16,7 +16,7 @@
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/table/formats/view_random_seed.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/controls/shared_stage_lock.h"
 
 namespace tndpokerlib {
 
@@ -116,7 +116,7 @@ bool CLumora20TableBigPotPostFlopScene::Create(const std::shared_ptr<libvint::ID
   m_soundFeatureId = text("soundFeatureId");
   m_soundStartDelay = integer("sceneSoundStartDelay");
   TndQueryPokerService(kTndPokerSoundsManagerGuid, &m_sounds);
-  m_stage = root->GetStage();
+  m_stage.Reset(root->GetStage());
   return true;
 }
 
@@ -135,7 +135,7 @@ void CLumora20TableBigPotPostFlopScene::HideSceneObjects() {
 }
 
 void CLumora20TableBigPotPostFlopScene::FindParts(SOrientationPart& part, const TTndString<char>& name) {
-  part.object = TndViewFindOnStageShared(m_stage, name);
+  part.object = TndViewFindOnStageShared(m_stage.Get(), name);
   if (!part.object) return;
   part.playControl = static_cast<libvint::IAnimation*>(part.object->QueryKind(libvint::kQueryKindAnimation));
   part.keyFrames =
@@ -320,7 +320,7 @@ void CLumora20TableBigPotPostFlopScene::PlayScene(int32_t orientation, bool resu
     part.object->SetVisible(true);
   }
   if (resume) return;
-  libvint::IJuggler* juggler = TndViewJuggler(m_stage);
+  libvint::IJuggler* juggler = TndViewJuggler(m_stage.Get());
   const std::weak_ptr<CLumora20TableBigPotPostFlopScene> weak = weak_from_this();
   if (m_sceneTime > kTimedSceneMs && juggler != nullptr) {
     m_sceneTimeout = juggler->DelayCall(
@@ -338,7 +338,8 @@ void CLumora20TableBigPotPostFlopScene::PlayScene(int32_t orientation, bool resu
       [weak](const CTndVariant&) {
         const auto scene = weak.lock();
         if (!scene) return;
-        const CTndStageLock lock(scene->m_stage);
+        const CTndSharedStageLock lock(scene->m_stage);
+        if (lock.Gone()) return;
         // The handle leaves the member before the call it names is let go.
         const std::shared_ptr<libvint::IAnimateable> running = std::move(scene->m_soundDelay);
         if (running) scene->PlaySound();
@@ -384,9 +385,11 @@ void CLumora20TableBigPotPostFlopScene::StopScene(int32_t orientation, bool susp
 }
 
 bool CLumora20TableBigPotPostFlopScene::Show(bool show) {
-  if (m_stage == nullptr || show == m_shown) return false;
+  if (show == m_shown) return false;
+  const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
+  if (!stage) return false;
   {
-    const CTndStageLock lock(m_stage);
+    const CTndStageLock lock(stage.get());
     m_shown = show;
     if (show) {
       const int32_t orientation = TndViewDeviceOrientation();
@@ -397,7 +400,7 @@ bool CLumora20TableBigPotPostFlopScene::Show(bool show) {
       StopScene(m_orientation, false);
     }
   }
-  if (libvint::IWindow* window = m_stage->GetWindow()) {
+  if (libvint::IWindow* window = stage->GetWindow()) {
     window->PostMessage(nullptr,
                         show ? VRM_TNDPOKERLIB_LUMORA_BIG_POT_POSTFLOP_SCENE_SHOWN
                              : VRM_TNDPOKERLIB_LUMORA_BIG_POT_POSTFLOP_SCENE_HIDDEN,
@@ -408,25 +411,27 @@ bool CLumora20TableBigPotPostFlopScene::Show(bool show) {
 
 void CLumora20TableBigPotPostFlopScene::SetOrientation(int32_t, int32_t) {
   if (!m_shown) return;
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Gone()) return;
   // What plays is on the stage being left.
   StopScene(m_orientation, true);
 }
 
 void CLumora20TableBigPotPostFlopScene::Resize(int32_t orientation, libvint::IStage* stage) {
-  m_stage = stage;
+  m_stage.Reset(stage);
   if (!m_shown || stage == nullptr) return;
-  const CTndStageLock lock(m_stage);
+  const CTndStageLock lock(stage);
   ResolveSceneObjects(orientation);
   CenterObjectsOnStage();
   PlayScene(orientation, true);
 }
 
 int32_t CLumora20TableBigPotPostFlopScene::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant&) {
-  if (id != libvint::VRM_LIBVINT_ANIMATION_COMPLETE || sender == nullptr || !m_shown || m_stage == nullptr) return -1;
+  if (id != libvint::VRM_LIBVINT_ANIMATION_COMPLETE || sender == nullptr || !m_shown) return -1;
   bool hide = false;
   {
-    const CTndStageLock lock(m_stage);
+    const CTndSharedStageLock lock(m_stage);
+    if (lock.Stage() == nullptr) return -1;
     const auto found = std::find(m_playing.begin(), m_playing.end(), sender);
     if (found == m_playing.end()) return -1;
     if (m_playing.size() == 1) {
@@ -442,9 +447,10 @@ int32_t CLumora20TableBigPotPostFlopScene::OnMessage(libvint::IDisplayObject* se
 }
 
 void CLumora20TableBigPotPostFlopScene::CenterObjectsOnStage() {
-  if (!m_shown || m_stage == nullptr) return;
-  const CTndStageLock lock(m_stage);
-  const libvint::SSize size = m_stage->GetStageObjectSize();
+  if (!m_shown) return;
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Stage() == nullptr) return;
+  const libvint::SSize size = lock.Stage()->GetStageObjectSize();
   const size_t slot = Slot(TndViewDeviceOrientation());
   for (auto& [name, entry] : m_sceneObjects) {
     if (entry.centerOnStageResize && entry.parts[slot].object) {

@@ -9,6 +9,7 @@
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
+#include "tndpokerlib/controls/stage_reference.h"
 #include "tndpokerlib/table/formats/ilumora20_table_big_pot_post_flop_scene.h"
 
 namespace libvint {
@@ -111,7 +112,9 @@ class CLumora20TableBigPotPostFlopScene : public ILumora20TableBigPotPostFlopSce
   void ReleaseDelayedCalls();
 
   ITndPokerTable* m_table;
-  libvint::IStage* m_stage = nullptr;
+  // The window owns the stage; a delayed call, an animation's end or a
+  // broadcast can come after it is gone.
+  CTndStageReference m_stage;
   bool m_shown = false;
   int32_t m_orientation = 2;
   CTndVariant m_objectsList;

@@ -221,7 +221,7 @@ void CTndPokerTableHUDStatsPopup::Build(libvint::IStage* stage, int32_t orientat
       }
     }
     if (!m_infoBubble && parts.infoBubbleView != nullptr) {
-      m_infoBubble = std::make_unique<CTndInfoBubbleCtrl>();
+      m_infoBubble = std::make_shared<CTndInfoBubbleCtrl>();
       if (!m_infoBubble->Create(parts.infoBubbleView->shared_from_this(), m_definitions)) m_infoBubble.reset();
     }
   }

@@ -139,7 +139,7 @@ class CTndPokerTableHUDStatsPopup : public libvint::IWindowMessageCallback,
   std::map<libvint::IStage*, std::unique_ptr<SHUDStatsPopupParts>> m_partsByStage;
   SHUDStatsPopupParts* m_current = nullptr;
   TTndString<char> m_savedNote;
-  std::unique_ptr<CTndInfoBubbleCtrl> m_infoBubble;
+  std::shared_ptr<CTndInfoBubbleCtrl> m_infoBubble;
 };
 
 }  // namespace tndpokerlib

@@ -299,6 +299,49 @@ TEST_F(SystemNotificationsPopupTest, AnOrientationChangeReArmsWhatIsLeft) {
   EXPECT_EQ(m_popup->GetQueueSize(), 0u);
 }
 
+// The window destroys the popup's stage at three points of a display: what
+// comes later (the next frame, the slide's end, a dismissal broadcast)
+// leaves the popup and its banner as they were.
+TEST_F(SystemNotificationsPopupTest, LateAnswersAfterTheStageIsDestroyedLeaveItAlone) {
+  const struct {
+    const char* point;
+    std::vector<int64_t> framesBefore;
+    bool waiting;
+    bool shown;
+  } cases[] = {{"waiting for its first frame", {}, true, false},
+               {"sliding in", {16, 250}, true, false},
+               {"shown", {16, 500}, false, true}};
+  int64_t flashId = 40;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.point);
+    libvint::CStage* stage = dynamic_cast<libvint::CStage*>(m_window.CreateStage());
+    ASSERT_NE(stage, nullptr);
+    stage->SetSize(800, 600);
+    m_other = MakePopup(stage);
+    ASSERT_TRUE(m_other->Enqueue(Record(++flashId, 0, "Late")));
+    for (const int64_t ms : c.framesBefore) Frame(ms);
+    const std::shared_ptr<libvint::IDisplayObject> root =
+        stage->FindObjectByNameShared("genericServerNotificationsPopup");
+    ASSERT_TRUE(root);
+    ASSERT_EQ(m_other->IsWaitingForFrames(), c.waiting);
+    ASSERT_EQ(m_other->IsShown(), c.shown);
+    const bool visible = root->IsVisible();
+    // A delivery in flight on the window's message thread keeps the stage
+    // until it ends.
+    const std::weak_ptr<libvint::CDisplayObject> alive = stage->weak_from_this();
+    m_window.RemoveStage(stage);
+    ASSERT_TRUE(Until([&] { return alive.expired(); }));
+    Frame(16);
+    Frame(500);
+    EXPECT_EQ(m_other->OnMessage(nullptr, 110213, FlashId(flashId)), -1) << "not taken for a destroyed stage";
+    EXPECT_EQ(m_other->IsWaitingForFrames(), c.waiting) << "no frame taken on a destroyed stage";
+    EXPECT_EQ(m_other->IsShown(), c.shown) << "no slide's end nor dismissal applied";
+    EXPECT_EQ(root->IsVisible(), visible);
+    m_window.RemoveMessageCallback(m_other);
+    m_other.reset();
+  }
+}
+
 // A click performs an allowed action only; 111271 is refused.
 TEST_F(SystemNotificationsPopupTest, ABannerClickPostsOnlyAllowedActions) {
   m_stage->SetVisible(false);

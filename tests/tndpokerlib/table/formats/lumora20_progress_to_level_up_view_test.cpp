@@ -219,6 +219,26 @@ TEST_F(CLevelViewTest, ARotationFinishesTheFillAndTheNewStageShowsTheSameLevel) 
   EXPECT_EQ(Avatar("AvatarSensei"), 5009u);
 }
 
+// The table closed during a fill: the window destroyed the stage, and the
+// tween's end that comes later settles nothing.
+TEST_F(CLevelViewTest, AFillEndingAfterTheStageIsDestroyedLeavesTheViewAlone) {
+  Xp(2, 3);
+  Xp(2, 4);
+  ASSERT_TRUE(m_view->IsFilling());
+  const std::shared_ptr<libvint::IDisplayObject> avatar =
+      m_framedStage->FindObjectByNameShared("lumora20ProgressToLevelUpViewAvatarLevelProgress");
+  ASSERT_TRUE(avatar);
+  const uint32_t shown = AvatarOf(avatar.get());
+  ASSERT_TRUE(DestroyFramedStage());
+  Advance(100);
+  EXPECT_TRUE(m_view->IsFilling()) << "the fill's end was not applied";
+  EXPECT_EQ(m_view->GetCurrentCount(), 3);
+  EXPECT_EQ(AvatarOf(avatar.get()), shown);
+  // Without a quota the bar would be set at once.
+  m_view->Update(ParseJson(R"({"level": 2, "count": 6, "levelUp": 0})"), "xp");
+  EXPECT_EQ(m_view->GetCurrentCount(), 3) << "a server command after the stage is gone is let go";
+}
+
 TEST_F(CLevelViewTest, CreateAndShowRefuseWhatCannotWork) {
   CLumora20ProgressToLevelUpView view(m_table);
   EXPECT_FALSE(view.Create(nullptr, m_definitions));

@@ -311,7 +311,7 @@ TEST_F(CBigPotSceneTest, TheAnimationsCompleteThroughTheWindow) {
   EXPECT_FALSE(m_scene->IsShown()) << "both animations ended (1900 and 1250 ms and more)";
 }
 
-TEST_F(CBigPotSceneTest, TheSoundStartsAfterItsDelayAndAnEarlyHideCancelsIt) {
+TEST_F(CBigPotSceneTest, TheSoundStartsAfterItsDelayAndAnEarlyHideOrADestroyedStageCancelsIt) {
   // The asset set's sounds, its feature "1" (the ambient group) standing in
   // for the fast cash feature.
   auto sounds = std::make_shared<tndpokerlib::CTndPokerSoundsManager>();
@@ -353,6 +353,12 @@ TEST_F(CBigPotSceneTest, TheSoundStartsAfterItsDelayAndAnEarlyHideCancelsIt) {
   ASSERT_TRUE(m_scene->Show(false));
   Advance(200);
   EXPECT_EQ(m_scene->GetSoundHandle(), -1) << "hidden before the delay: never played";
+  // The table closed before the delay: the window destroyed the stage.
+  MakeScene();
+  ASSERT_TRUE(m_scene->Show(true));
+  ASSERT_TRUE(DestroyFramedStage());
+  Advance(200);
+  EXPECT_EQ(m_scene->GetSoundHandle(), -1) << "the stage destroyed before the delay: never played";
   m_scene.reset();
   sounds->Shutdown();
 }

@@ -79,6 +79,13 @@ class CLumora20ViewsTest : public jackpottest::CJackpotViewsTest {
     }
     return nullptr;
   }
+  // The table closes: its stage is destroyed. A view's lock in flight on the
+  // window's message thread keeps it until that delivery ends.
+  bool DestroyFramedStage() {
+    const std::weak_ptr<libvint::CStage> stage = m_framedStage;
+    m_framedStage.reset();
+    return tndpokerlib::testing::WaitUntil([&] { return stage.expired(); });
+  }
   // One frame of the window's juggler, as the render thread runs it.
   void Advance(int64_t ms) {
     m_nowNs += ms * 1000000;
