@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "foundation/object.h"
+#include "foundation/variant.h"
+#include "libvint/core/lang_localizer.h"
+#include "platform/folders.h"
+#include "tests/libvint/media/media_test_files.h"
+
+namespace {
+
+void CollectLanguageIds(const CTndVariant& value, std::set<std::string>* ids) {
+  if (value.GetType() == CTndVariant::TYPE_VECTOR) {
+    for (const auto& entry : value.GetVector()) {
+      if (entry) CollectLanguageIds(*entry, ids);
+    }
+    return;
+  }
+  if (value.GetType() != CTndVariant::TYPE_MAP) return;
+  for (const auto& [key, entry] : value.GetMap()) {
+    if (!entry) continue;
+    if (key == "langid_text" && entry->GetType() == CTndVariant::TYPE_STRING) {
+      ids->insert(entry->ToString().c_str());
+      continue;
+    }
+    CollectLanguageIds(*entry, ids);
+  }
+}
+
+// A text field whose language id is missing shows the bare id: every id the
+// client's definitions name must be in the language file of its stage.
+TEST(AssetLanguageIdsTest, EveryIdADefinitionNamesIsInTheClientsLanguageFiles) {
+  const std::string assets = platform::folders::ExecutableDirectory() + "/assets";
+  libvint::CLangLocalizer lobby;
+  libvint::CLangLocalizer startup;
+  ASSERT_TRUE(lobby.LoadFile((assets + "/lobby/language/en_US.txt").c_str(), "en_US", true));
+  ASSERT_TRUE(startup.LoadFile((assets + "/startup/language/en_US.txt").c_str(), "en_US", true));
+  std::set<std::string> ids;
+  int32_t files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(assets)) {
+    if (entry.path().filename().string().find(".rdf.bin") == std::string::npos) continue;
+    const std::vector<uint8_t> bytes = mediatest::ReadFile(entry.path().string());
+    CTndObject file;
+    ASSERT_TRUE(file.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size()))) << entry.path();
+    CollectLanguageIds(CTndVariant(file.GetEntries()), &ids);
+    ++files;
+  }
+  EXPECT_GT(files, 20);
+  EXPECT_GT(ids.size(), 100u);
+  for (const std::string& id : ids) {
+    EXPECT_TRUE(lobby.HasText(id.c_str()) || startup.HasText(id.c_str())) << id;
+  }
+}
+
+}  // namespace
