@@ -157,11 +157,11 @@ std::string Diagnose(CX11ClientRun& run) {
   return run.Client().Double().ScriptStatus(0) + "\n" + log.substr(log.size() > 12000 ? log.size() - 12000 : 0);
 }
 
-// Both cases are disabled: in the running client neither scene starts (the
-// table never has the all-in scene running nor the big pot shown), where the
-// table tests feeding the same lines one at a time see both. The double sends
-// the lines after the hero's action at once; the likely cause is a refresh
-// that reads only the last of them, so the flop's state is never refreshed.
+// Both cases are disabled: in the running client neither scene starts. The
+// double sends the lines after the hero's action at once and the table
+// refreshes once for what came together, so the flop's state never reaches a
+// refresh. With the double pausing between lines the all-in case passes; the
+// big-pot banner then plays under a dark box over the table's middle.
 //
 // The double's fast cash all-in (--cash-buyin allin) in the running client:
 // alice and bob all in before the flop, the hero calls by a real click on
@@ -359,6 +359,7 @@ TEST(FastCashScenesEndToEndTest, DISABLED_TheBigPotOnTheFlopShowsItsBannerOverTh
         const platform::gpu::SRgbaImage picture = run.ReadWindow(game->GetWindow());
         banner = box;
         const int32_t count = crimson(picture);
+        if (shown.pixels.empty()) shown = picture;
         if (count <= crimsonShown) return false;
         crimsonShown = count;
         shown = picture;
