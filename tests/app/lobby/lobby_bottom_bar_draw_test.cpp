@@ -76,15 +76,7 @@ class LobbyBottomBarDrawTest : public CAssetSetTest, public ::testing::WithParam
     libvint::TndSetAssetsManagerOverride(m_assets.get());
     m_creator.RegisterBuiltInTypes();
     const tndpokerlib::CTndStageLock lock(m_stage.get());
-    for (const char* key : {"layout", "stageModalLandscape"}) {
-      CTndVariant root(TndVariantMap{});
-      root.SetKey("type", "framelayout");
-      root.SetKey("layout_width", "match_parent");
-      root.SetKey("layout_height", "match_parent");
-      root.SetKey("children", *lobby.GetOrAdd(key));
-      m_stage->AddChild(m_creator.CreateFromDefinition(root));
-      lobbytest::HideMarked(*m_stage, *lobby.GetOrAdd(key));
-    }
+    lobbytest::AddLobbyLayers(*m_stage, m_creator, lobby);
     // The panel's own definition in its place, as the panel builds it.
     libvint::CDisplayObject* panel = Named("identityQuickSelector");
     ASSERT_NE(panel, nullptr);

@@ -63,15 +63,7 @@ class LobbyMenusDrawTest : public CAssetSetTest {
     libvint::RegisterWidgetCreators(m_creator);
     libvint::RegisterListViewCreators(m_creator);
     const tndpokerlib::CTndStageLock lock(m_stage.get());
-    for (const char* key : {"layout", "stageModalLandscape"}) {
-      CTndVariant root(TndVariantMap{});
-      root.SetKey("type", "framelayout");
-      root.SetKey("layout_width", "match_parent");
-      root.SetKey("layout_height", "match_parent");
-      root.SetKey("children", *m_definitions.GetOrAdd(key));
-      m_stage->AddChild(m_creator.CreateFromDefinition(root));
-      lobbytest::HideMarked(*m_stage, *m_definitions.GetOrAdd(key));
-    }
+    lobbytest::AddLobbyLayers(*m_stage, m_creator, m_definitions);
     m_stage->RequestLayout();
   }
   void TearDown() override {
