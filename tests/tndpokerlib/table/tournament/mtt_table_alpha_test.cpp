@@ -21,13 +21,7 @@ namespace {
 using tndpokerlib::CMttTablePlayerContainer;
 using tndpokerlib::CTndPokerMttBreakSimplePopup;
 
-// Nine players seated, the hero third, then the deal of the hero's cards:
-// a hand in play.
-constexpr const char* kSeated =
-    R"({"tags":["init"],"payLoad":{"instance":"cg000001","hid":9401,"tid":4711,"p":["cg000001",2,0],
-        "c":["alice|bob|hero|carol|dave|erin|frank|gina|hank",[1,1,1,1,1,1,1,1,1],
-        [10000,10000,4800,9000,7000,6000,5000,4000,3000],[0,0,0,0,0,0,0,0,0],[],
-        "","","",0,1,0,0,0,0,[501,502,503,504,505,506,507,508,509],100,[0,0,0,0,0,0,0,0,0],50]}})";
+// The deal of the hero's cards to the nine seated players: a hand in play.
 constexpr const char* kDealt =
     R"({"tags":["deal"],"payLoad":{"instance":"cg000001","hid":9401,"tid":4711,"p":["cg000001",2,0,"ahkd","High card"],
         "c":["alice|bob|hero|carol|dave|erin|frank|gina|hank",[1,1,1,1,1,1,1,1,1],
@@ -155,7 +149,7 @@ TEST_F(MttTableAlphaTest, TheBreakNoticeGoesTransparentWhileItCoversTheHerosLaid
   m_table = OpenMttTable();
   ASSERT_TRUE(m_table);
   DriveClock();
-  Deliver(*m_table, {{tndpokerlib::testing::kHandJid, kSeated}, {tndpokerlib::testing::kHandJid, kDealt}});
+  Deliver(*m_table, {{tndpokerlib::testing::kHandJid, kNinePlayersSeated}, {tndpokerlib::testing::kHandJid, kDealt}});
   Drawn();
   const auto hero = Hero();
   ASSERT_TRUE(hero);

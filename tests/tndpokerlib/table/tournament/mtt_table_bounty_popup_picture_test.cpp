@@ -21,12 +21,6 @@ namespace {
 using tndpokerlib::CMttTablePlayerContainer;
 using tndpokerlib::CTndPokerTableJpPkoPlayerBountyInfoPopup;
 
-// Nine players seated, the hero third: seats on both sides of the table.
-constexpr const char* kSeated =
-    R"({"tags":["init"],"payLoad":{"instance":"cg000001","hid":9401,"tid":4711,"p":["cg000001",2,0],
-        "c":["alice|bob|hero|carol|dave|erin|frank|gina|hank",[1,1,1,1,1,1,1,1,1],
-        [10000,10000,4800,9000,7000,6000,5000,4000,3000],[0,0,0,0,0,0,0,0,0],[],
-        "","","",0,1,0,0,0,0,[501,502,503,504,505,506,507,508,509],100,[0,0,0,0,0,0,0,0,0],50]}})";
 // A knockout bounty per server seat, levels 1 to 4.
 constexpr const char* kBounties =
     R"({"tags": ["bounties", "update"], "payLoad": {"instance": "cg000001", "mpko": [
@@ -159,7 +153,7 @@ class MttTableBountyPopupPictureTest : public CMttTableViewsTest {
     m_table = OpenMttTable([](tndpokerlib::ITndPokerTable::CPokerTableParameters& p) { p.mysteryProgressive = true; });
     ASSERT_TRUE(m_table);
     DriveClock();
-    Deliver(*m_table, {{tndpokerlib::testing::kHandJid, kSeated}});
+    Deliver(*m_table, {{tndpokerlib::testing::kHandJid, kNinePlayersSeated}});
     // The seats without badges, once they have faded in: what the badges
     // add is found against it.
     Quiet();
@@ -278,7 +272,7 @@ TEST_F(MttTableBountyPopupPictureTest, ALanguageArrivingWhileOpenRefreshesTheLev
   m_table = OpenMttTable([](tndpokerlib::ITndPokerTable::CPokerTableParameters& p) { p.mysteryProgressive = true; });
   ASSERT_TRUE(m_table);
   DriveClock();
-  Deliver(*m_table, {{tndpokerlib::testing::kHandJid, kSeated}});
+  Deliver(*m_table, {{tndpokerlib::testing::kHandJid, kNinePlayersSeated}});
   FromTable(*m_table, kBounties);
   Quiet();
   const auto seats = Seats();

@@ -150,6 +150,14 @@ class CMttTableViewsTest : public CMttTableTest {
   tndpokerlib::STndSeatChildFactories m_savedSeats;
 };
 
+// Nine players seated at a tournament table, the hero third: seats on both
+// sides of the table.
+constexpr const char* kNinePlayersSeated =
+    R"({"tags":["init"],"payLoad":{"instance":"cg000001","hid":9401,"tid":4711,"p":["cg000001",2,0],
+        "c":["alice|bob|hero|carol|dave|erin|frank|gina|hank",[1,1,1,1,1,1,1,1,1],
+        [10000,10000,4800,9000,7000,6000,5000,4000,3000],[0,0,0,0,0,0,0,0,0],[],
+        "","","",0,1,0,0,0,0,[501,502,503,504,505,506,507,508,509],100,[0,0,0,0,0,0,0,0,0],50]}})";
+
 // Writes the picture beside the test program.
 inline void KeepTablePicture(const platform::gpu::SRgbaImage& picture, const std::string& name) {
   EXPECT_TRUE(platform::gpu::WritePngFile(platform::folders::ExecutableDirectory() + "/" + name, picture)) << name;
