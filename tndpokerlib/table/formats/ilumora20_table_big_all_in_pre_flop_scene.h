@@ -30,9 +30,10 @@ class ILumora20TableBigAllInPreFlopScene : public ITndAppCommonUIView, public li
   virtual void CenterObjectsOnStage() = 0;
   // The seat-copy indices the scene shows, in increasing order.
   virtual std::vector<int32_t> GetParticipants() = 0;
-  // The hand's "finished" step: the glows come to rest.
+  // The hand's "finished" step: the glows come to rest (once they run).
   virtual void StopGlows() = 0;
-  // The table update after the hand: the scene closes and hides itself.
+  // The table update after the hand: the scene closes and hides itself,
+  // after its versus part when that has not begun yet.
   virtual void PlayDimFullOut() = 0;
   // A turn request during the scene.
   virtual void OnTableStep() = 0;

@@ -1,6 +1,7 @@
 #include "tndpokerlib/table/formats/lumora20_table_big_all_in_pre_flop_scene.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "libvint/animation/ianimation.h"
 #include "libvint/core/istage.h"
@@ -381,6 +382,7 @@ bool CLumora20TableBigAllInPreFlopScene::Show(bool show) {
     {
       const CTndStageLock lock(m_stage);
       m_participants.clear();
+      m_versus = m_restHeld = m_closeHeld = m_resting = false;
       BindSceneObjects(m_stage, TndViewDeviceOrientation());
       CenterObjectsOnStage();
       StartScene(false);
@@ -399,6 +401,7 @@ bool CLumora20TableBigAllInPreFlopScene::Show(bool show) {
     StopSceneAnimations(false);
     m_participants.clear();
     m_highlightStep = -1;
+    m_versus = m_restHeld = m_closeHeld = m_resting = false;
     m_shown = false;
     PlaySound(m_soundRoundFinished);
   }
@@ -583,6 +586,8 @@ int32_t CLumora20TableBigAllInPreFlopScene::Advance(libvint::IDisplayObject* sen
     }
     if (auto* total = dynamic_cast<libvint::CDisplayObject*>(m_table.GetTotalPotLabelCopy())) total->SetVisible(true);
     for (const auto& pot : m_table.GetPotCopies()) ShowPotAtOnce(pot, true);
+    m_versus = true;
+    TakeHeldEnds();
     return 0;
   }
   if (is(objects.named[kDimFullOut])) {
@@ -605,13 +610,16 @@ int32_t CLumora20TableBigAllInPreFlopScene::Advance(libvint::IDisplayObject* sen
     for (const auto& child : record.children) {
       if (sender != static_cast<libvint::IDisplayObject*>(child.get())) continue;
       child->SetVisible(false);
-      PlayDimFullOut();
+      CloseDim();
       return 0;
     }
   }
   for (const SGlowRecord& record : objects.glows[kGlowsStopping]) {
     for (const auto& child : record.children) {
-      if (sender == static_cast<libvint::IDisplayObject*>(child.get())) return 0;
+      if (sender != static_cast<libvint::IDisplayObject*>(child.get())) continue;
+      // The table update came early and no winner's glow ends the scene.
+      if (m_closeHeld) CloseDim();
+      return 0;
     }
   }
   return -1;
@@ -666,14 +674,9 @@ void CLumora20TableBigAllInPreFlopScene::HideTableBoard() {
 
 bool CLumora20TableBigAllInPreFlopScene::HasWinnings(int32_t seat) const {
   std::shared_ptr<ITndPokerTablePlayerContainer> copy;
-  CTndPokerDataTableState* state = m_table.GetDataTableState();
-  if (!m_table.GetSeatCopy(seat, copy) || !copy || state == nullptr || copy->GetSeatIndex() < 0) return false;
-  const CTndPokerTableDataPlayerState* player = state->GetPlayerState(static_cast<uint32_t>(copy->GetSeatIndex()));
-  if (player == nullptr) return false;
-  // The model keeps what the seat won of each pot of the finished hand.
-  int64_t won = 0;
-  for (const int64_t pot : player->GetPotWins()) won += pot > 0 ? pot : 0;
-  return won > 0;
+  if (!m_table.GetSeatCopy(seat, copy) || !copy || copy->GetSeatIndex() < 0) return false;
+  // What the finished hand gave the seat, kept by the table past the table update.
+  return m_table.WonInHand(copy->GetSeatIndex());
 }
 
 void CLumora20TableBigAllInPreFlopScene::StartGlowStopping(int32_t seat, int32_t child) {
@@ -690,6 +693,14 @@ void CLumora20TableBigAllInPreFlopScene::StartGlowStopping(int32_t seat, int32_t
 void CLumora20TableBigAllInPreFlopScene::StopGlows() {
   if (!m_shown || m_current == nullptr) return;
   const CTndStageLock lock(m_stage);
+  if (!m_versus) {
+    m_restHeld = true;
+    return;
+  }
+  RestGlows();
+}
+
+bool CLumora20TableBigAllInPreFlopScene::RestGlows() {
   bool resting = false;
   for (int32_t index : m_participants) {
     if (index < 0 || static_cast<size_t>(index) >= m_current->glows[kGlows].size()) continue;
@@ -713,7 +724,8 @@ void CLumora20TableBigAllInPreFlopScene::StopGlows() {
       }
     }
   }
-  if (resting) return;
+  m_resting = m_resting || resting;
+  if (resting) return true;
   SAnimated& full = m_current->named[kDimFullOut];
   SAnimated& half = m_current->named[kDimHalfOut];
   Restart(full.object.get(), full.animation);
@@ -721,13 +733,31 @@ void CLumora20TableBigAllInPreFlopScene::StopGlows() {
     Rewind(half.animation);
     half.object->SetVisible(false);
   }
+  return false;
+}
+
+void CLumora20TableBigAllInPreFlopScene::TakeHeldEnds() {
+  if (std::exchange(m_restHeld, false) && !RestGlows()) m_closeHeld = false;
+  // Resting glows close the dim as they end.
+  if (m_closeHeld && !m_resting) CloseDim();
 }
 
 void CLumora20TableBigAllInPreFlopScene::PlayDimFullOut() {
   if (m_current == nullptr) return;
+  const CTndStageLock lock(m_stage);
+  const bool versusComes = m_current->named[kLogoIn].animation != nullptr &&
+                           m_current->named[kDimHalfOut].animation != nullptr && !m_participants.empty();
+  if (m_shown && !m_versus && versusComes) {
+    m_closeHeld = true;
+    return;
+  }
+  CloseDim();
+}
+
+void CLumora20TableBigAllInPreFlopScene::CloseDim() {
+  m_closeHeld = false;
   SAnimated& full = m_current->named[kDimFullOut];
   if (full.animation == nullptr || full.animation->IsPlaying()) return;
-  const CTndStageLock lock(m_stage);
   Restart(full.object.get(), full.animation);
   SAnimated& half = m_current->named[kDimHalfOut];
   if (half.animation != nullptr) {

@@ -120,6 +120,12 @@ class CLumora20TableBigAllInPreFlopScene : public ILumora20TableBigAllInPreFlopS
   void StartVersus();
   void StartGlowStopping(int32_t seat, int32_t child);
   bool HasWinnings(int32_t seat) const;
+  // Under the scene's stage lock. False when no glow is left to come to
+  // rest: the dim then closes at once.
+  bool RestGlows();
+  void CloseDim();
+  // The hand's end asked for before the glows ran: taken as they start.
+  void TakeHeldEnds();
 
   CLumora20CashGameTableLibBase& m_table;
   libvint::IStage* m_stage = nullptr;
@@ -140,6 +146,14 @@ class CLumora20TableBigAllInPreFlopScene : public ILumora20TableBigAllInPreFlopS
   SAllInSceneObjects* m_current = nullptr;
   std::vector<int32_t> m_participants;
   int32_t m_highlightStep = -1;
+  // The glows have started: the versus part is on. The table's "finished"
+  // and table update may come before it (a hand's messages arriving
+  // together): they are held until then, so the versus is seen.
+  bool m_versus = false;
+  bool m_restHeld = false;
+  bool m_closeHeld = false;
+  // The glows come to rest: their end closes a held dim.
+  bool m_resting = false;
   CTndPokerSoundsManager* m_sounds = nullptr;
   SAnimationState m_savedNamed[kNamedCount];
   std::vector<SAnimationState> m_savedHighlights;

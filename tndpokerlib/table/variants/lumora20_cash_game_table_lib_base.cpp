@@ -236,8 +236,9 @@ int32_t CLumora20CashGameTableLibBase::OnMessage(libvint::IDisplayObject* sender
         sender == static_cast<libvint::IDisplayObject*>(m_chatButtonCopy.get()))
       return OnChatButtonCopyClick();
     if (id == kNewHand) {
-      if (m_bigPotShown) HideBigPotScenes();
-      if (m_allInRunning) StopAllInScene();
+      // A refresh before this message may have started the new hand's scenes.
+      EndScenesOfEarlierHands();
+      if (m_allInRunning) return -1;
       libvint::IStage* stage = GetAdditionalStage();
       Lock(stage);
       for (const auto& copy : m_seatCopies) {
@@ -245,6 +246,10 @@ int32_t CLumora20CashGameTableLibBase::OnMessage(libvint::IDisplayObject* sender
       }
       Unlock(stage);
       return -1;
+    }
+    // The scene hid itself at the end of its dim.
+    if (id == VRM_TNDPOKERLIB_LUMORA_BIG_ALL_IN_PREFLOP_SCENE_HIDDEN && m_allInScene && !m_allInScene->IsShown()) {
+      m_allInRunning = false;
     }
     if (id == kAmountDisplayChanged) {
       if (!m_allInRunning) return -1;

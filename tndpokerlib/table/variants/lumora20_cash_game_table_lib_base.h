@@ -29,6 +29,7 @@ class ITndPokerTableCardsContainer;
 class ITndPokerTableChipStackPot;
 class ITndPokerTableHandStrengthCtrl;
 class ITndPokerTablePlayerContainer;
+class CTndPokerTableTagData;
 
 // The game module of one fast cash table: the cash table with the fast cash
 // seat views, buy-in popup and waiting screen, a background chosen by the
@@ -116,6 +117,10 @@ class CLumora20CashGameTableLibBase : public CCashGameTableLibBase {
   bool WasBigPotShown() const { return m_bigPotShown; }
   std::shared_ptr<ILumora20ProgressToLevelUpView> GetLevelUpView() const { return m_levelUpView; }
   size_t GetSeatCopyCount() const { return m_seatCopies.size(); }
+  // Whether the seat (its game-state index) won chips at the current hand's
+  // end, as its "finished" message said: a table update after it clears
+  // the seats' winnings in the game state.
+  bool WonInHand(int32_t seat) const;
 
  protected:
   void CreateBuyInPopup() override;
@@ -123,9 +128,10 @@ class CLumora20CashGameTableLibBase : public CCashGameTableLibBase {
   std::shared_ptr<ITndPokerTablePlayerContainer> CreatePlayerContainer(int32_t seat, libvint::IStage* stage) override;
   void ReadTableSettings(const CTndVariant& config) override;
   bool OnTableMessage(const CTndObject& message, const TTndString<char>& tag, const TTndString<char>& tag1) override;
+  // After the core applied the message: the scenes' steps it brings.
+  void UpdateGameState(const CTndObject& message) override;
   void RememberLastPlayed() override;
   void RefreshTableView() override;
-  int64_t* UpdatePots(int64_t* total) override;
   int32_t OnRefreshRequest(const CTndVariant& data) override;
   void BuildGameStage(libvint::IStage* stage) override;
   void BuildUIStage(libvint::IStage* stage) override;
@@ -161,6 +167,26 @@ class CLumora20CashGameTableLibBase : public CCashGameTableLibBase {
   void ApplyCopiesViewportScale(float scale) { SetAdditionalStageScale(scale); }
 
  private:
+  // What the game-state messages of the current hand asked of the scenes,
+  // noted as each message is applied: the messages applied in one drain
+  // share one refresh, which sees only the last one's state.
+  struct SHandSteps {
+    uint64_t hand = 0;
+    // The all-in flop came; the scene started for it.
+    bool allInFlop = false;
+    bool allInStarted = false;
+    // Since the last refresh, after the all-in flop.
+    bool turnRequest = false;
+    bool finished = false;
+    bool tableUpdate = false;
+    // A message met the big-pot trigger since the last refresh.
+    bool bigPot = false;
+    // The seats that won chips at "finished".
+    std::vector<int32_t> winners;
+  };
+  void NoteHandSteps(CTndPokerDataTableState& state, const CTndPokerTableTagData& tag);
+  // The scenes shown for a hand that is no longer the current one end.
+  void EndScenesOfEarlierHands();
   // The seat view the fast cash entry makes, else the plain one.
   std::shared_ptr<ITndPokerTablePlayerContainer> MakeSeatView();
   void StartAllInScene();
@@ -178,6 +204,10 @@ class CLumora20CashGameTableLibBase : public CCashGameTableLibBase {
   void StopFrameSteps() override;
 
   int32_t m_backgroundId = kDefaultBackgroundId;
+  SHandSteps m_handSteps;
+  // The hands the shown scenes belong to.
+  uint64_t m_bigPotHand = 0;
+  uint64_t m_allInHand = 0;
   bool m_bigPotShown = false;
   int64_t m_bigPotThreshold = 0;
   bool m_allInRunning = false;
@@ -197,8 +227,6 @@ class CLumora20CashGameTableLibBase : public CCashGameTableLibBase {
   std::shared_ptr<const std::vector<libvint::SPoint>> m_potCopyPositions;
   // The table size the seat copies were last laid out for.
   int32_t m_copiesSeatCount = -1;
-  // The pots' total of the last refresh.
-  int64_t m_potsTotal = 0;
   CTndTableFrameStep m_frameStep;
   // What the frame step reads on the render thread, which must never take
   // the module mutex: the stage it locks, and under that lock the

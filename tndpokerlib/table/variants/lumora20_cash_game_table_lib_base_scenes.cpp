@@ -21,6 +21,7 @@
 #include "tndpokerlib/table/poker_table_hand_strength_ctrl.h"
 #include "tndpokerlib/table/poker_table_seat_view.h"
 #include "tndpokerlib/table/poker_table_tag_data.h"
+#include "tndpokerlib/table/table_values.h"
 #include "tndpokerlib/table/popups/poker_table_player_hand_history_popup.h"
 #include "tndpokerlib/table/variants/lumora20_cash_game_table_lib_base.h"
 
@@ -252,24 +253,81 @@ void CLumora20CashGameTableLibBase::RedrawPotCopies() {
   Unlock(stage);
 }
 
-int64_t* CLumora20CashGameTableLibBase::UpdatePots(int64_t* total) {
-  int64_t sum = 0;
-  CCashGameTableLibBase::UpdatePots(&sum);
-  m_potsTotal = sum;
-  if (total != nullptr) *total = sum;
-  return total;
+void CLumora20CashGameTableLibBase::UpdateGameState(const CTndObject& message) {
+  CTndPokerDataTableState* state = GetDataTableState();
+  const std::shared_ptr<CTndPokerTableTagData> before = state != nullptr ? state->GetTagData() : nullptr;
+  CCashGameTableLibBase::UpdateGameState(message);
+  state = GetDataTableState();
+  const std::shared_ptr<CTndPokerTableTagData> tag = state != nullptr ? state->GetTagData() : nullptr;
+  // Each message the model takes leaves a record of its own.
+  if (tag && tag != before) NoteHandSteps(*state, *tag);
+}
+
+void CLumora20CashGameTableLibBase::NoteHandSteps(CTndPokerDataTableState& state, const CTndPokerTableTagData& tag) {
+  if (state.GetHandId() != m_handSteps.hand) {
+    m_handSteps = SHandSteps();
+    m_handSteps.hand = state.GetHandId();
+  }
+  SHandSteps& steps = m_handSteps;
+  if (tag.GetStreetStep() == 2 && state.GetStreet() == 1) {
+    steps.allInFlop = true;
+  } else if (steps.allInFlop) {
+    steps.turnRequest = steps.turnRequest || tag.GetPturn() != nullptr;
+    steps.finished = steps.finished || tag.GetFinished() != nullptr;
+    steps.tableUpdate = steps.tableUpdate || tag.GetTupdate() != nullptr;
+  }
+  if (tag.GetFinished() != nullptr) {
+    steps.winners.clear();
+    for (uint32_t i = 0; i < state.GetPlayerStateCount(); ++i) {
+      const CTndPokerTableDataPlayerState* player = state.GetPlayerState(i);
+      int64_t won = 0;
+      for (const int64_t pot : player != nullptr ? player->GetPotWins() : std::vector<int64_t>()) {
+        won = TndAddSaturated(won, pot > 0 ? pot : 0);
+      }
+      if (won > 0) steps.winners.push_back(static_cast<int32_t>(i));
+    }
+  }
+  int64_t pots = 0;
+  for (size_t i = 0; i < state.GetPots().size(); ++i) pots = TndAddSaturated(pots, state.GetPotAmount(i));
+  SBigPotState bigPot;
+  bigPot.threshold = m_bigPotThreshold;
+  bigPot.allInRunning = m_allInRunning || steps.allInFlop;
+  bigPot.shownInHand = steps.bigPot || (m_bigPotShown && m_bigPotHand == steps.hand);
+  bigPot.street = state.GetStreet();
+  bigPot.turnRequest = tag.GetPturn() != nullptr;
+  bigPot.finished = tag.GetFinished() != nullptr;
+  bigPot.bigBlind = GetTableBigBlind();
+  bigPot.totalPot = pots;
+  if (ShouldStartBigPot(bigPot)) steps.bigPot = true;
+  // A hand over before its refresh shows no banner.
+  if (bigPot.finished || bigPot.allInRunning) steps.bigPot = false;
+}
+
+bool CLumora20CashGameTableLibBase::WonInHand(int32_t seat) const {
+  const std::vector<int32_t>& winners = m_handSteps.winners;
+  return std::find(winners.begin(), winners.end(), seat) != winners.end();
+}
+
+void CLumora20CashGameTableLibBase::EndScenesOfEarlierHands() {
+  CTndPokerDataTableState* state = GetDataTableState();
+  const uint64_t hand = state != nullptr ? state->GetHandId() : 0;
+  if (m_bigPotShown && m_bigPotHand != hand) HideBigPotScenes();
+  if (m_allInRunning && m_allInHand != hand) StopAllInScene();
 }
 
 void CLumora20CashGameTableLibBase::RefreshTableView() {
   CCashGameTableLibBase::RefreshTableView();
   CTndPokerDataTableState* state = GetDataTableState();
   if (state == nullptr) return;
+  // The new hand's message may come after this refresh.
+  EndScenesOfEarlierHands();
   libvint::IStage* stage = GetAdditionalStage();
   Lock(stage);
   const int32_t seats = static_cast<int32_t>(state->GetSeatCount());
   if (seats != m_copiesSeatCount) LayoutSeatCopies(seats);
-  const std::shared_ptr<CTndPokerTableTagData> tag = state->GetTagData();
-  if (tag && tag->GetStreetStep() == 2 && state->GetStreet() == 1 && !m_allInRunning && m_allInScene) {
+  if (m_handSteps.allInFlop && !m_handSteps.allInStarted && !m_allInRunning && m_allInScene) {
+    m_handSteps.allInStarted = true;
+    m_allInHand = m_handSteps.hand;
     StartAllInScene();
   }
   if (m_allInRunning) DriveAllInScene();
@@ -291,6 +349,11 @@ void CLumora20CashGameTableLibBase::StartAllInScene() {
 }
 
 void CLumora20CashGameTableLibBase::DriveAllInScene() {
+  // The scene hid itself at the end of its dim: the table's views are back.
+  if (!m_allInScene->IsShown()) {
+    m_allInRunning = false;
+    return;
+  }
   CTndPokerDataTableState* state = GetDataTableState();
   for (int32_t index : m_allInScene->GetShownSeats()) {
     if (index < 0 || static_cast<size_t>(index) >= m_seatCopies.size() || !m_seatCopies[index]) continue;
@@ -298,15 +361,13 @@ void CLumora20CashGameTableLibBase::DriveAllInScene() {
     CTndPokerTableDataPlayerState* player = seat < 0 ? nullptr : state->GetPlayerState(static_cast<uint32_t>(seat));
     if (player != nullptr) m_seatCopies[index]->Update(*player);
   }
-  if (const std::shared_ptr<CTndPokerTableTagData> tag = state->GetTagData()) {
-    if (tag->GetPturn() != nullptr) m_allInScene->TurnStep();
-    // Without this the winners' glows never play.
-    if (tag->GetFinished() != nullptr) m_allInScene->StopGlows();
-    if (tag->GetTupdate() != nullptr) {
-      m_allInRunning = false;
-      m_allInScene->PlayDimFullOut();
-    }
-  }
+  // Each step once, in the hand's order, however many messages came together.
+  SHandSteps& steps = m_handSteps;
+  if (std::exchange(steps.turnRequest, false)) m_allInScene->TurnStep();
+  // Without this the winners' glows never play.
+  if (std::exchange(steps.finished, false)) m_allInScene->StopGlows();
+  // The scene closes its dim and hides itself; the table's views come back with it.
+  if (std::exchange(steps.tableUpdate, false)) m_allInScene->PlayDimFullOut();
   UpdateCardsCopy();
   UpdatePotCopies();
 }
@@ -328,20 +389,10 @@ void CLumora20CashGameTableLibBase::HideBigPotScenes() {
 
 int32_t CLumora20CashGameTableLibBase::OnRefreshRequest(const CTndVariant& data) {
   const int32_t result = CCashGameTableLibBase::OnRefreshRequest(data);
-  CTndPokerDataTableState* state = GetDataTableState();
-  if (result != 0 || state == nullptr) return result;
-  const std::shared_ptr<CTndPokerTableTagData> tag = state->GetTagData();
-  SBigPotState bigPot;
-  bigPot.threshold = m_bigPotThreshold;
-  bigPot.allInRunning = m_allInRunning;
-  bigPot.shownInHand = m_bigPotShown;
-  bigPot.street = state->GetStreet();
-  bigPot.turnRequest = tag && tag->GetPturn() != nullptr;
-  bigPot.finished = tag && tag->GetFinished() != nullptr;
-  bigPot.bigBlind = GetTableBigBlind();
-  bigPot.totalPot = m_potsTotal;
-  if (!ShouldStartBigPot(bigPot)) return result;
+  if (result != 0 || !std::exchange(m_handSteps.bigPot, false)) return result;
+  if (m_allInRunning || (m_bigPotShown && m_bigPotHand == m_handSteps.hand)) return result;
   m_bigPotShown = true;
+  m_bigPotHand = m_handSteps.hand;
   libvint::IStage* game = GetGameStage();
   Lock(game);
   for (const auto& [index, scene] : m_bigPotScenes) {

@@ -324,8 +324,8 @@ TEST_F(Lumora20AllInSceneTest, AThreePlayerAllInPlaysOnTheCopiesUntilTheTableUpd
   ASSERT_TRUE(PassUntil([&] { return Visible(bobsWinner); })) << "bob's glow ends in the winner's variant";
   EXPECT_FALSE(Visible("PlayerWinnerGlowStoppingContainer0")) << "the hero won nothing";
   Play(*m_table, DoubleHand("tupdate", ""));
-  EXPECT_FALSE(m_table->IsAllInSceneRunning());
   ASSERT_TRUE(PassUntil([&] { return !m_scene->IsShown(); })) << "the dim closes and the scene hides";
+  ASSERT_TRUE(PassUntil([&] { return !m_table->IsAllInSceneRunning(); })) << "and the table's own views take over";
   game->GetStageObject().Lock();
   const bool totalBack = totalLabel == nullptr || totalLabel->IsVisible();
   const bool liveBack = live0->IsShown();
@@ -375,6 +375,49 @@ TEST_F(Lumora20AllInSceneTest, ARotationMidVersusContinuesEveryAnimationFromItsF
   // The sequence goes on: the glows still come to rest at the hand's end.
   Play(*m_table, DoubleHand("turn", ""));
   ASSERT_TRUE(PassUntil([&] { return !m_scene->IsShown(); }));
+}
+
+// The whole hand in one drain, as the double sends what follows the last
+// all-in: the refresh after it sees only the table update, yet the scene
+// starts from the all-in flop among the messages, plays its highlights and
+// versus, and takes the hand's end only then: bob's winner glow, the dim
+// closing, the table's views back.
+TEST_F(Lumora20AllInSceneTest, AHandWhoseMessagesComeTogetherStillPlaysTheWholeScene) {
+  m_table = OpenFastCash();
+  ASSERT_TRUE(m_table);
+  Play(*m_table, DoubleHand("init", ""));
+  m_stage = m_table->GetAdditionalStage();
+  m_scene = m_madeScene.lock();
+  ASSERT_TRUE(m_scene);
+  EXPECT_TRUE(m_table->IsAllInSceneRunning()) << "started by the flop among the messages";
+  ASSERT_TRUE(m_scene->IsShown());
+  const std::vector<int32_t> participants = m_scene->GetParticipants();
+  ASSERT_EQ(participants.size(), 3u);
+  EXPECT_EQ(HighlightsUntilVersus(), participants) << "the highlights before the versus";
+  EXPECT_TRUE(PassUntil([&] {
+    return std::all_of(participants.begin(), participants.end(),
+                       [&](int32_t seat) { return Visible("PlayerGlowContainer" + std::to_string(seat)); });
+  })) << "the three glows of the versus";
+  int32_t bob = -1;
+  for (int32_t index : participants) {
+    std::shared_ptr<tndpokerlib::ITndPokerTablePlayerContainer> copy;
+    if (!m_table->GetSeatCopy(index, copy) || copy->GetSeatIndex() < 0) continue;
+    auto* player = m_table->GetDataTableState()->GetPlayerState(static_cast<uint32_t>(copy->GetSeatIndex()));
+    if (player != nullptr && player->GetPlayerIndex() == 1) bob = index;
+  }
+  ASSERT_GE(bob, 0);
+  ASSERT_TRUE(PassUntil([&] { return Visible("PlayerWinnerGlowStoppingContainer" + std::to_string(bob)); }))
+      << "the hand's end, held until the glows ran, ends bob's glow in the winner's variant";
+  ASSERT_TRUE(PassUntil([&] { return !m_scene->IsShown(); })) << "then the dim closes and the scene hides";
+  ASSERT_TRUE(PassUntil([&] { return !m_table->IsAllInSceneRunning(); }));
+  std::shared_ptr<tndpokerlib::ITndPokerTablePlayerContainer> live0;
+  ASSERT_TRUE(m_table->GetPlayerContainer(0, live0));
+  libvint::IStage* game = m_table->GetGameStage();
+  game->GetStageObject().Lock();
+  const bool liveBack = live0->IsShown();
+  game->GetStageObject().Unlock();
+  EXPECT_TRUE(liveBack) << "the real seat back";
+  ASSERT_TRUE(PassUntil([&] { return HeardInOrder({"lumoraAllInRoundFinished"}).front() >= 0; }));
 }
 
 // The monotonic clock held where it stands while the test moves it, so

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -213,6 +214,70 @@ TEST_F(Lumora20CashGameTableTest, TheBigPotSceneWaitsOutTurnRequestsAndThePreFlo
   EXPECT_EQ(m_log->Count("bigPot show"), 0) << "never on the hand's last message";
 }
 
+// Messages that come together are applied in one drain and share one
+// refresh, which sees only the last one's state: the scenes start from the
+// messages themselves.
+TEST_F(Lumora20CashGameTableTest, TheBigPotSceneStartsFromAFlopThatCameWithTheTurnRequestAfterIt) {
+  std::shared_ptr<CTestFastCashTable> table = OpenFastCash();
+  ASSERT_TRUE(table);
+  std::vector<std::string> lines = HandUntil("turn", {{"[[300,0]]", "[[4000,0]]"}});
+  const auto flop = std::find_if(lines.begin(), lines.end(),
+                                 [](const std::string& line) { return line.find(R"("tags":["flop"])") != line.npos; });
+  ASSERT_LT(flop + 1, lines.end());
+  ASSERT_NE((flop + 1)->find(R"("tags":["pturn"])"), std::string::npos);
+  // From the hand's start to the first turn request after the flop, at once.
+  lines.erase(flop + 2, lines.end());
+  Play(*table, lines);
+  EXPECT_EQ(m_log->Count("bigPot show"), 1) << "the flop met the threshold";
+  EXPECT_TRUE(table->WasBigPotShown());
+  Play(*table, {HandLine("turn", {{"[[700,0]]", "[[9000,0]]"}})});
+  EXPECT_EQ(m_log->Count("bigPot show"), 1) << "once per hand";
+  // The rest of the hand and the next one's start together: the next hand hides it.
+  std::vector<std::string> next = {HandLine("finished"), TableUpdate()};
+  for (const std::string& line : HandUntil("deal", {{"\"hid\":9001", "\"hid\":9002"}})) next.push_back(line);
+  Play(*table, next);
+  EXPECT_EQ(m_log->Count("bigPot hide"), 1);
+  EXPECT_FALSE(table->WasBigPotShown());
+  // A flop that meets it with the hand's end after it in the same drain shows nothing.
+  std::vector<std::string> over = HandUntil("turn", {{"\"hid\":9001", "\"hid\":9003"}, {"[[300,0]]", "[[4000,0]]"}});
+  over.push_back(HandLine("finished", {{"\"hid\":9001", "\"hid\":9003"}}));
+  Play(*table, over);
+  EXPECT_EQ(m_log->Count("bigPot show"), 1);
+}
+
+TEST_F(Lumora20CashGameTableTest, AWholeAllInHandAtOnceStartsTheSceneAndFeedsItEachStepOnceInOrder) {
+  std::shared_ptr<CTestFastCashTable> table = OpenFastCash();
+  ASSERT_TRUE(table);
+  std::vector<std::string> hand = HandUntil("flop");
+  for (const std::string& line : {AllInFlop(), HandLine("pturn", {{"\"d\":[0,15,0]", "\"d\":[1,15,0]"}}),
+                                  HandLine("turn"), HandLine("river"), HandLine("finished"), TableUpdate()}) {
+    hand.push_back(line);
+  }
+  const int drains = table->Drains();
+  Play(*table, hand);
+  EXPECT_EQ(table->Drains(), drains + 1) << "one drain, one refresh";
+  std::vector<std::string> scene;
+  for (const std::string& call : m_log->Calls()) {
+    if (call.rfind("allIn ", 0) == 0 && call != "allIn create" && call != "allIn centre") scene.push_back(call);
+  }
+  EXPECT_EQ(scene, (std::vector<std::string>{"allIn show", "allIn turnStep", "allIn stopGlows", "allIn dimFullOut"}));
+  EXPECT_TRUE(table->IsAllInSceneRunning()) << "until the scene has closed its dim";
+  auto* live0 = dynamic_cast<CRecordingSeatView*>(table->SeatViews()[0].get());
+  ASSERT_NE(live0, nullptr);
+  const int liveUpdates = live0->updates;
+  Play(*table, {HandLine("showcards")});
+  EXPECT_EQ(live0->updates, liveUpdates) << "the seat the scene shows is left alone meanwhile";
+  EXPECT_EQ(m_log->Count("allIn stopGlows"), 1) << "each step once";
+  EXPECT_EQ(m_log->Count("allIn dimFullOut"), 1);
+  table->GetAdditionalStage()->GetStageObject().Lock();
+  m_allInScene->Show(false);
+  table->GetAdditionalStage()->GetStageObject().Unlock();
+  Settle(*table);
+  EXPECT_FALSE(table->IsAllInSceneRunning());
+  Play(*table, {AllInFlop()});
+  EXPECT_EQ(m_log->Count("allIn show"), 1) << "once per hand";
+}
+
 TEST_F(Lumora20CashGameTableTest, TheAllInSceneStartsOnAnAllInFlopAndEndsAtTheTableUpdate) {
   std::shared_ptr<CTestFastCashTable> table = OpenFastCash();
   ASSERT_TRUE(table);
@@ -248,8 +313,14 @@ TEST_F(Lumora20CashGameTableTest, TheAllInSceneStartsOnAnAllInFlopAndEndsAtTheTa
   EXPECT_EQ(m_log->Count("allIn stopGlows"), 1) << "the hand's end brings the glows to rest";
   EXPECT_TRUE(table->IsAllInSceneRunning()) << "the scene runs until the table update";
   Play(*table, {TableUpdate()});
-  EXPECT_FALSE(table->IsAllInSceneRunning());
   EXPECT_EQ(m_log->Count("allIn dimFullOut"), 1);
+  EXPECT_TRUE(table->IsAllInSceneRunning()) << "until the scene has closed its dim";
+  // The recording scene hides itself as the real one does after its dim.
+  table->GetAdditionalStage()->GetStageObject().Lock();
+  m_allInScene->Show(false);
+  table->GetAdditionalStage()->GetStageObject().Unlock();
+  Settle(*table);
+  EXPECT_FALSE(table->IsAllInSceneRunning());
   // The update's elements land where the server puts them: avatars, statuses, stacks.
   {
     const std::lock_guard lock(table->GetModuleMutex());

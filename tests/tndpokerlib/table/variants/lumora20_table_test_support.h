@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/variant.h"
+#include "libvint/display/display_object.h"
 #include "tests/tndpokerlib/lobby/helpers/lobby_filter_store.h"
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
 #include "tndpokerlib/table/formats/ilumora20_progress_to_level_up_view.h"
@@ -77,6 +78,15 @@ class CRecordingFastCashView : public TInterface {
 class CRecordingAllInScene : public CRecordingFastCashView<tndpokerlib::ILumora20TableBigAllInPreFlopScene> {
  public:
   using CRecordingFastCashView::CRecordingFastCashView;
+  // As the real scene: its hiding posted through its stage.
+  bool Show(bool show) override {
+    const bool changed = CRecordingFastCashView::Show(show);
+    auto* root = dynamic_cast<libvint::CDisplayObject*>(m_root.get());
+    if (changed && !show && root != nullptr) {
+      root->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_LUMORA_BIG_ALL_IN_PREFLOP_SCENE_HIDDEN, CTndVariant());
+    }
+    return changed;
+  }
   void CenterObjectsOnStage() override { Log("centre"); }
   std::vector<int32_t> GetParticipants() override { return participants; }
   void StopGlows() override { Log("stopGlows"); }
