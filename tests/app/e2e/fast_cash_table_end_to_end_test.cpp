@@ -5,50 +5,24 @@
 #include <utility>
 #include <vector>
 
-#include "app/lobby/talmir_lobby.h"
-#include "libvint/core/boss.h"
-#include "libvint/core/game_modules_manager.h"
 #include "libvint/core/istage.h"
-#include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
+#include "tests/app/e2e/fast_cash_table_run.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
-#include "tndpokerlib/data/ipoker_app_db.h"
-#include "tndpokerlib/data/ipoker_db_cash_games_table.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
 #include "tndpokerlib/controls/ibet_slider.h"
 #include "tndpokerlib/controls/spine_animation.h"
-#include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/table/formats/lumora20_table_player_container.h"
 #include "tndpokerlib/table/variants/lumora20_cash_game_table_lib_base.h"
 
 namespace {
 
-// The double's fast cash game (lobby_lists.py: flag 4) and the hero's fast cash
-// avatars there before and after the hand (fast_cash_tables.py).
-constexpr int32_t kFastCashGame = 201;
+// The hero's fast cash avatars at the double's fast cash game before and
+// after the hand (fast_cash_tables.py).
 constexpr int32_t kHeroAvatar = 5001;
 constexpr int32_t kHeroAvatarLevelled = 5002;
 // The hero's bet on the flop in the double's script, in cents.
 constexpr int64_t kScriptedBet = 200;
-
-std::shared_ptr<tndpokerlib::CLumora20CashGameTableLibBase> OpenFastCashTable() {
-  libvint::CGameModulesManager* modules = libvint::CBoss::GetInstance()->GetGameModulesManager();
-  for (uint64_t i = 0; i < modules->GetGameModulesCount(); ++i) {
-    if (auto table =
-            std::dynamic_pointer_cast<tndpokerlib::CLumora20CashGameTableLibBase>(modules->GetGameModuleAt(i))) {
-      return table;
-    }
-  }
-  return nullptr;
-}
-
-bool IsKnownFastCashGame() {
-  auto* games = tndpokerlib::FindTable<tndpokerlib::ITndPokerDBCashGamesTable>(tndpokerlib::TndGetPokerDataStore(),
-                                                                               tndpokerlib::kCashGamesTableGuid);
-  tndpokerlib::__SCashGameDBTableRecord__ game;
-  return games != nullptr && games->GetCashGame(static_cast<uint32_t>(kFastCashGame), game) && (game.flags & 4) != 0;
-}
 
 // What the seats of the table show of the fast cash levels.
 struct SSeatLevels {
@@ -93,79 +67,48 @@ TEST(FastCashTableEndToEndTest, TheHerosSeatLevelsUpWhenTheDoublesHandEndsWithHi
   // The hero's actions of the scripted hand, each with how many of its kind
   // the double has once it is taken.
   const std::vector<std::pair<std::string, size_t>> actions = {{"check", 1}, {"bet", 1}, {"check", 2}, {"check", 3}};
-  enum { kLogin, kTable, kActions, kLevelUp } phase = kLogin;
+  fastcashtest::CFastCashTableRun table(run);
+  enum { kActions, kLevelUp };
   size_t action = 0;
-  int32_t since = 0;
   SSeatLevels before;
   SSeatLevels after;
-  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
-    const int32_t waited = run.Client().Frames() - since;
-    const auto next = [&](auto to) {
-      phase = to;
-      since = run.Client().Frames();
-      return false;
-    };
-    switch (phase) {
-      case kLogin: {
-        if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
-        // Opened as a fast cash table once the lobby's list says the game is one.
-        if (!IsKnownFastCashGame()) return false;
-        CTndVariant request(TndVariantMap{});
-        request.SetKey("cashGameId", kFastCashGame);
-        CLobbyClientRun::MainWindow()->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_CASH_GAME_TABLE, request);
-        return next(kTable);
+  const int32_t exitCode = table.Run([&](fastcashtest::TFastCashTable& fastCash, int32_t waited) {
+    if (table.Phase() == kLevelUp) {
+      after = ReadSeats(fastCash);
+      return after.heroLevelledUp;
+    }
+    const auto& [name, count] = actions[action];
+    if (table.Received(name) >= count) {
+      ++action;
+      return table.Next(action == actions.size() ? kLevelUp : kActions);
+    }
+    const SSeatLevels seen = ReadSeats(fastCash);
+    if (!seen.avatars.empty()) before = seen;
+    // A button pressed before it took its state does nothing: pressed
+    // again, a second apart, until the double has the action. The press
+    // comes as the button's own click posts it.
+    if (waited % 30 != 29) return false;
+    const std::string button = name == "bet" ? "buttonTablePlayerActionBet" : "buttonTablePlayerActionCheck";
+    std::vector<libvint::IStage*> stages;
+    fastCash.GetStages(stages);
+    for (libvint::IStage* stage : stages) {
+      if (stage == nullptr || !stage->IsActive()) continue;
+      stage->GetStageObject().Lock();
+      // The scripted bet of 2.00, as the slider's drag sets it.
+      if (auto* slider =
+              dynamic_cast<tndpokerlib::ITndBetSlider*>(CX11ClientRun::FindShownObject(stage, "tableBetSlider"));
+          slider != nullptr && name == "bet") {
+        slider->SetValue(kScriptedBet);
       }
-      case kTable: {
-        const auto table = OpenFastCashTable();
-        if (!table || table->IsLoading()) return false;
-        // Greeted: the hand comes.
-        if (jsontest::ParseJson(operatorDouble.Received("kind=xmpp&action=hello", 0, 0)).Count() == 0) return false;
-        return next(kActions);
-      }
-      case kActions: {
-        const auto& [name, count] = actions[action];
-        if (jsontest::ParseJson(operatorDouble.Received("kind=xmpp&action=" + name, 0, 0)).Count() >= count) {
-          ++action;
-          return next(action == actions.size() ? kLevelUp : kActions);
-        }
-        const auto table = OpenFastCashTable();
-        if (!table) return true;
-        const SSeatLevels seen = ReadSeats(*table);
-        if (!seen.avatars.empty()) before = seen;
-        // A button pressed before it took its state does nothing: pressed
-        // again, a second apart, until the double has the action. The press
-        // comes as the button's own click posts it.
-        if (waited % 30 != 29) return false;
-        const std::string button = name == "bet" ? "buttonTablePlayerActionBet" : "buttonTablePlayerActionCheck";
-        std::vector<libvint::IStage*> stages;
-        table->GetStages(stages);
-        for (libvint::IStage* stage : stages) {
-          if (stage == nullptr || !stage->IsActive()) continue;
-          stage->GetStageObject().Lock();
-          // The scripted bet of 2.00, as the slider's drag sets it.
-          if (auto* slider =
-                  dynamic_cast<tndpokerlib::ITndBetSlider*>(CX11ClientRun::FindShownObject(stage, "tableBetSlider"));
-              slider != nullptr && name == "bet") {
-            slider->SetValue(kScriptedBet);
-          }
-          auto* shown = dynamic_cast<libvint::CDisplayObject*>(CX11ClientRun::FindShownObject(stage, button));
-          if (shown != nullptr) shown->PostMessage(514, CTndVariant());
-          stage->GetStageObject().Unlock();
-        }
-        return false;
-      }
-      case kLevelUp: {
-        const auto table = OpenFastCashTable();
-        if (!table) return true;
-        after = ReadSeats(*table);
-        return after.heroLevelledUp;
-      }
+      auto* shown = dynamic_cast<libvint::CDisplayObject*>(CX11ClientRun::FindShownObject(stage, button));
+      if (shown != nullptr) shown->PostMessage(514, CTndVariant());
+      stage->GetStageObject().Unlock();
     }
     return false;
   });
   const std::string log = run.Client().Log();
   EXPECT_EQ(exitCode, 0);
-  ASSERT_EQ(phase, kLevelUp) << operatorDouble.ScriptStatus(0) << "\n" << log;
+  ASSERT_EQ(table.Phase(), kLevelUp) << table.Failure() << operatorDouble.ScriptStatus(0) << "\n" << log;
   EXPECT_EQ(before.avatars, std::vector<int32_t>{kHeroAvatar})
       << "through the hand only the hero has a fast cash avatar";
   EXPECT_EQ(before.levellingUp, 0) << "a first avatar plays nothing";
