@@ -273,7 +273,8 @@ void CLumora20TableBigAllInPreFlopScene::StartScene(bool restore) {
       const int32_t seat = copy ? copy->GetSeatIndex() : -1;
       CTndPokerTableDataPlayerState* player =
           state != nullptr && seat >= 0 ? state->GetPlayerState(static_cast<uint32_t>(seat)) : nullptr;
-      if (player == nullptr || (player->GetStatus() != 1 && player->GetStatus() != 2)) continue;
+      // In play or all in at the all-in flop, whatever came after it.
+      if (player == nullptr || !m_table.PlaysAllIn(seat)) continue;
       m_participants.push_back(i);
       UpdateSeatAtOnce(copy, *player);
     } else if (std::find(m_participants.begin(), m_participants.end(), i) == m_participants.end()) {

@@ -121,6 +121,10 @@ class CLumora20CashGameTableLibBase : public CCashGameTableLibBase {
   // end, as its "finished" message said: a table update after it clears
   // the seats' winnings in the game state.
   bool WonInHand(int32_t seat) const;
+  // Whether the seat (its game-state index) was in play or all in at the
+  // current hand's all-in flop; the hand's later messages may have changed
+  // its status before the scene starts.
+  bool PlaysAllIn(int32_t seat);
 
  protected:
   void CreateBuyInPopup() override;
@@ -181,8 +185,10 @@ class CLumora20CashGameTableLibBase : public CCashGameTableLibBase {
     bool tableUpdate = false;
     // A message met the big-pot trigger since the last refresh.
     bool bigPot = false;
-    // The seats that won chips at "finished".
+    // The seats that won chips at "finished", and those in play or all in
+    // at the all-in flop.
     std::vector<int32_t> winners;
+    std::vector<int32_t> allInSeats;
   };
   void NoteHandSteps(CTndPokerDataTableState& state, const CTndPokerTableTagData& tag);
   // The scenes shown for a hand that is no longer the current one end.

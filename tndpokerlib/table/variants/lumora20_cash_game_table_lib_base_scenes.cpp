@@ -271,6 +271,13 @@ void CLumora20CashGameTableLibBase::NoteHandSteps(CTndPokerDataTableState& state
   SHandSteps& steps = m_handSteps;
   if (tag.GetStreetStep() == 2 && state.GetStreet() == 1) {
     steps.allInFlop = true;
+    steps.allInSeats.clear();
+    for (uint32_t i = 0; i < state.GetPlayerStateCount(); ++i) {
+      const CTndPokerTableDataPlayerState* player = state.GetPlayerState(i);
+      if (player != nullptr && (player->GetStatus() == 1 || player->GetStatus() == 2)) {
+        steps.allInSeats.push_back(static_cast<int32_t>(i));
+      }
+    }
   } else if (steps.allInFlop) {
     steps.turnRequest = steps.turnRequest || tag.GetPturn() != nullptr;
     steps.finished = steps.finished || tag.GetFinished() != nullptr;
@@ -306,6 +313,17 @@ void CLumora20CashGameTableLibBase::NoteHandSteps(CTndPokerDataTableState& state
 bool CLumora20CashGameTableLibBase::WonInHand(int32_t seat) const {
   const std::vector<int32_t>& winners = m_handSteps.winners;
   return std::find(winners.begin(), winners.end(), seat) != winners.end();
+}
+
+bool CLumora20CashGameTableLibBase::PlaysAllIn(int32_t seat) {
+  if (!m_handSteps.allInFlop) {
+    CTndPokerDataTableState* state = GetDataTableState();
+    const CTndPokerTableDataPlayerState* player =
+        state != nullptr && seat >= 0 ? state->GetPlayerState(static_cast<uint32_t>(seat)) : nullptr;
+    return player != nullptr && (player->GetStatus() == 1 || player->GetStatus() == 2);
+  }
+  const std::vector<int32_t>& seats = m_handSteps.allInSeats;
+  return std::find(seats.begin(), seats.end(), seat) != seats.end();
 }
 
 void CLumora20CashGameTableLibBase::EndScenesOfEarlierHands() {

@@ -378,14 +378,21 @@ TEST_F(Lumora20AllInSceneTest, ARotationMidVersusContinuesEveryAnimationFromItsF
 }
 
 // The whole hand in one drain, as the double sends what follows the last
-// all-in: the refresh after it sees only the table update, yet the scene
-// starts from the all-in flop among the messages, plays its highlights and
-// versus, and takes the hand's end only then: bob's winner glow, the dim
-// closing, the table's views back.
+// all-in: the refresh after it sees only the table update (where dave has
+// sat down), yet the scene starts from the all-in flop among the messages
+// with the three players of that flop, plays its highlights and versus, and
+// takes the hand's end only then: bob's winner glow, the dim closing, the
+// table's views back.
 TEST_F(Lumora20AllInSceneTest, AHandWhoseMessagesComeTogetherStillPlaysTheWholeScene) {
   m_table = OpenFastCash();
   ASSERT_TRUE(m_table);
-  Play(*m_table, DoubleHand("init", ""));
+  std::vector<std::string> hand = DoubleHand("init", "");
+  const std::string seated = R"("alice|bob|hero|||",[501,502,503,0,0,0],[1,1,1,0,0,0],[0,30000,0,0,0,0])";
+  const size_t at = hand.back().find(seated);
+  ASSERT_NE(at, std::string::npos) << hand.back();
+  hand.back().replace(at, seated.size(),
+                      R"("alice|bob|hero|dave||",[501,502,503,504,0,0],[1,1,1,1,0,0],[0,30000,0,5000,0,0])");
+  Play(*m_table, hand);
   m_stage = m_table->GetAdditionalStage();
   m_scene = m_madeScene.lock();
   ASSERT_TRUE(m_scene);
