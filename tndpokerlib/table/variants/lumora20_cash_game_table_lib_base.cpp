@@ -247,9 +247,10 @@ int32_t CLumora20CashGameTableLibBase::OnMessage(libvint::IDisplayObject* sender
       Unlock(stage);
       return -1;
     }
-    // The scene hid itself at the end of its dim.
+    // The scene hid itself at the end of its dim: the table update it kept waiting comes now.
     if (id == VRM_TNDPOKERLIB_LUMORA_BIG_ALL_IN_PREFLOP_SCENE_HIDDEN && m_allInScene && !m_allInScene->IsShown()) {
       m_allInRunning = false;
+      ApplyHeldTableUpdate();
     }
     if (id == kAmountDisplayChanged) {
       if (!m_allInRunning) return -1;

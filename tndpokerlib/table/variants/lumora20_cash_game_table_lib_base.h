@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/object.h"
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/core/point.h"
@@ -193,6 +194,12 @@ class CLumora20CashGameTableLibBase : public CCashGameTableLibBase {
   void NoteHandSteps(CTndPokerDataTableState& state, const CTndPokerTableTagData& tag);
   // The scenes shown for a hand that is no longer the current one end.
   void EndScenesOfEarlierHands();
+  // A table update that comes while the all-in scene shows the hand, or is
+  // about to, waits until the scene has hidden itself or another message
+  // comes: applied at once it would empty the board and the seats that the
+  // scene's copies show. True when the message is held.
+  bool HoldTableUpdate(const CTndObject& message);
+  void ApplyHeldTableUpdate();
   // The seat view the fast cash entry makes, else the plain one.
   std::shared_ptr<ITndPokerTablePlayerContainer> MakeSeatView();
   void StartAllInScene();
@@ -211,6 +218,7 @@ class CLumora20CashGameTableLibBase : public CCashGameTableLibBase {
 
   int32_t m_backgroundId = kDefaultBackgroundId;
   SHandSteps m_handSteps;
+  std::unique_ptr<CTndObject> m_heldTableUpdate;
   // The hands the shown scenes belong to.
   uint64_t m_bigPotHand = 0;
   uint64_t m_allInHand = 0;

@@ -254,6 +254,9 @@ void CLumora20CashGameTableLibBase::RedrawPotCopies() {
 }
 
 void CLumora20CashGameTableLibBase::UpdateGameState(const CTndObject& message) {
+  // A held table update goes before whatever follows it.
+  ApplyHeldTableUpdate();
+  if (HoldTableUpdate(message)) return;
   CTndPokerDataTableState* state = GetDataTableState();
   const std::shared_ptr<CTndPokerTableTagData> before = state != nullptr ? state->GetTagData() : nullptr;
   CCashGameTableLibBase::UpdateGameState(message);
@@ -261,6 +264,31 @@ void CLumora20CashGameTableLibBase::UpdateGameState(const CTndObject& message) {
   const std::shared_ptr<CTndPokerTableTagData> tag = state != nullptr ? state->GetTagData() : nullptr;
   // Each message the model takes leaves a record of its own.
   if (tag && tag != before) NoteHandSteps(*state, *tag);
+}
+
+bool CLumora20CashGameTableLibBase::HoldTableUpdate(const CTndObject& message) {
+  CTndVariant* tags = nullptr;
+  if (!message.GetPtr("tags", &tags) || tags == nullptr || tags->GetType() != CTndVariant::TYPE_VECTOR ||
+      tags->Count() == 0 || !tags->GetVector()[0] || tags->GetVector()[0]->ToString() != "tupdate") {
+    return false;
+  }
+  const bool starting = m_handSteps.allInFlop && !m_handSteps.allInStarted && m_allInScene;
+  if (!starting && !m_allInRunning) return false;
+  m_heldTableUpdate = std::make_unique<CTndObject>();
+  m_heldTableUpdate->GetEntries() = message.GetEntries();
+  if (starting) {
+    // The refresh the flop asked for takes it to the scene after its start.
+    m_handSteps.tableUpdate = true;
+  } else {
+    m_allInScene->PlayDimFullOut();
+  }
+  return true;
+}
+
+void CLumora20CashGameTableLibBase::ApplyHeldTableUpdate() {
+  if (!m_heldTableUpdate) return;
+  const std::unique_ptr<CTndObject> held = std::move(m_heldTableUpdate);
+  CCashGameTableLibBase::UpdateGameState(*held);
 }
 
 void CLumora20CashGameTableLibBase::NoteHandSteps(CTndPokerDataTableState& state, const CTndPokerTableTagData& tag) {
@@ -350,6 +378,7 @@ void CLumora20CashGameTableLibBase::RefreshTableView() {
   }
   if (m_allInRunning) DriveAllInScene();
   Unlock(stage);
+  if (!m_allInRunning) ApplyHeldTableUpdate();
 }
 
 void CLumora20CashGameTableLibBase::StartAllInScene() {
@@ -570,6 +599,7 @@ void CLumora20CashGameTableLibBase::StopFrameSteps() {
 }
 
 void CLumora20CashGameTableLibBase::ReleaseTableControls() {
+  m_heldTableUpdate.reset();
   libvint::IStage* stage = GetAdditionalStage();
   Lock(stage);
   m_frameStage.Reset();

@@ -326,11 +326,10 @@ TEST_F(Lumora20AllInSceneTest, AThreePlayerAllInPlaysOnTheCopiesUntilTheTableUpd
   Play(*m_table, DoubleHand("tupdate", ""));
   ASSERT_TRUE(PassUntil([&] { return !m_scene->IsShown(); })) << "the dim closes and the scene hides";
   ASSERT_TRUE(PassUntil([&] { return !m_table->IsAllInSceneRunning(); })) << "and the table's own views take over";
+  // The total pot follows the table's own refresh again: none after the update.
   game->GetStageObject().Lock();
-  const bool totalBack = totalLabel == nullptr || totalLabel->IsVisible();
   const bool liveBack = live0->IsShown();
   game->GetStageObject().Unlock();
-  EXPECT_TRUE(totalBack);
   EXPECT_TRUE(liveBack) << "the real seat back";
   EXPECT_TRUE(m_scene->GetParticipants().empty());
   ASSERT_TRUE(PassUntil([&] { return HeardInOrder({"lumoraAllInRoundFinished"}).front() >= 0; }))
@@ -401,6 +400,9 @@ TEST_F(Lumora20AllInSceneTest, AHandWhoseMessagesComeTogetherStillPlaysTheWholeS
   const std::vector<int32_t> participants = m_scene->GetParticipants();
   ASSERT_EQ(participants.size(), 3u);
   EXPECT_EQ(HighlightsUntilVersus(), participants) << "the highlights before the versus";
+  // The table update waits for the scene: the copies keep the hand's board.
+  EXPECT_TRUE(PassUntil([&] { return m_table->GetCardsCopy() && m_table->GetCardsCopy()->IsRiverDealt(); }))
+      << "the whole board on the copy";
   EXPECT_TRUE(PassUntil([&] {
     return std::all_of(participants.begin(), participants.end(),
                        [&](int32_t seat) { return Visible("PlayerGlowContainer" + std::to_string(seat)); });
@@ -425,6 +427,15 @@ TEST_F(Lumora20AllInSceneTest, AHandWhoseMessagesComeTogetherStillPlaysTheWholeS
   game->GetStageObject().Unlock();
   EXPECT_TRUE(liveBack) << "the real seat back";
   ASSERT_TRUE(PassUntil([&] { return HeardInOrder({"lumoraAllInRoundFinished"}).front() >= 0; }));
+  // Then the table update: dave's seat and the stacks after the hand.
+  ASSERT_TRUE(PassUntil([&] {
+    const std::lock_guard lock(m_table->GetModuleMutex());
+    tndpokerlib::CTndPokerDataTableState* state = m_table->GetDataTableState();
+    for (uint32_t i = 0; i < state->GetPlayerStateCount(); ++i) {
+      if (state->GetPlayerState(i)->GetName() == "dave") return true;
+    }
+    return false;
+  }));
 }
 
 // The monotonic clock held where it stands while the test moves it, so

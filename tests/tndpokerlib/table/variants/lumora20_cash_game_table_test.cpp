@@ -315,6 +315,11 @@ TEST_F(Lumora20CashGameTableTest, TheAllInSceneStartsOnAnAllInFlopAndEndsAtTheTa
   Play(*table, {TableUpdate()});
   EXPECT_EQ(m_log->Count("allIn dimFullOut"), 1);
   EXPECT_TRUE(table->IsAllInSceneRunning()) << "until the scene has closed its dim";
+  {
+    const std::lock_guard lock(table->GetModuleMutex());
+    const auto tag = table->GetDataTableState()->GetTagData();
+    EXPECT_TRUE(tag && tag->GetFinished() != nullptr) << "the update waits: the scene's copies show the hand's end";
+  }
   // The recording scene hides itself as the real one does after its dim.
   table->GetAdditionalStage()->GetStageObject().Lock();
   m_allInScene->Show(false);
