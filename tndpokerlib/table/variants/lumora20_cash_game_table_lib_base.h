@@ -60,9 +60,10 @@ class CLumora20CashGameTableLibBase : public CCashGameTableLibBase {
   // The big-pot threshold in big blinds: the configuration's value when
   // given, else the settings' key, else `current`.
   static int64_t ChooseBigPotThreshold(const CTndVariant* configured, const CTndVariant& settings, int64_t current);
-  // Whether the big-pot scenes start: a threshold above 0 and a big blind
-  // above 0, no all-in scene, not yet shown in the hand, from the flop on,
-  // neither a turn request nor the hand's end, and the pots reaching the
+  // Whether a game-state message, as the model took it, starts the big-pot
+  // scenes at the next refresh: a threshold above 0 and a big blind above
+  // 0, no all-in scene, not yet shown in the hand, from the flop on, neither
+  // a turn request nor the hand's end, and the collected pots reaching the
   // threshold in whole big blinds.
   struct SBigPotState {
     int64_t threshold = 0;
