@@ -211,6 +211,8 @@ class CLumora20CashGameTableLibBase : public CCashGameTableLibBase {
   int32_t OnChatButtonCopyClick();
   int32_t OfferToSeatCopies(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   void FindCopyObjects(libvint::IStage* stage);
+  // With the stage locked: the frame step keeps it placed, and a layout
+  // change places it before the scene centres its objects against it.
   void PlaceGameGroupCopy();
   void StartFrameStep(libvint::IStage* stage);
   // With the stage locked.

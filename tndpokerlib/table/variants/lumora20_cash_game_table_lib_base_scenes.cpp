@@ -526,8 +526,11 @@ void CLumora20CashGameTableLibBase::EnterOrientationAdditionalStage(int32_t orie
     PositionChatButton(m_chatButtonCopy.get());
     m_chatButtonCopy->SetVisible(chatVisible);
   }
-  CCashGameTableLibBase::EnterOrientationAdditionalStage(orientation, stage);
+  // The scene centres its objects against the group copy's place, which the
+  // frame step may have set for the orientation left.
   SetFrameStage(stage, orientation);
+  PlaceGameGroupCopy();
+  CCashGameTableLibBase::EnterOrientationAdditionalStage(orientation, stage);
   for (const auto& copy : m_seatCopies) {
     if (!copy) continue;
     copy->Resize(orientation, stage);
@@ -551,6 +554,7 @@ void CLumora20CashGameTableLibBase::SetAdditionalStageScale(float scale) {
   if (!m_allInScene) return;
   libvint::IStage* stage = GetAdditionalStage();
   Lock(stage);
+  PlaceGameGroupCopy();
   m_allInScene->CenterObjectsOnStage();
   Unlock(stage);
 }

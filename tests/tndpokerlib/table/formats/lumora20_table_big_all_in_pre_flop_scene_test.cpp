@@ -617,9 +617,12 @@ class Lumora20AllInSceneFramesTest : public Lumora20AllInSceneTest {
   // on the engine: the table leaves and enters each orientation on this
   // thread. The desktop table has no portrait stages, so both turns keep
   // the landscape ones, and each suspends and resumes what runs on them.
-  static void Rotate() {
+  // A frame is drawn while the device stands upright, so that the frame
+  // step has placed the copies for that orientation before it turns back.
+  void Rotate() {
     libvint::CDevice* device = libvint::CDevice::GetInstance();
     device->SetOrientationForTests(libvint::kOrientationPortrait);
+    NextFrame();
     device->SetOrientationForTests(libvint::kOrientationLandscape);
   }
   // The hand of the double's script played on the held clock and read from
