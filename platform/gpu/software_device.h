@@ -214,10 +214,9 @@ class CSoftwareDevice {
   static constexpr uint32_t kBandVertexBlock = 2;
   static constexpr uint32_t kBandVertexRun = 32;
   static constexpr uint32_t kSlotsPerChunk = 64;
-  // The bands each pair of the banded draw may reach, the set-up of each
-  // that reaches several, and for each chunk of pairs the number of the
-  // banded draw it was last sorted for.
-  std::vector<uint32_t> m_slotBands;
+  // The set-up of each pair of the banded draw and the pairs each band
+  // draws, and for each chunk of pairs the number of the banded draw it was
+  // last sorted for.
   struct SSlotSetups;
   std::unique_ptr<SSlotSetups> m_slotSetups;
   std::vector<std::atomic<uint64_t>> m_chunkDraws;
