@@ -5,6 +5,17 @@
 
 namespace platform::gpu {
 
+namespace {
+
+// Tells the processor this thread is spinning, so that it eases off.
+void SpinPause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+}  // namespace
+
 CBandPool& CBandPool::GetInstance() {
   static CBandPool pool(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads));
   return pool;
@@ -56,7 +67,7 @@ void CBandPool::AwaitDone(SJob* job, std::unique_lock<std::mutex>& lock) {
   lock.unlock();
   const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kWatchMicroseconds);
   while (!finished() && std::chrono::steady_clock::now() < until) {
-    for (int i = 0; i < 64 && !finished(); ++i) __builtin_ia32_pause();
+    for (int i = 0; i < 64 && !finished(); ++i) SpinPause();
   }
   lock.lock();
   // A worker counts its index, then takes the lock to notify: the count is
