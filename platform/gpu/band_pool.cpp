@@ -50,9 +50,9 @@ void CBandPool::Run(uint32_t count, const std::function<void(uint32_t)>& work) {
   // lock, and it runs without taking the lock again.
   const uint32_t first = Claim(&job);
   lock.unlock();
-  // One worker, so that this thread starts at once; that one wakes a
-  // worker for each index left (a chain, each worker waking the next, costs
-  // tens of microseconds a link).
+  // One worker, so that this thread starts at once: each worker that takes
+  // an index wakes the next while indices are left (waking them all at
+  // once was tried and started no part sooner here).
   m_work.notify_one();
   work(first);
   job.done.fetch_add(1, std::memory_order_release);
@@ -98,8 +98,7 @@ void CBandPool::WorkerLoop() {
     if (m_stopping) return;
     SJob* job = m_queue.front();
     const uint32_t index = Claim(job);
-    const uint32_t left = job->count - job->next;
-    RunOne(job, index, lock, index == 1 ? std::min<uint32_t>(left, static_cast<uint32_t>(m_workers.size()) - 1) : 0);
+    RunOne(job, index, lock, m_queue.empty() ? 0 : 1);
   }
 }
 

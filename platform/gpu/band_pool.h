@@ -45,8 +45,8 @@ class CBandPool {
   };
 
   void WorkerLoop();
-  // Wakes `wake` workers, runs index `index` of the job, then counts it
-  // done; the lock is held on entry and on return.
+  // Wakes `wake` workers once the lock is let go, runs index `index` of the
+  // job, then counts it done; the lock is held on entry and on return.
   void RunOne(SJob* job, uint32_t index, std::unique_lock<std::mutex>& lock, uint32_t wake);
   // Returns once every index of the caller's job is done: it watches the
   // count for a short while (the last parts of a draw end close together,
