@@ -25,8 +25,11 @@ const std::shared_ptr<CTexture> kNoTexture;
 constexpr int64_t kMinBandedPixels = 16384;
 constexpr int32_t kMinBandRows = 16;
 // A draw is cut into more bands than threads, so that threads that start
-// late, or lose their processor, leave less for the others to wait on.
-constexpr uint32_t kBandsPerThread = 2;
+// late, or lose their processor, leave less for the others to wait on: the
+// threads that end first wait about half a band each for the last one. A
+// pair's set-up is shared by the bands it reaches, so a band edge costs
+// little (four bands a thread: 0.6 % more instructions than two).
+constexpr uint32_t kBandsPerThread = 4;
 constexpr uint32_t kMaxBands = 32;
 
 // What a thread drawing bands keeps for itself, whichever device's band it

@@ -102,7 +102,7 @@ class CSoftwareDevice {
   void DrawLines(uint32_t firstVertex, uint32_t vertexCount);
 
   // How many threads, at most, draw a draw's bands (a draw is cut into up
-  // to twice as many bands): 1 draws on the calling thread alone; the
+  // to four times as many bands): 1 draws on the calling thread alone; the
   // default is the band pool's thread count.
   void SetBandCount(uint32_t count);
   uint32_t GetBandCount() const { return m_bandCount; }
