@@ -83,10 +83,10 @@ uint32_t RowsBands(int32_t top, int32_t bottom, uint32_t bands, const TBandTop& 
 
 }  // namespace
 
-// The set-up of each pair of the banded draw that reaches several bands,
-// and for each chunk of pairs, per band, the pairs (bit n for the chunk's
-// n-th) that may draw in it: a band reads its own pairs' bits only. A
-// chunk's bits are written by the thread that sorts it, on lines of their own.
+// The set-up of each pair of the banded draw, and for each chunk of pairs,
+// per band, the pairs (bit n for the chunk's n-th) that may draw in it: a
+// band reads its own pairs' bits only. A chunk's bits are written by the
+// thread that sorts it, on lines of their own.
 struct CSoftwareDevice::SSlotSetups {
   struct alignas(64) SChunkBands {
     uint64_t slots[kMaxBands];
