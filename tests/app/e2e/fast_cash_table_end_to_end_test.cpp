@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
+#include "platform/window_system.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
@@ -238,6 +240,10 @@ TEST(FastCashTableEndToEndTest, TheSeatedHeroSeesTheFeltUnderTheActionPanelAndNo
         return false;
       case kTable:
         if (jsontest::ParseJson(operatorDouble.Received("kind=xmpp&action=hello", 0, 0)).Count() == 0) return false;
+        // The X server keeps no pixels of a covered window: the lobby goes aside.
+        platform::Windows().Place(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::SPoint{3000, 0},
+                                  std::nullopt);
+        platform::Windows().Raise(game->GetWindow()->GetNativeHandle(), true);
         return next(kTurn);
       case kTurn: {
         if (checked) return next(kChecked);
