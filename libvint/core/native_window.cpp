@@ -186,7 +186,7 @@ bool CWindow::SetClientSize(const SSize& size) {
     return true;
   }
   const uint32_t dpi = CurrentDpi();
-  if (size == ReadClientSize() && dpi == m_dpi.load()) return true;
+  if (size == GetClientSize() && dpi == m_dpi.load()) return true;
   m_dpi = dpi;
   const SSize outer = OuterForClient(size, dpi);
   // Stored first: the listeners of "resize" read it, and the native report of
@@ -208,7 +208,7 @@ bool CWindow::SetWindowSize(const SSize& size) {
     return true;
   }
   const uint32_t dpi = CurrentDpi();
-  if (size == ReadWindowSize() && dpi == m_dpi.load()) return true;
+  if (size == GetWindowSize() && dpi == m_dpi.load()) return true;
   m_dpi = dpi;
   platform::Windows().Place(handle, std::nullopt, size);
   const SSize frame = Frame(dpi);
@@ -381,7 +381,7 @@ bool CWindow::Create() {
   platform::IWindowSystem& system = platform::Windows();
   system.SetHandler(&TndWindowProc);
   const bool positionDefault = m_position.x == platform::kUseDefault || m_position.y == platform::kUseDefault;
-  const SSize client = ReadClientSize();
+  const SSize client = GetClientSize();
   const bool sizeDefault = client.width == platform::kUseDefault || client.height == platform::kUseDefault;
   platform::SWindowSpec spec;
   {
@@ -407,7 +407,7 @@ bool CWindow::Create() {
   if (!ReadBackNativeGeometry(positionDefault, sizeDefault)) return false;
   if (!CreateVideoDriver()) return false;
   m_driverType = GetVideoDriver()->GetType();
-  const SSize created = ReadClientSize();
+  const SSize created = GetClientSize();
   SetViewportRect({0, 0, created.width, created.height});
   if (CBoss* boss = CBoss::FindInstance()) {
     m_nextFrameListener = CEventListener::Create(CBoss::kEventNextFrame, [this](IEvent* event) { OnNextFrame(event); });
@@ -441,7 +441,7 @@ bool CWindow::OnMoved(const SPoint& position) {
     m_position = position;
     m_lastNativePosition = position;
     // Recomputes the outer size when the window reached a display of another DPI.
-    SetClientSize(ReadClientSize());
+    SetClientSize(GetClientSize());
   }
   SPoint moved = m_position;
   DispatchEventWith("move", false, &moved);
@@ -450,7 +450,7 @@ bool CWindow::OnMoved(const SPoint& position) {
 
 bool CWindow::OnResized(const SSize& outer) {
   if (GetNativeHandle() != 0 && StoreNativeSize(outer) && HasDirect3DDriver()) SetResizePending(true);
-  const SSize client = ReadClientSize();
+  const SSize client = GetClientSize();
   const SRect viewport{0, 0, client.width, client.height};
   const SRect current = GetViewportRect();
   if (current.left != 0 || current.top != 0 || current.right != client.width || current.bottom != client.height) {
@@ -604,7 +604,7 @@ bool CWindow::TryDriverApi(EDriverApi api) {
     if (boss != nullptr) boss->SetVideoDriver(madeShared.get());
     SetSharedDriver(std::move(madeShared));
   }
-  const SSize client = ReadClientSize();
+  const SSize client = GetClientSize();
   own->SetViewport(0, 0, client.width, client.height, true);
   SetVideoDriver(std::move(own));
   return true;

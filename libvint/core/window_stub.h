@@ -73,14 +73,14 @@ class CWindowStub : public IWindow, public CEventDispatcher {
   const SPoint* GetPosition() override { return &m_position; }
   bool SetPosition(const SPoint& position) override;
   bool SetPosition(int32_t x, int32_t y) override;
-  const SSize* GetClientSize() override { return &m_clientSize; }
-  int32_t GetClientWidth() override { return ReadClientSize().width; }
-  int32_t GetClientHeight() override { return ReadClientSize().height; }
+  SSize GetClientSize() override;
+  int32_t GetClientWidth() override { return GetClientSize().width; }
+  int32_t GetClientHeight() override { return GetClientSize().height; }
   bool SetClientSize(const SSize& size) override;
   bool SetClientSize(int32_t width, int32_t height) override;
-  const SSize* GetWindowSize() override { return &m_windowSize; }
-  int32_t GetWindowWidth() override { return ReadWindowSize().width; }
-  int32_t GetWindowHeight() override { return ReadWindowSize().height; }
+  SSize GetWindowSize() override;
+  int32_t GetWindowWidth() override { return GetWindowSize().width; }
+  int32_t GetWindowHeight() override { return GetWindowSize().height; }
   bool SetWindowSize(const SSize& size) override;
   bool SetWindowSize(int32_t width, int32_t height) override;
   bool SetTitle(const char* utf8) override;
@@ -90,7 +90,7 @@ class CWindowStub : public IWindow, public CEventDispatcher {
   void OnViewportChanged() override {}
   void ShowTooltip(const std::string& utf8Text, int32_t x, int32_t y) override;
   void HideTooltip() override {}
-  const SSize* GetOuterSize() final;
+  SSize GetOuterSize() final;
   bool SetOuterSize(const SSize& size) final;
   bool SetOuterSize(int32_t width, int32_t height) final;
 
@@ -173,11 +173,6 @@ class CWindowStub : public IWindow, public CEventDispatcher {
 
   // Any thread.
   std::shared_ptr<IDisplayObject> GetFocusedObject() override;
-  // The client and outer sizes under their lock: the render thread reads and
-  // writes them (native resize reports, the drivers) while the main thread
-  // sets them.
-  SSize ReadClientSize();
-  SSize ReadWindowSize();
   void SetFocusedObject(const std::shared_ptr<IDisplayObject>& object) override;
 
   // Main thread, once the native window and its video driver exist: makes the
