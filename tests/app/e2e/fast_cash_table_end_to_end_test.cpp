@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "libvint/core/istage.h"
+#include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
+#include "platform/window_system.h"
 #include "tests/app/e2e/fast_cash_table_run.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
@@ -118,6 +124,90 @@ TEST(FastCashTableEndToEndTest, TheHerosSeatLevelsUpWhenTheDoublesHandEndsWithHi
   EXPECT_EQ(jsontest::Member(jsontest::Member(*bets.GetVector()[0], "params"), "cost").ToInt64(), kScriptedBet)
       << "the scripted bet";
   EXPECT_EQ(after.levellingUp, 1) << "the hero's seat alone";
+}
+
+// The window's pixel at a client point.
+std::array<uint8_t, 3> PixelAt(const platform::gpu::SRgbaImage& picture, const platform::SPoint& at) {
+  const size_t index = (static_cast<size_t>(at.y) * static_cast<size_t>(picture.width) + static_cast<size_t>(at.x)) * 4;
+  if (at.x < 0 || at.y < 0 || index + 2 >= picture.pixels.size()) return {};
+  return {picture.pixels[index], picture.pixels[index + 1], picture.pixels[index + 2]};
+}
+
+bool Near(const std::array<uint8_t, 3>& a, const std::array<uint8_t, 3>& b, int32_t tolerance) {
+  for (size_t i = 0; i < 3; ++i) {
+    if (std::abs(int32_t{a[i]} - int32_t{b[i]}) > tolerance) return false;
+  }
+  return true;
+}
+
+// The double's seated fast cash hand in the X server's picture: while the
+// hero is seated, at his turn and after his check, no "Sit in" shows; at his
+// turn, where the action panel lies over the felt between its controls, the
+// felt shows as it does at the mirrored point above the table's middle (the
+// felt is drawn symmetrically): the panel lays no dark ground over it.
+TEST(FastCashTableEndToEndTest, TheSeatedHeroSeesTheFeltUnderTheActionPanelAndNoSitInButton) {
+  CX11ClientRun run({"--tournaments", "0", "--cash-buyin", "seated", "--cash-seat-delay", "0"});
+  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  COperatorDouble& operatorDouble = run.Client().Double();
+  ASSERT_TRUE(operatorDouble.IsRunning());
+  fastcashtest::CFastCashTableRun table(run);
+  enum { kAside, kTurn, kChecked, kDone };
+  bool sitInAtTurn = true;
+  bool sitInAfter = true;
+  platform::SRect panel{};
+  platform::SPoint under{};
+  platform::SPoint mirrored{};
+  platform::gpu::SRgbaImage picture;
+  const int32_t exitCode = table.Run([&](fastcashtest::TFastCashTable& fastCash, int32_t waited) {
+    libvint::IStage* ui = fastCash.GetUILayoutStage();
+    libvint::IStage* game = fastCash.GetGameStage();
+    if (ui == nullptr || game == nullptr) return false;
+    switch (table.Phase()) {
+      case kAside:
+        // The X server keeps no pixels of a covered window: the lobby goes aside.
+        platform::Windows().Place(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::SPoint{3000, 0},
+                                  std::nullopt);
+        platform::Windows().Raise(game->GetWindow()->GetNativeHandle(), true);
+        return table.Next(kTurn);
+      case kTurn: {
+        if (table.Received("check") > 0) return table.Next(kChecked);
+        if (CX11ClientRun::FindShownObject(ui, "buttonTablePlayerActionCheck") == nullptr || waited < 30) return false;
+        if (picture.pixels.empty()) {
+          platform::SRect felt;
+          if (!run.ClientRectOf(ui, "tableActionUI", panel) || !run.ClientRectOf(game, "tableFelt", felt)) return false;
+          // Above the bet entry, left of the middle: no control there at the hero's turn.
+          under = {panel.left + panel.Width() / 10, panel.top + panel.Height() / 10};
+          mirrored = {under.x, felt.top + felt.bottom - under.y};
+          sitInAtTurn = CX11ClientRun::FindShownObject(ui, "sit_in_button") != nullptr;
+          picture = run.ReadWindow(game->GetWindow());
+        }
+        // A button pressed before it took its state does nothing: pressed a
+        // second apart until the double has the check.
+        if (waited % 30 == 29) run.ClickShown(ui, "buttonTablePlayerActionCheck");
+        return false;
+      }
+      case kChecked:
+        if (waited < 30) return false;
+        sitInAfter = CX11ClientRun::FindShownObject(ui, "sit_in_button") != nullptr;
+        return table.Next(kDone);
+      default:
+        return true;
+    }
+  });
+  if (!picture.pixels.empty())
+    std::cout << "table: " << CX11ClientRun::SavePng("fast_cash_seated_felt.png", picture) << "\n";
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_EQ(table.Phase(), kDone) << table.Failure() << table.Diagnose();
+  EXPECT_FALSE(sitInAtTurn) << "no sit-in at the seated hero's turn";
+  EXPECT_FALSE(sitInAfter) << "no sit-in after his check";
+  // The two points on the felt, one under the panel, the other above the table's middle.
+  ASSERT_LT(mirrored.y, panel.top) << "the mirrored point lies above the panel";
+  const std::array<uint8_t, 3> felt = PixelAt(picture, mirrored);
+  const std::array<uint8_t, 3> seen = PixelAt(picture, under);
+  EXPECT_GT(int32_t{felt[1]}, int32_t{felt[0]} + 40) << "a green felt point";
+  EXPECT_TRUE(Near(seen, felt, 12)) << "under the panel " << int32_t{seen[0]} << "," << int32_t{seen[1]} << ","
+                                    << int32_t{seen[2]} << " against the felt " << int32_t{felt[0]} << ","
+                                    << int32_t{felt[1]} << "," << int32_t{felt[2]};
 }
 
 }  // namespace
