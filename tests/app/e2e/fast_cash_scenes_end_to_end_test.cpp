@@ -230,11 +230,7 @@ TEST(FastCashScenesEndToEndTest, TheThreePlayerAllInDimsTheFeltRingsTheThreeCopi
 // request after it, collects 4000 (40 big blinds, the fast cash threshold):
 // the big-pot scene's crimson banner shows over the table in the X server's
 // picture, then goes by its own time while the hand goes on.
-//
-// Disabled: the scene starts (the table reports it shown), but the dark
-// translucent box over the lower middle of the running fast cash table
-// covers the banner, so its crimson never shows in the X server's picture.
-TEST(FastCashScenesEndToEndTest, DISABLED_TheBigPotOnTheFlopShowsItsBannerOverTheTableThenHides) {
+TEST(FastCashScenesEndToEndTest, TheBigPotOnTheFlopShowsItsBannerOverTheTableThenHides) {
   CX11ClientRun run({"--tournaments", "0", "--cash-buyin", "seated", "--cash-seat-delay", "0"});
   if (!run.HasServer()) GTEST_SKIP() << run.Failure();
   COperatorDouble& operatorDouble = run.Client().Double();
