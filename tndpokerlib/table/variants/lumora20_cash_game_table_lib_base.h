@@ -158,7 +158,9 @@ class CLumora20CashGameTableLibBase : public CCashGameTableLibBase {
   virtual void LayoutSeatCopies(int32_t seatCount);
   // The table's winning-cards highlight applied to the cards copy.
   virtual void UpdateCardsCopy();
-  virtual void UpdatePotCopies();
+  // At once: the amounts without the chips' flight, as when the scene
+  // starts with its seats already past their bets.
+  virtual void UpdatePotCopies(bool atOnce);
   virtual void RedrawPotCopies();
   // Once per frame, with the milliseconds since the last: the copies'
   // frame step and the table group copy kept centred on the stage.
@@ -207,7 +209,8 @@ class CLumora20CashGameTableLibBase : public CCashGameTableLibBase {
   void StopAllInScene();
   void HideBigPotScenes();
   // The all-in scene's steps of one refresh, with the additional stage locked.
-  void DriveAllInScene();
+  // Started: the scene began at this refresh.
+  void DriveAllInScene(bool started);
   int32_t OnChatButtonCopyClick();
   int32_t OfferToSeatCopies(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   void FindCopyObjects(libvint::IStage* stage);

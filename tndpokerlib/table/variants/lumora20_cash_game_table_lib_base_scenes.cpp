@@ -212,7 +212,7 @@ void CLumora20CashGameTableLibBase::UpdateCardsCopy() {
   if (m_cardsCopy) HighlightWinningCards(m_cardsCopy.get());
 }
 
-void CLumora20CashGameTableLibBase::UpdatePotCopies() {
+void CLumora20CashGameTableLibBase::UpdatePotCopies(bool atOnce) {
   CTndPokerDataTableState* state = GetDataTableState();
   if (state == nullptr) return;
   int64_t moving = 0;
@@ -222,7 +222,7 @@ void CLumora20CashGameTableLibBase::UpdatePotCopies() {
       for (const auto& amount : pot->GetVector()) moving += amount ? amount->ToInt64() : 0;
     }
   }
-  const bool animations = GetSettingsCache().GetChipMovementAnimations() && !HasStateJump();
+  const bool animations = !atOnce && GetSettingsCache().GetChipMovementAnimations() && !HasStateJump();
   int64_t sum = 0;
   for (size_t i = 0; i < m_potCopies.size(); ++i) {
     const int64_t value = i < state->GetPots().size() ? state->GetPotAmount(i) : 0;
@@ -371,12 +371,13 @@ void CLumora20CashGameTableLibBase::RefreshTableView() {
   Lock(stage);
   const int32_t seats = static_cast<int32_t>(state->GetSeatCount());
   if (seats != m_copiesSeatCount) LayoutSeatCopies(seats);
-  if (m_handSteps.allInFlop && !m_handSteps.allInStarted && !m_allInRunning && m_allInScene) {
+  const bool starts = m_handSteps.allInFlop && !m_handSteps.allInStarted && !m_allInRunning && m_allInScene;
+  if (starts) {
     m_handSteps.allInStarted = true;
     m_allInHand = m_handSteps.hand;
     StartAllInScene();
   }
-  if (m_allInRunning) DriveAllInScene();
+  if (m_allInRunning) DriveAllInScene(starts);
   Unlock(stage);
   if (!m_allInRunning) ApplyHeldTableUpdate();
 }
@@ -395,7 +396,7 @@ void CLumora20CashGameTableLibBase::StartAllInScene() {
   if (auto popup = GetBuyInPopup()) popup->Show(false);
 }
 
-void CLumora20CashGameTableLibBase::DriveAllInScene() {
+void CLumora20CashGameTableLibBase::DriveAllInScene(bool started) {
   // The scene hid itself at the end of its dim: the table's views are back.
   if (!m_allInScene->IsShown()) {
     m_allInRunning = false;
@@ -416,7 +417,8 @@ void CLumora20CashGameTableLibBase::DriveAllInScene() {
   // The scene closes its dim and hides itself; the table's views come back with it.
   if (std::exchange(steps.tableUpdate, false)) m_allInScene->PlayDimFullOut();
   UpdateCardsCopy();
-  UpdatePotCopies();
+  // The seat copies start past the bets that reached the pots: no chips of theirs bring them.
+  UpdatePotCopies(started);
 }
 
 void CLumora20CashGameTableLibBase::StopAllInScene() {
@@ -536,7 +538,7 @@ void CLumora20CashGameTableLibBase::EnterOrientationAdditionalStage(int32_t orie
     copy->Resize(orientation, stage);
     if (auto seat = std::dynamic_pointer_cast<ITndPokerTableSeatView>(copy)) seat->SetPotPositions(m_potCopyPositions);
   }
-  if (m_allInRunning) UpdatePotCopies();
+  if (m_allInRunning) UpdatePotCopies(false);
 }
 
 void CLumora20CashGameTableLibBase::SetStageScale(float scale) {

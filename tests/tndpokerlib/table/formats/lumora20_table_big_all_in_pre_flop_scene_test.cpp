@@ -288,7 +288,10 @@ TEST_F(Lumora20AllInSceneTest, AThreePlayerAllInPlaysOnTheCopiesUntilTheTableUpd
   ASSERT_FALSE(pots.empty());
   Lock();
   const int64_t before = pots[0]->GetAmount();
+  // Room for chips the seats' copies bring on a later street.
+  pots[0]->SetTargetAmount(before + 500);
   Unlock();
+  EXPECT_EQ(before, 30000) << "the main pot copy shows the pre-flop bets at once";
   CTndVariant chips;
   chips.SetKey("potIndex", 0);
   chips.SetKey("addedValue", 500);

@@ -434,6 +434,9 @@ TEST_F(Lumora20CashGameTableTest, DuringTheSceneMessagesAreOfferedToTheCopiesAnd
   EXPECT_TRUE(mainCopy->main);
   EXPECT_FALSE(sideCopy->main);
   EXPECT_EQ(mainCopy->target, 300) << "the main pot copy follows the flop's pot";
+  // The scene's seats show the flop at once, their bets already gone: no
+  // chips of theirs would bring the pre-flop bets to the copy.
+  EXPECT_EQ(mainCopy->amount, 300) << "the main pot copy shows the flop's pot at once";
   EXPECT_EQ(sideCopy->target, 0);
   auto* label = dynamic_cast<libvint::CDisplayObject*>(table->GetTotalPotLabel());
   ASSERT_NE(label, nullptr);
