@@ -38,22 +38,23 @@ class IWindow : public IEventDispatcher {
 
   // The stored values, also before the native window exists. The setters
   // return true once the value is stored (and applied when there is a
-  // native window); any thread.
+  // native window); any thread. The sizes are copies: the render thread
+  // changes them while other threads read.
   virtual const SPoint* GetPosition() = 0;
   virtual bool SetPosition(const SPoint& position) = 0;
   virtual bool SetPosition(int32_t x, int32_t y) = 0;
-  virtual const SSize* GetClientSize() = 0;
+  virtual SSize GetClientSize() = 0;
   virtual int32_t GetClientWidth() = 0;
   virtual int32_t GetClientHeight() = 0;
   virtual bool SetClientSize(const SSize& size) = 0;
   virtual bool SetClientSize(int32_t width, int32_t height) = 0;
-  virtual const SSize* GetWindowSize() = 0;
+  virtual SSize GetWindowSize() = 0;
   virtual int32_t GetWindowWidth() = 0;
   virtual int32_t GetWindowHeight() = 0;
   virtual bool SetWindowSize(const SSize& size) = 0;
   virtual bool SetWindowSize(int32_t width, int32_t height) = 0;
   // The same as GetWindowSize and SetWindowSize.
-  virtual const SSize* GetOuterSize() = 0;
+  virtual SSize GetOuterSize() = 0;
   virtual bool SetOuterSize(const SSize& size) = 0;
   virtual bool SetOuterSize(int32_t width, int32_t height) = 0;
 
@@ -155,6 +156,9 @@ class IWindow : public IEventDispatcher {
   // The callbacks are held weakly; a callback is registered once. Any thread,
   // also from inside OnMessage.
   virtual void AddMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback) = 0;
+  // Removing or suspending from another thread than the message thread
+  // returns only once a delivery to the callback under way has returned, so
+  // the caller must not hold anything that callback waits for.
   virtual void RemoveMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback) = 0;
   // A suspended callback stays registered and receives nothing until resumed.
   virtual void SuspendMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback, bool suspend) = 0;

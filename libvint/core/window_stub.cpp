@@ -27,9 +27,7 @@ namespace {
 bool QueryDriverWindow(IWindow* window, SVideoDriverWindow* out) {
   const uintptr_t handle = window->GetNativeHandle();
   if (!handle) return false;
-  // The render thread asks while the main thread may change the size.
-  auto* const stub = dynamic_cast<CWindowStub*>(window);
-  const SSize client = stub ? stub->ReadClientSize() : *window->GetClientSize();
+  const SSize client = window->GetClientSize();
   *out = {client.width, client.height, handle};
   return true;
 }
@@ -80,7 +78,7 @@ bool CWindowStub::SetClientSize(const SSize& size) {
 bool CWindowStub::SetClientSize(int32_t width, int32_t height) { return SetClientSize(SSize{width, height}); }
 
 bool CWindowStub::SetWindowSize(const SSize& size) {
-  m_windowSize = size;
+  StoreWindowSize(size);
   return true;
 }
 
@@ -98,7 +96,7 @@ bool CWindowStub::SetStyle(int32_t flags) {
 
 void CWindowStub::ShowTooltip(const std::string& /*utf8Text*/, int32_t /*x*/, int32_t /*y*/) {}
 
-const SSize* CWindowStub::GetOuterSize() { return GetWindowSize(); }
+SSize CWindowStub::GetOuterSize() { return GetWindowSize(); }
 
 bool CWindowStub::SetOuterSize(const SSize& size) { return SetWindowSize(size); }
 
@@ -144,7 +142,7 @@ int32_t CWindowStub::EnterFullScreen() {
   if (!GetDisplayRect(&display)) return -1;
   m_savedStyleFlags = GetStyle();
   m_savedPosition = *GetPosition();
-  const SSize client = *GetClientSize();
+  const SSize client = GetClientSize();
   m_savedFarCorner = {m_savedPosition.x + client.width, m_savedPosition.y + client.height};
   PauseRendering();
   SetStyle(kFullScreenStyle);
@@ -225,7 +223,7 @@ void CWindowStub::RemoveStage(IStage* stage) {
 }
 
 bool CWindowStub::ConstrainSize(const SSize& /*requested*/, SSize* out) {
-  *out = m_windowSize;
+  *out = GetWindowSize();
   return true;
 }
 
@@ -345,23 +343,42 @@ SRect CWindowStub::GetViewportRect() {
   return m_viewport;
 }
 
-SSize CWindowStub::ReadClientSize() {
-  const std::lock_guard<std::mutex> lock(m_clientSizeMutex);
+// Under the lock: the render thread writes the sizes (native resize
+// reports) and the drivers read them while the main thread sets them.
+SSize CWindowStub::GetClientSize() {
+  const std::lock_guard<std::mutex> lock(m_sizeMutex);
   return m_clientSize;
 }
 
+SSize CWindowStub::GetWindowSize() {
+  const std::lock_guard<std::mutex> lock(m_sizeMutex);
+  return m_windowSize;
+}
+
 void CWindowStub::StoreClientSize(const SSize& size) {
-  const std::lock_guard<std::mutex> lock(m_clientSizeMutex);
+  const std::lock_guard<std::mutex> lock(m_sizeMutex);
   m_clientSize = size;
+}
+
+void CWindowStub::StoreWindowSize(const SSize& size) {
+  const std::lock_guard<std::mutex> lock(m_sizeMutex);
+  m_windowSize = size;
+}
+
+void CWindowStub::StoreSizes(const SSize& client, const SSize& outer) {
+  const std::lock_guard<std::mutex> lock(m_sizeMutex);
+  m_clientSize = client;
+  m_windowSize = outer;
 }
 
 void CWindowStub::SetSizeLimit(SSize& limit, const SSize& value) {
   if (limit == value) return;
   limit = value;
   OnSizeLimitsChanged();
+  const SSize current = GetWindowSize();
   SSize constrained;
-  if (!ConstrainSize(m_windowSize, &constrained)) return;
-  if (constrained == m_windowSize) return;
+  if (!ConstrainSize(current, &constrained)) return;
+  if (constrained == current) return;
   SetWindowSize(constrained);
 }
 

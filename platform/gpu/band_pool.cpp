@@ -1,8 +1,20 @@
 #include "platform/gpu/band_pool.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace platform::gpu {
+
+namespace {
+
+// Tells the processor this thread is spinning, so that it eases off.
+void SpinPause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+}  // namespace
 
 CBandPool& CBandPool::GetInstance() {
   static CBandPool pool(std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads));
@@ -39,14 +51,28 @@ void CBandPool::Run(uint32_t count, const std::function<void(uint32_t)>& work) {
   const uint32_t first = Claim(&job);
   lock.unlock();
   // One worker, so that this thread starts at once: each worker that takes
-  // an index wakes the next while indices are left.
+  // an index wakes the next while indices are left (waking them all at
+  // once was tried and started no part sooner here).
   m_work.notify_one();
   work(first);
+  job.done.fetch_add(1, std::memory_order_release);
   lock.lock();
-  ++job.done;
-  while (job.next < job.count) RunOne(&job, Claim(&job), lock);
-  // Workers touch the job only under the lock, so once all are counted it can go.
-  m_done.wait(lock, [&] { return job.done == job.count; });
+  while (job.next < job.count) RunOne(&job, Claim(&job), lock, 0);
+  AwaitDone(&job, lock);
+}
+
+void CBandPool::AwaitDone(SJob* job, std::unique_lock<std::mutex>& lock) {
+  const auto finished = [&] { return job->done.load(std::memory_order_acquire) == job->count; };
+  if (finished()) return;
+  lock.unlock();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kWatchMicroseconds);
+  while (!finished() && std::chrono::steady_clock::now() < until) {
+    for (int i = 0; i < 64 && !finished(); ++i) SpinPause();
+  }
+  lock.lock();
+  // A worker counts its index, then takes the lock to notify: the count is
+  // seen here or the notification comes after the wait began.
+  m_done.wait(lock, finished);
 }
 
 uint32_t CBandPool::Claim(SJob* job) {
@@ -55,11 +81,14 @@ uint32_t CBandPool::Claim(SJob* job) {
   return index;
 }
 
-void CBandPool::RunOne(SJob* job, uint32_t index, std::unique_lock<std::mutex>& lock) {
+void CBandPool::RunOne(SJob* job, uint32_t index, std::unique_lock<std::mutex>& lock, uint32_t wake) {
+  const uint32_t count = job->count;
   lock.unlock();
+  for (uint32_t i = 0; i < wake; ++i) m_work.notify_one();
   (*job->work)(index);
+  const bool last = job->done.fetch_add(1, std::memory_order_acq_rel) + 1 == count;
   lock.lock();
-  if (++job->done == job->count) m_done.notify_all();
+  if (last) m_done.notify_all();
 }
 
 void CBandPool::WorkerLoop() {
@@ -69,8 +98,7 @@ void CBandPool::WorkerLoop() {
     if (m_stopping) return;
     SJob* job = m_queue.front();
     const uint32_t index = Claim(job);
-    if (!m_queue.empty()) m_work.notify_one();
-    RunOne(job, index, lock);
+    RunOne(job, index, lock, m_queue.empty() ? 0 : 1);
   }
 }
 

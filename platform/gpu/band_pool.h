@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -36,16 +37,25 @@ class CBandPool {
   struct SJob {
     const std::function<void(uint32_t)>* work = nullptr;
     uint32_t count = 0;
+    // Taken under the lock.
     uint32_t next = 0;
-    uint32_t done = 0;
+    // Counted without the lock, so that the caller can watch it; a worker
+    // touches the job no more once it has counted its index.
+    std::atomic<uint32_t> done{0};
   };
 
   void WorkerLoop();
-  // Runs index `index` of the job, then counts it done; the lock is held on
-  // entry and on return.
-  void RunOne(SJob* job, uint32_t index, std::unique_lock<std::mutex>& lock);
+  // Wakes `wake` workers once the lock is let go, runs index `index` of the
+  // job, then counts it done; the lock is held on entry and on return.
+  void RunOne(SJob* job, uint32_t index, std::unique_lock<std::mutex>& lock, uint32_t wake);
+  // Returns once every index of the caller's job is done: it watches the
+  // count for a short while (the last parts of a draw end close together,
+  // and a sleeping thread takes tens of microseconds to wake), then sleeps.
+  void AwaitDone(SJob* job, std::unique_lock<std::mutex>& lock);
   // The next index of the job, taking the job off the queue with its last one.
   uint32_t Claim(SJob* job);
+
+  static constexpr int kWatchMicroseconds = 50;
 
   const uint32_t m_threadCount;
   std::mutex m_mutex;

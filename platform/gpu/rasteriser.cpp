@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -385,6 +386,8 @@ void CRasteriser::DrawRectangleRows(const SRect& box) {
   }
 }
 
+static_assert(offsetof(CRasteriser::SPairSetup, texelX) == 64, "a colour or a copy fits the set-up's first line");
+
 void CRasteriser::SetUpPair(const float* const first[3], const float* const second[3], SPairSetup* setup) {
   SRect box;
   const ERectangle kind = PrepareRectangle(first, second, false, &box);
@@ -409,9 +412,11 @@ void CRasteriser::SetUpPair(const float* const first[3], const float* const seco
   if (m_source == ESource::Colour) std::memcpy(setup->colour, m_pixels, sizeof(setup->colour));
   setup->modulation = m_modulation;
   setup->texture = m_texture;
-  setup->depthPlane = m_depthPlane;
-  setup->texelX = m_texelX;
-  setup->texelY = m_texelY;
+  if (m_source == ESource::SampleTexels) {
+    setup->texelX = m_texelX;
+    setup->texelY = m_texelY;
+  }
+  if (m_needsDepth) setup->depthPlane = m_depthPlane;
 }
 
 void CRasteriser::DrawSetUpPair(const SPairSetup& setup) {
@@ -428,9 +433,11 @@ void CRasteriser::DrawSetUpPair(const SPairSetup& setup) {
   }
   m_modulation = setup.modulation;
   m_texture = setup.texture;
-  m_depthPlane = setup.depthPlane;
-  m_texelX = setup.texelX;
-  m_texelY = setup.texelY;
+  if (m_source == ESource::SampleTexels) {
+    m_texelX = setup.texelX;
+    m_texelY = setup.texelY;
+  }
+  if (m_needsDepth) m_depthPlane = setup.depthPlane;
   DrawRectangleRows(setup.box);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -24,8 +25,11 @@ const std::shared_ptr<CTexture> kNoTexture;
 constexpr int64_t kMinBandedPixels = 16384;
 constexpr int32_t kMinBandRows = 16;
 // A draw is cut into more bands than threads, so that threads that start
-// late, or lose their processor, leave less for the others to wait on.
-constexpr uint32_t kBandsPerThread = 2;
+// late, or lose their processor, leave less for the others to wait on: the
+// threads that end first wait about half a band each for the last one. A
+// pair's set-up is shared by the bands it reaches, so a band edge costs
+// little (four bands a thread: 0.6 % more instructions than two).
+constexpr uint32_t kBandsPerThread = 4;
 constexpr uint32_t kMaxBands = 32;
 
 // What a thread drawing bands keeps for itself, whichever device's band it
@@ -79,9 +83,17 @@ uint32_t RowsBands(int32_t top, int32_t bottom, uint32_t bands, const TBandTop& 
 
 }  // namespace
 
-// The set-up of each pair of the banded draw that reaches several bands.
+// The set-up of each pair of the banded draw, and for each chunk of pairs,
+// per band, the pairs (bit n for the chunk's n-th) that may draw in it: a
+// band reads its own pairs' bits only. A chunk's bits are written by the
+// thread that sorts it, on lines of their own.
 struct CSoftwareDevice::SSlotSetups {
+  struct alignas(64) SChunkBands {
+    uint64_t slots[kMaxBands];
+  };
+  static_assert(kSlotsPerChunk == 64, "a chunk's pairs are the bits of one word");
   std::vector<CRasteriser::SPairSetup> slots;
+  std::vector<SChunkBands> chunks;
 };
 
 CSoftwareDevice::CSoftwareDevice()
@@ -267,9 +279,10 @@ void CSoftwareDevice::DrawTriangleListInBands(uint32_t threads, uint32_t triangl
   const auto bandTop = [&](uint32_t band) { return tops[band]; };
   const uint32_t slots = (triangleCount + 1) / 2;
   const uint32_t chunks = (slots + kSlotsPerChunk - 1) / kSlotsPerChunk;
-  m_slotBands.resize(slots);
   if (m_slotSetups->slots.size() < slots) m_slotSetups->slots.resize(slots);
+  if (m_slotSetups->chunks.size() < chunks) m_slotSetups->chunks.resize(chunks);
   CRasteriser::SPairSetup* const setups = m_slotSetups->slots.data();
+  SSlotSetups::SChunkBands* const chunkBands = m_slotSetups->chunks.data();
   const size_t floats = static_cast<size_t>(m_transformedCount) * (4 + m_program->varyingCount);
   const size_t blockCount = (m_transformedCount + kBandVertexBlock - 1) / kBandVertexBlock;
   const uint64_t draw = g_bandedDraws.fetch_add(1, std::memory_order_relaxed) + 1;
@@ -292,19 +305,22 @@ void CSoftwareDevice::DrawTriangleListInBands(uint32_t threads, uint32_t triangl
     // First which bands each pair of triangles may reach, in chunks taken by
     // whichever thread is free; the outputs made here serve this thread's bands.
     for (uint32_t chunk = claims.nextChunk.fetch_add(1); chunk < chunks; chunk = claims.nextChunk.fetch_add(1)) {
-      const uint32_t end = std::min(slots, (chunk + 1) * kSlotsPerChunk);
+      const uint32_t start = chunk * kSlotsPerChunk;
+      const uint32_t end = std::min(slots, start + kSlotsPerChunk);
       const auto sortOne = [&](uint32_t corner) { return vertexAt(corner, kBandVertexRun); };
-      for (uint32_t slot = chunk * kSlotsPerChunk; slot < end; ++slot) {
+      uint64_t bandSlots[kMaxBands] = {};
+      for (uint32_t slot = start; slot < end; ++slot) {
         CRasteriser::SPairSetup& setup = setups[slot];
         SetUpSlot(own.rasteriser, slot, triangleCount, sortOne, &setup);
+        uint32_t reach = 0;
         if (setup.kind == CRasteriser::SPairSetup::EKind::Rows) {
-          m_slotBands[slot] = RowsBands(setup.box.top, setup.box.bottom, bands, bandTop);
-        } else if (setup.kind == CRasteriser::SPairSetup::EKind::Nothing) {
-          m_slotBands[slot] = 0;
-        } else {
-          m_slotBands[slot] = SlotBands(own.rasteriser, slot, triangleCount, bands, bandTop, sortOne);
+          reach = RowsBands(setup.box.top, setup.box.bottom, bands, bandTop);
+        } else if (setup.kind == CRasteriser::SPairSetup::EKind::Own) {
+          reach = SlotBands(own.rasteriser, slot, triangleCount, bands, bandTop, sortOne);
         }
+        for (; reach != 0; reach &= reach - 1) bandSlots[std::countr_zero(reach)] |= uint64_t{1} << (slot - start);
       }
+      std::copy(bandSlots, bandSlots + bands, chunkBands[chunk].slots);
       m_chunkDraws[chunk].store(draw, std::memory_order_release);
     }
     const auto drawOne = [&](uint32_t corner) { return vertexAt(corner, 1); };
@@ -320,9 +336,13 @@ void CSoftwareDevice::DrawTriangleListInBands(uint32_t threads, uint32_t triangl
         // A chunk still being sorted by a thread that has not got to it
         // (or lost its processor) is sorted here for this band, not waited for.
         if (m_chunkDraws[chunk].load(std::memory_order_acquire) == draw) {
-          const uint32_t* reach = m_slotBands.data();
-          for (uint32_t slot = chunk * kSlotsPerChunk; slot < end; ++slot) {
-            if (!(reach[slot] & bit)) continue;
+          uint64_t mine = chunkBands[chunk].slots[band];
+          // The next pair's set-up, written on another core, is fetched while this one draws.
+          if (mine != 0) __builtin_prefetch(&setups[chunk * kSlotsPerChunk + std::countr_zero(mine)]);
+          while (mine != 0) {
+            const uint32_t slot = chunk * kSlotsPerChunk + static_cast<uint32_t>(std::countr_zero(mine));
+            mine &= mine - 1;
+            if (mine != 0) __builtin_prefetch(&setups[chunk * kSlotsPerChunk + std::countr_zero(mine)]);
             if (setups[slot].kind != CRasteriser::SPairSetup::EKind::Own) {
               own.rasteriser.DrawSetUpPair(setups[slot]);
               continue;

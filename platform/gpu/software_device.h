@@ -102,7 +102,7 @@ class CSoftwareDevice {
   void DrawLines(uint32_t firstVertex, uint32_t vertexCount);
 
   // How many threads, at most, draw a draw's bands (a draw is cut into up
-  // to twice as many bands): 1 draws on the calling thread alone; the
+  // to four times as many bands): 1 draws on the calling thread alone; the
   // default is the band pool's thread count.
   void SetBandCount(uint32_t count);
   uint32_t GetBandCount() const { return m_bandCount; }
@@ -214,10 +214,9 @@ class CSoftwareDevice {
   static constexpr uint32_t kBandVertexBlock = 2;
   static constexpr uint32_t kBandVertexRun = 32;
   static constexpr uint32_t kSlotsPerChunk = 64;
-  // The bands each pair of the banded draw may reach, the set-up of each
-  // that reaches several, and for each chunk of pairs the number of the
-  // banded draw it was last sorted for.
-  std::vector<uint32_t> m_slotBands;
+  // The set-up of each pair of the banded draw and the pairs each band
+  // draws, and for each chunk of pairs the number of the banded draw it was
+  // last sorted for.
   struct SSlotSetups;
   std::unique_ptr<SSlotSetups> m_slotSetups;
   std::vector<std::atomic<uint64_t>> m_chunkDraws;

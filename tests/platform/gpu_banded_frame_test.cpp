@@ -67,6 +67,11 @@ class CBandedFrame {
       if (batch == 7) depthStencil.stencil = EStencilMode::WriteReference;
       if (batch > 7 && batch % 3 == 0) depthStencil.stencil = EStencilMode::TestEqual;
       depthStencil.stencilReference = 1;
+      // Depth-tested sprites on a sloping plane: rectangles set up once carry
+      // their depth plane to every band.
+      depthStencil.depthTest = batch == 11 || batch == 14;
+      depthStencil.depthWrite = batch == 11;
+      m_depthSlope = depthStencil.depthTest;
       device.SetDepthStencilState(depthStencil);
       std::vector<SSpriteVertex> vertices;
       // The last batch long enough to be split without being measured first.
@@ -77,6 +82,7 @@ class CBandedFrame {
       device.SetVertexBuffer(vertices.data(), vertices.size() * sizeof(SSpriteVertex), sizeof(SSpriteVertex));
       device.DrawTriangles(0, static_cast<uint32_t>(vertices.size()));
     }
+    m_depthSlope = false;
     DrawIndexedSprites(device, sprite, blends[1]);
     DrawProgramRectangles(device, blends[2]);
     DrawListWithUnreadableCorners(device, sprite, blends[0]);
@@ -131,7 +137,8 @@ class CBandedFrame {
       const float dy = y - cy;
       const float px = cx + dx * std::cos(turn) - dy * std::sin(turn);
       const float py = cy + dx * std::sin(turn) + dy * std::cos(turn);
-      return SSpriteVertex{{px / kWidth * 2.0f - 1.0f, 1.0f - py / kHeight * 2.0f, 0.0f}, colour, {u, v}, 0.0f};
+      const float z = m_depthSlope ? 0.2f + 0.0011f * px + 0.0007f * py : 0.0f;
+      return SSpriteVertex{{px / kWidth * 2.0f - 1.0f, 1.0f - py / kHeight * 2.0f, z}, colour, {u, v}, 0.0f};
     };
     const SSpriteVertex tl = corner(x0, y0, 0, 0);
     const SSpriteVertex tr = corner(x1, y0, 1, 0);
@@ -232,6 +239,7 @@ class CBandedFrame {
   std::shared_ptr<CTexture> m_large;
   std::shared_ptr<CTexture> m_alpha;
   uint32_t m_seed = 0;
+  bool m_depthSlope = false;
 };
 
 TEST(GpuBandedFrame, EveryBandCountDrawsTheOneThreadFrame) {

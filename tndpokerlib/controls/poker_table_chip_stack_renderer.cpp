@@ -14,6 +14,7 @@
 #include "libvint/media/assets_manager.h"
 #include "libvint/render/texture.h"
 #include "tndpokerlib/controls/internal/control_values.h"
+#include "tndpokerlib/controls/stage_reference.h"
 
 namespace tndpokerlib {
 
@@ -345,7 +346,9 @@ void CTndPokerTableChipStackRenderer::BuildChipTable(const TTndString<char>& pre
 libvint::IJuggler* CTndPokerTableChipStackRenderer::Juggler() const {
   if (m_juggler) return m_juggler;
   const std::shared_ptr<libvint::CDisplayObject> container = m_container.lock();
-  libvint::IStage* stage = container ? container->GetStage() : nullptr;
+  // Only a living stage leads to its window's juggler.
+  const std::shared_ptr<libvint::IStage> stage =
+      container ? CTndStageReference(container->GetStage()).Share() : nullptr;
   libvint::IWindow* window = stage ? stage->GetWindow() : nullptr;
   return window ? window->GetJuggler() : nullptr;
 }

@@ -136,6 +136,8 @@ class CTndPokerTableChipStackRenderer : public libvint::CTweenAnimationLimited {
   int32_t m_potIndex = -1;
   std::weak_ptr<libvint::CDisplayObject> m_container;
   std::minstd_rand m_random{std::random_device{}()};
+  // The test's juggler; otherwise the window's, reached only through the
+  // living stage: the view may outlive its window.
   libvint::IJuggler* m_juggler = nullptr;
 };
 

@@ -309,7 +309,7 @@ bool CTndPokerMultiWindowTilingManager::ComputeGridSize(libvint::IWindow* window
     return false;
   }
   if (sizingType != 0) grid.sizingType = sizingType;
-  libvint::SSize target = *window->GetOuterSize();
+  libvint::SSize target = window->GetOuterSize();
   if (grid.sizingType == kFitWorkArea) {
     const int32_t frameWidth = window->GetWindowWidth() - clientWidth;
     const int32_t frameHeight = window->GetWindowHeight() - clientHeight;
@@ -637,7 +637,7 @@ void CTndPokerMultiWindowTilingManager::CascadeWindowsOnMonitor(libvint::IWindow
     break;
   }
   SaveTilingDataLocked();
-  const libvint::SSize size = *window->GetOuterSize();
+  const libvint::SSize size = window->GetOuterSize();
   int32_t step = 0;
   for (libvint::IWindow* each : windows) {
     step = each->GetWindowHeight() - each->GetClientHeight();

@@ -106,7 +106,10 @@ class CRasteriser {
   // What DrawTrianglePair works out for a pair before it draws rows, made
   // once for every band the pair reaches. Own: the pair is no rectangle, or
   // its program runs per pixel; the band draws it itself. On lines of its
-  // own, as the threads that sort pairs write them side by side.
+  // own, as the threads that sort pairs write them side by side. A colour or
+  // a copy is all in the first line, which is all that is written and read
+  // of it: each line is written on one core and read on others; the planes
+  // follow, written and read only when the source or the depth test uses them.
   struct alignas(64) SPairSetup {
     enum class EKind : uint8_t { Own, Nothing, Rows };
     EKind kind = EKind::Own;
@@ -120,9 +123,9 @@ class CRasteriser {
     float clipW = 1.0f;
     SModulation modulation;
     const STextureImage* texture = nullptr;
-    SPlane depthPlane;
     SPlane texelX;
     SPlane texelY;
+    SPlane depthPlane;
   };
   // Sets up the pair as DrawTrianglePair does, for rows of any band.
   void SetUpPair(const float* const first[3], const float* const second[3], SPairSetup* setup);

@@ -107,7 +107,7 @@ TEST_F(CNativeWindowTest, ResizeListenersReadTheNewClientSize) {
   });
   window->AddEventListener(listener);
   window->SetClientSize(800, 600);
-  EXPECT_TRUE(window->OnResized(*window->GetWindowSize()));
+  EXPECT_TRUE(window->OnResized(window->GetWindowSize()));
   EXPECT_THAT(read, ElementsAre(SSize{800, 600}, SSize{800, 600}));
 }
 
@@ -115,8 +115,8 @@ TEST_F(CNativeWindowTest, ResizeBelowTheFrameLeavesAnEmptyClientArea) {
   CWindow* window = MakeWindow();
   ASSERT_TRUE(window->Create());
   EXPECT_TRUE(window->OnResized(10, 10));
-  EXPECT_EQ(*window->GetClientSize(), (SSize{0, 0}));
-  EXPECT_EQ(*window->GetWindowSize(), (SSize{10, 10}));
+  EXPECT_EQ(window->GetClientSize(), (SSize{0, 0}));
+  EXPECT_EQ(window->GetWindowSize(), (SSize{10, 10}));
 }
 
 struct SStyleCase {
@@ -280,7 +280,7 @@ TEST_P(CNativeWindowDpiTest, ClientSizeGetsTheFrameOfTheDisplaysDpi) {
   CWindow* window = MakeWindow();
   ASSERT_TRUE(window->Create());
   window->SetClientSize(800, 600);
-  EXPECT_EQ(*window->GetWindowSize(), GetParam().outer);
+  EXPECT_EQ(window->GetWindowSize(), GetParam().outer);
   const platform::SWindowFacts facts = FactsOf(window);
   EXPECT_EQ(facts.outer.Width(), GetParam().outer.width);
   EXPECT_EQ(facts.outer.Height(), GetParam().outer.height);

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "foundation/variant.h"
@@ -55,7 +57,7 @@ TEST(WindowStubStagesTest, TheStageListKeepsCreationOrderAndIgnoresForeignStages
 
 TEST(WindowStubLimitsTest, ALimitReappliesTheWindowSizeOnlyWhenItChangesTheConstrainedSize) {
   CTestWindow window(nullptr);
-  ASSERT_EQ(*window.GetWindowSize(), (SSize{816, 639}));
+  ASSERT_EQ(window.GetWindowSize(), (SSize{816, 639}));
 
   window.SetMinWindowSize(800, 600);
   EXPECT_EQ(*window.GetMinWindowSize(), (SSize{800, 600}));
@@ -91,6 +93,32 @@ TEST(WindowStubLimitsTest, TheWindowCoresOwnConstraintIsTheStoredWindowSize) {
   EXPECT_THAT(window.m_windowSizeCalls, IsEmpty());
 }
 
+// Native resize reports arrive on the render thread while other threads read
+// the sizes: every read is a whole size written by one report (under
+// valgrind's helgrind, no race on the stored sizes).
+TEST(WindowStubSizesTest, SizesReadWhileAnotherThreadResizesAreWhole) {
+  struct CReportingWindow : CTestWindow {
+    using CTestWindow::CTestWindow;
+    using CTestWindow::StoreSizes;
+  } window(nullptr);
+  window.StoreSizes({1, 1}, {1, 1});
+  std::atomic<bool> done = false;
+  std::thread resizer([&] {
+    for (int32_t side = 1; !done; side = side % 500 + 1) window.StoreSizes({side, side}, {side, side});
+  });
+  for (int i = 0; i < 5000; ++i) {
+    const SSize client = window.GetClientSize();
+    const SSize outer = window.GetWindowSize();
+    if (client.width != client.height || outer.width != outer.height) {
+      ADD_FAILURE() << "torn size " << client.width << "x" << client.height << ", " << outer.width << "x"
+                    << outer.height;
+      break;
+    }
+  }
+  done = true;
+  resizer.join();
+}
+
 class WindowStubFullScreenTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -113,7 +141,7 @@ TEST_F(WindowStubFullScreenTest, EnteringCoversTheDisplayAndLeavingRestoresTheWi
   EXPECT_TRUE(m_window.IsFullScreen());
   EXPECT_EQ(m_window.GetStyle(), 0x40);
   EXPECT_EQ(*m_window.GetPosition(), (SPoint{0, 0}));
-  EXPECT_EQ(*m_window.GetWindowSize(), (SSize{1920, 1080}));
+  EXPECT_EQ(m_window.GetWindowSize(), (SSize{1920, 1080}));
   EXPECT_EQ(m_window.EnterFullScreen(), 1);
 
   // Rendering pauses across the change: the next frame within 51 ms is skipped whole.
@@ -129,7 +157,7 @@ TEST_F(WindowStubFullScreenTest, EnteringCoversTheDisplayAndLeavingRestoresTheWi
   EXPECT_FALSE(m_window.IsFullScreen());
   EXPECT_EQ(m_window.GetStyle(), 0x3F);
   EXPECT_EQ(*m_window.GetPosition(), (SPoint{100, 50}));
-  EXPECT_EQ(*m_window.GetClientSize(), (SSize{800, 600}));
+  EXPECT_EQ(m_window.GetClientSize(), (SSize{800, 600}));
   EXPECT_EQ(m_window.LeaveFullScreen(), 1);
 
   m_window.PostMessage(nullptr, 1, CTndVariant());

@@ -11,6 +11,7 @@
 #include "tndpokerlib/table/poker_table.h"
 #include "tndpokerlib/table/poker_table_settings_cache.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
+#include "tndpokerlib/controls/shared_stage_lock.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/table/table_window_messages.h"
 
@@ -57,7 +58,7 @@ bool CTndPokerTableChipStackBase::Create(const std::shared_ptr<libvint::IDisplay
   m_rootName = root->GetName();
   m_shown = root->IsVisible();
   m_orientation = TndViewDeviceOrientation();
-  m_stage = root->GetStage();
+  m_stage.Reset(root->GetStage());
   LoadDisplaySet(TndViewObject(root), m_orientation);
   return true;
 }
@@ -98,11 +99,12 @@ libvint::CDisplayObject* CTndPokerTableChipStackBase::GetPlate() const { return 
 libvint::CTextField* CTndPokerTableChipStackBase::GetLabel() const { return m_set ? m_set->label.get() : nullptr; }
 
 bool CTndPokerTableChipStackBase::Show(bool show) {
-  if (m_stage == nullptr || show == m_shown) return false;
-  const CTndStageLock lock(m_stage);
+  if (show == m_shown) return false;
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Stage() == nullptr) return false;
   if (show) {
     m_orientation = TndViewDeviceOrientation();
-    LoadDisplaySet(TndViewFindOnStageShared(m_stage, m_rootName), m_orientation);
+    LoadDisplaySet(TndViewFindOnStageShared(lock.Stage(), m_rootName), m_orientation);
     Refresh();
   }
   if (m_set && m_set->root) m_set->root->SetVisible(show);
@@ -115,23 +117,23 @@ void CTndPokerTableChipStackBase::SetOrientation(int32_t, int32_t) {
 }
 
 void CTndPokerTableChipStackBase::Resize(int32_t orientation, libvint::IStage* stage) {
-  m_stage = stage;
+  m_stage.Reset(stage);
   if (orientation == m_orientation || (orientation != 1 && orientation != 2)) return;
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Gone()) return;
   const bool noAnimation = m_noAnimation;
   m_noAnimation = true;
   m_orientation = orientation;
-  LoadDisplaySet(TndViewFindOnStageShared(m_stage, m_rootName), orientation);
+  LoadDisplaySet(TndViewFindOnStageShared(lock.Stage(), m_rootName), orientation);
   if (m_shown) Refresh();
   if (m_set && m_set->root) m_set->root->SetVisible(m_shown);
   m_noAnimation = noAnimation;
 }
 
 int32_t CTndPokerTableChipStackBase::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant&) {
-  if (id == VRM_TNDPOKERLIB_TABLE_SETTINGS_CHANGED && sender != nullptr && m_shown && m_stage != nullptr && m_set) {
-    const CTndStageLock lock(m_stage);
-    UpdateLabel();
-  }
+  if (id != VRM_TNDPOKERLIB_TABLE_SETTINGS_CHANGED || sender == nullptr || !m_shown || !m_set) return -1;
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Stage() != nullptr) UpdateLabel();
   return -1;
 }
 
@@ -166,7 +168,9 @@ bool CTndPokerTableChipStackBase::ChipAnimations() const {
 }
 
 libvint::IJuggler* CTndPokerTableChipStackBase::Juggler() const {
-  return m_juggler != nullptr ? m_juggler : TndViewJuggler(m_stage);
+  if (m_juggler != nullptr) return m_juggler;
+  const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
+  return TndViewJuggler(stage.get());
 }
 
 void CTndPokerTableChipStackBase::Refresh() {

@@ -10,6 +10,7 @@
 #include "foundation/variant.h"
 #include "libvint/core/point.h"
 #include "libvint/core/window_message_callback.h"
+#include "tndpokerlib/controls/stage_reference.h"
 
 namespace libvint {
 class CDisplayObject;
@@ -108,7 +109,8 @@ class CTndPokerTableChipStackBase : public libvint::IWindowMessageCallback {
 
   ITndPokerTable* m_table;
   bool m_shown = false;
-  libvint::IStage* m_stage = nullptr;
+  // Held weakly: the table may outlive its window, which destroys the stage.
+  CTndStageReference m_stage;
   TTndString<char> m_rootName;
   int32_t m_orientation = 2;
   std::array<std::unique_ptr<SDisplaySet>, 2> m_sets;
@@ -119,6 +121,8 @@ class CTndPokerTableChipStackBase : public libvint::IWindowMessageCallback {
   int64_t m_amount = 0;
   int64_t m_displayedAmount = 0;
   bool m_noAnimation = false;
+  // The test's juggler; otherwise the window's, reached only through the
+  // living stage: the view may outlive its window.
   libvint::IJuggler* m_juggler = nullptr;
 };
 

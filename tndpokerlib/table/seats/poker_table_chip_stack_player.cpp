@@ -16,6 +16,7 @@
 #include "tndpokerlib/table/poker_table.h"
 #include "tndpokerlib/table/poker_table_settings_cache.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
+#include "tndpokerlib/controls/shared_stage_lock.h"
 #include "tndpokerlib/controls/stage_lock.h"
 
 namespace tndpokerlib {
@@ -212,7 +213,8 @@ void CTndPokerTableChipStackPlayer::PostPotChips(int32_t pot, int64_t amount) {
 
 CTndPokerTableChipStackRenderer* CTndPokerTableChipStackPlayer::GetMover(size_t index) {
   if (!m_set || !m_set->root) return nullptr;
-  const CTndStageLock lock(m_stage);
+  const CTndSharedStageLock lock(m_stage);
+  if (lock.Gone()) return nullptr;
   while (m_set->movers.size() <= index) {
     auto mover = std::make_shared<CTndPokerTableChipStackRenderer>();
     if (m_set->renderer) {

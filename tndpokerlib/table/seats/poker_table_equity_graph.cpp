@@ -35,8 +35,10 @@ TTndString<char> TextOf(const CTndVariant* value) {
 CTndPokerTableEquityGraph::CTndPokerTableEquityGraph(ITndPokerTable* table) : m_table(table) {}
 
 CTndPokerTableEquityGraph::~CTndPokerTableEquityGraph() {
-  // The table may release the graph after its stages are gone.
+  // The table may release the graph after its stages are gone; a living one
+  // is kept for the scope, so that its window's juggler stays meanwhile.
   if (!m_segmentTween) return;
+  const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
   if (libvint::IJuggler* juggler = Juggler()) juggler->Remove(m_segmentTween);
 }
 
@@ -69,7 +71,9 @@ std::shared_ptr<libvint::IDisplayObject> CTndPokerTableEquityGraph::GetRootObjec
 }
 
 libvint::IJuggler* CTndPokerTableEquityGraph::Juggler() const {
-  return m_juggler != nullptr ? m_juggler : TndViewJuggler(m_stage.Get());
+  if (m_juggler != nullptr) return m_juggler;
+  const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
+  return TndViewJuggler(stage.get());
 }
 
 void CTndPokerTableEquityGraph::Build(libvint::IStage* stage) {

@@ -108,6 +108,8 @@ class CTndPokerTableEquityGraph : public libvint::IWindowMessageCallback,
   int32_t m_streetReached = 0;
   const TEquities* m_equities = nullptr;
   std::shared_ptr<libvint::CTween> m_segmentTween;
+  // The test's juggler; otherwise the window's, reached only through the
+  // living stage: the view may outlive its window.
   libvint::IJuggler* m_juggler = nullptr;
 };
 

@@ -332,7 +332,9 @@ void CTndPokerTablePlayerHUDElements::Post(uint32_t id, const CTndVariant& data)
 }
 
 libvint::IJuggler* CTndPokerTablePlayerHUDElements::Juggler() const {
-  return m_juggler != nullptr ? m_juggler : TndViewJuggler(m_stage.Get());
+  if (m_juggler != nullptr) return m_juggler;
+  const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
+  return TndViewJuggler(stage.get());
 }
 
 void CTndPokerTablePlayerHUDElements::DropHover() {

@@ -103,6 +103,8 @@ class CTndPokerTablePlayerHUDElements : public ITndSeatHUDElements,
   std::map<libvint::IStage*, std::unique_ptr<SHUDElementsParts>> m_partsByStage;
   SHUDElementsParts* m_current = nullptr;
   ITndPokerTableHUDService* m_hud = nullptr;
+  // The test's juggler; otherwise the window's, reached only through the
+  // living stage: the view may outlive its window.
   libvint::IJuggler* m_juggler = nullptr;
 };
 

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "libvint/display/image.h"
+#include "libvint/display/stage.h"
 #include "libvint/display/text_field.h"
+#include "tests/libvint/core/test_window.h"
 #include "tests/tndpokerlib/table/seats/seat_views_fixture.h"
 #include "tndpokerlib/controls/poker_table_chip_stack_renderer.h"
 #include "tndpokerlib/table/seats/poker_table_chip_stack_main_pot.h"
@@ -181,6 +183,30 @@ TEST_F(CChipStacksTest, SeatStackCases) {
     bet->SetAmount(-40);
     EXPECT_FALSE(bet->GetPlate()->IsVisible()) << "no label below 1";
   }
+}
+
+// A table released after its window closed: the window destroyed the stage
+// and its juggler while a bet's label popped on it. What the stack does
+// afterwards, and its end, touch neither (under AddressSanitizer, no use
+// after free).
+TEST_F(CChipStacksTest, AStackThatOutlivesItsWindowLeavesItsStageAndJugglerAlone) {
+  auto window = std::make_unique<libvint_test::CTestWindow>(nullptr);
+  ASSERT_TRUE(window->Create());
+  libvint::CStage* table = libvint_test::AsStage(window->CreateStage());
+  ASSERT_NE(table, nullptr);
+  table->SetSize(800, 600);
+  table->AddChild(Creator().CreateFromDefinition(seatstest::Def(StackTree("tablePlayerPos0PotStack"))));
+  auto bet = std::make_shared<CTndPokerTableChipStackPlayer>(&m_table);
+  ASSERT_TRUE(bet->Create(table->FindObjectByNameShared("tablePlayerPos0PotStack"), CTndVariant()));
+  // The stack uses the window's own juggler.
+  bet->Show(true);
+  bet->SetAmount(1000);
+  window->Destroy();
+  window.reset();
+  EXPECT_FALSE(bet->Show(false)) << "no stage to hide the stack on";
+  bet->SetAmount(2000);
+  EXPECT_EQ(bet->GetMover(0), nullptr);
+  bet.reset();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "libvint/display/image.h"
 #include "libvint/display/layout_params.h"
 #include "libvint/display/text_field.h"
+#include "tests/libvint/core/test_window.h"
 #include "tests/tndpokerlib/table/seats/seat_views_fixture.h"
 #include "tndpokerlib/table/seats/seat_view_messages.h"
 #include "tndpokerlib/table/table_window_messages.h"
@@ -191,6 +192,34 @@ TEST_F(CEquityGraphTest, ASegmentEndingAfterTheStageIsDestroyedShowsNothing) {
   m_juggler.AdvanceTime(310);
   m_juggler.AdvanceTime(310);
   EXPECT_FALSE(graph->GetDot(1)->IsVisible()) << "nothing applied on a destroyed stage";
+  graph.reset();
+}
+
+// A table released after its window closed while the flop's segment drew on
+// the window's own juggler: the window destroyed the stage and the juggler,
+// and the graph's end takes its tween off neither (under AddressSanitizer,
+// no use after free).
+TEST_F(CEquityGraphTest, AGraphThatOutlivesItsWindowEndsWithoutItsJuggler) {
+  auto window = std::make_unique<libvint_test::CTestWindow>(nullptr);
+  ASSERT_TRUE(window->Create());
+  libvint::CStage* table = libvint_test::AsStage(window->CreateStage());
+  ASSERT_NE(table, nullptr);
+  table->SetSize(800, 600);
+  table->AddChild(Creator().CreateFromDefinition(seatstest::Def(
+      "{type: \"framelayout\", name: \"tableAllInEquityGraph\", tag: {configurationDefId: \"defEquityGraph\"}}")));
+  auto graph = std::make_shared<CTndPokerTableEquityGraph>(&m_table);
+  m_definitions = seatstest::Def(Definitions(30, 80));
+  ASSERT_TRUE(graph->Create(table->FindObjectByNameShared("tableAllInEquityGraph"), m_definitions));
+  m_equities = {{0, {30, 2}}};
+  graph->SetEquities(&m_equities);
+  ASSERT_TRUE(graph->Show(true));
+  m_equities[1] = {80, 1};
+  auto* sender = dynamic_cast<libvint::CDisplayObject*>(table->FindObjectByName("tableAllInEquityGraph"));
+  ASSERT_NE(sender, nullptr);
+  graph->OnMessage(sender, tndpokerlib::VRM_TNDPOKERLIB_TABLE_FLOP_DEALT, CTndVariant());
+  ASSERT_FALSE(graph->GetDot(1)->IsVisible()) << "the segment still draws on the window's juggler";
+  window->Destroy();
+  window.reset();
   graph.reset();
 }
 

@@ -11,6 +11,7 @@
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/edit_box.h"
 #include "libvint/widgets/widget_creators.h"
+#include "tests/libvint/core/test_window.h"
 #include "tests/libvint/media/media_test_files.h"
 #include "tests/tndpokerlib/table/seats/hud_service_double.h"
 #include "tests/tndpokerlib/table/seats/seat_views_fixture.h"
@@ -470,6 +471,36 @@ TEST_F(CHudTest, AHoverOrStatisticsAfterTheStageIsDestroyedLeaveItAlone) {
   StatsArrived();
   EXPECT_TRUE(PostedPayloads(tndpokerlib::VRM_TNDPOKERLIB_TABLE_SHOW_HUD_HOVER).empty());
   EXPECT_EQ(Text(pfr), "21") << "nothing applied on a destroyed stage";
+}
+
+// A table released after its window closed while a hover waited on the
+// window's own juggler: the window destroyed the stage and the juggler, and
+// statistics arriving later and the HUD's end touch neither (under
+// AddressSanitizer, no use after free).
+TEST_F(CHudTest, AHudThatOutlivesItsWindowEndsWithoutItsJuggler) {
+  m_hud->mode = 2;
+  m_hud->stats[{kTableId, "s4"}] = Stats(30, 21.5f, 10);
+  CTndVariant* landscape = nullptr;
+  ASSERT_TRUE(m_definitions.TryGet("stageGameLandscape", &landscape));
+  auto window = std::make_unique<libvint_test::CTestWindow>(nullptr);
+  ASSERT_TRUE(window->Create());
+  libvint::CStage* table = libvint_test::AsStage(window->CreateStage());
+  ASSERT_NE(table, nullptr);
+  table->SetSize(2048, 1152);
+  table->AddChild(Creator().CreateFromDefinition(*landscape->GetVector()[0]));
+  MakeSeats(NineWithSevenEmpty(), table);
+  for (size_t i = 0; i < m_table.seats.size(); ++i) {
+    m_table.seats[i]->SetJuggler(nullptr);
+    Hud(i)->SetJuggler(nullptr);
+  }
+  StatsArrived();
+  ASSERT_TRUE(Hud(4)->IsShown());
+  EXPECT_EQ(Hud(4)->OnMessage(Parts(4).items[1].first.get(), kEnter, CTndVariant()), 0) << "the hover waits";
+  window->Destroy();
+  window.reset();
+  m_hud->stats[{kTableId, "s4"}] = Stats(40, 30.0f, 10);
+  StatsArrived();
+  m_table.seats.clear();
 }
 
 TEST(HudPopupStatValue, TruncatesPercentagesAndClampsTheBar) {
