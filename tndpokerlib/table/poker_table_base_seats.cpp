@@ -173,6 +173,10 @@ void CTndPokerTableBase::BuildUIStage(libvint::IStage* stage) {
     if (auto* button = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(name)))
       button->SetTouchable(true);
   }
+  // Nor a hidden flag: the sit-in button shows only once the hero sits out.
+  if (auto* sitIn = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("sit_in_button"))) {
+    sitIn->SetVisible(false);
+  }
   if (m_factories.playerActionUI) {
     std::shared_ptr<ITndPokerTablePlayerActionUI> actions = m_factories.playerActionUI(*this);
     const std::shared_ptr<libvint::IDisplayObject> root = stage->FindObjectByNameShared("tableActionUI");

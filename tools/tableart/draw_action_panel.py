@@ -4,7 +4,7 @@
 Standard library only: the action buttons (rounded plates with a light rim,
 120 x 40, stretched to their places): red for fold, blue for check and call,
 green for bet and raise, grey for the bet entry's small buttons and the
-keypad's keys; the panel's dark ground and the check box's square with its
+keypad's keys; the keypad's dark ground and the check box's square with its
 tick (white, so that the box's colours tint it). Run it again after changing
 a drawing and commit its output beside it.
 """

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +15,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
+#include "platform/window_system.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
@@ -175,6 +180,111 @@ TEST(FastCashTableEndToEndTest, TheHerosSeatLevelsUpWhenTheDoublesHandEndsWithHi
   EXPECT_EQ(jsontest::Member(jsontest::Member(*bets.GetVector()[0], "params"), "cost").ToInt64(), kScriptedBet)
       << "the scripted bet";
   EXPECT_EQ(after.levellingUp, 1) << "the hero's seat alone";
+}
+
+// The window's pixel at a client point.
+std::array<uint8_t, 3> PixelAt(const platform::gpu::SRgbaImage& picture, const platform::SPoint& at) {
+  const size_t index = (static_cast<size_t>(at.y) * static_cast<size_t>(picture.width) + static_cast<size_t>(at.x)) * 4;
+  if (at.x < 0 || at.y < 0 || index + 2 >= picture.pixels.size()) return {};
+  return {picture.pixels[index], picture.pixels[index + 1], picture.pixels[index + 2]};
+}
+
+bool Near(const std::array<uint8_t, 3>& a, const std::array<uint8_t, 3>& b, int32_t tolerance) {
+  for (size_t i = 0; i < 3; ++i) {
+    if (std::abs(int32_t{a[i]} - int32_t{b[i]}) > tolerance) return false;
+  }
+  return true;
+}
+
+// The double's seated fast cash hand in the X server's picture: while the
+// hero is seated, at his turn and after his check, no "Sit in" shows; at his
+// turn, where the action panel lies over the felt between its controls, the
+// felt shows as it does at the mirrored point above the table's middle (the
+// felt is drawn symmetrically): the panel lays no dark ground over it.
+TEST(FastCashTableEndToEndTest, TheSeatedHeroSeesTheFeltUnderTheActionPanelAndNoSitInButton) {
+  CX11ClientRun run({"--tournaments", "0", "--cash-buyin", "seated", "--cash-seat-delay", "0"});
+  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  COperatorDouble& operatorDouble = run.Client().Double();
+  ASSERT_TRUE(operatorDouble.IsRunning());
+  enum { kLogin, kTable, kTurn, kChecked, kDone } phase = kLogin;
+  int32_t since = 0;
+  bool sitInAtTurn = true;
+  bool sitInAfter = true;
+  platform::SRect panel{};
+  platform::SPoint under{};
+  platform::SPoint mirrored{};
+  platform::gpu::SRgbaImage picture;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    const int32_t waited = run.Client().Frames() - since;
+    const auto next = [&](auto to) {
+      phase = to;
+      since = run.Client().Frames();
+      return false;
+    };
+    if (phase == kLogin) {
+      if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+      if (!IsKnownFastCashGame()) return false;
+      CTndVariant request(TndVariantMap{});
+      request.SetKey("cashGameId", kFastCashGame);
+      CLobbyClientRun::MainWindow()->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_OPEN_CASH_GAME_TABLE, request);
+      return next(kTable);
+    }
+    const auto table = OpenFastCashTable();
+    if (!table) return phase != kTable;
+    libvint::IStage* ui = table->GetUILayoutStage();
+    libvint::IStage* game = table->GetGameStage();
+    if (table->IsLoading() || ui == nullptr || game == nullptr) return false;
+    const bool checked = jsontest::ParseJson(operatorDouble.Received("kind=xmpp&action=check", 0, 0)).Count() > 0;
+    switch (phase) {
+      case kLogin:
+        return false;
+      case kTable:
+        if (jsontest::ParseJson(operatorDouble.Received("kind=xmpp&action=hello", 0, 0)).Count() == 0) return false;
+        // The X server keeps no pixels of a covered window: the lobby goes aside.
+        platform::Windows().Place(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::SPoint{3000, 0},
+                                  std::nullopt);
+        platform::Windows().Raise(game->GetWindow()->GetNativeHandle(), true);
+        return next(kTurn);
+      case kTurn: {
+        if (checked) return next(kChecked);
+        if (CX11ClientRun::FindShownObject(ui, "buttonTablePlayerActionCheck") == nullptr || waited < 30) return false;
+        if (picture.pixels.empty()) {
+          platform::SRect felt;
+          if (!run.ClientRectOf(ui, "tableActionUI", panel) || !run.ClientRectOf(game, "tableFelt", felt)) return false;
+          // Above the bet entry, left of the middle: no control there at the hero's turn.
+          under = {panel.left + panel.Width() / 10, panel.top + panel.Height() / 10};
+          mirrored = {under.x, felt.top + felt.bottom - under.y};
+          sitInAtTurn = CX11ClientRun::FindShownObject(ui, "sit_in_button") != nullptr;
+          picture = run.ReadWindow(game->GetWindow());
+        }
+        // A button pressed before it took its state does nothing: pressed a
+        // second apart until the double has the check.
+        if (waited % 30 == 29) run.ClickShown(ui, "buttonTablePlayerActionCheck");
+        return false;
+      }
+      case kChecked:
+        if (waited < 30) return false;
+        sitInAfter = CX11ClientRun::FindShownObject(ui, "sit_in_button") != nullptr;
+        return next(kDone);
+      case kDone:
+        return true;
+    }
+    return false;
+  });
+  if (!picture.pixels.empty())
+    std::cout << "table: " << CX11ClientRun::SavePng("fast_cash_seated_felt.png", picture) << "\n";
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_EQ(phase, kDone) << operatorDouble.ScriptStatus(0) << "\n" << run.Client().Log();
+  EXPECT_FALSE(sitInAtTurn) << "no sit-in at the seated hero's turn";
+  EXPECT_FALSE(sitInAfter) << "no sit-in after his check";
+  // The two points on the felt, one under the panel, the other above the table's middle.
+  ASSERT_LT(mirrored.y, panel.top) << "the mirrored point lies above the panel";
+  const std::array<uint8_t, 3> felt = PixelAt(picture, mirrored);
+  const std::array<uint8_t, 3> seen = PixelAt(picture, under);
+  EXPECT_GT(int32_t{felt[1]}, int32_t{felt[0]} + 40) << "a green felt point";
+  EXPECT_TRUE(Near(seen, felt, 12)) << "under the panel " << int32_t{seen[0]} << "," << int32_t{seen[1]} << ","
+                                    << int32_t{seen[2]} << " against the felt " << int32_t{felt[0]} << ","
+                                    << int32_t{felt[1]} << "," << int32_t{felt[2]};
 }
 
 }  // namespace

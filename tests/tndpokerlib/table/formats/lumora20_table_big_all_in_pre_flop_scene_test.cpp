@@ -25,7 +25,9 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/itext_field.h"
 #include "libvint/display/query_kind.h"
+#include "libvint/media/asset_kind.h"
 #include "libvint/media/assets_lookup.h"
+#include "libvint/media/assets_manager.h"
 #include "libvint/media/sound.h"
 #include "libvint/render/builtin_gpu_programs.h"
 #include "platform/clock.h"
@@ -422,6 +424,15 @@ class Lumora20AllInSceneFramesTest : public Lumora20AllInSceneTest {
     // The seats' avatars, turn timers and the other poker types, and the
     // card decks and avatars they draw with, as at start-up.
     tndpokerlib::TndRegisterPokerControlTypes(*m_boss->GetDisplayObjectsCreator());
+    // The client's font, so that the amounts are drawn.
+    int64_t request = 0;
+    ASSERT_EQ(Assets()->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
+    CTndVariant font;
+    font.SetKey("id", "DejaVuSans");
+    font.SetKey("file", AssetFile("fonts/DejaVuSans.ttf").c_str());
+    ASSERT_TRUE(Assets()->QueueAssetRecord(request, libvint::EAssetKind::kFont, font));
+    ASSERT_TRUE(Assets()->StartLoading());
+    ASSERT_TRUE(PassUntil([&] { return Assets()->GetFont("DejaVuSans") != nullptr && !Assets()->IsLoading(); }));
     CTndVariant section;
     section.SetKey("mediaDefinition", AssetFile("media/pokerMedia.rdf.bin").c_str());
     section.SetKey("assetPath", AssetFile("media/").c_str());
@@ -540,14 +551,38 @@ class Lumora20AllInSceneFramesTest : public Lumora20AllInSceneTest {
     }
     return white >= 8;
   }
-  // The pixels of a designed box (every second one) that differ between two frames.
-  static int Differing(const SFrame& a, const SFrame& b, const libvint::SRect& box) {
+  // The pixels of a designed box (every second one, outside `hole`) that differ between two frames.
+  static int Differing(const SFrame& a, const SFrame& b, const libvint::SRect& box, const libvint::SRect& hole = {}) {
     int count = 0;
     for (int32_t y = box.top; y < box.bottom; y += 2) {
       for (int32_t x = box.left; x < box.right; x += 2) {
+        if (x >= hole.left && x < hole.right && y >= hole.top && y < hole.bottom) continue;
         const SPixel p = At(a, x, y);
         const SPixel q = At(b, x, y);
         count += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24;
+      }
+    }
+    return count;
+  }
+  // The pixels of a designed box (every second one) of the amounts' white
+  // letters (the felt, its dim and the boxes' ground are dark).
+  static int Lettered(const SFrame& frame, const libvint::SRect& box) {
+    int count = 0;
+    for (int32_t y = box.top; y < box.bottom; y += 2) {
+      for (int32_t x = box.left; x < box.right; x += 2) {
+        const SPixel p = At(frame, x, y);
+        count += p.r > 120 && p.g > 120 && p.b > 120;
+      }
+    }
+    return count;
+  }
+  // The pixels of a designed box (every second one) of the pot boxes' grey ground.
+  static int Grounded(const SFrame& frame, const libvint::SRect& box) {
+    int count = 0;
+    for (int32_t y = box.top; y < box.bottom; y += 2) {
+      for (int32_t x = box.left; x < box.right; x += 2) {
+        const SPixel p = At(frame, x, y);
+        count += std::abs(p.r - 51) < 8 && std::abs(p.g - 51) < 8 && std::abs(p.b - 51) < 8;
       }
     }
     return count;
@@ -579,8 +614,9 @@ class Lumora20AllInSceneFramesTest : public Lumora20AllInSceneTest {
   static constexpr int32_t kBoardX = 824;
   static constexpr int32_t kBoardY = 500;
   static constexpr int32_t kBoardStep = 100;
-  // The main pot copy's box ("lumora20TablePotCopy0").
+  // The main pot copy's box ("lumora20TablePotCopy0"), and its amount's box on its grey ground.
   static constexpr libvint::SRect kPotCopy{1012, 630, 1102, 690};
+  static constexpr libvint::SRect kPotCopyText{1042, 649, 1122, 671};
 
   CHeldClock m_clock;
   tndpokerlib::CTndCommonDBUserLocalSettingsTable m_settings{tndpokerlib::STndDataStoreContext{}};
@@ -637,7 +673,10 @@ void Lumora20AllInSceneFramesTest::PlayTheHandInFrames(const std::string& name, 
     EXPECT_EQ(Differing(turning, turned, around), 0) << "the highlight drawn as before the turn";
     EXPECT_EQ(At(turned, 1000, 400), At(turning, 1000, 400)) << "the dim where it was";
     EXPECT_EQ(At(turned, 1060, 1012), At(turning, 1060, 1012)) << "the hero's seat copy";
-    EXPECT_EQ(Differing(turning, turned, {0, 0, kDesignedWidth, kDesignedHeight}), 0) << "the whole scene as before";
+    // The turn ends the chips' flight into the table's main pot at once:
+    // its amount, under the dim where the copy's box lies, shows sooner.
+    EXPECT_EQ(Differing(turning, turned, {0, 0, kDesignedWidth, kDesignedHeight}, kPotCopyText), 0)
+        << "the whole scene as before";
   }
   ASSERT_TRUE(StepUntil([&] { return Visible("PlayerGlowContainer" + last) && !Visible("AnimationLogoOut"); }));
   // The glows at their brightest: 400 ms into each 800 ms pass.
@@ -682,8 +721,8 @@ void Lumora20AllInSceneFramesTest::PlayTheHandInFrames(const std::string& name, 
   for (int32_t place = 0; place < 3; ++place) EXPECT_TRUE(CardAt(flop, place)) << "flop card " << place;
   EXPECT_FALSE(CardAt(flop, 3)) << "no turn yet";
   EXPECT_FALSE(CardAt(flop, 4)) << "no river yet";
-  // Chips added to the main pot copy (109214) change what it shows, which
-  // stands still without them.
+  // Chips added to the main pot copy (109214) change the amount it shows,
+  // which stands still without them.
   Step(800);
   EXPECT_EQ(Differing(flop, NextFrame(), kPotCopy), 0) << "the pot copy at rest";
   CTndVariant chips;
@@ -696,7 +735,9 @@ void Lumora20AllInSceneFramesTest::PlayTheHandInFrames(const std::string& name, 
   Step(800);
   const SFrame added = NextFrame();
   Keep(added, name + "_pot_chips.png");
-  EXPECT_GT(Differing(flop, added, kPotCopy), 0) << "the pot copy redrawn with the chips";
+  EXPECT_GT(Lettered(added, kPotCopyText), 0) << "the amount drawn in the copy's box";
+  EXPECT_GT(Grounded(added, kPotCopyText), 0) << "on the box's grey ground";
+  EXPECT_GT(Differing(flop, added, kPotCopyText), 0) << "the pot copy's amount redrawn with the chips";
 
   Play(*m_table, DoubleHand("turn", "river"));
   ASSERT_TRUE(StepUntil([&] { return m_table->GetCardsCopy()->IsTurnDealt(); }));

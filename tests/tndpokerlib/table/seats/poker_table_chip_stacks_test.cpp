@@ -107,6 +107,22 @@ TEST_F(CChipStacksTest, RealMoversFillAPotToItsTargetAndNoFurther) {
   EXPECT_FALSE(main->GetPlate()->IsVisible()) << "an empty pot has no label";
 }
 
+// The table sets every pot's amount at each refresh, 0 for the pots the
+// hand has not opened: a stack that never had an amount shows no empty plate.
+TEST_F(CChipStacksTest, AStackWithoutAnAmountShowsNoPlateFromTheStart) {
+  const auto main = Stack<CTndPokerTableChipStackMainPot>("tablePot0", 400, 200);
+  const auto side = Stack<CTndPokerTableChipStackSidePot>("tablePot1", 500, 200);
+  const auto bet = Stack<CTndPokerTableChipStackPlayer>("tablePlayerPos0PotStack", 400, 450);
+  for (const auto& stack : std::vector<std::shared_ptr<tndpokerlib::CTndPokerTableChipStackBase>>{main, side, bet}) {
+    ASSERT_NE(stack->GetPlate(), nullptr);
+    EXPECT_FALSE(stack->GetPlate()->IsVisible()) << stack->GetRootObject()->GetName().c_str() << " as made";
+    stack->SetAmount(0);
+    EXPECT_FALSE(stack->GetPlate()->IsVisible()) << stack->GetRootObject()->GetName().c_str() << " given 0";
+    stack->SetAmount(300);
+    EXPECT_TRUE(stack->GetPlate()->IsVisible()) << stack->GetRootObject()->GetName().c_str() << " given 300";
+  }
+}
+
 TEST_F(CChipStacksTest, WithoutChipAnimationsNothingMovesAndWinningsLandAtOnce) {
   m_table.SetSetting("chipMovementAnimations", false);
   const auto main = Stack<CTndPokerTableChipStackMainPot>("tablePot0", 400, 200);
