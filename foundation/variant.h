@@ -20,9 +20,8 @@ class CTndVariant;
 // vector or map share the elements until one side is deep-copied.
 using TndVariantPtr = std::shared_ptr<CTndVariant>;
 using TndVariantVector = std::vector<TndVariantPtr>;
-// The nodes come from the node pool: parsed trees hold many of them.
-using TndVariantMap = std::map<TTndString<char>, TndVariantPtr, STndKeyLess,
-                               TTndPoolAllocator<std::pair<const TTndString<char>, TndVariantPtr>>>;
+// Entries in one sorted array (see CTndVariantMap).
+using TndVariantMap = CTndVariantMap;
 
 // The tagged value in which the system carries data: message payloads,
 // settings, parsed definitions and JSON documents are one variant or a tree

@@ -4,7 +4,24 @@
 
 #include "foundation/node_pool.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TND_VARIANT_MAP_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TND_VARIANT_MAP_SANITIZED 1
+#endif
+#endif
+
 namespace {
+
+// Under AddressSanitizer every insertion and erase moves the entries to a new
+// array, so that a reference or iterator kept across one is reported when
+// used, as it would be wrong without the sanitizer only when the array grows.
+#ifdef TND_VARIANT_MAP_SANITIZED
+constexpr bool kMoveOnEveryChange = true;
+#else
+constexpr bool kMoveOnEveryChange = false;
+#endif
 
 // Arrays of one or two entries come from the node pool, as the variant's
 // other small blocks do; a parsed tree holds many such maps.
@@ -107,11 +124,11 @@ CTndVariantMap::mapped_type& CTndVariantMap::at(const key_type& key) {
 }
 
 CTndVariantMap::value_type* CTndVariantMap::OpenGap(size_type index) {
-  if (m_size < m_capacity) {
+  if (m_size < m_capacity && !kMoveOnEveryChange) {
     for (size_type i = m_size; i > index; --i) Relocate(m_entries + i - 1, m_entries + i);
     return m_entries + index;
   }
-  const size_type capacity = GrownCapacity(m_capacity);
+  const size_type capacity = m_size < m_capacity ? m_capacity : GrownCapacity(m_capacity);
   value_type* grown = Allocate(capacity);
   for (size_type i = 0; i < index; ++i) Relocate(m_entries + i, grown + i);
   for (size_type i = index; i < m_size; ++i) Relocate(m_entries + i, grown + i + 1);
@@ -152,6 +169,12 @@ CTndVariantMap::iterator CTndVariantMap::erase(const_iterator first, const_itera
   std::destroy(m_entries + from, m_entries + to);
   for (size_type i = to; i < m_size; ++i) Relocate(m_entries + i, m_entries + i - (to - from));
   m_size -= static_cast<uint32_t>(to - from);
+  if (kMoveOnEveryChange) {
+    value_type* moved = Allocate(m_capacity);
+    for (uint32_t i = 0; i < m_size; ++i) Relocate(m_entries + i, moved + i);
+    Deallocate(m_entries, m_capacity);
+    m_entries = moved;
+  }
   return begin() + from;
 }
 
