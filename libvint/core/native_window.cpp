@@ -186,13 +186,12 @@ bool CWindow::SetClientSize(const SSize& size) {
     return true;
   }
   const uint32_t dpi = CurrentDpi();
-  if (size == m_clientSize && dpi == m_dpi.load()) return true;
+  if (size == ReadClientSize() && dpi == m_dpi.load()) return true;
   m_dpi = dpi;
   const SSize outer = OuterForClient(size, dpi);
-  m_windowSize = outer;
   // Stored first: the listeners of "resize" read it, and the native report of
   // the new size may reach the render thread before this returns.
-  StoreClientSize(size);
+  StoreSizes(size, outer);
   PauseRendering();
   platform::Windows().Place(handle, std::nullopt, outer);
   if (HasDirect3DDriver()) SetResizePending(true);
@@ -205,17 +204,16 @@ bool CWindow::SetClientSize(const SSize& size) {
 bool CWindow::SetWindowSize(const SSize& size) {
   const uintptr_t handle = GetNativeHandle();
   if (handle == 0) {
-    m_windowSize = size;
+    StoreWindowSize(size);
     return true;
   }
   const uint32_t dpi = CurrentDpi();
-  if (size == m_windowSize && dpi == m_dpi.load()) return true;
+  if (size == ReadWindowSize() && dpi == m_dpi.load()) return true;
   m_dpi = dpi;
   platform::Windows().Place(handle, std::nullopt, size);
   const SSize frame = Frame(dpi);
-  StoreClientSize({std::max(0, size.width - frame.width), std::max(0, size.height - frame.height)});
+  StoreSizes({std::max(0, size.width - frame.width), std::max(0, size.height - frame.height)}, size);
   if (HasDirect3DDriver()) SetResizePending(true);
-  m_windowSize = size;
   return true;
 }
 
@@ -383,7 +381,8 @@ bool CWindow::Create() {
   platform::IWindowSystem& system = platform::Windows();
   system.SetHandler(&TndWindowProc);
   const bool positionDefault = m_position.x == platform::kUseDefault || m_position.y == platform::kUseDefault;
-  const bool sizeDefault = m_clientSize.width == platform::kUseDefault || m_clientSize.height == platform::kUseDefault;
+  const SSize client = ReadClientSize();
+  const bool sizeDefault = client.width == platform::kUseDefault || client.height == platform::kUseDefault;
   platform::SWindowSpec spec;
   {
     const std::lock_guard<std::mutex> lock(m_titleMutex);
@@ -392,9 +391,10 @@ bool CWindow::Create() {
   spec.x = m_position.x;
   spec.y = m_position.y;
   if (!sizeDefault) {
-    m_windowSize = OuterForClient(m_clientSize, system.SystemDpi());
-    spec.outerWidth = m_windowSize.width;
-    spec.outerHeight = m_windowSize.height;
+    const SSize outer = OuterForClient(client, system.SystemDpi());
+    StoreWindowSize(outer);
+    spec.outerWidth = outer.width;
+    spec.outerHeight = outer.height;
   }
   spec.style = m_nativeStyle.load() | kClipStyles;
   IWindowApp* app = TndGetWindowApp();
@@ -407,7 +407,8 @@ bool CWindow::Create() {
   if (!ReadBackNativeGeometry(positionDefault, sizeDefault)) return false;
   if (!CreateVideoDriver()) return false;
   m_driverType = GetVideoDriver()->GetType();
-  SetViewportRect({0, 0, m_clientSize.width, m_clientSize.height});
+  const SSize created = ReadClientSize();
+  SetViewportRect({0, 0, created.width, created.height});
   if (CBoss* boss = CBoss::FindInstance()) {
     m_nextFrameListener = CEventListener::Create(CBoss::kEventNextFrame, [this](IEvent* event) { OnNextFrame(event); });
     boss->AddEventListener(m_nextFrameListener);
@@ -440,8 +441,7 @@ bool CWindow::OnMoved(const SPoint& position) {
     m_position = position;
     m_lastNativePosition = position;
     // Recomputes the outer size when the window reached a display of another DPI.
-    const SSize client = m_clientSize;
-    SetClientSize(client);
+    SetClientSize(ReadClientSize());
   }
   SPoint moved = m_position;
   DispatchEventWith("move", false, &moved);
@@ -449,16 +449,7 @@ bool CWindow::OnMoved(const SPoint& position) {
 }
 
 bool CWindow::OnResized(const SSize& outer) {
-  if (GetNativeHandle() != 0) {
-    const uint32_t dpi = CurrentDpi();
-    if (!(outer == m_windowSize) || dpi != m_dpi.load()) {
-      m_dpi = dpi;
-      m_windowSize = outer;
-      const SSize frame = Frame(dpi);
-      StoreClientSize({std::max(0, outer.width - frame.width), std::max(0, outer.height - frame.height)});
-      if (HasDirect3DDriver()) SetResizePending(true);
-    }
-  }
+  if (GetNativeHandle() != 0 && StoreNativeSize(outer) && HasDirect3DDriver()) SetResizePending(true);
   const SSize client = ReadClientSize();
   const SRect viewport{0, 0, client.width, client.height};
   const SRect current = GetViewportRect();
@@ -547,6 +538,20 @@ bool CWindow::HasDirect3DDriver() const {
          m_driverType == kVideoDriverDirectX12;
 }
 
+bool CWindow::StoreNativeSize(const SSize& outer) {
+  const uint32_t dpi = CurrentDpi();
+  const SSize frame = Frame(dpi);
+  const SSize client{std::max(0, outer.width - frame.width), std::max(0, outer.height - frame.height)};
+  // Compared and stored in one step, so that a size the main thread sets
+  // meanwhile is never half overwritten by this report.
+  const std::lock_guard<std::mutex> lock(m_sizeMutex);
+  if (outer == m_windowSize && dpi == m_dpi.load()) return false;
+  m_dpi = dpi;
+  m_windowSize = outer;
+  m_clientSize = client;
+  return true;
+}
+
 void CWindow::SetResizePending(bool pending) {
   const std::lock_guard<std::recursive_mutex> lock(m_resizeMutex);
   m_resizePending = pending;
@@ -558,8 +563,7 @@ bool CWindow::ReadBackNativeGeometry(bool positionDefault, bool sizeDefault) {
   if (!facts) return false;
   if (positionDefault) m_position = {facts->outer.left, facts->outer.top};
   if (sizeDefault) {
-    StoreClientSize({facts->client.Width(), facts->client.Height()});
-    m_windowSize = {facts->outer.Width(), facts->outer.Height()};
+    StoreSizes({facts->client.Width(), facts->client.Height()}, {facts->outer.Width(), facts->outer.Height()});
   }
   return true;
 }
@@ -600,7 +604,8 @@ bool CWindow::TryDriverApi(EDriverApi api) {
     if (boss != nullptr) boss->SetVideoDriver(madeShared.get());
     SetSharedDriver(std::move(madeShared));
   }
-  own->SetViewport(0, 0, m_clientSize.width, m_clientSize.height, true);
+  const SSize client = ReadClientSize();
+  own->SetViewport(0, 0, client.width, client.height, true);
   SetVideoDriver(std::move(own));
   return true;
 }

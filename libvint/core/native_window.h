@@ -126,6 +126,9 @@ class CWindow : public CWindowStub {
   uint32_t CurrentDpi() const;
   bool HasDirect3DDriver() const;
   void SetResizePending(bool pending);
+  // Render thread: stores a native report of the outer size and the client
+  // size it leaves at the current DPI; false when neither it nor the DPI changed.
+  bool StoreNativeSize(const SSize& outer);
   bool ReadBackNativeGeometry(bool positionDefault, bool sizeDefault);
   bool CreateVideoDriver();
   bool TryDriverApi(EDriverApi api);

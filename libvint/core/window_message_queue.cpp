@@ -50,11 +50,17 @@ void CWindowMessageQueue::AddMessageCallback(const std::shared_ptr<IWindowMessag
 
 void CWindowMessageQueue::RemoveMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback) {
   if (!callback) return;
-  CWriteGuard lock(m_callbacksLock);
-  const auto found = FindLive(callback);
-  if (found == m_callbacks.end()) return;
-  (*found)->removed = true;
-  m_callbacks.erase(found);
+  // Kept past the erase, so that its address names no other entry while we wait.
+  TEntryPtr entry;
+  {
+    CWriteGuard lock(m_callbacksLock);
+    const auto found = FindLive(callback);
+    if (found == m_callbacks.end()) return;
+    entry = *found;
+    entry->removed = true;
+    m_callbacks.erase(found);
+  }
+  WaitForDeliveryTo(entry.get());
 }
 
 void CWindowMessageQueue::SuspendMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback,
@@ -73,7 +79,7 @@ void CWindowMessageQueue::SuspendMessageCallback(const std::shared_ptr<IWindowMe
 
 void CWindowMessageQueue::WaitForDeliveryTo(const SCallbackEntry* entry) {
   std::unique_lock<std::mutex> lock(m_deliveryMutex);
-  // The message thread suspending a callback from inside a call would wait for itself.
+  // The message thread removing or suspending a callback from inside a call would wait for itself.
   if (m_deliveringThread == std::this_thread::get_id()) return;
   m_deliveryEnded.wait(lock, [this, entry] { return m_delivering != entry; });
 }

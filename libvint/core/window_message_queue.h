@@ -27,8 +27,8 @@ namespace libvint {
 // taken: a callback added meanwhile first receives the next message, and one
 // removed or suspended meanwhile is skipped when its turn comes. No lock is
 // held while a callback runs, so it may post and change the callbacks.
-// Suspending waits for a call to that callback already under way, so that the
-// caller may then destroy what the callback uses.
+// Removing and suspending wait for a call to that callback already under way,
+// so that the caller may then destroy what the callback uses.
 class CWindowMessageQueue {
  public:
   CWindowMessageQueue() = default;
@@ -45,7 +45,9 @@ class CWindowMessageQueue {
 
   // Registers the callback, enabled, unless it is registered already. Any thread.
   void AddMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback);
-  // Unregisters the callback; nothing when it is not registered. Any thread.
+  // Unregisters the callback; nothing when it is not registered. Any thread;
+  // like suspending, from another thread than the message thread it returns
+  // only once a call to the callback under way has returned.
   void RemoveMessageCallback(const std::shared_ptr<IWindowMessageCallback>& callback);
   // A suspended callback stays registered and receives nothing until it is
   // enabled again (suspend false). Nothing when it is not registered. Any

@@ -80,7 +80,7 @@ bool CWindowStub::SetClientSize(const SSize& size) {
 bool CWindowStub::SetClientSize(int32_t width, int32_t height) { return SetClientSize(SSize{width, height}); }
 
 bool CWindowStub::SetWindowSize(const SSize& size) {
-  m_windowSize = size;
+  StoreWindowSize(size);
   return true;
 }
 
@@ -225,7 +225,7 @@ void CWindowStub::RemoveStage(IStage* stage) {
 }
 
 bool CWindowStub::ConstrainSize(const SSize& /*requested*/, SSize* out) {
-  *out = m_windowSize;
+  *out = ReadWindowSize();
   return true;
 }
 
@@ -346,22 +346,39 @@ SRect CWindowStub::GetViewportRect() {
 }
 
 SSize CWindowStub::ReadClientSize() {
-  const std::lock_guard<std::mutex> lock(m_clientSizeMutex);
+  const std::lock_guard<std::mutex> lock(m_sizeMutex);
   return m_clientSize;
 }
 
+SSize CWindowStub::ReadWindowSize() {
+  const std::lock_guard<std::mutex> lock(m_sizeMutex);
+  return m_windowSize;
+}
+
 void CWindowStub::StoreClientSize(const SSize& size) {
-  const std::lock_guard<std::mutex> lock(m_clientSizeMutex);
+  const std::lock_guard<std::mutex> lock(m_sizeMutex);
   m_clientSize = size;
+}
+
+void CWindowStub::StoreWindowSize(const SSize& size) {
+  const std::lock_guard<std::mutex> lock(m_sizeMutex);
+  m_windowSize = size;
+}
+
+void CWindowStub::StoreSizes(const SSize& client, const SSize& outer) {
+  const std::lock_guard<std::mutex> lock(m_sizeMutex);
+  m_clientSize = client;
+  m_windowSize = outer;
 }
 
 void CWindowStub::SetSizeLimit(SSize& limit, const SSize& value) {
   if (limit == value) return;
   limit = value;
   OnSizeLimitsChanged();
+  const SSize current = ReadWindowSize();
   SSize constrained;
-  if (!ConstrainSize(m_windowSize, &constrained)) return;
-  if (constrained == m_windowSize) return;
+  if (!ConstrainSize(current, &constrained)) return;
+  if (constrained == current) return;
   SetWindowSize(constrained);
 }
 

@@ -74,13 +74,13 @@ class CWindowStub : public IWindow, public CEventDispatcher {
   bool SetPosition(const SPoint& position) override;
   bool SetPosition(int32_t x, int32_t y) override;
   const SSize* GetClientSize() override { return &m_clientSize; }
-  int32_t GetClientWidth() override { return m_clientSize.width; }
-  int32_t GetClientHeight() override { return m_clientSize.height; }
+  int32_t GetClientWidth() override { return ReadClientSize().width; }
+  int32_t GetClientHeight() override { return ReadClientSize().height; }
   bool SetClientSize(const SSize& size) override;
   bool SetClientSize(int32_t width, int32_t height) override;
   const SSize* GetWindowSize() override { return &m_windowSize; }
-  int32_t GetWindowWidth() override { return m_windowSize.width; }
-  int32_t GetWindowHeight() override { return m_windowSize.height; }
+  int32_t GetWindowWidth() override { return ReadWindowSize().width; }
+  int32_t GetWindowHeight() override { return ReadWindowSize().height; }
   bool SetWindowSize(const SSize& size) override;
   bool SetWindowSize(int32_t width, int32_t height) override;
   bool SetTitle(const char* utf8) override;
@@ -173,8 +173,11 @@ class CWindowStub : public IWindow, public CEventDispatcher {
 
   // Any thread.
   std::shared_ptr<IDisplayObject> GetFocusedObject() override;
-  // The client size under its lock, for the render thread's drivers.
+  // The client and outer sizes under their lock: the render thread reads and
+  // writes them (native resize reports, the drivers) while the main thread
+  // sets them.
   SSize ReadClientSize();
+  SSize ReadWindowSize();
   void SetFocusedObject(const std::shared_ptr<IDisplayObject>& object) override;
 
   // Main thread, once the native window and its video driver exist: makes the
@@ -279,9 +282,11 @@ class CWindowStub : public IWindow, public CEventDispatcher {
   // Tells every stage the new client size ("resize" on each, then a layout
   // pass), each under its own lock, after the window's stage-list lock.
   void NotifyStagesResized(const SSize& client);
-  // Every change of the stored client size goes through here, so that the
-  // drivers' reads on the render thread see a whole size.
+  // Every change of the stored sizes goes through these, so that a read on
+  // another thread sees whole sizes; StoreSizes changes both in one step.
   void StoreClientSize(const SSize& size);
+  void StoreWindowSize(const SSize& size);
+  void StoreSizes(const SSize& client, const SSize& outer);
 
  private:
   // A mouse handler of a display object for one input-event record.
@@ -333,8 +338,9 @@ class CWindowStub : public IWindow, public CEventDispatcher {
  protected:
   // The stored geometry and state that the native window reads and writes.
   SPoint m_position;
+  // Guards both sizes; a step that compares and changes them holds it throughout.
+  std::mutex m_sizeMutex;
   SSize m_clientSize{1024, 768};
-  std::mutex m_clientSizeMutex;
   SSize m_windowSize{1024, 768};
   TTndString<char> m_title;
   std::atomic<int32_t> m_styleFlags = 1;

@@ -1,9 +1,9 @@
 #include "tndpokerlib/net/poker_token_data.h"
 
-#include <ctime>
 #include <limits>
 
 #include "foundation/server_clock.h"
+#include "platform/clock.h"
 
 namespace tndpokerlib {
 
@@ -27,7 +27,7 @@ bool EndsWith(const TTndString<char>& text, const char* suffix) {
 void SetClockOffsetFrom(const CTndVariant& reply) {
   CTndVariant* serverTime = nullptr;
   if (!reply.TryGet("servertime", &serverTime) || !serverTime->IsNumber()) return;
-  const int64_t offset = serverTime->ToInt64() - static_cast<int64_t>(std::time(nullptr));
+  const int64_t offset = serverTime->ToInt64() - platform::clock::WallUnixSeconds();
   const int64_t lowest = std::numeric_limits<int32_t>::min();
   const int64_t highest = std::numeric_limits<int32_t>::max();
   TndSetServerClockOffset(static_cast<int32_t>(offset < lowest ? lowest : (offset > highest ? highest : offset)));

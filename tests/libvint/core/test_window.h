@@ -119,7 +119,7 @@ class CTestWindow : public libvint::CWindowStub {
   }
   bool OnResized(const libvint::SSize& outer) override {
     m_resizes.push_back(outer);
-    m_windowSize = outer;
+    StoreWindowSize(outer);
     return true;
   }
   // Applies a minimum outer size when one is set, so that the limit setters

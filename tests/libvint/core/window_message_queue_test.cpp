@@ -205,32 +205,50 @@ TEST_F(CWindowMessageQueueTest, SuspendedCallbackMissesMessagesUntilEnabledAgain
   EXPECT_EQ(IdsOf(entries, "marker"), (std::vector<uint32_t>{1, 2}));
 }
 
-// A caller may destroy what a callback uses once it suspended the callback,
-// also while a delivery to it runs on the message thread.
-TEST_F(CWindowMessageQueueTest, SuspendFromAnotherThreadReturnsOnceTheCallUnderWayEnded) {
+// Runs `detach` on another thread while a delivery to a callback is under way
+// and tells whether it returned before that call ended.
+bool DetachReturnedDuringTheCall(
+    CWindowMessageQueue& queue, CDeliveryLog& log,
+    const std::function<void(CWindowMessageQueue&, const std::shared_ptr<CReceiver>&)>& detach) {
   constexpr uint32_t kInside = 1;
-  constexpr uint32_t kSuspended = 2;
-  // Long enough for a suspend that does not wait to return meanwhile; a
-  // suspend that waits holds the call only this long.
+  constexpr uint32_t kDetached = 2;
+  // Long enough for a detach that does not wait to return meanwhile; a
+  // detach that waits holds the call only this long.
   constexpr auto kChanceToReturn = std::chrono::milliseconds(500);
   platform::CSignalSet signals;
   std::atomic<bool> returnedDuringTheCall{false};
-  const auto a = Receiver("a", [&](uint32_t id) {
+  const auto a = std::make_shared<CReceiver>("a", log, [&](uint32_t id) {
     if (id != 1) return;
     signals.Set(kInside);
-    returnedDuringTheCall = signals.WaitAny(kSuspended, kChanceToReturn) == kSuspended;
+    returnedDuringTheCall = signals.WaitAny(kDetached, kChanceToReturn) == kDetached;
   });
-  m_queue.AddMessageCallback(a);
-  m_queue.StartMessageThread();
-  Post(1);
-  ASSERT_EQ(signals.WaitAny(kInside, kGuard), kInside);
-  std::thread suspender([&] {
-    m_queue.SuspendMessageCallback(a, true);
-    signals.Set(kSuspended);
+  queue.AddMessageCallback(a);
+  queue.StartMessageThread();
+  queue.PostMessage(nullptr, 1, CTndVariant());
+  EXPECT_EQ(signals.WaitAny(kInside, kGuard), kInside);
+  std::thread detacher([&] {
+    detach(queue, a);
+    signals.Set(kDetached);
   });
-  EXPECT_EQ(signals.WaitAny(kSuspended, kGuard), kSuspended);
-  suspender.join();
-  EXPECT_FALSE(returnedDuringTheCall);
+  EXPECT_EQ(signals.WaitAny(kDetached, kGuard), kDetached);
+  detacher.join();
+  // The call may still be in its last lines; it must not see `signals` go.
+  queue.StopMessageThread();
+  queue.JoinMessageThread();
+  return returnedDuringTheCall;
+}
+
+// A caller may destroy what a callback uses once it suspended or removed the
+// callback, also while a delivery to it runs on the message thread.
+TEST_F(CWindowMessageQueueTest, SuspendFromAnotherThreadReturnsOnceTheCallUnderWayEnded) {
+  EXPECT_FALSE(DetachReturnedDuringTheCall(m_queue, m_log, [](CWindowMessageQueue& queue, const auto& callback) {
+    queue.SuspendMessageCallback(callback, true);
+  }));
+}
+
+TEST_F(CWindowMessageQueueTest, RemoveFromAnotherThreadReturnsOnceTheCallUnderWayEnded) {
+  EXPECT_FALSE(DetachReturnedDuringTheCall(
+      m_queue, m_log, [](CWindowMessageQueue& queue, const auto& callback) { queue.RemoveMessageCallback(callback); }));
 }
 
 TEST_F(CWindowMessageQueueTest, RemovedOrDestroyedCallbacksReceiveNothing) {

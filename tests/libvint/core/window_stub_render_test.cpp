@@ -395,6 +395,14 @@ class WindowStubStageViewportTest : public testing::Test {
     }
     return testing::AssertionSuccess();
   }
+  // Every area in the one colour, a failure naming the area.
+  static void ExpectAreas(const platform::gpu::SRgbaImage& image, SRgb colour,
+                          const std::vector<libvint::SRect>& areas) {
+    for (const libvint::SRect& area : areas) {
+      EXPECT_TRUE(AreaIs(image, area, colour))
+          << "in {" << area.left << ", " << area.top << ", " << area.right << ", " << area.bottom << "}";
+    }
+  }
 
   CFakeClock m_clock;
   CFakeApp m_app;
@@ -419,23 +427,19 @@ TEST_F(WindowStubStageViewportTest, EachStageIsDrawnIntoItsViewportAtTheScaleInp
   const platform::gpu::SRgbaImage image = Frame();
   ASSERT_EQ(image.width, 800);
   // A stage point (x, y) is at viewport.left + x * 400 / 800, as a click there reaches it.
-  EXPECT_TRUE(AreaIs(image, {200, 100, 400, 200}, kRed));
-  EXPECT_TRUE(AreaIs(image, {100, 50, 200, 350}, kBlue));
-  EXPECT_TRUE(AreaIs(image, {400, 50, 500, 350}, kBlue));
-  EXPECT_TRUE(AreaIs(image, {200, 50, 400, 100}, kBlue));
-  EXPECT_TRUE(AreaIs(image, {200, 200, 400, 350}, kBlue));
-  EXPECT_TRUE(AreaIs(image, {600, 400, 800, 600}, kGreen));
-  EXPECT_TRUE(AreaIs(image, {50, 400, 100, 500}, kWhite));
-  EXPECT_TRUE(AreaIs(image, {0, 400, 50, 500}, kBlack));
-  // Nothing of any stage outside its viewport.
-  for (const libvint::SRect& outside : std::vector<libvint::SRect>{{0, 0, 800, 50},
-                                                                   {0, 50, 100, 350},
-                                                                   {500, 50, 800, 400},
-                                                                   {0, 350, 600, 400},
-                                                                   {100, 400, 600, 600},
-                                                                   {0, 500, 100, 600}}) {
-    EXPECT_TRUE(AreaIs(image, outside, kBlack));
-  }
+  ExpectAreas(image, kRed, {{200, 100, 400, 200}});
+  ExpectAreas(image, kBlue, {{100, 50, 200, 350}, {400, 50, 500, 350}, {200, 50, 400, 100}, {200, 200, 400, 350}});
+  ExpectAreas(image, kGreen, {{600, 400, 800, 600}});
+  ExpectAreas(image, kWhite, {{50, 400, 100, 500}});
+  // Nothing of any stage outside its viewport, nor of the half-off stage's quad left of it.
+  ExpectAreas(image, kBlack,
+              {{0, 400, 50, 500},
+               {0, 0, 800, 50},
+               {0, 50, 100, 350},
+               {500, 50, 800, 400},
+               {0, 350, 600, 400},
+               {100, 400, 600, 600},
+               {0, 500, 100, 600}});
   // The window's own viewport is the driver's again for what follows the stages.
   EXPECT_EQ(m_window.Driver()->GetDevice()->GetViewport(), (platform::gpu::SRect{0, 0, 800, 600}));
 }
@@ -454,12 +458,9 @@ TEST_F(WindowStubStageViewportTest, AFilteredObjectAndWhatFollowsItStayInTheView
   const platform::gpu::SRgbaImage image = Frame();
   ASSERT_EQ(image.width, 800);
   EXPECT_EQ(At(image, 300, 200), kWhite) << "the blurred quad's middle, at half a pixel a unit";
-  EXPECT_TRUE(AreaIs(image, {100, 50, 150, 100}, kRed));
-  EXPECT_TRUE(AreaIs(image, {150, 50, 500, 140}, kBlack));
-  EXPECT_TRUE(AreaIs(image, {0, 0, 800, 50}, kBlack));
-  EXPECT_TRUE(AreaIs(image, {0, 50, 100, 600}, kBlack));
-  EXPECT_TRUE(AreaIs(image, {500, 50, 800, 600}, kBlack));
-  EXPECT_TRUE(AreaIs(image, {100, 350, 500, 600}, kBlack));
+  ExpectAreas(image, kRed, {{100, 50, 150, 100}});
+  ExpectAreas(image, kBlack,
+              {{150, 50, 500, 140}, {0, 0, 800, 50}, {0, 50, 100, 600}, {500, 50, 800, 600}, {100, 350, 500, 600}});
 }
 
 TEST_F(WindowStubStageViewportTest, AStageOverTheWholeClientAreaDrawsAsOneGivenNoViewport) {

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
+#include <cstdint>
 
 #include "foundation/server_clock.h"
+#include "platform/clock.h"
 #include "tests/tndpokerlib/net/xmpp_test_data.h"
 
 namespace tndpokerlib {
@@ -13,7 +14,10 @@ namespace {
 class PokerTokenDataTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(m_session.Parse(ReadNetTestJson("login_reply.json"))); }
-  void TearDown() override { TndSetServerClockOffset(0); }
+  void TearDown() override {
+    TndSetServerClockOffset(0);
+    platform::clock::UseSystemWallSource();
+  }
 
   CTndPokerTokenData m_session;
 };
@@ -115,19 +119,29 @@ TEST_F(PokerTokenDataTest, ErrorRepliesAreSessionsWithoutAValidToken) {
   EXPECT_FALSE(m_session.HasSession());
 }
 
+// The offset is taken against the project's wall clock, which a test holds
+// at a date far from the machine's own.
 TEST_F(PokerTokenDataTest, ParsingSetsTheServerClockOffset) {
-  CTndVariant reply;
-  CTndVariant serverTime;
-  const int64_t now = static_cast<int64_t>(std::time(nullptr));
-  serverTime.SetInt64(now + 3600);
-  reply.SetKey("servertime", serverTime);
-  ASSERT_TRUE(m_session.Parse(reply));
-  EXPECT_NEAR(TndGetServerClockOffset(), 3600, 2);
-
-  serverTime.SetInt64(now + (int64_t{1} << 40));
-  reply.SetKey("servertime", serverTime);
-  ASSERT_TRUE(m_session.Parse(reply));
-  EXPECT_EQ(TndGetServerClockOffset(), INT32_MAX);
+  constexpr int64_t kNow = 1'000'000'000;
+  platform::clock::UseWallSourceForTests([] { return kNow; });
+  const struct {
+    int64_t serverTime;
+    int32_t offset;
+  } cases[] = {
+      {kNow + 3600, 3600},
+      {kNow - 45, -45},
+      {kNow + (int64_t{1} << 40), INT32_MAX},
+      {kNow - (int64_t{1} << 40), INT32_MIN},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.serverTime);
+    CTndVariant reply;
+    CTndVariant serverTime;
+    serverTime.SetInt64(entry.serverTime);
+    reply.SetKey("servertime", serverTime);
+    ASSERT_TRUE(m_session.Parse(reply));
+    EXPECT_EQ(TndGetServerClockOffset(), entry.offset);
+  }
 }
 
 TEST_F(PokerTokenDataTest, AccountsOfMasterAndMonitor) {

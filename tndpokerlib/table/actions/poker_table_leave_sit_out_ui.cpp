@@ -86,6 +86,8 @@ CTndPokerTableLeaveSitOutUI::CTndPokerTableLeaveSitOutUI(ITndPokerTable* table)
 }
 
 CTndPokerTableLeaveSitOutUI::~CTndPokerTableLeaveSitOutUI() {
+  // Kept alive for the scope, so that its window stays while the popup leaves it.
+  const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
   DropFrameListener(m_frameStartListener);
   DropFrameListener(m_frameEndListener);
   DropTween(m_popupTween);
@@ -119,7 +121,6 @@ bool CTndPokerTableLeaveSitOutUI::Create(const std::shared_ptr<libvint::IDisplay
   m_orientation = TndViewDeviceOrientation();
   m_options->SetSitOutDisabled(GetTableId() == 0);
   m_stage.Reset(object->GetStage());
-  m_window = object->GetStage()->GetWindow();
   // Definitions cannot hide objects: nothing shows before its turn.
   for (libvint::CDisplayObject* part :
        {m_elements->root, m_elements->box, m_elements->brief, m_elements->sitInButton}) {
@@ -180,7 +181,10 @@ std::shared_ptr<libvint::IDisplayObject> CTndPokerTableLeaveSitOutUI::GetRootObj
   return m_elements != nullptr && m_elements->root != nullptr ? m_elements->root->GetSharedPtr() : nullptr;
 }
 
-libvint::IWindow* CTndPokerTableLeaveSitOutUI::Window() const { return m_window; }
+libvint::IWindow* CTndPokerTableLeaveSitOutUI::Window() const {
+  const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
+  return stage != nullptr ? stage->GetWindow() : nullptr;
+}
 
 libvint::IJuggler* CTndPokerTableLeaveSitOutUI::Juggler() const {
   if (m_jugglerOverride != nullptr) return m_jugglerOverride;
@@ -801,7 +805,6 @@ void CTndPokerTableLeaveSitOutUI::Resize(int32_t orientation, libvint::IStage* s
     const CTndStageLock lock(stage);
     if (BindStage(stage)) {
       m_stage.Reset(stage);
-      m_window = stage->GetWindow();
       m_orientation = orientation;
       m_options->SetOrientation(orientation);
       m_options->SetSitOutMode(m_sitOutMode);
@@ -833,7 +836,6 @@ void CTndPokerTableLeaveSitOutUI::Resize(int32_t orientation, libvint::IStage* s
     }
   }
   m_stage.Reset(stage);
-  if (stage->GetWindow() != nullptr) m_window = stage->GetWindow();
 }
 
 }  // namespace tndpokerlib

@@ -126,11 +126,10 @@ class CTndPokerTableLeaveSitOutUI : public libvint::IWindowMessageCallback,
 
   ITndPokerTable* m_table;
   // The window owns the stage; a slide's end or a frame event can come
-  // after it is gone.
+  // after it is gone. The window and its juggler are reached only through the
+  // living stage: a popup released after its window takes nothing off it, and
+  // what it leaves on a living window holds it weakly.
   CTndStageReference m_stage;
-  // The table window, which outlives the table's stages: a popup released
-  // after them still takes its listeners and slides off the window.
-  libvint::IWindow* m_window = nullptr;
   CTndPokerTableStateSittingOut m_sittingOut;
   CTndPokerTableStateInPlay m_inPlay;
   CTndPokerTableStateSittingIn m_sittingIn;

@@ -179,8 +179,9 @@ CTndPokerTablePlayerContainer::CTndPokerTablePlayerContainer(ITndPokerTable* tab
 }
 
 CTndPokerTablePlayerContainer::~CTndPokerTablePlayerContainer() {
-  // Only the juggler taken earlier: the stage may be gone by now.
-  libvint::IJuggler* juggler = m_juggler != nullptr ? m_juggler : m_stageJuggler;
+  // Kept alive for the scope, so that its window's juggler stays while the seat leaves it.
+  const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
+  libvint::IJuggler* juggler = Juggler();
   if (juggler == nullptr) return;
   for (auto* call : {&m_turnAlertCall, &m_autoRevealCall}) {
     if (*call) juggler->Remove(*call);
@@ -233,7 +234,6 @@ bool CTndPokerTablePlayerContainer::Create(const std::shared_ptr<libvint::IDispl
   m_definitions = definitions;
   libvint::IStage* stage = object->GetStage();
   m_stage.Reset(stage);
-  if (libvint::IJuggler* juggler = TndViewJuggler(stage)) m_stageJuggler = juggler;
   m_shown = object->IsVisible();
   ResolveParts(stage, object, m_orientation);
   if (m_parts == nullptr || !m_parts->root) return false;
@@ -850,7 +850,6 @@ void CTndPokerTablePlayerContainer::SaveOrientationState() {
 void CTndPokerTablePlayerContainer::Resize(int32_t orientation, libvint::IStage* stage) {
   if (m_chipStack) m_chipStack->Resize(orientation, stage);
   m_stage.Reset(stage);
-  if (libvint::IJuggler* juggler = TndViewJuggler(m_stage.Get())) m_stageJuggler = juggler;
   if (orientation == m_orientation || stage == nullptr) return;
   m_orientationSwitching = true;
   m_orientation = orientation;
@@ -1028,8 +1027,8 @@ void CTndPokerTablePlayerContainer::SetDailySpecialsLeader(const TTndString<char
 
 libvint::IJuggler* CTndPokerTablePlayerContainer::Juggler() const {
   if (m_juggler != nullptr) return m_juggler;
-  if (m_stageJuggler == nullptr) m_stageJuggler = TndViewJuggler(m_stage.Get());
-  return m_stageJuggler;
+  const std::shared_ptr<libvint::IStage> stage = m_stage.Share();
+  return TndViewJuggler(stage.get());
 }
 
 std::shared_ptr<libvint::IDisplayObject> CTndPokerTablePlayerContainer::GetHistoryAnchor() { return GetPlateImage(); }

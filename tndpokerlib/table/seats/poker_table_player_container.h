@@ -408,10 +408,10 @@ class CTndPokerTablePlayerContainer : public ITndPokerTableSeatView,
   bool m_hudStatsPending = true;
   bool m_orientationSwitching = false;
   SSavedState m_saved;
+  // The test's juggler; otherwise the window's, reached only through the
+  // living stage: a seat may outlive its window, and what it leaves in a living
+  // juggler holds it weakly.
   libvint::IJuggler* m_juggler = nullptr;
-  // The window's juggler, taken while the stage lives: the table may free its
-  // stages before its seats, whose end still removes their tweens.
-  mutable libvint::IJuggler* m_stageJuggler = nullptr;
   std::mt19937 m_jitter;
 };
 

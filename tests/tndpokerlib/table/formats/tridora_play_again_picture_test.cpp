@@ -36,6 +36,51 @@ bool Near(const SPixel& pixel, const SPixel& colour, int32_t tolerance) {
          std::abs(pixel.b - colour.b) <= tolerance;
 }
 
+// What both picture fixtures share: the dialog made on its root from the
+// jackpot definition, opened as the table opens it, and frames drawn with the
+// chosen objects laid out over the 800 x 600 stage, each written as a picture.
+class CTridoraPlayAgainPicturesBase : public jackpottest::CJackpotViewsTest {
+ protected:
+  void TearDown() override {
+    m_popup.reset();
+    m_root.reset();
+    m_laidOut.clear();
+    CJackpotViewsTest::TearDown();
+  }
+  // Once the fixture found the dialog's root.
+  void CreatePopup() {
+    ASSERT_TRUE(m_root) << "the jackpot definition's dialog";
+    m_popup = std::make_shared<tndpokerlib::CTournamentPlayAgainPopup>(m_table);
+    ASSERT_TRUE(m_popup->Create(m_root, m_definitions));
+  }
+  // As the table opens it: under the stage's lock.
+  void Open(const tndpokerlib::STournamentPlayAgainParams& params) {
+    m_stage->Lock();
+    m_popup->Open(params);
+    m_stage->Unlock();
+  }
+  platform::gpu::SRgbaImage Draw(const char* name) {
+    m_stage->Lock();
+    for (const auto& object : m_laidOut) {
+      object->Measure(widgettest::Exactly(800), widgettest::Exactly(600));
+      object->Layout(0, 0, 800, 600);
+    }
+    m_stage->Unlock();
+    Delivered();
+    const platform::gpu::SRgbaImage frame = LockedFrame();
+    const std::string picture =
+        (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / name).string();
+    EXPECT_TRUE(platform::gpu::WritePngFile(picture, frame));
+    std::cout << name << ": " << picture << "\n";
+    return frame;
+  }
+
+  // What Draw lays out.
+  std::vector<std::shared_ptr<libvint::CDisplayObject>> m_laidOut;
+  std::shared_ptr<libvint::CDisplayObject> m_root;
+  std::shared_ptr<tndpokerlib::CTournamentPlayAgainPopup> m_popup;
+};
+
 // The jackpot table's result and play-again dialog from the table's own
 // definition (its UI-layout record "tridoraPlayAgainPopup") over an empty
 // 800 x 600 stage, opened with the records the jackpot table fills: a
@@ -43,7 +88,7 @@ bool Near(const SPixel& pixel, const SPixel& colour, int32_t tolerance) {
 // footer configuration, the bonus-time offer and the buy-in area of the
 // table's queue paid with one of three tickets. Drawn by the software
 // renderer.
-class TridoraPlayAgainPictureTest : public jackpottest::CJackpotViewsTest {
+class TridoraPlayAgainPictureTest : public CTridoraPlayAgainPicturesBase {
  protected:
   void SetUp() override {
     CJackpotViewsTest::SetUp();
@@ -60,22 +105,12 @@ class TridoraPlayAgainPictureTest : public jackpottest::CJackpotViewsTest {
       if (!record->TryGet("name", &name) || name->ToString() != "tridoraPlayAgainPopup") continue;
       m_root = std::dynamic_pointer_cast<libvint::CDisplayObject>(Creator().CreateFromDefinition(*record));
     }
-    if (m_root) m_stage->AddChild(m_root);
+    if (m_root) {
+      m_stage->AddChild(m_root);
+      m_laidOut.push_back(m_root);
+    }
     m_stage->Unlock();
-    ASSERT_TRUE(m_root) << "the jackpot definition's dialog";
-    m_popup = std::make_shared<tndpokerlib::CTournamentPlayAgainPopup>(m_table);
-    ASSERT_TRUE(m_popup->Create(m_root, m_definitions));
-  }
-  // As the table opens it: under the stage's lock.
-  void Open(const tndpokerlib::STournamentPlayAgainParams& params) {
-    m_stage->Lock();
-    m_popup->Open(params);
-    m_stage->Unlock();
-  }
-  void TearDown() override {
-    m_popup.reset();
-    m_root.reset();
-    CJackpotViewsTest::TearDown();
+    CreatePopup();
   }
   // What the jackpot table gives the dialog for a finish at this place.
   tndpokerlib::STournamentPlayAgainParams Finish(int32_t place, bool celebration) {
@@ -98,19 +133,6 @@ class TridoraPlayAgainPictureTest : public jackpottest::CJackpotViewsTest {
       params.bottomInfo = *entry->GetOrAdd("textObjProps");
     }
     return params;
-  }
-  platform::gpu::SRgbaImage Draw(const char* name) {
-    m_stage->Lock();
-    m_root->Measure(widgettest::Exactly(800), widgettest::Exactly(600));
-    m_root->Layout(0, 0, 800, 600);
-    m_stage->Unlock();
-    Delivered();
-    const platform::gpu::SRgbaImage frame = LockedFrame();
-    const std::string picture =
-        (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / name).string();
-    EXPECT_TRUE(platform::gpu::WritePngFile(picture, frame));
-    std::cout << name << ": " << picture << "\n";
-    return frame;
   }
   // The named part's rectangle on the stage; empty while it or a parent is hidden.
   libvint::SRect Bounds(const char* suffix) {
@@ -143,9 +165,6 @@ class TridoraPlayAgainPictureTest : public jackpottest::CJackpotViewsTest {
     }
     return count;
   }
-
-  std::shared_ptr<libvint::CDisplayObject> m_root;
-  std::shared_ptr<tndpokerlib::CTournamentPlayAgainPopup> m_popup;
 };
 
 TEST_F(TridoraPlayAgainPictureTest, ACelebratedWinShowsTheGoldTrophyThePromotionFooterAndTheTicketBuyIn) {
@@ -188,7 +207,7 @@ TEST_F(TridoraPlayAgainPictureTest, AFinishBelowTheCelebrationShowsThePlaceTextI
 // table's definition, the table's UI layout (its exit and main-menu
 // buttons) and the blinds panel shown as after the draw: the dialog's
 // dimming lies over all of them.
-class TridoraPlayAgainOverTheTablePictureTest : public jackpottest::CJackpotViewsTest {
+class TridoraPlayAgainOverTheTablePictureTest : public CTridoraPlayAgainPicturesBase {
  protected:
   void SetUp() override {
     CJackpotViewsTest::SetUp();
@@ -200,7 +219,7 @@ class TridoraPlayAgainOverTheTablePictureTest : public jackpottest::CJackpotView
       auto object = std::dynamic_pointer_cast<libvint::CDisplayObject>(Creator().CreateFromDefinition(*record));
       if (!object) continue;
       m_stage->AddChild(object);
-      m_objects.push_back(object);
+      m_laidOut.push_back(object);
       if (object->GetName() == "tridoraPlayAgainPopup") m_root = object;
     }
     // What the table hides once the draw is over: the waiting text, the
@@ -212,30 +231,7 @@ class TridoraPlayAgainOverTheTablePictureTest : public jackpottest::CJackpotView
       }
     }
     m_stage->Unlock();
-    ASSERT_TRUE(m_root) << "the jackpot definition's dialog";
-    m_popup = std::make_shared<tndpokerlib::CTournamentPlayAgainPopup>(m_table);
-    ASSERT_TRUE(m_popup->Create(m_root, m_definitions));
-  }
-  void TearDown() override {
-    m_popup.reset();
-    m_root.reset();
-    m_objects.clear();
-    CJackpotViewsTest::TearDown();
-  }
-  platform::gpu::SRgbaImage Draw(const char* name) {
-    m_stage->Lock();
-    for (const auto& object : m_objects) {
-      object->Measure(widgettest::Exactly(800), widgettest::Exactly(600));
-      object->Layout(0, 0, 800, 600);
-    }
-    m_stage->Unlock();
-    Delivered();
-    const platform::gpu::SRgbaImage frame = LockedFrame();
-    const std::string picture =
-        (std::filesystem::path(platform::folders::ExecutableDirectory()).parent_path() / name).string();
-    EXPECT_TRUE(platform::gpu::WritePngFile(picture, frame));
-    std::cout << name << ": " << picture << "\n";
-    return frame;
+    CreatePopup();
   }
   // A point inside the named object, in stage pixels.
   std::pair<int32_t, int32_t> Inside(const char* objectName, float fx, float fy) {
@@ -247,10 +243,6 @@ class TridoraPlayAgainOverTheTablePictureTest : public jackpottest::CJackpotView
     return {bounds.left + static_cast<int32_t>(fx * static_cast<float>(bounds.right - bounds.left)),
             bounds.top + static_cast<int32_t>(fy * static_cast<float>(bounds.bottom - bounds.top))};
   }
-
-  std::vector<std::shared_ptr<libvint::CDisplayObject>> m_objects;
-  std::shared_ptr<libvint::CDisplayObject> m_root;
-  std::shared_ptr<tndpokerlib::CTournamentPlayAgainPopup> m_popup;
 };
 
 TEST_F(TridoraPlayAgainOverTheTablePictureTest, TheDialogsDimmingCoversTheTableButtonsAndTheBlindsPanel) {
@@ -266,9 +258,7 @@ TEST_F(TridoraPlayAgainOverTheTablePictureTest, TheDialogsDimmingCoversTheTableB
   params.place = 2;
   params.message = "message.ELIMINATED";
   params.values = {CTndVariant("2"), CTndVariant("€0.00")};
-  m_stage->Lock();
-  m_popup->Open(params);
-  m_stage->Unlock();
+  Open(params);
   ASSERT_TRUE(m_popup->IsShown());
   const platform::gpu::SRgbaImage dimmed = Draw("tridora_play_again_over_table.png");
   for (const auto& [name, at] : places) {

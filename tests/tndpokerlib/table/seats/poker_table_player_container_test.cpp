@@ -13,6 +13,7 @@
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
+#include "tests/libvint/core/test_window.h"
 #include "tests/libvint/media/media_test_files.h"
 #include "tests/tndpokerlib/table/seats/seat_views_fixture.h"
 #include "tests/tndpokerlib/table/table_messages.h"
@@ -708,6 +709,30 @@ TEST_F(CPlayerContainerTest, ACallPendingWhenTheStageIsDestroyedDoesNothing) {
     if (!alert) EXPECT_TRUE(m_seats[0]->IsLastHoleCardFaceDown()) << "no reveal on a destroyed stage";
     for (const auto& message : Posted()) EXPECT_NE(message.id, tndpokerlib::VRM_TNDPOKERLIB_TABLE_TURN_TO_ACT_ALERT);
   }
+}
+
+// A table released after its window closed: the window destroyed the stage
+// and its juggler, and the seats' end, with a turn alert still pending, takes
+// nothing off them (under AddressSanitizer, no use after free).
+TEST_F(CPlayerContainerTest, ASeatThatOutlivesItsWindowEndsWithoutItsJuggler) {
+  CTndVariant* landscape = nullptr;
+  ASSERT_TRUE(m_definitions.TryGet("stageGameLandscape", &landscape));
+  auto window = std::make_unique<libvint_test::CTestWindow>(nullptr);
+  ASSERT_TRUE(window->Create());
+  libvint::CStage* table = libvint_test::AsStage(window->CreateStage());
+  ASSERT_NE(table, nullptr);
+  table->SetSize(2048, 1152);
+  table->AddChild(Creator().CreateFromDefinition(*landscape->GetVector()[0]));
+  m_seats.clear();
+  MakeSeats("9", 2, table);
+  // The seats use the window's own juggler.
+  for (const auto& seat : m_seats) seat->SetJuggler(nullptr);
+  Feed(GameState("init", Nine()));
+  Feed(GameState("pturn", Nine(), "\"d\":[0,15,0]"));
+  ASSERT_TRUE(m_seats[0]->IsTurnAlertPending());
+  window->Destroy();
+  window.reset();
+  m_seats.clear();
 }
 
 // Leaving landscape for portrait through the device seam: the seat on the

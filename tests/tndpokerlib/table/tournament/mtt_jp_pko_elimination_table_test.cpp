@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -12,7 +11,6 @@
 #include "libvint/animation/itween_animation.h"
 #include "libvint/animation/key_frame_animation_creators.h"
 #include "libvint/core/boss.h"
-#include "libvint/core/event_listener.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/display_object.h"
@@ -62,10 +60,10 @@ std::string Reveal(const std::string& eliminations) {
 // A tournament table of a jackpot knockout tournament with the real
 // elimination scenario, its scene and popup from the asset set, on the
 // test's clocks.
-class MttJpPkoEliminationTableTest : public tabletest::CMttTableTest {
+class MttJpPkoEliminationTableTest : public tabletest::CMttTableDrawnTest {
  protected:
   void SetUp() override {
-    tabletest::CMttTableTest::SetUp();
+    tabletest::CMttTableDrawnTest::SetUp();
     if (HasFatalFailure()) return;
     const std::filesystem::path target = std::filesystem::path(m_app.Path()) / "assets" / "table" / "mttjppko";
     std::filesystem::create_directories(target);
@@ -84,14 +82,10 @@ class MttJpPkoEliminationTableTest : public tabletest::CMttTableTest {
     };
     TndSetTableControlFactories(factories);
     TndSetViewRandomSeedForTests(kSeed);
-    m_frameListener =
-        libvint::CEventListener::Create("eventRenderFrameFinished", [this](libvint::IEvent*) { ++m_frames; });
-    m_window->AddEventListener(m_frameListener);
   }
   void TearDown() override {
-    if (m_window != nullptr) m_window->RemoveEventListener(m_frameListener);
     TndSetViewRandomSeedForTests(std::nullopt);
-    tabletest::CMttTableTest::TearDown();
+    tabletest::CMttTableDrawnTest::TearDown();
   }
 
   std::shared_ptr<CTestMttTable> OpenKnockoutTable() {
@@ -111,27 +105,9 @@ class MttJpPkoEliminationTableTest : public tabletest::CMttTableTest {
     libvint::CDisplayObject* object = SceneObject(suffix);
     return object ? static_cast<libvint::IAnimation*>(object->QueryKind(libvint::kQueryKindAnimation)) : nullptr;
   }
-  // Moves the clocks at once and waits for a frame drawn after the move
-  // (the window draws when its clock moves): one already being drawn may
-  // have read the clock before it, so the frame after that one counts, and
-  // the clock moves on by a millisecond now and then until it comes.
-  void Play(CTestMttTable& table, int64_t ms) {
-    const int64_t frames = m_frames.load();
-    AdvanceMs(ms);
-    auto nudged = std::chrono::steady_clock::now();
-    ASSERT_TRUE(PassUntil([&] {
-      if (m_frames.load() >= frames + 2) return true;
-      if (std::chrono::steady_clock::now() - nudged > std::chrono::milliseconds(20)) {
-        AdvanceMs(1);
-        nudged = std::chrono::steady_clock::now();
-      }
-      return false;
-    }));
-    SettleMtt(table);
-  }
   // A Spine animation takes its new position at its next advance, whatever
   // the time that advance brings: one short frame lets it take it.
-  void Started(CTestMttTable& table) { Play(table, 1); }
+  void Started(CTestMttTable& table) { PlayAndDraw(table, 1); }
   void ClickScenario(CTestMttTable& table) {
     auto scenario = Scenario();
     ASSERT_TRUE(scenario);
@@ -164,8 +140,6 @@ class MttJpPkoEliminationTableTest : public tabletest::CMttTableTest {
   }
 
   std::weak_ptr<CMttJpPkoEliminationScenario> m_scenario;
-  std::shared_ptr<libvint::CEventListener> m_frameListener;
-  std::atomic<int64_t> m_frames{0};
 };
 
 TEST_F(MttJpPkoEliminationTableTest, TwoEliminationsOfOneWinnerPlayInTurnAndHandOverOnlyTheLevelThreeRecord) {
@@ -209,22 +183,22 @@ TEST_F(MttJpPkoEliminationTableTest, TwoEliminationsOfOneWinnerPlayInTurnAndHand
 
   // The level-change moment of the first elimination changes nothing yet.
   Started(*table);
-  Play(*table, 7600);
+  PlayAndDraw(*table, 7600);
   ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110366, 1));
   EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE), 0u);
-  Play(*table, 2700);
+  PlayAndDraw(*table, 2700);
   ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364, 2));
   Started(*table);
   EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110365), 1u);
   EXPECT_NEAR(spine->GetDuration(), 10300, 1) << "the second loser's level 3";
 
-  Play(*table, 7600);
+  PlayAndDraw(*table, 7600);
   ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE, 1));
   const std::vector<CTndVariant> done = table->Payloads(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE);
   ASSERT_EQ(done.size(), 1u);
   EXPECT_EQ(JsonOf(done[0]),
             R"({"v":[{"alias":"alice","avatar":7,"mpko":{"avg":3000,"level":3,"max":5000,"min":2000}}]})");
-  Play(*table, 3000);
+  PlayAndDraw(*table, 3000);
   ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110365, 2));
   EXPECT_FALSE(Scenario()->IsRunning());
   EXPECT_FALSE(Scenario()->IsShown());
@@ -238,7 +212,7 @@ TEST_F(MttJpPkoEliminationTableTest, ClicksBeforeAndAfterTheSkipPosition) {
   ASSERT_TRUE(table);
   FromTable(*table, Reveal(kOneElimination));
   ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364, 1));
-  Play(*table, 1000);
+  PlayAndDraw(*table, 1000);
   ClickScenario(*table);
   libvint::IAnimation* delay = SceneAnimation("AniLevelUpDelayCall");
   libvint::IAnimation* main = SceneAnimation("Spine");
@@ -252,7 +226,7 @@ TEST_F(MttJpPkoEliminationTableTest, ClicksBeforeAndAfterTheSkipPosition) {
   }
   EXPECT_TRUE(Scenario()->IsShown());
   EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110366), 0u);
-  Play(*table, 600);
+  PlayAndDraw(*table, 600);
   ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110366, 1));
   ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE, 1)) << "the only elimination";
   EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110365), 0u);
@@ -269,21 +243,21 @@ TEST_F(MttJpPkoEliminationTableTest, ASecondRevealExtendsTheRunningSequence) {
   ASSERT_TRUE(table);
   FromTable(*table, Reveal(kOneElimination));
   ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364, 1));
-  Play(*table, 2000);
+  PlayAndDraw(*table, 2000);
   FromTable(*table, Reveal(kTwoEliminations));
   EXPECT_EQ(Scenario()->GetQueuedCount(), 3u);
   EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364), 1u) << "the scene on screen goes on";
-  Play(*table, 6000);
+  PlayAndDraw(*table, 6000);
   ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110366, 1));
   EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE), 0u);
   for (size_t scene = 2; scene <= 3; ++scene) {
-    Play(*table, 4500);
+    PlayAndDraw(*table, 4500);
     ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364, scene));
     Started(*table);
     ClickScenario(*table);
     Started(*table);
   }
-  Play(*table, 1000);
+  PlayAndDraw(*table, 1000);
   ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE, 1));
   const std::vector<CTndVariant> done = table->Payloads(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE);
   ASSERT_EQ(done.size(), 1u);
@@ -314,7 +288,7 @@ TEST_F(MttJpPkoEliminationTableTest, ThePopupClosesAfterItsTimeAlsoAcrossALayout
     EXPECT_EQ(std::string(text->GetText().c_str()),
               "alice, erin knocked out bob and won a bounty of " +
                   std::string(TndGetCurrencyFormatter()->FormatAmount(500, 1).c_str()));
-    Play(*table, 2000);
+    PlayAndDraw(*table, 2000);
     m_wall += 2;
     if (relayout) {
       const std::lock_guard lock(table->GetModuleMutex());
@@ -322,10 +296,10 @@ TEST_F(MttJpPkoEliminationTableTest, ThePopupClosesAfterItsTimeAlsoAcrossALayout
       Scenario()->SetOrientation(2);
       Scenario()->Resize(2, stage);
     }
-    Play(*table, 800);
+    PlayAndDraw(*table, 800);
     EXPECT_EQ(table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_POPUP_CLOSED), 0u);
     EXPECT_TRUE(popup->IsShown());
-    Play(*table, 300);
+    PlayAndDraw(*table, 300);
     ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_POPUP_CLOSED, 1));
     EXPECT_FALSE(popup->IsShown());
     Modules()->DestroyGameModule(libvint::CGameModulesManager::kAllModules, true, false);
@@ -397,10 +371,8 @@ class MttJpPkoEliminationSeatsTest : public MttJpPkoEliminationTableTest {
     TndRegisterTournamentTableViews(views);
     factories.mttPlayerContainer = views.mttPlayerContainer;
     TndSetTableControlFactories(factories);
-    m_pictures = std::make_unique<tabletest::CMttTableFrames>(m_window);
   }
   void TearDown() override {
-    m_pictures.reset();
     MttJpPkoEliminationTableTest::TearDown();
     m_textures->Shutdown();
     TndSetSeatChildFactories(m_savedSeats);
@@ -416,29 +388,10 @@ class MttJpPkoEliminationSeatsTest : public MttJpPkoEliminationTableTest {
   }
   // A frame drawn after everything so far, read back from the window.
   platform::gpu::SRgbaImage Picture(CTestMttTable& table) {
-    m_pictures->Want();
-    auto nudged = std::chrono::steady_clock::now();
-    EXPECT_TRUE(PassUntil([&] {
-      if (m_pictures->Taken()) return true;
-      if (std::chrono::steady_clock::now() - nudged > std::chrono::milliseconds(20)) {
-        AdvanceMs(1);
-        nudged = std::chrono::steady_clock::now();
-      }
-      return false;
-    }));
+    m_frames->Want();
+    EXPECT_TRUE(PassUntilDrawn([&] { return m_frames->Taken(); }));
     SettleMtt(table);
-    return m_pictures->Picture();
-  }
-  // The object's box in the window's pixels.
-  static libvint::SRect InWindow(const libvint::CDisplayObject& object) {
-    libvint::SRect bounds{};
-    object.GetBounds(nullptr, bounds);
-    libvint::IStage* stage = object.GetStage();
-    const libvint::SRect view = stage->GetViewportRect();
-    const auto& root = dynamic_cast<const libvint::CDisplayObject&>(stage->GetStageObject());
-    const auto x = [&](int32_t at) { return view.left + at * (view.right - view.left) / root.GetWidth(); };
-    const auto y = [&](int32_t at) { return view.top + at * (view.bottom - view.top) / root.GetHeight(); };
-    return {x(bounds.left), y(bounds.top), x(bounds.right), y(bounds.bottom)};
+    return m_frames->Picture();
   }
   static uint32_t BadgeColour(CMttTablePlayerContainer& seat) {
     const std::shared_ptr<libvint::CDisplayObject> badge = seat.GetJpPkoBountyContainer();
@@ -448,7 +401,6 @@ class MttJpPkoEliminationSeatsTest : public MttJpPkoEliminationTableTest {
 
   STndSeatChildFactories m_savedSeats;
   std::shared_ptr<CTndPokerTextureServices> m_textures = std::make_shared<CTndPokerTextureServices>();
-  std::unique_ptr<tabletest::CMttTableFrames> m_pictures;
 };
 
 // Two eliminations won by alice (levels 2, then 3 with avatar 7): only the
@@ -473,20 +425,20 @@ TEST_F(MttJpPkoEliminationSeatsTest, TheWinnersSeatPlaysItsLevelChangeThenShowsI
   FromTable(*table, Reveal(kTwoEliminations));
   ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364, 1));
   Started(*table);
-  Play(*table, 7600);
+  PlayAndDraw(*table, 7600);
   ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110366, 1));
   EXPECT_EQ(alice->GetJpPkoLevel(), 1) << "the first elimination's moment hands nothing over";
   {
     const std::lock_guard lock(table->GetModuleMutex());
     EXPECT_FALSE(up->IsPlaying());
   }
-  Play(*table, 2700);
+  PlayAndDraw(*table, 2700);
   ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364, 2));
   Started(*table);
   // The second moment comes 7600 ms into its scene; stop just after it.
-  Play(*table, 7500);
+  PlayAndDraw(*table, 7500);
   for (int step = 0; step < 10 && table->Count(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE) == 0; ++step) {
-    Play(*table, 20);
+    PlayAndDraw(*table, 20);
   }
   ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_DONE, 1));
   SettleMtt(*table);
@@ -505,7 +457,7 @@ TEST_F(MttJpPkoEliminationSeatsTest, TheWinnersSeatPlaysItsLevelChangeThenShowsI
   }
   // Both level animations (under a second) end.
   for (int step = 0; step < 20; ++step) {
-    Play(*table, 100);
+    PlayAndDraw(*table, 100);
     const std::lock_guard lock(table->GetModuleMutex());
     if (!up->IsVisible() && !down->IsVisible()) break;
   }
@@ -515,7 +467,7 @@ TEST_F(MttJpPkoEliminationSeatsTest, TheWinnersSeatPlaysItsLevelChangeThenShowsI
     EXPECT_FALSE(down->IsVisible());
   }
   // Once the scene has closed, the table window shows the new badge.
-  Play(*table, 3000);
+  PlayAndDraw(*table, 3000);
   ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110365, 2));
   const platform::gpu::SRgbaImage picture = Picture(*table);
   tabletest::KeepTablePicture(picture, "mtt_jp_pko_winner_seat_level_three.png");
@@ -563,18 +515,12 @@ TEST_F(MttJpPkoEliminationSeatsTest, TheSceneDrawsItsTextsOverItsSpineBurst) {
   FromTable(*table, Reveal(kOneElimination));
   ASSERT_TRUE(WaitFor(*table, VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_STEP_110364, 1));
   Started(*table);
-  Play(*table, 2100);
+  PlayAndDraw(*table, 2100);
   const platform::gpu::SRgbaImage picture = Picture(*table);
   tabletest::KeepTablePicture(picture, "mtt_jp_pko_elimination_scene_texts.png");
   const auto whites = [](const platform::gpu::SRgbaImage& frame, const libvint::SRect& box) {
-    int count = 0;
-    for (int32_t y = std::max(0, box.top); y < std::min(box.bottom, frame.height); ++y) {
-      for (int32_t x = std::max(0, box.left); x < std::min(box.right, frame.width); ++x) {
-        const SPixel pixel = PixelAt(frame, x, y);
-        count += pixel.r > 200 && pixel.g > 170 && pixel.b > 200;
-      }
-    }
-    return count;
+    return tabletest::CountPixelsIn(
+        frame, box, [](const SPixel& pixel) { return pixel.r > 200 && pixel.g > 170 && pixel.b > 200; });
   };
   libvint::CDisplayObject* text = SceneObject("TextElimination");
   libvint::CDisplayObject* spine = SceneObject("Spine");
@@ -609,7 +555,7 @@ TEST_F(MttJpPkoEliminationSeatsTest, TheSceneDrawsItsTextsOverItsSpineBurst) {
               drawn == amountText(2600))
       << "a drawn amount at 2.1 s: \"" << drawn << "\"";
   EXPECT_GT(whites(picture, amountBox), 40) << "the drawn amount drawn";
-  Play(*table, 5000);
+  PlayAndDraw(*table, 5000);
   const platform::gpu::SRgbaImage later = Picture(*table);
   tabletest::KeepTablePicture(later, "mtt_jp_pko_elimination_scene_won_amount.png");
   EXPECT_EQ(wonAmount(amountBox), amountText(1200)) << "the won amount at 7.1 s";

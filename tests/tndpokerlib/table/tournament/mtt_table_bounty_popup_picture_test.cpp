@@ -254,14 +254,8 @@ namespace {
 // The white stripe of the English level label (tools/tableart: under the
 // gold pips of "level_label_<n>_en.png"), in the level picture's box.
 int StripePixels(const platform::gpu::SRgbaImage& picture, const libvint::SRect& box) {
-  int count = 0;
-  for (int32_t y = std::max(0, box.top); y < std::min(box.bottom, picture.height); ++y) {
-    for (int32_t x = std::max(0, box.left); x < std::min(box.right, picture.width); ++x) {
-      const SPixel pixel = PixelAt(picture, x, y);
-      count += pixel.r > 220 && pixel.g > 220 && pixel.b > 220;
-    }
-  }
-  return count;
+  return CountPixelsIn(picture, box,
+                       [](const SPixel& pixel) { return pixel.r > 220 && pixel.g > 220 && pixel.b > 220; });
 }
 
 // The open popup takes a language loaded while it is shown (4108):

@@ -11,7 +11,9 @@
 #include <string>
 
 #include "libvint/core/event_listener.h"
+#include "libvint/core/istage.h"
 #include "libvint/core/window.h"
+#include "libvint/display/display_object.h"
 #include "libvint/render/builtin_gpu_programs.h"
 #include "libvint/render/video_driver_stub.h"
 #include "platform/folders.h"
@@ -87,30 +89,79 @@ inline void RegisterTablePrograms() {
   (void)registered;
 }
 
+// A tournament table whose window's frames are counted, with waits for
+// frames drawn after the test's clock moved.
+class CMttTableDrawnTest : public CMttTableTest {
+ protected:
+  void SetUp() override {
+    CMttTableTest::SetUp();
+    if (HasFatalFailure()) return;
+    m_frames = std::make_unique<CMttTableFrames>(m_window);
+  }
+  void TearDown() override {
+    m_frames.reset();
+    CMttTableTest::TearDown();
+  }
+  // Passes until `done`; the window draws when its clock moves, so the clock
+  // moves on by a millisecond every 20 ms meanwhile.
+  bool PassUntilDrawn(const std::function<bool()>& done) {
+    auto nudged = std::chrono::steady_clock::now();
+    return PassUntil([&] {
+      if (done()) return true;
+      if (std::chrono::steady_clock::now() - nudged > std::chrono::milliseconds(20)) {
+        AdvanceMs(1);
+        nudged = std::chrono::steady_clock::now();
+      }
+      return false;
+    });
+  }
+  // Moves the clocks at once, waits for a frame drawn after the move and lets
+  // the table settle. A frame already being drawn may have read the clock
+  // before it, so the frame after that one counts.
+  void PlayAndDraw(CTestMttTable& table, int64_t ms) {
+    const int64_t frames = m_frames->Count();
+    AdvanceMs(ms);
+    ASSERT_TRUE(PassUntilDrawn([&] { return m_frames->Count() >= frames + 2; }));
+    SettleMtt(table);
+  }
+  // The object's box in the window's pixels.
+  static libvint::SRect InWindow(const libvint::CDisplayObject& object) {
+    libvint::SRect bounds{};
+    object.GetBounds(nullptr, bounds);
+    libvint::IStage* stage = object.GetStage();
+    const libvint::SRect view = stage->GetViewportRect();
+    const auto& root = dynamic_cast<const libvint::CDisplayObject&>(stage->GetStageObject());
+    const auto x = [&](int32_t at) { return view.left + at * (view.right - view.left) / root.GetWidth(); };
+    const auto y = [&](int32_t at) { return view.top + at * (view.bottom - view.top) / root.GetHeight(); };
+    return {x(bounds.left), y(bounds.top), x(bounds.right), y(bounds.bottom)};
+  }
+
+  std::unique_ptr<CMttTableFrames> m_frames;
+};
+
 // A tournament table with the tournament views the start-up registers (a
 // test takes those it wants in UseViews and copies the built asset folders
 // its pictures need), its window's frames counted and read back on request.
 // The seats' shared tables start afresh and the seat factories a test
 // changes are put back.
-class CMttTableViewsTest : public CMttTableTest {
+class CMttTableViewsTest : public CMttTableDrawnTest {
  protected:
   static void SetUpTestSuite() { RegisterTablePrograms(); }
   void SetUp() override {
     tndpokerlib::CMttTablePlayerContainer::ResetSharedTablesForTests();
     m_savedSeats = tndpokerlib::TndGetSeatChildFactories();
-    CMttTableTest::SetUp();
+    CMttTableDrawnTest::SetUp();
     if (HasFatalFailure()) return;
     tndpokerlib::STndTableControlFactories factories = tndpokerlib::TndGetTableControlFactories();
     tndpokerlib::STndTableControlFactories views;
     tndpokerlib::TndRegisterTournamentTableViews(views);
     UseViews(factories, views);
     tndpokerlib::TndSetTableControlFactories(factories);
-    m_frames = std::make_unique<CMttTableFrames>(m_window);
   }
   void TearDown() override {
     m_frames.reset();
     m_table.reset();
-    CMttTableTest::TearDown();
+    CMttTableDrawnTest::TearDown();
     tndpokerlib::TndSetSeatChildFactories(m_savedSeats);
   }
   virtual void UseViews(tndpokerlib::STndTableControlFactories& factories,
@@ -131,22 +182,8 @@ class CMttTableViewsTest : public CMttTableTest {
       std::filesystem::copy_file(entry.path(), target / entry.path().filename());
     }
   }
-  // Passes until `done`; the window draws when its clock moves, so the clock
-  // moves on by a millisecond every 20 ms meanwhile.
-  bool PassUntilDrawn(const std::function<bool()>& done) {
-    auto nudged = std::chrono::steady_clock::now();
-    return PassUntil([&] {
-      if (done()) return true;
-      if (std::chrono::steady_clock::now() - nudged > std::chrono::milliseconds(20)) {
-        AdvanceMs(1);
-        nudged = std::chrono::steady_clock::now();
-      }
-      return false;
-    });
-  }
 
   std::shared_ptr<CTestMttTable> m_table;
-  std::unique_ptr<CMttTableFrames> m_frames;
   tndpokerlib::STndSeatChildFactories m_savedSeats;
 };
 
@@ -163,18 +200,25 @@ inline void KeepTablePicture(const platform::gpu::SRgbaImage& picture, const std
   EXPECT_TRUE(platform::gpu::WritePngFile(platform::folders::ExecutableDirectory() + "/" + name, picture)) << name;
 }
 
+// The pixels of the picture's part of the box that the test accepts.
+inline int CountPixelsIn(const platform::gpu::SRgbaImage& picture, const libvint::SRect& box,
+                         const std::function<bool(const SPixel&)>& accepted) {
+  int count = 0;
+  for (int32_t y = std::max(0, box.top); y < std::min(box.bottom, picture.height); ++y) {
+    for (int32_t x = std::max(0, box.left); x < std::min(box.right, picture.width); ++x) {
+      count += accepted(PixelAt(picture, x, y)) ? 1 : 0;
+    }
+  }
+  return count;
+}
+
 // Whether a pixel near the colour lies in the box of the picture.
 inline bool HasColourIn(const platform::gpu::SRgbaImage& picture, int32_t left, int32_t top, int32_t right,
                         int32_t bottom, int r, int g, int b, int tolerance = 30) {
-  for (int32_t y = std::max(0, top); y < std::min(bottom, picture.height); ++y) {
-    for (int32_t x = std::max(0, left); x < std::min(right, picture.width); ++x) {
-      const SPixel pixel = PixelAt(picture, x, y);
-      if (std::abs(pixel.r - r) < tolerance && std::abs(pixel.g - g) < tolerance && std::abs(pixel.b - b) < tolerance) {
-        return true;
-      }
-    }
-  }
-  return false;
+  return CountPixelsIn(picture, {left, top, right, bottom}, [&](const SPixel& pixel) {
+           return std::abs(pixel.r - r) < tolerance && std::abs(pixel.g - g) < tolerance &&
+                  std::abs(pixel.b - b) < tolerance;
+         }) > 0;
 }
 
 }  // namespace tabletest

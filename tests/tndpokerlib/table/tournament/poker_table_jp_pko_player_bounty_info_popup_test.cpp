@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 
-#include "libvint/core/event_listener.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/quad.h"
 #include "libvint/display/text_field.h"
+#include "tests/tndpokerlib/table/tournament/mtt_table_frames.h"
 #include "tests/tndpokerlib/table/variants/mtt_table_fixture.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
@@ -55,10 +54,10 @@ class CPlacedSeat : public CMttTablePlayerContainer {
 
 // A knockout tournament table with the real tournament seats, their badges
 // and the real bounty popup; frames drawn on demand.
-class PokerTableJpPkoBountyPopupTest : public tabletest::CMttTableTest {
+class PokerTableJpPkoBountyPopupTest : public tabletest::CMttTableDrawnTest {
  protected:
   void SetUp() override {
-    tabletest::CMttTableTest::SetUp();
+    tabletest::CMttTableDrawnTest::SetUp();
     if (HasFatalFailure()) return;
     CMttTablePlayerContainer::ResetJpPkoPathsForTests();
     STndTableControlFactories factories = TndGetTableControlFactories();
@@ -69,40 +68,9 @@ class PokerTableJpPkoBountyPopupTest : public tabletest::CMttTableTest {
       return popup;
     };
     TndSetTableControlFactories(factories);
-    m_frameListener =
-        libvint::CEventListener::Create("eventRenderFrameFinished", [this](libvint::IEvent*) { ++m_frames; });
-    m_window->AddEventListener(m_frameListener);
   }
-  void TearDown() override {
-    if (m_window != nullptr) m_window->RemoveEventListener(m_frameListener);
-    tabletest::CMttTableTest::TearDown();
-  }
-  // A frame drawn after the clock moved (see the elimination tests' Play):
-  // the stages have laid out.
-  void Frame(CTestMttTable& table) {
-    const int64_t frames = m_frames.load();
-    AdvanceMs(100);
-    auto nudged = std::chrono::steady_clock::now();
-    ASSERT_TRUE(PassUntil([&] {
-      if (m_frames.load() >= frames + 2) return true;
-      if (std::chrono::steady_clock::now() - nudged > std::chrono::milliseconds(20)) {
-        AdvanceMs(1);
-        nudged = std::chrono::steady_clock::now();
-      }
-      return false;
-    }));
-    SettleMtt(table);
-  }
-  static libvint::SRect InWindow(const libvint::CDisplayObject& object) {
-    libvint::SRect bounds{};
-    object.GetBounds(nullptr, bounds);
-    libvint::IStage* stage = object.GetStage();
-    const libvint::SRect view = stage->GetViewportRect();
-    const auto& root = dynamic_cast<const libvint::CDisplayObject&>(stage->GetStageObject());
-    const auto x = [&](int32_t at) { return view.left + at * (view.right - view.left) / root.GetWidth(); };
-    const auto y = [&](int32_t at) { return view.top + at * (view.bottom - view.top) / root.GetHeight(); };
-    return {x(bounds.left), y(bounds.top), x(bounds.right), y(bounds.bottom)};
-  }
+  // A frame drawn after the clock moved: the stages have laid out.
+  void Frame(CTestMttTable& table) { PlayAndDraw(table, 100); }
   libvint::CTextField* Text(const char* suffix) {
     auto root = std::dynamic_pointer_cast<libvint::CDisplayObject>(m_popup.lock()->GetRootObject());
     return dynamic_cast<libvint::CTextField*>(
@@ -110,8 +78,6 @@ class PokerTableJpPkoBountyPopupTest : public tabletest::CMttTableTest {
   }
 
   std::weak_ptr<CTndPokerTableJpPkoPlayerBountyInfoPopup> m_popup;
-  std::shared_ptr<libvint::CEventListener> m_frameListener;
-  std::atomic<int64_t> m_frames{0};
 };
 
 // Each case's badge opens the popup over itself: its left edge on the
