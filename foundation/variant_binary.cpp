@@ -205,6 +205,8 @@ class CBinaryReader {
   void ReadMap(CTndVariant& target, int depth) {
     TndVariantMap& entries = *target.GetMapPtr();
     const int32_t count = ReadLength();
+    // Written in key order: one array of the final size, each entry appended.
+    entries.reserve(std::min<size_t>(count > 0 ? count : 0, Left() / kSmallestEncoding));
     for (int32_t i = 0; i < count; ++i) {
       const int32_t keyLength = ReadLength();
       if (Left() == 0) m_readPastEnd = true;

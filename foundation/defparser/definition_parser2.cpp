@@ -20,6 +20,85 @@ CTndDefinitionParser2::TNameList SplitList(const TTndString<char>& text) {
   return names;
 }
 
+using TMember = std::pair<TTndString<char>, TndVariantPtr>;
+
+// Objects of up to this many members are ordered on the stack.
+constexpr size_t kStackOrderMembers = 64;
+
+// The positions of `count` members in key order, equal keys in the order they
+// came; only the positions move.
+void OrderByKey(const TMember* members, uint32_t* order, size_t count) {
+  const STndKeyLess less;
+  for (size_t i = 0; i < count; ++i) {
+    order[i] = static_cast<uint32_t>(i);
+  }
+  if (count > kStackOrderMembers) {
+    std::sort(order, order + count, [members, &less](uint32_t a, uint32_t b) {
+      if (less(members[a].first, members[b].first)) return true;
+      return !less(members[b].first, members[a].first) && a < b;
+    });
+    return;
+  }
+  // Most objects are short: a stable insertion sort, which moves nothing
+  // when the members came in order.
+  for (size_t i = 1; i < count; ++i) {
+    const uint32_t moving = order[i];
+    const TTndString<char>& key = members[moving].first;
+    size_t j = i;
+    for (; j > 0 && less(key, members[order[j - 1]].first); --j) {
+      order[j] = order[j - 1];
+    }
+    order[j] = moving;
+  }
+}
+
+// Puts the member at order[i] at i for every i, one cycle of the permutation
+// at a time; `order` is used up.
+void Permute(TMember* members, uint32_t* order, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (order[i] == i) {
+      continue;
+    }
+    TMember first = std::move(members[i]);
+    size_t j = i;
+    while (order[j] != i) {
+      const size_t from = order[j];
+      members[j] = std::move(members[from]);
+      order[j] = static_cast<uint32_t>(j);
+      j = from;
+    }
+    members[j] = std::move(first);
+    order[j] = static_cast<uint32_t>(j);
+  }
+}
+
+// Moves the members into an empty map in one array of its final size; of
+// equal keys the last one's value stays, as storing them one by one with
+// replacement would leave it.
+void AdoptMembers(TMember* members, size_t count, TndVariantMap& map) {
+  uint32_t stackOrder[kStackOrderMembers];
+  std::vector<uint32_t> heapOrder;
+  uint32_t* order = stackOrder;
+  if (count > kStackOrderMembers) {
+    heapOrder.resize(count);
+    order = heapOrder.data();
+  }
+  OrderByKey(members, order, count);
+  Permute(members, order, count);
+  // Equal keys are neighbours now.
+  size_t kept = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (i + 1 < count && members[i].first == members[i + 1].first) {
+      continue;
+    }
+    if (kept != i) {
+      members[kept] = std::move(members[i]);
+    }
+    ++kept;
+  }
+  map.AdoptSorted(members, kept);
+}
+
 bool IsBodyEnd(const SDefToken& token) {
   return token.kind == EDefTokenType::End || TndDefIsSymbol(token, ']') || TndDefIsSymbol(token, '}');
 }
@@ -32,11 +111,14 @@ CTndDefinitionParser2::CTndDefinitionParser2(const TTndString<char>& path, const
 
 CTndDefinitionParser2::CTndDefinitionParser2(const TTndString<char>& path, const TNameList& defines,
                                              const TNameList& includeDirectories)
-    : m_rootFileName(path), m_defines(defines.begin(), defines.end()), m_includeDirectories(includeDirectories) {}
+    : m_rootFileName(path), m_defines(defines.begin(), defines.end()), m_includeDirectories(includeDirectories) {
+  m_pendingMembers.reserve(kInlineMembers);
+}
 
 CTndDefinitionParser2::CTndDefinitionParser2(const char* text, int length, const TNameSet& defines,
                                              const TNameList& includeDirectories)
     : m_defines(defines), m_includeDirectories(includeDirectories), m_isMemoryText(true) {
+  m_pendingMembers.reserve(kInlineMembers);
   SDefSource source;
   source.data = text != nullptr ? text : "";
   const size_t size = length > 0 ? static_cast<size_t>(length) : std::strlen(source.data);
@@ -278,11 +360,15 @@ void CTndDefinitionParser2::EndBody(const SDefToken& token) {
 }
 
 CTndDefinitionParser2::SShape CTndDefinitionParser2::ParseMembers(CTndVariant& target, int mode) {
+  // The members gather on a stack that nested objects share, so that each map
+  // is allocated once, at its final size.
+  const size_t base = m_pendingMembers.size();
   SShape shape{1, 1};
   for (;;) {
     const SDefToken& token = PeekToken();
     if (IsBodyEnd(token)) {
       EndBody(token);
+      StoreMembers(target, base);
       return shape;
     }
     if (TndDefIsSymbol(token, ',') || TndDefIsSymbol(token, ';')) {
@@ -291,45 +377,65 @@ CTndDefinitionParser2::SShape CTndDefinitionParser2::ParseMembers(CTndVariant& t
     }
     if (TndDefIsSymbol(token, '<')) {
       NextToken(true);
-      ParseTemplateMember(target, mode, shape);
+      ParseTemplateMember(target, mode, shape, base);
       continue;
     }
     if (mode == 2 && TndDefIsSymbol(token, '>')) {
       NextToken(true);
+      StoreMembers(target, base);
       return shape;
     }
-    ParseMember(target, mode, shape);
+    ParseMember(target, mode, shape, base);
   }
 }
 
-void CTndDefinitionParser2::ParseMember(CTndVariant& target, int mode, SShape& shape) {
+void CTndDefinitionParser2::ParseMember(CTndVariant& target, int mode, SShape& shape, size_t base) {
   const bool mayBePattern = mode != 2 && PeekToken().escaped;
   TTndString<char> key = ReadKey();
   ExpectSymbol(':');
   SShape valueShape;
   TndVariantPtr element = ParseElement(valueShape);
-  int32_t depth = 0;
-  if (mayBePattern && ApplyKeyPattern(key, target, *element, depth)) {
-    shape.height = std::max(shape.height, depth + valueShape.height);
-    shape.nodes = TndDefSaturatingAdd(shape.nodes, valueShape.nodes);
-    CheckHeight(shape.height);
-    return;
+  if (mayBePattern && key.find('\\') != TTndString<char>::npos) {
+    // A pattern reaches into the members read so far.
+    StoreMembers(target, base);
+    int32_t depth = 0;
+    if (ApplyKeyPattern(key, target, *element, depth)) {
+      shape.height = std::max(shape.height, depth + valueShape.height);
+      shape.nodes = TndDefSaturatingAdd(shape.nodes, valueShape.nodes);
+      CheckHeight(shape.height);
+      return;
+    }
   }
-  StoreMember(target, std::move(key), std::move(element));
+  m_pendingMembers.emplace_back(std::move(key), std::move(element));
   AddChild(shape, valueShape);
 }
 
-void CTndDefinitionParser2::StoreMember(CTndVariant& target, TTndString<char>&& key, TndVariantPtr&& element) {
+void CTndDefinitionParser2::StoreMembers(CTndVariant& target, size_t base) {
+  if (m_pendingMembers.size() == base) {
+    return;
+  }
   if (target.GetType() != CTndVariant::TYPE_MAP) {
     target.SetType(CTndVariant::TYPE_MAP);
   }
-  target.GetMapPtr()->insert_or_assign(std::move(key), std::move(element));
+  TndVariantMap& members = *target.GetMapPtr();
+  const auto first = m_pendingMembers.begin() + static_cast<std::ptrdiff_t>(base);
+  const auto last = m_pendingMembers.end();
+  if (!members.empty()) {
+    for (auto member = first; member != last; ++member) {
+      members.insert_or_assign(std::move(member->first), std::move(member->second));
+    }
+  } else {
+    AdoptMembers(&*first, static_cast<size_t>(last - first), members);
+  }
+  m_pendingMembers.erase(first, last);
 }
 
-void CTndDefinitionParser2::ParseTemplateMember(CTndVariant& target, int mode, SShape& shape) {
+void CTndDefinitionParser2::ParseTemplateMember(CTndVariant& target, int mode, SShape& shape, size_t base) {
   const TTndString<char> name = ReadKey();
   ExpectSymbol('>');
   if (!TndDefIsSymbol(PeekToken(), ':')) {
+    // The template's members come after those read so far.
+    StoreMembers(target, base);
     IncludeTemplate(target, name, shape);
     return;
   }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <set>
 #include <string>
 #include <string_view>
@@ -175,8 +177,9 @@ class CTndDefinitionParser2 {
   SShape ParseSymbolValue(CTndVariant& target);
   SShape ParseTemplateValue(CTndVariant& target);
   SShape ParseMembers(CTndVariant& target, int mode);
-  void ParseMember(CTndVariant& target, int mode, SShape& shape);
-  void ParseTemplateMember(CTndVariant& target, int mode, SShape& shape);
+  // `base` is where the members of `target` begin on the pending stack.
+  void ParseMember(CTndVariant& target, int mode, SShape& shape, size_t base);
+  void ParseTemplateMember(CTndVariant& target, int mode, SShape& shape, size_t base);
   void IncludeTemplate(CTndVariant& target, const TTndString<char>& name, SShape& shape);
   SShape ParseVectorContent(CTndVariant& target);
   void AddVectorTemplate(TndVariantVector& elements, SShape& shape);
@@ -188,7 +191,9 @@ class CTndDefinitionParser2 {
   // bracket, or throws for a wrong or unexpected one.
   void EndBody(const SDefToken& token);
   void OpenBracket(char closer);
-  void StoreMember(CTndVariant& target, TTndString<char>&& key, TndVariantPtr&& element);
+  // Moves the pending members from `base` on into `target`, which becomes a
+  // map when there are any; later duplicates of a key replace earlier values.
+  void StoreMembers(CTndVariant& target, size_t base);
   const STemplate& FindTemplate(const char* format, const TTndString<char>& name);
 
   // Value operators.
@@ -233,6 +238,13 @@ class CTndDefinitionParser2 {
   std::vector<std::unique_ptr<SDefSource>> m_includedSources;
   // The elements of the vectors being read, innermost last.
   TndVariantVector m_pendingElements;
+  // The members of the objects being read, innermost last. The first ones
+  // wait in the parser itself, so that a short message takes no heap for them.
+  static constexpr size_t kInlineMembers = 32;
+  using TMember = std::pair<TTndString<char>, TndVariantPtr>;
+  alignas(TMember) std::byte m_inlineMembers[kInlineMembers * sizeof(TMember)];
+  std::pmr::monotonic_buffer_resource m_membersResource{m_inlineMembers, sizeof m_inlineMembers};
+  std::pmr::vector<TMember> m_pendingMembers{&m_membersResource};
   // The closer each open "[" or "{" expects, innermost last.
   std::string m_openBrackets;
   // The innermost open source, or null before the first is pushed.

@@ -240,16 +240,32 @@ bool CGameModulesManager::TakeEntry(const std::shared_ptr<IGameModule>& module) 
     return false;
   }
   m_modules.erase(found);
+  ++m_departing;
   return true;
+}
+
+void CGameModulesManager::Departed(int64_t id) {
+  {
+    const std::lock_guard<std::recursive_mutex> lock(m_lock);
+    --m_departing;
+  }
+  // Posted only now: a window that reads the modules on receiving it finds
+  // the module gone, not half torn down.
+  if (CBoss* boss = CBoss::FindInstance()) {
+    CTndVariant data;
+    data.SetInt64(id);
+    boss->PostMessage(VRM_LIBVINT_GAME_DESTROYED, data);
+  }
 }
 
 void CGameModulesManager::DestroyEntry(SGameModuleEntry entry, bool closeWindow) {
   ReleaseStage(entry.stage);
-  Announce(VRM_LIBVINT_GAME_DESTROYED, kEventGameDestroy, entry.id);
+  DispatchDestroyed(entry.id);
   IWindow* window = entry.window;
   window->SuspendMessageCallback(entry.module, true);
   // The last reference here, unless someone else still holds the module.
   entry.module.reset();
+  Departed(entry.id);
   // Counted after the module went: stages it removed itself are gone already.
   if (window->GetStagesCount() == 1) {
     window->Show(false);
@@ -277,13 +293,15 @@ void CGameModulesManager::OnWindowDestroy(IEvent* event) {
         destroyed.push_back(std::move(*entry));
         // The position stays, empty, so later modules keep theirs.
         entry.reset();
+        ++m_departing;
       }
     }
   }
   for (SGameModuleEntry& entry : destroyed) {
-    Announce(VRM_LIBVINT_GAME_DESTROYED, kEventGameDestroy, entry.id);
+    DispatchDestroyed(entry.id);
     window->RemoveMessageCallback(entry.module);
     entry.module.reset();
+    Departed(entry.id);
   }
   // The window is going away; its stages go with it.
   UnwireWindow(window);
@@ -359,8 +377,8 @@ IWindow* CGameModulesManager::GetGameModuleWindow(int64_t id) {
 
 uint64_t CGameModulesManager::GetGameModulesCount() {
   const std::lock_guard<std::recursive_mutex> lock(m_lock);
-  return static_cast<uint64_t>(
-      std::count_if(m_modules.begin(), m_modules.end(), [](const TEntryPtr& entry) { return entry != nullptr; }));
+  return m_departing + static_cast<uint64_t>(std::count_if(m_modules.begin(), m_modules.end(),
+                                                           [](const TEntryPtr& entry) { return entry != nullptr; }));
 }
 
 int64_t CGameModulesManager::GenerateId() { return g_nextModuleId.fetch_add(1); }
@@ -385,6 +403,11 @@ void CGameModulesManager::Announce(uint32_t message, const char* event, int64_t 
   }
   int64_t eventId = id;
   DispatchEventWith(event, false, &eventId);
+}
+
+void CGameModulesManager::DispatchDestroyed(int64_t id) {
+  int64_t eventId = id;
+  DispatchEventWith(kEventGameDestroy, false, &eventId);
 }
 
 }  // namespace libvint

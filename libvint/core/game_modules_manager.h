@@ -47,7 +47,8 @@ struct SGameModuleMessage {
 // every live game module. It creates a module by name on a window and stage,
 // subscribes it to the window's numbered messages, starts it, announces when
 // it is ready ("GameModulesManager.GAME_READY" and message 4101) and destroys
-// it on request or when its window goes ("game_destroy" and message 4102).
+// it on request or when its window goes ("game_destroy" as it starts, message
+// 4102 once the manager has let the module go).
 // The engine singleton owns the one manager.
 //   int64_t id = 0;
 //   if (manager->CreateGameModule(&id, "talmirLobby", nullptr, nullptr) == 0) manager->LoadGameModule(id, {}, nullptr);
@@ -101,6 +102,9 @@ class CGameModulesManager : public CEventDispatcher {
   // called returned 0; false when it did not or no module matched.
   virtual bool SendMessageToGameModules(IWindow* window, const SGameModuleMessage& message);
   virtual IWindow* GetGameModuleWindow(int64_t id);
+  // Live modules, and those being destroyed until the manager has let them
+  // go: a module's destruction runs outside the lock, and whoever waits for
+  // the others to be gone (the lobby at exit) must not see it gone before.
   virtual uint64_t GetGameModulesCount();
   // The next module id of the process, starting at 1; never the same twice.
   virtual int64_t GenerateId();
@@ -127,14 +131,21 @@ class CGameModulesManager : public CEventDispatcher {
   void UnwireWindow(IWindow* window);
   // Copies of the live entries the predicate selects, in list order.
   std::vector<SGameModuleEntry> Snapshot(const std::function<bool(const SGameModuleEntry&)>& selects);
-  // Erases the entry of the module from the list; false when it is gone already.
+  // Erases the entry of the module from the list; false when it is gone
+  // already. The module counts as departing until Departed.
   bool TakeEntry(const std::shared_ptr<IGameModule>& module);
+  // "game_destroy", while the module still counts.
+  void DispatchDestroyed(int64_t id);
+  // Once the manager let the module go: no longer counted, 4102 posted.
+  void Departed(int64_t id);
   void DestroyEntry(SGameModuleEntry entry, bool closeWindow);
   void Announce(uint32_t message, const char* event, int64_t id);
 
   // Guards m_modules and m_windowListeners; never held while calling out.
   std::recursive_mutex m_lock;
   std::vector<TEntryPtr> m_modules;
+  // Modules taken from the list whose manager reference is not released yet.
+  uint64_t m_departing = 0;
   std::map<TListenerKey, std::shared_ptr<CEventListener>> m_windowListeners;
   // Services register factories while others create modules.
   std::shared_mutex m_factoriesLock;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,53 @@ TEST(DefGrammarTest, DefinesTemplatesOnlyInRootContent) {
 TEST(DefGrammarTest, CopiesTemplatesDeeply) {
   const std::string text = "<tpl>: {x: {y: 1}}; a: <tpl>; b: <tpl>; \"a\\\\x\\\\y\": 2";
   EXPECT_EQ(ParseText(text, EEntry::Root), "{a: {x: {y: 2}}, b: {x: {y: 1}}}");
+}
+
+// An object's members are gathered and stored once its body ends: the map
+// must hold what storing them one by one, the last of a key replacing its
+// value, would leave, also where a pattern or a template reaches into the
+// members read so far and where nested objects gather at the same time.
+TEST(DefGrammarTest, StoresMembersAsStoringThemOneByOneWould) {
+  ExpectAll({
+      {"{b: 1, a: 2, b: 3, a: 4, c: 5, a: 6}", "{a: 6, b: 3, c: 5}"},
+      {"{z: 1, m: {b: 1, a: 2, b: 0}, a: {d: 1, c: {h: 1, e: 2}}, b: 0, z: 2}",
+       "{a: {c: {e: 2, h: 1}, d: 1}, b: 0, m: {a: 2, b: 0}, z: 2}"},
+      {"{a: {x: 1}, \"a\\\\x\": 2, a: {y: 3}, b: 0}", "{a: {y: 3}, b: 0}"},
+      {"{b: 0, a: {x: 1}, \"a\\\\x\": 2, c: 1}", "{a: {x: 2}, b: 0, c: 1}"},
+      {"{\"a\\\\x\": 2, a: {x: 1}}", "error: Illegal key 'a' in pattern 'a\\x'"},
+      {"{a: [1, {b: 2, a: 1}], a: [{d: 1, c: 0}]}", "{a: [{c: 0, d: 1}]}"},
+  });
+  ExpectAll(
+      {
+          {"<tpl>: {x: 1, y: 2}; a: {x: 0, z: 9, <tpl>, y: 3}", "{a: {x: 1, y: 3, z: 9}}"},
+          {"b: 1, <tpl>: {b: 2}; <tpl>, c: 3, b: 4", "{b: 4, c: 3}"},
+          {"\"a\\\\x\": 1", "error: Not possible to use keys pattern for non-map objects"},
+          {"a: {x: 1}, \"a\\\\x\": 2", "{a: {x: 2}}"},
+      },
+      EEntry::Root);
+}
+
+// Long objects, out of order and with repeated keys, nested in one another:
+// past the members the parser keeps in itself and past the short sort.
+TEST(DefGrammarTest, StoresLongObjectsWithRepeatedKeys) {
+  for (const int count : {31, 33, 64, 65, 200}) {
+    std::string inner = "{";
+    std::map<std::string, std::string> expected;
+    for (int i = count - 1; i >= 0; --i) {
+      const std::string key = "k" + std::to_string(i % (count / 3 + 1));
+      inner += key + ": " + std::to_string(i) + ", ";
+      expected[key] = std::to_string(i);
+    }
+    inner += "}";
+    std::string described;
+    for (const auto& [key, value] : expected) described += (described.empty() ? "" : ", ") + key + ": " + value;
+    std::string text = "{";
+    for (int i = 0; i < count; ++i) text += "o" + std::to_string(count - i) + ": 0, ";
+    text += "inner: " + inner + ", last: 1}";
+    const std::string parsed = ParseText(text, EEntry::Variant);
+    EXPECT_NE(parsed.find("inner: {" + described + "}"), std::string::npos) << count << ": " << parsed;
+    EXPECT_NE(parsed.find(", last: 1, o1: 0, o10: 0"), std::string::npos) << count;
+  }
 }
 
 TEST(DefGrammarTest, ParseFillsTheRecordWithExactlyTheRootMembers) {

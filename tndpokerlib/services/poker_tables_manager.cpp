@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <utility>
 
 #include "foundation/client_log.h"
@@ -1356,9 +1357,10 @@ void CTndPokerTablesManager::PruneStoredInitialBuyIns() {
   TndVariantMap* entries = stored.GetMapPtr();
   if (entries == nullptr) return;
   const size_t before = entries->size();
-  std::erase_if(*entries, [&](const auto& entry) {
-    return std::find(confirmed.begin(), confirmed.end(), entry.first) == confirmed.end();
-  });
+  for (auto entry = entries->begin(); entry != entries->end();) {
+    const bool unconfirmed = std::find(confirmed.begin(), confirmed.end(), entry->first) == confirmed.end();
+    entry = unconfirmed ? entries->erase(entry) : std::next(entry);
+  }
   if (entries->size() != before) WriteStoredBuyIns(stored);
 }
 

@@ -64,6 +64,11 @@ struct SRunRecord {
   std::atomic<bool> loginManagerKept{false};
   std::atomic<bool> poolKept{false};
   std::atomic<int> servicesStarted{0};
+  // Each run of the test starts afresh.
+  void Reset() {
+    connected = lobbyReady = startupDestroyed = loginManagerKept = poolKept = false;
+    servicesStarted = 0;
+  }
 };
 SRunRecord g_run;
 
@@ -85,7 +90,9 @@ class CStandInLobby : public tndpokerlib::CTndAppGameModuleBase {
       g_run.loginManagerKept = tndpokerlib::TndQueryPokerService(kTalmirLoginManagerGuid, &service);
       g_run.poolKept = tndpokerlib::TndQueryPokerService(tndpokerlib::kHttpListenerPoolServiceGuid, &service);
       libvint::CGameModulesManager* modules = libvint::CBoss::GetInstance()->GetGameModulesManager();
-      for (int64_t candidate = 1; candidate < 64; ++candidate) {
+      // Ids run on across the process's earlier client runs: searched down
+      // from the newest.
+      for (int64_t candidate = modules->GenerateId() - 1; candidate >= 1; --candidate) {
         if (modules->GetGameModule(candidate).get() == this) {
           g_run.lobbyReady = modules->NotifyGameReady(candidate);
           break;
@@ -135,6 +142,7 @@ class CTestClientApp : public CTalmirApp {
 };
 
 TEST(StartupEndToEndTest, TicketRunFetchesTheConfigurationLogsInAndHandsOverToTheLobby) {
+  g_run.Reset();
   COperatorDouble operatorDouble;
   ASSERT_TRUE(operatorDouble.IsRunning());
   CTempDir home;

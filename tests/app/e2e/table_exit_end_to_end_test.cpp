@@ -239,25 +239,27 @@ std::shared_ptr<tndpokerlib::CReplayerTableLibBase> OpenReplayer() {
   return FindModule<tndpokerlib::CReplayerTableLibBase>();
 }
 
-// The player closes a replayer's window while it still loads: while its
-// assets load, and once its hand is asked for at the double (the client's
-// history does not hold it), with the reply on its way. The replayer and its
+// The player closes a replayer's window while it still loads: as soon as the
+// window is there (its assets loading or its hand already asked for), and
+// once its hand is asked for at the double (the client's history does not
+// hold it), with the reply on its way. The replayer and its
 // window go, a reply that comes later reaches nobody, and the program quits
 // cleanly afterwards.
 TEST(TableExitEndToEndTest, AReplayerClosedWhileItLoadsGoesWithItsWindow) {
   for (const bool asked : {false, true}) {
-    SCOPED_TRACE(asked ? "closed once the hand was asked for" : "closed while its assets load");
+    SCOPED_TRACE(asked ? "closed once the hand was asked for" : "closed as soon as its window is there");
     CX11ClientRun run({"--tournaments", "0"});
     if (!run.HasServer()) GTEST_SKIP() << run.Failure();
     COperatorDouble& operatorDouble = run.Client().Double();
     ASSERT_TRUE(operatorDouble.IsRunning());
-    // The reply waits at the double, so the close lands while the replayer
-    // still loads however fast the loaded machine lets it parse a reply.
+    // The reply waits at the double until the replayer is gone, so the close
+    // lands while it still loads however fast the loaded machine lets it
+    // load and parse a reply.
     const auto holdReply = [&](bool hold) {
-      operatorDouble.Control("POST", "/control/replay",
-                             std::string(R"({"hid": 31337, "hold": )") + (hold ? "true" : "false") + "}");
+      const std::string body = std::string(R"({"hid": 31337, "hold": )") + (hold ? "true" : "false") + "}";
+      return operatorDouble.Control("POST", "replay", body).find("\"ok\"") != std::string::npos;
     };
-    if (asked) holdReply(true);
+    ASSERT_TRUE(holdReply(true)) << "the double holds the hand's reply";
     const auto requests = [&] {
       return jsontest::ParseJson(operatorDouble.Received("kind=http&path=/poker/handhistory/gethandreplay", 0, 0))
           .Count();
@@ -296,7 +298,7 @@ TEST(TableExitEndToEndTest, AReplayerClosedWhileItLoadsGoesWithItsWindow) {
         case kGone:
           if (OpenReplayer() != nullptr) return false;
           // The reply comes once the replayer is gone and reaches nobody.
-          if (asked) holdReply(false);
+          EXPECT_TRUE(holdReply(false));
           platform::Windows().Post(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::kMsgClose, 0, 0);
           phase = kQuitting;
           since = run.Client().Frames();

@@ -7,6 +7,7 @@
 #include "app/selectors/lobby_games_selector_mtt_list_data_provider.h"
 #include "app/selectors/lobby_games_selector_mtt_schedule_page.h"
 #include "tests/app/selectors/mtt_schedule_fixture.h"
+#include "foundation/server_clock.h"
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
 #include "tndpokerlib/data/poker_db_tournaments_data_table.h"
@@ -48,6 +49,9 @@ class MttScheduleDoubleTest : public CMttScheduleTest {
     m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED, reply);
     auto session = std::make_shared<tndpokerlib::CTndPokerTokenData>();
     ASSERT_TRUE(session->Parse(reply));
+    // The token sets the offset from the double's real time against the held
+    // wall clock; the test's times are on the held clock.
+    TndSetServerClockOffset(0);
     m_xmpp = std::make_shared<tndpokerlib::CXmppConnectionManager>(m_poster, session);
     tndpokerlib::TndSetXmppConnectionManager(m_xmpp);
     ASSERT_TRUE(m_xmpp->Connect());

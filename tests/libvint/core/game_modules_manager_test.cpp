@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -104,6 +105,38 @@ class CFakeModule : public IGameModule {
   // Posted messages reach it on window message threads, so they are kept apart.
   CLog& m_messages;
   std::string m_tag;
+};
+
+// A fake module whose deletion lasts until the test ends it.
+class CSlowlyDeletedModule : public CFakeModule {
+ public:
+  CSlowlyDeletedModule(CLog& log, CLog& messages, std::shared_future<void> end)
+      : CFakeModule(log, messages, "slow"), m_log(log), m_end(std::move(end)) {}
+  ~CSlowlyDeletedModule() override {
+    m_log.Note("slow deleting");
+    m_end.wait_for(libvint_test::kGuard);
+  }
+
+ private:
+  CLog& m_log;
+  std::shared_future<void> m_end;
+};
+
+// Notes on each 4102 how many modules the manager counts then, as a module
+// waiting for the others to go (the lobby at exit) reads it.
+class CDestroyedCounter : public libvint::IWindowMessageCallback {
+ public:
+  CDestroyedCounter(CLog& log, CGameModulesManager& manager) : m_log(log), m_manager(manager) {}
+  int32_t OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant&) override {
+    if (id == libvint::VRM_LIBVINT_GAME_DESTROYED) {
+      m_log.Note("4102 with " + std::to_string(m_manager.GetGameModulesCount()) + " modules");
+    }
+    return -1;
+  }
+
+ private:
+  CLog& m_log;
+  CGameModulesManager& m_manager;
 };
 
 // The window core that remembers whether it was last shown or hidden.
@@ -500,7 +533,47 @@ TEST_F(CGameModulesLifecycleTest, ListenersMayUseTheManagerFromAnotherThread) {
   });
   m_manager->AddEventListener(listener);
   m_manager->DestroyGameModule(id, true, true);
-  EXPECT_EQ(countSeen.load(), 0u);
+  // Announced before the manager lets it go: it still counts then.
+  EXPECT_EQ(countSeen.load(), 1u);
+  EXPECT_EQ(m_manager->GetGameModulesCount(), 0u);
+}
+
+// A module's deletion runs outside the manager's lock, on the destroying
+// thread: until it has ended the module still counts (no longer listed), and
+// 4102 is posted only after it, so that whoever waits for the other modules
+// to be gone, as the lobby at exit does, does not go on while one is still
+// being torn down. Both ways a module goes.
+TEST_F(CGameModulesLifecycleTest, AModuleCountsUntilItsDeletionHasEnded) {
+  Create("a");
+  CLog destroyed;
+  // The window holds its callbacks weakly.
+  const auto counter = std::make_shared<CDestroyedCounter>(destroyed, *m_manager);
+  Window(0)->AddMessageCallback(counter);
+  for (const bool byWindow : {false, true}) {
+    SCOPED_TRACE(byWindow ? "its window destroyed" : "destroyed");
+    std::promise<void> end;
+    const std::shared_future<void> ended = end.get_future().share();
+    m_manager->UnregisterGameModule("slow");
+    m_manager->RegisterGameModule("slow", [this, ended] { return new CSlowlyDeletedModule(m_log, m_messages, ended); });
+    const int64_t id = Create("slow");
+    CShowingWindow* window = TestWindow(m_windows->m_windows.size() - 1);
+    m_log.Clear();
+    destroyed.Clear();
+    std::thread destroyer([&] {
+      if (byWindow) {
+        window->Destroy();
+      } else {
+        m_manager->DestroyGameModule(id, true, true);
+      }
+    });
+    EXPECT_THAT(m_log.WaitFor(2), ElementsAre("game_destroy " + std::to_string(id), "slow deleting"));
+    EXPECT_EQ(m_manager->GetGameModulesCount(), 2u);
+    EXPECT_EQ(m_manager->GetGameModule(id), nullptr);
+    end.set_value();
+    destroyer.join();
+    EXPECT_EQ(m_manager->GetGameModulesCount(), 1u);
+    EXPECT_THAT(destroyed.WaitFor(1), ElementsAre("4102 with 1 modules"));
+  }
 }
 
 }  // namespace

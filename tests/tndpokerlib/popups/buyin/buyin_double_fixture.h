@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "foundation/server_clock.h"
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tndpokerlib/net/command_senders.h"
@@ -43,6 +44,9 @@ class TBuyInDoubleTest : public TFixture {
     this->m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED, reply);
     auto session = std::make_shared<tndpokerlib::CTndPokerTokenData>();
     ASSERT_TRUE(session->Parse(reply));
+    // The token sets the offset from the double's real time against the held
+    // wall clock; the test's times are on the held clock.
+    TndSetServerClockOffset(0);
     m_xmppPoster->onPost = [this](const tndpokerlib::testing::SPosted& post) {
       if (post.id == tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED)
         this->m_store->OnMessage(nullptr, post.id, post.data);
