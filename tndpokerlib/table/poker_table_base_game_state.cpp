@@ -18,6 +18,7 @@
 #include "tndpokerlib/table/poker_table_cards_container.h"
 #include "tndpokerlib/table/poker_table_hand_strength_ctrl.h"
 #include "tndpokerlib/table/poker_table_player_action_ui.h"
+#include "tndpokerlib/table/table_message_tag.h"
 #include "tndpokerlib/table/poker_table_seat_view.h"
 #include "tndpokerlib/table/table_values.h"
 #include "tndpokerlib/table/table_window_messages.h"
@@ -46,13 +47,6 @@ const CTndVariant* Find(const CTndObject& record, const char* key) {
   return found == record.GetEntries().end() || !found->second ? nullptr : found->second.get();
 }
 
-TTndString<char> TagAt(const CTndObject& message, size_t index) {
-  const CTndVariant* tags = Find(message, "tags");
-  if (tags == nullptr || tags->GetType() != CTndVariant::TYPE_VECTOR || tags->Count() <= index) return {};
-  const auto& entry = tags->GetVector()[index];
-  return entry && entry->GetType() == CTndVariant::TYPE_STRING ? entry->GetStringRef() : TTndString<char>();
-}
-
 void PostToAllWindows(uint32_t id, const CTndVariant& data = CTndVariant()) {
   if (libvint::CBoss* boss = libvint::CBoss::FindInstance()) boss->PostMessage(id, data);
 }
@@ -70,7 +64,7 @@ std::shared_ptr<ITndPokerTableSeatView> CTndPokerTableBase::SeatView(size_t inde
 
 void CTndPokerTableBase::UpdateGameState(const CTndObject& message) {
   if (m_seatViews.empty() || message.GetEntries().empty() || !m_gameState) return;
-  const TTndString<char> tag = TagAt(message, 0);
+  const TTndString<char> tag = TndTableMessageTag(message, 0);
   const CTndVariant* payload = Find(message, "payLoad");
   if (tag == "manualtb") {
     PostTableMessage(kManualTimeBankStarted);
@@ -80,7 +74,7 @@ void CTndPokerTableBase::UpdateGameState(const CTndObject& message) {
     ShowEmote(payload == nullptr ? CTndVariant() : *payload);
     return;
   }
-  const TTndString<char> tag1 = TagAt(message, 1);
+  const TTndString<char> tag1 = TndTableMessageTag(message, 1);
   // A low-big-blind notice comes from the hand address but holds no table
   // state: taken before the hand-address step, it neither moves that address
   // nor replaces the last message's records.

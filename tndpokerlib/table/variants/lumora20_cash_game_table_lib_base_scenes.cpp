@@ -21,6 +21,7 @@
 #include "tndpokerlib/table/poker_table_hand_strength_ctrl.h"
 #include "tndpokerlib/table/poker_table_seat_view.h"
 #include "tndpokerlib/table/poker_table_tag_data.h"
+#include "tndpokerlib/table/table_message_tag.h"
 #include "tndpokerlib/table/table_values.h"
 #include "tndpokerlib/table/popups/poker_table_player_hand_history_popup.h"
 #include "tndpokerlib/table/variants/lumora20_cash_game_table_lib_base.h"
@@ -33,6 +34,11 @@ const CTndVariant* Find(const CTndVariant& record, const char* key) {
   if (record.GetType() != CTndVariant::TYPE_MAP) return nullptr;
   CTndVariant* value = nullptr;
   return record.TryGet(key, &value) ? value : nullptr;
+}
+
+// Status 1 is in play, 2 all in.
+bool InPlayOrAllIn(const CTndPokerTableDataPlayerState* player) {
+  return player != nullptr && (player->GetStatus() == 1 || player->GetStatus() == 2);
 }
 
 void Lock(libvint::IStage* stage) {
@@ -267,11 +273,7 @@ void CLumora20CashGameTableLibBase::UpdateGameState(const CTndObject& message) {
 }
 
 bool CLumora20CashGameTableLibBase::HoldTableUpdate(const CTndObject& message) {
-  CTndVariant* tags = nullptr;
-  if (!message.GetPtr("tags", &tags) || tags == nullptr || tags->GetType() != CTndVariant::TYPE_VECTOR ||
-      tags->Count() == 0 || !tags->GetVector()[0] || tags->GetVector()[0]->ToString() != "tupdate") {
-    return false;
-  }
+  if (TndTableMessageTag(message, 0) != "tupdate") return false;
   const bool starting = m_handSteps.allInFlop && !m_handSteps.allInStarted && m_allInScene;
   if (!starting && !m_allInRunning) return false;
   m_heldTableUpdate = std::make_unique<CTndObject>();
@@ -301,10 +303,7 @@ void CLumora20CashGameTableLibBase::NoteHandSteps(CTndPokerDataTableState& state
     steps.allInFlop = true;
     steps.allInSeats.clear();
     for (uint32_t i = 0; i < state.GetPlayerStateCount(); ++i) {
-      const CTndPokerTableDataPlayerState* player = state.GetPlayerState(i);
-      if (player != nullptr && (player->GetStatus() == 1 || player->GetStatus() == 2)) {
-        steps.allInSeats.push_back(static_cast<int32_t>(i));
-      }
+      if (InPlayOrAllIn(state.GetPlayerState(i))) steps.allInSeats.push_back(static_cast<int32_t>(i));
     }
   } else if (steps.allInFlop) {
     steps.turnRequest = steps.turnRequest || tag.GetPturn() != nullptr;
@@ -346,9 +345,7 @@ bool CLumora20CashGameTableLibBase::WonInHand(int32_t seat) const {
 bool CLumora20CashGameTableLibBase::PlaysAllIn(int32_t seat) {
   if (!m_handSteps.allInFlop) {
     CTndPokerDataTableState* state = GetDataTableState();
-    const CTndPokerTableDataPlayerState* player =
-        state != nullptr && seat >= 0 ? state->GetPlayerState(static_cast<uint32_t>(seat)) : nullptr;
-    return player != nullptr && (player->GetStatus() == 1 || player->GetStatus() == 2);
+    return InPlayOrAllIn(state != nullptr && seat >= 0 ? state->GetPlayerState(static_cast<uint32_t>(seat)) : nullptr);
   }
   const std::vector<int32_t>& seats = m_handSteps.allInSeats;
   return std::find(seats.begin(), seats.end(), seat) != seats.end();
