@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -24,6 +25,7 @@
 #include "libvint/core/iwindows_manager.h"
 #include "libvint/core/window.h"
 #include "platform/folders.h"
+#include "tests/app/e2e/lobby_client_run.h"
 #include "tests/support/json_variant.h"
 #include "tests/support/operator_double.h"
 #include "tests/support/temp_dir.h"
@@ -90,14 +92,7 @@ class CStandInLobby : public tndpokerlib::CTndAppGameModuleBase {
       g_run.loginManagerKept = tndpokerlib::TndQueryPokerService(kTalmirLoginManagerGuid, &service);
       g_run.poolKept = tndpokerlib::TndQueryPokerService(tndpokerlib::kHttpListenerPoolServiceGuid, &service);
       libvint::CGameModulesManager* modules = libvint::CBoss::GetInstance()->GetGameModulesManager();
-      // Ids run on across the process's earlier client runs: searched down
-      // from the newest.
-      for (int64_t candidate = modules->GenerateId() - 1; candidate >= 1; --candidate) {
-        if (modules->GetGameModule(candidate).get() == this) {
-          g_run.lobbyReady = modules->NotifyGameReady(candidate);
-          break;
-        }
-      }
+      g_run.lobbyReady = modules->NotifyGameReady(modules->GetGameModuleId(this));
     }
     return CTndAppGameModuleBase::OnMessage(sender, id, data);
   }
@@ -233,6 +228,27 @@ TEST(StartupEndToEndTest, ASecondRunInTheSameProcessLogsInAgainAndReachesTheLobb
   const CTndVariant logins = ParseJson(operatorDouble.Received("kind=http&path=/poker/gettoken", 2));
   ASSERT_EQ(logins.Count(), 2u);
   EXPECT_NE(Member(*logins.GetVector()[1], "body").ToString().find("\"demo\""), TTndString<char>::npos);
+}
+
+// Module ids run on through the process (each earlier run, each table): a
+// lobby made past the first 4096 still reports ready under its own id, which
+// ends the start-up.
+TEST(StartupEndToEndTest, ALobbyMadePastTheFirst4096IdsReportsReadyUnderItsOwnId) {
+  CLobbyClientRun run;
+  ASSERT_TRUE(run.IsReady());
+  run.m_registerModules = [](libvint::CGameModulesManager& modules) {
+    while (modules.GenerateId() < 5000) {
+    }
+  };
+  int64_t lobbyId = 0;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.StartupDestroyed()) return false;
+    lobbyId = lobby->GetModuleId();
+    return true;
+  });
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_GT(lobbyId, 4096);
+  EXPECT_THAT(run.ReadyModules(), testing::ElementsAre(lobbyId)) << run.Log();
 }
 
 }  // namespace
