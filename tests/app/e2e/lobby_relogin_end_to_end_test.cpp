@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "app/lobby/lobby_messages.h"
@@ -7,9 +8,11 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
+#include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/lobby_client_run.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
+#include "tndpokerlib/lobby/generic_slide_menu_data_provider.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 
 namespace {
@@ -24,30 +27,52 @@ bool PostFromShown(libvint::IStage* stage, const char* name, uint32_t id) {
   return object != nullptr;
 }
 
+// Clicks the slide menu's entry of the action, as a click on its row
+// reports it; false while the menu shows no such entry.
+bool ClickMenuEntry(libvint::IStage* stage, int32_t wanted) {
+  auto* list = dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(stage, "lobbyMainSlideMenuList"));
+  auto provider =
+      list == nullptr
+          ? nullptr
+          : std::dynamic_pointer_cast<tndpokerlib::CTndGenericSlideMenuDataProvider>(list->GetDataProvider());
+  for (int32_t i = 0; provider != nullptr && i < provider->GetCount(); ++i) {
+    int32_t action = -1;
+    bool broadcast = false;
+    TTndString<char> link;
+    if (!provider->GetItemAction(i, action, broadcast, link) || action != wanted) continue;
+    CTndVariant click(TndVariantMap{});
+    click.SetKey("selection", i);
+    list->DispatchEventWith("listview_selected_item_clicked", false, &click);
+    return true;
+  }
+  return false;
+}
+
 size_t Count(const std::string& text, const std::string& part) {
   size_t count = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
   return count;
 }
 
-// The player logs out through the lobby's question and logs in again with
-// the ticket a login page hands over: the second session reaches the
-// logged-in lobby in the same run.
-TEST(LobbyReloginEndToEndTest, ThePlayerLogsOutThroughTheQuestionAndLogsInAgain) {
+// The player logs out through the slide menu and the lobby's question, and
+// logs in again with the ticket a login page hands over: the second session
+// reaches the logged-in lobby in the same run.
+TEST(LobbyReloginEndToEndTest, ThePlayerLogsOutFromTheSlideMenuAndLogsInAgain) {
   CLobbyClientRun run;
   ASSERT_TRUE(run.IsReady());
-  enum { kLogin, kQuestion, kLoggingOut, kLoggingIn } phase = kLogin;
+  enum { kLogin, kMenu, kQuestion, kLoggingOut, kLoggingIn } phase = kLogin;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr) return false;
     switch (phase) {
       case kLogin:
         if (!lobby->IsLoggedIn() || !run.StartupDestroyed()) return false;
-        if (PostFromShown(lobby->GetMainStage(), "lobbyMainMenuButton", GM_TNDPOKER_LOBBY_LOGOUT_QUESTION)) {
-          phase = kQuestion;
-        }
+        // 514: a button's click.
+        if (PostFromShown(lobby->GetMainStage(), "lobbyMainMenuButton", 514)) phase = kMenu;
+        return false;
+      case kMenu:
+        if (ClickMenuEntry(lobby->GetModalStage(), GM_TNDPOKER_LOBBY_LOGOUT_QUESTION)) phase = kQuestion;
         return false;
       case kQuestion:
-        // 514: the button's click.
         if (PostFromShown(lobby->GetModalStage(), "appFullScreenMsgBoxAccept", 514)) phase = kLoggingOut;
         return false;
       case kLoggingOut:
