@@ -355,6 +355,15 @@ int64_t CGameModulesManager::GetGameModuleId(const IGameModule* module) {
   return 0;
 }
 
+std::vector<std::shared_ptr<IGameModule>> CGameModulesManager::GetGameModules() {
+  std::vector<std::shared_ptr<IGameModule>> modules;
+  for (const SGameModuleEntry& entry :
+       Snapshot([](const SGameModuleEntry& listed) { return listed.module != nullptr; })) {
+    modules.push_back(entry.module);
+  }
+  return modules;
+}
+
 std::shared_ptr<IGameModule> CGameModulesManager::GetGameModuleAt(uint64_t index) {
   const std::lock_guard<std::recursive_mutex> lock(m_lock);
   if (index >= m_modules.size() || m_modules[index] == nullptr) {

@@ -97,6 +97,9 @@ class CGameModulesManager : public CEventDispatcher {
   // The id the manager gave the module; 0 when it does not list the module
   // (never made by it, gone, or being destroyed). A module asks for its own.
   virtual int64_t GetGameModuleId(const IGameModule* module);
+  // The listed modules in list order, copied: a walk over positions up to
+  // GetGameModulesCount misses those behind positions a window emptied.
+  virtual std::vector<std::shared_ptr<IGameModule>> GetGameModules();
   // The module at a position of the creation-ordered list; empty past the end
   // and at positions emptied by a window's destruction.
   virtual std::shared_ptr<IGameModule> GetGameModuleAt(uint64_t index);

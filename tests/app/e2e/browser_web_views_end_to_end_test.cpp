@@ -96,9 +96,8 @@ std::vector<uint8_t> MarkPng() {
 }
 
 std::shared_ptr<CInAppWebBrowserGameModule> InAppBrowser() {
-  libvint::CGameModulesManager* modules = libvint::CBoss::GetInstance()->GetGameModulesManager();
-  for (uint64_t i = 0; i < modules->GetGameModulesCount(); ++i) {
-    if (auto module = std::dynamic_pointer_cast<CInAppWebBrowserGameModule>(modules->GetGameModuleAt(i))) return module;
+  for (const auto& module : libvint::CBoss::GetInstance()->GetGameModulesManager()->GetGameModules()) {
+    if (auto browser = std::dynamic_pointer_cast<CInAppWebBrowserGameModule>(module)) return browser;
   }
   return nullptr;
 }

@@ -80,10 +80,9 @@ class CLobbyTestApp : public CTalmirApp {
     m_destroyListener =
         libvint::CEventListener::Create(libvint::CGameModulesManager::kEventGameDestroy, [](libvint::IEvent*) {
           // The start-up is gone once no module of its class is left.
-          libvint::CGameModulesManager* modules = libvint::CBoss::GetInstance()->GetGameModulesManager();
           bool startup = false;
-          for (uint64_t i = 0; i < modules->GetGameModulesCount(); ++i) {
-            startup = startup || dynamic_cast<CTalmirStartup*>(modules->GetGameModuleAt(i).get()) != nullptr;
+          for (const auto& module : libvint::CBoss::GetInstance()->GetGameModulesManager()->GetGameModules()) {
+            startup = startup || dynamic_cast<CTalmirStartup*>(module.get()) != nullptr;
           }
           if (!startup) g_run->m_startupDestroyed = true;
         });
@@ -208,8 +207,8 @@ CTalmirLobby* CLobbyClientRun::FindLobby() {
   libvint::CBoss* boss = libvint::CBoss::FindInstance();
   libvint::CGameModulesManager* modules = boss == nullptr ? nullptr : boss->GetGameModulesManager();
   if (modules == nullptr) return nullptr;
-  for (uint64_t i = 0; i < modules->GetGameModulesCount(); ++i) {
-    if (auto* lobby = dynamic_cast<CTalmirLobby*>(modules->GetGameModuleAt(i).get())) return lobby;
+  for (const auto& module : modules->GetGameModules()) {
+    if (auto* lobby = dynamic_cast<CTalmirLobby*>(module.get())) return lobby;
   }
   return nullptr;
 }

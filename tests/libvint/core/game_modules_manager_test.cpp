@@ -640,4 +640,18 @@ TEST_F(CGameModulesLifecycleTest, AModuleFindsTheIdItWasGivenAndOnlyWhileListed)
   }
 }
 
+// The walk over the listed modules reaches one behind the positions a
+// destroyed window emptied, which a walk over positions up to the count misses.
+TEST_F(CGameModulesLifecycleTest, TheListedModulesIncludeThoseBehindEmptiedPositions) {
+  const int64_t first = Create("a");
+  Create("b");
+  Create("c", Window(1));
+  TestWindow(1)->Destroy();
+  const int64_t last = Create("b", Window(0));
+  ASSERT_EQ(m_manager->GetGameModulesCount(), 2u);
+  EXPECT_EQ(m_manager->GetGameModules(), (std::vector<std::shared_ptr<IGameModule>>{m_manager->GetGameModule(first),
+                                                                                    m_manager->GetGameModule(last)}));
+  EXPECT_EQ(m_manager->GetGameModuleAt(1), nullptr) << "the emptied positions stay";
+}
+
 }  // namespace
