@@ -12,8 +12,8 @@
 class CTndNodePool {
  public:
   // Requests above this size are not pooled; TTndPoolAllocator sends them to
-  // the general heap.
-  static constexpr size_t kMaxBlockBytes = 128;
+  // the general heap. Large enough for the entry arrays of most maps.
+  static constexpr size_t kMaxBlockBytes = 1024;
   // Blocks come in sizes of multiples of kBlockGranularity, so that a map node
   // of 88 bytes takes 88 and not 96.
   static constexpr size_t kBlockGranularity = 8;

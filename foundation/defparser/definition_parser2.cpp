@@ -52,29 +52,9 @@ void OrderByKey(const TMember* members, uint32_t* order, size_t count) {
   }
 }
 
-// Puts the member at order[i] at i for every i, one cycle of the permutation
-// at a time; `order` is used up.
-void Permute(TMember* members, uint32_t* order, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    if (order[i] == i) {
-      continue;
-    }
-    TMember first = std::move(members[i]);
-    size_t j = i;
-    while (order[j] != i) {
-      const size_t from = order[j];
-      members[j] = std::move(members[from]);
-      order[j] = static_cast<uint32_t>(j);
-      j = from;
-    }
-    members[j] = std::move(first);
-    order[j] = static_cast<uint32_t>(j);
-  }
-}
-
-// Moves the members into an empty map in one array of its final size; of
-// equal keys the last one's value stays, as storing them one by one with
-// replacement would leave it.
+// Moves the members into an empty map in one array of its final size, each
+// once; of equal keys the last one's value stays, as storing them one by one
+// with replacement would leave it.
 void AdoptMembers(TMember* members, size_t count, TndVariantMap& map) {
   uint32_t stackOrder[kStackOrderMembers];
   std::vector<uint32_t> heapOrder;
@@ -84,19 +64,17 @@ void AdoptMembers(TMember* members, size_t count, TndVariantMap& map) {
     order = heapOrder.data();
   }
   OrderByKey(members, order, count);
-  Permute(members, order, count);
-  // Equal keys are neighbours now.
+  // Equal keys are neighbours in the order, the last one read last; a key
+  // not below its follower equals it.
+  const STndKeyLess less;
   size_t kept = 0;
   for (size_t i = 0; i < count; ++i) {
-    if (i + 1 < count && members[i].first == members[i + 1].first) {
+    if (i + 1 < count && !less(members[order[i]].first, members[order[i + 1]].first)) {
       continue;
     }
-    if (kept != i) {
-      members[kept] = std::move(members[i]);
-    }
-    ++kept;
+    order[kept++] = order[i];
   }
-  map.AdoptSorted(members, kept);
+  map.AdoptOrdered(members, order, kept);
 }
 
 bool IsBodyEnd(const SDefToken& token) {
