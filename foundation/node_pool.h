@@ -13,7 +13,7 @@ class CTndNodePool {
  public:
   // Requests above this size are not pooled; TTndPoolAllocator sends them to
   // the general heap. Large enough for the entry arrays of most maps.
-  static constexpr size_t kMaxBlockBytes = 1024;
+  static constexpr size_t kMaxBlockBytes = 2048;
   // Blocks come in sizes of multiples of kBlockGranularity, so that a map node
   // of 88 bytes takes 88 and not 96.
   static constexpr size_t kBlockGranularity = 8;

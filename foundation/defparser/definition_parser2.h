@@ -240,7 +240,7 @@ class CTndDefinitionParser2 {
   TndVariantVector m_pendingElements;
   // The members of the objects being read, innermost last. The first ones
   // wait in the parser itself, so that a short message takes no heap for them.
-  static constexpr size_t kInlineMembers = 32;
+  static constexpr size_t kInlineMembers = 64;
   using TMember = std::pair<TTndString<char>, TndVariantPtr>;
   alignas(TMember) std::byte m_inlineMembers[kInlineMembers * sizeof(TMember)];
   std::pmr::monotonic_buffer_resource m_membersResource{m_inlineMembers, sizeof m_inlineMembers};

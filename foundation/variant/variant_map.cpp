@@ -23,7 +23,7 @@ constexpr bool kMoveOnEveryChange = true;
 constexpr bool kMoveOnEveryChange = false;
 #endif
 
-// Arrays of up to 18 entries come from the node pool, as the variant's other
+// Arrays of up to 36 entries come from the node pool, as the variant's other
 // small blocks do; a parsed tree holds many such maps.
 bool IsPooled(size_t bytes) { return bytes <= CTndNodePool::kMaxBlockBytes; }
 
