@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <tuple>
 
 #include "foundation/defparser/def_numbers.h"
 #include "foundation/defparser/internal/def_helpers.h"
@@ -369,20 +370,30 @@ CTndDefinitionParser2::SShape CTndDefinitionParser2::ParseMembers(CTndVariant& t
 
 void CTndDefinitionParser2::ParseMember(CTndVariant& target, int mode, SShape& shape, size_t base) {
   const bool mayBePattern = mode != 2 && PeekToken().escaped;
-  TTndString<char> key = ReadKey();
+  // The key waits on the pending stack, made there once, while its value is
+  // read: the members of nested objects go above it and are gone by the end.
+  const std::string_view keyText = ReadKeyText();
+  const size_t slot = m_pendingMembers.size();
+  m_pendingMembers.emplace_back(std::piecewise_construct, std::forward_as_tuple(keyText.data(), keyText.size()),
+                                std::forward_as_tuple());
   ExpectSymbol(':');
   SShape valueShape;
   TndVariantPtr element = ParseElement(valueShape);
-  if (mayBePattern && key.find('\\') != TTndString<char>::npos) {
-    // A pattern reaches into the members read so far.
-    StoreMembers(target, base);
-    int32_t depth = 0;
-    if (ApplyKeyPattern(key, target, *element, depth)) {
-      shape.height = std::max(shape.height, depth + valueShape.height);
-      shape.nodes = TndDefSaturatingAdd(shape.nodes, valueShape.nodes);
-      CheckHeight(shape.height);
-      return;
-    }
+  if (!mayBePattern || m_pendingMembers[slot].first.find('\\') == TTndString<char>::npos) {
+    m_pendingMembers[slot].second = std::move(element);
+    AddChild(shape, valueShape);
+    return;
+  }
+  // A pattern reaches into the members read so far.
+  TTndString<char> key = std::move(m_pendingMembers[slot].first);
+  m_pendingMembers.pop_back();
+  StoreMembers(target, base);
+  int32_t depth = 0;
+  if (ApplyKeyPattern(key, target, *element, depth)) {
+    shape.height = std::max(shape.height, depth + valueShape.height);
+    shape.nodes = TndDefSaturatingAdd(shape.nodes, valueShape.nodes);
+    CheckHeight(shape.height);
+    return;
   }
   m_pendingMembers.emplace_back(std::move(key), std::move(element));
   AddChild(shape, valueShape);
@@ -588,13 +599,15 @@ void CTndDefinitionParser2::FailExpectedSymbol(char symbol, const SDefToken& tok
   Fail("Expecting '%c' symbol, but got %s", symbol, quoted.c_str());
 }
 
-TTndString<char> CTndDefinitionParser2::ReadKey() {
+TTndString<char> CTndDefinitionParser2::ReadKey() { return TTndString<char>(ReadKeyText()); }
+
+std::string_view CTndDefinitionParser2::ReadKeyText() {
   const SDefToken& token = NextToken(true);
   if (token.kind != EDefTokenType::Identifier && token.kind != EDefTokenType::String &&
       token.kind != EDefTokenType::Integer) {
     Fail("Expecting object key (string), but got '%s'", TndDefText(token.text).c_str());
   }
-  return TTndString<char>(token.text);
+  return token.text;
 }
 
 }  // namespace tnddefparser

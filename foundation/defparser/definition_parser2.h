@@ -147,6 +147,8 @@ class CTndDefinitionParser2 {
   // Kept apart from ExpectSymbol, whose every call is on the hot path.
   [[noreturn]] __attribute__((noinline)) void FailExpectedSymbol(char symbol, const SDefToken& token);
   TTndString<char> ReadKey();
+  // The key token's text, valid until the next token is read.
+  std::string_view ReadKeyText();
   // The innermost source's (line, file index), or (-1, -1) without a source.
   std::pair<int32_t, int32_t> GetCurrentPosition() const;
 
