@@ -111,7 +111,10 @@ inline __m128i IntoTexture4(__m128i source, __m128i target) {
 
 // A blend run that copies four opaque source pixels and skips four fully
 // transparent ones, blending the rest four at a time, then pixel by pixel.
-template <__m128i (*Blend4)(__m128i, __m128i), void (*BlendPixel)(const uint8_t*, uint8_t*)>
+// With kSkipOnlyBlank only all-zero pixels are skipped: a premultiplied
+// pixel of zero alpha still adds its colour.
+template <__m128i (*Blend4)(__m128i, __m128i), void (*BlendPixel)(const uint8_t*, uint8_t*),
+          bool kSkipOnlyBlank = false>
 void AlphaSkippingRun(const uint8_t* source, uint8_t* target, uint32_t count) {
   const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
   uint32_t i = 0;
@@ -122,7 +125,8 @@ void AlphaSkippingRun(const uint8_t* source, uint8_t* target, uint32_t count) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i * 4), s);
       continue;
     }
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xffff) continue;
+    const __m128i blank = kSkipOnlyBlank ? s : alpha;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(blank, _mm_setzero_si128())) == 0xffff) continue;
     __m128i* out = reinterpret_cast<__m128i*>(target + i * 4);
     _mm_storeu_si128(out, Blend4(s, _mm_loadu_si128(out)));
   }
@@ -152,20 +156,7 @@ inline __m128i Over4(__m128i source, __m128i target) {
 }
 
 void OverRun(const uint8_t* source, uint8_t* target, uint32_t count) {
-  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
-  uint32_t i = 0;
-  for (; i + 4 <= count; i += 4) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i * 4));
-    const __m128i alpha = _mm_and_si128(s, opaque);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaque)) == 0xffff) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i * 4), s);
-      continue;
-    }
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, _mm_setzero_si128())) == 0xffff) continue;
-    __m128i* out = reinterpret_cast<__m128i*>(target + i * 4);
-    _mm_storeu_si128(out, Over4(s, _mm_loadu_si128(out)));
-  }
-  for (; i < count; ++i) OverPixel(source + i * 4, target + i * 4);
+  AlphaSkippingRun<Over4, OverPixel, true>(source, target, count);
 }
 
 void IntoTextureRun(const uint8_t* source, uint8_t* target, uint32_t count) {
