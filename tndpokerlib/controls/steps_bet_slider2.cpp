@@ -6,13 +6,10 @@
 #include <limits>
 
 #include "foundation/numeric_cast.h"
-#include "libvint/animation/animateable.h"
 #include "libvint/core/boss.h"
-#include "libvint/core/ijuggler.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/sounds_manager.h"
-#include "libvint/core/window.h"
 #include "libvint/display/create.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_objects_creator.h"
@@ -21,6 +18,7 @@
 #include "libvint/display/measure_spec.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/display/stage.h"
+#include "tndpokerlib/controls/internal/delayed_member_call.h"
 #include "tndpokerlib/controls/slider.h"
 
 namespace tndpokerlib {
@@ -686,17 +684,7 @@ void CStepsBetSlider2::OnRepeatTick() {
 }
 
 void CStepsBetSlider2::ScheduleRepeat(int64_t delayMs, void (CStepsBetSlider2::*step)()) {
-  libvint::IStage* stage = GetStage();
-  libvint::IWindow* window = stage ? stage->GetWindow() : nullptr;
-  libvint::IJuggler* juggler = window ? window->GetJuggler() : nullptr;
-  if (!juggler) return;
-  std::weak_ptr<CDisplayObject> weak = weak_from_this();
-  m_pendingRepeat = juggler->DelayCall(
-      [weak, step](const CTndVariant&) {
-        const std::shared_ptr<CDisplayObject> self = weak.lock();
-        if (self) (static_cast<CStepsBetSlider2*>(self.get())->*step)();
-      },
-      delayMs, {});
+  TndDelayMemberCall(*this, delayMs, step, m_pendingRepeat);
 }
 
 void CStepsBetSlider2::PlayClickSound() {
