@@ -234,44 +234,15 @@ void WriteReplace(const SBlendState&, const uint8_t* source, const uint8_t* live
   }
 }
 
-void WriteOver(const SBlendState&, const uint8_t* source, const uint8_t* live, uint8_t* target, uint32_t count) {
+// A kernel with a run for spans of live pixels only, pixel by pixel else.
+template <void (*Run)(const uint8_t*, uint8_t*, uint32_t), void (*Pixel)(const uint8_t*, uint8_t*)>
+void WriteKernel(const SBlendState&, const uint8_t* source, const uint8_t* live, uint8_t* target, uint32_t count) {
   if (!live) {
-    OverRun(source, target, count);
+    Run(source, target, count);
     return;
   }
   for (uint32_t i = 0; i < count; ++i) {
-    if (live[i]) OverPixel(source + i * 4, target + i * 4);
-  }
-}
-
-void WriteStraightOver(const SBlendState&, const uint8_t* source, const uint8_t* live, uint8_t* target,
-                       uint32_t count) {
-  if (!live) {
-    StraightOverRun(source, target, count);
-    return;
-  }
-  for (uint32_t i = 0; i < count; ++i) {
-    if (live[i]) StraightOverPixel(source + i * 4, target + i * 4);
-  }
-}
-
-void WriteIntoTexture(const SBlendState&, const uint8_t* source, const uint8_t* live, uint8_t* target, uint32_t count) {
-  if (!live) {
-    IntoTextureRun(source, target, count);
-    return;
-  }
-  for (uint32_t i = 0; i < count; ++i) {
-    if (live[i]) IntoTexturePixel(source + i * 4, target + i * 4);
-  }
-}
-
-void WriteAdditive(const SBlendState&, const uint8_t* source, const uint8_t* live, uint8_t* target, uint32_t count) {
-  if (!live) {
-    AddRun(source, target, count);
-    return;
-  }
-  for (uint32_t i = 0; i < count; ++i) {
-    if (live[i]) AddPixel(source + i * 4, target + i * 4);
+    if (live[i]) Pixel(source + i * 4, target + i * 4);
   }
 }
 
@@ -303,13 +274,14 @@ CBlendSpan::CBlendSpan(const SBlendState& state) : m_state(state), m_write(Write
   }
   if (m_state.writeMask != kWriteAll) return;
   if (Is(m_state, EBlendFactor::One, EBlendFactor::Zero)) m_write = WriteReplace;
-  if (Is(m_state, EBlendFactor::One, EBlendFactor::InvSrcAlpha)) m_write = WriteOver;
-  if (Is(m_state, EBlendFactor::SrcAlpha, EBlendFactor::InvSrcAlpha)) m_write = WriteStraightOver;
-  if (Is(m_state, EBlendFactor::One, EBlendFactor::One)) m_write = WriteAdditive;
+  if (Is(m_state, EBlendFactor::One, EBlendFactor::InvSrcAlpha)) m_write = WriteKernel<OverRun, OverPixel>;
+  if (Is(m_state, EBlendFactor::SrcAlpha, EBlendFactor::InvSrcAlpha))
+    m_write = WriteKernel<StraightOverRun, StraightOverPixel>;
+  if (Is(m_state, EBlendFactor::One, EBlendFactor::One)) m_write = WriteKernel<AddRun, AddPixel>;
   const bool intoTexture = m_state.srcColour == EBlendFactor::SrcAlpha &&
                            m_state.destColour == EBlendFactor::InvSrcAlpha && m_state.srcAlpha == EBlendFactor::One &&
                            m_state.destAlpha == EBlendFactor::InvSrcAlpha;
-  if (intoTexture) m_write = WriteIntoTexture;
+  if (intoTexture) m_write = WriteKernel<IntoTextureRun, IntoTexturePixel>;
 }
 
 }  // namespace platform::gpu
