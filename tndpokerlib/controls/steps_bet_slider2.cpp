@@ -183,15 +183,7 @@ void CStepsBetSlider2::PlaceThumbX(int32_t x) {
   const double share = travel > 0 ? m_thumb->GetX() / travel : 0.0;
   m_fill->SetWidth(ToInt(std::trunc(m_fill->GetMeasuredWidth() * share)));
   m_fill->SetX(decreaseWidth);
-  for (int32_t i = 0; i < LabelCount(); ++i) {
-    const bool selected =
-        GetValue() == m_stepValues[static_cast<size_t>(i)] && (m_minimum != m_maximum || i == LabelCount() - 1);
-    SetStepStyle(i, selected ? m_selectedTextColor : m_normalTextColor,
-                 selected ? m_selectedTextFont : m_normalTextFont);
-    if (selected && (i == 0 || i == LabelCount() - 1) && m_labels[static_cast<size_t>(i)]) {
-      m_labels[static_cast<size_t>(i)]->SetVisible(true);
-    }
-  }
+  StyleStepLabels();
 }
 
 void CStepsBetSlider2::PlaceThumbY(int32_t y) {
@@ -205,6 +197,10 @@ void CStepsBetSlider2::PlaceThumbY(int32_t y) {
   const int32_t filled = ToInt(std::trunc(m_fill->GetMeasuredHeight() * share));
   m_fill->SetHeight(filled);
   m_fill->SetY(ToInt(static_cast<double>(height) - filled - decreaseHeight));
+  StyleStepLabels();
+}
+
+void CStepsBetSlider2::StyleStepLabels() {
   for (int32_t i = 0; i < LabelCount(); ++i) {
     const bool selected =
         GetValue() == m_stepValues[static_cast<size_t>(i)] && (m_minimum != m_maximum || i == LabelCount() - 1);
