@@ -83,8 +83,12 @@ struct SCrossExtents {
   int32_t Note(int32_t measured, int32_t margins, int32_t crossMode, int32_t layoutCross, bool apartIfWeighted) {
     const int32_t extent = Sum(static_cast<int64_t>(measured) + margins);
     largest = std::max(largest, extent);
-    int32_t& slot = apartIfWeighted ? weighted : alternative;
-    slot = std::max(slot, MatchesLater(crossMode, layoutCross) ? margins : extent);
+    const int32_t alternativeExtent = MatchesLater(crossMode, layoutCross) ? margins : extent;
+    if (apartIfWeighted) {
+      weighted = std::max(weighted, alternativeExtent);
+    } else {
+      alternative = std::max(alternative, alternativeExtent);
+    }
     allFillParent = allFillParent && layoutCross == kLayoutMatchParent;
     return extent;
   }
@@ -101,29 +105,30 @@ struct SCrossExtents {
 
 // A column's later passes: the child's width into the cross extents, its
 // height with its margins into the running length.
-void NoteWidthAndHeight(SCrossExtents& cross, int32_t& total, const CDisplayObject& child, int32_t widthMode) {
+inline void NoteWidthAndHeight(SCrossExtents& cross, int32_t& total, const CDisplayObject& child, int32_t widthMode) {
   const CLayoutParams& lp = *child.GetLayoutParams();
   cross.Note(child.GetMeasuredWidth(), Sum(static_cast<int64_t>(lp.m_leftMargin) + lp.m_rightMargin), widthMode,
              lp.m_layoutWidth, false);
   total = Longest(total, static_cast<int64_t>(child.GetMeasuredHeight()) + lp.m_topMargin + lp.m_bottomMargin);
 }
 
-// Sets the child's pivots from its layout fractions of its measured size
-// and moves its place by them; a NaN fraction counts as given.
-void ApplyPivots(CDisplayObject& child, const CLayoutParams& lp, int64_t& left, int64_t& top) {
+// Sets the child's pivots from its layout fractions of its measured width
+// and height and moves its place by them; a NaN fraction counts as given.
+inline void ApplyPivots(CDisplayObject& child, const CLayoutParams& lp, int32_t width, int32_t height, int64_t& left,
+                        int64_t& top) {
   if (lp.m_pivotX != 0.0f) {
-    const int32_t pivotX = TndClampToInteger<int32_t>(static_cast<float>(child.GetMeasuredWidth()) * lp.m_pivotX);
+    const int32_t pivotX = TndClampToInteger<int32_t>(static_cast<float>(width) * lp.m_pivotX);
     child.SetPivotX(pivotX);
     left += pivotX;
   }
   if (lp.m_pivotY != 0.0f) {
-    const int32_t pivotY = TndClampToInteger<int32_t>(static_cast<float>(child.GetMeasuredHeight()) * lp.m_pivotY);
+    const int32_t pivotY = TndClampToInteger<int32_t>(static_cast<float>(height) * lp.m_pivotY);
     child.SetPivotY(pivotY);
     top += pivotY;
   }
 }
 
-void PlaceChild(CDisplayObject& child, int64_t left, int64_t top, int32_t width, int32_t height) {
+inline void PlaceChild(CDisplayObject& child, int64_t left, int64_t top, int32_t width, int32_t height) {
   const int32_t x = Sum(left);
   const int32_t y = Sum(top);
   child.Layout(x, y, Sum(static_cast<int64_t>(x) + width), Sum(static_cast<int64_t>(y) + height));
@@ -481,7 +486,7 @@ void CLinearLayout::LayoutVertical(int32_t left, int32_t top, int32_t right, int
     }
     childTop += lp.m_topMargin;
     // The pivot stays in the running top, so it moves every later child down too.
-    ApplyPivots(*child, lp, childLeft, childTop);
+    ApplyPivots(*child, lp, width, height, childLeft, childTop);
     PlaceChild(*child, childLeft, childTop, width, height);
     childTop += static_cast<int64_t>(height) + lp.m_bottomMargin;
   }
@@ -522,7 +527,7 @@ void CLinearLayout::LayoutHorizontal(int32_t left, int32_t top, int32_t right, i
     }
     childLeft += lp.m_leftMargin;
     // The pivot stays in the running left, so it moves every later child right too.
-    ApplyPivots(*child, lp, childLeft, childTop);
+    ApplyPivots(*child, lp, width, height, childLeft, childTop);
     PlaceChild(*child, childLeft, childTop, width, height);
     childLeft += static_cast<int64_t>(width) + lp.m_rightMargin;
   }
