@@ -85,6 +85,10 @@ class CKeyFrameAnimationBase : public CFrameLayout, public ITweenAnimation, publ
   const CTween::TEasing& CachedTransition(const TTndString<char>& transitionName);
   // Posts the completion message and dispatches "animation_stop".
   void ReportStop(bool wasPlaying);
+  // Calls apply(child) for every display-object child with the tracks marked
+  // as walked, then redraws.
+  template <typename TApply>
+  void ApplyToChildren(TApply&& apply);
 
  private:
   void ReplaceTracks(const TndVariantVector& keyFrames);
@@ -122,5 +126,17 @@ class CKeyFrameAnimationBase : public CFrameLayout, public ITweenAnimation, publ
   std::map<TTndString<char>, CTndVariant, STndKeyLess> m_variables;
   uint32_t m_randomState = 1;
 };
+
+template <typename TApply>
+void CKeyFrameAnimationBase::ApplyToChildren(TApply&& apply) {
+  const bool outerWalk = m_walkingTracks;
+  m_walkingTracks = true;
+  for (int32_t i = 0; i < GetNumChildren(); ++i) {
+    const std::shared_ptr<CDisplayObject> child = std::dynamic_pointer_cast<CDisplayObject>(GetChildAt(i));
+    if (child) apply(*child);
+  }
+  m_walkingTracks = outerWalk;
+  Invalidate(true);
+}
 
 }  // namespace libvint

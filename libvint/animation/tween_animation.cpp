@@ -61,27 +61,15 @@ bool CTweenAnimation::AddKey(const TTndString<char>& name, int32_t time, const C
 
 void CTweenAnimation::Rewind() {
   const int32_t e = m_backward ? m_duration : 0;
-  const bool outerWalk = m_walkingTracks;
-  m_walkingTracks = true;
-  for (int32_t i = 0; i < GetNumChildren(); ++i) {
-    const std::shared_ptr<CDisplayObject> child = std::dynamic_pointer_cast<CDisplayObject>(GetChildAt(i));
-    if (!child) continue;
-    for (auto& [name, track] : m_tracks) RewindTrack(*track, *child, e);
-  }
-  m_walkingTracks = outerWalk;
-  Invalidate(true);
+  ApplyToChildren([&](CDisplayObject& child) {
+    for (auto& [name, track] : m_tracks) RewindTrack(*track, child, e);
+  });
 }
 
 void CTweenAnimation::Evaluate(int32_t previousTime) {
-  const bool outerWalk = m_walkingTracks;
-  m_walkingTracks = true;
-  for (int32_t i = 0; i < GetNumChildren(); ++i) {
-    const std::shared_ptr<CDisplayObject> child = std::dynamic_pointer_cast<CDisplayObject>(GetChildAt(i));
-    if (!child) continue;
-    for (auto& [name, track] : m_tracks) EvaluateTrack(*track, *child, previousTime);
-  }
-  m_walkingTracks = outerWalk;
-  Invalidate(true);
+  ApplyToChildren([&](CDisplayObject& child) {
+    for (auto& [name, track] : m_tracks) EvaluateTrack(*track, child, previousTime);
+  });
 }
 
 std::shared_ptr<CDisplayObject> CTweenAnimation::FirstChild() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "libvint/display/create.h"
 #include "libvint/display/query_kind.h"
@@ -33,115 +34,46 @@ IAnimation* AnimationOf(CDisplayObject& target) {
   return static_cast<IAnimation*>(target.QueryKind(kQueryKindAnimation));
 }
 
-bool ReadFloat(int32_t id, const CDisplayObject& t, float& out) {
-  switch (id) {
-    case 7:
-      out = t.GetScaleX();
-      return true;
-    case 8:
-      out = t.GetScaleY();
-      return true;
-    case 11:
-      out = t.GetRotation();
-      return true;
-    case 12:
-      out = t.GetRotationX();
-      return true;
-    case 13:
-      out = t.GetRotationY();
-      return true;
-    case 14:
-      out = t.GetAlpha();
-      return true;
-    default:
-      return false;
-  }
+// How a property id below "frame" reaches the object: through a pair of
+// int accessors, a pair of float accessors, or (visible) neither.
+struct SPropertyAccess {
+  int32_t (CDisplayObject::*getInt)() const;
+  void (CDisplayObject::*setInt)(int32_t);
+  float (CDisplayObject::*getFloat)() const;
+  void (CDisplayObject::*setFloat)(float);
+};
+
+constexpr SPropertyAccess Int(int32_t (CDisplayObject::*get)() const, void (CDisplayObject::*set)(int32_t)) {
+  return {get, set, nullptr, nullptr};
 }
 
-int32_t ReadInt(int32_t id, const CDisplayObject& t) {
-  switch (id) {
-    case 0:
-      return t.GetX();
-    case 1:
-      return t.GetY();
-    case 2:
-      return t.GetZ();
-    case 3:
-      return t.GetWidth();
-    case 4:
-      return t.GetHeight();
-    case 5:
-      return t.GetPivotX();
-    case 6:
-      return t.GetPivotY();
-    case 9:
-      return t.GetSkewX();
-    case 10:
-      return t.GetSkewY();
-    default:
-      return t.GetZOrder();
-  }
+constexpr SPropertyAccess Float(float (CDisplayObject::*get)() const, void (CDisplayObject::*set)(float)) {
+  return {nullptr, nullptr, get, set};
 }
 
-void WriteFloat(int32_t id, CDisplayObject& t, float v) {
-  switch (id) {
-    case 7:
-      t.SetScaleX(v);
-      break;
-    case 8:
-      t.SetScaleY(v);
-      break;
-    case 11:
-      t.SetRotation(v);
-      break;
-    case 12:
-      t.SetRotationX(v);
-      break;
-    case 13:
-      t.SetRotationY(v);
-      break;
-    default:
-      t.SetAlpha(v);
-      break;
-  }
-}
+// Indexed by property id, 0 to 16.
+constexpr SPropertyAccess kPropertyAccess[] = {
+    Int(&CDisplayObject::GetX, &CDisplayObject::SetX),
+    Int(&CDisplayObject::GetY, &CDisplayObject::SetY),
+    Int(&CDisplayObject::GetZ, &CDisplayObject::SetZ),
+    Int(&CDisplayObject::GetWidth, &CDisplayObject::SetWidth),
+    Int(&CDisplayObject::GetHeight, &CDisplayObject::SetHeight),
+    Int(&CDisplayObject::GetPivotX, &CDisplayObject::SetPivotX),
+    Int(&CDisplayObject::GetPivotY, &CDisplayObject::SetPivotY),
+    Float(&CDisplayObject::GetScaleX, &CDisplayObject::SetScaleX),
+    Float(&CDisplayObject::GetScaleY, &CDisplayObject::SetScaleY),
+    Int(&CDisplayObject::GetSkewX, &CDisplayObject::SetSkewX),
+    Int(&CDisplayObject::GetSkewY, &CDisplayObject::SetSkewY),
+    Float(&CDisplayObject::GetRotation, &CDisplayObject::SetRotation),
+    Float(&CDisplayObject::GetRotationX, &CDisplayObject::SetRotationX),
+    Float(&CDisplayObject::GetRotationY, &CDisplayObject::SetRotationY),
+    Float(&CDisplayObject::GetAlpha, &CDisplayObject::SetAlpha),
+    {nullptr, nullptr, nullptr, nullptr},
+    Int(&CDisplayObject::GetZOrder, &CDisplayObject::SetZOrder),
+};
+static_assert(std::size(kPropertyAccess) == CTweenAnimationLimited::kPropertyFrame);
 
-void WriteInt(int32_t id, CDisplayObject& t, int32_t v) {
-  switch (id) {
-    case 0:
-      t.SetX(v);
-      break;
-    case 1:
-      t.SetY(v);
-      break;
-    case 2:
-      t.SetZ(v);
-      break;
-    case 3:
-      t.SetWidth(v);
-      break;
-    case 4:
-      t.SetHeight(v);
-      break;
-    case 5:
-      t.SetPivotX(v);
-      break;
-    case 6:
-      t.SetPivotY(v);
-      break;
-    case 9:
-      t.SetSkewX(v);
-      break;
-    case 10:
-      t.SetSkewY(v);
-      break;
-    default:
-      t.SetZOrder(v);
-      break;
-  }
-}
-
-bool IsFloatProperty(int32_t id) { return (id >= 7 && id <= 8) || (id >= 11 && id <= 14); }
+constexpr int32_t kPropertyVisible = 15;
 
 }  // namespace
 
@@ -179,13 +111,13 @@ bool CTweenAnimationLimited::GetPropertyValue(int32_t id, CDisplayObject* target
     value.SetInt32(animation->GetCurrentFrame());
     return true;
   }
-  float number = 0.0f;
-  if (ReadFloat(id, *target, number)) {
-    value.SetFloat(number);
-  } else if (id == 15) {
+  const SPropertyAccess& access = kPropertyAccess[id];
+  if (access.getFloat) {
+    value.SetFloat((target->*access.getFloat)());
+  } else if (id == kPropertyVisible) {
     value.SetBool(target->IsVisible());
   } else {
-    value.SetInt32(ReadInt(id, *target));
+    value.SetInt32((target->*access.getInt)());
   }
   return true;
 }
@@ -196,12 +128,15 @@ bool CTweenAnimationLimited::SetPropertyValue(int32_t id, CDisplayObject* target
     IAnimation* animation = AnimationOf(*target);
     if (!animation) return false;
     animation->SetCurrentFrame(value.ToInt32());
-  } else if (IsFloatProperty(id)) {
-    WriteFloat(id, *target, value.ToFloat());
-  } else if (id == 15) {
+    return true;
+  }
+  const SPropertyAccess& access = kPropertyAccess[id];
+  if (access.setFloat) {
+    (target->*access.setFloat)(value.ToFloat());
+  } else if (id == kPropertyVisible) {
     target->SetVisible(value.ToBool());
   } else {
-    WriteInt(id, *target, value.ToInt32());
+    (target->*access.setInt)(value.ToInt32());
   }
   return true;
 }
@@ -223,38 +158,24 @@ bool CTweenAnimationLimited::AddKey(int32_t id, int32_t time, const CTndVariant&
 
 void CTweenAnimationLimited::Rewind() {
   const int32_t e = m_backward ? m_duration : 0;
-  const bool outerWalk = m_walkingTracks;
-  m_walkingTracks = true;
-  for (int32_t i = 0; i < GetNumChildren(); ++i) {
-    const std::shared_ptr<CDisplayObject> child = std::dynamic_pointer_cast<CDisplayObject>(GetChildAt(i));
-    if (!child) continue;
+  ApplyToChildren([&](CDisplayObject& child) {
     for (auto& [id, track] : m_tracks) {
       CTndVariant scratch;
-      if (!GetPropertyValue(id, child.get(), scratch)) continue;
+      if (!GetPropertyValue(id, &child, scratch)) continue;
       track->ApplyAt(e, scratch);
-      SetPropertyValue(id, child.get(), scratch);
+      SetPropertyValue(id, &child, scratch);
     }
-  }
-  m_walkingTracks = outerWalk;
-  Invalidate(true);
+  });
 }
 
 void CTweenAnimationLimited::Evaluate(int32_t previousTime) {
-  const bool outerWalk = m_walkingTracks;
-  m_walkingTracks = true;
-  for (int32_t i = 0; i < GetNumChildren(); ++i) {
-    const std::shared_ptr<CDisplayObject> child = std::dynamic_pointer_cast<CDisplayObject>(GetChildAt(i));
-    if (!child) continue;
+  ApplyToChildren([&](CDisplayObject& child) {
     for (auto& [id, track] : m_tracks) {
       CTndVariant scratch;
-      if (!GetPropertyValue(id, child.get(), scratch)) continue;
-      if (track->EvaluateAt(m_currentTime, previousTime, m_backward, scratch)) {
-        SetPropertyValue(id, child.get(), scratch);
-      }
+      if (!GetPropertyValue(id, &child, scratch)) continue;
+      if (track->EvaluateAt(m_currentTime, previousTime, m_backward, scratch)) SetPropertyValue(id, &child, scratch);
     }
-  }
-  m_walkingTracks = outerWalk;
-  Invalidate(true);
+  });
 }
 
 bool CTweenAnimationLimited::AddKeyByName(const TTndString<char>& name, int32_t time, const CTndVariant& value,

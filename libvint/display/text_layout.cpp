@@ -25,14 +25,9 @@ struct SChar {
   int32_t units = 1;
 };
 
-struct SItem {
+// A character with its glyph's metrics, as the cache keeps them.
+struct SItem : CTextMetricsCache::SMetrics {
   SChar ch;
-  uint32_t glyphIndex = 0;
-  float advance = 0.0f;
-  float bearingX = 0.0f;
-  float bearingY = 0.0f;
-  float width = 0.0f;
-  float height = 0.0f;
 };
 
 struct SLine {
@@ -105,12 +100,7 @@ SItem LoadItem(FT_Face face, SChar ch, CTextMetricsCache* cache) {
   item.ch = ch;
   const CTextMetricsCache::SMetrics* known = cache ? cache->Find(ch.code) : nullptr;
   if (known) {
-    item.glyphIndex = known->glyphIndex;
-    item.advance = known->advance;
-    item.bearingX = known->bearingX;
-    item.bearingY = known->bearingY;
-    item.width = known->width;
-    item.height = known->height;
+    static_cast<CTextMetricsCache::SMetrics&>(item) = *known;
     return item;
   }
   item.glyphIndex = FT_Get_Char_Index(face, ch.code);
@@ -122,9 +112,7 @@ SItem LoadItem(FT_Face face, SChar ch, CTextMetricsCache* cache) {
     item.width = FromFixed(metrics.width);
     item.height = FromFixed(metrics.height);
   }
-  if (cache) {
-    cache->Store(ch.code, {item.glyphIndex, item.advance, item.bearingX, item.bearingY, item.width, item.height});
-  }
+  if (cache) cache->Store(ch.code, item);
   return item;
 }
 

@@ -45,6 +45,103 @@ int32_t Share(int32_t delta, float weight, float remainingWeight) {
 
 int32_t StateOfHeight(int32_t state) { return static_cast<int32_t>((static_cast<uint32_t>(state) & 0xFF00u) << 16); }
 
+// A running length grown by `length` that keeps the longest run, so that
+// negative margins never shorten it.
+int32_t Longest(int32_t total, int64_t length) { return std::max(total, Sum(total + length)); }
+
+// Takes the next weighted child's share of the space left over.
+int32_t TakeShare(int32_t& delta, float& remainingWeight, float weight) {
+  const int32_t share = Share(delta, weight, remainingWeight);
+  remainingWeight -= weight;
+  delta = Sum(static_cast<int64_t>(delta) - share);
+  return share;
+}
+
+// The exact main-axis spec of a weighted child: its share alone when it
+// asked for no length of its own in an exact line, else its length plus it.
+int32_t WeightedMainSpec(bool ownLengthZeroInExactLine, int32_t measured, int32_t share) {
+  return ownLengthZeroInExactLine ? Exactly(share) : Exactly(Sum(static_cast<int64_t>(measured) + share));
+}
+
+// Whether a child takes the line's cross size once that size is known.
+bool MatchesLater(int32_t crossMode, int32_t layoutCross) {
+  return crossMode != MeasureSpec::EXACTLY && layoutCross == kLayoutMatchParent;
+}
+
+// The largest extents across the line (measured size plus margins) that a
+// measure pass finds: of all children, and apart from that of the children
+// that take the line's cross size later (their margins only), with the
+// weighted children's kept on their own until they are measured again.
+struct SCrossExtents {
+  int32_t largest = 0;
+  int32_t alternative = 0;
+  int32_t weighted = 0;
+  bool allFillParent = true;
+
+  // Takes one child in; `apartIfWeighted` keeps a weighted child's
+  // alternative extent with the weighted ones. Returns its extent.
+  int32_t Note(int32_t measured, int32_t margins, int32_t crossMode, int32_t layoutCross, bool apartIfWeighted) {
+    const int32_t extent = Sum(static_cast<int64_t>(measured) + margins);
+    largest = std::max(largest, extent);
+    const int32_t alternativeExtent = MatchesLater(crossMode, layoutCross) ? margins : extent;
+    if (apartIfWeighted) {
+      weighted = std::max(weighted, alternativeExtent);
+    } else {
+      alternative = std::max(alternative, alternativeExtent);
+    }
+    allFillParent = allFillParent && layoutCross == kLayoutMatchParent;
+    return extent;
+  }
+
+  // When no weighted child is measured again, their extents count as the others'.
+  void MergeWeighted() { alternative = std::max(alternative, weighted); }
+
+  // The cross size the children ask for, with the padding, at least `minimum`.
+  int32_t Wanted(int32_t crossMode, int64_t padding, int32_t minimum) const {
+    const int32_t extent = !allFillParent && crossMode != MeasureSpec::EXACTLY ? alternative : largest;
+    return std::max(Sum(extent + padding), minimum);
+  }
+};
+
+// A column's later passes: the child's width into the cross extents, its
+// height with its margins into the running length.
+inline void NoteWidthAndHeight(SCrossExtents& cross, int32_t& total, const CDisplayObject& child, int32_t widthMode) {
+  const CLayoutParams& lp = *child.GetLayoutParams();
+  cross.Note(child.GetMeasuredWidth(), Sum(static_cast<int64_t>(lp.m_leftMargin) + lp.m_rightMargin), widthMode,
+             lp.m_layoutWidth, false);
+  total = Longest(total, static_cast<int64_t>(child.GetMeasuredHeight()) + lp.m_topMargin + lp.m_bottomMargin);
+}
+
+// Sets the child's pivots from its layout fractions of its measured width
+// and height and moves its place by them; a NaN fraction counts as given.
+inline void ApplyPivots(CDisplayObject& child, const CLayoutParams& lp, int32_t width, int32_t height, int64_t& left,
+                        int64_t& top) {
+  if (lp.m_pivotX != 0.0f) {
+    const int32_t pivotX = TndClampToInteger<int32_t>(static_cast<float>(width) * lp.m_pivotX);
+    child.SetPivotX(pivotX);
+    left += pivotX;
+  }
+  if (lp.m_pivotY != 0.0f) {
+    const int32_t pivotY = TndClampToInteger<int32_t>(static_cast<float>(height) * lp.m_pivotY);
+    child.SetPivotY(pivotY);
+    top += pivotY;
+  }
+}
+
+inline void PlaceChild(CDisplayObject& child, int64_t left, int64_t top, int32_t width, int32_t height) {
+  const int32_t x = Sum(left);
+  const int32_t y = Sum(top);
+  child.Layout(x, y, Sum(static_cast<int64_t>(x) + width), Sum(static_cast<int64_t>(y) + height));
+}
+
+// Where the children's run starts along the line for the line's gravity:
+// `room` is the line's length less the children's.
+int64_t RunOffset(int32_t axisGravity, int32_t centre, int32_t far, int64_t room) {
+  if (axisGravity == centre) return room / 2;
+  if (axisGravity == far) return room;
+  return 0;
+}
+
 }  // namespace
 
 std::shared_ptr<CLinearLayout> CLinearLayout::Create() { return TndCreate<CLinearLayout>(); }
@@ -137,12 +234,9 @@ void CLinearLayout::MeasureVertical(int32_t widthSpec, int32_t heightSpec) {
   const int32_t widthMode = MeasureSpec::GetMode(widthSpec);
   const int32_t heightMode = MeasureSpec::GetMode(heightSpec);
   int32_t total = 0;
-  int32_t maxWidth = 0;
-  int32_t alternativeMaxWidth = 0;
-  int32_t weightedMaxWidth = 0;
+  SCrossExtents cross;
   int32_t childState = 0;
   float totalWeight = 0.0f;
-  bool allFillParent = true;
   bool matchWidth = false;
   bool skippedMeasure = false;
   int32_t largestChildHeight = std::numeric_limits<int32_t>::min();
@@ -156,7 +250,7 @@ void CLinearLayout::MeasureVertical(int32_t widthSpec, int32_t heightSpec) {
     totalWeight += lp.m_weight;
     const int32_t verticalMargins = Sum(static_cast<int64_t>(lp.m_topMargin) + lp.m_bottomMargin);
     if (heightMode == MeasureSpec::EXACTLY && lp.m_layoutHeight == 0 && lp.m_weight > 0) {
-      total = std::max(total, Sum(static_cast<int64_t>(total) + verticalMargins));
+      total = Longest(total, verticalMargins);
       skippedMeasure = true;
     } else {
       const bool wrapsForNow = lp.m_layoutHeight == 0 && lp.m_weight > 0;
@@ -164,7 +258,7 @@ void CLinearLayout::MeasureVertical(int32_t widthSpec, int32_t heightSpec) {
       MeasureChildWithMargins(*child, widthSpec, 0, heightSpec, totalWeight == 0 ? total : 0);
       if (wrapsForNow) lp.m_layoutHeight = 0;
       const int32_t childHeight = child->GetMeasuredHeight();
-      total = std::max(total, Sum(static_cast<int64_t>(total) + childHeight + verticalMargins));
+      total = Longest(total, static_cast<int64_t>(childHeight) + verticalMargins);
       if (m_useLargestChild) {
         largestChildHeight = std::max(childHeight, largestChildHeight);
       } else if (heightMode == MeasureSpec::UNSPECIFIED && childHeight > 0 && lp.m_layoutHeight == 0 &&
@@ -173,18 +267,10 @@ void CLinearLayout::MeasureVertical(int32_t widthSpec, int32_t heightSpec) {
         rememberedWeight = lp.m_weight;
       }
     }
-    const bool matchWidthLocally = widthMode != MeasureSpec::EXACTLY && lp.m_layoutWidth == kLayoutMatchParent;
-    if (matchWidthLocally) matchWidth = true;
-    const int32_t margin = Sum(static_cast<int64_t>(lp.m_leftMargin) + lp.m_rightMargin);
-    const int32_t extent = Sum(static_cast<int64_t>(child->GetMeasuredWidth()) + margin);
-    maxWidth = std::max(maxWidth, extent);
+    if (MatchesLater(widthMode, lp.m_layoutWidth)) matchWidth = true;
+    cross.Note(child->GetMeasuredWidth(), Sum(static_cast<int64_t>(lp.m_leftMargin) + lp.m_rightMargin), widthMode,
+               lp.m_layoutWidth, lp.m_weight > 0);
     childState |= child->GetMeasuredState();
-    allFillParent = allFillParent && lp.m_layoutWidth == kLayoutMatchParent;
-    if (lp.m_weight > 0) {
-      weightedMaxWidth = std::max(weightedMaxWidth, matchWidthLocally ? margin : extent);
-    } else {
-      alternativeMaxWidth = std::max(alternativeMaxWidth, matchWidthLocally ? margin : extent);
-    }
   }
 
   if (m_useLargestChild && (heightMode == MeasureSpec::AT_MOST || heightMode == MeasureSpec::UNSPECIFIED)) {
@@ -193,8 +279,7 @@ void CLinearLayout::MeasureVertical(int32_t widthSpec, int32_t heightSpec) {
       CDisplayObject* child = VisibleChildAt(i);
       if (!child) continue;
       const CLayoutParams& lp = *child->GetLayoutParams();
-      total =
-          std::max(total, Sum(static_cast<int64_t>(total) + largestChildHeight + lp.m_topMargin + lp.m_bottomMargin));
+      total = Longest(total, static_cast<int64_t>(largestChildHeight) + lp.m_topMargin + lp.m_bottomMargin);
     }
   }
 
@@ -212,32 +297,21 @@ void CLinearLayout::MeasureVertical(int32_t widthSpec, int32_t heightSpec) {
       if (!child) continue;
       const CLayoutParams& lp = *child->GetLayoutParams();
       if (lp.m_weight > 0) {
-        const int32_t share = Share(delta, lp.m_weight, remainingWeight);
-        remainingWeight -= lp.m_weight;
-        delta = Sum(static_cast<int64_t>(delta) - share);
+        const int32_t share = TakeShare(delta, remainingWeight, lp.m_weight);
         const int32_t childWidthSpec = GetChildMeasureSpec(
             widthSpec,
             Sum(static_cast<int64_t>(GetPaddingLeft()) + GetPaddingRight() + lp.m_leftMargin + lp.m_rightMargin),
             lp.m_layoutWidth, lp.m_widthFraction, viewport);
-        const int32_t childHeightSpec = lp.m_layoutHeight == 0 && heightMode == MeasureSpec::EXACTLY
-                                            ? Exactly(share)
-                                            : Exactly(Sum(static_cast<int64_t>(child->GetMeasuredHeight()) + share));
-        child->Measure(childWidthSpec, childHeightSpec);
+        child->Measure(childWidthSpec, WeightedMainSpec(lp.m_layoutHeight == 0 && heightMode == MeasureSpec::EXACTLY,
+                                                        child->GetMeasuredHeight(), share));
         childState |= child->GetMeasuredState();
       }
-      const bool matchWidthLocally = widthMode != MeasureSpec::EXACTLY && lp.m_layoutWidth == kLayoutMatchParent;
-      const int32_t margin = Sum(static_cast<int64_t>(lp.m_leftMargin) + lp.m_rightMargin);
-      const int32_t extent = Sum(static_cast<int64_t>(child->GetMeasuredWidth()) + margin);
-      maxWidth = std::max(maxWidth, extent);
-      alternativeMaxWidth = std::max(alternativeMaxWidth, matchWidthLocally ? margin : extent);
-      allFillParent = allFillParent && lp.m_layoutWidth == kLayoutMatchParent;
-      total = std::max(
-          total, Sum(static_cast<int64_t>(total) + child->GetMeasuredHeight() + lp.m_topMargin + lp.m_bottomMargin));
+      NoteWidthAndHeight(cross, total, *child, widthMode);
     }
     total = Sum(static_cast<int64_t>(total) + GetPaddingTop() + GetPaddingBottom());
     m_totalLength = total;
   } else {
-    alternativeMaxWidth = std::max(alternativeMaxWidth, weightedMaxWidth);
+    cross.MergeWeighted();
     if (m_useLargestChild && heightMode != MeasureSpec::EXACTLY) {
       for (int32_t i = 0; i < count; ++i) {
         CDisplayObject* child = VisibleChildAt(i);
@@ -257,23 +331,15 @@ void CLinearLayout::MeasureVertical(int32_t widthSpec, int32_t heightSpec) {
           const double height = std::floor(lp.m_weight / m_weightSum * TndClampToInteger<int32_t>(full) + 0.5);
           child->Measure(Exactly(child->GetMeasuredWidth()), Exactly(TndClampToInteger<int32_t>(height)));
         }
-        const bool matchWidthLocally = widthMode != MeasureSpec::EXACTLY && lp.m_layoutWidth == kLayoutMatchParent;
-        const int32_t margin = Sum(static_cast<int64_t>(lp.m_leftMargin) + lp.m_rightMargin);
-        const int32_t extent = Sum(static_cast<int64_t>(child->GetMeasuredWidth()) + margin);
-        maxWidth = std::max(maxWidth, extent);
-        alternativeMaxWidth = std::max(alternativeMaxWidth, matchWidthLocally ? margin : extent);
-        allFillParent = allFillParent && lp.m_layoutWidth == kLayoutMatchParent;
-        total = std::max(
-            total, Sum(static_cast<int64_t>(total) + child->GetMeasuredHeight() + lp.m_topMargin + lp.m_bottomMargin));
+        NoteWidthAndHeight(cross, total, *child, widthMode);
       }
       measuredHeight = total;
       m_totalLength = total;
     }
   }
 
-  if (!allFillParent && widthMode != MeasureSpec::EXACTLY) maxWidth = alternativeMaxWidth;
   const int32_t width =
-      std::max(Sum(static_cast<int64_t>(maxWidth) + GetPaddingLeft() + GetPaddingRight()), GetMinWidth());
+      cross.Wanted(widthMode, static_cast<int64_t>(GetPaddingLeft()) + GetPaddingRight(), GetMinWidth());
   SetMeasuredDimension(ResolveWithState(width, widthSpec) | (childState & kStateBits), measuredHeight);
   if (matchWidth) ForceUniformWidth(count, heightSpec);
 }
@@ -286,16 +352,13 @@ void CLinearLayout::MeasureHorizontal(int32_t widthSpec, int32_t heightSpec) {
   // An exact row adds plainly, so that negative margins shorten it; any
   // other keeps the longest run.
   const auto grow = [exactly](int32_t total, int64_t length) {
-    return exactly ? Sum(total + length) : std::max(total, Sum(total + length));
+    return exactly ? Sum(total + length) : Longest(total, length);
   };
   ResetBaselines();
   int32_t total = 0;
-  int32_t maxHeight = 0;
-  int32_t alternativeMaxHeight = 0;
-  int32_t weightedMaxHeight = 0;
+  SCrossExtents cross;
   int32_t childState = 0;
   float totalWeight = 0.0f;
-  bool allFillParent = true;
   bool matchHeight = false;
   bool skippedMeasure = false;
   int32_t largestChildWidth = std::numeric_limits<int32_t>::min();
@@ -323,21 +386,14 @@ void CLinearLayout::MeasureHorizontal(int32_t widthSpec, int32_t heightSpec) {
       total = grow(total, childWidth + horizontalMargins);
       if (m_useLargestChild) largestChildWidth = std::max(childWidth, largestChildWidth);
     }
-    const bool matchHeightLocally = heightMode != MeasureSpec::EXACTLY && lp.m_layoutHeight == kLayoutMatchParent;
-    if (matchHeightLocally) matchHeight = true;
-    const int32_t margin = Sum(static_cast<int64_t>(lp.m_topMargin) + lp.m_bottomMargin);
-    const int32_t extent = Sum(static_cast<int64_t>(child->GetMeasuredHeight()) + margin);
+    if (MatchesLater(heightMode, lp.m_layoutHeight)) matchHeight = true;
+    const int32_t extent =
+        cross.Note(child->GetMeasuredHeight(), Sum(static_cast<int64_t>(lp.m_topMargin) + lp.m_bottomMargin),
+                   heightMode, lp.m_layoutHeight, lp.m_weight > 0);
     childState |= child->GetMeasuredState();
     NoteBaseline(*child, extent);
-    maxHeight = std::max(maxHeight, extent);
-    allFillParent = allFillParent && lp.m_layoutHeight == kLayoutMatchParent;
-    if (lp.m_weight > 0) {
-      weightedMaxHeight = std::max(weightedMaxHeight, matchHeightLocally ? margin : extent);
-    } else {
-      alternativeMaxHeight = std::max(alternativeMaxHeight, matchHeightLocally ? margin : extent);
-    }
   }
-  maxHeight = std::max(maxHeight, LargestBaselineExtent());
+  cross.largest = std::max(cross.largest, LargestBaselineExtent());
 
   if (m_useLargestChild && (widthMode == MeasureSpec::AT_MOST || widthMode == MeasureSpec::UNSPECIFIED)) {
     total = 0;
@@ -357,7 +413,7 @@ void CLinearLayout::MeasureHorizontal(int32_t widthSpec, int32_t heightSpec) {
   if (skippedMeasure || (delta != 0 && totalWeight > 0.0f)) {
     float remainingWeight = m_weightSum > 0.0f ? m_weightSum : totalWeight;
     ResetBaselines();
-    maxHeight = -1;
+    cross.largest = -1;
     total = 0;
     const SSize viewport = GetViewportSize();
     for (int32_t i = 0; i < count; ++i) {
@@ -365,33 +421,26 @@ void CLinearLayout::MeasureHorizontal(int32_t widthSpec, int32_t heightSpec) {
       if (!child) continue;
       const CLayoutParams& lp = *child->GetLayoutParams();
       if (lp.m_weight > 0) {
-        const int32_t share = Share(delta, lp.m_weight, remainingWeight);
-        remainingWeight -= lp.m_weight;
-        delta = Sum(static_cast<int64_t>(delta) - share);
+        const int32_t share = TakeShare(delta, remainingWeight, lp.m_weight);
         const int32_t childHeightSpec = GetChildMeasureSpec(
             heightSpec,
             Sum(static_cast<int64_t>(GetPaddingTop()) + GetPaddingBottom() + lp.m_topMargin + lp.m_bottomMargin),
             lp.m_layoutHeight, lp.m_heightFraction, viewport);
-        const int32_t childWidthSpec = lp.m_layoutWidth == 0 && exactly
-                                           ? Exactly(share)
-                                           : Exactly(Sum(static_cast<int64_t>(child->GetMeasuredWidth()) + share));
-        child->Measure(childWidthSpec, childHeightSpec);
+        child->Measure(WeightedMainSpec(lp.m_layoutWidth == 0 && exactly, child->GetMeasuredWidth(), share),
+                       childHeightSpec);
         childState |= child->GetMeasuredState() & kStateBits;
       }
       total = grow(total, static_cast<int64_t>(child->GetMeasuredWidth()) + lp.m_leftMargin + lp.m_rightMargin);
-      const bool matchHeightLocally = heightMode != MeasureSpec::EXACTLY && lp.m_layoutHeight == kLayoutMatchParent;
-      const int32_t margin = Sum(static_cast<int64_t>(lp.m_topMargin) + lp.m_bottomMargin);
-      const int32_t extent = Sum(static_cast<int64_t>(child->GetMeasuredHeight()) + margin);
-      maxHeight = std::max(maxHeight, extent);
-      alternativeMaxHeight = std::max(alternativeMaxHeight, matchHeightLocally ? margin : extent);
-      allFillParent = allFillParent && lp.m_layoutHeight == kLayoutMatchParent;
+      const int32_t extent =
+          cross.Note(child->GetMeasuredHeight(), Sum(static_cast<int64_t>(lp.m_topMargin) + lp.m_bottomMargin),
+                     heightMode, lp.m_layoutHeight, false);
       NoteBaseline(*child, extent);
     }
     total = Sum(static_cast<int64_t>(total) + GetPaddingLeft() + GetPaddingRight());
     m_totalLength = total;
-    maxHeight = std::max(maxHeight, LargestBaselineExtent());
+    cross.largest = std::max(cross.largest, LargestBaselineExtent());
   } else {
-    alternativeMaxHeight = std::max(alternativeMaxHeight, weightedMaxHeight);
+    cross.MergeWeighted();
     if (m_useLargestChild && !exactly) {
       for (int32_t i = 0; i < count; ++i) {
         CDisplayObject* child = VisibleChildAt(i);
@@ -401,9 +450,8 @@ void CLinearLayout::MeasureHorizontal(int32_t widthSpec, int32_t heightSpec) {
     }
   }
 
-  if (!allFillParent && heightMode != MeasureSpec::EXACTLY) maxHeight = alternativeMaxHeight;
   const int32_t height =
-      std::max(Sum(static_cast<int64_t>(maxHeight) + GetPaddingTop() + GetPaddingBottom()), GetMinHeight());
+      cross.Wanted(heightMode, static_cast<int64_t>(GetPaddingTop()) + GetPaddingBottom(), GetMinHeight());
   SetMeasuredDimension(measuredWidth | (childState & kStateBits),
                        ResolveWithState(height, heightSpec) | StateOfHeight(childState));
   if (matchHeight) ForceUniformHeight(count, widthSpec);
@@ -413,17 +461,8 @@ void CLinearLayout::LayoutVertical(int32_t left, int32_t top, int32_t right, int
   const int32_t childRight = Sum(static_cast<int64_t>(right) - left - GetPaddingRight());
   const int32_t childSpace = Sum(static_cast<int64_t>(childRight) - GetPaddingLeft());
   const int32_t gravity = GetGravity();
-  int64_t childTop = GetPaddingTop();
-  switch (gravity & kGravityVerticalMask) {
-    case kGravityCenterVertical:
-      childTop += (static_cast<int64_t>(bottom) - top - m_totalLength) / 2;
-      break;
-    case kGravityBottom:
-      childTop += static_cast<int64_t>(bottom) - top - m_totalLength;
-      break;
-    default:
-      break;
-  }
+  int64_t childTop = GetPaddingTop() + RunOffset(gravity & kGravityVerticalMask, kGravityCenterVertical, kGravityBottom,
+                                                 static_cast<int64_t>(bottom) - top - m_totalLength);
   const int32_t count = GetNumChildren();
   for (int32_t i = 0; i < count; ++i) {
     CDisplayObject* child = VisibleChildAt(i);
@@ -446,21 +485,9 @@ void CLinearLayout::LayoutVertical(int32_t left, int32_t top, int32_t right, int
         break;
     }
     childTop += lp.m_topMargin;
-    // A NaN fraction counts as given.
-    if (lp.m_pivotX != 0.0f) {
-      const int32_t pivotX = TndClampToInteger<int32_t>(static_cast<float>(width) * lp.m_pivotX);
-      child->SetPivotX(pivotX);
-      childLeft += pivotX;
-    }
-    if (lp.m_pivotY != 0.0f) {
-      // Stays in the running top, so it moves every later child down too.
-      const int32_t pivotY = TndClampToInteger<int32_t>(static_cast<float>(height) * lp.m_pivotY);
-      child->SetPivotY(pivotY);
-      childTop += pivotY;
-    }
-    const int32_t x = Sum(childLeft);
-    const int32_t y = Sum(childTop);
-    child->Layout(x, y, Sum(static_cast<int64_t>(x) + width), Sum(static_cast<int64_t>(y) + height));
+    // The pivot stays in the running top, so it moves every later child down too.
+    ApplyPivots(*child, lp, width, height, childLeft, childTop);
+    PlaceChild(*child, childLeft, childTop, width, height);
     childTop += static_cast<int64_t>(height) + lp.m_bottomMargin;
   }
 }
@@ -469,17 +496,8 @@ void CLinearLayout::LayoutHorizontal(int32_t left, int32_t top, int32_t right, i
   const int32_t childBottom = Sum(static_cast<int64_t>(bottom) - top - GetPaddingBottom());
   const int32_t childSpace = Sum(static_cast<int64_t>(childBottom) - GetPaddingTop());
   const int32_t gravity = GetGravity();
-  int64_t childLeft = GetPaddingLeft();
-  switch (gravity & kGravityHorizontalWithMark) {
-    case kGravityCenterHorizontal:
-      childLeft += (static_cast<int64_t>(right) - left - m_totalLength) / 2;
-      break;
-    case kGravityRight:
-      childLeft += static_cast<int64_t>(right) - left - m_totalLength;
-      break;
-    default:
-      break;
-  }
+  int64_t childLeft = GetPaddingLeft() + RunOffset(gravity & kGravityHorizontalWithMark, kGravityCenterHorizontal,
+                                                   kGravityRight, static_cast<int64_t>(right) - left - m_totalLength);
   const int32_t count = GetNumChildren();
   for (int32_t i = 0; i < count; ++i) {
     CDisplayObject* child = VisibleChildAt(i);
@@ -508,20 +526,9 @@ void CLinearLayout::LayoutHorizontal(int32_t left, int32_t top, int32_t right, i
         break;
     }
     childLeft += lp.m_leftMargin;
-    if (lp.m_pivotX != 0.0f) {
-      // Stays in the running left, so it moves every later child right too.
-      const int32_t pivotX = TndClampToInteger<int32_t>(static_cast<float>(width) * lp.m_pivotX);
-      child->SetPivotX(pivotX);
-      childLeft += pivotX;
-    }
-    if (lp.m_pivotY != 0.0f) {
-      const int32_t pivotY = TndClampToInteger<int32_t>(static_cast<float>(height) * lp.m_pivotY);
-      child->SetPivotY(pivotY);
-      childTop += pivotY;
-    }
-    const int32_t x = Sum(childLeft);
-    const int32_t y = Sum(childTop);
-    child->Layout(x, y, Sum(static_cast<int64_t>(x) + width), Sum(static_cast<int64_t>(y) + height));
+    // The pivot stays in the running left, so it moves every later child right too.
+    ApplyPivots(*child, lp, width, height, childLeft, childTop);
+    PlaceChild(*child, childLeft, childTop, width, height);
     childLeft += static_cast<int64_t>(width) + lp.m_rightMargin;
   }
 }

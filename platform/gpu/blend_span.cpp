@@ -111,7 +111,10 @@ inline __m128i IntoTexture4(__m128i source, __m128i target) {
 
 // A blend run that copies four opaque source pixels and skips four fully
 // transparent ones, blending the rest four at a time, then pixel by pixel.
-template <__m128i (*Blend4)(__m128i, __m128i), void (*BlendPixel)(const uint8_t*, uint8_t*)>
+// With kSkipOnlyBlank only all-zero pixels are skipped: a premultiplied
+// pixel of zero alpha still adds its colour.
+template <__m128i (*Blend4)(__m128i, __m128i), void (*BlendPixel)(const uint8_t*, uint8_t*),
+          bool kSkipOnlyBlank = false>
 void AlphaSkippingRun(const uint8_t* source, uint8_t* target, uint32_t count) {
   const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
   uint32_t i = 0;
@@ -122,7 +125,8 @@ void AlphaSkippingRun(const uint8_t* source, uint8_t* target, uint32_t count) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i * 4), s);
       continue;
     }
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xffff) continue;
+    const __m128i blank = kSkipOnlyBlank ? s : alpha;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(blank, _mm_setzero_si128())) == 0xffff) continue;
     __m128i* out = reinterpret_cast<__m128i*>(target + i * 4);
     _mm_storeu_si128(out, Blend4(s, _mm_loadu_si128(out)));
   }
@@ -152,20 +156,7 @@ inline __m128i Over4(__m128i source, __m128i target) {
 }
 
 void OverRun(const uint8_t* source, uint8_t* target, uint32_t count) {
-  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
-  uint32_t i = 0;
-  for (; i + 4 <= count; i += 4) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i * 4));
-    const __m128i alpha = _mm_and_si128(s, opaque);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaque)) == 0xffff) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i * 4), s);
-      continue;
-    }
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, _mm_setzero_si128())) == 0xffff) continue;
-    __m128i* out = reinterpret_cast<__m128i*>(target + i * 4);
-    _mm_storeu_si128(out, Over4(s, _mm_loadu_si128(out)));
-  }
-  for (; i < count; ++i) OverPixel(source + i * 4, target + i * 4);
+  AlphaSkippingRun<Over4, OverPixel, true>(source, target, count);
 }
 
 void IntoTextureRun(const uint8_t* source, uint8_t* target, uint32_t count) {
@@ -243,44 +234,15 @@ void WriteReplace(const SBlendState&, const uint8_t* source, const uint8_t* live
   }
 }
 
-void WriteOver(const SBlendState&, const uint8_t* source, const uint8_t* live, uint8_t* target, uint32_t count) {
+// A kernel with a run for spans of live pixels only, pixel by pixel else.
+template <void (*Run)(const uint8_t*, uint8_t*, uint32_t), void (*Pixel)(const uint8_t*, uint8_t*)>
+void WriteKernel(const SBlendState&, const uint8_t* source, const uint8_t* live, uint8_t* target, uint32_t count) {
   if (!live) {
-    OverRun(source, target, count);
+    Run(source, target, count);
     return;
   }
   for (uint32_t i = 0; i < count; ++i) {
-    if (live[i]) OverPixel(source + i * 4, target + i * 4);
-  }
-}
-
-void WriteStraightOver(const SBlendState&, const uint8_t* source, const uint8_t* live, uint8_t* target,
-                       uint32_t count) {
-  if (!live) {
-    StraightOverRun(source, target, count);
-    return;
-  }
-  for (uint32_t i = 0; i < count; ++i) {
-    if (live[i]) StraightOverPixel(source + i * 4, target + i * 4);
-  }
-}
-
-void WriteIntoTexture(const SBlendState&, const uint8_t* source, const uint8_t* live, uint8_t* target, uint32_t count) {
-  if (!live) {
-    IntoTextureRun(source, target, count);
-    return;
-  }
-  for (uint32_t i = 0; i < count; ++i) {
-    if (live[i]) IntoTexturePixel(source + i * 4, target + i * 4);
-  }
-}
-
-void WriteAdditive(const SBlendState&, const uint8_t* source, const uint8_t* live, uint8_t* target, uint32_t count) {
-  if (!live) {
-    AddRun(source, target, count);
-    return;
-  }
-  for (uint32_t i = 0; i < count; ++i) {
-    if (live[i]) AddPixel(source + i * 4, target + i * 4);
+    if (live[i]) Pixel(source + i * 4, target + i * 4);
   }
 }
 
@@ -312,13 +274,14 @@ CBlendSpan::CBlendSpan(const SBlendState& state) : m_state(state), m_write(Write
   }
   if (m_state.writeMask != kWriteAll) return;
   if (Is(m_state, EBlendFactor::One, EBlendFactor::Zero)) m_write = WriteReplace;
-  if (Is(m_state, EBlendFactor::One, EBlendFactor::InvSrcAlpha)) m_write = WriteOver;
-  if (Is(m_state, EBlendFactor::SrcAlpha, EBlendFactor::InvSrcAlpha)) m_write = WriteStraightOver;
-  if (Is(m_state, EBlendFactor::One, EBlendFactor::One)) m_write = WriteAdditive;
+  if (Is(m_state, EBlendFactor::One, EBlendFactor::InvSrcAlpha)) m_write = WriteKernel<OverRun, OverPixel>;
+  if (Is(m_state, EBlendFactor::SrcAlpha, EBlendFactor::InvSrcAlpha))
+    m_write = WriteKernel<StraightOverRun, StraightOverPixel>;
+  if (Is(m_state, EBlendFactor::One, EBlendFactor::One)) m_write = WriteKernel<AddRun, AddPixel>;
   const bool intoTexture = m_state.srcColour == EBlendFactor::SrcAlpha &&
                            m_state.destColour == EBlendFactor::InvSrcAlpha && m_state.srcAlpha == EBlendFactor::One &&
                            m_state.destAlpha == EBlendFactor::InvSrcAlpha;
-  if (intoTexture) m_write = WriteIntoTexture;
+  if (intoTexture) m_write = WriteKernel<IntoTextureRun, IntoTexturePixel>;
 }
 
 }  // namespace platform::gpu

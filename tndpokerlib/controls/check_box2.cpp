@@ -91,7 +91,7 @@ void CCheckBox2::LoadDefinition(const CTndVariant& record) {
 
 void CCheckBox2::UpdateStateColors() {
   const bool selected = IsSelected();
-  const int32_t state = TndInteractionState(IsEnabled(), IsActivated(), m_hovered);
+  const int32_t state = TndInteractionState(IsEnabled(), IsActivated(), IsHovered());
   m_icon->SetColor(Chosen(selected, m_iconSelectedColors, m_iconColors).Get(state));
   m_text->SetColor(Chosen(selected, m_textSelectedColors, m_textColors).Get(state));
   if (m_auxText) m_auxText->SetColor(Chosen(selected, m_auxSelectedColors, m_auxColors).Get(state));
@@ -106,31 +106,6 @@ void CCheckBox2::SetSelected(bool selected) {
   UpdateStateColors();
 }
 
-void CCheckBox2::SetEnabled(bool enabled) {
-  if (enabled != IsEnabled()) {
-    CLinearLayout::SetEnabled(enabled);
-    HideTooltip();
-    Invalidate(true);
-    if (!enabled) {
-      m_hovered = false;
-      SetActivated(false);
-      SetSelected(false);
-    }
-  }
-  UpdateStateColors();
-}
-
-void CCheckBox2::SetActivated(bool activated) {
-  CLinearLayout::SetActivated(activated);
-  UpdateStateColors();
-}
-
-bool CCheckBox2::OnTouchBegin(const CTndVariant& record) {
-  if (!IsEnabled()) return false;
-  SetActivated(true);
-  return CLinearLayout::OnTouchBegin(record);
-}
-
 bool CCheckBox2::OnTouchEnd(const CTndVariant& record) {
   if (!IsEnabled()) return false;
   SetActivated(false);
@@ -140,22 +115,6 @@ bool CCheckBox2::OnTouchEnd(const CTndVariant& record) {
     DispatchEventWith("checkbox2.event_manual_selection_changed", false, &data);
   }
   return CLinearLayout::OnTouchEnd(record);
-}
-
-bool CCheckBox2::OnMouseEnter(const CTndVariant& record) {
-  if (!IsEnabled()) return false;
-  if (!m_hovered) {
-    m_hovered = true;
-    UpdateStateColors();
-  }
-  return CLinearLayout::OnMouseEnter(record);
-}
-
-bool CCheckBox2::OnMouseLeave(const CTndVariant& record) {
-  if (!IsEnabled()) return false;
-  m_hovered = false;
-  SetActivated(false);
-  return CLinearLayout::OnMouseLeave(record);
 }
 
 }  // namespace tndpokerlib

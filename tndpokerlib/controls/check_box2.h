@@ -5,6 +5,7 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/widgets/linear_layout.h"
+#include "tndpokerlib/controls/check_box_input.h"
 #include "tndpokerlib/controls/internal/state_colors.h"
 
 namespace libvint {
@@ -23,7 +24,7 @@ namespace tndpokerlib {
 // "checkbox2.event_manual_selection_changed" with the new state (bool).
 // Made by definitions as "checkbox2"; lives on its stage's render thread,
 // changed with the stage locked. Owners of radio groups clear the others.
-class CCheckBox2 : public libvint::CLinearLayout {
+class CCheckBox2 : public TCheckBoxInput<libvint::CLinearLayout> {
  public:
   CCheckBox2();
 
@@ -36,7 +37,7 @@ class CCheckBox2 : public libvint::CLinearLayout {
   virtual void SetRadioButton(bool radio) { m_radioButton = radio; }
   // Gives the icon, the label and the auxiliary text their colour for the
   // selection and the interaction state.
-  virtual void UpdateStateColors();
+  void UpdateStateColors() override;
 
   const std::shared_ptr<libvint::CImage>& GetIcon() const { return m_icon; }
   const std::shared_ptr<libvint::CTextField>& GetTextField() const { return m_text; }
@@ -48,17 +49,10 @@ class CCheckBox2 : public libvint::CLinearLayout {
   // Label colours read as TndParseColor does, icon colours as plain numbers
   // (a text without digits is logged and reads 0).
   void LoadDefinition(const CTndVariant& record) override;
-  void SetEnabled(bool enabled) override;
   void SetSelected(bool selected) override;
-  // The pressed look; hides the display object's own, which recolours nothing.
-  void SetActivated(bool activated);
-  bool OnTouchBegin(const CTndVariant& record) override;
   bool OnTouchEnd(const CTndVariant& record) override;
-  bool OnMouseEnter(const CTndVariant& record) override;
-  bool OnMouseLeave(const CTndVariant& record) override;
 
  private:
-  bool m_hovered = false;
   bool m_radioButton = false;
   std::shared_ptr<libvint::CImage> m_icon;
   std::shared_ptr<libvint::CLinearLayout> m_auxContainer;

@@ -156,7 +156,7 @@ void CCheckBox2Frame::UpdateStateColors() {
   }
   const bool checked = m_threeState ? m_threeStateValue == 1 : IsSelected();
   const bool undefined = m_threeState && m_threeStateValue == -1;
-  const int32_t state = TndInteractionState(enabled, IsActivated(), m_hovered);
+  const int32_t state = TndInteractionState(enabled, IsActivated(), IsHovered());
   for (int32_t i = 0; i < 4; ++i) {
     const STndStateColors* set = nullptr;
     if (checked) set = &parts[i]->selected;
@@ -180,31 +180,6 @@ void CCheckBox2Frame::SetSelected(bool selected) {
   UpdateStateColors();
 }
 
-void CCheckBox2Frame::SetEnabled(bool enabled) {
-  if (enabled != IsEnabled()) {
-    CFrameLayout::SetEnabled(enabled);
-    HideTooltip();
-    Invalidate(true);
-    if (!enabled) {
-      m_hovered = false;
-      SetActivated(false);
-      SetSelected(false);
-    }
-  }
-  UpdateStateColors();
-}
-
-void CCheckBox2Frame::SetActivated(bool activated) {
-  CFrameLayout::SetActivated(activated);
-  UpdateStateColors();
-}
-
-bool CCheckBox2Frame::OnTouchBegin(const CTndVariant& record) {
-  if (!IsEnabled()) return false;
-  SetActivated(true);
-  return CFrameLayout::OnTouchBegin(record);
-}
-
 bool CCheckBox2Frame::OnTouchEnd(const CTndVariant& record) {
   if (!IsEnabled()) return false;
   SetActivated(false);
@@ -218,22 +193,6 @@ bool CCheckBox2Frame::OnTouchEnd(const CTndVariant& record) {
     DispatchEventWith("checkbox2frame.event_manual_selection_changed", false, &data);
   }
   return CFrameLayout::OnTouchEnd(record);
-}
-
-bool CCheckBox2Frame::OnMouseEnter(const CTndVariant& record) {
-  if (!IsEnabled()) return false;
-  if (!m_hovered) {
-    m_hovered = true;
-    UpdateStateColors();
-  }
-  return CFrameLayout::OnMouseEnter(record);
-}
-
-bool CCheckBox2Frame::OnMouseLeave(const CTndVariant& record) {
-  if (!IsEnabled()) return false;
-  m_hovered = false;
-  SetActivated(false);
-  return CFrameLayout::OnMouseLeave(record);
 }
 
 }  // namespace tndpokerlib

@@ -6,6 +6,7 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/display/frame_layout.h"
+#include "tndpokerlib/controls/check_box_input.h"
 #include "tndpokerlib/controls/internal/state_colors.h"
 
 namespace libvint {
@@ -25,7 +26,7 @@ namespace tndpokerlib {
 // after it (bool). Made by definitions as "checkbox2frame"; lives on its
 // stage's render thread, changed with the stage locked. The parts are held
 // weakly: a part taken out of the tree is simply no longer coloured.
-class CCheckBox2Frame : public libvint::CFrameLayout {
+class CCheckBox2Frame : public TCheckBoxInput<libvint::CFrameLayout> {
  public:
   CCheckBox2Frame();
 
@@ -44,7 +45,7 @@ class CCheckBox2Frame : public libvint::CFrameLayout {
   virtual int32_t Get3State() const { return m_threeStateValue; }
   // Only with three states on; the value counts by its sign.
   virtual void Set3State(int32_t value);
-  virtual void UpdateStateColors();
+  void UpdateStateColors() override;
 
   // The frame's keys, then "radiobutton",
   // "manualStateHandling", "enable3State", "filter_selected", "overlay",
@@ -56,14 +57,8 @@ class CCheckBox2Frame : public libvint::CFrameLayout {
   void LoadDefinition(const CTndVariant& record) override;
   void SetStage(libvint::CStage* stage) override;
   void OnAddedToParent() override;
-  void SetEnabled(bool enabled) override;
   void SetSelected(bool selected) override;
-  // The pressed look; hides the display object's own, which recolours nothing.
-  void SetActivated(bool activated);
-  bool OnTouchBegin(const CTndVariant& record) override;
   bool OnTouchEnd(const CTndVariant& record) override;
-  bool OnMouseEnter(const CTndVariant& record) override;
-  bool OnMouseLeave(const CTndVariant& record) override;
 
  private:
   // Plain, selected and undefined looks of one part.
@@ -77,7 +72,6 @@ class CCheckBox2Frame : public libvint::CFrameLayout {
   void BindParts();
   void ShowTextId(const TTndString<char>& langId);
 
-  bool m_hovered = false;
   bool m_radioButton = false;
   bool m_manualStateHandling = false;
   bool m_partsBound = false;

@@ -4,11 +4,8 @@
 #include <limits>
 
 #include "foundation/numeric_cast.h"
-#include "libvint/animation/animateable.h"
 #include "libvint/core/boss.h"
-#include "libvint/core/ijuggler.h"
 #include "libvint/core/istage.h"
-#include "libvint/core/window.h"
 #include "libvint/display/create.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_objects_creator.h"
@@ -19,6 +16,7 @@
 #include "libvint/display/stage.h"
 #include "libvint/render/render_support.h"
 #include "libvint/render/texture.h"
+#include "tndpokerlib/controls/internal/delayed_member_call.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/query_poker_service.h"
 
@@ -443,19 +441,7 @@ void CSlider::HoverButtons(const SPoint& point, const CTndVariant& record) {
 }
 
 bool CSlider::ScheduleRepeat(int64_t delayMs, void (CSlider::*step)()) {
-  libvint::IStage* stage = GetStage();
-  libvint::IWindow* window = stage ? stage->GetWindow() : nullptr;
-  libvint::IJuggler* juggler = window ? window->GetJuggler() : nullptr;
-  if (!juggler) return false;
-  // The juggler holds the call weakly: replacing the handle cancels the earlier call.
-  std::weak_ptr<CDisplayObject> weak = weak_from_this();
-  m_pendingRepeat = juggler->DelayCall(
-      [weak, step](const CTndVariant&) {
-        const std::shared_ptr<CDisplayObject> self = weak.lock();
-        if (self) (static_cast<CSlider*>(self.get())->*step)();
-      },
-      delayMs, {});
-  return m_pendingRepeat != nullptr;
+  return TndDelayMemberCall(*this, delayMs, step, m_pendingRepeat) && m_pendingRepeat != nullptr;
 }
 
 void CSlider::Announce() { DispatchEventWith("event_slider_change", false, &m_value); }

@@ -6,13 +6,10 @@
 #include <limits>
 
 #include "foundation/numeric_cast.h"
-#include "libvint/animation/animateable.h"
 #include "libvint/core/boss.h"
-#include "libvint/core/ijuggler.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/sounds_manager.h"
-#include "libvint/core/window.h"
 #include "libvint/display/create.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_objects_creator.h"
@@ -21,6 +18,7 @@
 #include "libvint/display/measure_spec.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/display/stage.h"
+#include "tndpokerlib/controls/internal/delayed_member_call.h"
 #include "tndpokerlib/controls/slider.h"
 
 namespace tndpokerlib {
@@ -185,15 +183,7 @@ void CStepsBetSlider2::PlaceThumbX(int32_t x) {
   const double share = travel > 0 ? m_thumb->GetX() / travel : 0.0;
   m_fill->SetWidth(ToInt(std::trunc(m_fill->GetMeasuredWidth() * share)));
   m_fill->SetX(decreaseWidth);
-  for (int32_t i = 0; i < LabelCount(); ++i) {
-    const bool selected =
-        GetValue() == m_stepValues[static_cast<size_t>(i)] && (m_minimum != m_maximum || i == LabelCount() - 1);
-    SetStepStyle(i, selected ? m_selectedTextColor : m_normalTextColor,
-                 selected ? m_selectedTextFont : m_normalTextFont);
-    if (selected && (i == 0 || i == LabelCount() - 1) && m_labels[static_cast<size_t>(i)]) {
-      m_labels[static_cast<size_t>(i)]->SetVisible(true);
-    }
-  }
+  StyleStepLabels();
 }
 
 void CStepsBetSlider2::PlaceThumbY(int32_t y) {
@@ -207,6 +197,10 @@ void CStepsBetSlider2::PlaceThumbY(int32_t y) {
   const int32_t filled = ToInt(std::trunc(m_fill->GetMeasuredHeight() * share));
   m_fill->SetHeight(filled);
   m_fill->SetY(ToInt(static_cast<double>(height) - filled - decreaseHeight));
+  StyleStepLabels();
+}
+
+void CStepsBetSlider2::StyleStepLabels() {
   for (int32_t i = 0; i < LabelCount(); ++i) {
     const bool selected =
         GetValue() == m_stepValues[static_cast<size_t>(i)] && (m_minimum != m_maximum || i == LabelCount() - 1);
@@ -686,17 +680,7 @@ void CStepsBetSlider2::OnRepeatTick() {
 }
 
 void CStepsBetSlider2::ScheduleRepeat(int64_t delayMs, void (CStepsBetSlider2::*step)()) {
-  libvint::IStage* stage = GetStage();
-  libvint::IWindow* window = stage ? stage->GetWindow() : nullptr;
-  libvint::IJuggler* juggler = window ? window->GetJuggler() : nullptr;
-  if (!juggler) return;
-  std::weak_ptr<CDisplayObject> weak = weak_from_this();
-  m_pendingRepeat = juggler->DelayCall(
-      [weak, step](const CTndVariant&) {
-        const std::shared_ptr<CDisplayObject> self = weak.lock();
-        if (self) (static_cast<CStepsBetSlider2*>(self.get())->*step)();
-      },
-      delayMs, {});
+  TndDelayMemberCall(*this, delayMs, step, m_pendingRepeat);
 }
 
 void CStepsBetSlider2::PlayClickSound() {

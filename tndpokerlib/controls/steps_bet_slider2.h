@@ -93,6 +93,10 @@ class CStepsBetSlider2 : public libvint::CLayoutBase, public ITndBetSlider, publ
   bool LabelContains(int32_t index, const libvint::SPoint& point) const;
   void PlaceLabel(int32_t index, int32_t centre, int32_t thumbHeight);
   void PlaceThumb(int32_t along);
+  // Gives the labels of the steps equal to the value the selected look (only
+  // the last when the range is one value), the others the normal one; an end
+  // label is shown while selected.
+  void StyleStepLabels();
   bool SetValueFrom(int32_t along);
   libvint::SRect HoldArea(const libvint::CDisplayObject& part) const;
   void LayOutSelf();
