@@ -11,8 +11,8 @@
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/edit_box.h"
 #include "libvint/widgets/widget_creators.h"
-#include "tests/libvint/core/test_window.h"
 #include "tests/libvint/media/media_test_files.h"
+#include "tests/tndpokerlib/table/closing_window_stage.h"
 #include "tests/tndpokerlib/table/seats/hud_service_double.h"
 #include "tests/tndpokerlib/table/seats/seat_views_fixture.h"
 #include "tests/tndpokerlib/table/table_messages.h"
@@ -482,11 +482,9 @@ TEST_F(CHudTest, AHudThatOutlivesItsWindowEndsWithoutItsJuggler) {
   m_hud->stats[{kTableId, "s4"}] = Stats(30, 21.5f, 10);
   CTndVariant* landscape = nullptr;
   ASSERT_TRUE(m_definitions.TryGet("stageGameLandscape", &landscape));
-  auto window = std::make_unique<libvint_test::CTestWindow>(nullptr);
-  ASSERT_TRUE(window->Create());
-  libvint::CStage* table = libvint_test::AsStage(window->CreateStage());
+  tabletest::CClosingWindowStage window;
+  libvint::CStage* table = window.Open(2048, 1152);
   ASSERT_NE(table, nullptr);
-  table->SetSize(2048, 1152);
   table->AddChild(Creator().CreateFromDefinition(*landscape->GetVector()[0]));
   MakeSeats(NineWithSevenEmpty(), table);
   for (size_t i = 0; i < m_table.seats.size(); ++i) {
@@ -496,8 +494,7 @@ TEST_F(CHudTest, AHudThatOutlivesItsWindowEndsWithoutItsJuggler) {
   StatsArrived();
   ASSERT_TRUE(Hud(4)->IsShown());
   EXPECT_EQ(Hud(4)->OnMessage(Parts(4).items[1].first.get(), kEnter, CTndVariant()), 0) << "the hover waits";
-  window->Destroy();
-  window.reset();
+  window.Close();
   m_hud->stats[{kTableId, "s4"}] = Stats(40, 30.0f, 10);
   StatsArrived();
   m_table.seats.clear();

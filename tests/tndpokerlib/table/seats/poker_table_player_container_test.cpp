@@ -13,8 +13,8 @@
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
-#include "tests/libvint/core/test_window.h"
 #include "tests/libvint/media/media_test_files.h"
+#include "tests/tndpokerlib/table/closing_window_stage.h"
 #include "tests/tndpokerlib/table/seats/seat_views_fixture.h"
 #include "tests/tndpokerlib/table/table_messages.h"
 #include "tests/tndpokerlib/table/table_test_support.h"
@@ -717,11 +717,9 @@ TEST_F(CPlayerContainerTest, ACallPendingWhenTheStageIsDestroyedDoesNothing) {
 TEST_F(CPlayerContainerTest, ASeatThatOutlivesItsWindowEndsWithoutItsJuggler) {
   CTndVariant* landscape = nullptr;
   ASSERT_TRUE(m_definitions.TryGet("stageGameLandscape", &landscape));
-  auto window = std::make_unique<libvint_test::CTestWindow>(nullptr);
-  ASSERT_TRUE(window->Create());
-  libvint::CStage* table = libvint_test::AsStage(window->CreateStage());
+  tabletest::CClosingWindowStage window;
+  libvint::CStage* table = window.Open(2048, 1152);
   ASSERT_NE(table, nullptr);
-  table->SetSize(2048, 1152);
   table->AddChild(Creator().CreateFromDefinition(*landscape->GetVector()[0]));
   m_seats.clear();
   MakeSeats("9", 2, table);
@@ -730,8 +728,7 @@ TEST_F(CPlayerContainerTest, ASeatThatOutlivesItsWindowEndsWithoutItsJuggler) {
   Feed(GameState("init", Nine()));
   Feed(GameState("pturn", Nine(), "\"d\":[0,15,0]"));
   ASSERT_TRUE(m_seats[0]->IsTurnAlertPending());
-  window->Destroy();
-  window.reset();
+  window.Close();
   m_seats.clear();
 }
 
