@@ -77,6 +77,22 @@ class CJackpotViewsTest : public seatstest::CSeatViewsTest {
     // the stage's lock themselves: the test holds it only for a frame.
     m_stage->Unlock();
   }
+  // The font the client loads at its start, for the texts of a definition
+  // that has no fonts of its own; waits for the request's end (4099 or
+  // 4100), which may come after the language's 4108.
+  void LoadClientFont() {
+    CTndVariant lists = ParseJson(R"({"fonts": [{"id": "DejaVuSans", "file": ""}]})");
+    lists.GetOrAdd("fonts")->GetVector()[0]->SetKey("file", AssetFile("fonts/DejaVuSans.ttf").c_str());
+    int64_t request = 0;
+    ASSERT_EQ(m_assets->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
+    ASSERT_TRUE(m_assets->QueueAssetLists(request, lists));
+    ASSERT_TRUE(m_assets->StartLoading());
+    for (size_t count = m_baseline + 1;; ++count) {
+      const auto messages = Window(0).WaitFor(count);
+      ASSERT_GE(messages.size(), count);
+      if (messages[count - 1].id == 4099 || messages[count - 1].id == 4100) break;
+    }
+  }
   // The table definition of the asset set whose views are tested.
   virtual std::string DefinitionFile() const { return "table/quorvelTable-Desktop.rdf.bin"; }
   void TearDown() override {
