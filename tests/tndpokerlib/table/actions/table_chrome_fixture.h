@@ -215,28 +215,12 @@ class CChromeTest : public seatstest::CSeatViewsTest {
   // table's desktop definitions read, and the stage at the table's designed
   // size (2048 x 1152).
   void LoadTableDesign(const std::vector<std::pair<std::string, std::string>>& pictures, const char* languageFile) {
-    int64_t request = 0;
-    ASSERT_EQ(m_assets->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
-    CTndVariant font;
-    font.SetKey("id", "DejaVuSans");
-    font.SetKey("file", AssetFile("fonts/DejaVuSans.ttf").c_str());
-    ASSERT_TRUE(m_assets->QueueAssetRecord(request, libvint::EAssetKind::kFont, font));
-    for (const auto& [id, file] : pictures) {
-      CTndVariant texture;
-      texture.SetKey("id", id.c_str());
-      texture.SetKey("file", AssetFile("table/" + file + ".png").c_str());
-      ASSERT_TRUE(m_assets->QueueAssetRecord(request, libvint::EAssetKind::kTexture, texture));
-    }
-    ASSERT_TRUE(m_assets->StartLoading());
-    ASSERT_EQ(Window(0).WaitFor(m_baseline + 1).size(), m_baseline + 1);
-    m_baseline += 1;
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& [id, file] : pictures) files.emplace_back(id, "table/" + file + ".png");
+    ASSERT_NO_FATAL_FAILURE(LoadFontAndPictures(files));
     libvint::CLangLocalizer* texts = libvint::CBoss::GetInstance()->GetLocalizer(nullptr);
     ASSERT_TRUE(texts->LoadFile(AssetFile(languageFile).c_str(), "en_US", true));
-    const std::vector<uint8_t> bytes = mediatest::ReadFile(AssetFile("table/tableBase-Desktop.rdf.bin"));
-    ASSERT_FALSE(bytes.empty()) << "build the assets target first";
-    CTndObject file;
-    ASSERT_TRUE(file.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size())));
-    m_definitions = CTndVariant(file.GetEntries());
+    ASSERT_NO_FATAL_FAILURE(ReadTableDefinitions(m_definitions));
     m_stage->SetSize(2048, 1152);
   }
   // The stage record's object of that name (searched in the records'
