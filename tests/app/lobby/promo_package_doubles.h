@@ -10,6 +10,7 @@
 #include "foundation/variant.h"
 #include "platform/folders.h"
 #include "tests/libvint/media/media_test_files.h"
+#include "tests/support/null_promotions_hub.h"
 #include "tests/tndpokerlib/promotions/item_stub.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/promotions/ipromotion_provider_item.h"
@@ -111,36 +112,19 @@ class CHubItemDouble : public tndpokerlib::testing::TItemStub<tndpokerlib::IProm
 
 // The promotions hub with one promotion, "freerolls", and the player's
 // monetary answer.
-class CHubDouble : public tndpokerlib::IPromotionsHelperService {
+class CHubDouble : public tndtest::CNullPromotionsHub {
  public:
   using IPromotionsHelperService::CollectItems;
-  int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
-  bool Init(const CTndVariant&) override { return true; }
-  void Shutdown() override {}
-  bool Start() override { return true; }
-  bool Stop() override { return true; }
-  bool QueryItemInterface(const char*, bool, void**) override { return false; }
   bool HasAvailableItems(const tndpokerlib::SPromotionTableFilter*) override { return true; }
-  std::vector<tndpokerlib::IPromotionProvider*> GetProvidersWithItems(
-      const tndpokerlib::SPromotionTableFilter*) override {
-    return {};
-  }
   std::vector<tndpokerlib::IPromotionProviderItem*> CollectItems(const tndpokerlib::SPromotionTableFilter*,
                                                                  bool) override {
     return {&item};
   }
-  tndpokerlib::IPromotionProvider* GetProvider(const TTndString<char>&, bool) override { return nullptr; }
   tndpokerlib::IPromotionProviderItem* FindItem(const TTndString<char>& id, bool availableOnly) override {
     if (id != "freerolls" || (availableOnly && !item.available)) return nullptr;
     return &item;
   }
-  bool HasActivatedItems() override { return false; }
   bool IsMonetary(const TTndString<char>&) override { return monetary; }
-  int32_t GetOptInState(const TTndString<char>&) override { return 0; }
-  bool SelectOptIn(const TTndString<char>&, bool) override { return false; }
-  bool AreOptInsKnown() override { return false; }
-  bool FindOptInCategory(const TTndString<char>&, TTndString<char>&) override { return false; }
-  bool IsStarted() override { return true; }
 
   CHubItemDouble item;
   bool monetary = true;

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "tests/support/null_promotions_hub.h"
 #include "tests/tndpokerlib/data/daily_specials_item_stub.h"
 #include "tests/tndpokerlib/promotions/item_stub.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
@@ -45,33 +46,10 @@ class CDailySpecialsItemDouble : public tndpokerlib::testing::CDailySpecialsItem
 };
 
 // The promotions hub as far as the selector pages ask it.
-class CPromotionsHubDouble : public tndpokerlib::IPromotionsHelperService {
+class CPromotionsHubDouble : public tndtest::CNullPromotionsHub {
  public:
   using IPromotionsHelperService::CollectItems;
-  int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
-  bool Init(const CTndVariant&) override { return true; }
-  void Shutdown() override {}
-  bool Start() override { return true; }
-  bool Stop() override { return true; }
-  bool QueryItemInterface(const char*, bool, void**) override { return false; }
-  bool HasAvailableItems(const tndpokerlib::SPromotionTableFilter*) override { return false; }
-  std::vector<tndpokerlib::IPromotionProvider*> GetProvidersWithItems(
-      const tndpokerlib::SPromotionTableFilter*) override {
-    return {};
-  }
-  std::vector<tndpokerlib::IPromotionProviderItem*> CollectItems(const tndpokerlib::SPromotionTableFilter*,
-                                                                 bool) override {
-    return {};
-  }
-  tndpokerlib::IPromotionProvider* GetProvider(const TTndString<char>&, bool) override { return nullptr; }
-  tndpokerlib::IPromotionProviderItem* FindItem(const TTndString<char>&, bool) override { return nullptr; }
-  bool HasActivatedItems() override { return false; }
   bool IsMonetary(const TTndString<char>&) override { return monetary; }
-  int32_t GetOptInState(const TTndString<char>&) override { return 0; }
-  bool SelectOptIn(const TTndString<char>&, bool) override { return false; }
-  bool AreOptInsKnown() override { return false; }
-  bool FindOptInCategory(const TTndString<char>&, TTndString<char>&) override { return false; }
-  bool IsStarted() override { return true; }
 
   bool monetary = true;
 };

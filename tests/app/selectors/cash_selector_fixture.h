@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "tests/app/selectors/cash_selector_doubles.h"
+#include "tests/app/selectors/selector_double_session.h"
 #include "tests/libvint/display/asset_set_fixture.h"
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
@@ -82,22 +83,7 @@ class CCashSelectorTest : public CAssetSetTest {
     CAssetSetTest::TearDown();
   }
 
-  void Login() {
-    auto loginPoster = std::make_shared<tndpokerlib::CRecordingPoster>();
-    tndpokerlib::CTndPlatformLogin login(loginPoster, std::make_shared<tndpokerlib::CTndHttpListener2>());
-    ASSERT_TRUE(login.RequestToken(m_double.Url("/poker/gettoken").c_str(), "T1", "client"));
-    ASSERT_TRUE(loginPoster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED));
-    const CTndVariant reply = loginPoster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED)[0].data;
-    m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED, reply);
-    auto session = std::make_shared<tndpokerlib::CTndPokerTokenData>();
-    ASSERT_TRUE(session->Parse(reply));
-    m_xmpp = std::make_shared<tndpokerlib::CXmppConnectionManager>(m_poster, session);
-    tndpokerlib::TndSetXmppConnectionManager(m_xmpp);
-    ASSERT_TRUE(m_xmpp->Connect());
-    ASSERT_TRUE(m_poster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_XMPP_CONNECTION_STATE, [](const CTndVariant& data) {
-      return tndpokerlib::payload::Member(data, "state").ToInt32() == 3;
-    }));
-  }
+  void Login() { selectortest::LoginAtDouble(m_double, *m_store, m_poster, m_xmpp); }
   // Sends "getcashgames" and hands the double's (latest) reply to the store.
   void AskCashGames() {
     const size_t before = Replies(m_poster->Posts()).size();

@@ -15,6 +15,7 @@
 #include "libvint/widgets/page_switch.h"
 #include "tests/app/selectors/lumora20_fixture.h"
 #include "tests/app/selectors/selector_engine_fixture.h"
+#include "tests/app/selectors/selector_double_session.h"
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
 #include "tndpokerlib/controls/slider.h"
@@ -80,21 +81,7 @@ class SelectorPagesDrawTest : public selectortest::CSelectorEngineTest {
     CSelectorEngineTest::TearDown();
   }
   // Logs u1 in at the double and connects; the store gets the session.
-  void Login() {
-    auto loginPoster = std::make_shared<tndpokerlib::CRecordingPoster>();
-    tndpokerlib::CTndPlatformLogin login(loginPoster, std::make_shared<tndpokerlib::CTndHttpListener2>());
-    ASSERT_TRUE(login.RequestToken(m_double.Url("/poker/gettoken").c_str(), "T1", "client"));
-    ASSERT_TRUE(loginPoster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED));
-    const CTndVariant reply = loginPoster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED)[0].data;
-    m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED, reply);
-    auto session = std::make_shared<tndpokerlib::CTndPokerTokenData>();
-    ASSERT_TRUE(session->Parse(reply));
-    m_xmpp = std::make_shared<tndpokerlib::CXmppConnectionManager>(m_poster, session);
-    tndpokerlib::TndSetXmppConnectionManager(m_xmpp);
-    ASSERT_TRUE(m_xmpp->Connect());
-    ASSERT_TRUE(m_poster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_XMPP_CONNECTION_STATE,
-                                      [](const CTndVariant& data) { return Member(data, "state").ToInt32() == 3; }));
-  }
+  void Login() { selectortest::LoginAtDouble(m_double, *m_store, m_poster, m_xmpp); }
   static bool IsReply(const CTndVariant& data, const char* tag) {
     const CTndVariant& record = data.GetType() == CTndVariant::TYPE_SHARED ? *data.GetShared() : data;
     return tndpokerlib::payload::Text(Member(record, "tag")) == tag;
@@ -102,13 +89,7 @@ class SelectorPagesDrawTest : public selectortest::CSelectorEngineTest {
   // Sends the command and hands the double's reply to the store.
   void Ask(bool (*send)(), const char* tag) {
     ASSERT_TRUE(send());
-    ASSERT_TRUE(m_poster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, [tag](
-                                                                                              const CTndVariant& data) {
-      return IsReply(data, tag);
-    })) << tag;
-    for (const auto& post : m_poster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED))
-      if (IsReply(post.data, tag)) m_store->OnMessage(nullptr, 108996, post.data);
-    ASSERT_TRUE(tndpokerlib::testing::DrainStore(*m_store, m_harness.poster, tag));
+    selectortest::DeliverReplies(*m_poster, *m_store, m_harness.poster, tag);
   }
   // The real tables manager, its commands sent over the connection.
   void MakeTablesManager() {

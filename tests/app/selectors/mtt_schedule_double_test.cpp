@@ -8,6 +8,7 @@
 #include "app/selectors/lobby_games_selector_mtt_schedule_page.h"
 #include "tests/app/selectors/mtt_schedule_fixture.h"
 #include "foundation/server_clock.h"
+#include "tests/app/selectors/selector_double_session.h"
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
 #include "tndpokerlib/data/poker_db_tournaments_data_table.h"
@@ -41,34 +42,12 @@ class MttScheduleDoubleTest : public CMttScheduleTest {
   }
 
   void Login() {
-    auto loginPoster = std::make_shared<tndpokerlib::CRecordingPoster>();
-    tndpokerlib::CTndPlatformLogin login(loginPoster, std::make_shared<tndpokerlib::CTndHttpListener2>());
-    ASSERT_TRUE(login.RequestToken(m_double.Url("/poker/gettoken").c_str(), "T1", "client"));
-    ASSERT_TRUE(loginPoster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED));
-    const CTndVariant reply = loginPoster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED)[0].data;
-    m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED, reply);
-    auto session = std::make_shared<tndpokerlib::CTndPokerTokenData>();
-    ASSERT_TRUE(session->Parse(reply));
     // The token sets the offset from the double's real time against the held
     // wall clock; the test's times are on the held clock.
-    TndSetServerClockOffset(0);
-    m_xmpp = std::make_shared<tndpokerlib::CXmppConnectionManager>(m_poster, session);
-    tndpokerlib::TndSetXmppConnectionManager(m_xmpp);
-    ASSERT_TRUE(m_xmpp->Connect());
-    ASSERT_TRUE(m_poster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_XMPP_CONNECTION_STATE,
-                                      [](const CTndVariant& data) { return Member(data, "state").ToInt32() == 3; }));
+    selectortest::LoginAtDouble(m_double, *m_store, m_poster, m_xmpp, [] { TndSetServerClockOffset(0); });
   }
   // Hands the double's reply of that tag to the store and waits until the store applied it.
-  void Deliver(const char* tag) {
-    const auto isReply = [tag](const CTndVariant& data) {
-      const CTndVariant& record = data.GetType() == CTndVariant::TYPE_SHARED ? *data.GetShared() : data;
-      return tndpokerlib::payload::Text(Member(record, "tag")) == tag;
-    };
-    ASSERT_TRUE(m_poster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, isReply)) << tag;
-    for (const auto& post : m_poster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED))
-      if (isReply(post.data)) m_store->OnMessage(nullptr, 108996, post.data);
-    ASSERT_TRUE(tndpokerlib::testing::DrainStore(*m_store, m_harness.poster, tag));
-  }
+  void Deliver(const char* tag) { selectortest::DeliverReplies(*m_poster, *m_store, m_harness.poster, tag); }
   void Pump() {
     for (int round = 0; round < 8; ++round) {
       std::vector<CRecordingWindow::SPost> posts = m_window.Take();

@@ -21,6 +21,7 @@
 #include "libvint/widgets/scroll_and_page_creators.h"
 #include "libvint/widgets/widget_creators.h"
 #include "platform/gpu/png_writer.h"
+#include "tests/app/selectors/selector_double_session.h"
 #include "tests/libvint/display/asset_set_fixture.h"
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
@@ -89,32 +90,11 @@ class SngSelectorPageDrawTest : public CAssetSetTest {
   }
 
   // Logs u1 in at the double and connects; the store gets the session.
-  void Login() {
-    auto loginPoster = std::make_shared<tndpokerlib::CRecordingPoster>();
-    tndpokerlib::CTndPlatformLogin login(loginPoster, std::make_shared<tndpokerlib::CTndHttpListener2>());
-    ASSERT_TRUE(login.RequestToken(m_double.Url("/poker/gettoken").c_str(), "T1", "client"));
-    ASSERT_TRUE(loginPoster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED));
-    const CTndVariant reply = loginPoster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED)[0].data;
-    m_store->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED, reply);
-    auto session = std::make_shared<tndpokerlib::CTndPokerTokenData>();
-    ASSERT_TRUE(session->Parse(reply));
-    m_xmpp = std::make_shared<tndpokerlib::CXmppConnectionManager>(m_poster, session);
-    tndpokerlib::TndSetXmppConnectionManager(m_xmpp);
-    ASSERT_TRUE(m_xmpp->Connect());
-    ASSERT_TRUE(m_poster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_XMPP_CONNECTION_STATE,
-                                      [](const CTndVariant& data) { return Member(data, "state").ToInt32() == 3; }));
-  }
+  void Login() { selectortest::LoginAtDouble(m_double, *m_store, m_poster, m_xmpp); }
   // Sends the command and hands the double's reply to the store.
   void Ask(bool (*send)(), const char* tag) {
     ASSERT_TRUE(send());
-    const auto isReply = [tag](const CTndVariant& data) {
-      const CTndVariant& record = data.GetType() == CTndVariant::TYPE_SHARED ? *data.GetShared() : data;
-      return tndpokerlib::payload::Text(Member(record, "tag")) == tag;
-    };
-    ASSERT_TRUE(m_poster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, isReply)) << tag;
-    for (const auto& post : m_poster->PostsOf(tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED))
-      if (isReply(post.data)) m_store->OnMessage(nullptr, 108996, post.data);
-    ASSERT_TRUE(tndpokerlib::testing::DrainStore(*m_store, m_harness.poster, tag));
+    selectortest::DeliverReplies(*m_poster, *m_store, m_harness.poster, tag);
   }
   STalmirSelectorServices Services() {
     STalmirSelectorServices services;

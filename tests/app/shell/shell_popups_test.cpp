@@ -58,19 +58,8 @@ class ShellPopupsTest : public CAssetSetTest {
  protected:
   void SetUp() override {
     CAssetSetTest::SetUp();
-    MakeWindow(kWidth, kHeight, kWidth, kHeight);
-    const std::vector<uint8_t> bytes = mediatest::ReadFile(AssetPath("shell/shellViews.rdf.bin"));
-    ASSERT_FALSE(bytes.empty()) << "build the assets target first";
-    CTndObject definition;
-    ASSERT_TRUE(definition.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size())));
-    m_definitions = CTndVariant(definition.GetEntries());
-    m_assets = std::make_unique<libvint::CAssetsManager>();
-    ASSERT_TRUE(m_assets->Initialize(m_driver.get()));
-    CTndVariant lists;
-    lists.SetKey("fonts", *m_definitions.GetOrAdd("fonts"));
-    lists.SetKey("textures", *m_definitions.GetOrAdd("textures"));
-    ASSERT_TRUE(LoadAssetLists(lists));
-    libvint::TndSetAssetsManagerOverride(m_assets.get());
+    ASSERT_NO_FATAL_FAILURE(
+        LoadDefinitions("shell/shellViews.rdf.bin", kWidth, kHeight, {"fonts", "textures"}, m_definitions));
     ASSERT_TRUE(m_texts.LoadFile(AssetPath("startup/language/en_US.txt").c_str(), "en_US", false));
     libvint::TndSetLocalizerOverride(&m_texts);
     m_creator.RegisterBuiltInTypes();

@@ -18,6 +18,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
+#include "tests/app/shell/lobby_stand_in.h"
 #include "tests/support/double_session.h"
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/table/variants/sng_table_fixture.h"
@@ -31,35 +32,7 @@ namespace {
 
 using tndpokerlib::testing::ParseJson;
 
-// The lobby's part of the road (its own rows are tested with the lobby):
-// the sit-and-go buy-in popup's 111271 {"id", "ticket"?} opens kind 1 with
-// a new "sg" instance and "specific" {"skipbuyinpopup": true, "ticket"}.
-class CLobbyStandIn : public libvint::IWindowMessageCallback {
- public:
-  CLobbyStandIn(tndpokerlib::ITndPokerTablesManager* manager, tndpokerlib::ITndPokerAppDB* store)
-      : m_manager(manager), m_store(store) {}
-  int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override {
-    if (sender != nullptr || id != tndpokerlib::VRM_TNDPOKERLIB_JOIN_SNG) return -1;
-    CTndVariant request;
-    request.SetKey("sngId", *const_cast<CTndVariant&>(data).GetOrAdd("id"));
-    m_instance = m_store->NewLocalInstanceId(true);
-    request.SetKey("instance", m_instance);
-    CTndVariant specific;
-    specific.SetKey("skipbuyinpopup", true);
-    if (data.HasKey("ticket")) specific.SetKey("ticket", *const_cast<CTndVariant&>(data).GetOrAdd("ticket"));
-    request.SetKey("specific", specific);
-    m_result = m_manager->OpenTableByKind(tndpokerlib::kTndOpenKindSng, request);
-    return 0;
-  }
-  int32_t Result() const { return m_result; }
-  TTndString<char> Instance() const { return m_instance; }
-
- private:
-  tndpokerlib::ITndPokerTablesManager* m_manager;
-  tndpokerlib::ITndPokerAppDB* m_store;
-  int32_t m_result = -100;
-  TTndString<char> m_instance;
-};
+using shelltest::CLobbyStandIn;
 
 // A sit-and-go from the lobby's buy-in to the play-again choice: the
 // client's "sngPokerTable" through the client's tables manager, which routes
@@ -80,7 +53,8 @@ class SngTableEndToEndTest : public tabletest::CSngTableTest {
     m_tables->Start();
     m_container->RegisterService(tndpokerlib::kTablesManagerGuid, m_tables);
     m_window->AddMessageCallback(m_tables);
-    m_lobby = std::make_shared<CLobbyStandIn>(m_tables.get(), m_db.get());
+    m_lobby = std::make_shared<CLobbyStandIn>(m_tables.get(), m_db.get(), tndpokerlib::VRM_TNDPOKERLIB_JOIN_SNG,
+                                              tndpokerlib::kTndOpenKindSng, true);
     m_window->AddMessageCallback(m_lobby);
     Connect();
   }

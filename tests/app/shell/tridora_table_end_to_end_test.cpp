@@ -24,6 +24,7 @@
 #include "libvint/display/image.h"
 #include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
+#include "tests/app/shell/lobby_stand_in.h"
 #include "tests/support/jackpot_script.h"
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/table/promowidgets/promotion_doubles.h"
@@ -40,34 +41,7 @@ namespace {
 
 using tndpokerlib::testing::ParseJson;
 
-// The lobby's part of the road (its own rows are tested with the lobby):
-// the jackpot buy-in popup's 111268 {"id"} opens kind 3 with a new "sg"
-// instance and "specific" {"skipbuyinpopup": true}.
-class CJackpotLobbyStandIn : public libvint::IWindowMessageCallback {
- public:
-  CJackpotLobbyStandIn(tndpokerlib::ITndPokerTablesManager* manager, tndpokerlib::ITndPokerAppDB* store)
-      : m_manager(manager), m_store(store) {}
-  int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override {
-    if (sender != nullptr || id != tndpokerlib::VRM_TNDPOKERLIB_JOIN_TRIDORA_SNG) return -1;
-    CTndVariant request;
-    request.SetKey("sngId", *const_cast<CTndVariant&>(data).GetOrAdd("id"));
-    m_instance = m_store->NewLocalInstanceId(true);
-    request.SetKey("instance", m_instance);
-    CTndVariant specific;
-    specific.SetKey("skipbuyinpopup", true);
-    request.SetKey("specific", specific);
-    m_result = m_manager->OpenTableByKind(tndpokerlib::kTndOpenKindJackpotSng, request);
-    return 0;
-  }
-  int32_t Result() const { return m_result; }
-  TTndString<char> Instance() const { return m_instance; }
-
- private:
-  tndpokerlib::ITndPokerTablesManager* m_manager;
-  tndpokerlib::ITndPokerAppDB* m_store;
-  int32_t m_result = -100;
-  TTndString<char> m_instance;
-};
+using shelltest::CLobbyStandIn;
 
 // Notes, after every message the table has handled, whether its layout
 // showed: the double ends the tournament right after the first hand, and
@@ -125,7 +99,8 @@ class TridoraTableEndToEndTest : public tridoratabletest::CJackpotTableTest {
     m_tables->Start();
     m_container->RegisterService(tndpokerlib::kTablesManagerGuid, m_tables);
     m_window->AddMessageCallback(m_tables);
-    m_lobby = std::make_shared<CJackpotLobbyStandIn>(m_tables.get(), m_db.get());
+    m_lobby = std::make_shared<CLobbyStandIn>(m_tables.get(), m_db.get(), tndpokerlib::VRM_TNDPOKERLIB_JOIN_TRIDORA_SNG,
+                                              tndpokerlib::kTndOpenKindJackpotSng, false);
     m_window->AddMessageCallback(m_lobby);
     // Tournament details go through the monitor connection.
     ConnectToDouble(m_double, true);
@@ -185,7 +160,7 @@ class TridoraTableEndToEndTest : public tridoratabletest::CJackpotTableTest {
   COperatorDouble m_double;
   libvint::CEventDispatcher m_events;
   std::shared_ptr<CTalmirTablesManager> m_tables;
-  std::shared_ptr<CJackpotLobbyStandIn> m_lobby;
+  std::shared_ptr<CLobbyStandIn> m_lobby;
 };
 
 TEST_F(TridoraTableEndToEndTest, TheLobbysBuyInOpensTheTableWhichPlaysTheDrawAndRevealsTheFirstHand) {

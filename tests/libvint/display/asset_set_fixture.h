@@ -33,29 +33,38 @@ class CAssetSetTest : public CStageRenderTest {
 
   // Call from SetUp; check with ASSERT_NO_FATAL_FAILURE.
   void LoadScreen(const std::string& definitionFile, int32_t width, int32_t height) {
-    MakeWindow(width, height, width, height);
-    const std::vector<uint8_t> bytes = mediatest::ReadFile(AssetPath(definitionFile + ".bin"));
-    ASSERT_FALSE(bytes.empty()) << "build the assets target first";
-    CTndObject definition;
-    ASSERT_TRUE(definition.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size())));
-    CTndVariant lists(definition.GetEntries());
-
-    m_assets = std::make_unique<libvint::CAssetsManager>();
-    ASSERT_TRUE(m_assets->Initialize(m_driver.get()));
-    CTndVariant assetLists;
-    for (const char* kind : {"fonts", "textures"}) {
-      CTndVariant* list = nullptr;
-      if (lists.TryGet(kind, &list)) assetLists.SetKey(kind, *list);
-    }
-    ASSERT_TRUE(LoadAssetLists(assetLists));
-    libvint::TndSetAssetsManagerOverride(m_assets.get());
-
+    CTndVariant lists;
+    ASSERT_NO_FATAL_FAILURE(LoadDefinitions(definitionFile + ".bin", width, height, {"fonts", "textures"}, lists));
     libvint::CDisplayObjectsCreator creator;
     creator.RegisterBuiltInTypes();
     m_screen = creator.CreateFromDefinition(*lists.GetOrAdd("screen"));
     ASSERT_NE(m_screen, nullptr);
     m_stage->AddChild(m_screen);
     m_stage->RequestLayout();
+  }
+
+  // A compiled definition file's records read into `definitions`, on a
+  // window of the given size, with those of its asset lists (of `kinds`)
+  // that it has loaded through an assets manager on the window's driver,
+  // which images and text fields resolve names with. Call from SetUp; check
+  // with ASSERT_NO_FATAL_FAILURE.
+  void LoadDefinitions(const std::string& compiledFile, int32_t width, int32_t height,
+                       const std::vector<const char*>& kinds, CTndVariant& definitions) {
+    MakeWindow(width, height, width, height);
+    const std::vector<uint8_t> bytes = mediatest::ReadFile(AssetPath(compiledFile));
+    ASSERT_FALSE(bytes.empty()) << "build the assets target first";
+    CTndObject definition;
+    ASSERT_TRUE(definition.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size())));
+    definitions = CTndVariant(definition.GetEntries());
+    m_assets = std::make_unique<libvint::CAssetsManager>();
+    ASSERT_TRUE(m_assets->Initialize(m_driver.get()));
+    CTndVariant assetLists(TndVariantMap{});
+    for (const char* kind : kinds) {
+      CTndVariant* list = nullptr;
+      if (definitions.TryGet(kind, &list)) assetLists.SetKey(kind, *list);
+    }
+    ASSERT_TRUE(LoadAssetLists(assetLists));
+    libvint::TndSetAssetsManagerOverride(m_assets.get());
   }
 
   void TearDown() override {

@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "foundation/object.h"
 #include "libvint/render/builtin_gpu_programs.h"
 #include "libvint/render/render_support.h"
 #include "platform/folders.h"
 #include "platform/gpu/png_writer.h"
+#include "tests/libvint/media/media_test_files.h"
 #include "tests/libvint/render/driver_test_support.h"
 #include "tests/libvint/widgets/button_test_support.h"
 #include "tndpokerlib/controls/poker_control_programs.h"
@@ -65,6 +68,40 @@ class CControlsTest : public buttontest::CButtonTest {
     m_stage->SetLocked(true);
   }
 
+  // A compiled definition file of the asset set read into `definitions`,
+  // and the records of its asset lists loaded through one request, their
+  // "app:/assets/" files taken from the asset set: each of `lists` is
+  // {kind, list}, the list's records loaded as assets of that kind. Lists
+  // the definition lacks are passed over. Call from SetUp; check with
+  // ASSERT_NO_FATAL_FAILURE.
+  void LoadDefinitionAssets(const std::string& file, CTndVariant& definitions,
+                            const std::vector<std::pair<const char*, const char*>>& lists) {
+    const std::vector<uint8_t> bytes = mediatest::ReadFile(AssetFile(file));
+    ASSERT_FALSE(bytes.empty()) << "build the assets target first";
+    CTndObject definition;
+    ASSERT_TRUE(definition.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size())));
+    definitions = CTndVariant(definition.GetEntries());
+    CTndVariant assets;
+    for (const auto& [kind, name] : lists) {
+      if (!definitions.HasKey(name)) continue;
+      CTndVariant list = *definitions.GetOrAdd(name);
+      CTndVariant* into = assets.GetOrAdd(kind);
+      if (into->GetType() != CTndVariant::TYPE_VECTOR) into->SetType(CTndVariant::TYPE_VECTOR, true);
+      for (const TndVariantPtr& record : list.GetVector()) {
+        CTndVariant* path = nullptr;
+        ASSERT_TRUE(record->TryGet("file", &path));
+        record->SetKey("file", AssetFile(path->ToString().substr(12).c_str()).c_str());
+        into->PushBack(*record);
+      }
+    }
+    int64_t request = 0;
+    ASSERT_EQ(m_assets->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
+    ASSERT_TRUE(m_assets->QueueAssetLists(request, assets));
+    ASSERT_TRUE(m_assets->StartLoading());
+    const auto messages = Window(0).WaitFor(m_baseline + 1);
+    ASSERT_EQ(messages.size(), m_baseline + 1);
+    m_baseline = messages.size();
+  }
   static std::string AssetFile(const std::string& relative) {
     return platform::folders::ExecutableDirectory() + "/assets/" + relative;
   }

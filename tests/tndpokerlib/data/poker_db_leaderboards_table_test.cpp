@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 
+#include "tests/support/null_promotions_hub.h"
 #include "tests/support/test_http_server.h"
 #include "tests/tndpokerlib/data/daily_specials_item_stub.h"
 #include "tests/tndpokerlib/data/promotion_test_support.h"
@@ -57,30 +58,14 @@ class CDailySpecialsItem : public testing::CDailySpecialsItemStub {
   int asked = 0;
 };
 
-class CPromotionsHub : public IPromotionsHelperService {
+class CPromotionsHub : public tndtest::CNullPromotionsHub {
  public:
   int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return 0; }
-  bool Init(const CTndVariant&) override { return true; }
-  void Shutdown() override {}
-  bool Start() override { return true; }
-  bool Stop() override { return true; }
   bool QueryItemInterface(const char* interfaceId, bool, void** out) override {
     if (std::string(interfaceId) != kDailySpecialsPromotionProviderItemId) return false;
     *out = static_cast<IDailySpecialsPromotionProviderItem*>(&item);
     return true;
   }
-  bool HasAvailableItems(const SPromotionTableFilter*) override { return false; }
-  std::vector<IPromotionProvider*> GetProvidersWithItems(const SPromotionTableFilter*) override { return {}; }
-  std::vector<IPromotionProviderItem*> CollectItems(const SPromotionTableFilter*, bool) override { return {}; }
-  IPromotionProvider* GetProvider(const TTndString<char>&, bool) override { return nullptr; }
-  IPromotionProviderItem* FindItem(const TTndString<char>&, bool) override { return nullptr; }
-  bool HasActivatedItems() override { return false; }
-  bool IsMonetary(const TTndString<char>&) override { return true; }
-  int32_t GetOptInState(const TTndString<char>&) override { return 0; }
-  bool SelectOptIn(const TTndString<char>&, bool) override { return false; }
-  bool AreOptInsKnown() override { return false; }
-  bool FindOptInCategory(const TTndString<char>&, TTndString<char>&) override { return false; }
-  bool IsStarted() override { return true; }
 
   CDailySpecialsItem item;
 };

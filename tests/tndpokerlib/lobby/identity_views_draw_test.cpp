@@ -57,18 +57,7 @@ class IdentityViewsDrawTest : public CAssetSetTest {
  protected:
   void SetUp() override {
     CAssetSetTest::SetUp();
-    MakeWindow(800, 600, 800, 600);
-    const std::vector<uint8_t> bytes = mediatest::ReadFile(AssetPath("lobby/identityViews.rdf.bin"));
-    ASSERT_FALSE(bytes.empty()) << "build the assets target first";
-    CTndObject definition;
-    ASSERT_TRUE(definition.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size())));
-    m_definitions = CTndVariant(definition.GetEntries());
-    m_assets = std::make_unique<libvint::CAssetsManager>();
-    ASSERT_TRUE(m_assets->Initialize(m_driver.get()));
-    CTndVariant lists(TndVariantMap{});
-    lists.SetKey("fonts", *m_definitions.GetOrAdd("fonts"));
-    ASSERT_TRUE(LoadAssetLists(lists));
-    libvint::TndSetAssetsManagerOverride(m_assets.get());
+    ASSERT_NO_FATAL_FAILURE(LoadDefinitions("lobby/identityViews.rdf.bin", 800, 600, {"fonts"}, m_definitions));
     ASSERT_TRUE(m_texts.LoadFile(AssetPath("lobby/language/en_US.txt").c_str(), "en_US", false));
     libvint::TndSetLocalizerOverride(&m_texts);
     m_creator.RegisterBuiltInTypes();

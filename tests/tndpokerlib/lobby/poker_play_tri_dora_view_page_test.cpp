@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "tests/support/null_promotions_hub.h"
 #include "tests/tndpokerlib/data/daily_specials_item_stub.h"
 #include "tests/tndpokerlib/popups/buyin/buyin_popup_fixture.h"
 #include "tests/tndpokerlib/popups/buyin/tables_manager_double.h"
@@ -46,36 +47,13 @@ class CDailyItem : public tndpokerlib::testing::CDailySpecialsItemStub {
 };
 
 // The promotions hub as the page asks it: the daily specials only.
-class CHub : public tndpokerlib::IPromotionsHelperService {
+class CHub : public tndtest::CNullPromotionsHub {
  public:
-  int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
-  bool Init(const CTndVariant&) override { return true; }
-  void Shutdown() override {}
-  bool Start() override { return true; }
-  bool Stop() override { return true; }
   bool QueryItemInterface(const char* id, bool, void** out) override {
     if (std::string(id) != tndpokerlib::kDailySpecialsPromotionProviderItemId) return false;
     *out = &daily;
     return true;
   }
-  bool HasAvailableItems(const tndpokerlib::SPromotionTableFilter*) override { return false; }
-  std::vector<tndpokerlib::IPromotionProvider*> GetProvidersWithItems(
-      const tndpokerlib::SPromotionTableFilter*) override {
-    return {};
-  }
-  std::vector<tndpokerlib::IPromotionProviderItem*> CollectItems(const tndpokerlib::SPromotionTableFilter*,
-                                                                 bool) override {
-    return {};
-  }
-  tndpokerlib::IPromotionProvider* GetProvider(const TTndString<char>&, bool) override { return nullptr; }
-  tndpokerlib::IPromotionProviderItem* FindItem(const TTndString<char>&, bool) override { return nullptr; }
-  bool HasActivatedItems() override { return false; }
-  bool IsMonetary(const TTndString<char>&) override { return true; }
-  int32_t GetOptInState(const TTndString<char>&) override { return 0; }
-  bool SelectOptIn(const TTndString<char>&, bool) override { return false; }
-  bool AreOptInsKnown() override { return false; }
-  bool FindOptInCategory(const TTndString<char>&, TTndString<char>&) override { return false; }
-  bool IsStarted() override { return true; }
 
   CDailyItem daily;
 };

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/null_promotions_hub.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/promotions/ipromotion_provider.h"
@@ -44,34 +45,18 @@ class CItem : public IPromotionProviderItem {
   void Ran(const char* name) { last = name; }
 };
 
-class CHub : public IPromotionsHelperService {
+class CHub : public tndtest::CNullPromotionsHub {
  public:
   using IPromotionsHelperService::CollectItems;
-  int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
-  bool Init(const CTndVariant&) override { return true; }
-  void Shutdown() override {}
-  bool Start() override { return true; }
-  bool Stop() override { return true; }
-  bool QueryItemInterface(const char*, bool, void**) override { return false; }
   bool HasAvailableItems(const SPromotionTableFilter* filter) override {
     last = "HasAvailableItems";
     return filter != nullptr && filter->gameType == 0;
   }
-  std::vector<IPromotionProvider*> GetProvidersWithItems(const SPromotionTableFilter*) override { return {}; }
   std::vector<IPromotionProviderItem*> CollectItems(const SPromotionTableFilter* filter, bool optInOnly) override {
     last = std::string("CollectItems ") + (optInOnly ? "1" : "0");
     if (filter == nullptr) return {};
     return {&item, &item};
   }
-  IPromotionProvider* GetProvider(const TTndString<char>&, bool) override { return nullptr; }
-  IPromotionProviderItem* FindItem(const TTndString<char>&, bool) override { return nullptr; }
-  bool HasActivatedItems() override { return false; }
-  bool IsMonetary(const TTndString<char>&) override { return true; }
-  int32_t GetOptInState(const TTndString<char>&) override { return 0; }
-  bool SelectOptIn(const TTndString<char>&, bool) override { return false; }
-  bool AreOptInsKnown() override { return false; }
-  bool FindOptInCategory(const TTndString<char>&, TTndString<char>&) override { return false; }
-  bool IsStarted() override { return true; }
 
   CItem item;
   std::string last;

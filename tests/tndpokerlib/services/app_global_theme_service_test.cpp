@@ -13,6 +13,7 @@
 #include "platform/folders.h"
 #include "tests/libvint/core/native_engine_fixture.h"
 #include "tests/tndpokerlib/net/xmpp_test_data.h"
+#include "tests/tndpokerlib/services/cached_assets_engine_fixture.h"
 #include "tests/tndpokerlib/services/client_services_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
@@ -157,40 +158,7 @@ TEST(AppGlobalThemeServiceTest, TheLoginRepliesCountryExcludesATheme) {
 // With the engine: winter's PNG textures load through the cached-assets
 // loader into "appThemeGroup-winter", stay across a logout within the
 // window, and are removed at its end.
-class AppGlobalThemeAssetsTest : public nativetest::CNativeEngineTest {
- protected:
-  void SetUp() override {
-    nativetest::CNativeEngineTest::SetUp();
-    m_previousDirectory = platform::folders::WorkingDirectory();
-    platform::folders::ChangeWorkingDirectory(platform::folders::ExecutableDirectory());
-    ASSERT_NE(StartEngine(), nullptr);
-    // "app:" is taken from the working directory when the roots are set.
-    CTndPathResolver::GetInstance()->ResetForTests();
-    CTndPathResolver::GetInstance()->SetApplicationName("MorvikPoker");
-    // The loader fetches through the web cache of the container.
-    CTndVariant section;
-    section.SetKey("folder", m_cacheFolder.Path());
-    CTndVariant configuration;
-    configuration.SetKey(CTndCachedFilesService::kConfigSection, section);
-    m_files = std::make_shared<CTndCachedFilesService>();
-    ASSERT_TRUE(m_files->Init(configuration));
-    ASSERT_TRUE(TndGetPokerServiceContainer()->RegisterService(kTndCachedFilesServiceGuid, m_files));
-  }
-  void TearDown() override {
-    if (Assets() != nullptr) PassUntil([&] { return !Assets()->IsLoading(); });
-    TndReleasePokerServiceContainer();
-    if (m_files) m_files->Shutdown();
-    nativetest::CNativeEngineTest::TearDown();
-    platform::folders::ChangeWorkingDirectory(m_previousDirectory);
-  }
-  libvint::CAssetsManager* Assets() { return dynamic_cast<libvint::CAssetsManager*>(m_boss->GetAssetsManager()); }
-
-  // Made first: its home changes the working directory, which SetUp then sets.
-  testing::CClientServicesHarness m_harness;
-  std::string m_previousDirectory;
-  CTempDir m_cacheFolder;
-  std::shared_ptr<CTndCachedFilesService> m_files;
-};
+class AppGlobalThemeAssetsTest : public testing::CCachedAssetsEngineTest {};
 
 TEST_F(AppGlobalThemeAssetsTest, TheActiveThemesTexturesLoadIntoItsGroupOnceAndLeaveAtItsEnd) {
   testing::CClientServicesHarness& harness = m_harness;

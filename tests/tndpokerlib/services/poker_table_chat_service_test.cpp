@@ -12,6 +12,7 @@
 #include "platform/folders.h"
 #include "tests/libvint/core/native_engine_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/tndpokerlib/services/cached_assets_engine_fixture.h"
 #include "tests/tndpokerlib/services/client_services_fixture.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
@@ -439,38 +440,7 @@ using testing::ParseJson;
 // With the engine: Start loads the emote atlas through the cached-assets
 // loader, its end (4099) reaches the service on the main window, and a
 // player who switched chat off has the chat textures removed at Stop.
-class PokerTableChatTexturesTest : public nativetest::CNativeEngineTest {
- protected:
-  void SetUp() override {
-    nativetest::CNativeEngineTest::SetUp();
-    m_previousDirectory = platform::folders::WorkingDirectory();
-    platform::folders::ChangeWorkingDirectory(platform::folders::ExecutableDirectory());
-    ASSERT_NE(StartEngine(), nullptr);
-    CTndPathResolver::GetInstance()->ResetForTests();
-    CTndPathResolver::GetInstance()->SetApplicationName("MorvikPoker");
-    CTndVariant section;
-    section.SetKey("folder", m_cacheFolder.Path());
-    CTndVariant configuration;
-    configuration.SetKey(CTndCachedFilesService::kConfigSection, section);
-    m_files = std::make_shared<CTndCachedFilesService>();
-    ASSERT_TRUE(m_files->Init(configuration));
-    ASSERT_TRUE(TndGetPokerServiceContainer()->RegisterService(kTndCachedFilesServiceGuid, m_files));
-  }
-  void TearDown() override {
-    if (Assets() != nullptr) PassUntil([&] { return !Assets()->IsLoading(); });
-    TndReleasePokerServiceContainer();
-    if (m_files) m_files->Shutdown();
-    nativetest::CNativeEngineTest::TearDown();
-    platform::folders::ChangeWorkingDirectory(m_previousDirectory);
-  }
-  libvint::CAssetsManager* Assets() { return dynamic_cast<libvint::CAssetsManager*>(m_boss->GetAssetsManager()); }
-
-  // Made first: its home changes the working directory, which SetUp then sets.
-  testing::CClientServicesHarness m_harness;
-  std::string m_previousDirectory;
-  CTempDir m_cacheFolder;
-  std::shared_ptr<CTndCachedFilesService> m_files;
-};
+class PokerTableChatTexturesTest : public testing::CCachedAssetsEngineTest {};
 
 TEST_F(PokerTableChatTexturesTest, StartLoadsTheEmoteAtlasAndASwitchedOffChatRemovesItAtStop) {
   auto service = std::make_shared<CTndPokerTableChatService>(m_harness.Context());

@@ -19,6 +19,7 @@
 #include "tests/support/operator_double.h"
 #include "tests/support/xvfb.h"
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
+#include "tests/tndpokerlib/table/thin_router.h"
 #include "tndpokerlib/controls/poker_control_programs.h"
 #include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/data/common_db_user_local_settings_table.h"
@@ -37,47 +38,6 @@ namespace tabletest {
 namespace {
 
 using tndpokerlib::testing::ParseJson;
-
-// Until the tables manager routes and opens: hands each classified table
-// message (108996) to the table whose instance its payLoad names, by "p"[0]
-// for hand messages and "instance" otherwise, and to the table when it
-// names none. The route is in place before the table loads, whose join the server
-// answers at once: it takes the test's one table from the modules manager
-// at the first message.
-class CThinRouter : public libvint::IWindowMessageCallback {
- public:
-  explicit CThinRouter(libvint::CGameModulesManager* modules) : m_modules(modules) {}
-  int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override {
-    if (sender != nullptr || id != tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED) return -1;
-    if (!m_table && m_modules->GetGameModulesCount() > 0) {
-      m_table = std::dynamic_pointer_cast<CHandTable>(m_modules->GetGameModuleAt(0));
-    }
-    if (!m_table) return -1;
-    const std::shared_ptr<CTndVariant> shared = data.GetShared();
-    CTndVariant* record = nullptr;
-    if (!shared || !shared->TryGet("data", &record) || record->GetType() != CTndVariant::TYPE_MAP) return -1;
-    const std::string instance = InstanceOf(*record);
-    if (instance.empty() || instance == m_table->GetInstanceId().c_str()) {
-      m_table->QueueServerMessage(CTndObject(&record->GetMap()));
-    }
-    return -1;
-  }
-
- private:
-  static std::string InstanceOf(const CTndVariant& record) {
-    CTndVariant* payload = nullptr;
-    if (!record.TryGet("payLoad", &payload)) return "";
-    CTndVariant* hero = nullptr;
-    if (payload->TryGet("p", &hero) && hero->Count() > 0 && hero->GetVector()[0]) {
-      return hero->GetVector()[0]->GetStringRef().c_str();
-    }
-    CTndVariant* instance = nullptr;
-    return payload->TryGet("instance", &instance) ? std::string(instance->ToString().c_str()) : "";
-  }
-
-  libvint::CGameModulesManager* m_modules;
-  std::shared_ptr<CHandTable> m_table;
-};
 
 class PokerTableEndToEndTest : public CTableHandTest {
  protected:

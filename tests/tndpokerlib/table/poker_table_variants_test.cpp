@@ -45,6 +45,9 @@ struct SStep {
   bool fromStage = false;
 };
 
+// A game message of hand 77 at table 5, hero at server seat 0 of six.
+std::string Init() { return GameState("init", Compact(6)); }
+
 class PokerTableVariantsTest : public CTableHandTest {
  public:
   // The cases' checks reach these through the test.
@@ -107,6 +110,34 @@ class PokerTableVariantsTest : public CTableHandTest {
     table->SetResultPopup(false);
   }
 
+  // A jackpot sit-and-go table with bonus time where the hero has just been
+  // eliminated, on a fake clock made once the table is open (started at the
+  // real time, after the window's juggler has run a while): `endedAt` is the
+  // juggler's time of the elimination. Null when the table does not open.
+  std::shared_ptr<CHandTable> OpenEliminatedJackpot(std::unique_ptr<CFakeClock>& clock, int64_t& endedAt) {
+    ITndPokerTable::CPokerTableParameters parameters = VariantTable();
+    parameters.cashGameId = 0;
+    parameters.sngId = 12;
+    parameters.extraTournamentId = 88;
+    std::shared_ptr<CHandTable> table = OpenHandTable(parameters);
+    if (!table) return nullptr;
+    table->SetJackpotWithBonusTime();
+    const int64_t realNowNs = platform::clock::MonotonicNs();
+    clock = std::make_unique<CFakeClock>();
+    clock->AdvanceNs(realNowNs);
+    libvint::IJuggler* juggler = m_window->GetJuggler();
+    const int64_t elapsedBefore = juggler->GetElapsedTime();
+    const bool running = PassUntil([&] { return juggler->GetElapsedTime() - elapsedBefore > 1'000'000; });
+    EXPECT_TRUE(running) << "the window's juggler runs";
+    if (!running) return nullptr;
+    Deliver(*table,
+            {{kHandJid, Init()},
+             {kTableJid, Body("leave", "\"instance\":\"inst\",\"errorcode\":\"ELIMINATED\",\"phs\":[\"4\",\"0\"]")}});
+    if (HasFatalFailure()) return nullptr;
+    endedAt = juggler->GetElapsedTime();
+    return table;
+  }
+
   std::shared_ptr<CRecordingSeatView> Seat(CHandTable& table, size_t index) {
     return std::dynamic_pointer_cast<CRecordingSeatView>(table.SeatViews()[index]);
   }
@@ -115,9 +146,6 @@ class PokerTableVariantsTest : public CTableHandTest {
     return boxes.empty() ? "" : boxes.back().text;
   }
 };
-
-// A game message of hand 77 at table 5, hero at server seat 0 of six.
-std::string Init() { return GameState("init", Compact(6)); }
 
 TEST_F(PokerTableVariantsTest, TournamentTablesDivideTheBigBlindAndEndWithTheirResult) {
   const auto tournament = [](ITndPokerTable::CPokerTableParameters& p) {
@@ -375,54 +403,30 @@ TEST_F(PokerTableVariantsTest, ATableUpdateDuringAHandIsLoggedAndActionsComeOnly
 }
 
 TEST_F(PokerTableVariantsTest, AJackpotSitAndGoAsksToPlayAnotherOnceTheBonusTimeRanOut) {
-  ITndPokerTable::CPokerTableParameters parameters = VariantTable();
-  parameters.cashGameId = 0;
-  parameters.sngId = 12;
-  parameters.extraTournamentId = 88;
-  std::shared_ptr<CHandTable> table = OpenHandTable(parameters);
+  std::unique_ptr<CFakeClock> clock;
+  int64_t endedAt = 0;
+  std::shared_ptr<CHandTable> table = OpenEliminatedJackpot(clock, endedAt);
   ASSERT_TRUE(table);
-  table->SetJackpotWithBonusTime();
-  const int64_t realNowNs = platform::clock::MonotonicNs();
-  CFakeClock clock;
-  clock.AdvanceNs(realNowNs);
   libvint::IJuggler* juggler = m_window->GetJuggler();
-  const int64_t elapsedBefore = juggler->GetElapsedTime();
-  ASSERT_TRUE(PassUntil([&] { return juggler->GetElapsedTime() - elapsedBefore > 1'000'000; }));
-  Deliver(*table,
-          {{kHandJid, Init()},
-           {kTableJid, Body("leave", "\"instance\":\"inst\",\"errorcode\":\"ELIMINATED\",\"phs\":[\"4\",\"0\"]")}});
-  const int64_t endedAt = juggler->GetElapsedTime();
   // The definition's "delayBonusTimeDisplayPlayAgainScreen": 5 seconds.
-  clock.AdvanceMs(4999);
+  clock->AdvanceMs(4999);
   ASSERT_TRUE(PassUntil([&] { return juggler->GetElapsedTime() >= endedAt + 4999; }));
   for (int i = 0; i < 3; ++i) Pass();
   EXPECT_TRUE(table->Boxes().empty()) << "not before the bonus time";
-  clock.AdvanceMs(1);
+  clock->AdvanceMs(1);
   ASSERT_TRUE(PassUntil([&] { return !table->Boxes().empty(); }));
   EXPECT_EQ(table->Boxes()[0].text, "message.ELIMINATED\n\ntable.dialogs.sng.playAnother");
   EXPECT_EQ(table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_BONUS_TIME_PLAY_ANOTHER), 1) << "on the table's thread";
 }
 
 TEST_F(PokerTableVariantsTest, APauseHoldsTheBonusTimeAndAResumeStartsItOverAndAsksAgain) {
-  ITndPokerTable::CPokerTableParameters parameters = VariantTable();
-  parameters.cashGameId = 0;
-  parameters.sngId = 12;
-  parameters.extraTournamentId = 88;
-  std::shared_ptr<CHandTable> table = OpenHandTable(parameters);
+  std::unique_ptr<CFakeClock> clock;
+  int64_t endedAt = 0;
+  std::shared_ptr<CHandTable> table = OpenEliminatedJackpot(clock, endedAt);
   ASSERT_TRUE(table);
-  table->SetJackpotWithBonusTime();
-  const int64_t realNowNs = platform::clock::MonotonicNs();
-  CFakeClock clock;
-  clock.AdvanceNs(realNowNs);
   libvint::IJuggler* juggler = m_window->GetJuggler();
-  const int64_t elapsedBefore = juggler->GetElapsedTime();
-  ASSERT_TRUE(PassUntil([&] { return juggler->GetElapsedTime() - elapsedBefore > 1'000'000; }));
-  Deliver(*table,
-          {{kHandJid, Init()},
-           {kTableJid, Body("leave", "\"instance\":\"inst\",\"errorcode\":\"ELIMINATED\",\"phs\":[\"4\",\"0\"]")}});
-  const int64_t endedAt = juggler->GetElapsedTime();
   const auto advanceTo = [&](int64_t ms, int64_t at) {
-    clock.AdvanceMs(ms);
+    clock->AdvanceMs(ms);
     ASSERT_TRUE(PassUntil([&] { return juggler->GetElapsedTime() >= at; }));
     for (int i = 0; i < 3; ++i) Pass();
   };
@@ -435,7 +439,7 @@ TEST_F(PokerTableVariantsTest, APauseHoldsTheBonusTimeAndAResumeStartsItOverAndA
   EXPECT_EQ(table->BonusTimeChecks(), checksBefore + 1) << "the offer is verified again";
   advanceTo(4999, endedAt + 17999);
   EXPECT_TRUE(table->Boxes().empty()) << "the whole delay again after the resume";
-  clock.AdvanceMs(1);
+  clock->AdvanceMs(1);
   ASSERT_TRUE(PassUntil([&] { return !table->Boxes().empty(); }));
   EXPECT_EQ(table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_BONUS_TIME_PLAY_ANOTHER), 1);
 }

@@ -217,9 +217,10 @@ class CTableHandTest : public CTableModuleTest {
     return parameters;
   }
 
-  // Queues the bodies as the router hands them over, then lets the table
-  // drain them in one go and refresh.
-  void Deliver(CHandTable& table, const std::vector<std::pair<std::string, std::string>>& bodies) {
+  // Queues the bodies (sender, body) as the router hands them over and
+  // waits until the table has drained them all.
+  template <class TTable>
+  void QueueAndDrain(TTable& table, const std::vector<std::pair<std::string, std::string>>& bodies) {
     const int drains = table.Drains();
     {
       // The table drains on its window's message thread, under its lock:
@@ -232,7 +233,26 @@ class CTableHandTest : public CTableModuleTest {
       }
     }
     ASSERT_TRUE(PassUntil([&] { return table.Drains() > drains && table.GetQueuedServerMessageCount() == 0; }));
+  }
+  // Queues the bodies as the router hands them over, then lets the table
+  // drain them in one go and refresh.
+  void Deliver(CHandTable& table, const std::vector<std::pair<std::string, std::string>>& bodies) {
+    const int drains = table.Drains();
+    ASSERT_NO_FATAL_FAILURE(QueueAndDrain(table, bodies));
     EXPECT_EQ(table.Drains(), drains + 1) << "one drain";
+  }
+  // The script's server lines (sender, body) up to and including the first
+  // that holds `last`.
+  static std::vector<std::pair<std::string, std::string>> ScriptBodiesThrough(const std::string& script,
+                                                                              const std::string& last) {
+    std::vector<std::pair<std::string, std::string>> bodies;
+    for (const tndpokerlib::testing::STableScriptLine& line : tndpokerlib::testing::ReadTableScript(script)) {
+      if (line.body.empty()) continue;
+      bodies.emplace_back(line.from == "table" ? tndpokerlib::testing::kTableJid : tndpokerlib::testing::kHandJid,
+                          line.body);
+      if (line.body.find(last) != std::string::npos) break;
+    }
+    return bodies;
   }
 
   // The script's server lines before the first with the tag, in one drain.

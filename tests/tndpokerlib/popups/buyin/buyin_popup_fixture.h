@@ -67,29 +67,8 @@ class CBuyInPopupTest : public controlstest::CControlsTest {
  protected:
   void LoadPopupAssets(const char* definitionFile) {
     libvint::RegisterListViewCreators(Creator());
-    const std::vector<uint8_t> bytes = mediatest::ReadFile(AssetFile(definitionFile));
-    ASSERT_FALSE(bytes.empty()) << "build the assets target first";
-    CTndObject definition;
-    ASSERT_TRUE(definition.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size())));
-    m_definitions = CTndVariant(definition.GetEntries());
-    CTndVariant lists;
-    for (const char* kind : {"fonts", "textures", "atlases"}) {
-      if (!m_definitions.HasKey(kind)) continue;
-      CTndVariant list = *m_definitions.GetOrAdd(kind);
-      for (const TndVariantPtr& record : list.GetVector()) {
-        CTndVariant* file = nullptr;
-        ASSERT_TRUE(record->TryGet("file", &file));
-        record->SetKey("file", AssetFile(file->ToString().substr(12).c_str()).c_str());
-      }
-      lists.SetKey(kind, list);
-    }
-    int64_t request = 0;
-    ASSERT_EQ(m_assets->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
-    ASSERT_TRUE(m_assets->QueueAssetLists(request, lists));
-    ASSERT_TRUE(m_assets->StartLoading());
-    const auto messages = Window(0).WaitFor(m_baseline + 1);
-    ASSERT_EQ(messages.size(), m_baseline + 1);
-    m_baseline = messages.size();
+    ASSERT_NO_FATAL_FAILURE(LoadDefinitionAssets(
+        definitionFile, m_definitions, {{"fonts", "fonts"}, {"textures", "textures"}, {"atlases", "atlases"}}));
     ASSERT_TRUE(m_texts.LoadFile(AssetFile("lobby/language/en_US.txt").c_str(), "en_US", false));
     libvint::TndSetLocalizerOverride(&m_texts);
     m_store = std::make_unique<tndpokerlib::CTalmirDB>(m_harness.Context());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/json_variant.h"
+#include "tests/support/null_promotions_hub.h"
 #include "tests/tndpokerlib/data/daily_specials_item_stub.h"
 #include "tests/tndpokerlib/popups/buyin/buyin_popup_fixture.h"
 #include "tests/tndpokerlib/promotions/item_stub.h"
@@ -76,26 +77,12 @@ class CBoostProvider : public tndpokerlib::IPromotionProvider {
 };
 
 // The promotions hub with the daily specials and, once `boostOn`, the boost.
-class CHub : public tndpokerlib::IPromotionsHelperService {
+class CHub : public tndtest::CNullPromotionsHub {
  public:
-  int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
-  bool Init(const CTndVariant&) override { return true; }
-  void Shutdown() override {}
-  bool Start() override { return true; }
-  bool Stop() override { return true; }
   bool QueryItemInterface(const char* id, bool, void** out) override {
     if (std::string(id) != tndpokerlib::kDailySpecialsPromotionProviderItemId) return false;
     *out = &daily;
     return true;
-  }
-  bool HasAvailableItems(const tndpokerlib::SPromotionTableFilter*) override { return false; }
-  std::vector<tndpokerlib::IPromotionProvider*> GetProvidersWithItems(
-      const tndpokerlib::SPromotionTableFilter*) override {
-    return {};
-  }
-  std::vector<tndpokerlib::IPromotionProviderItem*> CollectItems(const tndpokerlib::SPromotionTableFilter*,
-                                                                 bool) override {
-    return {};
   }
   tndpokerlib::IPromotionProvider* GetProvider(const TTndString<char>& id, bool) override {
     return boostOn && id == "tridoboost" ? &provider : nullptr;
@@ -103,13 +90,6 @@ class CHub : public tndpokerlib::IPromotionsHelperService {
   tndpokerlib::IPromotionProviderItem* FindItem(const TTndString<char>& id, bool) override {
     return boostOn && id == "tridoboost" ? &boost : nullptr;
   }
-  bool HasActivatedItems() override { return false; }
-  bool IsMonetary(const TTndString<char>&) override { return true; }
-  int32_t GetOptInState(const TTndString<char>&) override { return 0; }
-  bool SelectOptIn(const TTndString<char>&, bool) override { return false; }
-  bool AreOptInsKnown() override { return false; }
-  bool FindOptInCategory(const TTndString<char>&, TTndString<char>&) override { return false; }
-  bool IsStarted() override { return true; }
 
   CDailyItem daily;
   CBoostItem boost;

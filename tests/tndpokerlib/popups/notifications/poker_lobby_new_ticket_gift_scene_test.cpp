@@ -62,28 +62,8 @@ class CGiftSceneTest : public seatstest::CSeatViewsTest {
   void SetUp() override {
     seatstest::CSeatViewsTest::SetUp();
     if (HasFatalFailure()) return;
-    const std::vector<uint8_t> bytes = mediatest::ReadFile(AssetFile("lobby/lobby-Desktop.rdf.bin"));
-    ASSERT_FALSE(bytes.empty()) << "build the assets target first";
-    CTndObject definition;
-    ASSERT_TRUE(definition.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size())));
-    m_definitions = CTndVariant(definition.GetEntries());
-    CTndVariant lists;
-    for (const char* kind : {"fonts", "textures"}) {
-      CTndVariant list = *m_definitions.GetOrAdd(kind);
-      for (const TndVariantPtr& record : list.GetVector()) {
-        CTndVariant* file = nullptr;
-        ASSERT_TRUE(record->TryGet("file", &file));
-        record->SetKey("file", AssetFile(file->ToString().substr(12).c_str()).c_str());
-      }
-      lists.SetKey(kind, list);
-    }
-    int64_t request = 0;
-    ASSERT_EQ(m_assets->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
-    ASSERT_TRUE(m_assets->QueueAssetLists(request, lists));
-    ASSERT_TRUE(m_assets->StartLoading());
-    const auto messages = Window(0).WaitFor(m_baseline + 1);
-    ASSERT_EQ(messages.size(), m_baseline + 1);
-    m_baseline = messages.size();
+    ASSERT_NO_FATAL_FAILURE(LoadDefinitionAssets("lobby/lobby-Desktop.rdf.bin", m_definitions,
+                                                 {{"fonts", "fonts"}, {"textures", "textures"}}));
     ASSERT_TRUE(libvint::CBoss::GetInstance()->GetLocalizer(nullptr)->LoadFile(
         AssetFile("lobby/language/en_US.txt").c_str(), "en_US", true));
     m_formatter = std::make_unique<tndpokerlib::CTndPokerCurrencyFormatter>(

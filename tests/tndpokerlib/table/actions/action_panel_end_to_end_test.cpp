@@ -11,6 +11,7 @@
 #include "tests/support/double_session.h"
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/table/actions/table_x11_fixture.h"
+#include "tests/tndpokerlib/table/thin_router.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/table/actions/poker_table_player_bet_ui.h"
@@ -18,43 +19,7 @@
 namespace actionstest {
 namespace {
 
-// Until the tables manager routes: hands each classified table message to
-// the table, by "p"[0] or "instance". The route is in place before the table loads, whose join the server
-// answers at once: it takes the test's one table from the modules manager
-// at the first message.
-class CThinRouter : public libvint::IWindowMessageCallback {
- public:
-  explicit CThinRouter(libvint::CGameModulesManager* modules) : m_modules(modules) {}
-  int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override {
-    if (sender != nullptr || id != tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED) return -1;
-    if (!m_table && m_modules->GetGameModulesCount() > 0) {
-      m_table = std::dynamic_pointer_cast<CActionsTable>(m_modules->GetGameModuleAt(0));
-    }
-    if (!m_table) return -1;
-    const std::shared_ptr<CTndVariant> shared = data.GetShared();
-    CTndVariant* record = nullptr;
-    if (!shared || !shared->TryGet("data", &record) || record->GetType() != CTndVariant::TYPE_MAP) return -1;
-    CTndVariant* payload = nullptr;
-    std::string instance;
-    if (record->TryGet("payLoad", &payload)) {
-      CTndVariant* hero = nullptr;
-      CTndVariant* named = nullptr;
-      if (payload->TryGet("p", &hero) && hero->Count() > 0 && hero->GetVector()[0]) {
-        instance = hero->GetVector()[0]->GetStringRef().c_str();
-      } else if (payload->TryGet("instance", &named)) {
-        instance = named->ToString().c_str();
-      }
-    }
-    if (instance.empty() || instance == m_table->GetInstanceId().c_str()) {
-      m_table->QueueServerMessage(CTndObject(&record->GetMap()));
-    }
-    return -1;
-  }
-
- private:
-  libvint::CGameModulesManager* m_modules;
-  std::shared_ptr<CActionsTable> m_table;
-};
+using tabletest::CThinRouter;
 
 // The hand of the table's end-to-end test played by the user in the X11
 // window: through prosody and the operator test double, with XTest pointer

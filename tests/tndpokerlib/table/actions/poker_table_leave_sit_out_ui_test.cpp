@@ -9,7 +9,7 @@
 #include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view.h"
-#include "tests/libvint/core/test_window.h"
+#include "tests/tndpokerlib/table/closing_window_stage.h"
 #include "tests/tndpokerlib/table/actions/leave_sit_out_fixture.h"
 #include "tndpokerlib/net/format_duration.h"
 #include "tndpokerlib/net/server_time.h"
@@ -219,11 +219,9 @@ TEST_F(CLeaveSitOutTest, AFrameAfterTheStageIsDestroyedLeavesItAlone) {
 // end takes its frame listener and slide off nothing (under
 // AddressSanitizer, no use after free).
 TEST_F(CLeaveSitOutTest, APopupThatOutlivesItsWindowEndsWithoutIt) {
-  auto window = std::make_unique<libvint_test::CTestWindow>(nullptr);
-  ASSERT_TRUE(window->Create());
-  libvint::CStage* table = libvint_test::AsStage(window->CreateStage());
+  tabletest::CClosingWindowStage window;
+  libvint::CStage* table = window.Open(800, 600);
   ASSERT_NE(table, nullptr);
-  table->SetSize(800, 600);
   m_root = Creator().CreateFromDefinition(seatstest::Def(leavetest::PopupObjects(false)));
   ASSERT_TRUE(m_root);
   table->AddChild(m_root);
@@ -231,12 +229,11 @@ TEST_F(CLeaveSitOutTest, APopupThatOutlivesItsWindowEndsWithoutIt) {
   m_popup = std::make_shared<tndpokerlib::CTndPokerTableLeaveSitOutUI>(&m_chrome);
   ASSERT_TRUE(m_popup->Create(m_root, seatstest::Def(leavetest::OptionDefinitions())));
   ASSERT_TRUE(m_popup->Show(true));
-  window->DispatchEventWith("eventRenderFrameStarts", false, nullptr);
-  window->DispatchEventWith("eventRenderFrameFinished", false, nullptr);
+  window.Window().DispatchEventWith("eventRenderFrameStarts", false, nullptr);
+  window.Window().DispatchEventWith("eventRenderFrameFinished", false, nullptr);
   ASSERT_TRUE(m_popup->IsAnimating()) << "the opening slide runs";
   m_root.reset();
-  window->Destroy();
-  window.reset();
+  window.Close();
   m_popup.reset();
 }
 

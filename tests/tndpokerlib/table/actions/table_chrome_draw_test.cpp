@@ -5,12 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/object.h"
-#include "libvint/core/boss.h"
-#include "libvint/core/lang_localizer.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/button.h"
-#include "tests/libvint/media/media_test_files.h"
 #include "tests/tndpokerlib/table/actions/table_chrome_fixture.h"
 #include "tndpokerlib/lobby/generic_slide_menu_data_provider.h"
 #include "tndpokerlib/table/actions/poker_play_table_slide_menu.h"
@@ -35,62 +31,14 @@ class CTableChromeDrawTest : public chrometest::CChromeTest {
   void SetUp() override {
     chrometest::CChromeTest::SetUp();
     if (HasFatalFailure()) return;
-    int64_t request = 0;
-    ASSERT_EQ(m_assets->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
-    CTndVariant font;
-    font.SetKey("id", "DejaVuSans");
-    font.SetKey("file", AssetFile("fonts/DejaVuSans.ttf").c_str());
-    ASSERT_TRUE(m_assets->QueueAssetRecord(request, libvint::EAssetKind::kFont, font));
+    std::vector<std::pair<std::string, std::string>> pictures;
     for (const char* picture : {"timebank_button", "timebank_badge", "info_replayer", "tiling_cell", "exit_button",
                                 "menu_button", "sit_in_button"}) {
-      CTndVariant texture;
-      texture.SetKey("id", (std::string("table/") + picture).c_str());
-      texture.SetKey("file", AssetFile(std::string("table/") + picture + ".png").c_str());
-      ASSERT_TRUE(m_assets->QueueAssetRecord(request, libvint::EAssetKind::kTexture, texture));
+      pictures.emplace_back(std::string("table/") + picture, picture);
     }
-    ASSERT_TRUE(m_assets->StartLoading());
-    ASSERT_EQ(Window(0).WaitFor(m_baseline + 1).size(), m_baseline + 1);
-    m_baseline += 1;
-    libvint::CLangLocalizer* texts = libvint::CBoss::GetInstance()->GetLocalizer(nullptr);
-    ASSERT_TRUE(texts->LoadFile(AssetFile("startup/language/en_US.txt").c_str(), "en_US", true));
-    const std::vector<uint8_t> bytes = mediatest::ReadFile(AssetFile("table/tableBase-Desktop.rdf.bin"));
-    ASSERT_FALSE(bytes.empty()) << "build the assets target first";
-    CTndObject file;
-    ASSERT_TRUE(file.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size())));
-    m_definitions = CTndVariant(file.GetEntries());
-    m_stage->SetSize(2048, 1152);
+    ASSERT_NO_FATAL_FAILURE(LoadTableDesign(pictures, "startup/language/en_US.txt"));
     m_store.settings.SetValue("tableFeatureActionKeyboardShortcuts", CTndVariant(true));
     m_store.settings.SetValue("tableWindowFocusOnHover", CTndVariant(true));
-  }
-  // The stage record's object of that name (searched in the records'
-  // children too), added to the test stage.
-  void Add(const char* stageRecord, const char* name) {
-    CTndVariant* records = nullptr;
-    ASSERT_TRUE(m_definitions.TryGet(stageRecord, &records)) << stageRecord;
-    const CTndVariant* found = Find(*records, name);
-    ASSERT_NE(found, nullptr) << name;
-    auto object = Creator().CreateFromDefinition(*found);
-    ASSERT_NE(object, nullptr) << name;
-    m_stage->AddChild(object);
-  }
-  static const CTndVariant* Find(const CTndVariant& value, const std::string& name) {
-    if (value.GetType() == CTndVariant::TYPE_VECTOR) {
-      for (const auto& entry : value.GetVector()) {
-        if (const CTndVariant* found = entry ? Find(*entry, name) : nullptr) return found;
-      }
-      return nullptr;
-    }
-    if (value.GetType() != CTndVariant::TYPE_MAP) return nullptr;
-    if (Param(value, "name").GetType() == CTndVariant::TYPE_STRING && Param(value, "name").ToString() == name) {
-      return &value;
-    }
-    CTndVariant* children = nullptr;
-    return const_cast<CTndVariant&>(value).TryGet("children", &children) ? Find(*children, name) : nullptr;
-  }
-  std::shared_ptr<libvint::IDisplayObject> Named(const char* name) { return m_stage->FindObjectByNameShared(name); }
-  // Stage points to window pixels: the stage fills the 800 x 600 window.
-  static SPixel At(const platform::gpu::SRgbaImage& frame, int32_t x, int32_t y) {
-    return PixelAt(frame, x * 800 / 2048, y * 600 / 1152);
   }
   static bool Near(const SPixel& pixel, uint32_t argb) {
     const auto close = [](int a, int b) { return a - b < 24 && b - a < 24; };
@@ -99,27 +47,16 @@ class CTableChromeDrawTest : public chrometest::CChromeTest {
   // Whether the stage rectangle holds a drawn pixel on the black ground.
   static bool HasDrawnPixels(const platform::gpu::SRgbaImage& frame, int32_t left, int32_t top, int32_t right,
                              int32_t bottom) {
-    for (int32_t y = top * 600 / 1152; y < bottom * 600 / 1152; ++y) {
-      for (int32_t x = left * 800 / 2048; x < right * 800 / 2048; ++x) {
-        const SPixel pixel = PixelAt(frame, x, y);
-        if (std::max({pixel.r, pixel.g, pixel.b}) > 120) return true;
-      }
-    }
-    return false;
+    return AnyPixelIn(frame, left, top, right, bottom, [](const SPixel& pixel) {
+      return std::max({pixel.r, pixel.g, pixel.b}) > 120;
+    });
   }
 
   // Whether the stage rectangle holds a pixel near the colour.
   static bool HasPixelNear(const platform::gpu::SRgbaImage& frame, int32_t left, int32_t top, int32_t right,
                            int32_t bottom, uint32_t argb) {
-    for (int32_t y = top * 600 / 1152; y < bottom * 600 / 1152; ++y) {
-      for (int32_t x = left * 800 / 2048; x < right * 800 / 2048; ++x) {
-        if (Near(PixelAt(frame, x, y), argb)) return true;
-      }
-    }
-    return false;
+    return AnyPixelIn(frame, left, top, right, bottom, [argb](const SPixel& pixel) { return Near(pixel, argb); });
   }
-
-  CTndVariant m_definitions;
 };
 
 TEST_F(CTableChromeDrawTest, TheWindowsButtonsShowTheirPicturesAndTheSitInText) {

@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/object.h"
+#include "libvint/core/boss.h"
+#include "libvint/core/lang_localizer.h"
+#include "tests/libvint/media/media_test_files.h"
 #include "tests/tndpokerlib/lobby/helpers/lobby_test_container.h"
 #include "tests/tndpokerlib/net/xmpp_test_data.h"
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
@@ -204,7 +210,62 @@ class CChromeTest : public seatstest::CSeatViewsTest {
     return action;
   }
 
+  // For the draw tests: the client's font and the table's pictures (texture
+  // id, file name below table/) loaded, a language file's texts and the
+  // table's desktop definitions read, and the stage at the table's designed
+  // size (2048 x 1152).
+  void LoadTableDesign(const std::vector<std::pair<std::string, std::string>>& pictures, const char* languageFile) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& [id, file] : pictures) files.emplace_back(id, "table/" + file + ".png");
+    ASSERT_NO_FATAL_FAILURE(LoadFontAndPictures(files));
+    libvint::CLangLocalizer* texts = libvint::CBoss::GetInstance()->GetLocalizer(nullptr);
+    ASSERT_TRUE(texts->LoadFile(AssetFile(languageFile).c_str(), "en_US", true));
+    ASSERT_NO_FATAL_FAILURE(ReadTableDefinitions(m_definitions));
+    m_stage->SetSize(2048, 1152);
+  }
+  // The stage record's object of that name (searched in the records'
+  // children too) of the table's definitions, added to the test stage.
+  void Add(const char* stageRecord, const char* name) {
+    CTndVariant* records = nullptr;
+    ASSERT_TRUE(m_definitions.TryGet(stageRecord, &records)) << stageRecord;
+    const CTndVariant* found = Find(*records, name);
+    ASSERT_NE(found, nullptr) << name;
+    auto object = Creator().CreateFromDefinition(*found);
+    ASSERT_NE(object, nullptr) << name;
+    m_stage->AddChild(object);
+  }
+  static const CTndVariant* Find(const CTndVariant& value, const std::string& name) {
+    if (value.GetType() == CTndVariant::TYPE_VECTOR) {
+      for (const auto& entry : value.GetVector()) {
+        if (const CTndVariant* found = entry ? Find(*entry, name) : nullptr) return found;
+      }
+      return nullptr;
+    }
+    if (value.GetType() != CTndVariant::TYPE_MAP) return nullptr;
+    if (Param(value, "name").GetType() == CTndVariant::TYPE_STRING && Param(value, "name").ToString() == name) {
+      return &value;
+    }
+    CTndVariant* children = nullptr;
+    return const_cast<CTndVariant&>(value).TryGet("children", &children) ? Find(*children, name) : nullptr;
+  }
+  std::shared_ptr<libvint::IDisplayObject> Named(const char* name) { return m_stage->FindObjectByNameShared(name); }
+  // Stage points of the designed table to window pixels: the stage fills the 800 x 600 window.
+  static SPixel At(const platform::gpu::SRgbaImage& frame, int32_t x, int32_t y) {
+    return PixelAt(frame, x * 800 / 2048, y * 600 / 1152);
+  }
+  // Whether a window pixel inside the designed table's rectangle passes `test`.
+  static bool AnyPixelIn(const platform::gpu::SRgbaImage& frame, int32_t left, int32_t top, int32_t right,
+                         int32_t bottom, const std::function<bool(const SPixel&)>& test) {
+    for (int32_t y = top * 600 / 1152; y < bottom * 600 / 1152; ++y) {
+      for (int32_t x = left * 800 / 2048; x < right * 800 / 2048; ++x) {
+        if (test(PixelAt(frame, x, y))) return true;
+      }
+    }
+    return false;
+  }
+
   bool m_withTiling = false;
+  CTndVariant m_definitions;
   CChromeTable m_chrome;
   CChromeStore m_store;
   std::shared_ptr<CTilingManagerDouble> m_tiling = std::make_shared<CTilingManagerDouble>();

@@ -5,10 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/object.h"
-#include "libvint/core/boss.h"
-#include "libvint/core/lang_localizer.h"
-#include "tests/libvint/media/media_test_files.h"
 #include "tests/tndpokerlib/table/actions/table_chat_fixture.h"
 #include "tndpokerlib/net/server_time.h"
 #include "tndpokerlib/table/actions/poker_table_chat_popup.h"
@@ -24,13 +20,7 @@ class CTablePopupsDrawTest : public chattest::CTableChatTest {
   void SetUp() override {
     chattest::CTableChatTest::SetUp();
     if (HasFatalFailure()) return;
-    int64_t request = 0;
-    ASSERT_EQ(m_assets->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
-    CTndVariant font;
-    font.SetKey("id", "DejaVuSans");
-    font.SetKey("file", AssetFile("fonts/DejaVuSans.ttf").c_str());
-    ASSERT_TRUE(m_assets->QueueAssetRecord(request, libvint::EAssetKind::kFont, font));
-    const std::vector<std::pair<const char*, const char*>> pictures = {
+    const std::vector<std::pair<std::string, std::string>> pictures = {
         {"table/felt", "table_felt"},
         {"table/leaveIconSitOut", "leave_icon_sitout"},
         {"table/leaveIconBigBlind", "leave_icon_big_blind"},
@@ -39,49 +29,9 @@ class CTablePopupsDrawTest : public chattest::CTableChatTest {
         {"table/chatMute", "chat_mute"},
         {"table/chatUnmute", "chat_unmute"},
         {"table/chatClose", "chat_close"}};
-    for (const auto& [id, file] : pictures) {
-      CTndVariant texture;
-      texture.SetKey("id", id);
-      texture.SetKey("file", AssetFile(std::string("table/") + file + ".png").c_str());
-      ASSERT_TRUE(m_assets->QueueAssetRecord(request, libvint::EAssetKind::kTexture, texture));
-    }
-    ASSERT_TRUE(m_assets->StartLoading());
-    ASSERT_EQ(Window(0).WaitFor(m_baseline + 1).size(), m_baseline + 1);
-    m_baseline += 1;
-    libvint::CLangLocalizer* texts = libvint::CBoss::GetInstance()->GetLocalizer(nullptr);
-    ASSERT_TRUE(texts->LoadFile(AssetFile("lobby/language/en_US.txt").c_str(), "en_US", true));
-    const std::vector<uint8_t> bytes = mediatest::ReadFile(AssetFile("table/tableBase-Desktop.rdf.bin"));
-    ASSERT_FALSE(bytes.empty()) << "build the assets target first";
-    CTndObject file;
-    ASSERT_TRUE(file.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size())));
-    m_definitions = CTndVariant(file.GetEntries());
-    m_stage->SetSize(2048, 1152);
+    ASSERT_NO_FATAL_FAILURE(LoadTableDesign(pictures, "lobby/language/en_US.txt"));
     Add("stageGameLandscape", "tableFelt");
   }
-  void Add(const char* stageRecord, const char* name) {
-    CTndVariant* records = nullptr;
-    ASSERT_TRUE(m_definitions.TryGet(stageRecord, &records)) << stageRecord;
-    const CTndVariant* found = Find(*records, name);
-    ASSERT_NE(found, nullptr) << name;
-    auto object = Creator().CreateFromDefinition(*found);
-    ASSERT_NE(object, nullptr) << name;
-    m_stage->AddChild(object);
-  }
-  static const CTndVariant* Find(const CTndVariant& value, const std::string& name) {
-    if (value.GetType() == CTndVariant::TYPE_VECTOR) {
-      for (const auto& entry : value.GetVector()) {
-        if (const CTndVariant* found = entry ? Find(*entry, name) : nullptr) return found;
-      }
-      return nullptr;
-    }
-    if (value.GetType() != CTndVariant::TYPE_MAP) return nullptr;
-    if (Param(value, "name").GetType() == CTndVariant::TYPE_STRING && Param(value, "name").ToString() == name) {
-      return &value;
-    }
-    CTndVariant* children = nullptr;
-    return const_cast<CTndVariant&>(value).TryGet("children", &children) ? Find(*children, name) : nullptr;
-  }
-  std::shared_ptr<libvint::IDisplayObject> Named(const char* name) { return m_stage->FindObjectByNameShared(name); }
   platform::gpu::SRgbaImage Settled() {
     for (int i = 0; i < 3; ++i) {
       m_stage->RequestLayout();
@@ -89,25 +39,16 @@ class CTablePopupsDrawTest : public chattest::CTableChatTest {
     }
     return Frame();
   }
-  static SPixel At(const platform::gpu::SRgbaImage& frame, int32_t x, int32_t y) {
-    return PixelAt(frame, x * 800 / 2048, y * 600 / 1152);
-  }
   static bool Near(const SPixel& pixel, uint32_t argb) {
     const auto close = [](int a, int b) { return a - b < 28 && b - a < 28; };
     return close(pixel.r, (argb >> 16) & 0xFF) && close(pixel.g, (argb >> 8) & 0xFF) && close(pixel.b, argb & 0xFF);
   }
   static bool HasBrightPixels(const platform::gpu::SRgbaImage& frame, int32_t left, int32_t top, int32_t right,
                               int32_t bottom) {
-    for (int32_t y = top * 600 / 1152; y < bottom * 600 / 1152; ++y) {
-      for (int32_t x = left * 800 / 2048; x < right * 800 / 2048; ++x) {
-        const SPixel pixel = PixelAt(frame, x, y);
-        if (std::min({pixel.r, pixel.g, pixel.b}) > 150) return true;
-      }
-    }
-    return false;
+    return AnyPixelIn(frame, left, top, right, bottom, [](const SPixel& pixel) {
+      return std::min({pixel.r, pixel.g, pixel.b}) > 150;
+    });
   }
-
-  CTndVariant m_definitions;
 };
 
 TEST_F(CTablePopupsDrawTest, TheLeavePopupSlidesDownOverItsCountdownBox) {

@@ -37,32 +37,10 @@ class CJackpotViewsTest : public seatstest::CSeatViewsTest {
     // The server's clock is the wall clock here; a login earlier in the
     // process may have left its offset.
     TndSetServerClockOffset(0);
-    const std::vector<uint8_t> bytes = mediatest::ReadFile(AssetFile(DefinitionFile()));
-    ASSERT_FALSE(bytes.empty()) << "build the assets target first";
-    CTndObject definition;
-    ASSERT_TRUE(definition.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size())));
-    m_definitions = CTndVariant(definition.GetEntries());
-    CTndVariant lists;
     // The boost promotion's pictures too, as a table with the boost loads them.
-    for (auto [kind, group] : {std::pair{"fonts", "fonts"}, std::pair{"textures", "textures"},
-                               std::pair{"textures", "tridoraBoostPromoTextures"}}) {
-      CTndVariant list = *m_definitions.GetOrAdd(group);
-      CTndVariant* into = lists.GetOrAdd(kind);
-      if (into->GetType() != CTndVariant::TYPE_VECTOR) into->SetType(CTndVariant::TYPE_VECTOR, true);
-      for (const TndVariantPtr& record : list.GetVector()) {
-        CTndVariant* file = nullptr;
-        ASSERT_TRUE(record->TryGet("file", &file));
-        record->SetKey("file", AssetFile(file->ToString().substr(12).c_str()).c_str());
-        into->PushBack(*record);
-      }
-    }
-    int64_t request = 0;
-    ASSERT_EQ(m_assets->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
-    ASSERT_TRUE(m_assets->QueueAssetLists(request, lists));
-    ASSERT_TRUE(m_assets->StartLoading());
-    const auto messages = Window(0).WaitFor(m_baseline + 1);
-    ASSERT_EQ(messages.size(), m_baseline + 1);
-    m_baseline = messages.size();
+    ASSERT_NO_FATAL_FAILURE(LoadDefinitionAssets(
+        DefinitionFile(), m_definitions,
+        {{"fonts", "fonts"}, {"textures", "textures"}, {"textures", "tridoraBoostPromoTextures"}}));
     ASSERT_TRUE(libvint::CBoss::GetInstance()->GetLocalizer(nullptr)->LoadFile(
         AssetFile("lobby/language/en_US.txt").c_str(), "en_US", true));
     m_formatter = std::make_unique<tndpokerlib::CTndPokerCurrencyFormatter>(
@@ -76,6 +54,22 @@ class CJackpotViewsTest : public seatstest::CSeatViewsTest {
     // The views run on the window's message thread as at a table, taking
     // the stage's lock themselves: the test holds it only for a frame.
     m_stage->Unlock();
+  }
+  // The font the client loads at its start, for the texts of a definition
+  // that has no fonts of its own; waits for the request's end (4099 or
+  // 4100), which may come after the language's 4108.
+  void LoadClientFont() {
+    CTndVariant lists = ParseJson(R"({"fonts": [{"id": "DejaVuSans", "file": ""}]})");
+    lists.GetOrAdd("fonts")->GetVector()[0]->SetKey("file", AssetFile("fonts/DejaVuSans.ttf").c_str());
+    int64_t request = 0;
+    ASSERT_EQ(m_assets->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
+    ASSERT_TRUE(m_assets->QueueAssetLists(request, lists));
+    ASSERT_TRUE(m_assets->StartLoading());
+    for (size_t count = m_baseline + 1;; ++count) {
+      const auto messages = Window(0).WaitFor(count);
+      ASSERT_GE(messages.size(), count);
+      if (messages[count - 1].id == 4099 || messages[count - 1].id == 4100) break;
+    }
   }
   // The table definition of the asset set whose views are tested.
   virtual std::string DefinitionFile() const { return "table/quorvelTable-Desktop.rdf.bin"; }

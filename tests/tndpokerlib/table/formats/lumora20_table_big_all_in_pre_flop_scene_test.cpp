@@ -82,12 +82,7 @@ class Lumora20AllInSceneTest : public CFastCashTableTest {
     m_formatter->ConfigureForLanguage("en_US");
     m_container->formatter = m_formatter.get();
     // The poker sound set behind the process's container, as at start-up.
-    CTndVariant section;
-    section.SetKey("mediaDefinition", AssetFile("media/pokerMedia.rdf.bin").c_str());
-    section.SetKey("assetPath", AssetFile("media/").c_str());
-    CTndVariant configuration;
-    configuration.SetKey(tndpokerlib::CTndPokerSoundsManager::kConfigSection, section);
-    ASSERT_TRUE(m_sounds->Init(configuration));
+    ASSERT_TRUE(m_sounds->Init(MediaConfiguration(tndpokerlib::CTndPokerSoundsManager::kConfigSection)));
     ASSERT_TRUE(
         PassUntil([&] { return Assets()->GetSound("lumoraAllInRoundFinished") != nullptr && !Assets()->IsLoading(); }));
     ASSERT_TRUE(
@@ -113,6 +108,15 @@ class Lumora20AllInSceneTest : public CFastCashTableTest {
     if (m_container) m_container->formatter = nullptr;
     CFastCashTableTest::TearDown();
     platform::UseSoundOutputForTests({});
+  }
+  // A service's configuration whose section points at the asset set's poker media.
+  static CTndVariant MediaConfiguration(const char* sectionName) {
+    CTndVariant section;
+    section.SetKey("mediaDefinition", AssetFile("media/pokerMedia.rdf.bin").c_str());
+    section.SetKey("assetPath", AssetFile("media/").c_str());
+    CTndVariant configuration;
+    configuration.SetKey(sectionName, section);
+    return configuration;
   }
   // The hand lines of the double's fast cash all-in script from the first
   // of the tag `from` up to (without) the first of `until` ("" for the end),
@@ -147,9 +151,38 @@ class Lumora20AllInSceneTest : public CFastCashTableTest {
     EXPECT_FALSE(m_table->IsAllInSceneRunning()) << "all in, but the flop has not come";
     Play(*m_table, DoubleHand("flop", "turn"));
     ASSERT_TRUE(PassUntil([&] { return m_table->IsAllInSceneRunning(); }));
+    ASSERT_TRUE(TakeScene());
+  }
+  // The stage and the scene the table made; false when it made none.
+  bool TakeScene() {
     m_stage = m_table->GetAdditionalStage();
     m_scene = m_madeScene.lock();
-    ASSERT_TRUE(m_scene);
+    return m_scene != nullptr;
+  }
+  // The seat copy among `participants` of the player with server index `player`; -1 for none.
+  int32_t CopyOfPlayer(const std::vector<int32_t>& participants, int32_t player) {
+    for (int32_t index : participants) {
+      std::shared_ptr<tndpokerlib::ITndPokerTablePlayerContainer> copy;
+      if (!m_table->GetSeatCopy(index, copy) || copy->GetSeatIndex() < 0) continue;
+      auto* state = m_table->GetDataTableState()->GetPlayerState(static_cast<uint32_t>(copy->GetSeatIndex()));
+      if (state != nullptr && state->GetPlayerIndex() == player) return index;
+    }
+    return -1;
+  }
+  // Whether a seat of the table's own shows; under the game stage's lock.
+  bool Shown(const std::shared_ptr<tndpokerlib::ITndPokerTablePlayerContainer>& seat) {
+    libvint::IStage* game = m_table->GetGameStage();
+    game->GetStageObject().Lock();
+    const bool shown = seat->IsShown();
+    game->GetStageObject().Unlock();
+    return shown;
+  }
+  // The message of chips added to a pot of the scene's copies.
+  static CTndVariant PotChips(int32_t potIndex) {
+    CTndVariant chips;
+    chips.SetKey("potIndex", potIndex);
+    chips.SetKey("addedValue", 500);
+    return chips;
   }
   libvint::CDisplayObject* Object(const std::string& name) {
     return dynamic_cast<libvint::CDisplayObject*>(m_stage->FindObjectByName(name.c_str()));
@@ -179,6 +212,13 @@ class Lumora20AllInSceneTest : public CFastCashTableTest {
   libvint::IAnimation* GlowAnimation(int32_t list, int32_t seat) {
     libvint::CDisplayObject* child = m_scene->GetGlowChild(list, seat, 0);
     return child ? static_cast<libvint::IAnimation*>(child->QueryKind(libvint::kQueryKindAnimation)) : nullptr;
+  }
+  // The frame of a seat copy's versus glow; under the stage's lock.
+  int32_t GlowFrame(int32_t seat) {
+    Lock();
+    const int32_t frame = GlowAnimation(kGlows, seat)->GetCurrentFrame();
+    Unlock();
+    return frame;
   }
   // The highlights seen while waiting for the versus part, in order.
   std::vector<int32_t> HighlightsUntilVersus() {
@@ -292,16 +332,10 @@ TEST_F(Lumora20AllInSceneTest, AThreePlayerAllInPlaysOnTheCopiesUntilTheTableUpd
   pots[0]->SetTargetAmount(before + 500);
   Unlock();
   EXPECT_EQ(before, 30000) << "the main pot copy shows the pre-flop bets at once";
-  CTndVariant chips;
-  chips.SetKey("potIndex", 0);
-  chips.SetKey("addedValue", 500);
-  CTndVariant unknown;
-  unknown.SetKey("potIndex", 7);
-  unknown.SetKey("addedValue", 500);
   Lock();
   auto* root = Object("bigAllInPreFlopScene");
-  root->PostMessage(109214, unknown);
-  root->PostMessage(109214, chips);
+  root->PostMessage(109214, PotChips(7));
+  root->PostMessage(109214, PotChips(0));
   Unlock();
   Settle(*m_table);
   ASSERT_TRUE(PassUntil([&] {
@@ -317,13 +351,7 @@ TEST_F(Lumora20AllInSceneTest, AThreePlayerAllInPlaysOnTheCopiesUntilTheTableUpd
   ASSERT_TRUE(PassUntil([&] { return m_table->GetCardsCopy()->IsRiverDealt(); })) << "dealt on the copy";
   Play(*m_table, DoubleHand("finished", "tupdate"));
   // Bob (server seat 1) won the pot.
-  int32_t bob = -1;
-  for (int32_t index : participants) {
-    std::shared_ptr<tndpokerlib::ITndPokerTablePlayerContainer> copy;
-    if (!m_table->GetSeatCopy(index, copy) || copy->GetSeatIndex() < 0) continue;
-    auto* player = m_table->GetDataTableState()->GetPlayerState(static_cast<uint32_t>(copy->GetSeatIndex()));
-    if (player != nullptr && player->GetPlayerIndex() == 1) bob = index;
-  }
+  const int32_t bob = CopyOfPlayer(participants, 1);
   ASSERT_GE(bob, 0);
   const std::string bobsWinner = "PlayerWinnerGlowStoppingContainer" + std::to_string(bob);
   ASSERT_TRUE(PassUntil([&] { return Visible(bobsWinner); })) << "bob's glow ends in the winner's variant";
@@ -332,10 +360,7 @@ TEST_F(Lumora20AllInSceneTest, AThreePlayerAllInPlaysOnTheCopiesUntilTheTableUpd
   ASSERT_TRUE(PassUntil([&] { return !m_scene->IsShown(); })) << "the dim closes and the scene hides";
   ASSERT_TRUE(PassUntil([&] { return !m_table->IsAllInSceneRunning(); })) << "and the table's own views take over";
   // The total pot follows the table's own refresh again: none after the update.
-  game->GetStageObject().Lock();
-  const bool liveBack = live0->IsShown();
-  game->GetStageObject().Unlock();
-  EXPECT_TRUE(liveBack) << "the real seat back";
+  EXPECT_TRUE(Shown(live0)) << "the real seat back";
   EXPECT_TRUE(m_scene->GetParticipants().empty());
   ASSERT_TRUE(PassUntil([&] { return HeardInOrder({"lumoraAllInRoundFinished"}).front() >= 0; }))
       << "the round's end heard as the scene hides";
@@ -397,9 +422,7 @@ TEST_F(Lumora20AllInSceneTest, AHandWhoseMessagesComeTogetherStillPlaysTheWholeS
   hand.back().replace(at, seated.size(),
                       R"("alice|bob|hero|dave||",[501,502,503,504,0,0],[1,1,1,1,0,0],[0,30000,0,5000,0,0])");
   Play(*m_table, hand);
-  m_stage = m_table->GetAdditionalStage();
-  m_scene = m_madeScene.lock();
-  ASSERT_TRUE(m_scene);
+  ASSERT_TRUE(TakeScene());
   EXPECT_TRUE(m_table->IsAllInSceneRunning()) << "started by the flop among the messages";
   ASSERT_TRUE(m_scene->IsShown());
   const std::vector<int32_t> participants = m_scene->GetParticipants();
@@ -412,13 +435,7 @@ TEST_F(Lumora20AllInSceneTest, AHandWhoseMessagesComeTogetherStillPlaysTheWholeS
     return std::all_of(participants.begin(), participants.end(),
                        [&](int32_t seat) { return Visible("PlayerGlowContainer" + std::to_string(seat)); });
   })) << "the three glows of the versus";
-  int32_t bob = -1;
-  for (int32_t index : participants) {
-    std::shared_ptr<tndpokerlib::ITndPokerTablePlayerContainer> copy;
-    if (!m_table->GetSeatCopy(index, copy) || copy->GetSeatIndex() < 0) continue;
-    auto* player = m_table->GetDataTableState()->GetPlayerState(static_cast<uint32_t>(copy->GetSeatIndex()));
-    if (player != nullptr && player->GetPlayerIndex() == 1) bob = index;
-  }
+  const int32_t bob = CopyOfPlayer(participants, 1);
   ASSERT_GE(bob, 0);
   ASSERT_TRUE(PassUntil([&] { return Visible("PlayerWinnerGlowStoppingContainer" + std::to_string(bob)); }))
       << "the hand's end, held until the glows ran, ends bob's glow in the winner's variant";
@@ -426,11 +443,7 @@ TEST_F(Lumora20AllInSceneTest, AHandWhoseMessagesComeTogetherStillPlaysTheWholeS
   ASSERT_TRUE(PassUntil([&] { return !m_table->IsAllInSceneRunning(); }));
   std::shared_ptr<tndpokerlib::ITndPokerTablePlayerContainer> live0;
   ASSERT_TRUE(m_table->GetPlayerContainer(0, live0));
-  libvint::IStage* game = m_table->GetGameStage();
-  game->GetStageObject().Lock();
-  const bool liveBack = live0->IsShown();
-  game->GetStageObject().Unlock();
-  EXPECT_TRUE(liveBack) << "the real seat back";
+  EXPECT_TRUE(Shown(live0)) << "the real seat back";
   ASSERT_TRUE(PassUntil([&] { return HeardInOrder({"lumoraAllInRoundFinished"}).front() >= 0; }));
   // Then the table update: dave's seat and the stacks after the hand.
   ASSERT_TRUE(PassUntil([&] {
@@ -497,13 +510,8 @@ class Lumora20AllInSceneFramesTest : public Lumora20AllInSceneTest {
     ASSERT_TRUE(Assets()->QueueAssetRecord(request, libvint::EAssetKind::kFont, font));
     ASSERT_TRUE(Assets()->StartLoading());
     ASSERT_TRUE(PassUntil([&] { return Assets()->GetFont("DejaVuSans") != nullptr && !Assets()->IsLoading(); }));
-    CTndVariant section;
-    section.SetKey("mediaDefinition", AssetFile("media/pokerMedia.rdf.bin").c_str());
-    section.SetKey("assetPath", AssetFile("media/").c_str());
-    CTndVariant configuration;
-    configuration.SetKey(tndpokerlib::CTndPokerTextureServices::kConfigSection, section);
     m_textures->SetUserSettings(&m_settings);
-    ASSERT_TRUE(m_textures->Init(configuration));
+    ASSERT_TRUE(m_textures->Init(MediaConfiguration(tndpokerlib::CTndPokerTextureServices::kConfigSection)));
     ASSERT_TRUE(tndpokerlib::TndGetPokerServiceContainer()->RegisterService(tndpokerlib::kTndPokerTextureServicesGuid,
                                                                             m_textures));
     // The board and the pots as the start-up makes them (in place of the
@@ -615,41 +623,37 @@ class Lumora20AllInSceneFramesTest : public Lumora20AllInSceneTest {
     }
     return white >= 8;
   }
-  // The pixels of a designed box (every second one, outside `hole`) that differ between two frames.
-  static int Differing(const SFrame& a, const SFrame& b, const libvint::SRect& box, const libvint::SRect& hole = {}) {
+  // The points of a designed box (every second one) for which `counts` holds.
+  static int CountIn(const libvint::SRect& box, const std::function<bool(int32_t x, int32_t y)>& counts) {
     int count = 0;
     for (int32_t y = box.top; y < box.bottom; y += 2) {
-      for (int32_t x = box.left; x < box.right; x += 2) {
-        if (x >= hole.left && x < hole.right && y >= hole.top && y < hole.bottom) continue;
-        const SPixel p = At(a, x, y);
-        const SPixel q = At(b, x, y);
-        count += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24;
-      }
+      for (int32_t x = box.left; x < box.right; x += 2) count += counts(x, y);
     }
     return count;
+  }
+  // The pixels of a designed box (every second one, outside `hole`) that differ between two frames.
+  static int Differing(const SFrame& a, const SFrame& b, const libvint::SRect& box, const libvint::SRect& hole = {}) {
+    return CountIn(box, [&](int32_t x, int32_t y) {
+      if (x >= hole.left && x < hole.right && y >= hole.top && y < hole.bottom) return false;
+      const SPixel p = At(a, x, y);
+      const SPixel q = At(b, x, y);
+      return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24;
+    });
   }
   // The pixels of a designed box (every second one) of the amounts' white
   // letters (the felt, its dim and the boxes' ground are dark).
   static int Lettered(const SFrame& frame, const libvint::SRect& box) {
-    int count = 0;
-    for (int32_t y = box.top; y < box.bottom; y += 2) {
-      for (int32_t x = box.left; x < box.right; x += 2) {
-        const SPixel p = At(frame, x, y);
-        count += p.r > 120 && p.g > 120 && p.b > 120;
-      }
-    }
-    return count;
+    return CountIn(box, [&](int32_t x, int32_t y) {
+      const SPixel p = At(frame, x, y);
+      return p.r > 120 && p.g > 120 && p.b > 120;
+    });
   }
   // The pixels of a designed box (every second one) of the pot boxes' grey ground.
   static int Grounded(const SFrame& frame, const libvint::SRect& box) {
-    int count = 0;
-    for (int32_t y = box.top; y < box.bottom; y += 2) {
-      for (int32_t x = box.left; x < box.right; x += 2) {
-        const SPixel p = At(frame, x, y);
-        count += std::abs(p.r - 51) < 8 && std::abs(p.g - 51) < 8 && std::abs(p.b - 51) < 8;
-      }
-    }
-    return count;
+    return CountIn(box, [&](int32_t x, int32_t y) {
+      const SPixel p = At(frame, x, y);
+      return std::abs(p.r - 51) < 8 && std::abs(p.g - 51) < 8 && std::abs(p.b - 51) < 8;
+    });
   }
   // The device turned to portrait and back, as a rotating device reports it
   // on the engine: the table leaves and enters each orientation on this
@@ -708,9 +712,7 @@ void Lumora20AllInSceneFramesTest::PlayTheHandInFrames(const std::string& name, 
 
   Play(*m_table, DoubleHand("flop", "turn"));
   ASSERT_TRUE(PassUntil([&] { return m_table->IsAllInSceneRunning(); }));
-  m_stage = m_table->GetAdditionalStage();
-  m_scene = m_madeScene.lock();
-  ASSERT_TRUE(m_scene);
+  ASSERT_TRUE(TakeScene());
   const std::vector<int32_t> participants = m_scene->GetParticipants();
   ASSERT_EQ(participants.size(), 3u);
   const std::string last = std::to_string(participants.back());
@@ -747,18 +749,13 @@ void Lumora20AllInSceneFramesTest::PlayTheHandInFrames(const std::string& name, 
   }
   ASSERT_TRUE(StepUntil([&] { return Visible("PlayerGlowContainer" + last) && !Visible("AnimationLogoOut"); }));
   // The glows at their brightest: 400 ms into each 800 ms pass.
-  Lock();
-  const int32_t glowFrame = GlowAnimation(kGlows, participants.back())->GetCurrentFrame();
-  Unlock();
+  const int32_t glowFrame = GlowFrame(participants.back());
   Step(((400 - glowFrame) % 800 + 800) % 800);
   SFrame versus = NextFrame();
   if (rotate) {
     Rotate();
     const SFrame turned = NextFrame();
-    Lock();
-    const int32_t resumed = GlowAnimation(kGlows, participants.back())->GetCurrentFrame();
-    Unlock();
-    EXPECT_EQ(resumed, 400) << "the glow resumes at its frame";
+    EXPECT_EQ(GlowFrame(participants.back()), 400) << "the glow resumes at its frame";
     EXPECT_EQ(Differing(versus, turned, {0, 0, kDesignedWidth, kDesignedHeight}), 0) << "the versus as before";
     versus = turned;
   }
@@ -792,11 +789,8 @@ void Lumora20AllInSceneFramesTest::PlayTheHandInFrames(const std::string& name, 
   // which stands still without them.
   Step(800);
   EXPECT_EQ(Differing(flop, NextFrame(), kPotCopy), 0) << "the pot copy at rest";
-  CTndVariant chips;
-  chips.SetKey("potIndex", 0);
-  chips.SetKey("addedValue", 500);
   Lock();
-  Object("bigAllInPreFlopScene")->PostMessage(109214, chips);
+  Object("bigAllInPreFlopScene")->PostMessage(109214, PotChips(0));
   Unlock();
   Settle(*m_table);
   Step(800);
@@ -822,13 +816,7 @@ void Lumora20AllInSceneFramesTest::PlayTheHandInFrames(const std::string& name, 
   // The hand ends: every glow comes to rest, bob's (server seat 1) in the
   // winner's green.
   Play(*m_table, DoubleHand("finished", "tupdate"));
-  int32_t bob = -1;
-  for (int32_t index : participants) {
-    std::shared_ptr<tndpokerlib::ITndPokerTablePlayerContainer> copy;
-    if (!m_table->GetSeatCopy(index, copy) || copy->GetSeatIndex() < 0) continue;
-    auto* player = m_table->GetDataTableState()->GetPlayerState(static_cast<uint32_t>(copy->GetSeatIndex()));
-    if (player != nullptr && player->GetPlayerIndex() == 1) bob = index;
-  }
+  const int32_t bob = CopyOfPlayer(participants, 1);
   ASSERT_GE(bob, 0);
   ASSERT_TRUE(StepUntil([&] { return Visible("PlayerWinnerGlowStoppingContainer" + std::to_string(bob)); }, 20));
   // Fully lit for its first 500 ms.

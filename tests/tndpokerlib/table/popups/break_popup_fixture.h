@@ -111,28 +111,8 @@ class CBreakPopupTest : public controlstest::CControlsTest {
     controlstest::CControlsTest::SetUp();
     if (HasFatalFailure()) return;
     libvint::RegisterScrollAndPageCreators(Creator());
-    const std::vector<uint8_t> bytes = mediatest::ReadFile(AssetFile("table/mttBreakPopup.rdf.bin"));
-    ASSERT_FALSE(bytes.empty()) << "build the assets target first";
-    CTndObject definition;
-    ASSERT_TRUE(definition.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size())));
-    m_definitions = CTndVariant(definition.GetEntries());
-    CTndVariant lists;
-    for (const char* kind : {"fonts", "textures"}) {
-      CTndVariant list = *m_definitions.GetOrAdd(kind);
-      for (const TndVariantPtr& record : list.GetVector()) {
-        CTndVariant* file = nullptr;
-        ASSERT_TRUE(record->TryGet("file", &file));
-        record->SetKey("file", AssetFile(file->ToString().substr(12).c_str()).c_str());
-      }
-      lists.SetKey(kind, list);
-    }
-    int64_t request = 0;
-    ASSERT_EQ(m_assets->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
-    ASSERT_TRUE(m_assets->QueueAssetLists(request, lists));
-    ASSERT_TRUE(m_assets->StartLoading());
-    const auto messages = Window(0).WaitFor(m_baseline + 1);
-    ASSERT_EQ(messages.size(), m_baseline + 1);
-    m_baseline = messages.size();
+    ASSERT_NO_FATAL_FAILURE(LoadDefinitionAssets("table/mttBreakPopup.rdf.bin", m_definitions,
+                                                 {{"fonts", "fonts"}, {"textures", "textures"}}));
     m_record.SetKey("breakEnds", static_cast<uint64_t>(kStart + 300));
     m_record.SetKey("game", "Hold'em");
   }

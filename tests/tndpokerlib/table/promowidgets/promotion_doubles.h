@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/null_promotions_hub.h"
 #include "tests/tndpokerlib/promotions/item_stub.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/promotions/ibonus_time_promotion_provider_item.h"
@@ -146,13 +147,8 @@ class CProviderDouble : public tndpokerlib::IPromotionProvider {
 
 // The promotions hub: the items it answers by interface id, in the order
 // given, and the active providers by id.
-class CPromotionsHubDouble : public tndpokerlib::IPromotionsHelperService {
+class CPromotionsHubDouble : public tndtest::CNullPromotionsHub {
  public:
-  int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
-  bool Init(const CTndVariant&) override { return true; }
-  void Shutdown() override {}
-  bool Start() override { return true; }
-  bool Stop() override { return true; }
   bool QueryItemInterface(const char* interfaceId, bool availableOnly, void** out) override {
     for (tndpokerlib::IPromotionProviderItem* item : items) {
       if (availableOnly && !item->IsAvailable(nullptr)) continue;
@@ -161,10 +157,6 @@ class CPromotionsHubDouble : public tndpokerlib::IPromotionsHelperService {
     return false;
   }
   bool HasAvailableItems(const tndpokerlib::SPromotionTableFilter*) override { return !items.empty(); }
-  std::vector<tndpokerlib::IPromotionProvider*> GetProvidersWithItems(
-      const tndpokerlib::SPromotionTableFilter*) override {
-    return {};
-  }
   std::vector<tndpokerlib::IPromotionProviderItem*> CollectItems(const tndpokerlib::SPromotionTableFilter*,
                                                                  bool) override {
     return items;
@@ -173,14 +165,7 @@ class CPromotionsHubDouble : public tndpokerlib::IPromotionsHelperService {
     const auto found = providers.find(providerId.c_str());
     return found == providers.end() ? nullptr : found->second;
   }
-  tndpokerlib::IPromotionProviderItem* FindItem(const TTndString<char>&, bool) override { return nullptr; }
-  bool HasActivatedItems() override { return false; }
-  bool IsMonetary(const TTndString<char>&) override { return true; }
-  int32_t GetOptInState(const TTndString<char>&) override { return 0; }
-  bool SelectOptIn(const TTndString<char>&, bool) override { return false; }
   bool AreOptInsKnown() override { return true; }
-  bool FindOptInCategory(const TTndString<char>&, TTndString<char>&) override { return false; }
-  bool IsStarted() override { return true; }
 
   std::vector<tndpokerlib::IPromotionProviderItem*> items;
   std::map<std::string, tndpokerlib::IPromotionProvider*> providers;

@@ -8,7 +8,7 @@
 #include "libvint/display/image.h"
 #include "libvint/display/stage.h"
 #include "libvint/display/text_field.h"
-#include "tests/libvint/core/test_window.h"
+#include "tests/tndpokerlib/table/closing_window_stage.h"
 #include "tests/tndpokerlib/table/seats/seat_views_fixture.h"
 #include "tndpokerlib/controls/poker_table_chip_stack_renderer.h"
 #include "tndpokerlib/table/seats/poker_table_chip_stack_main_pot.h"
@@ -206,19 +206,16 @@ TEST_F(CChipStacksTest, SeatStackCases) {
 // afterwards, and its end, touch neither (under AddressSanitizer, no use
 // after free).
 TEST_F(CChipStacksTest, AStackThatOutlivesItsWindowLeavesItsStageAndJugglerAlone) {
-  auto window = std::make_unique<libvint_test::CTestWindow>(nullptr);
-  ASSERT_TRUE(window->Create());
-  libvint::CStage* table = libvint_test::AsStage(window->CreateStage());
+  tabletest::CClosingWindowStage window;
+  libvint::CStage* table = window.Open(800, 600);
   ASSERT_NE(table, nullptr);
-  table->SetSize(800, 600);
   table->AddChild(Creator().CreateFromDefinition(seatstest::Def(StackTree("tablePlayerPos0PotStack"))));
   auto bet = std::make_shared<CTndPokerTableChipStackPlayer>(&m_table);
   ASSERT_TRUE(bet->Create(table->FindObjectByNameShared("tablePlayerPos0PotStack"), CTndVariant()));
   // The stack uses the window's own juggler.
   bet->Show(true);
   bet->SetAmount(1000);
-  window->Destroy();
-  window.reset();
+  window.Close();
   EXPECT_FALSE(bet->Show(false)) << "no stage to hide the stack on";
   bet->SetAmount(2000);
   EXPECT_EQ(bet->GetMover(0), nullptr);

@@ -9,7 +9,7 @@
 #include "libvint/display/image.h"
 #include "libvint/display/layout_params.h"
 #include "libvint/display/text_field.h"
-#include "tests/libvint/core/test_window.h"
+#include "tests/tndpokerlib/table/closing_window_stage.h"
 #include "tests/tndpokerlib/table/seats/seat_views_fixture.h"
 #include "tndpokerlib/table/seats/seat_view_messages.h"
 #include "tndpokerlib/table/table_window_messages.h"
@@ -200,11 +200,9 @@ TEST_F(CEquityGraphTest, ASegmentEndingAfterTheStageIsDestroyedShowsNothing) {
 // and the graph's end takes its tween off neither (under AddressSanitizer,
 // no use after free).
 TEST_F(CEquityGraphTest, AGraphThatOutlivesItsWindowEndsWithoutItsJuggler) {
-  auto window = std::make_unique<libvint_test::CTestWindow>(nullptr);
-  ASSERT_TRUE(window->Create());
-  libvint::CStage* table = libvint_test::AsStage(window->CreateStage());
+  tabletest::CClosingWindowStage window;
+  libvint::CStage* table = window.Open(800, 600);
   ASSERT_NE(table, nullptr);
-  table->SetSize(800, 600);
   table->AddChild(Creator().CreateFromDefinition(seatstest::Def(
       "{type: \"framelayout\", name: \"tableAllInEquityGraph\", tag: {configurationDefId: \"defEquityGraph\"}}")));
   auto graph = std::make_shared<CTndPokerTableEquityGraph>(&m_table);
@@ -218,8 +216,7 @@ TEST_F(CEquityGraphTest, AGraphThatOutlivesItsWindowEndsWithoutItsJuggler) {
   ASSERT_NE(sender, nullptr);
   graph->OnMessage(sender, tndpokerlib::VRM_TNDPOKERLIB_TABLE_FLOP_DEALT, CTndVariant());
   ASSERT_FALSE(graph->GetDot(1)->IsVisible()) << "the segment still draws on the window's juggler";
-  window->Destroy();
-  window.reset();
+  window.Close();
   graph.reset();
 }
 

@@ -11,8 +11,8 @@
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/edit_box.h"
 #include "libvint/widgets/widget_creators.h"
-#include "tests/libvint/core/test_window.h"
 #include "tests/libvint/media/media_test_files.h"
+#include "tests/tndpokerlib/table/closing_window_stage.h"
 #include "tests/tndpokerlib/table/seats/hud_service_double.h"
 #include "tests/tndpokerlib/table/seats/seat_views_fixture.h"
 #include "tests/tndpokerlib/table/table_messages.h"
@@ -75,26 +75,14 @@ class CHudTest : public seatstest::CSeatViewsTest {
     m_hoverFactory = factories.hudHoverPopup;
     m_popupFactory = factories.hudStatsPopup;
     ASSERT_TRUE(tndpokerlib::TndGetPokerServiceContainer()->RegisterService(tndpokerlib::kTableHUDServiceGuid, m_hud));
-    int64_t request = 0;
-    ASSERT_EQ(m_assets->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
-    CTndVariant font;
-    font.SetKey("id", "DejaVuSans");
-    font.SetKey("file", AssetFile("fonts/DejaVuSans.ttf").c_str());
-    ASSERT_TRUE(m_assets->QueueAssetRecord(request, libvint::EAssetKind::kFont, font));
-    const auto texture = [&](const std::string& id, const std::string& file) {
-      CTndVariant record;
-      record.SetKey("id", id.c_str());
-      record.SetKey("file", AssetFile("table/" + file).c_str());
-      ASSERT_TRUE(m_assets->QueueAssetRecord(request, libvint::EAssetKind::kTexture, record));
-    };
-    texture("table/seat", "table_seat.png");
-    texture("table/felt", "table_felt.png");
-    texture("table/hudNotes", "hud_notes.png");
-    texture("table/hudEdit", "hud_edit.png");
-    for (int i = 1; i <= 6; ++i) texture("table/hudTag" + std::to_string(i), "hud_tag_" + std::to_string(i) + ".png");
-    ASSERT_TRUE(m_assets->StartLoading());
-    ASSERT_EQ(Window(0).WaitFor(m_baseline + 1).size(), m_baseline + 1);
-    m_baseline += 1;
+    std::vector<std::pair<std::string, std::string>> pictures = {{"table/seat", "table/table_seat.png"},
+                                                                 {"table/felt", "table/table_felt.png"},
+                                                                 {"table/hudNotes", "table/hud_notes.png"},
+                                                                 {"table/hudEdit", "table/hud_edit.png"}};
+    for (int i = 1; i <= 6; ++i) {
+      pictures.emplace_back("table/hudTag" + std::to_string(i), "table/hud_tag_" + std::to_string(i) + ".png");
+    }
+    ASSERT_NO_FATAL_FAILURE(LoadFontAndPictures(pictures));
     CTndVariant texts;
     texts.SetKey("hud.description.vpip", "Voluntarily put money in the pot");
     texts.SetKey("hud.description.pfr", "Pre-flop raise");
@@ -102,18 +90,8 @@ class CHudTest : public seatstest::CSeatViewsTest {
     texts.SetKey("hud.profile.loose.af", "Bets and raises often");
     libvint::CBoss::GetInstance()->GetLocalizer(nullptr)->AddTexts(texts, "");
 
-    const std::vector<uint8_t> bytes = mediatest::ReadFile(AssetFile("table/tableBase-Desktop.rdf.bin"));
-    ASSERT_FALSE(bytes.empty()) << "build the assets target first";
-    CTndObject file;
-    ASSERT_TRUE(file.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size())));
-    m_definitions = CTndVariant(file.GetEntries());
-    CTndVariant* stage = nullptr;
-    ASSERT_TRUE(m_definitions.TryGet("stageGameLandscape", &stage));
-    m_stage->SetSize(2048, 1152);
-    auto root = Creator().CreateFromDefinition(*stage->GetVector()[0]);
-    ASSERT_NE(root, nullptr);
-    root->SetVisible(true);
-    m_stage->AddChild(root);
+    ASSERT_NO_FATAL_FAILURE(ReadTableDefinitions(m_definitions));
+    ASSERT_NO_FATAL_FAILURE(AddGameStage(m_definitions));
     // The UI-layout stage's objects (the popup and the hover box's container) over the game's.
     libvint::RegisterWidgetCreators(Creator());
     CTndVariant* ui = nullptr;
@@ -482,11 +460,9 @@ TEST_F(CHudTest, AHudThatOutlivesItsWindowEndsWithoutItsJuggler) {
   m_hud->stats[{kTableId, "s4"}] = Stats(30, 21.5f, 10);
   CTndVariant* landscape = nullptr;
   ASSERT_TRUE(m_definitions.TryGet("stageGameLandscape", &landscape));
-  auto window = std::make_unique<libvint_test::CTestWindow>(nullptr);
-  ASSERT_TRUE(window->Create());
-  libvint::CStage* table = libvint_test::AsStage(window->CreateStage());
+  tabletest::CClosingWindowStage window;
+  libvint::CStage* table = window.Open(2048, 1152);
   ASSERT_NE(table, nullptr);
-  table->SetSize(2048, 1152);
   table->AddChild(Creator().CreateFromDefinition(*landscape->GetVector()[0]));
   MakeSeats(NineWithSevenEmpty(), table);
   for (size_t i = 0; i < m_table.seats.size(); ++i) {
@@ -496,8 +472,7 @@ TEST_F(CHudTest, AHudThatOutlivesItsWindowEndsWithoutItsJuggler) {
   StatsArrived();
   ASSERT_TRUE(Hud(4)->IsShown());
   EXPECT_EQ(Hud(4)->OnMessage(Parts(4).items[1].first.get(), kEnter, CTndVariant()), 0) << "the hover waits";
-  window->Destroy();
-  window.reset();
+  window.Close();
   m_hud->stats[{kTableId, "s4"}] = Stats(40, 30.0f, 10);
   StatsArrived();
   m_table.seats.clear();

@@ -13,8 +13,8 @@
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
-#include "tests/libvint/core/test_window.h"
 #include "tests/libvint/media/media_test_files.h"
+#include "tests/tndpokerlib/table/closing_window_stage.h"
 #include "tests/tndpokerlib/table/seats/seat_views_fixture.h"
 #include "tests/tndpokerlib/table/table_messages.h"
 #include "tests/tndpokerlib/table/table_test_support.h"
@@ -61,25 +61,12 @@ class CPlayerContainerTest : public seatstest::CSeatViewsTest {
     seatstest::CSeatViewsTest::SetUp();
     if (HasFatalFailure()) return;
     CTndPokerTablePlayerContainer::ResetSharedTablesForTests();
-    int64_t request = 0;
-    ASSERT_EQ(m_assets->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
-    CTndVariant font;
-    font.SetKey("id", "DejaVuSans");
-    font.SetKey("file", AssetFile("fonts/DejaVuSans.ttf").c_str());
-    ASSERT_TRUE(m_assets->QueueAssetRecord(request, libvint::EAssetKind::kFont, font));
+    std::vector<std::pair<std::string, std::string>> pictures;
     for (const char* picture : {"seat_sitout", "seat_disconnected", "seat_dealer", "seat_equity", "seat_reveal_hint"}) {
-      CTndVariant texture;
-      texture.SetKey("id", (std::string("table/") + picture).c_str());
-      texture.SetKey("file", AssetFile(std::string("table/") + picture + ".png").c_str());
-      ASSERT_TRUE(m_assets->QueueAssetRecord(request, libvint::EAssetKind::kTexture, texture));
+      pictures.emplace_back(std::string("table/") + picture, std::string("table/") + picture + ".png");
     }
-    CTndVariant seat;
-    seat.SetKey("id", "table/seat");
-    seat.SetKey("file", AssetFile("table/table_seat.png").c_str());
-    ASSERT_TRUE(m_assets->QueueAssetRecord(request, libvint::EAssetKind::kTexture, seat));
-    ASSERT_TRUE(m_assets->StartLoading());
-    ASSERT_EQ(Window(0).WaitFor(m_baseline + 1).size(), m_baseline + 1);
-    m_baseline += 1;
+    pictures.emplace_back("table/seat", "table/table_seat.png");
+    ASSERT_NO_FATAL_FAILURE(LoadFontAndPictures(pictures));
     CTndVariant section;
     section.SetKey("mediaDefinition", AssetFile("media/pokerMedia.rdf.bin"));
     section.SetKey("assetPath", AssetFile("media/"));
@@ -97,18 +84,8 @@ class CPlayerContainerTest : public seatstest::CSeatViewsTest {
     texts.SetKey("table.player.sittingIn", "Sitting in");
     libvint::CBoss::GetInstance()->GetLocalizer(nullptr)->AddTexts(texts, "");
 
-    const std::vector<uint8_t> bytes = mediatest::ReadFile(AssetFile("table/tableBase-Desktop.rdf.bin"));
-    ASSERT_FALSE(bytes.empty()) << "build the assets target first";
-    CTndObject file;
-    ASSERT_TRUE(file.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size())));
-    m_definitions = CTndVariant(file.GetEntries());
-    CTndVariant* stage = nullptr;
-    ASSERT_TRUE(m_definitions.TryGet("stageGameLandscape", &stage));
-    m_stage->SetSize(2048, 1152);
-    auto root = Creator().CreateFromDefinition(*stage->GetVector()[0]);
-    ASSERT_NE(root, nullptr);
-    root->SetVisible(true);
-    m_stage->AddChild(root);
+    ASSERT_NO_FATAL_FAILURE(ReadTableDefinitions(m_definitions));
+    ASSERT_NO_FATAL_FAILURE(AddGameStage(m_definitions));
     m_stage->RequestLayout();
     Frame();
   }
@@ -717,11 +694,9 @@ TEST_F(CPlayerContainerTest, ACallPendingWhenTheStageIsDestroyedDoesNothing) {
 TEST_F(CPlayerContainerTest, ASeatThatOutlivesItsWindowEndsWithoutItsJuggler) {
   CTndVariant* landscape = nullptr;
   ASSERT_TRUE(m_definitions.TryGet("stageGameLandscape", &landscape));
-  auto window = std::make_unique<libvint_test::CTestWindow>(nullptr);
-  ASSERT_TRUE(window->Create());
-  libvint::CStage* table = libvint_test::AsStage(window->CreateStage());
+  tabletest::CClosingWindowStage window;
+  libvint::CStage* table = window.Open(2048, 1152);
   ASSERT_NE(table, nullptr);
-  table->SetSize(2048, 1152);
   table->AddChild(Creator().CreateFromDefinition(*landscape->GetVector()[0]));
   m_seats.clear();
   MakeSeats("9", 2, table);
@@ -730,8 +705,7 @@ TEST_F(CPlayerContainerTest, ASeatThatOutlivesItsWindowEndsWithoutItsJuggler) {
   Feed(GameState("init", Nine()));
   Feed(GameState("pturn", Nine(), "\"d\":[0,15,0]"));
   ASSERT_TRUE(m_seats[0]->IsTurnAlertPending());
-  window->Destroy();
-  window.reset();
+  window.Close();
   m_seats.clear();
 }
 

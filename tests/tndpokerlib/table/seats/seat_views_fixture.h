@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/object.h"
 #include "libvint/animation/juggler.h"
 #include "libvint/animation/key_frame_animation_creators.h"
+#include "libvint/media/assets_manager.h"
 #include "libvint/widgets/list_view_creators.h"
+#include "tests/libvint/media/media_test_files.h"
 #include "tests/support/null_poker_table.h"
 #include "tests/tndpokerlib/controls/controls_fixture.h"
 #include "tests/tndpokerlib/table/table_messages.h"
@@ -115,6 +119,46 @@ class CSeatViewsTest : public controlstest::CControlsTest {
       }
     }
     return ids;
+  }
+
+  // The client's font and the asset set's pictures (texture id, file below
+  // the asset set) loaded through one request. Call from SetUp; check with
+  // ASSERT_NO_FATAL_FAILURE.
+  void LoadFontAndPictures(const std::vector<std::pair<std::string, std::string>>& pictures) {
+    int64_t request = 0;
+    ASSERT_EQ(m_assets->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
+    CTndVariant font;
+    font.SetKey("id", "DejaVuSans");
+    font.SetKey("file", AssetFile("fonts/DejaVuSans.ttf").c_str());
+    ASSERT_TRUE(m_assets->QueueAssetRecord(request, libvint::EAssetKind::kFont, font));
+    for (const auto& [id, file] : pictures) {
+      CTndVariant texture;
+      texture.SetKey("id", id.c_str());
+      texture.SetKey("file", AssetFile(file).c_str());
+      ASSERT_TRUE(m_assets->QueueAssetRecord(request, libvint::EAssetKind::kTexture, texture));
+    }
+    ASSERT_TRUE(m_assets->StartLoading());
+    ASSERT_EQ(Window(0).WaitFor(m_baseline + 1).size(), m_baseline + 1);
+    m_baseline += 1;
+  }
+  // The records of the asset set's desktop table definition.
+  void ReadTableDefinitions(CTndVariant& definitions) {
+    const std::vector<uint8_t> bytes = mediatest::ReadFile(AssetFile("table/tableBase-Desktop.rdf.bin"));
+    ASSERT_FALSE(bytes.empty()) << "build the assets target first";
+    CTndObject file;
+    ASSERT_TRUE(file.LoadBinaryDefinition(bytes.data(), static_cast<int32_t>(bytes.size())));
+    definitions = CTndVariant(file.GetEntries());
+  }
+  // The test stage at the table's designed size (2048 x 1152) with the
+  // first record of the definitions' game stage on it, shown.
+  void AddGameStage(CTndVariant& definitions) {
+    CTndVariant* stage = nullptr;
+    ASSERT_TRUE(definitions.TryGet("stageGameLandscape", &stage));
+    m_stage->SetSize(2048, 1152);
+    auto root = Creator().CreateFromDefinition(*stage->GetVector()[0]);
+    ASSERT_NE(root, nullptr);
+    root->SetVisible(true);
+    m_stage->AddChild(root);
   }
 
   CViewsTestTable m_table;

@@ -32,15 +32,7 @@ class CTableBoardDrawTest : public seatstest::CSeatViewsTest {
   void SetUp() override {
     seatstest::CSeatViewsTest::SetUp();
     if (HasFatalFailure()) return;
-    int64_t request = 0;
-    ASSERT_EQ(m_assets->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
-    CTndVariant font;
-    font.SetKey("id", "DejaVuSans");
-    font.SetKey("file", AssetFile("fonts/DejaVuSans.ttf").c_str());
-    ASSERT_TRUE(m_assets->QueueAssetRecord(request, libvint::EAssetKind::kFont, font));
-    ASSERT_TRUE(m_assets->StartLoading());
-    ASSERT_EQ(Window(0).WaitFor(m_baseline + 1).size(), m_baseline + 1);
-    m_baseline += 1;
+    ASSERT_NO_FATAL_FAILURE(LoadFontAndPictures({}));
     CTndVariant section;
     section.SetKey("mediaDefinition", AssetFile("media/pokerMedia.rdf.bin"));
     section.SetKey("assetPath", AssetFile("media/"));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/null_promotions_hub.h"
 #include "tests/tndpokerlib/data/daily_specials_item_stub.h"
 #include "tests/tndpokerlib/table/variants/cash_table_fixture.h"
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
@@ -628,36 +629,13 @@ class CDailySpecial : public tndpokerlib::testing::CDailySpecialsItemStub {
   std::vector<std::string> m_calls;
 };
 
-class CDailySpecialsHub : public tndpokerlib::IPromotionsHelperService {
+class CDailySpecialsHub : public tndtest::CNullPromotionsHub {
  public:
-  int32_t OnMessage(libvint::IDisplayObject*, uint32_t, const CTndVariant&) override { return -1; }
-  bool Init(const CTndVariant&) override { return true; }
-  void Shutdown() override {}
-  bool Start() override { return true; }
-  bool Stop() override { return true; }
   bool QueryItemInterface(const char* interfaceId, bool, void** out) override {
     if (std::string(interfaceId) != tndpokerlib::kDailySpecialsPromotionProviderItemId) return false;
     *out = static_cast<tndpokerlib::IDailySpecialsPromotionProviderItem*>(&item);
     return true;
   }
-  bool HasAvailableItems(const tndpokerlib::SPromotionTableFilter*) override { return false; }
-  std::vector<tndpokerlib::IPromotionProvider*> GetProvidersWithItems(
-      const tndpokerlib::SPromotionTableFilter*) override {
-    return {};
-  }
-  std::vector<tndpokerlib::IPromotionProviderItem*> CollectItems(const tndpokerlib::SPromotionTableFilter*,
-                                                                 bool) override {
-    return {};
-  }
-  tndpokerlib::IPromotionProvider* GetProvider(const TTndString<char>&, bool) override { return nullptr; }
-  tndpokerlib::IPromotionProviderItem* FindItem(const TTndString<char>&, bool) override { return nullptr; }
-  bool HasActivatedItems() override { return false; }
-  bool IsMonetary(const TTndString<char>&) override { return true; }
-  int32_t GetOptInState(const TTndString<char>&) override { return 0; }
-  bool SelectOptIn(const TTndString<char>&, bool) override { return false; }
-  bool AreOptInsKnown() override { return false; }
-  bool FindOptInCategory(const TTndString<char>&, TTndString<char>&) override { return false; }
-  bool IsStarted() override { return true; }
 
   CDailySpecial item;
 };

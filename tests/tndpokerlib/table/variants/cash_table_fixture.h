@@ -219,16 +219,7 @@ class CCashTableTest : public CTableHandTest {
 
   // Queues the bodies as the router hands them over and waits for their one drain.
   void DeliverTo(CTestCashTable& table, const std::vector<std::pair<std::string, std::string>>& bodies) {
-    const int drains = table.Drains();
-    {
-      const std::lock_guard lock(table.GetModuleMutex());
-      for (const auto& [from, body] : bodies) {
-        const CTndObject message = m_source.Classify(body, from);
-        ASSERT_FALSE(message.GetEntries().empty()) << body;
-        table.QueueServerMessage(message);
-      }
-    }
-    ASSERT_TRUE(PassUntil([&] { return table.Drains() > drains && table.GetQueuedServerMessageCount() == 0; }));
+    QueueAndDrain(table, bodies);
   }
   void FromTable(CTestCashTable& table, const std::string& body) {
     DeliverTo(table, {{tndpokerlib::testing::kTableJid, body}});
@@ -236,15 +227,7 @@ class CCashTableTest : public CTableHandTest {
   // The scripted hand's server lines up to and including the first that
   // holds `last`.
   void DeliverScriptThrough(CTestCashTable& table, const std::string& last) {
-    std::vector<std::pair<std::string, std::string>> bodies;
-    for (const tndpokerlib::testing::STableScriptLine& line :
-         tndpokerlib::testing::ReadTableScript("cash_hand.jsonl")) {
-      if (line.body.empty()) continue;
-      bodies.emplace_back(line.from == "table" ? tndpokerlib::testing::kTableJid : tndpokerlib::testing::kHandJid,
-                          line.body);
-      if (line.body.find(last) != std::string::npos) break;
-    }
-    DeliverTo(table, bodies);
+    DeliverTo(table, ScriptBodiesThrough("cash_hand.jsonl", last));
   }
   // A window message as a view of the table's stage posts it, and the
   // message posted after it has been handled.

@@ -340,16 +340,7 @@ class CMttTableTest : public CCashTableTest {
   void AdvanceMs(int64_t ms) { m_now += ms * 1'000'000; }
 
   void Deliver(CTestMttTable& table, const std::vector<std::pair<std::string, std::string>>& bodies) {
-    const int drains = table.Drains();
-    {
-      const std::lock_guard lock(table.GetModuleMutex());
-      for (const auto& [from, body] : bodies) {
-        const CTndObject message = m_source.Classify(body, from);
-        ASSERT_FALSE(message.GetEntries().empty()) << body;
-        table.QueueServerMessage(message);
-      }
-    }
-    ASSERT_TRUE(PassUntil([&] { return table.Drains() > drains && table.GetQueuedServerMessageCount() == 0; }));
+    ASSERT_NO_FATAL_FAILURE(QueueAndDrain(table, bodies));
     SettleMtt(table);
   }
   void FromTable(CTestMttTable& table, const std::string& body) {
@@ -360,15 +351,7 @@ class CMttTableTest : public CCashTableTest {
   }
   // The cash script's hand up to its end: no hand is in progress then.
   void PlayScriptedHand(CTestMttTable& table) {
-    std::vector<std::pair<std::string, std::string>> bodies;
-    for (const tndpokerlib::testing::STableScriptLine& line :
-         tndpokerlib::testing::ReadTableScript("cash_hand.jsonl")) {
-      if (line.body.empty()) continue;
-      bodies.emplace_back(line.from == "table" ? tndpokerlib::testing::kTableJid : tndpokerlib::testing::kHandJid,
-                          line.body);
-      if (line.body.find("\"finished\"") != std::string::npos) break;
-    }
-    Deliver(table, bodies);
+    Deliver(table, ScriptBodiesThrough("cash_hand.jsonl", "\"finished\""));
   }
   void PostFromStage(CTestMttTable& table, uint32_t id, const CTndVariant& data = CTndVariant()) {
     auto* stage = dynamic_cast<libvint::CDisplayObject*>(table.GetLandscapeStage());

@@ -55,18 +55,7 @@ class CTournamentInfoPopupViewTest : public jackpottest::CJackpotViewsTest {
     if (HasFatalFailure()) return;
     platform::clock::UseWallSourceForTests([this] { return m_wall.load(); });
     // The table's texts use the font the client loads at its start.
-    CTndVariant lists = ParseJson(R"({"fonts": [{"id": "DejaVuSans", "file": ""}]})");
-    lists.GetOrAdd("fonts")->GetVector()[0]->SetKey("file", AssetFile("fonts/DejaVuSans.ttf").c_str());
-    int64_t request = 0;
-    ASSERT_EQ(m_assets->BeginRequest(request), libvint::CAssetsManager::kRequestOpened);
-    ASSERT_TRUE(m_assets->QueueAssetLists(request, lists));
-    ASSERT_TRUE(m_assets->StartLoading());
-    // The request's end (4099 or 4100) may come after the language's 4108.
-    for (size_t count = m_baseline + 1;; ++count) {
-      const auto messages = Window(0).WaitFor(count);
-      ASSERT_GE(messages.size(), count);
-      if (messages[count - 1].id == 4099 || messages[count - 1].id == 4100) break;
-    }
+    ASSERT_NO_FATAL_FAILURE(LoadClientFont());
     tndpokerlib::TndRegisterTournamentTableViews(m_factories);
     CTndVariant* modal = nullptr;
     ASSERT_TRUE(m_definitions.TryGet("stageModalLandscape", &modal));

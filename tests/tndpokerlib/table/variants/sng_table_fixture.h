@@ -203,16 +203,7 @@ class CSngTableTest : public CCashTableTest {
     return table;
   }
   void Deliver(CTestSngTable& table, const std::vector<std::pair<std::string, std::string>>& bodies) {
-    const int drains = table.Drains();
-    {
-      const std::lock_guard lock(table.GetModuleMutex());
-      for (const auto& [from, body] : bodies) {
-        const CTndObject message = m_source.Classify(body, from);
-        ASSERT_FALSE(message.GetEntries().empty()) << body;
-        table.QueueServerMessage(message);
-      }
-    }
-    ASSERT_TRUE(PassUntil([&] { return table.Drains() > drains && table.GetQueuedServerMessageCount() == 0; }));
+    QueueAndDrain(table, bodies);
   }
   void FromTable(CTestSngTable& table, const std::string& body) {
     Deliver(table, {{tndpokerlib::testing::kTableJid, body}});

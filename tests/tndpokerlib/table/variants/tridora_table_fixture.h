@@ -294,14 +294,7 @@ class CTridoraTableTestBase : public tabletest::CCashTableTest {
   }
   // A server message from the table's address, once the table has applied it.
   void Deliver(CTestTridoraTable& table, const std::string& body) {
-    const int drains = table.Drains();
-    {
-      const std::lock_guard lock(table.GetModuleMutex());
-      const CTndObject message = m_source.Classify(body, tndpokerlib::testing::kTableJid);
-      ASSERT_FALSE(message.GetEntries().empty()) << body;
-      table.QueueServerMessage(message);
-    }
-    ASSERT_TRUE(PassUntil([&] { return table.Drains() > drains && table.GetQueuedServerMessageCount() == 0; }));
+    QueueAndDrain(table, {{tndpokerlib::testing::kTableJid, body}});
   }
   void PostFromStage(CTestTridoraTable& table, uint32_t id, const CTndVariant& data = CTndVariant()) {
     auto* stage = dynamic_cast<libvint::CDisplayObject*>(table.GetLandscapeStage());
