@@ -30,7 +30,6 @@
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/popups/buyin/combo_box_helper.h"
-#include "tndpokerlib/popups/buyin/main_window_post.h"
 #include "tndpokerlib/popups/buyin/popup_avatar_selector.h"
 #include "tndpokerlib/popups/buyin/popup_stage_binding.h"
 #include "tndpokerlib/popups/buyin/typed_amount.h"
@@ -318,13 +317,7 @@ bool CTndPokerCashGameBuyInPopup::Show(bool show) {
       PostFromStage(VRM_TNDPOKERLIB_TABLE_ATTENTION_CLEARED,
                     CTndVariant(m_table != nullptr ? m_table->GetInstanceId() : TTndString<char>()));
     m_openedByLowStack = false;
-    if (m_realityCheckRequestId > 0 && m_mode == 0) {
-      CTndVariant id;
-      id.SetInt64(m_realityCheckRequestId);
-      TndPostToMainWindow(VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_RELEASE, id);
-      m_realityCheckRequestId = 0;
-      m_realityCheckAcknowledged = false;
-    }
+    if (m_mode == 0) m_realityCheck.Release();
   }
   m_shown = show;
   return true;
@@ -430,20 +423,8 @@ int64_t CTndPokerCashGameBuyInPopup::GetMinimumAmount() const {
 }
 
 void CTndPokerCashGameBuyInPopup::EvaluateRealityCheck(bool& enabled) {
-  ITndPokerJurisdictionService* service = Jurisdiction();
-  if (service == nullptr) return;
-  const int32_t state = service->CheckBuyInRealityCheck(m_realityCheckRequestId);
-  if (state < 0) {
-    enabled = false;
-  } else if (state == 1) {
-    enabled = false;
-    if (m_realityCheckRequestId == 0) {
-      m_realityCheckRequestId = service->RequestBuyInRealityCheck();
-      m_realityCheckAcknowledged = false;
-    }
-  }
-  // The reply alone (109100) is not enough: the player must have seen it.
-  if (m_realityCheckRequestId > 0 && !m_realityCheckAcknowledged) enabled = false;
+  // Without the service the request in hand does not hold the purchase.
+  if (ITndPokerJurisdictionService* service = Jurisdiction()) enabled = m_realityCheck.Allows(service);
 }
 
 void CTndPokerCashGameBuyInPopup::RecalculateLimits() {
@@ -908,25 +889,16 @@ int32_t CTndPokerCashGameBuyInPopup::OnMessage(libvint::IDisplayObject* sender, 
         return -1;
       }
       case VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_READY:
-        if (m_realityCheckRequestId > 0 && RequestIdOf(data) == m_realityCheckRequestId)
-          PostFromStage(VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL, data);
+        if (m_realityCheck.IsOwn(RequestIdOf(data))) PostFromStage(VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL, data);
         return 0;
       case VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ERROR:
-        if (m_realityCheckRequestId <= 0) return 0;
-        if (RequestIdOf(data) == m_realityCheckRequestId) {
-          libvint::CLangLocalizer* localizer = Localizer();
-          CTndVariant box;
-          box.SetKey("text", localizer != nullptr ? localizer->GetText("realityCheck.message.genericError", false)
-                                                  : TTndString<char>());
-          box.SetKey("buttons", 1);
-          // One-window mode is never on in this client: the owner shows the box.
-          PostFromStage(VRM_TNDPOKERLIB_SHOW_MESSAGE_BOX, box);
-        }
+        if (!m_realityCheck.HasRequest()) return 0;
+        if (m_realityCheck.IsOwn(RequestIdOf(data))) CTndBuyInRealityCheck::PostErrorBox(m_stage);
         Show(false);
         return 0;
       case VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ACKNOWLEDGED:
-        if (m_realityCheckRequestId > 0 && RequestIdOf(data) == m_realityCheckRequestId) {
-          m_realityCheckAcknowledged = true;
+        if (m_realityCheck.IsOwn(RequestIdOf(data))) {
+          m_realityCheck.Acknowledge();
           CTndStageLock lock(m_stage);
           RecalculateLimits();
         }

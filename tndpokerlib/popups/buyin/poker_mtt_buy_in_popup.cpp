@@ -37,7 +37,6 @@
 #include "tndpokerlib/net/server_time.h"
 #include "tndpokerlib/net/user_time_zone.h"
 #include "tndpokerlib/popups/buyin/combo_box_helper.h"
-#include "tndpokerlib/popups/buyin/main_window_post.h"
 #include "tndpokerlib/popups/buyin/poker_mtt_buy_in_popup_tickets_list_data_provider.h"
 #include "tndpokerlib/popups/buyin/popup_avatar_selector.h"
 #include "tndpokerlib/popups/buyin/popup_stage_binding.h"
@@ -542,20 +541,7 @@ void CTndPokerMttBuyInPopup::UpdateBuyInAvailability() {
     const int64_t closes =
         static_cast<int64_t>(std::min<uint64_t>(m_registrationCloses, std::numeric_limits<int64_t>::max()));
     enabled = TndGetServerTime() < closes;
-    if (ITndPokerJurisdictionService* service = Jurisdiction(); enabled && service != nullptr) {
-      const int32_t state = service->CheckBuyInRealityCheck(m_realityCheckRequestId);
-      if (state < 0) {
-        enabled = false;
-      } else if (state == 1) {
-        enabled = false;
-        if (m_realityCheckRequestId == 0) {
-          m_realityCheckRequestId = service->RequestBuyInRealityCheck();
-          m_realityCheckAcknowledged = false;
-        }
-      }
-    }
-    // The reply alone (109100) is not enough: the player must have seen it.
-    if (m_realityCheckRequestId > 0 && !m_realityCheckAcknowledged) enabled = false;
+    if (enabled) enabled = m_realityCheck.Allows(Jurisdiction());
   }
   SetEnabled(c->valueContainer, enabled);
   SetEnabled(c->buyInButton, enabled);
@@ -740,13 +726,7 @@ bool CTndPokerMttBuyInPopup::Show(bool show) {
   StopTimers();
   if (SControls* c = Controls()) SetShown(c->root, false);
   ReleaseLogo();
-  if (m_realityCheckRequestId > 0) {
-    CTndVariant id;
-    id.SetInt64(m_realityCheckRequestId);
-    TndPostToMainWindow(VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_RELEASE, id);
-    m_realityCheckRequestId = 0;
-    m_realityCheckAcknowledged = false;
-  }
+  m_realityCheck.Release();
   return true;
 }
 
@@ -817,14 +797,6 @@ void CTndPokerMttBuyInPopup::ShowRegistrationError(const CTndVariant& data) {
   UpdateBuyInAvailability();
 }
 
-void CTndPokerMttBuyInPopup::ShowRealityCheckError() {
-  CTndVariant box;
-  box.SetKey("text", Localized("realityCheck.message.genericError"));
-  box.SetKey("buttons", 1);
-  // One-window mode is never on in this client: the owner shows the box.
-  PostFromStage(VRM_TNDPOKERLIB_SHOW_MESSAGE_BOX, box);
-}
-
 int32_t CTndPokerMttBuyInPopup::OnOwnStageMessage(libvint::IDisplayObject* sender, uint32_t id,
                                                   const CTndVariant& data) {
   SControls* c = Controls();
@@ -874,7 +846,7 @@ int32_t CTndPokerMttBuyInPopup::OnOwnStageMessage(libvint::IDisplayObject* sende
 }
 
 int32_t CTndPokerMttBuyInPopup::OnBroadcast(uint32_t id, const CTndVariant& data) {
-  const bool ownRequest = m_realityCheckRequestId > 0 && NumberOf(data) == m_realityCheckRequestId;
+  const bool ownRequest = m_realityCheck.IsOwn(NumberOf(data));
   switch (id) {
     case kAssetsLoaded:
     case kAssetsCanceled:
@@ -921,12 +893,12 @@ int32_t CTndPokerMttBuyInPopup::OnBroadcast(uint32_t id, const CTndVariant& data
       if (ownRequest) PostFromStage(VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL, data);
       return 0;
     case VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ERROR:
-      if (ownRequest) ShowRealityCheckError();
+      if (ownRequest) CTndBuyInRealityCheck::PostErrorBox(m_stage);
       Show(false);
       return 0;
     case VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ACKNOWLEDGED:
       if (ownRequest) {
-        m_realityCheckAcknowledged = true;
+        m_realityCheck.Acknowledge();
         CTndStageLock lock(m_stage);
         UpdateBuyInAvailability();
       }

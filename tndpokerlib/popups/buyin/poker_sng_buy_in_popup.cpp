@@ -24,8 +24,8 @@
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
+#include "tndpokerlib/popups/buyin/buy_in_reality_check.h"
 #include "tndpokerlib/popups/buyin/poker_cash_game_buy_in_popup.h"
-#include "tndpokerlib/popups/buyin/main_window_post.h"
 #include "tndpokerlib/popups/buyin/popup_avatar_selector.h"
 #include "tndpokerlib/popups/buyin/popup_stage_binding.h"
 #include "tndpokerlib/query_poker_service.h"
@@ -306,22 +306,7 @@ void CTndPokerSngBuyInPopup::UpdatePlayAvailability(int64_t ticketCount) {
     open = limit - room;
   }
   bool canPlay = !(IsLobbyMode() && open >= max);
-  if (canPlay) {
-    if (ITndPokerJurisdictionService* service = Jurisdiction()) {
-      const int32_t state = service->CheckBuyInRealityCheck(m_realityCheckRequestId);
-      if (state < 0) {
-        canPlay = false;
-      } else if (state == 1) {
-        canPlay = false;
-        if (m_realityCheckRequestId == 0) {
-          m_realityCheckRequestId = service->RequestBuyInRealityCheck();
-          m_realityCheckAcknowledged = false;
-        }
-      }
-    }
-    // The reply alone (109100) is not enough: the player must have seen it.
-    if (m_realityCheckRequestId > 0 && !m_realityCheckAcknowledged) canPlay = false;
-  }
+  if (canPlay) canPlay = m_realityCheck.Allows(Jurisdiction());
   if (c->playButton != nullptr) c->playButton->SetEnabled(canPlay);
   // The count is never beyond the offered buttons nor the room left, whatever
   // the stored setting says.
@@ -422,13 +407,7 @@ bool CTndPokerSngBuyInPopup::Show(bool show) {
   m_tournamentType.clear();
   m_game.clear();
   m_minimumPlayers = 0;
-  if (m_realityCheckRequestId > 0) {
-    CTndVariant id;
-    id.SetInt64(m_realityCheckRequestId);
-    TndPostToMainWindow(VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_RELEASE, id);
-    m_realityCheckRequestId = 0;
-    m_realityCheckAcknowledged = false;
-  }
+  m_realityCheck.Release();
   return true;
 }
 
@@ -504,16 +483,6 @@ int32_t CTndPokerSngBuyInPopup::OnClick(libvint::IDisplayObject* sender) {
   return -1;
 }
 
-void CTndPokerSngBuyInPopup::ShowRealityCheckError() {
-  libvint::CLangLocalizer* localizer = TndLobbyLocalizer(nullptr);
-  CTndVariant box;
-  box.SetKey("text", localizer != nullptr ? localizer->GetText("realityCheck.message.genericError", false)
-                                          : TTndString<char>());
-  box.SetKey("buttons", 1);
-  // One-window mode is never on in this client: the owner shows the box.
-  PostFromStage(VRM_TNDPOKERLIB_SHOW_MESSAGE_BOX, box);
-}
-
 int32_t CTndPokerSngBuyInPopup::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   if (!m_shown) return -1;
   if (m_avatarSelector && m_avatarSelector->OnMessage(sender, id, data) == 0) return 0;
@@ -523,7 +492,7 @@ int32_t CTndPokerSngBuyInPopup::OnMessage(libvint::IDisplayObject* sender, uint3
     if (sender->GetStage() != m_stage || id != kClick) return -1;
     return OnClick(sender);
   }
-  const bool ownRequest = m_realityCheckRequestId > 0 && data.ToInt64() == m_realityCheckRequestId;
+  const bool ownRequest = m_realityCheck.IsOwn(data.ToInt64());
   switch (id) {
     case kBalanceUpdated: {
       CTndStageLock lock(m_stage);
@@ -548,12 +517,12 @@ int32_t CTndPokerSngBuyInPopup::OnMessage(libvint::IDisplayObject* sender, uint3
       if (ownRequest) PostFromStage(VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL, data);
       return 0;
     case VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ERROR:
-      if (ownRequest) ShowRealityCheckError();
+      if (ownRequest) CTndBuyInRealityCheck::PostErrorBox(m_stage);
       Show(false);
       return 0;
     case VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ACKNOWLEDGED:
       if (ownRequest) {
-        m_realityCheckAcknowledged = true;
+        m_realityCheck.Acknowledge();
         CTndStageLock lock(m_stage);
         Refresh();
       }

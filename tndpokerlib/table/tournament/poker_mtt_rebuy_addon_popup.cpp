@@ -19,7 +19,6 @@
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/server_time.h"
 #include "tndpokerlib/popups/buyin/buyin_messages.h"
-#include "tndpokerlib/popups/buyin/main_window_post.h"
 #include "tndpokerlib/popups/buyin/popup_avatar_selector.h"
 #include "tndpokerlib/popups/buyin/popup_stage_binding.h"
 #include "tndpokerlib/query_poker_service.h"
@@ -222,13 +221,7 @@ bool CTndPokerMttRebuyAddonPopup::Show(bool show) {
     m_multiplier = 1;
     m_tickets.clear();
     PostFromStage(VRM_TNDPOKERLIB_TABLE_ATTENTION_CLEARED, CTndVariant(m_table.GetInstanceId()));
-    if (m_checkId > 0) {
-      CTndVariant id;
-      id.SetInt64(m_checkId);
-      TndPostToMainWindow(VRM_TNDPOKERLIB_BUYIN_CHECK_RELEASED, id);
-      m_checkId = 0;
-    }
-    m_checkPassed = false;
+    m_check.Release();
     SetShown(Layout() != nullptr ? Layout()->root : nullptr, false);
     m_shown = false;
   }
@@ -342,18 +335,8 @@ void CTndPokerMttRebuyAddonPopup::OnSliderChange() {
 }
 
 bool CTndPokerMttRebuyAddonPopup::UpdateCompliance() {
-  if (m_jurisdiction == nullptr) return true;
-  const int32_t state = m_jurisdiction->GetBuyInRealityCheckState(m_checkId);
-  if (state < 0) return false;
-  if (state == 1) {
-    if (m_checkId == 0) {
-      m_checkId = m_jurisdiction->RequestBuyInRealityCheck();
-      m_checkPassed = false;
-    }
-    return false;
-  }
-  // A started check holds the purchase until its answer has been seen.
-  return m_checkId <= 0 || m_checkPassed;
+  // Without the service the check in hand does not hold the purchase.
+  return m_jurisdiction == nullptr || m_check.Allows(m_jurisdiction);
 }
 
 void CTndPokerMttRebuyAddonPopup::UpdateTexts() {
@@ -544,7 +527,7 @@ int32_t CTndPokerMttRebuyAddonPopup::OnMessage(libvint::IDisplayObject* sender, 
     if (id != VRM_TNDPOKERLIB_TABLE_MTT_REBUY_AVAILABLE && id != VRM_TNDPOKERLIB_TABLE_MTT_ADDON_AVAILABLE) return -1;
   }
   const int64_t checkId = CheckIdOf(data);
-  const bool ownCheck = m_checkId > 0 && checkId == m_checkId;
+  const bool ownCheck = m_check.IsOwn(checkId);
   switch (id) {
     case kLanguageLoaded: {
       CTndStageLock lock(m_stage);
@@ -588,7 +571,7 @@ int32_t CTndPokerMttRebuyAddonPopup::OnMessage(libvint::IDisplayObject* sender, 
       return -1;
     case VRM_TNDPOKERLIB_BUYIN_CHECK_PASSED:
       if (ownCheck) {
-        m_checkPassed = true;
+        m_check.Acknowledge();
         CTndStageLock lock(m_stage);
         UpdateTexts();
       }
