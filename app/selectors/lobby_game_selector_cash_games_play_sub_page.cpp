@@ -79,10 +79,7 @@ CLobbyGameSelectorDailySpecialOverlay::SObjects Page::OverlayObjects(const __SCa
 void Page::OnStageLayoutCreated(libvint::IStage* stage, __SDisplayObjectsSet__& base) {
   auto* set = dynamic_cast<__SCashGamesDisplayObjectsSet__*>(&base);
   if (set == nullptr || stage == nullptr || !set->root) return;
-  const TTndString<char>& prefix = GetDisplayObjectsNamePrefix();
-  auto object = [&](const char* name) {
-    return dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByNameUnder(prefix + name, set->root.get()));
-  };
+  auto object = [&](const char* name) { return FindInSet(stage, *set, name); };
   auto text = [&](const char* name) { return dynamic_cast<libvint::CTextField*>(object(name)); };
   set->logoText = text("TextGameTypeLogo");
   set->titleText = text("TextGameTypeTitle");
@@ -95,7 +92,8 @@ void Page::OnStageLayoutCreated(libvint::IStage* stage, __SDisplayObjectsSet__& 
   set->gameInfo2Container = object("ContainerGameInfo2");
   set->themedObjects = FindThemedObjects(stage, *set);
   CLobbyGameSelectorDailySpecialOverlay::SObjects countdown;
-  CLobbyGameSelectorDailySpecialOverlay::BindCountdown(stage, set->root.get(), prefix, countdown);
+  CLobbyGameSelectorDailySpecialOverlay::BindCountdown(stage, set->root.get(), GetDisplayObjectsNamePrefix(),
+                                                       countdown);
   set->countdownLayout = countdown.countdownLayout;
   set->countdownDigits = countdown.digits;
   set->leaderContainer = object("ContainerDailySpecialsPromoLeaderData");
@@ -121,17 +119,11 @@ std::shared_ptr<CLobbyGamesSelectorGamesListDataProvider> Page::CreateListDataPr
 
 void Page::OnShowing() {
   const CTndVariant& showData = GetShowData();
-  if (const CTndVariant* color = MemberPointer(showData, "themeColor")) {
-    m_themeColor = tndpokerlib::payload::UInt32(*color, m_themeColor);
-    __SDisplayObjectsSet__* set = GetCurrentDisplayObjects();
-    if (set != nullptr && set->wheelView != nullptr) {
-      if (auto selector = set->wheelView->GetSelectorView()) selector->SetColor(m_themeColor);
-    }
-  }
-  if (const CTndVariant* label = MemberPointer(showData, "themeLabelLangId")) m_themeLabelLangId = Text(*label);
+  __SDisplayObjectsSet__* shown = GetCurrentDisplayObjects();
+  m_theme.Read(showData, shown != nullptr ? shown->wheelView : nullptr);
   if (const CTndVariant* filter = MemberPointer(showData, "gameTypeFilter")) {
     if (auto* provider = dynamic_cast<CLobbyGamesSelectorCashGamesListDataProvider*>(GetListDataProvider().get())) {
-      provider->SetThemeColor(m_themeColor);
+      provider->SetThemeColor(m_theme.GetColor());
       provider->SetGameTypeFilter(*filter, false);
     }
     if (m_dailySpecials != nullptr) m_specialActive = m_dailySpecials->MatchesGameTypeFilter(*filter);
@@ -153,11 +145,7 @@ void Page::SetOrientation(int32_t orientation, int32_t extra) {
 void Page::UpdateSelectedGameInfo() {
   __SCashGamesDisplayObjectsSet__* set = CashSet();
   if (set == nullptr) return;
-  if (set->logoText != nullptr) {
-    set->logoText->SetText(Services().LocalizedText(m_themeLabelLangId));
-    set->logoText->SetTextColor(m_themeColor);
-  }
-  for (libvint::CDisplayObject* themed : set->themedObjects) themed->SetColor(m_themeColor);
+  m_theme.Paint(Services(), set->logoText, set->themedObjects);
   const CTndVariant row = GetSelectedRow();
   const CTndVariant* id = MemberPointer(row, "id");
   tndpokerlib::__SCashGameDBTableRecord__ game;

@@ -54,10 +54,7 @@ CLobbyGameSelectorSngPlaySubPage::__SSngDisplayObjectsSet__* CLobbyGameSelectorS
 void CLobbyGameSelectorSngPlaySubPage::OnStageLayoutCreated(libvint::IStage* stage, __SDisplayObjectsSet__& base) {
   auto* set = dynamic_cast<__SSngDisplayObjectsSet__*>(&base);
   if (set == nullptr || stage == nullptr || !set->root) return;
-  const TTndString<char>& prefix = GetDisplayObjectsNamePrefix();
-  auto object = [&](const char* name) {
-    return dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByNameUnder(prefix + name, set->root.get()));
-  };
+  auto object = [&](const char* name) { return FindInSet(stage, *set, name); };
   auto text = [&](const char* name) { return dynamic_cast<libvint::CTextField*>(object(name)); };
   set->logoText = text("TextGameTypeLogo");
   set->titleText = text("TextGameTypeTitle");
@@ -81,17 +78,11 @@ std::shared_ptr<CLobbyGamesSelectorGamesListDataProvider> CLobbyGameSelectorSngP
 void CLobbyGameSelectorSngPlaySubPage::OnShowing() {
   const CTndVariant& showData = GetShowData();
   if (!IsMap(showData)) return;
-  if (const CTndVariant* color = MemberPointer(showData, "themeColor")) {
-    m_themeColor = tndpokerlib::payload::UInt32(*color, m_themeColor);
-    __SDisplayObjectsSet__* set = GetCurrentDisplayObjects();
-    if (set != nullptr && set->wheelView != nullptr) {
-      if (auto selector = set->wheelView->GetSelectorView()) selector->SetColor(m_themeColor);
-    }
-  }
-  if (const CTndVariant* label = MemberPointer(showData, "themeLabelLangId")) m_themeLabelLangId = Text(*label);
+  __SDisplayObjectsSet__* shown = GetCurrentDisplayObjects();
+  m_theme.Read(showData, shown != nullptr ? shown->wheelView : nullptr);
   if (const CTndVariant* filter = MemberPointer(showData, "gameTypeFilter")) {
     if (auto* provider = dynamic_cast<CLobbyGamesSelectorSngListDataProvider*>(GetListDataProvider().get())) {
-      provider->SetThemeColor(m_themeColor);
+      provider->SetThemeColor(m_theme.GetColor());
       provider->SetGameTypeFilter(Text(Member(*filter, "gameType")), ReadInt32(Member(*filter, "seats")), false);
     }
   }
@@ -101,11 +92,7 @@ void CLobbyGameSelectorSngPlaySubPage::OnShowing() {
 void CLobbyGameSelectorSngPlaySubPage::UpdateSelectedGameInfo() {
   __SSngDisplayObjectsSet__* set = SngSet();
   if (set == nullptr) return;
-  if (set->logoText != nullptr) {
-    set->logoText->SetText(Services().LocalizedText(m_themeLabelLangId));
-    set->logoText->SetTextColor(m_themeColor);
-  }
-  for (libvint::CDisplayObject* themed : set->themedObjects) themed->SetColor(m_themeColor);
+  m_theme.Paint(Services(), set->logoText, set->themedObjects);
   const CTndVariant row = GetSelectedRow();
   const CTndVariant* id = MemberPointer(row, "id");
   tndpokerlib::TndSngQueueRecordPtr queue;
