@@ -1,3 +1,4 @@
+#include "tndpokerlib/controls/display_object_helpers.h"
 #include "tndpokerlib/popups/buyin/poker_cash_game_buy_in_popup.h"
 
 #include <algorithm>
@@ -68,22 +69,10 @@ T* Typed(CDisplayObject* object) {
   return dynamic_cast<T*>(object);
 }
 
-void SetShown(CDisplayObject* object, bool visible) {
-  if (object != nullptr) object->SetVisible(visible);
-}
-
 libvint::ITextField* TextPart(CDisplayObject* object) {
   if (object == nullptr) return nullptr;
   if (auto* text = dynamic_cast<libvint::ITextField*>(object)) return text;
   return static_cast<libvint::ITextField*>(object->QueryKind(5));
-}
-
-void SetText(libvint::CTextField* field, const TTndString<char>& text) {
-  if (field != nullptr) field->SetText(text);
-}
-
-bool IsSame(const libvint::IDisplayObject* sender, const CDisplayObject* object) {
-  return object != nullptr && sender == static_cast<const libvint::IDisplayObject*>(object);
 }
 
 CTndVariant Int64Of(int64_t value) {
@@ -306,11 +295,11 @@ bool CTndPokerCashGameBuyInPopup::Show(bool show) {
     if (m_autoTopUpAvailable) {
       UpdateAutoTopUpToggle();
     } else {
-      SetShown(Children()->autoTopUpContainer, false);
+      TndSetShown(Children()->autoTopUpContainer, false);
     }
-    SetShown(Children()->root, true);
+    TndSetShown(Children()->root, true);
   } else {
-    SetShown(Children()->root, false);
+    TndSetShown(Children()->root, false);
     if (m_avatarSelector) m_avatarSelector->Show(false);
     if (m_ticketCombo) m_ticketCombo->Show(false);
     if (m_openedByLowStack || m_mode == 0)
@@ -443,10 +432,10 @@ void CTndPokerCashGameBuyInPopup::RecalculateLimits() {
     const int64_t step = std::max<int64_t>(1, static_cast<int64_t>(m_cashGame.smallBlind));
     c->slider->SetRange(GetMinimumAmount(), m_maxToBuy, step);
   }
-  SetShown(c->sliderContainer, GetMinimumAmount() < m_maxToBuy);
-  SetShown(c->valueContainer, affordable);
-  SetShown(c->depositButton, !affordable);
-  SetShown(c->autoTopUpContainer, affordable && m_autoTopUpAvailable);
+  TndSetShown(c->sliderContainer, GetMinimumAmount() < m_maxToBuy);
+  TndSetShown(c->valueContainer, affordable);
+  TndSetShown(c->depositButton, !affordable);
+  TndSetShown(c->autoTopUpContainer, affordable && m_autoTopUpAvailable);
   if (c->buyInButton == nullptr) return;
   bool enabled = funds >= m_minToBuy;
   if (m_mode == 0 && enabled) EvaluateRealityCheck(enabled);
@@ -486,9 +475,9 @@ void CTndPokerCashGameBuyInPopup::UpdateGameTexts() {
   SChildren* c = Children();
   if (c == nullptr) return;
   if (m_cashGame.id != 0) {
-    SetText(c->stakesText,
-            TTndString<char>::Format("%s/%s", Amount(static_cast<int64_t>(m_cashGame.smallBlind), 2).c_str(),
-                                     Amount(static_cast<int64_t>(m_cashGame.bigBlind), 2).c_str()));
+    TndSetFieldText(c->stakesText,
+                    TTndString<char>::Format("%s/%s", Amount(static_cast<int64_t>(m_cashGame.smallBlind), 2).c_str(),
+                                             Amount(static_cast<int64_t>(m_cashGame.bigBlind), 2).c_str()));
     const bool omaha = m_cashGame.game == "Omaha";
     const char* langId = "common.gameType.texas";
     if (m_fastCash) {
@@ -498,8 +487,8 @@ void CTndPokerCashGameBuyInPopup::UpdateGameTexts() {
     }
     libvint::CLangLocalizer* localizer = Localizer();
     const TTndString<char> text = localizer != nullptr ? localizer->GetText(langId, false) : TTndString<char>();
-    SetText(c->gameTypeText,
-            m_fastCash ? text : TTndString<char>::Format("%s %s", text.c_str(), m_cashGame.type.c_str()));
+    TndSetFieldText(c->gameTypeText,
+                    m_fastCash ? text : TTndString<char>::Format("%s %s", text.c_str(), m_cashGame.type.c_str()));
   }
   if (libvint::ITextField* label = TextPart(c->buyInButton))
     label->SetLangIdText(m_mode == 1 ? "table.buyin.buttons.rebuy" : "table.buyin.buttons.buyIn");
@@ -514,8 +503,8 @@ void CTndPokerCashGameBuyInPopup::UpdateCashBalance() {
     if (formatter != nullptr && m_balance != nullptr)
       c->cashBalanceText->SetText(formatter->FormatEuro(m_balance->GetEurAmount(), 1));
   }
-  SetShown(c->cashBalanceText, visible);
-  SetShown(c->balanceHiddenIndicator, !visible);
+  TndSetShown(c->cashBalanceText, visible);
+  TndSetShown(c->balanceHiddenIndicator, !visible);
 }
 
 void CTndPokerCashGameBuyInPopup::UpdatePaymentSection() {
@@ -523,10 +512,10 @@ void CTndPokerCashGameBuyInPopup::UpdatePaymentSection() {
   SChildren* c = Children();
   if (m_cashGame.id == 0 || c == nullptr) return;
   const bool choiceAllowed = m_mode == 0 || !m_firstBuyInWithCash;
-  SetShown(c->paymentMethodLayout, !m_tickets.empty() && m_seatTicketValue < 0 && choiceAllowed);
-  SetShown(c->ticketSelectionContainer, !m_payWithCash && choiceAllowed);
-  SetShown(c->ticketBalanceContainer, !m_payWithCash && choiceAllowed);
-  SetShown(c->cashBalanceContainer, m_payWithCash);
+  TndSetShown(c->paymentMethodLayout, !m_tickets.empty() && m_seatTicketValue < 0 && choiceAllowed);
+  TndSetShown(c->ticketSelectionContainer, !m_payWithCash && choiceAllowed);
+  TndSetShown(c->ticketBalanceContainer, !m_payWithCash && choiceAllowed);
+  TndSetShown(c->cashBalanceContainer, m_payWithCash);
   if (m_ticketCombo) {
     m_ticketCombo->Show(!m_payWithCash && choiceAllowed);
     m_ticketCombo->SetEnabled(!m_payWithCash && m_seatTicketValue < 0 && m_tickets.size() >= 2);
@@ -557,14 +546,14 @@ void CTndPokerCashGameBuyInPopup::UpdatePaymentSection() {
         m_ticketCombo->SetText(label);
       }
       if (const CTndVariant* value = MemberPointer(*selected, "currentvalue"))
-        SetText(c->ticketBalanceText, Amount(value->ToInt64(), 3));
+        TndSetFieldText(c->ticketBalanceText, Amount(value->ToInt64(), 3));
     }
   }
-  SetText(c->minText, Amount(m_minToBuy, 3));
+  TndSetFieldText(c->minText, Amount(m_minToBuy, 3));
   const TTndString<char> local = Amount(m_maxToBuy, 5);
-  SetText(c->maxText, local.empty()
-                          ? Amount(m_maxToBuy, 2)
-                          : TTndString<char>::Format("(%s) %s", local.c_str(), Amount(m_maxToBuy, 2).c_str()));
+  TndSetFieldText(c->maxText, local.empty()
+                                  ? Amount(m_maxToBuy, 2)
+                                  : TTndString<char>::Format("(%s) %s", local.c_str(), Amount(m_maxToBuy, 2).c_str()));
   if (c->outsideTouchArea != nullptr) c->outsideTouchArea->SetTouchable(m_mode == 1);
 }
 
@@ -656,7 +645,7 @@ void CTndPokerCashGameBuyInPopup::OnSliderChange(libvint::IEvent*) {
   SChildren* c = Children();
   if (c == nullptr || c->slider == nullptr) return;
   const TTndString<char> text = Amount(c->slider->GetValue(), 3);
-  SetText(c->inputText, text);
+  TndSetFieldText(c->inputText, text);
   if (c->inputBox != nullptr) c->inputBox->SetText(text);
   if (m_avatarSelector) m_avatarSelector->CloseList();
 }
@@ -776,7 +765,7 @@ void CTndPokerCashGameBuyInPopup::SetOrientation(int32_t orientation, int32_t ex
   if (!m_shown) return;
   CTndStageLock lock(m_stage);
   m_savedSliderValue = GetSliderValue();
-  if (SChildren* c = Children()) SetShown(c->root, false);
+  if (SChildren* c = Children()) TndSetShown(c->root, false);
 }
 
 void CTndPokerCashGameBuyInPopup::Resize(int32_t orientation, libvint::IStage* stage) {
@@ -799,7 +788,7 @@ void CTndPokerCashGameBuyInPopup::Resize(int32_t orientation, libvint::IStage* s
   SChildren* c = Children();
   if (c->slider != nullptr) c->slider->SetValue(m_savedSliderValue);
   if (c->autoTopUpToggle != nullptr) UpdateAutoTopUpToggle();
-  SetShown(c->root, true);
+  TndSetShown(c->root, true);
 }
 
 void CTndPokerCashGameBuyInPopup::CloseEmbeddedLists() {
@@ -811,7 +800,7 @@ int32_t CTndPokerCashGameBuyInPopup::OnClick(libvint::IDisplayObject* sender) {
   SChildren* c = Children();
   CTndStageLock lock(m_stage);
   CloseEmbeddedLists();
-  if (IsSame(sender, c->closeButton) || IsSame(sender, c->outsideTouchArea)) {
+  if (TndIsSender(sender, c->closeButton) || TndIsSender(sender, c->outsideTouchArea)) {
     if (m_mode == 0) {
       PostFromStage(VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST, CTndVariant());
     } else {
@@ -820,15 +809,15 @@ int32_t CTndPokerCashGameBuyInPopup::OnClick(libvint::IDisplayObject* sender) {
     }
     return 0;
   }
-  if (IsSame(sender, c->cashButton) || IsSame(sender, c->ticketButton)) {
-    m_payWithCash = IsSame(sender, c->cashButton);
+  if (TndIsSender(sender, c->cashButton) || TndIsSender(sender, c->ticketButton)) {
+    m_payWithCash = TndIsSender(sender, c->cashButton);
     RecalculateLimits();
     UpdatePaymentSection();
     return 0;
   }
-  if (IsSame(sender, c->minContainer) || IsSame(sender, c->maxContainer)) {
+  if (TndIsSender(sender, c->minContainer) || TndIsSender(sender, c->maxContainer)) {
     if (c->slider != nullptr) {
-      if (IsSame(sender, c->minContainer)) {
+      if (TndIsSender(sender, c->minContainer)) {
         c->slider->SetToMinimum();
       } else {
         c->slider->SetToMaximum();
@@ -836,17 +825,17 @@ int32_t CTndPokerCashGameBuyInPopup::OnClick(libvint::IDisplayObject* sender) {
     }
     return 0;
   }
-  if (IsSame(sender, c->buyInButton) || IsSame(sender, c->valueContainer)) {
+  if (TndIsSender(sender, c->buyInButton) || TndIsSender(sender, c->valueContainer)) {
     Confirm();
     return 0;
   }
   const bool hidden = !m_showBalance && !m_balanceRevealed;
-  if (IsSame(sender, c->balanceHiddenIndicator) || (hidden && IsSame(sender, c->cashBalanceContainer))) {
+  if (TndIsSender(sender, c->balanceHiddenIndicator) || (hidden && TndIsSender(sender, c->cashBalanceContainer))) {
     m_balanceRevealed = true;
     UpdateCashBalance();
     return 0;
   }
-  if (IsSame(sender, c->depositButton)) {
+  if (TndIsSender(sender, c->depositButton)) {
     const TTndString<char>& link = Text(Member(c->depositButton->GetTag(), "linkId"));
     if (!link.empty()) TndOpenLink(link, false);
     return 0;
@@ -919,21 +908,21 @@ int32_t CTndPokerCashGameBuyInPopup::OnMessage(libvint::IDisplayObject* sender, 
       }
       return 0;
     case kEnterPressed:
-      if (!IsSame(sender, c->inputBox)) return -1;
+      if (!TndIsSender(sender, c->inputBox)) return -1;
       if (ApplyTypedAmount()) Confirm();
       return 0;
     case kFocusGained:
-      if (IsSame(sender, c->inputBox)) {
+      if (TndIsSender(sender, c->inputBox)) {
         ShowPlainAmount(GetSliderValue());
         if (c->inputBox->GetSelectAllOnFocusingClick()) c->inputBox->SelectAll();
       }
       return -1;
     case kFocusLost:
-      if (!IsSame(sender, c->inputBox)) return -1;
+      if (!TndIsSender(sender, c->inputBox)) return -1;
       ApplyTypedAmount();
       return 0;
     case kListItemClicked: {
-      if (!IsSame(sender, c->ticketSelector)) return -1;
+      if (!TndIsSender(sender, c->ticketSelector)) return -1;
       const int32_t selection = Member(data, "selection").ToInt32();
       if (selection < 0 || !m_ticketsProvider) return 0;
       CTndStageLock lock(m_stage);
@@ -949,7 +938,7 @@ int32_t CTndPokerCashGameBuyInPopup::OnMessage(libvint::IDisplayObject* sender, 
       return 0;
     }
     case VRM_TNDPOKERLIB_TOGGLE_CHANGED:
-      if (!IsSame(sender, c->autoTopUpToggle) || m_table == nullptr) return -1;
+      if (!TndIsSender(sender, c->autoTopUpToggle) || m_table == nullptr) return -1;
       {
         CTndStageLock lock(m_stage);
         m_table->SetAutoTopUpEnabled(c->autoTopUpToggle->IsSelected());
