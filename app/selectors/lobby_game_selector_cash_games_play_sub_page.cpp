@@ -9,6 +9,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/wheel_view.h"
+#include "tndpokerlib/controls/display_object_helpers.h"
 #include "tndpokerlib/controls/digital_digit_cell.h"
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
@@ -21,6 +22,8 @@
 
 namespace {
 
+using tndpokerlib::TndSetFieldText;
+using tndpokerlib::TndSetShown;
 using tndpokerlib::payload::Elements;
 using tndpokerlib::payload::IsMap;
 using tndpokerlib::payload::Member;
@@ -35,14 +38,6 @@ constexpr int32_t kUserDefinedTextRequest = 1;
 
 int32_t ReadInt32(const CTndVariant& value) {
   return tndpokerlib::payload::IsReadableNumber(value) ? value.ToInt32() : 0;
-}
-
-void SetText(libvint::CTextField* field, const TTndString<char>& text) {
-  if (field != nullptr) field->SetText(text);
-}
-
-void SetVisible(libvint::CDisplayObject* object, bool visible) {
-  if (object != nullptr) object->SetVisible(visible);
 }
 
 }  // namespace
@@ -104,7 +99,7 @@ void Page::OnStageLayoutCreated(libvint::IStage* stage, __SDisplayObjectsSet__& 
   // countdown, the leader and the info button only for a special game.
   for (libvint::CDisplayObject* hidden :
        {set->infoBubbleView, set->countdownLayout, set->leaderContainer, set->dailySpecialInfoButton})
-    SetVisible(hidden, false);
+    TndSetShown(hidden, false);
   // Nor make them take clicks: the buttons the player presses.
   for (libvint::CDisplayObject* button : {set->playButton, set->infoButton, set->dailySpecialInfoButton})
     if (button != nullptr) button->SetTouchable(true);
@@ -151,29 +146,29 @@ void Page::UpdateSelectedGameInfo() {
   tndpokerlib::__SCashGameDBTableRecord__ game;
   if (id == nullptr || m_cashGames == nullptr ||
       !m_cashGames->GetCashGame(tndpokerlib::payload::UInt32(*id, 0), game)) {
-    SetVisible(set->playButton, false);
-    SetVisible(set->gameInfoLayout, false);
+    TndSetShown(set->playButton, false);
+    TndSetShown(set->gameInfoLayout, false);
     return;
   }
   if (set->gameTypeText != nullptr)
     set->gameTypeText->SetLangIdText(
         tndpokerlib::TndGetLimitTypeTextId(game.type, Services().Orientation() == kPortrait));
-  SetText(set->playersText, TTndString<char>::Format("%d", static_cast<int>(game.pools[0])));
-  SetText(set->titleText, Services().LocalizedText(
-                              TTndString<char>::Format("handHistory.%s%s", game.variant.c_str(), game.game.c_str())));
+  TndSetFieldText(set->playersText, TTndString<char>::Format("%d", static_cast<int>(game.pools[0])));
+  TndSetFieldText(set->titleText, Services().LocalizedText(TTndString<char>::Format(
+                                      "handHistory.%s%s", game.variant.c_str(), game.game.c_str())));
   const auto money = [&](uint64_t amount) {
     const auto value = static_cast<int64_t>(amount);
     return Services().currencyFormatter != nullptr ? Services().currencyFormatter->FormatMoney(value, 0)
                                                    : TTndString<char>::Format("%lld", static_cast<long long>(value));
   };
-  SetText(set->stakesText, money(game.smallBlind) + "/" + money(game.bigBlind));
+  TndSetFieldText(set->stakesText, money(game.smallBlind) + "/" + money(game.bigBlind));
   TTndString<char> buyIn = money(game.minimumBuyIn);
   if (game.minimumBuyIn != game.maximumBuyIn) buyIn += " - " + money(game.maximumBuyIn);
-  SetText(set->buyInText, buyIn);
+  TndSetFieldText(set->buyInText, buyIn);
   UpdateDailySpecialState(&game);
   UpdatePlayButton();
-  SetVisible(set->playButton, true);
-  SetVisible(set->gameInfoLayout, true);
+  TndSetShown(set->playButton, true);
+  TndSetShown(set->gameInfoLayout, true);
 }
 
 void Page::UpdateDailySpecialState(const tndpokerlib::__SCashGameDBTableRecord__* record) {

@@ -7,6 +7,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/wheel_view.h"
+#include "tndpokerlib/controls/display_object_helpers.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
@@ -16,6 +17,8 @@
 
 namespace {
 
+using tndpokerlib::TndSetFieldText;
+using tndpokerlib::TndSetShown;
 using tndpokerlib::payload::Elements;
 using tndpokerlib::payload::IsMap;
 using tndpokerlib::payload::Member;
@@ -24,14 +27,6 @@ using tndpokerlib::payload::Text;
 
 int32_t ReadInt32(const CTndVariant& value) {
   return tndpokerlib::payload::IsReadableNumber(value) ? value.ToInt32() : 0;
-}
-
-void SetText(libvint::CTextField* field, const TTndString<char>& text) {
-  if (field != nullptr) field->SetText(text);
-}
-
-void SetVisible(libvint::CDisplayObject* object, bool visible) {
-  if (object != nullptr) object->SetVisible(visible);
 }
 
 }  // namespace
@@ -99,22 +94,22 @@ void CLobbyGameSelectorSngPlaySubPage::UpdateSelectedGameInfo() {
   if (m_queues != nullptr && IsMap(row) && id != nullptr)
     queue = m_queues->GetQueue(tndpokerlib::payload::UInt32(*id, 0));
   if (!queue) {
-    SetVisible(set->playButton, false);
-    SetVisible(set->gameInfoLayout, false);
+    TndSetShown(set->playButton, false);
+    TndSetShown(set->gameInfoLayout, false);
     return;
   }
   TTndString<char> level;
   tndpokerlib::TndFormatLevelDuration(level, queue->GetLevelLength(), queue->IsLevelTimeInSeconds(),
                                       Services().localizer);
-  SetText(set->blindLevelText, level);
+  TndSetFieldText(set->blindLevelText, level);
   if (Services().currencyFormatter != nullptr)
-    SetText(set->stackText, Services().currencyFormatter->FormatCredits(queue->GetStack(), 1));
-  SetText(set->titleText,
-          Services().LocalizedText(TTndString<char>::Format("handHistory.trad%s", queue->GetGame().c_str())));
+    TndSetFieldText(set->stackText, Services().currencyFormatter->FormatCredits(queue->GetStack(), 1));
+  TndSetFieldText(set->titleText,
+                  Services().LocalizedText(TTndString<char>::Format("handHistory.trad%s", queue->GetGame().c_str())));
   const TndVariantVector prizes = queue->GetPrizes();
   if (prizes.empty()) {
-    SetVisible(set->firstPrizeText, false);
-    SetVisible(set->secondPrizeContainer, false);
+    TndSetShown(set->firstPrizeText, false);
+    TndSetShown(set->secondPrizeContainer, false);
   } else {
     TTndString<char> first;
     TTndString<char> second;
@@ -125,13 +120,13 @@ void CLobbyGameSelectorSngPlaySubPage::UpdateSelectedGameInfo() {
           description.GetType() == CTndVariant::TYPE_STRING ? description.GetStringRef() : TTndString<char>();
       (ReadInt32(Member(*entry, "first")) == 1 ? first : second) = text;
     }
-    SetText(set->firstPrizeText, first);
-    SetVisible(set->firstPrizeText, !first.empty());
-    if (!second.empty()) SetText(set->secondPrizeText, second);
-    SetVisible(set->secondPrizeContainer, !second.empty());
+    TndSetFieldText(set->firstPrizeText, first);
+    TndSetShown(set->firstPrizeText, !first.empty());
+    if (!second.empty()) TndSetFieldText(set->secondPrizeText, second);
+    TndSetShown(set->secondPrizeContainer, !second.empty());
   }
-  SetText(set->playersText, TTndString<char>::Format("%d", static_cast<int>(queue->GetPlaying())));
+  TndSetFieldText(set->playersText, TTndString<char>::Format("%d", static_cast<int>(queue->GetPlaying())));
   UpdatePlayButton();
-  SetVisible(set->playButton, true);
-  SetVisible(set->gameInfoLayout, true);
+  TndSetShown(set->playButton, true);
+  TndSetShown(set->gameInfoLayout, true);
 }
