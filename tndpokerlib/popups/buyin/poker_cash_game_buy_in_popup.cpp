@@ -259,10 +259,7 @@ bool CTndPokerCashGameBuyInPopup::Show(bool show) {
     ApplyAvatarSelectionLayout(true);
     UpdateGameTexts();
     UpdateFooter();
-    m_balanceRevealed = false;
-    CTndVariant showBalance;
-    if (m_userSettings != nullptr && m_userSettings->GetValue("showBalance", showBalance))
-      m_showBalance = showBalance.ToBool();
+    m_balanceVisibility.Reset(m_userSettings);
     if (m_mode == 0) {
       m_payWithCash = m_tickets.empty() && m_seatTicketValue < 0;
     } else if (!m_firstBuyInWithCash) {
@@ -497,14 +494,12 @@ void CTndPokerCashGameBuyInPopup::UpdateGameTexts() {
 void CTndPokerCashGameBuyInPopup::UpdateCashBalance() {
   SChildren* c = Children();
   if (!m_payWithCash || c == nullptr) return;
-  const bool visible = m_showBalance || m_balanceRevealed;
-  if (visible && c->cashBalanceText != nullptr) {
+  if (m_balanceVisibility.IsVisible() && c->cashBalanceText != nullptr) {
     CTndPokerCurrencyFormatter* formatter = TndGetCurrencyFormatter();
     if (formatter != nullptr && m_balance != nullptr)
       c->cashBalanceText->SetText(formatter->FormatEuro(m_balance->GetEurAmount(), 1));
   }
-  TndSetShown(c->cashBalanceText, visible);
-  TndSetShown(c->balanceHiddenIndicator, !visible);
+  m_balanceVisibility.Apply(c->cashBalanceText, c->balanceHiddenIndicator);
 }
 
 void CTndPokerCashGameBuyInPopup::UpdatePaymentSection() {
@@ -829,9 +824,8 @@ int32_t CTndPokerCashGameBuyInPopup::OnClick(libvint::IDisplayObject* sender) {
     Confirm();
     return 0;
   }
-  const bool hidden = !m_showBalance && !m_balanceRevealed;
-  if (TndIsSender(sender, c->balanceHiddenIndicator) || (hidden && TndIsSender(sender, c->cashBalanceContainer))) {
-    m_balanceRevealed = true;
+  if (m_balanceVisibility.RevealOnClick(TndIsSender(sender, c->balanceHiddenIndicator),
+                                        TndIsSender(sender, c->cashBalanceContainer))) {
     UpdateCashBalance();
     return 0;
   }
@@ -863,9 +857,7 @@ int32_t CTndPokerCashGameBuyInPopup::OnMessage(libvint::IDisplayObject* sender, 
         return -1;
       }
       case kUserSettingsUpdated: {
-        const CTndVariant* show = MemberPointer(data, "showBalance");
-        if (show != nullptr && show->ToBool() != m_showBalance) {
-          m_showBalance = show->ToBool();
+        if (m_balanceVisibility.Update(data)) {
           CTndStageLock lock(m_stage);
           UpdateCashBalance();
         }

@@ -9,6 +9,7 @@
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
 #include "tndpokerlib/data/ipoker_db_cash_games_table.h"
+#include "tndpokerlib/popups/buyin/buy_in_balance_visibility.h"
 #include "tndpokerlib/popups/buyin/buy_in_reality_check.h"
 #include "tndpokerlib/popups/buyin/buyin_messages.h"
 #include "tndpokerlib/popups/buyin/poker_cash_game_buy_in_popup_tickets_list_data_provider.h"
@@ -174,8 +175,7 @@ class CTndPokerCashGameBuyInPopup : public ITndAppCommonUIView,
   ITndPokerJurisdictionService* Jurisdiction() const;
   ITndPokerTablesManager* TablesManager() const;
 
-  bool m_showBalance = true;
-  bool m_balanceRevealed = false;
+  CTndBuyInBalanceVisibility m_balanceVisibility;
   bool m_openedByLowStack = false;
   bool m_payWithCash = true;
   bool m_firstBuyInWithCash = true;

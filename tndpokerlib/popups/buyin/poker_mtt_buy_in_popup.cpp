@@ -245,11 +245,10 @@ void CTndPokerMttBuyInPopup::Open(uint64_t tournamentId, uint64_t ticketId) {
   BindControls(m_stage);
   m_tournamentId = tournamentId;
   m_selectedTicketId = ticketId <= std::numeric_limits<uint32_t>::max() ? static_cast<uint32_t>(ticketId) : 0;
-  m_balanceRevealed = false;
   m_passwordProtected = false;
   auto* settings = TableOf<ITndCommonDBUserSettingsTable>(kUserSettingsTableGuid);
+  m_balanceVisibility.Reset(settings);
   CTndVariant value;
-  if (settings != nullptr && settings->GetValue("showBalance", value)) m_showBalance = value.ToBool();
   if (!m_ticketsProvider->SetOrientation(libvint::CDevice::GetInstance()->GetOrientation()))
     m_ticketsProvider->NotifyDataSetChanged();
   if (m_ticketCombo) m_ticketCombo->SetDataProvider(m_ticketsProvider);
@@ -461,13 +460,11 @@ void CTndPokerMttBuyInPopup::UpdateBalance() {
   SControls* c = Controls();
   if (c == nullptr) return;
   if (m_cashAllowed) {
-    const bool visible = m_showBalance || m_balanceRevealed;
     auto* balance = TableOf<ITndPokerDBBalanceTable>(kBalanceTableGuid);
     CTndPokerCurrencyFormatter* formatter = TndGetCurrencyFormatter();
     if (formatter != nullptr)
       TndSetFieldText(c->cashBalance, formatter->FormatEuro(balance != nullptr ? balance->GetEurAmount() : 0, 1));
-    TndSetShown(c->cashBalance, visible);
-    TndSetShown(c->balanceHiddenIndicator, !visible);
+    m_balanceVisibility.Apply(c->cashBalance, c->balanceHiddenIndicator);
   }
   TndSetShown(c->cashBalanceContainer, m_cashAllowed);
 }
@@ -729,9 +726,8 @@ int32_t CTndPokerMttBuyInPopup::OnClick(libvint::IDisplayObject* sender) {
     return 0;
   }
   CTndStageLock lock(m_stage);
-  if (TndIsSender(sender, c->balanceHiddenIndicator) ||
-      (TndIsSender(sender, c->cashBalanceContainer) && !m_showBalance && !m_balanceRevealed)) {
-    m_balanceRevealed = true;
+  if (m_balanceVisibility.RevealOnClick(TndIsSender(sender, c->balanceHiddenIndicator),
+                                        TndIsSender(sender, c->cashBalanceContainer))) {
     UpdateBalance();
     return 0;
   }

@@ -9,6 +9,7 @@
 #include "libvint/core/window_message_callback.h"
 #include "tndpokerlib/data/ipoker_db_tournament_tickets_table.h"
 #include "tndpokerlib/lobby/stage_bindings.h"
+#include "tndpokerlib/popups/buyin/buy_in_balance_visibility.h"
 #include "tndpokerlib/popups/buyin/buy_in_reality_check.h"
 #include "tndpokerlib/popups/buyin/buyin_messages.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
@@ -165,8 +166,7 @@ class CTndPokerMttBuyInPopup : public ITndAppCommonUIView, public libvint::IWind
   // An unknown buy-in (no "buyIn" in the record) keeps the buy-in disabled.
   bool m_buyInKnown = false;
   bool m_payByCash = true;
-  bool m_showBalance = true;
-  bool m_balanceRevealed = false;
+  CTndBuyInBalanceVisibility m_balanceVisibility;
   uint64_t m_startTime = 0;
   uint64_t m_registrationCloses = 0;
   int32_t m_multiplier = 1;

@@ -156,10 +156,9 @@ void CTndPokerSngBuyInPopup::Open(uint32_t sngId, int32_t mode) {
   m_numberOfTables = 1;
   m_payByCash = false;
   m_mode = mode;
-  m_balanceRevealed = false;
   auto* settings = TableOf<ITndCommonDBUserSettingsTable>(kUserSettingsTableGuid);
+  m_balanceVisibility.Reset(settings);
   CTndVariant value;
-  if (settings != nullptr && settings->GetValue("showBalance", value)) m_showBalance = value.ToBool();
   if (IsLobbyMode() && settings != nullptr && settings->GetValue(NumberOfTablesSettingKey(), value))
     m_numberOfTables = value.ToInt32();
   ApplyAvatarSelectionLayout(true);
@@ -367,13 +366,11 @@ void CTndPokerSngBuyInPopup::UpdateTotalBuyIn() {
 void CTndPokerSngBuyInPopup::UpdateBalance() {
   SControls* c = Controls();
   if (c == nullptr) return;
-  const bool visible = m_showBalance || m_balanceRevealed;
-  if (visible) {
+  if (m_balanceVisibility.IsVisible()) {
     auto* balance = TableOf<ITndPokerDBBalanceTable>(kBalanceTableGuid);
     TndSetFieldText(c->balanceValue, Euro(balance != nullptr ? balance->GetEurAmount() : 0));
   }
-  TndSetShown(c->balanceValue, visible);
-  TndSetShown(c->balanceHiddenIndicator, !visible);
+  m_balanceVisibility.Apply(c->balanceValue, c->balanceHiddenIndicator);
 }
 
 void CTndPokerSngBuyInPopup::ApplyAvatarSelectionLayout(bool withAvatar) {
@@ -455,9 +452,8 @@ int32_t CTndPokerSngBuyInPopup::OnClick(libvint::IDisplayObject* sender) {
     if (IsLobbyMode()) UpdatePlayAvailability(m_ticketCount);
     return 0;
   }
-  const bool hidden = !m_showBalance && !m_balanceRevealed;
-  if (TndIsSender(sender, c->balanceHiddenIndicator) || (hidden && TndIsSender(sender, c->balanceLayout))) {
-    m_balanceRevealed = true;
+  if (m_balanceVisibility.RevealOnClick(TndIsSender(sender, c->balanceHiddenIndicator),
+                                        TndIsSender(sender, c->balanceLayout))) {
     UpdateBalance();
     return 0;
   }
@@ -490,9 +486,7 @@ int32_t CTndPokerSngBuyInPopup::OnMessage(libvint::IDisplayObject* sender, uint3
       return -1;
     }
     case kUserSettingsUpdated: {
-      const CTndVariant* show = MemberPointer(data, "showBalance");
-      if (show != nullptr && show->ToBool() != m_showBalance) {
-        m_showBalance = show->ToBool();
+      if (m_balanceVisibility.Update(data)) {
         CTndStageLock lock(m_stage);
         UpdateBalance();
       }

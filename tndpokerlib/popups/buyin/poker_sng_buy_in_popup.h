@@ -9,6 +9,7 @@
 #include "libvint/core/window_message_callback.h"
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
 #include "tndpokerlib/lobby/stage_bindings.h"
+#include "tndpokerlib/popups/buyin/buy_in_balance_visibility.h"
 #include "tndpokerlib/popups/buyin/buy_in_reality_check.h"
 #include "tndpokerlib/popups/buyin/buyin_messages.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
@@ -127,8 +128,7 @@ class CTndPokerSngBuyInPopup : public ITndAppCommonUIView, public libvint::IWind
   int32_t m_numberOfTables = 0;
   bool m_payByCash = true;
   int32_t m_mode = 0;
-  bool m_showBalance = true;
-  bool m_balanceRevealed = false;
+  CTndBuyInBalanceVisibility m_balanceVisibility;
   TTndStageBindings<SControls> m_controls;
   std::shared_ptr<CPopupAvatarSelector> m_avatarSelector;
   int64_t m_ticketCount = 0;
