@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/variant.h"
+#include "tndpokerlib/lobby/game_lab_ratio_range.h"
 
 // Reads the ratio ranges of the game-lab section pages' page-change
 // animations, which the welcome screen's pages share: per orientation an
@@ -13,14 +14,9 @@
 //   CGameLabRatioRangeReader::Read(record, lists);  // lists[0] portrait, lists[1] landscape
 class CGameLabRatioRangeReader {
  public:
-  struct SRange {
-    int32_t channel = 0;
-    float start = 0.0f;
-    float end = 1.0f;
-    float length = 1.0f;
+  struct SRange : tndpokerlib::STndGameLabRatioRange {
     bool reverse = false;
     CTndVariant value;
-    std::function<double(double)> transition;
   };
   using TRanges = std::vector<SRange>;
 

@@ -26,6 +26,7 @@
 #include "libvint/render/filter_definition.h"
 #include "libvint/render/fragment_filter.h"
 #include "platform/clock.h"
+#include "tndpokerlib/controls/display_object_helpers.h"
 #include "tndpokerlib/controls/repeated_object_layout.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
@@ -44,6 +45,7 @@ namespace {
 using libvint::CDisplayObject;
 using libvint::CImage;
 using libvint::CTextField;
+using tndpokerlib::TndSetShown;
 using Timeline = CTalmirLobbyPromoPackageTimeline;
 
 constexpr uint32_t kClick = 514;
@@ -102,10 +104,6 @@ bool Passes(const CTndVariant& entry, const char* include, const char* exclude, 
   if (const CTndVariant* list = Member(&entry, include)) return Contains(list, text);
   if (const CTndVariant* list = Member(&entry, exclude)) return !Contains(list, text);
   return true;
-}
-
-void SetShown(CDisplayObject* object, bool visible) {
-  if (object != nullptr) object->SetVisible(visible);
 }
 
 // A fraction of the parent's width, as the definitions declare these.
@@ -214,7 +212,7 @@ void CTalmirLobbyPromoPackageOverlayView::Setup(libvint::IStage* stage, int32_t 
   layout->root = root;
   FillLayout(stage, orientation, *layout);
   // Nothing is selected yet; definitions cannot hide objects themselves.
-  SetShown(layout->details, false);
+  TndSetShown(layout->details, false);
   m_layout = layout.get();
   m_layouts[stage] = std::move(layout);
 }
@@ -485,7 +483,7 @@ void CTalmirLobbyPromoPackageOverlayView::SetOrientation(int32_t orientation, in
   if (m_selectedItem >= 0 && m_selectedItem < static_cast<int32_t>(m_layout->tiles.size())) {
     CImage* banner = m_layout->tiles[static_cast<size_t>(m_selectedItem)].banner;
     if (banner != nullptr && GlowFor(orientation)) banner->SetFilter(nullptr);
-    SetShown(m_layout->details, false);
+    TndSetShown(m_layout->details, false);
   }
   m_layout->root->SetVisible(false);
 }
@@ -735,18 +733,20 @@ void CTalmirLobbyPromoPackageOverlayView::UpdateContent(int32_t orientation) {
       }
     }
     PlaceTimelineItem(i, *item, timeline);
-    SetShown(tile.root, true);
+    TndSetShown(tile.root, true);
     // An empty package period places no bar.
-    if (i < static_cast<int32_t>(layout.bars.size())) SetShown(layout.bars[static_cast<size_t>(i)], timeline.Valid());
+    if (i < static_cast<int32_t>(layout.bars.size()))
+      TndSetShown(layout.bars[static_cast<size_t>(i)], timeline.Valid());
   }
   if (i < n) return;
   for (; i < tiles; ++i) {
-    SetShown(layout.tiles[static_cast<size_t>(i)].root, false);
-    if (i < static_cast<int32_t>(layout.bars.size())) SetShown(layout.bars[static_cast<size_t>(i)], false);
+    TndSetShown(layout.tiles[static_cast<size_t>(i)].root, false);
+    if (i < static_cast<int32_t>(layout.bars.size())) TndSetShown(layout.bars[static_cast<size_t>(i)], false);
   }
   // Definitions cannot hide the markers of promotions the package lacks.
-  for (size_t k = static_cast<size_t>(n); k < layout.startMarkers.size(); ++k) SetShown(layout.startMarkers[k], false);
-  for (size_t k = static_cast<size_t>(n); k < layout.endMarkers.size(); ++k) SetShown(layout.endMarkers[k], false);
+  for (size_t k = static_cast<size_t>(n); k < layout.startMarkers.size(); ++k)
+    TndSetShown(layout.startMarkers[k], false);
+  for (size_t k = static_cast<size_t>(n); k < layout.endMarkers.size(); ++k) TndSetShown(layout.endMarkers[k], false);
 }
 
 void CTalmirLobbyPromoPackageOverlayView::PlaceTimelineItem(int32_t i, const CTndVariant& item,
@@ -893,7 +893,7 @@ void CTalmirLobbyPromoPackageOverlayView::ShowItemDetails(int32_t index) {
   } else {
     index = -1;
   }
-  SetShown(layout.details, index >= 0);
-  SetShown(layout.timelines, index == -1);
-  SetShown(layout.infoTip, index == -1);
+  TndSetShown(layout.details, index >= 0);
+  TndSetShown(layout.timelines, index == -1);
+  TndSetShown(layout.infoTip, index == -1);
 }

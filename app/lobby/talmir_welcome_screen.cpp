@@ -15,6 +15,7 @@
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/text_field.h"
 #include "platform/clock.h"
+#include "tndpokerlib/controls/display_object_helpers.h"
 #include "tndpokerlib/controls/check_box2_frame.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
@@ -27,6 +28,7 @@
 namespace {
 
 using libvint::CDisplayObject;
+using tndpokerlib::TndSetShown;
 
 constexpr uint32_t kClick = 514;
 constexpr int64_t kDaySeconds = 86400;
@@ -57,10 +59,6 @@ bool ArrayHolds(const CTndVariant& array, int32_t id) {
   for (const TndVariantPtr& element : array.GetVector())
     if (element && IntegerOf(*element) == id) return true;
   return false;
-}
-
-void SetShown(CDisplayObject* object, bool visible) {
-  if (object != nullptr) object->SetVisible(visible);
 }
 
 int32_t DeviceOrientation() { return libvint::CDevice::GetInstance()->GetOrientation(); }
@@ -219,7 +217,7 @@ void CTalmirWelcomeScreen::AttachToStage(libvint::IStage* stage, int32_t orienta
       set.accordion = dynamic_cast<tndpokerlib::CGameLabSectionPagesAccordion*>(named("AccordionCtrl"));
       set.checkBox = dynamic_cast<tndpokerlib::CCheckBox2Frame*>(named("CheckboxDoNotShow"));
       set.checkBoxLabel = dynamic_cast<libvint::CTextField*>(named("TextLabelCheckboxDoNotShow"));
-      SetShown(set.touchCover, false);
+      TndSetShown(set.touchCover, false);
       // The objects it acts on when clicked take the pointer.
       for (CDisplayObject* target :
            {set.root, set.closeButton, set.previousButton, set.nextButton, static_cast<CDisplayObject*>(set.checkBox)})
@@ -252,20 +250,20 @@ void CTalmirWelcomeScreen::UpdateNavigation() {
   SObjectSet& set = *m_objects;
   const int32_t count = static_cast<int32_t>(m_pageList.size());
   if (count == 0) {
-    SetShown(set.previousButton, false);
-    SetShown(set.nextButton, false);
+    TndSetShown(set.previousButton, false);
+    TndSetShown(set.nextButton, false);
   } else {
     const int32_t current = set.accordion != nullptr ? set.accordion->GetCurrentPage() : 0;
-    SetShown(set.previousButton, set.accordion == nullptr || current > 0);
-    SetShown(set.nextButton, set.accordion == nullptr || current < count - 1);
+    TndSetShown(set.previousButton, set.accordion == nullptr || current > 0);
+    TndSetShown(set.nextButton, set.accordion == nullptr || current < count - 1);
   }
   const SPageRecord* current = CurrentPageRecord();
   TTndString<char> label;
   const bool hasLabel = current != nullptr && current->page != nullptr && set.checkBoxLabel != nullptr &&
                         current->page->GetDoNotShowLabel(label);
   if (hasLabel) set.checkBoxLabel->SetText(label);
-  SetShown(set.checkBoxLabel, hasLabel);
-  SetShown(set.checkBox, hasLabel);
+  TndSetShown(set.checkBoxLabel, hasLabel);
+  TndSetShown(set.checkBox, hasLabel);
   if (m_settings == nullptr || current == nullptr) return;
   const TTndString<char> showTimeKey = StringOf(Member(current->record, "settingsKeyShowTime"));
   if (!showTimeKey.empty()) {
@@ -310,16 +308,16 @@ void CTalmirWelcomeScreen::OnCheckBoxClicked() {
 
 void CTalmirWelcomeScreen::OnChangeStarted() {
   if (m_objects == nullptr) return;
-  SetShown(m_objects->touchCover, true);
-  SetShown(m_objects->previousButton, false);
-  SetShown(m_objects->nextButton, false);
-  SetShown(m_objects->checkBox, false);
-  SetShown(m_objects->checkBoxLabel, false);
+  TndSetShown(m_objects->touchCover, true);
+  TndSetShown(m_objects->previousButton, false);
+  TndSetShown(m_objects->nextButton, false);
+  TndSetShown(m_objects->checkBox, false);
+  TndSetShown(m_objects->checkBoxLabel, false);
 }
 
 void CTalmirWelcomeScreen::OnChangeFinished() {
   if (m_objects == nullptr) return;
-  SetShown(m_objects->touchCover, false);
+  TndSetShown(m_objects->touchCover, false);
   // The navigation writes user settings: it runs on the lobby's thread.
   if (m_objects->accordion != nullptr)
     m_objects->accordion->PostMessage(tndpokerlib::VRM_TNDPOKERLIB_ACCORDION_PAGE_CHANGED,
@@ -349,7 +347,7 @@ bool CTalmirWelcomeScreen::Show(bool show) {
       if (m_objects != nullptr && m_objects->accordion != nullptr) m_objects->accordion->SetAdapter(nullptr);
       m_pageList.clear();
     }
-    if (m_objects != nullptr) SetShown(m_objects->root, show);
+    if (m_objects != nullptr) TndSetShown(m_objects->root, show);
     m_shown = show;
   }
   if (auto* object = dynamic_cast<CDisplayObject*>(&m_stage->GetStageObject()))
@@ -398,7 +396,7 @@ void CTalmirWelcomeScreen::SetOrientation(int32_t orientation, int32_t) {
     m_savedPage = target >= 0 ? target : m_objects->accordion->GetCurrentPage();
     m_objects->accordion->SetAdapter(nullptr);
   }
-  if (m_objects != nullptr) SetShown(m_objects->root, false);
+  if (m_objects != nullptr) TndSetShown(m_objects->root, false);
 }
 
 void CTalmirWelcomeScreen::Resize(int32_t orientation, libvint::IStage* stage) {
@@ -413,7 +411,7 @@ void CTalmirWelcomeScreen::Resize(int32_t orientation, libvint::IStage* stage) {
   UpdateNavigation();
   for (SPageRecord& page : m_pageList)
     if (page.page != nullptr) page.page->Resize(orientation, stage);
-  if (m_objects != nullptr) SetShown(m_objects->root, true);
+  if (m_objects != nullptr) TndSetShown(m_objects->root, true);
 }
 
 std::shared_ptr<libvint::IDisplayObject> CTalmirWelcomeScreen::GetRootObject() {

@@ -11,6 +11,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
+#include "tndpokerlib/controls/display_object_helpers.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
@@ -24,6 +25,7 @@ namespace {
 
 using libvint::CDisplayObject;
 using libvint::CTextField;
+using tndpokerlib::TndSetShown;
 
 constexpr uint32_t kClick = 514;
 constexpr uint32_t kDailySpecialsSelect = 110311;
@@ -41,10 +43,6 @@ TTndString<char> WithPlaceholder(TTndString<char> text, const char* placeholder,
 }
 
 TTndString<char> EventId(const char* format, int32_t id) { return TTndString<char>(format) + std::to_string(id); }
-
-void SetShown(CDisplayObject* object, bool visible) {
-  if (object != nullptr) object->SetVisible(visible);
-}
 
 void SetLangId(CTextField* field, const char* id) {
   if (field != nullptr) field->SetLangIdText(id);
@@ -173,9 +171,9 @@ void CTalmirWelcomeScreenDailySpecialsPage::Refresh() {
   SetPlain(set.firstTime, TimeText(event->start));
   SetLangId(set.secondLabel, "welcomeScreen.page.dailySpecials.textEnds");
   SetPlain(set.secondTime, TimeText(event->end));
-  SetShown(set.firstTime, true);
-  SetShown(set.secondLabel, true);
-  SetShown(set.secondTime, true);
+  TndSetShown(set.firstTime, true);
+  TndSetShown(set.secondLabel, true);
+  TndSetShown(set.secondTime, true);
 }
 
 void CTalmirWelcomeScreenDailySpecialsPage::ShowTournamentTimes(const SEvent& event) {
@@ -209,22 +207,22 @@ void CTalmirWelcomeScreenDailySpecialsPage::ShowTournamentTimes(const SEvent& ev
   if (counted == 1) {
     SetLangId(set.firstLabel, "welcomeScreen.page.dailySpecials.textLastStarts");
     SetPlain(set.firstTime, TimeText(earliest));
-    SetShown(set.firstTime, true);
-    SetShown(set.secondLabel, false);
-    SetShown(set.secondTime, false);
+    TndSetShown(set.firstTime, true);
+    TndSetShown(set.secondLabel, false);
+    TndSetShown(set.secondTime, false);
   } else if (counted > 1) {
     SetLangId(set.firstLabel, "welcomeScreen.page.dailySpecials.textFirstStarts");
     SetPlain(set.firstTime, TimeText(earliest));
     SetLangId(set.secondLabel, "welcomeScreen.page.dailySpecials.textLastStarts");
     SetPlain(set.secondTime, TimeText(latest));
-    SetShown(set.firstTime, true);
-    SetShown(set.secondLabel, true);
-    SetShown(set.secondTime, true);
+    TndSetShown(set.firstTime, true);
+    TndSetShown(set.secondLabel, true);
+    TndSetShown(set.secondTime, true);
   } else {
     SetLangId(set.firstLabel, "welcomeScreen.page.dailySpecials.noMoreGamesForToday");
-    SetShown(set.firstTime, false);
-    SetShown(set.secondLabel, false);
-    SetShown(set.secondTime, false);
+    TndSetShown(set.firstTime, false);
+    TndSetShown(set.secondLabel, false);
+    TndSetShown(set.secondTime, false);
   }
 }
 

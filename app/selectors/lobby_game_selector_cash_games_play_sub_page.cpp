@@ -9,6 +9,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/wheel_view.h"
+#include "tndpokerlib/controls/display_object_helpers.h"
 #include "tndpokerlib/controls/digital_digit_cell.h"
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
@@ -21,6 +22,8 @@
 
 namespace {
 
+using tndpokerlib::TndSetFieldText;
+using tndpokerlib::TndSetShown;
 using tndpokerlib::payload::Elements;
 using tndpokerlib::payload::IsMap;
 using tndpokerlib::payload::Member;
@@ -35,14 +38,6 @@ constexpr int32_t kUserDefinedTextRequest = 1;
 
 int32_t ReadInt32(const CTndVariant& value) {
   return tndpokerlib::payload::IsReadableNumber(value) ? value.ToInt32() : 0;
-}
-
-void SetText(libvint::CTextField* field, const TTndString<char>& text) {
-  if (field != nullptr) field->SetText(text);
-}
-
-void SetVisible(libvint::CDisplayObject* object, bool visible) {
-  if (object != nullptr) object->SetVisible(visible);
 }
 
 }  // namespace
@@ -79,10 +74,7 @@ CLobbyGameSelectorDailySpecialOverlay::SObjects Page::OverlayObjects(const __SCa
 void Page::OnStageLayoutCreated(libvint::IStage* stage, __SDisplayObjectsSet__& base) {
   auto* set = dynamic_cast<__SCashGamesDisplayObjectsSet__*>(&base);
   if (set == nullptr || stage == nullptr || !set->root) return;
-  const TTndString<char>& prefix = GetDisplayObjectsNamePrefix();
-  auto object = [&](const char* name) {
-    return dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByNameUnder(prefix + name, set->root.get()));
-  };
+  auto object = [&](const char* name) { return FindInSet(stage, *set, name); };
   auto text = [&](const char* name) { return dynamic_cast<libvint::CTextField*>(object(name)); };
   set->logoText = text("TextGameTypeLogo");
   set->titleText = text("TextGameTypeTitle");
@@ -95,7 +87,8 @@ void Page::OnStageLayoutCreated(libvint::IStage* stage, __SDisplayObjectsSet__& 
   set->gameInfo2Container = object("ContainerGameInfo2");
   set->themedObjects = FindThemedObjects(stage, *set);
   CLobbyGameSelectorDailySpecialOverlay::SObjects countdown;
-  CLobbyGameSelectorDailySpecialOverlay::BindCountdown(stage, set->root.get(), prefix, countdown);
+  CLobbyGameSelectorDailySpecialOverlay::BindCountdown(stage, set->root.get(), GetDisplayObjectsNamePrefix(),
+                                                       countdown);
   set->countdownLayout = countdown.countdownLayout;
   set->countdownDigits = countdown.digits;
   set->leaderContainer = object("ContainerDailySpecialsPromoLeaderData");
@@ -106,7 +99,7 @@ void Page::OnStageLayoutCreated(libvint::IStage* stage, __SDisplayObjectsSet__& 
   // countdown, the leader and the info button only for a special game.
   for (libvint::CDisplayObject* hidden :
        {set->infoBubbleView, set->countdownLayout, set->leaderContainer, set->dailySpecialInfoButton})
-    SetVisible(hidden, false);
+    TndSetShown(hidden, false);
   // Nor make them take clicks: the buttons the player presses.
   for (libvint::CDisplayObject* button : {set->playButton, set->infoButton, set->dailySpecialInfoButton})
     if (button != nullptr) button->SetTouchable(true);
@@ -121,17 +114,11 @@ std::shared_ptr<CLobbyGamesSelectorGamesListDataProvider> Page::CreateListDataPr
 
 void Page::OnShowing() {
   const CTndVariant& showData = GetShowData();
-  if (const CTndVariant* color = MemberPointer(showData, "themeColor")) {
-    m_themeColor = tndpokerlib::payload::UInt32(*color, m_themeColor);
-    __SDisplayObjectsSet__* set = GetCurrentDisplayObjects();
-    if (set != nullptr && set->wheelView != nullptr) {
-      if (auto selector = set->wheelView->GetSelectorView()) selector->SetColor(m_themeColor);
-    }
-  }
-  if (const CTndVariant* label = MemberPointer(showData, "themeLabelLangId")) m_themeLabelLangId = Text(*label);
+  __SDisplayObjectsSet__* shown = GetCurrentDisplayObjects();
+  m_theme.Read(showData, shown != nullptr ? shown->wheelView : nullptr);
   if (const CTndVariant* filter = MemberPointer(showData, "gameTypeFilter")) {
     if (auto* provider = dynamic_cast<CLobbyGamesSelectorCashGamesListDataProvider*>(GetListDataProvider().get())) {
-      provider->SetThemeColor(m_themeColor);
+      provider->SetThemeColor(m_theme.GetColor());
       provider->SetGameTypeFilter(*filter, false);
     }
     if (m_dailySpecials != nullptr) m_specialActive = m_dailySpecials->MatchesGameTypeFilter(*filter);
@@ -153,39 +140,35 @@ void Page::SetOrientation(int32_t orientation, int32_t extra) {
 void Page::UpdateSelectedGameInfo() {
   __SCashGamesDisplayObjectsSet__* set = CashSet();
   if (set == nullptr) return;
-  if (set->logoText != nullptr) {
-    set->logoText->SetText(Services().LocalizedText(m_themeLabelLangId));
-    set->logoText->SetTextColor(m_themeColor);
-  }
-  for (libvint::CDisplayObject* themed : set->themedObjects) themed->SetColor(m_themeColor);
+  m_theme.Paint(Services(), set->logoText, set->themedObjects);
   const CTndVariant row = GetSelectedRow();
   const CTndVariant* id = MemberPointer(row, "id");
   tndpokerlib::__SCashGameDBTableRecord__ game;
   if (id == nullptr || m_cashGames == nullptr ||
       !m_cashGames->GetCashGame(tndpokerlib::payload::UInt32(*id, 0), game)) {
-    SetVisible(set->playButton, false);
-    SetVisible(set->gameInfoLayout, false);
+    TndSetShown(set->playButton, false);
+    TndSetShown(set->gameInfoLayout, false);
     return;
   }
   if (set->gameTypeText != nullptr)
     set->gameTypeText->SetLangIdText(
         tndpokerlib::TndGetLimitTypeTextId(game.type, Services().Orientation() == kPortrait));
-  SetText(set->playersText, TTndString<char>::Format("%d", static_cast<int>(game.pools[0])));
-  SetText(set->titleText, Services().LocalizedText(
-                              TTndString<char>::Format("handHistory.%s%s", game.variant.c_str(), game.game.c_str())));
+  TndSetFieldText(set->playersText, TTndString<char>::Format("%d", static_cast<int>(game.pools[0])));
+  TndSetFieldText(set->titleText, Services().LocalizedText(TTndString<char>::Format(
+                                      "handHistory.%s%s", game.variant.c_str(), game.game.c_str())));
   const auto money = [&](uint64_t amount) {
     const auto value = static_cast<int64_t>(amount);
     return Services().currencyFormatter != nullptr ? Services().currencyFormatter->FormatMoney(value, 0)
                                                    : TTndString<char>::Format("%lld", static_cast<long long>(value));
   };
-  SetText(set->stakesText, money(game.smallBlind) + "/" + money(game.bigBlind));
+  TndSetFieldText(set->stakesText, money(game.smallBlind) + "/" + money(game.bigBlind));
   TTndString<char> buyIn = money(game.minimumBuyIn);
   if (game.minimumBuyIn != game.maximumBuyIn) buyIn += " - " + money(game.maximumBuyIn);
-  SetText(set->buyInText, buyIn);
+  TndSetFieldText(set->buyInText, buyIn);
   UpdateDailySpecialState(&game);
   UpdatePlayButton();
-  SetVisible(set->playButton, true);
-  SetVisible(set->gameInfoLayout, true);
+  TndSetShown(set->playButton, true);
+  TndSetShown(set->gameInfoLayout, true);
 }
 
 void Page::UpdateDailySpecialState(const tndpokerlib::__SCashGameDBTableRecord__* record) {

@@ -6,6 +6,7 @@
 
 #include "app/selectors/lobby_game_selector_daily_special_overlay.h"
 #include "app/selectors/lobby_game_selector_generic_play_sub_page.h"
+#include "app/selectors/lobby_game_selector_play_sub_page_theme.h"
 
 namespace libvint {
 class CTextField;
@@ -67,7 +68,7 @@ class CLobbyGameSelectorCashGamesPlaySubPage : public CLobbyGameSelectorGenericP
 
   void SetOrientation(int32_t orientation, int32_t extra = 0) override;
 
-  uint32_t GetThemeColor() const { return m_themeColor; }
+  uint32_t GetThemeColor() const { return m_theme.GetColor(); }
   bool IsSpecialActive() const { return m_specialActive; }
   uint32_t GetSpecialGameId() const { return m_overlay.GetSpecialGameId(); }
 
@@ -77,8 +78,7 @@ class CLobbyGameSelectorCashGamesPlaySubPage : public CLobbyGameSelectorGenericP
   void SelectGame(const CTndVariant& data);
   void OnDailySpecialsChanged();
 
-  TTndString<char> m_themeLabelLangId;
-  uint32_t m_themeColor = 0xFFFFFFFF;
+  CLobbyGameSelectorPlaySubPageTheme m_theme;
   tndpokerlib::ITndPokerDBCashGamesTable* m_cashGames = nullptr;
   tndpokerlib::IDailySpecialsPromotionProviderItem* m_dailySpecials = nullptr;
   tndpokerlib::IPromotionsHelperService* m_promotionsHub = nullptr;

@@ -5,6 +5,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
+#include "tndpokerlib/controls/display_object_helpers.h"
 #include "tndpokerlib/controls/digital_digit_cell.h"
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
@@ -13,14 +14,11 @@
 
 namespace {
 
+using tndpokerlib::TndSetShown;
 // The exclusion and promotion kind of cash games.
 constexpr int32_t kCashGameKind = 0;
 constexpr size_t kShownDigits = 4;
 constexpr const char* kNoBreakSpace = "\xC2\xA0";
-
-void SetVisible(libvint::CDisplayObject* object, bool visible) {
-  if (object != nullptr) object->SetVisible(visible);
-}
 
 TTndString<char> UtcClock(int64_t seconds) {
   const std::time_t instant = static_cast<std::time_t>(seconds < 0 ? 0 : seconds);
@@ -111,11 +109,11 @@ CLobbyGameSelectorDailySpecialOverlay::SState CLobbyGameSelectorDailySpecialOver
       objects.countdownLayout->SetTimer(0, false);
     }
   }
-  SetVisible(objects.countdownLayout, state.countdown);
-  SetVisible(objects.hiddenDuringCountdown, !state.countdown);
+  TndSetShown(objects.countdownLayout, state.countdown);
+  TndSetShown(objects.hiddenDuringCountdown, !state.countdown);
   if (objects.leaderContainer != nullptr || objects.shownWithoutLeader != nullptr) {
-    SetVisible(objects.shownWithoutLeader, !state.leaderShown);
-    SetVisible(objects.leaderContainer, state.leaderShown);
+    TndSetShown(objects.shownWithoutLeader, !state.leaderShown);
+    TndSetShown(objects.leaderContainer, state.leaderShown);
   }
   return state;
 }

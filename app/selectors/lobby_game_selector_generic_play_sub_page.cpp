@@ -88,10 +88,7 @@ void Page::CreateStageLayout(libvint::IStage* stage, int32_t orientation) {
   __SDisplayObjectsSet__& set = *made;
   set.root = root;
   m_displayObjectsSets[stage] = std::move(made);
-  auto under = [&](const char* name) {
-    return dynamic_cast<libvint::CDisplayObject*>(
-        stage->FindObjectByNameUnder(m_displayObjectsNamePrefix + name, root.get()));
-  };
+  auto under = [&](const char* name) { return FindInSet(stage, set, name); };
   set.playButton = under("ButtonPlay");
   libvint::CDisplayObject* games = under("GamesListView");
   set.listView = dynamic_cast<libvint::CListView*>(games);
@@ -132,14 +129,19 @@ libvint::CDisplayObject* Page::FindUnderRoot(const TTndString<char>& suffix) con
       m_stage->FindObjectByNameUnder(m_displayObjectsNamePrefix + suffix, m_currentSet->root.get()));
 }
 
+libvint::CDisplayObject* Page::FindInSet(libvint::IStage* stage, const __SDisplayObjectsSet__& set,
+                                         const TTndString<char>& suffix) const {
+  return dynamic_cast<libvint::CDisplayObject*>(
+      stage->FindObjectByNameUnder(m_displayObjectsNamePrefix + suffix, set.root.get()));
+}
+
 std::vector<libvint::CDisplayObject*> Page::FindThemedObjects(libvint::IStage* stage,
                                                               const __SDisplayObjectsSet__& set) const {
   std::vector<libvint::CDisplayObject*> themed;
   if (stage == nullptr || !set.root) return themed;
   for (int32_t i = 0;; ++i) {
-    auto* object = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByNameUnder(
-        TTndString<char>::Format("%sThemedObj%d", m_displayObjectsNamePrefix.c_str(), static_cast<int>(i)),
-        set.root.get()));
+    libvint::CDisplayObject* object =
+        FindInSet(stage, set, TTndString<char>::Format("ThemedObj%d", static_cast<int>(i)));
     if (object == nullptr) return themed;
     themed.push_back(object);
   }

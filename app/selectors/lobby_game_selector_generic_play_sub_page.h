@@ -104,6 +104,9 @@ class CLobbyGameSelectorGenericPlaySubPage : public ILobbyGameSelectorSubPage {
   void SelectPosition(int32_t position);
   libvint::CListView* GamesList() const;
   libvint::CDisplayObject* FindUnderRoot(const TTndString<char>& suffix) const;
+  // "<prefix><suffix>" below the set's root (which the caller has checked).
+  libvint::CDisplayObject* FindInSet(libvint::IStage* stage, const __SDisplayObjectsSet__& set,
+                                     const TTndString<char>& suffix) const;
   // The themed objects "<prefix>ThemedObj0", 1, ... below the set's root,
   // up to the first missing one.
   std::vector<libvint::CDisplayObject*> FindThemedObjects(libvint::IStage* stage,

@@ -7,6 +7,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/wheel_view.h"
+#include "tndpokerlib/controls/display_object_helpers.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
@@ -16,6 +17,8 @@
 
 namespace {
 
+using tndpokerlib::TndSetFieldText;
+using tndpokerlib::TndSetShown;
 using tndpokerlib::payload::Elements;
 using tndpokerlib::payload::IsMap;
 using tndpokerlib::payload::Member;
@@ -24,14 +27,6 @@ using tndpokerlib::payload::Text;
 
 int32_t ReadInt32(const CTndVariant& value) {
   return tndpokerlib::payload::IsReadableNumber(value) ? value.ToInt32() : 0;
-}
-
-void SetText(libvint::CTextField* field, const TTndString<char>& text) {
-  if (field != nullptr) field->SetText(text);
-}
-
-void SetVisible(libvint::CDisplayObject* object, bool visible) {
-  if (object != nullptr) object->SetVisible(visible);
 }
 
 }  // namespace
@@ -54,10 +49,7 @@ CLobbyGameSelectorSngPlaySubPage::__SSngDisplayObjectsSet__* CLobbyGameSelectorS
 void CLobbyGameSelectorSngPlaySubPage::OnStageLayoutCreated(libvint::IStage* stage, __SDisplayObjectsSet__& base) {
   auto* set = dynamic_cast<__SSngDisplayObjectsSet__*>(&base);
   if (set == nullptr || stage == nullptr || !set->root) return;
-  const TTndString<char>& prefix = GetDisplayObjectsNamePrefix();
-  auto object = [&](const char* name) {
-    return dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByNameUnder(prefix + name, set->root.get()));
-  };
+  auto object = [&](const char* name) { return FindInSet(stage, *set, name); };
   auto text = [&](const char* name) { return dynamic_cast<libvint::CTextField*>(object(name)); };
   set->logoText = text("TextGameTypeLogo");
   set->titleText = text("TextGameTypeTitle");
@@ -81,17 +73,11 @@ std::shared_ptr<CLobbyGamesSelectorGamesListDataProvider> CLobbyGameSelectorSngP
 void CLobbyGameSelectorSngPlaySubPage::OnShowing() {
   const CTndVariant& showData = GetShowData();
   if (!IsMap(showData)) return;
-  if (const CTndVariant* color = MemberPointer(showData, "themeColor")) {
-    m_themeColor = tndpokerlib::payload::UInt32(*color, m_themeColor);
-    __SDisplayObjectsSet__* set = GetCurrentDisplayObjects();
-    if (set != nullptr && set->wheelView != nullptr) {
-      if (auto selector = set->wheelView->GetSelectorView()) selector->SetColor(m_themeColor);
-    }
-  }
-  if (const CTndVariant* label = MemberPointer(showData, "themeLabelLangId")) m_themeLabelLangId = Text(*label);
+  __SDisplayObjectsSet__* shown = GetCurrentDisplayObjects();
+  m_theme.Read(showData, shown != nullptr ? shown->wheelView : nullptr);
   if (const CTndVariant* filter = MemberPointer(showData, "gameTypeFilter")) {
     if (auto* provider = dynamic_cast<CLobbyGamesSelectorSngListDataProvider*>(GetListDataProvider().get())) {
-      provider->SetThemeColor(m_themeColor);
+      provider->SetThemeColor(m_theme.GetColor());
       provider->SetGameTypeFilter(Text(Member(*filter, "gameType")), ReadInt32(Member(*filter, "seats")), false);
     }
   }
@@ -101,33 +87,29 @@ void CLobbyGameSelectorSngPlaySubPage::OnShowing() {
 void CLobbyGameSelectorSngPlaySubPage::UpdateSelectedGameInfo() {
   __SSngDisplayObjectsSet__* set = SngSet();
   if (set == nullptr) return;
-  if (set->logoText != nullptr) {
-    set->logoText->SetText(Services().LocalizedText(m_themeLabelLangId));
-    set->logoText->SetTextColor(m_themeColor);
-  }
-  for (libvint::CDisplayObject* themed : set->themedObjects) themed->SetColor(m_themeColor);
+  m_theme.Paint(Services(), set->logoText, set->themedObjects);
   const CTndVariant row = GetSelectedRow();
   const CTndVariant* id = MemberPointer(row, "id");
   tndpokerlib::TndSngQueueRecordPtr queue;
   if (m_queues != nullptr && IsMap(row) && id != nullptr)
     queue = m_queues->GetQueue(tndpokerlib::payload::UInt32(*id, 0));
   if (!queue) {
-    SetVisible(set->playButton, false);
-    SetVisible(set->gameInfoLayout, false);
+    TndSetShown(set->playButton, false);
+    TndSetShown(set->gameInfoLayout, false);
     return;
   }
   TTndString<char> level;
   tndpokerlib::TndFormatLevelDuration(level, queue->GetLevelLength(), queue->IsLevelTimeInSeconds(),
                                       Services().localizer);
-  SetText(set->blindLevelText, level);
+  TndSetFieldText(set->blindLevelText, level);
   if (Services().currencyFormatter != nullptr)
-    SetText(set->stackText, Services().currencyFormatter->FormatCredits(queue->GetStack(), 1));
-  SetText(set->titleText,
-          Services().LocalizedText(TTndString<char>::Format("handHistory.trad%s", queue->GetGame().c_str())));
+    TndSetFieldText(set->stackText, Services().currencyFormatter->FormatCredits(queue->GetStack(), 1));
+  TndSetFieldText(set->titleText,
+                  Services().LocalizedText(TTndString<char>::Format("handHistory.trad%s", queue->GetGame().c_str())));
   const TndVariantVector prizes = queue->GetPrizes();
   if (prizes.empty()) {
-    SetVisible(set->firstPrizeText, false);
-    SetVisible(set->secondPrizeContainer, false);
+    TndSetShown(set->firstPrizeText, false);
+    TndSetShown(set->secondPrizeContainer, false);
   } else {
     TTndString<char> first;
     TTndString<char> second;
@@ -138,13 +120,13 @@ void CLobbyGameSelectorSngPlaySubPage::UpdateSelectedGameInfo() {
           description.GetType() == CTndVariant::TYPE_STRING ? description.GetStringRef() : TTndString<char>();
       (ReadInt32(Member(*entry, "first")) == 1 ? first : second) = text;
     }
-    SetText(set->firstPrizeText, first);
-    SetVisible(set->firstPrizeText, !first.empty());
-    if (!second.empty()) SetText(set->secondPrizeText, second);
-    SetVisible(set->secondPrizeContainer, !second.empty());
+    TndSetFieldText(set->firstPrizeText, first);
+    TndSetShown(set->firstPrizeText, !first.empty());
+    if (!second.empty()) TndSetFieldText(set->secondPrizeText, second);
+    TndSetShown(set->secondPrizeContainer, !second.empty());
   }
-  SetText(set->playersText, TTndString<char>::Format("%d", static_cast<int>(queue->GetPlaying())));
+  TndSetFieldText(set->playersText, TTndString<char>::Format("%d", static_cast<int>(queue->GetPlaying())));
   UpdatePlayButton();
-  SetVisible(set->playButton, true);
-  SetVisible(set->gameInfoLayout, true);
+  TndSetShown(set->playButton, true);
+  TndSetShown(set->gameInfoLayout, true);
 }

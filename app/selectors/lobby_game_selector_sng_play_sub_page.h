@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/selectors/lobby_game_selector_generic_play_sub_page.h"
+#include "app/selectors/lobby_game_selector_play_sub_page_theme.h"
 
 namespace libvint {
 class CTextField;
@@ -44,12 +45,11 @@ class CLobbyGameSelectorSngPlaySubPage : public CLobbyGameSelectorGenericPlaySub
   void OnShowing() override;
   void UpdateSelectedGameInfo() override;
 
-  uint32_t GetThemeColor() const { return m_themeColor; }
+  uint32_t GetThemeColor() const { return m_theme.GetColor(); }
 
  private:
   __SSngDisplayObjectsSet__* SngSet() const;
 
-  TTndString<char> m_themeLabelLangId;
-  uint32_t m_themeColor = 0xFFFFFFFF;
+  CLobbyGameSelectorPlaySubPageTheme m_theme;
   tndpokerlib::ITndPokerDBSNGQueuesTable* m_queues = nullptr;
 };

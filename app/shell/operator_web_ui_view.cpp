@@ -8,12 +8,6 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/tree_lock.h"
 
-namespace {
-
-constexpr const char* kTouchEnd = "eventTouchEnd";
-
-}  // namespace
-
 COperatorWebUIView::COperatorWebUIView() = default;
 
 COperatorWebUIView::~COperatorWebUIView() {
@@ -51,13 +45,9 @@ bool COperatorWebUIView::Attach(const std::shared_ptr<libvint::CDisplayObject>& 
   });
   m_page->AddEventListener(m_closeRequestListener);
   m_page->AddEventListener(m_titleListener);
-  m_closeButton = TalmirFindInViewShared(m_root, kCloseButtonName);
-  if (m_closeButton) {
-    m_closeButtonListener = libvint::CEventListener::Create(kTouchEnd, [self](libvint::IEvent*) {
-      if (const auto view = self.lock()) view->Show(false);
-    });
-    m_closeButton->AddEventListener(m_closeButtonListener);
-  }
+  m_closeButton.Bind(m_root, kCloseButtonName, [self] {
+    if (const auto view = self.lock()) view->Show(false);
+  });
   return true;
 }
 
@@ -66,11 +56,9 @@ void COperatorWebUIView::Detach() {
     m_page->RemoveEventListener(m_closeRequestListener);
     m_page->RemoveEventListener(m_titleListener);
   }
-  if (m_closeButton) m_closeButton->RemoveEventListener(m_closeButtonListener);
   m_closeRequestListener.reset();
   m_titleListener.reset();
-  m_closeButtonListener.reset();
-  m_closeButton.reset();
+  m_closeButton.Unbind();
 }
 
 // The page asked to close (main thread): the view takes the closing over,
@@ -112,9 +100,7 @@ bool COperatorWebUIView::Show(bool show) {
 void COperatorWebUIView::SetOrientation(int32_t, int32_t) {}
 
 void COperatorWebUIView::Resize(int32_t, libvint::IStage* stage) {
-  auto root = stage == nullptr
-                  ? nullptr
-                  : std::dynamic_pointer_cast<libvint::CDisplayObject>(stage->FindObjectByNameShared(kRootName));
+  std::shared_ptr<libvint::CDisplayObject> root = TalmirFindViewRootOnStage(stage, kRootName);
   if (!root) return;
   const std::lock_guard lock(m_mutex);
   if (root == m_root || !Attach(root)) return;

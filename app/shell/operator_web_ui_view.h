@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "app/shell/talmir_view_button_listener.h"
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/core/event_dispatcher.h"
@@ -107,10 +108,9 @@ class COperatorWebUIView : public tndpokerlib::ITndAppCommonUIView,
   libvint::CDisplayObjectsCreator* m_creator = nullptr;
   std::shared_ptr<libvint::CDisplayObject> m_root;
   std::shared_ptr<COperatorWebUIPage> m_page;
-  std::shared_ptr<libvint::CDisplayObject> m_closeButton;
   std::shared_ptr<libvint::CEventListener> m_closeRequestListener;
   std::shared_ptr<libvint::CEventListener> m_titleListener;
-  std::shared_ptr<libvint::CEventListener> m_closeButtonListener;
+  CTalmirViewButtonListener m_closeButton;
   bool m_shown = false;
   bool m_navigationBarShown = true;
   int32_t m_loginMode = kOrdinaryPage;

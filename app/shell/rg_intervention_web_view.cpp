@@ -8,12 +8,6 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/tree_lock.h"
 
-namespace {
-
-constexpr const char* kTouchEnd = "eventTouchEnd";
-
-}  // namespace
-
 CRGInterventionWebView::CRGInterventionWebView() = default;
 
 CRGInterventionWebView::~CRGInterventionWebView() {
@@ -43,22 +37,16 @@ bool CRGInterventionWebView::Attach(const std::shared_ptr<libvint::CDisplayObjec
         if (const auto view = self.lock()) view->OnPageClosing(event);
       });
   m_page->AddEventListener(m_closeRequestListener);
-  m_closeButton = TalmirFindInViewShared(m_root, kCloseButtonName);
-  if (m_closeButton) {
-    m_closeButtonListener = libvint::CEventListener::Create(kTouchEnd, [self](libvint::IEvent*) {
-      if (const auto view = self.lock()) view->Show(false);
-    });
-    m_closeButton->AddEventListener(m_closeButtonListener);
-  }
+  m_closeButton.Bind(m_root, kCloseButtonName, [self] {
+    if (const auto view = self.lock()) view->Show(false);
+  });
   return true;
 }
 
 void CRGInterventionWebView::Detach() {
   if (m_page) m_page->RemoveEventListener(m_closeRequestListener);
-  if (m_closeButton) m_closeButton->RemoveEventListener(m_closeButtonListener);
   m_closeRequestListener.reset();
-  m_closeButtonListener.reset();
-  m_closeButton.reset();
+  m_closeButton.Unbind();
 }
 
 void CRGInterventionWebView::OnPageClosing(libvint::IEvent* event) {
@@ -88,9 +76,7 @@ bool CRGInterventionWebView::Show(bool show) {
 void CRGInterventionWebView::SetOrientation(int32_t, int32_t) {}
 
 void CRGInterventionWebView::Resize(int32_t, libvint::IStage* stage) {
-  auto root = stage == nullptr
-                  ? nullptr
-                  : std::dynamic_pointer_cast<libvint::CDisplayObject>(stage->FindObjectByNameShared(kRootName));
+  std::shared_ptr<libvint::CDisplayObject> root = TalmirFindViewRootOnStage(stage, kRootName);
   if (!root) return;
   const std::lock_guard lock(m_mutex);
   if (root == m_root || !Attach(root)) return;

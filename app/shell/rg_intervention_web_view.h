@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 
+#include "app/shell/talmir_view_button_listener.h"
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
@@ -71,9 +72,8 @@ class CRGInterventionWebView : public tndpokerlib::ITndAppCommonUIView,
   libvint::CDisplayObjectsCreator* m_creator = nullptr;
   std::shared_ptr<libvint::CDisplayObject> m_root;
   std::shared_ptr<tndpokerlib::CPokerWebView> m_page;
-  std::shared_ptr<libvint::CDisplayObject> m_closeButton;
   std::shared_ptr<libvint::CEventListener> m_closeRequestListener;
-  std::shared_ptr<libvint::CEventListener> m_closeButtonListener;
+  CTalmirViewButtonListener m_closeButton;
   TTndString<char> m_url;
   bool m_shown = false;
 };

@@ -15,10 +15,7 @@ std::shared_ptr<libvint::CDisplayObject> TalmirFindOrBuildViewRoot(
     libvint::CDisplayObjectsCreator* creator) {
   auto parentObject = std::dynamic_pointer_cast<libvint::CDisplayObject>(parent);
   if (!parentObject) return nullptr;
-  if (libvint::IStage* stage = parentObject->GetStage()) {
-    auto found = std::dynamic_pointer_cast<libvint::CDisplayObject>(stage->FindObjectByNameShared(rootName));
-    if (found) return found;
-  }
+  if (auto found = TalmirFindViewRootOnStage(parentObject->GetStage(), rootName)) return found;
   if (parentObject->GetName() == rootName) return parentObject;
   CTndVariant* record = nullptr;
   const CTndVariant& definition = definitions.TryGet(rootName, &record) ? *record : definitions;
@@ -32,6 +29,11 @@ std::shared_ptr<libvint::CDisplayObject> TalmirFindOrBuildViewRoot(
   if (!root) return nullptr;
   parentObject->AddChild(root, true);
   return root;
+}
+
+std::shared_ptr<libvint::CDisplayObject> TalmirFindViewRootOnStage(libvint::IStage* stage, const char* rootName) {
+  if (stage == nullptr) return nullptr;
+  return std::dynamic_pointer_cast<libvint::CDisplayObject>(stage->FindObjectByNameShared(rootName));
 }
 
 std::shared_ptr<libvint::CDisplayObject> TalmirFindInViewShared(const std::shared_ptr<libvint::CDisplayObject>& root,

@@ -10,6 +10,7 @@ namespace libvint {
 class CDisplayObject;
 class CDisplayObjectsCreator;
 class IDisplayObject;
+class IStage;
 }  // namespace libvint
 
 // How the shell's views find the object they are built on, shared by each
@@ -22,6 +23,10 @@ class IDisplayObject;
 std::shared_ptr<libvint::CDisplayObject> TalmirFindOrBuildViewRoot(
     const std::shared_ptr<libvint::IDisplayObject>& parent, const CTndVariant& definitions, const char* rootName,
     libvint::CDisplayObjectsCreator* creator);
+
+// The view's root again on a stage the view moves to (Resize): the object of
+// the root name on the stage; null without a stage or such an object.
+std::shared_ptr<libvint::CDisplayObject> TalmirFindViewRootOnStage(libvint::IStage* stage, const char* rootName);
 
 // The object of the name below the root; null when there is none, no stage
 // or no root.

@@ -2,15 +2,8 @@
 
 #include "app/shell/shell_view_root.h"
 #include "libvint/core/application.h"
-#include "libvint/core/event_listener.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
-
-namespace {
-
-constexpr const char* kTouchEnd = "eventTouchEnd";
-
-}  // namespace
 
 CTalmirAppAboutPopup::CTalmirAppAboutPopup() = default;
 
@@ -41,22 +34,13 @@ void CTalmirAppAboutPopup::Attach(const std::shared_ptr<libvint::CDisplayObject>
   TalmirSetViewText(m_root, kNameField, name);
   TalmirSetViewText(m_root, kVersionField, version);
   TalmirSetViewText(m_root, kBuildField, build);
-  libvint::CDisplayObject* close = TalmirFindInView(m_root, kCloseButton);
-  if (close == nullptr) return;
   const std::weak_ptr<CTalmirAppAboutPopup> self = weak_from_this();
-  m_closeListener = libvint::CEventListener::Create(kTouchEnd, [self](libvint::IEvent*) {
+  m_closeButton.Bind(m_root, kCloseButton, [self] {
     if (const auto popup = self.lock()) popup->Show(false);
   });
-  close->AddEventListener(m_closeListener);
 }
 
-void CTalmirAppAboutPopup::Detach() {
-  if (!m_root || !m_closeListener) return;
-  if (libvint::CDisplayObject* close = TalmirFindInView(m_root, kCloseButton)) {
-    close->RemoveEventListener(m_closeListener);
-  }
-  m_closeListener.reset();
-}
+void CTalmirAppAboutPopup::Detach() { m_closeButton.Unbind(); }
 
 bool CTalmirAppAboutPopup::IsShown() {
   const std::lock_guard lock(m_mutex);
@@ -74,9 +58,7 @@ bool CTalmirAppAboutPopup::Show(bool show) {
 void CTalmirAppAboutPopup::SetOrientation(int32_t, int32_t) {}
 
 void CTalmirAppAboutPopup::Resize(int32_t, libvint::IStage* stage) {
-  auto root = stage == nullptr
-                  ? nullptr
-                  : std::dynamic_pointer_cast<libvint::CDisplayObject>(stage->FindObjectByNameShared(kRootName));
+  std::shared_ptr<libvint::CDisplayObject> root = TalmirFindViewRootOnStage(stage, kRootName);
   if (!root) return;
   const std::lock_guard lock(m_mutex);
   Attach(root);

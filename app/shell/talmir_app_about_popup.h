@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 
+#include "app/shell/talmir_view_button_listener.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 #include "tndpokerlib/shell/one_touch_close_layer_ui_item.h"
@@ -11,7 +12,6 @@
 namespace libvint {
 class CDisplayObject;
 class CDisplayObjectsCreator;
-class CEventListener;
 }  // namespace libvint
 
 // The lobby's about popup ("appAboutPopup"): the application's name, its
@@ -59,6 +59,6 @@ class CTalmirAppAboutPopup : public tndpokerlib::ITndAppCommonUIView,
   std::recursive_mutex m_mutex;
   libvint::CDisplayObjectsCreator* m_creator = nullptr;
   std::shared_ptr<libvint::CDisplayObject> m_root;
-  std::shared_ptr<libvint::CEventListener> m_closeListener;
+  CTalmirViewButtonListener m_closeButton;
   bool m_shown = false;
 };

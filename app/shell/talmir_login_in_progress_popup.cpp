@@ -57,9 +57,7 @@ bool CTalmirLoginInProgressPopup::Show(bool show) {
 void CTalmirLoginInProgressPopup::SetOrientation(int32_t, int32_t) {}
 
 void CTalmirLoginInProgressPopup::Resize(int32_t, libvint::IStage* stage) {
-  auto root = stage == nullptr
-                  ? nullptr
-                  : std::dynamic_pointer_cast<libvint::CDisplayObject>(stage->FindObjectByNameShared(kRootName));
+  std::shared_ptr<libvint::CDisplayObject> root = TalmirFindViewRootOnStage(stage, kRootName);
   if (!root) return;
   const std::lock_guard lock(m_mutex);
   Attach(root);

@@ -1,3 +1,4 @@
+#include "tndpokerlib/controls/display_object_helpers.h"
 #include "tndpokerlib/lobby/app_aux_tab_control.h"
 
 #include <algorithm>
@@ -57,10 +58,6 @@ bool Contains(const std::vector<int32_t>& ids, uint32_t id) {
 libvint::CDisplayObject* ChildAt(libvint::CDisplayObject* parent, int32_t index) {
   if (parent == nullptr || index >= parent->GetNumChildren()) return nullptr;
   return parent->GetChildObjectAt(index);
-}
-
-void SetVisible(libvint::CDisplayObject* object, bool visible) {
-  if (object != nullptr) object->SetVisible(visible);
 }
 
 void StopAnimation(libvint::IAnimation* animation) {
@@ -185,7 +182,7 @@ bool CAppAuxTabControl::Show(bool show) {
     UpdateItems();
   }
   const SObjects* objects = m_objects.Current();
-  SetVisible(objects ? objects->root : nullptr, show);
+  TndSetShown(objects ? objects->root : nullptr, show);
   m_shown = show;
   return true;
 }
@@ -196,7 +193,7 @@ void CAppAuxTabControl::SetOrientation(int32_t, int32_t) {
   const SObjects* objects = m_objects.Current();
   if (objects == nullptr) return;
   if (m_mode == kLobbyMode && !objects->items.empty()) m_savedHomeTouchable = objects->items[0].item->IsTouchable();
-  SetVisible(objects->root, false);
+  TndSetShown(objects->root, false);
 }
 
 void CAppAuxTabControl::Resize(int32_t, libvint::IStage* stage) {
@@ -206,7 +203,7 @@ void CAppAuxTabControl::Resize(int32_t, libvint::IStage* stage) {
   AttachToStage(m_stage);
   UpdateItems();
   SetHomeItemActive(m_savedHomeTouchable);
-  if (const SObjects* objects = m_objects.Current()) SetVisible(objects->root, true);
+  if (const SObjects* objects = m_objects.Current()) TndSetShown(objects->root, true);
 }
 
 std::shared_ptr<libvint::IDisplayObject> CAppAuxTabControl::GetRootObject() {
@@ -218,8 +215,8 @@ void CAppAuxTabControl::SetHomeItemActive(bool active) {
   const SObjects* objects = m_objects.Current();
   if (m_mode != kLobbyMode || objects == nullptr || objects->items.empty()) return;
   const SItem& home = objects->items[0];
-  SetVisible(home.child0, active);
-  SetVisible(home.child1, active);
+  TndSetShown(home.child0, active);
+  TndSetShown(home.child1, active);
   home.item->SetTouchable(active);
 }
 
@@ -256,24 +253,24 @@ void CAppAuxTabControl::UpdateItems() {
   bool busy = false;
   if (open == maximum) {
     StopAnimation(status.animation);
-    SetVisible(status.item, false);
+    TndSetShown(status.item, false);
   } else if (loading > 0) {
     if (status.child1 != nullptr && !status.child1->IsVisible()) {
       StartAnimation(status.animation);
       status.child1->SetVisible(true);
     }
-    SetVisible(status.child2, false);
-    SetVisible(status.item, true);
+    TndSetShown(status.child2, false);
+    TndSetShown(status.item, true);
     busy = true;
   } else {
     StopAnimation(status.animation);
-    SetVisible(status.child1, false);
-    SetVisible(status.child2, offers);
-    SetVisible(status.item, offers);
+    TndSetShown(status.child1, false);
+    TndSetShown(status.child2, offers);
+    TndSetShown(status.item, offers);
   }
   if (m_mode == kTableMode && objects->items.size() >= 3) {
-    SetVisible(objects->items[2].item, busy && offers);
-    SetVisible(objects->items[2].child2, busy && offers);
+    TndSetShown(objects->items[2].item, busy && offers);
+    TndSetShown(objects->items[2].child2, busy && offers);
   }
 }
 

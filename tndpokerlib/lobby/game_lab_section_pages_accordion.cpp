@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "libvint/animation/tween.h"
 #include "libvint/display/create.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/tree_lock.h"
@@ -117,27 +116,8 @@ void CGameLabSectionPagesAccordion::ParseRatioRanges(const CTndVariant& definiti
   if (definition.GetType() != CTndVariant::TYPE_VECTOR || definition.Count() == 0) return;
   TRatioRanges parsed;
   for (const TndVariantPtr& entry : definition.GetVector()) {
-    if (!entry || entry->GetType() != CTndVariant::TYPE_MAP) continue;
     SRatioRange range;
-    CTndVariant* value = nullptr;
-    if (entry->TryGet("channel", &value)) range.channel = value->IsNumber() ? value->ToInt32() : 0;
-    if (range.channel < 0) continue;
-    CTndVariant* bounds = nullptr;
-    if (!entry->TryGet("range", &bounds) || bounds->GetType() != CTndVariant::TYPE_VECTOR || bounds->Count() != 2)
-      continue;
-    const TndVariantPtr& first = bounds->GetVector()[0];
-    const TndVariantPtr& second = bounds->GetVector()[1];
-    if (!first || !second || !first->IsNumber() || !second->IsNumber()) continue;
-    range.start = first->ToFloat();
-    range.end = second->ToFloat();
-    if (!(range.start >= 0.0f && range.start < range.end && range.end <= 1.0f)) continue;
-    range.length = range.end - range.start;
-    TTndString<char> name = "linear";
-    if (entry->TryGet("transition", &value) && value->GetType() == CTndVariant::TYPE_STRING) name = value->ToString();
-    range.transition = libvint::CTween::GetTransitionSlot(name);
-    if (!range.transition) range.transition = libvint::CTween::GetTransitionSlot("linear");
-    if (!range.transition) range.transition = [](double x) { return x; };
-    parsed.push_back(std::move(range));
+    if (entry && TndReadGameLabRatioRange(*entry, range)) parsed.push_back(std::move(range));
   }
   if (!parsed.empty()) table = std::move(parsed);
 }

@@ -8,6 +8,7 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/display/frame_layout.h"
+#include "tndpokerlib/lobby/game_lab_ratio_range.h"
 #include "tndpokerlib/lobby/igame_lab_section_pages_accordion.h"
 
 namespace tndpokerlib {
@@ -67,13 +68,7 @@ class CGameLabSectionPagesAccordion : public libvint::CFrameLayout, public IGame
 
  protected:
   // A range entry of a channel table.
-  struct SRatioRange {
-    int32_t channel = 0;
-    float start = 0.0f;
-    float end = 1.0f;
-    float length = 1.0f;
-    std::function<double(double)> transition;
-  };
+  using SRatioRange = STndGameLabRatioRange;
   using TRatioRanges = std::vector<SRatioRange>;
 
   virtual bool IsInCurrentPage(int32_t stageX, int32_t stageY) const;

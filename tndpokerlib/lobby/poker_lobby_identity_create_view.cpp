@@ -1,3 +1,4 @@
+#include "tndpokerlib/controls/display_object_helpers.h"
 #include "tndpokerlib/lobby/poker_lobby_identity_create_view.h"
 
 #include <algorithm>
@@ -57,10 +58,6 @@ int64_t ServerNowSeconds() { return platform::clock::WallUnixSeconds() + TndServ
 
 void Enable(CDisplayObject* object, bool enabled) {
   if (object != nullptr) object->SetEnabled(enabled);
-}
-
-void SetShown(CDisplayObject* object, bool visible) {
-  if (object != nullptr) object->SetVisible(visible);
 }
 
 bool Contains(const std::vector<int32_t>& ids, int32_t id) {
@@ -188,7 +185,7 @@ bool CTndPokerLobbyIdentityCreateView::Show(bool show) {
     CTndStageLock lock(m_stage);
     m_shown = false;
     if (SObjects* o = Objects()) {
-      SetShown(o->root, false);
+      TndSetShown(o->root, false);
       if (o->input != nullptr) o->input->SetFocused(false);
       if (o->grid != nullptr) o->grid->SetDataProvider(nullptr);
       if (o->avatar != nullptr) o->avatar->ResetAvatar();
@@ -212,7 +209,7 @@ void CTndPokerLobbyIdentityCreateView::SetOrientation(int32_t, int32_t) {
   m_savedListPosition = o->grid->GetSelectedPosition();
   o->input->SetFocused(false);
   o->grid->SetDataProvider(nullptr);
-  SetShown(o->root, false);
+  TndSetShown(o->root, false);
   if (o->avatar != nullptr) o->avatar->ResetAvatar();
 }
 
@@ -355,7 +352,7 @@ void CTndPokerLobbyIdentityCreateView::EnableControlsAndShowInfo() {
   o->edit->SetTextColor(m_infoColour);
   o->input->SetEnabled(true);
   for (CDisplayObject* control : {o->shuffle, o->close, o->cancel}) Enable(control, true);
-  SetShown(o->suggestionArea, false);
+  TndSetShown(o->suggestionArea, false);
   SetInfoText(WithNumber(Localized("identityCreation.limit.availableCreations"),
                          static_cast<int64_t>(m_profile->GetIdentityCreationsLeft())),
               m_infoColour);
@@ -366,7 +363,7 @@ void CTndPokerLobbyIdentityCreateView::OnAliasChanged() {
   m_lastError = CTndVariant();
   UpdateSubmitButton();
   CTndStageLock lock(m_stage);
-  if (SObjects* o = Objects()) SetShown(o->clear, !InputText().empty());
+  if (SObjects* o = Objects()) TndSetShown(o->clear, !InputText().empty());
 }
 
 void CTndPokerLobbyIdentityCreateView::UpdateSubmitButton() {
@@ -419,10 +416,10 @@ void CTndPokerLobbyIdentityCreateView::FillSuggestions(const CTndVariant& reply)
   for (size_t i = 0; i < o->suggestions.size(); ++i) {
     const bool shown = i < count && list->GetVector()[i] != nullptr;
     if (shown && o->suggestions[i].text != nullptr) o->suggestions[i].text->SetText(list->GetVector()[i]->ToString());
-    SetShown(o->suggestions[i].container, shown);
+    TndSetShown(o->suggestions[i].container, shown);
   }
   if (count > 0) SetInfoText(Localized("identityCreation.aliasNotAvailableNotice"), m_errorColour);
-  SetShown(o->suggestionArea, count > 0 && !o->suggestions.empty());
+  TndSetShown(o->suggestionArea, count > 0 && !o->suggestions.empty());
 }
 
 void CTndPokerLobbyIdentityCreateView::ShowIdentityLimitNotice() {

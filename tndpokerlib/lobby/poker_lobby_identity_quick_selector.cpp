@@ -1,3 +1,4 @@
+#include "tndpokerlib/controls/display_object_helpers.h"
 #include "tndpokerlib/lobby/poker_lobby_identity_quick_selector.h"
 
 #include <algorithm>
@@ -33,10 +34,6 @@ constexpr uint32_t kClick = 514;
 const CTndVariant* Member(const CTndVariant& record, const char* key) {
   CTndVariant* value = nullptr;
   return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &value) ? value : nullptr;
-}
-
-void SetShown(CDisplayObject* object, bool visible) {
-  if (object != nullptr) object->SetVisible(visible);
 }
 
 // A record of a tag's "layoutChangeProperties" ("closed" or "opened").
@@ -113,8 +110,8 @@ bool CTndPokerLobbyIdentityQuickSelector::Bind(libvint::IStage* stage, SObjects&
     o.slots.push_back(std::move(slot));
   }
   // A new stage's parts follow the popup's state, whatever their records held.
-  for (CDisplayObject* part : {o.highlight, o.editButton, o.popup, o.cover}) SetShown(part, m_popupOpen);
-  SetShown(o.cover, false);
+  for (CDisplayObject* part : {o.highlight, o.editButton, o.popup, o.cover}) TndSetShown(part, m_popupOpen);
+  TndSetShown(o.cover, false);
   // The objects it acts on when clicked take the pointer.
   if (o.editButton != nullptr) o.editButton->SetTouchable(true);
   for (const SSlot& slot : o.slots)
@@ -158,7 +155,7 @@ bool CTndPokerLobbyIdentityQuickSelector::Show(bool show) {
       o->root->SetVisible(false);
       if (m_popupOpen) {
         m_popupOpen = false;
-        SetShown(o->popup, false);
+        TndSetShown(o->popup, false);
       }
       m_creationViewOpen = false;
     }
@@ -187,13 +184,13 @@ void CTndPokerLobbyIdentityQuickSelector::FillIdentityList() {
     if (i >= o->slots.size() || i >= limit) break;
     if (identity.alias == current) continue;
     SSlot& slot = o->slots[i++];
-    SetShown(slot.container, true);
-    SetShown(slot.add, false);
+    TndSetShown(slot.container, true);
+    TndSetShown(slot.add, false);
     if (slot.avatar != nullptr) {
       slot.avatar->SetAvatarId(static_cast<uint32_t>(identity.avatarId));
       slot.avatar->SetVisible(true);
     }
-    SetShown(slot.edit, true);
+    TndSetShown(slot.edit, true);
     if (slot.alias != nullptr) slot.alias->SetText(identity.alias);
     slot.free = false;
     slot.shownAlias = identity.alias;
@@ -204,16 +201,16 @@ void CTndPokerLobbyIdentityQuickSelector::FillIdentityList() {
   for (; i < o->slots.size(); ++i) {
     SSlot& slot = o->slots[i];
     if (i >= limit) {
-      SetShown(slot.container, false);
+      TndSetShown(slot.container, false);
       continue;
     }
-    SetShown(slot.container, true);
-    SetShown(slot.add, true);
+    TndSetShown(slot.container, true);
+    TndSetShown(slot.add, true);
     if (slot.avatar != nullptr) {
       slot.avatar->ResetAvatar();
       slot.avatar->SetVisible(false);
     }
-    SetShown(slot.edit, false);
+    TndSetShown(slot.edit, false);
     if (slot.alias != nullptr) slot.alias->SetText(extra);
     slot.free = true;
     slot.shownAlias.clear();
@@ -237,10 +234,10 @@ void CTndPokerLobbyIdentityQuickSelector::TogglePopup(bool open) {
     std::lock_guard<std::recursive_mutex> tweenLock(m_tweenMutex);
     m_tween = tween;
   }
-  SetShown(o->highlight, false);
-  SetShown(o->editButton, false);
-  SetShown(o->openedIndicator, false);
-  SetShown(o->cover, true);
+  TndSetShown(o->highlight, false);
+  TndSetShown(o->editButton, false);
+  TndSetShown(o->openedIndicator, false);
+  TndSetShown(o->cover, true);
   o->popup->SetVisible(true);
   if (libvint::IJuggler* juggler = Juggler()) {
     juggler->Add(tween);
@@ -265,10 +262,10 @@ void CTndPokerLobbyIdentityQuickSelector::ApplyOpenState() {
   CTndStageLock lock(m_stage);
   SObjects* o = Objects();
   if (o == nullptr) return;
-  SetShown(o->highlight, m_popupOpen);
-  SetShown(o->editButton, m_popupOpen);
-  SetShown(o->popup, m_popupOpen);
-  SetShown(o->cover, false);
+  TndSetShown(o->highlight, m_popupOpen);
+  TndSetShown(o->editButton, m_popupOpen);
+  TndSetShown(o->popup, m_popupOpen);
+  TndSetShown(o->cover, false);
   UpdateTouchability();
   if (m_popupOpen) {
     ApplyAvatarPlacementSet(0, true);
@@ -303,7 +300,7 @@ void CTndPokerLobbyIdentityQuickSelector::UpdateTouchability() {
   if (m_stage == nullptr || o == nullptr) return;
   if (o->currentAvatar != nullptr) o->currentAvatar->SetTouchable(!m_creationViewOpen);
   if (o->extraTouch != nullptr) o->extraTouch->SetTouchable(!m_creationViewOpen);
-  SetShown(o->openedIndicator, !m_creationViewOpen && !m_popupOpen);
+  TndSetShown(o->openedIndicator, !m_creationViewOpen && !m_popupOpen);
 }
 
 void CTndPokerLobbyIdentityQuickSelector::SetCurrentAvatarScale(float scale) {
@@ -322,7 +319,7 @@ void CTndPokerLobbyIdentityQuickSelector::SetOrientation(int32_t, int32_t) {
   CTndStageLock lock(m_stage);
   SObjects* o = Objects();
   if (o == nullptr) return;
-  SetShown(o->root, false);
+  TndSetShown(o->root, false);
   if (o->currentAvatar != nullptr) m_savedAvatarScale = o->currentAvatar->GetScaleX();
 }
 
@@ -342,7 +339,7 @@ void CTndPokerLobbyIdentityQuickSelector::Resize(int32_t, libvint::IStage* stage
   }
   ApplyOpenState();
   if (o->currentAvatar != nullptr) o->currentAvatar->SetScale(m_savedAvatarScale);
-  SetShown(o->popup, m_popupOpen);
+  TndSetShown(o->popup, m_popupOpen);
   o->root->SetVisible(true);
 }
 

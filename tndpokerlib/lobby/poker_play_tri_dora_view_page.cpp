@@ -1,3 +1,4 @@
+#include "tndpokerlib/controls/display_object_helpers.h"
 #include "tndpokerlib/lobby/poker_play_tri_dora_view_page.h"
 
 #include <algorithm>
@@ -86,14 +87,6 @@ T* ServiceOf(const char* guid) {
   T* service = nullptr;
   TndQueryPokerService(guid, &service);
   return service;
-}
-
-void SetShown(CDisplayObject* object, bool visible) {
-  if (object != nullptr) object->SetVisible(visible);
-}
-
-bool IsSame(const libvint::IDisplayObject* sender, const CDisplayObject* object) {
-  return object != nullptr && sender == static_cast<const libvint::IDisplayObject*>(object);
 }
 
 int32_t Orientation() { return libvint::CDevice::GetInstance()->GetOrientation(); }
@@ -279,8 +272,8 @@ void CTndPokerPlayTriDoraViewPage::BuildLayout(libvint::IStage* stage, int32_t o
   }
   for (CDisplayObject* element : l.boostElements) element->SetVisible(false);
   // Definitions do not hide objects: the bubble and the warning start hidden here.
-  SetShown(l.infoBubble, false);
-  SetShown(l.warningAnimationObject, false);
+  TndSetShown(l.infoBubble, false);
+  TndSetShown(l.warningAnimationObject, false);
   m_listedCount = 0;
   m_layout = layout.get();
   m_layouts[stage] = std::move(layout);
@@ -446,7 +439,7 @@ bool CTndPokerPlayTriDoraViewPage::RefreshGameList() {
   if (m_entries.empty()) {
     for (CDisplayObject* object : {static_cast<CDisplayObject*>(l->slider), l->play, l->gameInfo, l->counterLayout,
                                    l->selectorContainer, l->gameData})
-      SetShown(object, false);
+      TndSetShown(object, false);
     return true;
   }
   SetBuyInRangeTexts(m_entries.front().buyIn, m_entries.back().buyIn);
@@ -469,7 +462,7 @@ bool CTndPokerPlayTriDoraViewPage::RefreshGameList() {
   } else {
     ShowGame(m_selectedGameId);
   }
-  for (CDisplayObject* object : {l->play, l->selectorContainer, l->gameData}) SetShown(object, true);
+  for (CDisplayObject* object : {l->play, l->selectorContainer, l->gameData}) TndSetShown(object, true);
   return true;
 }
 
@@ -531,7 +524,7 @@ void CTndPokerPlayTriDoraViewPage::ShowGame(uint32_t gameId) {
     if (l->prizePool != nullptr) l->prizePool->SetText(Money(TopPrize(buyIn, record->GetMaxMultiplier())));
     if (l->gameType != nullptr)
       l->gameType->SetLangIdText(TndGetLimitTypeTextId(record->GetType(), Orientation() == 1));
-    SetShown(l->extraFeature, record->GetMaximumExtraTimes() > 0);
+    TndSetShown(l->extraFeature, record->GetMaximumExtraTimes() > 0);
     if (l->bingo != nullptr) {
       void* found = nullptr;
       auto* hub = ServiceOf<IPromotionsHelperService>(kPromotionsHelperServiceGuid);
@@ -562,9 +555,9 @@ void CTndPokerPlayTriDoraViewPage::ShowGame(uint32_t gameId) {
       tags.SetVector(record->GetTournamentTags());
       tickets = ticketTable->CountTickets(0, buyIn, tags, true, false, true) > 0;
     }
-    SetShown(l->bigWins, (!tickets || !label) && !pending);
-    SetShown(l->winnersData, !tickets && !label && !pending);
-    SetShown(l->ticketsData, tickets && !pending);
+    TndSetShown(l->bigWins, (!tickets || !label) && !pending);
+    TndSetShown(l->winnersData, !tickets && !label && !pending);
+    TndSetShown(l->ticketsData, tickets && !pending);
     if (tickets && !pending && l->ticketsData != nullptr) {
       const TTndString<char> margin =
           Text(Member(l->ticketsData->GetTag(), label ? "marginTopWithStartingLabel" : "marginTopNormal"));
@@ -574,11 +567,11 @@ void CTndPokerPlayTriDoraViewPage::ShowGame(uint32_t gameId) {
         l->ticketsData->LoadDefinition(definition);
       }
     }
-    SetShown(l->startingLabel, label);
+    TndSetShown(l->startingLabel, label);
     for (libvint::IAnimation* animation : l->startingLabelAnimations) RewindAndPlay(animation, label);
     // No launch promotion counts without its item's game data.
-    SetShown(l->counterLayout, false);
-    SetShown(l->gameInfo, true);
+    TndSetShown(l->counterLayout, false);
+    TndSetShown(l->gameInfo, true);
     ApplySubVariantLayout(*record, Orientation());
   }
   m_selectedGameId = gameId;
@@ -631,7 +624,7 @@ void CTndPokerPlayTriDoraViewPage::ShowSelectGameWarning(bool show) {
   SLayout* l = m_layout;
   if (l == nullptr) return;
   RewindAndPlay(l->warningAnimation, show);
-  SetShown(l->warningAnimationObject, show);
+  TndSetShown(l->warningAnimationObject, show);
 }
 
 void CTndPokerPlayTriDoraViewPage::SetPlayingPlayersText(int64_t count) {
@@ -645,8 +638,8 @@ void CTndPokerPlayTriDoraViewPage::SetBuyInRangeTexts(int64_t lowest, int64_t hi
   const bool both = lowest != highest;
   if (both && l->minBuyIn != nullptr) l->minBuyIn->SetText(Money(lowest));
   if (both && l->maxBuyIn != nullptr) l->maxBuyIn->SetText(Money(highest));
-  SetShown(l->minBuyIn, both);
-  SetShown(l->maxBuyIn, both);
+  TndSetShown(l->minBuyIn, both);
+  TndSetShown(l->maxBuyIn, both);
 }
 
 bool CTndPokerPlayTriDoraViewPage::IsStartingLabelBuyIn(int64_t buyIn) {
@@ -794,7 +787,7 @@ void CTndPokerPlayTriDoraViewPage::ApplyAppTheme(int32_t orientation) {
 }
 
 void CTndPokerPlayTriDoraViewPage::ShowInfoBubble(bool show) {
-  if (m_layout != nullptr) SetShown(m_layout->infoBubble, show);
+  if (m_layout != nullptr) TndSetShown(m_layout->infoBubble, show);
 }
 
 int32_t CTndPokerPlayTriDoraViewPage::OnSenderMessage(libvint::IDisplayObject* sender, uint32_t id,
@@ -803,15 +796,15 @@ int32_t CTndPokerPlayTriDoraViewPage::OnSenderMessage(libvint::IDisplayObject* s
   switch (id) {
     case kButtonDown: {
       CTndStageLock lock(m_stage);
-      if (l->infoBubble != nullptr && l->infoBubble->IsVisible() && !IsSame(sender, l->buttonInfo))
+      if (l->infoBubble != nullptr && l->infoBubble->IsVisible() && !TndIsSender(sender, l->buttonInfo))
         ShowInfoBubble(false);
-      if (IsSame(sender, l->minBuyIn) || IsSame(sender, l->maxBuyIn)) {
+      if (TndIsSender(sender, l->minBuyIn) || TndIsSender(sender, l->maxBuyIn)) {
         std::lock_guard<std::recursive_mutex> entries(m_mutex);
         if (!m_entries.empty() && l->slider != nullptr)
-          SetSliderToPosition(IsSame(sender, l->minBuyIn) ? 0 : static_cast<int64_t>(m_entries.size()) - 1);
+          SetSliderToPosition(TndIsSender(sender, l->minBuyIn) ? 0 : static_cast<int64_t>(m_entries.size()) - 1);
         return 0;
       }
-      if (IsSame(sender, l->buttonInfo)) {
+      if (TndIsSender(sender, l->buttonInfo)) {
         ShowInfoBubble(true);
         PostFromStage(VRM_TNDPOKERLIB_TRIDORA_PLAY_INFO_SHOWN, CTndVariant());
         return 0;
@@ -820,7 +813,7 @@ int32_t CTndPokerPlayTriDoraViewPage::OnSenderMessage(libvint::IDisplayObject* s
     }
     case kMouseEnter:
     case kMouseLeave:
-      if (!IsSame(sender, l->buttonInfo)) return -1;
+      if (!TndIsSender(sender, l->buttonInfo)) return -1;
       {
         CTndStageLock lock(m_stage);
         ShowInfoBubble(id == kMouseEnter);
@@ -828,17 +821,17 @@ int32_t CTndPokerPlayTriDoraViewPage::OnSenderMessage(libvint::IDisplayObject* s
       if (id == kMouseEnter) PostFromStage(VRM_TNDPOKERLIB_TRIDORA_PLAY_INFO_SHOWN, CTndVariant());
       return 0;
     case kClick:
-      if (IsSame(sender, l->play)) {
+      if (TndIsSender(sender, l->play)) {
         PostGameId(VRM_TNDPOKERLIB_TRIDORA_PLAY_REQUEST, m_selectedGameId);
         return 0;
       }
-      if (IsSame(sender, l->counterLayout) || IsSame(sender, l->counterBubble)) {
+      if (TndIsSender(sender, l->counterLayout) || TndIsSender(sender, l->counterBubble)) {
         PostFromStage(VRM_TNDPOKERLIB_TRIDORA_PLAY_COUNTER_CLICKED, CTndVariant());
         return 0;
       }
       return -1;
     case kTimer:
-      if (!IsSame(sender, l->countdownLayout)) return -1;
+      if (!TndIsSender(sender, l->countdownLayout)) return -1;
       {
         CTndStageLock lock(m_stage);
         UpdateCountdownDigits();
@@ -940,8 +933,8 @@ void CTndPokerPlayTriDoraViewPage::Resize(int32_t orientation, libvint::IStage* 
     std::lock_guard<std::recursive_mutex> entries(m_mutex);
     const bool any = !m_entries.empty();
     if (any) SetBuyInRangeTexts(m_entries.front().buyIn, m_entries.back().buyIn);
-    SetShown(l->selectorContainer, any);
-    SetShown(l->gameData, any);
+    TndSetShown(l->selectorContainer, any);
+    TndSetShown(l->gameData, any);
     if (any && l->slider != nullptr) {
       l->slider->SetRange(0, static_cast<int64_t>(m_entries.size()) - 1, 1);
       l->slider->SetValue(position);

@@ -1,3 +1,4 @@
+#include "tndpokerlib/controls/display_object_helpers.h"
 #include "tndpokerlib/popups/disconnection_view.h"
 
 #include <algorithm>
@@ -20,10 +21,6 @@ namespace {
 libvint::ITextField* TextFieldOf(libvint::CDisplayObject* object) {
   return object != nullptr ? static_cast<libvint::ITextField*>(object->QueryKind(libvint::kQueryKindTextField))
                            : nullptr;
-}
-
-void SetVisible(libvint::CDisplayObject* object, bool visible) {
-  if (object != nullptr) object->SetVisible(visible);
 }
 
 int64_t NumberOf(const CTndVariant& data, const char* key) {
@@ -106,9 +103,9 @@ bool CTndDisconnectionView::Show(bool show) {
     SetAttemptsLeft(m_attemptsLeft);
     SetAnimationPlaying(true);
     TndClearStageWindowValue(&m_stage->GetStageObject());
-    SetVisible(Current()->root, true);
+    TndSetShown(Current()->root, true);
   } else {
-    SetVisible(Current()->root, false);
+    TndSetShown(Current()->root, false);
     SetAnimationPlaying(false);
     SetAttemptsLeft(0);
   }
@@ -119,7 +116,7 @@ bool CTndDisconnectionView::Show(bool show) {
 void CTndDisconnectionView::SetOrientation(int32_t, int32_t) {
   if (!m_shown || Current() == nullptr) return;
   CTndStageLock lock(m_stage);
-  SetVisible(Current()->root, false);
+  TndSetShown(Current()->root, false);
   SetAnimationPlaying(false);
 }
 
@@ -142,7 +139,7 @@ void CTndDisconnectionView::Resize(int32_t, libvint::IStage* stage) {
   m_messageTextId = textId;
   SetAnimationPlaying(true);
   SetAttemptsLeft(m_attemptsLeft);
-  SetVisible(Current()->root, true);
+  TndSetShown(Current()->root, true);
 }
 
 std::shared_ptr<libvint::IDisplayObject> CTndDisconnectionView::GetRootObject() {

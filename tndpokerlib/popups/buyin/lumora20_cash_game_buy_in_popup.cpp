@@ -1,3 +1,4 @@
+#include "tndpokerlib/controls/display_object_helpers.h"
 #include "tndpokerlib/popups/buyin/lumora20_cash_game_buy_in_popup.h"
 
 #include <cerrno>
@@ -24,14 +25,6 @@ using payload::Member;
 using payload::MemberPointer;
 
 constexpr uint32_t kClick = 514;
-
-void SetShown(CDisplayObject* object, bool visible) {
-  if (object != nullptr) object->SetVisible(visible);
-}
-
-bool IsSame(const libvint::IDisplayObject* sender, const CDisplayObject* object) {
-  return object != nullptr && sender == static_cast<const libvint::IDisplayObject*>(object);
-}
 
 bool IsFilled(const CTndVariant& value) {
   return (payload::IsArray(value) || payload::IsMap(value)) && value.Count() > 0;
@@ -141,8 +134,8 @@ void CLumora20CashGameBuyInPopup::UpdatePaymentSection() {
   SLumoraChildren* c = Extra();
   if (c == nullptr) return;
   if (c->inputText != nullptr) c->inputText->SetText(Amount(GetMinimumAmount(), 3));
-  for (CDisplayObject* decoration : c->buyInDecorations) SetShown(decoration, m_mode == 0);
-  for (CDisplayObject* decoration : c->rebuyDecorations) SetShown(decoration, m_mode == 1);
+  for (CDisplayObject* decoration : c->buyInDecorations) TndSetShown(decoration, m_mode == 0);
+  for (CDisplayObject* decoration : c->rebuyDecorations) TndSetShown(decoration, m_mode == 1);
   if (c->resumeResetContainer == nullptr) return;
   const bool choice = m_mode == 0 && GetMinimumAmount() != m_maxToBuy;
   c->resumeResetContainer->SetVisible(choice);
@@ -157,8 +150,8 @@ void CLumora20CashGameBuyInPopup::SelectResumeOrReset(int32_t choice) {
       c->resumeButton->SetColor(choice == 0 ? m_resumeResetSelectedColor : m_resumeResetNormalColor);
     if (c->resetButton != nullptr)
       c->resetButton->SetColor(choice == 1 ? m_resumeResetSelectedColor : m_resumeResetNormalColor);
-    SetShown(c->resumeIndicator, choice == 0);
-    SetShown(c->resetIndicator, choice == 1);
+    TndSetShown(c->resumeIndicator, choice == 0);
+    TndSetShown(c->resetIndicator, choice == 1);
     if (c->inputText != nullptr) c->inputText->SetText(Amount(choice == 1 ? GetMinimumAmount() : m_maxToBuy, 3));
   }
   m_resumeResetChoice = choice;
@@ -174,8 +167,8 @@ int32_t CLumora20CashGameBuyInPopup::OnMessage(libvint::IDisplayObject* sender, 
   if (!m_shown) return -1;
   SLumoraChildren* c = Extra();
   if (id == kClick && sender != nullptr && c != nullptr && sender->GetStage() == m_stage) {
-    const bool resume = IsSame(sender, c->resumeButton);
-    if (!resume && !IsSame(sender, c->resetButton)) return -1;
+    const bool resume = TndIsSender(sender, c->resumeButton);
+    if (!resume && !TndIsSender(sender, c->resetButton)) return -1;
     CTndStageLock lock(m_stage);
     SelectResumeOrReset(resume ? 0 : 1);
     return 0;

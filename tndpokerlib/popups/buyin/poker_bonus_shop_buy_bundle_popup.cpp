@@ -1,3 +1,4 @@
+#include "tndpokerlib/controls/display_object_helpers.h"
 #include "tndpokerlib/popups/buyin/poker_bonus_shop_buy_bundle_popup.h"
 
 #include <algorithm>
@@ -33,14 +34,6 @@ using payload::MemberPointer;
 constexpr uint32_t kClick = 514;
 constexpr uint32_t kLanguageLoaded = 4108;
 constexpr int32_t kMostUnits = 10;
-
-void SetText(libvint::CTextField* field, const TTndString<char>& text) {
-  if (field != nullptr) field->SetText(text);
-}
-
-bool IsSame(const libvint::IDisplayObject* sender, const CDisplayObject* object) {
-  return object != nullptr && sender == static_cast<const libvint::IDisplayObject*>(object);
-}
 
 TTndString<char> Localized(const char* id, int64_t number) {
   libvint::CLangLocalizer* localizer = TndLobbyLocalizer(nullptr);
@@ -149,12 +142,12 @@ void CTndPokerBonusShopBuyBundlePopup::OnSliderChange(libvint::IEvent* event) {
 void CTndPokerBonusShopBuyBundlePopup::RefreshTexts() {
   SControls* c = Controls();
   if (c == nullptr) return;
-  SetText(c->minCounter, "x1");
+  TndSetFieldText(c->minCounter, "x1");
   if (c->slider != nullptr)
-    SetText(c->maxCounter, TTndString<char>::Format("x%lld", static_cast<long long>(c->slider->GetMaximum())));
+    TndSetFieldText(c->maxCounter, TTndString<char>::Format("x%lld", static_cast<long long>(c->slider->GetMaximum())));
   const int64_t total = static_cast<int64_t>(m_quantity) * m_price;
   if (CTndPokerCurrencyFormatter* formatter = TndGetCurrencyFormatter())
-    SetText(c->purchaseValue, formatter->FormatCredits(total, 10));
+    TndSetFieldText(c->purchaseValue, formatter->FormatCredits(total, 10));
   const CTndVariant& items = Member(m_bundle, "items");
   const CTndVariant& item = Element(items, 0);
   const int64_t absolute = Member(item, "absoluteexpirytime").ToInt64();
@@ -209,19 +202,19 @@ int32_t CTndPokerBonusShopBuyBundlePopup::OnMessage(libvint::IDisplayObject* sen
   if (!m_shown || c == nullptr) return -1;
   if (sender != nullptr) {
     if (sender->GetStage() != m_stage || id != kClick) return -1;
-    if (IsSame(sender, c->cancelButton) || IsSame(sender, c->outerTouchArea)) {
+    if (TndIsSender(sender, c->cancelButton) || TndIsSender(sender, c->outerTouchArea)) {
       Show(false);
       PostFromStage(VRM_TNDPOKERLIB_BONUS_SHOP_BUY_DONE, CTndVariant());
       return 0;
     }
-    if (IsSame(sender, c->submitButton)) {
+    if (TndIsSender(sender, c->submitButton)) {
       if (c->submitButton->IsEnabled()) Purchase();
       return 0;
     }
-    if (IsSame(sender, c->minCounter) || IsSame(sender, c->maxCounter)) {
+    if (TndIsSender(sender, c->minCounter) || TndIsSender(sender, c->maxCounter)) {
       CTndStageLock lock(m_stage);
       if (c->slider != nullptr) {
-        if (IsSame(sender, c->minCounter)) {
+        if (TndIsSender(sender, c->minCounter)) {
           c->slider->SetToMinimum();
         } else {
           c->slider->SetToMaximum();

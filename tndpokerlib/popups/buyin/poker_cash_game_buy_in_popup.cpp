@@ -1,3 +1,4 @@
+#include "tndpokerlib/controls/display_object_helpers.h"
 #include "tndpokerlib/popups/buyin/poker_cash_game_buy_in_popup.h"
 
 #include <algorithm>
@@ -30,7 +31,6 @@
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/popups/buyin/combo_box_helper.h"
-#include "tndpokerlib/popups/buyin/main_window_post.h"
 #include "tndpokerlib/popups/buyin/popup_avatar_selector.h"
 #include "tndpokerlib/popups/buyin/popup_stage_binding.h"
 #include "tndpokerlib/popups/buyin/typed_amount.h"
@@ -69,22 +69,10 @@ T* Typed(CDisplayObject* object) {
   return dynamic_cast<T*>(object);
 }
 
-void SetShown(CDisplayObject* object, bool visible) {
-  if (object != nullptr) object->SetVisible(visible);
-}
-
 libvint::ITextField* TextPart(CDisplayObject* object) {
   if (object == nullptr) return nullptr;
   if (auto* text = dynamic_cast<libvint::ITextField*>(object)) return text;
   return static_cast<libvint::ITextField*>(object->QueryKind(5));
-}
-
-void SetText(libvint::CTextField* field, const TTndString<char>& text) {
-  if (field != nullptr) field->SetText(text);
-}
-
-bool IsSame(const libvint::IDisplayObject* sender, const CDisplayObject* object) {
-  return object != nullptr && sender == static_cast<const libvint::IDisplayObject*>(object);
 }
 
 CTndVariant Int64Of(int64_t value) {
@@ -271,10 +259,7 @@ bool CTndPokerCashGameBuyInPopup::Show(bool show) {
     ApplyAvatarSelectionLayout(true);
     UpdateGameTexts();
     UpdateFooter();
-    m_balanceRevealed = false;
-    CTndVariant showBalance;
-    if (m_userSettings != nullptr && m_userSettings->GetValue("showBalance", showBalance))
-      m_showBalance = showBalance.ToBool();
+    m_balanceVisibility.Reset(m_userSettings);
     if (m_mode == 0) {
       m_payWithCash = m_tickets.empty() && m_seatTicketValue < 0;
     } else if (!m_firstBuyInWithCash) {
@@ -307,24 +292,18 @@ bool CTndPokerCashGameBuyInPopup::Show(bool show) {
     if (m_autoTopUpAvailable) {
       UpdateAutoTopUpToggle();
     } else {
-      SetShown(Children()->autoTopUpContainer, false);
+      TndSetShown(Children()->autoTopUpContainer, false);
     }
-    SetShown(Children()->root, true);
+    TndSetShown(Children()->root, true);
   } else {
-    SetShown(Children()->root, false);
+    TndSetShown(Children()->root, false);
     if (m_avatarSelector) m_avatarSelector->Show(false);
     if (m_ticketCombo) m_ticketCombo->Show(false);
     if (m_openedByLowStack || m_mode == 0)
       PostFromStage(VRM_TNDPOKERLIB_TABLE_ATTENTION_CLEARED,
                     CTndVariant(m_table != nullptr ? m_table->GetInstanceId() : TTndString<char>()));
     m_openedByLowStack = false;
-    if (m_realityCheckRequestId > 0 && m_mode == 0) {
-      CTndVariant id;
-      id.SetInt64(m_realityCheckRequestId);
-      TndPostToMainWindow(VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_RELEASE, id);
-      m_realityCheckRequestId = 0;
-      m_realityCheckAcknowledged = false;
-    }
+    if (m_mode == 0) m_realityCheck.Release();
   }
   m_shown = show;
   return true;
@@ -430,20 +409,8 @@ int64_t CTndPokerCashGameBuyInPopup::GetMinimumAmount() const {
 }
 
 void CTndPokerCashGameBuyInPopup::EvaluateRealityCheck(bool& enabled) {
-  ITndPokerJurisdictionService* service = Jurisdiction();
-  if (service == nullptr) return;
-  const int32_t state = service->CheckBuyInRealityCheck(m_realityCheckRequestId);
-  if (state < 0) {
-    enabled = false;
-  } else if (state == 1) {
-    enabled = false;
-    if (m_realityCheckRequestId == 0) {
-      m_realityCheckRequestId = service->RequestBuyInRealityCheck();
-      m_realityCheckAcknowledged = false;
-    }
-  }
-  // The reply alone (109100) is not enough: the player must have seen it.
-  if (m_realityCheckRequestId > 0 && !m_realityCheckAcknowledged) enabled = false;
+  // Without the service the request in hand does not hold the purchase.
+  if (ITndPokerJurisdictionService* service = Jurisdiction()) enabled = m_realityCheck.Allows(service);
 }
 
 void CTndPokerCashGameBuyInPopup::RecalculateLimits() {
@@ -462,10 +429,10 @@ void CTndPokerCashGameBuyInPopup::RecalculateLimits() {
     const int64_t step = std::max<int64_t>(1, static_cast<int64_t>(m_cashGame.smallBlind));
     c->slider->SetRange(GetMinimumAmount(), m_maxToBuy, step);
   }
-  SetShown(c->sliderContainer, GetMinimumAmount() < m_maxToBuy);
-  SetShown(c->valueContainer, affordable);
-  SetShown(c->depositButton, !affordable);
-  SetShown(c->autoTopUpContainer, affordable && m_autoTopUpAvailable);
+  TndSetShown(c->sliderContainer, GetMinimumAmount() < m_maxToBuy);
+  TndSetShown(c->valueContainer, affordable);
+  TndSetShown(c->depositButton, !affordable);
+  TndSetShown(c->autoTopUpContainer, affordable && m_autoTopUpAvailable);
   if (c->buyInButton == nullptr) return;
   bool enabled = funds >= m_minToBuy;
   if (m_mode == 0 && enabled) EvaluateRealityCheck(enabled);
@@ -505,9 +472,9 @@ void CTndPokerCashGameBuyInPopup::UpdateGameTexts() {
   SChildren* c = Children();
   if (c == nullptr) return;
   if (m_cashGame.id != 0) {
-    SetText(c->stakesText,
-            TTndString<char>::Format("%s/%s", Amount(static_cast<int64_t>(m_cashGame.smallBlind), 2).c_str(),
-                                     Amount(static_cast<int64_t>(m_cashGame.bigBlind), 2).c_str()));
+    TndSetFieldText(c->stakesText,
+                    TTndString<char>::Format("%s/%s", Amount(static_cast<int64_t>(m_cashGame.smallBlind), 2).c_str(),
+                                             Amount(static_cast<int64_t>(m_cashGame.bigBlind), 2).c_str()));
     const bool omaha = m_cashGame.game == "Omaha";
     const char* langId = "common.gameType.texas";
     if (m_fastCash) {
@@ -517,8 +484,8 @@ void CTndPokerCashGameBuyInPopup::UpdateGameTexts() {
     }
     libvint::CLangLocalizer* localizer = Localizer();
     const TTndString<char> text = localizer != nullptr ? localizer->GetText(langId, false) : TTndString<char>();
-    SetText(c->gameTypeText,
-            m_fastCash ? text : TTndString<char>::Format("%s %s", text.c_str(), m_cashGame.type.c_str()));
+    TndSetFieldText(c->gameTypeText,
+                    m_fastCash ? text : TTndString<char>::Format("%s %s", text.c_str(), m_cashGame.type.c_str()));
   }
   if (libvint::ITextField* label = TextPart(c->buyInButton))
     label->SetLangIdText(m_mode == 1 ? "table.buyin.buttons.rebuy" : "table.buyin.buttons.buyIn");
@@ -527,14 +494,12 @@ void CTndPokerCashGameBuyInPopup::UpdateGameTexts() {
 void CTndPokerCashGameBuyInPopup::UpdateCashBalance() {
   SChildren* c = Children();
   if (!m_payWithCash || c == nullptr) return;
-  const bool visible = m_showBalance || m_balanceRevealed;
-  if (visible && c->cashBalanceText != nullptr) {
+  if (m_balanceVisibility.IsVisible() && c->cashBalanceText != nullptr) {
     CTndPokerCurrencyFormatter* formatter = TndGetCurrencyFormatter();
     if (formatter != nullptr && m_balance != nullptr)
       c->cashBalanceText->SetText(formatter->FormatEuro(m_balance->GetEurAmount(), 1));
   }
-  SetShown(c->cashBalanceText, visible);
-  SetShown(c->balanceHiddenIndicator, !visible);
+  m_balanceVisibility.Apply(c->cashBalanceText, c->balanceHiddenIndicator);
 }
 
 void CTndPokerCashGameBuyInPopup::UpdatePaymentSection() {
@@ -542,10 +507,10 @@ void CTndPokerCashGameBuyInPopup::UpdatePaymentSection() {
   SChildren* c = Children();
   if (m_cashGame.id == 0 || c == nullptr) return;
   const bool choiceAllowed = m_mode == 0 || !m_firstBuyInWithCash;
-  SetShown(c->paymentMethodLayout, !m_tickets.empty() && m_seatTicketValue < 0 && choiceAllowed);
-  SetShown(c->ticketSelectionContainer, !m_payWithCash && choiceAllowed);
-  SetShown(c->ticketBalanceContainer, !m_payWithCash && choiceAllowed);
-  SetShown(c->cashBalanceContainer, m_payWithCash);
+  TndSetShown(c->paymentMethodLayout, !m_tickets.empty() && m_seatTicketValue < 0 && choiceAllowed);
+  TndSetShown(c->ticketSelectionContainer, !m_payWithCash && choiceAllowed);
+  TndSetShown(c->ticketBalanceContainer, !m_payWithCash && choiceAllowed);
+  TndSetShown(c->cashBalanceContainer, m_payWithCash);
   if (m_ticketCombo) {
     m_ticketCombo->Show(!m_payWithCash && choiceAllowed);
     m_ticketCombo->SetEnabled(!m_payWithCash && m_seatTicketValue < 0 && m_tickets.size() >= 2);
@@ -576,14 +541,14 @@ void CTndPokerCashGameBuyInPopup::UpdatePaymentSection() {
         m_ticketCombo->SetText(label);
       }
       if (const CTndVariant* value = MemberPointer(*selected, "currentvalue"))
-        SetText(c->ticketBalanceText, Amount(value->ToInt64(), 3));
+        TndSetFieldText(c->ticketBalanceText, Amount(value->ToInt64(), 3));
     }
   }
-  SetText(c->minText, Amount(m_minToBuy, 3));
+  TndSetFieldText(c->minText, Amount(m_minToBuy, 3));
   const TTndString<char> local = Amount(m_maxToBuy, 5);
-  SetText(c->maxText, local.empty()
-                          ? Amount(m_maxToBuy, 2)
-                          : TTndString<char>::Format("(%s) %s", local.c_str(), Amount(m_maxToBuy, 2).c_str()));
+  TndSetFieldText(c->maxText, local.empty()
+                                  ? Amount(m_maxToBuy, 2)
+                                  : TTndString<char>::Format("(%s) %s", local.c_str(), Amount(m_maxToBuy, 2).c_str()));
   if (c->outsideTouchArea != nullptr) c->outsideTouchArea->SetTouchable(m_mode == 1);
 }
 
@@ -675,7 +640,7 @@ void CTndPokerCashGameBuyInPopup::OnSliderChange(libvint::IEvent*) {
   SChildren* c = Children();
   if (c == nullptr || c->slider == nullptr) return;
   const TTndString<char> text = Amount(c->slider->GetValue(), 3);
-  SetText(c->inputText, text);
+  TndSetFieldText(c->inputText, text);
   if (c->inputBox != nullptr) c->inputBox->SetText(text);
   if (m_avatarSelector) m_avatarSelector->CloseList();
 }
@@ -795,7 +760,7 @@ void CTndPokerCashGameBuyInPopup::SetOrientation(int32_t orientation, int32_t ex
   if (!m_shown) return;
   CTndStageLock lock(m_stage);
   m_savedSliderValue = GetSliderValue();
-  if (SChildren* c = Children()) SetShown(c->root, false);
+  if (SChildren* c = Children()) TndSetShown(c->root, false);
 }
 
 void CTndPokerCashGameBuyInPopup::Resize(int32_t orientation, libvint::IStage* stage) {
@@ -818,7 +783,7 @@ void CTndPokerCashGameBuyInPopup::Resize(int32_t orientation, libvint::IStage* s
   SChildren* c = Children();
   if (c->slider != nullptr) c->slider->SetValue(m_savedSliderValue);
   if (c->autoTopUpToggle != nullptr) UpdateAutoTopUpToggle();
-  SetShown(c->root, true);
+  TndSetShown(c->root, true);
 }
 
 void CTndPokerCashGameBuyInPopup::CloseEmbeddedLists() {
@@ -830,7 +795,7 @@ int32_t CTndPokerCashGameBuyInPopup::OnClick(libvint::IDisplayObject* sender) {
   SChildren* c = Children();
   CTndStageLock lock(m_stage);
   CloseEmbeddedLists();
-  if (IsSame(sender, c->closeButton) || IsSame(sender, c->outsideTouchArea)) {
+  if (TndIsSender(sender, c->closeButton) || TndIsSender(sender, c->outsideTouchArea)) {
     if (m_mode == 0) {
       PostFromStage(VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST, CTndVariant());
     } else {
@@ -839,15 +804,15 @@ int32_t CTndPokerCashGameBuyInPopup::OnClick(libvint::IDisplayObject* sender) {
     }
     return 0;
   }
-  if (IsSame(sender, c->cashButton) || IsSame(sender, c->ticketButton)) {
-    m_payWithCash = IsSame(sender, c->cashButton);
+  if (TndIsSender(sender, c->cashButton) || TndIsSender(sender, c->ticketButton)) {
+    m_payWithCash = TndIsSender(sender, c->cashButton);
     RecalculateLimits();
     UpdatePaymentSection();
     return 0;
   }
-  if (IsSame(sender, c->minContainer) || IsSame(sender, c->maxContainer)) {
+  if (TndIsSender(sender, c->minContainer) || TndIsSender(sender, c->maxContainer)) {
     if (c->slider != nullptr) {
-      if (IsSame(sender, c->minContainer)) {
+      if (TndIsSender(sender, c->minContainer)) {
         c->slider->SetToMinimum();
       } else {
         c->slider->SetToMaximum();
@@ -855,17 +820,16 @@ int32_t CTndPokerCashGameBuyInPopup::OnClick(libvint::IDisplayObject* sender) {
     }
     return 0;
   }
-  if (IsSame(sender, c->buyInButton) || IsSame(sender, c->valueContainer)) {
+  if (TndIsSender(sender, c->buyInButton) || TndIsSender(sender, c->valueContainer)) {
     Confirm();
     return 0;
   }
-  const bool hidden = !m_showBalance && !m_balanceRevealed;
-  if (IsSame(sender, c->balanceHiddenIndicator) || (hidden && IsSame(sender, c->cashBalanceContainer))) {
-    m_balanceRevealed = true;
+  if (m_balanceVisibility.RevealOnClick(TndIsSender(sender, c->balanceHiddenIndicator),
+                                        TndIsSender(sender, c->cashBalanceContainer))) {
     UpdateCashBalance();
     return 0;
   }
-  if (IsSame(sender, c->depositButton)) {
+  if (TndIsSender(sender, c->depositButton)) {
     const TTndString<char>& link = Text(Member(c->depositButton->GetTag(), "linkId"));
     if (!link.empty()) TndOpenLink(link, false);
     return 0;
@@ -893,9 +857,7 @@ int32_t CTndPokerCashGameBuyInPopup::OnMessage(libvint::IDisplayObject* sender, 
         return -1;
       }
       case kUserSettingsUpdated: {
-        const CTndVariant* show = MemberPointer(data, "showBalance");
-        if (show != nullptr && show->ToBool() != m_showBalance) {
-          m_showBalance = show->ToBool();
+        if (m_balanceVisibility.Update(data)) {
           CTndStageLock lock(m_stage);
           UpdateCashBalance();
         }
@@ -908,25 +870,16 @@ int32_t CTndPokerCashGameBuyInPopup::OnMessage(libvint::IDisplayObject* sender, 
         return -1;
       }
       case VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_READY:
-        if (m_realityCheckRequestId > 0 && RequestIdOf(data) == m_realityCheckRequestId)
-          PostFromStage(VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL, data);
+        if (m_realityCheck.IsOwn(RequestIdOf(data))) PostFromStage(VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL, data);
         return 0;
       case VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ERROR:
-        if (m_realityCheckRequestId <= 0) return 0;
-        if (RequestIdOf(data) == m_realityCheckRequestId) {
-          libvint::CLangLocalizer* localizer = Localizer();
-          CTndVariant box;
-          box.SetKey("text", localizer != nullptr ? localizer->GetText("realityCheck.message.genericError", false)
-                                                  : TTndString<char>());
-          box.SetKey("buttons", 1);
-          // One-window mode is never on in this client: the owner shows the box.
-          PostFromStage(VRM_TNDPOKERLIB_SHOW_MESSAGE_BOX, box);
-        }
+        if (!m_realityCheck.HasRequest()) return 0;
+        if (m_realityCheck.IsOwn(RequestIdOf(data))) CTndBuyInRealityCheck::PostErrorBox(m_stage);
         Show(false);
         return 0;
       case VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ACKNOWLEDGED:
-        if (m_realityCheckRequestId > 0 && RequestIdOf(data) == m_realityCheckRequestId) {
-          m_realityCheckAcknowledged = true;
+        if (m_realityCheck.IsOwn(RequestIdOf(data))) {
+          m_realityCheck.Acknowledge();
           CTndStageLock lock(m_stage);
           RecalculateLimits();
         }
@@ -947,21 +900,21 @@ int32_t CTndPokerCashGameBuyInPopup::OnMessage(libvint::IDisplayObject* sender, 
       }
       return 0;
     case kEnterPressed:
-      if (!IsSame(sender, c->inputBox)) return -1;
+      if (!TndIsSender(sender, c->inputBox)) return -1;
       if (ApplyTypedAmount()) Confirm();
       return 0;
     case kFocusGained:
-      if (IsSame(sender, c->inputBox)) {
+      if (TndIsSender(sender, c->inputBox)) {
         ShowPlainAmount(GetSliderValue());
         if (c->inputBox->GetSelectAllOnFocusingClick()) c->inputBox->SelectAll();
       }
       return -1;
     case kFocusLost:
-      if (!IsSame(sender, c->inputBox)) return -1;
+      if (!TndIsSender(sender, c->inputBox)) return -1;
       ApplyTypedAmount();
       return 0;
     case kListItemClicked: {
-      if (!IsSame(sender, c->ticketSelector)) return -1;
+      if (!TndIsSender(sender, c->ticketSelector)) return -1;
       const int32_t selection = Member(data, "selection").ToInt32();
       if (selection < 0 || !m_ticketsProvider) return 0;
       CTndStageLock lock(m_stage);
@@ -977,7 +930,7 @@ int32_t CTndPokerCashGameBuyInPopup::OnMessage(libvint::IDisplayObject* sender, 
       return 0;
     }
     case VRM_TNDPOKERLIB_TOGGLE_CHANGED:
-      if (!IsSame(sender, c->autoTopUpToggle) || m_table == nullptr) return -1;
+      if (!TndIsSender(sender, c->autoTopUpToggle) || m_table == nullptr) return -1;
       {
         CTndStageLock lock(m_stage);
         m_table->SetAutoTopUpEnabled(c->autoTopUpToggle->IsSelected());

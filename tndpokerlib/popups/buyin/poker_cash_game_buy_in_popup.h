@@ -9,6 +9,8 @@
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
 #include "tndpokerlib/data/ipoker_db_cash_games_table.h"
+#include "tndpokerlib/popups/buyin/buy_in_balance_visibility.h"
+#include "tndpokerlib/popups/buyin/buy_in_reality_check.h"
 #include "tndpokerlib/popups/buyin/buyin_messages.h"
 #include "tndpokerlib/popups/buyin/poker_cash_game_buy_in_popup_tickets_list_data_provider.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
@@ -80,7 +82,7 @@ class CTndPokerCashGameBuyInPopup : public ITndAppCommonUIView,
   int64_t GetMinToBuy() const { return m_minToBuy; }
   bool PaysWithCash() const { return m_payWithCash; }
   uint64_t GetSelectedTicketId() const { return m_selectedTicketId; }
-  int64_t GetRealityCheckRequestId() const { return m_realityCheckRequestId; }
+  int64_t GetRealityCheckRequestId() const { return m_realityCheck.GetRequestId(); }
   int64_t GetSliderValue() const;
   bool IsBuyInEnabled() const;
   CPopupAvatarSelector* GetAvatarSelector() const { return m_avatarSelector.get(); }
@@ -173,8 +175,7 @@ class CTndPokerCashGameBuyInPopup : public ITndAppCommonUIView,
   ITndPokerJurisdictionService* Jurisdiction() const;
   ITndPokerTablesManager* TablesManager() const;
 
-  bool m_showBalance = true;
-  bool m_balanceRevealed = false;
+  CTndBuyInBalanceVisibility m_balanceVisibility;
   bool m_openedByLowStack = false;
   bool m_payWithCash = true;
   bool m_firstBuyInWithCash = true;
@@ -199,9 +200,7 @@ class CTndPokerCashGameBuyInPopup : public ITndAppCommonUIView,
   ITndPokerDBCashGamesTable* m_cashGames = nullptr;
   ITndPokerDBCashGamesTicketsTable* m_cashGameTickets = nullptr;
   ITndCommonDBUserSettingsTable* m_userSettings = nullptr;
-  int64_t m_realityCheckRequestId = 0;
-  // The request's acknowledgement (109102) was seen: only then may it buy.
-  bool m_realityCheckAcknowledged = false;
+  CTndBuyInRealityCheck m_realityCheck;
   int64_t m_savedSliderValue = 0;
 };
 

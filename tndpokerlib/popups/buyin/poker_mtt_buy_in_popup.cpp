@@ -1,3 +1,4 @@
+#include "tndpokerlib/controls/display_object_helpers.h"
 #include "tndpokerlib/popups/buyin/poker_mtt_buy_in_popup.h"
 
 #include <algorithm>
@@ -37,7 +38,6 @@
 #include "tndpokerlib/net/server_time.h"
 #include "tndpokerlib/net/user_time_zone.h"
 #include "tndpokerlib/popups/buyin/combo_box_helper.h"
-#include "tndpokerlib/popups/buyin/main_window_post.h"
 #include "tndpokerlib/popups/buyin/poker_mtt_buy_in_popup_tickets_list_data_provider.h"
 #include "tndpokerlib/popups/buyin/popup_avatar_selector.h"
 #include "tndpokerlib/popups/buyin/popup_stage_binding.h"
@@ -73,20 +73,8 @@ T* TableOf(const char* guid) {
   return FindTable<T>(TndGetPokerDataStore(), guid);
 }
 
-void SetShown(CDisplayObject* object, bool visible) {
-  if (object != nullptr) object->SetVisible(visible);
-}
-
 void SetEnabled(CDisplayObject* object, bool enabled) {
   if (object != nullptr) object->SetEnabled(enabled);
-}
-
-void SetText(libvint::CTextField* field, const TTndString<char>& text) {
-  if (field != nullptr) field->SetText(text);
-}
-
-bool IsSame(const libvint::IDisplayObject* sender, const CDisplayObject* object) {
-  return object != nullptr && sender == static_cast<const libvint::IDisplayObject*>(object);
 }
 
 TTndString<char> Localized(const char* id) {
@@ -257,11 +245,10 @@ void CTndPokerMttBuyInPopup::Open(uint64_t tournamentId, uint64_t ticketId) {
   BindControls(m_stage);
   m_tournamentId = tournamentId;
   m_selectedTicketId = ticketId <= std::numeric_limits<uint32_t>::max() ? static_cast<uint32_t>(ticketId) : 0;
-  m_balanceRevealed = false;
   m_passwordProtected = false;
   auto* settings = TableOf<ITndCommonDBUserSettingsTable>(kUserSettingsTableGuid);
+  m_balanceVisibility.Reset(settings);
   CTndVariant value;
-  if (settings != nullptr && settings->GetValue("showBalance", value)) m_showBalance = value.ToBool();
   if (!m_ticketsProvider->SetOrientation(libvint::CDevice::GetInstance()->GetOrientation()))
     m_ticketsProvider->NotifyDataSetChanged();
   if (m_ticketCombo) m_ticketCombo->SetDataProvider(m_ticketsProvider);
@@ -274,7 +261,7 @@ void CTndPokerMttBuyInPopup::Open(uint64_t tournamentId, uint64_t ticketId) {
   if (settings != nullptr && settings->GetValue("timeZoneOffset", value)) m_timeZoneOffset = NumberOf(value) * 60;
   ResetForm();
   m_shown = true;
-  if (SControls* c = Controls()) SetShown(c->root, true);
+  if (SControls* c = Controls()) TndSetShown(c->root, true);
 }
 
 void CTndPokerMttBuyInPopup::LoadTournament() {
@@ -325,16 +312,16 @@ void CTndPokerMttBuyInPopup::ResetForm() {
   RefreshTickets();
   SControls* c = Controls();
   if (c == nullptr) return;
-  SetShown(c->errorMessage, false);
+  TndSetShown(c->errorMessage, false);
   StartTimer();
-  SetShown(c->passwordContainer, m_passwordProtected);
+  TndSetShown(c->passwordContainer, m_passwordProtected);
   if (c->password != nullptr) {
     c->password->SetText("");
     c->password->SetEnabled(true);
   }
-  SetShown(c->buyInButton, true);
-  SetShown(c->valueContainer, true);
-  SetShown(c->depositButton, false);
+  TndSetShown(c->buyInButton, true);
+  TndSetShown(c->valueContainer, true);
+  TndSetShown(c->depositButton, false);
   m_multiplier = 1;
   m_payByCash = true;
   if (m_usableTickets.empty()) {
@@ -377,8 +364,8 @@ void CTndPokerMttBuyInPopup::SetupMultiplierSlider(int32_t value) {
       c->slider->SetToMin();
     }
     if (c->sliderContainer != nullptr) {
-      SetText(c->minCounter, "1x");
-      SetText(c->maxCounter, TTndString<char>::Format("%dx", m));
+      TndSetFieldText(c->minCounter, "1x");
+      TndSetFieldText(c->maxCounter, TTndString<char>::Format("%dx", m));
       c->sliderContainer->SetVisible(true);
     }
     return;
@@ -403,7 +390,7 @@ void CTndPokerMttBuyInPopup::UpdateBuyInInfo() {
   if (c == nullptr) return;
   CTndPokerCurrencyFormatter* formatter = TndGetCurrencyFormatter();
   if (const CTndVariant* name = MemberPointer(m_record, "tname"))
-    SetText(c->name, name->GetType() == CTndVariant::TYPE_STRING ? name->ToString() : TTndString<char>());
+    TndSetFieldText(c->name, name->GetType() == CTndVariant::TYPE_STRING ? name->ToString() : TTndString<char>());
   if (c->gameType != nullptr && m_record.HasKey("game")) {
     TTndString<char> text = Localized(("jpSNGMainSelectionView.menu." + Text(Member(m_record, "game"))).c_str());
     if (m_record.HasKey("type")) text += " " + Text(Member(m_record, "type"));
@@ -411,14 +398,14 @@ void CTndPokerMttBuyInPopup::UpdateBuyInInfo() {
   }
   const int64_t total = m_buyIn * m_multiplier;
   if (m_buyIn >= 1 && formatter != nullptr) {
-    SetText(c->buyInInfo,
-            formatter->FormatAmount(total, CTndPokerCurrencyFormatter::kStyleMoneyWithNative, false, false));
-    SetShown(c->buyInInfoContainer, true);
+    TndSetFieldText(c->buyInInfo,
+                    formatter->FormatAmount(total, CTndPokerCurrencyFormatter::kStyleMoneyWithNative, false, false));
+    TndSetShown(c->buyInInfoContainer, true);
   } else {
-    SetShown(c->buyInInfoContainer, false);
+    TndSetShown(c->buyInInfoContainer, false);
   }
   const bool withRake = m_buyIn != 0 && m_record.HasKey("rake");
-  SetShown(c->rakeInfoContainer, withRake);
+  TndSetShown(c->rakeInfoContainer, withRake);
   if (withRake && formatter != nullptr) {
     TTndString<char> jurisdiction;
     if (ITndPokerTokenData* session = TableOf<ITndPokerTokenData>(kPokerTokenDataTableGuid))
@@ -426,28 +413,28 @@ void CTndPokerMttBuyInPopup::UpdateBuyInInfo() {
     auto* balance = TableOf<ITndPokerDBBalanceTable>(kBalanceTableGuid);
     const TTndString<char> currency = balance != nullptr ? balance->GetCurrency() : TTndString<char>();
     const bool native = (jurisdiction == "DK" && currency == "DKK") || (jurisdiction == "SE" && currency == "SEK");
-    SetText(c->rakeInfo, formatter->FormatAmount(NumberOf(Member(m_record, "rake")) * m_multiplier,
-                                                 native ? CTndPokerCurrencyFormatter::kStyleNativeOnly
-                                                        : CTndPokerCurrencyFormatter::kStyleMoneyIgnoringCents,
-                                                 false, false));
+    TndSetFieldText(c->rakeInfo, formatter->FormatAmount(NumberOf(Member(m_record, "rake")) * m_multiplier,
+                                                         native ? CTndPokerCurrencyFormatter::kStyleNativeOnly
+                                                                : CTndPokerCurrencyFormatter::kStyleMoneyIgnoringCents,
+                                                         false, false));
   }
   const bool noTickets = m_usableTickets.empty();
   if (noTickets) m_selectedTicketId = 0;
   const bool canPay = c->paymentLayout == nullptr || m_cashAllowed || !noTickets;
   const bool choice = m_cashAllowed && m_ticketsAllowed && !noTickets;
-  SetShown(c->paymentLayout, choice);
+  TndSetShown(c->paymentLayout, choice);
   if (choice) {
     if (c->cashButton != nullptr) c->cashButton->SetSelected(m_payByCash);
     if (c->ticketButton != nullptr) c->ticketButton->SetSelected(!m_payByCash);
   }
-  SetShown(c->noTicketsContainer, !canPay && !m_payByCash);
+  TndSetShown(c->noTicketsContainer, !canPay && !m_payByCash);
   const bool ticketView = PaysByTicket() && canPay && !noTickets;
-  SetShown(c->ticketSelectionContainer, ticketView);
+  TndSetShown(c->ticketSelectionContainer, ticketView);
   if (formatter != nullptr) {
     TTndString<char> value =
         formatter->FormatAmount(total, CTndPokerCurrencyFormatter::kStyleMoneyWithNative, false, false);
     if (PaysByTicket()) value += " " + Localized("registerDialog.ticketButtonLabel");
-    SetText(c->inputValue, value);
+    TndSetFieldText(c->inputValue, value);
   }
   if (m_ticketCombo) {
     m_ticketCombo->Show(ticketView);
@@ -464,7 +451,7 @@ void CTndPokerMttBuyInPopup::UpdateBuyInInfo() {
     }
   }
   UpdateBuyInAvailability();
-  SetShown(c->depositButton, false);
+  TndSetShown(c->depositButton, false);
   UpdateBalance();
   UpdateTimes();
 }
@@ -473,15 +460,13 @@ void CTndPokerMttBuyInPopup::UpdateBalance() {
   SControls* c = Controls();
   if (c == nullptr) return;
   if (m_cashAllowed) {
-    const bool visible = m_showBalance || m_balanceRevealed;
     auto* balance = TableOf<ITndPokerDBBalanceTable>(kBalanceTableGuid);
     CTndPokerCurrencyFormatter* formatter = TndGetCurrencyFormatter();
     if (formatter != nullptr)
-      SetText(c->cashBalance, formatter->FormatEuro(balance != nullptr ? balance->GetEurAmount() : 0, 1));
-    SetShown(c->cashBalance, visible);
-    SetShown(c->balanceHiddenIndicator, !visible);
+      TndSetFieldText(c->cashBalance, formatter->FormatEuro(balance != nullptr ? balance->GetEurAmount() : 0, 1));
+    m_balanceVisibility.Apply(c->cashBalance, c->balanceHiddenIndicator);
   }
-  SetShown(c->cashBalanceContainer, m_cashAllowed);
+  TndSetShown(c->cashBalanceContainer, m_cashAllowed);
 }
 
 bool CTndPokerMttBuyInPopup::IsClosed(int64_t now) const {
@@ -499,7 +484,7 @@ void CTndPokerMttBuyInPopup::UpdateTimes() {
   if (c->startsContainer != nullptr) {
     const bool before = now < start;
     if (before)
-      SetText(c->starts, StartDate(m_startTime, static_cast<int64_t>(TndGetUserTimeZoneOffsetMinutes()) * 60));
+      TndSetFieldText(c->starts, StartDate(m_startTime, static_cast<int64_t>(TndGetUserTimeZoneOffsetMinutes()) * 60));
     c->startsContainer->SetVisible(before);
   }
   auto* tournaments = TableOf<ITndPokerDBTournamentsDataTable>(kTournamentsDataTableGuid);
@@ -512,7 +497,7 @@ void CTndPokerMttBuyInPopup::UpdateTimes() {
       c->runningContainer->SetVisible(false);
       if (closed) c->runningContainer->SetTimer(0, false);
     } else {
-      SetText(c->running, TndFormatDuration(static_cast<uint64_t>(now - start), false, true));
+      TndSetFieldText(c->running, TndFormatDuration(static_cast<uint64_t>(now - start), false, true));
       c->runningContainer->SetVisible(true);
     }
   } else if (c->lateRegContainer != nullptr) {
@@ -520,11 +505,11 @@ void CTndPokerMttBuyInPopup::UpdateTimes() {
       c->lateRegContainer->SetVisible(false);
       if (closed) c->lateRegContainer->SetTimer(0, false);
     } else {
-      SetText(c->lateReg, TndFormatDuration(static_cast<uint64_t>(closes - now), false, true));
+      TndSetFieldText(c->lateReg, TndFormatDuration(static_cast<uint64_t>(closes - now), false, true));
       c->lateRegContainer->SetVisible(true);
     }
   }
-  SetShown(c->registrationClosed, closed || closes < now);
+  TndSetShown(c->registrationClosed, closed || closes < now);
   UpdateBuyInAvailability();
 }
 
@@ -542,20 +527,7 @@ void CTndPokerMttBuyInPopup::UpdateBuyInAvailability() {
     const int64_t closes =
         static_cast<int64_t>(std::min<uint64_t>(m_registrationCloses, std::numeric_limits<int64_t>::max()));
     enabled = TndGetServerTime() < closes;
-    if (ITndPokerJurisdictionService* service = Jurisdiction(); enabled && service != nullptr) {
-      const int32_t state = service->CheckBuyInRealityCheck(m_realityCheckRequestId);
-      if (state < 0) {
-        enabled = false;
-      } else if (state == 1) {
-        enabled = false;
-        if (m_realityCheckRequestId == 0) {
-          m_realityCheckRequestId = service->RequestBuyInRealityCheck();
-          m_realityCheckAcknowledged = false;
-        }
-      }
-    }
-    // The reply alone (109100) is not enough: the player must have seen it.
-    if (m_realityCheckRequestId > 0 && !m_realityCheckAcknowledged) enabled = false;
+    if (enabled) enabled = m_realityCheck.Allows(Jurisdiction());
   }
   SetEnabled(c->valueContainer, enabled);
   SetEnabled(c->buyInButton, enabled);
@@ -593,7 +565,7 @@ void CTndPokerMttBuyInPopup::Register() {
   }
   SetEnabled(c->buyInButton, false);
   SetEnabled(c->valueContainer, false);
-  SetShown(c->errorMessage, false);
+  TndSetShown(c->errorMessage, false);
   std::vector<uint32_t> ids;
   if (PaysByTicket()) {
     ids = TicketIdsToSend(UsableTicketIds(), m_selectedTicketId, m_multiplier);
@@ -738,15 +710,9 @@ bool CTndPokerMttBuyInPopup::Show(bool show) {
   if (m_ticketCombo) m_ticketCombo->SetDataProvider(nullptr);
   if (m_avatarSelector) m_avatarSelector->Show(false);
   StopTimers();
-  if (SControls* c = Controls()) SetShown(c->root, false);
+  if (SControls* c = Controls()) TndSetShown(c->root, false);
   ReleaseLogo();
-  if (m_realityCheckRequestId > 0) {
-    CTndVariant id;
-    id.SetInt64(m_realityCheckRequestId);
-    TndPostToMainWindow(VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_RELEASE, id);
-    m_realityCheckRequestId = 0;
-    m_realityCheckAcknowledged = false;
-  }
+  m_realityCheck.Release();
   return true;
 }
 
@@ -754,39 +720,38 @@ int32_t CTndPokerMttBuyInPopup::OnClick(libvint::IDisplayObject* sender) {
   SControls* c = Controls();
   if (m_avatarSelector) m_avatarSelector->CloseList();
   if (m_ticketCombo) m_ticketCombo->CloseList();
-  if (IsSame(sender, c->closeButton) || IsSame(sender, c->outerTouchArea)) {
+  if (TndIsSender(sender, c->closeButton) || TndIsSender(sender, c->outerTouchArea)) {
     Show(false);
     PostFromStage(VRM_TNDPOKERLIB_MTT_BUYIN_DONE, CTndVariant());
     return 0;
   }
   CTndStageLock lock(m_stage);
-  if (IsSame(sender, c->balanceHiddenIndicator) ||
-      (IsSame(sender, c->cashBalanceContainer) && !m_showBalance && !m_balanceRevealed)) {
-    m_balanceRevealed = true;
+  if (m_balanceVisibility.RevealOnClick(TndIsSender(sender, c->balanceHiddenIndicator),
+                                        TndIsSender(sender, c->cashBalanceContainer))) {
     UpdateBalance();
     return 0;
   }
-  if (IsSame(sender, c->cashBalanceContainer)) return 0;
-  if (IsSame(sender, c->buyInButton) || IsSame(sender, c->valueContainer)) {
+  if (TndIsSender(sender, c->cashBalanceContainer)) return 0;
+  if (TndIsSender(sender, c->buyInButton) || TndIsSender(sender, c->valueContainer)) {
     if (sender->IsEnabled()) Register();
     return 0;
   }
-  if (IsSame(sender, c->depositButton)) {
-    SetShown(c->valueContainer, true);
-    SetShown(c->depositButton, false);
+  if (TndIsSender(sender, c->depositButton)) {
+    TndSetShown(c->valueContainer, true);
+    TndSetShown(c->depositButton, false);
     const TTndString<char> link = Text(Member(c->depositButton->GetTag(), "linkId"));
     TndOpenLink(link.empty() ? Text(Member(c->depositButton->GetTag(), "link")) : link, false);
     return -1;
   }
-  if (IsSame(sender, c->cashButton) || IsSame(sender, c->ticketButton)) {
-    m_payByCash = IsSame(sender, c->cashButton);
+  if (TndIsSender(sender, c->cashButton) || TndIsSender(sender, c->ticketButton)) {
+    m_payByCash = TndIsSender(sender, c->cashButton);
     SetupMultiplierSlider(m_multiplier);
     UpdateBuyInInfo();
     return 0;
   }
-  if (IsSame(sender, c->maxCounter) || IsSame(sender, c->minCounter)) {
+  if (TndIsSender(sender, c->maxCounter) || TndIsSender(sender, c->minCounter)) {
     if (c->slider != nullptr) {
-      if (IsSame(sender, c->maxCounter)) {
+      if (TndIsSender(sender, c->maxCounter)) {
         c->slider->SetToMax();
       } else {
         c->slider->SetToMin();
@@ -806,23 +771,15 @@ void CTndPokerMttBuyInPopup::ShowRegistrationError(const CTndVariant& data) {
         code->GetType() == CTndVariant::TYPE_STRING ? code->ToString() : TTndString<char>();
     TTndString<char> textId = "message." + errorCode;
     if (errorCode.find("INSUFFICIENT_FUNDS") != TTndString<char>::npos) {
-      SetShown(c->valueContainer, false);
-      SetShown(c->depositButton, true);
+      TndSetShown(c->valueContainer, false);
+      TndSetShown(c->depositButton, true);
       textId += "_MAKE_DEPOSIT";
     }
-    SetText(c->errorMessage, Localized(textId.c_str()));
-    SetShown(c->errorMessage, true);
+    TndSetFieldText(c->errorMessage, Localized(textId.c_str()));
+    TndSetShown(c->errorMessage, true);
   }
   if (m_passwordProtected && c->password != nullptr) c->password->SetEnabled(true);
   UpdateBuyInAvailability();
-}
-
-void CTndPokerMttBuyInPopup::ShowRealityCheckError() {
-  CTndVariant box;
-  box.SetKey("text", Localized("realityCheck.message.genericError"));
-  box.SetKey("buttons", 1);
-  // One-window mode is never on in this client: the owner shows the box.
-  PostFromStage(VRM_TNDPOKERLIB_SHOW_MESSAGE_BOX, box);
 }
 
 int32_t CTndPokerMttBuyInPopup::OnOwnStageMessage(libvint::IDisplayObject* sender, uint32_t id,
@@ -830,7 +787,7 @@ int32_t CTndPokerMttBuyInPopup::OnOwnStageMessage(libvint::IDisplayObject* sende
   SControls* c = Controls();
   switch (id) {
     case kTimer:
-      if (IsSame(sender, c->runningContainer) || IsSame(sender, c->lateRegContainer)) {
+      if (TndIsSender(sender, c->runningContainer) || TndIsSender(sender, c->lateRegContainer)) {
         CTndStageLock lock(m_stage);
         UpdateTimes();
       }
@@ -838,19 +795,19 @@ int32_t CTndPokerMttBuyInPopup::OnOwnStageMessage(libvint::IDisplayObject* sende
     case kClick:
       return OnClick(sender);
     case kTextChanged:
-      if (m_passwordProtected && IsSame(sender, c->password)) {
+      if (m_passwordProtected && TndIsSender(sender, c->password)) {
         CTndStageLock lock(m_stage);
         UpdateBuyInAvailability();
       }
       return -1;
     case kEnterPressed:
-      if (m_passwordProtected && IsSame(sender, c->password)) {
+      if (m_passwordProtected && TndIsSender(sender, c->password)) {
         CTndStageLock lock(m_stage);
         if (c->buyInButton == nullptr || c->buyInButton->IsEnabled()) Register();
       }
       return -1;
     case kListItemClicked: {
-      if (!IsSame(sender, c->ticketSelector)) return -1;
+      if (!TndIsSender(sender, c->ticketSelector)) return -1;
       const int64_t index = NumberOf(Member(data, "selection"));
       if (index >= 0 && m_ticketsProvider) {
         m_ticketsProvider->Lock();
@@ -874,7 +831,7 @@ int32_t CTndPokerMttBuyInPopup::OnOwnStageMessage(libvint::IDisplayObject* sende
 }
 
 int32_t CTndPokerMttBuyInPopup::OnBroadcast(uint32_t id, const CTndVariant& data) {
-  const bool ownRequest = m_realityCheckRequestId > 0 && NumberOf(data) == m_realityCheckRequestId;
+  const bool ownRequest = m_realityCheck.IsOwn(NumberOf(data));
   switch (id) {
     case kAssetsLoaded:
     case kAssetsCanceled:
@@ -921,12 +878,12 @@ int32_t CTndPokerMttBuyInPopup::OnBroadcast(uint32_t id, const CTndVariant& data
       if (ownRequest) PostFromStage(VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL, data);
       return 0;
     case VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ERROR:
-      if (ownRequest) ShowRealityCheckError();
+      if (ownRequest) CTndBuyInRealityCheck::PostErrorBox(m_stage);
       Show(false);
       return 0;
     case VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ACKNOWLEDGED:
       if (ownRequest) {
-        m_realityCheckAcknowledged = true;
+        m_realityCheck.Acknowledge();
         CTndStageLock lock(m_stage);
         UpdateBuyInAvailability();
       }
@@ -961,7 +918,7 @@ void CTndPokerMttBuyInPopup::SetOrientation(int32_t orientation, int32_t extra) 
     c->logo->SetVisible(false);
     c->logo->RefreshTexture();
   }
-  SetShown(c->root, false);
+  TndSetShown(c->root, false);
 }
 
 void CTndPokerMttBuyInPopup::Resize(int32_t orientation, libvint::IStage* stage) {
@@ -980,12 +937,12 @@ void CTndPokerMttBuyInPopup::Resize(int32_t orientation, libvint::IStage* stage)
   UpdatePhaseInfo();
   LoadLogo();
   m_ticketsProvider->SetOrientation(orientation);
-  SetShown(c->passwordContainer, m_passwordProtected);
+  TndSetShown(c->passwordContainer, m_passwordProtected);
   if (c->password != nullptr) {
     c->password->SetText(m_savedPassword);
     c->password->SetEnabled(true);
   }
-  SetShown(c->root, true);
+  TndSetShown(c->root, true);
 }
 
 }  // namespace tndpokerlib

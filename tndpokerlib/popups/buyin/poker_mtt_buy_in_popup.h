@@ -9,6 +9,8 @@
 #include "libvint/core/window_message_callback.h"
 #include "tndpokerlib/data/ipoker_db_tournament_tickets_table.h"
 #include "tndpokerlib/lobby/stage_bindings.h"
+#include "tndpokerlib/popups/buyin/buy_in_balance_visibility.h"
+#include "tndpokerlib/popups/buyin/buy_in_reality_check.h"
 #include "tndpokerlib/popups/buyin/buyin_messages.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 
@@ -87,7 +89,7 @@ class CTndPokerMttBuyInPopup : public ITndAppCommonUIView, public libvint::IWind
   bool PaysByCash() const { return m_payByCash; }
   const TTndString<char>& GetLogoAssetId() const { return m_logoAssetId; }
   bool IsLogoRequested() const { return m_logoRequested; }
-  int64_t GetRealityCheckRequestId() const { return m_realityCheckRequestId; }
+  int64_t GetRealityCheckRequestId() const { return m_realityCheck.GetRequestId(); }
 
  private:
   struct SControls {
@@ -141,7 +143,6 @@ class CTndPokerMttBuyInPopup : public ITndAppCommonUIView, public libvint::IWind
   int32_t OnOwnStageMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   int32_t OnBroadcast(uint32_t id, const CTndVariant& data);
   void ShowRegistrationError(const CTndVariant& data);
-  void ShowRealityCheckError();
   void StartTimer();
   void StopTimers();
   void ReleaseLogo();
@@ -165,8 +166,7 @@ class CTndPokerMttBuyInPopup : public ITndAppCommonUIView, public libvint::IWind
   // An unknown buy-in (no "buyIn" in the record) keeps the buy-in disabled.
   bool m_buyInKnown = false;
   bool m_payByCash = true;
-  bool m_showBalance = true;
-  bool m_balanceRevealed = false;
+  CTndBuyInBalanceVisibility m_balanceVisibility;
   uint64_t m_startTime = 0;
   uint64_t m_registrationCloses = 0;
   int32_t m_multiplier = 1;
@@ -181,9 +181,7 @@ class CTndPokerMttBuyInPopup : public ITndAppCommonUIView, public libvint::IWind
   std::shared_ptr<CPopupAvatarSelector> m_avatarSelector;
   std::unique_ptr<CTndComboBoxHelper> m_ticketCombo;
   std::unique_ptr<CCachedAssetsLoadingHelper> m_logoLoader;
-  int64_t m_realityCheckRequestId = 0;
-  // The request's acknowledgement (109102) was seen: only then may it register.
-  bool m_realityCheckAcknowledged = false;
+  CTndBuyInRealityCheck m_realityCheck;
   TTndString<char> m_savedPassword;
 };
 

@@ -1,3 +1,4 @@
+#include "tndpokerlib/controls/display_object_helpers.h"
 #include "tndpokerlib/popups/buyin/poker_sng_buy_in_popup.h"
 
 #include <algorithm>
@@ -24,8 +25,8 @@
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
+#include "tndpokerlib/popups/buyin/buy_in_reality_check.h"
 #include "tndpokerlib/popups/buyin/poker_cash_game_buy_in_popup.h"
-#include "tndpokerlib/popups/buyin/main_window_post.h"
 #include "tndpokerlib/popups/buyin/popup_avatar_selector.h"
 #include "tndpokerlib/popups/buyin/popup_stage_binding.h"
 #include "tndpokerlib/query_poker_service.h"
@@ -51,18 +52,6 @@ constexpr uint32_t kTournamentTicketsUpdated = 108699;
 template <class T>
 T* TableOf(const char* guid) {
   return FindTable<T>(TndGetPokerDataStore(), guid);
-}
-
-void SetShown(CDisplayObject* object, bool visible) {
-  if (object != nullptr) object->SetVisible(visible);
-}
-
-void SetText(libvint::CTextField* field, const TTndString<char>& text) {
-  if (field != nullptr) field->SetText(text);
-}
-
-bool IsSame(const libvint::IDisplayObject* sender, const CDisplayObject* object) {
-  return object != nullptr && sender == static_cast<const libvint::IDisplayObject*>(object);
 }
 
 TTndString<char> Euro(int64_t amount) {
@@ -167,10 +156,9 @@ void CTndPokerSngBuyInPopup::Open(uint32_t sngId, int32_t mode) {
   m_numberOfTables = 1;
   m_payByCash = false;
   m_mode = mode;
-  m_balanceRevealed = false;
   auto* settings = TableOf<ITndCommonDBUserSettingsTable>(kUserSettingsTableGuid);
+  m_balanceVisibility.Reset(settings);
   CTndVariant value;
-  if (settings != nullptr && settings->GetValue("showBalance", value)) m_showBalance = value.ToBool();
   if (IsLobbyMode() && settings != nullptr && settings->GetValue(NumberOfTablesSettingKey(), value))
     m_numberOfTables = value.ToInt32();
   ApplyAvatarSelectionLayout(true);
@@ -182,8 +170,8 @@ void CTndPokerSngBuyInPopup::Open(uint32_t sngId, int32_t mode) {
   Refresh();
   m_shown = true;
   if (SControls* c = Controls()) {
-    SetShown(c->lobbyLayout, IsLobbyMode());
-    SetShown(c->root, true);
+    TndSetShown(c->lobbyLayout, IsLobbyMode());
+    TndSetShown(c->root, true);
   }
 }
 
@@ -227,17 +215,17 @@ void CTndPokerSngBuyInPopup::Refresh() {
     if (const CTndVariant* langId = MemberPointer(type, "langId"))
       c->sngGameTypeText->SetText(localizer->GetText(langId->ToString().c_str(), false));
   if (IsLobbyMode() && !StepsInLobby()) {
-    SetShown(c->prevBuyIn, false);
-    SetShown(c->nextBuyIn, false);
+    TndSetShown(c->prevBuyIn, false);
+    TndSetShown(c->nextBuyIn, false);
   } else {
     const std::vector<uint32_t> ids = SameKindQueueIds();
     const auto at = std::find(ids.begin(), ids.end(), m_sngId);
     const bool found = at != ids.end();
-    SetShown(c->prevBuyIn, !found || at != ids.begin());
-    SetShown(c->nextBuyIn, !found || at + 1 != ids.end());
+    TndSetShown(c->prevBuyIn, !found || at != ids.begin());
+    TndSetShown(c->nextBuyIn, !found || at + 1 != ids.end());
   }
   m_buyIn = static_cast<int64_t>(m_queue->GetBuyIn());
-  SetText(c->buyInValueText, Euro(m_buyIn));
+  TndSetFieldText(c->buyInValueText, Euro(m_buyIn));
   if (c->gameTypeText != nullptr) c->gameTypeText->SetLangIdText(TndGetLimitTypeTextId(m_queue->GetType(), false));
   if (m_jurisdiction.empty())
     if (ITndPokerTokenData* session = TableOf<ITndPokerTokenData>(kPokerTokenDataTableGuid))
@@ -245,8 +233,8 @@ void CTndPokerSngBuyInPopup::Refresh() {
   UpdateTotalBuyIn();
   const TndVariantVector prizes = m_queue->GetPrizes();
   if (prizes.empty()) {
-    SetShown(c->prize1, false);
-    SetShown(c->prize2Container, false);
+    TndSetShown(c->prize1, false);
+    TndSetShown(c->prize2Container, false);
   } else {
     TTndString<char> first;
     TTndString<char> other;
@@ -255,34 +243,34 @@ void CTndPokerSngBuyInPopup::Refresh() {
       const TTndString<char> description = Text(Member(Member(*entry, "prize"), "description"));
       (Member(*entry, "first").ToInt64() == 1 ? first : other) = description;
     }
-    if (!first.empty()) SetText(c->prize1, first);
-    SetShown(c->prize1, !first.empty());
-    if (!other.empty()) SetText(c->prize2, other);
-    SetShown(c->prize2Container, !other.empty());
+    if (!first.empty()) TndSetFieldText(c->prize1, first);
+    TndSetShown(c->prize1, !first.empty());
+    if (!other.empty()) TndSetFieldText(c->prize2, other);
+    TndSetShown(c->prize2Container, !other.empty());
   }
   CTndPokerCurrencyFormatter* formatter = TndGetCurrencyFormatter();
-  if (formatter != nullptr) SetText(c->chipsValue, formatter->FormatCredits(m_queue->GetStack(), 1));
+  if (formatter != nullptr) TndSetFieldText(c->chipsValue, formatter->FormatCredits(m_queue->GetStack(), 1));
   TTndString<char> level;
-  SetText(c->blindLevelValue,
-          TndFormatLevelLength(level, m_queue->GetLevelLength(), m_queue->IsLevelTimeInSeconds(), localizer));
+  TndSetFieldText(c->blindLevelValue,
+                  TndFormatLevelLength(level, m_queue->GetLevelLength(), m_queue->IsLevelTimeInSeconds(), localizer));
   const int64_t count = static_cast<int64_t>(UsableTicketIds().size());
   if (count == 0) {
     m_payByCash = true;
-    SetShown(c->paymentLayout, false);
+    TndSetShown(c->paymentLayout, false);
   } else {
     if (c->cashButton != nullptr) c->cashButton->SetSelected(m_payByCash);
     if (c->ticketButton != nullptr) {
       c->ticketButton->SetSelected(!m_payByCash);
       c->ticketButton->SetAuxText(TTndString<char>::Format("(%d)", static_cast<int32_t>(count)));
     }
-    SetShown(c->paymentLayout, true);
+    TndSetShown(c->paymentLayout, true);
   }
   m_ticketCount = count;
   if (IsLobbyMode()) {
-    SetShown(c->balanceLayout, false);
+    TndSetShown(c->balanceLayout, false);
   } else {
     UpdateBalance();
-    SetShown(c->balanceLayout, true);
+    TndSetShown(c->balanceLayout, true);
   }
   UpdatePlayAvailability(count);
 }
@@ -306,22 +294,7 @@ void CTndPokerSngBuyInPopup::UpdatePlayAvailability(int64_t ticketCount) {
     open = limit - room;
   }
   bool canPlay = !(IsLobbyMode() && open >= max);
-  if (canPlay) {
-    if (ITndPokerJurisdictionService* service = Jurisdiction()) {
-      const int32_t state = service->CheckBuyInRealityCheck(m_realityCheckRequestId);
-      if (state < 0) {
-        canPlay = false;
-      } else if (state == 1) {
-        canPlay = false;
-        if (m_realityCheckRequestId == 0) {
-          m_realityCheckRequestId = service->RequestBuyInRealityCheck();
-          m_realityCheckAcknowledged = false;
-        }
-      }
-    }
-    // The reply alone (109100) is not enough: the player must have seen it.
-    if (m_realityCheckRequestId > 0 && !m_realityCheckAcknowledged) canPlay = false;
-  }
+  if (canPlay) canPlay = m_realityCheck.Allows(Jurisdiction());
   if (c->playButton != nullptr) c->playButton->SetEnabled(canPlay);
   // The count is never beyond the offered buttons nor the room left, whatever
   // the stored setting says.
@@ -343,9 +316,9 @@ void CTndPokerSngBuyInPopup::UpdatePlayAvailability(int64_t ticketCount) {
   if (choosing) {
     if (m_numberOfTables >= 1 && static_cast<size_t>(m_numberOfTables) <= c->tablesButtons.size())
       SelectTablesButton(c->tablesButtons[static_cast<size_t>(m_numberOfTables - 1)]);
-    SetShown(c->gameSelectionLayout, true);
+    TndSetShown(c->gameSelectionLayout, true);
   } else {
-    SetShown(c->gameSelectionLayout, false);
+    TndSetShown(c->gameSelectionLayout, false);
   }
   UpdateTotalBuyIn();
 }
@@ -372,33 +345,32 @@ void CTndPokerSngBuyInPopup::UpdateTotalBuyIn() {
   // A rate of 0 or below has no native amount to show.
   if (native && rate > 0.0f && formatter != nullptr) {
     const int64_t nativeTotal = TndClampToInteger<int64_t>(static_cast<float>(total) / rate);
-    SetShown(c->totalBuyIn, false);
-    SetText(c->totalBuyInNative, TTndString<char>::Format("%s (%s)", formatter->FormatEuro(total, 1).c_str(),
-                                                          formatter->FormatNative(nativeTotal, 1).c_str()));
-    SetShown(c->totalBuyInNative, true);
+    TndSetShown(c->totalBuyIn, false);
+    TndSetFieldText(c->totalBuyInNative, TTndString<char>::Format("%s (%s)", formatter->FormatEuro(total, 1).c_str(),
+                                                                  formatter->FormatNative(nativeTotal, 1).c_str()));
+    TndSetShown(c->totalBuyInNative, true);
     feeKind = CTndPokerCurrencyFormatter::kStyleNativeOnly;
   } else {
-    SetText(c->totalBuyIn, Euro(total));
-    SetShown(c->totalBuyIn, true);
-    SetShown(c->totalBuyInNative, false);
+    TndSetFieldText(c->totalBuyIn, Euro(total));
+    TndSetShown(c->totalBuyIn, true);
+    TndSetShown(c->totalBuyInNative, false);
   }
   const int64_t rake = m_queue ? m_queue->GetRake() : 0;
   const bool withRake = m_buyIn != 0 && m_queue && rake != 0;
-  SetShown(c->rakeInfoContainer, withRake);
+  TndSetShown(c->rakeInfoContainer, withRake);
   if (withRake && formatter != nullptr)
-    SetText(c->rakeInfo, formatter->FormatAmount(static_cast<int64_t>(m_numberOfTables) * rake, feeKind, false, false));
+    TndSetFieldText(c->rakeInfo,
+                    formatter->FormatAmount(static_cast<int64_t>(m_numberOfTables) * rake, feeKind, false, false));
 }
 
 void CTndPokerSngBuyInPopup::UpdateBalance() {
   SControls* c = Controls();
   if (c == nullptr) return;
-  const bool visible = m_showBalance || m_balanceRevealed;
-  if (visible) {
+  if (m_balanceVisibility.IsVisible()) {
     auto* balance = TableOf<ITndPokerDBBalanceTable>(kBalanceTableGuid);
-    SetText(c->balanceValue, Euro(balance != nullptr ? balance->GetEurAmount() : 0));
+    TndSetFieldText(c->balanceValue, Euro(balance != nullptr ? balance->GetEurAmount() : 0));
   }
-  SetShown(c->balanceValue, visible);
-  SetShown(c->balanceHiddenIndicator, !visible);
+  m_balanceVisibility.Apply(c->balanceValue, c->balanceHiddenIndicator);
 }
 
 void CTndPokerSngBuyInPopup::ApplyAvatarSelectionLayout(bool withAvatar) {
@@ -415,20 +387,14 @@ bool CTndPokerSngBuyInPopup::Show(bool show) {
     CTndStageLock lock(m_stage);
     m_shown = false;
     if (m_avatarSelector) m_avatarSelector->Show(false);
-    if (SControls* c = Controls()) SetShown(c->root, false);
+    if (SControls* c = Controls()) TndSetShown(c->root, false);
   }
   m_jurisdiction.clear();
   m_queue.reset();
   m_tournamentType.clear();
   m_game.clear();
   m_minimumPlayers = 0;
-  if (m_realityCheckRequestId > 0) {
-    CTndVariant id;
-    id.SetInt64(m_realityCheckRequestId);
-    TndPostToMainWindow(VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_RELEASE, id);
-    m_realityCheckRequestId = 0;
-    m_realityCheckAcknowledged = false;
-  }
+  m_realityCheck.Release();
   return true;
 }
 
@@ -456,44 +422,43 @@ int32_t CTndPokerSngBuyInPopup::OnClick(libvint::IDisplayObject* sender) {
   SControls* c = Controls();
   CTndStageLock lock(m_stage);
   if (m_avatarSelector) m_avatarSelector->CloseList();
-  if (IsSame(sender, c->closeButton)) {
+  if (TndIsSender(sender, c->closeButton)) {
     Show(false);
     PostFromStage(CanceledMessageId(), CTndVariant());
     return 0;
   }
-  if (IsSame(sender, c->prevBuyIn) || IsSame(sender, c->nextBuyIn)) {
+  if (TndIsSender(sender, c->prevBuyIn) || TndIsSender(sender, c->nextBuyIn)) {
     if (!m_queue) return 0;
     const std::vector<uint32_t> ids = SameKindQueueIds();
     const auto at = std::find(ids.begin(), ids.end(), m_sngId);
     if (at == ids.end()) return 0;
-    if (IsSame(sender, c->prevBuyIn) && at != ids.begin()) {
+    if (TndIsSender(sender, c->prevBuyIn) && at != ids.begin()) {
       m_sngId = *(at - 1);
       Refresh();
-    } else if (IsSame(sender, c->nextBuyIn) && at + 1 != ids.end()) {
+    } else if (TndIsSender(sender, c->nextBuyIn) && at + 1 != ids.end()) {
       m_sngId = *(at + 1);
       Refresh();
     }
     return 0;
   }
-  if (IsSame(sender, c->playButton)) {
+  if (TndIsSender(sender, c->playButton)) {
     if (c->playButton->IsEnabled()) Play();
     return 0;
   }
-  if (IsSame(sender, c->ticketButton) || IsSame(sender, c->cashButton)) {
-    m_payByCash = IsSame(sender, c->cashButton);
+  if (TndIsSender(sender, c->ticketButton) || TndIsSender(sender, c->cashButton)) {
+    m_payByCash = TndIsSender(sender, c->cashButton);
     if (c->cashButton != nullptr) c->cashButton->SetSelected(m_payByCash);
     if (c->ticketButton != nullptr) c->ticketButton->SetSelected(!m_payByCash);
     if (IsLobbyMode()) UpdatePlayAvailability(m_ticketCount);
     return 0;
   }
-  const bool hidden = !m_showBalance && !m_balanceRevealed;
-  if (IsSame(sender, c->balanceHiddenIndicator) || (hidden && IsSame(sender, c->balanceLayout))) {
-    m_balanceRevealed = true;
+  if (m_balanceVisibility.RevealOnClick(TndIsSender(sender, c->balanceHiddenIndicator),
+                                        TndIsSender(sender, c->balanceLayout))) {
     UpdateBalance();
     return 0;
   }
   for (size_t i = 0; i < c->tablesButtons.size(); ++i) {
-    if (!IsSame(sender, c->tablesButtons[i]) || c->tablesButtons[i] == c->selectedTablesButton) continue;
+    if (!TndIsSender(sender, c->tablesButtons[i]) || c->tablesButtons[i] == c->selectedTablesButton) continue;
     SelectTablesButton(c->tablesButtons[i]);
     m_numberOfTables = static_cast<int32_t>(i) + 1;
     UpdateTotalBuyIn();
@@ -502,16 +467,6 @@ int32_t CTndPokerSngBuyInPopup::OnClick(libvint::IDisplayObject* sender) {
     return 0;
   }
   return -1;
-}
-
-void CTndPokerSngBuyInPopup::ShowRealityCheckError() {
-  libvint::CLangLocalizer* localizer = TndLobbyLocalizer(nullptr);
-  CTndVariant box;
-  box.SetKey("text", localizer != nullptr ? localizer->GetText("realityCheck.message.genericError", false)
-                                          : TTndString<char>());
-  box.SetKey("buttons", 1);
-  // One-window mode is never on in this client: the owner shows the box.
-  PostFromStage(VRM_TNDPOKERLIB_SHOW_MESSAGE_BOX, box);
 }
 
 int32_t CTndPokerSngBuyInPopup::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
@@ -523,7 +478,7 @@ int32_t CTndPokerSngBuyInPopup::OnMessage(libvint::IDisplayObject* sender, uint3
     if (sender->GetStage() != m_stage || id != kClick) return -1;
     return OnClick(sender);
   }
-  const bool ownRequest = m_realityCheckRequestId > 0 && data.ToInt64() == m_realityCheckRequestId;
+  const bool ownRequest = m_realityCheck.IsOwn(data.ToInt64());
   switch (id) {
     case kBalanceUpdated: {
       CTndStageLock lock(m_stage);
@@ -531,9 +486,7 @@ int32_t CTndPokerSngBuyInPopup::OnMessage(libvint::IDisplayObject* sender, uint3
       return -1;
     }
     case kUserSettingsUpdated: {
-      const CTndVariant* show = MemberPointer(data, "showBalance");
-      if (show != nullptr && show->ToBool() != m_showBalance) {
-        m_showBalance = show->ToBool();
+      if (m_balanceVisibility.Update(data)) {
         CTndStageLock lock(m_stage);
         UpdateBalance();
       }
@@ -548,12 +501,12 @@ int32_t CTndPokerSngBuyInPopup::OnMessage(libvint::IDisplayObject* sender, uint3
       if (ownRequest) PostFromStage(VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL, data);
       return 0;
     case VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ERROR:
-      if (ownRequest) ShowRealityCheckError();
+      if (ownRequest) CTndBuyInRealityCheck::PostErrorBox(m_stage);
       Show(false);
       return 0;
     case VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_ACKNOWLEDGED:
       if (ownRequest) {
-        m_realityCheckAcknowledged = true;
+        m_realityCheck.Acknowledge();
         CTndStageLock lock(m_stage);
         Refresh();
       }
@@ -573,7 +526,7 @@ int32_t CTndPokerSngBuyInPopup::OnMessage(libvint::IDisplayObject* sender, uint3
 void CTndPokerSngBuyInPopup::SetOrientation(int32_t orientation, int32_t extra) {
   if (m_avatarSelector) m_avatarSelector->SetOrientation(orientation, extra);
   CTndStageLock lock(m_stage);
-  if (SControls* c = Controls()) SetShown(c->root, false);
+  if (SControls* c = Controls()) TndSetShown(c->root, false);
 }
 
 void CTndPokerSngBuyInPopup::Resize(int32_t orientation, libvint::IStage* stage) {
@@ -585,8 +538,8 @@ void CTndPokerSngBuyInPopup::Resize(int32_t orientation, libvint::IStage* stage)
   Refresh();
   ApplyAvatarSelectionLayout(true);
   if (SControls* c = Controls()) {
-    SetShown(c->lobbyLayout, IsLobbyMode());
-    SetShown(c->root, true);
+    TndSetShown(c->lobbyLayout, IsLobbyMode());
+    TndSetShown(c->root, true);
   }
 }
 

@@ -9,6 +9,8 @@
 #include "libvint/core/window_message_callback.h"
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
 #include "tndpokerlib/lobby/stage_bindings.h"
+#include "tndpokerlib/popups/buyin/buy_in_balance_visibility.h"
+#include "tndpokerlib/popups/buyin/buy_in_reality_check.h"
 #include "tndpokerlib/popups/buyin/buyin_messages.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 
@@ -61,7 +63,7 @@ class CTndPokerSngBuyInPopup : public ITndAppCommonUIView, public libvint::IWind
   int32_t GetNumberOfTables() const { return m_numberOfTables; }
   bool PaysByCash() const { return m_payByCash; }
   int64_t GetTicketCount() const { return m_ticketCount; }
-  int64_t GetRealityCheckRequestId() const { return m_realityCheckRequestId; }
+  int64_t GetRealityCheckRequestId() const { return m_realityCheck.GetRequestId(); }
 
  protected:
   // What the jackpot popup changes of this one.
@@ -117,7 +119,6 @@ class CTndPokerSngBuyInPopup : public ITndAppCommonUIView, public libvint::IWind
   std::vector<uint32_t> UsableTicketIds();
   void Play();
   int32_t OnClick(libvint::IDisplayObject* sender);
-  void ShowRealityCheckError();
   bool IsLobbyMode() const { return m_mode == 1; }
 
   libvint::IStage* m_stage = nullptr;
@@ -127,17 +128,14 @@ class CTndPokerSngBuyInPopup : public ITndAppCommonUIView, public libvint::IWind
   int32_t m_numberOfTables = 0;
   bool m_payByCash = true;
   int32_t m_mode = 0;
-  bool m_showBalance = true;
-  bool m_balanceRevealed = false;
+  CTndBuyInBalanceVisibility m_balanceVisibility;
   TTndStageBindings<SControls> m_controls;
   std::shared_ptr<CPopupAvatarSelector> m_avatarSelector;
   int64_t m_ticketCount = 0;
   int64_t m_buyIn = 0;
   TTndString<char> m_jurisdiction;
   TndSngQueueRecordPtr m_queue;
-  int64_t m_realityCheckRequestId = 0;
-  // The request's acknowledgement (109102) was seen: only then may it play.
-  bool m_realityCheckAcknowledged = false;
+  CTndBuyInRealityCheck m_realityCheck;
   TTndString<char> m_tournamentType;
   TTndString<char> m_game;
   int32_t m_minimumPlayers = 0;

@@ -1,3 +1,4 @@
+#include "tndpokerlib/controls/display_object_helpers.h"
 #include "tndpokerlib/popups/buyin/popup_avatar_selector.h"
 
 #include <algorithm>
@@ -36,10 +37,6 @@ CDisplayObject* ChildAt(const CDisplayObject* root, const CTndVariant& patterns,
   const TTndString<char>& path = Text(Member(patterns, key));
   if (root == nullptr || path.empty()) return nullptr;
   return dynamic_cast<CDisplayObject*>(libvint::TndGetChildByIndexPath(root, path).get());
-}
-
-void SetShown(CDisplayObject* object, bool visible) {
-  if (object != nullptr) object->SetVisible(visible);
 }
 
 }  // namespace
@@ -176,11 +173,11 @@ void CPopupAvatarSelector::UpdateDisplay() {
     SItem& item = o->items[i];
     if (item.avatar != nullptr) item.avatar->SetAvatarId(static_cast<uint32_t>(identity.avatarId));
     if (item.text != nullptr) item.text->SetText(identity.alias);
-    SetShown(item.object, true);
+    TndSetShown(item.object, true);
     ++i;
   }
   for (; i < slots; ++i) {
-    SetShown(o->items[i].object, false);
+    TndSetShown(o->items[i].object, false);
     m_displayed[i] = SIdentity();
   }
   if (o->plate != nullptr) o->plate->SetTouchable(PlateTouchable());
@@ -226,7 +223,7 @@ void CPopupAvatarSelector::OnListAnimationComplete(const CTndVariant&) {
   }
   CTndStageLock lock(m_stage);
   SObjects* o = Objects();
-  if (o != nullptr) SetShown(o->list, m_listOpen);
+  if (o != nullptr) TndSetShown(o->list, m_listOpen);
   UpdateArrow();
 }
 
@@ -292,7 +289,7 @@ bool CPopupAvatarSelector::Show(bool show) {
   }
   CloseList();
   SObjects* o = Objects();
-  SetShown(o->root, show);
+  TndSetShown(o->root, show);
   m_shown = show;
   return true;
 }
@@ -339,7 +336,7 @@ void CPopupAvatarSelector::SetOrientation(int32_t, int32_t) {
   if (!m_shown || o == nullptr) return;
   DropTween();
   CTndStageLock lock(m_stage);
-  SetShown(o->root, false);
+  TndSetShown(o->root, false);
   if (o->list != nullptr) {
     o->list->SetVisible(false);
     o->list->SetScaleY(0.0f);
@@ -358,7 +355,7 @@ void CPopupAvatarSelector::Resize(int32_t, libvint::IStage* stage) {
     UpdateArrow();
   }
   ReloadIdentities();
-  SetShown(o->root, true);
+  TndSetShown(o->root, true);
 }
 
 }  // namespace tndpokerlib

@@ -113,18 +113,6 @@ TTndString<char> TndFillPlaceholders(const TTndString<char>& pattern, const std:
   return TTndString<char>::FormatIndexedTexts(pattern.c_str(), texts);
 }
 
-void TndSetShown(libvint::CDisplayObject* object, bool visible) {
-  if (object != nullptr) object->SetVisible(visible);
-}
-
-void TndSetFieldText(libvint::CTextField* field, const TTndString<char>& text) {
-  if (field != nullptr) field->SetText(text);
-}
-
-bool TndIsSender(const libvint::IDisplayObject* sender, const libvint::CDisplayObject* object) {
-  return object != nullptr && sender == static_cast<const libvint::IDisplayObject*>(object);
-}
-
 void TndPostThroughStage(libvint::IStage* stage, uint32_t id, const CTndVariant& data) {
   auto* stageObject = stage != nullptr ? dynamic_cast<libvint::CDisplayObject*>(&stage->GetStageObject()) : nullptr;
   if (stageObject != nullptr) stageObject->PostMessage(id, data);

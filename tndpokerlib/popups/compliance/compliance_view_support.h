@@ -7,6 +7,7 @@
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
+#include "tndpokerlib/controls/display_object_helpers.h"
 
 namespace libvint {
 class CDisplayObject;
@@ -47,11 +48,6 @@ libvint::CTextField* TndTextFieldOf(libvint::IDisplayObject* object);
 TTndString<char> TndLocalizedText(const char* langId);
 // Replaces "{0}", "{1}" of `pattern` by the texts.
 TTndString<char> TndFillPlaceholders(const TTndString<char>& pattern, const std::vector<TTndString<char>>& values);
-
-void TndSetShown(libvint::CDisplayObject* object, bool visible);
-void TndSetFieldText(libvint::CTextField* field, const TTndString<char>& text);
-// Whether `sender` is `object` (never for a null object).
-bool TndIsSender(const libvint::IDisplayObject* sender, const libvint::CDisplayObject* object);
 
 // Queues the message on the stage's own window.
 void TndPostThroughStage(libvint::IStage* stage, uint32_t id, const CTndVariant& data);

@@ -1,3 +1,4 @@
+#include "tndpokerlib/controls/display_object_helpers.h"
 #include "tndpokerlib/popups/notifications/poker_lobby_new_ticket_gift_scene.h"
 
 #include <algorithm>
@@ -73,10 +74,6 @@ CSpineAnimation* Spine(const std::weak_ptr<libvint::CDisplayObject>& object) {
   return dynamic_cast<CSpineAnimation*>(object.lock().get());
 }
 
-void SetVisible(const std::weak_ptr<libvint::CDisplayObject>& object, bool visible) {
-  if (auto held = object.lock()) held->SetVisible(visible);
-}
-
 bool IsVisible(const std::weak_ptr<libvint::CDisplayObject>& object) {
   auto held = object.lock();
   return held && held->IsVisible();
@@ -85,10 +82,6 @@ bool IsVisible(const std::weak_ptr<libvint::CDisplayObject>& object) {
 libvint::ITextField* TextOf(const std::weak_ptr<libvint::CDisplayObject>& object) {
   auto held = object.lock();
   return held ? static_cast<libvint::ITextField*>(held->QueryKind(libvint::kQueryKindTextField)) : nullptr;
-}
-
-void SetText(const std::weak_ptr<libvint::CDisplayObject>& object, const TTndString<char>& text) {
-  if (libvint::ITextField* field = TextOf(object)) field->SetText(text);
 }
 
 bool Is(libvint::IDisplayObject* sender, const std::weak_ptr<libvint::CDisplayObject>& object) {
@@ -226,8 +219,8 @@ void CTndPokerLobbyNewTicketGiftScene::AttachToStage(libvint::IStage* stage, int
     set.counter = find("ContainerTicketsCounter");
     set.counterText = find("TextTicketsCount");
     // The creator shows every object: what waits for its moment starts hidden.
-    SetVisible(set.touchCover, false);
-    SetVisible(set.reveal, false);
+    TndSetShown(set.touchCover, false);
+    TndSetShown(set.reveal, false);
   }
   m_current = &set;
 }
@@ -249,17 +242,18 @@ void CTndPokerLobbyNewTicketGiftScene::UpdateTexts() {
   header(m_current->subHeader, m_effective.subHeaderLangId, m_effective.subHeader, m_effective.subHeaderColor);
   if (m_ticket.id == 0) return;
   CTndPokerCurrencyFormatter* formatter = TndGetCurrencyFormatter();
-  SetText(m_current->ticketValue, formatter ? formatter->FormatAmount(m_ticket.amount, 0) : TTndString<char>());
-  SetText(m_current->ticketExpiry, TndFormatDateTime(m_ticket.expires));
-  SetText(m_current->ticketName, m_ticket.name);
+  TndSetObjectText(m_current->ticketValue,
+                   formatter ? formatter->FormatAmount(m_ticket.amount, 0) : TTndString<char>());
+  TndSetObjectText(m_current->ticketExpiry, TndFormatDateTime(m_ticket.expires));
+  TndSetObjectText(m_current->ticketName, m_ticket.name);
   const int64_t left = std::max<int64_t>(static_cast<int64_t>(m_ticket.flopsAllowed) - m_ticket.flopsPlayed, 0);
   libvint::CLangLocalizer* texts = libvint::CBoss::GetInstance()->GetLocalizer(nullptr);
   const TTndString<char> pattern =
       texts ? texts->GetText("myProfile.ticketOverlay.flopsLeftWithNumber", false) : TTndString<char>();
   const TTndString<char> number = TTndString<char>::Format("%lld", static_cast<long long>(left));
-  SetText(m_current->ticketFlopsLeft, TTndString<char>::FormatIndexedArgs(pattern.c_str(), number.c_str()));
-  SetText(m_current->counterText, TTndString<char>::Format("%d", m_newTicketsCount));
-  SetVisible(m_current->counter, m_newTicketsCount > 1);
+  TndSetObjectText(m_current->ticketFlopsLeft, TTndString<char>::FormatIndexedArgs(pattern.c_str(), number.c_str()));
+  TndSetObjectText(m_current->counterText, TTndString<char>::Format("%d", m_newTicketsCount));
+  TndSetShown(m_current->counter, m_newTicketsCount > 1);
 }
 
 bool CTndPokerLobbyNewTicketGiftScene::PlayMainAnimation(int32_t index, int32_t startFrame) {
@@ -378,14 +372,14 @@ bool CTndPokerLobbyNewTicketGiftScene::Show(bool show) {
         if (PlayMainAnimation(0, 0)) {
           m_animationState = 0;
         } else {
-          SetVisible(m_current->touchCover, true);
+          TndSetShown(m_current->touchCover, true);
         }
         if (libvint::IAnimation* loop = Anim(m_current->loopAnimation)) {
           loop->SetCurrentFrame(0);
           loop->SetPlaying(true);
         }
-        SetVisible(m_current->loopAnimation, true);
-        SetVisible(m_current->root, true);
+        TndSetShown(m_current->loopAnimation, true);
+        TndSetShown(m_current->root, true);
       }
       m_shown = true;
     }
@@ -397,17 +391,17 @@ bool CTndPokerLobbyNewTicketGiftScene::Show(bool show) {
     m_ticket = {};
     m_newTicketsCount = 1;
     if (m_current != nullptr) {
-      SetVisible(m_current->touchCover, false);
+      TndSetShown(m_current->touchCover, false);
       for (const auto* animation : {&m_current->mainAnimation, &m_current->loopAnimation}) {
         if (libvint::IAnimation* playing = Anim(*animation)) playing->SetPlaying(false);
-        SetVisible(*animation, false);
+        TndSetShown(*animation, false);
         if (m_effective.unloadOnHide) ReleaseSpine(*animation);
       }
       if (libvint::IAnimation* reveal = Tween(m_current->reveal)) reveal->SetPlaying(false);
-      SetVisible(m_current->reveal, false);
+      TndSetShown(m_current->reveal, false);
     }
     if (m_effective.unloadOnHide) UnloadAssets();
-    if (m_current != nullptr) SetVisible(m_current->root, false);
+    if (m_current != nullptr) TndSetShown(m_current->root, false);
     m_shown = false;
   }
   PostSetting(m_effective.closeMessageId);
@@ -419,7 +413,7 @@ void CTndPokerLobbyNewTicketGiftScene::OnMainAnimationComplete() {
   switch (m_animationState) {
     case 0:
       if (PlayMainAnimation(1, 0)) m_animationState = 1;
-      SetVisible(m_current->touchCover, true);
+      TndSetShown(m_current->touchCover, true);
       return;
     case 1:
       m_animationState = 2;
@@ -428,9 +422,9 @@ void CTndPokerLobbyNewTicketGiftScene::OnMainAnimationComplete() {
       if (libvint::IAnimation* reveal = Tween(m_current->reveal)) {
         reveal->SetCurrentFrame(0);
         reveal->SetPlaying(true);
-        SetVisible(m_current->reveal, true);
+        TndSetShown(m_current->reveal, true);
       } else {
-        SetVisible(m_current->touchCover, true);
+        TndSetShown(m_current->touchCover, true);
       }
   }
 }
@@ -459,7 +453,7 @@ int32_t CTndPokerLobbyNewTicketGiftScene::OnMessage(libvint::IDisplayObject* sen
     }
     const CTndStageLock lock(m_stage);
     PlayMainAnimation(2, 0);
-    SetVisible(m_current->touchCover, false);
+    TndSetShown(m_current->touchCover, false);
     return 0;
   }
   // A hidden scene's stopped animations report ends that start nothing.
@@ -470,7 +464,7 @@ int32_t CTndPokerLobbyNewTicketGiftScene::OnMessage(libvint::IDisplayObject* sen
   }
   if (Is(sender, m_current->reveal)) {
     const CTndStageLock lock(m_stage);
-    SetVisible(m_current->touchCover, true);
+    TndSetShown(m_current->touchCover, true);
     return 0;
   }
   return -1;
@@ -485,20 +479,20 @@ void CTndPokerLobbyNewTicketGiftScene::SetOrientation(int32_t, int32_t) {
     m_saved.revealPlaying = reveal->IsPlaying();
     if (m_saved.revealPlaying) reveal->SetPlaying(false);
     m_saved.revealFrame = reveal->GetCurrentFrame();
-    SetVisible(m_current->reveal, false);
+    TndSetShown(m_current->reveal, false);
   }
   if (libvint::IAnimation* main = Anim(m_current->mainAnimation)) {
     // The end this stop reports comes from this stage's object, which the
     // scene no longer follows once it moved to the new stage.
     if (main->IsPlaying()) main->SetPlaying(false);
     m_saved.mainFrame = main->GetCurrentFrame();
-    SetVisible(m_current->mainAnimation, false);
+    TndSetShown(m_current->mainAnimation, false);
     if (m_effective.unloadOnHide) ReleaseSpine(m_current->mainAnimation);
   }
   if (libvint::IAnimation* loop = Anim(m_current->loopAnimation)) loop->SetPlaying(false);
-  SetVisible(m_current->loopAnimation, false);
+  TndSetShown(m_current->loopAnimation, false);
   if (m_effective.unloadOnHide) ReleaseSpine(m_current->loopAnimation);
-  SetVisible(m_current->root, false);
+  TndSetShown(m_current->root, false);
 }
 
 void CTndPokerLobbyNewTicketGiftScene::Resize(int32_t orientation, libvint::IStage* stage) {
@@ -508,20 +502,20 @@ void CTndPokerLobbyNewTicketGiftScene::Resize(int32_t orientation, libvint::ISta
   ApplyObjectProperties();
   UpdateTexts();
   if (m_current == nullptr) return;
-  SetVisible(m_current->touchCover, m_saved.touchCoverVisible);
+  TndSetShown(m_current->touchCover, m_saved.touchCoverVisible);
   PlayMainAnimation(m_animationState, m_saved.mainFrame);
-  SetVisible(m_current->mainAnimation, true);
+  TndSetShown(m_current->mainAnimation, true);
   if (libvint::IAnimation* reveal = Tween(m_current->reveal)) {
     reveal->SetCurrentFrame(m_saved.revealFrame);
     if (m_saved.revealPlaying) reveal->SetPlaying(true);
   }
-  SetVisible(m_current->reveal, m_saved.revealVisible);
+  TndSetShown(m_current->reveal, m_saved.revealVisible);
   if (libvint::IAnimation* loop = Anim(m_current->loopAnimation)) {
     loop->SetCurrentFrame(0);
     loop->SetPlaying(true);
   }
-  SetVisible(m_current->loopAnimation, true);
-  SetVisible(m_current->root, true);
+  TndSetShown(m_current->loopAnimation, true);
+  TndSetShown(m_current->root, true);
 }
 
 }  // namespace tndpokerlib

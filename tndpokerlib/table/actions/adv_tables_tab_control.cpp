@@ -365,30 +365,18 @@ bool CAdvTablesTabControl::SetPokerTableItemTridoraState(const TTndString<char>&
 }
 
 void CAdvTablesTabControl::SetPokerTableItemActiveStatus(const TTndString<char>& instanceId, bool active) {
-  CTndStageLock stageFirst(m_stage);
-  {
-    const std::lock_guard lock(m_itemsMutex);
-    const size_t index = FindTableItemIndex(instanceId);
-    if (index == 0) return;
-    const bool suppressed = m_suppressRefresh;
-    m_suppressRefresh = true;
-    if (active) {
-      SetActiveItem(index);
-    } else {
-      m_items[index].active = false;
-    }
-    SetRestoreTablesItemVisible(m_restoreWanted);
-    m_suppressRefresh = suppressed;
-    if (suppressed) return;
-  }
-  RefreshUnderLock();
+  SetItemActiveStatus([&] { return FindTableItemIndex(instanceId); }, active);
 }
 
 void CAdvTablesTabControl::SetGameModuleItemActiveStatus(int64_t gameModuleId, bool active) {
+  SetItemActiveStatus([&] { return FindGameModuleItemIndex(gameModuleId); }, active);
+}
+
+void CAdvTablesTabControl::SetItemActiveStatus(const std::function<size_t()>& findIndex, bool active) {
   CTndStageLock stageFirst(m_stage);
   {
     const std::lock_guard lock(m_itemsMutex);
-    const size_t index = FindGameModuleItemIndex(gameModuleId);
+    const size_t index = findIndex();
     if (index == 0) return;
     const bool suppressed = m_suppressRefresh;
     m_suppressRefresh = true;
@@ -538,22 +526,18 @@ bool CAdvTablesTabControl::AddPokerTableItem(ITndPokerTable* table, bool activat
 }
 
 bool CAdvTablesTabControl::RemovePokerTableItem(const TTndString<char>& instanceId) {
-  CTndStageLock stageFirst(m_stage);
-  {
-    const std::lock_guard lock(m_itemsMutex);
-    const size_t index = FindTableItemIndex(instanceId);
-    if (index == 0) return false;
-    RemoveItemAt(index);
-  }
-  RefreshUnderLock();
-  return true;
+  return RemoveItem([&] { return FindTableItemIndex(instanceId); });
 }
 
 bool CAdvTablesTabControl::RemoveGameModuleItem(int64_t gameModuleId) {
+  return RemoveItem([&] { return FindGameModuleItemIndex(gameModuleId); });
+}
+
+bool CAdvTablesTabControl::RemoveItem(const std::function<size_t()>& findIndex) {
   CTndStageLock stageFirst(m_stage);
   {
     const std::lock_guard lock(m_itemsMutex);
-    const size_t index = FindGameModuleItemIndex(gameModuleId);
+    const size_t index = findIndex();
     if (index == 0) return false;
     RemoveItemAt(index);
   }

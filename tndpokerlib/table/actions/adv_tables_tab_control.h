@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -177,9 +178,13 @@ class CAdvTablesTabControl : public libvint::IWindowMessageCallback, public ITnd
   void UpdateTableTab(const SItem& item, STabSlot& slot);
   void SetItemAlertAnimation(bool alert, size_t index);
   void SetActiveItem(size_t index);
+  // Marks the item findIndex finds (under the items' lock) active or not.
+  void SetItemActiveStatus(const std::function<size_t()>& findIndex, bool active);
   bool AllocateItem(size_t& index);
   bool TakeFreeItem(size_t& index);
   void RemoveItemAt(size_t index);
+  // Removes the item findIndex finds (under the items' lock); false without one.
+  bool RemoveItem(const std::function<size_t()>& findIndex);
   size_t FindTableItemIndex(const TTndString<char>& instanceId);
   size_t FindGameModuleItemIndex(int64_t gameModuleId);
   bool IsEmpty(const SItem& item) const;

@@ -1,3 +1,4 @@
+#include "tndpokerlib/controls/display_object_helpers.h"
 #include "tndpokerlib/table/formats/tridora_extra_feature_lottery.h"
 
 #include <algorithm>
@@ -103,22 +104,12 @@ libvint::ITweenAnimation* Tween(const std::weak_ptr<libvint::CDisplayObject>& ob
   return held ? static_cast<libvint::ITweenAnimation*>(held->QueryKind(libvint::kQueryKindTweenAnimation)) : nullptr;
 }
 
-void SetVisible(const std::weak_ptr<libvint::CDisplayObject>& object, bool visible) {
-  if (auto held = object.lock()) held->SetVisible(visible);
-}
-
 void SetEnabled(const std::weak_ptr<libvint::CDisplayObject>& object, bool enabled) {
   if (auto held = object.lock()) held->SetEnabled(enabled);
 }
 
 void SetSelected(const std::weak_ptr<libvint::CDisplayObject>& object, bool selected) {
   if (auto held = object.lock()) held->SetSelected(selected);
-}
-
-void SetText(const std::weak_ptr<libvint::CDisplayObject>& object, const TTndString<char>& text) {
-  auto held = object.lock();
-  auto* field = held ? static_cast<libvint::ITextField*>(held->QueryKind(libvint::kQueryKindTextField)) : nullptr;
-  if (field != nullptr) field->SetText(text);
 }
 
 void SetTimer(const std::weak_ptr<libvint::CDisplayObject>& object, int32_t intervalMs) {
@@ -398,7 +389,7 @@ bool CTridoraExtraFeatureLottery::Open(const CTndVariant& details) {
     SetPhase(2);
     if (m_layout != nullptr) {
       Play(m_layout->logo, true);
-      SetVisible(m_layout->root, true);
+      TndSetShown(m_layout->root, true);
     }
     m_shown = true;
   }
@@ -436,13 +427,13 @@ std::vector<__STournamentTicketDBTableRecord__> CTridoraExtraFeatureLottery::Usa
 }
 
 void CTridoraExtraFeatureLottery::StartCountdown() {
-  SetVisible(m_layout->timeLeftContainer, true);
+  TndSetShown(m_layout->timeLeftContainer, true);
   SetTimer(m_layout->timeLeftContainer, kCountdownMs);
   UpdateTimeLeft();
 }
 
 void CTridoraExtraFeatureLottery::StopCountdown() {
-  SetVisible(m_layout->timeLeftContainer, false);
+  TndSetShown(m_layout->timeLeftContainer, false);
   SetTimer(m_layout->timeLeftContainer, 0);
 }
 
@@ -455,9 +446,9 @@ bool CTridoraExtraFeatureLottery::EnterChoicePhase() {
     UpdatePrizePoolText();
     UpdateBuyInTexts();
     const bool available = m_extraAvailable;
-    SetVisible(m_layout->actions, available);
-    SetVisible(m_layout->mainActions, available);
-    SetVisible(m_layout->confirmation, !available);
+    TndSetShown(m_layout->actions, available);
+    TndSetShown(m_layout->mainActions, available);
+    TndSetShown(m_layout->confirmation, !available);
     SetEnabled(m_layout->buyButton, available);
     SetEnabled(m_layout->cancelButton, available);
     const std::vector<__STournamentTicketDBTableRecord__> tickets =
@@ -469,10 +460,10 @@ bool CTridoraExtraFeatureLottery::EnterChoicePhase() {
       if (auto* ticketButton = dynamic_cast<CCheckBox2*>(m_layout->ticketButton.lock().get())) {
         ticketButton->SetAuxText(TTndString<char>::Format("(%d)", static_cast<int32_t>(tickets.size())));
       }
-      SetVisible(m_layout->paymentChoice, true);
+      TndSetShown(m_layout->paymentChoice, true);
     } else {
       m_payByCash = true;
-      SetVisible(m_layout->paymentChoice, false);
+      TndSetShown(m_layout->paymentChoice, false);
     }
     if (available) {
       if (!m_paused) m_offerStart = TndGetServerTime();
@@ -500,9 +491,9 @@ bool CTridoraExtraFeatureLottery::EnterConfirmedPhase() {
 }
 
 void CTridoraExtraFeatureLottery::ShowConfirmation(bool on) {
-  SetVisible(m_layout->confirmation, on);
-  if (on) SetVisible(m_layout->paymentChoice, false);
-  SetVisible(m_layout->mainActions, !on);
+  TndSetShown(m_layout->confirmation, on);
+  if (on) TndSetShown(m_layout->paymentChoice, false);
+  TndSetShown(m_layout->mainActions, !on);
 }
 
 bool CTridoraExtraFeatureLottery::EnterDrawPhase(bool play) {
@@ -536,34 +527,35 @@ void CTridoraExtraFeatureLottery::UpdateTimeLeft() {
   } else {
     SetTimer(m_layout->timeLeftContainer, 0);
   }
-  SetText(m_layout->timeLeft, TndFormatDuration(static_cast<uint64_t>(remaining), false, true));
+  TndSetObjectText(m_layout->timeLeft, TndFormatDuration(static_cast<uint64_t>(remaining), false, true));
 }
 
 void CTridoraExtraFeatureLottery::UpdateDescription() {
   const TTndString<char> multiplier = TTndString<char>::Format("%d", m_maxExtraMultiplier);
   const TTndString<char> times = TTndString<char>::Format("%d", m_maxExtraTimes);
-  SetText(m_layout->description,
-          TTndString<char>::FormatIndexedArgs(Localized("tzExtraFeatureLottery.text.description").c_str(),
-                                              multiplier.c_str(), times.c_str()));
+  TndSetObjectText(m_layout->description,
+                   TTndString<char>::FormatIndexedArgs(Localized("tzExtraFeatureLottery.text.description").c_str(),
+                                                       multiplier.c_str(), times.c_str()));
 }
 
 void CTridoraExtraFeatureLottery::UpdatePrizePoolText() {
   CTndPokerCurrencyFormatter* formatter = TndGetCurrencyFormatter();
   const TTndString<char> amount = formatter ? formatter->FormatAmount(m_prizePool, 0) : TTndString<char>();
-  SetText(m_layout->prizePool, TTndString<char>::FormatIndexedArgs(
-                                   Localized("tzExtraFeatureLottery.text.currentPrizePool").c_str(), amount.c_str()));
+  TndSetObjectText(m_layout->prizePool,
+                   TTndString<char>::FormatIndexedArgs(Localized("tzExtraFeatureLottery.text.currentPrizePool").c_str(),
+                                                       amount.c_str()));
 }
 
 void CTridoraExtraFeatureLottery::UpdateBuyInTexts() {
   CTndPokerCurrencyFormatter* formatter = TndGetCurrencyFormatter();
   TTndString<char> text = formatter ? formatter->FormatAmount(m_buyIn, 0) : TTndString<char>();
-  SetText(m_layout->confirmedBuyInValue, text);
+  TndSetObjectText(m_layout->confirmedBuyInValue, text);
   // No native amount for a rate that cannot divide.
   if (m_showNativeCurrency && formatter != nullptr && std::isfinite(m_currencyRate) && m_currencyRate > 0.0) {
     const int64_t native = TndClampToInteger<int64_t>(std::trunc(static_cast<double>(m_buyIn) / m_currencyRate));
     text = TTndString<char>::Format("%s (%s)", text.c_str(), formatter->FormatAmountLocal(native, 1).c_str());
   }
-  SetText(m_layout->buyInValue, text);
+  TndSetObjectText(m_layout->buyInValue, text);
 }
 
 void CTridoraExtraFeatureLottery::UpdateItems() {
@@ -577,10 +569,10 @@ void CTridoraExtraFeatureLottery::UpdateItems() {
       auto color = item.color.lock();
       if (m_paused && m_phase == 4 && current) {
         // The running draw reveals it.
-        SetText(item.prize, TTndString<char>());
+        TndSetObjectText(item.prize, TTndString<char>());
         if (color) color->SetAlpha(0.0f);
       } else {
-        SetText(item.prize, formatter ? formatter->FormatAmount(m_itemValues[j], 0) : TTndString<char>());
+        TndSetObjectText(item.prize, formatter ? formatter->FormatAmount(m_itemValues[j], 0) : TTndString<char>());
         const int32_t mode = j < m_itemModes.size() ? m_itemModes[j] : -1;
         if (color && mode >= 0 && static_cast<size_t>(mode) < m_itemColors.size()) {
           color->SetColor(m_itemColors[static_cast<size_t>(mode)]);
@@ -588,11 +580,11 @@ void CTridoraExtraFeatureLottery::UpdateItems() {
         if (color) color->SetAlpha(1.0f);
       }
       if (color) color->SetVisible(true);
-      SetVisible(item.highlight, true);
+      TndSetShown(item.highlight, true);
     } else {
-      SetText(item.prize, TTndString<char>());
-      SetVisible(item.color, false);
-      SetVisible(item.highlight, false);
+      TndSetObjectText(item.prize, TTndString<char>());
+      TndSetShown(item.color, false);
+      TndSetShown(item.highlight, false);
     }
     auto animation = item.animation.lock();
     if (!animation) continue;
@@ -608,7 +600,7 @@ void CTridoraExtraFeatureLottery::UpdateItems() {
     animation->SetVisible(true);
   }
   for (size_t j = 0; j < m_layout->items.size(); ++j) {
-    if (static_cast<int64_t>(j) > m_maxExtraTimes) SetVisible(m_layout->items[j].animation, false);
+    if (static_cast<int64_t>(j) > m_maxExtraTimes) TndSetShown(m_layout->items[j].animation, false);
   }
 }
 
@@ -735,7 +727,7 @@ bool CTridoraExtraFeatureLottery::Close(bool decline) {
     const CTndStageLock lock(m_stage);
     StopCountdown();
     Play(m_layout->logo, false);
-    SetVisible(m_layout->root, false);
+    TndSetShown(m_layout->root, false);
   }
   m_payByCash = true;
   m_buyIn = 0;
@@ -822,8 +814,8 @@ int32_t CTridoraExtraFeatureLottery::OnMessage(libvint::IDisplayObject* sender, 
       const CTndStageLock lock(m_stage);
       BuildBlinkAnimation();
       if (Anim(item.colorAnimation) != nullptr) {
-        SetVisible(item.color, true);
-        SetVisible(item.highlight, true);
+        TndSetShown(item.color, true);
+        TndSetShown(item.highlight, true);
         PlayFrom(item.colorAnimation, 0);
       }
       return 0;
@@ -862,7 +854,7 @@ void CTridoraExtraFeatureLottery::SetOrientation(int32_t, int32_t) {
     }
     Play(m_layout->logo, false);
     SetTimer(m_layout->timeLeftContainer, 0);
-    SetVisible(m_layout->root, false);
+    TndSetShown(m_layout->root, false);
   }
   m_paused = true;
 }
@@ -896,7 +888,7 @@ void CTridoraExtraFeatureLottery::Resize(int32_t orientation, libvint::IStage* s
         }
       }
       if (SItem* drawn = item(current)) {
-        SetVisible(drawn->color, true);
+        TndSetShown(drawn->color, true);
         PlayFrom(drawn->colorAnimation, m_colorAnimationPosition);
       }
     } else if (m_itemAnimationPaused) {
@@ -907,7 +899,7 @@ void CTridoraExtraFeatureLottery::Resize(int32_t orientation, libvint::IStage* s
   }
   if (m_layout != nullptr) {
     Play(m_layout->logo, true);
-    SetVisible(m_layout->root, true);
+    TndSetShown(m_layout->root, true);
   }
   m_paused = false;
 }

@@ -10,6 +10,7 @@
 #include "libvint/display/itext_field.h"
 #include "libvint/display/query_kind.h"
 #include "platform/clock.h"
+#include "tndpokerlib/controls/display_object_helpers.h"
 #include "tndpokerlib/controls/poker_avatar.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_player_profile_table.h"
@@ -63,16 +64,6 @@ void Rewind(const std::weak_ptr<libvint::CDisplayObject>& object) {
 
 void Halt(const std::weak_ptr<libvint::CDisplayObject>& object) {
   if (libvint::IAnimation* animation = Anim(object)) animation->SetPlaying(false);
-}
-
-void SetVisible(const std::weak_ptr<libvint::CDisplayObject>& object, bool visible) {
-  if (auto held = object.lock()) held->SetVisible(visible);
-}
-
-void SetText(const std::weak_ptr<libvint::CDisplayObject>& object, const TTndString<char>& text) {
-  auto held = object.lock();
-  auto* field = held ? static_cast<libvint::ITextField*>(held->QueryKind(libvint::kQueryKindTextField)) : nullptr;
-  if (field != nullptr) field->SetText(text);
 }
 
 void Apply(const std::weak_ptr<libvint::CDisplayObject>& object, const CTndVariant* record) {
@@ -139,10 +130,10 @@ bool CTridoraLottery::EnterWaitingScreen() {
   if (m_layout != nullptr) {
     const CTndStageLock stageLock(m_stage);
     ResetVisuals();
-    SetVisible(m_layout->waitingScreen, true);
-    SetVisible(m_layout->waitingLayout, true);
+    TndSetShown(m_layout->waitingScreen, true);
+    TndSetShown(m_layout->waitingLayout, true);
     ApplyHeroAvatar();
-    SetVisible(m_layout->root, true);
+    TndSetShown(m_layout->root, true);
   }
   if (m_ambient <= 0) PlayAmbient("tndpokerJPSNGLotteryWaitingScreenAmbient", false, false);
   Post(kWaitingScreenEntered, CTndVariant(m_instanceId));
@@ -156,7 +147,7 @@ bool CTridoraLottery::EnterLevel0Intro() {
   PrepareLevel0();
   if (m_layout != nullptr) {
     const CTndStageLock stageLock(m_stage);
-    SetVisible(m_layout->level0, true);
+    TndSetShown(m_layout->level0, true);
     Restart(m_layout->level0Intro);
   }
   PlayAmbient("tndpokerJPSNGLotteryAmbient0", true, true);
@@ -173,9 +164,9 @@ bool CTridoraLottery::EnterLevel0() {
     const CTndStageLock stageLock(m_stage);
     for (const auto& logo : m_layout->idleLogos) {
       Halt(logo);
-      SetVisible(logo, false);
+      TndSetShown(logo, false);
     }
-    SetVisible(m_layout->waitingScreen, false);
+    TndSetShown(m_layout->waitingScreen, false);
   }
   m_level0Start = platform::clock::MonotonicNs();
   Level0Step();
@@ -189,7 +180,7 @@ bool CTridoraLottery::EnterLevel1Intro() {
   PrepareLevel1();
   if (m_layout != nullptr) {
     const CTndStageLock stageLock(m_stage);
-    SetVisible(m_layout->level1, true);
+    TndSetShown(m_layout->level1, true);
     Restart(m_layout->level1Intro);
   }
   m_level1Start = platform::clock::MonotonicNs();
@@ -252,7 +243,7 @@ bool CTridoraLottery::EnterWinshowIntro() {
   SetupWinshow();
   if (m_layout != nullptr) {
     const CTndStageLock stageLock(m_stage);
-    SetVisible(m_layout->winshow, true);
+    TndSetShown(m_layout->winshow, true);
     Restart(m_layout->winshowIntro);
   }
   return true;
@@ -264,9 +255,9 @@ bool CTridoraLottery::EnterWinshow() {
   m_state = 8;
   if (m_layout != nullptr) {
     const CTndStageLock stageLock(m_stage);
-    SetVisible(m_layout->level1, false);
+    TndSetShown(m_layout->level1, false);
     for (const auto& highlight : m_layout->bigWinHighlights) {
-      SetVisible(highlight, true);
+      TndSetShown(highlight, true);
       Restart(highlight);
     }
     Restart(m_layout->bigWinItem);
@@ -482,7 +473,7 @@ void CTridoraLottery::OnAnimationComplete(libvint::IDisplayObject* sender) {
       const CTndStageLock stageLock(m_stage);
       for (const auto& highlight : m_layout->bigWinHighlights) {
         Halt(highlight);
-        SetVisible(highlight, false);
+        TndSetShown(highlight, false);
       }
     }
     Post(kTransitionOver, CTndVariant(m_instanceId));
@@ -517,10 +508,10 @@ void CTridoraLottery::OnAnimationComplete(libvint::IDisplayObject* sender) {
     case 4:
       if (Is(sender, m_layout->level1Intro)) {
         const CTndStageLock stageLock(m_stage);
-        SetVisible(m_layout->level0, false);
+        TndSetShown(m_layout->level0, false);
         ApplyTweens("enter", -1);
         for (SItem& item : m_layout->level1Items) {
-          SetVisible(item.object, true);
+          TndSetShown(item.object, true);
           Restart(item.object);
         }
         PlayOnce("jpsng_lottery_transitionLevel1");
@@ -601,12 +592,12 @@ void CTridoraLottery::ApplyHeroAvatar() {
 void CTridoraLottery::ResetVisuals() {
   if (m_layout == nullptr) return;
   const CTndStageLock stageLock(m_stage);
-  SetVisible(m_layout->waitingScreen, false);
-  SetVisible(m_layout->level0, false);
-  SetVisible(m_layout->level1, false);
-  SetVisible(m_layout->winshow, false);
+  TndSetShown(m_layout->waitingScreen, false);
+  TndSetShown(m_layout->level0, false);
+  TndSetShown(m_layout->level1, false);
+  TndSetShown(m_layout->winshow, false);
   for (const auto& logo : m_layout->idleLogos) {
-    SetVisible(logo, true);
+    TndSetShown(logo, true);
     Restart(logo);
   }
   const CTndVariant* normal = Member(&m_variables, "waitingScreenOpponentPlayerNormalTextureId");
@@ -616,7 +607,7 @@ void CTridoraLottery::ResetVisuals() {
   }
   for (const auto& highlight : m_layout->bigWinHighlights) {
     Halt(highlight);
-    SetVisible(highlight, false);
+    TndSetShown(highlight, false);
   }
   Halt(m_layout->bigWinItem);
   Rewind(m_layout->tableTransition);
@@ -629,12 +620,12 @@ void CTridoraLottery::SetupItem(SItem& item, int32_t mode, const char* textKey) 
   }
   const CTndVariant* set = ByOrientation(prize.isTicket && m_ticketProperties ? m_ticketProperties : m_moneyProperties);
   Apply(item.text, Member(set, textKey));
-  SetText(item.text, m_table.FormatAmount(prize.value, 2, 0));
+  TndSetObjectText(item.text, m_table.FormatAmount(prize.value, 2, 0));
   const bool ticket = prize.isTicket;
   if (ticket) Apply(item.ticket, Member(set, "ticketImage"));
-  SetVisible(item.ticket, ticket);
-  SetVisible(item.countIndicator, prize.mainPrizeCount >= 2);
-  if (prize.mainPrizeCount >= 2) SetText(item.countText, TTndString<char>::Format("%d", prize.mainPrizeCount));
+  TndSetShown(item.ticket, ticket);
+  TndSetShown(item.countIndicator, prize.mainPrizeCount >= 2);
+  if (prize.mainPrizeCount >= 2) TndSetObjectText(item.countText, TTndString<char>::Format("%d", prize.mainPrizeCount));
   if (mode >= 0 && static_cast<size_t>(mode) < m_itemColors.size()) {
     if (auto colored = item.colored.lock()) colored->SetColor(m_itemColors[static_cast<size_t>(mode)]);
   }
@@ -681,7 +672,7 @@ void CTridoraLottery::SetupLevel1Items() {
     Rewind(item.object);
     Rewind(item.highlight);
     if (libvint::IAnimation* highlight = Anim(item.highlight)) highlight->SetSpeed(1.0f);
-    SetVisible(item.object, false);
+    TndSetShown(item.object, false);
   }
 }
 
@@ -770,7 +761,7 @@ void CTridoraLottery::SetOrientation(int32_t, int32_t) {
   const CTndStageLock stageLock(m_stage);
   for (const auto& logo : m_layout->idleLogos) {
     Halt(logo);
-    SetVisible(logo, false);
+    TndSetShown(logo, false);
   }
   if (auto avatar = std::dynamic_pointer_cast<CTndPokerAvatar>(m_layout->heroAvatar.lock())) avatar->ReleaseAvatar();
   if (m_state >= 1) {
@@ -813,7 +804,7 @@ void CTridoraLottery::SetOrientation(int32_t, int32_t) {
     for (const auto& highlight : m_layout->bigWinHighlights) m_savedHighlights.push_back(Save(highlight));
     m_savedTableTransition = Save(m_layout->tableTransition);
   }
-  SetVisible(m_layout->root, false);
+  TndSetShown(m_layout->root, false);
   // The timer stops; what it was due to do stays pending for the new stage.
   if (auto timer = m_layout->timer.lock()) timer->SetTimer(0, false);
   StopAmbients();
@@ -831,17 +822,17 @@ void CTridoraLottery::Resize(int32_t orientation, libvint::IStage* stage) {
   ResetVisuals();
   const bool waiting = m_state < 3;
   for (const auto& logo : m_layout->idleLogos) {
-    SetVisible(logo, waiting);
+    TndSetShown(logo, waiting);
     if (!waiting) Halt(logo);
   }
-  SetVisible(m_layout->waitingScreen, waiting);
+  TndSetShown(m_layout->waitingScreen, waiting);
   if (waiting) {
     SetMissingPlayers(m_missingPlayers);
     ApplySubVariants();
   }
   ApplyHeroAvatar();
   RestoreState();
-  SetVisible(m_layout->root, true);
+  TndSetShown(m_layout->root, true);
   if (m_state == 0) {
     PlayAmbient("tndpokerJPSNGLotteryWaitingScreenAmbient", true, false);
   } else if (m_state != 8) {
@@ -868,7 +859,7 @@ void CTridoraLottery::RestoreLevel0() {
     }
   }
   if (finale) RestartTimer();
-  SetVisible(m_layout->level0, true);
+  TndSetShown(m_layout->level0, true);
   ToEnd(m_layout->level0Intro);
   if (m_state != 3) return;
   for (size_t slot = 0; slot < items; ++slot) {
@@ -888,10 +879,10 @@ void CTridoraLottery::RestoreLevel1Items(bool tweensOfEntry) {
   SetupLevel1Items();
   ApplyTweens(tweensOfEntry ? "enter" : "win", tweensOfEntry ? -1 : m_duelWinnerSlot);
   for (size_t i = 0; i < m_layout->level1Items.size(); ++i) {
-    SetVisible(m_layout->level1Items[i].object, true);
+    TndSetShown(m_layout->level1Items[i].object, true);
     if (i < m_savedLevel1Items.size()) RestoreAnimation(m_layout->level1Items[i].object, m_savedLevel1Items[i]);
   }
-  SetVisible(m_layout->level1, true);
+  TndSetShown(m_layout->level1, true);
   ToEnd(m_layout->level1Intro);
 }
 
@@ -904,7 +895,7 @@ void CTridoraLottery::RestoreState() {
     case 2:
       SetupLevel0Items();
       GoToState(3);
-      SetVisible(m_layout->level0, true);
+      TndSetShown(m_layout->level0, true);
       ToEnd(m_layout->level0Intro);
       return;
     case 3:
@@ -914,7 +905,7 @@ void CTridoraLottery::RestoreState() {
       RestoreLevel0();
       if (m_savedLevel1Intro.playing) {
         SetupLevel1Items();
-        SetVisible(m_layout->level1, true);
+        TndSetShown(m_layout->level1, true);
         RestoreAnimation(m_layout->level1Intro, m_savedLevel1Intro);
         return;
       }
@@ -945,16 +936,16 @@ void CTridoraLottery::RestoreState() {
         return;
       }
       SetupWinshow();
-      SetVisible(m_layout->winshow, true);
+      TndSetShown(m_layout->winshow, true);
       if (m_state == 7) {
         RestoreAnimation(m_layout->winshowIntro, m_savedWinshowIntro);
         return;
       }
-      SetVisible(m_layout->level1, false);
+      TndSetShown(m_layout->level1, false);
       ToEnd(m_layout->winshowIntro);
       RestartTimer();
       for (size_t i = 0; i < m_layout->bigWinHighlights.size(); ++i) {
-        SetVisible(m_layout->bigWinHighlights[i], true);
+        TndSetShown(m_layout->bigWinHighlights[i], true);
         RestoreAnimation(m_layout->bigWinHighlights[i],
                          {true, i < m_savedHighlights.size() ? m_savedHighlights[i].position : 0});
       }
@@ -964,8 +955,8 @@ void CTridoraLottery::RestoreState() {
       SetupLevel0Items();
       SetupLevel1Items();
       if (m_twoLevels) {
-        SetVisible(m_layout->level1, true);
-        for (const SItem& item : m_layout->level1Items) SetVisible(item.object, true);
+        TndSetShown(m_layout->level1, true);
+        for (const SItem& item : m_layout->level1Items) TndSetShown(item.object, true);
       }
       if (m_savedTableTransition.playing) {
         RestoreAnimation(m_layout->tableTransition, m_savedTableTransition);

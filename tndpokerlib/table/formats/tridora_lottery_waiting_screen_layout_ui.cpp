@@ -1,3 +1,4 @@
+#include "tndpokerlib/controls/display_object_helpers.h"
 #include "tndpokerlib/table/formats/tridora_lottery_waiting_screen_layout_ui.h"
 
 #include "libvint/core/boss.h"
@@ -21,10 +22,6 @@ namespace {
 TTndString<char> Localized(const char* id) {
   libvint::CLangLocalizer* texts = libvint::CBoss::GetInstance()->GetLocalizer(nullptr);
   return texts ? texts->GetText(id, false) : TTndString<char>();
-}
-
-void SetVisible(const std::weak_ptr<libvint::CDisplayObject>& object, bool visible) {
-  if (auto shown = object.lock()) shown->SetVisible(visible);
 }
 
 }  // namespace
@@ -79,8 +76,8 @@ void CTridoraLotteryWaitingScreenLayoutUI::ApplyVisibility(bool visible) {
     if (libvint::ITextField* gameType = TextOf(m_layout->gameType)) gameType->SetText(m_gameTypeText);
     if (libvint::ITextField* stake = TextOf(m_layout->stake)) stake->SetText(m_stakeText);
   }
-  SetVisible(m_layout->status, visible);
-  SetVisible(m_layout->stakeInfo, visible);
+  TndSetShown(m_layout->status, visible);
+  TndSetShown(m_layout->stakeInfo, visible);
 }
 
 bool CTridoraLotteryWaitingScreenLayoutUI::Show(bool visible) {
@@ -95,8 +92,8 @@ bool CTridoraLotteryWaitingScreenLayoutUI::Show(bool visible) {
 void CTridoraLotteryWaitingScreenLayoutUI::SetOrientation(int32_t, int32_t) {
   if (!m_shown || m_layout == nullptr) return;
   const CTndStageLock lock(m_stage);
-  SetVisible(m_layout->status, false);
-  SetVisible(m_layout->stakeInfo, false);
+  TndSetShown(m_layout->status, false);
+  TndSetShown(m_layout->stakeInfo, false);
 }
 
 void CTridoraLotteryWaitingScreenLayoutUI::Resize(int32_t, libvint::IStage* stage) {

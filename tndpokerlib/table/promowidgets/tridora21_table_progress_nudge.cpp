@@ -36,18 +36,16 @@ bool CTridora21TableProgressNudge::Create(const std::shared_ptr<libvint::IDispla
 
 void CTridora21TableProgressNudge::BindToStage(libvint::IStage* stage) {
   if (stage == nullptr) return;
-  std::unique_ptr<SBinding>& binding = m_bindings[stage];
-  if (!binding) binding = std::make_unique<SBinding>();
-  if (!binding->root) {
-    binding->root = TndViewFindOnStageShared(stage, m_name);
-    binding->closeButton = TndViewFindOnStageShared(stage, m_name + "ButtonClose");
-    if (binding->closeButton) binding->closeButton->SetTouchable(true);
-  }
-  m_binding = binding.get();
+  m_bindings.Bind(stage, [&](SBinding& binding) {
+    binding.root = TndViewFindOnStageShared(stage, m_name);
+    binding.closeButton = TndViewFindOnStageShared(stage, m_name + "ButtonClose");
+    if (binding.closeButton) binding.closeButton->SetTouchable(true);
+    return binding.root != nullptr;
+  });
 }
 
 std::shared_ptr<libvint::IDisplayObject> CTridora21TableProgressNudge::GetRootObject() {
-  return m_binding ? m_binding->root : nullptr;
+  return Binding() ? Binding()->root : nullptr;
 }
 
 IPromotionProviderItemTridora21* CTridora21TableProgressNudge::FindItem() {
@@ -70,7 +68,7 @@ bool CTridora21TableProgressNudge::Show(bool show) {
   } else {
     m_item = nullptr;
   }
-  if (m_binding && m_binding->root) m_binding->root->SetVisible(show);
+  if (Binding() && Binding()->root) Binding()->root->SetVisible(show);
   // Through the stage, so that the table takes it as its own stage's.
   if (auto* stage = dynamic_cast<libvint::CDisplayObject*>(&m_stage->GetStageObject())) {
     stage->PostMessage(
@@ -82,9 +80,9 @@ bool CTridora21TableProgressNudge::Show(bool show) {
 }
 
 void CTridora21TableProgressNudge::SetOrientation(int32_t, int32_t) {
-  if (!m_shown || m_binding == nullptr || !m_binding->root) return;
+  if (!m_shown || Binding() == nullptr || !Binding()->root) return;
   const CTndStageLock lock(m_stage);
-  m_binding->root->SetVisible(false);
+  Binding()->root->SetVisible(false);
 }
 
 void CTridora21TableProgressNudge::Resize(int32_t, libvint::IStage* stage) {
@@ -92,7 +90,7 @@ void CTridora21TableProgressNudge::Resize(int32_t, libvint::IStage* stage) {
   if (!m_shown || stage == nullptr) return;
   const CTndStageLock lock(stage);
   BindToStage(stage);
-  if (m_binding->root) m_binding->root->SetVisible(true);
+  if (Binding()->root) Binding()->root->SetVisible(true);
 }
 
 int32_t CTridora21TableProgressNudge::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant&) {
@@ -101,8 +99,8 @@ int32_t CTridora21TableProgressNudge::OnMessage(libvint::IDisplayObject* sender,
     m_item = nullptr;
     return -1;
   }
-  if (!m_shown || m_binding == nullptr) return -1;
-  if (id == kButtonUp && sender != nullptr && sender == m_binding->closeButton.get()) {
+  if (!m_shown || Binding() == nullptr) return -1;
+  if (id == kButtonUp && sender != nullptr && sender == Binding()->closeButton.get()) {
     Show(false);
     return 0;
   }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 
 #include "foundation/string.h"
+#include "tndpokerlib/lobby/stage_bindings.h"
 #include "tndpokerlib/table/promowidgets/itridora21_table_progress_nudge.h"
 
 namespace libvint {
@@ -44,6 +44,7 @@ class CTridora21TableProgressNudge : public ITridora21TableProgressNudge {
     std::shared_ptr<libvint::CDisplayObject> root;
     std::shared_ptr<libvint::CDisplayObject> closeButton;
   };
+  SBinding* Binding() const { return m_bindings.Current(); }
 
   // The hub's token-wheel item, null without one.
   static IPromotionProviderItemTridora21* FindItem();
@@ -53,8 +54,7 @@ class CTridora21TableProgressNudge : public ITridora21TableProgressNudge {
   bool m_shown = false;
   TTndString<char> m_name;
   TTndString<char> m_instance;
-  std::map<libvint::IStage*, std::unique_ptr<SBinding>> m_bindings;
-  SBinding* m_binding = nullptr;
+  TTndStageBindings<SBinding> m_bindings;
   IPromotionProviderItemTridora21* m_item = nullptr;
 };
 

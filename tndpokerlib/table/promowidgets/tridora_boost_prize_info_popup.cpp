@@ -33,19 +33,17 @@ bool CTridoraBoostPrizeInfoPopup::Create(const std::shared_ptr<libvint::IDisplay
 
 void CTridoraBoostPrizeInfoPopup::BindToStage(libvint::IStage* stage) {
   if (stage == nullptr) return;
-  std::unique_ptr<SBinding>& binding = m_bindings[stage];
-  if (!binding) binding = std::make_unique<SBinding>();
-  if (!binding->root) {
-    binding->root = TndViewFindOnStageShared(stage, m_name);
-    binding->closeButton = TndViewFindOnStageShared(stage, m_name + "ButtonClose");
-    binding->prizeText = TndViewFindOnStageShared(stage, m_name + "TextPrize");
-    if (binding->closeButton) binding->closeButton->SetTouchable(true);
-  }
-  m_binding = binding.get();
+  m_bindings.Bind(stage, [&](SBinding& binding) {
+    binding.root = TndViewFindOnStageShared(stage, m_name);
+    binding.closeButton = TndViewFindOnStageShared(stage, m_name + "ButtonClose");
+    binding.prizeText = TndViewFindOnStageShared(stage, m_name + "TextPrize");
+    if (binding.closeButton) binding.closeButton->SetTouchable(true);
+    return binding.root != nullptr;
+  });
 }
 
 std::shared_ptr<libvint::IDisplayObject> CTridoraBoostPrizeInfoPopup::GetRootObject() {
-  return m_binding ? m_binding->root : nullptr;
+  return Binding() ? Binding()->root : nullptr;
 }
 
 bool CTridoraBoostPrizeInfoPopup::Show(bool show) {
@@ -57,7 +55,7 @@ bool CTridoraBoostPrizeInfoPopup::Show(bool show) {
     m_prizeIndex = 0;
   }
   UpdatePrizeText();
-  if (m_binding && m_binding->root) m_binding->root->SetVisible(show);
+  if (Binding() && Binding()->root) Binding()->root->SetVisible(show);
   m_shown = show;
   return true;
 }
@@ -69,16 +67,16 @@ void CTridoraBoostPrizeInfoPopup::SetPrizeIndex(int32_t index) {
 }
 
 void CTridoraBoostPrizeInfoPopup::UpdatePrizeText() {
-  auto* text = m_binding ? dynamic_cast<libvint::ITextField*>(m_binding->prizeText.get()) : nullptr;
+  auto* text = Binding() ? dynamic_cast<libvint::ITextField*>(Binding()->prizeText.get()) : nullptr;
   if (text == nullptr) return;
   text->SetLangIdText(m_prizeIndex > 0 ? TTndString<char>::Format("tridoraBoost.prize.desc.%d", m_prizeIndex)
                                        : TTndString<char>());
 }
 
 void CTridoraBoostPrizeInfoPopup::SetOrientation(int32_t, int32_t) {
-  if (!m_shown || m_binding == nullptr || !m_binding->root) return;
+  if (!m_shown || Binding() == nullptr || !Binding()->root) return;
   const CTndStageLock lock(m_stage);
-  m_binding->root->SetVisible(false);
+  Binding()->root->SetVisible(false);
 }
 
 void CTridoraBoostPrizeInfoPopup::Resize(int32_t, libvint::IStage* stage) {
@@ -87,17 +85,17 @@ void CTridoraBoostPrizeInfoPopup::Resize(int32_t, libvint::IStage* stage) {
   const CTndStageLock lock(stage);
   BindToStage(stage);
   UpdatePrizeText();
-  if (m_binding->root) m_binding->root->SetVisible(true);
+  if (Binding()->root) Binding()->root->SetVisible(true);
 }
 
 bool CTridoraBoostPrizeInfoPopup::ContainsObject(libvint::IDisplayObject* object) {
-  if (!m_shown || m_binding == nullptr || object == nullptr) return false;
-  return object == m_binding->root.get() || object == m_binding->closeButton.get();
+  if (!m_shown || Binding() == nullptr || object == nullptr) return false;
+  return object == Binding()->root.get() || object == Binding()->closeButton.get();
 }
 
 int32_t CTridoraBoostPrizeInfoPopup::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant&) {
-  if (!m_shown || m_binding == nullptr) return -1;
-  if (id == kButtonUp && sender != nullptr && sender == m_binding->closeButton.get()) {
+  if (!m_shown || Binding() == nullptr) return -1;
+  if (id == kButtonUp && sender != nullptr && sender == Binding()->closeButton.get()) {
     Show(false);
     return 0;
   }

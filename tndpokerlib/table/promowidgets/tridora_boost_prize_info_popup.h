@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 
 #include "foundation/string.h"
+#include "tndpokerlib/lobby/stage_bindings.h"
 #include "tndpokerlib/table/promowidgets/itridora_boost_prize_info_popup.h"
 
 namespace libvint {
@@ -46,13 +46,13 @@ class CTridoraBoostPrizeInfoPopup : public ITridoraBoostPrizeInfoPopup {
     std::shared_ptr<libvint::CDisplayObject> closeButton;
     std::shared_ptr<libvint::CDisplayObject> prizeText;
   };
+  SBinding* Binding() const { return m_bindings.Current(); }
 
   libvint::IStage* m_stage = nullptr;
   bool m_shown = false;
   TTndString<char> m_name;
   int32_t m_prizeIndex = 0;
-  std::map<libvint::IStage*, std::unique_ptr<SBinding>> m_bindings;
-  SBinding* m_binding = nullptr;
+  TTndStageBindings<SBinding> m_bindings;
 };
 
 }  // namespace tndpokerlib

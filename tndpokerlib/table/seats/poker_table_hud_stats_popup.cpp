@@ -1,3 +1,4 @@
+#include "tndpokerlib/controls/display_object_helpers.h"
 #include "tndpokerlib/table/seats/poker_table_hud_stats_popup.h"
 
 #include <algorithm>
@@ -71,10 +72,6 @@ TTndString<char> PatternFor(const CTndVariant* config, const char* key, const ch
       items.size() == 1 ? 0 : std::min(items.size() - 1, static_cast<size_t>(std::max(0, orientation - 1)));
   return items[index] && items[index]->GetType() == CTndVariant::TYPE_STRING ? items[index]->GetStringRef()
                                                                              : TTndString<char>(fallback);
-}
-
-void SetVisible(libvint::CDisplayObject* object, bool visible) {
-  if (object != nullptr) object->SetVisible(visible);
 }
 
 void SetSelected(libvint::CDisplayObject* object, bool selected) {
@@ -211,7 +208,7 @@ void CTndPokerTableHUDStatsPopup::Build(libvint::IStage* stage, int32_t orientat
       if (tag.image != nullptr && !m_tagPrefix.empty() && i > 0 && static_cast<size_t>(i) < m_tagMapping.size()) {
         tag.image->SetTextureByName(TTndString<char>::Format("%s%d", m_tagPrefix.c_str(), m_tagMapping[i]));
       }
-      SetVisible(tag.selected, false);
+      TndSetShown(tag.selected, false);
       parts.tags.push_back(tag);
     }
     parts.noteEditor = FindAs<libvint::CEditBox>(stage, notes + "EditNote");
@@ -270,7 +267,7 @@ void CTndPokerTableHUDStatsPopup::ShowPlayerHeader() {
   }
   if (parts.aliasText != nullptr) parts.aliasText->SetText(TndViewEscapeMarkup(m_alias));
   const int32_t kind = IsBlocked() ? 1 : (m_hero ? 0 : 2);
-  for (int32_t i = 0; i < 3; ++i) SetVisible(parts.headers[i], i == kind);
+  for (int32_t i = 0; i < 3; ++i) TndSetShown(parts.headers[i], i == kind);
 }
 
 void CTndPokerTableHUDStatsPopup::ShowStats() {
@@ -320,7 +317,7 @@ void CTndPokerTableHUDStatsPopup::ShowTagSelection(bool keepEditorText) {
   if (m_current == nullptr) return;
   SHUDStatsPopupParts& parts = *m_current;
   if (m_selectedTag >= 0 && static_cast<size_t>(m_selectedTag) < parts.tags.size()) {
-    SetVisible(parts.tags[static_cast<size_t>(m_selectedTag)].selected, true);
+    TndSetShown(parts.tags[static_cast<size_t>(m_selectedTag)].selected, true);
   }
   if (!keepEditorText && parts.noteEditor != nullptr) parts.noteEditor->SetText(m_note);
 }
@@ -332,9 +329,9 @@ void CTndPokerTableHUDStatsPopup::SelectPage(int32_t page, bool force) {
   SHUDStatsPopupParts& parts = *m_current;
   const bool notes = page == 1;
   SetSelected(parts.statsTab, !notes);
-  SetVisible(parts.statsPage, !notes);
+  TndSetShown(parts.statsPage, !notes);
   SetSelected(parts.notesTab, notes);
-  SetVisible(parts.notesPage, notes);
+  TndSetShown(parts.notesPage, notes);
   if (!TndHudIsDesktop() || parts.noteEditor == nullptr) return;
   const bool focus = notes && m_focusEditor;
   if (parts.noteEditor->IsFocused() == focus) return;
@@ -347,8 +344,8 @@ void CTndPokerTableHUDStatsPopup::ShowMode() {
   SHUDStatsPopupParts& parts = *m_current;
   const int32_t mode = m_hud->GetUIMode();
   for (int32_t i = 0; i < 3; ++i) SetSelected(parts.modeButtons[i], i == mode);
-  SetVisible(parts.standardView, mode == 1);
-  SetVisible(parts.advancedView, mode == 2);
+  TndSetShown(parts.standardView, mode == 1);
+  TndSetShown(parts.advancedView, mode == 2);
 }
 
 void CTndPokerTableHUDStatsPopup::SetPlayer(int32_t seatIndex) {
@@ -398,7 +395,7 @@ bool CTndPokerTableHUDStatsPopup::Show(bool show) {
       }
       SelectPage(m_page, true);
       ShowMode();
-      SetVisible(m_current->root, true);
+      TndSetShown(m_current->root, true);
       m_shown = true;
     } else {
       if (m_infoBubble) {
@@ -409,7 +406,7 @@ bool CTndPokerTableHUDStatsPopup::Show(bool show) {
       m_page = 0;
       m_focusEditor = true;
       if (m_current != nullptr && static_cast<size_t>(m_selectedTag) < m_current->tags.size()) {
-        SetVisible(m_current->tags[static_cast<size_t>(m_selectedTag)].selected, false);
+        TndSetShown(m_current->tags[static_cast<size_t>(m_selectedTag)].selected, false);
       }
       m_selectedTag = 0;
       m_note.clear();
@@ -420,7 +417,7 @@ bool CTndPokerTableHUDStatsPopup::Show(bool show) {
           m_current->noteEditor->SetBackgroundTexture(nullptr);
           m_current->noteEditor->SetText("");
         }
-        SetVisible(m_current->root, false);
+        TndSetShown(m_current->root, false);
       }
       m_shown = false;
     }
@@ -436,13 +433,13 @@ void CTndPokerTableHUDStatsPopup::SetOrientation(int32_t, int32_t) {
   if (m_infoBubble) m_infoBubble->Show(false);
   if (parts.avatar != nullptr) parts.avatar->ClearAvatar();
   if (static_cast<size_t>(m_selectedTag) < parts.tags.size()) {
-    SetVisible(parts.tags[static_cast<size_t>(m_selectedTag)].selected, false);
+    TndSetShown(parts.tags[static_cast<size_t>(m_selectedTag)].selected, false);
   }
   if (parts.noteEditor != nullptr) {
     parts.noteEditor->SetFocused(false);
     m_savedNote = parts.noteEditor->GetText();
   }
-  SetVisible(parts.root, false);
+  TndSetShown(parts.root, false);
 }
 
 void CTndPokerTableHUDStatsPopup::Resize(int32_t orientation, libvint::IStage* stage) {
@@ -458,7 +455,7 @@ void CTndPokerTableHUDStatsPopup::Resize(int32_t orientation, libvint::IStage* s
   SHUDStatsPopupParts& parts = *m_current;
   if (parts.noteEditor != nullptr) parts.noteEditor->SetText(m_savedNote);
   if (m_infoBubble && parts.root != nullptr) m_infoBubble->SetContainer(parts.root);
-  SetVisible(parts.root, true);
+  TndSetShown(parts.root, true);
 }
 
 bool CTndPokerTableHUDStatsPopup::ContainsObject(libvint::IDisplayObject* object) {
@@ -484,10 +481,10 @@ void CTndPokerTableHUDStatsPopup::SelectTag(size_t index) {
     CTndStageLock lock(m_stage);
     SHUDStatsPopupParts& parts = *m_current;
     if (static_cast<size_t>(m_selectedTag) < parts.tags.size()) {
-      SetVisible(parts.tags[static_cast<size_t>(m_selectedTag)].selected, false);
+      TndSetShown(parts.tags[static_cast<size_t>(m_selectedTag)].selected, false);
     }
     m_selectedTag = static_cast<int32_t>(index);
-    if (index < parts.tags.size()) SetVisible(parts.tags[index].selected, true);
+    if (index < parts.tags.size()) TndSetShown(parts.tags[index].selected, true);
   }
   m_hud->SetPlayerTag(m_alias, m_tagMapping[index]);
 }
@@ -502,7 +499,7 @@ void CTndPokerTableHUDStatsPopup::OnNotesUpdated() {
     const auto found = std::find(m_tagMapping.begin(), m_tagMapping.end(), tag);
     if (found != m_tagMapping.end()) {
       if (static_cast<size_t>(m_selectedTag) < parts.tags.size()) {
-        SetVisible(parts.tags[static_cast<size_t>(m_selectedTag)].selected, false);
+        TndSetShown(parts.tags[static_cast<size_t>(m_selectedTag)].selected, false);
       }
       m_selectedTag = static_cast<int32_t>(found - m_tagMapping.begin());
     }

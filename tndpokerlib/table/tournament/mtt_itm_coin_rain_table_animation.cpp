@@ -107,13 +107,8 @@ bool CTndMttItmCoinRainTableAnimation::LoadAssets() {
   if (m_loadEnded) return true;
   itm::SMissingAssets missing = itm::CollectMissing(m_assets);
   if (missing.Empty()) return true;
-  m_loader = std::make_unique<CCachedAssetsLoadingHelper>();
   m_loaderStage = m_stage;
-  m_loader->SetOwner(nullptr, m_stage);
-  m_loader->SetTextures(missing.textures);
-  m_loader->SetMemoryFiles(missing.memoryFiles);
-  m_loader->SetSounds(missing.sounds);
-  m_loader->Start();
+  m_loader = itm::StartLoading(missing, m_stage);
   return false;
 }
 

@@ -63,6 +63,16 @@ SMissingAssets CollectMissing(const CTndVariant& assets) {
   return missing;
 }
 
+std::unique_ptr<CCachedAssetsLoadingHelper> StartLoading(const SMissingAssets& missing, libvint::IStage* stage) {
+  auto loader = std::make_unique<CCachedAssetsLoadingHelper>();
+  loader->SetOwner(nullptr, stage);
+  loader->SetTextures(missing.textures);
+  loader->SetMemoryFiles(missing.memoryFiles);
+  loader->SetSounds(missing.sounds);
+  loader->Start();
+  return loader;
+}
+
 bool IsLoaderEnd(const CCachedAssetsLoadingHelper* loader, libvint::IStage* loaderStage,
                  libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   if (loader == nullptr) return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
@@ -37,6 +38,8 @@ struct SMissingAssets {
   bool Empty() const;
 };
 SMissingAssets CollectMissing(const CTndVariant& assets);
+// A loader of the missing assets, started, that reports to `stage` (108193).
+std::unique_ptr<CCachedAssetsLoadingHelper> StartLoading(const SMissingAssets& missing, libvint::IStage* stage);
 
 // A 108193 of the loader from its stage, or a sender-less 4099 / 4100 of
 // its request.

@@ -7,12 +7,8 @@
 #include "foundation/client_log.h"
 #include "libvint/animation/ianimation.h"
 #include "libvint/animation/itween_animation.h"
-#include "libvint/core/boss.h"
 #include "libvint/core/istage.h"
-#include "libvint/core/lang_localizer.h"
-#include "libvint/core/localizer_lookup.h"
 #include "libvint/display/display_object.h"
-#include "libvint/display/display_objects_creator.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/controls/spine_animation.h"
@@ -24,7 +20,9 @@
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/table/tournament/jp_pko_bounty_record.h"
 #include "tndpokerlib/table/tournament/jp_pko_elimination_messages.h"
+#include "tndpokerlib/table/tournament/jp_pko_elimination_text.h"
 #include "tndpokerlib/table/tournament/jp_pko_values.h"
+#include "tndpokerlib/table/tournament/jp_pko_view_root.h"
 #include "tndpokerlib/table/tournament/mtt_table_player_container.h"
 
 namespace tndpokerlib {
@@ -234,19 +232,10 @@ bool CMttJpPkoEliminationAnimationScene::BindLayout(libvint::IStage* stage, int3
     m_layout = found->second.get();
     return true;
   }
-  const TTndString<char> recordName = m_prefix + (orientation == 2 ? "Landscape" : "Portrait");
-  const CTndVariant* record = TndJpPkoFind(m_definitions, recordName.c_str());
-  const std::shared_ptr<libvint::CDisplayObject> container = m_container.lock();
-  if (record == nullptr || record->GetType() != CTndVariant::TYPE_MAP || record->Count() == 0 || !container) {
-    return false;
-  }
-  libvint::CBoss* boss = libvint::CBoss::FindInstance();
-  libvint::CDisplayObjectsCreator* creator = boss == nullptr ? nullptr : boss->GetDisplayObjectsCreator();
-  const std::shared_ptr<libvint::CDisplayObject> root = creator ? creator->CreateFromDefinition(*record) : nullptr;
+  const std::shared_ptr<libvint::CDisplayObject> root =
+      TndJpPkoCreateViewRoot(m_definitions, m_prefix, orientation, m_container.lock());
   if (!root) return false;
   if (m_name.empty()) m_name = root->GetName();
-  root->SetVisible(false);
-  container->AddChild(root, true);
   auto layout = std::make_unique<SEliminationSceneLayout>();
   layout->root = root;
   FillLayout(*layout, stage, m_name);
@@ -321,23 +310,7 @@ void CMttJpPkoEliminationAnimationScene::Play(bool restart) {
   if (m_layout == nullptr) return;
   const CTndVariant* loser = TndJpPkoFind(m_record, "loser");
   if (m_layout->eliminationText) {
-    TTndString<char> winners;
-    if (const CTndVariant* list = TndJpPkoFind(m_record, "winners");
-        list != nullptr && list->GetType() == CTndVariant::TYPE_VECTOR) {
-      for (const TndVariantPtr& winner : list->GetVector()) {
-        const TTndString<char> alias = TndJpPkoAlias(winner.get());
-        if (alias.empty()) continue;
-        if (!winners.empty()) winners += ", ";
-        winners += alias;
-      }
-    }
-    const TTndString<char> amount = AmountText(m_value);
-    const TTndString<char> loserAlias = TndJpPkoAlias(loser);
-    libvint::CLangLocalizer* texts = libvint::TndFindLocalizer();
-    const TTndString<char> pattern =
-        texts ? texts->GetText("mttJpPkoEliminationPopup.text.eliminationData", true) : TTndString<char>();
-    m_layout->eliminationText->SetText(
-        TTndString<char>::FormatIndexedArgs(pattern.c_str(), winners.c_str(), amount.c_str(), loserAlias.c_str()));
+    m_layout->eliminationText->SetText(TndJpPkoEliminationText(m_record, AmountText(m_value)));
     if (restart) {
       Restart(m_layout->eliminatedText.animation, 0);
       Restart(m_layout->delayCall.animation, 0);

@@ -2,12 +2,8 @@
 
 #include <algorithm>
 
-#include "libvint/core/boss.h"
 #include "libvint/core/istage.h"
-#include "libvint/core/lang_localizer.h"
-#include "libvint/core/localizer_lookup.h"
 #include "libvint/display/display_object.h"
-#include "libvint/display/display_objects_creator.h"
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/net/server_time.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
@@ -15,7 +11,9 @@
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/table/tournament/jp_pko_elimination_messages.h"
+#include "tndpokerlib/table/tournament/jp_pko_elimination_text.h"
 #include "tndpokerlib/table/tournament/jp_pko_values.h"
+#include "tndpokerlib/table/tournament/jp_pko_view_root.h"
 
 namespace tndpokerlib {
 
@@ -72,21 +70,13 @@ bool CMttJpPkoEliminationPopup::BindLayout(libvint::IStage* stage, int32_t orien
     m_layout = found->second.get();
     return true;
   }
-  const TTndString<char> recordName = m_prefix + (orientation == 2 ? "Landscape" : "Portrait");
-  const CTndVariant* record = TndJpPkoFind(m_definitions, recordName.c_str());
   const std::shared_ptr<libvint::CDisplayObject> container = m_container.lock();
-  if (record == nullptr || !TndJpPkoIsFilled(*record) || record->GetType() != CTndVariant::TYPE_MAP || !container) {
-    return false;
-  }
-  libvint::CBoss* boss = libvint::CBoss::FindInstance();
-  libvint::CDisplayObjectsCreator* creator = boss == nullptr ? nullptr : boss->GetDisplayObjectsCreator();
-  const std::shared_ptr<libvint::CDisplayObject> root = creator ? creator->CreateFromDefinition(*record) : nullptr;
+  const std::shared_ptr<libvint::CDisplayObject> root =
+      TndJpPkoCreateViewRoot(m_definitions, m_prefix, orientation, container);
   if (!root) return false;
   if (m_name.empty()) m_name = root->GetName();
-  root->SetVisible(false);
   // The click that closes it lands on the root.
   root->SetTouchable(true);
-  container->AddChild(root, true);
   auto layout = std::make_unique<SEliminationPopupLayout>();
   layout->root = root;
   layout->text = std::dynamic_pointer_cast<libvint::CTextField>(
@@ -98,24 +88,9 @@ bool CMttJpPkoEliminationPopup::BindLayout(libvint::IStage* stage, int32_t orien
 
 void CMttJpPkoEliminationPopup::FillText() {
   if (m_layout == nullptr || !m_layout->text) return;
-  TTndString<char> winners;
-  if (const CTndVariant* list = TndJpPkoFind(m_record, "winners");
-      list != nullptr && list->GetType() == CTndVariant::TYPE_VECTOR) {
-    for (const TndVariantPtr& winner : list->GetVector()) {
-      const TTndString<char> alias = TndJpPkoAlias(winner.get());
-      if (alias.empty()) continue;
-      if (!winners.empty()) winners += ", ";
-      winners += alias;
-    }
-  }
   const int64_t amount = TndJpPkoReadInt64(TndJpPkoFind(m_record, "value"));
   const TTndString<char> value = m_formatter ? m_formatter->FormatAmount(amount, 1) : TTndString<char>();
-  const TTndString<char> loser = TndJpPkoAlias(TndJpPkoFind(m_record, "loser"));
-  libvint::CLangLocalizer* texts = libvint::TndFindLocalizer();
-  const TTndString<char> pattern =
-      texts ? texts->GetText("mttJpPkoEliminationPopup.text.eliminationData", true) : TTndString<char>();
-  m_layout->text->SetText(
-      TTndString<char>::FormatIndexedArgs(pattern.c_str(), winners.c_str(), value.c_str(), loser.c_str()));
+  m_layout->text->SetText(TndJpPkoEliminationText(m_record, value));
 }
 
 void CMttJpPkoEliminationPopup::ClearText() {

@@ -1,3 +1,4 @@
+#include "tndpokerlib/controls/display_object_helpers.h"
 #include "tndpokerlib/table/tournament/poker_mtt_rebuy_addon_popup.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/server_time.h"
 #include "tndpokerlib/popups/buyin/buyin_messages.h"
-#include "tndpokerlib/popups/buyin/main_window_post.h"
 #include "tndpokerlib/popups/buyin/popup_avatar_selector.h"
 #include "tndpokerlib/popups/buyin/popup_stage_binding.h"
 #include "tndpokerlib/query_poker_service.h"
@@ -50,18 +50,6 @@ constexpr int32_t kTimeLeftIntervalMs = 1000;
 constexpr int32_t kMoneyKind = 3;
 constexpr int32_t kChipsKind = 4;
 constexpr int32_t kBrokeRebuy = 2;
-
-void SetShown(CDisplayObject* object, bool visible) {
-  if (object != nullptr) object->SetVisible(visible);
-}
-
-void SetText(libvint::CTextField* field, const TTndString<char>& text) {
-  if (field != nullptr) field->SetText(text);
-}
-
-bool IsSame(const libvint::IDisplayObject* sender, const CDisplayObject* object) {
-  return object != nullptr && sender == static_cast<const libvint::IDisplayObject*>(object);
-}
 
 // Integer data of the buy-in check messages: any number, a decimal text or a bool.
 int64_t CheckIdOf(const CTndVariant& data) {
@@ -207,7 +195,7 @@ bool CTndPokerMttRebuyAddonPopup::Show(bool show) {
       m_mode = m_table.CanRebuy() ? kRebuy : kAddOn;
       LoadFundingRules();
       Reset();
-      SetShown(Layout() != nullptr ? Layout()->root : nullptr, true);
+      TndSetShown(Layout() != nullptr ? Layout()->root : nullptr, true);
       m_shown = true;
     }
     PostFromStage(VRM_TNDPOKERLIB_MTT_REBUY_ADDON_POPUP_SHOWN, CTndVariant());
@@ -222,14 +210,8 @@ bool CTndPokerMttRebuyAddonPopup::Show(bool show) {
     m_multiplier = 1;
     m_tickets.clear();
     PostFromStage(VRM_TNDPOKERLIB_TABLE_ATTENTION_CLEARED, CTndVariant(m_table.GetInstanceId()));
-    if (m_checkId > 0) {
-      CTndVariant id;
-      id.SetInt64(m_checkId);
-      TndPostToMainWindow(VRM_TNDPOKERLIB_BUYIN_CHECK_RELEASED, id);
-      m_checkId = 0;
-    }
-    m_checkPassed = false;
-    SetShown(Layout() != nullptr ? Layout()->root : nullptr, false);
+    m_check.Release();
+    TndSetShown(Layout() != nullptr ? Layout()->root : nullptr, false);
     m_shown = false;
   }
   PostFromStage(VRM_TNDPOKERLIB_MTT_REBUY_ADDON_POPUP_HIDDEN, CTndVariant());
@@ -323,12 +305,12 @@ void CTndPokerMttRebuyAddonPopup::SetupSlider(int32_t keep) {
     // The slider announces only changes; the multiplier follows its value
     // whether or not it moved.
     m_multiplier = ClampedMultiplier(layout->slider->GetValue());
-    SetText(layout->minCounter, "1x");
-    SetText(layout->maxCounter, TTndString<char>::Format("%dx", maximum));
-    SetShown(layout->sliderContainer, true);
+    TndSetFieldText(layout->minCounter, "1x");
+    TndSetFieldText(layout->maxCounter, TTndString<char>::Format("%dx", maximum));
+    TndSetShown(layout->sliderContainer, true);
     return;
   }
-  SetShown(layout->sliderContainer, false);
+  TndSetShown(layout->sliderContainer, false);
   m_multiplier = 1;
   UpdateTexts();
 }
@@ -342,18 +324,8 @@ void CTndPokerMttRebuyAddonPopup::OnSliderChange() {
 }
 
 bool CTndPokerMttRebuyAddonPopup::UpdateCompliance() {
-  if (m_jurisdiction == nullptr) return true;
-  const int32_t state = m_jurisdiction->GetBuyInRealityCheckState(m_checkId);
-  if (state < 0) return false;
-  if (state == 1) {
-    if (m_checkId == 0) {
-      m_checkId = m_jurisdiction->RequestBuyInRealityCheck();
-      m_checkPassed = false;
-    }
-    return false;
-  }
-  // A started check holds the purchase until its answer has been seen.
-  return m_checkId <= 0 || m_checkPassed;
+  // Without the service the check in hand does not hold the purchase.
+  return m_jurisdiction == nullptr || m_check.Allows(m_jurisdiction);
 }
 
 void CTndPokerMttRebuyAddonPopup::UpdateTexts() {
@@ -376,23 +348,24 @@ void CTndPokerMttRebuyAddonPopup::UpdateTexts() {
     if (offer->rake > 0) {
       priceText = TTndString<char>::Format("%s(%s + %s)", priceText.c_str(), Money(net).c_str(), Money(fee).c_str());
     }
-    SetText(layout->operationInfo,
-            TTndString<char>::FormatIndexedArgs(Localized(operation).c_str(), priceText.c_str()));
+    TndSetFieldText(layout->operationInfo,
+                    TTndString<char>::FormatIndexedArgs(Localized(operation).c_str(), priceText.c_str()));
     const TTndString<char> chipsText = m_table.FormatAmount(chips, kChipsKind, ITndPokerTable::kAmountPlain);
-    SetText(layout->chipsInfo, TTndString<char>::FormatIndexedArgs(
-                                   Localized("table.dialogs.tournamentRebuy.chips").c_str(), chipsText.c_str()));
-    SetText(layout->inputValue, Money(price));
+    TndSetFieldText(layout->chipsInfo,
+                    TTndString<char>::FormatIndexedArgs(Localized("table.dialogs.tournamentRebuy.chips").c_str(),
+                                                        chipsText.c_str()));
+    TndSetFieldText(layout->inputValue, Money(price));
   } else {
-    SetText(layout->operationInfo, TTndString<char>());
-    SetText(layout->chipsInfo, TTndString<char>());
-    SetText(layout->inputValue, TTndString<char>());
+    TndSetFieldText(layout->operationInfo, TTndString<char>());
+    TndSetFieldText(layout->chipsInfo, TTndString<char>());
+    TndSetFieldText(layout->inputValue, TTndString<char>());
   }
   bool canBuy = fits;
   if (layout->paymentLayout != nullptr) {
     const uint32_t funding = Funding();
     if ((funding & kCashAllowed) == 0 && m_tickets.empty()) canBuy = false;
     const bool choice = (funding & kCashAllowed) != 0 && (funding & kTicketsAllowed) != 0 && !m_tickets.empty();
-    SetShown(layout->paymentLayout, choice);
+    TndSetShown(layout->paymentLayout, choice);
     if (choice) {
       if (layout->cashButton != nullptr) layout->cashButton->SetSelected(m_payByCash);
       if (layout->ticketButton != nullptr) layout->ticketButton->SetSelected(!m_payByCash);
@@ -401,7 +374,7 @@ void CTndPokerMttRebuyAddonPopup::UpdateTexts() {
     if (!m_payByCash && m_tickets.empty()) canBuy = false;
     if (canBuy) canBuy = UpdateCompliance();
   }
-  SetShown(layout->noTicketsInfo, !canBuy && !m_payByCash);
+  TndSetShown(layout->noTicketsInfo, !canBuy && !m_payByCash);
   if (layout->buyInButton != nullptr) {
     if (auto* label = static_cast<libvint::ITextField*>(layout->buyInButton->QueryKind(5))) {
       label->SetLangIdText(m_mode == kAddOn ? "table.buyin.buttons.addon" : "table.buyin.buttons.rebuy");
@@ -428,8 +401,8 @@ void CTndPokerMttRebuyAddonPopup::UpdateTimeLeft() {
   const int64_t minutes = std::min<int64_t>(remaining / 60, std::numeric_limits<int32_t>::max());
   const TTndString<char> clock =
       TTndString<char>::Format("%d:%02d", static_cast<int32_t>(minutes), static_cast<int32_t>(remaining % 60));
-  SetText(layout->timeLeft, TTndString<char>::FormatIndexedArgs(
-                                Localized("table.dialogs.tournamentRebuy.timeLeft").c_str(), clock.c_str()));
+  TndSetFieldText(layout->timeLeft, TTndString<char>::FormatIndexedArgs(
+                                        Localized("table.dialogs.tournamentRebuy.timeLeft").c_str(), clock.c_str()));
 }
 
 void CTndPokerMttRebuyAddonPopup::SendDecline() {
@@ -500,27 +473,27 @@ void CTndPokerMttRebuyAddonPopup::ShowGenericError() {
 
 int32_t CTndPokerMttRebuyAddonPopup::OnClick(libvint::IDisplayObject* sender) {
   SRebuyAddonLayout* layout = Layout();
-  if (IsSame(sender, layout->closeButton)) {
+  if (TndIsSender(sender, layout->closeButton)) {
     CTndStageLock lock(m_stage);
     Close();
     return 0;
   }
-  if (IsSame(sender, layout->buyInButton)) {
+  if (TndIsSender(sender, layout->buyInButton)) {
     CTndStageLock lock(m_stage);
     Confirm();
     return 0;
   }
-  if (IsSame(sender, layout->cashButton) || IsSame(sender, layout->ticketButton)) {
+  if (TndIsSender(sender, layout->cashButton) || TndIsSender(sender, layout->ticketButton)) {
     CTndStageLock lock(m_stage);
-    m_payByCash = IsSame(sender, layout->cashButton);
+    m_payByCash = TndIsSender(sender, layout->cashButton);
     SetupSlider(m_multiplier);
     UpdateTexts();
     return 0;
   }
-  if (IsSame(sender, layout->minCounter) || IsSame(sender, layout->maxCounter)) {
+  if (TndIsSender(sender, layout->minCounter) || TndIsSender(sender, layout->maxCounter)) {
     if (layout->slider == nullptr) return 0;
     CTndStageLock lock(m_stage);
-    if (IsSame(sender, layout->minCounter)) {
+    if (TndIsSender(sender, layout->minCounter)) {
       layout->slider->SetToMin();
     } else {
       layout->slider->SetToMax();
@@ -536,7 +509,7 @@ int32_t CTndPokerMttRebuyAddonPopup::OnMessage(libvint::IDisplayObject* sender, 
   if (layout == nullptr) return -1;
   if (sender != nullptr) {
     if (id == kClick) return OnClick(sender);
-    if (id == kTimer && IsSame(sender, layout->timeLeft)) {
+    if (id == kTimer && TndIsSender(sender, layout->timeLeft)) {
       CTndStageLock lock(m_stage);
       UpdateTimeLeft();
       return 0;
@@ -544,7 +517,7 @@ int32_t CTndPokerMttRebuyAddonPopup::OnMessage(libvint::IDisplayObject* sender, 
     if (id != VRM_TNDPOKERLIB_TABLE_MTT_REBUY_AVAILABLE && id != VRM_TNDPOKERLIB_TABLE_MTT_ADDON_AVAILABLE) return -1;
   }
   const int64_t checkId = CheckIdOf(data);
-  const bool ownCheck = m_checkId > 0 && checkId == m_checkId;
+  const bool ownCheck = m_check.IsOwn(checkId);
   switch (id) {
     case kLanguageLoaded: {
       CTndStageLock lock(m_stage);
@@ -588,7 +561,7 @@ int32_t CTndPokerMttRebuyAddonPopup::OnMessage(libvint::IDisplayObject* sender, 
       return -1;
     case VRM_TNDPOKERLIB_BUYIN_CHECK_PASSED:
       if (ownCheck) {
-        m_checkPassed = true;
+        m_check.Acknowledge();
         CTndStageLock lock(m_stage);
         UpdateTexts();
       }
@@ -603,7 +576,7 @@ void CTndPokerMttRebuyAddonPopup::SetOrientation(int32_t orientation, int32_t ex
   if (!m_shown) return;
   CTndStageLock lock(m_stage);
   StopTimeLeftTimer();
-  SetShown(Layout() != nullptr ? Layout()->root : nullptr, false);
+  TndSetShown(Layout() != nullptr ? Layout()->root : nullptr, false);
 }
 
 void CTndPokerMttRebuyAddonPopup::Resize(int32_t orientation, libvint::IStage* stage) {
@@ -616,7 +589,7 @@ void CTndPokerMttRebuyAddonPopup::Resize(int32_t orientation, libvint::IStage* s
   RestartTimeLeftTimer();
   SetupSlider(m_multiplier);
   UpdateTexts();
-  SetShown(Layout() != nullptr ? Layout()->root : nullptr, true);
+  TndSetShown(Layout() != nullptr ? Layout()->root : nullptr, true);
 }
 
 }  // namespace tndpokerlib

@@ -9,6 +9,7 @@
 #include "libvint/core/window_message_callback.h"
 #include "tndpokerlib/data/ipoker_db_tournament_tickets_table.h"
 #include "tndpokerlib/lobby/stage_bindings.h"
+#include "tndpokerlib/popups/buyin/buy_in_reality_check.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 
 namespace libvint {
@@ -74,7 +75,7 @@ class CTndPokerMttRebuyAddonPopup : public libvint::IWindowMessageCallback, publ
   int32_t GetMultiplier() const { return m_multiplier; }
   bool PaysByCash() const { return m_payByCash; }
   size_t GetUsableTicketCount() const { return m_tickets.size(); }
-  int64_t GetCheckId() const { return m_checkId; }
+  int64_t GetCheckId() const { return m_check.GetRequestId(); }
   uint32_t GetRebuyFunding() const { return m_rebuyFunding; }
   uint32_t GetAddOnFunding() const { return m_addOnFunding; }
 
@@ -140,9 +141,7 @@ class CTndPokerMttRebuyAddonPopup : public libvint::IWindowMessageCallback, publ
   uint32_t m_rebuyFunding = 0;
   uint32_t m_addOnFunding = 0;
   ITndPokerJurisdictionService* m_jurisdiction = nullptr;
-  int64_t m_checkId = 0;
-  // The check's answer (109102) was seen: only then may the player buy.
-  bool m_checkPassed = false;
+  CTndBuyInRealityCheck m_check;
 };
 
 }  // namespace tndpokerlib

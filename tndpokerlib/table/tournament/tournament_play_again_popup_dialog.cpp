@@ -1,3 +1,4 @@
+#include "tndpokerlib/controls/display_object_helpers.h"
 #include "tndpokerlib/table/tournament/tournament_play_again_popup_dialog.h"
 
 #include <cmath>
@@ -39,14 +40,6 @@ constexpr uint32_t kClick = 514;
 constexpr uint32_t kLanguageLoaded = 4108;
 // The table's amount format of the amount won.
 constexpr int32_t kPrizeKind = 2;
-
-void SetShown(CDisplayObject* object, bool visible) {
-  if (object != nullptr) object->SetVisible(visible);
-}
-
-bool IsSame(const libvint::IDisplayObject* sender, const CDisplayObject* object) {
-  return object != nullptr && sender == static_cast<const libvint::IDisplayObject*>(object);
-}
 
 libvint::ITextField* TextPartOf(CDisplayObject* object) {
   return object != nullptr ? static_cast<libvint::ITextField*>(object->QueryKind(5)) : nullptr;
@@ -159,13 +152,13 @@ void CTournamentPlayAgainPopup::Open(const STournamentPlayAgainParams& params) {
   }
   UpdateView();
   m_shown = true;
-  if (SPlayAgainLayout* layout = Layout()) SetShown(layout->root, true);
+  if (SPlayAgainLayout* layout = Layout()) TndSetShown(layout->root, true);
 }
 
 bool CTournamentPlayAgainPopup::Show(bool show) {
   if (show || !m_shown) return false;
   CTndStageLock lock(m_stage);
-  if (SPlayAgainLayout* layout = Layout()) SetShown(layout->root, false);
+  if (SPlayAgainLayout* layout = Layout()) TndSetShown(layout->root, false);
   m_payByCash = false;
   m_shown = false;
   return false;
@@ -228,10 +221,10 @@ bool CTournamentPlayAgainPopup::UpdateBuyInArea(SPlayAgainLayout& c) {
       c.ticketButton->SetAuxText(
           TTndString<char>::Format("(%d)", static_cast<int32_t>(std::min<size_t>(count, INT32_MAX))));
     }
-    SetShown(c.paymentLayout, true);
+    TndSetShown(c.paymentLayout, true);
   } else {
     m_payByCash = true;
-    SetShown(c.paymentLayout, false);
+    TndSetShown(c.paymentLayout, false);
   }
   return true;
 }
@@ -241,22 +234,22 @@ void CTournamentPlayAgainPopup::UpdateView() {
   if (layout == nullptr) return;
   SPlayAgainLayout& c = *layout;
   if (c.trophyImage != nullptr) c.trophyImage->SetColor(m_placeColor);
-  SetShown(c.youWonText, m_params.place == 1);
+  TndSetShown(c.youWonText, m_params.place == 1);
   UpdateFooter(c);
-  SetShown(c.yesButton, true);
-  SetShown(c.noButton, m_params.noButton);
+  TndSetShown(c.yesButton, true);
+  TndSetShown(c.noButton, m_params.noButton);
   const bool buyIn = UpdateBuyInArea(c);
-  SetShown(c.buyInContainer, buyIn);
-  SetShown(c.buttons, !buyIn);
+  TndSetShown(c.buyInContainer, buyIn);
+  TndSetShown(c.buttons, !buyIn);
   m_shown = true;
   UpdateTexts();
-  SetShown(c.trophyLayout, m_params.trophyLayout);
-  SetShown(c.playAgainLayout, !m_params.trophyLayout);
+  TndSetShown(c.trophyLayout, m_params.trophyLayout);
+  TndSetShown(c.playAgainLayout, !m_params.trophyLayout);
   const bool replay =
       m_handHistory != nullptr && m_params.lastHandId != 0 && m_handHistory->HasHand(m_params.lastHandId, false);
-  SetShown(c.replayerContainer, replay);
-  SetShown(c.replayerStart, replay);
-  SetShown(c.bonusTimeContainer, m_params.bonusTimeOffer);
+  TndSetShown(c.replayerContainer, replay);
+  TndSetShown(c.replayerStart, replay);
+  TndSetShown(c.bonusTimeContainer, m_params.bonusTimeOffer);
 }
 
 void CTournamentPlayAgainPopup::UpdateTexts() {
@@ -271,7 +264,7 @@ void CTournamentPlayAgainPopup::UpdateTexts() {
         localizer != nullptr ? localizer->GetText("common.text.youWon_withvalue", true) : "{0}";
     layout->youWonAmountText->SetText(TTndString<char>::FormatIndexedArgs(pattern.c_str(), amount.c_str()));
   }
-  SetShown(layout->questionText, m_params.playAgainQuestion);
+  TndSetShown(layout->questionText, m_params.playAgainQuestion);
   if (layout->placeText != nullptr) {
     TTndString<char> message = localizer != nullptr ? localizer->GetText(m_params.message, false) : TTndString<char>();
     if (message.empty()) message = m_params.message;
@@ -288,7 +281,7 @@ void CTournamentPlayAgainPopup::OnChoice(int32_t choice) {
   if (choice == kAnswerBonusTime) {
     m_params.bonusTimeOffer = false;
     CTndStageLock lock(m_stage);
-    if (SPlayAgainLayout* layout = Layout()) SetShown(layout->bonusTimeContainer, false);
+    if (SPlayAgainLayout* layout = Layout()) TndSetShown(layout->bonusTimeContainer, false);
   }
   const bool staysOpen = choice == kAnswerBonusTime || (choice == kAnswerReplay && !m_params.closeAfterReplay);
   if (m_params.resultCallback) {
@@ -314,15 +307,15 @@ void CTournamentPlayAgainPopup::OnChoice(int32_t choice) {
 int32_t CTournamentPlayAgainPopup::OnClick(libvint::IDisplayObject* sender) {
   SPlayAgainLayout& c = *Layout();
   int32_t choice = -1;
-  if (IsSame(sender, c.yesButton)) {
+  if (TndIsSender(sender, c.yesButton)) {
     choice = kAnswerYes;
-  } else if (IsSame(sender, c.noButton) || IsSame(sender, c.buyInCancel)) {
+  } else if (TndIsSender(sender, c.noButton) || TndIsSender(sender, c.buyInCancel)) {
     choice = kAnswerNo;
-  } else if (IsSame(sender, c.replayerStart) || IsSame(sender, c.replayerContainer)) {
+  } else if (TndIsSender(sender, c.replayerStart) || TndIsSender(sender, c.replayerContainer)) {
     choice = kAnswerReplay;
-  } else if (IsSame(sender, c.bonusTimeButton)) {
+  } else if (TndIsSender(sender, c.bonusTimeButton)) {
     choice = kAnswerBonusTime;
-  } else if (IsSame(sender, c.buyInConfirm)) {
+  } else if (TndIsSender(sender, c.buyInConfirm)) {
     choice = kAnswerBuyIn;
   }
   if (choice >= 0) {
@@ -330,14 +323,14 @@ int32_t CTournamentPlayAgainPopup::OnClick(libvint::IDisplayObject* sender) {
     return 0;
   }
   CTndStageLock lock(m_stage);
-  if (IsSame(sender, c.ticketButton)) {
+  if (TndIsSender(sender, c.ticketButton)) {
     if (c.cashButton != nullptr) {
       c.cashButton->SetSelected(false);
       m_payByCash = false;
     }
     return 0;
   }
-  if (IsSame(sender, c.cashButton)) {
+  if (TndIsSender(sender, c.cashButton)) {
     if (c.ticketButton != nullptr) {
       c.ticketButton->SetSelected(false);
       m_payByCash = true;
@@ -370,7 +363,7 @@ int32_t CTournamentPlayAgainPopup::OnMessage(libvint::IDisplayObject* sender, ui
 void CTournamentPlayAgainPopup::SetOrientation(int32_t, int32_t) {
   if (!m_shown) return;
   CTndStageLock lock(m_stage);
-  if (SPlayAgainLayout* layout = Layout()) SetShown(layout->root, false);
+  if (SPlayAgainLayout* layout = Layout()) TndSetShown(layout->root, false);
 }
 
 void CTournamentPlayAgainPopup::Resize(int32_t, libvint::IStage* stage) {
@@ -379,7 +372,7 @@ void CTournamentPlayAgainPopup::Resize(int32_t, libvint::IStage* stage) {
   CTndStageLock lock(stage);
   BindLayout(stage);
   UpdateView();
-  if (SPlayAgainLayout* layout = Layout()) SetShown(layout->root, true);
+  if (SPlayAgainLayout* layout = Layout()) TndSetShown(layout->root, true);
 }
 
 }  // namespace tndpokerlib

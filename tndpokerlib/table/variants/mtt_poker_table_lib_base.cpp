@@ -23,6 +23,7 @@
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/table/stage_poster.h"
 #include "tndpokerlib/table/poker_table_info_ctrl.h"
 #include "tndpokerlib/table/seats/ipoker_table_player_container.h"
 #include "tndpokerlib/table/seats/seat_view_messages.h"
@@ -315,13 +316,8 @@ std::shared_ptr<libvint::IAnimateable> CMttPokerTableLibBase::PostLater(uint32_t
   if (juggler == nullptr || stage == nullptr) return nullptr;
   // The juggler runs on the render thread: the call only posts, from the
   // stage, which it holds weakly so that it may outlive the table.
-  std::weak_ptr<libvint::CDisplayObject> sender = stage->shared_from_this();
-  auto post = [sender, id](const CTndVariant&) {
-    const std::shared_ptr<libvint::CDisplayObject> object = sender.lock();
-    auto* own = dynamic_cast<libvint::IStage*>(object.get());
-    libvint::IWindow* target = own == nullptr ? nullptr : own->GetWindow();
-    if (target != nullptr) target->PostMessage(std::dynamic_pointer_cast<libvint::IDisplayObject>(object), id, {});
-  };
+  const CTndStagePoster poster(GetLandscapeStage());
+  auto post = [poster, id](const CTndVariant&) { poster.Post(id); };
   if (repeat == 1) return juggler->DelayCall(post, delayMs, CTndVariant());
   return juggler->DelayCallRepeating(post, delayMs, repeat, CTndVariant());
 }

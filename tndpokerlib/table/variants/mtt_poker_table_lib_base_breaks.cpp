@@ -11,6 +11,7 @@
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/table/stage_poster.h"
 #include "tndpokerlib/table/poker_table_data_player_state.h"
 #include "tndpokerlib/table/seats/poker_table_player_container.h"
 #include "tndpokerlib/table/seats/seat_view_messages.h"
@@ -187,16 +188,10 @@ void CMttPokerTableLibBase::WatchModalLayout(libvint::IStage* stage) {
   if (object == nullptr) return;
   // The event comes on the render thread with the stage locked: the
   // listener only posts, the overlap is measured on the message thread.
-  std::weak_ptr<libvint::CDisplayObject> sender = object->shared_from_this();
+  const CTndStagePoster poster(stage);
   if (m_layoutListener) object->RemoveEventListener(m_layoutListener);
-  m_layoutListener = libvint::CEventListener::Create("stagelayoutrecalculated", [sender](libvint::IEvent*) {
-    const std::shared_ptr<libvint::CDisplayObject> own = sender.lock();
-    auto* modal = dynamic_cast<libvint::IStage*>(own.get());
-    libvint::IWindow* window = modal == nullptr ? nullptr : modal->GetWindow();
-    if (window != nullptr) {
-      window->PostMessage(std::dynamic_pointer_cast<libvint::IDisplayObject>(own), kLayoutRecalculated, {});
-    }
-  });
+  m_layoutListener = libvint::CEventListener::Create("stagelayoutrecalculated",
+                                                     [poster](libvint::IEvent*) { poster.Post(kLayoutRecalculated); });
   object->AddEventListener(m_layoutListener);
 }
 

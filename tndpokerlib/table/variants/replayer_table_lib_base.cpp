@@ -27,6 +27,7 @@
 #include "tndpokerlib/shell/poker_lib_app.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/table/stage_poster.h"
 #include "tndpokerlib/table/poker_hand_history_serialized_json_parser.h"
 #include "tndpokerlib/table/formats/itridora_table_background_labels.h"
 #include "tndpokerlib/table/poker_table_replay_ui.h"
@@ -336,17 +337,9 @@ void CReplayerTableLibBase::ScheduleNextStep() {
   if (object == nullptr) return;
   // The juggler runs on the render thread: the call only posts, and the
   // step runs on the message thread under the table's lock.
-  const std::weak_ptr<libvint::CDisplayObject> sender = object->shared_from_this();
-  m_stepTimer = juggler->DelayCall(
-      [sender](const CTndVariant&) {
-        const std::shared_ptr<libvint::CDisplayObject> stage = sender.lock();
-        auto* own = dynamic_cast<libvint::IStage*>(stage.get());
-        libvint::IWindow* target = own == nullptr ? nullptr : own->GetWindow();
-        if (target != nullptr) {
-          target->PostMessage(std::dynamic_pointer_cast<libvint::IDisplayObject>(stage), kStepDue, CTndVariant());
-        }
-      },
-      kStepDelayMs, CTndVariant());
+  const CTndStagePoster poster(stage);
+  m_stepTimer =
+      juggler->DelayCall([poster](const CTndVariant&) { poster.Post(kStepDue); }, kStepDelayMs, CTndVariant());
 }
 
 bool CReplayerTableLibBase::ApplyCurrentStep() {
@@ -624,16 +617,9 @@ bool CReplayerTableLibBase::LoadJackpotKnockoutAssets() {
   m_knockoutLoader = std::make_unique<CCachedAssetsLoadingHelper>(GetLandscapeStage(), textures, memoryFiles);
   // The end comes on the main thread (or within Start): it only posts, and
   // the stages are built on the table's own thread under its lock.
-  const std::weak_ptr<libvint::CDisplayObject> sender = object->shared_from_this();
-  m_knockoutLoader->SetCompletionHandler([sender](CCachedAssetsLoadingHelper*, bool) {
-    const std::shared_ptr<libvint::CDisplayObject> stage = sender.lock();
-    auto* own = dynamic_cast<libvint::IStage*>(stage.get());
-    libvint::IWindow* window = own == nullptr ? nullptr : own->GetWindow();
-    if (window != nullptr) {
-      window->PostMessage(std::dynamic_pointer_cast<libvint::IDisplayObject>(stage), kKnockoutAssetsEnded,
-                          CTndVariant());
-    }
-  });
+  const CTndStagePoster poster(GetLandscapeStage());
+  m_knockoutLoader->SetCompletionHandler(
+      [poster](CCachedAssetsLoadingHelper*, bool) { poster.Post(kKnockoutAssetsEnded); });
   if (m_knockoutLoader->Start()) return true;
   CClientLog::GetInstance()->Write(
       "[CReplayerTableLibBase::LoadJackpotKnockoutAssets] The knockout assets cannot be loaded; the hand plays "
@@ -702,14 +688,8 @@ bool CReplayerTableLibBase::RequestHandReplay() {
   // The callbacks run on the HTTP worker: they copy what came and post it
   // to the table's window through the stage, so a table that is gone gets
   // nothing.
-  const std::weak_ptr<libvint::CDisplayObject> sender = object->shared_from_this();
-  const auto post = [sender](const CTndVariant& reply) {
-    const std::shared_ptr<libvint::CDisplayObject> stage = sender.lock();
-    auto* own = dynamic_cast<libvint::IStage*>(stage.get());
-    libvint::IWindow* window = own == nullptr ? nullptr : own->GetWindow();
-    if (window != nullptr)
-      window->PostMessage(std::dynamic_pointer_cast<libvint::IDisplayObject>(stage), kReplyArrived, reply);
-  };
+  const CTndStagePoster poster(GetLandscapeStage());
+  const auto post = [poster](const CTndVariant& reply) { poster.Post(kReplyArrived, reply); };
   client->SetCompletedCallback([post](CTndHttpListener2* http, int32_t status) {
     CTndVariant reply(TndVariantMap{});
     reply.SetKey("status", status);

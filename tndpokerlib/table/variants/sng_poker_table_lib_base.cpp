@@ -29,6 +29,7 @@
 #include "tndpokerlib/table/seats/poker_table_players_waiting_screen.h"
 #include "tndpokerlib/table/seats/seat_view_messages.h"
 #include "tndpokerlib/controls/stage_lock.h"
+#include "tndpokerlib/table/stage_poster.h"
 #include "tndpokerlib/table/table_window_messages.h"
 #include "tndpokerlib/table/tournament/poker_tournament_info_popup.h"
 #include "tndpokerlib/table/tournament/tournament_play_again_popup.h"
@@ -275,18 +276,9 @@ void CSngPokerTableLibBase::SubscribeTournamentDetails() {
   OnTournamentDataUpdated();
   // The data store calls the listener on its worker thread with its own
   // lock held: it only posts, and the refresh runs on the table's thread.
-  auto* landscape = dynamic_cast<libvint::CDisplayObject*>(GetLandscapeStage());
-  std::weak_ptr<libvint::CDisplayObject> stage;
-  if (landscape != nullptr) stage = landscape->shared_from_this();
-  m_tournamentListener = libvint::CEventListener::Create(kTournamentDataEvent, [stage](libvint::IEvent*) {
-    const std::shared_ptr<libvint::CDisplayObject> alive = stage.lock();
-    auto* asStage = dynamic_cast<libvint::IStage*>(alive.get());
-    libvint::IWindow* window = asStage == nullptr ? nullptr : asStage->GetWindow();
-    if (window != nullptr) {
-      window->PostMessage(std::dynamic_pointer_cast<libvint::IDisplayObject>(alive), kTournamentDataUpdated,
-                          CTndVariant());
-    }
-  });
+  const CTndStagePoster poster(GetLandscapeStage());
+  m_tournamentListener = libvint::CEventListener::Create(
+      kTournamentDataEvent, [poster](libvint::IEvent*) { poster.Post(kTournamentDataUpdated); });
   if (ITndPokerDBTournamentsDataTable* tournaments = TournamentsTable()) {
     tournaments->AddTournamentListener(tournamentId, m_tournamentListener);
   }
