@@ -49,15 +49,28 @@ class MttTableAlphaTest : public CMttTableViewsTest {
     m_break.reset();
     CMttTableViewsTest::TearDown();
   }
-  // Frames drawn after everything so far: the stages' layout passes ran.
+  // Frames drawn after everything so far until no stage asks for another
+  // layout pass, then the table's measures those passes posted are handled:
+  // a pass can leave work for the next one and the notice's alpha follows
+  // the last measure, not the first.
   void Drawn() {
     SettleMtt(*m_table);
     const int64_t frames = m_frames->Count();
     AdvanceMs(50);
     EXPECT_TRUE(PassUntil([&] {
       AdvanceMs(1);
-      return m_frames->Count() >= frames + 2;
+      return m_frames->Count() >= frames + 2 && !LayoutPending();
     }));
+    SettleMtt(*m_table);
+  }
+  bool LayoutPending() {
+    const std::lock_guard lock(m_table->GetModuleMutex());
+    for (libvint::IStage* stage : {m_table->GetModalStage(), m_table->GetGameStage()}) {
+      const tndpokerlib::CTndStageLock stageLock(stage);
+      const auto* object = dynamic_cast<const libvint::CDisplayObject*>(stage);
+      if (object != nullptr && object->IsLayoutRequested()) return true;
+    }
+    return false;
   }
   // The next finished frame, read back.
   platform::gpu::SRgbaImage Picture() {
