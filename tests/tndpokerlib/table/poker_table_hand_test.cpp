@@ -183,7 +183,9 @@ class PokerTableHandTest : public CTableHandTest {
         ASSERT_TRUE(sent.params.TryGet(key, &got)) << name << " " << key;
         EXPECT_EQ(JsonOf(*got), JsonOf(*want)) << name << " " << key;
       }
-      if (to->GetStringRef() == "table") EXPECT_EQ(sent.address, kTableJid) << name;
+      if (to->GetStringRef() == "table") {
+        EXPECT_EQ(sent.address, kTableJid) << name;
+      }
     }
     if (!pending.empty()) {
       const int requests = RefreshRequestsOf(pending);

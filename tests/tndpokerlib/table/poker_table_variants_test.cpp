@@ -68,8 +68,9 @@ class PokerTableVariantsTest : public CTableHandTest {
     parameters.instance = "inst";
     return parameters;
   }
-  static SStep Table(const std::string& body) { return {"table", body}; }
-  static SStep Hand(const std::string& body) { return {"hand", body}; }
+  static SStep From(const std::string& from, const std::string& body) { return {from, body, 0, CTndVariant()}; }
+  static SStep Table(const std::string& body) { return From("table", body); }
+  static SStep Hand(const std::string& body) { return From("hand", body); }
   static SStep Post(uint32_t id, const CTndVariant& data = CTndVariant()) { return {"", "", id, data}; }
   static SStep FromStage(uint32_t id, const CTndVariant& data) { return {"", "", id, data, true}; }
   static CTndVariant Json(const std::string& text) { return tndpokerlib::testing::ParseJson(text); }
@@ -266,8 +267,8 @@ TEST_F(PokerTableVariantsTest, RepliesAndNoticesOfTheTableVariants) {
        nullptr,
        false,
        {Hand(GameState("act", Compact(6), "\"d\":[1,2,100]")),
-        {kOtherHandJid, Body("lowbb", "\"instance\":\"inst\",\"warn\":true")},
-        {kOtherHandJid, Body("lowbb", "\"instance\":\"other\",\"warn\":false")}},
+        From(kOtherHandJid, Body("lowbb", "\"instance\":\"inst\",\"warn\":true")),
+        From(kOtherHandJid, Body("lowbb", "\"instance\":\"other\",\"warn\":false"))},
        [](PokerTableVariantsTest& test, CHandTable& table) {
          EXPECT_EQ(table.Parameters().handJid, kHandJid) << "the notice never moves the hand address";
          const auto tag = table.GetDataTableState()->GetTagData();

@@ -136,7 +136,9 @@ TEST_F(CPlayerCardTest, SetCardSequences) {
       Run(*card, 110);
     }
     EXPECT_EQ(card->GetFaceImage().GetTextureName(), TTndString<char>("normal/card-") + c.steps.back().face);
-    if (c.steps.front().faceDown) EXPECT_TRUE(card->WasTurnedUp());
+    if (c.steps.front().faceDown) {
+      EXPECT_TRUE(card->WasTurnedUp());
+    }
   }
 }
 
