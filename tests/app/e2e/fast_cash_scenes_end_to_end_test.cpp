@@ -12,6 +12,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
+#include "libvint/display/text_field.h"
 #include "platform/window_system.h"
 #include "tests/app/e2e/fast_cash_table_run.h"
 #include "tests/app/e2e/x11_client_run.h"
@@ -40,6 +41,23 @@ bool IsVisible(libvint::IStage* stage, const std::string& name) {
   for (; shown && object != nullptr; object = object->GetParent()) shown = object->IsVisible();
   stage->GetStageObject().Unlock();
   return shown;
+}
+
+// The text of a shown label (a box holding its text field as its first
+// child); empty while it or a parent is hidden.
+std::string ShownLabelText(libvint::IStage* stage, const libvint::IDisplayObject* label) {
+  if (stage == nullptr || label == nullptr) return "";
+  stage->GetStageObject().Lock();
+  bool shown = true;
+  for (const libvint::IDisplayObject* object = label; shown && object != nullptr; object = object->GetParent()) {
+    shown = object->IsVisible();
+  }
+  const auto text = label->GetNumChildren() > 0
+                        ? std::dynamic_pointer_cast<libvint::CTextField>(label->GetChildAt(0))
+                        : nullptr;
+  const std::string seen = shown && text ? text->GetText().c_str() : "";
+  stage->GetStageObject().Unlock();
+  return seen;
 }
 
 // The window's client pixel at the fractions of the stage's viewport.
@@ -140,6 +158,7 @@ TEST(FastCashScenesEndToEndTest, TheThreePlayerAllInDimsTheFeltRingsTheThreeCopi
   bool sceneRan = false;
   size_t tableCopies = 0;
   std::set<int32_t> ringsSeen;
+  std::set<std::string> potCopyTexts;
   platform::gpu::SRgbaImage before;
   platform::gpu::SRgbaImage versus;
   platform::gpu::SRgbaImage after;
@@ -164,6 +183,8 @@ TEST(FastCashScenesEndToEndTest, TheThreePlayerAllInDimsTheFeltRingsTheThreeCopi
       case kVersus: {
         sceneRan = sceneRan || fastCash.IsAllInSceneRunning();
         tableCopies = fastCash.GetSeatCopyCount();
+        const std::string potText = ShownLabelText(copies, fastCash.GetTotalPotLabelCopy());
+        if (!potText.empty()) potCopyTexts.insert(potText);
         if (!fastCash.IsAllInSceneRunning() || !IsVisible(copies, "bigAllInPreFlopSceneAnimationDimHalfOut")) {
           return false;
         }
@@ -215,6 +236,8 @@ TEST(FastCashScenesEndToEndTest, TheThreePlayerAllInDimsTheFeltRingsTheThreeCopi
   EXPECT_EQ(ringsSeen.size(), 3u);
   EXPECT_TRUE(IsHalfDimmed(feltBefore, feltDimmed));
   EXPECT_TRUE(Near(feltAfter, feltBefore, 6));
+  // The three stacks of 100.00 in the pot from the flop on.
+  EXPECT_EQ(potCopyTexts, std::set<std::string>{"Pot: \u20ac300"});
   // The hand's one action: the hero's call of the rest of his stack.
   const CTndVariant calls = jsontest::ParseJson(operatorDouble.Received("kind=xmpp&action=call"));
   ASSERT_EQ(calls.Count(), 1u);
@@ -242,6 +265,7 @@ TEST(FastCashScenesEndToEndTest, TheBigPotOnTheFlopShowsItsBannerOverTheTableThe
   bool bigPotShown = false;
   int32_t crimsonShown = 0;
   int32_t crimsonAfter = -1;
+  std::set<std::string> potTexts;
   platform::gpu::SRgbaImage shown;
   platform::gpu::SRgbaImage after;
   const auto crimson = [&](const platform::gpu::SRgbaImage& picture) {
@@ -249,6 +273,12 @@ TEST(FastCashScenesEndToEndTest, TheBigPotOnTheFlopShowsItsBannerOverTheTableThe
   };
   const int32_t exitCode = table.Run([&](TTable& fastCash, int32_t waited) {
     libvint::IStage* game = fastCash.GetGameStage();
+    // From the banner on: the flop has come.
+    platform::SRect bannerBox;
+    if (table.Phase() == kHidden || run.ClientRectOf(game, "bigPotPostFlopSceneBanner", bannerBox, 0)) {
+      const std::string potText = ShownLabelText(game, fastCash.GetTotalPotLabel());
+      if (!potText.empty()) potTexts.insert(potText);
+    }
     switch (table.Phase()) {
       case kCheck:
         if (table.Received("check") > 0) return table.Next(kBanner);
@@ -289,6 +319,8 @@ TEST(FastCashScenesEndToEndTest, TheBigPotOnTheFlopShowsItsBannerOverTheTableThe
                                   << "\n"
                                   << table.Diagnose();
   EXPECT_GT(crimsonShown, banner.Width() * banner.Height() / 2);
+  // The pot of 40.00 the flop collected, through the hero's turn after it.
+  EXPECT_EQ(potTexts, std::set<std::string>{"Pot: \u20ac40"});
   // The hero's pre-flop check, as the script waits for it.
   const CTndVariant checks = jsontest::ParseJson(operatorDouble.Received("kind=xmpp&action=check"));
   ASSERT_GE(checks.Count(), 1u);
