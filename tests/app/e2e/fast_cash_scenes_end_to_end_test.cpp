@@ -52,9 +52,8 @@ std::string ShownLabelText(libvint::IStage* stage, const libvint::IDisplayObject
   for (const libvint::IDisplayObject* object = label; shown && object != nullptr; object = object->GetParent()) {
     shown = object->IsVisible();
   }
-  const auto text = label->GetNumChildren() > 0
-                        ? std::dynamic_pointer_cast<libvint::CTextField>(label->GetChildAt(0))
-                        : nullptr;
+  const auto text =
+      label->GetNumChildren() > 0 ? std::dynamic_pointer_cast<libvint::CTextField>(label->GetChildAt(0)) : nullptr;
   const std::string seen = shown && text ? text->GetText().c_str() : "";
   stage->GetStageObject().Unlock();
   return seen;
