@@ -9,6 +9,9 @@ stay as they are, with these additions and edits:
   "xp" (level 2, 3 points of 10), a "topstack" of another game (which the
   table drops), "topstack" with a sensei holding 12000, "senseiupdate" with
   the hero not the sensei;
+- after the hand's "init", which seats the hero, the same "topstack" again:
+  the level view reads the hero's stack against the top stack only when a
+  fast cash message comes, and before "init" the hero has none;
 - a hand whose flop collects less than 4000 (40 big blinds of 1.00, the
   fast cash definition's big-pot threshold) gets the difference in its main
   pot from the flop on, in the pot that "finished" shows and in what its
@@ -44,10 +47,14 @@ def lumora20(instance, command, payload):
     return {"from": "table", "body": body}
 
 
+def top_stack(instance, game):
+    return lumora20(instance, "topstack", {"gameid": game, "has_sensei": True, "topstack": 12000})
+
+
 def greeting_messages(instance, game):
     return [lumora20(instance, "xp", {"level": 2, "count": 3, "levelUp": 10}),
             lumora20(instance, "topstack", {"gameid": game + 1, "has_sensei": True, "topstack": 99000}),
-            lumora20(instance, "topstack", {"gameid": game, "has_sensei": True, "topstack": 12000}),
+            top_stack(instance, game),
             lumora20(instance, "senseiupdate", {"sensei": False})]
 
 
@@ -111,6 +118,8 @@ def lines_for(join, lines):
         played.append(line)
         if tags == ["hello", "ok"]:
             played.extend(greeting_messages(instance, join["game"]))
+        elif tags == ["init"] and line.get("from") == "hand":
+            played.append(top_stack(instance, join["game"]))
         elif tags == ["finished"]:
             played.extend(after_hand_messages(instance))
     return played

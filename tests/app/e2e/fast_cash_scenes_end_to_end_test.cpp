@@ -29,6 +29,8 @@ constexpr float kFeltY = 400.0f / 1152.0f;
 constexpr uint8_t kCrimson[3] = {150, 20, 40};
 // The winner's ring (40, 220, 90) that the glow of the pot's winner ends in.
 constexpr uint8_t kWinnerGreen[3] = {40, 220, 90};
+// The level view's sensei bar fill (tools/tableart/draw_lumora20_views.py).
+constexpr uint8_t kSenseiGold[3] = {255, 196, 0};
 
 using fastcashtest::CFastCashTableRun;
 using TTable = fastcashtest::TFastCashTable;
@@ -130,6 +132,27 @@ bool ShowsAction(TTable& table, const std::string& button) {
     if (stage != nullptr && stage->IsActive() && CX11ClientRun::FindShownObject(stage, button) != nullptr) return true;
   }
   return false;
+}
+
+// The largest part of the box that a shown control of the hero's action
+// panel covers (the panels' stages lie above the game stage).
+int32_t CoveredByActions(CX11ClientRun& run, TTable& table, const platform::SRect& box) {
+  std::vector<libvint::IStage*> stages;
+  table.GetStages(stages);
+  int32_t covered = 0;
+  for (libvint::IStage* stage : stages) {
+    if (stage == nullptr || stage == table.GetGameStage() || !stage->IsActive()) continue;
+    for (const char* name :
+         {"tableBetGroup", "tableBetGroupCalc", "buttonTablePlayerActionCheck", "buttonTablePlayerActionBet"}) {
+      platform::SRect control;
+      const libvint::IDisplayObject* shown = CX11ClientRun::FindShownObject(stage, name);
+      if (shown == nullptr || !run.ClientRectOfObject(stage, shown, control)) continue;
+      const int32_t width = std::min(box.right, control.right) - std::max(box.left, control.left);
+      const int32_t height = std::min(box.bottom, control.bottom) - std::max(box.top, control.top);
+      if (width > 0 && height > 0) covered = std::max(covered, width * height);
+    }
+  }
+  return covered;
 }
 
 // The double's fast cash all-in (--cash-buyin allin) in the running client:
@@ -264,6 +287,9 @@ TEST(FastCashScenesEndToEndTest, TheBigPotOnTheFlopShowsItsBannerOverTheTableThe
   bool bigPotShown = false;
   int32_t crimsonShown = 0;
   int32_t crimsonAfter = -1;
+  int32_t bannerCovered = -1;
+  int32_t senseiGold = -1;
+  platform::SRect senseiBar{};
   std::set<std::string> potTexts;
   platform::gpu::SRgbaImage shown;
   platform::gpu::SRgbaImage after;
@@ -291,6 +317,7 @@ TEST(FastCashScenesEndToEndTest, TheBigPotOnTheFlopShowsItsBannerOverTheTableThe
         if (!run.ClientRectOf(game, "bigPotPostFlopSceneBanner", box, 0)) return false;
         const platform::gpu::SRgbaImage picture = run.ReadWindow(game->GetWindow());
         banner = box;
+        bannerCovered = std::max(bannerCovered, CoveredByActions(run, fastCash, box));
         const int32_t count = crimson(picture);
         if (shown.pixels.empty()) shown = picture;
         if (count <= crimsonShown) return false;
@@ -303,6 +330,10 @@ TEST(FastCashScenesEndToEndTest, TheBigPotOnTheFlopShowsItsBannerOverTheTableThe
         if (run.ClientRectOf(game, "bigPotPostFlopSceneBanner", box, 0) || waited % 3 != 0) return false;
         after = run.ReadWindow(game->GetWindow());
         crimsonAfter = crimson(after);
+        if (run.ClientRectOf(fastCash.GetUILayoutStage(), "lumora20ProgressToLevelUpViewSenseiProgressFillBar",
+                             senseiBar)) {
+          senseiGold = CountNear(after, kSenseiGold[0], kSenseiGold[1], kSenseiGold[2], 24, senseiBar);
+        }
         return crimsonAfter < banner.Width() * banner.Height() / 10 ? table.Next(kDone) : false;
       }
       default:
@@ -318,6 +349,13 @@ TEST(FastCashScenesEndToEndTest, TheBigPotOnTheFlopShowsItsBannerOverTheTableThe
                                   << "\n"
                                   << table.Diagnose();
   EXPECT_GT(crimsonShown, banner.Width() * banner.Height() / 2);
+  // The hero's turn came with the flop: the panel's bet row and buttons show
+  // beside the banner, not over it.
+  EXPECT_EQ(bannerCovered, 0);
+  // The seated hero's 99.00 against the sensei's 120.00: the sensei bar's
+  // fill shows over most of its length.
+  EXPECT_GT(senseiGold, senseiBar.Width() * senseiBar.Height() * 7 / 10)
+      << "in " << senseiBar.Width() << "x" << senseiBar.Height();
   // The pot of 40.00 the flop collected, through the hero's turn after it.
   EXPECT_EQ(potTexts, std::set<std::string>{"Pot: \u20ac40"});
   // The hero's pre-flop check, as the script waits for it.
