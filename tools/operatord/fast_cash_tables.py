@@ -9,9 +9,11 @@ stay as they are, with these additions and edits:
   "xp" (level 2, 3 points of 10), a "topstack" of another game (which the
   table drops), "topstack" with a sensei holding 12000, "senseiupdate" with
   the hero not the sensei;
-- after the hand's "init", which seats the hero, the same "topstack" again:
-  the level view reads the hero's stack against the top stack only when a
-  fast cash message comes, and before "init" the hero has none;
+- once the hero has acted for the first time (after the script's first
+  "expect" that follows the hand's "init"), the same "topstack" again: the
+  level view reads the hero's stack against the top stack only when a fast
+  cash message comes; before the hand the hero has none, and the lines
+  before his first action come at once, ahead of the client's drain;
 - a hand whose flop collects less than 4000 (40 big blinds of 1.00, the
   fast cash definition's big-pot threshold) gets the difference in its main
   pot from the flop on, in the pot that "finished" shows and in what its
@@ -104,6 +106,7 @@ def lines_for(join, lines):
     instance = join["instance"]
     extra = big_pot_extra(lines)
     after_flop = False
+    seated = False
     played = []
     for line in lines:
         tags = tags_of(line)
@@ -119,7 +122,10 @@ def lines_for(join, lines):
         if tags == ["hello", "ok"]:
             played.extend(greeting_messages(instance, join["game"]))
         elif tags == ["init"] and line.get("from") == "hand":
+            seated = True
+        elif "expect" in line and seated:
             played.append(top_stack(instance, join["game"]))
+            seated = False
         elif tags == ["finished"]:
             played.extend(after_hand_messages(instance))
     return played
