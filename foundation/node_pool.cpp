@@ -30,8 +30,11 @@ static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= 16);
 // Class i holds blocks of (i + 1) * kBlockGranularity bytes; class 0 is never
 // used, since a block holds two links.
 constexpr size_t kClassCount = CTndNodePool::kMaxBlockBytes / CTndNodePool::kBlockGranularity;
-// A new chunk holds this many blocks.
-constexpr uint32_t kChunkBlocks = 256;
+// A new chunk holds this many blocks of up to 128 bytes, and about 32 KB of
+// larger ones (map arrays), since a class of large blocks may be little used.
+uint32_t ChunkBlocks(size_t blockBytes) {
+  return static_cast<uint32_t>(std::max<size_t>(32, std::min<size_t>(256, 32768 / blockBytes)));
+}
 // Freed blocks gather in batches of this many; a thread keeps two batches of a
 // class at most and gives further full ones to the depot. Batches move whole,
 // so no operation walks a chain of blocks (whose memory has long gone cold).
@@ -100,6 +103,7 @@ class CDepot {
 
   SFreeList NewBatch(size_t classIndex) {
     const size_t blockBytes = ClassBytes(classIndex);
+    const uint32_t chunkBlocks = ChunkBlocks(blockBytes);
     char* chunk = nullptr;
     {
       std::lock_guard<std::mutex> lock(m_mutex);
@@ -107,12 +111,12 @@ class CDepot {
       // geometrically, as reserving one more each time would copy the list
       // for every chunk.
       if (m_chunks.size() == m_chunks.capacity()) m_chunks.reserve(std::max<size_t>(16, m_chunks.capacity() * 2));
-      chunk = static_cast<char*>(::operator new(blockBytes* kChunkBlocks));
+      chunk = static_cast<char*>(::operator new(blockBytes* chunkBlocks));
       m_chunks.push_back(chunk);
-      g_chunkBytes.fetch_add(blockBytes * kChunkBlocks, std::memory_order_relaxed);
+      g_chunkBytes.fetch_add(blockBytes * chunkBlocks, std::memory_order_relaxed);
     }
     SFreeList batch;
-    for (uint32_t i = kChunkBlocks; i > 0; --i) batch.Push(chunk + (i - 1) * blockBytes);
+    for (uint32_t i = chunkBlocks; i > 0; --i) batch.Push(chunk + (i - 1) * blockBytes);
     return batch;
   }
 

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-// Fixed-size blocks for the small nodes of variant trees (elements, map nodes,
-// owned strings and containers). A parse builds thousands of them and frees
+// Fixed-size blocks for the small nodes of variant trees (elements, map entry
+// arrays, owned strings and containers). A parse builds thousands of them and frees
 // them together, and the general heap costs more per node than the parse
 // itself. Every thread keeps its own free blocks, so the common path takes no
 // lock; a block may be freed on any thread, where it joins that thread's blocks.
@@ -12,10 +12,11 @@
 class CTndNodePool {
  public:
   // Requests above this size are not pooled; TTndPoolAllocator sends them to
-  // the general heap.
-  static constexpr size_t kMaxBlockBytes = 128;
-  // Blocks come in sizes of multiples of kBlockGranularity, so that a map node
-  // of 88 bytes takes 88 and not 96.
+  // the general heap. Large enough for the entry arrays of most maps: malloc
+  // merges all its small freed chunks before serving a request of 1 KB or more.
+  static constexpr size_t kMaxBlockBytes = 2048;
+  // Blocks come in sizes of multiples of kBlockGranularity, so that an array
+  // of entries of 56 bytes wastes none.
   static constexpr size_t kBlockGranularity = 8;
 
   // The alignment of a block of `bytes`: 16 where its size class is a

@@ -382,8 +382,11 @@ TTndString<char>* CTndVariant::NewText(TArgs&&... args) {
 
 namespace {
 
-// An element block with room for the string object of its variant.
+// An element block with room for the string object of its variant. The
+// constructor is written out so that a new block is not zeroed first.
 struct STextElement {
+  STextElement() {}
+
   CTndVariant variant;
   alignas(TTndString<char>) std::byte text[sizeof(TTndString<char>)];
 };
@@ -395,8 +398,10 @@ static_assert(offsetof(STextElement, text) == sizeof(CTndVariant));
 TndVariantPtr TndMakeTextVariant(const char* text, size_t length) {
   auto block = std::allocate_shared<STextElement>(TTndPoolAllocator<STextElement>());
   CTndVariant& variant = block->variant;
-  variant.m_textSlot = CTndVariant::SLOT_FREE;
-  variant.SetString(text, length);
+  // The variant is new and empty: its string goes straight into the slot.
+  variant.m_text = new (variant.TextSlot()) TTndString<char>(text, length);
+  variant.m_type = CTndVariant::TYPE_STRING;
+  variant.m_textSlot = CTndVariant::SLOT_IN_USE;
   return TndVariantPtr(std::move(block), &variant);
 }
 

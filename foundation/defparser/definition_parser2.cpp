@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <tuple>
 
 #include "foundation/defparser/def_numbers.h"
 #include "foundation/defparser/internal/def_helpers.h"
@@ -52,29 +53,9 @@ void OrderByKey(const TMember* members, uint32_t* order, size_t count) {
   }
 }
 
-// Puts the member at order[i] at i for every i, one cycle of the permutation
-// at a time; `order` is used up.
-void Permute(TMember* members, uint32_t* order, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    if (order[i] == i) {
-      continue;
-    }
-    TMember first = std::move(members[i]);
-    size_t j = i;
-    while (order[j] != i) {
-      const size_t from = order[j];
-      members[j] = std::move(members[from]);
-      order[j] = static_cast<uint32_t>(j);
-      j = from;
-    }
-    members[j] = std::move(first);
-    order[j] = static_cast<uint32_t>(j);
-  }
-}
-
-// Moves the members into an empty map in one array of its final size; of
-// equal keys the last one's value stays, as storing them one by one with
-// replacement would leave it.
+// Moves the members into an empty map in one array of its final size, each
+// once; of equal keys the last one's value stays, as storing them one by one
+// with replacement would leave it.
 void AdoptMembers(TMember* members, size_t count, TndVariantMap& map) {
   uint32_t stackOrder[kStackOrderMembers];
   std::vector<uint32_t> heapOrder;
@@ -84,19 +65,17 @@ void AdoptMembers(TMember* members, size_t count, TndVariantMap& map) {
     order = heapOrder.data();
   }
   OrderByKey(members, order, count);
-  Permute(members, order, count);
-  // Equal keys are neighbours now.
+  // Equal keys are neighbours in the order, the last one read last; a key
+  // not below its follower equals it.
+  const STndKeyLess less;
   size_t kept = 0;
   for (size_t i = 0; i < count; ++i) {
-    if (i + 1 < count && members[i].first == members[i + 1].first) {
+    if (i + 1 < count && !less(members[order[i]].first, members[order[i + 1]].first)) {
       continue;
     }
-    if (kept != i) {
-      members[kept] = std::move(members[i]);
-    }
-    ++kept;
+    order[kept++] = order[i];
   }
-  map.AdoptSorted(members, kept);
+  map.AdoptOrdered(members, order, kept);
 }
 
 bool IsBodyEnd(const SDefToken& token) {
@@ -391,20 +370,30 @@ CTndDefinitionParser2::SShape CTndDefinitionParser2::ParseMembers(CTndVariant& t
 
 void CTndDefinitionParser2::ParseMember(CTndVariant& target, int mode, SShape& shape, size_t base) {
   const bool mayBePattern = mode != 2 && PeekToken().escaped;
-  TTndString<char> key = ReadKey();
+  // The key waits on the pending stack, made there once, while its value is
+  // read: the members of nested objects go above it and are gone by the end.
+  const std::string_view keyText = ReadKeyText();
+  const size_t slot = m_pendingMembers.size();
+  m_pendingMembers.emplace_back(std::piecewise_construct, std::forward_as_tuple(keyText.data(), keyText.size()),
+                                std::forward_as_tuple());
   ExpectSymbol(':');
   SShape valueShape;
   TndVariantPtr element = ParseElement(valueShape);
-  if (mayBePattern && key.find('\\') != TTndString<char>::npos) {
-    // A pattern reaches into the members read so far.
-    StoreMembers(target, base);
-    int32_t depth = 0;
-    if (ApplyKeyPattern(key, target, *element, depth)) {
-      shape.height = std::max(shape.height, depth + valueShape.height);
-      shape.nodes = TndDefSaturatingAdd(shape.nodes, valueShape.nodes);
-      CheckHeight(shape.height);
-      return;
-    }
+  if (!mayBePattern || m_pendingMembers[slot].first.find('\\') == TTndString<char>::npos) {
+    m_pendingMembers[slot].second = std::move(element);
+    AddChild(shape, valueShape);
+    return;
+  }
+  // A pattern reaches into the members read so far.
+  TTndString<char> key = std::move(m_pendingMembers[slot].first);
+  m_pendingMembers.pop_back();
+  StoreMembers(target, base);
+  int32_t depth = 0;
+  if (ApplyKeyPattern(key, target, *element, depth)) {
+    shape.height = std::max(shape.height, depth + valueShape.height);
+    shape.nodes = TndDefSaturatingAdd(shape.nodes, valueShape.nodes);
+    CheckHeight(shape.height);
+    return;
   }
   m_pendingMembers.emplace_back(std::move(key), std::move(element));
   AddChild(shape, valueShape);
@@ -610,13 +599,15 @@ void CTndDefinitionParser2::FailExpectedSymbol(char symbol, const SDefToken& tok
   Fail("Expecting '%c' symbol, but got %s", symbol, quoted.c_str());
 }
 
-TTndString<char> CTndDefinitionParser2::ReadKey() {
+TTndString<char> CTndDefinitionParser2::ReadKey() { return TTndString<char>(ReadKeyText()); }
+
+std::string_view CTndDefinitionParser2::ReadKeyText() {
   const SDefToken& token = NextToken(true);
   if (token.kind != EDefTokenType::Identifier && token.kind != EDefTokenType::String &&
       token.kind != EDefTokenType::Integer) {
     Fail("Expecting object key (string), but got '%s'", TndDefText(token.text).c_str());
   }
-  return TTndString<char>(token.text);
+  return token.text;
 }
 
 }  // namespace tnddefparser

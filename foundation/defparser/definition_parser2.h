@@ -147,6 +147,8 @@ class CTndDefinitionParser2 {
   // Kept apart from ExpectSymbol, whose every call is on the hot path.
   [[noreturn]] __attribute__((noinline)) void FailExpectedSymbol(char symbol, const SDefToken& token);
   TTndString<char> ReadKey();
+  // The key token's text, valid until the next token is read.
+  std::string_view ReadKeyText();
   // The innermost source's (line, file index), or (-1, -1) without a source.
   std::pair<int32_t, int32_t> GetCurrentPosition() const;
 
@@ -240,7 +242,7 @@ class CTndDefinitionParser2 {
   TndVariantVector m_pendingElements;
   // The members of the objects being read, innermost last. The first ones
   // wait in the parser itself, so that a short message takes no heap for them.
-  static constexpr size_t kInlineMembers = 32;
+  static constexpr size_t kInlineMembers = 64;
   using TMember = std::pair<TTndString<char>, TndVariantPtr>;
   alignas(TMember) std::byte m_inlineMembers[kInlineMembers * sizeof(TMember)];
   std::pmr::monotonic_buffer_resource m_membersResource{m_inlineMembers, sizeof m_inlineMembers};

@@ -23,8 +23,8 @@ constexpr bool kMoveOnEveryChange = true;
 constexpr bool kMoveOnEveryChange = false;
 #endif
 
-// Arrays of one or two entries come from the node pool, as the variant's
-// other small blocks do; a parsed tree holds many such maps.
+// Arrays of up to 36 entries come from the node pool, as the variant's other
+// small blocks do; a parsed tree holds many such maps.
 bool IsPooled(size_t bytes) { return bytes <= CTndNodePool::kMaxBlockBytes; }
 
 // Grows by half: std::map never copies, so a map filled one by one should
@@ -185,13 +185,14 @@ CTndVariantMap::size_type CTndVariantMap::erase(const key_type& key) {
   return 1;
 }
 
-void CTndVariantMap::AdoptSorted(std::pair<key_type, mapped_type>* entries, size_type count) {
+void CTndVariantMap::AdoptOrdered(std::pair<key_type, mapped_type>* entries, const uint32_t* order, size_type count) {
   Release();
   if (count == 0) return;
   m_entries = Allocate(count);
   m_capacity = static_cast<uint32_t>(count);
   for (size_type i = 0; i < count; ++i) {
-    new (m_entries + i) value_type(std::move(entries[i].first), std::move(entries[i].second));
+    auto& entry = entries[order[i]];
+    new (m_entries + i) value_type(std::move(entry.first), std::move(entry.second));
   }
   m_size = static_cast<uint32_t>(count);
 }

@@ -161,9 +161,10 @@ class CTndVariantMap {
   iterator erase(const_iterator first, const_iterator last);
   size_type erase(const key_type& key);
 
-  // Replaces the entries by the `count` ones at `entries` (taken over), which
-  // are sorted in key order without duplicates, in one array of exactly that size.
-  void AdoptSorted(std::pair<key_type, mapped_type>* entries, size_type count);
+  // Replaces the entries by entries[order[0]], ... entries[order[count - 1]]
+  // (taken over, each moved once), which are in key order without duplicates,
+  // in one array of exactly that size.
+  void AdoptOrdered(std::pair<key_type, mapped_type>* entries, const uint32_t* order, size_type count);
 
   friend bool operator==(const CTndVariantMap& a, const CTndVariantMap& b) {
     return a.m_size == b.m_size && std::equal(a.begin(), a.end(), b.begin());

@@ -161,6 +161,9 @@ TEST(DefGrammarTest, StoresMembersAsStoringThemOneByOneWould) {
        "{a: {c: {e: 2, h: 1}, d: 1}, b: 0, m: {a: 2, b: 0}, z: 2}"},
       {"{a: {x: 1}, \"a\\\\x\": 2, a: {y: 3}, b: 0}", "{a: {y: 3}, b: 0}"},
       {"{b: 0, a: {x: 1}, \"a\\\\x\": 2, c: 1}", "{a: {x: 2}, b: 0, c: 1}"},
+      // A pattern inside the value of a pattern, with members pending below both.
+      {"{b: 0, a: {x: 1}, \"a\\\\x\": {y: {z: 1}, \"y\\\\z\": 5, w: 2}, c: 1}",
+       "{a: {x: {w: 2, y: {z: 5}}}, b: 0, c: 1}"},
       {"{\"a\\\\x\": 2, a: {x: 1}}", "error: Illegal key 'a' in pattern 'a\\x'"},
       {"{a: [1, {b: 2, a: 1}], a: [{d: 1, c: 0}]}", "{a: [{c: 0, d: 1}]}"},
   });

@@ -50,8 +50,15 @@ void ExpectDistinctAlignedBlocks(const std::vector<SBlock>& blocks) {
 }
 
 TEST(CTndNodePoolTest, GivesDistinctAlignedBlocksOfEverySize) {
-  for (size_t bytes = 1; bytes <= CTndNodePool::kMaxBlockBytes; bytes += 7) {
-    const std::vector<SBlock> blocks = AllocateBlocks(600, bytes);
+  // Node sizes in steps of 7, then map array sizes in larger ones; each class
+  // spans several chunks (of 256 small blocks or about 32 KB of large ones),
+  // and the pool keeps what it took.
+  std::vector<size_t> sizes;
+  for (size_t bytes = 1; bytes < CTndNodePool::kMaxBlockBytes; bytes += bytes <= 128 ? 7 : 97) sizes.push_back(bytes);
+  sizes.push_back(CTndNodePool::kMaxBlockBytes);
+  for (const size_t bytes : sizes) {
+    const size_t count = bytes <= 128 ? 600 : 3 * 32768 / bytes + 1;
+    const std::vector<SBlock> blocks = AllocateBlocks(count, bytes);
     ExpectDistinctAlignedBlocks(blocks);
     FreeBlocks(blocks);
   }

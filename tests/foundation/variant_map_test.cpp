@@ -183,15 +183,20 @@ TEST(CTndVariantMapTest, RandomOperationsMatchStdMap) {
   }
 }
 
-// A map built from sorted entries or copied holds an array of exactly its
+// A map built from ordered entries or copied holds an array of exactly its
 // size; one filled in order through the end hint grows geometrically.
 TEST(CTndVariantMapTest, AdoptedAndCopiedMapsHoldExactArrays) {
-  std::vector<std::pair<TTndString<char>, TndVariantPtr>> sorted;
-  for (int i = 0; i < 7; ++i) sorted.emplace_back(TTndString<char>::Format("key%d", i), TndMakeVariant(i));
-  const TndVariantPtr first = sorted.front().second;
+  // Kept in reverse, with an order that names them from the last.
+  std::vector<std::pair<TTndString<char>, TndVariantPtr>> reversed;
+  std::vector<uint32_t> order;
+  for (int i = 6; i >= 0; --i) {
+    order.insert(order.begin(), static_cast<uint32_t>(reversed.size()));
+    reversed.emplace_back(TTndString<char>::Format("key%d", i), TndMakeVariant(i));
+  }
+  const TndVariantPtr first = reversed.back().second;
   CTndVariantMap map;
   map.emplace("old", TndMakeVariant(0));
-  map.AdoptSorted(sorted.data(), sorted.size());
+  map.AdoptOrdered(reversed.data(), order.data(), order.size());
   EXPECT_EQ(map.size(), 7u);
   EXPECT_EQ(map.capacity(), 7u);
   EXPECT_FALSE(map.contains("old"));
