@@ -132,14 +132,7 @@ bool CTalmirLobby::Initialize(libvint::IStage* stage, void* params) {
 int64_t CTalmirLobby::FindOwnModuleId() const {
   libvint::CBoss* boss = libvint::CBoss::FindInstance();
   libvint::CGameModulesManager* modules = boss == nullptr ? nullptr : boss->GetGameModulesManager();
-  if (modules == nullptr) return 0;
-  for (uint64_t index = 0; index < modules->GetGameModulesCount(); ++index) {
-    if (modules->GetGameModuleAt(index).get() != this) continue;
-    for (int64_t id = 1; id < 4096; ++id) {
-      if (modules->GetGameModule(id).get() == this) return id;
-    }
-  }
-  return 0;
+  return modules == nullptr ? 0 : modules->GetGameModuleId(this);
 }
 
 bool CTalmirLobby::Load(const TLoadedCallback& onLoaded, void*) {

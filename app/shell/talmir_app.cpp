@@ -51,7 +51,9 @@ CTalmirApp::CTalmirApp(uint64_t closeAfterFrames) : m_closeAfterFrames(closeAfte
   tndpokerlib::TndSetWebViewServiceContainer(&tndpokerlib::TndGetPokerServiceContainer);
 }
 
-CTalmirApp::~CTalmirApp() = default;
+// A close request ends the run it came in: the process's next application
+// object starts without one (it closed its window at the first frame).
+CTalmirApp::~CTalmirApp() { g_closeRequested = 0; }
 
 void CTalmirApp::RequestClose() { g_closeRequested = g_closeRequested + 1; }
 

@@ -32,7 +32,8 @@ class CTalmirApp : public tndpokerlib::CTndPokerLibApp {
   ~CTalmirApp() override;
 
   // Asks the main window to close at the next frame; a second request while
-  // the close waits ends the main loop. Safe in a signal handler.
+  // the close waits ends the main loop. Safe in a signal handler. The
+  // requests go with the application object they came during.
   static void RequestClose();
   // Starts the window system before a run. False when the back-end asked for
   // cannot start: one line saying why then goes to standard error and to the

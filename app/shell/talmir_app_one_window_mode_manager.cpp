@@ -101,9 +101,8 @@ void CTalmirAppOneWindowModeManager::SetWorkArea(const libvint::SRect& rect) {
   tndpokerlib::CTndStageLock lock(m_webViewsStage);
   libvint::SRect target = rect;
   libvint::IWindow* window = m_webViewsStage->GetWindow();
-  const libvint::SRect* bounds = window != nullptr ? window->GetBoundsRect() : nullptr;
-  if (bounds != nullptr && !(bounds->left == bounds->right && bounds->top == bounds->bottom))
-    tndpokerlib::TndIntersectRect(target, *bounds);
+  const libvint::SRect bounds = window != nullptr ? window->GetBoundsRect() : libvint::SRect{};
+  if (!(bounds.left == bounds.right && bounds.top == bounds.bottom)) tndpokerlib::TndIntersectRect(target, bounds);
   auto* object = dynamic_cast<libvint::CDisplayObject*>(&m_webViewsStage->GetStageObject());
   if (object != nullptr) object->SetSizePoint({target.right - target.left, target.bottom - target.top});
   m_webViewsStage->SetViewportRect(target);

@@ -342,6 +342,19 @@ std::shared_ptr<IGameModule> CGameModulesManager::GetGameModule(int64_t id) {
   return nullptr;
 }
 
+int64_t CGameModulesManager::GetGameModuleId(const IGameModule* module) {
+  if (module == nullptr) {
+    return 0;
+  }
+  const std::lock_guard<std::recursive_mutex> lock(m_lock);
+  for (const TEntryPtr& entry : m_modules) {
+    if (entry != nullptr && entry->module.get() == module) {
+      return entry->id;
+    }
+  }
+  return 0;
+}
+
 std::shared_ptr<IGameModule> CGameModulesManager::GetGameModuleAt(uint64_t index) {
   const std::lock_guard<std::recursive_mutex> lock(m_lock);
   if (index >= m_modules.size() || m_modules[index] == nullptr) {

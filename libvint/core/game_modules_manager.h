@@ -94,6 +94,9 @@ class CGameModulesManager : public CEventDispatcher {
   // Called by a module once it has loaded; false when no live module has the id.
   virtual bool NotifyGameReady(int64_t id);
   virtual std::shared_ptr<IGameModule> GetGameModule(int64_t id);
+  // The id the manager gave the module; 0 when it does not list the module
+  // (never made by it, gone, or being destroyed). A module asks for its own.
+  virtual int64_t GetGameModuleId(const IGameModule* module);
   // The module at a position of the creation-ordered list; empty past the end
   // and at positions emptied by a window's destruction.
   virtual std::shared_ptr<IGameModule> GetGameModuleAt(uint64_t index);

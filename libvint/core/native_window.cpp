@@ -151,7 +151,7 @@ CWindow::CWindow(IApp* application)
     : CWindowStub(application),
       m_lastNativePosition{platform::kUseDefault, platform::kUseDefault},
       m_nativeStyle(platform::kStyleOverlappedWindow) {
-  m_position = {platform::kUseDefault, platform::kUseDefault};
+  StorePosition({platform::kUseDefault, platform::kUseDefault});
   m_clientSize = {platform::kUseDefault, platform::kUseDefault};
   m_styleFlags = kDefaultStyleFlags;
 }
@@ -171,8 +171,7 @@ bool CWindow::Show(bool visible) {
 }
 
 bool CWindow::SetPosition(const SPoint& position) {
-  if (position == m_position) return true;
-  m_position = position;
+  if (!StorePosition(position)) return true;
   if (const uintptr_t handle = GetNativeHandle()) {
     platform::Windows().Place(handle, position, std::nullopt);
   }
@@ -339,16 +338,16 @@ bool CWindow::ConstrainSize(const SSize& requested, SSize* out) {
   SConstraint c{Frame(CurrentDpi()), requested, requested.width, requested.height, false, false};
   c.clientWidth -= c.frame.width;
   c.clientHeight -= c.frame.height;
-  const SSize minClient = *GetMinClientSize();
-  const SSize maxClient = *GetMaxClientSize();
+  const SSize minClient = GetMinClientSize();
+  const SSize maxClient = GetMaxClientSize();
   if (!IsUnset(minClient)) LimitClient(c, minClient, true);
   if (!IsUnset(maxClient)) LimitClient(c, maxClient, false);
-  const SSize minWindow = *GetMinWindowSize();
-  const SSize maxWindow = *GetMaxWindowSize();
+  const SSize minWindow = GetMinWindowSize();
+  const SSize maxWindow = GetMaxWindowSize();
   if (IsUnset(minClient) && !IsUnset(minWindow)) LimitWindow(c, minWindow, true);
   if (IsUnset(maxClient) && !IsUnset(maxWindow)) LimitWindow(c, maxWindow, false);
-  const SSize clientRatio = *GetClientAspectRatio();
-  const SSize windowRatio = *GetWindowAspectRatio();
+  const SSize clientRatio = GetClientAspectRatio();
+  const SSize windowRatio = GetWindowAspectRatio();
   if (!IsUnset(clientRatio)) {
     KeepClientRatio(c, clientRatio);
   } else if (!IsUnset(windowRatio)) {
@@ -369,9 +368,9 @@ void CWindow::OnSizeLimitsChanged() {
     return SSize{outerLimit.width - frame.width, outerLimit.height - frame.height};
   };
   platform::SSizeLimits limits;
-  limits.minClient = client(*GetMinClientSize(), *GetMinWindowSize());
-  limits.maxClient = client(*GetMaxClientSize(), *GetMaxWindowSize());
-  limits.aspect = IsUnset(*GetClientAspectRatio()) ? *GetWindowAspectRatio() : *GetClientAspectRatio();
+  limits.minClient = client(GetMinClientSize(), GetMinWindowSize());
+  limits.maxClient = client(GetMaxClientSize(), GetMaxWindowSize());
+  limits.aspect = IsUnset(GetClientAspectRatio()) ? GetWindowAspectRatio() : GetClientAspectRatio();
   platform::Windows().SetSizeLimits(handle, limits);
 }
 
@@ -380,7 +379,8 @@ bool CWindow::Create() {
   m_mainThread = std::this_thread::get_id();
   platform::IWindowSystem& system = platform::Windows();
   system.SetHandler(&TndWindowProc);
-  const bool positionDefault = m_position.x == platform::kUseDefault || m_position.y == platform::kUseDefault;
+  const SPoint position = GetPosition();
+  const bool positionDefault = position.x == platform::kUseDefault || position.y == platform::kUseDefault;
   const SSize client = GetClientSize();
   const bool sizeDefault = client.width == platform::kUseDefault || client.height == platform::kUseDefault;
   platform::SWindowSpec spec;
@@ -388,8 +388,8 @@ bool CWindow::Create() {
     const std::lock_guard<std::mutex> lock(m_titleMutex);
     spec.titleUtf8 = m_title.c_str();
   }
-  spec.x = m_position.x;
-  spec.y = m_position.y;
+  spec.x = position.x;
+  spec.y = position.y;
   if (!sizeDefault) {
     const SSize outer = OuterForClient(client, system.SystemDpi());
     StoreWindowSize(outer);
@@ -438,12 +438,12 @@ void CWindow::RenderFrame() {
 
 bool CWindow::OnMoved(const SPoint& position) {
   if (!(position == m_lastNativePosition)) {
-    m_position = position;
+    StorePosition(position);
     m_lastNativePosition = position;
     // Recomputes the outer size when the window reached a display of another DPI.
     SetClientSize(GetClientSize());
   }
-  SPoint moved = m_position;
+  SPoint moved = GetPosition();
   DispatchEventWith("move", false, &moved);
   return true;
 }
@@ -561,7 +561,7 @@ bool CWindow::ReadBackNativeGeometry(bool positionDefault, bool sizeDefault) {
   if (!positionDefault && !sizeDefault) return true;
   const auto facts = platform::Windows().Facts(GetNativeHandle());
   if (!facts) return false;
-  if (positionDefault) m_position = {facts->outer.left, facts->outer.top};
+  if (positionDefault) StorePosition({facts->outer.left, facts->outer.top});
   if (sizeDefault) {
     StoreSizes({facts->client.Width(), facts->client.Height()}, {facts->outer.Width(), facts->outer.Height()});
   }

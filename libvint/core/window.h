@@ -38,9 +38,9 @@ class IWindow : public IEventDispatcher {
 
   // The stored values, also before the native window exists. The setters
   // return true once the value is stored (and applied when there is a
-  // native window); any thread. The sizes are copies: the render thread
-  // changes them while other threads read.
-  virtual const SPoint* GetPosition() = 0;
+  // native window); any thread. The getters return copies: the render thread
+  // changes the position and sizes while other threads read.
+  virtual SPoint GetPosition() = 0;
   virtual bool SetPosition(const SPoint& position) = 0;
   virtual bool SetPosition(int32_t x, int32_t y) = 0;
   virtual SSize GetClientSize() = 0;
@@ -60,24 +60,24 @@ class IWindow : public IEventDispatcher {
 
   // Size limits: pairs whose width -1 means unset. A setter stores the limit
   // and, when the stored window size no longer fits it, resizes the window.
-  virtual const SSize* GetMinWindowSize() = 0;
+  virtual SSize GetMinWindowSize() = 0;
   virtual void SetMinWindowSize(int32_t width, int32_t height) = 0;
   virtual void SetMinWindowSize(const SSize& size) = 0;
-  virtual const SSize* GetMaxWindowSize() = 0;
+  virtual SSize GetMaxWindowSize() = 0;
   virtual void SetMaxWindowSize(int32_t width, int32_t height) = 0;
   virtual void SetMaxWindowSize(const SSize& size) = 0;
   // Width : height of the outer size.
-  virtual const SSize* GetWindowAspectRatio() = 0;
+  virtual SSize GetWindowAspectRatio() = 0;
   virtual void SetWindowAspectRatio(int32_t width, int32_t height) = 0;
   virtual void SetWindowAspectRatio(const SSize& ratio) = 0;
-  virtual const SSize* GetMinClientSize() = 0;
+  virtual SSize GetMinClientSize() = 0;
   virtual void SetMinClientSize(int32_t width, int32_t height) = 0;
   virtual void SetMinClientSize(const SSize& size) = 0;
-  virtual const SSize* GetMaxClientSize() = 0;
+  virtual SSize GetMaxClientSize() = 0;
   virtual void SetMaxClientSize(int32_t width, int32_t height) = 0;
   virtual void SetMaxClientSize(const SSize& size) = 0;
   // Width : height of the client area.
-  virtual const SSize* GetClientAspectRatio() = 0;
+  virtual SSize GetClientAspectRatio() = 0;
   virtual void SetClientAspectRatio(int32_t width, int32_t height) = 0;
   virtual void SetClientAspectRatio(const SSize& ratio) = 0;
 
@@ -86,10 +86,10 @@ class IWindow : public IEventDispatcher {
 
   // A rectangle of the client area that game modules keep their stages in;
   // all zero means the whole client area. Stored unchanged.
-  virtual const SRect* GetContentRect() = 0;
+  virtual SRect GetContentRect() = 0;
   virtual void SetContentRect(const SRect& rect) = 0;
   // The same as GetContentRect.
-  virtual const SRect* GetBoundsRect() = 0;
+  virtual SRect GetBoundsRect() = 0;
 
   virtual bool SetTitle(const char* utf8) = 0;
   // The native style bits the engine style flags map to.

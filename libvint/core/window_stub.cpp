@@ -64,7 +64,7 @@ bool CWindowStub::HasEventListener(const TTndString<char>& type) { return CEvent
 bool CWindowStub::Show(bool /*visible*/) { return false; }
 
 bool CWindowStub::SetPosition(const SPoint& position) {
-  m_position = position;
+  StorePosition(position);
   return true;
 }
 
@@ -141,7 +141,7 @@ int32_t CWindowStub::EnterFullScreen() {
   SRect display;
   if (!GetDisplayRect(&display)) return -1;
   m_savedStyleFlags = GetStyle();
-  m_savedPosition = *GetPosition();
+  m_savedPosition = GetPosition();
   const SSize client = GetClientSize();
   m_savedFarCorner = {m_savedPosition.x + client.width, m_savedPosition.y + client.height};
   PauseRendering();
@@ -371,9 +371,39 @@ void CWindowStub::StoreSizes(const SSize& client, const SSize& outer) {
   m_windowSize = outer;
 }
 
+SPoint CWindowStub::GetPosition() {
+  const std::lock_guard<std::mutex> lock(m_geometryMutex);
+  return m_position;
+}
+
+bool CWindowStub::StorePosition(const SPoint& position) {
+  const std::lock_guard<std::mutex> lock(m_geometryMutex);
+  if (m_position == position) return false;
+  m_position = position;
+  return true;
+}
+
+SRect CWindowStub::GetContentRect() {
+  const std::lock_guard<std::mutex> lock(m_geometryMutex);
+  return m_contentRect;
+}
+
+void CWindowStub::SetContentRect(const SRect& rect) {
+  const std::lock_guard<std::mutex> lock(m_geometryMutex);
+  m_contentRect = rect;
+}
+
+SSize CWindowStub::ReadLimit(const SSize& limit) {
+  const std::lock_guard<std::mutex> lock(m_geometryMutex);
+  return limit;
+}
+
 void CWindowStub::SetSizeLimit(SSize& limit, const SSize& value) {
-  if (limit == value) return;
-  limit = value;
+  {
+    const std::lock_guard<std::mutex> lock(m_geometryMutex);
+    if (limit == value) return;
+    limit = value;
+  }
   OnSizeLimitsChanged();
   const SSize current = GetWindowSize();
   SSize constrained;

@@ -70,7 +70,7 @@ class CWindowStub : public IWindow, public CEventDispatcher {
   // window whose native side does not exist (yet): Show fails, the getters
   // return the stored values and the setters only store them.
   bool Show(bool visible) override;
-  const SPoint* GetPosition() override { return &m_position; }
+  SPoint GetPosition() override;
   bool SetPosition(const SPoint& position) override;
   bool SetPosition(int32_t x, int32_t y) override;
   SSize GetClientSize() override;
@@ -94,30 +94,30 @@ class CWindowStub : public IWindow, public CEventDispatcher {
   bool SetOuterSize(const SSize& size) final;
   bool SetOuterSize(int32_t width, int32_t height) final;
 
-  const SSize* GetMinWindowSize() override { return &m_minWindowSize; }
+  SSize GetMinWindowSize() override { return ReadLimit(m_minWindowSize); }
   void SetMinWindowSize(int32_t width, int32_t height) override;
   void SetMinWindowSize(const SSize& size) override;
-  const SSize* GetMaxWindowSize() override { return &m_maxWindowSize; }
+  SSize GetMaxWindowSize() override { return ReadLimit(m_maxWindowSize); }
   void SetMaxWindowSize(int32_t width, int32_t height) override;
   void SetMaxWindowSize(const SSize& size) override;
-  const SSize* GetWindowAspectRatio() override { return &m_windowAspectRatio; }
+  SSize GetWindowAspectRatio() override { return ReadLimit(m_windowAspectRatio); }
   void SetWindowAspectRatio(int32_t width, int32_t height) override;
   void SetWindowAspectRatio(const SSize& ratio) override;
-  const SSize* GetMinClientSize() override { return &m_minClientSize; }
+  SSize GetMinClientSize() override { return ReadLimit(m_minClientSize); }
   void SetMinClientSize(int32_t width, int32_t height) override;
   void SetMinClientSize(const SSize& size) override;
-  const SSize* GetMaxClientSize() override { return &m_maxClientSize; }
+  SSize GetMaxClientSize() override { return ReadLimit(m_maxClientSize); }
   void SetMaxClientSize(int32_t width, int32_t height) override;
   void SetMaxClientSize(const SSize& size) override;
-  const SSize* GetClientAspectRatio() override { return &m_clientAspectRatio; }
+  SSize GetClientAspectRatio() override { return ReadLimit(m_clientAspectRatio); }
   void SetClientAspectRatio(int32_t width, int32_t height) override;
   void SetClientAspectRatio(const SSize& ratio) override;
 
   // The window core knows no title bar.
   bool GetTitleBarSize(SSize* out) override;
-  const SRect* GetContentRect() override { return &m_contentRect; }
-  void SetContentRect(const SRect& rect) override { m_contentRect = rect; }
-  const SRect* GetBoundsRect() final { return GetContentRect(); }
+  SRect GetContentRect() override;
+  void SetContentRect(const SRect& rect) override;
+  SRect GetBoundsRect() final { return GetContentRect(); }
   // The flags last given to SetStyle.
   int32_t GetStyle() override { return m_styleFlags; }
 
@@ -282,6 +282,8 @@ class CWindowStub : public IWindow, public CEventDispatcher {
   void StoreClientSize(const SSize& size);
   void StoreWindowSize(const SSize& size);
   void StoreSizes(const SSize& client, const SSize& outer);
+  // The same for the stored position; false when it was stored already.
+  bool StorePosition(const SPoint& position);
 
  private:
   // A mouse handler of a display object for one input-event record.
@@ -296,6 +298,7 @@ class CWindowStub : public IWindow, public CEventDispatcher {
   void DrawStages(int64_t elapsedMs);
   void UpdateFrameStatistics();
   bool AreFrameStatisticsOn();
+  SSize ReadLimit(const SSize& limit);
   void SetSizeLimit(SSize& limit, const SSize& value);
   void ReleaseDrivers();
   void ReleaseSharedDriver();
@@ -331,8 +334,7 @@ class CWindowStub : public IWindow, public CEventDispatcher {
   bool DeliverAndForget(std::weak_ptr<IDisplayObject>& reference, const CTndVariant& record, THandler handler);
 
  protected:
-  // The stored geometry and state that the native window reads and writes.
-  SPoint m_position;
+  // The stored sizes and state that the native window reads and writes.
   // Guards both sizes; a step that compares and changes them holds it throughout.
   std::mutex m_sizeMutex;
   SSize m_clientSize{1024, 768};
@@ -342,6 +344,10 @@ class CWindowStub : public IWindow, public CEventDispatcher {
 
  private:
   IApp* m_application;
+  // Guards the position, the size limits and the content rect, which any
+  // thread sets and the render thread writes (native moves) and reads.
+  std::mutex m_geometryMutex;
+  SPoint m_position;
   SSize m_minClientSize{-1, -1};
   SSize m_maxClientSize{-1, -1};
   SSize m_clientAspectRatio{-1, -1};

@@ -444,9 +444,9 @@ int32_t CWindowsManager::TrackingLimits(CWindowStub& window, const CTndVariant& 
   const uint32_t style = window.GetNativeStyle();
   const uint32_t dpi = DpiOf(window.GetNativeHandle());
   const bool minimum =
-      WriteTrackLimit(*window.GetMinClientSize(), *window.GetMinWindowSize(), style, dpi, &info->minTrackSize);
+      WriteTrackLimit(window.GetMinClientSize(), window.GetMinWindowSize(), style, dpi, &info->minTrackSize);
   const bool maximum =
-      WriteTrackLimit(*window.GetMaxClientSize(), *window.GetMaxWindowSize(), style, dpi, &info->maxTrackSize);
+      WriteTrackLimit(window.GetMaxClientSize(), window.GetMaxWindowSize(), style, dpi, &info->maxTrackSize);
   return minimum || maximum ? kConsumed : kNotConsumed;
 }
 
@@ -456,9 +456,9 @@ int32_t CWindowsManager::KeepAspectRatio(CWindowStub& window, const CTndVariant&
   if (rect == nullptr) return kNotConsumed;
   CTndVariant* edgeValue = nullptr;
   const int32_t edge = message.TryGet("edge", &edgeValue) ? edgeValue->ToInt32() : 0;
-  const SSize clientRatio = *window.GetClientAspectRatio();
+  const SSize clientRatio = window.GetClientAspectRatio();
   const bool onClient = clientRatio.width != -1;
-  const SSize ratio = onClient ? clientRatio : *window.GetWindowAspectRatio();
+  const SSize ratio = onClient ? clientRatio : window.GetWindowAspectRatio();
   if (ratio.width <= 0 || ratio.height <= 0) return kNotConsumed;
   platform::IWindowSystem& system = platform::Windows();
   const uintptr_t handle = window.GetNativeHandle();

@@ -1,5 +1,8 @@
 #include "tndpokerlib/lobby/generic_slide_menu.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "libvint/animation/tween.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/device.h"
@@ -103,8 +106,11 @@ void CTndGenericSlideMenu::RefreshItems() {
 bool CTndGenericSlideMenu::IsShown() { return m_shown; }
 
 bool CTndGenericSlideMenu::Show(bool show) {
-  if (show == m_shown || m_stage == nullptr || Current() == nullptr) return false;
+  if (m_stage == nullptr) return false;
+  // Under the lock: a slide's completion changes the state on the juggler's thread.
   CTndStageLock lock(m_stage);
+  const bool heading = m_tween ? m_slidingIn : m_shown;
+  if (show == heading || Current() == nullptr) return false;
   if (show) {
     PrepareForStage(m_stage);
     if (m_provider) {
@@ -130,22 +136,39 @@ Text CTndGenericSlideMenu::MarginProperty(const SLayout& layout) const {
   return Text("layout_margin") + kSides[layout.marginAt >= 0 && layout.marginAt <= 3 ? layout.marginAt : 0];
 }
 
+int64_t CTndGenericSlideMenu::SlideTimeTo(const SLayout& layout, float end) const {
+  const float way = std::fabs(layout.marginNormal - layout.marginStart);
+  CTndVariant now;
+  if (way <= 0.0f || !layout.container->GetProperty(MarginProperty(layout), now)) return m_slideTimeMs;
+  const float left = std::min(std::fabs(end - now.ToFloat()), way);
+  return static_cast<int64_t>(std::lround(m_slideTimeMs * left / way));
+}
+
 void CTndGenericSlideMenu::StartSlide(bool show) {
   SLayout* layout = Current();
   if (layout == nullptr || layout->container == nullptr) return;
+  const float end = show ? layout->marginNormal : layout->marginStart;
+  int64_t timeMs = m_slideTimeMs;
   if (m_tween) {
-    // A slide still running stops where it is; its completion must not run.
+    // A slide still running stops where it is; its completion must not run,
+    // and the new one goes back from there at the same pace.
     m_tween->SetOnComplete(nullptr, CTndVariant());
     if (libvint::IJuggler* juggler = Juggler()) juggler->Remove(m_tween);
+    timeMs = SlideTimeTo(*layout, end);
   }
-  m_tween = std::make_shared<libvint::CTween>(layout->container->GetSharedPtr(), m_slideTimeMs, "linear");
-  m_tween->SetOnComplete(
-      TndWhileAlive(weak_from_this(), m_stage,
-                    [](CTndGenericSlideMenu& menu, const CTndVariant& shown) { menu.OnSlideFinished(shown.ToBool()); }),
-      CTndVariant(show));
-  CTndVariant end;
-  end.SetFloat(show ? layout->marginNormal : layout->marginStart);
-  m_tween->Animate(MarginProperty(*layout), end);
+  m_slidingIn = show;
+  m_tween = std::make_shared<libvint::CTween>(layout->container->GetSharedPtr(), timeMs, "linear");
+  const libvint::CTween* slide = m_tween.get();
+  m_tween->SetOnComplete(TndWhileAlive(weak_from_this(), m_stage,
+                                       [slide](CTndGenericSlideMenu& menu, const CTndVariant& shown) {
+                                         CTndStageLock lock(menu.m_stage);
+                                         // A completion already on its way when a newer slide replaced it.
+                                         if (menu.m_tween.get() == slide) menu.OnSlideFinished(shown.ToBool());
+                                       }),
+                         CTndVariant(show));
+  CTndVariant endValue;
+  endValue.SetFloat(end);
+  m_tween->Animate(MarginProperty(*layout), endValue);
   if (libvint::IJuggler* juggler = Juggler()) {
     juggler->Add(m_tween);
   } else {

@@ -72,7 +72,8 @@ class CTndGenericSlideMenu : public libvint::IWindowMessageCallback,
   bool Create(const std::shared_ptr<libvint::IDisplayObject>& menuObject, const CTndVariant& definitions) override;
   // True once a slide-in finished.
   bool IsShown() override;
-  // Starts a slide; false when already in that state or without a layout.
+  // Starts a slide; false when already in that state or sliding to it, or
+  // without a layout. A slide the other way turns back from where it is.
   bool Show(bool show) override;
   void SetOrientation(int32_t orientation, int32_t extra = 0) override;
   void Resize(int32_t orientation, libvint::IStage* stage) override;
@@ -89,10 +90,15 @@ class CTndGenericSlideMenu : public libvint::IWindowMessageCallback,
   SLayout* Current() const { return m_layouts.Current(); }
   libvint::IJuggler* Juggler() const;
   TTndString<char> MarginProperty(const SLayout& layout) const;
+  // The slide time scaled to the share of the way from the container's
+  // margin now to `end`.
+  int64_t SlideTimeTo(const SLayout& layout, float end) const;
 
   libvint::IStage* m_stage = nullptr;
   TTndString<char> m_name;
   bool m_shown = false;
+  // Where the running slide goes; read only while a tween runs.
+  bool m_slidingIn = false;
   uint32_t m_shownMessageId = VRM_TNDPOKERLIB_OPEN_SLIDE_MENU;
   uint32_t m_hiddenMessageId = VRM_TNDPOKERLIB_CLOSE_SLIDE_MENU;
   TTndStageBindings<SLayout> m_layouts;

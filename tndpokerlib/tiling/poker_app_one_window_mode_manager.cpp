@@ -882,9 +882,8 @@ void CTndPokerAppOneWindowModeManager::ComputeWorkViewport(const libvint::SRect&
   const float maximum = landscape ? viewport.landscapeMax : viewport.portraitMax;
   out = in;
   libvint::IWindow* window = m_workLandscape != nullptr ? m_workLandscape->GetWindow() : nullptr;
-  const libvint::SRect* bounds = window != nullptr ? window->GetBoundsRect() : nullptr;
-  if (bounds != nullptr && !(bounds->right == bounds->left && bounds->bottom == bounds->top))
-    TndIntersectRect(out, *bounds);
+  const libvint::SRect bounds = window != nullptr ? window->GetBoundsRect() : libvint::SRect{};
+  if (!(bounds.right == bounds.left && bounds.bottom == bounds.top)) TndIntersectRect(out, bounds);
   const int32_t width = out.right - out.left;
   const int32_t height = out.bottom - out.top;
   // The intersection can leave no height or width: nothing to fit then.

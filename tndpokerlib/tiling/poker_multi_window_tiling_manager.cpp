@@ -243,12 +243,10 @@ void CTndPokerMultiWindowTilingManager::ApplyTileModeLimits(libvint::IWindow* wi
                                                             const STileModeSettings& settings) {
   if (window == nullptr) return;
   const std::lock_guard lock(Mutex());
-  const libvint::SSize* aspect = window->GetClientAspectRatio();
-  const bool hasAspect = aspect != nullptr && aspect->width > 0 && aspect->height > 0 && settings.aspectWidth > 0 &&
-                         settings.aspectHeight > 0;
-  const libvint::SSize* maximum = window->GetMaxWindowSize();
-  const bool hasMaximum = settings.maxWidth > 0 && settings.maxHeight > 0 && maximum != nullptr && maximum->width > 0 &&
-                          maximum->height > 0;
+  const libvint::SSize aspect = window->GetClientAspectRatio();
+  const bool hasAspect = aspect.width > 0 && aspect.height > 0 && settings.aspectWidth > 0 && settings.aspectHeight > 0;
+  const libvint::SSize maximum = window->GetMaxWindowSize();
+  const bool hasMaximum = settings.maxWidth > 0 && settings.maxHeight > 0 && maximum.width > 0 && maximum.height > 0;
   Defer([window, settings, hasAspect, hasMaximum] {
     window->SetMinWindowSize(settings.minWidth, settings.minHeight);
     if (hasAspect) window->SetClientAspectRatio(settings.aspectWidth, settings.aspectHeight);
@@ -313,15 +311,15 @@ bool CTndPokerMultiWindowTilingManager::ComputeGridSize(libvint::IWindow* window
   if (grid.sizingType == kFitWorkArea) {
     const int32_t frameWidth = window->GetWindowWidth() - clientWidth;
     const int32_t frameHeight = window->GetWindowHeight() - clientHeight;
-    const libvint::SSize* minimum = window->GetMinClientSize();
-    const int32_t minWidth = (minimum != nullptr ? std::max(0, minimum->width) : 0) + frameWidth;
-    const int32_t minHeight = (minimum != nullptr ? std::max(0, minimum->height) : 0) + frameHeight;
+    const libvint::SSize minimum = window->GetMinClientSize();
+    const int32_t minWidth = std::max(0, minimum.width) + frameWidth;
+    const int32_t minHeight = std::max(0, minimum.height) + frameHeight;
     int32_t cellWidth = std::max(areaWidth / counts.columns, minWidth);
     int32_t cellHeight = std::max(areaHeight / counts.rows, minHeight);
-    const libvint::SSize* aspect = window->GetClientAspectRatio();
+    const libvint::SSize aspect = window->GetClientAspectRatio();
     double ratio = 16.0 / 9.0;
-    if (aspect != nullptr && aspect->width > 0 && aspect->height > 0) {
-      ratio = static_cast<double>(aspect->width) / aspect->height;
+    if (aspect.width > 0 && aspect.height > 0) {
+      ratio = static_cast<double>(aspect.width) / aspect.height;
     } else if (m_currentModeSettings.aspectWidth > 0 && m_currentModeSettings.aspectHeight > 0) {
       ratio = static_cast<double>(m_currentModeSettings.aspectWidth) / m_currentModeSettings.aspectHeight;
     }
@@ -426,8 +424,7 @@ bool CTndPokerMultiWindowTilingManager::FindFreeGridCell(libvint::IWindow* windo
     cell.y = ((i / grid.columns) % grid.rows) * grid.ySpacing + grid.originY;
   }
   const libvint::SPoint position{cell.x, cell.y};
-  const libvint::SPoint* current = window->GetPosition();
-  const bool there = current != nullptr && *current == position;
+  const bool there = window->GetPosition() == position;
   cell.positioned = there;
   // The move listener is in place before the move, so that the window's own
   // move to the cell is seen.
@@ -469,10 +466,12 @@ void CTndPokerMultiWindowTilingManager::ReleaseWindowCell(libvint::IWindow* wind
       if (cell.window != window) continue;
       libvint::SRect workArea;
       if (byUser && grid->saveUserWindowData && WorkAreaOf(window, workArea) && workArea == key.workArea) {
-        cell.x = window->GetPosition()->x;
-        cell.y = window->GetPosition()->y;
-        cell.width = window->GetWindowWidth();
-        cell.height = window->GetWindowHeight();
+        const libvint::SPoint position = window->GetPosition();
+        cell.x = position.x;
+        cell.y = position.y;
+        const libvint::SSize outer = window->GetWindowSize();
+        cell.width = outer.width;
+        cell.height = outer.height;
         SaveTilingDataLocked();
         return;
       }
@@ -494,7 +493,7 @@ void CTndPokerMultiWindowTilingManager::OnWindowMove(libvint::IEvent* event) {
     for (auto& [key, grid] : m_grids) {
       for (STileGridCell& cell : grid->cells) {
         if (cell.window != window) continue;
-        const libvint::SPoint position = *window->GetPosition();
+        const libvint::SPoint position = window->GetPosition();
         const bool atCell = position.x == cell.x && position.y == cell.y;
         if (!cell.positioned) {
           cell.positioned = atCell;
@@ -524,7 +523,7 @@ void CTndPokerMultiWindowTilingManager::OnWindowResize(libvint::IEvent* event) {
       if (cell.window != window) continue;
       libvint::SRect workArea;
       if (!grid->saveUserWindowData || !WorkAreaOf(window, workArea) || !(workArea == key.workArea)) return;
-      const libvint::SPoint position = *window->GetPosition();
+      const libvint::SPoint position = window->GetPosition();
       const libvint::SSize size{window->GetWindowWidth(), window->GetWindowHeight()};
       // The window reaching the size it was given is not the user's doing.
       if (position.x == cell.x && position.y == cell.y && size == PlacedSize(*grid, cell)) return;
@@ -551,7 +550,7 @@ bool CTndPokerMultiWindowTilingManager::TileWindowsOnMonitor(libvint::IWindow* w
     // overlaps most, else the first.
     monitors = Monitors();
     if (monitors.empty()) return false;
-    const libvint::SPoint position = *window->GetPosition();
+    const libvint::SPoint position = window->GetPosition();
     const libvint::SRect bounds{position.x, position.y, position.x + window->GetWindowWidth(),
                                 position.y + window->GetWindowHeight()};
     found = std::max_element(monitors.begin(), monitors.end(),

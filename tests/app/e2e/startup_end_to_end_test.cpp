@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -24,6 +25,7 @@
 #include "libvint/core/iwindows_manager.h"
 #include "libvint/core/window.h"
 #include "platform/folders.h"
+#include "tests/app/e2e/lobby_client_run.h"
 #include "tests/support/json_variant.h"
 #include "tests/support/operator_double.h"
 #include "tests/support/temp_dir.h"
@@ -90,14 +92,7 @@ class CStandInLobby : public tndpokerlib::CTndAppGameModuleBase {
       g_run.loginManagerKept = tndpokerlib::TndQueryPokerService(kTalmirLoginManagerGuid, &service);
       g_run.poolKept = tndpokerlib::TndQueryPokerService(tndpokerlib::kHttpListenerPoolServiceGuid, &service);
       libvint::CGameModulesManager* modules = libvint::CBoss::GetInstance()->GetGameModulesManager();
-      // Ids run on across the process's earlier client runs: searched down
-      // from the newest.
-      for (int64_t candidate = modules->GenerateId() - 1; candidate >= 1; --candidate) {
-        if (modules->GetGameModule(candidate).get() == this) {
-          g_run.lobbyReady = modules->NotifyGameReady(candidate);
-          break;
-        }
-      }
+      g_run.lobbyReady = modules->NotifyGameReady(modules->GetGameModuleId(this));
     }
     return CTndAppGameModuleBase::OnMessage(sender, id, data);
   }
@@ -141,32 +136,50 @@ class CTestClientApp : public CTalmirApp {
   std::shared_ptr<libvint::CEventListener> m_destroyListener;
 };
 
+// One client run in the test process with the stand-in lobby; it ends by
+// itself once the lobby reported ready and the start-up module went.
+struct SClientRun {
+  CTempDir home;
+  int32_t exitCode = -1;
+
+  void Run(const COperatorDouble& operatorDouble, const char* commandLine) {
+    g_run.Reset();
+    const std::string previousDirectory = platform::folders::WorkingDirectory();
+    // "app:" holds the built asset set beside the test program.
+    ASSERT_TRUE(platform::folders::ChangeWorkingDirectory(platform::folders::ExecutableDirectory()));
+    platform::folders::UseTestRoots({home.Path() + "data", home.Path() + "documents", home.Path() + "scratch"});
+    CTndPathResolver::GetInstance()->ResetForTests();
+    CTndPathResolver::GetInstance()->SetApplicationName("Morvik Poker");
+    setenv(CTalmirStartup::kConfigUrlVariable, operatorDouble.ConfigUrl().c_str(), 1);
+    setenv("TND_WINDOW_SYSTEM", "headless", 1);
+    tndpokerlib::TndGetPokerServiceFactories().Register(tndpokerlib::ETndServiceTrigger::ContainerInit,
+                                                        "7c1f0a52-e2b4-4d0e-9f3b-2a6d8e4c1b07",
+                                                        [] { return std::make_shared<CStartRecorder>(); });
+    CTalmirPokerManager::Install();
+    {
+      CTestClientApp app(commandLine);
+      exitCode = app.Run();
+    }
+    CClientLog::GetInstance()->Flush();
+    unsetenv(CTalmirStartup::kConfigUrlVariable);
+    platform::folders::ChangeWorkingDirectory(previousDirectory);
+  }
+
+  std::string Log() const {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path() + "documents")) {
+      if (entry.path().filename() == "Poker_log.txt") return ReadFile(entry.path().string());
+    }
+    return "";
+  }
+};
+
 TEST(StartupEndToEndTest, TicketRunFetchesTheConfigurationLogsInAndHandsOverToTheLobby) {
-  g_run.Reset();
   COperatorDouble operatorDouble;
   ASSERT_TRUE(operatorDouble.IsRunning());
-  CTempDir home;
-  const std::string previousDirectory = platform::folders::WorkingDirectory();
-  // "app:" holds the built asset set beside the test program.
-  ASSERT_TRUE(platform::folders::ChangeWorkingDirectory(platform::folders::ExecutableDirectory()));
-  platform::folders::UseTestRoots({home.Path() + "data", home.Path() + "documents", home.Path() + "scratch"});
-  CTndPathResolver::GetInstance()->ResetForTests();
-  CTndPathResolver::GetInstance()->SetApplicationName("Morvik Poker");
-  setenv(CTalmirStartup::kConfigUrlVariable, operatorDouble.ConfigUrl().c_str(), 1);
-  setenv("TND_WINDOW_SYSTEM", "headless", 1);
-  tndpokerlib::TndGetPokerServiceFactories().Register(tndpokerlib::ETndServiceTrigger::ContainerInit,
-                                                      "7c1f0a52-e2b4-4d0e-9f3b-2a6d8e4c1b07",
-                                                      [] { return std::make_shared<CStartRecorder>(); });
-  CTalmirPokerManager::Install();
-  int32_t exitCode = -1;
-  {
-    CTestClientApp app("ticket=T1");
-    exitCode = app.Run();
-  }
-  CClientLog::GetInstance()->Flush();
-  unsetenv(CTalmirStartup::kConfigUrlVariable);
+  SClientRun run;
+  run.Run(operatorDouble, "ticket=T1");
 
-  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(g_run.connected);
   EXPECT_TRUE(g_run.loginManagerKept);
   EXPECT_TRUE(g_run.poolKept);
@@ -189,17 +202,53 @@ TEST(StartupEndToEndTest, TicketRunFetchesTheConfigurationLogsInAndHandsOverToTh
   EXPECT_NE(Member(*logins.GetVector()[0], "body").ToString().find("\"T1\""), TTndString<char>::npos);
 
   // Neither the ticket nor the session token reached the log.
-  std::string logText;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path() + "documents")) {
-    if (entry.path().filename() == "Poker_log.txt") logText = ReadFile(entry.path().string());
-  }
+  const std::string logText = run.Log();
   ASSERT_NE(logText.find("[CTalmirStartupSequence::Enter] waitingForLobby"), std::string::npos) << logText;
   EXPECT_FALSE(HoldsWord(logText, "T1"));
   const CTndVariant tokens = ParseJson(operatorDouble.Tokens());
   for (const auto& [player, token] : tokens.GetMap()) {
     EXPECT_EQ(logText.find(token->ToString().c_str()), std::string::npos) << player.c_str();
   }
-  platform::folders::ChangeWorkingDirectory(previousDirectory);
+}
+
+// The first run ends on a close request, as a stop signal ends the program;
+// the request must not outlive it and close the next run at its first frame.
+TEST(StartupEndToEndTest, ASecondRunInTheSameProcessLogsInAgainAndReachesTheLobby) {
+  COperatorDouble operatorDouble;
+  ASSERT_TRUE(operatorDouble.IsRunning());
+  for (const char* ticket : {"ticket=T1", "ticket=demo"}) {
+    SCOPED_TRACE(ticket);
+    SClientRun run;
+    run.Run(operatorDouble, ticket);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(g_run.connected) << run.Log();
+    EXPECT_TRUE(g_run.lobbyReady);
+    EXPECT_TRUE(g_run.startupDestroyed);
+  }
+  const CTndVariant logins = ParseJson(operatorDouble.Received("kind=http&path=/poker/gettoken", 2));
+  ASSERT_EQ(logins.Count(), 2u);
+  EXPECT_NE(Member(*logins.GetVector()[1], "body").ToString().find("\"demo\""), TTndString<char>::npos);
+}
+
+// Module ids run on through the process (each earlier run, each table): a
+// lobby made past the first 4096 still reports ready under its own id, which
+// ends the start-up.
+TEST(StartupEndToEndTest, ALobbyMadePastTheFirst4096IdsReportsReadyUnderItsOwnId) {
+  CLobbyClientRun run;
+  ASSERT_TRUE(run.IsReady());
+  run.m_registerModules = [](libvint::CGameModulesManager& modules) {
+    while (modules.GenerateId() < 5000) {
+    }
+  };
+  int64_t lobbyId = 0;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.StartupDestroyed()) return false;
+    lobbyId = lobby->GetModuleId();
+    return true;
+  });
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_GT(lobbyId, 4096);
+  EXPECT_THAT(run.ReadyModules(), testing::ElementsAre(lobbyId)) << run.Log();
 }
 
 }  // namespace

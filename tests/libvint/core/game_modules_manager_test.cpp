@@ -5,11 +5,13 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "foundation/variant.h"
@@ -573,6 +575,68 @@ TEST_F(CGameModulesLifecycleTest, AModuleCountsUntilItsDeletionHasEnded) {
     destroyer.join();
     EXPECT_EQ(m_manager->GetGameModulesCount(), 1u);
     EXPECT_THAT(destroyed.WaitFor(1), ElementsAre("4102 with 1 modules"));
+  }
+}
+
+// A module finds the id it was given, however high the ids have run and
+// whatever positions before it were emptied; one the manager does not list
+// has none. Each case on a fresh engine.
+TEST_F(CGameModulesLifecycleTest, AModuleFindsTheIdItWasGivenAndOnlyWhileListed) {
+  struct SCase {
+    const char* name;
+    // Arranges the modules; the one looked for and the id expected.
+    std::function<std::pair<std::shared_ptr<IGameModule>, int64_t>()> arrange;
+  };
+  const auto listed = [this](int64_t id) { return std::pair(m_manager->GetGameModule(id), id); };
+  const SCase cases[] = {
+      {"the only module", [&] { return listed(Create("a")); }},
+      {"the last of three",
+       [&] {
+         Create("a");
+         Create("b");
+         return listed(Create("c", Window(0)));
+       }},
+      {"ids past 4096",
+       [&] {
+         while (m_manager->GenerateId() < 5000) {
+         }
+         return listed(Create("a"));
+       }},
+      {"an id the caller chose",
+       [&] {
+         int64_t id = 70000;
+         EXPECT_EQ(m_manager->CreateGameModule(&id, "a", nullptr, nullptr), 0);
+         return listed(id);
+       }},
+      {"behind positions a destroyed window emptied",
+       [&] {
+         Create("a");
+         Create("b");
+         Create("c", Window(1));
+         TestWindow(1)->Destroy();
+         return listed(Create("b", Window(0)));
+       }},
+      {"destroyed while another holds it",
+       [&] {
+         const auto [module, id] = listed(Create("a"));
+         m_manager->DestroyGameModule(id, true, false);
+         return std::pair(module, int64_t{0});
+       }},
+      {"never made by the manager",
+       [&] {
+         Create("a");
+         return std::pair(std::shared_ptr<IGameModule>(std::make_shared<CFakeModule>(m_log, m_messages, "own")),
+                          int64_t{0});
+       }},
+      {"none", [] { return std::pair(std::shared_ptr<IGameModule>(), int64_t{0}); }},
+  };
+  for (const SCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    TearDown();
+    SetUp();
+    const auto [module, expected] = test.arrange();
+    ASSERT_TRUE(expected == 0 || module != nullptr);
+    EXPECT_EQ(m_manager->GetGameModuleId(module.get()), expected);
   }
 }
 

@@ -79,7 +79,7 @@ TEST_F(CNativeWindowTest, ClientSizeBeforeCreationSizesTheNativeWindow) {
   CWindow* byDefault = MakeWindow();
   ASSERT_TRUE(byDefault->Create());
   const platform::SWindowFacts defaults = FactsOf(byDefault);
-  EXPECT_EQ(byDefault->GetPosition()->x, defaults.outer.left);
+  EXPECT_EQ(byDefault->GetPosition().x, defaults.outer.left);
   EXPECT_EQ(byDefault->GetClientWidth(), defaults.client.Width());
   EXPECT_EQ(byDefault->GetWindowHeight(), defaults.outer.Height());
 }

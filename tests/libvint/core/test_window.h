@@ -114,7 +114,7 @@ class CTestWindow : public libvint::CWindowStub {
   uintptr_t GetNativeHandle() override { return kNativeHandle; }
   bool OnMoved(const libvint::SPoint& position) override {
     m_moves.push_back(position);
-    m_position = position;
+    StorePosition(position);
     return true;
   }
   bool OnResized(const libvint::SSize& outer) override {
@@ -127,10 +127,10 @@ class CTestWindow : public libvint::CWindowStub {
   bool ConstrainSize(const libvint::SSize& requested, libvint::SSize* out) override {
     ++m_constrainCalls;
     *out = requested;
-    const libvint::SSize* minimum = GetMinWindowSize();
-    if (minimum->width < 0) return true;
-    out->width = std::max(out->width, minimum->width);
-    out->height = std::max(out->height, minimum->height);
+    const libvint::SSize minimum = GetMinWindowSize();
+    if (minimum.width < 0) return true;
+    out->width = std::max(out->width, minimum.width);
+    out->height = std::max(out->height, minimum.height);
     return true;
   }
   void StartRenderThread() override {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -60,7 +61,7 @@ TEST(WindowStubLimitsTest, ALimitReappliesTheWindowSizeOnlyWhenItChangesTheConst
   ASSERT_EQ(window.GetWindowSize(), (SSize{816, 639}));
 
   window.SetMinWindowSize(800, 600);
-  EXPECT_EQ(*window.GetMinWindowSize(), (SSize{800, 600}));
+  EXPECT_EQ(window.GetMinWindowSize(), (SSize{800, 600}));
   EXPECT_EQ(window.m_constrainCalls, 1);
   EXPECT_THAT(window.m_windowSizeCalls, IsEmpty());
 
@@ -72,9 +73,9 @@ TEST(WindowStubLimitsTest, ALimitReappliesTheWindowSizeOnlyWhenItChangesTheConst
 
   window.SetClientAspectRatio(SSize{16, 9});
   window.SetMaxClientSize(1920, 1080);
-  EXPECT_EQ(*window.GetClientAspectRatio(), (SSize{16, 9}));
-  EXPECT_EQ(*window.GetMaxClientSize(), (SSize{1920, 1080}));
-  EXPECT_EQ(*window.GetMaxWindowSize(), (SSize{-1, -1}));
+  EXPECT_EQ(window.GetClientAspectRatio(), (SSize{16, 9}));
+  EXPECT_EQ(window.GetMaxClientSize(), (SSize{1920, 1080}));
+  EXPECT_EQ(window.GetMaxWindowSize(), (SSize{-1, -1}));
   EXPECT_EQ(window.m_constrainCalls, 4);
   EXPECT_EQ(window.m_windowSizeCalls.size(), 1u);
 }
@@ -119,6 +120,74 @@ TEST(WindowStubSizesTest, SizesReadWhileAnotherThreadResizesAreWhole) {
   resizer.join();
 }
 
+// Any thread sets the position, the size limits and the content rect while
+// others read them: every read is a whole value written by one call. Each
+// value written has its parts tied (x == y, width == height), so a read that
+// mixes two writes shows.
+TEST(WindowStubGeometryTest, GeometryReadWhileAnotherThreadSetsItIsWhole) {
+  struct SCase {
+    const char* name;
+    std::function<void(CTestWindow&, int32_t)> set;
+    std::function<bool(CTestWindow&)> whole;
+  };
+  const auto tied = [](const SSize& size) { return size.width == size.height; };
+  const auto tiedRect = [](const libvint::SRect& rect) {
+    return rect.left == rect.top && rect.right == rect.bottom && rect.right == 2 * rect.left;
+  };
+  const std::vector<SCase> cases = {
+      {"position", [](CTestWindow& w, int32_t side) { w.SetPosition(side, side); },
+       [](CTestWindow& w) {
+         const SPoint position = w.GetPosition();
+         return position.x == position.y;
+       }},
+      {"content rect",
+       [](CTestWindow& w, int32_t side) {
+         w.SetContentRect({side, side, 2 * side, 2 * side});
+       },
+       [&](CTestWindow& w) { return tiedRect(w.GetContentRect()) && tiedRect(w.GetBoundsRect()); }},
+      {"min and max window size",
+       [](CTestWindow& w, int32_t side) {
+         w.SetMinWindowSize(side, side);
+         w.SetMaxWindowSize(side, side);
+       },
+       [&](CTestWindow& w) { return tied(w.GetMinWindowSize()) && tied(w.GetMaxWindowSize()); }},
+      {"min and max client size",
+       [](CTestWindow& w, int32_t side) {
+         w.SetMinClientSize(side, side);
+         w.SetMaxClientSize(side, side);
+       },
+       [&](CTestWindow& w) { return tied(w.GetMinClientSize()) && tied(w.GetMaxClientSize()); }},
+      {"aspect ratios",
+       [](CTestWindow& w, int32_t side) {
+         w.SetWindowAspectRatio(side, side);
+         w.SetClientAspectRatio(side, side);
+       },
+       [&](CTestWindow& w) { return tied(w.GetWindowAspectRatio()) && tied(w.GetClientAspectRatio()); }},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTestWindow window(nullptr);
+    c.set(window, 1);
+    std::atomic<bool> done = false;
+    std::atomic<int32_t> writes = 0;
+    // Sides up to 500 stay below the window size, so no limit resizes the window.
+    std::thread setter([&] {
+      for (int32_t side = 1; !done; side = side % 500 + 1) {
+        c.set(window, side);
+        ++writes;
+      }
+    });
+    // Reads go on until the setter has written many times meanwhile.
+    for (int i = 0; i < 5000 || writes < 5000; ++i) {
+      if (c.whole(window)) continue;
+      ADD_FAILURE() << "a value read half old, half new";
+      break;
+    }
+    done = true;
+    setter.join();
+  }
+}
+
 class WindowStubFullScreenTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -140,7 +209,7 @@ TEST_F(WindowStubFullScreenTest, EnteringCoversTheDisplayAndLeavingRestoresTheWi
   EXPECT_EQ(m_window.EnterFullScreen(), 0);
   EXPECT_TRUE(m_window.IsFullScreen());
   EXPECT_EQ(m_window.GetStyle(), 0x40);
-  EXPECT_EQ(*m_window.GetPosition(), (SPoint{0, 0}));
+  EXPECT_EQ(m_window.GetPosition(), (SPoint{0, 0}));
   EXPECT_EQ(m_window.GetWindowSize(), (SSize{1920, 1080}));
   EXPECT_EQ(m_window.EnterFullScreen(), 1);
 
@@ -156,7 +225,7 @@ TEST_F(WindowStubFullScreenTest, EnteringCoversTheDisplayAndLeavingRestoresTheWi
   EXPECT_EQ(m_window.LeaveFullScreen(), 0);
   EXPECT_FALSE(m_window.IsFullScreen());
   EXPECT_EQ(m_window.GetStyle(), 0x3F);
-  EXPECT_EQ(*m_window.GetPosition(), (SPoint{100, 50}));
+  EXPECT_EQ(m_window.GetPosition(), (SPoint{100, 50}));
   EXPECT_EQ(m_window.GetClientSize(), (SSize{800, 600}));
   EXPECT_EQ(m_window.LeaveFullScreen(), 1);
 
@@ -169,7 +238,7 @@ TEST_F(WindowStubFullScreenTest, WithoutTheDisplaysRectangleNothingChanges) {
   EXPECT_EQ(m_window.EnterFullScreen(), -1);
   EXPECT_FALSE(m_window.IsFullScreen());
   EXPECT_EQ(m_window.GetStyle(), 0x3F);
-  EXPECT_EQ(*m_window.GetPosition(), (SPoint{100, 50}));
+  EXPECT_EQ(m_window.GetPosition(), (SPoint{100, 50}));
   EXPECT_EQ(m_window.LeaveFullScreen(), 1);
   m_window.PostMessage(nullptr, 1, CTndVariant());
   ASSERT_TRUE(m_recorder->WaitFor(1));

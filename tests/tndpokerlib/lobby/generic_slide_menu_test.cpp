@@ -116,6 +116,57 @@ TEST_F(SlideMenuTest, ClicksPostActionsOpenLinksAndClose) {
   EXPECT_EQ(PostedIds(5), (std::vector<uint32_t>{110198, 110405, 110199, 110198, 110199}));
 }
 
+// A hide asked for while the menu slides in wins: the menu turns back from
+// where it is at the same pace and ends hidden, without ever posting that it
+// opened. An entry clicked during the slide-in closes it the same way.
+TEST_F(SlideMenuTest, AHideDuringTheSlideInTurnsTheMenuBack) {
+  ASSERT_TRUE(m_menu->Show(true));
+  Advance(100);
+  EXPECT_NEAR(Margin(), -133.3f, 1.0f);
+  ASSERT_TRUE(m_menu->Show(false)) << "the hide is taken while the menu slides in";
+  EXPECT_FALSE(m_menu->Show(false)) << "already sliding out";
+  Advance(97);
+  EXPECT_TRUE(m_menu->IsSliding()) << "back over the 67 pixels it came, at 2/3 pixel a millisecond";
+  EXPECT_LT(Margin(), -190.0f);
+  Advance(5);
+  EXPECT_FALSE(m_menu->IsSliding());
+  EXPECT_FALSE(m_menu->IsShown());
+  EXPECT_FALSE(m_object->IsVisible());
+  EXPECT_FLOAT_EQ(Margin(), -200.0f);
+  Advance(300);
+  EXPECT_FALSE(m_menu->IsShown()) << "no slide-in was left running";
+
+  ASSERT_TRUE(m_menu->Show(true));
+  Advance(50);
+  Click(0);
+  EXPECT_TRUE(m_menu->IsSliding());
+  Advance(300);
+  EXPECT_FALSE(m_menu->IsShown()) << "a clicked entry closes the menu while it slides in";
+  EXPECT_FALSE(m_object->IsVisible());
+  EXPECT_EQ(PostedIds(3), (std::vector<uint32_t>{110199, 110405, 110199}));
+}
+
+// Asking again for the way the menu already slides changes nothing; asking
+// for a show while it slides out turns it back in.
+TEST_F(SlideMenuTest, AShowDuringASlideDoesNotStartAnother) {
+  ASSERT_TRUE(m_menu->Show(true));
+  Advance(200);
+  EXPECT_FALSE(m_menu->Show(true)) << "already sliding in";
+  Advance(100);
+  EXPECT_TRUE(m_menu->IsShown()) << "the first slide ended on time";
+  EXPECT_FALSE(m_menu->IsSliding());
+  ASSERT_TRUE(m_menu->Show(false));
+  Advance(150);
+  ASSERT_TRUE(m_menu->Show(true)) << "the show is taken while the menu slides out";
+  Advance(149);
+  EXPECT_TRUE(m_menu->IsSliding());
+  Advance(1);
+  EXPECT_TRUE(m_menu->IsShown());
+  EXPECT_TRUE(m_object->IsVisible());
+  EXPECT_FLOAT_EQ(Margin(), 0.0f);
+  EXPECT_EQ(PostedIds(2), (std::vector<uint32_t>{110198, 110198}));
+}
+
 TEST_F(SlideMenuTest, TheItemViewsShowTheEntryTexts) {
   auto view = m_menu->GetDataProvider()->GetView(1, nullptr);
   ASSERT_NE(view, nullptr);

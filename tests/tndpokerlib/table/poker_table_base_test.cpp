@@ -132,11 +132,11 @@ TEST_F(PokerTableBaseTest, AnotherLoadersEndBeforeTheDefinitionIsReadLeavesTheLo
 TEST_F(PokerTableBaseTest, TheWindowTakesThePreloadersLimitsShapeAndSize) {
   std::shared_ptr<CTestTable> table = OpenLoaded(CashTable());
   ASSERT_TRUE(table);
-  EXPECT_EQ(m_window->GetMinClientSize()->width, 640);
-  EXPECT_EQ(m_window->GetMinClientSize()->height, 360);
-  EXPECT_EQ(m_window->GetMaxClientSize()->width, 2560);
-  EXPECT_EQ(m_window->GetClientAspectRatio()->width, 16);
-  EXPECT_EQ(m_window->GetClientAspectRatio()->height, 9);
+  EXPECT_EQ(m_window->GetMinClientSize().width, 640);
+  EXPECT_EQ(m_window->GetMinClientSize().height, 360);
+  EXPECT_EQ(m_window->GetMaxClientSize().width, 2560);
+  EXPECT_EQ(m_window->GetClientAspectRatio().width, 16);
+  EXPECT_EQ(m_window->GetClientAspectRatio().height, 9);
   EXPECT_EQ(m_window->GetClientWidth(), 1024);
   EXPECT_EQ(m_window->GetClientHeight(), 576);
   const platform::SWindowFacts facts = FactsOf(m_window);

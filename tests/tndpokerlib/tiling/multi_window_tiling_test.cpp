@@ -169,15 +169,15 @@ TEST_F(CTilingTest, TheTileModeSettingReTilesEveryGriddedMonitorWithTheModesLimi
   EXPECT_EQ(m_manager->GetCurrentTileMode(), 1);
   for (int64_t id : {ids[0], ids[1]}) {
     libvint::IWindow* window = WindowOf(id);
-    PassUntil([&] { return window->GetMinWindowSize()->width == 700; });
-    EXPECT_EQ(*window->GetMinWindowSize(), (libvint::SSize{700, 500}));
-    EXPECT_EQ(*window->GetClientAspectRatio(), (libvint::SSize{4, 3}));
-    EXPECT_EQ(*window->GetMaxWindowSize(), (libvint::SSize{1800, 1200}));
+    PassUntil([&] { return window->GetMinWindowSize().width == 700; });
+    EXPECT_EQ(window->GetMinWindowSize(), (libvint::SSize{700, 500}));
+    EXPECT_EQ(window->GetClientAspectRatio(), (libvint::SSize{4, 3}));
+    EXPECT_EQ(window->GetMaxWindowSize(), (libvint::SSize{1800, 1200}));
   }
-  PassUntil([&] { return WindowOf(ids[2])->GetMinWindowSize()->width == 700; });
-  EXPECT_EQ(*WindowOf(ids[2])->GetMinWindowSize(), (libvint::SSize{700, 500}));
-  EXPECT_EQ(WindowOf(ids[2])->GetClientAspectRatio()->width, -1) << "no aspect where the window had none";
-  EXPECT_EQ(WindowOf(ids[2])->GetMaxWindowSize()->width, -1);
+  PassUntil([&] { return WindowOf(ids[2])->GetMinWindowSize().width == 700; });
+  EXPECT_EQ(WindowOf(ids[2])->GetMinWindowSize(), (libvint::SSize{700, 500}));
+  EXPECT_EQ(WindowOf(ids[2])->GetClientAspectRatio().width, -1) << "no aspect where the window had none";
+  EXPECT_EQ(WindowOf(ids[2])->GetMaxWindowSize().width, -1);
   // Each monitor's mode-1 grid is fitted to its work area (sizing type 2).
   int32_t modeOneGrids = 0;
   for (const auto& [key, grid] : m_manager->GetGrids()) {

@@ -186,8 +186,8 @@ class CTilingTest : public nativetest::CNativeEngineTest {
       if (position != nullptr && position->x == at.x && position->y == at.y) *moved = true;
     });
     window->AddEventListener(listener);
-    const libvint::SPoint* before = window->GetPosition();
-    const bool there = before != nullptr && before->x == at.x && before->y == at.y;
+    const libvint::SPoint before = window->GetPosition();
+    const bool there = before.x == at.x && before.y == at.y;
     window->SetOuterSize(outer);
     window->SetPosition(at);
     if (!there) EXPECT_TRUE(PassUntil([&] { return moved->load(); })) << "the window's own move";
