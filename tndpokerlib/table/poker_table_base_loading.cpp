@@ -8,6 +8,7 @@
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/shell/loading_screen.h"
 #include "tndpokerlib/table/poker_table_base.h"
+#include "tndpokerlib/table/poker_table_sit_out_ui_handler.h"
 #include "tndpokerlib/table/seats/ipoker_table_player_container.h"
 #include "tndpokerlib/table/table_definition_cache.h"
 #include "tndpokerlib/table/table_window_messages.h"
@@ -228,7 +229,11 @@ void CTndPokerTableBase::BuildModalStage(libvint::IStage* stage) {
       MakeView(&STndTableControlFactories::handRankingPopup, stage, "tableHandRankingPopup", kComponentModal);
   m_leaveSitOutPopup =
       MakeView(&STndTableControlFactories::leaveSitOutPopup, stage, "tableLeaveSitOutPopup", kComponentModal);
-  if (libvint::IStage* uiStage = m_uiStages.landscape.Get(); m_leaveSitOutPopup && uiStage != nullptr) {
+  // A popup with a sit-in button of its own shows and hides it itself.
+  auto* handler = dynamic_cast<ITndPokerTableSitOutUIHandler*>(m_leaveSitOutPopup.get());
+  const bool popupHasButton = handler != nullptr && handler->GetSitInButton() != nullptr;
+  if (libvint::IStage* uiStage = m_uiStages.landscape.Get();
+      m_leaveSitOutPopup && !popupHasButton && uiStage != nullptr) {
     m_sitInButton =
         std::dynamic_pointer_cast<libvint::CDisplayObject>(uiStage->FindObjectByNameShared("sit_in_button"));
   }

@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
-"""Draws the seat pictures of the base table into assets/table/ and prints
+"""Draws the seat pictures of the base table into assets/table/ and writes
 the seat trees of its definition.
 
 Standard library only (the plate is draw_table.py's seat picture): the sit-out mark (a grey disc with a pause sign), the disconnected mark (a red
 disc), the equity box (a white rounded box the view tints), the dealer button
 (a white disc with a dark "D"-like bar) and the face-down reveal hint (an
-arrow). `--tree` prints the definition text of the nine seat roots, their
-chip stacks and equity boxes, to paste between the markers of
-tableBase-Desktop.rdf. Run it again after changing a drawing and commit its
-output beside it.
+arrow). `--write` writes the definition text of the nine seat roots, their
+chip stacks and equity boxes between their marks in tableBase-Desktop.rdf.
+Run it again after changing a drawing or a tree and commit its output beside
+it.
 """
 import os
 import sys
@@ -24,9 +24,12 @@ GREY = (120, 120, 128, 255)
 RED = (210, 40, 40, 255)
 DARK = (20, 20, 24, 255)
 
-# The seats' places (left, top) on the 2048 x 1152 game stage, 200 x 70 each.
-SEATS = [(924, 979), (412, 933), (64, 679), (105, 311), (576, 80), (1272, 80), (1743, 311), (1784, 679),
-         (1436, 933)]
+DEFINITION = os.path.join(OUT, "tableBase-Desktop.rdf")
+SEAT_COUNT = 9
+# A seat root at this mark has no place of its own: the seat view puts it at
+# the "pos" of the seat count's configuration, where its dealer button and
+# chips are too.
+UNPLACED = -1000
 
 
 def rounded(x, y, width, height, radius):
@@ -78,11 +81,11 @@ def draw():
 TEXT = 'type: "text", font: "DejaVuSans", color: 4294967295'
 
 
-def seat_tree(index, left, top):
+def seat_tree(index):
     name = "tablePlayerPos%d" % index
     return f"""        {{
           type: "framelayout", name: "{name}", layout_width: 200, layout_height: 70, layout_gravity: "left|top",
-          layout_marginLeft: {left}, layout_marginTop: {top}
+          layout_marginLeft: {UNPLACED}, layout_marginTop: {UNPLACED}
           children: [
             {{
               type: "framelayout", layout_width: 200, layout_height: 70
@@ -126,10 +129,20 @@ def seat_tree(index, left, top):
                   layout_marginTop: 36 }},
                 {{ type: "framelayout", visible: false, layout_width: 200, layout_height: 70,
                   layout_background: [255, 0, 0] }},
-                {{ type: "framelayout", layout_width: 60, layout_height: 24, layout_marginLeft: 70, layout_marginTop: -24 }},
-                {{ type: "framelayout", layout_width: 64, layout_height: 64, layout_marginLeft: 0, layout_marginTop: -64 }},
+#include "table/seat_bounty_badge.rdfi"
+                {{ type: "image", texture: "table/emoteBubble", visible: false, layout_width: 120, layout_height: 80,
+                  layout_marginLeft: 0, layout_marginTop: -84, tag: {{ configDefId: "defTablePlayerEmotion" }},
+                  children: [{{ type: "framelayout", layout_width: 120, layout_height: 68, children: [
+                    {{ type: "image", visible: false, layout_width: 56, layout_height: 56, layout_marginLeft: 32, layout_marginTop: 6 }},
+                    {{ type: "packedanimation", visible: false, layout_width: 56, layout_height: 56, layout_marginLeft: 32, layout_marginTop: 6 }}] }}] }},
                 {{ type: "image", texture: "ui/white", visible: false, layout_width: 12, layout_height: 12,
                   layout_marginLeft: 2, layout_marginTop: 2 }},
+#ifdef TND_LUMORA20_TABLE
+#include "table/lumora20_seat_animations.rdfi"
+#endif
+#ifdef TND_MTT_TABLE
+#include "table/mtt_seat_jppko_parts.rdfi"
+#endif
               ]
             }},
           ]
@@ -154,23 +167,41 @@ def overlay(index):
           type: "framelayout", name: "{name}EquityBox", visible: false, layout_width: 72, layout_height: 30,
           layout_gravity: "left|top"
           children: [
+#ifdef TND_LUMORA20_TABLE
+#include "table/lumora20_equity_bar.rdfi"
+#else
             {{ type: "image", texture: "table/seat_equity", scaletype: "fitxy", layout_width: 72, layout_height: 30 }},
             {{ type: "text", font: "DejaVuSans", color: 4278190080, font_size: 20, align: "hcenter", layout_width: 72,
               layout_height: 30, tag: {{ resizeFactor: 1 }} }},
+#endif
           ]
         }},
         {{ type: "image", name: "{name}FaceDownHoleCardRevealImage", texture: "table/seat_reveal_hint", visible: false,
           layout_width: 16, layout_height: 16, layout_gravity: "left|top" }},"""
 
 
-def tree():
-    parts = [seat_tree(i, left, top) for i, (left, top) in enumerate(SEATS)]
-    parts += [overlay(i) for i in range(len(SEATS))]
-    return "\n".join(parts)
+SEAT_MARKS = ("        // The seat roots (draw_seats.py --write).", "        // End of the seat roots.")
+OVERLAY_MARKS = ("        // The seats' chip stacks, equity boxes and reveal hints (draw_seats.py --write).",
+                 "        // End of the seats' chip stacks.")
+
+
+def replace_between(lines, marks, text):
+    begin = lines.index(marks[0])
+    end = lines.index(marks[1], begin)
+    return lines[:begin + 1] + text.split("\n") + lines[end:]
+
+
+def write_definition():
+    with open(DEFINITION, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    lines = replace_between(lines, SEAT_MARKS, "\n".join(seat_tree(i) for i in range(SEAT_COUNT)))
+    lines = replace_between(lines, OVERLAY_MARKS, "\n".join(overlay(i) for i in range(SEAT_COUNT)))
+    with open(DEFINITION, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
 
 
 if __name__ == "__main__":
-    if "--tree" in sys.argv:
-        print(tree())
+    if "--write" in sys.argv:
+        write_definition()
     else:
         draw()

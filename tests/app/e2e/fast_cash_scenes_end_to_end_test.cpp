@@ -12,6 +12,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
+#include "libvint/display/text_field.h"
 #include "platform/window_system.h"
 #include "tests/app/e2e/fast_cash_table_run.h"
 #include "tests/app/e2e/x11_client_run.h"
@@ -28,6 +29,8 @@ constexpr float kFeltY = 400.0f / 1152.0f;
 constexpr uint8_t kCrimson[3] = {150, 20, 40};
 // The winner's ring (40, 220, 90) that the glow of the pot's winner ends in.
 constexpr uint8_t kWinnerGreen[3] = {40, 220, 90};
+// The level view's sensei bar fill (tools/tableart/draw_lumora20_views.py).
+constexpr uint8_t kSenseiGold[3] = {255, 196, 0};
 
 using fastcashtest::CFastCashTableRun;
 using TTable = fastcashtest::TFastCashTable;
@@ -40,6 +43,22 @@ bool IsVisible(libvint::IStage* stage, const std::string& name) {
   for (; shown && object != nullptr; object = object->GetParent()) shown = object->IsVisible();
   stage->GetStageObject().Unlock();
   return shown;
+}
+
+// The text of a shown label (a box holding its text field as its first
+// child); empty while it or a parent is hidden.
+std::string ShownLabelText(libvint::IStage* stage, const libvint::IDisplayObject* label) {
+  if (stage == nullptr || label == nullptr) return "";
+  stage->GetStageObject().Lock();
+  bool shown = true;
+  for (const libvint::IDisplayObject* object = label; shown && object != nullptr; object = object->GetParent()) {
+    shown = object->IsVisible();
+  }
+  const auto text =
+      label->GetNumChildren() > 0 ? std::dynamic_pointer_cast<libvint::CTextField>(label->GetChildAt(0)) : nullptr;
+  const std::string seen = shown && text ? text->GetText().c_str() : "";
+  stage->GetStageObject().Unlock();
+  return seen;
 }
 
 // The window's client pixel at the fractions of the stage's viewport.
@@ -115,6 +134,27 @@ bool ShowsAction(TTable& table, const std::string& button) {
   return false;
 }
 
+// The largest part of the box that a shown control of the hero's action
+// panel covers (the panels' stages lie above the game stage).
+int32_t CoveredByActions(CX11ClientRun& run, TTable& table, const platform::SRect& box) {
+  std::vector<libvint::IStage*> stages;
+  table.GetStages(stages);
+  int32_t covered = 0;
+  for (libvint::IStage* stage : stages) {
+    if (stage == nullptr || stage == table.GetGameStage() || !stage->IsActive()) continue;
+    for (const char* name :
+         {"tableBetGroup", "tableBetGroupCalc", "buttonTablePlayerActionCheck", "buttonTablePlayerActionBet"}) {
+      platform::SRect control;
+      const libvint::IDisplayObject* shown = CX11ClientRun::FindShownObject(stage, name);
+      if (shown == nullptr || !run.ClientRectOfObject(stage, shown, control)) continue;
+      const int32_t width = std::min(box.right, control.right) - std::max(box.left, control.left);
+      const int32_t height = std::min(box.bottom, control.bottom) - std::max(box.top, control.top);
+      if (width > 0 && height > 0) covered = std::max(covered, width * height);
+    }
+  }
+  return covered;
+}
+
 // The double's fast cash all-in (--cash-buyin allin) in the running client:
 // alice and bob all in before the flop, the hero calls by a real click on
 // the call button and is all in too. The double sends the rest of the hand
@@ -140,6 +180,7 @@ TEST(FastCashScenesEndToEndTest, TheThreePlayerAllInDimsTheFeltRingsTheThreeCopi
   bool sceneRan = false;
   size_t tableCopies = 0;
   std::set<int32_t> ringsSeen;
+  std::set<std::string> potCopyTexts;
   platform::gpu::SRgbaImage before;
   platform::gpu::SRgbaImage versus;
   platform::gpu::SRgbaImage after;
@@ -164,6 +205,8 @@ TEST(FastCashScenesEndToEndTest, TheThreePlayerAllInDimsTheFeltRingsTheThreeCopi
       case kVersus: {
         sceneRan = sceneRan || fastCash.IsAllInSceneRunning();
         tableCopies = fastCash.GetSeatCopyCount();
+        const std::string potText = ShownLabelText(copies, fastCash.GetTotalPotLabelCopy());
+        if (!potText.empty()) potCopyTexts.insert(potText);
         if (!fastCash.IsAllInSceneRunning() || !IsVisible(copies, "bigAllInPreFlopSceneAnimationDimHalfOut")) {
           return false;
         }
@@ -215,6 +258,8 @@ TEST(FastCashScenesEndToEndTest, TheThreePlayerAllInDimsTheFeltRingsTheThreeCopi
   EXPECT_EQ(ringsSeen.size(), 3u);
   EXPECT_TRUE(IsHalfDimmed(feltBefore, feltDimmed));
   EXPECT_TRUE(Near(feltAfter, feltBefore, 6));
+  // The three stacks of 100.00 in the pot from the flop on.
+  EXPECT_EQ(potCopyTexts, std::set<std::string>{"Pot: \u20ac300"});
   // The hand's one action: the hero's call of the rest of his stack.
   const CTndVariant calls = jsontest::ParseJson(operatorDouble.Received("kind=xmpp&action=call"));
   ASSERT_EQ(calls.Count(), 1u);
@@ -242,6 +287,10 @@ TEST(FastCashScenesEndToEndTest, TheBigPotOnTheFlopShowsItsBannerOverTheTableThe
   bool bigPotShown = false;
   int32_t crimsonShown = 0;
   int32_t crimsonAfter = -1;
+  int32_t bannerCovered = -1;
+  int32_t senseiGold = -1;
+  platform::SRect senseiBar{};
+  std::set<std::string> potTexts;
   platform::gpu::SRgbaImage shown;
   platform::gpu::SRgbaImage after;
   const auto crimson = [&](const platform::gpu::SRgbaImage& picture) {
@@ -249,6 +298,12 @@ TEST(FastCashScenesEndToEndTest, TheBigPotOnTheFlopShowsItsBannerOverTheTableThe
   };
   const int32_t exitCode = table.Run([&](TTable& fastCash, int32_t waited) {
     libvint::IStage* game = fastCash.GetGameStage();
+    // From the banner on: the flop has come.
+    platform::SRect bannerBox;
+    if (table.Phase() == kHidden || run.ClientRectOf(game, "bigPotPostFlopSceneBanner", bannerBox, 0)) {
+      const std::string potText = ShownLabelText(game, fastCash.GetTotalPotLabel());
+      if (!potText.empty()) potTexts.insert(potText);
+    }
     switch (table.Phase()) {
       case kCheck:
         if (table.Received("check") > 0) return table.Next(kBanner);
@@ -262,6 +317,7 @@ TEST(FastCashScenesEndToEndTest, TheBigPotOnTheFlopShowsItsBannerOverTheTableThe
         if (!run.ClientRectOf(game, "bigPotPostFlopSceneBanner", box, 0)) return false;
         const platform::gpu::SRgbaImage picture = run.ReadWindow(game->GetWindow());
         banner = box;
+        bannerCovered = std::max(bannerCovered, CoveredByActions(run, fastCash, box));
         const int32_t count = crimson(picture);
         if (shown.pixels.empty()) shown = picture;
         if (count <= crimsonShown) return false;
@@ -274,6 +330,10 @@ TEST(FastCashScenesEndToEndTest, TheBigPotOnTheFlopShowsItsBannerOverTheTableThe
         if (run.ClientRectOf(game, "bigPotPostFlopSceneBanner", box, 0) || waited % 3 != 0) return false;
         after = run.ReadWindow(game->GetWindow());
         crimsonAfter = crimson(after);
+        if (run.ClientRectOf(fastCash.GetUILayoutStage(), "lumora20ProgressToLevelUpViewSenseiProgressFillBar",
+                             senseiBar)) {
+          senseiGold = CountNear(after, kSenseiGold[0], kSenseiGold[1], kSenseiGold[2], 24, senseiBar);
+        }
         return crimsonAfter < banner.Width() * banner.Height() / 10 ? table.Next(kDone) : false;
       }
       default:
@@ -289,6 +349,15 @@ TEST(FastCashScenesEndToEndTest, TheBigPotOnTheFlopShowsItsBannerOverTheTableThe
                                   << "\n"
                                   << table.Diagnose();
   EXPECT_GT(crimsonShown, banner.Width() * banner.Height() / 2);
+  // The hero's turn came with the flop: the panel's bet row and buttons show
+  // beside the banner, not over it.
+  EXPECT_EQ(bannerCovered, 0);
+  // The seated hero's 99.00 against the sensei's 120.00: the sensei bar's
+  // fill shows over most of its length.
+  EXPECT_GT(senseiGold, senseiBar.Width() * senseiBar.Height() * 7 / 10)
+      << "in " << senseiBar.Width() << "x" << senseiBar.Height();
+  // The pot of 40.00 the flop collected, through the hero's turn after it.
+  EXPECT_EQ(potTexts, std::set<std::string>{"Pot: \u20ac40"});
   // The hero's pre-flop check, as the script waits for it.
   const CTndVariant checks = jsontest::ParseJson(operatorDouble.Received("kind=xmpp&action=check"));
   ASSERT_GE(checks.Count(), 1u);

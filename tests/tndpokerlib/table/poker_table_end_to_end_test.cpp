@@ -145,12 +145,12 @@ TEST_F(PokerTableEndToEndTest, TheTableShakesHandsAndPlaysTheFoldHandThroughPros
   EXPECT_EQ(table->Parameters().tableId, 4711u);
 }
 
-// Places of the asset set's table, in stage points: the seats' places
-// inside their rims, the board's cards, the total pot's label, and felt
-// away from the board.
+// Places of the asset set's six-seat table, in stage points: the seats'
+// places inside their rims, the board's cards, the total pot's label, and
+// felt away from the board.
 constexpr libvint::SRect kSeatPlaces[] = {
-    {936, 991, 1112, 1037}, {424, 945, 600, 991},   {76, 691, 252, 737},    {117, 323, 293, 369},   {588, 92, 764, 138},
-    {1284, 92, 1460, 138},  {1755, 323, 1931, 369}, {1796, 691, 1972, 737}, {1448, 945, 1624, 991},
+    {936, 991, 1112, 1037}, {76, 691, 252, 737},    {117, 323, 293, 369},
+    {1284, 92, 1460, 138},  {1755, 323, 1931, 369}, {1796, 691, 1972, 737},
 };
 // The board's first three places (the deck's "board_positions", cards 44 x 62
 // around each).
@@ -158,7 +158,7 @@ constexpr libvint::SRect kFlop[] = {{804, 475, 844, 525}, {904, 475, 944, 525}, 
 constexpr libvint::SRect kTotalPot{864, 376, 1184, 420};
 // The hole cards above the seats' plates (seat 0 the hero's, seat 4 alice's).
 constexpr libvint::SRect kHeroCards[] = {{990, 915, 1022, 965}, {1036, 915, 1068, 965}};
-constexpr libvint::SRect kAliceCards{632, 6, 664, 56};
+constexpr libvint::SRect kAliceCards{1799, 237, 1831, 287};
 constexpr libvint::SRect kMainPotLabel{1042, 649, 1122, 671};
 constexpr libvint::SRect kFeltOnly{1300, 500, 1500, 600};
 

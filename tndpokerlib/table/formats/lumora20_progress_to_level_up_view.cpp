@@ -6,6 +6,7 @@
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
+#include "libvint/display/layout_params.h"
 #include "tndpokerlib/controls/poker_avatar.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table.h"
@@ -52,6 +53,16 @@ int32_t IntOf(const CTndVariant& record, const char* key, int32_t fallback) {
 float ClipFor(int32_t count, int32_t points) {
   if (points <= 0) return 1.0f;
   return 1.0f - std::clamp(static_cast<float>(count) / static_cast<float>(points), 0.0f, 1.0f);
+}
+
+// The width the object's layout asks for; its laid-out width when it asks
+// for none in pixels. A part shown for the first time has not been laid out
+// yet, so its current width may still be 0.
+int32_t LayoutWidthOf(const libvint::CDisplayObject* object) {
+  if (object == nullptr) return 0;
+  const libvint::CLayoutParams* params = object->GetLayoutParams();
+  if (params != nullptr && params->m_layoutWidth > 0) return params->m_layoutWidth;
+  return object->GetWidth();
 }
 
 }  // namespace
@@ -172,8 +183,7 @@ void CLumora20ProgressToLevelUpView::ApplySensei(const CTndVariant& topStackData
     }
     SetClip(o.senseiProgressFill, fill);
     if (o.senseiMovingItem) {
-      const libvint::CDisplayObject* parent = o.senseiMovingItem->GetParent();
-      const float width = parent ? static_cast<float>(parent->GetWidth()) : 0.0f;
+      const float width = static_cast<float>(LayoutWidthOf(o.senseiMovingItem->GetParent()));
       const int32_t margin = static_cast<int32_t>((1.0f - fill) * width) + o.movingItemMargin;
       o.senseiMovingItem->SetProperty("layout_marginLeft", CTndVariant(margin));
       o.senseiMovingItem->RequestLayout();

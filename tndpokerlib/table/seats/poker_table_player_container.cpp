@@ -12,6 +12,7 @@
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/image.h"
+#include "libvint/display/layout_params.h"
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/controls/poker_avatar.h"
 #include "tndpokerlib/controls/poker_player_turn_timer.h"
@@ -342,7 +343,11 @@ int32_t CTndPokerTablePlayerContainer::ResolveParts(libvint::IStage* stage,
       TndViewReadColor(TndViewFind(parts.handStrengthText->GetTag(), "winColor"), m_nameWinColor);
     }
     parts.revealHint = As<libvint::CImage>(stage->FindObjectByNameShared(m_seatName + "FaceDownHoleCardRevealImage"));
-    parts.rootPosition = root->GetPosition();
+    // The designed place is the root's margins: the stage's layout pass may
+    // not have run yet, and only then does the position follow them.
+    const libvint::CLayoutParams* rootParams = root->GetLayoutParams();
+    parts.rootPosition = rootParams != nullptr ? libvint::SPoint{rootParams->m_leftMargin, rootParams->m_topMargin}
+                                               : root->GetPosition();
     if (parts.avatar) {
       parts.avatarPosition = parts.avatar->GetPosition();
       parts.avatarAlpha = parts.avatar->GetAlpha();

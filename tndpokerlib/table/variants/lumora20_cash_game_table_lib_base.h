@@ -189,6 +189,10 @@ class CLumora20CashGameTableLibBase : public CCashGameTableLibBase {
     bool tableUpdate = false;
     // A message met the big-pot trigger since the last refresh.
     bool bigPot = false;
+    // The last total above 0 (pots and current bets) among the hand's
+    // messages: the scene's total copy keeps it when the hand's end comes
+    // with the streets in one refresh.
+    int64_t lastTotal = 0;
     // The seats that won chips at "finished", and those in play or all in
     // at the all-in flop.
     std::vector<int32_t> winners;

@@ -240,7 +240,9 @@ void CLumora20CashGameTableLibBase::UpdatePotCopies(bool atOnce) {
       m_potCopies[i]->SetAmount(value);
     }
   }
-  const int64_t total = sum + state->GetTotalBets();
+  int64_t total = sum + state->GetTotalBets();
+  // A hand over in the same refresh as its streets: the total they showed.
+  if (total <= 0 && m_handSteps.hand == state->GetHandId()) total = m_handSteps.lastTotal;
   if (m_totalPotTextCopy == nullptr || total <= 0) return;
   libvint::CLangLocalizer* texts = libvint::TndFindLocalizer();
   TTndString<char> pattern = texts == nullptr ? TTndString<char>() : texts->GetText("table.stage.totalpot", false);
@@ -323,6 +325,8 @@ void CLumora20CashGameTableLibBase::NoteHandSteps(CTndPokerDataTableState& state
   }
   int64_t pots = 0;
   for (size_t i = 0; i < state.GetPots().size(); ++i) pots = TndAddSaturated(pots, state.GetPotAmount(i));
+  const int64_t total = TndAddSaturated(pots, state.GetTotalBets());
+  if (total > 0) steps.lastTotal = total;
   SBigPotState bigPot;
   bigPot.threshold = m_bigPotThreshold;
   bigPot.allInRunning = m_allInRunning || steps.allInFlop;

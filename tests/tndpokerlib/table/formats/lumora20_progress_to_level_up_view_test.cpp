@@ -174,6 +174,21 @@ TEST_F(CLevelViewTest, TheSenseiBarMeasuresTheHeroAgainstTheTopStack) {
   EXPECT_FALSE(Visible("ContainerSenseiData"));
 }
 
+// The sensei row shows for the first time with the message that places
+// its marker, before any layout pass has sized the bar (the running table
+// lays out at its next frame): the marker still goes by the bar's width.
+TEST_F(CLevelViewTest, TheMarkerGoesByTheBarsLayoutWidthBeforeTheBarIsLaidOut) {
+  SeatTheHero();
+  Xp(2, 3);
+  m_framedStage->Lock();
+  Part("ContainerSenseiProgressObjects")->SetSize(0, 0);
+  m_framedStage->Unlock();
+  Server("topstack", R"({"has_sensei": true, "topstack": 14000})");
+  CTndVariant margin;
+  ASSERT_TRUE(Part("ContainerSenseiMovingItem")->GetProperty("layout_marginLeft", margin));
+  EXPECT_EQ(margin.ToInt32(), 60 - 8) << "3500 of 14000: a quarter of the 240 bar";
+}
+
 TEST_F(CLevelViewTest, TheBarIsDrawnFromTheLevelsColourToTheNextOnes) {
   SeatTheHero();
   Xp(3, 5);

@@ -785,8 +785,11 @@ void Lumora20AllInSceneFramesTest::PlayTheHandInFrames(const std::string& name, 
   for (int32_t place = 0; place < 3; ++place) EXPECT_TRUE(CardAt(flop, place)) << "flop card " << place;
   EXPECT_FALSE(CardAt(flop, 3)) << "no turn yet";
   EXPECT_FALSE(CardAt(flop, 4)) << "no river yet";
-  // Chips added to the main pot copy (109214) change the amount it shows,
-  // which stands still without them.
+  // The main pot copy stands still without chips. It already shows the
+  // flop's pot, so chips reaching it (109214) leave its amount as it is
+  // (the copy never shows more than its pot); the redraw they bring fits the
+  // box's grey ground to the amount, which the copy shown at once had drawn
+  // wider.
   Step(800);
   EXPECT_EQ(Differing(flop, NextFrame(), kPotCopy), 0) << "the pot copy at rest";
   Lock();
@@ -842,7 +845,8 @@ void Lumora20AllInSceneFramesTest::PlayTheHandInFrames(const std::string& name, 
 }
 
 // The half dim, the glows on the copies, the board copy dealing, chips
-// reaching the pot copy, the winner's glow and the table's views back.
+// reaching the pot copy (which redraws it at its amount), the winner's glow
+// and the table's views back.
 TEST_F(Lumora20AllInSceneFramesTest, TheHalfDimTheGlowsOnTheCopiesAndTheWinnersGlow) {
   PlayTheHandInFrames("lumora20_all_in", false);
 }

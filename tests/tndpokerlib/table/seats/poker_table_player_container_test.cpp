@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -185,6 +186,69 @@ TEST_F(CPlayerContainerTest, NineAndSixSeatTablesFindEveryPartOfTheAssetSetsSeat
     EXPECT_TRUE(m_seats[i]->GetEquityBox()) << "the seat's equity box by name";
     EXPECT_TRUE(m_seats[i]->HasSeatLayout());
     EXPECT_EQ(m_seats[i]->GetCurrentSeatState(), 0) << "an empty seat until the model says more";
+  }
+}
+
+// Every seat count places its seats where its dealer buttons and bets are:
+// the asset set's seat roots carry no place of their own, so a six-seat
+// table's seats do not stay at the nine-seat places while its buttons and
+// chips go to the six-seat ones. Each seat's button lies nearer its own plate
+// than any other seat's, and a seat at one of the nine-seat table's places
+// has its button and bet where that table has them.
+TEST_F(CPlayerContainerTest, EverySeatCountPutsEachSeatBesideItsDealerButtonAndBet) {
+  struct SAround {
+    libvint::SPoint button;
+    libvint::SPoint chips;
+  };
+  std::map<std::pair<int32_t, int32_t>, SAround> ninePlaces;
+  for (const char* count : {"9", "6", "2"}) {
+    SCOPED_TRACE(std::string(count) + " seats");
+    m_seats.clear();
+    // A fresh tree, as each table's load makes it.
+    CTndVariant* stage = nullptr;
+    ASSERT_TRUE(m_definitions.TryGet("stageGameLandscape", &stage));
+    auto tree = Creator().CreateFromDefinition(*stage->GetVector()[0]);
+    ASSERT_NE(tree, nullptr);
+    tree->SetVisible(true);
+    m_stage->RemoveChildAt(0);
+    m_stage->AddChild(tree);
+    m_stage->RequestLayout();
+    MakeSeats(count);
+    Frame();
+    const size_t seats = Member(Member(m_definitions, "playerSeatConfig"), count).Count();
+    std::vector<libvint::SPoint> plates;
+    for (size_t i = 0; i < seats; ++i) {
+      const libvint::CDisplayObject& root = *Parts(i).root;
+      plates.push_back({root.GetX() + root.GetWidth() / 2, root.GetY() + root.GetHeight() / 2});
+      EXPECT_TRUE(root.GetX() >= 0 && root.GetX() + root.GetWidth() <= 2048) << "seat " << i << " on the stage";
+      EXPECT_TRUE(root.GetY() >= 0 && root.GetY() + root.GetHeight() <= 1152) << "seat " << i << " on the stage";
+    }
+    const auto distance = [&](size_t seat, const libvint::SPoint& point) {
+      const int64_t dx = plates[seat].x - point.x, dy = plates[seat].y - point.y;
+      return dx * dx + dy * dy;
+    };
+    for (size_t i = 0; i < seats; ++i) {
+      SCOPED_TRACE("seat " + std::to_string(i));
+      const libvint::SPoint button = m_seats[i]->GetDealerButtonPosition();
+      for (size_t other = 0; other < seats; ++other) {
+        if (other != i) EXPECT_LT(distance(i, button), distance(other, button)) << "the dealer button, seat " << other;
+      }
+      auto chips = std::dynamic_pointer_cast<libvint::CDisplayObject>(m_seats[i]->GetBetChipStack()->GetRootObject());
+      ASSERT_NE(chips, nullptr);
+      const SAround around{{button.x - plates[i].x, button.y - plates[i].y},
+                           {chips->GetX() - plates[i].x, chips->GetY() - plates[i].y}};
+      const std::pair<int32_t, int32_t> place{plates[i].x, plates[i].y};
+      if (std::string(count) == "9") {
+        ninePlaces[place] = around;
+        continue;
+      }
+      const auto nine = ninePlaces.find(place);
+      ASSERT_NE(nine, ninePlaces.end()) << "a place of the nine-seat table";
+      EXPECT_EQ(around.button.x, nine->second.button.x);
+      EXPECT_EQ(around.button.y, nine->second.button.y);
+      EXPECT_EQ(around.chips.x, nine->second.chips.x) << "the bet chips";
+      EXPECT_EQ(around.chips.y, nine->second.chips.y) << "the bet chips";
+    }
   }
 }
 

@@ -10,7 +10,9 @@
 #include "libvint/core/boss.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_objects_creator.h"
+#include "libvint/display/text_field.h"
 #include "libvint/widgets/widget_creators.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
 #include "tests/tndpokerlib/parse_json.h"
@@ -276,6 +278,37 @@ TEST_F(Lumora20CashGameTableTest, AWholeAllInHandAtOnceStartsTheSceneAndFeedsItE
   EXPECT_FALSE(table->IsAllInSceneRunning());
   Play(*table, {AllInFlop()});
   EXPECT_EQ(m_log->Count("allIn show"), 1) << "once per hand";
+}
+
+// The scene's total copy as the pots of the hand left it.
+std::string TotalCopyText(CTestFastCashTable& table) {
+  libvint::IStage* stage = table.GetAdditionalStage();
+  libvint::IDisplayObject* copy = table.GetTotalPotLabelCopy();
+  if (stage == nullptr || copy == nullptr || copy->GetNumChildren() < 1) return "(none)";
+  const tndpokerlib::CTndStageLock lock(stage);
+  const auto text = std::dynamic_pointer_cast<libvint::CTextField>(copy->GetChildAt(0));
+  return text ? text->GetText().c_str() : "(none)";
+}
+
+// The river's pot of 700 stays on the scene's total copy once the hand is
+// over, whether the hand's messages came one by one or all at once (the
+// finished hand's state has no pot left to write).
+TEST_F(Lumora20CashGameTableTest, TheScenesTotalCopyKeepsTheLastStreetsTotalPastTheHandsEnd) {
+  const std::vector<std::string> streets = {AllInFlop(), HandLine("turn"), HandLine("river"), HandLine("finished")};
+  for (const bool atOnce : {true, false}) {
+    SCOPED_TRACE(atOnce ? "at once" : "one by one");
+    std::shared_ptr<CTestFastCashTable> table = OpenFastCash();
+    ASSERT_TRUE(table);
+    Play(*table, HandUntil("flop"));
+    if (atOnce) {
+      Play(*table, streets);
+    } else {
+      for (const std::string& line : streets) Play(*table, {line});
+    }
+    ASSERT_TRUE(table->IsAllInSceneRunning());
+    // No language file here: the pattern is the bare amount, in cents.
+    EXPECT_EQ(TotalCopyText(*table), "700");
+  }
 }
 
 TEST_F(Lumora20CashGameTableTest, TheAllInSceneStartsOnAnAllInFlopAndEndsAtTheTableUpdate) {
