@@ -231,7 +231,9 @@ TEST_F(CPlayerContainerTest, EverySeatCountPutsEachSeatBesideItsDealerButtonAndB
       SCOPED_TRACE("seat " + std::to_string(i));
       const libvint::SPoint button = m_seats[i]->GetDealerButtonPosition();
       for (size_t other = 0; other < seats; ++other) {
-        if (other != i) EXPECT_LT(distance(i, button), distance(other, button)) << "the dealer button, seat " << other;
+        if (other != i) {
+          EXPECT_LT(distance(i, button), distance(other, button)) << "the dealer button, seat " << other;
+        }
       }
       auto chips = std::dynamic_pointer_cast<libvint::CDisplayObject>(m_seats[i]->GetBetChipStack()->GetRootObject());
       ASSERT_NE(chips, nullptr);
@@ -747,7 +749,9 @@ TEST_F(CPlayerContainerTest, ACallPendingWhenTheStageIsDestroyedDoesNothing) {
     table.reset();
     m_juggler.AdvanceTime(11000);
     Feed(GameState("pturn", Nine(), "\"d\":[1,15,0]"));
-    if (!alert) EXPECT_TRUE(m_seats[0]->IsLastHoleCardFaceDown()) << "no reveal on a destroyed stage";
+    if (!alert) {
+      EXPECT_TRUE(m_seats[0]->IsLastHoleCardFaceDown()) << "no reveal on a destroyed stage";
+    }
     for (const auto& message : Posted()) EXPECT_NE(message.id, tndpokerlib::VRM_TNDPOKERLIB_TABLE_TURN_TO_ACT_ALERT);
   }
 }
