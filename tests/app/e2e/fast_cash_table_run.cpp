@@ -9,6 +9,7 @@
 #include "tndpokerlib/data/ipoker_db_cash_games_table.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tests/app/e2e/listed_modules.h"
 
 namespace fastcashtest {
 
@@ -23,13 +24,7 @@ bool IsKnownFastCashGame() {
 
 }  // namespace
 
-std::shared_ptr<TFastCashTable> FindFastCashTable() {
-  libvint::CGameModulesManager* modules = libvint::CBoss::GetInstance()->GetGameModulesManager();
-  for (uint64_t i = 0; i < modules->GetGameModulesCount(); ++i) {
-    if (auto table = std::dynamic_pointer_cast<TFastCashTable>(modules->GetGameModuleAt(i))) return table;
-  }
-  return nullptr;
-}
+std::shared_ptr<TFastCashTable> FindFastCashTable() { return e2etest::FirstListedModuleOf<TFastCashTable>(); }
 
 int32_t CFastCashTableRun::Run(const TStep& step) {
   return m_run.Run("ticket=T1", [&](CTalmirLobby* lobby) {

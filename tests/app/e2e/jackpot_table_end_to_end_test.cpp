@@ -20,17 +20,12 @@
 #include "tests/support/json_variant.h"
 #include "tndpokerlib/table/formats/itridora_lottery.h"
 #include "tndpokerlib/table/variants/tridora_table_lib_base.h"
+#include "tests/app/e2e/listed_modules.h"
 
 namespace {
 
 std::shared_ptr<tndpokerlib::CTridoraTableLibBase> OpenJackpotTable() {
-  libvint::CGameModulesManager* modules = libvint::CBoss::GetInstance()->GetGameModulesManager();
-  for (uint64_t i = 0; i < modules->GetGameModulesCount(); ++i) {
-    if (auto table = std::dynamic_pointer_cast<tndpokerlib::CTridoraTableLibBase>(modules->GetGameModuleAt(i))) {
-      return table;
-    }
-  }
-  return nullptr;
+  return e2etest::FirstListedModuleOf<tndpokerlib::CTridoraTableLibBase>();
 }
 
 // A first-level item of the draw as the lottery shows it: where it is in the

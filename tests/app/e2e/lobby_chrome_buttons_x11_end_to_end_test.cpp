@@ -11,15 +11,12 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "tests/app/e2e/x11_client_run.h"
+#include "tests/app/e2e/listed_modules.h"
 
 namespace {
 
 std::shared_ptr<CInAppWebBrowserGameModule> FindInAppBrowser() {
-  libvint::CGameModulesManager* modules = libvint::CBoss::GetInstance()->GetGameModulesManager();
-  for (uint64_t i = 0; i < modules->GetGameModulesCount(); ++i) {
-    if (auto module = std::dynamic_pointer_cast<CInAppWebBrowserGameModule>(modules->GetGameModuleAt(i))) return module;
-  }
-  return nullptr;
+  return e2etest::FirstListedModuleOf<CInAppWebBrowserGameModule>();
 }
 
 // The deposit page's own background (deposit_page.py's #E4F2DA).

@@ -27,6 +27,7 @@
 #include "tndpokerlib/table/poker_table_replay_ui.h"
 #include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
 #include "tndpokerlib/table/variants/replayer_table_lib_base.h"
+#include "tests/app/e2e/listed_modules.h"
 
 namespace {
 
@@ -35,12 +36,7 @@ using jsontest::ParseJson;
 
 template <class TModule>
 std::vector<std::shared_ptr<TModule>> ModulesOf() {
-  std::vector<std::shared_ptr<TModule>> found;
-  libvint::CGameModulesManager* modules = libvint::CBoss::GetInstance()->GetGameModulesManager();
-  for (uint64_t i = 0; i < modules->GetGameModulesCount(); ++i) {
-    if (auto module = std::dynamic_pointer_cast<TModule>(modules->GetGameModuleAt(i))) found.push_back(module);
-  }
-  return found;
+  return e2etest::ListedModulesOf<TModule>();
 }
 
 // The first object of that name on any of the module's active stages that

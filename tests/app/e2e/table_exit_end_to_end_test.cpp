@@ -23,6 +23,7 @@
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
 #include "tndpokerlib/table/variants/replayer_table_lib_base.h"
+#include "tests/app/e2e/listed_modules.h"
 
 namespace {
 
@@ -33,11 +34,7 @@ const std::vector<std::string> kSeatedCashTable = {"--tournaments",     "0", "--
 // The first open module of the kind, or null.
 template <class TModule>
 std::shared_ptr<TModule> FindModule() {
-  libvint::CGameModulesManager* modules = libvint::CBoss::GetInstance()->GetGameModulesManager();
-  for (uint64_t i = 0; i < modules->GetGameModulesCount(); ++i) {
-    if (auto module = std::dynamic_pointer_cast<TModule>(modules->GetGameModuleAt(i))) return module;
-  }
-  return nullptr;
+  return e2etest::FirstListedModuleOf<TModule>();
 }
 
 std::shared_ptr<tndpokerlib::CCashGameTableLibBase> OpenCashTable() {
