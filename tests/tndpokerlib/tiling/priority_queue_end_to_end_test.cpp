@@ -176,12 +176,15 @@ TEST_F(PriorityQueueEndToEndTest, ATablesTilingRequestCascadesTheTablesOfItsMoni
   WindowOf("B")->SetOuterSize(900, 640);
   ASSERT_TRUE(PassUntil([&] { return FactsOf(WindowOf("B")).outer.right == 1200; }));
   b->PostToSelf(tndpokerlib::VRM_TNDPOKERLIB_TABLE_TILING_REQUEST);
+  // The window's outer rect once it is the expected one, or the last one seen.
   const auto at = [this](const char* instance, platform::SRect expected) {
     PassUntil([&] { return FactsOf(WindowOf(instance)).outer == expected; });
-    return FactsOf(WindowOf(instance)).outer == expected;
+    const platform::SRect outer = FactsOf(WindowOf(instance)).outer;
+    return std::to_string(outer.left) + "," + std::to_string(outer.top) + "," + std::to_string(outer.right) + "," +
+           std::to_string(outer.bottom);
   };
-  EXPECT_TRUE(at("A", {0, 0, 900, 640})) << "playing tables in instance order";
-  EXPECT_TRUE(at("B", {39, 39, 939, 679}));
+  EXPECT_EQ(at("A", {0, 0, 900, 640}), "0,0,900,640") << "playing tables in instance order";
+  EXPECT_EQ(at("B", {39, 39, 939, 679}), "39,39,939,679");
   EXPECT_FALSE(tiling->IsTilingActive());
 }
 
