@@ -1,8 +1,8 @@
-// The regression program of one fuzz entry in the test build: runs the entry
-// on every file of the folders given (sub-folders included), in name order,
-// under the build's sanitizers. A folder that does not exist is skipped (a
-// target has no saved crashes until one is found), but no input at all
-// fails, so that a lost corpus shows.
+// The regression program of the fuzz entries in the test build: runs the
+// entry its first argument names on every file of the folders given after it
+// (sub-folders included), in name order, under the build's sanitizers. A
+// folder that does not exist is skipped (a target has no saved crashes until
+// one is found), but no input at all fails, so that a lost corpus shows.
 
 #include <algorithm>
 #include <cstddef>
@@ -13,14 +13,15 @@
 #include <iterator>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+#include "fuzz/fuzz_entries.h"
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace {
 
 std::vector<std::filesystem::path> InputsUnder(int argc, char** argv) {
   std::vector<std::filesystem::path> inputs;
-  for (int index = 1; index < argc; ++index) {
+  for (int index = 2; index < argc; ++index) {
     std::error_code error;
     if (!std::filesystem::is_directory(argv[index], error)) continue;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(argv[index])) {
@@ -34,6 +35,11 @@ std::vector<std::filesystem::path> InputsUnder(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto entry = argc > 1 ? FuzzEntries().find(argv[1]) : FuzzEntries().end();
+  if (entry == FuzzEntries().end()) {
+    std::fprintf(stderr, "usage: %s <fuzz entry> <input folder>...\n", argv[0]);
+    return 2;
+  }
   LLVMFuzzerInitialize(&argc, &argv);
   const std::vector<std::filesystem::path> inputs = InputsUnder(argc, argv);
   if (inputs.empty()) {
@@ -52,7 +58,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     // libFuzzer never passes a null pointer, even for an empty input.
     const uint8_t none = 0;
-    LLVMFuzzerTestOneInput(bytes.empty() ? &none : bytes.data(), bytes.size());
+    entry->second(bytes.empty() ? &none : bytes.data(), bytes.size());
   }
   std::printf("%zu inputs passed\n", inputs.size());
   return 0;
