@@ -14,6 +14,7 @@
 // After the rest: Xlib's macros (None, Bool...) clash with their names.
 #include "tests/tndpokerlib/table/table_x11_support.h"
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 CX11ClientRun::CX11ClientRun(const std::vector<std::string>& doubleArguments) : m_client(doubleArguments) {
   if (!m_xvfb.Running()) return;
@@ -168,6 +169,18 @@ void CX11ClientRun::MoveTo(const platform::SPoint& point) {
 void CX11ClientRun::Release(const platform::SPoint& point) {
   XTestFakeMotionEvent(m_peer, 0, point.x, point.y, CurrentTime);
   XTestFakeButtonEvent(m_peer, 1, False, CurrentTime);
+  XSync(m_peer, False);
+}
+
+void CX11ClientRun::Type(const std::string& text) {
+  for (const char c : text) {
+    const char name[2] = {c, '\0'};
+    const KeySym symbol = c == '.' ? XK_period : c == ',' ? XK_comma : c == ' ' ? XK_space : XStringToKeysym(name);
+    const KeyCode code = XKeysymToKeycode(m_peer, symbol);
+    if (code == 0) continue;
+    XTestFakeKeyEvent(m_peer, code, True, CurrentTime);
+    XTestFakeKeyEvent(m_peer, code, False, CurrentTime);
+  }
   XSync(m_peer, False);
 }
 

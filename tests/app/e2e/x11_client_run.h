@@ -65,6 +65,9 @@ class CX11ClientRun {
   void Press(const platform::SPoint& point);
   void MoveTo(const platform::SPoint& point);
   void Release(const platform::SPoint& point);
+  // Types the text's characters (letters, digits and what a US keyboard
+  // gives without Shift) where the keyboard focus is.
+  void Type(const std::string& text);
   // Wheel notches at the point: positive away from the user (up).
   void Wheel(const platform::SPoint& point, int32_t notches);
   // The window's client area as the X server shows it.

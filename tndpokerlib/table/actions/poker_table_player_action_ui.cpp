@@ -285,7 +285,7 @@ void CTndPokerTablePlayerActionUI::OnPlayerTurn(libvint::IEvent* event) {
   HideActions();
 }
 
-void CTndPokerTablePlayerActionUI::SetBetAmountLabel(int64_t roundBets, int64_t total) {
+void CTndPokerTablePlayerActionUI::SetBetAmountText(int64_t roundBets, int64_t total) {
   if (m_controls == nullptr) return;
   const auto parameters = m_table->GetTableParameters();
   if (parameters && parameters->IsTournament()) total -= total % 100;
@@ -294,6 +294,11 @@ void CTndPokerTablePlayerActionUI::SetBetAmountLabel(int64_t roundBets, int64_t 
           label ? static_cast<libvint::ITextField*>(label->QueryKind(libvint::kQueryKindTextField)) : nullptr) {
     text->SetText(m_table->FormatAmount(total, kDisplayForm, ITndPokerTable::kAmountInBigBlinds));
   }
+}
+
+void CTndPokerTablePlayerActionUI::SetBetAmountLabel(int64_t roundBets, int64_t total) {
+  if (m_controls == nullptr) return;
+  SetBetAmountText(roundBets, total);
   SetPartVisible(m_controls->bet, roundBets < 1);
   SetPartVisible(m_controls->raise, roundBets > 0);
 }

@@ -77,6 +77,9 @@ class CTndPokerTablePlayerActionUI : public libvint::IWindowMessageCallback, pub
   // The proposed bet's label: the bet's text before anyone bet this round,
   // the raise's after; the bet button shows exactly when roundBets < 1.
   virtual void SetBetAmountLabel(int64_t roundBets, int64_t total);
+  // The same label's text alone, as the bet entry's amount changes; the
+  // buttons keep their visibility.
+  void SetBetAmountText(int64_t roundBets, int64_t total);
   virtual void RefreshTurn();
   virtual CTndPokerTablePlayerActionUIStateBase* GetStreetState();
   // The answer to the post-early question: the first button posts early.

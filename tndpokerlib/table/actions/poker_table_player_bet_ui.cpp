@@ -258,14 +258,20 @@ void CTndPokerTablePlayerBetUI::OnEditFocusLost(libvint::IEvent*) {
 void CTndPokerTablePlayerBetUI::UpdateAmountText(bool force) {
   if (m_table == nullptr) return;
   const int64_t total = GetValue() + m_roundBet;
-  if (libvint::CEditBox* edit = GetEditBox()) {
-    if (!force && edit->IsFocused()) return;
-    const CTndStageLock lock(edit->GetStage());
-    edit->SetText(m_table->FormatAmount(total, kInputForm, ITndPokerTable::kAmountInBigBlinds));
-    return;
-  }
+  // The Bet or Raise button names the amount it sends, however the amount was
+  // chosen, typed into the entry included.
   CTndPokerDataTableState* state = m_table->GetDataTableState();
-  if (state != nullptr && m_panel != nullptr) m_panel->SetBetAmountLabel(state->GetTotalBets(), total);
+  libvint::CEditBox* edit = GetEditBox();
+  if (state != nullptr && m_panel != nullptr) {
+    if (edit == nullptr) {
+      m_panel->SetBetAmountLabel(state->GetTotalBets(), total);
+    } else if (m_shown) {
+      m_panel->SetBetAmountText(state->GetTotalBets(), total);
+    }
+  }
+  if (edit == nullptr || (!force && edit->IsFocused())) return;
+  const CTndStageLock lock(edit->GetStage());
+  edit->SetText(m_table->FormatAmount(total, kInputForm, ITndPokerTable::kAmountInBigBlinds));
 }
 
 bool CTndPokerTablePlayerBetUI::Show(bool show) {

@@ -311,6 +311,8 @@ int32_t CTndPokerTablePlayerContainer::ResolveParts(libvint::IStage* stage,
     // Definitions cannot hide objects: the badge shows its container.
     if (parts.bountyContainer && !m_bountyBadge) parts.bountyContainer->SetVisible(false);
     parts.emotionsContainer = find(kEmotions);
+    // Nor the emote bubble: its widget shows it with the first emote.
+    if (parts.emotionsContainer && !m_emotionWidget) parts.emotionsContainer->SetVisible(false);
     parts.leaderImage = As<libvint::CImage>(find(kLeader));
     parts.bbToggleArea = find(kBBToggle);
     parts.rebuyArea = find(kRebuyArea);
