@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <regex>
@@ -17,6 +18,7 @@
 #include "tests/app/e2e/listed_modules.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
+#include "tndpokerlib/table/poker_table_replay_ui.h"
 #include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
 #include "tndpokerlib/table/variants/lumora20_cash_game_table_lib_base.h"
 #include "tndpokerlib/table/variants/replayer_table_lib_base.h"
@@ -243,6 +245,151 @@ TEST(PlayerTextsEndToEndTest, TheCashTablesLeaveQuestionIsWrittenOutOverTheTable
   const int32_t area = questionPicture.width * questionPicture.height;
   EXPECT_LT(CountNear(seatedPicture, 0, 0, 0, 3), area / 4) << "the seated table";
   EXPECT_LT(CountNear(questionPicture, 0, 0, 0, 3), area / 2) << "the table seen behind the question";
+}
+
+// The player opens the jackpot page from the lobby's main menu, plays the
+// cheapest queue through the buy-in popup and, once the double's tournament
+// has ended in the result dialog, replays its last hand from the dialog: the
+// jackpot table is drawn on its own felt, and the replayer plays the stored
+// hand with words in every text, no error.
+TEST(PlayerTextsEndToEndTest, TheJackpotResultDialogReplaysTheLastHandOnTheTablesFelt) {
+  CX11ClientRun run({"--tournaments", "0", "--jackpot-start-delay", "0.5"});
+  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  CPlayerRoad road(run, 2700);
+  enum { kLogin, kJackpotPage, kBuyInPopup, kResult, kReplay, kReplayer, kDone };
+  std::weak_ptr<tndpokerlib::CTridoraTableLibBase> tableModule;
+  std::vector<std::string> resultTexts;
+  std::vector<std::string> replayerTexts;
+  bool errorShown = false;
+  uint64_t replayedHand = 0;
+  int32_t resultAt = -1;
+  int32_t revealedAt = -1;
+  platform::SRect boardArea{};
+  platform::gpu::SRgbaImage revealPicture;
+  platform::gpu::SRgbaImage resultPicture;
+  platform::gpu::SRgbaImage replayerPicture;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (road.Overstayed()) return true;
+    const int32_t waited = road.Waited();
+    libvint::IStage* main = lobby == nullptr ? nullptr : lobby->GetMainStage();
+    libvint::IStage* modal = lobby == nullptr ? nullptr : lobby->GetModalStage();
+    const auto table = tableModule.lock();
+    switch (road.Phase()) {
+      case kLogin:
+        // "Tridora" is the main menu's fifth entry.
+        return road.OpenMainMenuEntry(lobby, 4) && road.Next(kJackpotPage);
+      case kJackpotPage:
+        if (CX11ClientRun::FindShownObject(modal, "tridoraBuyInPopupButtonPlay") != nullptr) {
+          return road.Next(kBuyInPopup);
+        }
+        if (waited % 30 == 29) run.ClickShown(main, "tridoraPlayPageButtonPlay");
+        return false;
+      case kBuyInPopup:
+        if (const auto opened = e2etest::FirstListedModuleOf<tndpokerlib::CTridoraTableLibBase>()) {
+          tableModule = opened;
+          return road.Next(kResult);
+        }
+        if (waited % 30 == 29) run.ClickShown(modal, "tridoraBuyInPopupButtonPlay");
+        return false;
+      case kResult: {
+        if (!table) return road.Fail("the table went");
+        // The revealed table's felt, read while its hand is on.
+        if (revealPicture.width == 0) {
+          const SFound felt = FindShown(*table, "tableBackground");
+          if (felt.object != nullptr && revealedAt < 0) {
+            revealedAt = run.Client().Frames();
+            platform::Windows().Place(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::SPoint{3000, 0},
+                                      std::nullopt);
+            platform::Windows().Raise(felt.stage->GetWindow()->GetNativeHandle(), true);
+          }
+          if (felt.object != nullptr && run.Client().Frames() - revealedAt >= 3) {
+            revealPicture = run.ReadWindow(felt.stage->GetWindow());
+          }
+        }
+        {
+          const std::lock_guard lock(table->GetModuleMutex());
+          const auto popup = table->GetPlayAgainPopup();
+          if (!popup || !popup->IsShown()) return false;
+        }
+        const SFound replay = FindShown(*table, "tridoraPlayAgainPopupReplayerContainer");
+        if (replay.object == nullptr) return false;
+        // A second for the dialog's frames, the lobby's window out of the way.
+        if (resultAt < 0) {
+          resultAt = run.Client().Frames();
+          platform::Windows().Place(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::SPoint{3000, 0},
+                                    std::nullopt);
+          platform::Windows().Raise(replay.stage->GetWindow()->GetNativeHandle(), true);
+        }
+        if (run.Client().Frames() - resultAt < 30) return false;
+        resultTexts = ShownTexts(*table);
+        resultPicture = run.ReadWindow(replay.stage->GetWindow());
+        return road.Next(kReplay);
+      }
+      case kReplay: {
+        if (!e2etest::ListedModulesOf<tndpokerlib::CReplayerTableLibBase>().empty()) return road.Next(kReplayer);
+        if (!table) return road.Fail("the table went before the replay");
+        const SFound replay = FindShown(*table, "tridoraPlayAgainPopupReplayerContainer");
+        platform::SPoint point;
+        if (waited % 30 == 1 && replay.object != nullptr &&
+            run.ScreenPointOfObject(replay.stage, replay.object, 0.5f, 0.5f, point)) {
+          run.Click(point);
+        }
+        return false;
+      }
+      case kReplayer: {
+        const auto replayer = e2etest::FirstListedModuleOf<tndpokerlib::CReplayerTableLibBase>();
+        if (!replayer) return road.Fail("the replayer went");
+        {
+          const std::lock_guard lock(replayer->GetModuleMutex());
+          if (replayer->IsLoading()) return false;
+          replayedHand = replayer->GetHandId();
+        }
+        errorShown = FindShown(*replayer, "tableMsgBoxText").object != nullptr;
+        const SFound board = FindShown(*replayer, "tableCardsScene");
+        const auto bar = replayer->GetReplayBar();
+        // The hand played to its end (or the error shown instead).
+        if (!errorShown && (board.object == nullptr || !bar || !bar->IsStopped())) return false;
+        if (waited < 60) return false;
+        libvint::IStage* stage = board.stage != nullptr ? board.stage : FindShown(*replayer, "tableMsgBoxText").stage;
+        platform::Windows().Raise(stage->GetWindow()->GetNativeHandle(), true);
+        if (waited < 70) return false;
+        replayerTexts = ShownTexts(*replayer);
+        if (board.object != nullptr) run.ClientRectOfObject(board.stage, board.object, boardArea);
+        replayerPicture = run.ReadWindow(stage->GetWindow());
+        road.Next(kDone);
+        return true;
+      }
+      default:
+        return true;
+    }
+  });
+  ASSERT_EQ(road.Failure(), "");
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_EQ(road.Phase(), kDone);
+  std::cout << "jackpot result: " << CX11ClientRun::SavePng("jackpot_result_x11.png", resultPicture)
+            << "\nreplayer of its last hand: " << CX11ClientRun::SavePng("jackpot_replayer_x11.png", replayerPicture)
+            << "\n";
+  const std::string log = run.Client().Log();
+  // The table's background is the one the draw names, drawn by the asset set.
+  EXPECT_EQ(log.find("No file for the asset"), std::string::npos) << log;
+  ASSERT_GT(revealPicture.width, 0) << "the revealed table";
+  std::cout << "jackpot table's hand: " << CX11ClientRun::SavePng("jackpot_hand_x11.png", revealPicture) << "\n";
+
+  EXPECT_EQ(RawIds(resultTexts), std::vector<std::string>()) << Joined(resultTexts);
+  // The replayer has the stored hand of the tournament's one hand and plays it.
+  EXPECT_EQ(replayedHand, 9301u);
+  EXPECT_FALSE(errorShown) << Joined(replayerTexts);
+  EXPECT_EQ(log.find("Refused the stored hand"), std::string::npos);
+  EXPECT_EQ(RawIds(replayerTexts), std::vector<std::string>()) << Joined(replayerTexts);
+  EXPECT_EQ(std::count(replayerTexts.begin(), replayerTexts.end(), "Tile the table windows"), 0)
+      << "no tiling panel opened with the replayer";
+  // The hand's five board cards drawn at its end: their white faces.
+  ASSERT_GT(boardArea.Width(), 0);
+  EXPECT_GT(CountNear(replayerPicture, 255, 255, 255, 20, boardArea), 5 * 1000) << "the board's faces";
+  const CTndVariant requests =
+      jsontest::ParseJson(run.Client().Double().Received("kind=http&path=/poker/handhistory/gethandreplay", 1, 0));
+  ASSERT_EQ(requests.Count(), 1u);
+  EXPECT_NE(jsontest::Member(*requests.GetVector()[0], "body").ToString().find("9301"), TTndString<char>::npos);
 }
 
 }  // namespace
