@@ -392,4 +392,59 @@ TEST(PlayerTextsEndToEndTest, TheJackpotResultDialogReplaysTheLastHandOnTheTable
   EXPECT_NE(jsontest::Member(*requests.GetVector()[0], "body").ToString().find("9301"), TTndString<char>::npos);
 }
 
+// The player opens the fast cash page from the lobby's main menu and presses
+// Play: the fast cash table opens on its waiting screen, which names the
+// game in words.
+TEST(PlayerTextsEndToEndTest, TheFastCashWaitingScreenNamesItsGame) {
+  CX11ClientRun run({"--tournaments", "0"});
+  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  // The seat waits until the test saw the waiting screen.
+  ASSERT_NE(run.Client().Double().Control("POST", "cash-table", R"({"hold": true})").find("true"), std::string::npos);
+  CPlayerRoad road(run);
+  enum { kLogin, kFastCashPage, kWaitingScreen, kDone };
+  std::vector<std::string> texts;
+  platform::gpu::SRgbaImage picture;
+  platform::SRect gameInfo{};
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (road.Overstayed()) return true;
+    libvint::IStage* main = lobby == nullptr ? nullptr : lobby->GetMainStage();
+    const auto table = e2etest::FirstListedModuleOf<tndpokerlib::CLumora20CashGameTableLibBase>();
+    switch (road.Phase()) {
+      case kLogin:
+        // The fast cash page is the main menu's fourth entry.
+        return road.OpenMainMenuEntry(lobby, 3) && road.Next(kFastCashPage);
+      case kFastCashPage:
+        if (table) return road.Next(kWaitingScreen);
+        if (road.Waited() % 30 == 29) run.ClickShown(main, "lumora20PlayPageButtonPlay");
+        return false;
+      case kWaitingScreen: {
+        if (!table) return road.Fail("the table went");
+        if (table->IsLoading()) return false;
+        const SFound info = FindShown(*table, "tablePlayersWaitingScreenGameInfoContainer");
+        if (info.object == nullptr) return false;
+        platform::Windows().Place(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::SPoint{3000, 0},
+                                  std::nullopt);
+        platform::Windows().Raise(info.stage->GetWindow()->GetNativeHandle(), true);
+        if (road.Waited() < 20) return false;
+        texts = ShownTexts(*table);
+        run.ClientRectOfObject(info.stage, info.object, gameInfo);
+        picture = run.ReadWindow(info.stage->GetWindow());
+        road.Next(kDone);
+        return true;
+      }
+      default:
+        return true;
+    }
+  });
+  ASSERT_EQ(road.Failure(), "");
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_EQ(road.Phase(), kDone);
+  std::cout << "fast cash waiting screen: " << CX11ClientRun::SavePng("fast_cash_waiting_x11.png", picture) << "\n";
+  EXPECT_EQ(RawIds(texts), std::vector<std::string>()) << Joined(texts);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Lumora Hold'em"), texts.end()) << Joined(texts);
+  // The game's two lines are drawn in the info's grey-blue letters.
+  ASSERT_GT(gameInfo.Width(), 0);
+  EXPECT_GT(CountNear(picture, 176, 190, 197, 40, gameInfo), 200) << "the game info's letters";
+}
+
 }  // namespace
