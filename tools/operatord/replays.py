@@ -12,8 +12,9 @@ HTTP serving and its control endpoints:
   session token answers {"status": "error", "errorcode": "INVALID_TOKEN"},
   an unknown hand {"status": "error", "errorcode": "HAND_NOT_FOUND"};
 - hand 31337 is stored from the start: a short six-seat Hold'em hand of
-  cash game 101 in which the hero checks to a pair of queens; so is hand
-  9001, the scripted cash table's;
+  cash game 101 in which the hero checks to a pair of queens; so are hand
+  9001, the scripted cash table's, and hand 9301, the jackpot table's (of
+  its first tournament, 890001), whose result dialog replays it;
 - POST /control/replay {"hid", "hand"} stores a hand (an "hhjson" object);
   {"hid", "status", "body"} makes that hand's request answer the HTTP status
   with the body as it is (a status 500, an error record, a body that is not
@@ -96,10 +97,47 @@ SCRIPTED_HAND = {
 }
 
 
+# Hand 9301, the jackpot table's one hand (scripts/jackpot_table.jsonl) as the
+# server keeps it: the three players of the first jackpot tournament go all
+# in before the flop and the hero's aces win every chip, and with them the
+# tournament.
+JACKPOT_HAND = {
+    "screenName": "hero",
+    "game": {"tournamentType": "JPSNG", "tournamentId": 890001, "seats": 3, "sb": 10, "bb": 20,
+             "name": "Jackpot Sit & Go", "button": 3, "game": "holdem", "pot": 1500, "rake": 0,
+             "timestamp": 1767000000},
+    "seats": [
+        {"seat": 1, "screenName": "alice", "avatarId": 501, "stack": 500},
+        {"seat": 2, "screenName": "bob", "avatarId": 502, "stack": 500},
+        {"seat": 3, "screenName": "hero", "avatarId": 503, "stack": 500},
+    ],
+    "actions": [
+        {"action": "postsb", "screenName": "alice", "amount": 10},
+        {"action": "postbb", "screenName": "bob", "amount": 20},
+        {"action": "cards", "screenName": "alice"},
+        {"action": "cards", "screenName": "bob"},
+        {"action": "cards", "screenName": "hero", "hidden": ["As", "Ad"]},
+        {"action": "street", "street": "preflop"},
+        {"action": "raise", "screenName": "hero", "amount": 500, "allIn": True},
+        {"action": "call", "screenName": "alice", "amount": 490, "allIn": True},
+        {"action": "call", "screenName": "bob", "amount": 480, "allIn": True},
+        {"action": "street", "street": "flop", "cards": ["Kc", "7d", "2h"]},
+        {"action": "street", "street": "turn", "cards": ["9s"]},
+        {"action": "street", "street": "river", "cards": ["4c"]},
+        {"action": "showdown"},
+        {"action": "show", "screenName": "alice", "cards": ["Qh", "Qc"]},
+        {"action": "show", "screenName": "bob", "cards": ["Jd", "Js"]},
+        {"action": "show", "screenName": "hero", "cards": ["As", "Ad"]},
+        {"action": "win", "screenName": "hero", "amount": 1500, "pot": 0},
+    ],
+}
+
+
 class State:
     def __init__(self):
         self.lock = threading.Lock()
-        self.hands = {31337: copy.deepcopy(STORED_HAND), 9001: copy.deepcopy(SCRIPTED_HAND)}
+        self.hands = {31337: copy.deepcopy(STORED_HAND), 9001: copy.deepcopy(SCRIPTED_HAND),
+                      9301: copy.deepcopy(JACKPOT_HAND)}
         self.answers = {}
         # Per held hand, the event its requests wait on.
         self.holds = {}

@@ -132,6 +132,15 @@ TTndString<char> RatioKey(const ITndPokerDBHandHistoryTable::CHandMessageHistory
   return TTndString<char>::Format("%lld", static_cast<long long>(hand.prizePoolValue * 100 / hand.buyIn));
 }
 
+// Under the stage's lock.
+void HideAllButTheMessageBox(libvint::IStage* stage) {
+  libvint::IDisplayObject& root = stage->GetStageObject();
+  for (int32_t i = 0; i < root.GetNumChildren(); ++i) {
+    auto* child = dynamic_cast<libvint::CDisplayObject*>(root.GetChildAt(i).get());
+    if (child != nullptr && child->GetName() != "tableFullScreenMsgBox") child->SetVisible(false);
+  }
+}
+
 }  // namespace
 
 void CReplayerTableLibBase::ApplyTridoraTableColors(const CTndVariant& colors,
@@ -777,10 +786,15 @@ void CReplayerTableLibBase::OnHttpOperationFailed(int32_t transferCode, int32_t 
 }
 
 void CReplayerTableLibBase::ShowReplayError(const TTndString<char>& code) {
-  CreateModalStages();
+  // A reply that comes before the table's stages finds no modal stage: one is
+  // made for the box alone, its other popups hidden, as definitions cannot
+  // hide them and nothing else builds that stage.
+  const bool forTheBox = GetModalStage() == nullptr;
+  if (forTheBox) CreateModalStages();
   if (libvint::IStage* stage = GetModalStage()) {
     stage->GetStageObject().Lock();
     CreateFullScreenMsgBox(stage);
+    if (forTheBox) HideAllButTheMessageBox(stage);
     stage->GetStageObject().Unlock();
   }
   if (!GetFullScreenMsgBox()) {

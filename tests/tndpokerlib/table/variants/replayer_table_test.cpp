@@ -21,6 +21,7 @@
 #include "libvint/widgets/widget_creators.h"
 #include "tests/support/test_http_server.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
+#include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
 #include "tndpokerlib/net/http_listener_pool_service.h"
@@ -831,6 +832,28 @@ TEST_F(ReplayerLoadingTest, FailedRepliesShowTheErrorBoxWithTheServersCodeWhenKn
     EXPECT_EQ(table->Boxes(), (std::vector<std::string>{std::string(c.box) + " buttons 1"})) << c.body;
     EXPECT_TRUE(table->Applied().empty()) << c.body;
   }
+}
+
+// The reply comes before the table built its stages: the stage made for the
+// box shows the box alone, none of the table's other popups (the tiling grid,
+// the leave and sit-out popup) that its definition holds.
+TEST_F(ReplayerLoadingTest, TheErrorBoxOfAnEarlyReplyStandsAloneOnItsStage) {
+  Configure(true, m_server.Url("/canned/api"));
+  SetReply(200, R"({"status": "error", "errorcode": "HAND_GONE"})");
+  const auto table = OpenReplayer(701);
+  ASSERT_TRUE(table);
+  ASSERT_TRUE(PassUntil([&] { return !table->Boxes().empty() && !table->IsLoading(); }));
+  libvint::IStage* modal = table->GetModalStage();
+  ASSERT_NE(modal, nullptr);
+  const tndpokerlib::CTndStageLock lock(modal);
+  ASSERT_NE(modal->FindObjectByName("tablesTilingPopup"), nullptr) << "the definition's popups are on the stage";
+  std::vector<std::string> shown;
+  libvint::IDisplayObject& root = modal->GetStageObject();
+  for (int32_t i = 0; i < root.GetNumChildren(); ++i) {
+    const std::shared_ptr<libvint::IDisplayObject> child = root.GetChildAt(i);
+    if (child && child->IsVisible()) shown.emplace_back(child->GetName().c_str());
+  }
+  EXPECT_EQ(shown, std::vector<std::string>{"tableFullScreenMsgBox"});
 }
 
 TEST_F(ReplayerLoadingTest, NoRequestPossibleShowsTheErrorBoxAndDisabledFetchingCloses) {

@@ -1,0 +1,450 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/lobby/talmir_lobby.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/window.h"
+#include "libvint/display/display_object.h"
+#include "libvint/display/text_field.h"
+#include "libvint/widgets/ilist_data_provider.h"
+#include "libvint/widgets/list_view.h"
+#include "platform/window_system.h"
+#include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/x11_client_run.h"
+#include "tests/support/json_variant.h"
+#include "tndpokerlib/table/poker_table_replay_ui.h"
+#include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
+#include "tndpokerlib/table/variants/lumora20_cash_game_table_lib_base.h"
+#include "tndpokerlib/table/variants/replayer_table_lib_base.h"
+#include "tndpokerlib/table/variants/tridora_table_lib_base.h"
+
+namespace {
+
+// The texts of the stage's text fields that show (they and every parent visible).
+void CollectShownTexts(libvint::IDisplayObject& object, std::vector<std::string>& texts) {
+  if (!object.IsVisible()) return;
+  if (auto* field = dynamic_cast<libvint::CTextField*>(&object); field != nullptr && !field->GetText().empty()) {
+    texts.emplace_back(field->GetText().c_str());
+  }
+  for (int32_t i = 0; i < object.GetNumChildren(); ++i) {
+    if (const std::shared_ptr<libvint::IDisplayObject> child = object.GetChildAt(i)) CollectShownTexts(*child, texts);
+  }
+}
+
+std::vector<std::string> ShownTexts(libvint::IGameModule& module) {
+  std::vector<libvint::IStage*> stages;
+  module.GetStages(stages);
+  std::vector<std::string> texts;
+  for (libvint::IStage* stage : stages) {
+    if (stage == nullptr || !stage->IsActive()) continue;
+    stage->GetStageObject().Lock();
+    CollectShownTexts(stage->GetStageObject(), texts);
+    stage->GetStageObject().Unlock();
+  }
+  return texts;
+}
+
+// Shown texts that are language ids rather than texts ("table.dialogs.leaveConfirmation").
+std::vector<std::string> RawIds(const std::vector<std::string>& texts) {
+  static const std::regex id(R"(^[a-z][A-Za-z0-9_]*(\.[A-Za-z0-9_]+)+$)");
+  std::vector<std::string> raw;
+  for (const std::string& text : texts) {
+    if (std::regex_match(text, id)) raw.push_back(text);
+  }
+  return raw;
+}
+
+std::string Joined(const std::vector<std::string>& texts) {
+  std::string joined;
+  for (const std::string& text : texts) joined += "\n  \"" + text + "\"";
+  return joined;
+}
+
+// The first object of that name on any of the module's active stages that shows, with its stage.
+struct SFound {
+  libvint::IStage* stage = nullptr;
+  libvint::IDisplayObject* object = nullptr;
+};
+
+SFound FindShown(libvint::IGameModule& module, const std::string& name) {
+  std::vector<libvint::IStage*> stages;
+  module.GetStages(stages);
+  for (libvint::IStage* stage : stages) {
+    if (stage == nullptr || !stage->IsActive()) continue;
+    if (libvint::IDisplayObject* found = CX11ClientRun::FindShownObject(stage, name)) return {stage, found};
+  }
+  return {};
+}
+
+libvint::IDisplayObject* ShownTextUnder(libvint::IDisplayObject& object, const std::string& text) {
+  if (!object.IsVisible()) return nullptr;
+  if (auto* field = dynamic_cast<libvint::CTextField*>(&object); field != nullptr && field->GetText() == text.c_str()) {
+    return &object;
+  }
+  for (int32_t i = 0; i < object.GetNumChildren(); ++i) {
+    const std::shared_ptr<libvint::IDisplayObject> child = object.GetChildAt(i);
+    if (libvint::IDisplayObject* found = child ? ShownTextUnder(*child, text) : nullptr) return found;
+  }
+  return nullptr;
+}
+
+// The shown text field of the module that reads `text`, with its stage.
+SFound FindShownText(libvint::IGameModule& module, const std::string& text) {
+  std::vector<libvint::IStage*> stages;
+  module.GetStages(stages);
+  for (libvint::IStage* stage : stages) {
+    if (stage == nullptr || !stage->IsActive()) continue;
+    stage->GetStageObject().Lock();
+    libvint::IDisplayObject* found = ShownTextUnder(stage->GetStageObject(), text);
+    stage->GetStageObject().Unlock();
+    if (found != nullptr) return {stage, found};
+  }
+  return {};
+}
+
+// A run of one player's road through the lobby under Xvfb: the step gets the
+// frames spent in its phase; a phase that overstays ends the run with the log's tail.
+class CPlayerRoad {
+ public:
+  explicit CPlayerRoad(CX11ClientRun& run, int32_t limit = 900) : m_run(run), m_limit(limit) {}
+
+  bool Next(int32_t phase) {
+    m_phase = phase;
+    m_since = m_run.Client().Frames();
+    return false;
+  }
+  int32_t Phase() const { return m_phase; }
+  int32_t Waited() const { return m_run.Client().Frames() - m_since; }
+  bool Overstayed() {
+    if (Waited() <= m_limit) return false;
+    m_failure = "phase " + std::to_string(m_phase) + " overstayed";
+    return true;
+  }
+  bool Fail(const std::string& why) {
+    m_failure = why;
+    return true;
+  }
+  std::string Failure() const {
+    if (m_failure.empty()) return "";
+    const std::string log = m_run.Client().Log();
+    return m_failure + "\n" + log.substr(log.size() > 6000 ? log.size() - 6000 : 0);
+  }
+  // Clicks the main menu's entry at `index` once the lobby is logged in; false until then.
+  bool OpenMainMenuEntry(CTalmirLobby* lobby, int32_t index) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !m_run.Client().StartupDestroyed()) return false;
+    libvint::IStage* main = lobby->GetMainStage();
+    auto* menu =
+        dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "lobbyMainSDIContainerMainMenu"));
+    return menu != nullptr &&
+           m_run.ClickShown(main, "lobbyMainSDIContainerMainMenu", index - menu->GetFirstShownPosition());
+  }
+
+ private:
+  CX11ClientRun& m_run;
+  int32_t m_limit;
+  int32_t m_phase = 0;
+  int32_t m_since = 0;
+  std::string m_failure;
+};
+
+// The player opens the double's first cash game from the lobby's cash page
+// and, seated, presses the table's exit button: the table asks whether to
+// leave, in words, over the table still seen behind the question.
+TEST(PlayerTextsEndToEndTest, TheCashTablesLeaveQuestionIsWrittenOutOverTheTable) {
+  CX11ClientRun run({"--tournaments", "0", "--cash-buyin", "seated", "--cash-seat-delay", "0"});
+  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  CPlayerRoad road(run);
+  enum { kLogin, kCashRow, kCashPlay, kGreeted, kQuestion, kDone };
+  std::weak_ptr<tndpokerlib::CCashGameTableLibBase> tableModule;
+  std::vector<std::string> texts;
+  std::string question;
+  platform::gpu::SRgbaImage seatedPicture;
+  platform::gpu::SRgbaImage questionPicture;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (road.Overstayed()) return true;
+    const int32_t waited = road.Waited();
+    libvint::IStage* main = lobby == nullptr ? nullptr : lobby->GetMainStage();
+    const auto table = tableModule.lock();
+    switch (road.Phase()) {
+      case kLogin:
+        // "Cash games" is the main menu's first entry.
+        return road.OpenMainMenuEntry(lobby, 0) && road.Next(kCashRow);
+      case kCashRow: {
+        auto* list =
+            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "cashPlayPageGamesListView"));
+        if (list == nullptr || !list->GetDataProvider() || list->GetDataProvider()->GetCount() < 1) return false;
+        if (list->GetSelectedPosition() == 0) return road.Next(kCashPlay);
+        if (waited % 30 == 29) run.ClickShown(main, "cashPlayPageGamesListView", -list->GetFirstShownPosition());
+        return false;
+      }
+      case kCashPlay: {
+        const auto tables = e2etest::ListedModulesOf<tndpokerlib::CCashGameTableLibBase>();
+        if (!tables.empty()) {
+          tableModule = tables.front();
+          return road.Next(kGreeted);
+        }
+        if (waited % 30 == 29) run.ClickShown(main, "cashPlayPageButtonPlay");
+        return false;
+      }
+      case kGreeted: {
+        if (!table) return road.Fail("the table went");
+        if (table->IsLoading()) return false;
+        const SFound exit = FindShown(*table, "tndPokerTableExitButton");
+        const CTndVariant hellos = jsontest::ParseJson(run.Client().Double().Received("kind=xmpp&action=hello", 0, 0));
+        // Seated by the hand's first message, a moment after the greeting.
+        if (exit.object == nullptr || hellos.Count() == 0 || waited < 60) return false;
+        platform::Windows().Place(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::SPoint{3000, 0},
+                                  std::nullopt);
+        platform::Windows().Raise(exit.stage->GetWindow()->GetNativeHandle(), true);
+        seatedPicture = run.ReadWindow(exit.stage->GetWindow());
+        return road.Next(kQuestion);
+      }
+      case kQuestion: {
+        if (!table) return road.Fail("the table went");
+        const SFound box = FindShown(*table, "tableMsgBoxText");
+        if (box.object == nullptr) {
+          // The exit button opens the leave and sit-out popup, whose "Leave table" asks.
+          SFound target = FindShownText(*table, "Leave table");
+          if (target.object == nullptr) target = FindShown(*table, "tndPokerTableExitButton");
+          platform::SPoint point;
+          if (waited % 30 == 29 && target.object != nullptr &&
+              run.ScreenPointOfObject(target.stage, target.object, 0.5f, 0.5f, point)) {
+            run.Click(point);
+          }
+          return false;
+        }
+        // A few frames for the question to be drawn.
+        if (waited % 30 != 10) return false;
+        box.stage->GetStageObject().Lock();
+        if (auto* field = dynamic_cast<libvint::CTextField*>(box.object)) question = field->GetText().c_str();
+        box.stage->GetStageObject().Unlock();
+        texts = ShownTexts(*table);
+        questionPicture = run.ReadWindow(box.stage->GetWindow());
+        road.Next(kDone);
+        return true;
+      }
+      default:
+        return true;
+    }
+  });
+  ASSERT_EQ(road.Failure(), "");
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_EQ(road.Phase(), kDone);
+  std::cout << "cash table's leave question: " << CX11ClientRun::SavePng("leave_question_x11.png", questionPicture)
+            << "\n";
+  EXPECT_EQ(question, "Do you want to leave the table?");
+  EXPECT_EQ(RawIds(texts), std::vector<std::string>()) << Joined(texts);
+  // The table behind the question: dimmed, not blacked out.
+  ASSERT_EQ(questionPicture.width, seatedPicture.width);
+  const int32_t area = questionPicture.width * questionPicture.height;
+  EXPECT_LT(CountNear(seatedPicture, 0, 0, 0, 3), area / 4) << "the seated table";
+  EXPECT_LT(CountNear(questionPicture, 0, 0, 0, 3), area / 2) << "the table seen behind the question";
+}
+
+// The player opens the jackpot page from the lobby's main menu, plays the
+// cheapest queue through the buy-in popup and, once the double's tournament
+// has ended in the result dialog, replays its last hand from the dialog: the
+// jackpot table is drawn on its own felt, and the replayer plays the stored
+// hand with words in every text, no error.
+TEST(PlayerTextsEndToEndTest, TheJackpotResultDialogReplaysTheLastHandOnTheTablesFelt) {
+  CX11ClientRun run({"--tournaments", "0", "--jackpot-start-delay", "0.5"});
+  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  CPlayerRoad road(run, 2700);
+  enum { kLogin, kJackpotPage, kBuyInPopup, kResult, kReplay, kReplayer, kDone };
+  std::weak_ptr<tndpokerlib::CTridoraTableLibBase> tableModule;
+  std::vector<std::string> resultTexts;
+  std::vector<std::string> replayerTexts;
+  bool errorShown = false;
+  uint64_t replayedHand = 0;
+  int32_t resultAt = -1;
+  int32_t revealedAt = -1;
+  platform::SRect boardArea{};
+  platform::gpu::SRgbaImage revealPicture;
+  platform::gpu::SRgbaImage resultPicture;
+  platform::gpu::SRgbaImage replayerPicture;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (road.Overstayed()) return true;
+    const int32_t waited = road.Waited();
+    libvint::IStage* main = lobby == nullptr ? nullptr : lobby->GetMainStage();
+    libvint::IStage* modal = lobby == nullptr ? nullptr : lobby->GetModalStage();
+    const auto table = tableModule.lock();
+    switch (road.Phase()) {
+      case kLogin:
+        // "Tridora" is the main menu's fifth entry.
+        return road.OpenMainMenuEntry(lobby, 4) && road.Next(kJackpotPage);
+      case kJackpotPage:
+        if (CX11ClientRun::FindShownObject(modal, "tridoraBuyInPopupButtonPlay") != nullptr) {
+          return road.Next(kBuyInPopup);
+        }
+        if (waited % 30 == 29) run.ClickShown(main, "tridoraPlayPageButtonPlay");
+        return false;
+      case kBuyInPopup:
+        if (const auto opened = e2etest::FirstListedModuleOf<tndpokerlib::CTridoraTableLibBase>()) {
+          tableModule = opened;
+          return road.Next(kResult);
+        }
+        if (waited % 30 == 29) run.ClickShown(modal, "tridoraBuyInPopupButtonPlay");
+        return false;
+      case kResult: {
+        if (!table) return road.Fail("the table went");
+        // The revealed table's felt, read while its hand is on.
+        if (revealPicture.width == 0) {
+          const SFound felt = FindShown(*table, "tableBackground");
+          if (felt.object != nullptr && revealedAt < 0) {
+            revealedAt = run.Client().Frames();
+            platform::Windows().Place(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::SPoint{3000, 0},
+                                      std::nullopt);
+            platform::Windows().Raise(felt.stage->GetWindow()->GetNativeHandle(), true);
+          }
+          if (felt.object != nullptr && run.Client().Frames() - revealedAt >= 3) {
+            revealPicture = run.ReadWindow(felt.stage->GetWindow());
+          }
+        }
+        {
+          const std::lock_guard lock(table->GetModuleMutex());
+          const auto popup = table->GetPlayAgainPopup();
+          if (!popup || !popup->IsShown()) return false;
+        }
+        const SFound replay = FindShown(*table, "tridoraPlayAgainPopupReplayerContainer");
+        if (replay.object == nullptr) return false;
+        // A second for the dialog's frames, the lobby's window out of the way.
+        if (resultAt < 0) {
+          resultAt = run.Client().Frames();
+          platform::Windows().Place(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::SPoint{3000, 0},
+                                    std::nullopt);
+          platform::Windows().Raise(replay.stage->GetWindow()->GetNativeHandle(), true);
+        }
+        if (run.Client().Frames() - resultAt < 30) return false;
+        resultTexts = ShownTexts(*table);
+        resultPicture = run.ReadWindow(replay.stage->GetWindow());
+        return road.Next(kReplay);
+      }
+      case kReplay: {
+        if (!e2etest::ListedModulesOf<tndpokerlib::CReplayerTableLibBase>().empty()) return road.Next(kReplayer);
+        if (!table) return road.Fail("the table went before the replay");
+        const SFound replay = FindShown(*table, "tridoraPlayAgainPopupReplayerContainer");
+        platform::SPoint point;
+        if (waited % 30 == 1 && replay.object != nullptr &&
+            run.ScreenPointOfObject(replay.stage, replay.object, 0.5f, 0.5f, point)) {
+          run.Click(point);
+        }
+        return false;
+      }
+      case kReplayer: {
+        const auto replayer = e2etest::FirstListedModuleOf<tndpokerlib::CReplayerTableLibBase>();
+        if (!replayer) return road.Fail("the replayer went");
+        {
+          const std::lock_guard lock(replayer->GetModuleMutex());
+          if (replayer->IsLoading()) return false;
+          replayedHand = replayer->GetHandId();
+        }
+        errorShown = FindShown(*replayer, "tableMsgBoxText").object != nullptr;
+        const SFound board = FindShown(*replayer, "tableCardsScene");
+        const auto bar = replayer->GetReplayBar();
+        // The hand played to its end (or the error shown instead).
+        if (!errorShown && (board.object == nullptr || !bar || !bar->IsStopped())) return false;
+        if (waited < 60) return false;
+        libvint::IStage* stage = board.stage != nullptr ? board.stage : FindShown(*replayer, "tableMsgBoxText").stage;
+        platform::Windows().Raise(stage->GetWindow()->GetNativeHandle(), true);
+        if (waited < 70) return false;
+        replayerTexts = ShownTexts(*replayer);
+        if (board.object != nullptr) run.ClientRectOfObject(board.stage, board.object, boardArea);
+        replayerPicture = run.ReadWindow(stage->GetWindow());
+        road.Next(kDone);
+        return true;
+      }
+      default:
+        return true;
+    }
+  });
+  ASSERT_EQ(road.Failure(), "");
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_EQ(road.Phase(), kDone);
+  std::cout << "jackpot result: " << CX11ClientRun::SavePng("jackpot_result_x11.png", resultPicture)
+            << "\nreplayer of its last hand: " << CX11ClientRun::SavePng("jackpot_replayer_x11.png", replayerPicture)
+            << "\n";
+  const std::string log = run.Client().Log();
+  // The table's background is the one the draw names, drawn by the asset set.
+  EXPECT_EQ(log.find("No file for the asset"), std::string::npos) << log;
+  ASSERT_GT(revealPicture.width, 0) << "the revealed table";
+  std::cout << "jackpot table's hand: " << CX11ClientRun::SavePng("jackpot_hand_x11.png", revealPicture) << "\n";
+
+  EXPECT_EQ(RawIds(resultTexts), std::vector<std::string>()) << Joined(resultTexts);
+  // The replayer has the stored hand of the tournament's one hand and plays it.
+  EXPECT_EQ(replayedHand, 9301u);
+  EXPECT_FALSE(errorShown) << Joined(replayerTexts);
+  EXPECT_EQ(log.find("Refused the stored hand"), std::string::npos);
+  EXPECT_EQ(RawIds(replayerTexts), std::vector<std::string>()) << Joined(replayerTexts);
+  EXPECT_EQ(std::count(replayerTexts.begin(), replayerTexts.end(), "Tile the table windows"), 0)
+      << "no tiling panel opened with the replayer";
+  // The hand's five board cards drawn at its end: their white faces.
+  ASSERT_GT(boardArea.Width(), 0);
+  EXPECT_GT(CountNear(replayerPicture, 255, 255, 255, 20, boardArea), 5 * 1000) << "the board's faces";
+  const CTndVariant requests =
+      jsontest::ParseJson(run.Client().Double().Received("kind=http&path=/poker/handhistory/gethandreplay", 1, 0));
+  ASSERT_EQ(requests.Count(), 1u);
+  EXPECT_NE(jsontest::Member(*requests.GetVector()[0], "body").ToString().find("9301"), TTndString<char>::npos);
+}
+
+// The player opens the fast cash page from the lobby's main menu and presses
+// Play: the fast cash table opens on its waiting screen, which names the
+// game in words.
+TEST(PlayerTextsEndToEndTest, TheFastCashWaitingScreenNamesItsGame) {
+  CX11ClientRun run({"--tournaments", "0"});
+  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  // The seat waits until the test saw the waiting screen.
+  ASSERT_NE(run.Client().Double().Control("POST", "cash-table", R"({"hold": true})").find("true"), std::string::npos);
+  CPlayerRoad road(run);
+  enum { kLogin, kFastCashPage, kWaitingScreen, kDone };
+  std::vector<std::string> texts;
+  platform::gpu::SRgbaImage picture;
+  platform::SRect gameInfo{};
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (road.Overstayed()) return true;
+    libvint::IStage* main = lobby == nullptr ? nullptr : lobby->GetMainStage();
+    const auto table = e2etest::FirstListedModuleOf<tndpokerlib::CLumora20CashGameTableLibBase>();
+    switch (road.Phase()) {
+      case kLogin:
+        // The fast cash page is the main menu's fourth entry.
+        return road.OpenMainMenuEntry(lobby, 3) && road.Next(kFastCashPage);
+      case kFastCashPage:
+        if (table) return road.Next(kWaitingScreen);
+        if (road.Waited() % 30 == 29) run.ClickShown(main, "lumora20PlayPageButtonPlay");
+        return false;
+      case kWaitingScreen: {
+        if (!table) return road.Fail("the table went");
+        if (table->IsLoading()) return false;
+        const SFound info = FindShown(*table, "tablePlayersWaitingScreenGameInfoContainer");
+        if (info.object == nullptr) return false;
+        platform::Windows().Place(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::SPoint{3000, 0},
+                                  std::nullopt);
+        platform::Windows().Raise(info.stage->GetWindow()->GetNativeHandle(), true);
+        if (road.Waited() < 20) return false;
+        texts = ShownTexts(*table);
+        run.ClientRectOfObject(info.stage, info.object, gameInfo);
+        picture = run.ReadWindow(info.stage->GetWindow());
+        road.Next(kDone);
+        return true;
+      }
+      default:
+        return true;
+    }
+  });
+  ASSERT_EQ(road.Failure(), "");
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_EQ(road.Phase(), kDone);
+  std::cout << "fast cash waiting screen: " << CX11ClientRun::SavePng("fast_cash_waiting_x11.png", picture) << "\n";
+  EXPECT_EQ(RawIds(texts), std::vector<std::string>()) << Joined(texts);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Lumora Hold'em"), texts.end()) << Joined(texts);
+  // The game's two lines are drawn in the info's grey-blue letters.
+  ASSERT_GT(gameInfo.Width(), 0);
+  EXPECT_GT(CountNear(picture, 176, 190, 197, 40, gameInfo), 200) << "the game info's letters";
+}
+
+}  // namespace
