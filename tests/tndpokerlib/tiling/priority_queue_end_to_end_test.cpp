@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
+#include "libvint/core/event_listener.h"
 #include "tests/tndpokerlib/table/table_module_fixture.h"
 #include "tndpokerlib/data/data_store_messages.h"
 #include "tndpokerlib/query_poker_service.h"
@@ -83,17 +87,26 @@ class PriorityQueueEndToEndTest : public CTableModuleTest {
     parameters.instance = instance;
     int64_t id = Modules()->GenerateId();
     parameters.moduleId = static_cast<uint64_t>(id);
-    if (Modules()->CreateGameModule(&id, kModuleName, &parameters, nullptr) != 0) return nullptr;
+    // A window made for the table: left to choose, the modules manager puts
+    // a table on the only window while its first stage is free, and the
+    // fixture's window has a free stage that comes first once a table there
+    // raised its own stages' order, so a second table could share the first's.
+    libvint::IWindow* own = Manager()->CreateWindow();
+    if (own == nullptr || Modules()->CreateGameModule(&id, kModuleName, &parameters, own) != 0) return nullptr;
     auto table = std::dynamic_pointer_cast<CTestTable>(Modules()->GetGameModule(id));
     if (!table || Modules()->LoadGameModule(id, {}, nullptr) != 0) return nullptr;
     if (!PassUntil([&] { return table->IsLoaded(); })) return nullptr;
     libvint::IWindow* window = Modules()->GetGameModuleWindow(id);
-    window->SetOuterSize(800, 600);
-    window->SetPosition(300, 200);
-    window->Show(true);
     // Placed before anything else moves it: a late placement would undo a
     // cascade or a tiling.
-    if (!PassUntil([&] { return FactsOf(window).outer == platform::SRect{300, 200, 1100, 800}; })) return nullptr;
+    const bool placed = Reported(window, "move", [&] {
+      window->SetOuterSize(800, 600);
+      window->SetPosition(300, 200);
+    });
+    window->Show(true);
+    if (!placed || !PassUntil([&] { return FactsOf(window).outer == platform::SRect{300, 200, 1100, 800}; })) {
+      return nullptr;
+    }
     CTndVariant settings;
     settings.SetKey("tablePrioritization", true);
     window->PostMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED, settings);
@@ -103,6 +116,27 @@ class PriorityQueueEndToEndTest : public CTableModuleTest {
     return table;
   }
   libvint::IWindow* WindowOf(const char* instance) { return Modules()->GetGameModuleWindow(m_ids[instance]); }
+  // Makes the change and waits for the window's own report of where it left
+  // it ("move" with its position, "resize" with its client size). The window
+  // learns its geometry from reports that reach its render thread after the
+  // native change: until the last one arrived an older report may still put
+  // a former size or place back, which a cascade would then read.
+  bool Reported(libvint::IWindow* window, const char* event, const std::function<void()>& change) {
+    auto last = std::make_shared<std::atomic<bool>>(false);
+    const bool isMove = std::string_view(event) == "move";
+    const auto listener = libvint::CEventListener::Create(event, [this, window, last, isMove](libvint::IEvent* e) {
+      const auto* pair = e != nullptr ? static_cast<const int32_t*>(e->GetData()) : nullptr;
+      const platform::SWindowFacts facts = FactsOf(window);
+      if (pair == nullptr) return;
+      *last = isMove ? pair[0] == facts.outer.left && pair[1] == facts.outer.top
+                     : pair[0] == facts.client.Width() && pair[1] == facts.client.Height();
+    });
+    window->AddEventListener(listener);
+    change();
+    const bool reported = PassUntil([&] { return last->load(); });
+    window->RemoveEventListener(listener);
+    return reported;
+  }
   // The table's turn comes (109202) or ends (109203), posted from its own
   // stage as its action controls post it.
   void Post(const char* instance, uint32_t id) {
@@ -173,7 +207,7 @@ TEST_F(PriorityQueueEndToEndTest, ATablesTilingRequestCascadesTheTablesOfItsMoni
   auto a = OpenOwnWindow("A");
   auto b = OpenOwnWindow("B");
   ASSERT_TRUE(a && b);
-  WindowOf("B")->SetOuterSize(900, 640);
+  ASSERT_TRUE(Reported(WindowOf("B"), "resize", [&] { WindowOf("B")->SetOuterSize(900, 640); }));
   ASSERT_TRUE(PassUntil([&] { return FactsOf(WindowOf("B")).outer.right == 1200; }));
   b->PostToSelf(tndpokerlib::VRM_TNDPOKERLIB_TABLE_TILING_REQUEST);
   // The window's outer rect once it is the expected one, or the last one seen.
