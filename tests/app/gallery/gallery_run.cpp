@@ -100,7 +100,8 @@ bool CGalleryRun::Step(CTalmirLobby* lobby) {
     return m_phase == EPhase::kDone;
   }
   const SGalleryScreen& screen = m_route.screens[m_screen];
-  CGalleryScene scene(*m_run, lobby, waited);
+  CGalleryScene scene(*m_run, lobby, waited, m_phase == EPhase::kReach && !m_stepped);
+  if (m_phase == EPhase::kReach) m_stepped = true;
   switch (m_phase) {
     case EPhase::kReach:
       if (screen.reach(scene)) {
@@ -159,7 +160,7 @@ bool CGalleryRun::Step(CTalmirLobby* lobby) {
     case EPhase::kCrawl: {
       int32_t restoring = 0;
       const bool over = m_crawler->Step([&] {
-        CGalleryScene again(*m_run, lobby, restoring++);
+        CGalleryScene again(*m_run, lobby, restoring++, false);
         return screen.reach(again);
       });
       if (!over) return false;
@@ -175,6 +176,7 @@ bool CGalleryRun::Step(CTalmirLobby* lobby) {
 
 void CGalleryRun::StartScreen(size_t index) {
   m_screen = index;
+  m_stepped = false;
   Next(index < m_route.screens.size() ? EPhase::kReach : EPhase::kDone);
 }
 

@@ -77,6 +77,8 @@ class CGalleryRun {
   EPhase m_phase = EPhase::kLogin;
   int32_t m_since = 0;
   size_t m_screen = 0;
+  // The screen's row has had its first step.
+  bool m_stepped = false;
   size_t m_size = 0;
   // The frame at which the window had the size asked for; -1 before.
   int32_t m_sizedAt = -1;

@@ -21,8 +21,8 @@ class IWindow;
 //   [](CGalleryScene& scene) { return scene.ClickUntilShown(scene.Main(), "cashPlayPageButtonPlay", ...); }
 class CGalleryScene {
  public:
-  CGalleryScene(CX11ClientRun& run, CTalmirLobby* lobby, int32_t waited)
-      : m_run(run), m_lobby(lobby), m_waited(waited) {}
+  CGalleryScene(CX11ClientRun& run, CTalmirLobby* lobby, int32_t waited, bool first)
+      : m_run(run), m_lobby(lobby), m_waited(waited), m_first(first) {}
 
   CX11ClientRun& Run() { return m_run; }
   COperatorDouble& Double();
@@ -31,6 +31,8 @@ class CGalleryScene {
   libvint::IStage* Modal();
   // Frames since the row began.
   int32_t Waited() const { return m_waited; }
+  // The row's first step: where it drives the double once.
+  bool First() const { return m_first; }
   // True once every `frames` frames: clicks are repeated a second apart,
   // since a control pressed before it took its state does nothing.
   bool Every(int32_t frames) const { return m_waited % frames == frames - 1; }
@@ -60,4 +62,5 @@ class CGalleryScene {
   CX11ClientRun& m_run;
   CTalmirLobby* m_lobby;
   int32_t m_waited;
+  bool m_first;
 };

@@ -51,7 +51,7 @@ bool SngPage(CGalleryScene& scene) {
 
 bool SngBuyIn(CGalleryScene& scene) {
   if (!SelectRow(scene, scene.Main(), "sngPlayPageGamesListView", 0)) return false;
-  return scene.ClickUntilShown(scene.Main(), "sngPlayPageButtonPlay", scene.Modal(), "sngBuyInPopupButtonPlay");
+  return scene.ClickUntilShown(scene.Main(), "sngPlayPageButtonPlay", scene.Modal(), "sngBuyInPopup");
 }
 
 bool MttSchedule(CGalleryScene& scene) {
@@ -64,12 +64,11 @@ bool MttRow(CGalleryScene& scene) {
 }
 
 bool MttBuyIn(CGalleryScene& scene) {
-  return scene.ClickUntilShown(scene.Main(), "mttScheduleExpandedRowButtonRegister", scene.Modal(),
-                               "mttBuyInPopupButtonBuyIn");
+  return scene.ClickUntilShown(scene.Main(), "mttScheduleExpandedRowButtonRegister", scene.Modal(), "mttBuyInPopup");
 }
 
 bool MttDetails(CGalleryScene& scene) {
-  if (scene.Shown(scene.Modal(), "mttBuyInPopupButtonClose")) {
+  if (scene.Shown(scene.Modal(), "mttBuyInPopup")) {
     if (scene.Every(30)) scene.Click(scene.Modal(), "mttBuyInPopupButtonClose");
     return false;
   }
@@ -113,7 +112,7 @@ bool CashWaiting(CGalleryScene& scene) {
 }
 
 bool CashBuyIn(CGalleryScene& scene) {
-  if (scene.Waited() == 0) scene.Double().Control("POST", "cash-table", R"({"seat": true})");
+  if (scene.First()) scene.Double().Control("POST", "cash-table", R"({"seat": true})");
   return scene.TableShown("cashGameBuyInPopupButtonBuyIn") != nullptr;
 }
 
@@ -125,7 +124,8 @@ bool CashHeroTurn(CGalleryScene& scene) {
 
 bool FastCashHeroTurn(CGalleryScene& scene) {
   if (scene.TableShown("buttonTablePlayerActionCall") != nullptr) return true;
-  if (CGalleryScene::TableWindow() == nullptr && fastcashtest::IsKnownFastCashGame() && scene.Waited() % 300 == 0) {
+  if (CGalleryScene::TableWindow() == nullptr && fastcashtest::IsKnownFastCashGame() &&
+      (scene.First() || scene.Every(300))) {
     scene.PostToLobby(tndpokerlib::VRM_TNDPOKERLIB_OPEN_CASH_GAME_TABLE, "cashGameId", fastcashtest::kFastCashGame);
   }
   return false;

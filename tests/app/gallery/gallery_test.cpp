@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <regex>
@@ -15,6 +16,7 @@
 #include "tests/app/gallery/gallery_report.h"
 #include "tests/app/gallery/gallery_run.h"
 #include "tests/app/gallery/gallery_screens.h"
+#include "tests/support/temp_dir.h"
 #include "tools/xvfb/xvfb_server.h"
 
 namespace {
@@ -32,6 +34,21 @@ bool RouteWanted(const SGalleryRoute& route, const std::regex& filter) {
   return false;
 }
 
+// The lobby's largest size with its window frame needs more than the tests'
+// usual screen: every client run of the test shares this one.
+class CGalleryScreen {
+ public:
+  CGalleryScreen() : m_server({"-screen", "0", "1920x1200x24"}) {
+    if (m_server.Running()) setenv("TND_TEST_XVFB_DISPLAY", m_server.Name().c_str(), 1);
+  }
+  ~CGalleryScreen() { unsetenv("TND_TEST_XVFB_DISPLAY"); }
+  bool Running() const { return m_server.Running(); }
+  const std::string& Failure() const { return m_server.Failure(); }
+
+ private:
+  CXvfbServer m_server;
+};
+
 // The gallery itself, which scripts/gallery runs: every screen of the
 // routes the filter names (TND_GALLERY_SCREENS, a regular expression over
 // route and screen names) photographed at its reference sizes into
@@ -43,11 +60,8 @@ TEST(GalleryTest, PhotographsChecksAndCrawlsTheScreens) {
   if (folder.empty()) GTEST_SKIP() << "scripts/gallery runs the gallery (TND_GALLERY_DIR names its folder)";
   const std::regex filter(Setting("TND_GALLERY_SCREENS"));
   const bool crawl = Setting("TND_GALLERY_CRAWL") == "1";
-  // The lobby's largest size with its window frame needs more than the
-  // tests' usual screen; every run of the gallery shares this one.
-  CXvfbServer screen({"-screen", "0", "1920x1200x24"});
+  CGalleryScreen screen;
   ASSERT_TRUE(screen.Running()) << screen.Failure();
-  setenv("TND_TEST_XVFB_DISPLAY", screen.Name().c_str(), 1);
   CGalleryReport report(folder);
   for (const SGalleryRoute& route : GalleryRoutes()) {
     if (!RouteWanted(route, filter)) continue;
@@ -58,9 +72,37 @@ TEST(GalleryTest, PhotographsChecksAndCrawlsTheScreens) {
               << outcome.unreached.size() << " screens not reached, " << static_cast<int>(outcome.seconds) << " s\n";
     report.Add(route.name, outcome);
   }
-  unsetenv("TND_TEST_XVFB_DISPLAY");
   ASSERT_TRUE(report.Write()) << folder;
   std::cout << "gallery: " << folder << "/index.html\n";
+}
+
+// The gallery's screens that pass the layout check today, at every reference
+// size: they keep passing. One row a screen, by route.
+TEST(GalleryCheckTest, TheScreensThatPassTheLayoutCheckKeepPassing) {
+  const std::vector<std::pair<std::string, std::string>> passing = {{"lobby", "welcome-screen"}};
+  CGalleryScreen screen;
+  if (!screen.Running()) GTEST_SKIP() << screen.Failure();
+  CTempDir folder;
+  for (const SGalleryRoute& route : GalleryRoutes()) {
+    std::vector<std::string> screens;
+    for (const auto& [routeName, screenName] : passing) {
+      if (routeName == route.name) screens.push_back(screenName);
+    }
+    if (screens.empty()) continue;
+    CGalleryRun run(
+        route, folder.Path(),
+        [&](const std::string& name) { return std::find(screens.begin(), screens.end(), name) != screens.end(); },
+        false);
+    const SGalleryOutcome outcome = run.Run();
+    EXPECT_TRUE(outcome.unreached.empty()) << route.name << ": " << outcome.unreached.front();
+    EXPECT_EQ(outcome.shots.size(), screens.size() * 2) << route.name;
+    for (const SGalleryShot& shot : outcome.shots) {
+      EXPECT_EQ(shot.shown.width, shot.asked.width) << shot.screen;
+      for (const SLayoutFinding& finding : shot.findings) {
+        ADD_FAILURE() << finding.screen << " " << finding.path << ": " << finding.rule << " " << finding.figure;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -345,13 +345,18 @@ void CLayoutCheck::CheckTableParts(const std::vector<SStageMapping>& mappings) {
     for (const STablePart& part : FindTableParts(*root)) {
       STablePart placed = part;
       placed.path = "s" + std::to_string(i) + part.path;
-      placed.rect = WindowRect(mappings[i], *part.object);
+      // A part's place is what it draws: a card object has no size of its own.
+      std::vector<libvint::CDisplayObject*> drawn;
+      CollectDrawn(*part.object, 1.0f, drawn);
+      for (libvint::CDisplayObject* piece : drawn) placed.rect = Union(placed.rect, WindowRect(mappings[i], *piece));
+      if (placed.rect.IsEmpty()) placed.rect = WindowRect(mappings[i], *part.object);
       (part.kind == ETablePart::kActionPanel ? panels : guarded).push_back(placed);
     }
     root->Unlock();
   }
   for (const STablePart& panel : panels) {
     for (const STablePart& part : guarded) {
+      if (part.rect.IsEmpty()) continue;
       const int64_t overlap = OverlapArea(panel.rect, part.rect);
       if (overlap == 0) continue;
       Report(panel.path, "panel-overlap",

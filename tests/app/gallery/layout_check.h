@@ -28,8 +28,8 @@ struct SLayoutCheckContext {
   // may go down to 10 px there.
   bool tiled = false;
   // A table: its key texts (names, stacks, bets, the pot, the action
-  // captions) need 14 px, and the action panel must leave the seats, the
-  // board and the hero's cards free.
+  // captions) need 14 px, and the action panel must leave the seats and
+  // the players' cards free.
   bool table = false;
 };
 
@@ -43,8 +43,9 @@ struct SLayoutCheckContext {
 //   covered        a text drawn over by a later sibling;
 //   contrast       text pixels under 4.5:1 against the pixels around them;
 //   caption-centre a button caption more than 2 px off the button's centre;
-//   panel-overlap  on a table, the action panel over a seat, the board or
-//                  the hero's cards;
+//   panel-overlap  on a table, the action panel over a seat or a player's
+//                  cards (the board is drawn in a 3D scene without objects
+//                  to place);
 //   raw-text       a raw language id or a placeholder ("n/a", "{0}", ...).
 // A text that a later stage draws over (a popup's stage, its shade) is not
 // checked: the screen behind the popup is a gallery screen of its own.

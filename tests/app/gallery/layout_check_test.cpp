@@ -200,7 +200,7 @@ TEST_F(LayoutCheckTest, OnATableTheActionPanelOverASeatIsReported) {
   for (const int32_t panelX : {200, 100}) {
     m_stage->RemoveChildren(1);
     std::shared_ptr<libvint::CQuad> seat = ColouredQuad(20, 20, 120, 60, 0xFF303030);
-    seat->SetName("tablePlayerContainer3");
+    seat->SetName("tablePlayerPos3");
     m_stage->AddChild(seat);
     std::shared_ptr<libvint::CQuad> panel = ColouredQuad(panelX, 40, 100, 60, 0xFF205020);
     panel->SetName("tableBetGroup");
@@ -211,7 +211,7 @@ TEST_F(LayoutCheckTest, OnATableTheActionPanelOverASeatIsReported) {
     } else {
       ASSERT_EQ(Rules(findings), std::vector<std::string>{"panel-overlap"}) << Describe(findings);
       EXPECT_EQ(findings[0].path, "s0/tableBetGroup");
-      EXPECT_NE(findings[0].figure.find("tablePlayerContainer3"), std::string::npos) << findings[0].figure;
+      EXPECT_NE(findings[0].figure.find("tablePlayerPos3"), std::string::npos) << findings[0].figure;
     }
   }
 }

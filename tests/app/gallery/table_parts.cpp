@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "libvint/display/display_object.h"
+#include "tndpokerlib/table/seats/poker_table_player_card.h"
 
 namespace {
 
@@ -18,16 +19,20 @@ struct SPartName {
   const char* pattern;
 };
 
-// The objects that stand for each part, by name.
+// The objects that stand for each part, by name. The board's cards are
+// drawn in the table's 3D scene, which has no objects of its own to place;
+// the players' cards are found by their type.
 const SPartName kPartNames[] = {
     {ETablePart::kActionPanel, "^(tableBetGroup|tableBetGroupCalc|buttonTablePlayerAction[A-Za-z]+)$"},
-    {ETablePart::kSeatPlate, "^tablePlayerContainer[0-9]+$"},
-    {ETablePart::kBoard, "^tableCardsScene$"},
-    {ETablePart::kHeroCards, "^tableHeroCards[A-Za-z0-9]*$"},
+    {ETablePart::kSeatPlate, "^tablePlayerPos[0-9]+$"},
 };
 
 void Collect(libvint::CDisplayObject& object, const std::string& path, std::vector<STablePart>& parts) {
   if (!object.IsVisible() || object.GetAlpha() <= 0.0f) return;
+  if (dynamic_cast<tndpokerlib::CTndPokerTablePlayerCard*>(&object) != nullptr) {
+    parts.push_back({ETablePart::kPlayerCards, &object, path, {}});
+    return;
+  }
   const std::string name = object.GetName().c_str();
   for (const SPartName& part : kPartNames) {
     if (name.empty() || !std::regex_match(name, std::regex(part.pattern))) continue;
