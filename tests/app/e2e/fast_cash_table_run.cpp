@@ -13,16 +13,12 @@
 
 namespace fastcashtest {
 
-namespace {
-
 bool IsKnownFastCashGame() {
   auto* games = tndpokerlib::FindTable<tndpokerlib::ITndPokerDBCashGamesTable>(tndpokerlib::TndGetPokerDataStore(),
                                                                                tndpokerlib::kCashGamesTableGuid);
   tndpokerlib::__SCashGameDBTableRecord__ game;
   return games != nullptr && games->GetCashGame(static_cast<uint32_t>(kFastCashGame), game) && (game.flags & 4) != 0;
 }
-
-}  // namespace
 
 std::shared_ptr<TFastCashTable> FindFastCashTable() { return e2etest::FirstListedModuleOf<TFastCashTable>(); }
 

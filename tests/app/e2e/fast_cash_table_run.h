@@ -15,6 +15,9 @@ inline constexpr int32_t kFastCashGame = 201;
 
 using TFastCashTable = tndpokerlib::CLumora20CashGameTableLibBase;
 
+// Whether the lobby's cash list has the double's fast cash game as one.
+bool IsKnownFastCashGame();
+
 // The open fast cash table among the game modules, or none.
 std::shared_ptr<TFastCashTable> FindFastCashTable();
 

@@ -8,6 +8,7 @@
 #include "libvint/display/display_object.h"
 #include "platform/folders.h"
 #include "platform/gpu/png_writer.h"
+#include "platform/x11_errors.h"
 #include "platform/window_system.h"
 #include "platform/x11_window_system.h"
 
@@ -20,11 +21,18 @@ CX11ClientRun::CX11ClientRun(const std::vector<std::string>& doubleArguments) : 
   if (!m_xvfb.Running()) return;
   m_peer = XOpenDisplay(m_xvfb.Name().c_str());
   m_x11 = platform::CX11WindowSystem::Connect(m_xvfb.Name().c_str());
+  // A window read while it is partly off the screen answers an error, which
+  // must not end the test program: ReadWindow then gives an empty picture.
+  if (m_peer == nullptr) return;
+  platform::x11errors::Install();
+  platform::x11errors::Trap(m_peer);
 }
 
 CX11ClientRun::~CX11ClientRun() {
   m_x11.reset();
-  if (m_peer != nullptr) XCloseDisplay(m_peer);
+  if (m_peer == nullptr) return;
+  platform::x11errors::Untrap(m_peer);
+  XCloseDisplay(m_peer);
 }
 
 std::string CX11ClientRun::Failure() const {

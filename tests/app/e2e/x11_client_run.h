@@ -70,7 +70,8 @@ class CX11ClientRun {
   void Type(const std::string& text);
   // Wheel notches at the point: positive away from the user (up).
   void Wheel(const platform::SPoint& point, int32_t notches);
-  // The window's client area as the X server shows it.
+  // The window's client area as the X server shows it; empty when the
+  // server cannot show it (the window partly off the screen).
   platform::gpu::SRgbaImage ReadWindow(libvint::IWindow* window);
   // Writes the picture beside the test program's folder; its path.
   static std::string SavePng(const std::string& name, const platform::gpu::SRgbaImage& picture);

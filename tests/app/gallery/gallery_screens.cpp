@@ -1,0 +1,234 @@
+#include "tests/app/gallery/gallery_screens.h"
+
+#include "libvint/core/istage.h"
+#include "libvint/widgets/ilist_data_provider.h"
+#include "libvint/widgets/list_view.h"
+#include "tests/app/e2e/fast_cash_table_run.h"
+#include "tests/app/e2e/x11_client_run.h"
+#include "tests/app/gallery/gallery_scene.h"
+#include "tndpokerlib/services/ipoker_tables_manager.h"
+
+namespace {
+
+using EWindow = EGalleryWindow;
+
+libvint::CListView* ShownList(libvint::IStage* stage, const char* name) {
+  return dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(stage, name));
+}
+
+int32_t Rows(libvint::CListView* list) {
+  return list == nullptr || !list->GetDataProvider() ? 0 : list->GetDataProvider()->GetCount();
+}
+
+// A row of the shown list clicked a second apart until it is the selected one.
+bool SelectRow(CGalleryScene& scene, libvint::IStage* stage, const char* name, int32_t row) {
+  libvint::CListView* list = ShownList(stage, name);
+  if (Rows(list) <= row) return false;
+  if (list->GetSelectedPosition() == row) return true;
+  if (scene.Every(30)) scene.Click(stage, name, row - list->GetFirstShownPosition());
+  return false;
+}
+
+bool LobbyShown(CGalleryScene& scene) { return scene.Shown(scene.Main(), "lobbyMainSDIContainerMainMenu"); }
+
+bool SlideMenu(CGalleryScene& scene) {
+  return scene.ClickUntilShown(scene.Main(), "lobbyMainMenuButton", scene.Modal(), "lobbyMainSlideMenuContainer");
+}
+
+// "What's new" is the slide menu's second entry.
+bool WelcomeScreen(CGalleryScene& scene) {
+  if (scene.Shown(scene.Modal(), "lobbyWelcomeScreen")) return true;
+  libvint::CListView* list = ShownList(scene.Modal(), "lobbyMainSlideMenuList");
+  if (Rows(list) > 1 && scene.Every(30))
+    scene.Click(scene.Modal(), "lobbyMainSlideMenuList", 1 - list->GetFirstShownPosition());
+  return false;
+}
+
+bool SngPage(CGalleryScene& scene) {
+  return scene.OpenMenuEntry(1, "sngPlayPageGamesListView") &&
+         Rows(ShownList(scene.Main(), "sngPlayPageGamesListView")) > 0;
+}
+
+bool SngBuyIn(CGalleryScene& scene) {
+  if (!SelectRow(scene, scene.Main(), "sngPlayPageGamesListView", 0)) return false;
+  return scene.ClickUntilShown(scene.Main(), "sngPlayPageButtonPlay", scene.Modal(), "sngBuyInPopup");
+}
+
+bool MttSchedule(CGalleryScene& scene) {
+  libvint::CListView* list = ShownList(scene.Main(), "mttScheduleListView");
+  return scene.OpenMenuEntry(2, "mttScheduleListView") && list != nullptr && list->GetNumChildren() >= 4;
+}
+
+bool MttRow(CGalleryScene& scene) {
+  return scene.ClickUntilShown(scene.Main(), "mttScheduleListView", scene.Main(), "mttScheduleExpandedRowButtonLobby");
+}
+
+bool MttBuyIn(CGalleryScene& scene) {
+  return scene.ClickUntilShown(scene.Main(), "mttScheduleExpandedRowButtonRegister", scene.Modal(), "mttBuyInPopup");
+}
+
+bool MttDetails(CGalleryScene& scene) {
+  if (scene.Shown(scene.Modal(), "mttBuyInPopup")) {
+    if (scene.Every(30)) scene.Click(scene.Modal(), "mttBuyInPopupButtonClose");
+    return false;
+  }
+  if (scene.Shown(scene.Main(), "mttSpecificLobbyView") || scene.Shown(scene.Modal(), "mttSpecificLobbyView"))
+    return true;
+  if (scene.Every(30)) scene.Click(scene.Main(), "mttScheduleExpandedRowButtonLobby");
+  return false;
+}
+
+bool JackpotPage(CGalleryScene& scene) { return scene.OpenMenuEntry(4, "tridoraPlayPageButtonPlay"); }
+
+bool JackpotBuyIn(CGalleryScene& scene) {
+  return scene.ClickUntilShown(scene.Main(), "tridoraPlayPageButtonPlay", scene.Modal(), "tridoraBuyInPopupButtonPlay");
+}
+
+bool JackpotWaiting(CGalleryScene& scene) {
+  if (scene.TableShown("tndpokerJPSNGLotteryWaitingScreenTitle") != nullptr) return true;
+  if (CGalleryScene::TableWindow() == nullptr && scene.Every(30))
+    scene.Click(scene.Modal(), "tridoraBuyInPopupButtonPlay");
+  return false;
+}
+
+bool JackpotDraw(CGalleryScene& scene) { return scene.TableShown("jpsng_lottery_level0_item0") != nullptr; }
+
+bool JackpotResult(CGalleryScene& scene) {
+  return scene.TableShown("tridoraPlayAgainPopupButtonBuyInConfirm") != nullptr;
+}
+
+bool CashPage(CGalleryScene& scene) {
+  return scene.OpenMenuEntry(0, "cashPlayPageGamesListView") &&
+         Rows(ShownList(scene.Main(), "cashPlayPageGamesListView")) > 1;
+}
+
+// The second game by stakes is the double's scripted cash table.
+bool CashWaiting(CGalleryScene& scene) {
+  if (scene.TableShown("tablePlayersWaitingScreen") != nullptr) return true;
+  if (CGalleryScene::TableWindow() != nullptr) return false;
+  if (!SelectRow(scene, scene.Main(), "cashPlayPageGamesListView", 1)) return false;
+  if (scene.Every(30)) scene.Click(scene.Main(), "cashPlayPageButtonPlay");
+  return false;
+}
+
+bool CashBuyIn(CGalleryScene& scene) {
+  if (scene.First()) scene.Double().Control("POST", "cash-table", R"({"seat": true})");
+  return scene.TableShown("cashGameBuyInPopupButtonBuyIn") != nullptr;
+}
+
+bool CashHeroTurn(CGalleryScene& scene) {
+  if (scene.TableShown("buttonTablePlayerActionCheck") != nullptr) return true;
+  if (scene.Every(15)) scene.ClickTable("cashGameBuyInPopupButtonBuyIn");
+  return false;
+}
+
+bool FastCashHeroTurn(CGalleryScene& scene) {
+  if (scene.TableShown("buttonTablePlayerActionCall") != nullptr) return true;
+  if (CGalleryScene::TableWindow() == nullptr && fastcashtest::IsKnownFastCashGame() &&
+      (scene.First() || scene.Every(300))) {
+    scene.PostToLobby(tndpokerlib::VRM_TNDPOKERLIB_OPEN_CASH_GAME_TABLE, "cashGameId", fastcashtest::kFastCashGame);
+  }
+  return false;
+}
+
+bool FastCashAllIn(CGalleryScene& scene) {
+  if (scene.TableShown("bigAllInPreFlopSceneAnimationDimHalfOut") != nullptr) return true;
+  if (scene.Every(30)) scene.ClickTable("buttonTablePlayerActionCall");
+  return false;
+}
+
+bool FastCashShowdown(CGalleryScene& scene) {
+  return scene.Waited() > 60 && scene.TableShown("bigAllInPreFlopScene") == nullptr;
+}
+
+bool TableOpen(CGalleryScene& scene) { return CGalleryScene::TableWindow() != nullptr && scene.Waited() > 90; }
+
+bool MttRebuy(CGalleryScene& scene) { return scene.TableShown("mttRebuyAddonPopup") != nullptr; }
+
+bool MttNotice(CGalleryScene& scene) { return scene.TableShown("mttNotificationSimplePopup") != nullptr; }
+
+bool MttBreak(CGalleryScene& scene) {
+  return scene.TableShown("mttBreakPopup") != nullptr || scene.TableShown("mttBreakSimplePopup") != nullptr;
+}
+
+bool KnockoutReveal(CGalleryScene& scene) { return scene.TableShown("mttJpPkoEliminationScene") != nullptr; }
+
+}  // namespace
+
+const std::vector<SGalleryRoute>& GalleryRoutes() {
+  static const std::vector<SGalleryRoute> routes = {
+      {"lobby",
+       {"--tournaments", "0"},
+       {
+           {"lobby", EWindow::kLobby, LobbyShown},
+           {"slide-menu", EWindow::kLobby, SlideMenu},
+           {"welcome-screen", EWindow::kLobby, WelcomeScreen},
+       },
+       nullptr},
+      {"sng",
+       {"--tournaments", "0"},
+       {
+           {"sng-page", EWindow::kLobby, SngPage},
+           {"sng-buyin-popup", EWindow::kLobby, SngBuyIn},
+       },
+       nullptr},
+      {"mtt",
+       {"--tournaments", "40"},
+       {
+           {"mtt-schedule", EWindow::kLobby, MttSchedule},
+           {"mtt-schedule-row", EWindow::kLobby, MttRow},
+           {"mtt-buyin-popup", EWindow::kLobby, MttBuyIn},
+           {"mtt-details", EWindow::kLobby, MttDetails},
+       },
+       nullptr},
+      {"jackpot",
+       {"--tournaments", "0", "--jackpot-start-delay", "0.5"},
+       {
+           {"jackpot-page", EWindow::kLobby, JackpotPage},
+           {"jackpot-buyin-popup", EWindow::kLobby, JackpotBuyIn},
+           {"jackpot-table-waiting", EWindow::kTable, JackpotWaiting},
+           {"jackpot-table-draw", EWindow::kTable, JackpotDraw},
+           {"jackpot-table-result", EWindow::kTable, JackpotResult},
+       },
+       nullptr},
+      {"cash",
+       {"--tournaments", "0"},
+       {
+           {"cash-page", EWindow::kLobby, CashPage},
+           {"cash-table-waiting", EWindow::kTable, CashWaiting},
+           {"cash-table-buyin-popup", EWindow::kTable, CashBuyIn},
+           {"cash-table-hero-turn", EWindow::kTable, CashHeroTurn},
+       },
+       [](COperatorDouble& operatorDouble) { operatorDouble.Control("POST", "cash-table", R"({"hold": true})"); }},
+      {"fast-cash",
+       {"--tournaments", "0", "--cash-buyin", "allin", "--cash-seat-delay", "0"},
+       {
+           {"fast-cash-hero-turn", EWindow::kTable, FastCashHeroTurn},
+           {"fast-cash-all-in", EWindow::kTable, FastCashAllIn},
+           {"fast-cash-showdown", EWindow::kTable, FastCashShowdown},
+       },
+       nullptr},
+      {"mtt-table",
+       {"--tournaments", "0", "--mtt-table", "--mtt-table-delay", "0"},
+       {
+           {"mtt-table-rebuy", EWindow::kTable, MttRebuy},
+           {"mtt-table-notice", EWindow::kTable, MttNotice},
+           {"mtt-table-break", EWindow::kTable, MttBreak},
+       },
+       nullptr},
+      {"knockouts",
+       {"--tournaments", "0", "--mtt-knockouts", "--mtt-knockouts-delay", "0"},
+       {
+           {"knockout-table", EWindow::kTable, TableOpen},
+           {"knockout-reveal", EWindow::kTable, KnockoutReveal},
+       },
+       nullptr},
+  };
+  return routes;
+}
+
+const std::vector<platform::SSize>& GallerySizes(EGalleryWindow window) {
+  static const std::vector<platform::SSize> lobby = {{1280, 800}, {1024, 640}};
+  static const std::vector<platform::SSize> table = {{1024, 640}, {960, 540}};
+  return window == EGalleryWindow::kLobby ? lobby : table;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/screen_geometry.h"
+
+class CGalleryScene;
+class COperatorDouble;
+
+// Which window a gallery screen photographs.
+enum class EGalleryWindow { kLobby, kTable };
+
+// One screen of the gallery: its name, its window, and the step that brings
+// it up from the screen before it in its route (clicks a player makes),
+// called at every frame until it answers that the screen shows.
+struct SGalleryScreen {
+  std::string name;
+  EGalleryWindow window = EGalleryWindow::kLobby;
+  std::function<bool(CGalleryScene& scene)> reach;
+};
+
+// One client run against the operator double started with these options;
+// its screens are reached in order. `prepare` drives the double's control
+// endpoints before the client starts.
+struct SGalleryRoute {
+  std::string name;
+  std::vector<std::string> doubleArguments;
+  std::vector<SGalleryScreen> screens;
+  std::function<void(COperatorDouble& operatorDouble)> prepare;
+};
+
+// Every screen the gallery reaches, by route.
+const std::vector<SGalleryRoute>& GalleryRoutes();
+// The client sizes each window is photographed at, the first the one it is
+// clicked at.
+const std::vector<platform::SSize>& GallerySizes(EGalleryWindow window);

@@ -1,0 +1,108 @@
+// g++ 12 reports a false "may be used uninitialized" inside <regex>'s own
+// std::function moves at -O1 and above; the pragma must precede every
+// include to reach those header lines.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <regex>
+#include <string>
+
+#include "tests/app/gallery/gallery_report.h"
+#include "tests/app/gallery/gallery_run.h"
+#include "tests/app/gallery/gallery_screens.h"
+#include "tests/support/temp_dir.h"
+#include "tools/xvfb/xvfb_server.h"
+
+namespace {
+
+std::string Setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? "" : value;
+}
+
+bool RouteWanted(const SGalleryRoute& route, const std::regex& filter) {
+  if (std::regex_search(route.name, filter)) return true;
+  for (const SGalleryScreen& screen : route.screens) {
+    if (std::regex_search(screen.name, filter)) return true;
+  }
+  return false;
+}
+
+// The lobby's largest size with its window frame needs more than the tests'
+// usual screen: every client run of the test shares this one.
+class CGalleryScreen {
+ public:
+  CGalleryScreen() : m_server({"-screen", "0", "1920x1200x24"}) {
+    if (m_server.Running()) setenv("TND_TEST_XVFB_DISPLAY", m_server.Name().c_str(), 1);
+  }
+  ~CGalleryScreen() { unsetenv("TND_TEST_XVFB_DISPLAY"); }
+  bool Running() const { return m_server.Running(); }
+  const std::string& Failure() const { return m_server.Failure(); }
+
+ private:
+  CXvfbServer m_server;
+};
+
+// The gallery itself, which scripts/gallery runs: every screen of the
+// routes the filter names (TND_GALLERY_SCREENS, a regular expression over
+// route and screen names) photographed at its reference sizes into
+// TND_GALLERY_DIR, checked, crawled when TND_GALLERY_CRAWL is 1, and the
+// index and report written there. A report, not a gate: it fails only when
+// it cannot write.
+TEST(GalleryTest, PhotographsChecksAndCrawlsTheScreens) {
+  const std::string folder = Setting("TND_GALLERY_DIR");
+  if (folder.empty()) GTEST_SKIP() << "scripts/gallery runs the gallery (TND_GALLERY_DIR names its folder)";
+  const std::regex filter(Setting("TND_GALLERY_SCREENS"));
+  const bool crawl = Setting("TND_GALLERY_CRAWL") == "1";
+  CGalleryScreen screen;
+  ASSERT_TRUE(screen.Running()) << screen.Failure();
+  CGalleryReport report(folder);
+  for (const SGalleryRoute& route : GalleryRoutes()) {
+    if (!RouteWanted(route, filter)) continue;
+    CGalleryRun run(
+        route, folder, [&](const std::string& name) { return std::regex_search(name, filter); }, crawl);
+    const SGalleryOutcome outcome = run.Run();
+    std::cout << "gallery route " << route.name << ": " << outcome.shots.size() << " pictures, "
+              << outcome.unreached.size() << " screens not reached, " << static_cast<int>(outcome.seconds) << " s\n";
+    report.Add(route.name, outcome);
+  }
+  ASSERT_TRUE(report.Write()) << folder;
+  std::cout << "gallery: " << folder << "/index.html\n";
+}
+
+// The gallery's screens that pass the layout check today, at every reference
+// size: they keep passing. One row a screen, by route.
+TEST(GalleryCheckTest, TheScreensThatPassTheLayoutCheckKeepPassing) {
+  const std::vector<std::pair<std::string, std::string>> passing = {{"lobby", "welcome-screen"}};
+  CGalleryScreen screen;
+  if (!screen.Running()) GTEST_SKIP() << screen.Failure();
+  CTempDir folder;
+  for (const SGalleryRoute& route : GalleryRoutes()) {
+    std::vector<std::string> screens;
+    for (const auto& [routeName, screenName] : passing) {
+      if (routeName == route.name) screens.push_back(screenName);
+    }
+    if (screens.empty()) continue;
+    CGalleryRun run(
+        route, folder.Path(),
+        [&](const std::string& name) { return std::find(screens.begin(), screens.end(), name) != screens.end(); },
+        false);
+    const SGalleryOutcome outcome = run.Run();
+    EXPECT_TRUE(outcome.unreached.empty()) << route.name << ": " << outcome.unreached.front();
+    EXPECT_EQ(outcome.shots.size(), screens.size() * 2) << route.name;
+    for (const SGalleryShot& shot : outcome.shots) {
+      EXPECT_EQ(shot.shown.width, shot.asked.width) << shot.screen;
+      for (const SLayoutFinding& finding : shot.findings) {
+        ADD_FAILURE() << finding.screen << " " << finding.path << ": " << finding.rule << " " << finding.figure;
+      }
+    }
+  }
+}
+
+}  // namespace

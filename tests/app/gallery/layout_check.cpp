@@ -1,0 +1,394 @@
+// g++ 12 reports a false "may be used uninitialized" inside <regex>'s own
+// std::function moves at -O1 and above; the pragma must precede every
+// include to reach those header lines.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+#include "tests/app/gallery/layout_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <regex>
+
+#include "libvint/core/istage.h"
+#include "libvint/display/display_object.h"
+#include "libvint/display/image.h"
+#include "libvint/display/layout_base.h"
+#include "libvint/display/quad.h"
+#include "libvint/display/text_field.h"
+#include "libvint/widgets/button.h"
+#include "tests/app/gallery/table_parts.h"
+
+namespace {
+
+constexpr float kInvisibleAlpha = 0.05f;
+constexpr double kMinimumContrast = 4.5;
+constexpr int32_t kCaptionTolerancePx = 2;
+// A later sibling covers a text when it lies over this share of its ink.
+constexpr double kCoveredShare = 0.10;
+
+// Table texts a player reads at a glance.
+bool IsKeyTableText(const std::string& path) {
+  static const std::regex key("(name|stack|bet|pot|action)", std::regex::icase);
+  return std::regex_search(path, key);
+}
+
+std::string Format(const char* format, double a, double b = 0.0) {
+  char text[96];
+  std::snprintf(text, sizeof(text), format, a, b);
+  return text;
+}
+
+platform::SRect Union(const platform::SRect& a, const platform::SRect& b) {
+  if (a.IsEmpty()) return b;
+  if (b.IsEmpty()) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+int64_t OverlapArea(const platform::SRect& a, const platform::SRect& b) {
+  const int64_t w = std::min(a.right, b.right) - std::max(a.left, b.left);
+  const int64_t h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
+int64_t Area(const platform::SRect& rect) {
+  return rect.IsEmpty() ? 0 : static_cast<int64_t>(rect.Width()) * rect.Height();
+}
+
+double Luminance(const uint8_t* rgb) {
+  const auto linear = [](uint8_t channel) {
+    const double c = channel / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(rgb[0]) + 0.7152 * linear(rgb[1]) + 0.0722 * linear(rgb[2]);
+}
+
+// The text without the field's colour codes ("{c1}", "{d}").
+std::string Plain(const std::string& text) {
+  static const std::regex codes(R"(\{(c[0-9]+|d)\})");
+  return std::regex_replace(text, codes, "");
+}
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+std::string Describe(const platform::SRect& rect) {
+  return std::to_string(rect.Width()) + "x" + std::to_string(rect.Height()) + "@" + std::to_string(rect.left) + "," +
+         std::to_string(rect.top);
+}
+
+std::string PathOf(const std::string& parent, const libvint::CDisplayObject& object, int32_t index) {
+  const std::string name = object.GetName().c_str();
+  return parent + "/" + (name.empty() ? "#" + std::to_string(index) : name);
+}
+
+// A layout draws only its background, an image only its texture; other
+// quads their colour.
+bool Draws(libvint::CDisplayObject& object) {
+  if (object.GetWidth() <= 0 || object.GetHeight() <= 0) return false;
+  if (const auto* layout = dynamic_cast<libvint::CLayoutBase*>(&object)) return layout->HasBackground();
+  if (const auto* image = dynamic_cast<libvint::CImage*>(&object)) return image->GetTexture() != nullptr;
+  const auto* quad = dynamic_cast<libvint::CQuad*>(&object);
+  return quad != nullptr && (quad->GetColor() >> 24) != 0;
+}
+
+// Visible quads, images and texts under the object: what draws pixels.
+void CollectDrawn(libvint::CDisplayObject& object, float alpha, std::vector<libvint::CDisplayObject*>& drawn) {
+  const float shown = alpha * object.GetAlpha();
+  if (!object.IsVisible() || shown < kInvisibleAlpha) return;
+  if (auto* text = dynamic_cast<libvint::CTextField*>(&object)) {
+    if (!Trimmed(text->GetText().c_str()).empty()) drawn.push_back(&object);
+  } else if (Draws(object)) {
+    drawn.push_back(&object);
+  }
+  for (int32_t i = 0; i < object.GetNumChildren(); ++i) {
+    if (libvint::CDisplayObject* child = object.GetChildObjectAt(i)) CollectDrawn(*child, shown, drawn);
+  }
+}
+
+}  // namespace
+
+bool CLayoutCheck::IsRawText(const std::string& shown) {
+  const std::string text = Trimmed(Plain(shown));
+  if (text.empty()) return false;
+  static const std::regex patterns[] = {
+      // A dotted language id: "lobby.buttons.play".
+      std::regex(R"(^[A-Za-z_][A-Za-z0-9_]*(\.[A-Za-z_][A-Za-z0-9_]*)+$)"),
+      // An object or language name: "tableButtonSitOut".
+      std::regex(R"(^[a-z]+([A-Z][a-z0-9]+){2,}$)"),
+      // A server code: "INSUFFICIENT_FUNDS".
+      std::regex(R"(^[A-Z0-9]+(_[A-Z0-9]+)+$)"),
+      // Placeholders and missing values.
+      std::regex(R"(^(n/?a|null|nil|none|undefined|nan|tbd|todo|\?+|-1)$)", std::regex::icase),
+      std::regex(R"(\{[0-9A-Za-z_]+\}|%[0-9]*[sdfi]|\$[A-Za-z_]+|<[A-Za-z_]+>)"),
+      // An id shown in place of a name.
+      std::regex(R"(^(id|ID|Id)\s*[:#=]?\s*[0-9]+$|^[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-)"),
+  };
+  for (const std::regex& pattern : patterns) {
+    if (std::regex_search(text, pattern)) return true;
+  }
+  return false;
+}
+
+double CLayoutCheck::ContrastRatio(const uint8_t* a, const uint8_t* b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+void CLayoutCheck::Check(const std::vector<libvint::IStage*>& stages, const platform::gpu::SRgbaImage& frame) {
+  m_frame = frame;
+  std::vector<SStageMapping> mappings;
+  for (libvint::IStage* stage : stages) {
+    if (stage == nullptr || !stage->IsActive()) continue;
+    SStageMapping mapping;
+    mapping.stage = stage;
+    const libvint::SRect viewport = stage->GetViewportRect();
+    const libvint::SSize size = stage->GetStageObjectSize();
+    if (viewport.right > viewport.left && size.width > 0 && size.height > 0) {
+      mapping.scaleX = static_cast<double>(viewport.right - viewport.left) / size.width;
+      mapping.scaleY = static_cast<double>(viewport.bottom - viewport.top) / size.height;
+      mapping.left = viewport.left;
+      mapping.top = viewport.top;
+    }
+    mappings.push_back(mapping);
+  }
+  // Back to front, so that what the later stages draw is known when a text
+  // of an earlier one is checked: a text under a popup's stage is not read.
+  std::vector<std::vector<platform::SRect>> drawnAbove(mappings.size());
+  for (size_t i = mappings.size(); i-- > 1;) {
+    drawnAbove[i - 1] = drawnAbove[i];
+    auto* root = dynamic_cast<libvint::CDisplayObject*>(&mappings[i].stage->GetStageObject());
+    if (root == nullptr) continue;
+    root->Lock();
+    std::vector<libvint::CDisplayObject*> drawn;
+    CollectDrawn(*root, 1.0f, drawn);
+    for (libvint::CDisplayObject* piece : drawn) drawnAbove[i - 1].push_back(WindowRect(mappings[i], *piece));
+    root->Unlock();
+  }
+  for (size_t i = 0; i < mappings.size(); ++i) {
+    auto* root = dynamic_cast<libvint::CDisplayObject*>(&mappings[i].stage->GetStageObject());
+    if (root == nullptr) continue;
+    m_drawnAbove = &drawnAbove[i];
+    root->Lock();
+    Walk(mappings[i], *root, "s" + std::to_string(i), 1.0f);
+    root->Unlock();
+  }
+  m_drawnAbove = nullptr;
+  if (m_context.table) CheckTableParts(mappings);
+}
+
+void CLayoutCheck::Walk(const SStageMapping& mapping, libvint::CDisplayObject& object, const std::string& path,
+                        float alpha) {
+  const float shown = alpha * object.GetAlpha();
+  if (!object.IsVisible() || shown < kInvisibleAlpha) return;
+  if (auto* field = dynamic_cast<libvint::CTextField*>(&object)) CheckText(mapping, *field, path, shown);
+  if (dynamic_cast<libvint::CButton*>(&object) != nullptr) CheckCaption(mapping, object, path);
+  for (int32_t i = 0; i < object.GetNumChildren(); ++i) {
+    libvint::CDisplayObject* child = object.GetChildObjectAt(i);
+    if (child != nullptr) Walk(mapping, *child, PathOf(path, *child, i), shown);
+  }
+}
+
+void CLayoutCheck::CheckText(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path,
+                             float alpha) {
+  const std::string text = field.GetText().c_str();
+  if (Trimmed(Plain(text)).empty()) return;
+  const std::vector<platform::SRect> glyphs = GlyphRects(mapping, field);
+  platform::SRect ink{};
+  for (const platform::SRect& glyph : glyphs) ink = Union(ink, glyph);
+  // A text outside the window or without drawn glyphs shows nothing to read.
+  if (ink.IsEmpty() || OverlapArea(ink, {0, 0, m_frame.width, m_frame.height}) == 0) return;
+  for (const platform::SRect& above : *m_drawnAbove) {
+    if (2 * OverlapArea(ink, above) >= Area(ink)) return;
+  }
+  const std::string langId = field.GetLangIdText().c_str();
+  if (IsRawText(text) || (!langId.empty() && text == langId)) Report(path, "raw-text", "\"" + text + "\"");
+  CheckSize(mapping, field, path);
+  CheckClipping(mapping, field, path, ink);
+  CheckCovering(mapping, field, path, ink);
+  if (alpha >= 0.5f) CheckContrast(field, path, glyphs, ink);
+}
+
+void CLayoutCheck::CheckSize(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path) {
+  // The font's pixel size through the field's transform and the stage's viewport.
+  const platform::gpu::SMatrix4 toStage = field.GetTransformationMatrix();
+  const platform::gpu::SFloat4 top = MulColumn(toStage, {0.0f, 0.0f, 0.0f, 1.0f});
+  const platform::gpu::SFloat4 bottom = MulColumn(toStage, {0.0f, 1.0f, 0.0f, 1.0f});
+  const double unit = std::hypot(bottom.x - top.x, bottom.y - top.y) * mapping.scaleY;
+  const double glyphPx = field.GetFontSize() * unit;
+  const bool key = m_context.table && IsKeyTableText(path);
+  const double minimumPx = key ? 14.0 : (m_context.tiled ? 10.0 : 12.0);
+  if (glyphPx + 0.05 < minimumPx) Report(path, "text-size", Format("%.1f px < %.0f px", glyphPx, minimumPx));
+}
+
+void CLayoutCheck::CheckClipping(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path,
+                                 const platform::SRect& ink) {
+  if (field.IsTextNotFit()) {
+    Report(path, "clipped", "the text does not fit its " + Describe(WindowRect(mapping, field)) + " box");
+    return;
+  }
+  const platform::SRect box = WindowRect(mapping, field);
+  if (ink.left < box.left - 1 || ink.right > box.right + 1 || ink.top < box.top - 1 || ink.bottom > box.bottom + 1) {
+    Report(path, "clipped", "ink " + Describe(ink) + " outside its box " + Describe(box));
+    return;
+  }
+  for (libvint::CDisplayObject* parent = field.GetParent(); parent != nullptr; parent = parent->GetParent()) {
+    if (!parent->HasClipRect() && !parent->IsClipToOwnArea()) continue;
+    const platform::SRect clip = WindowRect(mapping, *parent);
+    if (OverlapArea(ink, clip) < Area(ink)) {
+      Report(path, "clipped",
+             "ink " + Describe(ink) + " cut by " + std::string(parent->GetName().c_str()) + " " + Describe(clip));
+      return;
+    }
+  }
+}
+
+void CLayoutCheck::CheckCovering(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path,
+                                 const platform::SRect& ink) {
+  libvint::CDisplayObject* parent = field.GetParent();
+  if (parent == nullptr) return;
+  bool later = false;
+  for (int32_t i = 0; i < parent->GetNumChildren(); ++i) {
+    libvint::CDisplayObject* sibling = parent->GetChildObjectAt(i);
+    if (sibling == &field) {
+      later = true;
+      continue;
+    }
+    if (!later || sibling == nullptr) continue;
+    std::vector<libvint::CDisplayObject*> drawn;
+    CollectDrawn(*sibling, 1.0f, drawn);
+    for (libvint::CDisplayObject* piece : drawn) {
+      const int64_t covered = OverlapArea(ink, WindowRect(mapping, *piece));
+      if (covered < kCoveredShare * static_cast<double>(Area(ink))) continue;
+      const std::string name =
+          piece->GetName().empty() ? std::string(sibling->GetName().c_str()) : piece->GetName().c_str();
+      Report(path, "covered", Format("%.0f%% of its ink under ", 100.0 * covered / Area(ink)) + name);
+      return;
+    }
+  }
+}
+
+void CLayoutCheck::CheckContrast(libvint::CTextField&, const std::string& path,
+                                 const std::vector<platform::SRect>& glyphs, const platform::SRect& ink) {
+  const auto inFrame = [&](int32_t x, int32_t y) {
+    return x >= 0 && y >= 0 && x < m_frame.width && y < m_frame.height;
+  };
+  const auto pixel = [&](int32_t x, int32_t y) {
+    return &m_frame.pixels[(static_cast<size_t>(y) * m_frame.width + x) * 4];
+  };
+  // The background: the ring of pixels just around the text, by its median luminance.
+  std::vector<std::pair<double, const uint8_t*>> ring;
+  constexpr int32_t kRing = 2;
+  for (int32_t y = ink.top - kRing; y < ink.bottom + kRing; ++y) {
+    for (int32_t x = ink.left - kRing; x < ink.right + kRing; ++x) {
+      const bool inside = x >= ink.left && x < ink.right && y >= ink.top && y < ink.bottom;
+      if (inside || !inFrame(x, y)) continue;
+      ring.emplace_back(Luminance(pixel(x, y)), pixel(x, y));
+    }
+  }
+  if (ring.empty()) return;
+  std::nth_element(ring.begin(), ring.begin() + ring.size() / 2, ring.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  const uint8_t* background = ring[ring.size() / 2].second;
+  // The text: its glyphs' pixels furthest from the background, past the
+  // anti-aliased edges (the 95th percentile of the distance).
+  std::vector<std::pair<double, const uint8_t*>> inked;
+  const double backgroundLuminance = Luminance(background);
+  for (const platform::SRect& glyph : glyphs) {
+    for (int32_t y = glyph.top; y < glyph.bottom; ++y) {
+      for (int32_t x = glyph.left; x < glyph.right; ++x) {
+        if (inFrame(x, y)) inked.emplace_back(std::abs(Luminance(pixel(x, y)) - backgroundLuminance), pixel(x, y));
+      }
+    }
+  }
+  if (inked.size() < 4) return;
+  const size_t at = inked.size() * 95 / 100;
+  std::nth_element(inked.begin(), inked.begin() + at, inked.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  const double ratio = ContrastRatio(inked[at].second, background);
+  if (ratio < kMinimumContrast) Report(path, "contrast", Format("%.2f:1 < 4.5:1", ratio));
+}
+
+void CLayoutCheck::CheckCaption(const SStageMapping& mapping, libvint::CDisplayObject& object,
+                                const std::string& path) {
+  auto& button = static_cast<libvint::CButton&>(object);
+  const std::shared_ptr<libvint::CTextField>& caption = button.GetTextPart();
+  if (!caption || !caption->IsVisible() || Trimmed(Plain(caption->GetText().c_str())).empty()) return;
+  const libvint::SRect textBounds = caption->GetTextBounds();
+  if (textBounds.right <= textBounds.left) return;
+  const platform::gpu::SMatrix4 toStage = caption->GetTransformationMatrix();
+  const platform::gpu::SFloat4 centre = MulColumn(
+      toStage, {(textBounds.left + textBounds.right) / 2.0f, (textBounds.top + textBounds.bottom) / 2.0f, 0.0f, 1.0f});
+  const double textX = mapping.left + centre.x * mapping.scaleX;
+  const double textY = mapping.top + centre.y * mapping.scaleY;
+  const platform::SRect box = WindowRect(mapping, button);
+  const double dx = textX - (box.left + box.right) / 2.0;
+  const double dy = textY - (box.top + box.bottom) / 2.0;
+  if (std::abs(dx) > kCaptionTolerancePx || std::abs(dy) > kCaptionTolerancePx) {
+    Report(path, "caption-centre", Format("caption %+.1f, %+.1f px off centre", dx, dy));
+  }
+}
+
+void CLayoutCheck::CheckTableParts(const std::vector<SStageMapping>& mappings) {
+  std::vector<STablePart> panels;
+  std::vector<STablePart> guarded;
+  for (size_t i = 0; i < mappings.size(); ++i) {
+    auto* root = dynamic_cast<libvint::CDisplayObject*>(&mappings[i].stage->GetStageObject());
+    if (root == nullptr) continue;
+    root->Lock();
+    for (const STablePart& part : FindTableParts(*root)) {
+      STablePart placed = part;
+      placed.path = "s" + std::to_string(i) + part.path;
+      // A part's place is what it draws: a card object has no size of its own.
+      std::vector<libvint::CDisplayObject*> drawn;
+      CollectDrawn(*part.object, 1.0f, drawn);
+      for (libvint::CDisplayObject* piece : drawn) placed.rect = Union(placed.rect, WindowRect(mappings[i], *piece));
+      if (placed.rect.IsEmpty()) placed.rect = WindowRect(mappings[i], *part.object);
+      (part.kind == ETablePart::kActionPanel ? panels : guarded).push_back(placed);
+    }
+    root->Unlock();
+  }
+  for (const STablePart& panel : panels) {
+    for (const STablePart& part : guarded) {
+      if (part.rect.IsEmpty()) continue;
+      const int64_t overlap = OverlapArea(panel.rect, part.rect);
+      if (overlap == 0) continue;
+      Report(panel.path, "panel-overlap",
+             "over " + part.path + " (" + std::to_string(overlap) + " px of " + Describe(part.rect) + ")");
+    }
+  }
+}
+
+void CLayoutCheck::Report(const std::string& path, const std::string& rule, const std::string& figure) {
+  m_findings.push_back({m_context.screen, path, rule, figure});
+}
+
+platform::SRect CLayoutCheck::WindowRect(const SStageMapping& mapping, const libvint::CDisplayObject& object) {
+  libvint::SRect bounds{};
+  object.GetBounds(&mapping.stage->GetStageObject(), bounds);
+  const auto x = [&](int32_t at) { return mapping.left + static_cast<int32_t>(std::lround(at * mapping.scaleX)); };
+  const auto y = [&](int32_t at) { return mapping.top + static_cast<int32_t>(std::lround(at * mapping.scaleY)); };
+  return {x(bounds.left), y(bounds.top), x(bounds.right), y(bounds.bottom)};
+}
+
+std::vector<platform::SRect> CLayoutCheck::GlyphRects(const SStageMapping& mapping, libvint::CTextField& field) {
+  const platform::gpu::SMatrix4 toStage = field.GetTransformationMatrix();
+  std::vector<platform::SRect> rects;
+  for (const libvint::SRect& glyph : field.GetGlyphRects()) {
+    if (glyph.bottom <= glyph.top || glyph.right <= glyph.left) continue;
+    const platform::gpu::SFloat4 a =
+        MulColumn(toStage, {static_cast<float>(glyph.left), static_cast<float>(glyph.top), 0.0f, 1.0f});
+    const platform::gpu::SFloat4 b =
+        MulColumn(toStage, {static_cast<float>(glyph.right), static_cast<float>(glyph.bottom), 0.0f, 1.0f});
+    const auto x = [&](float at) { return mapping.left + static_cast<int32_t>(std::lround(at * mapping.scaleX)); };
+    const auto y = [&](float at) { return mapping.top + static_cast<int32_t>(std::lround(at * mapping.scaleY)); };
+    rects.push_back({x(std::min(a.x, b.x)), y(std::min(a.y, b.y)), x(std::max(a.x, b.x)), y(std::max(a.y, b.y))});
+  }
+  return rects;
+}

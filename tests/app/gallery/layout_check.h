@@ -1,0 +1,104 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/gpu/rgba_image.h"
+#include "platform/screen_geometry.h"
+
+namespace libvint {
+class CDisplayObject;
+class CTextField;
+class IStage;
+}  // namespace libvint
+
+// One fault the layout check found: the screen, the object's path from its
+// stage (names, "#i" for an unnamed child), the rule and the measured figure.
+struct SLayoutFinding {
+  std::string screen;
+  std::string path;
+  std::string rule;
+  std::string figure;
+};
+
+// What the check needs to know of the screen beyond its objects.
+struct SLayoutCheckContext {
+  std::string screen;
+  // A table window tiled at its smallest reference size: secondary labels
+  // may go down to 10 px there.
+  bool tiled = false;
+  // A table: its key texts (names, stacks, bets, the pot, the action
+  // captions) need 14 px, and the action panel must leave the seats and
+  // the players' cards free.
+  bool table = false;
+};
+
+// The readability check of one drawn window: walks the visible objects of
+// its stages (back to front) and measures each text against the frame the
+// X server shows. Rules, each reported with its figure:
+//   text-size      a text under 12 px glyph height (14 for a table's key
+//                  texts; 10 for other texts when tiled), the glyph height
+//                  being the font size in window pixels;
+//   clipped        a text cut by its own box or by a clipping parent;
+//   covered        a text drawn over by a later sibling;
+//   contrast       text pixels under 4.5:1 against the pixels around them;
+//   caption-centre a button caption more than 2 px off the button's centre;
+//   panel-overlap  on a table, the action panel over a seat or a player's
+//                  cards (the board is drawn in a 3D scene without objects
+//                  to place);
+//   raw-text       a raw language id or a placeholder ("n/a", "{0}", ...).
+// A text that a later stage draws over (a popup's stage, its shade) is not
+// checked: the screen behind the popup is a gallery screen of its own.
+// Used on the thread that owns the stages' frames (the main thread in the
+// gallery), with no stage locked: it locks each stage while it reads it.
+//   CLayoutCheck check({"lobby@1280x800"});
+//   check.Check(stages, frame);
+//   for (const SLayoutFinding& finding : check.Findings()) ...
+class CLayoutCheck {
+ public:
+  explicit CLayoutCheck(SLayoutCheckContext context) : m_context(std::move(context)) {}
+
+  // Checks the stages, drawn in that order into the frame (the window's
+  // client pixels).
+  void Check(const std::vector<libvint::IStage*>& stages, const platform::gpu::SRgbaImage& frame);
+  const std::vector<SLayoutFinding>& Findings() const { return m_findings; }
+
+  // The text is a language id left as it is or a placeholder.
+  static bool IsRawText(const std::string& text);
+  // The relative-luminance contrast ratio of two sRGB colours (1 to 21).
+  static double ContrastRatio(const uint8_t* a, const uint8_t* b);
+
+ private:
+  // Where one stage's objects land in the window.
+  struct SStageMapping {
+    libvint::IStage* stage = nullptr;
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+    int32_t left = 0;
+    int32_t top = 0;
+  };
+
+  void Walk(const SStageMapping& mapping, libvint::CDisplayObject& object, const std::string& path, float alpha);
+  void CheckText(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path, float alpha);
+  void CheckSize(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path);
+  void CheckClipping(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path,
+                     const platform::SRect& ink);
+  void CheckCovering(const SStageMapping& mapping, libvint::CTextField& field, const std::string& path,
+                     const platform::SRect& ink);
+  void CheckContrast(libvint::CTextField& field, const std::string& path, const std::vector<platform::SRect>& glyphs,
+                     const platform::SRect& ink);
+  void CheckCaption(const SStageMapping& mapping, libvint::CDisplayObject& button, const std::string& path);
+  void CheckTableParts(const std::vector<SStageMapping>& mappings);
+  void Report(const std::string& path, const std::string& rule, const std::string& figure);
+
+  // The object's stage bounds in window pixels.
+  static platform::SRect WindowRect(const SStageMapping& mapping, const libvint::CDisplayObject& object);
+  // The field's glyphs with pixels, in window pixels.
+  static std::vector<platform::SRect> GlyphRects(const SStageMapping& mapping, libvint::CTextField& field);
+
+  SLayoutCheckContext m_context;
+  platform::gpu::SRgbaImage m_frame;
+  // What the stages above the one being walked draw, in window pixels.
+  const std::vector<platform::SRect>* m_drawnAbove = nullptr;
+  std::vector<SLayoutFinding> m_findings;
+};

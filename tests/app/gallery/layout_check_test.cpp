@@ -1,0 +1,260 @@
+#include "tests/app/gallery/layout_check.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "libvint/display/display_helpers.h"
+#include "libvint/widgets/button.h"
+#include "tests/libvint/display/text_field_fixture.h"
+
+namespace {
+
+constexpr uint32_t kBlack = 0xFF000000;
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+
+// A 320 x 120 stage drawn by the software renderer on a black ground, with
+// the monospaced DejaVu font: each case puts one fault on it, draws it and
+// runs the check over the stage and the frame.
+class LayoutCheckTest : public CTextFieldTest {
+ protected:
+  void SetUp() override {
+    m_windowWidth = 320;
+    m_windowHeight = 120;
+    CTextFieldTest::SetUp();
+    m_stage->SetActive(true);
+    m_stage->AddChild(ColouredQuad(0, 0, 320, 120, kBlack));
+  }
+
+  // A white text at (x, y), sized around its text.
+  std::shared_ptr<libvint::CTextField> Text(const std::string& name, const std::string& text, uint16_t size = 16,
+                                            int32_t x = 20, int32_t y = 20) {
+    std::shared_ptr<libvint::CTextField> field = Field(text);
+    field->SetName(name.c_str());
+    field->SetFontSize(size);
+    field->SetColor(kWhite);
+    field->SetPosition(x, y);
+    SizeAroundText(*field);
+    return field;
+  }
+
+  static void SizeAroundText(libvint::CTextField& field) {
+    libvint::STextMeasureRequest request;
+    ASSERT_TRUE(field.MeasureText(field.GetText(), request));
+    field.SetSize(request.bounds.right + 4, request.bounds.bottom + 4);
+  }
+
+  std::vector<SLayoutFinding> Check(SLayoutCheckContext context = {"fixture"}) {
+    const platform::gpu::SRgbaImage frame = Frame();
+    CLayoutCheck check(std::move(context));
+    check.Check({m_stage.get()}, frame);
+    return check.Findings();
+  }
+
+  // The rules the findings name, in order.
+  static std::vector<std::string> Rules(const std::vector<SLayoutFinding>& findings) {
+    std::vector<std::string> rules;
+    for (const SLayoutFinding& finding : findings) rules.push_back(finding.rule);
+    return rules;
+  }
+
+  static std::string Describe(const std::vector<SLayoutFinding>& findings) {
+    std::string text;
+    for (const SLayoutFinding& finding : findings)
+      text += finding.path + " " + finding.rule + " " + finding.figure + "; ";
+    return text;
+  }
+};
+
+TEST_F(LayoutCheckTest, ACleanScreenPasses) {
+  m_stage->AddChild(Text("title", "Cash games"));
+  m_stage->AddChild(Text("stakes", "1.00/2.00", 14, 20, 60));
+  const std::vector<SLayoutFinding> findings = Check();
+  EXPECT_TRUE(findings.empty()) << Describe(findings);
+}
+
+// The glyph height each kind of text needs, by screen.
+TEST_F(LayoutCheckTest, TextsUnderTheirSizeAreReportedWithTheirHeight) {
+  struct SCase {
+    const char* name;
+    uint16_t size;
+    bool table;
+    bool tiled;
+    bool reported;
+  };
+  const SCase cases[] = {
+      {"label", 11, false, false, true},         {"label", 12, false, false, false},
+      {"label", 10, true, true, false},          {"label", 9, true, true, true},
+      {"label", 10, true, false, true},          {"seatStackText", 13, true, false, true},
+      {"seatStackText", 14, true, true, false},  {"tablePotText", 12, true, true, true},
+      {"playerNameText", 13, true, false, true},
+  };
+  for (const SCase& c : cases) {
+    m_stage->RemoveChildren(1);
+    m_stage->AddChild(Text(c.name, "Hand 12", c.size));
+    SLayoutCheckContext context{"fixture", c.tiled, c.table};
+    const std::vector<SLayoutFinding> findings = Check(context);
+    const std::string what = std::string(c.name) + " " + std::to_string(c.size) + " px, table " +
+                             std::to_string(c.table) + ", tiled " + std::to_string(c.tiled) + ": " + Describe(findings);
+    if (c.reported) {
+      ASSERT_EQ(Rules(findings), std::vector<std::string>{"text-size"}) << what;
+      EXPECT_EQ(findings[0].path, "s0/" + std::string(c.name)) << what;
+      EXPECT_NE(findings[0].figure.find(std::to_string(c.size) + ".0 px"), std::string::npos) << what;
+    } else {
+      EXPECT_TRUE(findings.empty()) << what;
+    }
+  }
+}
+
+// The stage drawn at half its size in the window halves the glyphs.
+TEST_F(LayoutCheckTest, TheGlyphHeightIsMeasuredInWindowPixels) {
+  std::shared_ptr<libvint::CDisplayObject> half = std::make_shared<libvint::CDisplayObject>();
+  half->SetScale(0.5f);
+  half->AddChild(Text("label", "Hand 12", 20));
+  m_stage->AddChild(half);
+  const std::vector<SLayoutFinding> findings = Check();
+  ASSERT_EQ(Rules(findings), std::vector<std::string>{"text-size"}) << Describe(findings);
+  EXPECT_EQ(findings[0].path, "s0/#1/label");
+  EXPECT_NE(findings[0].figure.find("10.0 px"), std::string::npos) << findings[0].figure;
+}
+
+TEST_F(LayoutCheckTest, ATextCutByItsBoxIsReported) {
+  std::shared_ptr<libvint::CTextField> field = Text("balance", "Balance: 1234.50 EUR");
+  field->SetShowTextNotFitIndicator(true);
+  field->SetSize(60, 24);
+  m_stage->AddChild(field);
+  EXPECT_EQ(Rules(Check()), std::vector<std::string>{"clipped"});
+}
+
+TEST_F(LayoutCheckTest, ATextCutByAClippingParentIsReported) {
+  std::shared_ptr<libvint::CDisplayObject> strip = std::make_shared<libvint::CDisplayObject>();
+  strip->SetSize(60, 120);
+  strip->SetClipToOwnArea(true);
+  strip->SetName("strip");
+  strip->AddChild(Text("balance", "Balance: 1234.50 EUR"));
+  m_stage->AddChild(strip);
+  const std::vector<SLayoutFinding> findings = Check();
+  ASSERT_EQ(Rules(findings), std::vector<std::string>{"clipped"}) << Describe(findings);
+  EXPECT_NE(findings[0].figure.find("strip"), std::string::npos) << findings[0].figure;
+}
+
+TEST_F(LayoutCheckTest, ATextDrawnOverByALaterSiblingIsReported) {
+  m_stage->AddChild(Text("title", "Cash games"));
+  std::shared_ptr<libvint::CQuad> badge = ColouredQuad(30, 18, 40, 24, 0xFF3060C0);
+  badge->SetName("badge");
+  m_stage->AddChild(badge);
+  const std::vector<SLayoutFinding> findings = Check();
+  ASSERT_FALSE(findings.empty());
+  EXPECT_EQ(findings[0].rule, "covered") << Describe(findings);
+  EXPECT_NE(findings[0].figure.find("badge"), std::string::npos) << findings[0].figure;
+}
+
+TEST_F(LayoutCheckTest, AFaintTextIsReportedWithItsMeasuredRatio) {
+  m_stage->AddChild(ColouredQuad(10, 10, 200, 40, 0xFF505050));
+  std::shared_ptr<libvint::CTextField> field = Text("hint", "Search");
+  field->SetColor(0xFF808080);
+  m_stage->AddChild(field);
+  const std::vector<SLayoutFinding> findings = Check();
+  ASSERT_EQ(Rules(findings), std::vector<std::string>{"contrast"}) << Describe(findings);
+  // Grey 0x80 over 0x50 is 2.04:1.
+  EXPECT_EQ(findings[0].figure.substr(0, 4), "2.04") << findings[0].figure;
+}
+
+TEST_F(LayoutCheckTest, TheContrastRatioFollowsRelativeLuminance) {
+  const uint8_t black[3] = {0, 0, 0};
+  const uint8_t white[3] = {255, 255, 255};
+  const uint8_t grey[3] = {118, 118, 118};
+  EXPECT_NEAR(CLayoutCheck::ContrastRatio(black, white), 21.0, 0.01);
+  EXPECT_NEAR(CLayoutCheck::ContrastRatio(white, white), 1.0, 0.01);
+  // #767676 on white is the usual just-passing grey.
+  EXPECT_NEAR(CLayoutCheck::ContrastRatio(grey, white), 4.54, 0.02);
+}
+
+TEST_F(LayoutCheckTest, ACaptionOffItsButtonsCentreIsReported) {
+  for (const bool centred : {true, false}) {
+    m_stage->RemoveChildren(1);
+    std::shared_ptr<libvint::CButton> button = libvint::CButton::Create();
+    button->SetName("buttonPlay");
+    button->SetPosition(20, 20);
+    button->SetSize(200, 60);
+    button->GetTextPart()->SetFont("mono");
+    button->GetTextPart()->SetFontSize(16);
+    button->GetTextPart()->SetText("Play");
+    button->GetTextPart()->SetColor(kWhite);
+    button->GetTextPart()->SetAlign(libvint::kTextAlignVCenter |
+                                    (centred ? libvint::kTextAlignHCenter : libvint::kTextAlignLeft));
+    m_stage->AddChild(button);
+    const std::vector<SLayoutFinding> findings = Check();
+    if (centred) {
+      EXPECT_TRUE(findings.empty()) << Describe(findings);
+    } else {
+      ASSERT_EQ(Rules(findings), std::vector<std::string>{"caption-centre"}) << Describe(findings);
+      EXPECT_EQ(findings[0].path, "s0/buttonPlay");
+    }
+  }
+}
+
+TEST_F(LayoutCheckTest, OnATableTheActionPanelOverASeatIsReported) {
+  for (const int32_t panelX : {200, 100}) {
+    m_stage->RemoveChildren(1);
+    std::shared_ptr<libvint::CQuad> seat = ColouredQuad(20, 20, 120, 60, 0xFF303030);
+    seat->SetName("tablePlayerPos3");
+    m_stage->AddChild(seat);
+    std::shared_ptr<libvint::CQuad> panel = ColouredQuad(panelX, 40, 100, 60, 0xFF205020);
+    panel->SetName("tableBetGroup");
+    m_stage->AddChild(panel);
+    const std::vector<SLayoutFinding> findings = Check({"fixture", false, true});
+    if (panelX == 200) {
+      EXPECT_TRUE(findings.empty()) << Describe(findings);
+    } else {
+      ASSERT_EQ(Rules(findings), std::vector<std::string>{"panel-overlap"}) << Describe(findings);
+      EXPECT_EQ(findings[0].path, "s0/tableBetGroup");
+      EXPECT_NE(findings[0].figure.find("tablePlayerPos3"), std::string::npos) << findings[0].figure;
+    }
+  }
+}
+
+TEST_F(LayoutCheckTest, ALanguageIdShownAsItIsIsReported) {
+  std::shared_ptr<libvint::CTextField> field = Text("title", "Cash games");
+  // No localizer knows the id: the field shows it as it is.
+  field->SetLangIdText("lobby.mainMenu.cashGames");
+  SizeAroundText(*field);
+  m_stage->AddChild(field);
+  const std::vector<SLayoutFinding> findings = Check();
+  ASSERT_EQ(Rules(findings), std::vector<std::string>{"raw-text"}) << Describe(findings);
+}
+
+// A popup's stage with its shade over the screen: the texts behind are not read.
+TEST_F(LayoutCheckTest, TextsUnderALaterStageAreNotChecked) {
+  m_stage->AddChild(Text("label", "Hand 12", 9));
+  auto popup = std::make_shared<libvint::CStage>(nullptr);
+  popup->SetSize(320, 120);
+  popup->SetActive(true);
+  popup->AddChild(ColouredQuad(0, 0, 320, 120, 0x80000000));
+  const platform::gpu::SRgbaImage frame = Frame();
+  CLayoutCheck behind({"fixture"});
+  behind.Check({m_stage.get(), popup.get()}, frame);
+  EXPECT_TRUE(behind.Findings().empty()) << Describe(behind.Findings());
+  CLayoutCheck alone({"fixture"});
+  alone.Check({m_stage.get()}, frame);
+  EXPECT_EQ(Rules(alone.Findings()), std::vector<std::string>{"text-size"});
+}
+
+TEST(LayoutCheckRawTextTest, KeysAndPlaceholdersAreRawAndPlayerTextsAreNot) {
+  for (const char* raw : {"lobby.buttons.play", "tableButtonSitOut", "INSUFFICIENT_FUNDS", "n/a", "N/A", "null", "{0}",
+                          "Place {1}", "%s players", "$name", "-1", "???", "ID 4711", "3f2a9c1e-77aa-4b1c-9d2e-01"}) {
+    EXPECT_TRUE(CLayoutCheck::IsRawText(raw)) << raw;
+  }
+  for (const char* shown :
+       {"Play now", "10.00",
+        "\xE2\x82\xAC"
+        "1.50/\xE2\x82\xAC"
+        "3.00",
+        "Player One", "hero", "Pot: 300", "Sit & Go", "{c1}Gold{d} level", "12:30", "Table 4711", "e.g. this"}) {
+    EXPECT_FALSE(CLayoutCheck::IsRawText(shown)) << shown;
+  }
+}
+
+}  // namespace
