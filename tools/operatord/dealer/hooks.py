@@ -86,11 +86,13 @@ class Session:
         while not table.closed:
             with self.lock:
                 if not self.hold:
-                    return
+                    break
                 if self.deals.get(table.tid, 0) > 0:
                     self.deals[table.tid] -= 1
-                    return
+                    break
+            table.held = True
             table.pause(dealer_table.POLL_S)
+        table.held = False
 
     def control(self, request):
         with self.lock:

@@ -94,6 +94,10 @@ class Table(threading.Thread):
         self.rake = 0
         self.log = []
         self.hero_seat = -1
+        # The hero's open turn {"hid", "aid"} and whether the table waits to deal, for the control route.
+        self.turn = None
+        self.held = False
+        self.timeouts = 0
         self.seat_bots(bot_count)
 
     # ----- seats
@@ -389,6 +393,8 @@ class Table(threading.Thread):
         self.hand_message("pturn", [self.hero_seat, self.pace.turn_seconds, 0, self.allowed_list(options)])
         hid, aid = self.hid, self.aid
         chosen = []
+        with self.lock:
+            self.turn = {"hid": hid, "aid": aid}
 
         def answered(action, params):
             if action not in HAND_ACTIONS or params.get("hid") != hid or params.get("aid") != aid:
@@ -396,13 +402,17 @@ class Table(threading.Thread):
             cost = params.get("cost")
             chosen.append((action, cost if isinstance(cost, int) else 0))
             return True
-        if self.wait_for(answered, self.pace.turn_seconds):
+        answered_in_time = self.wait_for(answered, self.pace.turn_seconds)
+        with self.lock:
+            self.turn = None
+        if answered_in_time:
             return chosen[0]
         if self.closed:
             return "fold", 0
         # Timed out: the server acts for him and sits him out from the next hand.
         hero = self.hero()
         hero.sit_out_next = True
+        self.timeouts += 1
         self.send(self.table_address, ["sitout", "ok"], {"instance": self.instance, "sitoutmode": 1})
         return ("check", 0) if options["check"] else ("fold", 0)
 
@@ -482,6 +492,7 @@ class Table(threading.Thread):
         with self.lock:
             return {"tid": self.tid, "instance": self.instance, "game": self.game["id"], "hid": self.hid,
                     "handsPlayed": self.hands_played, "heroSeat": self.hero_seat, "closed": self.closed,
-                    "inHand": self.hand is not None,
+                    "inHand": self.hand is not None, "turn": self.turn, "held": self.held,
+                    "timeouts": self.timeouts,
                     "names": [seat.name if seat else None for seat in self.seats], "stacks": self.stacks(),
                     "boughtIn": self.bought_in, "rake": self.rake, "hands": list(self.log)}
