@@ -16,6 +16,7 @@
 #include "tests/app/e2e/listed_modules.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
+#include "tndpokerlib/table/poker_hand_history_serialized_json_parser.h"
 #include "tndpokerlib/table/seats/poker_table_player_container.h"
 #include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
 
@@ -79,6 +80,38 @@ std::string StackDifferences(tndpokerlib::CCashGameTableLibBase& table, const CT
   return why;
 }
 
+// What differs between the end of the stored hand, as the replayer's parser
+// turns it into table messages, and the dealer's end of that hand.
+std::string ReplayDifferences(COperatorDouble& operatorDouble, const CTndVariant& hand) {
+  const int64_t hid = Member(hand, "hid").ToInt64();
+  const CTndVariant reply =
+      ParseJson(operatorDouble.Control("POST", "dealer", "{\"hand\": " + std::to_string(hid) + "}"));
+  tndpokerlib::CTndPokerHandHistorySerializedJsonParser parser;
+  if (!parser.Parse(reply) || !parser.GetHistory() || parser.GetHistory()->messages.empty()) {
+    return "the stored hand does not parse";
+  }
+  CTndVariant last;
+  parser.GetHistory()->messages.back()->Get("payLoad", last);
+  const CTndVariant& state = Member(last, "c");
+  if (state.Count() < 8) return "the replay's last message has no state";
+  std::string why;
+  const CTndVariant& board = *state.GetVector()[7];
+  if (board.ToString() != Member(hand, "board").ToString())
+    why += "board " + std::string(board.ToString().c_str()) + "; ";
+  const CTndVariant& stacks = *state.GetVector()[2];
+  const CTndVariant& end = Member(hand, "end");
+  const CTndVariant& start = Member(hand, "start");
+  for (size_t s = 0; s < end.Count() && s < stacks.Count(); ++s) {
+    // Seats the hand dealt in: the dealer's stacks at its start were theirs.
+    if (start.GetVector()[s]->GetType() == CTndVariant::TYPE_EMPTY || start.GetVector()[s]->ToInt64() == 0) continue;
+    if (stacks.GetVector()[s]->ToInt64() != end.GetVector()[s]->ToInt64()) {
+      why += "seat " + std::to_string(s) + " ends on " + std::to_string(stacks.GetVector()[s]->ToInt64()) +
+             " in the replay, " + std::to_string(end.GetVector()[s]->ToInt64()) + " at the table; ";
+    }
+  }
+  return why;
+}
+
 int64_t Sum(const CTndVariant& stacks) {
   int64_t sum = 0;
   for (const auto& stack : stacks.GetVector()) sum += stack ? stack->ToInt64() : 0;
@@ -112,6 +145,7 @@ TEST(DealerCashTableEndToEndTest, ThePlayerPlaysThirtyHandsAndTheSeatsShowTheDea
   std::map<std::string, int32_t> clicks;
   std::string lastDifference;
   int64_t timeouts = -1;
+  int64_t heroBuyIn = 0;
   platform::gpu::SRgbaImage picture;
   std::string failure;
   const auto fail = [&](const std::string& why) {
@@ -187,11 +221,15 @@ TEST(DealerCashTableEndToEndTest, ThePlayerPlaysThirtyHandsAndTheSeatsShowTheDea
         return next(kBuyIn);
       }
       case kBuyIn: {
-        const CTndVariant& seat = Member(DealerTable(operatorDouble), "heroSeat");
+        const CTndVariant dealer = DealerTable(operatorDouble);
+        const CTndVariant& seat = Member(dealer, "heroSeat");
         if (seat.GetType() != CTndVariant::TYPE_EMPTY && seat.ToInt64() >= 0) {
+          heroBuyIn = Member(dealer, "stacks").GetVector()[static_cast<size_t>(seat.ToInt64())]->ToInt64();
           operatorDouble.Control("POST", "dealer", R"({"deal": true})");
           return next(kPlaying);
         }
+        // The most the game allows, so that the player lasts the thirty hands.
+        if (waited % 15 == 7) press(*table, "cashGameBuyInPopupMaxBuyInContainer");
         if (waited % 15 == 14) press(*table, "cashGameBuyInPopupButtonBuyIn");
         return false;
       }
@@ -230,6 +268,9 @@ TEST(DealerCashTableEndToEndTest, ThePlayerPlaysThirtyHandsAndTheSeatsShowTheDea
           return false;
         }
         settling = 0;
+        // The replayer shows the hand as it was played.
+        const std::string replayed = ReplayDifferences(operatorDouble, hand);
+        if (!replayed.empty()) return fail("the replay of hand " + std::to_string(hid) + ": " + replayed);
         lastHand = hid;
         ++handsChecked;
         since = run.Client().Frames();
@@ -262,6 +303,9 @@ TEST(DealerCashTableEndToEndTest, ThePlayerPlaysThirtyHandsAndTheSeatsShowTheDea
   ASSERT_EQ(failure, "");
   EXPECT_EQ(handsChecked, kHands);
   EXPECT_EQ(exitCode, 0);
+  std::cout << "bought in " << heroBuyIn << ", hero turns " << turns << ":";
+  for (const auto& [choice, count] : clicks) std::cout << " " << choice << " " << count;
+  std::cout << "\n";
   // Every kind of action was clicked and reached the dealer as its command.
   for (const char* choice : {"Fold", "Check", "Call", "Bet", "Raise"}) EXPECT_GT(clicks[choice], 0) << choice;
   for (const char* action : {"fold", "check", "call", "bet"}) {

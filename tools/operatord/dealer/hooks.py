@@ -11,13 +11,15 @@ for a join, the client's commands to its tables and its control route.
 - GET /control/dealer: every table's seats, stacks, rake, chips bought in
   and its last hands; POST /control/dealer {"hold": true} makes the tables
   wait before each hand until {"deal": true} deals one hand at each (or
-  {"hold": false}).
+  {"hold": false}); POST /control/dealer {"hand": hid} answers the stored
+  hand as the replay route does.
 """
 
 import random
 import threading
 
 import lobby_lists
+import replays
 from dealer import game as rules_of_hand
 from dealer import table as dealer_table
 
@@ -173,5 +175,12 @@ def control(double, handler, method, name, body):
     if name != "dealer":
         return False
     request = handler.json_body(body) if method == "POST" else {}
+    if "hand" in request:
+        # A stored hand as the replay route answers it, without the player's token.
+        state = replays.state_of(double)
+        with state.lock:
+            record = state.hands.get(request["hand"])
+        handler.reply_json(200, {"status": "ok", "hid": request["hand"], "hhjson": record})
+        return True
     handler.reply_json(200, session_of(double).control(request))
     return True
