@@ -22,7 +22,9 @@ answers and its control endpoints:
   until {"seat": true} plays their scripts; {"hold": false} plays them at
   the delay again. {"buyin": "offer"|"seated"} switches the script;
 - "jointables" with an empty "games" (leaving the waiting list) or for
-  another game only gets its "ok".
+  another game only gets its "ok";
+- with `--dealer` (dealer/hooks.py) the seat is a dealer table's in place of
+  the script, for every cash game but the fast cash one.
 """
 
 import json
@@ -31,6 +33,7 @@ import threading
 
 import fast_cash_tables
 import lobby_lists
+from dealer import hooks as dealer
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CASH_CONTROL = "cgctrl@poker.localhost"
@@ -84,6 +87,9 @@ def script_lines(buyin, instance, game):
 
 
 def seat(double, join):
+    if dealer.deals(double, join["game"]):
+        dealer.seat(double, join)
+        return
     state = state_of(double)
     with state.lock:
         buyin = state.buyin
@@ -100,7 +106,7 @@ def on_command(double, component, client, command):
     known = {row[0] for row in lobby_lists.CASH_GAMES}
     if len(games) != 1 or games[0] not in known or not isinstance(instance, str):
         return
-    join = {"instance": instance, "game": games[0]}
+    join = {"instance": instance, "game": games[0], "client": client}
     double.send_to_client(TABLE_ADDRESS, {"tags": ["notify", "queue"],
                                           "payLoad": {"instance": instance, "games": [[games[0], QUEUED, TAKEN]]}},
                           client)

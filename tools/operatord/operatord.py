@@ -58,6 +58,7 @@ import table_services
 import web_pages
 # The lobby's deposit page.
 import deposit_page
+from dealer import hooks as dealer
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROSODY_DIR = os.path.join(os.path.dirname(HERE), "prosody")
@@ -370,6 +371,8 @@ class OperatorDouble:
 
     def answer_command(self, component, client, command):
         compliance.on_command(self, client)
+        if dealer.on_command(self, component, client, command):
+            return
         cash_tables.on_command(self, component, client, command)
         mtt_tables.on_command(self, component, client, command)
         mtt_notices.on_command(self, component, client, command)
@@ -667,6 +670,8 @@ def make_handler(double):
                 pass
             elif replays.control(double, self, method, name, body):
                 pass
+            elif dealer.control(double, self, method, name, body):
+                pass
             elif name == "tokens":
                 # For tests that must prove a token never reached a log.
                 self.reply_json(200, double.tokens)
@@ -724,6 +729,7 @@ def main():
     jackpot_tables.add_arguments(parser)
     web_pages.add_arguments(parser)
     deposit_page.add_arguments(parser)
+    dealer.add_arguments(parser)
     options = parser.parse_args()
     logging.basicConfig(level=logging.INFO if options.verbose else logging.ERROR, stream=sys.stderr)
     folder = tempfile.mkdtemp(prefix="operatord-")

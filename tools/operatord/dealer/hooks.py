@@ -1,0 +1,186 @@
+"""The dealer's side of operatord.py: its options, the cash tables it deals
+for a join, the client's commands to its tables and its control route.
+
+- `--dealer` deals the cash games of lobby_lists.CASH_GAMES (not the fast
+  cash one) at dealer tables in place of the scripted table: after the
+  join's queue notice (cash_tables.py) the table greets the client from
+  "table-<tid>@poker.localhost" (tids from 5001) and deals from
+  "hand-<tid>@poker.localhost";
+- `--seed N` seeds every table's cards and bots (the same session plays the
+  same way again), `--fast` takes out the bots' think times and the pauses;
+- GET /control/dealer: every table's seats, stacks, rake, chips bought in
+  and its last hands; POST /control/dealer {"hold": true} makes the tables
+  wait before each hand until {"deal": true} deals one hand at each (or
+  {"hold": false}); POST /control/dealer {"hand": hid} answers the stored
+  hand as the replay route does.
+"""
+
+import random
+import threading
+
+import lobby_lists
+import replays
+from dealer import game as rules_of_hand
+from dealer import table as dealer_table
+
+FIRST_TABLE = 5001
+FIRST_HAND = 700001
+FAST_CASH_FLAG = 4
+BOT_NAMES = ["alice", "bob", "carol", "dave", "erin", "frank", "grace", "heidi", "ivan", "judy", "mallory",
+             "oscar"]
+# A cash table's rake: a share of each pot that saw a flop, up to a cap in big blinds.
+RAKE_PERCENT = 5
+RAKE_CAP_BIG_BLINDS = 3
+
+
+class Session:
+    """Everything the dealer deals in one run of the double; made once, shared by its tables."""
+
+    def __init__(self, double):
+        options = double.options
+        self.double = double
+        self.enabled = options.dealer
+        self.seed = options.seed
+        self.pace = dealer_table.Pace(options.fast, options.turn_seconds)
+        self.bot_names = BOT_NAMES
+        self.lock = threading.Lock()
+        self.changed = threading.Condition(self.lock)
+        self.tables = {}
+        self.next_tid = FIRST_TABLE
+        self.next_hid = FIRST_HAND
+        self.hold = False
+        self.deals = {}
+
+    def hero_name(self):
+        with self.double.lock:
+            profile = self.double.payloads.get("getplayerprofile") or {}
+        return profile.get("alias") or "hero"
+
+    def next_hand_id(self):
+        with self.lock:
+            self.next_hid += 1
+            return self.next_hid - 1
+
+    def rng_for(self, tid):
+        # One generator per table: a seeded session deals the same at every table whatever the threads do.
+        return random.Random(None if self.seed is None else self.seed * 1000 + tid)
+
+    def open(self, make, join):
+        with self.lock:
+            join["tid"] = self.next_tid
+            self.next_tid += 1
+        table = make(join)
+        with self.lock:
+            self.tables[join["tid"]] = table
+        table.start()
+        return table
+
+    def table_of(self, address):
+        name = address.split("@")[0]
+        prefix, _, number = name.partition("-")
+        if prefix not in ("table", "hand") or not number.isdigit():
+            return None
+        with self.lock:
+            return self.tables.get(int(number))
+
+    def wait_for_deal(self, table):
+        """Returns once the table may deal its next hand (at once unless the tables are held)."""
+        while not table.closed:
+            with self.lock:
+                if not self.hold:
+                    break
+                if self.deals.get(table.tid, 0) > 0:
+                    self.deals[table.tid] -= 1
+                    break
+            table.held = True
+            table.pause(dealer_table.POLL_S)
+        table.held = False
+
+    def control(self, request):
+        with self.lock:
+            if "hold" in request:
+                self.hold = bool(request["hold"])
+            if request.get("deal"):
+                for tid in self.tables:
+                    self.deals[tid] = self.deals.get(tid, 0) + 1
+            tables = list(self.tables.values())
+        return {"hold": self.hold, "tables": [t.snapshot() for t in tables]}
+
+
+def session_of(double):
+    with double.lock:
+        if not hasattr(double, "dealer"):
+            double.dealer = Session(double)
+        return double.dealer
+
+
+def add_arguments(parser):
+    parser.add_argument("--dealer", action="store_true",
+                        help="deal real games at the cash tables (demo mode) in place of the scripted hand")
+    parser.add_argument("--seed", type=int, default=None, help="the dealer's random seed: a repeatable session")
+    parser.add_argument("--fast", action="store_true", help="no think times and no pauses at dealer tables")
+    parser.add_argument("--turn-seconds", type=int, default=15, help="the time a player has for a turn")
+
+
+def cash_game(game_id):
+    for row in lobby_lists.CASH_GAMES:
+        if row[0] == game_id and not row[11] & FAST_CASH_FLAG:
+            return row
+    return None
+
+
+def deals(double, game_id):
+    """Whether the dealer plays this cash game's table."""
+    return session_of(double).enabled and cash_game(game_id) is not None
+
+
+def cash_rules(row):
+    seats = row[9]
+    return rules_of_hand.Rules(seats, row[5], row[6], variant=1 if row[3] == "Omaha" else 0,
+                               pot_limit=row[4] == "PL", rake_percent=RAKE_PERCENT,
+                               rake_cap=RAKE_CAP_BIG_BLINDS * row[6])
+
+
+def seat(double, join):
+    """Opens a dealer cash table for a join {"instance", "game", "client"}."""
+    session = session_of(double)
+    row = cash_game(join["game"])
+    rules = cash_rules(row)
+    game = {"id": row[0], "name": row[1], "buyin": (row[7], row[8])}
+
+    def make(joined):
+        rng = session.rng_for(joined["tid"])
+        # A table with a seat or two free, as a lobby's tables mostly are.
+        bots = rules.seats - 1 - rng.randint(0, 2 if rules.seats > 6 else 1)
+        return dealer_table.Table(session, joined, game, rules, rng, bots)
+    return session.open(make, join)
+
+
+def on_command(double, component, client, command):
+    """Hands a command to a dealer table to its table; True when the double must not answer it itself."""
+    session = session_of(double)
+    if not session.enabled:
+        return False
+    table = session.table_of(component)
+    if table is None:
+        return False
+    action = command.get("action")
+    table.post(action, command.get("params"))
+    # The table answers these itself; the buy-ins keep their own answers.
+    return action in dealer_table.HAND_ACTIONS + ("sitout", "sitin", "leave", "ping", "hello")
+
+
+def control(double, handler, method, name, body):
+    """GET/POST /control/dealer; False for other names."""
+    if name != "dealer":
+        return False
+    request = handler.json_body(body) if method == "POST" else {}
+    if "hand" in request:
+        # A stored hand as the replay route answers it, without the player's token.
+        state = replays.state_of(double)
+        with state.lock:
+            record = state.hands.get(request["hand"])
+        handler.reply_json(200, {"status": "ok", "hid": request["hand"], "hhjson": record})
+        return True
+    handler.reply_json(200, session_of(double).control(request))
+    return True

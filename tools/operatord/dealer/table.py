@@ -1,0 +1,498 @@
+"""One dealer table's conversation with the client, on a thread of its own.
+
+The table greets the client ("hello"/"init", the client's "hello",
+"hello"/"ok"), offers the buy-in ("onestep"/"buyin", the client's
+"onestep"), then deals hand after hand from its hand address: "init",
+"blinds", "deal", "pturn"/"act" for every turn, "flop", "turn", "river",
+"showcards" at a showdown and "finished" with the winners of every pot.
+The hero's turn waits for his "fold", "check", "call" or "bet" with the
+turn's "hid" and "aid"; when the turn's time runs out the table checks or
+folds for him and sits him out. Bots act after a think time. "sitout",
+"sitin", "buyin" (a top-up) and "leave" are handled between the turns.
+"""
+
+import queue
+import threading
+import time
+
+from dealer import bots
+from dealer import cards as deck
+from dealer import game as rules_of_hand
+from dealer import history
+from dealer import ranking
+
+STREET_TAGS = {rules_of_hand.FLOP: "flop", rules_of_hand.TURN: "turn", rules_of_hand.RIVER: "river"}
+STREET_NAMES = {rules_of_hand.FLOP: "flop", rules_of_hand.TURN: "turn", rules_of_hand.RIVER: "river"}
+HAND_ACTIONS = ("fold", "check", "call", "bet")
+# How long a closed or idle table keeps its thread waiting for a command.
+POLL_S = 0.2
+
+
+class Pace:
+    """The table's waits; all of them zero but the hero's turn with --fast."""
+
+    def __init__(self, fast, turn_seconds):
+        self.fast = fast
+        self.turn_seconds = turn_seconds
+
+    def think(self, rng):
+        return 0 if self.fast else rng.uniform(0.5, 2.0)
+
+    def street(self):
+        return 0 if self.fast else 0.8
+
+    def run_out(self):
+        return 0 if self.fast else 1.5
+
+    def between_hands(self):
+        return 0.1 if self.fast else 4.0
+
+
+class Seat:
+    def __init__(self, name, avatar, stack, hero=False):
+        self.name = name
+        self.avatar = avatar
+        self.stack = stack
+        self.hero = hero
+        self.sitting_out = False
+        self.sit_out_next = False
+        self.sitting_in = hero
+        self.top_up = 0
+
+
+class Table(threading.Thread):
+    """The table: its seats, its hands and its conversation. Made and started by hooks.py; its thread
+    alone changes it, the control route reads a snapshot under its lock."""
+
+    def __init__(self, session, join, game, rules, rng, bot_count):
+        super().__init__(daemon=True)
+        self.session = session
+        self.double = session.double
+        self.seating = join
+        self.instance = join["instance"]
+        self.client = join["client"]
+        self.game = game
+        self.rules = rules
+        self.rng = rng
+        self.tid = join["tid"]
+        self.table_address = "table-%d@poker.localhost" % self.tid
+        self.hand_address = "hand-%d@poker.localhost" % self.tid
+        self.table_type = join.get("table_type", 0)
+        self.pace = session.pace
+        self.inbox = queue.Queue()
+        self.lock = threading.Lock()
+        self.closed = False
+        self.seats = [None] * rules.seats
+        self.button = None
+        self.hand = None
+        self.hid = 0
+        self.aid = 0
+        self.shown = {}
+        self.record = None
+        self.hands_played = 0
+        self.bought_in = 0
+        self.rake = 0
+        self.log = []
+        self.hero_seat = -1
+        # The hero's open turn {"hid", "aid"} and whether the table waits to deal, for the control route.
+        self.turn = None
+        self.held = False
+        self.timeouts = 0
+        self.seat_bots(bot_count)
+
+    # ----- seats
+
+    def seat_bots(self, count):
+        free = list(range(self.rules.seats))
+        self.rng.shuffle(free)
+        for index, seat in enumerate(sorted(free[:count])):
+            name = self.session.bot_names[(seat + self.tid) % len(self.session.bot_names)]
+            self.seats[seat] = Seat(name, 501 + seat, self.bot_buy_in())
+            self.bought_in += self.seats[seat].stack
+
+    def bot_buy_in(self):
+        low, high = self.game["buyin"]
+        steps = max(1, (high - low) // self.rules.big_blind)
+        return low + self.rng.randint(steps // 2, steps) * self.rules.big_blind
+
+    def seat_hero(self, stack):
+        free = [s for s in range(self.rules.seats) if self.seats[s] is None]
+        seat = free[len(free) // 2]
+        self.seats[seat] = Seat(self.session.hero_name(), 1, stack, hero=True)
+        self.hero_seat = seat
+        self.bought_in += stack
+
+    def hero(self):
+        return self.seats[self.hero_seat] if self.hero_seat >= 0 else None
+
+    # ----- the conversation
+
+    def post(self, action, params):
+        """A command of the client for this table (any thread)."""
+        self.inbox.put((action, params or {}))
+
+    def send(self, address, tags, payload):
+        self.double.send_to_client(address, {"tags": tags, "payLoad": payload}, self.client)
+
+    def run(self):
+        try:
+            if self.greet():
+                self.play()
+        finally:
+            self.closed = True
+
+    def greet(self):
+        greeting = {"instance": self.instance, "tid": self.tid, "tabletype": self.table_type, "refid": self.game["id"]}
+        greeting.update(self.seating.get("greeting", {}))
+        self.send(self.table_address, ["hello", "init"], greeting)
+        if not self.wait_for(lambda action, _: action == "hello"):
+            return False
+        reply = {"instance": self.instance, "tid": self.tid, "refid": greeting["refid"]}
+        self.send(self.table_address, ["hello", "ok"], reply)
+        return self.buy_in()
+
+    def buy_in(self):
+        low, high = self.game["buyin"]
+        self.send(self.table_address, ["onestep", "buyin"],
+                  {"instance": self.instance, "tid": self.tid, "tickets": [], "realbuyrange": [low, high]})
+        amounts = []
+        if not self.wait_for(lambda action, params: action == "onestep" and not amounts.append(params)):
+            return False
+        amount = amounts[0].get("amount")
+        amount = amount if isinstance(amount, int) else high
+        self.seat_hero(max(low, min(high, amount)))
+        return True
+
+    def wait_for(self, wanted, seconds=None):
+        """Handles the client's commands until one is wanted (True), the time runs out or the table closes."""
+        deadline = None if seconds is None else time.monotonic() + seconds
+        while not self.closed:
+            left = POLL_S if deadline is None else min(POLL_S, deadline - time.monotonic())
+            if left <= 0:
+                return False
+            try:
+                action, params = self.inbox.get(timeout=left)
+            except queue.Empty:
+                continue
+            if self.handle(action, params):
+                continue
+            if wanted(action, params):
+                return True
+        return False
+
+    def pause(self, seconds):
+        if seconds > 0:
+            self.wait_for(lambda *_: False, seconds)
+
+    def handle(self, action, params):
+        """Commands valid at any time; True when handled."""
+        hero = self.hero()
+        if action == "leave":
+            self.closed = True
+            return True
+        if action == "sitout" and hero:
+            mode = params.get("sitoutmode", 1)
+            self.sit_out(hero, mode if isinstance(mode, int) else 1)
+            return True
+        if action == "sitin" and hero:
+            hero.sit_out_next = False
+            hero.sitting_in = hero.sitting_out or hero.sitting_in
+            hero.sitting_out = False
+            self.send(self.table_address, ["sitin", "ok"], {"instance": self.instance, "sitoutmode": 0})
+            return True
+        if action == "buyin" and hero:
+            amount = params.get("amount")
+            if isinstance(amount, int) and amount > 0:
+                hero.top_up += amount
+                self.apply_top_up(hero)
+            return True
+        return False
+
+    def sit_out(self, hero, mode):
+        if self.hand and self.hero_seat in self.hand.players:
+            hero.sit_out_next = True
+        else:
+            hero.sitting_out = True
+            hero.sitting_in = False
+        self.send(self.table_address, ["sitout", "ok"], {"instance": self.instance, "sitoutmode": mode})
+
+    def apply_top_up(self, hero):
+        if self.hand and self.hero_seat in self.hand.players:
+            return
+        high = self.game["buyin"][1]
+        amount = max(0, min(hero.top_up, high - hero.stack))
+        hero.stack += amount
+        self.bought_in += amount
+        hero.top_up = 0
+
+    # ----- hands
+
+    def play(self):
+        while not self.closed:
+            self.session.wait_for_deal(self)
+            if self.closed:
+                return
+            if not self.start_hand():
+                self.pause(1.0)
+                continue
+            self.play_hand()
+            self.pause(self.pace.between_hands())
+
+    def dealt_seats(self):
+        return {s: seat.stack for s, seat in enumerate(self.seats)
+                if seat is not None and not seat.sitting_out and seat.stack > 0}
+
+    def before_hand(self):
+        """Bots that went broke or short buy in again; the hero's top-up and sit-out take effect."""
+        for seat in self.seats:
+            if seat is None:
+                continue
+            if seat.hero:
+                if seat.sit_out_next:
+                    seat.sitting_out, seat.sit_out_next, seat.sitting_in = True, False, False
+                self.apply_top_up(seat)
+                if seat.stack == 0 and not seat.sitting_out:
+                    self.hero_broke(seat)
+                continue
+            if seat.stack < self.game["buyin"][0] // 2:
+                added = self.bot_buy_in() - seat.stack
+                seat.stack += added
+                self.bought_in += added
+
+    def hero_broke(self, hero):
+        hero.sitting_out = True
+        self.send(self.table_address, ["lowstack"], {"instance": self.instance, "tid": self.tid,
+                                                     "buyrange": list(self.game["buyin"])})
+
+    def next_button(self, dealt):
+        seats = sorted(dealt)
+        if self.button is None:
+            return seats[self.rng.randrange(len(seats))]
+        later = [s for s in seats if s > self.button]
+        return later[0] if later else seats[0]
+
+    def start_hand(self):
+        self.before_hand()
+        dealt = self.dealt_seats()
+        if len(dealt) < 2:
+            return False
+        self.button = self.next_button(dealt)
+        self.hid = self.session.next_hand_id()
+        self.aid = 0
+        self.shown = {}
+        for seat in self.seats:
+            if seat is not None:
+                seat.sitting_in = False
+        self.hand = rules_of_hand.Hand(self.rules, dealt, self.button, deck.shuffled(self.rng))
+        self.record = history.HandRecord(self.hid, self.session.hero_name(), self.game, self.rules, self.button,
+                                         {s: (self.seats[s].name, self.seats[s].avatar, stack)
+                                          for s, stack in dealt.items()})
+        with self.lock:
+            self.log.append({"hid": self.hid, "start": self.stacks(), "boughtIn": self.bought_in})
+        return True
+
+    def play_hand(self):
+        hand = self.hand
+        self.hand_message("init")
+        antes = hand.post_antes()
+        if antes:
+            self.hand_message("antes")
+        small, big = hand.post_blinds()
+        self.record.blind("postsb", small, hand.players[small].bet, hand.players[small].all_in)
+        self.record.blind("postbb", big, hand.players[big].bet, hand.players[big].all_in)
+        moves = [[antes.get(s, 0) for s in range(self.rules.seats)]] if antes else []
+        self.hand_message("blinds", [moves, small, big])
+        hand.deal_hole_cards()
+        for seat in hand.after(self.button):
+            self.record.hole_cards(seat, hand.players[seat].hole, seat == self.hero_seat)
+        self.record.street("preflop")
+        self.hand_message("deal")
+        while not self.closed:
+            self.betting_round()
+            if self.closed:
+                return
+            moves = hand.end_round()
+            self.record_refunds()
+            if len(hand.live()) < 2:
+                self.finish(moves)
+                return
+            if hand.street == rules_of_hand.RIVER:
+                self.show_cards(moves)
+                self.finish(None)
+                return
+            if hand.betting_over():
+                self.run_out(moves)
+                return
+            self.deal_street(moves)
+
+    def record_refunds(self):
+        for seat, amount in self.hand.refunds.items():
+            self.record.refund(seat, amount)
+        self.hand.refunds = {}
+
+    def deal_street(self, moves):
+        street = self.hand.deal_street()
+        self.record.street(STREET_NAMES[street], self.hand.board[-3:] if street == rules_of_hand.FLOP else self.hand.board[-1:])
+        self.hand_message(STREET_TAGS[street], [moves, 0, 1000])
+        self.pause(self.pace.street())
+
+    def run_out(self, moves):
+        """Everyone is all in but one at most: the cards show, the board is dealt to the river."""
+        self.show_cards(moves)
+        while self.hand.street < rules_of_hand.RIVER:
+            self.pause(self.pace.run_out())
+            self.deal_street([[0] * self.rules.seats])
+        self.finish(None)
+
+    def show_cards(self, moves):
+        self.shown = {s: self.hand.players[s].hole for s in self.hand.showdown_seats()}
+        self.record.showdown(self.shown)
+        self.hand_message("showcards", [moves])
+        self.pause(self.pace.street())
+
+    def betting_round(self):
+        hand = self.hand
+        while not self.closed:
+            seat = hand.to_act()
+            if seat is None:
+                return
+            options = hand.options(seat)
+            if seat == self.hero_seat:
+                action, amount = self.hero_turn(options)
+            else:
+                self.hand_message("pturn", [seat, self.pace.turn_seconds, 0])
+                self.pause(self.pace.think(self.rng))
+                action, amount = self.bot_choice(seat, options)
+            before = hand.players[seat].bet
+            done = hand.act(seat, action, amount)
+            if done is None:
+                done = hand.act(seat, "check" if options["check"] else "fold")
+            kind, bet = done
+            self.record.action(seat, action, bet - before, hand.players[seat].all_in)
+            self.hand_message("act", [seat, kind, bet])
+
+    def bot_choice(self, seat, options):
+        hand = self.hand
+        opponents = len(hand.live()) - 1
+        return bots.decide(self.rng, hand.players[seat].hole, hand.board, opponents, self.rules.variant, options,
+                           hand.pot_total(), self.rules.big_blind)
+
+    def allowed_list(self, options):
+        allowed = [[0]]
+        if options["check"]:
+            allowed.append([1])
+        if options["call"] is not None:
+            allowed.append([2, options["call"]])
+        if options["raise"] is not None:
+            minimum, maximum = options["raise"]
+            allowed.append([3, minimum, maximum, options["presets"]])
+        return allowed
+
+    def hero_turn(self, options):
+        """The hero's command for this turn, or the server's check or fold when his time ran out."""
+        self.hand_message("pturn", [self.hero_seat, self.pace.turn_seconds, 0, self.allowed_list(options)])
+        hid, aid = self.hid, self.aid
+        chosen = []
+        with self.lock:
+            self.turn = {"hid": hid, "aid": aid}
+
+        def answered(action, params):
+            if action not in HAND_ACTIONS or params.get("hid") != hid or params.get("aid") != aid:
+                return False
+            cost = params.get("cost")
+            chosen.append((action, cost if isinstance(cost, int) else 0))
+            return True
+        answered_in_time = self.wait_for(answered, self.pace.turn_seconds)
+        with self.lock:
+            self.turn = None
+        if answered_in_time:
+            return chosen[0]
+        if self.closed:
+            return "fold", 0
+        # Timed out: the server acts for him and sits him out from the next hand.
+        hero = self.hero()
+        hero.sit_out_next = True
+        self.timeouts += 1
+        self.send(self.table_address, ["sitout", "ok"], {"instance": self.instance, "sitoutmode": 1})
+        return ("check", 0) if options["check"] else ("fold", 0)
+
+    def finish(self, moves):
+        hand = self.hand
+        results = hand.settle()
+        self.record.wins(results["winners"], results["total"], results["rake"])
+        winners = sorted({s for paid in results["winners"] for s, _ in paid})
+        texts = [[s, ranking.describe(results["values"][s][0])] for s in winners if s in results["values"]]
+        best_cards = [[s, deck.joined(results["values"][s][1])] for s in winners if s in results["values"]]
+        self.hand_message("finished", [[results["total"] - results["rake"], results["rake"]],
+                                       sorted(self.shown), results["winners"],
+                                       moves or [[0] * self.rules.seats], [0] * self.rules.seats, texts, best_cards])
+        for s, player in hand.players.items():
+            self.seats[s].stack = player.stack
+        self.rake += results["rake"]
+        self.hands_played += 1
+        self.record.store(self.double)
+        with self.lock:
+            self.log[-1].update({"end": self.stacks(), "rake": results["rake"], "winners": results["winners"],
+                                 "board": deck.joined(hand.board)})
+            del self.log[:-200]
+        self.hand = None
+
+    # ----- the table protocol's bodies
+
+    def stacks(self):
+        return [None if seat is None else seat.stack for seat in self.seats]
+
+    def status_of(self, s):
+        seat = self.seats[s]
+        if seat is None:
+            return 0
+        player = self.hand.players.get(s) if self.hand else None
+        if player is None:
+            return 4 if seat.sitting_out else 5
+        if player.folded:
+            return 3
+        return 2 if player.all_in else 1
+
+    def compact_state(self):
+        hand = self.hand
+        n = self.rules.seats
+        players = hand.players if hand else {}
+        stacks = [players[s].stack if s in players else (seat.stack if seat else 0)
+                  for s, seat in enumerate(self.seats)]
+        bets = [players[s].bet if s in players else 0 for s in range(n)]
+        finished = hand is not None and hand.street == rules_of_hand.SHOWDOWN
+        pots = [] if not hand or finished else [[p.amount, p.rake] for p in hand.pots(swept_only=True)
+                                                 if p.amount > 0]
+        shown = "|".join(deck.joined(self.shown.get(s, [])) for s in range(n))
+        return ["|".join(seat.name if seat else "" for seat in self.seats),
+                [self.status_of(s) for s in range(n)], stacks, bets, pots,
+                shown if self.shown else "", "", deck.joined(hand.board) if hand else "",
+                self.button if self.button is not None else 0, self.aid, self.table_type, 0, self.rules.variant,
+                hand.street if hand else 0, [seat.avatar if seat else 0 for seat in self.seats],
+                self.rules.big_blind, [0] * n, self.rules.small_blind]
+
+    def private_state(self):
+        private = [self.instance, self.hero_seat, 0]
+        player = self.hand.players.get(self.hero_seat) if self.hand else None
+        if player is not None and player.hole and not player.folded:
+            value = ranking.best(self.rules.variant, player.hole, self.hand.board)[0]
+            private += [deck.joined(player.hole), ranking.describe(value)]
+        return private
+
+    def hand_message(self, tag, data=None):
+        self.aid += 1
+        payload = {"instance": self.instance, "hid": self.hid, "tid": self.tid, "p": self.private_state(),
+                   "c": self.compact_state()}
+        if data is not None:
+            payload["d"] = data
+        self.send(self.hand_address, [tag], payload)
+
+    def snapshot(self):
+        """What the control route shows of the table."""
+        with self.lock:
+            return {"tid": self.tid, "instance": self.instance, "game": self.game["id"], "hid": self.hid,
+                    "handsPlayed": self.hands_played, "heroSeat": self.hero_seat, "closed": self.closed,
+                    "inHand": self.hand is not None, "turn": self.turn, "held": self.held,
+                    "timeouts": self.timeouts,
+                    "names": [seat.name if seat else None for seat in self.seats], "stacks": self.stacks(),
+                    "boughtIn": self.bought_in, "rake": self.rake, "hands": list(self.log)}

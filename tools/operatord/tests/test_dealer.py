@@ -1,0 +1,257 @@
+"""The dealer's hand rules and a dealer table's conversation, without prosody."""
+
+import os
+import sys
+import threading
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import dealer_fixture  # noqa: E402
+from dealer import cards  # noqa: E402
+from dealer import game  # noqa: E402
+
+RULES = game.Rules(6, 50, 100, rake_percent=5, rake_cap=300)
+
+
+def stacked_deck(holes, board, seats_in_deal_order):
+    """A deck that deals these hole cards (by seat) and this board; the deck is dealt from its end."""
+    dealt = []
+    for round_index in range(len(holes[seats_in_deal_order[0]])):
+        dealt += [holes[seat][round_index] for seat in seats_in_deal_order]
+    board_cards = cards.split(board)
+    dealt += ["2c", *board_cards[:3], "2d", board_cards[3], "2h", board_cards[4]]
+    used = set(dealt)
+    rest = [c for c in cards.DECK if c not in used]
+    return rest + list(reversed(dealt))
+
+
+def play(hand, actions):
+    for seat, action, amount in actions:
+        if hand.to_act() is None:
+            hand.end_round()
+            hand.deal_street()
+        assert hand.to_act() == seat, (hand.to_act(), seat)
+        assert hand.act(seat, action, amount) is not None, (seat, action, amount)
+
+
+class HandRulesTest(unittest.TestCase):
+    def test_three_all_ins_make_side_pots_that_the_best_eligible_hands_win(self):
+        holes = {0: ["ah", "ad"], 1: ["kh", "kd"], 2: ["qh", "qd"], 3: ["7s", "2s"]}
+        hand = game.Hand(RULES, {0: 1000, 1: 3000, 2: 6000, 3: 10000}, 3, stacked_deck(holes, "3c8d9h4sjc", [0, 1, 2, 3]))
+        hand.post_blinds()
+        hand.deal_hole_cards()
+        self.assertEqual(hand.players[0].hole, ["ah", "ad"])
+        play(hand, [(2, "bet", 6000), (3, "call", 0), (0, "call", 0), (1, "call", 0)])
+        self.assertIsNone(hand.to_act())
+        moves = hand.end_round()
+        self.assertTrue(hand.betting_over())
+        pots = hand.pots()
+        self.assertEqual([p.amount for p in pots], [4000, 6000, 6000])
+        self.assertEqual([sorted(p.eligible) for p in pots], [[0, 1, 2, 3], [1, 2, 3], [2, 3]])
+        self.assertEqual(moves, [[1000, 1000, 1000, 1000, 0, 0], [0, 2000, 2000, 2000, 0, 0],
+                                 [0, 0, 3000, 3000, 0, 0]])
+        # Seat 3's excess over seat 2's all-in went back to it.
+        self.assertEqual(hand.players[3].stack, 4000)
+        while hand.street < game.RIVER:
+            hand.deal_street()
+        results = hand.settle()
+        self.assertEqual(results["rake"], 300)
+        self.assertEqual(results["winners"], [[[0, 3700]], [[1, 6000]], [[2, 6000]]])
+        self.assertEqual(sum(p.stack for p in hand.players.values()) + results["rake"], 20000)
+
+    def test_a_split_pot_gives_the_odd_chip_to_the_first_winner_after_the_button(self):
+        rules = game.Rules(6, 25, 50, rake_percent=0)
+        holes = {1: ["ah", "2d"], 2: ["as", "3d"], 4: ["7c", "7d"]}
+        hand = game.Hand(rules, {1: 5000, 2: 5000, 4: 5000}, 4, stacked_deck(holes, "kckdkhqsqc", [1, 2, 4]))
+        hand.post_blinds()
+        hand.deal_hole_cards()
+        # Seat 4 folds after putting in a blind's worth: 225 to share between two.
+        play(hand, [(4, "call", 0), (1, "call", 0), (2, "bet", 25), (4, "fold", 0), (1, "call", 0)])
+        hand.end_round()
+        for _ in range(3):
+            hand.deal_street()
+        results = hand.settle()
+        self.assertEqual(results["total"], 250)
+        self.assertEqual(results["winners"], [[[1, 125], [2, 125]]])
+
+    def test_minimum_raises_and_an_all_in_short_of_one_does_not_reopen_the_betting(self):
+        hand = game.Hand(RULES, {0: 10000, 1: 10000, 2: 450, 3: 10000}, 3, cards.DECK)
+        hand.post_blinds()
+        self.assertEqual(hand.options(2)["raise"], (200, 450))
+        hand.act(2, "call", 0)
+        self.assertEqual(hand.options(3)["raise"], (200, 10000))
+        hand.act(3, "bet", 300)
+        # Raised by 200 to 300: the next raise is to 500 at least.
+        self.assertEqual(hand.options(0)["raise"], (450, 9950))
+        hand.act(0, "call", 0)
+        hand.act(1, "call", 0)
+        # Seat 2 goes all in to 450: 150 more, short of a full raise.
+        self.assertEqual(hand.options(2)["call"], 200)
+        hand.act(2, "bet", 350)
+        self.assertEqual(hand.players[2].bet, 450)
+        self.assertEqual(hand.to_act(), 3)
+        self.assertIsNone(hand.options(3)["raise"], "seat 3 acted on the last full raise: call or fold")
+        self.assertEqual(hand.options(3)["call"], 150)
+
+    def test_heads_up_the_button_posts_the_small_blind_and_acts_first_before_the_flop_only(self):
+        hand = game.Hand(RULES, {1: 5000, 4: 5000}, 4, cards.DECK)
+        self.assertEqual(hand.post_blinds(), (4, 1))
+        self.assertEqual(hand.to_act(), 4)
+        hand.act(4, "call", 0)
+        self.assertEqual(hand.to_act(), 1)
+        hand.act(1, "check", 0)
+        self.assertIsNone(hand.to_act())
+        hand.end_round()
+        hand.deal_street()
+        self.assertEqual(hand.to_act(), 1)
+
+    def test_pot_limit_caps_a_raise_at_the_pot(self):
+        rules = game.Rules(6, 50, 100, variant=1, pot_limit=True)
+        hand = game.Hand(rules, {0: 10000, 1: 10000, 2: 10000}, 0, cards.DECK)
+        hand.post_blinds()
+        # 100 to call, then the pot of 250 on top: 350 in all.
+        self.assertEqual(hand.options(0)["raise"], (200, 350))
+        hand.act(0, "bet", 5000)
+        self.assertEqual(hand.players[0].bet, 350)
+
+    def test_no_flop_no_rake_and_an_uncalled_bet_goes_back(self):
+        hand = game.Hand(RULES, {0: 10000, 1: 10000, 2: 10000}, 0, cards.DECK)
+        hand.post_blinds()
+        play(hand, [(0, "bet", 1000), (1, "fold", 0), (2, "fold", 0)])
+        hand.end_round()
+        results = hand.settle()
+        self.assertEqual(results["rake"], 0)
+        self.assertEqual(hand.refunds, {0: 900})
+        self.assertEqual(results["winners"], [[[0, 250]]])
+        self.assertEqual(hand.players[0].stack, 10150)
+
+
+def answering_hero(policy):
+    """A hero that answers each of his turns through the table with the policy's (action, cost)."""
+    tables = []
+
+    def hero(double, from_jid, body):
+        payload = body["payLoad"]
+        if body["tags"] != ["pturn"] or payload["d"][0] != payload["p"][1] or not tables:
+            return
+        allowed = {entry[0]: entry for entry in payload["d"][3]}
+        action, cost = policy(allowed, payload)
+        tables[0].post(action, {"hid": payload["hid"], "aid": payload["c"][9], "cost": cost})
+    return hero, tables
+
+
+def calling_station(allowed, payload):
+    if 1 in allowed:
+        return ("bet", allowed[3][1]) if 3 in allowed and payload["hid"] % 3 == 0 else ("check", 0)
+    return ("call", allowed[2][1]) if 2 in allowed else ("fold", 0)
+
+
+class DealerTableTest(unittest.TestCase):
+    def run_table(self, seed, hands, game_id=101, policy=calling_station):
+        hero, tables = answering_hero(policy)
+        double = dealer_fixture.FakeDouble(seed=seed, hero=hero)
+        tables.append(dealer_fixture.open_table(double, game_id))
+        finished = double.wait(lambda d: len(d.bodies("finished")) >= hands, 60)
+        tables[0].post("leave", {})
+        tables[0].join(5)
+        self.assertTrue(finished)
+        return double, tables[0]
+
+    def test_hands_follow_the_protocol_and_conserve_the_chips(self):
+        double, table = self.run_table(11, 40)
+        greeting = [b["tags"] for b in double.bodies()[:3]]
+        self.assertEqual(greeting, [["hello", "init"], ["hello", "ok"], ["onestep", "buyin"]])
+        hands = {}
+        for body in double.bodies():
+            payload = body["payLoad"]
+            if "hid" in payload:
+                hands.setdefault(payload["hid"], []).append(body)
+        for hid, messages in list(hands.items())[:40]:
+            with self.subTest(hid=hid):
+                self.assertEqual([m["tags"][0] for m in messages[:3]], ["init", "blinds", "deal"])
+                self.assertEqual(messages[-1]["tags"], ["finished"])
+                self.assertEqual([m["payLoad"]["c"][9] for m in messages], list(range(1, len(messages) + 1)))
+                self.assertTrue(all(len(m["payLoad"]["c"]) == 18 for m in messages))
+                start = sum(messages[0]["payLoad"]["c"][2])
+                end = messages[-1]["payLoad"]["c"][2]
+                self.assertEqual(sum(end) + messages[-1]["payLoad"]["d"][0][1], start)
+        for entry in table.snapshot()["hands"]:
+            if "end" in entry:
+                self.assertEqual(sum(s or 0 for s in entry["start"]), sum(s or 0 for s in entry["end"]) + entry["rake"])
+        snapshot = table.snapshot()
+        self.assertEqual(snapshot["boughtIn"] - snapshot["rake"], sum(s or 0 for s in snapshot["stacks"]))
+
+    def test_a_seed_repeats_the_session(self):
+        first, _ = self.run_table(5, 8)
+        second, _ = self.run_table(5, 8)
+        strip = lambda double: [(b["tags"], b["payLoad"].get("c"), b["payLoad"].get("d")) for b in double.bodies()
+                                if b["payLoad"].get("hid", 0) < 700009]
+        self.assertEqual(strip(first), strip(second))
+
+    def test_omaha_and_nine_seats_play(self):
+        for game_id, seats, holes in ((103, 6, 8), (102, 9, 4)):
+            with self.subTest(game=game_id):
+                double, table = self.run_table(3, 5, game_id)
+                deal = double.bodies("deal")[0]["payLoad"]
+                self.assertEqual(len(deal["c"][1]), seats)
+                self.assertEqual(len(deal["p"][3]), holes)
+                self.assertEqual(deal["c"][12], 1 if game_id == 103 else 0)
+
+    def test_a_turn_that_times_out_checks_or_folds_and_sits_the_hero_out(self):
+        double = dealer_fixture.FakeDouble(seed=2, turn_seconds=1)
+        table = dealer_fixture.open_table(double)
+        self.assertTrue(double.wait(lambda d: d.bodies("sitout"), 30))
+        acted = [b for b in double.bodies("act") if b["payLoad"]["d"][0] == table.hero_seat]
+        self.assertIn(acted[0]["payLoad"]["d"][1], (game.FOLD, game.CHECK))
+        self.assertEqual(double.bodies("sitout")[0]["payLoad"]["sitoutmode"], 1)
+        # The next hand deals him out; "sitin" deals him in again.
+        self.assertTrue(double.wait(lambda d: len(d.bodies("init")) >= 2, 30))
+        self.assertEqual(double.bodies("init")[-1]["payLoad"]["c"][1][table.hero_seat], 4)
+        table.post("sitin", {})
+        self.assertTrue(double.wait(lambda d: d.bodies("sitin"), 10))
+        inits = len(double.bodies("init"))
+        self.assertTrue(double.wait(lambda d: len(d.bodies("init")) > inits, 30))
+        self.assertEqual(double.bodies("init")[-1]["payLoad"]["c"][1][table.hero_seat], 1)
+        table.post("leave", {})
+
+    def test_a_command_for_another_turn_or_hand_is_not_taken(self):
+        tables = []
+
+        def hero(double, from_jid, body):
+            payload = body["payLoad"]
+            if body["tags"] != ["pturn"] or payload["d"][0] != payload["p"][1]:
+                return
+            aid, hid = payload["c"][9], payload["hid"]
+            # A fold of an earlier turn and of another hand first: neither may count.
+            tables[0].post("fold", {"hid": hid, "aid": aid - 1, "cost": 0})
+            tables[0].post("fold", {"hid": hid + 1, "aid": aid, "cost": 0})
+            allowed = {entry[0]: entry for entry in payload["d"][3]}
+            action = ("check", 0) if 1 in allowed else ("call", allowed[2][1])
+            tables[0].post(action[0], {"hid": hid, "aid": aid, "cost": action[1]})
+        double = dealer_fixture.FakeDouble(seed=4, hero=hero)
+        tables.append(dealer_fixture.open_table(double))
+        self.assertTrue(double.wait(lambda d: len(d.bodies("finished")) >= 5, 30))
+        tables[0].post("leave", {})
+        acts = [b["payLoad"]["d"][1] for b in double.bodies("act") if b["payLoad"]["d"][0] == tables[0].hero_seat]
+        self.assertTrue(acts)
+        self.assertNotIn(game.FOLD, acts)
+        self.assertFalse(double.bodies("sitout"), "the right command came in time")
+
+    def test_each_hand_is_stored_for_the_replayer(self):
+        double, table = self.run_table(8, 3)
+        hands = double.replays.hands
+        hid = double.bodies("finished")[0]["payLoad"]["hid"]
+        record = hands[hid]
+        self.assertEqual(record["screenName"], "hero")
+        self.assertEqual(record["game"]["gameId"], 101)
+        names = [a["action"] for a in record["actions"]]
+        self.assertEqual(names[:2], ["postsb", "postbb"])
+        self.assertIn("win", names)
+        self.assertTrue(all(1 <= s["seat"] <= 6 for s in record["seats"]))
+        won = sum(a["amount"] for a in record["actions"] if a["action"] == "win")
+        self.assertEqual(won + record["game"]["rake"], record["game"]["pot"])
+
+
+if __name__ == "__main__":
+    unittest.main()
