@@ -166,6 +166,7 @@ WindowId CX11WindowSystem::Open(const SWindowSpec& spec) {
   w.outer = {position.x, position.y, position.x + size.width, position.y + size.height};
   w.askedOuter = w.outer;
   const SRect client = ClientLocked(w);
+  w.reportedClient = client;
   XSetWindowAttributes attributes{};
   attributes.background_pixel = BlackPixel(m_display, DefaultScreen(m_display));
   attributes.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
@@ -866,8 +867,9 @@ void CX11WindowSystem::ReportOuterLocked(WindowId window, SWindow& w) {
     outer = {client.left - frame.left, client.top - frame.top, client.right + frame.right,
              client.bottom + frame.bottom};
   }
-  if (outer == w.outer) return;
+  if (outer == w.outer && w.reportedClient == client) return;
   w.outer = outer;
+  w.reportedClient = client;
   SQueued item;
   item.send = [this, window, outer] {
     SWindowPos pos{window, 0, outer.left, outer.top, outer.Width(), outer.Height(), kSwpNoZOrder | kSwpNoActivate};
@@ -884,6 +886,7 @@ void CX11WindowSystem::PlacedLocked(WindowId window) {
   SWindow& w = m_windows.at(window);
   if (!w.frameExtents) w.askedOuter = w.outer;
   const SRect client = ClientLocked(w);
+  w.reportedClient = client;
   w.configureSerial = NextRequest(m_display);
   XMoveResizeWindow(m_display, w.xid, client.left, client.top, static_cast<unsigned>(std::max(1, client.Width())),
                     static_cast<unsigned>(std::max(1, client.Height())));

@@ -102,6 +102,9 @@ class CX11WindowSystem final : public CWindowSystemCore {
     // The outer rectangle last asked for while the frame was still guessed;
     // the window manager's reports meanwhile do not replace it.
     std::optional<SRect> askedOuter;
+    // The client area the engine was last told of: a frame that turns out
+    // other than guessed changes it while the outer rectangle stays.
+    std::optional<SRect> reportedClient;
     // Made on the first ShowHint, destroyed with the window.
     std::unique_ptr<CX11HintWindow> hint;
   };

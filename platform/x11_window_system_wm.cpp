@@ -229,7 +229,11 @@ void CX11WindowSystem::TranslateProperty(WindowId window, XEvent& event) {
     const std::optional<SRect> asked = std::exchange(w->askedOuter, std::nullopt);
     if (guessed && w->frameExtents && asked && !w->maximised && !w->minimised) {
       w->outer = *asked;
+      // The engine still holds the client area of the guessed frame: the
+      // server's report of the new one goes on to it.
+      const std::optional<SRect> told = w->reportedClient;
       PlacedLocked(window);
+      w->reportedClient = told;
       return;
     }
     ReportOuterLocked(window, *w);

@@ -18,6 +18,7 @@
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/render/video_driver.h"
 #include "libvint/display/tree_lock.h"
+#include "tndpokerlib/shell/window_record.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 
 namespace {
@@ -33,14 +34,6 @@ void WriteLog(const TTndString<char>& line) { CClientLog::GetInstance()->Write(l
 const CTndVariant& Member(const CTndVariant& record, const char* key) {
   CTndVariant* value = nullptr;
   return record.TryGet(key, &value) ? *value : TndEmptyVariant();
-}
-
-// A (width, height) list of numbers or numeric texts; false otherwise.
-bool ReadSize(const CTndVariant& list, int32_t& width, int32_t& height) {
-  if (list.GetType() != CTndVariant::TYPE_VECTOR || list.Count() < 2) return false;
-  width = list.GetVector()[0]->ToInt32();
-  height = list.GetVector()[1]->ToInt32();
-  return width > 0 && height > 0;
 }
 
 std::shared_ptr<libvint::CDisplayObject> StageObject(libvint::IStage* stage) {
@@ -136,7 +129,7 @@ bool CInAppWebBrowserGameModule::Build() {
   m_resizeListener =
       libvint::CEventListener::Create(kResizeEvent, [this](libvint::IEvent* event) { OnWindowResize(event); });
   root->AddEventListener(m_resizeListener);
-  ApplyWindowSizes(window);
+  tndpokerlib::TndApplyWindowRecord(window, Member(m_definition, "window"));
   window->WriteLock();
   root->Lock();
   const bool created = creator->CreateChildren(root.get(), layout);
@@ -157,14 +150,6 @@ bool CInAppWebBrowserGameModule::Build() {
   window->Show(true);
   if (libvint::CGameModulesManager* modules = Modules()) modules->NotifyGameReady(m_moduleId);
   return true;
-}
-
-void CInAppWebBrowserGameModule::ApplyWindowSizes(libvint::IWindow* window) {
-  const CTndVariant& sizes = Member(m_definition, "window");
-  int32_t width = 0;
-  int32_t height = 0;
-  if (ReadSize(Member(sizes, "size"), width, height)) window->SetClientSize(width, height);
-  if (ReadSize(Member(sizes, "min_size"), width, height)) window->SetMinClientSize(width, height);
 }
 
 bool CInAppWebBrowserGameModule::BuildPageView(libvint::CDisplayObject& root) {

@@ -97,7 +97,6 @@ class CInAppWebBrowserGameModule : public libvint::IGameModule, public IInAppWeb
   bool BuildPageView(libvint::CDisplayObject& root);
   // The stage's object while the stage exists; m_stage is used only then.
   std::shared_ptr<libvint::CDisplayObject> LiveStage() const;
-  void ApplyWindowSizes(libvint::IWindow* window);
   void SetNativeTitle(const TTndString<char>& title);
   libvint::CGameModulesManager* Modules() const;
   std::chrono::steady_clock::time_point Now() const;

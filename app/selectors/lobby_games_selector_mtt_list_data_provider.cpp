@@ -20,6 +20,7 @@
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
+#include "libvint/widgets/list_view.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
@@ -106,6 +107,9 @@ void SetVisible(libvint::CDisplayObject* view, const std::vector<int64_t>& path,
   if (element == nullptr) return;
   element->SetVisible(visible);
   if (visible && colorWhenVisible != nullptr) element->SetColor(*colorWhenVisible);
+  // A value shown with its caption in a cell of their own takes the caption along.
+  libvint::CDisplayObject* cell = element->GetParent();
+  if (cell != nullptr && cell != view && Member(cell->GetTag(), "hidesWithValue").ToBool()) cell->SetVisible(visible);
 }
 
 void SetColor(libvint::CDisplayObject* view, const std::vector<int64_t>& path, uint32_t color) {
@@ -214,8 +218,12 @@ CTndVariant CLobbyGamesSelectorMttListDataProvider::GetItem(int32_t position) {
   return GetRowAt(position);
 }
 
+// The details and trailing rows are no tournament: a list that keeps the
+// rows in sight across a rebuild must not anchor on them (a list that showed
+// only the trailing row would open at the end of the rows that arrive).
 int32_t CLobbyGamesSelectorMttListDataProvider::GetItemId(int32_t position) {
-  return static_cast<int32_t>(GetTournamentIdAt(position));
+  const uint64_t id = GetTournamentIdAt(position);
+  return id != 0 ? static_cast<int32_t>(id) : libvint::CListView::kNoItemId;
 }
 
 int32_t CLobbyGamesSelectorMttListDataProvider::GetViewTypeCount() { return TrailingCount() != 0 ? 3 : 2; }

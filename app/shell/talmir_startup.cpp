@@ -28,6 +28,7 @@
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/shell/loading_screen.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
+#include "tndpokerlib/shell/window_record.h"
 
 namespace {
 
@@ -122,6 +123,7 @@ bool CTalmirStartup::Load(const TLoadedCallback&, void*) {
                                                     [this](libvint::IEvent* event) { OnGameReady(event); });
   boss->GetGameModulesManager()->AddEventListener(m_readyListener);
   m_window = GetWindow();
+  PrepareWindow();
   SetActive(true);
   ShowGameModuleStages(true);
   FitStageToWindow();
@@ -149,6 +151,17 @@ int64_t CTalmirStartup::StartAssetsLoading(const CTndVariant& lists) {
     return -1;
   }
   return request;
+}
+
+// The window the lobby goes on in: its size from the definition and the
+// application's name as its title.
+void CTalmirStartup::PrepareWindow() {
+  libvint::IWindow* window = GetWindow();
+  if (window == nullptr) return;
+  tndpokerlib::TndApplyWindowRecord(window, Member(m_definition, "window"));
+  TTndString<char> name;
+  if (libvint::CApp* app = libvint::CApp::GetCurrent()) app->GetAppName(name);
+  if (!name.empty()) window->SetTitle(name.c_str());
 }
 
 void CTalmirStartup::FitStageToWindow() {

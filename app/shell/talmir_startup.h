@@ -53,6 +53,7 @@ class CTalmirStartup : public tndpokerlib::CTndAppGameModuleBase {
  private:
   STalmirStartupHost MakeHost();
   STalmirStartupSettings MakeSettings() const;
+  void PrepareWindow();
   void FitStageToWindow();
   void BuildLayout();
   void RunOnMainThread(std::function<void()> step);

@@ -187,7 +187,14 @@ bool CWindow::SetClientSize(const SSize& size) {
   const uint32_t dpi = CurrentDpi();
   if (size == GetClientSize() && dpi == m_dpi.load()) return true;
   m_dpi = dpi;
-  const SSize outer = OuterForClient(size, dpi);
+  const SSize frame = Frame(dpi);
+  {
+    const std::lock_guard<std::mutex> lock(m_askedMutex);
+    m_askedClient.reset();
+    if (frame == StyleFrame(dpi)) m_askedClient = size;
+    m_askedFrame = frame;
+  }
+  const SSize outer{size.width + frame.width, size.height + frame.height};
   // Stored first: the listeners of "resize" read it, and the native report of
   // the new size may reach the render thread before this returns.
   StoreSizes(size, outer);
@@ -450,6 +457,7 @@ bool CWindow::OnMoved(const SPoint& position) {
 
 bool CWindow::OnResized(const SSize& outer) {
   if (GetNativeHandle() != 0 && StoreNativeSize(outer) && HasDirect3DDriver()) SetResizePending(true);
+  KeepAskedClientSize(CurrentDpi());
   const SSize client = GetClientSize();
   const SRect viewport{0, 0, client.width, client.height};
   const SRect current = GetViewportRect();
@@ -518,12 +526,38 @@ bool CWindow::GetDisplayRect(SRect* out) {
 
 bool CWindow::IsMainThread() const { return std::this_thread::get_id() == m_mainThread; }
 
-SSize CWindow::Frame(uint32_t dpi) const { return OuterForClient({0, 0}, dpi); }
+// The frame the window system reports for the window once it has one (a
+// window manager's own frame may differ from the style's), else the style's.
+SSize CWindow::Frame(uint32_t dpi) const {
+  if (const uintptr_t handle = m_nativeHandle.load()) {
+    if (const auto facts = platform::Windows().Facts(handle); facts && facts->dpi == dpi)
+      return {facts->outer.Width() - facts->client.Width(), facts->outer.Height() - facts->client.Height()};
+  }
+  return StyleFrame(dpi);
+}
+
+SSize CWindow::StyleFrame(uint32_t dpi) const {
+  const platform::SRect outer = platform::Windows().OuterForClient({0, 0, 0, 0}, m_nativeStyle.load(), dpi);
+  return {outer.Width(), outer.Height()};
+}
+
+void CWindow::KeepAskedClientSize(uint32_t dpi) {
+  const uintptr_t handle = GetNativeHandle();
+  const SSize frame = Frame(dpi);
+  SSize asked;
+  {
+    const std::lock_guard<std::mutex> lock(m_askedMutex);
+    if (!m_askedClient || frame == m_askedFrame) return;
+    asked = *m_askedClient;
+    m_askedClient.reset();
+  }
+  if (handle == 0 || asked == GetClientSize()) return;
+  platform::Windows().Place(handle, std::nullopt, SSize{asked.width + frame.width, asked.height + frame.height});
+}
 
 SSize CWindow::OuterForClient(const SSize& client, uint32_t dpi) const {
-  const platform::SRect outer =
-      platform::Windows().OuterForClient({0, 0, client.width, client.height}, m_nativeStyle.load(), dpi);
-  return {outer.Width(), outer.Height()};
+  const SSize frame = Frame(dpi);
+  return {client.width + frame.width, client.height + frame.height};
 }
 
 uint32_t CWindow::CurrentDpi() const {
@@ -545,7 +579,7 @@ bool CWindow::StoreNativeSize(const SSize& outer) {
   // Compared and stored in one step, so that a size the main thread sets
   // meanwhile is never half overwritten by this report.
   const std::lock_guard<std::mutex> lock(m_sizeMutex);
-  if (outer == m_windowSize && dpi == m_dpi.load()) return false;
+  if (outer == m_windowSize && client == m_clientSize && dpi == m_dpi.load()) return false;
   m_dpi = dpi;
   m_windowSize = outer;
   m_clientSize = client;

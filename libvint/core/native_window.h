@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -121,6 +122,11 @@ class CWindow : public CWindowStub {
 
   bool IsMainThread() const;
   SSize Frame(uint32_t dpi) const;
+  SSize StyleFrame(uint32_t dpi) const;
+  // Render thread: a client size asked for while the frame was only the
+  // style's guess is asked for again once the window manager's own frame is
+  // known, so that the window keeps the client size its module wanted.
+  void KeepAskedClientSize(uint32_t dpi);
   void OnSizeLimitsChanged() override;
   SSize OuterForClient(const SSize& client, uint32_t dpi) const;
   uint32_t CurrentDpi() const;
@@ -155,6 +161,10 @@ class CWindow : public CWindowStub {
   int32_t m_driverType = 0;
   // The thread that created the native window, the main thread.
   std::thread::id m_mainThread;
+  // A client size asked for with a guessed frame, and that frame.
+  std::mutex m_askedMutex;
+  std::optional<SSize> m_askedClient;
+  SSize m_askedFrame;
 };
 
 }  // namespace libvint

@@ -62,19 +62,21 @@ uint32_t DpiOf(uintptr_t handle) {
   return dpi != 0 ? dpi : system.SystemDpi();
 }
 
-// The outer size of a window of `style` whose client area has the size.
-platform::SPoint OuterTrackSize(const SSize& client, uint32_t style, uint32_t dpi) {
-  const platform::SRect outer = platform::Windows().OuterForClient({0, 0, client.width, client.height}, style, dpi);
+// The frame around the window's client area: the one the window system
+// reports (a window manager's own), else the one of the window's style.
+SSize FrameOf(uintptr_t handle, uint32_t style, uint32_t dpi) {
+  if (const auto facts = platform::Windows().Facts(handle); facts && facts->dpi == dpi)
+    return {facts->outer.Width() - facts->client.Width(), facts->outer.Height() - facts->client.Height()};
+  const platform::SRect outer = platform::Windows().OuterForClient({0, 0, 0, 0}, style, dpi);
   return {outer.Width(), outer.Height()};
 }
 
 // Writes a tracking limit: the client limit grown by the frame when set,
 // else the window limit as it is; false when neither applies.
-bool WriteTrackLimit(const SSize& clientLimit, const SSize& windowLimit, uint32_t style, uint32_t dpi,
-                     platform::SPoint* out) {
+bool WriteTrackLimit(const SSize& clientLimit, const SSize& windowLimit, const SSize& frame, platform::SPoint* out) {
   if (clientLimit.width != -1) {
     if (clientLimit.width <= 0 || clientLimit.height <= 0) return false;
-    *out = OuterTrackSize(clientLimit, style, dpi);
+    *out = {clientLimit.width + frame.width, clientLimit.height + frame.height};
     return true;
   }
   if (windowLimit.width <= 0 || windowLimit.height <= 0) return false;
@@ -441,12 +443,11 @@ int32_t CWindowsManager::CloseOnRequest(uintptr_t handle) {
 int32_t CWindowsManager::TrackingLimits(CWindowStub& window, const CTndVariant& message) {
   auto* info = AddressIn<platform::SMinMaxInfo>(message, "data");
   if (info == nullptr) return kNotConsumed;
-  const uint32_t style = window.GetNativeStyle();
-  const uint32_t dpi = DpiOf(window.GetNativeHandle());
+  const SSize frame = FrameOf(window.GetNativeHandle(), window.GetNativeStyle(), DpiOf(window.GetNativeHandle()));
   const bool minimum =
-      WriteTrackLimit(window.GetMinClientSize(), window.GetMinWindowSize(), style, dpi, &info->minTrackSize);
+      WriteTrackLimit(window.GetMinClientSize(), window.GetMinWindowSize(), frame, &info->minTrackSize);
   const bool maximum =
-      WriteTrackLimit(window.GetMaxClientSize(), window.GetMaxWindowSize(), style, dpi, &info->maxTrackSize);
+      WriteTrackLimit(window.GetMaxClientSize(), window.GetMaxWindowSize(), frame, &info->maxTrackSize);
   return minimum || maximum ? kConsumed : kNotConsumed;
 }
 

@@ -228,9 +228,18 @@ bool CPageSwitch::OnMouseLeave(const CTndVariant& record) {
   return CLayoutBase::OnMouseLeave(record);
 }
 
+// The wheel goes to what lies under the pointer now: the hover target is
+// only known after a move inside the switch, and a wheel may come first.
 bool CPageSwitch::OnMouseWheel(const CTndVariant& record) {
   if (TakesInput()) {
-    if (const std::shared_ptr<CDisplayObject> hover = Alive(m_hoverTarget)) return hover->OnMouseWheel(record);
+    std::shared_ptr<CDisplayObject> target;
+    {
+      CTreeLock lock(*this);
+      CDisplayObject* hit = TndHitBelow(*this, TndRecordInt(record, "xstage"), TndRecordInt(record, "ystage"));
+      if (hit != nullptr && hit != this) target = hit->weak_from_this().lock();
+    }
+    if (!target) target = Alive(m_hoverTarget);
+    if (target) return target->OnMouseWheel(record);
   }
   PostMessage(kWmMouseWheel, record);
   HideTooltip();

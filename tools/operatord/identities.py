@@ -117,7 +117,8 @@ def login_reply(double, request, players):
     return double.session(players.get(ticket, "u1"))
 
 
-def _profile_array(profile):
+def profile_array(profile):
+    """The profile in the data store's array form, as "getplayerprofile" answers it."""
     return [[profile["alias"], profile["avatarid"]], copy.deepcopy(profile["identities"]), 0, 0, [[], [], []],
             [list(profile["avatars"]), list(profile["locked"]), list(profile["new"]), []], [],
             [profile["creationsLeft"], profile["blockedUntil"]]]
@@ -127,7 +128,7 @@ def _answer(state, action, params):
     """(status, payLoad) of one identity command."""
     profile = state["profile"]
     if action == "getplayerprofile":
-        return "ok", {"profile": _profile_array(profile)}
+        return "ok", {"profile": profile_array(profile)}
     alias = str(params.get("alias", ""))
     if action == "createidentity":
         if state["createErrors"]:

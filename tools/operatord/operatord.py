@@ -79,7 +79,7 @@ AVAILABLE_AVATARS = [1, 2, 3]
 # Replies to commands whose "ok" needs more than an empty payLoad.
 DEFAULT_PAYLOADS = {
     "getbuyins": {"buyins": []},
-    "getplayerprofile": {"alias": "Player One", "avatarid": 1},
+    "getplayerprofile": {"profile": identities.profile_array(identities.DEFAULT_STATE["profile"])},
     **sng_lobby.DEFAULT_PAYLOADS,
     **lobby_lists.DEFAULT_PAYLOADS,
     **fast_cash.DEFAULT_PAYLOADS,

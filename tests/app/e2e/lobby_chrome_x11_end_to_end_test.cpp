@@ -232,7 +232,7 @@ TEST(LobbyChromeX11EndToEndTest, TheIdentityBoxSitsOnTheBottomBarAndFollowsTheVi
   ASSERT_GE(phase, kTridora) << run.Client().Log();
   std::cout << "tournament page on X11: " << CX11ClientRun::SavePng("lobby_chrome_tournaments.png", tournaments.picture)
             << "\n";
-  EXPECT_EQ(tournaments.picture.width, 1008) << "the window's first size";
+  EXPECT_EQ(tournaments.picture.width, 1280) << "the lobby's first size";
   EXPECT_GE(tournaments.rows.size(), 4u);
   ExpectTheBoxOnTheBarClearOfThePage(tournaments, "tournament page");
   ASSERT_GE(phase, kIdentityView) << run.Client().Log();

@@ -164,6 +164,17 @@ void CLobbyClientRun::OnFrameFinished(libvint::IWindow* window) {
   m_pictureTaken = true;
 }
 
+bool CLobbyClientRun::DrewSinceAsked() {
+  if (m_framesAsked > 0 && !HasPicture()) return false;
+  if (m_framesAsked == 2) {
+    m_framesAsked = 0;
+    return true;
+  }
+  ++m_framesAsked;
+  RequestPicture();
+  return false;
+}
+
 platform::gpu::SRgbaImage CLobbyClientRun::Picture() {
   const std::lock_guard lock(m_mutex);
   return m_picture;

@@ -62,6 +62,11 @@ class CLobbyClientRun {
   }
   bool HasPicture() const { return m_pictureTaken.load(); }
   platform::gpu::SRgbaImage Picture();
+  // For a step that waits for the window to show what it changed: asks for
+  // frames on each call and answers true once a frame begun after the first
+  // call was drawn (the second: the first may have begun before), then
+  // starts over.
+  bool DrewSinceAsked();
   // Writes the picture beside the test program's folder; its path.
   std::string SavePicture(const std::string& name);
 
@@ -89,6 +94,7 @@ class CLobbyClientRun {
   std::string m_previousDirectory;
   std::atomic<bool> m_pictureWanted{false};
   std::atomic<bool> m_pictureTaken{false};
+  int32_t m_framesAsked = 0;
   std::atomic<bool> m_startupDestroyed{false};
   std::atomic<int32_t> m_frames{0};
   std::mutex m_mutex;

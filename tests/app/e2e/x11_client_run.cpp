@@ -1,7 +1,14 @@
 #include "tests/app/e2e/x11_client_run.h"
 
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
@@ -17,7 +24,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-CX11ClientRun::CX11ClientRun(const std::vector<std::string>& doubleArguments) : m_client(doubleArguments) {
+// A desktop's screen: the lobby's window and its frame fit on it.
+CX11ClientRun::CX11ClientRun(const std::vector<std::string>& doubleArguments)
+    : m_xvfb({"-screen", "0", "1920x1080x24"}), m_client(doubleArguments) {
   if (!m_xvfb.Running()) return;
   m_peer = XOpenDisplay(m_xvfb.Name().c_str());
   m_x11 = platform::CX11WindowSystem::Connect(m_xvfb.Name().c_str());
@@ -30,9 +39,56 @@ CX11ClientRun::CX11ClientRun(const std::vector<std::string>& doubleArguments) : 
 
 CX11ClientRun::~CX11ClientRun() {
   m_x11.reset();
-  if (m_peer == nullptr) return;
-  platform::x11errors::Untrap(m_peer);
-  XCloseDisplay(m_peer);
+  if (m_peer != nullptr) {
+    platform::x11errors::Untrap(m_peer);
+    XCloseDisplay(m_peer);
+  }
+  if (m_windowManager > 0) {
+    kill(m_windowManager, SIGTERM);
+    waitpid(m_windowManager, nullptr, 0);
+  }
+}
+
+bool CX11ClientRun::StartWindowManager() {
+  if (!HasServer() || m_windowManager > 0) return m_windowManager > 0;
+  std::vector<std::string> environment{"DISPLAY=" + m_xvfb.Name(), "HOME=/nonexistent"};
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  char program[] = "openbox";
+  char noSession[] = "--sm-disable";
+  char* argv[] = {program, noSession, nullptr};
+  pid_t child = 0;
+  if (posix_spawnp(&child, program, nullptr, nullptr, argv, envp.data()) != 0) return false;
+  m_windowManager = child;
+  // Ready once it manages a window of the peer's (gives it WM_STATE).
+  const Window probe = XCreateSimpleWindow(m_peer, DefaultRootWindow(m_peer), 0, 0, 10, 10, 0, 0, 0);
+  XMapWindow(m_peer, probe);
+  XSync(m_peer, False);
+  const Atom state = XInternAtom(m_peer, "WM_STATE", False);
+  bool managed = false;
+  for (int32_t attempt = 0; attempt < 500 && !managed && waitpid(child, nullptr, WNOHANG) == 0; ++attempt) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    managed = XGetWindowProperty(m_peer, probe, state, 0, 2, False, AnyPropertyType, &type, &format, &count, &after,
+                                 &data) == Success &&
+              count > 0;
+    if (data != nullptr) XFree(data);
+    if (!managed) {
+      pollfd peer{ConnectionNumber(m_peer), POLLIN, 0};
+      poll(&peer, 1, 20);
+      while (XPending(m_peer) > 0) {
+        XEvent event;
+        XNextEvent(m_peer, &event);
+      }
+    }
+  }
+  XDestroyWindow(m_peer, probe);
+  XSync(m_peer, False);
+  return managed;
 }
 
 std::string CX11ClientRun::Failure() const {
@@ -204,9 +260,77 @@ void CX11ClientRun::Wheel(const platform::SPoint& point, int32_t notches) {
 }
 
 platform::gpu::SRgbaImage CX11ClientRun::ReadWindow(libvint::IWindow* window) {
-  if (window == nullptr) return {};
-  return tabletest::ReadX11Window(m_peer, m_x11->NativeWindow(window->GetNativeHandle()), window->GetClientWidth(),
-                                  window->GetClientHeight());
+  const platform::SSize size = ServerClientSize(window);
+  if (size.width <= 0 || size.height <= 0) return {};
+  return tabletest::ReadX11Window(m_peer, m_x11->NativeWindow(window->GetNativeHandle()), size.width, size.height);
+}
+
+bool CX11ClientRun::ServerShowsTheChange(libvint::IWindow* window) {
+  if (!m_changeDrawn) m_changeDrawn = m_client.DrewSinceAsked();
+  if (!m_changeDrawn) return false;
+  // Not shown yet: a later frame is compared next (the screen may go on changing meanwhile).
+  m_changeDrawn = false;
+  const platform::gpu::SRgbaImage drawn = m_client.Picture();
+  const platform::gpu::SRgbaImage shown = ReadWindow(window);
+  if (drawn.width != shown.width || drawn.height != shown.height || drawn.pixels.size() != shown.pixels.size())
+    return false;
+  // The colour channels only: the server keeps no alpha.
+  size_t differing = 0;
+  for (size_t i = 0; i + 3 < drawn.pixels.size(); i += 4) {
+    for (size_t c = 0; c < 3; ++c) {
+      if (std::abs(int32_t{drawn.pixels[i + c]} - int32_t{shown.pixels[i + c]}) > 2) {
+        ++differing;
+        break;
+      }
+    }
+  }
+  return differing * 1000 <= drawn.pixels.size() / 4;
+}
+
+platform::SSize CX11ClientRun::ServerClientSize(libvint::IWindow* window) {
+  if (window == nullptr || window->GetNativeHandle() == 0) return {};
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(m_peer, m_x11->NativeWindow(window->GetNativeHandle()), &attributes) == 0) return {};
+  return {attributes.width, attributes.height};
+}
+
+void CX11ClientRun::AskToClose(libvint::IWindow* window) {
+  if (window == nullptr || window->GetNativeHandle() == 0) return;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = m_x11->NativeWindow(window->GetNativeHandle());
+  event.xclient.message_type = XInternAtom(m_peer, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_peer, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(m_peer, event.xclient.window, False, NoEventMask, &event);
+  XSync(m_peer, False);
+}
+
+void CX11ClientRun::ResizeOnServer(libvint::IWindow* window, const platform::SSize& size) {
+  if (window == nullptr || window->GetNativeHandle() == 0) return;
+  XResizeWindow(m_peer, m_x11->NativeWindow(window->GetNativeHandle()), static_cast<unsigned>(size.width),
+                static_cast<unsigned>(size.height));
+  XSync(m_peer, False);
+}
+
+std::string CX11ClientRun::ServerTitle(libvint::IWindow* window) {
+  if (window == nullptr || window->GetNativeHandle() == 0) return {};
+  const Window xid = m_x11->NativeWindow(window->GetNativeHandle());
+  for (const char* name : {"_NET_WM_NAME", "WM_NAME"}) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const Atom property = XInternAtom(m_peer, name, False);
+    const bool read = XGetWindowProperty(m_peer, xid, property, 0, 1024, False, AnyPropertyType, &type, &format, &count,
+                                         &after, &data) == Success;
+    std::string title = read && data != nullptr && format == 8 ? std::string(reinterpret_cast<char*>(data), count) : "";
+    if (data != nullptr) XFree(data);
+    if (!title.empty()) return title;
+  }
+  return {};
 }
 
 std::string CX11ClientRun::SavePng(const std::string& name, const platform::gpu::SRgbaImage& picture) {

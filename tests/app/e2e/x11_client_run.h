@@ -22,7 +22,7 @@ class CX11WindowSystem;
 }  // namespace platform
 
 // The client run of CLobbyClientRun on the x11 back-end under an Xvfb of its
-// own, with the user's input made by XTest on a second connection and the
+// own (a 1920 x 1080 screen), with the user's input made by XTest on a second connection and the
 // windows read back from the X server. The step runs on the main thread, so
 // it may read stages (under their locks) and press at what it finds.
 //   CX11ClientRun run;
@@ -36,6 +36,10 @@ class CX11ClientRun {
   CX11ClientRun& operator=(const CX11ClientRun&) = delete;
 
   bool HasServer() const { return m_peer != nullptr && m_x11 != nullptr; }
+  // Starts Debian's openbox on the run's X server, as a desktop has one, and
+  // waits until it manages windows; false when it could not. It ends with
+  // the run.
+  bool StartWindowManager();
   std::string Failure() const;
   CLobbyClientRun& Client() { return m_client; }
   int32_t Run(const std::string& commandLine, CLobbyClientRun::TStep step);
@@ -70,9 +74,25 @@ class CX11ClientRun {
   void Type(const std::string& text);
   // Wheel notches at the point: positive away from the user (up).
   void Wheel(const platform::SPoint& point, int32_t notches);
-  // The window's client area as the X server shows it; empty when the
-  // server cannot show it (the window partly off the screen).
+  // The window's client area as the X server shows it, at the size the
+  // server gives it; empty when the server cannot show it (the window partly
+  // off the screen).
   platform::gpu::SRgbaImage ReadWindow(libvint::IWindow* window);
+  // For a step that waits for the screen to show what it changed: true once
+  // a frame begun after the first call was drawn and the X server shows the
+  // window as that frame has it (frames reach the server after they are
+  // drawn); false meanwhile.
+  bool ServerShowsTheChange(libvint::IWindow* window);
+  // The window's title (_NET_WM_NAME, else WM_NAME) and client size as the X
+  // server holds them.
+  std::string ServerTitle(libvint::IWindow* window);
+  platform::SSize ServerClientSize(libvint::IWindow* window);
+  // Asks the window to close as a window manager's close button does
+  // (WM_DELETE_WINDOW).
+  void AskToClose(libvint::IWindow* window);
+  // Resizes the window's client area on the X server, as a player's drag of
+  // its frame does (the window manager is asked, where there is one).
+  void ResizeOnServer(libvint::IWindow* window, const platform::SSize& size);
   // Writes the picture beside the test program's folder; its path.
   static std::string SavePng(const std::string& name, const platform::gpu::SRgbaImage& picture);
 
@@ -80,9 +100,11 @@ class CX11ClientRun {
   bool ScreenPointIn(libvint::IStage* stage, const platform::SRect& rect, float fx, float fy, platform::SPoint& out);
 
   CXvfb m_xvfb;
+  int m_windowManager = 0;
   _XDisplay* m_peer = nullptr;
   std::unique_ptr<platform::CX11WindowSystem> m_x11;
   CLobbyClientRun m_client;
+  bool m_changeDrawn = false;
 };
 
 // Pixels of the picture within `tolerance` of the colour in each channel,

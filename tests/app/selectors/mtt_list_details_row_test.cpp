@@ -17,6 +17,7 @@
 namespace mtttest {
 namespace {
 
+using tndpokerlib::payload::Member;
 using tndpokerlib::testing::ParseJson;
 
 enum {
@@ -94,15 +95,36 @@ class MttListDetailsRowTest : public CAssetSetTest {
     m_provider.reset();
     return row;
   }
+  // The element at the path the asset set's configuration gives it.
   libvint::CDisplayObject* Element(libvint::CDisplayObject* row, int element) {
-    // The template's elements are its children in the order of the enum.
-    const std::vector<int64_t> path{element};
+    static const char* const kKeys[] = {
+        "textTournamentName",    "textPrizepool",  "textPaidPlaces",   "textStartingStack",
+        "textGameType",          "textLevelUp",    "textBlinds",       "textAddonRebuy",
+        "textRebuyAddonLevels",  "textRebuy",      "textAddon",        "textBountyPrizepool",
+        "textBountyProgressive", "buttonRegister", "buttonUnregister", "buttonOpenTable"};
+    const CTndVariant& patterns =
+        Member(Member(Member(m_definitions, "mttListDataProviderConfig"), "childrenPatternsExpandedRow"), "landscape");
+    std::vector<int64_t> path;
+    for (const std::string& index : Split(Member(patterns, kKeys[element]).ToString().c_str()))
+      path.push_back(std::stoll(index));
     return dynamic_cast<libvint::CDisplayObject*>(libvint::TndGetChildByIndices(row, path).get());
   }
+  static std::vector<std::string> Split(const std::string& text) {
+    std::vector<std::string> parts;
+    for (size_t start = 0, slash = 0; slash != std::string::npos; start = slash + 1) {
+      slash = text.find('/', start);
+      parts.push_back(text.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+    }
+    return parts;
+  }
+  // The text, or "<hidden>" when the element is hidden together with the
+  // caption of its cell ("<caption left>" when the caption still shows).
   std::string TextOf(libvint::CDisplayObject* row, int element) {
     auto* field = dynamic_cast<libvint::CTextField*>(Element(row, element));
     if (field == nullptr) return "<none>";
-    return field->IsVisible() ? std::string(field->GetText().c_str()) : "<hidden>";
+    if (field->IsVisible()) return field->GetText().c_str();
+    libvint::CDisplayObject* cell = field->GetParent();
+    return cell == row || !cell->IsVisible() ? "<hidden>" : "<caption left>";
   }
   // "R:11 U:00 O:00": each button's visibility and enabled state.
   std::string Buttons(libvint::CDisplayObject* row) {

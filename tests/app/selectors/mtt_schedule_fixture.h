@@ -106,22 +106,23 @@ class CRecordingWindow : public libvint_test::CTestWindow {
 };
 
 // The tournament selector page's records of the asset set (mttSelector.rdf)
-// on a stage of 800 x 520 of a recording window, drawn by the software
-// renderer; the real data store (its settings files under the harness's
-// temporary "cache:" root) with the sample tournaments; the server clock
+// on a stage of 1024 x 520 (as wide as the lobby's narrowest window) of a
+// recording window, drawn by the software renderer; the real data store (its
+// settings files under the harness's temporary "cache:" root) with the sample
+// tournaments; the server clock
 // fixed at kScheduleNow and the window's juggler driven by the test.
 class CMttScheduleTest : public CAssetSetTest {
  protected:
   void SetUp() override {
     CAssetSetTest::SetUp();
     platform::clock::UseWallSourceForTests([this] { return m_now.load(); });
-    ASSERT_NO_FATAL_FAILURE(LoadScreen("lobby/mttSelector.rdf", 800, 520));
+    ASSERT_NO_FATAL_FAILURE(LoadScreen("lobby/mttSelector.rdf", 1024, 520));
     ASSERT_TRUE(m_window.Create());
     auto* stage = dynamic_cast<libvint::CStage*>(m_window.GetMainStage());
     ASSERT_NE(nullptr, stage);
     m_windowStage = std::dynamic_pointer_cast<libvint::CStage>(stage->GetSharedPtr());
-    m_windowStage->SetSize(800, 520);
-    m_windowStage->SetViewportRect({0, 0, 800, 520});
+    m_windowStage->SetSize(1024, 520);
+    m_windowStage->SetViewportRect({0, 0, 1024, 520});
     m_windowStage->SetActive(true);
     m_stage->RemoveChild(m_screen.get());
     m_windowStage->AddChild(m_screen);

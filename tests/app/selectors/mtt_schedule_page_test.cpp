@@ -376,6 +376,27 @@ TEST_F(MttSchedulePageTest, AListFilledWhileShownStartsAtItsTop) {
   EXPECT_EQ(0, m_page->GetCurrentSet()->listView->GetFirstShownPosition());
 }
 
+// Shown before any tournament is known, the list holds its trailing row
+// alone; the rows that arrive then open at the first, not at the end where
+// the trailing row went.
+TEST_F(MttSchedulePageTest, AListShownBeforeItsRowsOpensAtTheFirstRowWhenTheyArrive) {
+  m_store.reset();
+  OpenStore();
+  m_page = MakePage();
+  ASSERT_NO_FATAL_FAILURE(ShowPage());
+  libvint::CListView* list = m_page->GetCurrentSet()->listView;
+  Picture("mtt_schedule_empty.png");
+  ASSERT_EQ(1, list->GetDataProvider()->GetCount()) << "the trailing row alone";
+  LoadTournaments(*Tournaments(), 60, kScheduleNow);
+  m_page->OnMessage(nullptr, GM_TNDPOKER_MTT_SCHEDULE_LIST_RESTORE, CTndVariant());
+  ASSERT_TRUE(m_window.WaitFor(GM_TNDPOKER_MTT_LIST_REFRESHED, 2));
+  Pump();
+  Picture("mtt_schedule_arrived.png");
+  EXPECT_EQ(61, list->GetDataProvider()->GetCount());
+  EXPECT_EQ(0, list->GetFirstShownPosition());
+  EXPECT_EQ(0, list->GetDataProvider()->GetItemViewType(list->GetFirstShownPosition())) << "a tournament's row";
+}
+
 }  // namespace
 }  // namespace mtttest
 

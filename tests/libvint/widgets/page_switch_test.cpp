@@ -269,6 +269,49 @@ TEST_F(CPageSwitchTest, GesturesThatCannotMovePagesStayWithTheChild) {
   }
 }
 
+// A child that counts the wheel turns it receives.
+class CWheelCounter : public CDisplayObject {
+ public:
+  bool OnMouseWheel(const CTndVariant&) override {
+    ++turns;
+    return true;
+  }
+  int32_t turns = 0;
+};
+
+// A wheel turned over a page goes to what lies under the pointer on it, also
+// when no move inside the switch came first (the pointer rested there while
+// the page appeared), and after a move to another child, to that child.
+TEST_F(CPageSwitchTest, AWheelGoesToTheChildUnderThePointerWithOrWithoutAMoveFirst) {
+  auto page = libvint::CFrameLayout::Create();
+  page->LoadDefinition(Def("{layout_width: match_parent, layout_height: match_parent}"));
+  auto top = std::make_shared<CWheelCounter>();
+  top->LoadDefinition(Def("{layout_width: match_parent, layout_height: 150}"));
+  auto bottom = std::make_shared<CWheelCounter>();
+  bottom->LoadDefinition(Def("{layout_width: match_parent, layout_height: 150, layout_marginTop: 150}"));
+  for (const auto& child : {top, bottom}) {
+    child->SetTouchable(true);
+    page->AddChild(child);
+  }
+  m_adapter->pages[0]->RemoveChildren(0, -1);
+  m_adapter->pages[0]->AddChild(page);
+  m_switch->SetCurrentPage(0);
+  Advance(300);
+  Lay();
+  CTndVariant wheel = Pointer(200, 250);
+  wheel.SetKey("delta", -1);
+  m_switch->OnMouseWheel(wheel);
+  EXPECT_EQ(bottom->turns, 1) << "without a move first";
+  EXPECT_EQ(top->turns, 0);
+  m_switch->OnTouchMove(Pointer(200, 250));
+  m_switch->OnTouchMove(Pointer(200, 50));
+  wheel = Pointer(200, 50);
+  wheel.SetKey("delta", 1);
+  m_switch->OnMouseWheel(wheel);
+  EXPECT_EQ(top->turns, 1) << "after a move to the other child";
+  EXPECT_EQ(bottom->turns, 1);
+}
+
 TEST_F(CPageSwitchTest, DefinitionKeysAreCheckedAndClamped) {
   struct SCase {
     const char* record;
