@@ -28,6 +28,8 @@ constexpr int32_t kRestoreFrames = 450;
 constexpr int32_t kSettleFrames = 30;
 constexpr size_t kMostTargets = 60;
 constexpr float kInvisibleAlpha = 0.05f;
+// The windows' input and system messages: every click brings them.
+constexpr uint32_t kFirstEngineMessage = 4096;
 
 // Controls that end the run or the session: never clicked.
 const std::regex kNeverClicked("(quit|logout|logoff)", std::regex::icase);
@@ -83,7 +85,7 @@ CClickCrawler::~CClickCrawler() {
   }
 }
 
-bool CClickCrawler::Step(const std::function<bool()>& reach) {
+bool CClickCrawler::Step(const std::function<bool(int32_t waited)>& reach) {
   ++m_frames;
   switch (m_phase) {
     case EPhase::kCollect:
@@ -101,7 +103,7 @@ bool CClickCrawler::Step(const std::function<bool()>& reach) {
       Judge();
       return false;
     case EPhase::kRestore:
-      if (reach()) {
+      if (reach(m_frames)) {
         Next(EPhase::kSettle);
         return false;
       }
@@ -209,7 +211,8 @@ void CClickCrawler::Judge() {
   const STarget& target = m_targets[m_next++];
   std::string answer;
   for (uint32_t id : m_messages->Take()) {
-    if (m_idleMessages.count(id) == 0) answer += (answer.empty() ? "message " : ", ") + std::to_string(id);
+    if (id >= kFirstEngineMessage && m_idleMessages.count(id) == 0)
+      answer += (answer.empty() ? "message " : ", ") + std::to_string(id);
   }
   const size_t records = DoubleRecords();
   if (records > m_records) answer += std::string(answer.empty() ? "" : "; ") + "the double received a command";

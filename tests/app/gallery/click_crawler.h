@@ -28,8 +28,9 @@ struct SCrawlFinding {
 // The click crawler of one gallery screen: every shown, enabled, touchable
 // object of the window (the innermost where they nest) gets a real XTest
 // click at its middle, and the crawl watches for 15 frames whether
-// something answered: a message posted to a window that an equally long
-// wait without the click did not bring, a command or request reaching the
+// something answered: a message posted to a window (the windows' own
+// input and system messages, under 4096, aside) that an equally long wait
+// without the click did not bring, a command or request reaching the
 // operator double, or a change of the shown objects. After an answer it
 // brings the screen back with the gallery row's own step before the next
 // click. Controls that would move a scripted hand on or end the screen are
@@ -43,8 +44,9 @@ class CClickCrawler {
   ~CClickCrawler();
 
   // One frame of the crawl; true once it is over. `reach` brings the screen
-  // back (clicking as needed) and answers true when it shows.
-  bool Step(const std::function<bool()>& reach);
+  // back (clicking as needed, given the frames it has tried) and answers
+  // true when it shows.
+  bool Step(const std::function<bool(int32_t waited)>& reach);
   const std::vector<SCrawlFinding>& Findings() const { return m_findings; }
 
  private:

@@ -158,9 +158,8 @@ bool CGalleryRun::Step(CTalmirLobby* lobby) {
       return false;
     }
     case EPhase::kCrawl: {
-      int32_t restoring = 0;
-      const bool over = m_crawler->Step([&] {
-        CGalleryScene again(*m_run, lobby, restoring++, false);
+      const bool over = m_crawler->Step([&](int32_t restoring) {
+        CGalleryScene again(*m_run, lobby, restoring, false);
         return screen.reach(again);
       });
       if (!over) return false;
