@@ -21,6 +21,8 @@ answers and its control endpoints:
   until {"start": true} starts their tournaments; {"registered": n} sends
   the held joins a queue notice with n registered; {"hold": false} starts
   them at the delay again;
+- with `--dealer` the full queue starts a dealer sit-and-go (dealer/sng.py)
+  in place of the script;
 - "joinSNGQueues" with an empty "sngids" (leaving the queue) gets its "ok"
   and a "notify"/"sngqueue" with empty "queues"; other queues only "ok".
 """
@@ -30,6 +32,7 @@ import os
 import threading
 
 import sng_lobby
+from dealer import hooks as dealer
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOURNAMENT_CONTROL = "tourctrl@poker.localhost"
@@ -97,6 +100,9 @@ def queue_notice(double, join, registered, client):
 
 def start(double, join):
     queue_notice(double, join, seats_of(join["sng"]), join["client"])
+    if dealer.deals_sng(double, join["sng"]):
+        dealer.start_sng(double, join)
+        return
     double.play_lines(script_lines(join), {"table": TABLE_ADDRESS, "hand": HAND_ADDRESS})
 
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -9,6 +10,7 @@
 #include "app/lobby/talmir_lobby.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
+#include "libvint/widgets/iedit_box.h"
 #include "libvint/widgets/ilist_data_provider.h"
 #include "libvint/widgets/list_view.h"
 #include "platform/window_messages.h"
@@ -110,6 +112,18 @@ std::string ReplayDifferences(COperatorDouble& operatorDouble, const CTndVariant
     }
   }
   return why;
+}
+
+// The amount an entry shows, in currency units; -1 without one.
+double ShownAmount(std::recursive_mutex& mutex, libvint::IDisplayObject* object) {
+  const std::lock_guard lock(mutex);
+  auto* box = dynamic_cast<libvint::IEditBox*>(object);
+  if (box == nullptr) return -1;
+  std::string digits;
+  for (char c : std::string(box->GetText().c_str())) {
+    if ((c >= '0' && c <= '9') || c == '.') digits += c;
+  }
+  return digits.empty() ? -1 : std::atof(digits.c_str());
 }
 
 int64_t Sum(const CTndVariant& stacks) {
@@ -228,13 +242,17 @@ TEST(DealerCashTableEndToEndTest, ThePlayerPlaysThirtyHandsAndTheSeatsShowTheDea
           operatorDouble.Control("POST", "dealer", R"({"deal": true})");
           return next(kPlaying);
         }
-        // The most the game allows, so that the player lasts the thirty hands.
-        if (waited % 15 == 7) press(*table, "cashGameBuyInPopupMaxBuyInContainer");
-        if (waited % 15 == 14) press(*table, "cashGameBuyInPopupButtonBuyIn");
+        // The most the game allows (100.00), so that the player lasts the thirty hands.
+        if (waited % 15 != 14) return false;
+        if (ShownAmount(table->GetModuleMutex(), FindShown(*table, "cashGameBuyInPopupInputValue").object) < 100) {
+          press(*table, "cashGameBuyInPopupMaxBuyInContainer");
+        } else {
+          press(*table, "cashGameBuyInPopupButtonBuyIn");
+        }
         return false;
       }
       case kPlaying: {
-        if (waited % 4 != 0) return false;
+        if (waited % 2 != 0) return false;
         const CTndVariant dealer = DealerTable(operatorDouble);
         const CTndVariant& turn = Member(dealer, "turn");
         if (turn.GetType() == CTndVariant::TYPE_MAP) {
@@ -264,7 +282,7 @@ TEST(DealerCashTableEndToEndTest, ThePlayerPlaysThirtyHandsAndTheSeatsShowTheDea
         // The winnings fly to the seats a moment after "finished": the stacks must settle on the dealer's.
         lastDifference = StackDifferences(*table, Member(dealer, "stacks"));
         if (!lastDifference.empty()) {
-          if (++settling > 60) return fail("after hand " + std::to_string(hid) + ": " + lastDifference);
+          if (++settling > 120) return fail("after hand " + std::to_string(hid) + ": " + lastDifference);
           return false;
         }
         settling = 0;

@@ -8,6 +8,8 @@ for a join, the client's commands to its tables and its control route.
   "hand-<tid>@poker.localhost";
 - `--seed N` seeds every table's cards and bots (the same session plays the
   same way again), `--fast` takes out the bots' think times and the pauses;
+- with `--dealer` the sit-and-go queues of sng_lobby.GAMES (the jackpot one
+  aside) start a dealer sit-and-go (sng.py) in place of their script;
 - GET /control/dealer: every table's seats, stacks, rake, chips bought in
   and its last hands; POST /control/dealer {"hold": true} makes the tables
   wait before each hand until {"deal": true} deals one hand at each (or
@@ -20,7 +22,9 @@ import threading
 
 import lobby_lists
 import replays
+import sng_lobby
 from dealer import game as rules_of_hand
+from dealer import sng as dealer_sng
 from dealer import table as dealer_table
 
 FIRST_TABLE = 5001
@@ -154,6 +158,35 @@ def seat(double, join):
         bots = rules.seats - 1 - rng.randint(0, 2 if rules.seats > 6 else 1)
         return dealer_table.Table(session, joined, game, rules, rng, bots)
     return session.open(make, join)
+
+
+def sng_queue(sng_id):
+    for queue in sng_lobby.GAMES:
+        if queue["sngid"] == sng_id and queue["rules"]["tournamentType"] == "SNG":
+            return queue
+    return None
+
+
+def deals_sng(double, sng_id):
+    """Whether the dealer plays this sit-and-go queue's tournament."""
+    return session_of(double).enabled and sng_queue(sng_id) is not None
+
+
+def start_sng(double, join):
+    """Opens a dealer sit-and-go table for a join {"instance", "sng", "tournament", "client"}."""
+    session = session_of(double)
+    queue = sng_queue(join["sng"])
+    queue_rules = queue["rules"]
+    omaha = queue_rules["game"] == "Omaha"
+    small, big = dealer_sng.LEVELS[0]
+    rules = rules_of_hand.Rules(queue_rules["minimumPlayers"], small, big, variant=1 if omaha else 0,
+                                pot_limit=omaha)
+    game = {"id": join["tournament"], "name": queue_rules["tournamentName"], "stack": queue_rules["stack"],
+            "buyin": (queue_rules["stack"], queue_rules["stack"]), "buyin_amount": queue_rules["buyIn"],
+            "tournament": join["tournament"]}
+    seating = dict(join, table_type=2, greeting={"sngid": join["sng"], "refid": join["tournament"]})
+    return session.open(lambda joined: dealer_sng.SitAndGo(session, joined, game, rules,
+                                                           session.rng_for(joined["tid"])), seating)
 
 
 def on_command(double, component, client, command):

@@ -236,7 +236,13 @@ class Table(threading.Thread):
                 self.pause(1.0)
                 continue
             self.play_hand()
+            if not self.after_hand():
+                return
             self.pause(self.pace.between_hands())
+
+    def after_hand(self):
+        """False once the table has nothing more to deal (a cash table deals on)."""
+        return True
 
     def dealt_seats(self):
         return {s: seat.stack for s, seat in enumerate(self.seats)

@@ -46,3 +46,10 @@ def open_table(double, game=101):
     table.post("hello", {})
     table.post("onestep", {"amount": 10000 if game != 102 else 20000})
     return table
+
+
+def open_sit_and_go(double, sng=301):
+    join = {"instance": "sg000001", "sng": sng, "tournament": 880001, "client": "u1@localhost/client"}
+    table = hooks.start_sng(double, join)
+    table.post("hello", {})
+    return table

@@ -253,5 +253,39 @@ class DealerTableTest(unittest.TestCase):
         self.assertEqual(won + record["game"]["rake"], record["game"]["pot"])
 
 
+class SitAndGoTest(unittest.TestCase):
+    def test_the_blinds_rise_and_the_tournament_plays_to_the_hero_s_end(self):
+        def patient(allowed, payload):
+            # Checks or folds, and goes all in with a pair: the blinds rise before he goes.
+            cards_text = payload["p"][3]
+            if cards_text[0] == cards_text[2] and 3 in allowed:
+                return "bet", allowed[3][2]
+            return ("check", 0) if 1 in allowed else ("fold", 0)
+        hero, tables = answering_hero(patient)
+        double = dealer_fixture.FakeDouble(seed=9, hero=hero)
+        tables.append(dealer_fixture.open_sit_and_go(double))
+        self.assertTrue(double.wait(lambda d: d.bodies("leave"), 60))
+        tables[0].join(5)
+        greeting = double.bodies()[0]["payLoad"]
+        self.assertEqual((greeting["tabletype"], greeting["refid"], greeting["sngid"]), (2, 880001, 301))
+        inits = double.bodies("init")
+        self.assertTrue(all(sum(b["payLoad"]["c"][2]) == 6 * 1500 for b in inits), "no chips come or go")
+        big_blinds = [b["payLoad"]["c"][15] for b in inits]
+        self.assertEqual(big_blinds, sorted(big_blinds))
+        self.assertGreater(len(inits), 6)
+        self.assertGreater(big_blinds[-1], big_blinds[0])
+        leave = double.bodies("leave")[0]["payLoad"]
+        snapshot = tables[0].snapshot()
+        hero_chips = snapshot["stacks"][snapshot["heroSeat"]]
+        left = len([s for s in snapshot["stacks"] if s])
+        if leave["errorcode"] == "TOURWIN":
+            self.assertEqual((hero_chips, left, leave["phs"]), (6 * 1500, 1, ["1", "\u20ac19.50"]))
+        else:
+            self.assertEqual(leave["errorcode"], "ELIMINATED")
+            self.assertEqual(hero_chips, 0)
+            self.assertEqual(leave["phs"][0], str(left + 1))
+        self.assertEqual(double.replays.hands[inits[0]["payLoad"]["hid"]]["game"]["tournamentType"], "SNG")
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -1,0 +1,64 @@
+"""A dealer sit-and-go: every seat taken (the hero and bots), the same stack
+for each, the blinds rising every few hands, bust seats emptied, played
+until one player holds every chip. The hero's end is the table's "leave":
+"ELIMINATED" with his place and prize when he busts, "TOURWIN" when he wins."""
+
+from dealer import table as dealer_table
+
+# Small and big blinds by level; the level rises every LEVEL_HANDS hands.
+LEVELS = [(10, 20), (15, 30), (25, 50), (50, 100), (75, 150), (100, 200), (150, 300), (200, 400), (300, 600),
+          (400, 800), (600, 1200), (1000, 2000), (1500, 3000), (2500, 5000)]
+LEVEL_HANDS = 6
+# The share of the prize pool per place (first place first).
+PRIZE_SHARES = [65, 35]
+
+
+class SitAndGo(dealer_table.Table):
+    def __init__(self, session, join, game, rules, rng):
+        super().__init__(session, join, game, rules, rng, rules.seats - 1)
+        self.level = 0
+
+    def bot_buy_in(self):
+        return self.game["stack"]
+
+    def buy_in(self):
+        self.seat_hero(self.game["stack"])
+        return True
+
+    def before_hand(self):
+        for s, seat in enumerate(self.seats):
+            if seat is not None and seat.stack == 0:
+                self.seats[s] = None
+        self.level = min(len(LEVELS) - 1, self.hands_played // LEVEL_HANDS)
+        self.rules.small_blind, self.rules.big_blind = LEVELS[self.level]
+        hero = self.hero()
+        if hero and hero.sit_out_next:
+            hero.sitting_out, hero.sit_out_next = True, False
+
+    def prize(self, place):
+        pool = self.game["buyin_amount"] * self.rules.seats
+        share = PRIZE_SHARES[place - 1] if place <= len(PRIZE_SHARES) else 0
+        return "\u20ac%.2f" % (pool * share / 100 / 100.0)
+
+    def after_hand(self):
+        left = [seat for seat in self.seats if seat is not None and seat.stack > 0]
+        hero = self.hero()
+        if hero.stack == 0:
+            self.end("ELIMINATED", len(left) + 1)
+            return False
+        if len(left) == 1:
+            self.end("TOURWIN", 1)
+            return False
+        return True
+
+    def end(self, code, place):
+        self.send(self.table_address, ["leave"], {"instance": self.instance, "tid": self.tid, "errorcode": code,
+                                                  "phs": [str(place), self.prize(place)]})
+        with self.lock:
+            self.result = {"code": code, "place": place}
+
+    def snapshot(self):
+        snapshot = super().snapshot()
+        snapshot.update({"level": self.level, "blinds": list(LEVELS[self.level]),
+                         "result": getattr(self, "result", None)})
+        return snapshot
