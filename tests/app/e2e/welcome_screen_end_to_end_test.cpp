@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "app/lobby/talmir_lobby.h"
 #include "libvint/core/istage.h"
@@ -34,6 +35,8 @@ TEST(WelcomeScreenEndToEndTest, TheSlideMenusEntryOpensTheWelcomeScreen) {
   ASSERT_TRUE(run.IsReady());
   enum { kWaitingForLogin, kWaitingForMenu, kWaitingForScreen, kWaitingForPicture } phase = kWaitingForLogin;
   int32_t since = 0;
+  // The pages, the next-page button and the close button, in stage units.
+  std::vector<libvint::SRect> places;
   const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
     if (lobby == nullptr || !lobby->IsLoggedIn() || !run.StartupDestroyed()) return false;
     libvint::IStage* modal = lobby->GetModalStage();
@@ -62,6 +65,14 @@ TEST(WelcomeScreenEndToEndTest, TheSlideMenusEntryOpensTheWelcomeScreen) {
     if (phase == kWaitingForScreen) {
       libvint::CDisplayObject* screen = Named(modal, "lobbyWelcomeScreen");
       if (screen == nullptr || !screen->IsVisible() || run.Frames() - since < 60) return run.Frames() - since > 600;
+      modal->GetStageObject().Lock();
+      for (const char* name :
+           {"lobbyWelcomeScreenAccordionCtrl", "lobbyWelcomeScreenButtonNextPage", "lobbyWelcomeScreenButtonClose"}) {
+        libvint::SRect bounds{};
+        if (libvint::CDisplayObject* object = Named(modal, name)) object->GetBounds(&modal->GetStageObject(), bounds);
+        places.push_back(bounds);
+      }
+      modal->GetStageObject().Unlock();
       phase = kWaitingForPicture;
       run.RequestPicture();
       return false;
@@ -75,7 +86,15 @@ TEST(WelcomeScreenEndToEndTest, TheSlideMenusEntryOpensTheWelcomeScreen) {
   const std::string path = run.SavePicture("lobby_welcome_screen.png");
   std::cout << "welcome screen in the lobby: " << path << "\n";
   EXPECT_GT(Count(picture, 36, 60, 120), 2000) << "the top of the page's background";
-  EXPECT_GT(Count(picture, 0xE5, 0x32, 0x35) + Count(picture, 0xE3, 0x35, 0x35), 500) << "the close buttons";
+  EXPECT_EQ(Count(picture, 0xE5, 0x32, 0x35) + Count(picture, 0xE3, 0x35, 0x35), 0) << "red boxes in place of marks";
+  EXPECT_GT(Count(picture, 255, 255, 255), 500) << "the close marks' crosses and the arrows";
+  ASSERT_EQ(places.size(), 3u);
+  const auto apart = [](const libvint::SRect& a, const libvint::SRect& b) {
+    return a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+  };
+  EXPECT_GT(places[0].right - places[0].left, 0);
+  EXPECT_TRUE(apart(places[0], places[1])) << "the next-page button lies over the pages";
+  EXPECT_TRUE(apart(places[0], places[2])) << "the close button lies over the pages";
   EXPECT_EQ(run.Log().find("CTalmirWelcomeScreen could not be created"), std::string::npos);
 }
 
