@@ -29,6 +29,7 @@ def tournament_record(trid, base_time):
         "gameType": game,
         "limitType": limit,
         "time": start,
+        "registrationOpens": base_time - 3600,
         "registrationCloses": start + 3600,
         "running": STATUSES[trid % len(STATUSES)] in ("RUNNING", "ON_BREAK"),
         "tournamentStatus": STATUSES[trid % len(STATUSES)],
