@@ -106,6 +106,10 @@ class CLobbySDIContainer : public tndpokerlib::ITndAppCommonUIView, public libvi
   bool IsAvatarVisible() const;
   int32_t GetAvatarPlacementSet() const;
   static bool IsValidViewType(int32_t viewType) { return CLobbySDIContainerChildViews::IsValidViewType(viewType); }
+  // Whether this client has a view of the type (a factory for it).
+  bool HasViewType(int32_t viewType) const {
+    return m_context.childViews != nullptr && m_context.childViews->Has(viewType);
+  }
   // The view of the type, with the payload merged into its show data; while
   // hidden the container shows itself with it.
   void ShowView(int32_t viewType, const CTndVariant& data, bool force);

@@ -20,6 +20,8 @@ class CLobbySDIContainerChildViews {
  public:
   static constexpr int32_t kFirstViewType = 1;
   static constexpr int32_t kLastViewType = 16;
+  static constexpr int32_t kSettingsViewType = 12;
+  static constexpr int32_t kDashboardViewType = 15;
 
   using TView = std::shared_ptr<ILobbySDIContainerChildView>;
   using TFactory = std::function<TView()>;

@@ -188,6 +188,9 @@ class CTalmirLobby : public tndpokerlib::CTndAppGameModuleBase, public tndpokerl
                                                              const char* childName);
   void AddLayerComponent(const std::shared_ptr<tndpokerlib::ITndAppCommonUIView>& view, int32_t layer);
   void CreateBottomBarButton(const char* childName, uint32_t deselectId, uint32_t selectId, uint32_t clickId);
+  // Hides the bottom-bar buttons whose view the container cannot show, so
+  // that no button does nothing.
+  void HideBottomBarButtonsWithoutViews();
   void ShowView(const std::string& className, bool show);
   // Takes the stages the lobby and its base added off the window (before the
   // lobby is destroyed, so that the window closes with its main stage).

@@ -1,6 +1,7 @@
 #include <utility>
 
 #include "app/lobby/lobby_messages.h"
+#include "app/lobby/lobby_sdi_container.h"
 #include "app/lobby/lobby_view_factories.h"
 #include "app/lobby/talmir_lobby.h"
 #include "app/shell/operator_web_ui_view.h"
@@ -185,6 +186,7 @@ void CTalmirLobby::CreateLayoutItems() {
                                     tndpokerlib::VRM_TNDPOKERLIB_PROMOTION_ITEM_DEACTIVATED, 0);
   }
   for (const SLayoutItem& item : kLaterMainItems) EnsureView(item.className, item.childName, kMainLayer);
+  HideBottomBarButtonsWithoutViews();
   BindStageChrome(GetMainStage());
 
   m_messageBox = std::dynamic_pointer_cast<tndpokerlib::CTndFullScreenMsgBox>(
@@ -221,6 +223,18 @@ void CTalmirLobby::CreateBottomBarButton(const char* childName, uint32_t deselec
   m_bottomBarButtons[childName] = button;
   AddChildComponent(button);
   AddMessageCallback(button);
+}
+
+void CTalmirLobby::HideBottomBarButtonsWithoutViews() {
+  const auto container = std::dynamic_pointer_cast<CLobbySDIContainer>(GetView("CLobbySDIContainer"));
+  const std::pair<const char*, int32_t> buttons[] = {
+      {"lobbyOpenDashboardViewButton", CLobbySDIContainerChildViews::kDashboardViewType},
+      {"lobbyOpenSettingsButton", CLobbySDIContainerChildViews::kSettingsViewType},
+  };
+  for (const auto& [name, viewType] : buttons) {
+    if (container && container->HasViewType(viewType)) continue;
+    if (const auto button = m_bottomBarButtons[name]) button->Show(false);
+  }
 }
 
 std::shared_ptr<tndpokerlib::ITndAppCommonUIView> CTalmirLobby::MakeView(const std::string& className,

@@ -100,9 +100,8 @@ void Page::OnStageLayoutCreated(libvint::IStage* stage, __SDisplayObjectsSet__& 
   for (libvint::CDisplayObject* hidden :
        {set->infoBubbleView, set->countdownLayout, set->leaderContainer, set->dailySpecialInfoButton})
     TndSetShown(hidden, false);
-  // Nor make them take clicks: the buttons the player presses.
-  for (libvint::CDisplayObject* button : {set->playButton, set->infoButton, set->dailySpecialInfoButton})
-    if (button != nullptr) button->SetTouchable(true);
+  // Nor make it take clicks (the generic page does so for play and info).
+  if (set->dailySpecialInfoButton != nullptr) set->dailySpecialInfoButton->SetTouchable(true);
 }
 
 std::shared_ptr<CLobbyGamesSelectorGamesListDataProvider> Page::CreateListDataProvider(const CTndVariant& config,

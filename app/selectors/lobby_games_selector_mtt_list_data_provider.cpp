@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
 #include "app/selectors/lobby_mtt_list_owner.h"
 #include "app/selectors/lobby_mtt_list_sort.h"
+#include "app/selectors/lobby_mtt_specific_view.h"
 #include "foundation/client_log.h"
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/object.h"
@@ -45,6 +47,8 @@ using tndpokerlib::payload::Member;
 using tndpokerlib::payload::MemberPointer;
 using tndpokerlib::payload::Text;
 using Paths = CLobbyGamesSelectorMttListDataProvider::SMttListChildPaths;
+
+constexpr float kDisabledButtonAlpha = 0.4f;
 
 // The owner's stage locked for the scope; nothing while it has none.
 class CStageLock {
@@ -1152,6 +1156,18 @@ void CLobbyGamesSelectorMttListDataProvider::SetupExpandedRowData(libvint::CDisp
   SetupExpandedRowButtons(view, record);
 }
 
+void CLobbyGamesSelectorMttListDataProvider::SetupLobbyButton(libvint::CDisplayObject* view) {
+  // The lobby button has no child path: it opens the tournament's lobby
+  // whatever the registration, and shows only where there is such a lobby.
+  const bool shown = TalmirHasLobbyMttSpecificView();
+  for (int32_t i = 0; i < view->GetNumChildren(); ++i) {
+    libvint::CDisplayObject* child = view->GetChildObjectAt(i);
+    if (child == nullptr || !std::string_view(child->GetName().c_str()).ends_with("ExpandedRowButtonLobby")) continue;
+    child->SetTouchable(true);
+    child->SetVisible(shown);
+  }
+}
+
 void CLobbyGamesSelectorMttListDataProvider::SetupExpandedRowButtons(libvint::CDisplayObject* view,
                                                                      const CTndVariant& record) {
   const SMttExpandedRowChildPaths& paths = m_expandedPaths[m_orientation == 2 ? 1 : 0];
@@ -1161,8 +1177,11 @@ void CLobbyGamesSelectorMttListDataProvider::SetupExpandedRowButtons(libvint::CD
     if (object == nullptr) return;
     object->SetTouchable(true);
     object->SetEnabled(shown && enabled);
+    // A plain frame has no look of its own for the disabled state.
+    object->SetAlpha(shown && enabled ? 1.0f : kDisabledButtonAlpha);
     object->SetVisible(shown);
   };
+  SetupLobbyButton(view);
   // Without a start time no button can tell which side of the start it is on.
   if (!record.HasKey("time")) {
     for (int element : {kRegister, kUnregister, kOpenTable}) button(element, false, false);

@@ -232,6 +232,7 @@ class CLobbyGamesSelectorMttListDataProvider : public libvint::CTndListDataProvi
   void SetupCountdown(libvint::CDisplayObject* element, uint64_t end);
   int64_t Now() const;
   void SetupExpandedRowButtons(libvint::CDisplayObject* view, const CTndVariant& record);
+  static void SetupLobbyButton(libvint::CDisplayObject* view);
   TTndString<char> Money(int64_t amount, int32_t kind) const;
   TTndString<char> Chips(int64_t amount, int32_t kind) const;
   TTndString<char> HoursMinutes(int64_t seconds) const;

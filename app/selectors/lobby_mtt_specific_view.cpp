@@ -14,3 +14,5 @@ TLobbyMttSpecificViewFactory& Factory() {
 void TalmirSetLobbyMttSpecificViewFactory(TLobbyMttSpecificViewFactory factory) { Factory() = std::move(factory); }
 
 std::unique_ptr<ILobbyMttSpecificView> TalmirMakeLobbyMttSpecificView() { return Factory() ? Factory()() : nullptr; }
+
+bool TalmirHasLobbyMttSpecificView() { return static_cast<bool>(Factory()); }

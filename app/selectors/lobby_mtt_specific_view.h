@@ -31,3 +31,5 @@ using TLobbyMttSpecificViewFactory = std::function<std::unique_ptr<ILobbyMttSpec
 void TalmirSetLobbyMttSpecificViewFactory(TLobbyMttSpecificViewFactory factory);
 // Null without a factory or when it gives nothing.
 std::unique_ptr<ILobbyMttSpecificView> TalmirMakeLobbyMttSpecificView();
+// Whether a factory is set: without one, nothing may offer to open a tournament's lobby.
+bool TalmirHasLobbyMttSpecificView();

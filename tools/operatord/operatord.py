@@ -58,6 +58,7 @@ import table_services
 import web_pages
 # The lobby's deposit page.
 import deposit_page
+import mailbox_page
 from dealer import hooks as dealer
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -332,6 +333,7 @@ class OperatorDouble:
         replays.extend_configuration(configuration, base)
         web_pages.extend_configuration(self, configuration, base)
         deposit_page.extend_configuration(self, configuration, base)
+        mailbox_page.extend_configuration(configuration, base)
         return configuration
 
     def session(self, player):
@@ -578,6 +580,8 @@ def make_handler(double):
             if web_pages.serve(self, path):
                 return
             if deposit_page.serve(self, path):
+                return
+            if mailbox_page.serve(self, path):
                 return
             if identities.serve(self, path):
                 return

@@ -22,35 +22,6 @@ std::shared_ptr<CInAppWebBrowserGameModule> FindInAppBrowser() {
 // The deposit page's own background (deposit_page.py's #E4F2DA).
 constexpr uint8_t kDepositPageRgb[3] = {0xE4, 0xF2, 0xDA};
 
-// One real click on the bottom bar's settings button asks for the settings
-// view (110192 from the lobby, which the container's type 12 shows on), and
-// the container says in the log that this client has no view of that type.
-TEST(LobbyChromeButtonsX11EndToEndTest, ARealClickOnTheSettingsButtonAsksTheContainerForTheSettingsView) {
-  CX11ClientRun run;
-  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
-  ASSERT_TRUE(run.Client().IsReady());
-  bool clicked = false;
-  int32_t since = 0;
-  const std::string noView = "[CLobbySDIContainer::CreateChildView] This client has no view of type 12";
-  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
-    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
-    const int32_t frames = run.Client().Frames();
-    if (!clicked) {
-      if (!run.ClickShown(lobby->GetMainStage(), "lobbyOpenSettingsButton")) return false;
-      clicked = true;
-      since = frames;
-      return false;
-    }
-    if (run.Client().Received(110192) == 0 || (frames - since) % 10 != 0) return frames - since > 600;
-    return run.Client().Log().find(noView) != std::string::npos || frames - since > 600;
-  });
-  EXPECT_EQ(exitCode, 0);
-  ASSERT_TRUE(clicked) << run.Client().Log();
-  EXPECT_EQ(run.Client().Received(210321), 1) << "the button's click";
-  EXPECT_EQ(run.Client().Received(110192), 1) << "the lobby's request for the settings view";
-  EXPECT_NE(run.Client().Log().find(noView), std::string::npos) << run.Client().Log();
-}
-
 // One real click on the top bar's deposit button: the service container's
 // link listener opens its "pokercashierdeposit" link, the operator's deposit
 // page, in the in-app browser, whose window shows the page.

@@ -15,14 +15,14 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::Not;
 
-// The lobby with the client's own container, whose cash, sit-and-go and
-// tournament views are recording child views, and the real bottom-bar
-// buttons.
+// The lobby with the client's own container, whose cash, sit-and-go,
+// tournament, settings and dashboard views are recording child views, and
+// the real bottom-bar buttons.
 class TalmirLobbyBottomBarTest : public CLobbyFixture {
  protected:
   void SetUp() override {
     CLobbyFixture::SetUp();
-    for (int32_t type : {2, 3, 4}) {
+    for (int32_t type : {2, 3, 4, 12, 15}) {
       m_childViews.Set(type, [this, type] { return std::make_shared<CRecordingChildView>(type, m_journal, false); });
     }
     m_views.Set("CLobbySDIContainer", [this] {
@@ -128,6 +128,24 @@ TEST_F(TalmirLobbyBottomBarTest, APressPostsTheRequestThatTheButtonsSelectionAsk
     m_lobby->OnMessage(button, c.click, CTndVariant());
     EXPECT_THAT(Posted(), Contains(c.whileDeselected));
   }
+}
+
+// Without a settings or a dashboard view the container could show, their
+// buttons are hidden (a click would do nothing); the promotions button,
+// which opens no view, stays.
+TEST_F(TalmirLobbyBottomBarTest, AButtonWhoseViewTheClientLacksIsHidden) {
+  m_childViews.Set(12, nullptr);
+  m_childViews.Set(15, nullptr);
+  StartLobby();
+  m_lobby->OnMessage(nullptr, 108993, CTndVariant());
+  for (const char* name : {"lobbyOpenSettingsButton", "lobbyOpenDashboardViewButton"}) {
+    libvint::CDisplayObject* button = Named(m_lobby->GetMainStage(), name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_FALSE(button->IsVisible()) << name;
+  }
+  libvint::CDisplayObject* promotions = Named(m_lobby->GetMainStage(), "lobbyOpenPromotionsButton");
+  ASSERT_NE(promotions, nullptr);
+  EXPECT_TRUE(promotions->IsVisible());
 }
 
 }  // namespace

@@ -174,10 +174,11 @@ void CSngPokerTableLibBase::BuildUIStage(libvint::IStage* stage) {
 
 void CSngPokerTableLibBase::BuildModalStage(libvint::IStage* stage) {
   CTndPokerTableBase::BuildModalStage(stage);
-  // The information panel is made on the first click of its button; until
-  // then it must not cover the table (definitions cannot hide it).
-  if (auto* info = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(kInfoPopupObject))) {
-    info->SetVisible(false);
+  // The information panel and the buy-in popup are made when first wanted;
+  // until then they must not cover the table, nor take its clicks
+  // (definitions cannot hide them).
+  for (const char* name : {kInfoPopupObject, kBuyInPopupObject}) {
+    if (auto* popup = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(name))) popup->SetVisible(false);
   }
   if (!m_playAgainPopup) CreatePlayAgainPopup(stage, kComponentModal);
 }

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/lobby/in_app_web_browser_game_module.h"
+#include "app/lobby/talmir_lobby.h"
+#include "libvint/core/istage.h"
+#include "libvint/core/window.h"
+#include "tests/app/e2e/listed_modules.h"
+#include "tests/app/e2e/x11_client_run.h"
+
+namespace {
+
+// One real click on a shown object of the lobby's main or modal stage (at
+// its child when `child` is 0 or more).
+struct SClick {
+  bool modal = false;
+  const char* name = "";
+  int32_t child = -1;
+};
+
+// What a control's click must have made happen, read on the main thread;
+// the picture is the lobby window's, read back from the X server.
+using TAnswered = std::function<bool(CX11ClientRun& run, CTalmirLobby& lobby)>;
+
+struct SControlCase {
+  const char* control;
+  std::vector<SClick> clicks;
+  TAnswered answered;
+};
+
+bool ViewShown(CTalmirLobby& lobby, const char* className) {
+  const auto view = lobby.GetView(className);
+  return view && view->IsShown();
+}
+
+// The inbox's header colour (tools/lobbyart/draw_notifications.py) over a
+// good part of the window, as the player sees it.
+bool InboxSeen(CX11ClientRun& run, CTalmirLobby& lobby) {
+  if (!ViewShown(lobby, "CTndPokerNotificationsListPopup")) return false;
+  return CountNear(run.ReadWindow(lobby.GetMainStage()->GetWindow()), 0, 121, 107) > 20000;
+}
+
+// The double's messages page (mailbox_page.py's #DCE8F5) fills its view in
+// the in-app browser's window.
+bool MailboxSeen(CX11ClientRun& run, CTalmirLobby&) {
+  const auto browser = e2etest::FirstListedModuleOf<CInAppWebBrowserGameModule>();
+  libvint::IStage* stage = browser ? browser->GetActiveStage() : nullptr;
+  platform::SRect page{};
+  if (stage == nullptr || stage->GetWindow() == nullptr || !run.ClientRectOf(stage, "operatorWebPage", page))
+    return false;
+  return CountNear(run.ReadWindow(stage->GetWindow()), 0xDC, 0xE8, 0xF5, 3, page) > page.Width() * page.Height() / 2;
+}
+
+// Each control of the lobby a player clicks once, for real: its click must
+// answer with what it stands for.
+TEST(LobbyControlsX11EndToEndTest, ARealClickOnEachLobbyControlAnswers) {
+  const SClick mainMenu{false, "lobbyMainSDIContainerMainMenu", 0};
+  const auto menuEntry = [&](int32_t entry) { return SClick{false, mainMenu.name, entry}; };
+  const std::vector<SControlCase> cases = {
+      {"the bell opens the notifications inbox", {{false, "lobbyOpenNotificationsListPopupButton"}}, InboxSeen},
+      {"the balance plate opens the balance popup",
+       {{false, "lobbyBalanceWidget"}},
+       [](CX11ClientRun&, CTalmirLobby& lobby) { return ViewShown(lobby, "CTndPokerLobbyBalancePopup"); }},
+      {"the sit-and-go page's play opens its buy-in",
+       {menuEntry(1), {false, "sngPlayPageButtonPlay"}},
+       [](CX11ClientRun&, CTalmirLobby& lobby) { return ViewShown(lobby, "CTndPokerSngBuyInPopup"); }},
+      {"a tournament's register opens its buy-in",
+       {menuEntry(2), {false, "mttScheduleListView", 0}, {false, "mttScheduleExpandedRowButtonRegister"}},
+       [](CX11ClientRun&, CTalmirLobby& lobby) { return ViewShown(lobby, "CTndPokerMttBuyInPopup"); }},
+      {"the slide menu's messages opens the player's messages",
+       {{false, "lobbyMainMenuButton"}, {true, "lobbyMainSlideMenuList", 2}},
+       MailboxSeen},
+  };
+  for (const SControlCase& control : cases) {
+    SCOPED_TRACE(control.control);
+    CX11ClientRun run;
+    if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+    ASSERT_TRUE(run.Client().IsReady());
+    run.Client().m_maxFrames = 2400;
+    size_t clicked = 0;
+    int32_t since = 0;
+    bool answered = false;
+    const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
+      if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+      const int32_t frames = run.Client().Frames();
+      // A click a moment after the one before, once what it aims at shows.
+      if (frames - since < 30) return false;
+      if (clicked < control.clicks.size()) {
+        const SClick& click = control.clicks[clicked];
+        if (run.ClickShown(click.modal ? lobby->GetModalStage() : lobby->GetMainStage(), click.name, click.child)) {
+          ++clicked;
+          since = frames;
+        } else if (clicked > 0 && frames - since > 90) {
+          // What the click before should have opened did not come (a list
+          // still filling takes its row's click): that click again.
+          --clicked;
+        }
+        return frames > 2000;
+      }
+      // Reading windows back is a round trip to the X server: not every frame.
+      answered = (frames - since) % 10 == 0 && control.answered(run, *lobby);
+      return answered || frames - since > 900;
+    });
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(clicked, control.clicks.size()) << run.Client().Log();
+    EXPECT_TRUE(answered) << run.Client().Log();
+  }
+}
+
+// The bottom bar shows no button whose view this client does not have (the
+// dashboard's and the settings'): a click on it would do nothing.
+TEST(LobbyControlsX11EndToEndTest, TheBottomBarShowsNoButtonWithoutItsView) {
+  CX11ClientRun run;
+  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  ASSERT_TRUE(run.Client().IsReady());
+  bool checked = false;
+  std::vector<std::string> shown;
+  const int32_t exitCode = run.Run("ticket=demo", [&](CTalmirLobby* lobby) {
+    if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+    if (CX11ClientRun::FindShownObject(lobby->GetMainStage(), "lobbyOpenPromotionsButton") == nullptr) return false;
+    for (const char* name : {"lobbyOpenDashboardViewButton", "lobbyOpenSettingsButton"})
+      if (CX11ClientRun::FindShownObject(lobby->GetMainStage(), name) != nullptr) shown.emplace_back(name);
+    checked = true;
+    return true;
+  });
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_TRUE(checked) << run.Client().Log();
+  EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
+}  // namespace
