@@ -1,5 +1,6 @@
 #include "tests/app/e2e/x11_client_run.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -15,25 +16,46 @@
 #include "tests/tndpokerlib/table/table_x11_support.h"
 #include <X11/extensions/XTest.h>
 
-CX11ClientRun::CX11ClientRun(const std::vector<std::string>& doubleArguments) : m_client(doubleArguments) {
-  if (!m_xvfb.Running()) return;
-  m_peer = XOpenDisplay(m_xvfb.Name().c_str());
-  m_x11 = platform::CX11WindowSystem::Connect(m_xvfb.Name().c_str());
+CX11ClientRun::CX11ClientRun(const std::vector<std::string>& doubleArguments)
+    : m_xvfb(std::make_unique<CXvfb>()), m_client(doubleArguments) {
+  Connect();
+}
+
+CX11ClientRun::CX11ClientRun(const std::vector<std::string>& doubleArguments, const SDesktop& desktop)
+    : m_client(doubleArguments) {
+  const SDesktop shared;
+  if (desktop.width == shared.width && desktop.height == shared.height && !desktop.windowManager) {
+    m_xvfb = std::make_unique<CXvfb>();
+  } else {
+    // A later "-screen 0" replaces the server's own.
+    const std::string screen = std::to_string(desktop.width) + "x" + std::to_string(desktop.height) + "x24";
+    m_xvfb = std::make_unique<CXvfb>(std::vector<std::string>{"-screen", "0", screen});
+  }
+  if (desktop.windowManager && m_xvfb->Running()) m_openbox = std::make_unique<COpenbox>(m_xvfb->Name());
+  Connect();
+}
+
+void CX11ClientRun::Connect() {
+  if (!m_xvfb->Running() || (m_openbox != nullptr && !m_openbox->Running())) return;
+  m_peer = XOpenDisplay(m_xvfb->Name().c_str());
+  m_x11 = platform::CX11WindowSystem::Connect(m_xvfb->Name().c_str());
 }
 
 CX11ClientRun::~CX11ClientRun() {
   m_x11.reset();
   if (m_peer != nullptr) XCloseDisplay(m_peer);
+  m_openbox.reset();
 }
 
 std::string CX11ClientRun::Failure() const {
-  if (!m_xvfb.Running()) return "no X server for the x11 back-end: " + m_xvfb.Failure();
-  return HasServer() ? std::string() : "the X server " + m_xvfb.Name() + " does not answer";
+  if (!m_xvfb->Running()) return "no X server for the x11 back-end: " + m_xvfb->Failure();
+  if (m_openbox != nullptr && !m_openbox->Running()) return "no window manager: " + m_openbox->Failure();
+  return HasServer() ? std::string() : "the X server " + m_xvfb->Name() + " does not answer";
 }
 
 int32_t CX11ClientRun::Run(const std::string& commandLine, CLobbyClientRun::TStep step) {
   // The run's windows, its clipboard and whatever reads $DISPLAY meet this server.
-  setenv("DISPLAY", m_xvfb.Name().c_str(), 1);
+  setenv("DISPLAY", m_xvfb->Name().c_str(), 1);
   platform::UseWindowSystemForTests(m_x11.get());
   const int32_t exitCode = m_client.Run(commandLine, std::move(step));
   platform::UseWindowSystemForTests(nullptr);
@@ -180,6 +202,34 @@ void CX11ClientRun::Wheel(const platform::SPoint& point, int32_t notches) {
     XTestFakeButtonEvent(m_peer, button, False, CurrentTime);
   }
   XSync(m_peer, False);
+}
+
+platform::SRect CX11ClientRun::ServerOuter(libvint::IWindow* window) {
+  if (window == nullptr) return {};
+  const unsigned long xid = m_x11->NativeWindow(window->GetNativeHandle());
+  XSync(m_peer, False);
+  XWindowAttributes attributes{};
+  if (xid == 0 || XGetWindowAttributes(m_peer, xid, &attributes) == 0) return {};
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  XTranslateCoordinates(m_peer, xid, DefaultRootWindow(m_peer), 0, 0, &x, &y, &child);
+  long extents[4] = {0, 0, 0, 0};
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(m_peer, xid, XInternAtom(m_peer, "_NET_FRAME_EXTENTS", False), 0, 4, False, AnyPropertyType,
+                         &type, &format, &count, &after, &data) == Success &&
+      data != nullptr && format == 32 && count == 4) {
+    const auto* longs = reinterpret_cast<const long*>(data);
+    std::copy(longs, longs + 4, extents);
+  }
+  if (data != nullptr) XFree(data);
+  return {static_cast<int32_t>(x - extents[0]), static_cast<int32_t>(y - extents[2]),
+          static_cast<int32_t>(x + attributes.width + extents[1]),
+          static_cast<int32_t>(y + attributes.height + extents[3])};
 }
 
 platform::gpu::SRgbaImage CX11ClientRun::ReadWindow(libvint::IWindow* window) {
