@@ -263,7 +263,10 @@ void CWindowSystemCore::ApplyPlace(WindowId window, std::optional<SPoint> positi
     SWindowCore* w = FindCoreLocked(window);
     if (w == nullptr) return;
     SRect next = w->outer;
-    if (position) next = {position->x, position->y, position->x + next.Width(), position->y + next.Height()};
+    if (position) {
+      next = {position->x, position->y, position->x + next.Width(), position->y + next.Height()};
+      w->positionGiven = true;
+    }
     if (outerSize) {
       next.right = next.left + std::max(0, outerSize->width);
       next.bottom = next.top + std::max(0, outerSize->height);

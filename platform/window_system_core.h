@@ -52,6 +52,9 @@ class CWindowSystemCore : public IWindowSystem {
     std::string title;
     bool visible = false;
     bool attention = false;
+    // The program chose the window's place (at creation or by a move); else
+    // a window manager may place it.
+    bool positionGiven = false;
   };
 
   // One entry of the queue: work that sends messages when the main thread

@@ -158,9 +158,11 @@ WindowId CX11WindowSystem::Open(const SWindowSpec& spec) {
   const SSize size =
       defaultSize ? kDefaultOuterSize : SSize{std::max(0, spec.outerWidth), std::max(0, spec.outerHeight)};
   SPoint position{spec.x, spec.y};
-  if (spec.x == kUseDefault || spec.y == kUseDefault) position = kDefaultPosition;
+  const bool positionGiven = spec.x != kUseDefault && spec.y != kUseDefault;
+  if (!positionGiven) position = kDefaultPosition;
   SWindow w;
   w.thread = std::this_thread::get_id();
+  w.positionGiven = positionGiven;
   w.style = spec.style;
   w.title = spec.titleUtf8;
   w.outer = {position.x, position.y, position.x + size.width, position.y + size.height};
@@ -184,8 +186,10 @@ WindowId CX11WindowSystem::Open(const SWindowSpec& spec) {
   RequestFrameExtents(w.xid);
   XSizeHints* hints = XAllocSizeHints();
   // Static gravity: a position we ask for is the client area's, wherever the
-  // window manager puts its frame.
-  hints->flags = PPosition | PWinGravity;
+  // window manager puts its frame. A window opened at no place of its own is
+  // the window manager's to place, as a desktop places a new window beside
+  // the others rather than on top of the first.
+  hints->flags = (w.positionGiven ? PPosition : 0) | PWinGravity;
   hints->x = client.left;
   hints->y = client.top;
   hints->win_gravity = StaticGravity;
@@ -575,7 +579,7 @@ void CX11WindowSystem::ApplySizeHints(WindowId window) {
     most = least;
   }
   XSizeHints* hints = XAllocSizeHints();
-  hints->flags = PPosition | PMinSize | PMaxSize | PWinGravity;
+  hints->flags = (w->positionGiven ? PPosition : 0) | PMinSize | PMaxSize | PWinGravity;
   hints->x = client.left;
   hints->y = client.top;
   hints->win_gravity = StaticGravity;

@@ -228,7 +228,10 @@ void CX11WindowSystem::TranslateProperty(WindowId window, XEvent& event) {
     // outer rectangle the window was given.
     const std::optional<SRect> asked = std::exchange(w->askedOuter, std::nullopt);
     if (guessed && w->frameExtents && asked && !w->maximised && !w->minimised) {
-      w->outer = *asked;
+      // A window the window manager places keeps the place it was given.
+      w->outer = w->positionGiven ? *asked
+                                  : SRect{w->outer.left, w->outer.top, w->outer.left + asked->Width(),
+                                          w->outer.top + asked->Height()};
       // The engine still holds the client area of the guessed frame: the
       // server's report of the new one goes on to it.
       const std::optional<SRect> told = w->reportedClient;

@@ -5,7 +5,8 @@ Standard library only: the manual time-bank button (an amber disc with a
 clock face, 64 x 64), its badge (a small red disc, 20 x 20), the replayer
 button of the information line (a light disc with a "play" triangle,
 32 x 32), a tiling grid cell (a white rounded square, 40 x 40, tinted by
-the popup's cell colours), and the window's buttons: the exit button (a red
+the popup's cell colours), the tiling popup's empty grid under its cells
+(six by four outlined places, 328 x 216), and the window's buttons: the exit button (a red
 disc with a door and an arrow leaving it, 64 x 64), the main-menu button (a
 light disc with three bars, 64 x 64) and the sit-in button (a green rounded
 plate that the button writes its text on, 160 x 48). Run it again after changing a drawing and commit
@@ -95,6 +96,28 @@ def cell_pixel(x, y, size=40, radius=6):
     return CLEAR if rounded_distance(x, y, size, size, radius) > radius else WHITE
 
 
+GRID_FILL = (36, 48, 68, 255)
+GRID_EDGE = (120, 144, 176, 255)
+GRID_CELL = 48
+GRID_STEP = 56
+
+
+def grid_pixel(x, y):
+    """The six by four places of the tiling grid, one under each cell of
+    the popup (48 x 48, 56 apart), so that the grid shows before any cell is
+    picked."""
+    column, cx = divmod(x, GRID_STEP)
+    row, cy = divmod(y, GRID_STEP)
+    if column > 5 or row > 3 or cx >= GRID_CELL or cy >= GRID_CELL:
+        return CLEAR
+    radius = 6
+    d = rounded_distance(cx, cy, GRID_CELL, GRID_CELL, radius)
+    if d > radius:
+        return CLEAR
+    edge = cx < 2 or cy < 2 or cx > GRID_CELL - 3 or cy > GRID_CELL - 3 or d > radius - 2
+    return GRID_EDGE if edge else GRID_FILL
+
+
 def exit_pixel(x, y, size=64):
     edge, c = disc_edge(x, y, size, WHITE, 3)
     if edge:
@@ -137,6 +160,9 @@ def main():
     write_png(os.path.join(OUT, "timebank_badge.png"), 20, 20, badge_pixel)
     write_png(os.path.join(OUT, "info_replayer.png"), 32, 32, replayer_pixel)
     write_png(os.path.join(OUT, "tiling_cell.png"), 40, 40, cell_pixel)
+    grid_width = 5 * GRID_STEP + GRID_CELL
+    grid_height = 3 * GRID_STEP + GRID_CELL
+    write_png(os.path.join(OUT, "tiling_grid.png"), grid_width, grid_height, grid_pixel)
     write_png(os.path.join(OUT, "exit_button.png"), 64, 64, exit_pixel)
     write_png(os.path.join(OUT, "menu_button.png"), 64, 64, menu_pixel)
     write_png(os.path.join(OUT, "sit_in_button.png"), 160, 48, sit_in_pixel)

@@ -52,7 +52,8 @@ struct SLobbyWindowShot {
 // be, closing it asks the quit question on a box that lies inside the
 // window, its text inside the box.
 TEST(LobbyWindowX11EndToEndTest, UnderAWindowManagerTheLobbyFillsItsTitledWindowAndItsQuitBoxFits) {
-  CX11ClientRun run;
+  // A desktop the lobby's window and its frame fit on.
+  CX11ClientRun run({}, {1920, 1080, true});
   if (!run.HasServer()) GTEST_SKIP() << run.Failure();
   if (!run.StartWindowManager()) GTEST_SKIP() << "openbox is not installed";
   ASSERT_TRUE(run.Client().IsReady());

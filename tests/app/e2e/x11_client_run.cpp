@@ -1,10 +1,6 @@
 #include "tests/app/e2e/x11_client_run.h"
 
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -24,12 +20,29 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-// A desktop's screen: the lobby's window and its frame fit on it.
 CX11ClientRun::CX11ClientRun(const std::vector<std::string>& doubleArguments)
-    : m_xvfb({"-screen", "0", "1920x1080x24"}), m_client(doubleArguments) {
-  if (!m_xvfb.Running()) return;
-  m_peer = XOpenDisplay(m_xvfb.Name().c_str());
-  m_x11 = platform::CX11WindowSystem::Connect(m_xvfb.Name().c_str());
+    : m_xvfb(std::make_unique<CXvfb>()), m_client(doubleArguments) {
+  Connect();
+}
+
+CX11ClientRun::CX11ClientRun(const std::vector<std::string>& doubleArguments, const SDesktop& desktop)
+    : m_client(doubleArguments) {
+  const SDesktop shared;
+  if (desktop.width == shared.width && desktop.height == shared.height && !desktop.windowManager) {
+    m_xvfb = std::make_unique<CXvfb>();
+  } else {
+    // A later "-screen 0" replaces the server's own.
+    const std::string screen = std::to_string(desktop.width) + "x" + std::to_string(desktop.height) + "x24";
+    m_xvfb = std::make_unique<CXvfb>(std::vector<std::string>{"-screen", "0", screen});
+  }
+  if (desktop.windowManager && m_xvfb->Running()) m_openbox = std::make_unique<COpenbox>(m_xvfb->Name());
+  Connect();
+}
+
+void CX11ClientRun::Connect() {
+  if (!m_xvfb->Running() || (m_openbox != nullptr && !m_openbox->Running())) return;
+  m_peer = XOpenDisplay(m_xvfb->Name().c_str());
+  m_x11 = platform::CX11WindowSystem::Connect(m_xvfb->Name().c_str());
   // A window read while it is partly off the screen answers an error, which
   // must not end the test program: ReadWindow then gives an empty picture.
   if (m_peer == nullptr) return;
@@ -43,62 +56,24 @@ CX11ClientRun::~CX11ClientRun() {
     platform::x11errors::Untrap(m_peer);
     XCloseDisplay(m_peer);
   }
-  if (m_windowManager > 0) {
-    kill(m_windowManager, SIGTERM);
-    waitpid(m_windowManager, nullptr, 0);
-  }
+  m_openbox.reset();
 }
 
 bool CX11ClientRun::StartWindowManager() {
-  if (!HasServer() || m_windowManager > 0) return m_windowManager > 0;
-  std::vector<std::string> environment{"DISPLAY=" + m_xvfb.Name(), "HOME=/nonexistent"};
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  char program[] = "openbox";
-  char noSession[] = "--sm-disable";
-  char* argv[] = {program, noSession, nullptr};
-  pid_t child = 0;
-  if (posix_spawnp(&child, program, nullptr, nullptr, argv, envp.data()) != 0) return false;
-  m_windowManager = child;
-  // Ready once it manages a window of the peer's (gives it WM_STATE).
-  const Window probe = XCreateSimpleWindow(m_peer, DefaultRootWindow(m_peer), 0, 0, 10, 10, 0, 0, 0);
-  XMapWindow(m_peer, probe);
-  XSync(m_peer, False);
-  const Atom state = XInternAtom(m_peer, "WM_STATE", False);
-  bool managed = false;
-  for (int32_t attempt = 0; attempt < 500 && !managed && waitpid(child, nullptr, WNOHANG) == 0; ++attempt) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    managed = XGetWindowProperty(m_peer, probe, state, 0, 2, False, AnyPropertyType, &type, &format, &count, &after,
-                                 &data) == Success &&
-              count > 0;
-    if (data != nullptr) XFree(data);
-    if (!managed) {
-      pollfd peer{ConnectionNumber(m_peer), POLLIN, 0};
-      poll(&peer, 1, 20);
-      while (XPending(m_peer) > 0) {
-        XEvent event;
-        XNextEvent(m_peer, &event);
-      }
-    }
-  }
-  XDestroyWindow(m_peer, probe);
-  XSync(m_peer, False);
-  return managed;
+  if (!HasServer()) return false;
+  if (m_openbox == nullptr) m_openbox = std::make_unique<COpenbox>(m_xvfb->Name());
+  return m_openbox->Running();
 }
 
 std::string CX11ClientRun::Failure() const {
-  if (!m_xvfb.Running()) return "no X server for the x11 back-end: " + m_xvfb.Failure();
-  return HasServer() ? std::string() : "the X server " + m_xvfb.Name() + " does not answer";
+  if (!m_xvfb->Running()) return "no X server for the x11 back-end: " + m_xvfb->Failure();
+  if (m_openbox != nullptr && !m_openbox->Running()) return "no window manager: " + m_openbox->Failure();
+  return HasServer() ? std::string() : "the X server " + m_xvfb->Name() + " does not answer";
 }
 
 int32_t CX11ClientRun::Run(const std::string& commandLine, CLobbyClientRun::TStep step) {
   // The run's windows, its clipboard and whatever reads $DISPLAY meet this server.
-  setenv("DISPLAY", m_xvfb.Name().c_str(), 1);
+  setenv("DISPLAY", m_xvfb->Name().c_str(), 1);
   platform::UseWindowSystemForTests(m_x11.get());
   const int32_t exitCode = m_client.Run(commandLine, std::move(step));
   platform::UseWindowSystemForTests(nullptr);
@@ -257,6 +232,34 @@ void CX11ClientRun::Wheel(const platform::SPoint& point, int32_t notches) {
     XTestFakeButtonEvent(m_peer, button, False, CurrentTime);
   }
   XSync(m_peer, False);
+}
+
+platform::SRect CX11ClientRun::ServerOuter(libvint::IWindow* window) {
+  if (window == nullptr) return {};
+  const unsigned long xid = m_x11->NativeWindow(window->GetNativeHandle());
+  XSync(m_peer, False);
+  XWindowAttributes attributes{};
+  if (xid == 0 || XGetWindowAttributes(m_peer, xid, &attributes) == 0) return {};
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  XTranslateCoordinates(m_peer, xid, DefaultRootWindow(m_peer), 0, 0, &x, &y, &child);
+  long extents[4] = {0, 0, 0, 0};
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(m_peer, xid, XInternAtom(m_peer, "_NET_FRAME_EXTENTS", False), 0, 4, False, AnyPropertyType,
+                         &type, &format, &count, &after, &data) == Success &&
+      data != nullptr && format == 32 && count == 4) {
+    const auto* longs = reinterpret_cast<const long*>(data);
+    std::copy(longs, longs + 4, extents);
+  }
+  if (data != nullptr) XFree(data);
+  return {static_cast<int32_t>(x - extents[0]), static_cast<int32_t>(y - extents[2]),
+          static_cast<int32_t>(x + attributes.width + extents[1]),
+          static_cast<int32_t>(y + attributes.height + extents[3])};
 }
 
 platform::gpu::SRgbaImage CX11ClientRun::ReadWindow(libvint::IWindow* window) {

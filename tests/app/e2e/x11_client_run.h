@@ -8,6 +8,7 @@
 #include "platform/gpu/rgba_image.h"
 #include "platform/screen_geometry.h"
 #include "tests/app/e2e/lobby_client_run.h"
+#include "tests/support/openbox.h"
 #include "tests/support/xvfb.h"
 
 struct _XDisplay;
@@ -30,12 +31,29 @@ class CX11WindowSystem;
 //   run.Run("ticket=T1", [&](CTalmirLobby* lobby) { ... run.Click(point); ... });
 class CX11ClientRun {
  public:
+  // The desktop the run meets: by default the tests' shared server (1280 x
+  // 1024) without a window manager; any other choice gets a server of its own.
+  struct SDesktop {
+    int32_t width = 1280;
+    int32_t height = 1024;
+    // Openbox frames, places and moves the windows, as on a player's desktop.
+    bool windowManager = false;
+  };
+
   explicit CX11ClientRun(const std::vector<std::string>& doubleArguments = {});
+  CX11ClientRun(const std::vector<std::string>& doubleArguments, const SDesktop& desktop);
   ~CX11ClientRun();
   CX11ClientRun(const CX11ClientRun&) = delete;
   CX11ClientRun& operator=(const CX11ClientRun&) = delete;
 
-  bool HasServer() const { return m_peer != nullptr && m_x11 != nullptr; }
+  bool HasServer() const {
+    return m_peer != nullptr && m_x11 != nullptr && (m_openbox == nullptr || m_openbox->Running());
+  }
+  // The test's own connection to the run's X server.
+  _XDisplay* Peer() { return m_peer; }
+  // The window's frame on the screen as the X server has it: its client
+  // area widened by the frame extents the window manager published.
+  platform::SRect ServerOuter(libvint::IWindow* window);
   // Starts Debian's openbox on the run's X server, as a desktop has one, and
   // waits until it manages windows; false when it could not. It ends with
   // the run.
@@ -97,10 +115,11 @@ class CX11ClientRun {
   static std::string SavePng(const std::string& name, const platform::gpu::SRgbaImage& picture);
 
  private:
+  void Connect();
   bool ScreenPointIn(libvint::IStage* stage, const platform::SRect& rect, float fx, float fy, platform::SPoint& out);
 
-  CXvfb m_xvfb;
-  int m_windowManager = 0;
+  std::unique_ptr<CXvfb> m_xvfb;
+  std::unique_ptr<COpenbox> m_openbox;
   _XDisplay* m_peer = nullptr;
   std::unique_ptr<platform::CX11WindowSystem> m_x11;
   CLobbyClientRun m_client;

@@ -1,24 +1,17 @@
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/x11_window_system.h"
+#include "tests/support/openbox.h"
 #include "tests/support/xvfb.h"
 #include "tests/tndpokerlib/tiling/tiling_fixture.h"
 
 // After the rest: Xlib's macros (None, Bool...) clash with their names.
 #include <X11/Xlib.h>
-
-extern char** environ;
 
 namespace tilingtest {
 namespace {
@@ -32,14 +25,8 @@ class CTilingX11Test : public CTilingTest {
     if (!m_xvfb.Running()) GTEST_SKIP() << "no X server: " << m_xvfb.Failure();
     m_peer = XOpenDisplay(m_xvfb.Name().c_str());
     ASSERT_NE(m_peer, nullptr);
-    if (!StartOpenbox()) GTEST_SKIP() << "openbox is not installed";
-    // The window manager is ready once it manages a window of the peer's.
-    XSelectInput(m_peer, DefaultRootWindow(m_peer), PropertyChangeMask);
-    const Window probe = XCreateSimpleWindow(m_peer, DefaultRootWindow(m_peer), 0, 0, 10, 10, 0, 0, 0);
-    XMapWindow(m_peer, probe);
-    XFlush(m_peer);
-    ASSERT_TRUE(WaitForServer([&] { return !Longs(probe, "WM_STATE").empty(); })) << "openbox never took the screen";
-    XDestroyWindow(m_peer, probe);
+    m_openbox = std::make_unique<COpenbox>(m_xvfb.Name());
+    if (!m_openbox->Running()) GTEST_SKIP() << m_openbox->Failure();
     m_x11 = platform::CX11WindowSystem::Connect(m_xvfb.Name().c_str());
     ASSERT_NE(m_x11, nullptr);
     m_windows = m_x11.get();
@@ -49,39 +36,9 @@ class CTilingX11Test : public CTilingTest {
     if (m_x11 != nullptr) CTilingTest::TearDown();
     m_x11.reset();
     if (m_peer != nullptr) XCloseDisplay(m_peer);
-    if (m_openbox > 0) {
-      kill(m_openbox, SIGTERM);
-      waitpid(m_openbox, nullptr, 0);
-    }
+    m_openbox.reset();
   }
 
-  // Before the engine is up: reads the peer's events until the condition
-  // holds, each pass waiting on the peer's socket; false after the guard time.
-  bool WaitForServer(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      while (XPending(m_peer) > 0) {
-        XEvent event;
-        XNextEvent(m_peer, &event);
-      }
-      pollfd peer{ConnectionNumber(m_peer), POLLIN, 0};
-      poll(&peer, 1, 20);
-    }
-    return true;
-  }
-  bool StartOpenbox() {
-    const std::string display = "DISPLAY=" + m_xvfb.Name();
-    std::vector<std::string> environment{display, "HOME=/nonexistent"};
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    char program[] = "openbox";
-    char noSession[] = "--sm-disable";
-    char* argv[] = {program, noSession, nullptr};
-    return posix_spawnp(&m_openbox, program, nullptr, nullptr, argv, envp.data()) == 0 &&
-           waitpid(m_openbox, nullptr, WNOHANG) == 0;
-  }
   std::vector<long> Longs(unsigned long xid, const char* name) {
     Atom type = 0;
     int format = 0;
@@ -118,7 +75,7 @@ class CTilingX11Test : public CTilingTest {
 
   CXvfb m_xvfb{std::vector<std::string>{}};
   Display* m_peer = nullptr;
-  pid_t m_openbox = 0;
+  std::unique_ptr<COpenbox> m_openbox;
   std::unique_ptr<platform::CX11WindowSystem> m_x11;
 };
 

@@ -58,6 +58,9 @@ void CTndWindowsTilingPopup::BuildStageLayout(libvint::IStage* stage) {
   for (int32_t i = 0;; ++i) {
     const auto cell = TndViewFindOnStageShared(stage, TTndString<char>::Format("%sCell%d", m_name.c_str(), i));
     if (!cell) break;
+    // A cell takes the pointer even while it is not drawn: pointing at it
+    // previews its grid, a click picks it.
+    cell->SetTouchable(true);
     layout.cells.push_back(cell);
   }
 }
