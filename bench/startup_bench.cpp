@@ -117,7 +117,7 @@ void BM_StartupToConnected(benchmark::State& state) {
     settings.configUrl = Double().ConfigUrl().c_str();
     settings.languages = {"en_US"};
     settings.version = "3.59.2";
-    settings.clientId = "zuzoredeve_desktop-windows_3.59.2";
+    settings.clientId = "zuzoredeve_desktop-linux_3.59.2";
     CTalmirStartupSequence sequence(host, settings);
     sequence.Start();
     if (!pump->RunUntil([&] { return pump->connected; })) {

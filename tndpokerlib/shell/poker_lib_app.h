@@ -22,9 +22,10 @@ class CTndPokerLibApp : public libvint::CApp {
  public:
   static constexpr const char* kDefaultLanguage = "fr_FR";
   static constexpr const char* kDefaultClientIdPrefix = "zuzoredeve";
-  // The device class and operating system part of the client id; servers
-  // key on it, so it stays as the operator knows it.
-  static constexpr const char* kClientIdDevice = "desktop-windows";
+  // The device class and operating system part of the client id, which
+  // servers key on: the desktop class ("desktop", which the services'
+  // switches look for) and the family name of the system it runs on.
+  static constexpr const char* kClientIdDevice = "desktop-linux";
   static constexpr const char* kTicketParameter = "ticket";
   static constexpr const char* kBrandParameter = "brand";
 

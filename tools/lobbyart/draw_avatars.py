@@ -4,8 +4,12 @@
 Standard library only: for each avatar id a 96 x 96 RGBA picture of a head and
 shoulders in a light shade over a disc of the id's own hue, written as
 "<id>.png" (the name the poker texture services ask the avatar base address
-for). Ids 1 to 16 and 501, the registration default. Run it again after
-changing a drawing and commit its output beside it.
+for). Ids 1 to 16 (the identities' choice), 500 (a player without a chosen
+avatar), 501 (the registration default) to 506 (the double's table
+players), and the fast cash table's level
+avatars 5000 to 5004 and its sensei's 5009, so that every avatar the
+operator double names has its picture. Run it again after changing a
+drawing and commit its output beside it.
 """
 import colorsys
 import os
@@ -17,7 +21,7 @@ from png_writer import write_png  # noqa: E402
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "assets", "lobby", "avatars")
 SIZE = 96
-IDS = list(range(1, 17)) + [501]
+IDS = list(range(1, 17)) + list(range(500, 507)) + list(range(5000, 5005)) + [5009]
 
 
 def colours(avatar_id):

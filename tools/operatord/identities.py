@@ -14,9 +14,11 @@ double's plain answers:
   "profile" ({"alias", "avatarid", "identities": [[alias, avatarid], ...],
   "avatars", "locked", "new", "creationsLeft", "blockedUntil"}).
 - --registration-needed: the "demo" ticket asks for a registration first, for
-  a demo run of the first login, and the served configuration points the
-  texture services' "avatarBaseUrl" at the double's "/avatars/", which
-  serves the asset set's avatar pictures (tools/lobbyart/draw_avatars.py).
+  a demo run of the first login.
+- The served configuration points the texture services' "avatarBaseUrl" at
+  the double's "/avatars/", which serves the asset set's avatar pictures
+  (tools/lobbyart/draw_avatars.py draws one for every avatar id the double
+  names: the identities', its table players' and the fast cash levels').
 
 With the state on, "getplayerprofile", "createidentity", "changeavatar" and
 "setidentity" answer from and change the profile: the profile reply is the
@@ -50,9 +52,8 @@ def add_arguments(parser):
 
 
 def configure(double):
-    """The configuration's avatar address, for a demo run of the first login."""
-    if getattr(double.options, "registration_needed", False):
-        double.configuration["pokerTextureServices"] = {"avatarBaseUrl": double.base_url() + "/avatars/"}
+    """The configuration's avatar address: the double's own avatar pictures."""
+    double.configuration["pokerTextureServices"] = {"avatarBaseUrl": double.base_url() + "/avatars/"}
 
 
 def serve(handler, path):

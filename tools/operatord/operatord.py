@@ -326,6 +326,9 @@ class OperatorDouble:
             "cashGamesAutoTopUpExcludedJurisdictions": [],
             "clientVersions": {"minimum": "1.0.0", "latest": "1.0.0", "downloadUrl": base + "/download"},
         }
+        if self.options.new_feature_balloon:
+            # The operator's switch of the lobby's new-feature balloon.
+            configuration["showLobbyNewFeatureInfoBalloon"] = True
         client_services.extend_configuration(configuration, base)
         notifications.extend_configuration(configuration)
         compliance.extend_configuration(configuration, base)
@@ -722,6 +725,8 @@ def main():
     parser.add_argument("--expect-timeout", type=float, default=30.0,
                         help="seconds a script waits for each expected command")
     parser.add_argument("--verbose", action="store_true")
+    parser.add_argument("--new-feature-balloon", action="store_true",
+                        help="the configuration switches the lobby's new-feature balloon on")
     table_services.add_arguments(parser)
     identities.add_arguments(parser)
     compliance.add_arguments(parser)

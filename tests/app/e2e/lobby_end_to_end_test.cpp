@@ -525,7 +525,7 @@ TEST(LobbyEndToEndTest, ASecondStartsLinkReachesTheLoginPageEncoded) {
   EXPECT_EQ(exitCode, 0);
   ASSERT_TRUE(second.valid());
   EXPECT_EQ(second.get(), 255) << "handed over";
-  EXPECT_NE(reloaded.find("/login/wait?clientId=zuzoredeve_desktop-windows_3.59.2&tgt=TGT-9&note=a%20b%3Cc%3E"),
+  EXPECT_NE(reloaded.find("/login/wait?clientId=zuzoredeve_desktop-linux_3.59.2&tgt=TGT-9&note=a%20b%3Cc%3E"),
             std::string::npos)
       << reloaded;
   const CTndVariant pages = ParseJson(run.Double().Received("kind=http&path=/login/wait", 2));

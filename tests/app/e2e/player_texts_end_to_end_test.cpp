@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <regex>
 #include <string>
@@ -18,6 +20,7 @@
 #include "tests/app/e2e/listed_modules.h"
 #include "tests/app/e2e/x11_client_run.h"
 #include "tests/support/json_variant.h"
+#include "tndpokerlib/controls/poker_avatar.h"
 #include "tndpokerlib/table/poker_table_replay_ui.h"
 #include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
 #include "tndpokerlib/table/variants/lumora20_cash_game_table_lib_base.h"
@@ -425,9 +428,8 @@ TEST(PlayerTextsEndToEndTest, TheFastCashWaitingScreenNamesItsGame) {
         platform::Windows().Place(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::SPoint{3000, 0},
                                   std::nullopt);
         platform::Windows().Raise(info.stage->GetWindow()->GetNativeHandle(), true);
-        if (road.Waited() < 20) return false;
+        if (road.Waited() < 20 || !run.ClientRectOfObject(info.stage, info.object, gameInfo)) return false;
         texts = ShownTexts(*table);
-        run.ClientRectOfObject(info.stage, info.object, gameInfo);
         picture = run.ReadWindow(info.stage->GetWindow());
         road.Next(kDone);
         return true;
@@ -445,6 +447,188 @@ TEST(PlayerTextsEndToEndTest, TheFastCashWaitingScreenNamesItsGame) {
   // The game's two lines are drawn in the info's grey-blue letters.
   ASSERT_GT(gameInfo.Width(), 0);
   EXPECT_GT(CountNear(picture, 176, 190, 197, 40, gameInfo), 200) << "the game info's letters";
+}
+
+// The demo's lobby, as scripts/run starts it: once the player is connected
+// the new-feature balloon points at the promotions button with its text, and
+// the player's click on it opens the welcome screen. The login asked for
+// the session as the Linux desktop client.
+TEST(PlayerTextsEndToEndTest, TheDemoLobbysNewFeatureBalloonPointsAtThePromotionsAndOpensTheWelcomeScreen) {
+  CX11ClientRun run({"--tournaments", "0", "--new-feature-balloon"});
+  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  CPlayerRoad road(run);
+  enum { kLogin, kBalloon, kWelcome, kDone };
+  std::string text;
+  platform::SRect balloon{};
+  platform::SRect promotions{};
+  platform::gpu::SRgbaImage picture;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (road.Overstayed()) return true;
+    libvint::IStage* main = lobby == nullptr ? nullptr : lobby->GetMainStage();
+    switch (road.Phase()) {
+      case kLogin:
+        if (lobby == nullptr || !lobby->IsLoggedIn() || !run.Client().StartupDestroyed()) return false;
+        return road.Next(kBalloon);
+      case kBalloon: {
+        auto* root =
+            dynamic_cast<libvint::CDisplayObject*>(CX11ClientRun::FindShownObject(main, "lobbyNewFeatureInfoBalloon"));
+        // Placed, and shown whole, after a layout pass.
+        if (root == nullptr || road.Waited() < 30) return false;
+        main->GetStageObject().Lock();
+        const float alpha = root->GetAlpha();
+        if (auto* field =
+                dynamic_cast<libvint::CTextField*>(main->FindObjectByName("lobbyNewFeatureInfoBalloonTextInfo"))) {
+          text = field->GetText().c_str();
+        }
+        main->GetStageObject().Unlock();
+        if (alpha < 1.0f) return false;
+        run.ClientRectOf(main, "lobbyNewFeatureInfoBalloon", balloon);
+        run.ClientRectOf(main, "lobbyOpenPromotionsButton", promotions);
+        picture = run.ReadWindow(main->GetWindow());
+        run.ClickShown(main, "lobbyNewFeatureInfoBalloon");
+        return road.Next(kWelcome);
+      }
+      case kWelcome:
+        if (CX11ClientRun::FindShownObject(lobby->GetModalStage(), "lobbyWelcomeScreen") == nullptr) return false;
+        road.Next(kDone);
+        return true;
+      default:
+        return true;
+    }
+  });
+  ASSERT_EQ(road.Failure(), "");
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_EQ(road.Phase(), kDone);
+  std::cout << "lobby's new-feature balloon: " << CX11ClientRun::SavePng("new_feature_balloon_x11.png", picture)
+            << "\n";
+  const std::string log = run.Client().Log();
+  EXPECT_EQ(log.find("CTalmirLobbyNewFeatureInfoBalloon could not be created"), std::string::npos);
+  EXPECT_EQ(text, "New: promotions here");
+  // Over the promotions button, its arrow at the button's middle.
+  ASSERT_GT(balloon.Width(), 0);
+  ASSERT_GT(promotions.Width(), 0);
+  EXPECT_LE(balloon.bottom, promotions.top + 2) << "above the button";
+  EXPECT_GE(balloon.bottom, promotions.top - 24) << "just above the button";
+  EXPECT_NEAR((balloon.left + balloon.right) / 2, (promotions.left + promotions.right) / 2, 4);
+  // Its body drawn there: the balloon picture's letters are white on it.
+  EXPECT_GT(CountNear(picture, 255, 255, 255, 30, balloon), 200) << "the balloon's text";
+  // The login asked as the Linux desktop client.
+  const CTndVariant logins =
+      jsontest::ParseJson(run.Client().Double().Received("kind=http&path=/poker/gettoken", 1, 0));
+  ASSERT_EQ(logins.Count(), 1u);
+  const CTndVariant body = jsontest::ParseJson(jsontest::Member(*logins.GetVector()[0], "body").ToString().c_str());
+  EXPECT_EQ(jsontest::Member(body, "clientid").ToString(), "zuzoredeve_desktop-linux_3.59.2");
+}
+
+// Avatars under the object that show the picture of their id, with where.
+void CollectAvatars(libvint::IDisplayObject& object, std::vector<const tndpokerlib::CTndPokerAvatar*>& found) {
+  if (!object.IsVisible()) return;
+  if (auto* avatar = dynamic_cast<const tndpokerlib::CTndPokerAvatar*>(&object);
+      avatar != nullptr && avatar->GetAvatarId() != 0 && avatar->GetPendingId() == 0) {
+    found.push_back(avatar);
+  }
+  for (int32_t i = 0; i < object.GetNumChildren(); ++i) {
+    if (const std::shared_ptr<libvint::IDisplayObject> child = object.GetChildAt(i)) CollectAvatars(*child, found);
+  }
+}
+
+// Seated at the double's cash table from the lobby's cash page, the player
+// sees the other players' avatars: the double serves each one's picture.
+TEST(PlayerTextsEndToEndTest, TheCashTableShowsEveryPlayersAvatarFromTheDouble) {
+  CX11ClientRun run({"--tournaments", "0", "--cash-buyin", "seated", "--cash-seat-delay", "0"});
+  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  CPlayerRoad road(run);
+  enum { kLogin, kCashRow, kCashPlay, kAvatars, kDone };
+  std::weak_ptr<tndpokerlib::CCashGameTableLibBase> tableModule;
+  // The players' pictures (tools/lobbyart/draw_avatars.py): a disc of the id's hue.
+  const std::map<uint32_t, std::array<uint8_t, 3>> kDiscs = {
+      {501, {71, 140, 204}}, {502, {135, 71, 204}}, {503, {204, 173, 71}}};
+  std::map<uint32_t, int32_t> discPixels;
+  platform::gpu::SRgbaImage picture;
+  const int32_t exitCode = run.Run("ticket=T1", [&](CTalmirLobby* lobby) {
+    if (road.Overstayed()) return true;
+    const int32_t waited = road.Waited();
+    libvint::IStage* main = lobby == nullptr ? nullptr : lobby->GetMainStage();
+    switch (road.Phase()) {
+      case kLogin:
+        return road.OpenMainMenuEntry(lobby, 0) && road.Next(kCashRow);
+      case kCashRow: {
+        auto* list =
+            dynamic_cast<libvint::CListView*>(CX11ClientRun::FindShownObject(main, "cashPlayPageGamesListView"));
+        if (list == nullptr || !list->GetDataProvider() || list->GetDataProvider()->GetCount() < 1) return false;
+        if (list->GetSelectedPosition() == 0) return road.Next(kCashPlay);
+        if (waited % 30 == 29) run.ClickShown(main, "cashPlayPageGamesListView", -list->GetFirstShownPosition());
+        return false;
+      }
+      case kCashPlay: {
+        const auto tables = e2etest::ListedModulesOf<tndpokerlib::CCashGameTableLibBase>();
+        if (!tables.empty()) {
+          tableModule = tables.front();
+          return road.Next(kAvatars);
+        }
+        if (waited % 30 == 29) run.ClickShown(main, "cashPlayPageButtonPlay");
+        return false;
+      }
+      case kAvatars: {
+        const auto table = tableModule.lock();
+        if (!table) return road.Fail("the table went");
+        if (table->IsLoading()) return false;
+        libvint::IStage* game = table->GetGameStage();
+        std::vector<const tndpokerlib::CTndPokerAvatar*> avatars;
+        game->GetStageObject().Lock();
+        CollectAvatars(game->GetStageObject(), avatars);
+        game->GetStageObject().Unlock();
+        // The three players seated by the hand's first message, their pictures in.
+        if (avatars.size() < 3 || waited < 60) return false;
+        // Read every ten frames for up to five seconds, the table's window raised a few frames before: the
+        // players' action bubbles come and go over them.
+        if (waited % 10 == 5) {
+          platform::Windows().Place(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::SPoint{3000, 0},
+                                    std::nullopt);
+          platform::Windows().Raise(game->GetWindow()->GetNativeHandle(), true);
+        }
+        if (waited < 80 || waited % 10 != 0) return false;
+        const platform::gpu::SRgbaImage now = run.ReadWindow(game->GetWindow());
+        if (picture.width == 0) picture = now;
+        int32_t whole = 0;
+        for (const tndpokerlib::CTndPokerAvatar* avatar : avatars) {
+          const auto disc = kDiscs.find(avatar->GetAvatarId());
+          platform::SRect rect{};
+          if (disc == kDiscs.end() || !run.ClientRectOfObject(game, avatar, rect)) continue;
+          int32_t& best = discPixels[avatar->GetAvatarId()];
+          const int32_t pixels = CountNear(now, disc->second[0], disc->second[1], disc->second[2], 24, rect);
+          if (pixels > best) {
+            best = pixels;
+            picture = now;
+          }
+          whole += best > 20;
+        }
+        if (whole < 3 && waited < 230) return false;
+        road.Next(kDone);
+        return true;
+      }
+      default:
+        return true;
+    }
+  });
+  ASSERT_EQ(road.Failure(), "");
+  EXPECT_EQ(exitCode, 0);
+  ASSERT_EQ(road.Phase(), kDone);
+  std::cout << "cash table's avatars: " << CX11ClientRun::SavePng("table_avatars_x11.png", picture) << "\n";
+  const CTndVariant requests = jsontest::ParseJson(run.Client().Double().Received("kind=http", 0, 0));
+  int32_t avatarRequests = 0;
+  std::string paths;
+  for (const auto& request : requests.GetVector()) {
+    const TTndString<char> path = jsontest::Member(*request, "path").ToString();
+    avatarRequests += path.find("/avatars/") == 0;
+    paths += std::string(" ") + path.c_str();
+  }
+  const std::string log = run.Client().Log();
+  EXPECT_EQ(log.find("Download of a cached file ended with 404"), std::string::npos) << paths;
+  EXPECT_GE(avatarRequests, 3) << "the players' pictures asked of the double";
+  // Each player's own picture: the disc of its id's hue.
+  ASSERT_EQ(discPixels.size(), 3u);
+  for (const auto& [id, pixels] : discPixels) EXPECT_GT(pixels, 20) << "avatar " << id;
 }
 
 }  // namespace

@@ -195,7 +195,7 @@ TEST(StartupEndToEndTest, TicketRunFetchesTheConfigurationLogsInAndHandsOverToTh
   EXPECT_EQ(Member(query, "apppartner").ToString(), "morvikfr");
   EXPECT_EQ(Member(query, "partnerid").ToString(), "1");
   EXPECT_EQ(Member(query, "channel").ToString(), "desktop");
-  EXPECT_EQ(Member(query, "clientid").ToString(), "zuzoredeve_desktop-windows_3.59.2");
+  EXPECT_EQ(Member(query, "clientid").ToString(), "zuzoredeve_desktop-linux_3.59.2");
   EXPECT_EQ(Member(query, "experimental").ToString(), "0");
   const CTndVariant logins = ParseJson(operatorDouble.Received("kind=http&path=/poker/gettoken", 1));
   ASSERT_EQ(logins.Count(), 1u);

@@ -200,7 +200,7 @@ class CLobbyFixture : public ::testing::Test {
     context.launchParameter = [this](const char* name) -> TTndString<char> {
       return std::string(name) == "ticket" ? m_ticket : "";
     };
-    context.clientId = [] { return TTndString<char>("zuzoredeve_desktop-windows_3.59.2"); };
+    context.clientId = [] { return TTndString<char>("zuzoredeve_desktop-linux_3.59.2"); };
     context.launchMode = [] { return 0; };
     context.deviceKind = [] { return 1; };
     context.newInstanceId = [](const char* prefix) { return TTndString<char>(prefix) + "000001"; };

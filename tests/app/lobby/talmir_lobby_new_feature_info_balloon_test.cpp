@@ -127,6 +127,7 @@ TEST_F(TalmirLobbyNewFeatureInfoBalloonTest, ClicksAndTheUsedMessage) {
   ASSERT_TRUE(Make());
   ASSERT_TRUE(m_balloon->Show(true));
   Posted();
+  EXPECT_TRUE(Named("bubble")->IsTouchable()) << "the bubble takes the player's click, the lobby under it does not";
   EXPECT_EQ(m_balloon->OnMessage(Named("target"), 514, CTndVariant()), -1) << "not the bubble";
   EXPECT_EQ(m_balloon->OnMessage(Named("bubble"), 514, CTndVariant()), 0);
   EXPECT_THAT(m_journal.Take(), ElementsAre("broadcast 4321"));

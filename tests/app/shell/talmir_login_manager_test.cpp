@@ -119,7 +119,7 @@ class TalmirLoginManagerTest : public ::testing::Test {
     context.poster = m_pump;
     context.httpClient = [] { return std::make_shared<CTndHttpListener2>(); };
     if (withXmpp) context.xmppManager = [this] { return m_xmpp; };
-    context.clientId = "zuzoredeve_desktop-windows_3.59.2";
+    context.clientId = "zuzoredeve_desktop-linux_3.59.2";
     context.logout = [this] {
       ++m_logouts;
       m_xmpp->Logout(false, true);
@@ -158,7 +158,7 @@ TEST_F(TalmirLoginManagerTest, TicketLogsInThenAnnouncesTheSessionAndConnects) {
   ASSERT_EQ(requests.Count(), 1u);
   const CTndVariant body = ParseJson(Member(*requests.GetVector()[0], "body").ToString().c_str());
   EXPECT_EQ(Member(body, "ticket").ToString(), "T1");
-  EXPECT_EQ(Member(body, "clientid").ToString(), "zuzoredeve_desktop-windows_3.59.2");
+  EXPECT_EQ(Member(body, "clientid").ToString(), "zuzoredeve_desktop-linux_3.59.2");
   EXPECT_EQ(m_session->GetPlayerId(), "u1");
 }
 

@@ -77,7 +77,7 @@ class TalmirStartupSequenceTest : public ::testing::Test {
     m_settings.appPartner = "morvikfr";
     m_settings.partnerId = "12";
     m_settings.channel = "desktop";
-    m_settings.clientId = "zuzoredeve_desktop-windows_3.59.2";
+    m_settings.clientId = "zuzoredeve_desktop-linux_3.59.2";
     m_settings.experimental = 1;
   }
   void TearDown() override {
@@ -222,7 +222,7 @@ TEST_F(TalmirStartupSequenceTest, RunsEveryStateInOrderUpToTheLobby) {
   EXPECT_EQ(Member(query, "apppartner").ToString(), "morvikfr");
   EXPECT_EQ(Member(query, "partnerid").ToString(), "12");
   EXPECT_EQ(Member(query, "channel").ToString(), "desktop");
-  EXPECT_EQ(Member(query, "clientid").ToString(), "zuzoredeve_desktop-windows_3.59.2");
+  EXPECT_EQ(Member(query, "clientid").ToString(), "zuzoredeve_desktop-linux_3.59.2");
   EXPECT_EQ(Member(query, "experimental").ToString(), "1");
   EXPECT_EQ(m_containerStarts, 1);
   EXPECT_EQ(m_containerLanguages, 2u);

@@ -30,7 +30,7 @@ class PlatformLoginTest : public ::testing::Test {
     m_server.SetReply(status, reply);
     auto poster = std::make_shared<CRecordingPoster>();
     CTndPlatformLogin login(poster, std::make_shared<CTndHttpListener2>());
-    EXPECT_TRUE(login.RequestToken(m_server.Url("/poker/gettoken"), "T1-ticket", "desktop-windows"));
+    EXPECT_TRUE(login.RequestToken(m_server.Url("/poker/gettoken"), "T1-ticket", "desktop-linux"));
     EXPECT_TRUE(poster->WaitFor([](const auto& posts) { return !posts.empty(); }));
     const auto posts = poster->Posts();
     EXPECT_EQ(posts.size(), 1u);
@@ -47,7 +47,7 @@ TEST_F(PlatformLoginTest, SendsTheTicketAsJson) {
   EXPECT_EQ(requests[0].method, "POST");
   EXPECT_EQ(requests[0].path, "/poker/gettoken");
   EXPECT_NE(requests[0].headers.find("Content-Type: application/json"), std::string::npos);
-  EXPECT_EQ(requests[0].body, R"({"clientid":"desktop-windows","ticket":"T1-ticket"})");
+  EXPECT_EQ(requests[0].body, R"({"clientid":"desktop-linux","ticket":"T1-ticket"})");
 }
 
 // Against the shared loopback test server, which answers its "/html" page
@@ -59,7 +59,7 @@ TEST(PlatformLoginAnswersTest, EachAnswerPostsItsMessage) {
     auto poster = std::make_shared<CRecordingPoster>();
     CTndPlatformLogin login(poster, std::make_shared<CTndHttpListener2>());
     const std::string url = server.Url("/html?html=" + TndHttpEscapeQueryText(ReadNetTestFile(replyFile)));
-    EXPECT_TRUE(login.RequestToken(url, "T1-ticket", "desktop-windows"));
+    EXPECT_TRUE(login.RequestToken(url, "T1-ticket", "desktop-linux"));
     EXPECT_TRUE(poster->WaitFor([](const auto& posts) { return !posts.empty(); }));
     const auto posts = poster->Posts();
     EXPECT_EQ(posts.size(), 1u);
@@ -142,7 +142,7 @@ TEST_F(PlatformLoginTest, AServerThatCannotBeReachedFailsTheLogin) {
     url = gone.Url("/poker/gettoken");
   }
   CTndPlatformLogin login(poster, std::make_shared<CTndHttpListener2>());
-  ASSERT_TRUE(login.RequestToken(url, "T1-ticket", "desktop-windows"));
+  ASSERT_TRUE(login.RequestToken(url, "T1-ticket", "desktop-linux"));
   ASSERT_TRUE(poster->WaitForPost(VRM_TNDPOKERLIB_LOGIN_FAILED));
   EXPECT_EQ(Member(poster->Posts()[0].data, "errorCode").GetStringRef(), "TRANSFER_7");
 }
@@ -151,12 +151,11 @@ TEST_F(PlatformLoginTest, TheRepeatedLoginCarriesTheChosenIdentity) {
   m_server.SetReply(200, ReadNetTestFile("login_reply.json"));
   auto poster = std::make_shared<CRecordingPoster>();
   CTndPlatformLogin login(poster, std::make_shared<CTndHttpListener2>());
-  ASSERT_TRUE(
-      login.RequestTokenWithIdentity(m_server.Url("/poker/gettoken"), "T1-ticket", "desktop-windows", "ann", 9));
+  ASSERT_TRUE(login.RequestTokenWithIdentity(m_server.Url("/poker/gettoken"), "T1-ticket", "desktop-linux", "ann", 9));
   ASSERT_TRUE(poster->WaitForPost(VRM_TNDPOKERLIB_LOGIN_TOKEN_RECEIVED));
   ASSERT_EQ(m_server.Requests().size(), 1u);
   EXPECT_EQ(m_server.Requests()[0].body,
-            R"({"alias":"ann","avatarid":9,"clientid":"desktop-windows","ticket":"T1-ticket"})");
+            R"({"alias":"ann","avatarid":9,"clientid":"desktop-linux","ticket":"T1-ticket"})");
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ TEST(PokerLibAppTest, LaunchParametersBrandAndClientId) {
     const char* prefix;
     const char* expected;
   };
-  for (const SClientIdCase& c : {SClientIdCase{"", "zuzoredeve_desktop-windows_3.59.2"},
-                                 SClientIdCase{"morvik", "morvik_desktop-windows_3.59.2"}}) {
+  for (const SClientIdCase& c :
+       {SClientIdCase{"", "zuzoredeve_desktop-linux_3.59.2"}, SClientIdCase{"morvik", "morvik_desktop-linux_3.59.2"}}) {
     CVersionedApp app;
     EXPECT_EQ(app.GetClientId(c.prefix), c.expected);
     EXPECT_EQ(app.GetClientId("other"), c.expected) << "computed once and kept";
