@@ -150,12 +150,14 @@ bool ShowsRebuyDialog(const libvint::CBitmap& picture) { return PercentIn(pictur
 
 // The tournament table's own window in the running client (the second
 // top-level window, after the lobby's), photographed while the double's
-// notices script plays: the "waitforplayers" notice shows at its top, over
-// the rebuy dialog of the double's offer. Nothing of the table covers the
-// dialog: its right frame and its "Top up" button show whole (the
-// information panel, made on its button's first click, used to stand
-// over the dialog's right half from the start).
-TEST(MttTableDemoTest, TheTableWindowShowsTheDoublesTournamentNotice) {
+// notices script plays: the "waitforplayers" notice shows at its top over
+// the open table, which no dialog covers (the double's rebuy offer is taken
+// from the hero's seat, and no add-on is offered yet); at the break the
+// add-on offer opens the rebuy and add-on dialog. Nothing of the table
+// covers the dialog: its right frame and its button show whole (the
+// information panel, made on its button's first click, used to stand over
+// the dialog's right half from the start).
+TEST(MttTableDemoTest, TheTableWindowShowsTheDoublesNoticeAndTheAddOnDialogAtTheBreak) {
   COperatorDouble operatorDouble({"--mtt-table", "--mtt-table-delay", "0"});
   ASSERT_TRUE(operatorDouble.IsRunning());
   CTempDir home;
@@ -174,8 +176,10 @@ TEST(MttTableDemoTest, TheTableWindowShowsTheDoublesTournamentNotice) {
   ASSERT_GE(watch, 0);
   ASSERT_GE(inotify_add_watch(watch, folder.c_str(), IN_MOVED_TO), 0);
   libvint::CBitmap shot;
+  bool noticed = false;
+  bool dialogWithTheNotice = false;
   bool shown = false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (!shown && std::chrono::steady_clock::now() < deadline) {
     kill(child, SIGUSR1);
     pollfd written{watch, POLLIN, 0};
@@ -188,12 +192,21 @@ TEST(MttTableDemoTest, TheTableWindowShowsTheDoublesTournamentNotice) {
       renamed |= event->len > 0 && picture.filename() == event->name;
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     }
-    if (!renamed) continue;
-    shown = LoadPicture(picture.string(), shot) && ShowsTopNotice(shot) && ShowsRebuyDialog(shot);
+    if (!renamed || !LoadPicture(picture.string(), shot)) continue;
+    if (!noticed && ShowsTopNotice(shot)) {
+      noticed = true;
+      dialogWithTheNotice = ShowsRebuyDialog(shot);
+      std::filesystem::copy_file(picture, folder / "demo_mode_mtt_table_waiting.png",
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    shown = noticed && ShowsRebuyDialog(shot);
   }
   close(watch);
   EXPECT_TRUE(StopPhotographedClient(child)) << "screenshot failed";
-  ASSERT_TRUE(shown) << "no notice over the rebuy dialog in " << picture;
+  ASSERT_TRUE(noticed) << "no notice at the top of the table in " << picture;
+  EXPECT_FALSE(dialogWithTheNotice) << "a dialog covers the table before anything was offered at a break, in "
+                                    << (folder / "demo_mode_mtt_table_waiting.png");
+  ASSERT_TRUE(shown) << "no add-on dialog at the break in " << picture;
   EXPECT_GE(PercentIn(shot, 769, 150, 772, 450, IsGold), 80) << "the dialog's right frame, in " << picture;
   const auto green = [](int r, int g, int b) { return g >= r + 50 && g >= b + 50; };
   EXPECT_GE(PercentIn(shot, 556, 414, 740, 446, green), 85) << "the dialog's \"Top up\" button, in " << picture;

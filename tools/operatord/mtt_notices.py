@@ -7,8 +7,8 @@ line "after" its number of seconds, so that a player sees every step: the
 tournament's record with players, stacks, prizes and the next level a minute
 ahead (the information popup of the side bar shows it), "waitforplayers",
 "handforhand", a new hand that closes the notice, 20 players left with 15
-paid, and a break whose end is 90 seconds ahead (the break notice counts it
-down). The names "$instance", "$nextLevel", "$nextBreak" and "$breakIn90"
+paid, a break whose end is 90 seconds ahead (the break notice counts it
+down) and the add-on offer of that break, which opens the add-on dialog. The names "$instance", "$nextLevel", "$nextBreak" and "$breakIn90"
 are filled with the table's instance and server times in seconds.
 """
 

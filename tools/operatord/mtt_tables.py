@@ -10,8 +10,8 @@ answers and its control endpoints:
   `--mtt-break-in` seconds ahead), the greeting "hello"/"init" with
   "tabletype" 1 (the tables manager opens the tournament table on it), the
   client's "hello", "hello"/"ok", the hand's opening "init" that seats the
-  hero, then the tournament texts: a rebuy offer, an add-on offer,
-  "inmoneystatus" on the bubble, "bounties" (plain bounties, one paid as
+  hero, then the tournament texts: a rebuy offer (the add-on's comes with
+  the break of mtt_notices.py), "inmoneystatus" on the bubble, "bounties" (plain bounties, one paid as
   a ticket), "inmoneystatus" in the money, a break notice and the table
   update after it (which opens the advanced break popup), "bountyreveal"
   with the table id as "tid";

@@ -292,7 +292,8 @@ bool Write(const std::string& path, const platform::gpu::SRgbaImage& picture) {
 }
 
 int Run(const SOptions& options) {
-  const CXvfbServer server;
+  // A desktop's screen, on which the lobby's window fits whole.
+  const CXvfbServer server({"-screen", "0", "1920x1080x24"});
   if (!server.Running()) {
     std::fprintf(stderr, "screenshot: Xvfb cannot be started\n");
     return 1;

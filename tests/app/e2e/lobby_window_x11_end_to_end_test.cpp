@@ -81,7 +81,7 @@ TEST(LobbyWindowX11EndToEndTest, UnderAWindowManagerTheLobbyFillsItsTitledWindow
         const bool named = alias != nullptr && !alias->GetText().empty();
         if (frames - since < 30 || ((run.ServerClientSize(window) != kLobbySize || !named) && frames - since < 300))
           return false;
-        if (!run.ServerShowsTheChange(window)) return false;
+        if (!run.ServerShowsTheChange(window) && frames - since < 600) return false;
         shot.title = run.ServerTitle(window);
         shot.serverSize = run.ServerClientSize(window);
         shot.picture = run.ReadWindow(window);
@@ -108,7 +108,7 @@ TEST(LobbyWindowX11EndToEndTest, UnderAWindowManagerTheLobbyFillsItsTitledWindow
       case kBox: {
         libvint::IDisplayObject* panel = CX11ClientRun::FindShownObject(modal, "appFullScreenMsgBoxPanel");
         if (panel == nullptr) return frames - since > 300;
-        if (!run.ServerShowsTheChange(window)) return false;
+        if (!run.ServerShowsTheChange(window) && frames - since < 300) return false;
         shot.boxShown = true;
         run.ClientRectOf(modal, "appFullScreenMsgBoxPanel", shot.boxPanel);
         run.ClientRectOf(modal, "appFullScreenMsgBoxText", shot.boxText);

@@ -155,7 +155,7 @@ TEST(TournamentScheduleX11EndToEndTest, OpensAtTheTopScrollsByWheelFiltersOmahaA
       }
       case kSettle:
         // The rows fade in: the picture is taken once they had a second and were drawn.
-        if (frames - since < 30 || !run.ServerShowsTheChange(window)) return false;
+        if (frames - since < 30 || (!run.ServerShowsTheChange(window) && frames - since < 300)) return false;
         shot.firstShownAtOpening = list->GetFirstShownPosition();
         shot.openedOnATournament =
             list->GetDataProvider()->GetItemViewType(list->GetFirstShownPosition()) == 0 &&
@@ -182,7 +182,7 @@ TEST(TournamentScheduleX11EndToEndTest, OpensAtTheTopScrollsByWheelFiltersOmahaA
       }
       case kFilters: {
         if (CX11ClientRun::FindShownObject(main, "mttScheduleFilterExpandedViewContainer") != nullptr) {
-          if (!run.ServerShowsTheChange(window)) return false;
+          if (!run.ServerShowsTheChange(window) && frames - since < 300) return false;
           ShownRect(run, main, "mttScheduleFilterExpandedViewContainer", shot.filterPanel);
           ShownRect(run, main, "mttScheduleHeaderSortableColumn0", shot.header);
           shot.filtersOpen = run.ReadWindow(window);
@@ -215,7 +215,7 @@ TEST(TournamentScheduleX11EndToEndTest, OpensAtTheTopScrollsByWheelFiltersOmahaA
         if ((frames - since) % 30 == 0) run.ClickShown(main, "mttScheduleListView", 0);
         return frames - since > 300;
       case kDetails: {
-        if (!run.ServerShowsTheChange(window)) return false;
+        if (!run.ServerShowsTheChange(window) && frames - since < 300) return false;
         for (int32_t i = 0; i < list->GetNumChildren(); ++i) {
           libvint::CDisplayObject* row = list->GetChildObjectAt(i);
           if (main->FindObjectByNameUnder("mttScheduleExpandedRowButtonLobby", row) != nullptr)

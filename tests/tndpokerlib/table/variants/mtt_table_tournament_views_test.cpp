@@ -100,7 +100,7 @@ class CMttTableTournamentViewsTest : public tabletest::CMttTableTest {
 
 TEST_F(CMttTableTournamentViewsTest, TheSideBarOpensTheInformationPopupOnTheDoublesRecord) {
   const auto texts = DoubleTexts();
-  ASSERT_EQ(texts.size(), 6u);
+  ASSERT_EQ(texts.size(), 7u);
   Receive(texts[0].second);
   m_table = OpenMttTable();
   ASSERT_TRUE(m_table);
@@ -134,7 +134,7 @@ TEST_F(CMttTableTournamentViewsTest, TheSideBarOpensTheInformationPopupOnTheDoub
 
 TEST_F(CMttTableTournamentViewsTest, NoticesFromTheDoubleUntilANewHandAndTheBreakCountdown) {
   const auto texts = DoubleTexts();
-  ASSERT_EQ(texts.size(), 6u);
+  ASSERT_EQ(texts.size(), 7u);
   m_table = OpenMttTable();
   ASSERT_TRUE(m_table);
   ASSERT_TRUE(m_notice);
@@ -155,6 +155,10 @@ TEST_F(CMttTableTournamentViewsTest, NoticesFromTheDoubleUntilANewHandAndTheBrea
   EXPECT_EQ(m_break->GetBreakEnd(), m_serverNow + 90);
   EXPECT_EQ(Text("mttBreakSimplePopupTextRemaining"), "Break: play continues in 1:30");
   EXPECT_TRUE(m_break->GetRootObject()->IsVisible());
+  // The break's add-on offer, and only it, asks for the rebuy and add-on dialog.
+  EXPECT_EQ(m_table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_MTT_PLAYER_UPDATE), 0u);
+  Play(*m_table, texts[6]);
+  EXPECT_EQ(m_table->Count(tndpokerlib::VRM_TNDPOKERLIB_TABLE_MTT_PLAYER_UPDATE), 1u);
 }
 
 }  // namespace
