@@ -243,6 +243,8 @@ TEST(PlayerTextsEndToEndTest, TheCashTablesLeaveQuestionIsWrittenOutOverTheTable
             << "\n";
   EXPECT_EQ(question, "Do you want to leave the table?");
   EXPECT_EQ(RawIds(texts), std::vector<std::string>()) << Joined(texts);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Hand 9001"), texts.end())
+      << "the hand's number apart" << Joined(texts);
   // The table behind the question: dimmed, not blacked out.
   ASSERT_EQ(questionPicture.width, seatedPicture.width);
   const int32_t area = questionPicture.width * questionPicture.height;
