@@ -578,6 +578,9 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   bool IsExcludedPlayer(const CTndVariant& payload);
   void ApplyGameStateTail(const CTndObject& message, const TTndString<char>& tag);
   void ScheduleDistribute();
+  // Takes the pots' places as laid out now into the list the seats share:
+  // the places read when the stage was built precede its first layout pass.
+  void RefreshPotPositions();
   std::shared_ptr<ITndPokerTableSeatView> SeatView(size_t index) const;
   // The seat view that shows the server seat (bounty lists are by server seat).
   std::shared_ptr<ITndPokerTableSeatView> SeatViewOfServerSeat(int32_t serverSeat) const;
@@ -673,7 +676,8 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   STndTableControlFactories m_factories;
   std::vector<std::shared_ptr<ITndPokerTablePlayerContainer>> m_seatViews;
   std::vector<std::shared_ptr<ITndPokerTableChipStackPot>> m_potViews;
-  std::shared_ptr<const std::vector<libvint::SPoint>> m_potPositions;
+  // Shared with the seats, which fly chips between these places and theirs.
+  std::shared_ptr<std::vector<libvint::SPoint>> m_potPositions;
   std::shared_ptr<ITndPokerTableCardsContainer> m_cardsContainer;
   std::shared_ptr<ITndPokerTableBackgroundCtrl> m_background;
   std::shared_ptr<libvint::CEventListener> m_backgroundListener;

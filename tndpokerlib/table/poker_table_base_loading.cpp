@@ -4,6 +4,7 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
+#include "tndpokerlib/controls/poker_table_chip_stack_renderer.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/shell/loading_screen.h"
@@ -148,6 +149,9 @@ void CTndPokerTableBase::CreateStages() {
   }
   if (const CTndVariant* sound = Find(m_variables, "shouldPlayLumoraAllInSound")) {
     m_playLumoraAllInSound = sound->ToBool();
+  }
+  if (const CTndVariant* chips = Find(m_definition, "tableChipsAnimationsConfig")) {
+    TndReadChipStackAnimationsConfig(*chips);
   }
   const int32_t orientation = GetDeviceOrientation();
   for (auto [stage, build] : {std::pair{GetGameStage(), &CTndPokerTableBase::BuildGameStage},

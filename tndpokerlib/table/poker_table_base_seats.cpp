@@ -314,8 +314,17 @@ void CTndPokerTableBase::ConfigurePlayerContainers(int32_t seatCount) {
   PositionChatButton(nullptr);
 }
 
+void CTndPokerTableBase::RefreshPotPositions() {
+  if (!m_potPositions) return;
+  for (size_t i = 0; i < m_potViews.size() && i < m_potPositions->size(); ++i) {
+    const std::shared_ptr<libvint::IDisplayObject> root = m_potViews[i] ? m_potViews[i]->GetRootObject() : nullptr;
+    if (auto* object = dynamic_cast<libvint::CDisplayObject*>(root.get())) (*m_potPositions)[i] = object->GetPosition();
+  }
+}
+
 void CTndPokerTableBase::UpdatePlayerContainers() {
   if (!m_gameState) return;
+  RefreshPotPositions();
   for (const auto& view : m_seatViews) {
     if (!view || view->GetSeatIndex() < 0) continue;
     if (CTndPokerTableDataPlayerState* state =
@@ -394,6 +403,7 @@ void CTndPokerTableBase::DistributeWinnings() {
   for (const auto& pot : m_potViews) {
     if (pot) pot->SetAmount(0);
   }
+  RefreshPotPositions();
   for (size_t i = 0; i < m_seatViews.size(); ++i) {
     if (auto seat = SeatView(i)) seat->DistributeWinnings();
   }

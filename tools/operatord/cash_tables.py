@@ -18,6 +18,14 @@ answers and its control endpoints:
   big all-in scene, "aie" per street, bob wins at "finished", then
   "tupdate"). In the script, "$instance" and "$game" stand for the join's
   instance and game id;
+- with `--cash-hands N` (or {"hands": N} at /control/cash-table) the
+  script's hand, from the hand's "init" to its "finished", is played N
+  times in a row at the one table, hand ids 9001, 9002 ..., each after the
+  first `--cash-hand-pause` seconds (4) after the previous "finished", the
+  pause a server leaves for the showdown to be read;
+- with `--cash-think S` the first opponent to act in each hand takes S
+  seconds over it (his turn's "pturn" comes, his "act" S seconds later),
+  so that his turn timer runs while the table waits;
 - POST /control/cash-table {"hold": true} keeps the next joins waiting
   until {"seat": true} plays their scripts; {"hold": false} plays them at
   the delay again. {"buyin": "offer"|"seated"} switches the script;
@@ -44,6 +52,8 @@ SCRIPTS = {"offer": os.path.join(HERE, "scripts", "cash_table.jsonl"),
 # Queue counts of the one "notify"/"queue": players queued, seats taken.
 QUEUED = 2
 TAKEN = 1
+# The hand id of the scripts' hand; repeated hands count on from it.
+FIRST_HAND = 9001
 
 
 class State:
@@ -53,6 +63,9 @@ class State:
         self.held = []
         self.buyin = options.cash_buyin
         self.delay = options.cash_seat_delay
+        self.hands = options.cash_hands
+        self.pause = options.cash_hand_pause
+        self.think = options.cash_think
 
 
 def state_of(double):
@@ -67,6 +80,12 @@ def add_arguments(parser):
                         help="how the scripted cash table seats the hero")
     parser.add_argument("--cash-seat-delay", type=float, default=2.0,
                         help="seconds between the queue notice and the greeting")
+    parser.add_argument("--cash-hands", type=int, default=1,
+                        help="how many hands the scripted cash table plays in a row")
+    parser.add_argument("--cash-hand-pause", type=float, default=4.0,
+                        help="seconds between a hand's end and the next hand")
+    parser.add_argument("--cash-think", type=float, default=0.0,
+                        help="seconds the first opponent to act in each hand takes over his turn")
 
 
 def substitute(value, names):
@@ -86,14 +105,64 @@ def script_lines(buyin, instance, game):
     return substitute(lines, {"$instance": instance, "$game": game})
 
 
+def is_hand_line(line, tag):
+    body = line.get("body") or {}
+    return line.get("from") == "hand" and (body.get("tags") or [None])[0] == tag
+
+
+def with_hand_id(value, hand):
+    """The value with every "hid" replaced by the hand id, at any depth."""
+    if isinstance(value, list):
+        return [with_hand_id(element, hand) for element in value]
+    if isinstance(value, dict):
+        return {key: hand if key == "hid" else with_hand_id(element, hand) for key, element in value.items()}
+    return value
+
+
+def repeat_hand(lines, hands, pause):
+    """The script with its hand (its "init" to its last "finished") played `hands` times."""
+    starts = [i for i, line in enumerate(lines) if is_hand_line(line, "init")]
+    ends = [i for i, line in enumerate(lines) if is_hand_line(line, "finished")]
+    if hands <= 1 or not starts or not ends or ends[-1] < starts[0]:
+        return lines
+    first, last = starts[0], ends[-1] + 1
+    hand = lines[first:last]
+    repeated = list(hand)
+    for number in range(1, hands):
+        repeated.append({"pause": pause})
+        repeated.extend(with_hand_id(hand, FIRST_HAND + number))
+    return lines[:first] + repeated + lines[last:]
+
+
+def with_thinking(lines, seconds):
+    """The script with a pause after the first opponent's turn of each hand."""
+    if seconds <= 0:
+        return lines
+    thought = []
+    waiting = False
+    for line in lines:
+        thought.append(line)
+        if is_hand_line(line, "init"):
+            waiting = True
+        if not waiting or not is_hand_line(line, "pturn"):
+            continue
+        payload = line["body"].get("payLoad") or {}
+        hero = (payload.get("p") or [None, None])[1]
+        if (payload.get("d") or [None])[0] != hero:
+            thought.append({"pause": seconds})
+            waiting = False
+    return thought
+
+
 def seat(double, join):
     if dealer.deals(double, join["game"]):
         dealer.seat(double, join)
         return
     state = state_of(double)
     with state.lock:
-        buyin = state.buyin
-    double.play_lines(fast_cash_tables.lines_for(join, script_lines(buyin, join["instance"], join["game"])))
+        buyin, hands, pause, think = state.buyin, state.hands, state.pause, state.think
+    lines = repeat_hand(script_lines(buyin, join["instance"], join["game"]), hands, pause)
+    double.play_lines(fast_cash_tables.lines_for(join, with_thinking(lines, think)))
 
 
 def on_command(double, component, client, command):
@@ -129,6 +198,8 @@ def control(double, handler, method, name, body):
     with state.lock:
         if request.get("buyin") in SCRIPTS:
             state.buyin = request["buyin"]
+        if isinstance(request.get("hands"), int) and request["hands"] >= 1:
+            state.hands = request["hands"]
         if "hold" in request:
             state.hold = bool(request["hold"])
         if request.get("seat") or not state.hold:

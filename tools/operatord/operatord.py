@@ -188,7 +188,8 @@ class Prosody:
 
 class ScriptPlayer:
     """Replays one JSON-lines script: {"from": "table"|"hand"|JID, "body": {...}} lines are sent to
-    the client, {"expect": {"to", "action", "params"}} lines wait for the client's command."""
+    the client, {"expect": {"to", "action", "params"}} lines wait for the client's command,
+    {"pause": S} lines wait S seconds (the server's pause between two hands)."""
 
     def __init__(self, double, lines, addresses, timeout_seconds):
         self.double = double
@@ -222,6 +223,9 @@ class ScriptPlayer:
             self.position = index
             if "from" in line:
                 self.double.send_to_client(self._address(line["from"]), line.get("body", {}))
+                continue
+            if "pause" in line:
+                time.sleep(float(line["pause"]))
                 continue
             expected = line.get("expect", {})
             to = self._address(expected.get("to", ""))

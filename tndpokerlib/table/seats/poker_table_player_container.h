@@ -395,6 +395,10 @@ class CTndPokerTablePlayerContainer : public ITndPokerTableSeatView,
   bool m_faceDownRevealed = false;
   std::shared_ptr<libvint::IAnimateable> m_autoRevealCall;
   bool m_winningsCollected = false;
+  // The seat's result of the hand (its text of the finished record) and
+  // whether it won: shown until the next hand, whatever messages follow.
+  TTndString<char> m_showdownText;
+  bool m_showdownWon = false;
   TTndString<char> m_leaderAlias;
   uint32_t m_nameNormalColor = 0xFFFFFFFF;
   uint32_t m_nameWinColor = 0xFFF6AF02;

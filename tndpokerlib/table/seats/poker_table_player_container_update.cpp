@@ -256,12 +256,18 @@ void CTndPokerTablePlayerContainer::ApplyHandStrength(const CTndPokerTableDataPl
   SPlayerContainerParams& parts = *m_parts;
   if (m_hero || !parts.handStrengthText || m_table == nullptr) return;
   if (!m_table->GetSettingsCache().GetShowdownHandStrength()) return;
-  const TTndString<char>& description = state.GetHandDescription();
+  if (!state.GetFinishedText().empty()) {
+    m_showdownText = state.GetFinishedText();
+    m_showdownWon = Sum(state.GetPotWins()) >= 1;
+  }
+  const bool result = !m_showdownText.empty();
+  const TTndString<char>& description = result ? m_showdownText : state.GetHandDescription();
+  const bool won = result ? m_showdownWon : Sum(state.GetPotWins()) >= 1;
   if (description == parts.handStrengthText->GetText()) return;
   if (!description.empty()) {
     SetPlateExtended(true);
     parts.handStrengthText->SetText(description);
-    parts.handStrengthText->SetTextColor(Sum(state.GetPotWins()) >= 1 ? m_nameWinColor : m_nameNormalColor);
+    parts.handStrengthText->SetTextColor(won ? m_nameWinColor : m_nameNormalColor);
     parts.handStrengthText->SetVisible(true);
     if (parts.playerDataContainer) parts.playerDataContainer->SetVisible(false);
     return;
@@ -379,6 +385,8 @@ void CTndPokerTablePlayerContainer::ClearHand() {
   m_holeCardsDealt = false;
   m_faceDownRevealed = false;
   m_winningsCollected = false;
+  m_showdownText.clear();
+  m_showdownWon = false;
   CancelCall(m_autoRevealCall);
 }
 

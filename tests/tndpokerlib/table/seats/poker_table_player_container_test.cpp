@@ -964,3 +964,45 @@ TEST_F(CPlayerContainerTest, BetsMoveIntoThePotsWhenTheStreetEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The next hand at the table: the table resets every seat (its cards faded
+// out, as a fold or a clear leaves them), then the deal of hand 78.
+void NextHand(const std::vector<std::shared_ptr<CTndPokerTablePlayerContainer>>& seats) {
+  for (const auto& seat : seats) seat->ClearHand();
+}
+
+// A hand's cards are dealt whole again after the table reset the seats for
+// it, and the winner's result of the hand before, the hand name in the win
+// colour, stays on his plate through later messages until the next hand.
+TEST_F(CPlayerContainerTest, TheNextHandDealsWholeCardsAndTheResultStaysUntilIt) {
+  m_table.SetSetting("cardMovementAnimations", false);
+  MakeSeats("9");
+  Feed(HeroDeal("ahkd"));
+  const std::string finished =
+      "\"d\":[[700,0],[3],[[[3,700]]],[[0,0,0,0,0,0,0,0,0]],[0,0,0,0,0,0,0,0,0],[[3,\"Pair of queens\"]],"
+      "[[3,\"qcqd\"]]]";
+  Feed(GameState("finished", Nine({{5, "\"|||qcqd|||||\""}}), finished));
+  const SPlayerContainerParams& winner = Parts(3);
+  EXPECT_TRUE(winner.handStrengthText->IsVisible());
+  EXPECT_EQ(winner.handStrengthText->GetText(), "Pair of queens");
+  EXPECT_NE(winner.handStrengthText->GetColor(), 0xFFFFFFFFu) << "the win colour";
+  Feed(GameState("tupdate", Nine()));
+  EXPECT_TRUE(winner.handStrengthText->IsVisible()) << "kept after the hand's last message";
+  EXPECT_EQ(winner.handStrengthText->GetText(), "Pair of queens");
+
+  NextHand(m_seats);
+  Feed(tndpokerlib::testing::Body("deal", "\"hid\":78,\"tid\":5,\"p\":[\"inst\",0,0,\"qsjs\"],\"c\":" + Nine()));
+  EXPECT_FALSE(winner.handStrengthText->IsVisible()) << "the next hand clears the result";
+  for (size_t seat : {size_t{0}, size_t{3}}) {
+    for (const auto& card : Parts(seat).holeCards) {
+      EXPECT_FLOAT_EQ(card->GetAlpha(), 1.0f) << "seat " << seat << " " << card->GetFaceId();
+      EXPECT_TRUE(card->GetBackImage().IsVisible()) << "seat " << seat;
+    }
+  }
+  EXPECT_EQ(Parts(0).holeCards[0]->GetFaceId(), "qs");
+  EXPECT_EQ(Parts(3).holeCards[0]->GetFaceId(), "unknown");
+}
+
+}  // namespace
