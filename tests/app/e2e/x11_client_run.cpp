@@ -21,20 +21,13 @@
 #include <X11/keysym.h>
 
 CX11ClientRun::CX11ClientRun(const std::vector<std::string>& doubleArguments)
-    : m_xvfb(std::make_unique<CXvfb>()), m_client(doubleArguments) {
-  Connect();
-}
+    : CX11ClientRun(doubleArguments, SDesktop{}) {}
 
 CX11ClientRun::CX11ClientRun(const std::vector<std::string>& doubleArguments, const SDesktop& desktop)
     : m_client(doubleArguments) {
-  const SDesktop shared;
-  if (desktop.width == shared.width && desktop.height == shared.height && !desktop.windowManager) {
-    m_xvfb = std::make_unique<CXvfb>();
-  } else {
-    // A later "-screen 0" replaces the server's own.
-    const std::string screen = std::to_string(desktop.width) + "x" + std::to_string(desktop.height) + "x24";
-    m_xvfb = std::make_unique<CXvfb>(std::vector<std::string>{"-screen", "0", screen});
-  }
+  // A later "-screen 0" replaces the server's own.
+  const std::string screen = std::to_string(desktop.width) + "x" + std::to_string(desktop.height) + "x24";
+  m_xvfb = std::make_unique<CXvfb>(std::vector<std::string>{"-screen", "0", screen});
   if (desktop.windowManager && m_xvfb->Running()) m_openbox = std::make_unique<COpenbox>(m_xvfb->Name());
   Connect();
 }

@@ -31,11 +31,11 @@ class CX11WindowSystem;
 //   run.Run("ticket=T1", [&](CTalmirLobby* lobby) { ... run.Click(point); ... });
 class CX11ClientRun {
  public:
-  // The desktop the run meets: by default the tests' shared server (1280 x
-  // 1024) without a window manager; any other choice gets a server of its own.
+  // The desktop the run meets, on a server of its own: by default a screen
+  // the lobby's window and its frame fit on, without a window manager.
   struct SDesktop {
-    int32_t width = 1280;
-    int32_t height = 1024;
+    int32_t width = 1920;
+    int32_t height = 1080;
     // Openbox frames, places and moves the windows, as on a player's desktop.
     bool windowManager = false;
   };

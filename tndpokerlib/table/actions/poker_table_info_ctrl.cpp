@@ -124,7 +124,7 @@ void CTndPokerTableInfoCtrl::Refresh() {
   m_currentHandText.clear();
   if (const auto current = m_elements->currentHand.lock()) {
     if (m_currentHandId != 0 && TextOf(current.get()) != nullptr) {
-      m_currentHandText = Localized("table.handId.hand") + Decimal(m_currentHandId);
+      m_currentHandText = Localized("table.handId.hand") + " " + Decimal(m_currentHandId);
       TextOf(current.get())->SetText(m_currentHandText);
     }
     current->SetVisible(m_currentHandId != 0);
