@@ -8,8 +8,6 @@
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/table/poker_table_base.h"
-#include "tndpokerlib/table/poker_table_chip_stack_pot.h"
-#include "tndpokerlib/table/poker_table_seat_view.h"
 #include "tndpokerlib/table/seats/ipoker_table_player_container.h"
 
 namespace tndpokerlib {
@@ -313,17 +311,7 @@ void CTndPokerTableBase::ApplyDesignedStageSize(const libvint::SRect& viewport) 
   if (additionalSized) SetAdditionalStageScale(size.scale);
 }
 
-void CTndPokerTableBase::SetStageScale(float scale) {
-  libvint::IStage* game = GetGameStage();
-  Lock(game);
-  for (const auto& seat : m_seatViews) {
-    if (auto* view = dynamic_cast<ITndPokerTableSeatView*>(seat.get())) view->SetScaleFactor(scale);
-  }
-  for (const auto& pot : m_potViews) {
-    if (pot) pot->SetScaleFactor(scale);
-  }
-  Unlock(game);
-}
+void CTndPokerTableBase::SetStageScale(float /*scale*/) {}
 
 void CTndPokerTableBase::ShowStagesByDeviceOrientation(int32_t orientation) {
   if (!IsActive()) return;

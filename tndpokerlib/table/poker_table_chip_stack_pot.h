@@ -21,8 +21,6 @@ class ITndPokerTableChipStackPot : public ITndAppCommonUIView {
   // Chips that arrived; the shown amount never passes the target.
   virtual void AddAmount(int64_t amount) = 0;
   virtual int64_t GetAmount() const = 0;
-  // As the seats' (ITndPokerTableSeatView::SetScaleFactor): the label grows as the table shrinks.
-  virtual void SetScaleFactor(float scale) = 0;
 };
 
 }  // namespace tndpokerlib

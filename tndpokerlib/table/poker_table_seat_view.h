@@ -49,9 +49,6 @@ class ITndPokerTableSeatView : public ITndPokerTablePlayerContainer {
   // Where the seat's dealer button stands and where its cards are dealt from.
   virtual libvint::SPoint GetDealerButtonPosition() = 0;
   virtual libvint::SPoint GetDealFromPosition() = 0;
-  // The game stage's scale (window width over the widest designed width):
-  // the smaller the table is drawn, the larger the seat's bet label is set.
-  virtual void SetScaleFactor(float scale) = 0;
 };
 
 }  // namespace tndpokerlib

@@ -83,7 +83,6 @@ class CRecordingSeatView : public CRecordingView<tndpokerlib::ITndPokerTableSeat
   void SetBounty(const TTndString<char>& text, bool) override { bounty = text; }
   libvint::SPoint GetDealerButtonPosition() override { return m_dealerButton; }
   libvint::SPoint GetDealFromPosition() override { return m_dealerButton; }
-  void SetScaleFactor(float scale) override { scaleFactor = scale; }
 
   std::string name;
   int32_t status = -1;
@@ -102,7 +101,6 @@ class CRecordingSeatView : public CRecordingView<tndpokerlib::ITndPokerTableSeat
   int32_t connectionState = -1;
   std::vector<bool> lowBBWarnings;
   std::string bounty;
-  float scaleFactor = 0.0f;
 
  private:
   int32_t m_seatIndex = -1;
@@ -116,13 +114,11 @@ class CRecordingPot : public CRecordingView<tndpokerlib::ITndPokerTableChipStack
   void SetAmount(int64_t value) override { amount = target = value; }
   void SetTargetAmount(int64_t value) override { target = value; }
   void AddAmount(int64_t value) override { amount = std::min(amount + value, target); }
-  void SetScaleFactor(float scale) override { scaleFactor = scale; }
   int64_t GetAmount() const override { return amount; }
 
   const bool main;
   int64_t amount = 0;
   int64_t target = 0;
-  float scaleFactor = 0.0f;
 };
 
 // The board: follows the model's card events as the real one does.

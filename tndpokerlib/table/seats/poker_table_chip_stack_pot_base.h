@@ -23,7 +23,6 @@ class CTndPokerTableChipStackPotBase : public CTndPokerTableChipStackBase, publi
   void AddAmount(int64_t delta) override;
   int64_t GetAmount() const override { return CTndPokerTableChipStackBase::GetAmount(); }
   int64_t GetTargetAmount() const;
-  void SetScaleFactor(float scale) override { CTndPokerTableChipStackBase::SetScaleFactor(scale); }
 
   bool Create(const std::shared_ptr<libvint::IDisplayObject>& root, const CTndVariant& definitions) override {
     return CTndPokerTableChipStackBase::Create(root, definitions);
