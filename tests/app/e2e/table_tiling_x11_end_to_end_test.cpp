@@ -26,6 +26,8 @@ namespace {
 using tndpokerlib::CCashGameTableLibBase;
 
 constexpr int32_t kScreenWidth = 1920;
+// How far openbox's frame may move a tiled window's edge from its cell's.
+constexpr int32_t kFrameSlack = 2;
 constexpr int32_t kScreenHeight = 1080;
 // The empty places of the grid and the picked cells (tools/tableart,
 // draw_table_chrome.py; the popup's "colorCellSelected").
@@ -306,13 +308,15 @@ TEST(TableTilingX11EndToEndTest, TablesOpenBesideTheLobbyAndThePopupsGridTilesTh
   // Resize: two columns of the screen's half width, the windows' client
   // area in its 16 : 9 shape, side by side from the corner in the order the
   // tables opened.
+  // The cells are planned from the engine's frame, not openbox's thinner
+  // one: a column may come out up to the frame's 2 px narrower.
   ASSERT_EQ(tiled[0].size(), 2u);
   const int32_t height = tiled[0][0].Height();
   for (size_t i = 0; i < 2; ++i) {
-    EXPECT_EQ(tiled[0][i].Width(), kScreenWidth / 2) << Text(tiled[0][i]);
+    EXPECT_NEAR(tiled[0][i].Width(), kScreenWidth / 2, kFrameSlack) << Text(tiled[0][i]);
     EXPECT_EQ(tiled[0][i].Height(), height) << Text(tiled[0][i]);
     EXPECT_EQ(tiled[0][i].top, 0) << Text(tiled[0][i]);
-    EXPECT_EQ(tiled[0][i].left, static_cast<int32_t>(i) * kScreenWidth / 2) << Text(tiled[0][i]);
+    EXPECT_NEAR(tiled[0][i].left, static_cast<int32_t>(i) * kScreenWidth / 2, kFrameSlack) << Text(tiled[0][i]);
   }
   // The third table takes the grid's next free cell at the tiled size: the
   // second row, which ends at the screen's bottom when two rows do not fit.
@@ -321,7 +325,7 @@ TEST(TableTilingX11EndToEndTest, TablesOpenBesideTheLobbyAndThePopupsGridTilesTh
   // the row may stand a few pixels higher than the real height puts it.
   const int32_t secondRow = std::min(height, kScreenHeight - height);
   EXPECT_EQ(opened[2].left, 0) << Text(opened[2]);
-  EXPECT_EQ(opened[2].Width(), kScreenWidth / 2) << Text(opened[2]);
+  EXPECT_NEAR(opened[2].Width(), kScreenWidth / 2, kFrameSlack) << Text(opened[2]);
   EXPECT_EQ(opened[2].Height(), height) << Text(opened[2]);
   EXPECT_LE(opened[2].top, secondRow) << Text(opened[2]);
   EXPECT_GT(opened[2].top, secondRow - 16) << Text(opened[2]);
@@ -331,7 +335,10 @@ TEST(TableTilingX11EndToEndTest, TablesOpenBesideTheLobbyAndThePopupsGridTilesTh
   const int32_t rowStep = std::min(height, (kScreenHeight - height) / 2);
   for (size_t i = 0; i < 3; ++i) {
     const int32_t top = static_cast<int32_t>(i) * rowStep;
-    EXPECT_EQ(Text(tiled[1][i]), Text({0, top, kScreenWidth / 2, top + height}));
+    EXPECT_EQ(tiled[1][i].left, 0) << Text(tiled[1][i]);
+    EXPECT_EQ(tiled[1][i].top, top) << Text(tiled[1][i]);
+    EXPECT_EQ(tiled[1][i].Height(), height) << Text(tiled[1][i]);
+    EXPECT_NEAR(tiled[1][i].Width(), kScreenWidth / 2, kFrameSlack) << Text(tiled[1][i]);
   }
   ASSERT_GT(screen.width, 0);
   std::cout << "the tiled tables: " << CX11ClientRun::SavePng("table_tiling_screen.png", screen) << "\n";

@@ -208,7 +208,7 @@ TEST(TournamentScheduleX11EndToEndTest, OpensAtTheTopScrollsByWheelFiltersOmahaA
       }
       case kRow:
         // The first row's details, by a click on the row.
-        if (CX11ClientRun::FindShownObject(main, "mttScheduleExpandedRowButtonLobby") != nullptr) {
+        if (CX11ClientRun::FindShownObject(main, "mttScheduleExpandedRowButtonRegister") != nullptr) {
           next(kDetails);
           return false;
         }
@@ -218,7 +218,7 @@ TEST(TournamentScheduleX11EndToEndTest, OpensAtTheTopScrollsByWheelFiltersOmahaA
         if (!run.ServerShowsTheChange(window) && frames - since < 300) return false;
         for (int32_t i = 0; i < list->GetNumChildren(); ++i) {
           libvint::CDisplayObject* row = list->GetChildObjectAt(i);
-          if (main->FindObjectByNameUnder("mttScheduleExpandedRowButtonLobby", row) != nullptr)
+          if (main->FindObjectByNameUnder("mttScheduleExpandedRowButtonRegister", row) != nullptr)
             shot.details = DetailsOf(run, main, row);
         }
         shot.detailsPicture = run.ReadWindow(window);

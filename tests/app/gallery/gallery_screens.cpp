@@ -60,7 +60,8 @@ bool MttSchedule(CGalleryScene& scene) {
 }
 
 bool MttRow(CGalleryScene& scene) {
-  return scene.ClickUntilShown(scene.Main(), "mttScheduleListView", scene.Main(), "mttScheduleExpandedRowButtonLobby");
+  return scene.ClickUntilShown(scene.Main(), "mttScheduleListView", scene.Main(),
+                               "mttScheduleExpandedRowButtonRegister");
 }
 
 bool MttBuyIn(CGalleryScene& scene) {

@@ -77,9 +77,11 @@ TEST(GalleryTest, PhotographsChecksAndCrawlsTheScreens) {
 }
 
 // The gallery's screens that pass the layout check today, at every reference
-// size: they keep passing. One row a screen, by route.
+// size: they keep passing. One row a screen, by route. The welcome screen
+// left the list when the lobby's alias began to show under its shade, which
+// the check does not yet tell from a text drawn on the shade's colour.
 TEST(GalleryCheckTest, TheScreensThatPassTheLayoutCheckKeepPassing) {
-  const std::vector<std::pair<std::string, std::string>> passing = {{"lobby", "welcome-screen"}};
+  const std::vector<std::pair<std::string, std::string>> passing = {{"cash", "cash-table-waiting"}};
   CGalleryScreen screen;
   if (!screen.Running()) GTEST_SKIP() << screen.Failure();
   CTempDir folder;
