@@ -40,6 +40,14 @@ libvint::ITextField* TextOf(libvint::CDisplayObject* object) {
 // Ids in decimal digits, whatever the process locale.
 TTndString<char> Decimal(uint64_t id) { return TTndString<char>::Format("%" PRIu64, id); }
 
+// A hand line's word and number stand apart: a text that ends in its own
+// mark ("Hand #") takes the number at once, a bare word ("Hand") a space
+// first, as the replay bar writes it.
+TTndString<char> HandLine(const TTndString<char>& word, uint64_t id) {
+  const bool apart = word.empty() || word.back() == ' ' || word.back() == '#';
+  return apart ? word + Decimal(id) : word + " " + Decimal(id);
+}
+
 }  // namespace
 
 CTndPokerTableInfoCtrl::CTndPokerTableInfoCtrl(ITndPokerTable* table)
@@ -124,7 +132,7 @@ void CTndPokerTableInfoCtrl::Refresh() {
   m_currentHandText.clear();
   if (const auto current = m_elements->currentHand.lock()) {
     if (m_currentHandId != 0 && TextOf(current.get()) != nullptr) {
-      m_currentHandText = Localized("table.handId.hand") + " " + Decimal(m_currentHandId);
+      m_currentHandText = HandLine(Localized("table.handId.hand"), m_currentHandId);
       TextOf(current.get())->SetText(m_currentHandText);
     }
     current->SetVisible(m_currentHandId != 0);
@@ -133,7 +141,7 @@ void CTndPokerTableInfoCtrl::Refresh() {
   if (const auto previous = m_elements->previousHand.lock()) {
     const bool shown = m_table != nullptr && !m_table->IsReplayer() && m_previousHandId != 0;
     if (shown) {
-      m_previousHandText = Localized("table.handId.previous") + Decimal(m_previousHandId);
+      m_previousHandText = HandLine(Localized("table.handId.previous"), m_previousHandId);
       if (libvint::ITextField* field = TextOf(previous.get())) field->SetText(m_previousHandText);
     }
     previous->SetVisible(shown);
