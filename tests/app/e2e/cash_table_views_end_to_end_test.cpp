@@ -34,21 +34,6 @@ const std::vector<std::string> kSeatedCashTable = {"--tournaments",     "0", "--
 
 using TTable = tndpokerlib::CCashGameTableLibBase;
 
-struct SFound {
-  libvint::IStage* stage = nullptr;
-  libvint::IDisplayObject* object = nullptr;
-};
-
-SFound FindShown(libvint::IGameModule& module, const std::string& name) {
-  std::vector<libvint::IStage*> stages;
-  module.GetStages(stages);
-  for (libvint::IStage* stage : stages) {
-    if (stage == nullptr || !stage->IsActive()) continue;
-    if (libvint::IDisplayObject* found = CX11ClientRun::FindShownObject(stage, name)) return {stage, found};
-  }
-  return {};
-}
-
 void PostOpenCashGame() {
   CTndVariant request(TndVariantMap{});
   request.SetKey("cashGameId", 101);
@@ -119,7 +104,7 @@ libvint::CDisplayObject* ChildAt(libvint::IDisplayObject* object, std::initializ
 // field, or a button with its caption.
 std::optional<SText> TextOfShown(CX11ClientRun& run, TTable& table, const std::string& name,
                                  std::initializer_list<int32_t> path = {}) {
-  const SFound found = FindShown(table, name);
+  const CX11ClientRun::SShown found = CX11ClientRun::FindShownOn(table, name);
   if (found.object == nullptr) return std::nullopt;
   found.stage->GetStageObject().Lock();
   const std::optional<SText> text = TextShown(run, found.stage, ChildAt(found.object, path));
@@ -153,7 +138,7 @@ class CCashTableRun {
         if (m_phase != kOpening) m_failure = "the table went";
         return m_phase != kOpening;
       }
-      const SFound board = FindShown(*table, "tableCardsScene");
+      const CX11ClientRun::SShown board = CX11ClientRun::FindShownOn(*table, "tableCardsScene");
       libvint::IWindow* window = board.stage != nullptr ? board.stage->GetWindow() : nullptr;
       if (m_phase == kOpening) {
         if (table->IsLoading() || window == nullptr) return false;
@@ -189,7 +174,7 @@ class CCashTableRun {
 };
 
 std::string EditText(TTable& table) {
-  const SFound found = FindShown(table, "betValueInput");
+  const CX11ClientRun::SShown found = CX11ClientRun::FindShownOn(table, "betValueInput");
   auto* box = dynamic_cast<libvint::IEditBox*>(found.object);
   if (box == nullptr) return "";
   found.stage->GetStageObject().Lock();
@@ -228,8 +213,9 @@ TEST(CashTableViewsEndToEndTest, TheBetCaptionFollowsTheEntryAndNothingCoversThe
   table.Run([&](TTable& module, libvint::IWindow* window, int32_t waited) {
     switch (table.Phase()) {
       case kCheckPreflop: {
-        if (FindShown(module, "buttonTablePlayerActionBet").object != nullptr) return table.Next(kFlopTurn);
-        const SFound check = FindShown(module, "buttonTablePlayerActionCheck");
+        if (CX11ClientRun::FindShownOn(module, "buttonTablePlayerActionBet").object != nullptr)
+          return table.Next(kFlopTurn);
+        const CX11ClientRun::SShown check = CX11ClientRun::FindShownOn(module, "buttonTablePlayerActionCheck");
         platform::SPoint point;
         if (check.object != nullptr && waited % 30 == 29 &&
             run.ScreenPointOfObject(check.stage, check.object, 0.5f, 0.5f, point)) {
@@ -238,7 +224,7 @@ TEST(CashTableViewsEndToEndTest, TheBetCaptionFollowsTheEntryAndNothingCoversThe
         return false;
       }
       case kFlopTurn: {
-        const SFound input = FindShown(module, "betValueInput");
+        const CX11ClientRun::SShown input = CX11ClientRun::FindShownOn(module, "betValueInput");
         if (input.object == nullptr || waited < 30) return false;
         if (const auto amount = TextOfShown(run, module, "textButtonTablePlayerActionBetAmount")) {
           captionBefore = amount->text;

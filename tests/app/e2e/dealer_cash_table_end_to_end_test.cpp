@@ -29,22 +29,6 @@ using jsontest::ParseJson;
 
 constexpr int32_t kHands = 30;
 
-// The first shown object of that name on the module's active stages, with its stage.
-struct SShown {
-  libvint::IStage* stage = nullptr;
-  libvint::IDisplayObject* object = nullptr;
-};
-
-SShown FindShown(libvint::IGameModule& module, const std::string& name) {
-  std::vector<libvint::IStage*> stages;
-  module.GetStages(stages);
-  for (libvint::IStage* stage : stages) {
-    if (stage == nullptr || !stage->IsActive()) continue;
-    if (libvint::IDisplayObject* found = CX11ClientRun::FindShownObject(stage, name)) return {stage, found};
-  }
-  return {};
-}
-
 // The dealer's first table as its control route shows it.
 CTndVariant DealerTable(COperatorDouble& operatorDouble) {
   const CTndVariant dealer = ParseJson(operatorDouble.Control("GET", "dealer", ""));
@@ -166,7 +150,7 @@ TEST(DealerCashTableEndToEndTest, ThePlayerPlaysThirtyHandsAndTheSeatsShowTheDea
     failure = why;
     std::cerr << "dealer table: " << why << "\n" << operatorDouble.Control("GET", "dealer", "") << "\n";
     if (const auto table = tableModule.lock()) {
-      const SShown board = FindShown(*table, "tableCardsScene");
+      const CX11ClientRun::SShown board = CX11ClientRun::FindShownOn(*table, "tableCardsScene");
       if (board.stage != nullptr) {
         std::cerr << CX11ClientRun::SavePng("dealer_cash_table_failed.png", run.ReadWindow(board.stage->GetWindow()))
                   << "\n";
@@ -180,7 +164,7 @@ TEST(DealerCashTableEndToEndTest, ThePlayerPlaysThirtyHandsAndTheSeatsShowTheDea
     return false;
   };
   const auto press = [&](libvint::IGameModule& module, const std::string& name) {
-    const SShown found = FindShown(module, name);
+    const CX11ClientRun::SShown found = CX11ClientRun::FindShownOn(module, name);
     platform::SPoint point;
     if (found.object == nullptr || !run.ScreenPointOfObject(found.stage, found.object, 0.2f, 0.5f, point)) return false;
     run.Click(point);
@@ -244,7 +228,8 @@ TEST(DealerCashTableEndToEndTest, ThePlayerPlaysThirtyHandsAndTheSeatsShowTheDea
         }
         // The most the game allows (100.00), so that the player lasts the thirty hands.
         if (waited % 15 != 14) return false;
-        if (ShownAmount(table->GetModuleMutex(), FindShown(*table, "cashGameBuyInPopupInputValue").object) < 100) {
+        if (ShownAmount(table->GetModuleMutex(),
+                        CX11ClientRun::FindShownOn(*table, "cashGameBuyInPopupInputValue").object) < 100) {
           press(*table, "cashGameBuyInPopupMaxBuyInContainer");
         } else {
           press(*table, "cashGameBuyInPopupButtonBuyIn");
@@ -298,7 +283,7 @@ TEST(DealerCashTableEndToEndTest, ThePlayerPlaysThirtyHandsAndTheSeatsShowTheDea
           return false;
         }
         // The table closed as the player closes it: it asks, and leaves once confirmed.
-        const SShown board = FindShown(*table, "tableCardsScene");
+        const CX11ClientRun::SShown board = CX11ClientRun::FindShownOn(*table, "tableCardsScene");
         if (board.stage == nullptr) return fail("the table is not shown");
         picture = run.ReadWindow(board.stage->GetWindow());
         platform::Windows().Post(board.stage->GetWindow()->GetNativeHandle(), platform::kMsgClose, 0, 0);

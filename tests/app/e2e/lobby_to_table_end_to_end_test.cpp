@@ -39,23 +39,6 @@ std::vector<std::shared_ptr<TModule>> ModulesOf() {
   return e2etest::ListedModulesOf<TModule>();
 }
 
-// The first object of that name on any of the module's active stages that
-// shows (it and every parent visible), with its stage.
-struct SFound {
-  libvint::IStage* stage = nullptr;
-  libvint::IDisplayObject* object = nullptr;
-};
-
-SFound FindShown(libvint::IGameModule& module, const std::string& name) {
-  std::vector<libvint::IStage*> stages;
-  module.GetStages(stages);
-  for (libvint::IStage* stage : stages) {
-    if (stage == nullptr || !stage->IsActive()) continue;
-    if (libvint::IDisplayObject* found = CX11ClientRun::FindShownObject(stage, name)) return {stage, found};
-  }
-  return {};
-}
-
 // The double's records of a command, as JSON; `count` of them at least, or
 // what came within a moment.
 CTndVariant Commands(COperatorDouble& operatorDouble, const std::string& action, int count = 1, int timeoutMs = 0) {
@@ -152,7 +135,7 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
   };
   // Presses the shown object of the module at its middle; false while it is not shown.
   const auto press = [&](libvint::IGameModule& module, const std::string& name, float fx = 0.5f) {
-    const SFound found = FindShown(module, name);
+    const CX11ClientRun::SShown found = CX11ClientRun::FindShownOn(module, name);
     platform::SPoint point;
     if (found.object == nullptr || !run.ScreenPointOfObject(found.stage, found.object, fx, 0.5f, point)) return false;
     run.Click(point);
@@ -272,7 +255,7 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
         return next(kWaitingScreen);
       }
       case kWaitingScreen: {
-        const SFound screen = FindShown(*table, "tablePlayersWaitingScreen");
+        const CX11ClientRun::SShown screen = CX11ClientRun::FindShownOn(*table, "tablePlayersWaitingScreen");
         if (screen.object == nullptr) return false;
         waitingPicture = run.ReadWindow(screen.stage->GetWindow());
         operatorDouble.Control("POST", "cash-table", R"({"seat": true})");
@@ -294,8 +277,8 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
         if (waited % 30 == 29) press(*table, "buttonTablePlayerActionCheck", 0.2f);
         return false;
       case kBetFlop: {
-        if (FindShown(*table, "buttonTablePlayerActionBet").object == nullptr) return false;
-        const SFound slider = FindShown(*table, "tableBetSlider");
+        if (CX11ClientRun::FindShownOn(*table, "buttonTablePlayerActionBet").object == nullptr) return false;
+        const CX11ClientRun::SShown slider = CX11ClientRun::FindShownOn(*table, "tableBetSlider");
         if (slider.object == nullptr || !run.ScreenPointOfObject(slider.stage, slider.object, 0.03f, 0.5f, dragAt)) {
           return false;
         }
@@ -306,7 +289,7 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
         // The pointer's moves reach the client after a while: one pixel at a
         // time, each once the entry stopped changing, towards the bet of 2.00,
         // released only once the entry settled there.
-        const SFound input = FindShown(*table, "betValueInput");
+        const CX11ClientRun::SShown input = CX11ClientRun::FindShownOn(*table, "betValueInput");
         auto* box = input.object == nullptr ? nullptr : dynamic_cast<libvint::IEditBox*>(input.object);
         const double shown = box == nullptr ? -1 : ShownAmount(box->GetText().c_str());
         settledFrames = shown == betShown ? settledFrames + 1 : 0;
@@ -340,7 +323,7 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
       case kFinished: {
         // The hand's last messages and the board drawn.
         if (waited < 60) return false;
-        const SFound board = FindShown(*table, "tableCardsScene");
+        const CX11ClientRun::SShown board = CX11ClientRun::FindShownOn(*table, "tableCardsScene");
         if (board.object == nullptr || !run.ClientRectOfObject(board.stage, board.object, boardArea)) return false;
         tablePicture = run.ReadWindow(board.stage->GetWindow());
         CTndVariant request(TndVariantMap{});
@@ -377,7 +360,7 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
             playStarted = true;
           } else if (waited % 30 == 29) {
             // Raised first: the table's window over it would take the click.
-            const SFound play = FindShown(*replayer, "tableReplayUIButtonPlay");
+            const CX11ClientRun::SShown play = CX11ClientRun::FindShownOn(*replayer, "tableReplayUIButtonPlay");
             if (play.stage != nullptr) platform::Windows().Raise(play.stage->GetWindow()->GetNativeHandle(), true);
             press(*replayer, "tableReplayUIButtonPlay");
           }
@@ -405,7 +388,7 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
       case kLeave: {
         verify();
         // The replayer's window closed as the player closes it: at once.
-        const SFound bar = FindShown(*replayer, "tableReplayUI");
+        const CX11ClientRun::SShown bar = CX11ClientRun::FindShownOn(*replayer, "tableReplayUI");
         if (bar.stage == nullptr) return fail("the replayer is not shown");
         platform::Windows().Post(bar.stage->GetWindow()->GetNativeHandle(), platform::kMsgClose, 0, 0);
         return next(kReplayerCloses);
@@ -414,7 +397,7 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
         if (!ModulesOf<tndpokerlib::CReplayerTableLibBase>().empty()) return false;
         // The table's window brought up and closed as the player would: it
         // asks first, and leaves once confirmed.
-        const SFound board = FindShown(*table, "tableCardsScene");
+        const CX11ClientRun::SShown board = CX11ClientRun::FindShownOn(*table, "tableCardsScene");
         if (board.stage == nullptr) return fail("the table is not shown");
         const platform::WindowId window = board.stage->GetWindow()->GetNativeHandle();
         platform::Windows().Raise(window, true);

@@ -69,22 +69,6 @@ std::string Joined(const std::vector<std::string>& texts) {
   return joined;
 }
 
-// The first object of that name on any of the module's active stages that shows, with its stage.
-struct SFound {
-  libvint::IStage* stage = nullptr;
-  libvint::IDisplayObject* object = nullptr;
-};
-
-SFound FindShown(libvint::IGameModule& module, const std::string& name) {
-  std::vector<libvint::IStage*> stages;
-  module.GetStages(stages);
-  for (libvint::IStage* stage : stages) {
-    if (stage == nullptr || !stage->IsActive()) continue;
-    if (libvint::IDisplayObject* found = CX11ClientRun::FindShownObject(stage, name)) return {stage, found};
-  }
-  return {};
-}
-
 libvint::IDisplayObject* ShownTextUnder(libvint::IDisplayObject& object, const std::string& text) {
   if (!object.IsVisible()) return nullptr;
   if (auto* field = dynamic_cast<libvint::CTextField*>(&object); field != nullptr && field->GetText() == text.c_str()) {
@@ -98,7 +82,7 @@ libvint::IDisplayObject* ShownTextUnder(libvint::IDisplayObject& object, const s
 }
 
 // The shown text field of the module that reads `text`, with its stage.
-SFound FindShownText(libvint::IGameModule& module, const std::string& text) {
+CX11ClientRun::SShown FindShownText(libvint::IGameModule& module, const std::string& text) {
   std::vector<libvint::IStage*> stages;
   module.GetStages(stages);
   for (libvint::IStage* stage : stages) {
@@ -198,7 +182,7 @@ TEST(PlayerTextsEndToEndTest, TheCashTablesLeaveQuestionIsWrittenOutOverTheTable
       case kGreeted: {
         if (!table) return road.Fail("the table went");
         if (table->IsLoading()) return false;
-        const SFound exit = FindShown(*table, "tndPokerTableExitButton");
+        const CX11ClientRun::SShown exit = CX11ClientRun::FindShownOn(*table, "tndPokerTableExitButton");
         const CTndVariant hellos = jsontest::ParseJson(run.Client().Double().Received("kind=xmpp&action=hello", 0, 0));
         // Seated by the hand's first message, a moment after the greeting.
         if (exit.object == nullptr || hellos.Count() == 0 || waited < 60) return false;
@@ -210,11 +194,11 @@ TEST(PlayerTextsEndToEndTest, TheCashTablesLeaveQuestionIsWrittenOutOverTheTable
       }
       case kQuestion: {
         if (!table) return road.Fail("the table went");
-        const SFound box = FindShown(*table, "tableMsgBoxText");
+        const CX11ClientRun::SShown box = CX11ClientRun::FindShownOn(*table, "tableMsgBoxText");
         if (box.object == nullptr) {
           // The exit button opens the leave and sit-out popup, whose "Leave table" asks.
-          SFound target = FindShownText(*table, "Leave table");
-          if (target.object == nullptr) target = FindShown(*table, "tndPokerTableExitButton");
+          CX11ClientRun::SShown target = FindShownText(*table, "Leave table");
+          if (target.object == nullptr) target = CX11ClientRun::FindShownOn(*table, "tndPokerTableExitButton");
           platform::SPoint point;
           if (waited % 30 == 29 && target.object != nullptr &&
               run.ScreenPointOfObject(target.stage, target.object, 0.5f, 0.5f, point)) {
@@ -300,7 +284,7 @@ TEST(PlayerTextsEndToEndTest, TheJackpotResultDialogReplaysTheLastHandOnTheTable
         if (!table) return road.Fail("the table went");
         // The revealed table's felt, read while its hand is on.
         if (revealPicture.width == 0) {
-          const SFound felt = FindShown(*table, "tableBackground");
+          const CX11ClientRun::SShown felt = CX11ClientRun::FindShownOn(*table, "tableBackground");
           if (felt.object != nullptr && revealedAt < 0) {
             revealedAt = run.Client().Frames();
             platform::Windows().Place(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::SPoint{3000, 0},
@@ -316,7 +300,8 @@ TEST(PlayerTextsEndToEndTest, TheJackpotResultDialogReplaysTheLastHandOnTheTable
           const auto popup = table->GetPlayAgainPopup();
           if (!popup || !popup->IsShown()) return false;
         }
-        const SFound replay = FindShown(*table, "tridoraPlayAgainPopupReplayerContainer");
+        const CX11ClientRun::SShown replay =
+            CX11ClientRun::FindShownOn(*table, "tridoraPlayAgainPopupReplayerContainer");
         if (replay.object == nullptr) return false;
         // A second for the dialog's frames, the lobby's window out of the way.
         if (resultAt < 0) {
@@ -333,7 +318,8 @@ TEST(PlayerTextsEndToEndTest, TheJackpotResultDialogReplaysTheLastHandOnTheTable
       case kReplay: {
         if (!e2etest::ListedModulesOf<tndpokerlib::CReplayerTableLibBase>().empty()) return road.Next(kReplayer);
         if (!table) return road.Fail("the table went before the replay");
-        const SFound replay = FindShown(*table, "tridoraPlayAgainPopupReplayerContainer");
+        const CX11ClientRun::SShown replay =
+            CX11ClientRun::FindShownOn(*table, "tridoraPlayAgainPopupReplayerContainer");
         platform::SPoint point;
         if (waited % 30 == 1 && replay.object != nullptr &&
             run.ScreenPointOfObject(replay.stage, replay.object, 0.5f, 0.5f, point)) {
@@ -349,13 +335,14 @@ TEST(PlayerTextsEndToEndTest, TheJackpotResultDialogReplaysTheLastHandOnTheTable
           if (replayer->IsLoading()) return false;
           replayedHand = replayer->GetHandId();
         }
-        errorShown = FindShown(*replayer, "tableMsgBoxText").object != nullptr;
-        const SFound board = FindShown(*replayer, "tableCardsScene");
+        errorShown = CX11ClientRun::FindShownOn(*replayer, "tableMsgBoxText").object != nullptr;
+        const CX11ClientRun::SShown board = CX11ClientRun::FindShownOn(*replayer, "tableCardsScene");
         const auto bar = replayer->GetReplayBar();
         // The hand played to its end (or the error shown instead).
         if (!errorShown && (board.object == nullptr || !bar || !bar->IsStopped())) return false;
         if (waited < 60) return false;
-        libvint::IStage* stage = board.stage != nullptr ? board.stage : FindShown(*replayer, "tableMsgBoxText").stage;
+        libvint::IStage* stage =
+            board.stage != nullptr ? board.stage : CX11ClientRun::FindShownOn(*replayer, "tableMsgBoxText").stage;
         platform::Windows().Raise(stage->GetWindow()->GetNativeHandle(), true);
         if (waited < 70) return false;
         replayerTexts = ShownTexts(*replayer);
@@ -425,7 +412,8 @@ TEST(PlayerTextsEndToEndTest, TheFastCashWaitingScreenNamesItsGame) {
       case kWaitingScreen: {
         if (!table) return road.Fail("the table went");
         if (table->IsLoading()) return false;
-        const SFound info = FindShown(*table, "tablePlayersWaitingScreenGameInfoContainer");
+        const CX11ClientRun::SShown info =
+            CX11ClientRun::FindShownOn(*table, "tablePlayersWaitingScreenGameInfoContainer");
         if (info.object == nullptr) return false;
         platform::Windows().Place(CLobbyClientRun::MainWindow()->GetNativeHandle(), platform::SPoint{3000, 0},
                                   std::nullopt);

@@ -39,22 +39,6 @@ std::string Text(const platform::SRect& rect) {
          std::to_string(rect.Height());
 }
 
-struct SFound {
-  libvint::IStage* stage = nullptr;
-  libvint::IDisplayObject* object = nullptr;
-};
-
-// The first object of that name that shows on one of the module's active stages.
-SFound FindShown(libvint::IGameModule& module, const std::string& name) {
-  std::vector<libvint::IStage*> stages;
-  module.GetStages(stages);
-  for (libvint::IStage* stage : stages) {
-    if (stage == nullptr || !stage->IsActive()) continue;
-    if (libvint::IDisplayObject* found = CX11ClientRun::FindShownObject(stage, name)) return {stage, found};
-  }
-  return {};
-}
-
 libvint::IWindow* WindowOf(libvint::IGameModule& module) {
   std::vector<libvint::IStage*> stages;
   module.GetStages(stages);
@@ -65,7 +49,7 @@ libvint::IWindow* WindowOf(libvint::IGameModule& module) {
 }
 
 // The slide menu's list once it has its rows; null before.
-libvint::CDisplayObject* MenuRows(const SFound& menu) {
+libvint::CDisplayObject* MenuRows(const CX11ClientRun::SShown& menu) {
   libvint::CDisplayObject* rows = nullptr;
   const std::function<void(libvint::CDisplayObject*)> walk = [&](libvint::CDisplayObject* node) {
     if (dynamic_cast<libvint::CListView*>(node) != nullptr && node->GetNumChildren() > 0) rows = node;
@@ -143,7 +127,7 @@ TEST(TableTilingX11EndToEndTest, TablesOpenBesideTheLobbyAndThePopupsGridTilesTh
     since = run.Client().Frames();
     return false;
   };
-  const auto clickObject = [&](const SFound& found) {
+  const auto clickObject = [&](const CX11ClientRun::SShown& found) {
     platform::SPoint point;
     if (found.object == nullptr || !run.ScreenPointOfObject(found.stage, found.object, 0.5f, 0.5f, point)) return false;
     run.Click(point);
@@ -210,7 +194,8 @@ TEST(TableTilingX11EndToEndTest, TablesOpenBesideTheLobbyAndThePopupsGridTilesTh
         if (lobby != nullptr && waited % 30 == 29) run.ClickShown(lobby->GetMainStage(), "cashPlayPageButtonPlay");
         return false;
       case kTableOpens: {
-        if (front == nullptr || front->IsLoading() || FindShown(*front, "tablePlayersWaitingScreen").object == nullptr)
+        if (front == nullptr || front->IsLoading() ||
+            CX11ClientRun::FindShownOn(*front, "tablePlayersWaitingScreen").object == nullptr)
           return false;
         // Read once the frame stood still for a second: the window manager
         // placed it, and a tiling moved it on.
@@ -225,17 +210,17 @@ TEST(TableTilingX11EndToEndTest, TablesOpenBesideTheLobbyAndThePopupsGridTilesTh
         return next(kStep);
       }
       case kMenu: {
-        const SFound menu = FindShown(*front, "tableMainSlideMenuContainer");
+        const CX11ClientRun::SShown menu = CX11ClientRun::FindShownOn(*front, "tableMainSlideMenuContainer");
         platform::SRect rect;
         if (menu.object != nullptr && run.ClientRectOfObject(menu.stage, menu.object, rect) && rect.left >= 0) {
           return next(kTileRow);
         }
         // Pressed again only once a slide would have ended.
-        if (waited % 45 == 1) clickObject(FindShown(*front, "tableMainMenuButton"));
+        if (waited % 45 == 1) clickObject(CX11ClientRun::FindShownOn(*front, "tableMainMenuButton"));
         return false;
       }
       case kTileRow: {
-        const SFound menu = FindShown(*front, "tableMainSlideMenuContainer");
+        const CX11ClientRun::SShown menu = CX11ClientRun::FindShownOn(*front, "tableMainSlideMenuContainer");
         libvint::CDisplayObject* rows = menu.object == nullptr ? nullptr : MenuRows(menu);
         if (rows == nullptr || rows->GetNumChildren() < 2) return false;
         // "Tile tables..." follows the hand rankings.
@@ -245,7 +230,7 @@ TEST(TableTilingX11EndToEndTest, TablesOpenBesideTheLobbyAndThePopupsGridTilesTh
         return next(kPopupShows);
       }
       case kPopupShows: {
-        const SFound popup = FindShown(*front, "tablesTilingPopup");
+        const CX11ClientRun::SShown popup = CX11ClientRun::FindShownOn(*front, "tablesTilingPopup");
         // A few frames for the popup's first picture.
         if (popup.object == nullptr || waited < 15) return false;
         if (!run.ClientRectOfObject(popup.stage, popup.object, popupRect)) return false;
@@ -254,13 +239,13 @@ TEST(TableTilingX11EndToEndTest, TablesOpenBesideTheLobbyAndThePopupsGridTilesTh
       }
       case kCell: {
         const std::string cell = "tablesTilingPopupCell" + std::to_string(steps[step].cell);
-        if (!clickObject(FindShown(*front, cell))) return fail("no " + cell);
+        if (!clickObject(CX11ClientRun::FindShownOn(*front, cell))) return fail("no " + cell);
         return next(kApply);
       }
       case kApply:
         if (waited < 15) return false;
         if (pickedPicture.width == 0) pickedPicture = run.ReadWindow(WindowOf(*front));
-        if (!clickObject(FindShown(*front, steps[step].button))) return fail("no button");
+        if (!clickObject(CX11ClientRun::FindShownOn(*front, steps[step].button))) return fail("no button");
         tiled.emplace_back();
         return next(kTiled);
       case kTiled: {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "libvint/core/igame_module.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
@@ -157,6 +158,16 @@ libvint::IDisplayObject* ShownUnder(libvint::IDisplayObject& root, const std::st
 }
 
 }  // namespace
+
+CX11ClientRun::SShown CX11ClientRun::FindShownOn(libvint::IGameModule& module, const std::string& name) {
+  std::vector<libvint::IStage*> stages;
+  module.GetStages(stages);
+  for (libvint::IStage* stage : stages) {
+    if (stage == nullptr || !stage->IsActive()) continue;
+    if (libvint::IDisplayObject* found = FindShownObject(stage, name)) return {stage, found};
+  }
+  return {};
+}
 
 libvint::IDisplayObject* CX11ClientRun::FindShownObject(libvint::IStage* stage, const std::string& name) {
   if (stage == nullptr) return nullptr;

@@ -15,6 +15,7 @@ struct _XDisplay;
 
 namespace libvint {
 class IDisplayObject;
+class IGameModule;
 class IStage;
 class IWindow;
 }  // namespace libvint
@@ -79,6 +80,13 @@ class CX11ClientRun {
   // parent visible): one of several of the same name, as on the pages of a
   // page switch; null when none shows.
   static libvint::IDisplayObject* FindShownObject(libvint::IStage* stage, const std::string& name);
+  // The first object of that name that shows on any of the module's active
+  // stages, with its stage; both null when none shows.
+  struct SShown {
+    libvint::IStage* stage = nullptr;
+    libvint::IDisplayObject* object = nullptr;
+  };
+  static SShown FindShownOn(libvint::IGameModule& module, const std::string& name);
   // A click at the middle of the shown object of that name (at its child at
   // `child` when that is 0 or more); false while there is none to click.
   bool ClickShown(libvint::IStage* stage, const std::string& name, int32_t child = -1);
