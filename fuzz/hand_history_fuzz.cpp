@@ -11,7 +11,7 @@
 
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/object.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_hand_history_serialized_json_parser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "tndpokerlib/net/server_time.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/server_time.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 
 namespace tndpokerlib {
 

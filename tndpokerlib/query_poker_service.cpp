@@ -1,9 +1,9 @@
 #include "tndpokerlib/query_poker_service.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "tndpokerlib/basic_poker_service_container.h"
-#include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
 #include "tndpokerlib/poker_service_factories.h"
 
 namespace tndpokerlib {
@@ -19,6 +19,8 @@ std::shared_ptr<ITndPokerServiceContainer>& Container() {
   static std::shared_ptr<ITndPokerServiceContainer> container;
   return container;
 }
+
+std::atomic<uint64_t> g_generation{0};
 
 TndPokerServiceContainerFactory& ContainerFactory() {
   static TndPokerServiceContainerFactory factory;
@@ -60,9 +62,10 @@ void TndReleasePokerServiceContainer() {
     const std::lock_guard lock(ContainerMutex());
     if (Container() == released) Container().reset();
   }
-  // The lookups remember tables of the store that just went away.
-  TndForgetLobbyHelperLookups();
+  g_generation.fetch_add(1, std::memory_order_acq_rel);
 }
+
+uint64_t TndPokerServiceContainerGeneration() { return g_generation.load(std::memory_order_acquire); }
 
 bool TndQueryPokerService(const char* guid, ITndPokerLibService** service) {
   return TndGetPokerServiceContainer()->QueryService(guid, service);

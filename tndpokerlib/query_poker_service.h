@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -20,6 +21,9 @@ void TndSetPokerServiceContainerFactory(TndPokerServiceContainerFactory factory)
 // Shuts the process-wide container down and forgets it; the next use creates
 // a fresh one. Holders of the old one keep it alive until they let it go.
 void TndReleasePokerServiceContainer();
+// How many containers were released so far: code that keeps what it found in
+// one looks again when the count moved. Any thread.
+uint64_t TndPokerServiceContainerGeneration();
 
 // Gets (creating) the container and asks it for the service of the GUID.
 bool TndQueryPokerService(const char* guid, ITndPokerLibService** service);

@@ -18,7 +18,7 @@
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/services/ivalid_user_startup_service.h"
 #include "tndpokerlib/shell/message_box_request.h"
-#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/services/table_window_messages.h"
 
 // The numbered messages the lobby handles or posts that no other part of the
 // client declares. One constant per id; where the system knows an id under

@@ -18,7 +18,7 @@
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/services/ivalid_user_startup_service.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 
 namespace {
 

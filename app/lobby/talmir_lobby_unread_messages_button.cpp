@@ -9,7 +9,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 
 namespace {
 

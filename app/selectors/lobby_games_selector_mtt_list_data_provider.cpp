@@ -32,7 +32,7 @@
 #include "tndpokerlib/lobby/helpers/lobby_time_format.h"
 #include "tndpokerlib/net/format_duration.h"
 #include "tndpokerlib/net/format_local_date_time.h"
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 #include "tndpokerlib/promotions/ibingo_promotion_provider_item.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/services/ipoker_tournament_monitor_service.h"

@@ -10,7 +10,7 @@
 
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/lobby/helpers/lobby_time_format.h"
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 
 namespace {
 

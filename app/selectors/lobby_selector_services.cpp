@@ -15,12 +15,12 @@
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 #include "tndpokerlib/net/user_time_zone.h"
 #include "tndpokerlib/promotions/ibingo_promotion_provider_item.h"
 #include "tndpokerlib/promotions/promotion_kinds.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 
 TTndString<char> STalmirSelectorServices::LocalizedText(const TTndString<char>& id) const {
   if (localizer == nullptr || id.empty()) return {};

@@ -28,12 +28,12 @@
 #include "tndpokerlib/net/engine_message_poster.h"
 #include "tndpokerlib/net/ihttp_listener_pool_service.h"
 #include "tndpokerlib/net/poker_token_data.h"
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 
 using tndpokerlib::ETndServiceTrigger;
 using tndpokerlib::ITndPokerLibService;

@@ -5,8 +5,8 @@
 #include "foundation/object.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/shell/one_touch_close_ui_layer.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
-#include "tndpokerlib/table/poker_table.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
+#include "tndpokerlib/tablecore/poker_table.h"
 #include "tndpokerlib/table/poker_table_settings_cache.h"
 
 namespace tndtest {

@@ -10,7 +10,7 @@
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
 #include "tndpokerlib/data/ipoker_promo_eligibility_table.h"
 #include "tndpokerlib/data/poker_sng_queue_record.h"
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 
 namespace tndpokerlib {
 

@@ -17,7 +17,7 @@
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/poker_token_data.h"
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 #include "tndpokerlib/net/user_time_zone.h"
 
 namespace tndpokerlib {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "tndpokerlib/data/internal/payload_reading.h"
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 
 namespace tndpokerlib {
 

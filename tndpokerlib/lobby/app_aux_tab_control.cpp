@@ -14,11 +14,11 @@
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
-#include "tndpokerlib/table/poker_table.h"
-#include "tndpokerlib/table/table_window_messages.h"
-#include "tndpokerlib/tiling/ipoker_app_one_window_mode_manager.h"
+#include "tndpokerlib/poker_manager_accessors.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
+#include "tndpokerlib/tablecore/poker_table.h"
+#include "tndpokerlib/services/table_window_messages.h"
+#include "tndpokerlib/services/ipoker_app_one_window_mode_manager.h"
 
 namespace tndpokerlib {
 namespace {

@@ -8,7 +8,7 @@
 #include "libvint/display/query_kind.h"
 #include "platform/clock.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 #include "tndpokerlib/net/user_time_zone.h"
 
 namespace tndpokerlib {

@@ -17,7 +17,7 @@
 #include "tndpokerlib/lobby/generic_slide_menu_data_provider.h"
 #include "tndpokerlib/lobby/stage_bindings.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 
 namespace tndpokerlib {
 namespace {

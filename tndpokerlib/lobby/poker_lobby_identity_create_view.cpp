@@ -24,7 +24,7 @@
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/query_poker_service.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 
 namespace tndpokerlib {
 

@@ -21,7 +21,7 @@
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 
 namespace tndpokerlib {
 

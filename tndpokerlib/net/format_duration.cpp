@@ -2,7 +2,7 @@
 
 #include "libvint/core/boss.h"
 #include "libvint/core/lang_localizer.h"
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 
 namespace tndpokerlib {
 

@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "foundation/variant.h"
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 #include "tndpokerlib/net/time_zone_info.h"
 
 namespace tndpokerlib {

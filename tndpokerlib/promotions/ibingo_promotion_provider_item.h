@@ -6,7 +6,7 @@
 
 #include "foundation/variant.h"
 #include "tndpokerlib/data/ipoker_bingo_promo_table.h"
-#include "tndpokerlib/promotions/ipromotion_provider_item.h"
+#include "tndpokerlib/data/ipromotion_provider_item.h"
 
 namespace tndpokerlib {
 

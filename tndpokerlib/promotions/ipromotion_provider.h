@@ -5,7 +5,7 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
-#include "tndpokerlib/promotions/promotion_types.h"
+#include "tndpokerlib/data/promotion_types.h"
 
 namespace tndpokerlib {
 

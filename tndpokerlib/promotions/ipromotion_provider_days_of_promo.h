@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "foundation/variant.h"
-#include "tndpokerlib/promotions/promotion_types.h"
+#include "tndpokerlib/data/promotion_types.h"
 
 namespace tndpokerlib {
 

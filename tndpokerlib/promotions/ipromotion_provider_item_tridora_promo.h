@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "tndpokerlib/data/ipoker_db_tridora_launch_promo_table.h"
-#include "tndpokerlib/promotions/ipromotion_provider_item.h"
+#include "tndpokerlib/data/ipromotion_provider_item.h"
 #include "tndpokerlib/promotions/promotion_kinds.h"
 
 namespace tndpokerlib {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/string.h"
-#include "tndpokerlib/promotions/ipromotion_provider_item.h"
+#include "tndpokerlib/data/ipromotion_provider_item.h"
 #include "tndpokerlib/promotions/sports_predictor_records.h"
 
 namespace tndpokerlib {

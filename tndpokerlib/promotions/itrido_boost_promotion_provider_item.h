@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/string.h"
-#include "tndpokerlib/promotions/ipromotion_provider_item.h"
+#include "tndpokerlib/data/ipromotion_provider_item.h"
 
 namespace tndpokerlib {
 

@@ -4,7 +4,7 @@
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
-#include "tndpokerlib/promotions/ipromotion_provider_item.h"
+#include "tndpokerlib/data/ipromotion_provider_item.h"
 
 namespace tndpokerlib {
 

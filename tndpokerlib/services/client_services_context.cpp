@@ -7,7 +7,7 @@
 #include "libvint/core/window.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/engine_message_poster.h"
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 #include "tndpokerlib/query_poker_service.h"
 
 namespace tndpokerlib {

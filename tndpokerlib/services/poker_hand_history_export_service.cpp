@@ -25,7 +25,7 @@
 #include "tndpokerlib/net/ipoker_token_data.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/services/guarded_work.h"
-#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/services/table_window_messages.h"
 
 namespace tndpokerlib {
 

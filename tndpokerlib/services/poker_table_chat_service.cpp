@@ -22,7 +22,7 @@
 #include "tndpokerlib/services/content_path.h"
 #include "tndpokerlib/services/internal/service_values.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
-#include "tndpokerlib/table/poker_table.h"
+#include "tndpokerlib/tablecore/poker_table.h"
 
 namespace tndpokerlib {
 

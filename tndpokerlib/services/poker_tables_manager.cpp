@@ -18,13 +18,13 @@
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/ixmpp_connection.h"
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/services/ivalid_user_startup_service.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
-#include "tndpokerlib/table/poker_replayer_table.h"
-#include "tndpokerlib/tiling/ipoker_app_one_window_mode_manager.h"
-#include "tndpokerlib/tiling/poker_tables_priority_queue.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
+#include "tndpokerlib/tablecore/poker_replayer_table.h"
+#include "tndpokerlib/services/ipoker_app_one_window_mode_manager.h"
+#include "tndpokerlib/services/poker_tables_priority_queue.h"
 
 namespace tndpokerlib {
 

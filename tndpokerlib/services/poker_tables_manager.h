@@ -13,7 +13,7 @@
 #include "tndpokerlib/services/guarded_delayed_call.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/services/table_services_context.h"
-#include "tndpokerlib/table/poker_table.h"
+#include "tndpokerlib/tablecore/poker_table.h"
 
 namespace libvint {
 class CEventListener;

@@ -8,16 +8,15 @@
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/window.h"
 #include "platform/clock.h"
-#include "tndpokerlib/lobby/helpers/lobby_filters.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/engine_message_poster.h"
 #include "tndpokerlib/net/ixmpp_connection.h"
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 #include "tndpokerlib/net/user_time_zone.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_tournament_monitor_service.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 
 namespace tndpokerlib {
 
@@ -43,7 +42,16 @@ bool SendComponentCommand(const char* action) {
   return false;
 }
 
+TndLobbyFiltersEvaluator& DefaultFiltersEvaluator() {
+  static TndLobbyFiltersEvaluator evaluator;
+  return evaluator;
+}
+
 }  // namespace
+
+void TndSetDefaultLobbyFiltersEvaluator(TndLobbyFiltersEvaluator evaluator) {
+  DefaultFiltersEvaluator() = std::move(evaluator);
+}
 
 STndTableServicesContext TndDefaultTableServicesContext(std::function<ITndPokerAppDB*()> store) {
   static CTndEngineMessagePoster enginePoster;
@@ -75,7 +83,8 @@ STndTableServicesContext TndDefaultTableServicesContext(std::function<ITndPokerA
   };
   context.oneWindowModeManager = [] { return TndGetOneWindowModeManager(); };
   context.evaluateFilters = [](const CTndVariant& filters, bool all) {
-    return TndEvaluateLobbyFilters(filters, all) ? 1 : 0;
+    const TndLobbyFiltersEvaluator& evaluator = DefaultFiltersEvaluator();
+    return evaluator ? evaluator(filters, all) : 1;
   };
   context.localizedText = [](const char* langId) {
     libvint::CBoss* boss = libvint::CBoss::FindInstance();

@@ -67,4 +67,9 @@ struct STndTableServicesContext {
 // services and the connection's senders, with `store`.
 STndTableServicesContext TndDefaultTableServicesContext(std::function<ITndPokerAppDB*()> store);
 
+// The evaluator the default context's evaluateFilters asks at each call: the
+// lobby installs TndEvaluateLobbyFilters (RegisterLobbyFilters); every list
+// passes until then. Process-wide; set at start-up.
+void TndSetDefaultLobbyFiltersEvaluator(TndLobbyFiltersEvaluator evaluator);
+
 }  // namespace tndpokerlib

@@ -6,7 +6,7 @@
 
 #include "foundation/object.h"
 #include "libvint/core/engine_log.h"
-#include "tndpokerlib/table/table_values.h"
+#include "tndpokerlib/tablecore/table_values.h"
 
 namespace tndpokerlib {
 

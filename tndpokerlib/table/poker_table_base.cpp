@@ -21,12 +21,12 @@
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/shell/loading_screen.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/poker_manager_accessors.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/table/seats/ipoker_table_player_container.h"
-#include "tndpokerlib/table/table_window_messages.h"
-#include "tndpokerlib/tiling/ipoker_app_one_window_mode_manager.h"
-#include "tndpokerlib/tiling/ipoker_game_modules_tiling_manager.h"
+#include "tndpokerlib/services/table_window_messages.h"
+#include "tndpokerlib/services/ipoker_app_one_window_mode_manager.h"
+#include "tndpokerlib/services/ipoker_game_modules_tiling_manager.h"
 
 namespace tndpokerlib {
 

@@ -4,13 +4,13 @@
 #include "libvint/core/device.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_table_chat_service.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_base.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/table/table_values.h"
+#include "tndpokerlib/tablecore/table_values.h"
 
 namespace tndpokerlib {
 namespace {

@@ -10,18 +10,18 @@
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/net/command_senders.h"
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_table_hud_service.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_base.h"
 #include "tndpokerlib/table/poker_table_cards_container.h"
 #include "tndpokerlib/table/poker_table_hand_strength_ctrl.h"
 #include "tndpokerlib/table/poker_table_player_action_ui.h"
 #include "tndpokerlib/table/table_message_tag.h"
 #include "tndpokerlib/table/poker_table_seat_view.h"
-#include "tndpokerlib/table/table_values.h"
-#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/tablecore/table_values.h"
+#include "tndpokerlib/services/table_window_messages.h"
 
 namespace tndpokerlib {
 

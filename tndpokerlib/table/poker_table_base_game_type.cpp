@@ -15,12 +15,12 @@
 #include "tndpokerlib/media/ipoker_texture_services.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/query_poker_service.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/poker_manager_accessors.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_background_ctrl.h"
 #include "tndpokerlib/table/poker_table_base.h"
 #include "tndpokerlib/table/poker_table_info_ctrl.h"
-#include "tndpokerlib/table/table_values.h"
+#include "tndpokerlib/tablecore/table_values.h"
 
 namespace tndpokerlib {
 namespace {

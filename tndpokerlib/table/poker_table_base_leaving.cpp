@@ -13,10 +13,10 @@
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/table/poker_table_base.h"
-#include "tndpokerlib/table/table_window_messages.h"
-#include "tndpokerlib/tiling/poker_tables_priority_queue.h"
+#include "tndpokerlib/services/table_window_messages.h"
+#include "tndpokerlib/services/poker_tables_priority_queue.h"
 
 namespace tndpokerlib {
 

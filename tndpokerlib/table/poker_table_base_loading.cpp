@@ -12,8 +12,8 @@
 #include "tndpokerlib/table/poker_table_sit_out_ui_handler.h"
 #include "tndpokerlib/table/seats/ipoker_table_player_container.h"
 #include "tndpokerlib/table/table_definition_cache.h"
-#include "tndpokerlib/table/table_window_messages.h"
-#include "tndpokerlib/tiling/ipoker_game_modules_tiling_manager.h"
+#include "tndpokerlib/services/table_window_messages.h"
+#include "tndpokerlib/services/ipoker_game_modules_tiling_manager.h"
 
 namespace tndpokerlib {
 

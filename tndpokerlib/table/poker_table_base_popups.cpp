@@ -7,11 +7,11 @@
 #include "tndpokerlib/popups/compliance/ipriority_errors_view.h"
 #include "tndpokerlib/popups/compliance/ireality_check_nl_view.h"
 #include "tndpokerlib/table/actions/poker_table_centred_notification_panel.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_base.h"
-#include "tndpokerlib/table/poker_table_data_player_state.h"
+#include "tndpokerlib/tablecore/poker_table_data_player_state.h"
 #include "tndpokerlib/table/popups/prize_drop_promo_table_views.h"
-#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/services/table_window_messages.h"
 
 namespace tndpokerlib {
 

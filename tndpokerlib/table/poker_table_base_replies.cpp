@@ -14,15 +14,15 @@
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/popups/compliance/priority_error_kind.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_base.h"
 #include "tndpokerlib/table/poker_table_sit_out_ui_handler.h"
 #include "tndpokerlib/table/poker_table_info_ctrl.h"
 #include "tndpokerlib/table/poker_table_background_ctrl.h"
 #include "tndpokerlib/table/poker_table_cards_container.h"
 #include "tndpokerlib/table/poker_table_seat_view.h"
-#include "tndpokerlib/table/table_values.h"
-#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/tablecore/table_values.h"
+#include "tndpokerlib/services/table_window_messages.h"
 
 namespace tndpokerlib {
 

@@ -10,7 +10,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/itext_field.h"
 #include "libvint/display/query_kind.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_background_ctrl.h"
 #include "tndpokerlib/table/actions/poker_table_centred_notification_panel.h"
 #include "tndpokerlib/table/poker_table_base.h"
@@ -22,7 +22,7 @@
 #include "tndpokerlib/table/poker_table_player_action_ui.h"
 #include "tndpokerlib/table/poker_table_seat_view.h"
 #include "tndpokerlib/table/seats/poker_table_equity_graph.h"
-#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/services/table_window_messages.h"
 #include "tndpokerlib/table/tournament/mtt_table_player_container.h"
 
 namespace tndpokerlib {

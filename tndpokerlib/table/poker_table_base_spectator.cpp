@@ -6,13 +6,13 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
 #include "tndpokerlib/table/seats/ipoker_table_player_container.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_base.h"
 #include "tndpokerlib/table/poker_table_sit_out_ui_handler.h"
 #include "tndpokerlib/table/poker_table_chip_stack_pot.h"
 #include "tndpokerlib/table/poker_table_hand_strength_ctrl.h"
 #include "tndpokerlib/table/poker_table_seat_view.h"
-#include "tndpokerlib/table/table_values.h"
+#include "tndpokerlib/tablecore/table_values.h"
 
 namespace tndpokerlib {
 namespace {

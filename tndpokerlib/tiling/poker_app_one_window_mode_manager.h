@@ -12,7 +12,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/rect.h"
 #include "tndpokerlib/services/callback_gate.h"
-#include "tndpokerlib/tiling/ipoker_app_one_window_mode_manager.h"
+#include "tndpokerlib/services/ipoker_app_one_window_mode_manager.h"
 
 namespace libvint {
 class CEventListener;

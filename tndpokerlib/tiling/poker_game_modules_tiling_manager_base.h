@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "tndpokerlib/tiling/ipoker_game_modules_tiling_manager.h"
+#include "tndpokerlib/services/ipoker_game_modules_tiling_manager.h"
 
 namespace libvint {
 class CEventListener;

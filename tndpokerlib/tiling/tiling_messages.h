@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/services/table_window_messages.h"
 
 namespace tndpokerlib {
 

@@ -16,8 +16,8 @@
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
 #include "tndpokerlib/shell/app_game_module_base.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
-#include "tndpokerlib/table/poker_table.h"
+#include "tndpokerlib/poker_manager_accessors.h"
+#include "tndpokerlib/tablecore/poker_table.h"
 
 namespace {
 

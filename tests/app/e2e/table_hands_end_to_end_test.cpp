@@ -24,7 +24,7 @@
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "platform/clock.h"
 #include "tndpokerlib/controls/poker_table_chip_stack_renderer.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/table/seats/poker_table_chip_stack_player.h"
 #include "tndpokerlib/table/seats/poker_table_player_card.h"
 #include "tndpokerlib/table/seats/poker_table_player_container.h"

@@ -13,7 +13,7 @@
 #include "tests/support/null_promotions_hub.h"
 #include "tests/tndpokerlib/promotions/item_stub.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
-#include "tndpokerlib/promotions/ipromotion_provider_item.h"
+#include "tndpokerlib/data/ipromotion_provider_item.h"
 #include "tndpokerlib/promotions/packages/ipromotions_package_service.h"
 
 namespace lobbytest {

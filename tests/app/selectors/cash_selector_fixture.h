@@ -31,7 +31,7 @@
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/platform_login.h"
 #include "tndpokerlib/net/poker_token_data.h"
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"

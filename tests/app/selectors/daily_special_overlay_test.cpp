@@ -15,7 +15,7 @@
 #include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/data/ipoker_db_cash_games_table.h"
 #include "tndpokerlib/data/talmir_db.h"
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 
 namespace {
 

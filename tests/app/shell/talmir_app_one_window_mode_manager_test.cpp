@@ -24,8 +24,8 @@
 #include "tndpokerlib/popups/notifications/custom_app_rating_view.h"
 #include "tndpokerlib/poker_service_factories.h"
 #include "tndpokerlib/query_poker_service.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
-#include "tndpokerlib/tiling/ipoker_game_modules_tiling_manager.h"
+#include "tndpokerlib/poker_manager_accessors.h"
+#include "tndpokerlib/services/ipoker_game_modules_tiling_manager.h"
 #include "tndpokerlib/tiling/poker_multi_window_tiling_manager.h"
 #include "tndpokerlib/tiling/poker_one_window_tiling_manager.h"
 

@@ -16,7 +16,7 @@
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/net/http_listener_pool_service.h"
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 #include "tndpokerlib/query_poker_service.h"
 
 namespace tndpokerlib {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/tndpokerlib/data/promotion_test_support.h"
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 
 namespace tndpokerlib {
 namespace {

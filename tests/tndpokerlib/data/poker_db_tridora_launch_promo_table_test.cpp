@@ -6,7 +6,7 @@
 
 #include "tests/tndpokerlib/data/promotion_test_support.h"
 #include "tndpokerlib/data/poker_db_sng_queues_table.h"
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 
 namespace tndpokerlib {
 namespace {

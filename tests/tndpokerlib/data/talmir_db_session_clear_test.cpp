@@ -33,7 +33,7 @@
 #include "tndpokerlib/data/poker_db_tridora_launch_promo_table.h"
 #include "tndpokerlib/data/poker_promo_eligibility_table.h"
 #include "tndpokerlib/net/poker_token_data.h"
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 
 namespace tndpokerlib {
 namespace {

@@ -14,7 +14,7 @@
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/poker_token_data.h"
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 
 namespace tndpokerlib {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/variant.h"
-#include "tndpokerlib/promotions/ipromotion_provider_item.h"
+#include "tndpokerlib/data/ipromotion_provider_item.h"
 
 namespace tndpokerlib::testing {
 

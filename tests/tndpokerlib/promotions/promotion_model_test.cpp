@@ -7,9 +7,9 @@
 #include "foundation/variant.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/promotions/ipromotion_provider.h"
-#include "tndpokerlib/promotions/ipromotion_provider_item.h"
+#include "tndpokerlib/data/ipromotion_provider_item.h"
 #include "tndpokerlib/promotions/promotion_kinds.h"
-#include "tndpokerlib/promotions/register_promotions_framework.h"
+#include "tndpokerlib/services/register_promotions_framework.h"
 
 namespace tndpokerlib {
 namespace {

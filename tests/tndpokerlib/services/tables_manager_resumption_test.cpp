@@ -11,7 +11,7 @@
 #include "tests/tndpokerlib/services/tables_manager_fixture.h"
 #include "tndpokerlib/data/internal/settings_table_base.h"
 #include "tndpokerlib/services/valid_user_startup_service.h"
-#include "tndpokerlib/tiling/poker_tables_priority_queue.h"
+#include "tndpokerlib/services/poker_tables_priority_queue.h"
 
 namespace tndpokerlib {
 namespace {

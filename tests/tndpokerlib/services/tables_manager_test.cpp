@@ -14,8 +14,8 @@
 #include "tndpokerlib/services/ipoker_tournament_monitor_service.h"
 #include "tndpokerlib/services/register_table_services.h"
 #include "tndpokerlib/services/valid_user_startup_service.h"
-#include "tndpokerlib/tiling/ipoker_app_one_window_mode_manager.h"
-#include "tndpokerlib/tiling/poker_tables_priority_queue.h"
+#include "tndpokerlib/services/ipoker_app_one_window_mode_manager.h"
+#include "tndpokerlib/services/poker_tables_priority_queue.h"
 
 namespace tndpokerlib {
 namespace {

@@ -15,9 +15,9 @@
 #include "libvint/core/igame_module.h"
 #include "libvint/core/istage.h"
 #include "tndpokerlib/shell/one_touch_close_ui_layer.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
-#include "tndpokerlib/table/poker_replayer_table.h"
-#include "tndpokerlib/table/poker_table.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
+#include "tndpokerlib/tablecore/poker_replayer_table.h"
+#include "tndpokerlib/tablecore/poker_table.h"
 #include "tndpokerlib/table/poker_table_settings_cache.h"
 
 namespace tndpokerlib::testing {

@@ -6,7 +6,7 @@
 #include "foundation/server_clock.h"
 #include "platform/clock.h"
 #include "tests/tndpokerlib/table/table_test_support.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
 
 namespace tndpokerlib {
 namespace {

@@ -1,4 +1,4 @@
-#include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "foundation/json.h"
 #include "tests/tndpokerlib/table/table_test_support.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
 
 namespace tndpokerlib {
 namespace {

@@ -1,4 +1,4 @@
-#include "tndpokerlib/table/poker_table_data_player_state.h"
+#include "tndpokerlib/tablecore/poker_table_data_player_state.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "platform/clock.h"
 #include "tests/tndpokerlib/table/table_messages.h"
 #include "tests/tndpokerlib/table/table_test_support.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
 
 namespace tndpokerlib {
 namespace {

@@ -29,7 +29,7 @@
 #include "tndpokerlib/table/seats/seat_view_factories.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/net/xmpp_messages.h"
-#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/services/table_window_messages.h"
 
 // After the rest: Xlib's macros (None, Bool...) clash with their names.
 #include "tests/tndpokerlib/table/table_x11_support.h"

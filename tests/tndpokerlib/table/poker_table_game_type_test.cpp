@@ -14,7 +14,7 @@
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
 #include "tndpokerlib/media/ipoker_texture_services.h"
 #include "tndpokerlib/query_poker_service.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_background_ctrl.h"
 #include "tndpokerlib/table/table_game_reference.h"
 

@@ -13,8 +13,8 @@
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/poker_table_hud_service.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
-#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
+#include "tndpokerlib/services/table_window_messages.h"
 
 namespace tabletest {
 namespace {

@@ -8,7 +8,7 @@
 #include "tests/tndpokerlib/table/table_module_fixture.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 
 namespace tabletest {
 namespace {

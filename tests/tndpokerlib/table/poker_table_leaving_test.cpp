@@ -12,7 +12,7 @@
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
-#include "tndpokerlib/table/table_control_factories.h"
+#include "tndpokerlib/tablecore/table_control_factories.h"
 
 namespace tabletest {
 namespace {

@@ -18,7 +18,7 @@
 #include "tests/libvint/media/media_test_files.h"
 #include "tests/libvint/render/driver_test_support.h"
 #include "tests/libvint/widgets/button_test_support.h"
-#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/services/table_window_messages.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
 #include "tests/tndpokerlib/table/table_view_doubles.h"
 #include "tndpokerlib/table/poker_table_sit_out_ui_handler.h"
-#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/services/table_window_messages.h"
 
 namespace tabletest {
 namespace {

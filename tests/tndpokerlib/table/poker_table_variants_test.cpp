@@ -16,9 +16,9 @@
 #include "libvint/display/display_object.h"
 #include "tests/tndpokerlib/table/table_hand_fixture.h"
 #include "tests/tndpokerlib/table/table_messages.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
-#include "tndpokerlib/table/table_values.h"
-#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
+#include "tndpokerlib/tablecore/table_values.h"
+#include "tndpokerlib/services/table_window_messages.h"
 
 namespace tabletest {
 namespace {

@@ -14,8 +14,8 @@
 #include "tests/tndpokerlib/table/table_module_fixture.h"
 #include "tests/tndpokerlib/table/table_test_support.h"
 #include "tests/tndpokerlib/table/table_view_doubles.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
-#include "tndpokerlib/table/table_control_factories.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
+#include "tndpokerlib/tablecore/table_control_factories.h"
 
 namespace tabletest {
 

@@ -11,7 +11,7 @@
 #include "tndpokerlib/basic_poker_service_container.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/query_poker_service.h"
-#include "tndpokerlib/table/table_control_factories.h"
+#include "tndpokerlib/tablecore/table_control_factories.h"
 #include "tndpokerlib/tiling/poker_app_one_window_mode_manager.h"
 
 namespace tabletest {

@@ -39,7 +39,7 @@
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/table/actions/adv_tables_tab_control.h"
-#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/services/table_window_messages.h"
 #include "tndpokerlib/tiling/intersect_rect.h"
 #include "tndpokerlib/tiling/poker_app_one_window_mode_manager.h"
 

@@ -15,7 +15,7 @@
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/tiling/poker_multi_window_tiling_manager.h"
-#include "tndpokerlib/tiling/poker_tables_priority_queue.h"
+#include "tndpokerlib/services/poker_tables_priority_queue.h"
 
 namespace tabletest {
 namespace {

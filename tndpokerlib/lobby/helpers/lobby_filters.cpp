@@ -15,8 +15,9 @@
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
 #include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 #include "tndpokerlib/services/iapp_global_theme_service.h"
+#include "tndpokerlib/services/table_services_context.h"
 #include "tndpokerlib/shell/app_game_module_base.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
 
@@ -345,6 +346,8 @@ bool TndEvaluateLobbyFilters(const CTndVariant& filter, bool requireAll) {
 void RegisterLobbyFilters() {
   CTndAppGameModuleBase::SetAvailabilityFilter(
       [](const CTndVariant& filter) { return TndEvaluateLobbyFilters(filter, true); });
+  TndSetDefaultLobbyFiltersEvaluator(
+      [](const CTndVariant& filters, bool all) { return TndEvaluateLobbyFilters(filters, all) ? 1 : 0; });
 }
 
 }  // namespace tndpokerlib

@@ -19,7 +19,8 @@ bool TndEvaluateLobbyFilters(const CTndVariant& filter, bool requireAll);
 inline constexpr int kTndMaxLobbyFilterDepth = 32;
 
 // Installs the evaluator into the hooks that filter with it (the game-module
-// base's asset lists). Called by the program's start-up and the test mains.
+// base's asset lists, the default table services context). Called by the
+// program's start-up and the test mains.
 void RegisterLobbyFilters();
 
 }  // namespace tndpokerlib

@@ -1,6 +1,7 @@
 #include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
 
 #include <atomic>
+#include <cstdint>
 
 #include "libvint/core/localizer_lookup.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
@@ -14,7 +15,7 @@
 #include "tndpokerlib/net/ipoker_token_data.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/iapp_global_theme_service.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 
 namespace tndpokerlib {
 namespace {
@@ -28,11 +29,22 @@ std::atomic<ITndPokerGamesExclusionByJurisdictionHelperTable*> g_exclusionTable{
 std::atomic<ITndPokerDBDailySpecialsPromo*> g_dailySpecialsTable{nullptr};
 std::atomic<ITndAppGlobalThemeService*> g_themeService{nullptr};
 std::atomic<IPromotionsHelperService*> g_promotionsHub{nullptr};
+std::atomic<uint64_t> g_containerGeneration{0};
+
+// What was found belongs to a container: once that one is released, its
+// tables and services are gone too.
+void ForgetWhenTheContainerWasReplaced() {
+  uint64_t seen = g_containerGeneration.load(std::memory_order_acquire);
+  const uint64_t now = TndPokerServiceContainerGeneration();
+  if (seen == now) return;
+  if (g_containerGeneration.compare_exchange_strong(seen, now)) TndForgetLobbyHelperLookups();
+}
 
 // Every thread that finds the object finds the same one, so a plain store
 // of the first find is enough.
 template <class T, class TFind>
 T* Remembered(std::atomic<T*>& slot, TFind find) {
+  ForgetWhenTheContainerWasReplaced();
   T* found = slot.load(std::memory_order_acquire);
   if (found != nullptr) return found;
   found = find();

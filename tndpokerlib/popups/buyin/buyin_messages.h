@@ -4,8 +4,8 @@
 
 #include "tndpokerlib/data/poker_db_cash_games_tickets_table.h"
 #include "tndpokerlib/shell/message_box_request.h"
-#include "tndpokerlib/table/seats/seat_view_messages.h"
-#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/services/seat_view_messages.h"
+#include "tndpokerlib/services/table_window_messages.h"
 
 namespace tndpokerlib {
 

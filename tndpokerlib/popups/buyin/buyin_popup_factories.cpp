@@ -5,7 +5,7 @@
 #include "tndpokerlib/popups/buyin/lumora20_cash_game_buy_in_popup.h"
 #include "tndpokerlib/popups/buyin/poker_cash_game_buy_in_popup.h"
 #include "tndpokerlib/popups/buyin/poker_sng_buy_in_popup.h"
-#include "tndpokerlib/table/table_control_factories.h"
+#include "tndpokerlib/tablecore/table_control_factories.h"
 
 namespace tndpokerlib {
 

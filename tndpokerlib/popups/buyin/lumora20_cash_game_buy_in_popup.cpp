@@ -14,7 +14,7 @@
 #include "tndpokerlib/lobby/stage_bindings.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
-#include "tndpokerlib/table/poker_table.h"
+#include "tndpokerlib/tablecore/poker_table.h"
 
 namespace tndpokerlib {
 

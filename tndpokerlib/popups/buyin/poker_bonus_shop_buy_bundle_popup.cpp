@@ -20,7 +20,7 @@
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/popups/buyin/popup_stage_binding.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 
 namespace tndpokerlib {
 

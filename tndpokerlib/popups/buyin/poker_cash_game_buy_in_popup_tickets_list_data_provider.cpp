@@ -11,7 +11,7 @@
 #include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/net/user_time_zone.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 
 namespace tndpokerlib {
 

@@ -35,7 +35,7 @@
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/format_duration.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 #include "tndpokerlib/net/user_time_zone.h"
 #include "tndpokerlib/popups/buyin/combo_box_helper.h"
 #include "tndpokerlib/popups/buyin/poker_mtt_buy_in_popup_tickets_list_data_provider.h"
@@ -44,7 +44,7 @@
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 
 namespace tndpokerlib {
 

@@ -33,7 +33,7 @@
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 
 namespace tndpokerlib {
 

@@ -22,10 +22,10 @@
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/popups/buyin/tridora_buy_in_popup_game_type_selector_data_provider.h"
 #include "tndpokerlib/promotions/itrido_boost_promotion_provider_item.h"
-#include "tndpokerlib/promotions/promotion_types.h"
+#include "tndpokerlib/data/promotion_types.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 
 namespace tndpokerlib {
 

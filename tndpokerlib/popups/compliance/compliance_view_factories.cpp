@@ -10,7 +10,7 @@
 #include "tndpokerlib/popups/compliance/time_limit_fr_info_popup.h"
 #include "tndpokerlib/popups/compliance/time_limit_fr_warning_message_popup.h"
 #include "tndpokerlib/popups/compliance/tnd_compliance_bar_fr.h"
-#include "tndpokerlib/table/table_control_factories.h"
+#include "tndpokerlib/tablecore/table_control_factories.h"
 
 namespace tndpokerlib {
 

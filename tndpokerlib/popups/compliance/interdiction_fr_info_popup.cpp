@@ -4,7 +4,7 @@
 #include "libvint/display/display_object.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/popups/compliance/compliance_view_support.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 
 namespace tndpokerlib {
 

@@ -11,7 +11,7 @@
 #include "tndpokerlib/popups/compliance/poker_jurisdiction_ui_item_fr.h"
 #include "tndpokerlib/popups/compliance/poker_jurisdiction_ui_item_nl.h"
 #include "tndpokerlib/popups/compliance/poker_jurisdiction_ui_item_se.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 
 namespace tndpokerlib {
 

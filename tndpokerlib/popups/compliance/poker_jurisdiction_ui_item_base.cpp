@@ -9,7 +9,7 @@
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/format_duration.h"
 #include "tndpokerlib/popups/compliance/compliance_view_support.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 
 namespace tndpokerlib {
 

@@ -7,7 +7,7 @@
 #include "tndpokerlib/data/ipoker_db_time_limit_fr.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/popups/compliance/compliance_view_support.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 
 namespace tndpokerlib {
 

@@ -5,7 +5,7 @@
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/popups/compliance/compliance_view_support.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 
 namespace tndpokerlib {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "tndpokerlib/popups/notifications/poker_system_notifications_popup.h"
-#include "tndpokerlib/table/table_control_factories.h"
+#include "tndpokerlib/tablecore/table_control_factories.h"
 
 namespace tndpokerlib {
 

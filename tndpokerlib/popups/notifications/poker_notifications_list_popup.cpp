@@ -18,7 +18,7 @@
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/popups/notifications/notification_click_action.h"
 #include "tndpokerlib/popups/notifications/poker_notifications_list_popup_list_data_provider.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 
 namespace tndpokerlib {
 namespace {

@@ -17,7 +17,7 @@
 #include "tndpokerlib/lobby/helpers/lobby_time_format.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/popups/notifications/poker_notifications_list_popup.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 
 namespace tndpokerlib {
 namespace {

@@ -22,7 +22,7 @@
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/popups/notifications/notification_click_action.h"
 #include "tndpokerlib/query_poker_service.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 
 namespace tndpokerlib {
 namespace {

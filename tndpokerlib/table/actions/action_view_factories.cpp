@@ -14,8 +14,8 @@
 #include "tndpokerlib/table/actions/poker_table_player_action_ui.h"
 #include "tndpokerlib/table/actions/windows_tiling_popup.h"
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
-#include "tndpokerlib/table/poker_table.h"
-#include "tndpokerlib/table/table_control_factories.h"
+#include "tndpokerlib/tablecore/poker_table.h"
+#include "tndpokerlib/tablecore/table_control_factories.h"
 
 namespace tndpokerlib {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/numeric_cast.h"
-#include "tndpokerlib/table/table_values.h"
+#include "tndpokerlib/tablecore/table_values.h"
 
 namespace tndpokerlib {
 

@@ -4,9 +4,9 @@
 
 #include "libvint/core/device.h"
 #include "tndpokerlib/query_poker_service.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/tiling/ipoker_game_modules_tiling_manager.h"
+#include "tndpokerlib/services/ipoker_game_modules_tiling_manager.h"
 
 namespace tndpokerlib {
 

@@ -10,11 +10,11 @@
 #include "tndpokerlib/table/actions/poker_table_chat_popup_groups_list_data_provider.h"
 #include "tndpokerlib/table/actions/poker_table_chat_popup_page.h"
 #include "tndpokerlib/table/actions/poker_table_chat_popup_page_switch_adapter.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
-#include "tndpokerlib/table/poker_table.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
+#include "tndpokerlib/tablecore/poker_table.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/table/table_values.h"
+#include "tndpokerlib/tablecore/table_values.h"
 
 namespace tndpokerlib {
 namespace {

@@ -7,7 +7,7 @@
 #include "libvint/display/query_kind.h"
 #include "tndpokerlib/table/actions/poker_table_chat_popup_page.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/table/table_values.h"
+#include "tndpokerlib/tablecore/table_values.h"
 
 namespace tndpokerlib {
 namespace {

@@ -9,10 +9,10 @@
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/table/actions/poker_table_chat_popup.h"
 #include "tndpokerlib/table/actions/poker_table_chat_popup_items_list_data_provider.h"
-#include "tndpokerlib/table/poker_table.h"
+#include "tndpokerlib/tablecore/poker_table.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/table/table_values.h"
+#include "tndpokerlib/tablecore/table_values.h"
 
 namespace tndpokerlib {
 namespace {

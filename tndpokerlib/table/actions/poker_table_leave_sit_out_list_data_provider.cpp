@@ -4,7 +4,7 @@
 #include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
-#include "tndpokerlib/table/table_values.h"
+#include "tndpokerlib/tablecore/table_values.h"
 
 namespace tndpokerlib {
 namespace {

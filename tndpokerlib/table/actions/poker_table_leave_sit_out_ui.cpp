@@ -16,15 +16,15 @@
 #include "libvint/widgets/list_view.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/format_duration.h"
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 #include "tndpokerlib/table/actions/poker_table_leave_sit_out_list_data_provider.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
-#include "tndpokerlib/table/poker_table.h"
-#include "tndpokerlib/table/poker_table_tag_data.h"
-#include "tndpokerlib/table/poker_table_tag_pturn.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
+#include "tndpokerlib/tablecore/poker_table.h"
+#include "tndpokerlib/tablecore/poker_table_tag_data.h"
+#include "tndpokerlib/tablecore/poker_table_tag_pturn.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/shared_stage_lock.h"
-#include "tndpokerlib/table/table_values.h"
+#include "tndpokerlib/tablecore/table_values.h"
 
 namespace tndpokerlib {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "tndpokerlib/table/actions/poker_table_player_action_ui.h"
 #include "tndpokerlib/table/actions/poker_table_player_bet_ui.h"
-#include "tndpokerlib/table/poker_table.h"
+#include "tndpokerlib/tablecore/poker_table.h"
 #include "tndpokerlib/controls/stage_lock.h"
 
 namespace tndpokerlib {

@@ -5,7 +5,7 @@
 #include "tndpokerlib/table/actions/poker_table_player_enter_bet_calculator_view.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/table/table_values.h"
+#include "tndpokerlib/tablecore/table_values.h"
 
 namespace tndpokerlib {
 

@@ -4,10 +4,10 @@
 #include "libvint/display/display_object.h"
 #include "tndpokerlib/controls/toggle.h"
 #include "tndpokerlib/query_poker_service.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/tiling/ipoker_game_modules_tiling_manager.h"
+#include "tndpokerlib/services/ipoker_game_modules_tiling_manager.h"
 
 namespace tndpokerlib {
 

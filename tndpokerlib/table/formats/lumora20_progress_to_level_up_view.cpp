@@ -8,9 +8,9 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/layout_params.h"
 #include "tndpokerlib/controls/poker_avatar.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
-#include "tndpokerlib/table/poker_table.h"
-#include "tndpokerlib/table/poker_table_data_player_state.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
+#include "tndpokerlib/tablecore/poker_table.h"
+#include "tndpokerlib/tablecore/poker_table_data_player_state.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/shared_stage_lock.h"
 

@@ -12,7 +12,7 @@
 #include "tndpokerlib/table/formats/tridora_lottery.h"
 #include "tndpokerlib/table/formats/tridora_lottery_waiting_screen_layout_ui.h"
 #include "tndpokerlib/table/formats/tridora_table_background_labels.h"
-#include "tndpokerlib/table/table_control_factories.h"
+#include "tndpokerlib/tablecore/table_control_factories.h"
 
 namespace tndpokerlib {
 

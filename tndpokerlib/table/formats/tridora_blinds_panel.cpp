@@ -8,9 +8,9 @@
 #include "libvint/display/itext_field.h"
 #include "libvint/display/query_kind.h"
 #include "tndpokerlib/controls/digital_digit_cell.h"
-#include "tndpokerlib/net/server_time.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
-#include "tndpokerlib/table/poker_table.h"
+#include "tndpokerlib/server_time.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
+#include "tndpokerlib/tablecore/poker_table.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/stage_lock.h"
 

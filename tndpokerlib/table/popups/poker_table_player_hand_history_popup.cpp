@@ -16,12 +16,12 @@
 #include "tndpokerlib/media/ipoker_texture_services.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/shell/one_touch_close_ui_layer.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
-#include "tndpokerlib/table/poker_table.h"
-#include "tndpokerlib/table/poker_table_tag_act.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
+#include "tndpokerlib/tablecore/poker_table.h"
+#include "tndpokerlib/tablecore/poker_table_tag_act.h"
 #include "tndpokerlib/table/seats/poker_table_player_container.h"
-#include "tndpokerlib/table/poker_table_tag_blinds.h"
-#include "tndpokerlib/table/poker_table_tag_data.h"
+#include "tndpokerlib/tablecore/poker_table_tag_blinds.h"
+#include "tndpokerlib/tablecore/poker_table_tag_data.h"
 #include "tndpokerlib/table/popups/poker_table_history_anchor.h"
 
 namespace tndpokerlib {

@@ -11,7 +11,7 @@
 #include "libvint/core/window_message_callback.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 #include "tndpokerlib/shell/one_touch_close_layer_ui_item.h"
-#include "tndpokerlib/table/poker_table_data_player_state.h"
+#include "tndpokerlib/tablecore/poker_table_data_player_state.h"
 #include "tndpokerlib/controls/stage_reference.h"
 
 namespace libvint {

@@ -4,7 +4,7 @@
 
 #include "tndpokerlib/table/promowidgets/tridora21_table_progress_nudge.h"
 #include "tndpokerlib/table/promowidgets/tridora_boost_prize_info_popup.h"
-#include "tndpokerlib/table/table_control_factories.h"
+#include "tndpokerlib/tablecore/table_control_factories.h"
 
 namespace tndpokerlib {
 

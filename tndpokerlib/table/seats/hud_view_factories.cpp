@@ -6,7 +6,7 @@
 #include "tndpokerlib/table/seats/poker_table_hud_stats_popup.h"
 #include "tndpokerlib/table/seats/poker_table_player_hud_elements.h"
 #include "tndpokerlib/table/seats/seat_child_factories.h"
-#include "tndpokerlib/table/table_control_factories.h"
+#include "tndpokerlib/tablecore/table_control_factories.h"
 
 namespace tndpokerlib {
 

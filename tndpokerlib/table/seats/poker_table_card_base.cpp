@@ -15,7 +15,7 @@
 #include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/media/poker_texture_services.h"
 #include "tndpokerlib/query_poker_service.h"
-#include "tndpokerlib/table/poker_table.h"
+#include "tndpokerlib/tablecore/poker_table.h"
 #include "tndpokerlib/table/poker_table_settings_cache.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 

@@ -8,12 +8,12 @@
 #include "libvint/display/layout_base.h"
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/controls/poker_table_chip_stack_renderer.h"
-#include "tndpokerlib/table/poker_table.h"
+#include "tndpokerlib/tablecore/poker_table.h"
 #include "tndpokerlib/table/poker_table_settings_cache.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/shared_stage_lock.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/services/table_window_messages.h"
 
 namespace tndpokerlib {
 

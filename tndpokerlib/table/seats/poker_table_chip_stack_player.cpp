@@ -13,7 +13,7 @@
 #include "tndpokerlib/controls/poker_table_chip_stack_renderer.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/query_poker_service.h"
-#include "tndpokerlib/table/poker_table.h"
+#include "tndpokerlib/tablecore/poker_table.h"
 #include "tndpokerlib/table/poker_table_settings_cache.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/shared_stage_lock.h"

@@ -9,7 +9,7 @@
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
-#include "tndpokerlib/table/poker_table_data_player_state.h"
+#include "tndpokerlib/tablecore/poker_table_data_player_state.h"
 #include "tndpokerlib/controls/stage_reference.h"
 
 namespace libvint {

@@ -12,9 +12,9 @@
 #include "tndpokerlib/media/ipoker_texture_services.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/services/ipoker_table_hud_service.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
-#include "tndpokerlib/table/poker_table.h"
-#include "tndpokerlib/table/poker_table_data_player_state.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
+#include "tndpokerlib/tablecore/poker_table.h"
+#include "tndpokerlib/tablecore/poker_table_data_player_state.h"
 #include "tndpokerlib/table/poker_table_settings_cache.h"
 #include "tndpokerlib/table/seats/internal/player_container_shared.h"
 #include "tndpokerlib/table/seats/poker_table_chip_stack_player.h"
@@ -22,10 +22,10 @@
 #include "tndpokerlib/table/seats/poker_table_player_container.h"
 #include "tndpokerlib/table/seats/poker_table_player_equity_box.h"
 #include "tndpokerlib/table/seats/seat_child_factories.h"
-#include "tndpokerlib/table/seats/seat_view_messages.h"
+#include "tndpokerlib/services/seat_view_messages.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/shared_stage_lock.h"
-#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/services/table_window_messages.h"
 
 namespace tndpokerlib {
 

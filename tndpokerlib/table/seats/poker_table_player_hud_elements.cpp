@@ -10,15 +10,15 @@
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_table_hud_service.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
-#include "tndpokerlib/table/poker_table.h"
-#include "tndpokerlib/table/poker_table_data_player_state.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
+#include "tndpokerlib/tablecore/poker_table.h"
+#include "tndpokerlib/tablecore/poker_table_data_player_state.h"
 #include "tndpokerlib/table/seats/hud_support.h"
 #include "tndpokerlib/table/seats/ipoker_table_player_container.h"
-#include "tndpokerlib/table/seats/seat_view_messages.h"
+#include "tndpokerlib/services/seat_view_messages.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/shared_stage_lock.h"
-#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/services/table_window_messages.h"
 
 namespace tndpokerlib {
 

@@ -9,7 +9,7 @@
 #include "tndpokerlib/table/seats/poker_table_hand_strength_ctrl.h"
 #include "tndpokerlib/table/seats/poker_table_player_container.h"
 #include "tndpokerlib/table/seats/poker_table_players_waiting_screen.h"
-#include "tndpokerlib/table/table_control_factories.h"
+#include "tndpokerlib/tablecore/table_control_factories.h"
 
 namespace tndpokerlib {
 

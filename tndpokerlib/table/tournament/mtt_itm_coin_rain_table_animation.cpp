@@ -12,7 +12,7 @@
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/query_poker_service.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/table/tournament/mtt_itm_support.h"

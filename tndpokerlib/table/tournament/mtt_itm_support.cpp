@@ -8,7 +8,7 @@
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 
 namespace tndpokerlib::itm {

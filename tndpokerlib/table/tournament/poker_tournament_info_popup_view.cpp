@@ -20,12 +20,12 @@
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_amount_format.h"
 #include "tndpokerlib/net/format_duration.h"
-#include "tndpokerlib/net/server_time.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
-#include "tndpokerlib/table/poker_table.h"
+#include "tndpokerlib/server_time.h"
+#include "tndpokerlib/poker_manager_accessors.h"
+#include "tndpokerlib/tablecore/poker_table.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/services/table_window_messages.h"
 #include "tndpokerlib/table/tournament/tournament_table_messages.h"
 
 namespace tndpokerlib {

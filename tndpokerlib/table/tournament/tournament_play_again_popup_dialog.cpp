@@ -25,9 +25,9 @@
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/table/formats/jackpot_sng_prize.h"
-#include "tndpokerlib/table/poker_table.h"
+#include "tndpokerlib/tablecore/poker_table.h"
 
 namespace tndpokerlib {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "tndpokerlib/table/table_control_factories.h"
+#include "tndpokerlib/tablecore/table_control_factories.h"
 #include "tndpokerlib/table/tournament/poker_mtt_break_simple_popup.h"
 #include "tndpokerlib/table/tournament/poker_mtt_notification_simple_popup.h"
 #include "tndpokerlib/table/tournament/poker_tournament_info_popup_view.h"

@@ -25,8 +25,8 @@
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/poker_manager_accessors.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/table/stage_poster.h"
 #include "tndpokerlib/table/poker_hand_history_serialized_json_parser.h"
 #include "tndpokerlib/table/formats/itridora_table_background_labels.h"
@@ -34,8 +34,8 @@
 #include "tndpokerlib/table/seats/poker_table_background_ctrl.h"
 #include "tndpokerlib/table/seats/poker_table_player_container.h"
 #include "tndpokerlib/table/seats/poker_table_player_equity_box.h"
-#include "tndpokerlib/table/table_values.h"
-#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/tablecore/table_values.h"
+#include "tndpokerlib/services/table_window_messages.h"
 
 namespace tndpokerlib {
 namespace {

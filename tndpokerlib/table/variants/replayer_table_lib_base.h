@@ -7,7 +7,7 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/data/ipoker_db_hand_history_table.h"
-#include "tndpokerlib/table/poker_replayer_table.h"
+#include "tndpokerlib/tablecore/poker_replayer_table.h"
 #include "tndpokerlib/table/poker_table_base.h"
 
 namespace libvint {

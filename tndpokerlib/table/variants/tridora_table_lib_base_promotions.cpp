@@ -23,16 +23,16 @@
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/table/formats/itridora_blinds_panel.h"
 #include "tndpokerlib/table/promowidgets/itridora21_table_progress_nudge.h"
 #include "tndpokerlib/table/promowidgets/itridora21_token_win_animation.h"
 #include "tndpokerlib/table/promowidgets/itridora_boost_prize_info_popup.h"
 #include "tndpokerlib/table/promowidgets/itridora_boost_promo_table_view.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/services/table_window_messages.h"
 #include "tndpokerlib/table/tournament/tournament_play_again_popup.h"
-#include "tndpokerlib/tiling/ipoker_app_one_window_mode_manager.h"
+#include "tndpokerlib/services/ipoker_app_one_window_mode_manager.h"
 
 namespace tndpokerlib {
 

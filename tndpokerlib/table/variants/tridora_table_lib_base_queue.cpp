@@ -21,7 +21,7 @@
 #include "tndpokerlib/table/formats/itridora_lottery_waiting_screen_layout_ui.h"
 #include "tndpokerlib/table/promowidgets/itridora21_table_progress_nudge.h"
 #include "tndpokerlib/controls/stage_lock.h"
-#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/services/table_window_messages.h"
 #include "tndpokerlib/table/tournament/tournament_table_messages.h"
 
 namespace tndpokerlib {

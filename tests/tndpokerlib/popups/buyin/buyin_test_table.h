@@ -10,7 +10,7 @@
 #include "tests/support/null_poker_table.h"
 #include "tndpokerlib/popups/buyin/poker_cash_game_buy_in_popup.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 
 namespace buyintest {
 

@@ -12,7 +12,7 @@
 #include "tests/tndpokerlib/table/seats/seat_views_fixture.h"
 #include "tndpokerlib/media/ipoker_texture_services.h"
 #include "tndpokerlib/table/actions/poker_table_hand_ranking_popup_list_data_provider.h"
-#include "tndpokerlib/table/seats/seat_view_messages.h"
+#include "tndpokerlib/services/seat_view_messages.h"
 
 namespace {
 

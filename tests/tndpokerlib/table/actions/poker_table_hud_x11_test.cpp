@@ -13,7 +13,7 @@
 #include "tndpokerlib/table/seats/poker_table_player_hud_elements.h"
 #include "tndpokerlib/table/seats/seat_child_factories.h"
 #include "tndpokerlib/table/seats/seat_view_factories.h"
-#include "tndpokerlib/table/seats/seat_view_messages.h"
+#include "tndpokerlib/services/seat_view_messages.h"
 
 // After the rest: it brings Xlib's macros.
 #include "tests/tndpokerlib/table/actions/table_x11_fixture.h"

@@ -12,7 +12,7 @@
 #include "tests/tndpokerlib/table/closing_window_stage.h"
 #include "tests/tndpokerlib/table/actions/leave_sit_out_fixture.h"
 #include "tndpokerlib/net/format_duration.h"
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 
 namespace {
 

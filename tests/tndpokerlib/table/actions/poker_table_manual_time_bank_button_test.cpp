@@ -9,7 +9,7 @@
 #include "libvint/display/text_field.h"
 #include "tests/tndpokerlib/table/actions/table_chrome_fixture.h"
 #include "tndpokerlib/net/format_duration.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
 
 namespace {
 

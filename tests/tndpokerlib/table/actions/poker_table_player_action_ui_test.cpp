@@ -12,7 +12,7 @@
 #include "tndpokerlib/controls/ibet_slider.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/table/actions/poker_table_player_bet_ui.h"
-#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/services/table_window_messages.h"
 
 namespace actionstest {
 namespace {

@@ -12,7 +12,7 @@
 #include "tndpokerlib/controls/ibet_slider.h"
 #include "tndpokerlib/table/actions/poker_table_player_bet_ui_with_calc.h"
 #include "tndpokerlib/table/actions/poker_table_player_enter_bet_calculator_view.h"
-#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/services/table_window_messages.h"
 
 namespace actionstest {
 namespace {

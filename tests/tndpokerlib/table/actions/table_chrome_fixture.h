@@ -23,8 +23,8 @@
 #include "tndpokerlib/data/poker_db_leaderboards_table.h"
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
-#include "tndpokerlib/tiling/ipoker_app_one_window_mode_manager.h"
-#include "tndpokerlib/tiling/ipoker_game_modules_tiling_manager.h"
+#include "tndpokerlib/services/ipoker_app_one_window_mode_manager.h"
+#include "tndpokerlib/services/ipoker_game_modules_tiling_manager.h"
 
 namespace chrometest {
 

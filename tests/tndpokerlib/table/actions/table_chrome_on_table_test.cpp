@@ -14,7 +14,7 @@
 #include "tndpokerlib/table/actions/poker_table_manual_time_bank_button.h"
 #include "tndpokerlib/table/actions/windows_tiling_popup.h"
 #include "tndpokerlib/table/poker_table_info_ctrl.h"
-#include "tndpokerlib/table/table_control_factories.h"
+#include "tndpokerlib/tablecore/table_control_factories.h"
 
 namespace {
 

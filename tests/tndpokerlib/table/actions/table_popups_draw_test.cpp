@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/tndpokerlib/table/actions/table_chat_fixture.h"
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 #include "tndpokerlib/table/actions/poker_table_chat_popup.h"
 #include "tndpokerlib/table/actions/poker_table_leave_sit_out_ui.h"
 

@@ -18,7 +18,7 @@
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/table/formats/special_format_views.h"
-#include "tndpokerlib/table/table_control_factories.h"
+#include "tndpokerlib/tablecore/table_control_factories.h"
 
 namespace jackpottest {
 

@@ -46,13 +46,13 @@
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/table/formats/special_format_views.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/poker_manager_accessors.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_chip_stack_pot.h"
 #include "tndpokerlib/controls/poker_avatar.h"
 #include "tndpokerlib/table/seats/poker_table_player_container.h"
 #include "tndpokerlib/table/seats/seat_view_factories.h"
-#include "tndpokerlib/table/poker_table_data_player_state.h"
+#include "tndpokerlib/tablecore/poker_table_data_player_state.h"
 
 namespace tabletest {
 namespace {

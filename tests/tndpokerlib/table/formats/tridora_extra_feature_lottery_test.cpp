@@ -22,7 +22,7 @@
 #include "tndpokerlib/controls/check_box2.h"
 #include "tndpokerlib/services/iapp_global_theme_service.h"
 #include "tndpokerlib/table/formats/view_random_seed.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
 
 namespace {
 

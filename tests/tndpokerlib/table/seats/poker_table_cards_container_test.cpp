@@ -9,9 +9,9 @@
 #include "libvint/display/3d_scene_display_object.h"
 #include "tests/tndpokerlib/table/seats/seat_views_fixture.h"
 #include "tndpokerlib/controls/poker_playing_card_3d.h"
-#include "tndpokerlib/media/poker_card_deck.h"
-#include "tndpokerlib/table/seats/seat_view_messages.h"
-#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/table/seats/poker_card_deck.h"
+#include "tndpokerlib/services/seat_view_messages.h"
+#include "tndpokerlib/services/table_window_messages.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include "tndpokerlib/table/seats/poker_table_player_container.h"
 #include "tndpokerlib/table/seats/poker_table_player_hud_elements.h"
 #include "tndpokerlib/table/seats/seat_child_factories.h"
-#include "tndpokerlib/table/seats/seat_view_messages.h"
-#include "tndpokerlib/table/table_control_factories.h"
+#include "tndpokerlib/services/seat_view_messages.h"
+#include "tndpokerlib/tablecore/table_control_factories.h"
 
 namespace {
 

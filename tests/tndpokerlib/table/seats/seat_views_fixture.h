@@ -18,7 +18,7 @@
 #include "tests/tndpokerlib/controls/controls_fixture.h"
 #include "tests/tndpokerlib/table/table_messages.h"
 #include "tests/tndpokerlib/table/table_test_support.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_settings_cache.h"
 
 namespace seatstest {

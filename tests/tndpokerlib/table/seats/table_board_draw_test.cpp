@@ -11,7 +11,7 @@
 #include "tests/libvint/media/media_test_files.h"
 #include "tests/tndpokerlib/table/seats/seat_views_fixture.h"
 #include "tndpokerlib/data/common_db_user_local_settings_table.h"
-#include "tndpokerlib/media/poker_card_deck.h"
+#include "tndpokerlib/table/seats/poker_card_deck.h"
 #include "tndpokerlib/media/poker_texture_services.h"
 #include "tndpokerlib/table/seats/poker_table_background_ctrl.h"
 #include "tndpokerlib/table/seats/poker_table_cards_container.h"

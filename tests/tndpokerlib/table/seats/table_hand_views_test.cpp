@@ -10,14 +10,14 @@
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/controls/poker_playing_card_3d.h"
-#include "tndpokerlib/media/poker_card_deck.h"
+#include "tndpokerlib/table/seats/poker_card_deck.h"
 #include "tndpokerlib/table/seats/poker_table_cards_container.h"
 #include "tndpokerlib/table/seats/poker_table_chip_stack_pot_base.h"
 #include "tndpokerlib/table/seats/poker_table_chip_stack_player.h"
 #include "tndpokerlib/table/seats/poker_table_player_card.h"
 #include "tndpokerlib/table/seats/poker_table_player_container.h"
 #include "tndpokerlib/table/seats/seat_view_factories.h"
-#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/services/table_window_messages.h"
 
 namespace {
 

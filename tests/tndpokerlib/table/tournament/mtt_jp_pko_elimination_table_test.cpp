@@ -20,7 +20,7 @@
 #include "tests/tndpokerlib/table/variants/mtt_table_fixture.h"
 #include "tndpokerlib/controls/spine_animation.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/controls/poker_avatar.h"
 #include "tndpokerlib/media/poker_texture_services.h"
 #include "tndpokerlib/table/seats/seat_child_factories.h"

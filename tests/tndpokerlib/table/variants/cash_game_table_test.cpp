@@ -10,8 +10,8 @@
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/net/xmpp_messages.h"
-#include "tndpokerlib/table/seats/seat_view_messages.h"
-#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/services/seat_view_messages.h"
+#include "tndpokerlib/services/table_window_messages.h"
 #include "tndpokerlib/table/variants/cash_table_messages.h"
 
 namespace tabletest {

@@ -7,9 +7,9 @@
 #include "tests/support/juggler_walks.h"
 #include "tests/tndpokerlib/table/variants/mtt_table_fixture.h"
 #include "tndpokerlib/lobby/poker_play_tri_dora_view_page.h"
-#include "tndpokerlib/net/server_time.h"
-#include "tndpokerlib/table/seats/seat_view_messages.h"
-#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/server_time.h"
+#include "tndpokerlib/services/seat_view_messages.h"
+#include "tndpokerlib/services/table_window_messages.h"
 
 namespace tabletest {
 namespace {

@@ -10,7 +10,7 @@
 #include "tndpokerlib/table/tournament/poker_mtt_notification_simple_popup.h"
 #include "tndpokerlib/table/tournament/poker_tournament_info_popup_view.h"
 #include "tndpokerlib/table/tournament/tournament_table_views.h"
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 
 namespace {
 

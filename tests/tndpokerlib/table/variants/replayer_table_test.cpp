@@ -35,7 +35,7 @@
 #include "tndpokerlib/table/formats/tridora_table_background_labels.h"
 #include "tndpokerlib/table/poker_table_replay_ui.h"
 #include "tndpokerlib/table/seats/poker_table_background_ctrl.h"
-#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/services/table_window_messages.h"
 #include "tndpokerlib/table/variants/replayer_table_lib_base.h"
 
 namespace tabletest {

@@ -6,8 +6,8 @@
 
 #include "tests/tndpokerlib/table/variants/sng_table_fixture.h"
 #include "tndpokerlib/popups/buyin/buyin_messages.h"
-#include "tndpokerlib/table/seats/seat_view_messages.h"
-#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/services/seat_view_messages.h"
+#include "tndpokerlib/services/table_window_messages.h"
 #include "tndpokerlib/table/tournament/tournament_table_messages.h"
 
 namespace tabletest {

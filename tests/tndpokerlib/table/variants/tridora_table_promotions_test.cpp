@@ -14,7 +14,7 @@
 #include "tndpokerlib/promotions/ipoker_promotion_games_manager.h"
 #include "tndpokerlib/table/promowidgets/itridora_boost_promo_table_view.h"
 #include "tndpokerlib/table/promowidgets/promo_widget_messages.h"
-#include "tndpokerlib/table/table_window_messages.h"
+#include "tndpokerlib/services/table_window_messages.h"
 #include "tndpokerlib/table/tournament/tournament_play_again_params.h"
 
 namespace tridoratabletest {

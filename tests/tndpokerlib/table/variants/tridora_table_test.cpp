@@ -10,7 +10,7 @@
 #include "platform/clock.h"
 #include "tests/tndpokerlib/table/variants/tridora_table_fixture.h"
 #include "tndpokerlib/data/ipoker_db_hand_history_table.h"
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/table/formats/itridora_lottery.h"
 #include "tndpokerlib/table/formats/itridora_lottery_waiting_screen_layout_ui.h"
 

@@ -1,4 +1,4 @@
-#include "tndpokerlib/media/poker_card_deck.h"
+#include "tndpokerlib/table/seats/poker_card_deck.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tndpokerlib/table/poker_table_tag_tupdate.h"
+#include "tndpokerlib/tablecore/poker_table_tag_tupdate.h"
 
 namespace tndpokerlib {
 

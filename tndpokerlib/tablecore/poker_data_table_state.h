@@ -8,9 +8,9 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/core/event_dispatcher.h"
-#include "tndpokerlib/table/poker_table_data_player_state.h"
-#include "tndpokerlib/table/poker_table_short_data_log.h"
-#include "tndpokerlib/table/poker_table_tag_data.h"
+#include "tndpokerlib/tablecore/poker_table_data_player_state.h"
+#include "tndpokerlib/tablecore/poker_table_short_data_log.h"
+#include "tndpokerlib/tablecore/poker_table_tag_data.h"
 
 namespace tndpokerlib {
 

@@ -1,4 +1,4 @@
-#include "tndpokerlib/table/poker_table_short_data_log.h"
+#include "tndpokerlib/tablecore/poker_table_short_data_log.h"
 
 #include "libvint/core/engine_log.h"
 

@@ -1,4 +1,4 @@
-#include "tndpokerlib/table/table_values.h"
+#include "tndpokerlib/tablecore/table_values.h"
 
 #include <algorithm>
 #include <limits>

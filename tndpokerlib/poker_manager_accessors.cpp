@@ -1,4 +1,4 @@
-#include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/poker_manager_accessors.h"
 
 #include "tndpokerlib/query_poker_service.h"
 

@@ -1,10 +1,10 @@
-#include "tndpokerlib/tiling/poker_tables_priority_queue.h"
+#include "tndpokerlib/services/poker_tables_priority_queue.h"
 
 #include <algorithm>
 #include <memory>
 
 #include "tndpokerlib/services/ipoker_tables_manager.h"
-#include "tndpokerlib/table/poker_table.h"
+#include "tndpokerlib/tablecore/poker_table.h"
 
 namespace tndpokerlib {
 

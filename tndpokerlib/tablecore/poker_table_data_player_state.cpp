@@ -1,9 +1,9 @@
-#include "tndpokerlib/table/poker_table_data_player_state.h"
+#include "tndpokerlib/tablecore/poker_table_data_player_state.h"
 
 #include <cmath>
 
 #include "platform/clock.h"
-#include "tndpokerlib/table/table_values.h"
+#include "tndpokerlib/tablecore/table_values.h"
 
 namespace tndpokerlib {
 

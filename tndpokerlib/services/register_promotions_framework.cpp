@@ -1,4 +1,4 @@
-#include "tndpokerlib/promotions/register_promotions_framework.h"
+#include "tndpokerlib/services/register_promotions_framework.h"
 
 namespace tndpokerlib {
 

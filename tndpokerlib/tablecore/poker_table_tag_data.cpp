@@ -1,7 +1,7 @@
-#include "tndpokerlib/table/poker_table_tag_data.h"
+#include "tndpokerlib/tablecore/poker_table_tag_data.h"
 
-#include "tndpokerlib/table/poker_table_short_data_log.h"
-#include "tndpokerlib/table/table_values.h"
+#include "tndpokerlib/tablecore/poker_table_short_data_log.h"
+#include "tndpokerlib/tablecore/table_values.h"
 
 namespace tndpokerlib {
 

@@ -4,7 +4,7 @@
 
 #include "foundation/server_clock.h"
 #include "platform/clock.h"
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 
 namespace tndpokerlib {
 namespace {

@@ -1,4 +1,4 @@
-#include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/server_time.h"
 
 #include "foundation/server_clock.h"
 #include "platform/clock.h"

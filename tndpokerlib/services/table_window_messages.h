@@ -7,7 +7,7 @@
 #include "tndpokerlib/data/poker_db_tridora_launch_promo_table.h"
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
 #include "tndpokerlib/net/xmpp_messages.h"
-#include "tndpokerlib/promotions/promotion_types.h"
+#include "tndpokerlib/data/promotion_types.h"
 #include "tndpokerlib/services/ipoker_table_chat_service.h"
 
 namespace tndpokerlib {

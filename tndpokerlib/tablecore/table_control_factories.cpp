@@ -1,4 +1,4 @@
-#include "tndpokerlib/table/table_control_factories.h"
+#include "tndpokerlib/tablecore/table_control_factories.h"
 
 #include <mutex>
 

@@ -5,11 +5,11 @@
 
 #include "foundation/string.h"
 #include "foundation/variant.h"
-#include "tndpokerlib/table/poker_table_tag_act.h"
-#include "tndpokerlib/table/poker_table_tag_blinds.h"
-#include "tndpokerlib/table/poker_table_tag_finished_winner.h"
-#include "tndpokerlib/table/poker_table_tag_pturn.h"
-#include "tndpokerlib/table/poker_table_tag_tupdate.h"
+#include "tndpokerlib/tablecore/poker_table_tag_act.h"
+#include "tndpokerlib/tablecore/poker_table_tag_blinds.h"
+#include "tndpokerlib/tablecore/poker_table_tag_finished_winner.h"
+#include "tndpokerlib/tablecore/poker_table_tag_pturn.h"
+#include "tndpokerlib/tablecore/poker_table_tag_tupdate.h"
 
 namespace tndpokerlib {
 

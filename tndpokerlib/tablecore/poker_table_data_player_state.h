@@ -8,7 +8,7 @@
 
 #include "foundation/string.h"
 #include "libvint/core/event_dispatcher.h"
-#include "tndpokerlib/table/poker_table_tag_data.h"
+#include "tndpokerlib/tablecore/poker_table_tag_data.h"
 
 namespace tndpokerlib {
 

@@ -1,6 +1,6 @@
-#include "tndpokerlib/table/poker_table_tag_finished_winner.h"
+#include "tndpokerlib/tablecore/poker_table_tag_finished_winner.h"
 
-#include "tndpokerlib/table/table_values.h"
+#include "tndpokerlib/tablecore/table_values.h"
 
 namespace tndpokerlib {
 
