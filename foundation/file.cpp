@@ -94,10 +94,10 @@ bool CTndFile::Open() {
 
 bool CTndFile::IsOpen() const { return m_handle.IsValid(); }
 
-uint32_t CTndFile::GetSize() const {
+uint64_t CTndFile::GetSize() const {
   uint64_t size = 0;
   if (!m_handle.Size(size)) return 0;
-  return static_cast<uint32_t>(size);
+  return size;
 }
 
 uint32_t CTndFile::Read(void* buffer, uint32_t count) {

@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <charconv>
@@ -10,6 +11,7 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 #include "foundation/classic_locale.h"
 #include "foundation/numeric_cast.h"
@@ -251,7 +253,59 @@ CTndVariant& CTndVariant::SetVectorDeep(TndVariantVector::const_iterator first, 
   return *this;
 }
 
+bool CTndVariant::HoldsNestedContainers() const noexcept {
+  auto nested = [](const TndVariantPtr& child) {
+    return child && child.use_count() == 1 &&
+           (child->m_type == TYPE_VECTOR || child->m_type == TYPE_MAP || child->m_type == TYPE_SHARED);
+  };
+  switch (m_type) {
+    case TYPE_VECTOR:
+      return std::any_of(m_vector->begin(), m_vector->end(), nested);
+    case TYPE_MAP:
+      return std::any_of(m_map->begin(), m_map->end(), [&nested](const auto& entry) { return nested(entry.second); });
+    case TYPE_SHARED:
+      return nested(*m_sharedTarget);
+    default:
+      return false;
+  }
+}
+
+void CTndVariant::MoveOutChildren(std::vector<TndVariantPtr>& pending) {
+  switch (m_type) {
+    case TYPE_VECTOR:
+      for (TndVariantPtr& child : *m_vector)
+        if (child) pending.push_back(std::move(child));
+      break;
+    case TYPE_MAP:
+      for (auto& entry : *m_map)
+        if (entry.second) pending.push_back(std::move(entry.second));
+      break;
+    case TYPE_SHARED:
+      if (*m_sharedTarget) pending.push_back(std::move(*m_sharedTarget));
+      break;
+    default:
+      break;
+  }
+}
+
+void CTndVariant::ReleaseNestedIteratively() noexcept {
+  try {
+    std::vector<TndVariantPtr> pending;
+    MoveOutChildren(pending);
+    while (!pending.empty()) {
+      TndVariantPtr child = std::move(pending.back());
+      pending.pop_back();
+      // A child held elsewhere too keeps its children; the last holder
+      // releases them.
+      if (child.use_count() == 1) child->MoveOutChildren(pending);
+    }
+  } catch (const std::bad_alloc&) {
+    // Without room for the list, what is left goes the recursive way.
+  }
+}
+
 void CTndVariant::Clear() noexcept {
+  if (HoldsNestedContainers()) ReleaseNestedIteratively();
   switch (m_type) {
     case TYPE_STRING:
       if (m_textSlot == SLOT_IN_USE) {

@@ -216,6 +216,14 @@ class CTndVariant {
   void AppendElement(TndVariantPtr element);
   // Clears a variant of another type and makes it an empty container.
   void BecomeContainer(int32_t type);
+  // Whether a child this variant alone holds is a container itself.
+  bool HoldsNestedContainers() const noexcept;
+  // Moves every child out of the container (or the shared target) into
+  // `pending`.
+  void MoveOutChildren(std::vector<TndVariantPtr>& pending);
+  // Releases the children of a deep tree in a loop instead of by recursion,
+  // so that no depth of nesting can overflow the stack.
+  void ReleaseNestedIteratively() noexcept;
   TTndString<char> IntegerText() const;
   double FloatingValue() const;
   // A new string object for this variant: in its text slot when that is free.

@@ -20,7 +20,8 @@ namespace {
 constexpr uint64_t kLimit = 64 * 1024;
 
 void CheckAccepted(const TTndString<char>& name, const std::string& bytes) {
-  if (name.empty() || name.find('/') != TTndString<char>::npos || name.front() == '.' || name.size() > 240)
+  if (name.empty() || name.find('/') != TTndString<char>::npos || name.front() == '.' ||
+      name.size() > tndpokerlib::kTndMaxHandFileNameBytes)
     std::abort();
   if (bytes.size() < 3 || bytes.compare(bytes.size() - 3, 3, "\n\n\n") != 0 || bytes.size() > kLimit + 3) std::abort();
 }

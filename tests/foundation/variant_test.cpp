@@ -538,4 +538,34 @@ TEST(FormatIndexedTest, TakesOnlyStringElements) {
   EXPECT_EQ(TTndString<char>::FormatIndexed(nullptr, single.GetVector()), "");
 }
 
+// A tree far deeper than any stack can recurse through goes away whole, in
+// each kind of nesting, and a part still held elsewhere lives on intact.
+TEST(CTndVariantTest, ATreeOfAnyDepthIsReleasedWithoutRecursion) {
+  constexpr int kDepth = 1000000;
+  const TndVariantPtr kept = TndMakeVariant();
+  kept->SetType(CTndVariant::TYPE_VECTOR);
+  kept->PushBack(7);
+  for (int kind = 0; kind < 4; ++kind) {
+    TndVariantPtr tree = kept;
+    for (int level = 0; level < kDepth; ++level) {
+      TndVariantPtr outer = TndMakeVariant();
+      const int nesting = kind < 3 ? kind : level % 3;
+      if (nesting == 0) {
+        outer->SetType(CTndVariant::TYPE_VECTOR);
+        outer->GetVectorPtr()->push_back(std::move(tree));
+      } else if (nesting == 1) {
+        outer->SetType(CTndVariant::TYPE_MAP);
+        outer->GetMapPtr()->emplace("child", std::move(tree));
+      } else {
+        outer->SetShared(std::move(tree));
+      }
+      tree = std::move(outer);
+    }
+    tree.reset();
+    ASSERT_EQ(kept.use_count(), 1) << kind;
+    ASSERT_EQ(kept->GetVector().size(), 1u);
+    EXPECT_EQ(kept->GetVector()[0]->ToInt32(), 7);
+  }
+}
+
 }  // namespace

@@ -126,6 +126,27 @@ TEST_F(KpafpackTest, RefusesBadInputAndArguments) {
   }
 }
 
+// A write that fails (here: the file size limit of a full disk) ends with an
+// error and leaves neither the output nor a part of it; an output that is
+// one of the frames is refused before anything is read or written.
+TEST_F(KpafpackTest, AFailedWriteLeavesNoFileAndTheFramesAreNeverOverwritten) {
+  // The fast encoder's file is over the limit's 512 bytes; the error line is not.
+  const std::string command = std::string("trap '' XFSZ; ulimit -f 1; exec ") + TND_KPAFPACK_PATH + " --fast " +
+                              Temp("out.kpaf") + " " + kDataDir + "gradient.png";
+  EXPECT_EQ(RunProgram("/bin/sh", {"-c", command}, Temp("stderr.txt")), 1);
+  EXPECT_NE(Errors().find("cannot write"), std::string::npos) << Errors();
+  EXPECT_TRUE(std::filesystem::is_empty(m_temp.Path()) ||
+              std::all_of(std::filesystem::directory_iterator(m_temp.Path()), std::filesystem::directory_iterator(),
+                          [](const auto& entry) { return entry.path().filename() == "stderr.txt"; }));
+
+  std::filesystem::copy_file(kDataDir + "gradient.png", Temp("frame.png"));
+  const std::vector<uint8_t> before = ReadBytes(Temp("frame.png"));
+  EXPECT_EQ(Run({Temp("frame.png"), Temp("frame.png")}), 1);
+  EXPECT_EQ(Run({Temp("./frame.png"), kDataDir + "gradient.png", Temp("frame.png")}), 1);
+  EXPECT_NE(Errors().find("is one of the frames"), std::string::npos) << Errors();
+  EXPECT_EQ(ReadBytes(Temp("frame.png")), before);
+}
+
 TEST_F(KpafpackTest, SizeMismatchNamesTheFrame) {
   ASSERT_EQ(Run({Temp("out.kpaf"), kDataDir + "gradient.png", kDataDir + "quadrants_1.png"}), 1);
   const std::string errors = Errors();

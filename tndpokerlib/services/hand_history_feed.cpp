@@ -18,7 +18,6 @@ using payload::Member;
 using payload::Text;
 
 constexpr size_t kInflateStep = 16 * 1024;
-constexpr size_t kMaxFileNameBytes = 200;
 
 bool IsLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
@@ -56,7 +55,7 @@ TTndString<char> DayFileName(int64_t timestamp, int32_t timeZoneMinutes, const T
   char date[32] = {};
   if (gmtime_r(&instant, &calendar) == nullptr || std::strftime(date, sizeof(date), "%Y-%m-%d", &calendar) == 0)
     return {};
-  return TTndString<char>::Format("HH%s T%s.txt", date, instance.c_str());
+  return TndCapHandFileName(TTndString<char>::Format("HH%s T%s.txt", date, instance.c_str()));
 }
 
 }  // namespace
@@ -91,8 +90,21 @@ ETndHandInflate TndInflateHandText(const std::string& compressed, uint64_t maxTe
   return result;
 }
 
+TTndString<char> TndCapHandFileName(const TTndString<char>& name) {
+  if (name.size() <= kTndMaxHandFileNameBytes) return name;
+  constexpr size_t kMaxExtensionBytes = 8;
+  const size_t dot = name.rfind('.');
+  const TTndString<char> extension =
+      dot != TTndString<char>::npos && name.size() - dot <= kMaxExtensionBytes ? name.substr(dot) : TTndString<char>();
+  // FNV-1a: stable across runs, so that a table's pushes keep one file.
+  uint64_t hash = 14695981039346656037ull;
+  for (const char c : name) hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+  const TTndString<char> mark = TTndString<char>::Format("-%016llx", static_cast<unsigned long long>(hash));
+  return name.substr(0, kTndMaxHandFileNameBytes - mark.size() - extension.size()) + mark + extension;
+}
+
 bool TndIsSafeHandFileName(const TTndString<char>& name) {
-  if (name.empty() || name.size() > kMaxFileNameBytes || name.front() == '.') return false;
+  if (name.empty() || name.front() == '.') return false;
   for (const char c : name)
     if (!IsLetterOrDigit(c) && c != ' ' && c != '.' && c != '-' && c != '_') return false;
   return true;
@@ -106,6 +118,7 @@ bool TndDecodeHandHistoryFeed(const CTndVariant& payLoad, int32_t timeZoneMinute
   if (payLoad.HasKey("filename")) {
     fileName = Text(Member(payLoad, "filename"));
     if (!TndIsSafeHandFileName(fileName)) return false;
+    fileName = TndCapHandFileName(fileName);
   } else {
     int64_t timestamp = 0;
     const TTndString<char>& instance = Text(Member(payLoad, "instance"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -30,12 +31,22 @@ enum class ETndHandInflate {
 ETndHandInflate TndInflateHandText(const std::string& compressed, uint64_t maxTextBytes, std::string& text);
 
 // A "filename" the feeder writes: one path segment of letters, digits,
-// blanks, ".", "-" and "_", not starting with ".", at most 200 bytes.
+// blanks, ".", "-" and "_", not starting with "." (a longer name than the
+// cap is shortened by TndCapHandFileName, not refused).
 bool TndIsSafeHandFileName(const TTndString<char>& name);
+
+// The longest file name the hand files get, in bytes.
+inline constexpr size_t kTndMaxHandFileNameBytes = 200;
+
+// The name itself when within kTndMaxHandFileNameBytes; else its start, "-",
+// sixteen hex digits of a hash of the whole name and its extension (up to
+// eight bytes), so that long names that differ stay apart. Every name the
+// hand files are written under goes through it.
+TTndString<char> TndCapHandFileName(const TTndString<char>& name);
 
 // The file and the bytes of one push: the file name relative to the
 // automatic export folder ("filename", else "HH<date> T<instance>.txt" with
-// the date of "timestamp" shifted by the time-zone minutes), and the hand's
+// the date of "timestamp" shifted by the time-zone minutes; capped), and the hand's
 // text followed by "\n\n\n". False, nothing to write, for a payload without
 // a safe name, with an instance that is not letters and digits, without
 // "hh", with "hh" that is not strict Base64, or with a text over the limit.

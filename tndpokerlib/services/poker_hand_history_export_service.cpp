@@ -39,7 +39,6 @@ using payload::Member;
 using payload::Text;
 
 constexpr const char* kJsonHeader = "Content-Type: application/json";
-constexpr size_t kMaxLocalNameBytes = 200;
 
 const CTndVariant& Unshared(const CTndVariant& value) {
   if (value.GetType() == CTndVariant::TYPE_SHARED && value.GetShared()) return *value.GetShared();
@@ -99,14 +98,14 @@ TTndString<char> LocalNameOfUrl(const TTndString<char>& url) {
   const size_t slash = path.rfind('/');
   if (slash == TTndString<char>::npos) return {};
   TTndString<char> name = path.substr(slash + 1);
-  if (name.empty() || name == "." || name == ".." || name.size() > kMaxLocalNameBytes) return {};
+  if (name.empty() || name == "." || name == "..") return {};
   for (char& c : name) {
     const bool safe =
         (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
     if (!safe) c = '_';
   }
   if (name.front() == '.') name.front() = '_';
-  return name;
+  return TndCapHandFileName(name);
 }
 
 constexpr const char* kLogScope = "CTndPokerHandHistoryExportService";

@@ -1,5 +1,7 @@
 #include "tndpokerlib/shell/poker_lib_app.h"
 
+#include <cctype>
+#include <string>
 #include <vector>
 
 namespace tndpokerlib {
@@ -56,26 +58,66 @@ TTndString<char> CTndPokerLibApp::GetLaunchParameter(const char* name) const {
   return m_launchParameters.TryGet(name, &value) ? value->ToString() : TTndString<char>();
 }
 
+namespace {
+
+bool IsKeyCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+         c == '.';
+}
+
+// Keys whose value logs a player in or stands for them: the ticket, the
+// granting ticket and any token, password or secret.
+bool IsCredentialKey(std::string key) {
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (key == CTndPokerLibApp::kTicketParameter || key == "tgt") return true;
+  for (const char* part : {"token", "password", "secret"})
+    if (key.find(part) != std::string::npos) return true;
+  return false;
+}
+
+// The length of the "=" at position: itself, or its percent-encoded form in
+// a link given encoded; 0 when there is none.
+size_t EqualsSignAt(const TTndString<char>& text, size_t position) {
+  if (position < text.size() && text[position] == '=') return 1;
+  if (position + 2 < text.size() && text[position] == '%' && text[position + 1] == '3' &&
+      (text[position + 2] == 'D' || text[position + 2] == 'd'))
+    return 3;
+  return 0;
+}
+
+// Where a value ends: a blank, a pair or fragment separator, or an encoded
+// "&" of an encoded link.
+size_t ValueEnd(const TTndString<char>& text, size_t position) {
+  while (position < text.size()) {
+    if (std::string(" \t\r\n&#;\"'").find(text[position]) != std::string::npos) break;
+    if (text.compare(position, 3, "%26") == 0) break;
+    ++position;
+  }
+  return position;
+}
+
+}  // namespace
+
 TTndString<char> CTndPokerLibApp::MaskCommandLine(const TTndString<char>& commandLine) {
-  // A ticket logs a player in: its value never reaches the log. Every
-  // "ticket=" that starts a pair (after a blank or "&") loses its value up
-  // to the next blank or "&".
+  // A credential logs a player in: its value never reaches the log, wherever
+  // its pair stands (a launch parameter, a link's query, an encoded link).
   TTndString<char> masked;
-  const std::string key = std::string(kTicketParameter) + "=";
   size_t position = 0;
   while (position < commandLine.size()) {
-    const bool startsPair =
-        position == 0 || std::string(" \t\r\n&").find(commandLine[position - 1]) != std::string::npos;
-    if (startsPair && commandLine.compare(position, key.size(), key) == 0) {
-      masked += key + "***";
-      position += key.size();
-      while (position < commandLine.size() &&
-             std::string(" \t\r\n&").find(commandLine[position]) == std::string::npos) {
-        ++position;
-      }
+    if (!IsKeyCharacter(commandLine[position]) || (position > 0 && IsKeyCharacter(commandLine[position - 1]))) {
+      masked += commandLine[position++];
       continue;
     }
-    masked += commandLine[position++];
+    size_t keyEnd = position;
+    while (keyEnd < commandLine.size() && IsKeyCharacter(commandLine[keyEnd])) ++keyEnd;
+    const size_t equals = EqualsSignAt(commandLine, keyEnd);
+    masked += commandLine.substr(position, keyEnd - position + equals);
+    if (equals == 0 || !IsCredentialKey(commandLine.substr(position, keyEnd - position))) {
+      position = keyEnd + equals;
+      continue;
+    }
+    masked += "***";
+    position = ValueEnd(commandLine, keyEnd + equals);
   }
   return masked;
 }

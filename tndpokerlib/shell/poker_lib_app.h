@@ -44,7 +44,9 @@ class CTndPokerLibApp : public libvint::CApp {
   CTndVariant GetStartParameters() const { return GetLaunchParameters(); }
   // The value of one parameter; empty when absent.
   TTndString<char> GetLaunchParameter(const char* name) const;
-  // The command line as it may be logged: the "ticket" value replaced.
+  // The command line as it may be logged: the value of every credential
+  // ("ticket", "tgt", any token, password or secret) replaced, in launch
+  // parameters, links and percent-encoded links alike.
   static TTndString<char> MaskCommandLine(const TTndString<char>& commandLine);
 
   // 1: the reduced lobby and tables (no clock, balance or jurisdiction bar);

@@ -3,17 +3,21 @@
 // Every frame must have the first one's size. --fast uses LZ4's default
 // encoder instead of its high-compression one.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "libvint/media/bitmap.h"
 #include "libvint/media/png_loader.h"
+#include "platform/fs.h"
 #include "tools/kpafpack/packed_frames_writer.h"
 
 namespace {
@@ -80,9 +84,22 @@ bool LoadFrame(const std::string& path, int32_t& width, int32_t& height, std::ve
   return true;
 }
 
+// An output that is one of the frames would be lost before it is read.
+bool OutputIsAnInput(const SOptions& options) {
+  for (const std::string& input : options.inputs) {
+    std::error_code error;
+    if (std::filesystem::equivalent(options.output, input, error)) {
+      std::fprintf(stderr, "kpafpack: the output %s is one of the frames\n", options.output.c_str());
+      return true;
+    }
+  }
+  return false;
+}
+
 int Pack(int argc, char** argv) {
   SOptions options;
   if (!ParseOptions(argc, argv, options)) return Usage();
+  if (OutputIsAnInput(options)) return 1;
   int32_t width = 0;
   int32_t height = 0;
   std::vector<std::vector<uint8_t>> frames;
@@ -105,10 +122,9 @@ int Pack(int argc, char** argv) {
     std::fprintf(stderr, "kpafpack: the frames do not compress\n");
     return 1;
   }
-  std::ofstream out(options.output, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-  if (!out) {
-    std::fprintf(stderr, "kpafpack: cannot write %s\n", options.output.c_str());
+  // Whole or not at all: a full disk leaves no cut file behind.
+  if (!platform::fs::ReplaceWhole(options.output, std::as_bytes(std::span<const uint8_t>(file)))) {
+    std::fprintf(stderr, "kpafpack: cannot write %s: %s\n", options.output.c_str(), std::strerror(errno));
     return 1;
   }
   return 0;

@@ -188,6 +188,7 @@ TEST_F(SettingsPersistenceTest, AFileThatCannotBeReadWholeIsKeptAsideAndTheDefau
       {"not the binary form", "{\"tableTheme\": \"dark\"}"},
       {"a text, not an object", "\x01\x01\x0B\x00\x00\x00\x04\x00\x00\x00dark"},
       {"empty", ""},
+      {"far larger than any settings", wholeText + std::string(17u << 20, 'x')},
   };
   for (const char* name : {"settings.dat", "local.dat"}) {
     const bool user = std::string(name) == "settings.dat";

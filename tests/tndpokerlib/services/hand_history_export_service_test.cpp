@@ -86,6 +86,38 @@ TEST(HandHistoryFeedTest, NamesTheFileByFilenameOrByTheLocalDayAndInstance) {
   }
 }
 
+// Long instances and file names are shortened by one rule in both branches
+// of a push and in the export's local names: within the cap, still apart,
+// the same every time, the extension kept.
+TEST(HandHistoryFeedTest, LongNamesAreCappedAlikeKeepingThemApartAndTheirExtension) {
+  const std::string hh = Hh("text");
+  const std::string longInstance(230, 'a');
+  const std::string otherInstance = std::string(229, 'a') + "b";
+  auto decoded = [&hh](const std::string& json) {
+    CTndVariant payLoad = ParseJson(json);
+    payLoad.SetKey("hh", hh);
+    TTndString<char> name;
+    std::string bytes;
+    EXPECT_TRUE(TndDecodeHandHistoryFeed(payLoad, 0, kTndMaxHandTextBytes, name, bytes)) << json;
+    return std::string(name);
+  };
+  const std::vector<std::string> names = {
+      decoded(R"({"timestamp": 3600, "instance": ")" + longInstance + R"("})"),
+      decoded(R"({"timestamp": 3600, "instance": ")" + otherInstance + R"("})"),
+      decoded(R"({"timestamp": 3600, "instance": "x", "filename": ")" + std::string(300, 'f') + R"(.txt"})"),
+      decoded(R"({"timestamp": 3600, "instance": ")" + std::string(300, 'a') + R"("})"),
+  };
+  for (const std::string& name : names) {
+    EXPECT_EQ(name.size(), kTndMaxHandFileNameBytes) << name;
+    EXPECT_EQ(name.substr(name.size() - 4), ".txt") << name;
+    EXPECT_TRUE(TndIsSafeHandFileName(name)) << name;
+  }
+  EXPECT_NE(names[0], names[1]);
+  EXPECT_EQ(names[0], decoded(R"({"timestamp": 3600, "instance": ")" + longInstance + R"("})"));
+  EXPECT_EQ(std::string(TndCapHandFileName("short.txt")), "short.txt");
+  EXPECT_EQ(TndCapHandFileName(std::string(250, 'z') + ".verylongextension").size(), kTndMaxHandFileNameBytes);
+}
+
 class HandHistoryExportTest : public testing::CAccountServicesTest {
  protected:
   void TearDown() override {
@@ -432,6 +464,10 @@ TEST_F(HandHistoryExportRequestsTest, LocalNamesComeFromTheLastSegmentOfTheUrlsP
       {"https://h/.bashrc", "_bashrc"},
       {"https://h/a/x y\\z.zip", "x_y_z.zip"},
   };
+  const std::string longName = std::string(260, 'e') + ".zip";
+  const std::string capped = m_service->GetLocalPathForExportUrl("https://h/exports/" + longName);
+  EXPECT_EQ(capped, folder + std::string(TndCapHandFileName(longName)));
+  EXPECT_EQ(capped.size(), folder.size() + kTndMaxHandFileNameBytes);
   for (const auto& c : cases)
     EXPECT_EQ(*c.name ? folder + c.name : std::string(), std::string(m_service->GetLocalPathForExportUrl(c.url)))
         << c.url;

@@ -67,7 +67,7 @@ TEST(PokerLibAppTest, DefaultsAndDefines) {
   EXPECT_TRUE(app.GetDefines().HasKey("BRAND_USES_QUORVEL"));
 }
 
-TEST(PokerLibAppTest, TheLoggableCommandLineHidesEveryTicket) {
+TEST(PokerLibAppTest, TheLoggableCommandLineHidesEveryCredentialWhereverItsPairStands) {
   struct SCase {
     const char* commandLine;
     const char* masked;
@@ -78,6 +78,14 @@ TEST(PokerLibAppTest, TheLoggableCommandLineHidesEveryTicket) {
       {"ticket=SECRET3 ticket=SECRET4", "ticket=*** ticket=***"},
       {"MorvikPoker myticket=visible", "MorvikPoker myticket=visible"},
       {"MorvikPoker", "MorvikPoker"},
+      // A link as the desktop entry passes it, and its encoded form.
+      {"MorvikPoker zuzoredeve://login?ticket=SECRET5", "MorvikPoker zuzoredeve://login?ticket=***"},
+      {"MorvikPoker zuzoredeve:?view=cash&tgt=SECRET6#top", "MorvikPoker zuzoredeve:?view=cash&tgt=***#top"},
+      {"MorvikPoker zuzoredeve%3A%3Fticket%3DSECRET7%26view%3Dmtt",
+       "MorvikPoker zuzoredeve%3A%3Fticket%3D***%26view%3Dmtt"},
+      {"MorvikPoker link=\"x?sessionToken=SECRET8\" TICKET=SECRET9", "MorvikPoker link=\"x?sessionToken=***\" TICKET=***"},
+      {"MorvikPoker password=SECRET10;next=1", "MorvikPoker password=***;next=1"},
+      {"MorvikPoker ticket=", "MorvikPoker ticket=***"},
   };
   for (const SCase& c : cases) EXPECT_EQ(CTndPokerLibApp::MaskCommandLine(c.commandLine), c.masked);
 }

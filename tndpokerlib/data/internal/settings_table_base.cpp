@@ -136,8 +136,13 @@ bool CTndSettingsTableBase::Initialize(const CTndVariant& defaults, const TTndSt
 bool CTndSettingsTableBase::ReadFile(CTndVariant& out) {
   CTndFile file(m_path, kTndFileRead | kTndFileBinary);
   if (!file.IsOpen()) return false;
-  std::vector<uint8_t> bytes(file.GetSize());
-  const bool readWhole = file.Read(bytes.data(), static_cast<uint32_t>(bytes.size())) == bytes.size();
+  // Settings are a few kilobytes: a file far larger is damaged, and is not
+  // read whole to find that out.
+  constexpr uint64_t kMaxSettingsFileBytes = 16 * 1024 * 1024;
+  const uint64_t size = file.GetSize();
+  std::vector<uint8_t> bytes(size <= kMaxSettingsFileBytes ? size : 0);
+  const bool readWhole = size <= kMaxSettingsFileBytes &&
+                         file.Read(bytes.data(), static_cast<uint32_t>(bytes.size())) == bytes.size();
   const std::string realPath = file.GetFullPath();
   file.Close();
   if (readWhole && !bytes.empty()) {

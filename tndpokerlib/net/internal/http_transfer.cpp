@@ -6,6 +6,7 @@
 
 #include "platform/fs.h"
 #include "tndpokerlib/net/http_url.h"
+#include "tndpokerlib/net/loopback_host.h"
 
 namespace tndpokerlib {
 
@@ -38,16 +39,6 @@ std::optional<TTndString<char>> UrlPart(CURLU* url, CURLUPart part) {
   return value;
 }
 
-bool IsLoopbackHost(const TTndString<char>& host) {
-  if (host == "localhost" || host == "[::1]") {
-    return true;
-  }
-  if (host.rfind("127.", 0) != 0) {
-    return false;
-  }
-  return host.find_first_not_of("0123456789.") == TTndString<char>::npos;
-}
-
 // Plain HTTP carries session tokens in the clear, so it is kept to this
 // machine (the test servers); everything else must be HTTPS.
 int32_t CheckUrl(const TTndString<char>& url) {
@@ -63,7 +54,7 @@ int32_t CheckUrl(const TTndString<char>& url) {
     return CURLE_OK;
   }
   const auto host = UrlPart(parsed.get(), CURLUPART_HOST);
-  if (scheme == "http" && host && IsLoopbackHost(*host)) {
+  if (scheme == "http" && host && TndIsLoopbackHost(*host)) {
     return CURLE_OK;
   }
   return CURLE_UNSUPPORTED_PROTOCOL;

@@ -10,6 +10,7 @@
 #include "tndpokerlib/net/internal/xmpp_log_filter.h"
 #include "tndpokerlib/net/internal/xmpp_openssl_tls.h"
 #include "tndpokerlib/net/ixmpp_connection.h"
+#include "tndpokerlib/net/loopback_host.h"
 
 namespace tndpokerlib {
 
@@ -60,12 +61,6 @@ const char* ConnectionErrorName(gloox::ConnectionError error) {
 bool Contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
 
 }  // namespace
-
-bool TndIsLoopbackHost(const TTndString<char>& host) {
-  TTndString<char> lower = host;
-  lower.MakeLower();
-  return lower == "localhost" || lower == "::1" || lower == "[::1]" || lower.rfind("127.", 0) == 0;
-}
 
 CXmppGlooxSession::CXmppGlooxSession(const SXmppConnectionSettings& settings, SXmppGlooxSessionEvents events)
     : m_settings(settings), m_events(std::move(events)) {

@@ -82,7 +82,4 @@ int32_t TndXmppReasonOfStreamError(gloox::StreamError error, const std::string& 
 // The same for how a connection ended; `streamReason` is the stream error's.
 int32_t TndXmppReasonOfConnectionError(gloox::ConnectionError error, int32_t streamReason);
 
-// Whether a host name or address names this machine's loopback.
-bool TndIsLoopbackHost(const TTndString<char>& host);
-
 }  // namespace tndpokerlib

@@ -503,10 +503,14 @@ void CTridoraTableLibBase::AddPrizeRangeTo(const CTndVariant& entry, std::vector
   if (value < 0) return;
   const int64_t first = IntegerOf(MemberPointer(entry, "first"));
   const int64_t last = IntegerOf(MemberPointer(entry, "last"));
-  // Places are a handful; a wild range from the server must not exhaust memory.
-  constexpr int64_t kMaxPlaces = 10000;
-  if (last < first || last - first >= kMaxPlaces) return;
-  for (int64_t place = first; place <= last; ++place) places.push_back(value);
+  if (last < first) return;
+  // Places are a handful; a wild range from the server, or many ranges, must
+  // not exhaust memory. The span is unsigned: far-apart ends overflow int64.
+  constexpr size_t kMaxPlaces = 10000;
+  const uint64_t span = static_cast<uint64_t>(last) - static_cast<uint64_t>(first);
+  const size_t room = places.size() < kMaxPlaces ? kMaxPlaces - places.size() : 0;
+  if (span >= room) return;
+  places.insert(places.end(), static_cast<size_t>(span) + 1, value);
 }
 
 void CTridoraTableLibBase::AddPrizeRange(const CTndVariant& entry) { AddPrizeRangeTo(entry, m_prizePerPlace); }

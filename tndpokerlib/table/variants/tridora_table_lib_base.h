@@ -114,8 +114,8 @@ class CTridoraTableLibBase : public CTndPokerTableBase {
   // `theme` is the global theme's "tridoraData" or null. Pure; any thread.
   static SLotteryReading ReadLotteryDetails(const CTndVariant& details, const CTndVariant* theme, int64_t buyIn);
   // Appends the entry's prize once per place from "first" to "last"; a
-  // negative prize, "last" below "first" or more than 10000 places add
-  // nothing.
+  // negative prize, "last" below "first" or a range that would take the
+  // list past 10000 places add nothing.
   static void AddPrizeRangeTo(const CTndVariant& entry, std::vector<int64_t>& places);
 
   // The launch promotion's jackpot for a buy-in: the jackpot's multiplier,

@@ -87,6 +87,34 @@ TEST(TridoraTableDefinitionTest, TheJackpotValueIsReckonedInSinglePrecision) {
   }
 }
 
+TEST(TridoraTableDefinitionTest, APrizeRangeAddsItsPlacesOnlyWithinTheCapOfTheWholeList) {
+  struct SCase {
+    const char* entry;
+    size_t placesBefore;
+    size_t added;
+  };
+  const SCase cases[] = {
+      {R"({"first": 1, "last": 3, "prize": {"value": 50}})", 0, 3},
+      {R"({"first": 4, "last": 4, "prize": {"value": 50}})", 0, 1},
+      {R"({"first": 5, "last": 4, "prize": {"value": 50}})", 0, 0},
+      {R"({"first": 1, "last": 3, "prize": {"value": -1}})", 0, 0},
+      {R"({"first": 1, "last": 10000, "prize": {"value": 5}})", 0, 10000},
+      {R"({"first": 1, "last": 10001, "prize": {"value": 5}})", 0, 0},
+      // The ends' difference overflows a signed 64-bit number.
+      {R"({"first": -9223372036854775808, "last": 0, "prize": {"value": 5}})", 0, 0},
+      {R"({"first": -9223372036854775808, "last": 9223372036854775807, "prize": {"value": 5}})", 0, 0},
+      // Many ranges together stay within the cap too.
+      {R"({"first": 1, "last": 2, "prize": {"value": 5}})", 9998, 2},
+      {R"({"first": 1, "last": 3, "prize": {"value": 5}})", 9998, 0},
+      {R"({"first": 1, "last": 1, "prize": {"value": 5}})", 10000, 0},
+  };
+  for (const SCase& c : cases) {
+    std::vector<int64_t> places(c.placesBefore, 7);
+    TridoraTableLibBase::AddPrizeRangeTo(ParseJson(c.entry), places);
+    EXPECT_EQ(places.size(), c.placesBefore + c.added) << c.entry << " after " << c.placesBefore;
+  }
+}
+
 TEST_F(CJackpotTableTest, OpeningWithTheBuyInSkippedLoadsOnceAndDropsTheOpenRequestsRecord) {
   std::shared_ptr<CTestTridoraTable> table = OpenJackpotTable();
   ASSERT_TRUE(table);
