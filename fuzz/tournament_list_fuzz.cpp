@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "foundation/record_members.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/data/data_store_context.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/net/inet_message_poster.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/object.h"
+#include "foundation/record_members.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/poker_token_data.h"
@@ -36,10 +37,7 @@ class CCapturingPoster : public tndpokerlib::ITndNetMessagePoster {
   std::vector<CTndVariant> posted;
 };
 
-const CTndVariant& Member(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? *value : TndEmptyVariant();
-}
+using TndRecord::Member;
 
 const tndpokerlib::CTndPokerTokenData& Session() {
   static const tndpokerlib::CTndPokerTokenData* session = [] {

@@ -8,6 +8,7 @@
 #include "foundation/client_log.h"
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/object.h"
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/game_modules_manager.h"
@@ -31,10 +32,7 @@ std::map<TTndString<char>, CTndVariant> g_definitionCache;
 
 void WriteLog(const TTndString<char>& line) { CClientLog::GetInstance()->Write(line); }
 
-const CTndVariant& Member(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? *value : TndEmptyVariant();
-}
+using TndRecord::Member;
 
 std::shared_ptr<libvint::CDisplayObject> StageObject(libvint::IStage* stage) {
   auto* object = stage == nullptr ? nullptr : dynamic_cast<libvint::CDisplayObject*>(&stage->GetStageObject());

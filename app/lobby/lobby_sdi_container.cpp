@@ -5,6 +5,7 @@
 #include "app/lobby/lobby_sdi_container_main_menu_data_provider.h"
 #include "app/shell/talmir_poker_manager.h"
 #include "foundation/client_log.h"
+#include "foundation/record_members.h"
 #include "libvint/core/device.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/localizer_lookup.h"
@@ -29,10 +30,7 @@ constexpr uint32_t kLanguageLoaded = 4108;
 constexpr uint32_t kLobbyShown = 110197;
 constexpr uint32_t kChildViewShown = 210303;
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  CTndVariant* found = nullptr;
-  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &found) ? found : nullptr;
-}
+using TndRecord::MemberPointer;
 
 Text StringOf(const CTndVariant* value) {
   return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef() : Text();
@@ -147,37 +145,38 @@ bool CLobbySDIContainer::Create(const std::shared_ptr<libvint::IDisplayObject>& 
   auto* object = dynamic_cast<libvint::CDisplayObject*>(parent.get());
   if (object == nullptr || object->GetStage() == nullptr) return false;
   if (object->GetName().empty()) return false;
-  const CTndVariant* id = Member(object->GetTag(), "configurationId");
+  const CTndVariant* id = MemberPointer(object->GetTag(), "configurationId");
   if (id == nullptr) return false;
-  const CTndVariant* record = Member(configuration, StringOf(id).c_str());
+  const CTndVariant* record = MemberPointer(configuration, StringOf(id).c_str());
   if (record == nullptr) return false;
   m_name = object->GetName();
   if (IsRecord(*record)) {
-    m_lastVisitedKey = StringOf(Member(*record, "settingsKeyStoreMainMenuLastVisitedViewValue"));
-    const CTndVariant* views = Member(*record, "supportedViews");
+    m_lastVisitedKey = StringOf(MemberPointer(*record, "settingsKeyStoreMainMenuLastVisitedViewValue"));
+    const CTndVariant* views = MemberPointer(*record, "supportedViews");
     m_supportedViews = views != nullptr && views->GetType() == CTndVariant::TYPE_VECTOR ? views : nullptr;
-    m_refreshMessageIds = IntegerList(Member(*record, "messagesRefreshAvailableViews"));
-    if (const CTndVariant* prefix = Member(*record, "mainMenuDataProviderPrefix")) {
+    m_refreshMessageIds = IntegerList(MemberPointer(*record, "messagesRefreshAvailableViews"));
+    if (const CTndVariant* prefix = MemberPointer(*record, "mainMenuDataProviderPrefix")) {
       m_provider = std::make_shared<CLobbySDIContainerMainMenuDataProvider>(this, m_texts, m_context.creator);
       if (!m_provider->Setup(configuration, StringOf(prefix))) {
         CClientLog::GetInstance()->Write("[CLobbySDIContainer::Create] The main menu could not be set up");
         m_provider.reset();
       }
     }
-    const CTndVariant* touchAreas = Member(*record, "mainMenuExtraTouchAreaData");
+    const CTndVariant* touchAreas = MemberPointer(*record, "mainMenuExtraTouchAreaData");
     if (touchAreas != nullptr && touchAreas->GetType() == CTndVariant::TYPE_VECTOR) {
       const TndVariantVector& areas = touchAreas->GetVector();
       for (size_t i = 0; i < areas.size() && i < 2; ++i) {
         if (!areas[i]) continue;
-        const CTndVariant* baseHeight = Member(*areas[i], "originalHeightValue");
-        const CTndVariant* extendedHeight = Member(*areas[i], "extendedHeightValue");
+        const CTndVariant* baseHeight = MemberPointer(*areas[i], "originalHeightValue");
+        const CTndVariant* extendedHeight = MemberPointer(*areas[i], "extendedHeightValue");
         if (baseHeight == nullptr || extendedHeight == nullptr) continue;
         STouchArea& area = m_touchAreas[i];
         area.valid = true;
         area.baseHeight = baseHeight->ToFloat();
         area.extendedHeight = extendedHeight->ToFloat();
-        if (const CTndVariant* top = Member(*areas[i], "originalTopMarginValue")) area.baseTopMargin = top->ToFloat();
-        if (const CTndVariant* top = Member(*areas[i], "extendedTopMarginValue"))
+        if (const CTndVariant* top = MemberPointer(*areas[i], "originalTopMarginValue"))
+          area.baseTopMargin = top->ToFloat();
+        if (const CTndVariant* top = MemberPointer(*areas[i], "extendedTopMarginValue"))
           area.extendedTopMargin = top->ToFloat();
       }
     }
@@ -215,24 +214,24 @@ void CLobbySDIContainer::BuildEntries() {
   for (size_t i = 0; i < records.size(); ++i) {
     if (!records[i] || !IsRecord(*records[i])) continue;
     const CTndVariant& record = *records[i];
-    const CTndVariant* filter = Member(record, "availabilityFilter");
+    const CTndVariant* filter = MemberPointer(record, "availabilityFilter");
     if (filter != nullptr && !tndpokerlib::TndEvaluateLobbyFilters(*filter, true)) continue;
     int32_t viewType = 0;
-    if (!ReadInteger(Member(record, "viewType"), viewType) || !IsValidViewType(viewType)) continue;
+    if (!ReadInteger(MemberPointer(record, "viewType"), viewType) || !IsValidViewType(viewType)) continue;
     auto entry = std::make_unique<SViewEntry>();
     entry->index = static_cast<int32_t>(i);
     entry->viewType = viewType;
-    if (const CTndVariant* menu = Member(record, "availableInMainMenu")) entry->inMainMenu = menu->ToBool();
-    entry->menuTitleId = StringOf(Member(record, "menuTitleLangId"));
-    entry->settingsValue = StringOf(Member(record, "settingsStoreValue"));
-    ReadOrientationFlags(Member(record, "bannerVisible"), entry->bannerVisible);
-    ReadOrientationFlags(Member(record, "avatarVisible"), entry->avatarVisible);
-    ReadInteger(Member(record, "avatarPlacementSet"), entry->avatarPlacementSet);
-    entry->closeMessageIds = IntegerList(Member(record, "messagesToClose"));
-    entry->creationData = CopyOf(Member(record, "viewCreationData"));
-    entry->showData = CopyOf(Member(record, "viewShowData"));
+    if (const CTndVariant* menu = MemberPointer(record, "availableInMainMenu")) entry->inMainMenu = menu->ToBool();
+    entry->menuTitleId = StringOf(MemberPointer(record, "menuTitleLangId"));
+    entry->settingsValue = StringOf(MemberPointer(record, "settingsStoreValue"));
+    ReadOrientationFlags(MemberPointer(record, "bannerVisible"), entry->bannerVisible);
+    ReadOrientationFlags(MemberPointer(record, "avatarVisible"), entry->avatarVisible);
+    ReadInteger(MemberPointer(record, "avatarPlacementSet"), entry->avatarPlacementSet);
+    entry->closeMessageIds = IntegerList(MemberPointer(record, "messagesToClose"));
+    entry->creationData = CopyOf(MemberPointer(record, "viewCreationData"));
+    entry->showData = CopyOf(MemberPointer(record, "viewShowData"));
     if (entry->inMainMenu) m_mainMenu.push_back(m_entries.size());
-    for (const int32_t id : IntegerList(Member(record, "messagesToShow"))) m_showMessages[id] = viewType;
+    for (const int32_t id : IntegerList(MemberPointer(record, "messagesToShow"))) m_showMessages[id] = viewType;
     m_entries.push_back(std::move(entry));
   }
 }
@@ -466,7 +465,7 @@ int32_t CLobbySDIContainer::GetLastVisitedViewType() {
   if (m_userSettings == nullptr) return -1;
   if (m_firstRequest && !GateWaits()) {
     const CTndVariant parameters = m_context.launchParameters ? m_context.launchParameters() : CTndVariant();
-    if (const CTndVariant* target = Member(parameters, "targetLobbyPage")) {
+    if (const CTndVariant* target = MemberPointer(parameters, "targetLobbyPage")) {
       m_userSettings->SetValue(m_lastVisitedKey.c_str(), *target);
     }
     m_firstRequest = false;
@@ -531,7 +530,7 @@ int32_t CLobbySDIContainer::OnMessage(libvint::IDisplayObject* sender, uint32_t 
       if (id == kListSelectedItemClicked && layout->mainMenu != nullptr &&
           sender == static_cast<libvint::IDisplayObject*>(layout->mainMenu)) {
         int32_t selection = -1;
-        ReadInteger(Member(data, "selection"), selection);
+        ReadInteger(MemberPointer(data, "selection"), selection);
         const tndpokerlib::CTndStageLock lock(m_stage);
         // A position outside the menu (or an empty menu) selects nothing.
         if (const SViewEntry* entry = GetMainMenuEntry(selection)) ShowChildView(entry->viewType);

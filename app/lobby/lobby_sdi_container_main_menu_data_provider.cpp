@@ -1,6 +1,7 @@
 #include "app/lobby/lobby_sdi_container_main_menu_data_provider.h"
 
 #include "app/lobby/lobby_sdi_container.h"
+#include "foundation/record_members.h"
 #include "libvint/core/device.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/display_helpers.h"
@@ -11,13 +12,10 @@
 
 namespace {
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  CTndVariant* found = nullptr;
-  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &found) ? found : nullptr;
-}
+using TndRecord::MemberPointer;
 
 const CTndVariant* NonEmptyRecord(const CTndVariant& configuration, const TTndString<char>& key) {
-  const CTndVariant* record = Member(configuration, key.c_str());
+  const CTndVariant* record = MemberPointer(configuration, key.c_str());
   return record != nullptr && record->GetType() == CTndVariant::TYPE_MAP && record->Count() > 0 ? record : nullptr;
 }
 
@@ -30,18 +28,18 @@ CLobbySDIContainerMainMenuDataProvider::CLobbySDIContainerMainMenuDataProvider(c
 
 bool CLobbySDIContainerMainMenuDataProvider::Setup(const CTndVariant& configuration, const TTndString<char>& prefix) {
   if (configuration.GetType() != CTndVariant::TYPE_MAP || prefix.empty()) return false;
-  const CTndVariant* config = Member(configuration, (prefix + "DataProviderConfig").c_str());
+  const CTndVariant* config = MemberPointer(configuration, (prefix + "DataProviderConfig").c_str());
   if (config == nullptr) return false;
-  if (const CTndVariant* colors = Member(*config, "colors")) {
-    if (const CTndVariant* normal = Member(*colors, "itemNormal")) {
+  if (const CTndVariant* colors = MemberPointer(*config, "colors")) {
+    if (const CTndVariant* normal = MemberPointer(*colors, "itemNormal")) {
       m_normalColor = normal->ToUInt32();
       m_selectedColor = m_normalColor;
     }
-    if (const CTndVariant* selected = Member(*colors, "itemSelected")) m_selectedColor = selected->ToUInt32();
+    if (const CTndVariant* selected = MemberPointer(*colors, "itemSelected")) m_selectedColor = selected->ToUInt32();
   }
   m_patterns[0] = SPattern();
   m_patterns[1] = SPattern();
-  if (const CTndVariant* patterns = Member(*config, "childrenPatterns")) ParseChildrenPatterns(*patterns);
+  if (const CTndVariant* patterns = MemberPointer(*config, "childrenPatterns")) ParseChildrenPatterns(*patterns);
   const CTndVariant* landscape = NonEmptyRecord(configuration, prefix + "DataProviderItemLandscape");
   if (landscape == nullptr) return false;
   m_landscapeItem.DeepCopyFrom(*landscape);
@@ -56,10 +54,10 @@ bool CLobbySDIContainerMainMenuDataProvider::Setup(const CTndVariant& configurat
 void CLobbySDIContainerMainMenuDataProvider::ParseChildrenPatterns(const CTndVariant& record) {
   const char* const keys[] = {"portrait", "landscape"};
   for (int32_t i = 0; i < 2; ++i) {
-    const CTndVariant* pattern = Member(record, keys[i]);
+    const CTndVariant* pattern = MemberPointer(record, keys[i]);
     if (pattern == nullptr || pattern->GetType() != CTndVariant::TYPE_MAP) continue;
-    const CTndVariant* text = Member(*pattern, "text");
-    const CTndVariant* extra = Member(*pattern, "extraTouchArea");
+    const CTndVariant* text = MemberPointer(*pattern, "text");
+    const CTndVariant* extra = MemberPointer(*pattern, "extraTouchArea");
     if (text != nullptr && text->GetType() == CTndVariant::TYPE_STRING) {
       m_patterns[i].text = tndpokerlib::TndParseSlashSeparatedIntegers(text->GetStringRef());
       m_patterns[i].defined = true;

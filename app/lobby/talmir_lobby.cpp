@@ -12,6 +12,7 @@
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/file.h"
 #include "foundation/object.h"
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/game_modules_manager.h"
@@ -34,10 +35,7 @@ namespace {
 
 void WriteLog(const TTndString<char>& line) { CClientLog::GetInstance()->Write(line); }
 
-const CTndVariant& Member(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? *value : TndEmptyVariant();
-}
+using TndRecord::Member;
 
 bool ReadDefinition(const TTndString<char>& path, CTndVariant& out) {
   CTndFile file(path.c_str(), kTndFileRead | kTndFileBinary);

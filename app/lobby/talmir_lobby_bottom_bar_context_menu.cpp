@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/lobby/talmir_lobby_bottom_bar_context_menu_data_provider.h"
+#include "foundation/record_members.h"
 #include "libvint/display/display_object.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/controls/stage_lock.h"
@@ -10,10 +11,7 @@
 
 namespace {
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  CTndVariant* found = nullptr;
-  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &found) ? found : nullptr;
-}
+using TndRecord::MemberPointer;
 
 // Strings from their leading digits, floats truncated, bools as 0 or 1,
 // other kinds 0.
@@ -52,7 +50,8 @@ bool CTalmirLobbyBottomBarContextMenu::Create(const std::shared_ptr<libvint::IDi
   m_stage = object->GetStage();
   const auto provider = std::dynamic_pointer_cast<CTalmirLobbyBottomBarContextMenuDataProvider>(GetDataProvider());
   if (provider)
-    provider->SetAttentionResetMessage(IntegerOf(Member(object->GetTag(), "messageAttentionIndicatorGlobalReset")));
+    provider->SetAttentionResetMessage(
+        IntegerOf(MemberPointer(object->GetTag(), "messageAttentionIndicatorGlobalReset")));
   return true;
 }
 

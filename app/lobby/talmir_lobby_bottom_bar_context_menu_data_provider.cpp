@@ -1,6 +1,7 @@
 #include "app/lobby/talmir_lobby_bottom_bar_context_menu_data_provider.h"
 
 #include "app/lobby/talmir_lobby_bottom_bar_context_menu.h"
+#include "foundation/record_members.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
@@ -9,10 +10,7 @@ namespace {
 
 using Text = TTndString<char>;
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  CTndVariant* found = nullptr;
-  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &found) ? found : nullptr;
-}
+using TndRecord::MemberPointer;
 
 Text TextOf(const CTndVariant* value) {
   return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef() : Text();
@@ -35,12 +33,12 @@ bool CTalmirLobbyBottomBarContextMenuDataProvider::LoadItems(const CTndVariant& 
                                                              const TTndString<char>& prefix) {
   const std::lock_guard lock(Mutex());
   if (!CTndGenericSlideMenuDataProvider::LoadItems(definitions, prefix)) return false;
-  const CTndVariant* items = Member(definitions, (prefix + "ItemsList").c_str());
+  const CTndVariant* items = MemberPointer(definitions, (prefix + "ItemsList").c_str());
   const TndVariantVector& entries = items->GetVector();
   m_attention.assign(entries.size(), SAttentionState());
   m_attentionMessages.clear();
   for (size_t i = 0; i < entries.size(); ++i) {
-    const CTndVariant* ids = entries[i] ? Member(*entries[i], "attentionSignUpdateMessages") : nullptr;
+    const CTndVariant* ids = entries[i] ? MemberPointer(*entries[i], "attentionSignUpdateMessages") : nullptr;
     if (ids == nullptr || ids->GetType() != CTndVariant::TYPE_VECTOR || ids->Count() != 3) continue;
     for (int32_t action = kRaise; action <= kClear; ++action) {
       const TndVariantPtr& id = ids->GetVector()[static_cast<size_t>(action)];
@@ -62,7 +60,7 @@ bool CTalmirLobbyBottomBarContextMenuDataProvider::IsItemAvailable(const CTndVar
   const size_t index = m_evaluated++;
   bool available = CTndGenericSlideMenuDataProvider::IsItemAvailable(item);
   if (available) {
-    const CTndVariant* condition = Member(item, "showFilterConditionType");
+    const CTndVariant* condition = MemberPointer(item, "showFilterConditionType");
     if (condition != nullptr) {
       const int32_t type = condition->GetType();
       const bool numeric = condition->IsNumber() || type == CTndVariant::TYPE_BOOL || type == CTndVariant::TYPE_STRING;
@@ -120,16 +118,17 @@ std::shared_ptr<libvint::CDisplayObject> CTalmirLobbyBottomBarContextMenuDataPro
   if (!view) return nullptr;
   const CTndVariant item = GetItem(position);
   if (!m_patternsRead) {
-    if (const CTndVariant* patterns = Member(view->GetTag(), "patterns")) {
+    if (const CTndVariant* patterns = MemberPointer(view->GetTag(), "patterns")) {
       m_patternsRead = true;
-      m_iconPath = TextOf(Member(*patterns, "icon"));
-      m_textPath = TextOf(Member(*patterns, "text"));
-      m_attentionPath = TextOf(Member(*patterns, "attentionIndicator"));
+      m_iconPath = TextOf(MemberPointer(*patterns, "icon"));
+      m_textPath = TextOf(MemberPointer(*patterns, "text"));
+      m_attentionPath = TextOf(MemberPointer(*patterns, "attentionIndicator"));
     }
   }
-  if (libvint::CDisplayObject* icon = PartAt(view.get(), m_iconPath)) icon->SetVisible(Member(item, "icon") != nullptr);
+  if (libvint::CDisplayObject* icon = PartAt(view.get(), m_iconPath))
+    icon->SetVisible(MemberPointer(item, "icon") != nullptr);
   if (libvint::CDisplayObject* text = PartAt(view.get(), m_textPath)) {
-    if (const CTndVariant* colour = Member(item, "mainTextColor")) text->SetColor(colour->ToUInt32());
+    if (const CTndVariant* colour = MemberPointer(item, "mainTextColor")) text->SetColor(colour->ToUInt32());
   }
   if (libvint::CDisplayObject* indicator = PartAt(view.get(), m_attentionPath)) {
     indicator->SetVisible(HasAttention(position));

@@ -1,5 +1,6 @@
 #include "app/lobby/talmir_lobby_child_view_wrapper.h"
 
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
@@ -7,10 +8,7 @@
 
 namespace {
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &value) ? value : nullptr;
-}
+using TndRecord::MemberPointer;
 
 }  // namespace
 
@@ -18,7 +16,7 @@ bool CTalmirLobbyChildViewWrapper::TakeParent(const std::shared_ptr<libvint::IDi
   if (!parent) return false;
   m_parentName = parent->GetName();
   if (m_parentName.empty()) return false;
-  const CTndVariant* prefix = Member(m_creationData, "pageContainerDefPrefix");
+  const CTndVariant* prefix = MemberPointer(m_creationData, "pageContainerDefPrefix");
   m_prefix = prefix != nullptr && prefix->GetType() == CTndVariant::TYPE_STRING ? prefix->ToString() : "";
   return true;
 }
@@ -27,7 +25,7 @@ std::shared_ptr<libvint::CDisplayObject> CTalmirLobbyChildViewWrapper::BuildPage
                                                                                  int32_t orientation) const {
   if (stage == nullptr || m_configuration == nullptr || m_prefix.empty()) return nullptr;
   const TTndString<char> name = m_prefix + (orientation == 2 ? "Landscape" : "Portrait");
-  const CTndVariant* definition = Member(*m_configuration, name.c_str());
+  const CTndVariant* definition = MemberPointer(*m_configuration, name.c_str());
   if (definition == nullptr || definition->GetType() != CTndVariant::TYPE_MAP || definition->GetMap().empty())
     return nullptr;
   auto* parent = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(m_parentName));

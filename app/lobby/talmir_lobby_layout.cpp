@@ -6,6 +6,7 @@
 #include "app/lobby/talmir_lobby.h"
 #include "app/shell/operator_web_ui_view.h"
 #include "foundation/client_log.h"
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/istage.h"
@@ -22,10 +23,7 @@ namespace {
 
 void WriteLog(const TTndString<char>& line) { CClientLog::GetInstance()->Write(line); }
 
-const CTndVariant& Member(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? *value : TndEmptyVariant();
-}
+using TndRecord::Member;
 
 libvint::CDisplayObject* StageRoot(libvint::IStage* stage) {
   return stage == nullptr ? nullptr : dynamic_cast<libvint::CDisplayObject*>(&stage->GetStageObject());

@@ -4,6 +4,7 @@
 #include "app/lobby/talmir_lobby.h"
 #include "app/shell/operator_web_ui_view.h"
 #include "foundation/client_log.h"
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
@@ -23,10 +24,7 @@ namespace {
 
 void WriteLog(const TTndString<char>& line) { CClientLog::GetInstance()->Write(line); }
 
-const CTndVariant& Member(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? *value : TndEmptyVariant();
-}
+using TndRecord::Member;
 
 void SetStageShown(libvint::IStage* stage, bool shown) {
   if (stage != nullptr) stage->SetActive(shown);

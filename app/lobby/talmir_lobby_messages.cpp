@@ -2,6 +2,7 @@
 #include "app/lobby/lobby_server_notifications_view.h"
 #include "app/lobby/lobby_view_factories.h"
 #include "app/lobby/talmir_lobby.h"
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/poker_db_player_profile_table.h"
 #include "app/shell/operator_web_ui_view.h"
 #include "foundation/client_log.h"
@@ -27,10 +28,7 @@ namespace {
 
 using namespace tndpokerlib;
 
-const CTndVariant& Member(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? *value : TndEmptyVariant();
-}
+using TndRecord::Member;
 
 bool IsRecord(const CTndVariant& value) { return value.GetType() == CTndVariant::TYPE_MAP; }
 

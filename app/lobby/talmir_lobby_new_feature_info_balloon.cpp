@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "foundation/record_members.h"
 #include "foundation/server_clock.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/device.h"
@@ -26,10 +27,7 @@ using Text = TTndString<char>;
 constexpr const char* kDefaultActivationKey = "showLobbyNewFeatureInfoBalloon";
 constexpr const char* kDefaultUsedKeyFormat = "offeredNewFeatureViewedByPlayer%d";
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  CTndVariant* found = nullptr;
-  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &found) ? found : nullptr;
-}
+using TndRecord::MemberPointer;
 
 Text TextOf(const CTndVariant* value, const char* fallback = "") {
   return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef() : Text(fallback);
@@ -82,15 +80,15 @@ bool CTalmirLobbyNewFeatureInfoBalloon::Create(const std::shared_ptr<libvint::ID
   if (object == nullptr || object->GetStage() == nullptr || definitions.GetType() != CTndVariant::TYPE_MAP)
     return false;
   if (object->GetName().empty()) return false;
-  const CTndVariant* configId = Member(object->GetTag(), "configDefId");
-  const CTndVariant* config = configId != nullptr ? Member(definitions, TextOf(configId).c_str()) : nullptr;
+  const CTndVariant* configId = MemberPointer(object->GetTag(), "configDefId");
+  const CTndVariant* config = configId != nullptr ? MemberPointer(definitions, TextOf(configId).c_str()) : nullptr;
   if (config == nullptr || config->GetType() != CTndVariant::TYPE_MAP) return false;
   int32_t featureId = 0;
-  if (!IntegerOf(Member(*config, "currentFeatureId"), featureId) || featureId < 1) return false;
+  if (!IntegerOf(MemberPointer(*config, "currentFeatureId"), featureId) || featureId < 1) return false;
   m_userSettings = m_context.userSettings ? m_context.userSettings() : nullptr;
   if (!m_context.appConfigValue || m_userSettings == nullptr) return false;
   CTndVariant activation;
-  if (!m_context.appConfigValue(TextOf(Member(*config, "appConfigGlobalActivationKey"), kDefaultActivationKey),
+  if (!m_context.appConfigValue(TextOf(MemberPointer(*config, "appConfigGlobalActivationKey"), kDefaultActivationKey),
                                 activation) ||
       !activation.ToBool()) {
     return false;
@@ -99,17 +97,18 @@ bool CTalmirLobbyNewFeatureInfoBalloon::Create(const std::shared_ptr<libvint::ID
   m_featureId = featureId;
   // The formats come from data: only their integer conversions are filled.
   m_usedSettingKey = tndpokerlib::TndFormatDataText(
-      TextOf(Member(*config, "settingKeyFormatToSaveUse"), kDefaultUsedKeyFormat), {featureId});
-  m_textLangId = tndpokerlib::TndFormatDataText(TextOf(Member(*config, "langIdMsgFormat")), {featureId});
-  IntegerOf(Member(*config, "broadcastMsgIdForClick"), m_clickMessage);
-  IntegerOf(Member(*config, "disableShowNotifyMsgId"), m_usedMessage);
-  if (const CTndVariant* start = Member(*config, "startDate")) m_startDate = start->ToUInt64();
-  if (const CTndVariant* finish = Member(*config, "finishDate")) m_finishDate = finish->ToUInt64();
-  if (const CTndVariant* filter = Member(*config, "availabilityFilter")) m_filter.DeepCopyFrom(*filter);
-  if (const CTndVariant* container = Member(*config, "mainContainer")) m_containerProperties.DeepCopyFrom(*container);
-  if (const CTndVariant* arrow = Member(*config, "arrowPointer")) m_arrowSettings.DeepCopyFrom(*arrow);
-  if (const CTndVariant* linked = Member(*config, "linkedDisplayObject"))
-    m_linkedName = TextOf(Member(*linked, "objectId"));
+      TextOf(MemberPointer(*config, "settingKeyFormatToSaveUse"), kDefaultUsedKeyFormat), {featureId});
+  m_textLangId = tndpokerlib::TndFormatDataText(TextOf(MemberPointer(*config, "langIdMsgFormat")), {featureId});
+  IntegerOf(MemberPointer(*config, "broadcastMsgIdForClick"), m_clickMessage);
+  IntegerOf(MemberPointer(*config, "disableShowNotifyMsgId"), m_usedMessage);
+  if (const CTndVariant* start = MemberPointer(*config, "startDate")) m_startDate = start->ToUInt64();
+  if (const CTndVariant* finish = MemberPointer(*config, "finishDate")) m_finishDate = finish->ToUInt64();
+  if (const CTndVariant* filter = MemberPointer(*config, "availabilityFilter")) m_filter.DeepCopyFrom(*filter);
+  if (const CTndVariant* container = MemberPointer(*config, "mainContainer"))
+    m_containerProperties.DeepCopyFrom(*container);
+  if (const CTndVariant* arrow = MemberPointer(*config, "arrowPointer")) m_arrowSettings.DeepCopyFrom(*arrow);
+  if (const CTndVariant* linked = MemberPointer(*config, "linkedDisplayObject"))
+    m_linkedName = TextOf(MemberPointer(*linked, "objectId"));
   m_stage = object->GetStage();
   Setup(m_stage);
   return true;
@@ -118,9 +117,9 @@ bool CTalmirLobbyNewFeatureInfoBalloon::Create(const std::shared_ptr<libvint::ID
 const CTndVariant* CTalmirLobbyNewFeatureInfoBalloon::OrientationRecord(const CTndVariant* record) const {
   if (record == nullptr || record->GetType() != CTndVariant::TYPE_MAP) return nullptr;
   const char* platform = libvint::CDevice::GetInstance()->GetDeviceClass() == 1 ? "desktop" : "mobile";
-  if (const CTndVariant* perPlatform = Member(*record, platform)) record = perPlatform;
+  if (const CTndVariant* perPlatform = MemberPointer(*record, platform)) record = perPlatform;
   const bool portrait = libvint::CDevice::GetInstance()->GetOrientation() == 1;
-  return Member(*record, portrait ? "portrait" : "landscape");
+  return MemberPointer(*record, portrait ? "portrait" : "landscape");
 }
 
 bool CTalmirLobbyNewFeatureInfoBalloon::ReadOffset(const CTndVariant& value, bool horizontal,
@@ -171,14 +170,16 @@ void CTalmirLobbyNewFeatureInfoBalloon::Setup(libvint::IStage* stage) {
     // Definitions cannot make it touchable: without that the click goes to the lobby under the bubble.
     layout.root->SetTouchable(true);
     if (const CTndVariant* container = OrientationRecord(&m_containerProperties)) {
-      if (const CTndVariant* properties = Member(*container, "properties")) layout.root->LoadDefinition(*properties);
+      if (const CTndVariant* properties = MemberPointer(*container, "properties"))
+        layout.root->LoadDefinition(*properties);
     }
     if (const CTndVariant* arrow = OrientationRecord(&m_arrowSettings)) {
       layout.arrow = dynamic_cast<libvint::CDisplayObject*>(
-          libvint::TndGetChildByIndexPath(layout.root, TextOf(Member(*arrow, "childPattern"))).get());
+          libvint::TndGetChildByIndexPath(layout.root, TextOf(MemberPointer(*arrow, "childPattern"))).get());
       if (layout.arrow != nullptr) {
-        if (const CTndVariant* properties = Member(*arrow, "properties")) layout.arrow->LoadDefinition(*properties);
-        const CTndVariant* offsets = Member(*arrow, "offsetToLinkedObject");
+        if (const CTndVariant* properties = MemberPointer(*arrow, "properties"))
+          layout.arrow->LoadDefinition(*properties);
+        const CTndVariant* offsets = MemberPointer(*arrow, "offsetToLinkedObject");
         if (offsets != nullptr && offsets->GetType() == CTndVariant::TYPE_VECTOR && offsets->Count() == 2) {
           ReadOffset(*offsets->GetVector()[0], true, layout.offset);
           ReadOffset(*offsets->GetVector()[1], false, layout.offset);

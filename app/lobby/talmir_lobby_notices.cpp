@@ -5,6 +5,7 @@
 #include "app/lobby/lobby_view_factories.h"
 #include "app/lobby/talmir_lobby.h"
 #include "foundation/client_log.h"
+#include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/display_object.h"
@@ -21,14 +22,8 @@ namespace {
 using namespace tndpokerlib;
 using TText = TTndString<char>;
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  CTndVariant* found = nullptr;
-  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &found) ? found : nullptr;
-}
-
-const CTndVariant& Unshared(const CTndVariant& value) {
-  return value.GetType() == CTndVariant::TYPE_SHARED && value.GetShared() ? *value.GetShared() : value;
-}
+using TndRecord::MemberPointer;
+using TndRecord::Resolved;
 
 bool IsTrue(const CTndVariant* value) { return value != nullptr && value->ToBool(); }
 
@@ -46,15 +41,15 @@ bool Lists(const CTndVariant* list, const TText& text) {
 }  // namespace
 
 void CTalmirLobby::OnXmppMessage(const CTndVariant& payload) {
-  const CTndVariant& message = Unshared(payload);
-  if (IsTrue(Member(message, "handMsg")) || IsTrue(Member(message, "promogameMsg")) ||
-      IsTrue(Member(message, "tableChatMsg"))) {
+  const CTndVariant& message = Resolved(payload);
+  if (IsTrue(MemberPointer(message, "handMsg")) || IsTrue(MemberPointer(message, "promogameMsg")) ||
+      IsTrue(MemberPointer(message, "tableChatMsg"))) {
     return;
   }
-  const CTndVariant* data = Member(message, "data");
+  const CTndVariant* data = MemberPointer(message, "data");
   if (data == nullptr) return;
-  const CTndVariant& record = Unshared(*data);
-  const CTndVariant* tags = Member(record, "tags");
+  const CTndVariant& record = Resolved(*data);
+  const CTndVariant* tags = MemberPointer(record, "tags");
   if (tags == nullptr || tags->GetType() != CTndVariant::TYPE_VECTOR || tags->Count() == 0) return;
   const TndVariantVector& entries = tags->GetVector();
   if (!entries[0] || entries[0]->GetType() != CTndVariant::TYPE_STRING || entries[0]->GetStringRef() != "notify")
@@ -63,14 +58,14 @@ void CTalmirLobby::OnXmppMessage(const CTndVariant& payload) {
   if (entries.size() > 1 && entries[1] && entries[1]->GetType() == CTndVariant::TYPE_STRING) {
     kind = entries[1]->GetStringRef();
   }
-  if (const CTndVariant* payLoad = Member(record, "payLoad")) OnNotifyPush(*payLoad, kind);
+  if (const CTndVariant* payLoad = MemberPointer(record, "payLoad")) OnNotifyPush(*payLoad, kind);
 }
 
 bool CTalmirLobby::OnNotifyPush(const CTndVariant& payload, const TTndString<char>& kind) {
-  const CTndVariant* popup = Member(payload, "popup");
+  const CTndVariant* popup = MemberPointer(payload, "popup");
   if (popup == nullptr) return false;
-  const CTndVariant* type = Member(*popup, "type");
-  const CTndVariant* scope = Member(*popup, "scope");
+  const CTndVariant* type = MemberPointer(*popup, "type");
+  const CTndVariant* scope = MemberPointer(*popup, "scope");
   if (type == nullptr || type->GetType() != CTndVariant::TYPE_STRING || type->GetStringRef() != "flash") return false;
   if (scope == nullptr || scope->GetType() != CTndVariant::TYPE_VECTOR) return false;
   // An empty scope is handled, with no effect.
@@ -78,7 +73,7 @@ bool CTalmirLobby::OnNotifyPush(const CTndVariant& payload, const TTndString<cha
   const TndVariantPtr& first = scope->GetVector()[0];
   if (!first || first->GetType() != CTndVariant::TYPE_STRING) return false;
   if (first->GetStringRef() != "all" && first->GetStringRef() != "lobby") return false;
-  const CTndVariant* messages = Member(payload, "msg");
+  const CTndVariant* messages = MemberPointer(payload, "msg");
   if (messages == nullptr) return true;
   std::vector<TndVariantPtr> numbers;
   if (messages->GetType() == CTndVariant::TYPE_VECTOR) {
@@ -90,13 +85,13 @@ bool CTalmirLobby::OnNotifyPush(const CTndVariant& payload, const TTndString<cha
   ITalmirLobbyServerNotificationsView* notifications = EnsureServerNotificationsPopup();
   if (notifications == nullptr) return true;
   STndServerNotificationData notification;
-  notification.flashId = NumberOf(Member(payload, "clientFlashNotificationId"));
+  notification.flashId = NumberOf(MemberPointer(payload, "clientFlashNotificationId"));
   notification.subjectId = static_cast<int32_t>(NumberOf(numbers[0].get()));
   if (numbers.size() > 1 && numbers[1]) notification.bodyId = static_cast<int32_t>(NumberOf(numbers[1].get()));
   notification.kind = kind;
-  if (const CTndVariant* props = Member(payload, "props")) {
+  if (const CTndVariant* props = MemberPointer(payload, "props")) {
     notification.props.DeepCopyFrom(*props);
-    const CTndVariant* placeholders = Member(*props, "ph");
+    const CTndVariant* placeholders = MemberPointer(*props, "ph");
     if (placeholders != nullptr && placeholders->GetType() == CTndVariant::TYPE_VECTOR) {
       for (const TndVariantPtr& entry : placeholders->GetVector()) {
         if (entry) notification.placeholders.push_back(CTndVariant().DeepCopyFrom(*entry));
@@ -108,8 +103,8 @@ bool CTalmirLobby::OnNotifyPush(const CTndVariant& payload, const TTndString<cha
       // Without a jurisdiction or country text nothing is excluded.
       const TText jurisdiction = session->GetJurisdiction();
       const TText country = session->GetCountry();
-      if (!jurisdiction.empty() && Lists(Member(*props, "excluded"), jurisdiction)) return true;
-      if (!country.empty() && Lists(Member(*props, "excludedcountries"), country)) return true;
+      if (!jurisdiction.empty() && Lists(MemberPointer(*props, "excluded"), jurisdiction)) return true;
+      if (!country.empty() && Lists(MemberPointer(*props, "excludedcountries"), country)) return true;
     }
   }
   notifications->Enqueue(notification);
@@ -175,12 +170,12 @@ void CTalmirLobby::OnTournamentRegistrationResult(uint32_t id, const CTndVariant
   }
   if (id == VRM_TNDPOKERLIB_TOURNAMENT_REGISTRATION_FAILED) {
     const bool oneWindowMode = m_context.oneWindowMode && m_context.oneWindowMode() != nullptr;
-    const CTndVariant* code = Member(data, "errorcode");
+    const CTndVariant* code = MemberPointer(data, "errorcode");
     const uint32_t kind = code != nullptr ? TndPriorityErrorKind(code->ToString()) : kTndPriorityErrorNone;
     if (!oneWindowMode && kind != kTndPriorityErrorNone) ShowPriorityError(kind);
     return;
   }
-  const uint64_t tournamentId = Member(data, "trid") != nullptr ? Member(data, "trid")->ToUInt64() : 0;
+  const uint64_t tournamentId = MemberPointer(data, "trid") != nullptr ? MemberPointer(data, "trid")->ToUInt64() : 0;
   // The tournament's own lobby window tells the player itself.
   if (m_context.tournamentLobbyDetached && m_context.tournamentLobbyDetached(tournamentId)) return;
   if (id == VRM_TNDPOKERLIB_TOURNAMENT_REGISTERED) {
@@ -188,7 +183,7 @@ void CTalmirLobby::OnTournamentRegistrationResult(uint32_t id, const CTndVariant
   } else if (id == VRM_TNDPOKERLIB_TOURNAMENT_UNREGISTERED) {
     QueueLobbyBox("registerButton.unregisterSuccessMessage", 1, nullptr);
   } else if (id == VRM_TNDPOKERLIB_TOURNAMENT_UNREGISTRATION_FAILED) {
-    const CTndVariant* code = Member(data, "errorcode");
+    const CTndVariant* code = MemberPointer(data, "errorcode");
     TText text;
     if (code != nullptr && code->ToString() != "UNHANDLED") {
       libvint::CLangLocalizer* texts = m_context.texts ? m_context.texts() : nullptr;

@@ -5,6 +5,7 @@
 
 #include "app/lobby/lobby_messages.h"
 #include "app/lobby/talmir_lobby_promo_package_timeline.h"
+#include "foundation/record_members.h"
 #include "foundation/server_clock.h"
 #include "libvint/animation/tween.h"
 #include "libvint/animation/tween_animation.h"
@@ -54,35 +55,15 @@ constexpr uint32_t kAssetsCanceled = 4100;
 constexpr uint32_t kLanguageLoaded = 4108;
 constexpr int64_t kReloadDelayMs = 500;
 
-const CTndVariant& Resolved(const CTndVariant& value) {
-  if (value.GetType() == CTndVariant::TYPE_SHARED && value.GetShared() != nullptr) return *value.GetShared();
-  return value;
-}
-
-const CTndVariant* Member(const CTndVariant* record, const char* key) {
-  if (record == nullptr) return nullptr;
-  const CTndVariant& map = Resolved(*record);
-  CTndVariant* value = nullptr;
-  return map.GetType() == CTndVariant::TYPE_MAP && map.TryGet(key, &value) && value != nullptr ? &Resolved(*value)
-                                                                                               : nullptr;
-}
+using TndRecord::MemberPointer;
+using TndRecord::Resolved;
 
 bool IsString(const CTndVariant* value) { return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING; }
 TTndString<char> StringOf(const CTndVariant* value) { return IsString(value) ? value->ToString() : ""; }
 bool IsRecord(const CTndVariant* value) { return value != nullptr && value->GetType() == CTndVariant::TYPE_MAP; }
 bool IsArray(const CTndVariant* value) { return value != nullptr && value->GetType() == CTndVariant::TYPE_VECTOR; }
-bool IsNumber(const CTndVariant* value) {
-  if (value == nullptr) return false;
-  switch (value->GetType()) {
-    case CTndVariant::TYPE_EMPTY:
-    case CTndVariant::TYPE_STRING:
-    case CTndVariant::TYPE_MAP:
-    case CTndVariant::TYPE_VECTOR:
-      return false;
-    default:
-      return true;
-  }
-}
+// Opaque values are no number: they would read as 0.
+bool IsNumber(const CTndVariant* value) { return value != nullptr && TndRecord::IsNumberOrBool(*value); }
 
 // The element of an array for one orientation: one element serves both.
 const CTndVariant* ForOrientation(const CTndVariant* array, int32_t orientation) {
@@ -101,8 +82,8 @@ bool Contains(const CTndVariant* strings, const TTndString<char>& text) {
 
 // Whether `text` passes an include list, else an exclude list.
 bool Passes(const CTndVariant& entry, const char* include, const char* exclude, const TTndString<char>& text) {
-  if (const CTndVariant* list = Member(&entry, include)) return Contains(list, text);
-  if (const CTndVariant* list = Member(&entry, exclude)) return !Contains(list, text);
+  if (const CTndVariant* list = MemberPointer(&entry, include)) return Contains(list, text);
+  if (const CTndVariant* list = MemberPointer(&entry, exclude)) return !Contains(list, text);
   return true;
 }
 
@@ -166,10 +147,10 @@ bool CTalmirLobbyPromoPackageOverlayView::Create(const std::shared_ptr<libvint::
     return false;
   m_parentName = parent->GetName();
   if (m_parentName.empty()) return false;
-  m_pagePrefix = StringOf(Member(&m_creationData, "pageContainerDefPrefix"));
+  m_pagePrefix = StringOf(MemberPointer(&m_creationData, "pageContainerDefPrefix"));
   if (m_pagePrefix.empty()) return false;
-  m_propertiesKey = StringOf(Member(&m_creationData, "servicePropsKey"));
-  if (const CTndVariant* glow = Member(&m_creationData, "glowFilterDataSelectedItem")) {
+  m_propertiesKey = StringOf(MemberPointer(&m_creationData, "servicePropsKey"));
+  if (const CTndVariant* glow = MemberPointer(&m_creationData, "glowFilterDataSelectedItem")) {
     if (IsRecord(glow)) {
       m_glow[0] = libvint::TndCreateFilterFromDefinition(*glow);
       m_glow[1] = libvint::TndCreateFilterFromDefinition(*glow);
@@ -197,7 +178,7 @@ void CTalmirLobbyPromoPackageOverlayView::Setup(libvint::IStage* stage, int32_t 
   }
   m_layout = nullptr;
   const TTndString<char> name = m_pagePrefix + (orientation == 2 ? "Landscape" : "Portrait");
-  const CTndVariant* definition = Member(m_definitions, name.c_str());
+  const CTndVariant* definition = MemberPointer(m_definitions, name.c_str());
   if (!IsRecord(definition) || definition->GetMap().empty()) return;
   auto* parent = dynamic_cast<CDisplayObject*>(stage->FindObjectByName(m_parentName));
   if (parent == nullptr) return;
@@ -244,10 +225,10 @@ void CTalmirLobbyPromoPackageOverlayView::FillLayout(libvint::IStage* stage, int
   layout.detailsEndDate = dynamic_cast<CTextField*>(under("ItemDetailsTextIndicatorPromoEnd"));
   layout.detailsToday = under("ItemDetailsIndicatorToday");
 
-  const CTndVariant* patterns =
-      Member(Member(&m_creationData, "itemChildrenPatterns"), orientation == 2 ? "landscape" : "portrait");
+  const CTndVariant* patterns = MemberPointer(MemberPointer(&m_creationData, "itemChildrenPatterns"),
+                                              orientation == 2 ? "landscape" : "portrait");
   const auto child = [&](CDisplayObject* root, const char* key) -> CDisplayObject* {
-    const CTndVariant* path = Member(patterns, key);
+    const CTndVariant* path = MemberPointer(patterns, key);
     if (!IsString(path)) return nullptr;
     return dynamic_cast<CDisplayObject*>(libvint::TndGetChildByIndexPath(root, path->ToString()).get());
   };
@@ -260,7 +241,7 @@ void CTalmirLobbyPromoPackageOverlayView::FillLayout(libvint::IStage* stage, int
     tile.headerText = dynamic_cast<CTextField*>(child(root, "textBannerHeader"));
     tile.title = dynamic_cast<CTextField*>(child(root, "textBannerTitle"));
     tile.description = dynamic_cast<CTextField*>(child(root, "textBannerDescription"));
-    if (const CTndVariant* lines = Member(patterns, "imageDecorativeLines"); IsArray(lines)) {
+    if (const CTndVariant* lines = MemberPointer(patterns, "imageDecorativeLines"); IsArray(lines)) {
       for (const TndVariantPtr& path : lines->GetVector()) {
         if (!path || !IsString(path.get())) continue;
         if (auto* image = dynamic_cast<CImage*>(libvint::TndGetChildByIndexPath(root, path->ToString()).get()))
@@ -291,36 +272,40 @@ bool CTalmirLobbyPromoPackageOverlayView::LoadServiceProperties() {
   m_properties.DeepCopyFrom(Resolved(*properties));
   m_hasProperties = true;
   const CTndVariant* p = &m_properties;
-  if (const CTndVariant* value = Member(p, "scaleFactorItemNormal"); IsNumber(value)) m_normalScale = value->ToFloat();
-  if (const CTndVariant* value = Member(p, "scaleFactorItemSelected"); IsNumber(value))
+  if (const CTndVariant* value = MemberPointer(p, "scaleFactorItemNormal"); IsNumber(value))
+    m_normalScale = value->ToFloat();
+  if (const CTndVariant* value = MemberPointer(p, "scaleFactorItemSelected"); IsNumber(value))
     m_selectedScale = value->ToFloat();
-  if (const CTndVariant* value = Member(p, "localZOrderNormal"); IsNumber(value)) m_normalZOrder = value->ToInt32();
-  if (const CTndVariant* value = Member(p, "localZOrderSelected"); IsNumber(value)) m_selectedZOrder = value->ToInt32();
-  if (const CTndVariant* value = Member(p, "timeTweenItemSelect"); IsNumber(value)) m_tweenTime = value->ToInt32();
+  if (const CTndVariant* value = MemberPointer(p, "localZOrderNormal"); IsNumber(value))
+    m_normalZOrder = value->ToInt32();
+  if (const CTndVariant* value = MemberPointer(p, "localZOrderSelected"); IsNumber(value))
+    m_selectedZOrder = value->ToInt32();
+  if (const CTndVariant* value = MemberPointer(p, "timeTweenItemSelect"); IsNumber(value))
+    m_tweenTime = value->ToInt32();
   for (int32_t s = 0; s < 3; ++s) {
-    if (const CTndVariant* langId = Member(p, kStatusKeys[s][0])) {
+    if (const CTndVariant* langId = MemberPointer(p, kStatusKeys[s][0])) {
       m_statusLangIds[s] = StringOf(langId);
-    } else if (const CTndVariant* text = Member(p, kStatusKeys[s][1])) {
+    } else if (const CTndVariant* text = MemberPointer(p, kStatusKeys[s][1])) {
       m_statusTexts[s] = StringOf(text);
     }
-    if (const CTndVariant* colour = Member(p, kStatusKeys[s][2]); IsNumber(colour))
+    if (const CTndVariant* colour = MemberPointer(p, kStatusKeys[s][2]); IsNumber(colour))
       m_statusColours[s] = colour->ToUInt32();
   }
-  if (const CTndVariant* value = Member(p, "timelineScaleDateTextRemoveOverlapDaysValue"))
+  if (const CTndVariant* value = MemberPointer(p, "timelineScaleDateTextRemoveOverlapDaysValue"))
     m_overlapDays = IsNumber(value) ? std::max(1, value->ToInt32()) : 1;
-  if (const CTndVariant* value = Member(p, "timelineUnitDaysValue"))
+  if (const CTndVariant* value = MemberPointer(p, "timelineUnitDaysValue"))
     m_unitDays = IsNumber(value) ? std::max(1, value->ToInt32()) : 1;
   return ReadAssetsConfig(m_properties) || ReadAssetsConfig(m_creationData);
 }
 
 bool CTalmirLobbyPromoPackageOverlayView::ReadAssetsConfig(const CTndVariant& record) {
-  const CTndVariant* assets = Member(&record, "assets");
+  const CTndVariant* assets = MemberPointer(&record, "assets");
   if (!IsRecord(assets)) return false;
-  m_textures = Member(assets, "textures");
-  m_groupName = StringOf(Member(assets, "groupName"));
-  const CTndVariant* keep = Member(assets, "keepAssetsOnLogout");
+  m_textures = MemberPointer(assets, "textures");
+  m_groupName = StringOf(MemberPointer(assets, "groupName"));
+  const CTndVariant* keep = MemberPointer(assets, "keepAssetsOnLogout");
   m_keepAssetsOnLogout = keep != nullptr && keep->ToBool();
-  const CTndVariant* delay = Member(assets, "delayAssetsUnloading");
+  const CTndVariant* delay = MemberPointer(assets, "delayAssetsUnloading");
   m_unloadDelay = IsNumber(delay) ? delay->ToInt32() : 0;
   // A delay of one second is none: the group goes at once, and with it the
   // point of keeping it over a logout.
@@ -335,9 +320,9 @@ void CTalmirLobbyPromoPackageOverlayView::LoadAssets() {
   if (m_textures == nullptr || (!IsArray(m_textures) && !IsRecord(m_textures)) || m_textures->Count() == 0) return;
   CTndVariant list;
   list.SetVector({});
-  if (const CTndVariant* all = Member(m_textures, "all")) AddTextures(*all, list);
+  if (const CTndVariant* all = MemberPointer(m_textures, "all")) AddTextures(*all, list);
   // The client runs on the desktop platform.
-  if (const CTndVariant* platform = Member(m_textures, "desktop")) AddTextures(*platform, list);
+  if (const CTndVariant* platform = MemberPointer(m_textures, "desktop")) AddTextures(*platform, list);
   if (list.Count() == 0) return;
   if (!m_loader) {
     m_loader = std::make_unique<tndpokerlib::CCachedAssetsLoadingHelper>();
@@ -360,12 +345,12 @@ void CTalmirLobbyPromoPackageOverlayView::AddTextures(const CTndVariant& entries
   for (const TndVariantPtr& item : entries.GetVector()) {
     if (!item) continue;
     const CTndVariant& entry = Resolved(*item);
-    const CTndVariant* id = Member(&entry, "id");
+    const CTndVariant* id = MemberPointer(&entry, "id");
     if (id == nullptr) continue;
     const TTndString<char> name = id->ToString();
     if (m_assets != nullptr && (m_assets->GetTexture(name) || m_assets->GetTextureAtlas(name))) continue;
-    const CTndVariant* monetaryOnlyValue = Member(&entry, "monetaryOnly");
-    const CTndVariant* nonMonetaryOnlyValue = Member(&entry, "nonMonetaryOnly");
+    const CTndVariant* monetaryOnlyValue = MemberPointer(&entry, "monetaryOnly");
+    const CTndVariant* nonMonetaryOnlyValue = MemberPointer(&entry, "nonMonetaryOnly");
     bool monetaryOnly = monetaryOnlyValue != nullptr && monetaryOnlyValue->ToBool();
     bool nonMonetaryOnly = nonMonetaryOnlyValue != nullptr && nonMonetaryOnlyValue->ToBool();
     if (monetaryOnly && nonMonetaryOnly) monetaryOnly = nonMonetaryOnly = false;
@@ -576,13 +561,13 @@ void CTalmirLobbyPromoPackageOverlayView::ViewDetails() {
   if (m_selectedItem == -1 || m_packages == nullptr) return;
   const CTndVariant* item = nullptr;
   if (!m_packages->GetItemValue(m_selectedItem, m_propertiesKey, item) || item == nullptr) return;
-  const CTndVariant* message = Member(item, "messageIdViewDetails");
+  const CTndVariant* message = MemberPointer(item, "messageIdViewDetails");
   if (IsNumber(message) && message->ToInt32() > 0) {
-    const CTndVariant* parameter = Member(item, "messageParamViewDetails");
+    const CTndVariant* parameter = MemberPointer(item, "messageParamViewDetails");
     Post(message->ToUInt32(), parameter != nullptr ? CTndVariant().DeepCopyFrom(*parameter) : CTndVariant());
     return;
   }
-  const TTndString<char> promotion = StringOf(Member(item, "promotionId"));
+  const TTndString<char> promotion = StringOf(MemberPointer(item, "promotionId"));
   if (promotion.empty() || m_hub == nullptr || m_hub->FindItem(promotion, true) == nullptr) return;
   CTndVariant data(TndVariantMap{});
   data.SetKey("showProviderItem", CTndVariant(promotion));
@@ -653,7 +638,7 @@ int32_t CTalmirLobbyPromoPackageOverlayView::OnMessage(libvint::IDisplayObject* 
 }
 
 bool CTalmirLobbyPromoPackageOverlayView::IsNonMonetary(const CTndVariant& item) {
-  const TTndString<char> promotion = StringOf(Member(&item, "promotionId"));
+  const TTndString<char> promotion = StringOf(MemberPointer(&item, "promotionId"));
   if (promotion.empty() || m_hub == nullptr) return false;
   tndpokerlib::IPromotionProviderItem* found = m_hub->FindItem(promotion, false);
   return found != nullptr && !found->IsMonetary();
@@ -664,7 +649,7 @@ void CTalmirLobbyPromoPackageOverlayView::UpdateContent(int32_t orientation) {
   SLayout& layout = *m_layout;
   const CTndVariant* p = &m_properties;
   if (layout.background != nullptr) {
-    const CTndVariant* texture = Member(p, "textureImageBackground");
+    const CTndVariant* texture = MemberPointer(p, "textureImageBackground");
     if (IsString(texture)) {
       layout.background->SetTextureByName(texture->ToString());
     } else {
@@ -672,7 +657,7 @@ void CTalmirLobbyPromoPackageOverlayView::UpdateContent(int32_t orientation) {
     }
   }
   if (layout.headerImage != nullptr) {
-    const CTndVariant* texture = Member(p, "textureImageHeader");
+    const CTndVariant* texture = MemberPointer(p, "textureImageHeader");
     if (IsString(texture)) {
       layout.headerImage->SetTextureByName(texture->ToString());
       layout.headerImage->SetVisible(true);
@@ -682,14 +667,15 @@ void CTalmirLobbyPromoPackageOverlayView::UpdateContent(int32_t orientation) {
     }
   }
   if (layout.headerText != nullptr) {
-    const CTndVariant* langId = Member(p, "langIdTextFieldHeader");
+    const CTndVariant* langId = MemberPointer(p, "langIdTextFieldHeader");
     if (IsArray(langId)) langId = ForOrientation(langId, orientation);
     if (langId != nullptr) {
       layout.headerText->SetLangIdText(StringOf(langId));
     } else {
-      SetLangIdOrText(layout.headerText, nullptr, Member(p, "textTextFieldHeader"));
+      SetLangIdOrText(layout.headerText, nullptr, MemberPointer(p, "textTextFieldHeader"));
     }
-    if (const CTndVariant* colour = ForOrientation(Member(p, "colorTextFieldHeader"), orientation); IsNumber(colour))
+    if (const CTndVariant* colour = ForOrientation(MemberPointer(p, "colorTextFieldHeader"), orientation);
+        IsNumber(colour))
       layout.headerText->SetTextColor(colour->ToUInt32());
   }
 
@@ -715,21 +701,21 @@ void CTalmirLobbyPromoPackageOverlayView::UpdateContent(int32_t orientation) {
     if (!m_packages->GetItemValue(i, m_propertiesKey, item) || item == nullptr) continue;
     STile& tile = layout.tiles[static_cast<size_t>(i)];
     if (tile.banner != nullptr) {
-      const CTndVariant* prefix = Member(item, "bannerTexturePrefix");
+      const CTndVariant* prefix = MemberPointer(item, "bannerTexturePrefix");
       if (IsString(prefix)) {
         tile.banner->SetTextureByName(prefix->ToString() + (orientation == 2 ? "Landscape" : "Portrait"));
       } else {
         tile.banner->ClearTexture();
       }
     }
-    SetLangIdOrText(tile.title, Member(item, "langIdTextFieldTitle"), Member(item, "textTextFieldTitle"));
+    SetLangIdOrText(tile.title, MemberPointer(item, "langIdTextFieldTitle"), MemberPointer(item, "textTextFieldTitle"));
     if (tile.description != nullptr) {
-      const CTndVariant* nonMonetary = Member(item, "langIdTextFieldDescriptionNonMonetary");
+      const CTndVariant* nonMonetary = MemberPointer(item, "langIdTextFieldDescriptionNonMonetary");
       if (IsString(nonMonetary) && IsNonMonetary(*item)) {
         tile.description->SetLangIdText(nonMonetary->ToString());
       } else {
-        SetLangIdOrText(tile.description, Member(item, "langIdTextFieldDescription"),
-                        Member(item, "textTextFieldDescription"));
+        SetLangIdOrText(tile.description, MemberPointer(item, "langIdTextFieldDescription"),
+                        MemberPointer(item, "textTextFieldDescription"));
       }
     }
     PlaceTimelineItem(i, *item, timeline);
@@ -754,7 +740,7 @@ void CTalmirLobbyPromoPackageOverlayView::PlaceTimelineItem(int32_t i, const CTn
   SLayout& layout = *m_layout;
   STile& tile = layout.tiles[static_cast<size_t>(i)];
   if (tile.decorations.empty()) return;
-  const CTndVariant* colourValue = Member(&item, "colorDecoration");
+  const CTndVariant* colourValue = MemberPointer(&item, "colorDecoration");
   const uint32_t colour = IsNumber(colourValue) ? colourValue->ToUInt32() : 0;
   for (CImage* image : tile.decorations) image->SetColor(colour);
   uint64_t start = 0;
@@ -831,16 +817,17 @@ void CTalmirLobbyPromoPackageOverlayView::ShowItemDetails(int32_t index) {
     uint64_t packageEnd = 0;
     m_packages->GetPeriod(packageStart, packageEnd);
     const Timeline timeline(packageStart, packageEnd);
-    SetLangIdOrText(layout.detailsTitle, Member(item, "langIdTextFieldTitle"), Member(item, "textTextFieldTitle"));
+    SetLangIdOrText(layout.detailsTitle, MemberPointer(item, "langIdTextFieldTitle"),
+                    MemberPointer(item, "textTextFieldTitle"));
     const bool nonMonetary = IsNonMonetary(*item);
     const CTndVariant* lines = nullptr;
     bool langIds = true;
-    if (nonMonetary && IsArray(Member(item, "langIdTextDetailInfoNonMonetary"))) {
-      lines = Member(item, "langIdTextDetailInfoNonMonetary");
-    } else if (IsArray(Member(item, "langIdTextDetailInfo"))) {
-      lines = Member(item, "langIdTextDetailInfo");
-    } else if (IsArray(Member(item, "textDetailsInfo"))) {
-      lines = Member(item, "textDetailsInfo");
+    if (nonMonetary && IsArray(MemberPointer(item, "langIdTextDetailInfoNonMonetary"))) {
+      lines = MemberPointer(item, "langIdTextDetailInfoNonMonetary");
+    } else if (IsArray(MemberPointer(item, "langIdTextDetailInfo"))) {
+      lines = MemberPointer(item, "langIdTextDetailInfo");
+    } else if (IsArray(MemberPointer(item, "textDetailsInfo"))) {
+      lines = MemberPointer(item, "textDetailsInfo");
       langIds = false;
     }
     for (size_t j = 0; j < layout.detailsInfo.size(); ++j) {
@@ -860,9 +847,9 @@ void CTalmirLobbyPromoPackageOverlayView::ShowItemDetails(int32_t index) {
     }
     if (layout.detailsButton != nullptr) {
       bool shown = false;
-      if (const CTndVariant* message = Member(item, "messageIdViewDetails")) {
+      if (const CTndVariant* message = MemberPointer(item, "messageIdViewDetails")) {
         shown = message->ToInt32() > 0;
-      } else if (const TTndString<char> promotion = StringOf(Member(item, "promotionId"));
+      } else if (const TTndString<char> promotion = StringOf(MemberPointer(item, "promotionId"));
                  !promotion.empty() && m_hub != nullptr) {
         tndpokerlib::IPromotionProviderItem* found = m_hub->FindItem(promotion, false);
         shown = found != nullptr && found->IsAvailable(nullptr);
@@ -873,7 +860,7 @@ void CTalmirLobbyPromoPackageOverlayView::ShowItemDetails(int32_t index) {
     uint64_t end = 0;
     m_packages->GetItemPeriod(index, start, end);
     const Timeline::SShares shares = timeline.SharesOf(start, end);
-    const CTndVariant* colourValue = Member(item, "colorDecoration");
+    const CTndVariant* colourValue = MemberPointer(item, "colorDecoration");
     if (layout.detailsBar != nullptr) {
       layout.detailsBar->SetColor(IsNumber(colourValue) ? colourValue->ToUInt32() : 0);
       PlaceShare(layout.detailsBar, shares.start, &shares.width);

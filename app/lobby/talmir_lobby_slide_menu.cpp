@@ -4,6 +4,7 @@
 
 #include "app/lobby/lobby_messages.h"
 #include "app/lobby/talmir_lobby_slide_menu_data_provider.h"
+#include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/localizer_lookup.h"
 #include "libvint/display/display_object.h"
@@ -15,10 +16,7 @@
 
 namespace {
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  CTndVariant* found = nullptr;
-  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &found) ? found : nullptr;
-}
+using TndRecord::MemberPointer;
 
 }  // namespace
 
@@ -44,7 +42,8 @@ CTalmirLobbySlideMenu::CTalmirLobbySlideMenu(STalmirLobbySlideMenuContext contex
 bool CTalmirLobbySlideMenu::Create(const std::shared_ptr<libvint::IDisplayObject>& menuObject,
                                    const CTndVariant& definitions) {
   if (auto* object = dynamic_cast<libvint::CDisplayObject*>(menuObject.get())) {
-    if (const CTndVariant* prefix = Member(object->GetTag(), "itemsDefPrefix")) m_itemsPrefix = prefix->ToString();
+    if (const CTndVariant* prefix = MemberPointer(object->GetTag(), "itemsDefPrefix"))
+      m_itemsPrefix = prefix->ToString();
   }
   if (!CTndGenericSlideMenu::Create(menuObject, definitions)) return false;
   if (m_context.creator != nullptr && GetDataProvider()) GetDataProvider()->SetCreator(m_context.creator);
@@ -77,7 +76,7 @@ void CTalmirLobbySlideMenu::SetHasUnread(bool hasUnread) {
 int32_t CTalmirLobbySlideMenu::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   if (sender == nullptr) {
     if (id == tndpokerlib::VRM_TNDPOKERLIB_UNREAD_MESSAGES_COUNT) {
-      if (const CTndVariant* count = Member(data, "unreadMessages")) SetHasUnread(count->ToInt32() > 0);
+      if (const CTndVariant* count = MemberPointer(data, "unreadMessages")) SetHasUnread(count->ToInt32() > 0);
     } else if (id == tndpokerlib::VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED ||
                id == GM_TNDPOKER_UNREAD_MESSAGES_BUTTON_CLICKED) {
       SetHasUnread(false);
@@ -88,7 +87,7 @@ int32_t CTalmirLobbySlideMenu::OnMessage(libvint::IDisplayObject* sender, uint32
   const auto root = std::dynamic_pointer_cast<libvint::CDisplayObject>(GetRootObject());
   auto* clicked = dynamic_cast<libvint::CDisplayObject*>(sender);
   if (!root || clicked == nullptr || m_itemsPrefix.empty() || clicked->GetName() != GetVersionActionName()) return -1;
-  const CTndVariant* action = Member(clicked->GetTag(), "actionId");
+  const CTndVariant* action = MemberPointer(clicked->GetTag(), "actionId");
   if (action == nullptr) return -1;
   root->PostMessage(action->ToUInt32(), CTndVariant());
   return 0;

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/lobby/talmir_lobby_slide_menu.h"
+#include "foundation/record_members.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_object.h"
@@ -17,10 +18,7 @@ namespace {
 
 using Text = TTndString<char>;
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  CTndVariant* found = nullptr;
-  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &found) ? found : nullptr;
-}
+using TndRecord::MemberPointer;
 
 Text TextOf(const CTndVariant* value) {
   return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef() : Text();
@@ -62,25 +60,25 @@ CTalmirLobbySlideMenuDataProvider::CTalmirLobbySlideMenuDataProvider(const CTalm
 bool CTalmirLobbySlideMenuDataProvider::IsItemAvailable(const CTndVariant& item) {
   if (!CTndGenericSlideMenuDataProvider::IsItemAvailable(item)) return false;
   int32_t condition = 0;
-  if (IntegerOf(Member(item, "showFilterConditionType"), condition) && condition == 1) {
+  if (IntegerOf(MemberPointer(item, "showFilterConditionType"), condition) && condition == 1) {
     const auto& context = m_menu->GetContext();
     tndpokerlib::ITndModeFlagsService* flags = context.modeFlags ? context.modeFlags() : nullptr;
     bool value = flags != nullptr && flags->DecidesLogin();
-    if (Member(item, "linkId") != nullptr) value = !value;
+    if (MemberPointer(item, "linkId") != nullptr) value = !value;
     return value;
   }
-  const CTndVariant* filter = Member(item, "filter");
+  const CTndVariant* filter = MemberPointer(item, "filter");
   if (filter == nullptr) return true;
   const std::lock_guard lock(Mutex());
-  const CTndVariant* only = Member(*filter, "jurisdiction");
+  const CTndVariant* only = MemberPointer(*filter, "jurisdiction");
   if (HasElements(only) && !Lists(only, m_jurisdiction)) return false;
-  const CTndVariant* excluded = Member(*filter, "jurisdictionExclude");
+  const CTndVariant* excluded = MemberPointer(*filter, "jurisdictionExclude");
   return !(HasElements(excluded) && Lists(excluded, m_jurisdiction));
 }
 
 void CTalmirLobbySlideMenuDataProvider::SetProperties(const CTndVariant& values, bool refresh) {
   const std::lock_guard lock(Mutex());
-  m_jurisdiction = TextOf(Member(values, "jurisdiction"));
+  m_jurisdiction = TextOf(MemberPointer(values, "jurisdiction"));
   // The generic provider merges into what it has: empty it first.
   ClearProperties();
   CTndGenericSlideMenuDataProvider::SetProperties(values, refresh);
@@ -102,13 +100,13 @@ Text CTalmirLobbySlideMenuDataProvider::FormatLastLogin(int64_t utcSeconds, int3
 
 void CTalmirLobbySlideMenuDataProvider::ReadPatterns(libvint::CDisplayObject* view) {
   if (m_patternsRead) return;
-  const CTndVariant* patterns = Member(view->GetTag(), "patterns");
+  const CTndVariant* patterns = MemberPointer(view->GetTag(), "patterns");
   if (patterns == nullptr) return;
   m_patternsRead = true;
-  m_iconPath = TextOf(Member(*patterns, "icon"));
-  m_textPath = TextOf(Member(*patterns, "text"));
-  m_versionTextPath = TextOf(Member(*patterns, "textVersion"));
-  m_highlightPath = TextOf(Member(*patterns, "highlightIndicator"));
+  m_iconPath = TextOf(MemberPointer(*patterns, "icon"));
+  m_textPath = TextOf(MemberPointer(*patterns, "text"));
+  m_versionTextPath = TextOf(MemberPointer(*patterns, "textVersion"));
+  m_highlightPath = TextOf(MemberPointer(*patterns, "highlightIndicator"));
 }
 
 void CTalmirLobbySlideMenuDataProvider::FillVersionLine(libvint::CDisplayObject* view, const CTndVariant& item) {
@@ -119,23 +117,23 @@ void CTalmirLobbySlideMenuDataProvider::FillVersionLine(libvint::CDisplayObject*
   Text name;
   CTndVariant tag(TndVariantMap{});
   const auto& context = m_menu->GetContext();
-  const Text versionTextId = TextOf(Member(item, "versionTextId"));
+  const Text versionTextId = TextOf(MemberPointer(item, "versionTextId"));
   int32_t specialType = 0;
-  if (Member(item, "versionTextId") != nullptr) {
+  if (MemberPointer(item, "versionTextId") != nullptr) {
     libvint::CLangLocalizer* texts = context.texts ? context.texts() : nullptr;
     const Text pattern = texts != nullptr ? texts->GetText(versionTextId, true) : versionTextId;
     const Text version = context.appVersion ? context.appVersion() : Text();
     line->SetText(Text::ReplacePlaceholders(pattern, std::map<Text, Text>{{"0", version}}));
     visible = true;
     int32_t actionId = 0;
-    if (IntegerOf(Member(item, "versionTextActionId"), actionId) && actionId > 0) {
+    if (IntegerOf(MemberPointer(item, "versionTextActionId"), actionId) && actionId > 0) {
       touchable = true;
       name = m_menu->GetVersionActionName();
       CTndVariant action;
       action.SetInt32(actionId);
       tag.SetKey("actionId", action);
     }
-  } else if (IntegerOf(Member(item, "showSpecialDataType"), specialType) && specialType == 1) {
+  } else if (IntegerOf(MemberPointer(item, "showSpecialDataType"), specialType) && specialType == 1) {
     tndpokerlib::ITndPokerTokenData* session = context.session ? context.session() : nullptr;
     CTndVariant lastLogin;
     if (session != nullptr && session->GetTokenValue("lastlogin", lastLogin)) {
@@ -162,15 +160,15 @@ std::shared_ptr<libvint::CDisplayObject> CTalmirLobbySlideMenuDataProvider::GetV
   const CTndVariant item = GetItem(position);
   ReadPatterns(view.get());
   if (auto* icon = PartAt<libvint::CDisplayObject>(view.get(), m_iconPath)) {
-    icon->SetVisible(Member(item, "icon") != nullptr);
+    icon->SetVisible(MemberPointer(item, "icon") != nullptr);
   }
   if (auto* text = PartAt<libvint::CTextField>(view.get(), m_textPath)) {
-    if (const CTndVariant* colour = Member(item, "mainTextColor")) text->SetColor(colour->ToUInt32());
+    if (const CTndVariant* colour = MemberPointer(item, "mainTextColor")) text->SetColor(colour->ToUInt32());
   }
   FillVersionLine(view.get(), item);
   if (auto* highlight = PartAt<libvint::CDisplayObject>(view.get(), m_highlightPath)) {
     int32_t highlightType = 0;
-    highlight->SetVisible(IntegerOf(Member(item, "highlightIndicatorVisibilityType"), highlightType) &&
+    highlight->SetVisible(IntegerOf(MemberPointer(item, "highlightIndicatorVisibilityType"), highlightType) &&
                           highlightType == 1 && m_menu->HasUnreadMessages());
   }
   return view;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/lobby/lobby_messages.h"
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/istage.h"
@@ -13,10 +14,7 @@
 
 namespace {
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  CTndVariant* found = nullptr;
-  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &found) ? found : nullptr;
-}
+using TndRecord::MemberPointer;
 
 }  // namespace
 
@@ -77,7 +75,7 @@ int32_t CTalmirLobbyUnreadMessagesButton::OnMessage(libvint::IDisplayObject* sen
     return -1;
   }
   if (id == tndpokerlib::VRM_TNDPOKERLIB_UNREAD_MESSAGES_COUNT && objects != nullptr && objects->root != nullptr) {
-    const CTndVariant* count = Member(data, "unreadMessages");
+    const CTndVariant* count = MemberPointer(data, "unreadMessages");
     if (count == nullptr) return -1;
     m_unreadCount = count->ToInt32();
     const tndpokerlib::CTndStageLock lock(m_stage);

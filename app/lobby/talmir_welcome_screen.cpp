@@ -6,6 +6,7 @@
 #include "app/lobby/talmir_welcome_screen_accordion_pages_adapter.h"
 #include "app/lobby/talmir_welcome_screen_daily_specials_page.h"
 #include "app/lobby/talmir_welcome_screen_page_base.h"
+#include "foundation/record_members.h"
 #include "foundation/server_clock.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/device.h"
@@ -33,18 +34,14 @@ using tndpokerlib::TndSetShown;
 constexpr uint32_t kClick = 514;
 constexpr int64_t kDaySeconds = 86400;
 
-const CTndVariant* Member(const CTndVariant* record, const char* key) {
-  CTndVariant* value = nullptr;
-  if (record == nullptr || record->GetType() != CTndVariant::TYPE_MAP || !record->TryGet(key, &value)) return nullptr;
-  return value;
-}
+using TndRecord::MemberPointer;
 
 TTndString<char> StringOf(const CTndVariant* value) {
   return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->ToString() : "";
 }
 
 bool FlagOf(const CTndVariant* record, const char* key) {
-  const CTndVariant* value = Member(record, key);
+  const CTndVariant* value = MemberPointer(record, key);
   return value != nullptr && value->ToBool();
 }
 
@@ -92,11 +89,11 @@ uint64_t CTalmirWelcomeScreen::ServerDayStart() {
 bool CTalmirWelcomeScreen::Create(const std::shared_ptr<libvint::IDisplayObject>& parent,
                                   const CTndVariant& definitions) {
   if (!parent || parent->GetStage() == nullptr) return false;
-  const CTndVariant* configuration = Member(&definitions, "defLobbyWelcomeScreenConfiguration");
-  if (configuration == nullptr || Member(configuration, "pages") == nullptr) return false;
-  m_layoutPrefix = Member(configuration, "prefixScreenLayoutCreateDefId");
-  m_basePrefix = StringOf(Member(configuration, "prefixPageBaseDefId"));
-  m_bookmarkPrefix = StringOf(Member(configuration, "prefixPageBookmarkDefId"));
+  const CTndVariant* configuration = MemberPointer(&definitions, "defLobbyWelcomeScreenConfiguration");
+  if (configuration == nullptr || MemberPointer(configuration, "pages") == nullptr) return false;
+  m_layoutPrefix = MemberPointer(configuration, "prefixScreenLayoutCreateDefId");
+  m_basePrefix = StringOf(MemberPointer(configuration, "prefixPageBaseDefId"));
+  m_bookmarkPrefix = StringOf(MemberPointer(configuration, "prefixPageBookmarkDefId"));
   m_name = parent->GetName();
   if (m_name.empty()) return false;
   m_adapter = std::make_shared<CTalmirWelcomeScreenAccordionPagesAdapter>(this);
@@ -115,7 +112,7 @@ int32_t CTalmirWelcomeScreen::TodayEventId() const {
 }
 
 bool CTalmirWelcomeScreen::SettingHoldsToday(const CTndVariant* record, int32_t eventId) const {
-  const TTndString<char> key = StringOf(Member(record, "settingsKeyDoNotShow"));
+  const TTndString<char> key = StringOf(MemberPointer(record, "settingsKeyDoNotShow"));
   if (m_settings == nullptr || eventId <= 0 || key.empty()) return false;
   CTndVariant ids;
   return m_settings->GetValue(key.c_str(), ids) && ArrayHolds(ids, eventId);
@@ -123,15 +120,15 @@ bool CTalmirWelcomeScreen::SettingHoldsToday(const CTndVariant* record, int32_t 
 
 void CTalmirWelcomeScreen::BuildPageList() {
   m_pageList.clear();
-  const CTndVariant* pages = Member(m_configuration, "pages");
+  const CTndVariant* pages = MemberPointer(m_configuration, "pages");
   if (pages == nullptr || pages->GetType() != CTndVariant::TYPE_VECTOR) return;
   const uint64_t today = ServerDayStart();
   const int32_t eventId = TodayEventId();
   for (const TndVariantPtr& entry : pages->GetVector()) {
     const CTndVariant* record = entry.get();
-    const TTndString<char> id = StringOf(Member(record, "id"));
+    const TTndString<char> id = StringOf(MemberPointer(record, "id"));
     if (id.empty()) continue;
-    const TTndString<char> showTimeKey = StringOf(Member(record, "settingsKeyShowTime"));
+    const TTndString<char> showTimeKey = StringOf(MemberPointer(record, "settingsKeyShowTime"));
     CTndVariant shownDay;
     if (m_settings != nullptr && !showTimeKey.empty() && m_settings->GetValue(showTimeKey.c_str(), shownDay) &&
         shownDay.GetType() != CTndVariant::TYPE_EMPTY && shownDay.ToUInt64() == today &&
@@ -169,8 +166,8 @@ CTalmirWelcomeScreenPageBase* CTalmirWelcomeScreen::GetPage(int32_t index) {
   }
   CTndVariant creation;
   creation.DeepCopyFrom(*entry.record);
-  if (Member(&creation, "prefixPageBaseDefId") == nullptr) creation.SetKey("prefixPageBaseDefId", m_basePrefix);
-  if (Member(&creation, "prefixPageBookmarkDefId") == nullptr)
+  if (MemberPointer(&creation, "prefixPageBaseDefId") == nullptr) creation.SetKey("prefixPageBaseDefId", m_basePrefix);
+  if (MemberPointer(&creation, "prefixPageBookmarkDefId") == nullptr)
     creation.SetKey("prefixPageBookmarkDefId", m_bookmarkPrefix);
   page->SetCreator(m_creator);
   page->SetCreationData(creation);
@@ -188,7 +185,7 @@ void CTalmirWelcomeScreen::AttachToStage(libvint::IStage* stage, int32_t orienta
       auto* placeholder = dynamic_cast<CDisplayObject*>(stage->FindObjectByName(m_name));
       if (placeholder == nullptr) return;
       const TTndString<char> key = m_layoutPrefix->ToString() + (orientation == 2 ? "Landscape" : "Portrait");
-      const CTndVariant* layout = Member(m_definition, key.c_str());
+      const CTndVariant* layout = MemberPointer(m_definition, key.c_str());
       libvint::CDisplayObjectsCreator* creator =
           m_creator != nullptr ? m_creator : libvint::CBoss::GetInstance()->GetDisplayObjectsCreator();
       CDisplayObject* parent = placeholder->GetParent();
@@ -265,7 +262,7 @@ void CTalmirWelcomeScreen::UpdateNavigation() {
   TndSetShown(set.checkBoxLabel, hasLabel);
   TndSetShown(set.checkBox, hasLabel);
   if (m_settings == nullptr || current == nullptr) return;
-  const TTndString<char> showTimeKey = StringOf(Member(current->record, "settingsKeyShowTime"));
+  const TTndString<char> showTimeKey = StringOf(MemberPointer(current->record, "settingsKeyShowTime"));
   if (!showTimeKey.empty()) {
     CTndVariant today;
     today.SetUInt64(ServerDayStart());
@@ -282,7 +279,7 @@ void CTalmirWelcomeScreen::OnCheckBoxClicked() {
   const SPageRecord* current = CurrentPageRecord();
   const int32_t eventId = TodayEventId();
   if (current == nullptr || current->id == "dailyspecials" || eventId <= 0 || m_settings == nullptr) return;
-  const TTndString<char> key = StringOf(Member(current->record, "settingsKeyDoNotShow"));
+  const TTndString<char> key = StringOf(MemberPointer(current->record, "settingsKeyDoNotShow"));
   if (key.empty()) return;
   const bool checked = m_objects->checkBox->IsSelected();
   CTndVariant ids;

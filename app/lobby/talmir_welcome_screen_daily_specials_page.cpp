@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/lobby/lobby_messages.h"
+#include "foundation/record_members.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/lang_localizer.h"
@@ -30,10 +31,7 @@ using tndpokerlib::TndSetShown;
 constexpr uint32_t kClick = 514;
 constexpr uint32_t kDailySpecialsSelect = 110311;
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &value) ? value : nullptr;
-}
+using TndRecord::MemberPointer;
 
 TTndString<char> WithPlaceholder(TTndString<char> text, const char* placeholder, const TTndString<char>& value) {
   const std::string key(placeholder);
@@ -81,8 +79,8 @@ CTalmirWelcomeScreenDailySpecialsPage::~CTalmirWelcomeScreenDailySpecialsPage() 
 }
 
 bool CTalmirWelcomeScreenDailySpecialsPage::ReadConfiguration(const CTndVariant& record) {
-  const CTndVariant* started = Member(record, "mttExcludeStarted");
-  const CTndVariant* finished = Member(record, "mttExcludeFinished");
+  const CTndVariant* started = MemberPointer(record, "mttExcludeStarted");
+  const CTndVariant* finished = MemberPointer(record, "mttExcludeFinished");
   m_excludeStarted = started != nullptr && started->ToBool();
   m_excludeFinished = finished != nullptr && finished->ToBool();
   return true;
@@ -189,11 +187,11 @@ void CTalmirWelcomeScreenDailySpecialsPage::ShowTournamentTimes(const SEvent& ev
     std::vector<CTndVariant> found;
     m_tournaments->GetTournaments(filter, &found);
     for (const CTndVariant& tournament : found) {
-      const CTndVariant* timeValue = Member(tournament, "time");
+      const CTndVariant* timeValue = MemberPointer(tournament, "time");
       if (timeValue == nullptr) continue;
       const uint64_t time = timeValue->ToUInt64();
       if (time < event.start || time > event.end) continue;
-      if (const CTndVariant* status = Member(tournament, "tournamentStatus")) {
+      if (const CTndVariant* status = MemberPointer(tournament, "tournamentStatus")) {
         const TTndString<char> text = status->ToString();
         if (text == "CANCELLED") continue;
         if (m_excludeStarted && text != "NOT_STARTED") continue;

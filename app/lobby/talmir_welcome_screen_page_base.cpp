@@ -5,6 +5,7 @@
 
 #include "app/lobby/lobby_messages.h"
 #include "foundation/numeric_cast.h"
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/device.h"
 #include "libvint/core/istage.h"
@@ -22,11 +23,7 @@ using libvint::CDisplayObject;
 constexpr uint32_t kClick = 514;
 constexpr uint32_t kLanguageLoaded = 4108;
 
-const CTndVariant* Member(const CTndVariant* record, const char* key) {
-  CTndVariant* value = nullptr;
-  if (record == nullptr || record->GetType() != CTndVariant::TYPE_MAP || !record->TryGet(key, &value)) return nullptr;
-  return value;
-}
+using TndRecord::MemberPointer;
 
 TTndString<char> StringOf(const CTndVariant* value) {
   return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->ToString() : "";
@@ -42,7 +39,7 @@ int32_t MessageIdOf(const CTndVariant* value) {
 
 // The "childrenPatterns"."landscape" of a configuration record; false without.
 bool ReadPatterns(const CTndVariant* configuration, CTndVariant& landscape) {
-  const CTndVariant* patterns = Member(Member(configuration, "childrenPatterns"), "landscape");
+  const CTndVariant* patterns = MemberPointer(MemberPointer(configuration, "childrenPatterns"), "landscape");
   if (patterns == nullptr || patterns->GetType() != CTndVariant::TYPE_MAP) return false;
   landscape.DeepCopyFrom(*patterns);
   return true;
@@ -67,7 +64,7 @@ CTalmirWelcomeScreenPageBase::CTalmirWelcomeScreenPageBase() { m_localizer = tnd
 
 CDisplayObject* CTalmirWelcomeScreenPageBase::PatternChild(CDisplayObject* root, const CTndVariant& patterns,
                                                            const char* key) {
-  const CTndVariant* path = Member(&patterns, key);
+  const CTndVariant* path = MemberPointer(&patterns, key);
   if (root == nullptr || path == nullptr || path->GetType() != CTndVariant::TYPE_STRING) return nullptr;
   return dynamic_cast<CDisplayObject*>(libvint::TndGetChildByIndexPath(root, path->ToString()).get());
 }
@@ -76,26 +73,27 @@ bool CTalmirWelcomeScreenPageBase::Create(const std::shared_ptr<libvint::IDispla
                                           const CTndVariant& definition) {
   if (!context || definition.GetType() != CTndVariant::TYPE_MAP || m_creation.GetType() != CTndVariant::TYPE_MAP)
     return false;
-  m_titleLangId = StringOf(Member(&m_creation, "pageTitleLangId"));
-  const TTndString<char> bodyPrefix = StringOf(Member(&m_creation, "prefixPageBaseDefId"));
-  const TTndString<char> bookmarkPrefix = StringOf(Member(&m_creation, "prefixPageBookmarkDefId"));
-  const TTndString<char> contentPrefix = StringOf(Member(&m_creation, "prefixPageDefId"));
+  m_titleLangId = StringOf(MemberPointer(&m_creation, "pageTitleLangId"));
+  const TTndString<char> bodyPrefix = StringOf(MemberPointer(&m_creation, "prefixPageBaseDefId"));
+  const TTndString<char> bookmarkPrefix = StringOf(MemberPointer(&m_creation, "prefixPageBookmarkDefId"));
+  const TTndString<char> contentPrefix = StringOf(MemberPointer(&m_creation, "prefixPageDefId"));
   if (bodyPrefix.empty() || bookmarkPrefix.empty()) return false;
   // The client runs on the desktop platform: only landscape is built.
   const int32_t landscape = 1;
-  if (!ReadPatterns(Member(&definition, (bookmarkPrefix + "Configuration").c_str()), m_bookmarkPatterns[landscape]))
+  if (!ReadPatterns(MemberPointer(&definition, (bookmarkPrefix + "Configuration").c_str()),
+                    m_bookmarkPatterns[landscape]))
     return false;
-  const CTndVariant* body = Member(&definition, (bodyPrefix + "Configuration").c_str());
+  const CTndVariant* body = MemberPointer(&definition, (bodyPrefix + "Configuration").c_str());
   if (!ReadPatterns(body, m_bodyPatterns[landscape])) return false;
   for (int32_t list = 0; list < kRangeLists; ++list) {
-    if (const CTndVariant* ranges = Member(body, kRangeKeys[list])) ReadRatioRanges(*ranges, m_ranges[list]);
+    if (const CTndVariant* ranges = MemberPointer(body, kRangeKeys[list])) ReadRatioRanges(*ranges, m_ranges[list]);
   }
   const CTndVariant* content =
-      contentPrefix.empty() ? nullptr : Member(&definition, (contentPrefix + "Configuration").c_str());
+      contentPrefix.empty() ? nullptr : MemberPointer(&definition, (contentPrefix + "Configuration").c_str());
   if (content != nullptr) {
     if (!ReadPatterns(content, m_contentPatterns[landscape])) return false;
-    m_showMessageId = MessageIdOf(Member(content, "broadcastPageShowNotificationMessageId"));
-    m_hideMessageId = MessageIdOf(Member(content, "broadcastPageHideNotificationMessageId"));
+    m_showMessageId = MessageIdOf(MemberPointer(content, "broadcastPageShowNotificationMessageId"));
+    m_hideMessageId = MessageIdOf(MemberPointer(content, "broadcastPageHideNotificationMessageId"));
   }
   if (!ReadConfiguration(content != nullptr ? *content : *body)) return false;
   m_bookmarks[landscape] = CreateNamed(definition, bookmarkPrefix + "Landscape");
@@ -109,7 +107,7 @@ bool CTalmirWelcomeScreenPageBase::Create(const std::shared_ptr<libvint::IDispla
 }
 
 bool CTalmirWelcomeScreenPageBase::CreateContentObjects(const CTndVariant& definition) {
-  const TTndString<char> prefix = StringOf(Member(&m_creation, "prefixPageDefId"));
+  const TTndString<char> prefix = StringOf(MemberPointer(&m_creation, "prefixPageDefId"));
   if (prefix.empty()) return false;
   m_contents[1] = CreateNamed(definition, prefix + "Landscape");
   return m_contents[1] != nullptr;
@@ -149,7 +147,7 @@ void CTalmirWelcomeScreenPageBase::AttachLayout(int32_t orientation) {
 
 std::shared_ptr<CDisplayObject> CTalmirWelcomeScreenPageBase::CreateNamed(const CTndVariant& definition,
                                                                           const TTndString<char>& name) const {
-  const CTndVariant* record = Member(&definition, name.c_str());
+  const CTndVariant* record = MemberPointer(&definition, name.c_str());
   if (record == nullptr || record->GetType() != CTndVariant::TYPE_MAP) return nullptr;
   libvint::CDisplayObjectsCreator* creator =
       m_creator != nullptr ? m_creator : libvint::CBoss::GetInstance()->GetDisplayObjectsCreator();

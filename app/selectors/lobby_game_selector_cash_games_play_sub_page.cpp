@@ -4,6 +4,7 @@
 
 #include "app/lobby/lobby_messages.h"
 #include "app/selectors/lobby_games_selector_cash_games_list_data_provider.h"
+#include "foundation/record_members.h"
 #include "libvint/core/event.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
@@ -12,7 +13,6 @@
 #include "tndpokerlib/controls/display_object_helpers.h"
 #include "tndpokerlib/controls/digital_digit_cell.h"
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_cash_games_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
@@ -24,11 +24,11 @@ namespace {
 
 using tndpokerlib::TndSetFieldText;
 using tndpokerlib::TndSetShown;
-using tndpokerlib::payload::Elements;
-using tndpokerlib::payload::IsMap;
-using tndpokerlib::payload::Member;
-using tndpokerlib::payload::MemberPointer;
-using tndpokerlib::payload::Text;
+using TndRecord::Elements;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::MemberPointer;
+using TndRecord::Text;
 using Page = CLobbyGameSelectorCashGamesPlaySubPage;
 
 constexpr int32_t kPortrait = 1;
@@ -36,9 +36,7 @@ constexpr int32_t kLandscape = 2;
 // The info bubble's request for a text its host writes.
 constexpr int32_t kUserDefinedTextRequest = 1;
 
-int32_t ReadInt32(const CTndVariant& value) {
-  return tndpokerlib::payload::IsReadableNumber(value) ? value.ToInt32() : 0;
-}
+int32_t ReadInt32(const CTndVariant& value) { return TndRecord::IsConvertible(value) ? value.ToInt32() : 0; }
 
 }  // namespace
 
@@ -143,8 +141,7 @@ void Page::UpdateSelectedGameInfo() {
   const CTndVariant row = GetSelectedRow();
   const CTndVariant* id = MemberPointer(row, "id");
   tndpokerlib::__SCashGameDBTableRecord__ game;
-  if (id == nullptr || m_cashGames == nullptr ||
-      !m_cashGames->GetCashGame(tndpokerlib::payload::UInt32(*id, 0), game)) {
+  if (id == nullptr || m_cashGames == nullptr || !m_cashGames->GetCashGame(TndRecord::UInt32(*id, 0), game)) {
     TndSetShown(set->playButton, false);
     TndSetShown(set->gameInfoLayout, false);
     return;
@@ -184,7 +181,7 @@ void Page::UpdateDailySpecialState(const tndpokerlib::__SCashGameDBTableRecord__
     if (const CTndVariant* always = MemberPointer(*promo, "alwaysVisibleInfoButton"); always != nullptr && !visible)
       visible = always->ToBool();
     if (const CTndVariant* color = MemberPointer(*promo, "colorInfoButton"))
-      button->SetColor(tndpokerlib::payload::UInt32(*color, 0xFFFFFFFF));
+      button->SetColor(TndRecord::UInt32(*color, 0xFFFFFFFF));
   }
   button->SetVisible(visible);
 }

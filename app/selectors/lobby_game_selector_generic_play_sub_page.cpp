@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "app/selectors/selector_stage_root.h"
+#include "foundation/record_members.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/widgets/list_view.h"
 #include "libvint/widgets/wheel_view.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/lobby/info_bubble_ctrl.h"
 #include "tndpokerlib/controls/stage_lock.h"
@@ -18,22 +18,18 @@
 
 namespace {
 
-using tndpokerlib::payload::Elements;
-using tndpokerlib::payload::IsMap;
-using tndpokerlib::payload::Member;
-using tndpokerlib::payload::MemberPointer;
-using tndpokerlib::payload::Text;
+using TndRecord::Elements;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::MemberPointer;
+using TndRecord::Text;
 using Page = CLobbyGameSelectorGenericPlaySubPage;
 
 constexpr uint32_t kLeftButtonUp = 514;
 
-int32_t ReadInt32(const CTndVariant& value) {
-  return tndpokerlib::payload::IsReadableNumber(value) ? value.ToInt32() : 0;
-}
+int32_t ReadInt32(const CTndVariant& value) { return TndRecord::IsConvertible(value) ? value.ToInt32() : 0; }
 
-int64_t ReadInt64(const CTndVariant& value) {
-  return tndpokerlib::payload::IsReadableNumber(value) ? value.ToInt64() : 0;
-}
+int64_t ReadInt64(const CTndVariant& value) { return TndRecord::IsConvertible(value) ? value.ToInt64() : 0; }
 
 bool IsSender(libvint::IDisplayObject* sender, libvint::CDisplayObject* object) {
   return object != nullptr && sender == static_cast<libvint::IDisplayObject*>(object);

@@ -5,6 +5,7 @@
 
 #include "app/lobby/lobby_messages.h"
 #include "app/selectors/selector_stage_root.h"
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/display/display_object.h"
@@ -13,7 +14,6 @@
 #include "libvint/widgets/ivintaro_page_control.h"
 #include "libvint/widgets/page_indicator.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_games_exclusion_by_jurisdiction_helper_table.h"
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
@@ -32,12 +32,12 @@
 namespace {
 
 using tndpokerlib::__SCashGameDBTableRecord__;
-using tndpokerlib::payload::Elements;
-using tndpokerlib::payload::IsArray;
-using tndpokerlib::payload::IsMap;
-using tndpokerlib::payload::Member;
-using tndpokerlib::payload::MemberPointer;
-using tndpokerlib::payload::Text;
+using TndRecord::Elements;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::MemberPointer;
+using TndRecord::Text;
 using Page = CLobbyGameSelectorLumora20PlaySubPage;
 
 constexpr uint32_t kTimer = 275;
@@ -182,8 +182,8 @@ void Page::RefreshStakes() {
     CTndVariant* stored = nullptr;
     if (m_userSettings != nullptr && !m_settingsKey.empty() &&
         m_userSettings->GetValuePtr(m_settingsKey.c_str(), &stored) && stored != nullptr &&
-        tndpokerlib::payload::IsReadableNumber(*stored)) {
-      const uint32_t id = tndpokerlib::payload::UInt32(*stored);
+        TndRecord::IsConvertible(*stored)) {
+      const uint32_t id = TndRecord::UInt32(*stored);
       for (int32_t i = 0; i < m_stakeCount; ++i)
         if (m_stakes[static_cast<size_t>(i)].id == id) m_currentIndex = i;
     }
@@ -216,7 +216,7 @@ void Page::SelectStake(int32_t indexOrStep) {
 void Page::StoreCurrentGame() {
   // Id 0 is "no stake": storing it would forget the player's last stake.
   if (m_userSettings == nullptr || m_settingsKey.empty() || m_currentGameId == 0) return;
-  m_userSettings->SetValue(m_settingsKey.c_str(), tndpokerlib::payload::UInt32Value(m_currentGameId));
+  m_userSettings->SetValue(m_settingsKey.c_str(), TndRecord::UInt32Value(m_currentGameId));
 }
 
 const CTndVariant* Page::FindThemedData(const std::map<int64_t, std::shared_ptr<CTndVariant>>& themes,
@@ -390,9 +390,9 @@ void Page::PlayCurrentGame() {
   CTndVariant payload;
   if (IsMap(m_playMessageParam) && m_playMessageParam.Count() > 0) {
     payload.DeepCopyFrom(m_playMessageParam);
-    payload.SetKey("id", tndpokerlib::payload::UInt32Value(m_currentGameId));
+    payload.SetKey("id", TndRecord::UInt32Value(m_currentGameId));
   } else {
-    payload = tndpokerlib::payload::UInt32Value(m_currentGameId);
+    payload = TndRecord::UInt32Value(m_currentGameId);
   }
   if (auto* stage = dynamic_cast<libvint::CDisplayObject*>(&m_stage->GetStageObject()))
     stage->PostMessage(static_cast<uint32_t>(m_playMessageId), payload);
@@ -402,7 +402,7 @@ int32_t Page::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTnd
   if (id == tndpokerlib::VRM_TNDPOKERLIB_SELECT_LUMORA_GAME && sender == nullptr && m_shown) {
     const CTndVariant* select = IsMap(data) ? MemberPointer(data, "selectGameId") : nullptr;
     if (select != nullptr) {
-      const uint32_t wanted = tndpokerlib::payload::UInt32(*select);
+      const uint32_t wanted = TndRecord::UInt32(*select);
       int32_t found = -1;
       for (int32_t i = 0; i < m_stakeCount && found < 0; ++i)
         if (m_stakes[static_cast<size_t>(i)].id == wanted) found = i;
@@ -518,8 +518,7 @@ void Page::ReadShowData() {
     }
   }
   const CTndVariant& message = Member(m_showData, "playButtonMessage");
-  m_playMessageId =
-      message.IsNumber() ? message.ToInt32() : static_cast<int32_t>(tndpokerlib::payload::UInt32(message));
+  m_playMessageId = message.IsNumber() ? message.ToInt32() : static_cast<int32_t>(TndRecord::UInt32(message));
   m_playMessageParam = Member(m_showData, "playButtonMessageParam");
   m_gameTypeFilter.reset();
   if (const CTndVariant* filter = MemberPointer(m_showData, "gameTypeFilter")) {

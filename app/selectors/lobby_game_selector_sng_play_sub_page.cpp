@@ -3,12 +3,12 @@
 #include <utility>
 
 #include "app/selectors/lobby_games_selector_sng_list_data_provider.h"
+#include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/wheel_view.h"
 #include "tndpokerlib/controls/display_object_helpers.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
 #include "tndpokerlib/data/poker_sng_queue_record.h"
@@ -19,15 +19,13 @@ namespace {
 
 using tndpokerlib::TndSetFieldText;
 using tndpokerlib::TndSetShown;
-using tndpokerlib::payload::Elements;
-using tndpokerlib::payload::IsMap;
-using tndpokerlib::payload::Member;
-using tndpokerlib::payload::MemberPointer;
-using tndpokerlib::payload::Text;
+using TndRecord::Elements;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::MemberPointer;
+using TndRecord::Text;
 
-int32_t ReadInt32(const CTndVariant& value) {
-  return tndpokerlib::payload::IsReadableNumber(value) ? value.ToInt32() : 0;
-}
+int32_t ReadInt32(const CTndVariant& value) { return TndRecord::IsConvertible(value) ? value.ToInt32() : 0; }
 
 }  // namespace
 
@@ -91,8 +89,7 @@ void CLobbyGameSelectorSngPlaySubPage::UpdateSelectedGameInfo() {
   const CTndVariant row = GetSelectedRow();
   const CTndVariant* id = MemberPointer(row, "id");
   tndpokerlib::TndSngQueueRecordPtr queue;
-  if (m_queues != nullptr && IsMap(row) && id != nullptr)
-    queue = m_queues->GetQueue(tndpokerlib::payload::UInt32(*id, 0));
+  if (m_queues != nullptr && IsMap(row) && id != nullptr) queue = m_queues->GetQueue(TndRecord::UInt32(*id, 0));
   if (!queue) {
     TndSetShown(set->playButton, false);
     TndSetShown(set->gameInfoLayout, false);

@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/record_members.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/iimage.h"
 #include "libvint/display/query_kind.h"
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_cash_games_table.h"
 #include "tndpokerlib/data/ipoker_db_cash_games_tickets_table.h"
@@ -17,19 +17,17 @@
 
 namespace {
 
-using tndpokerlib::payload::IsMap;
-using tndpokerlib::payload::Member;
-using tndpokerlib::payload::MemberPointer;
-using tndpokerlib::payload::Text;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::MemberPointer;
+using TndRecord::Text;
 
 // The exclusion table's and the promotions' kind of cash games.
 constexpr int32_t kCashGameKind = 0;
 constexpr uint32_t kClosedFlag = 1;
 constexpr uint32_t kDailySpecialFlag = 2;
 
-int32_t ReadInt32(const CTndVariant& value) {
-  return tndpokerlib::payload::IsReadableNumber(value) ? value.ToInt32() : 0;
-}
+int32_t ReadInt32(const CTndVariant& value) { return TndRecord::IsConvertible(value) ? value.ToInt32() : 0; }
 
 TTndString<char> AuxKey(int32_t position) {
   return TTndString<char>::Format("showAuxImage%d", static_cast<int>(position));

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/selectors/lobby_game_selector_cash_games_play_sub_page.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_cash_games_table.h"
 #include "tndpokerlib/data/poker_db_cash_games_tickets_table.h"
@@ -13,10 +13,10 @@
 
 namespace {
 
-using tndpokerlib::payload::IsMap;
-using tndpokerlib::payload::Member;
-using tndpokerlib::payload::MemberPointer;
-using tndpokerlib::payload::Text;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::MemberPointer;
+using TndRecord::Text;
 
 constexpr int32_t kPlayPage = 1;
 constexpr int32_t kTicketsPage = 2;
@@ -62,7 +62,7 @@ std::unique_ptr<ILobbyGameSelectorSubPage> Page::CreateSubPage(const __SPageReco
 void Page::SelectCashGame(const CTndVariant& data) {
   const CTndVariant* id = MemberPointer(data, "selectGameId");
   if (m_cashGames == nullptr || !IsMap(data) || id == nullptr) return;
-  const uint32_t gameId = tndpokerlib::payload::UInt32(*id, 0);
+  const uint32_t gameId = TndRecord::UInt32(*id, 0);
   std::vector<__SPageRecord__>& records = MutablePageRecords();
   int32_t target = -1;
   tndpokerlib::__SCashGameDBTableRecord__ game;
@@ -78,7 +78,7 @@ void Page::SelectCashGame(const CTndVariant& data) {
   const int32_t current = GetCurrentPageIndex();
   if (target >= 0 && (target != current || !IsShown())) {
     CTndVariant params(TndVariantMap{});
-    params.SetKey("gameId", tndpokerlib::payload::UInt32Value(gameId));
+    params.SetKey("gameId", TndRecord::UInt32Value(gameId));
     records[static_cast<size_t>(target)].externalParams = params;
   }
   if (target < 0) {

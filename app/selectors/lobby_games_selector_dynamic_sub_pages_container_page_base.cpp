@@ -4,6 +4,7 @@
 
 #include "app/selectors/lobby_game_selector_sub_page_factories.h"
 #include "app/selectors/selector_stage_root.h"
+#include "foundation/record_members.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
@@ -11,7 +12,6 @@
 #include "libvint/widgets/page_switch.h"
 #include "libvint/widgets/pager_strip.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_tournament_tickets_table.h"
 #include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
@@ -20,20 +20,18 @@
 
 namespace {
 
-using tndpokerlib::payload::IsArray;
-using tndpokerlib::payload::IsMap;
-using tndpokerlib::payload::Member;
-using tndpokerlib::payload::MemberPointer;
-using tndpokerlib::payload::Text;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::MemberPointer;
+using TndRecord::Text;
 using Base = CLobbyGamesSelectorDynamicSubPagesContainerPageBase;
 
 // Configuration numbers as everywhere in the lobby: integers, truncated
 // floating values, truth values and decimal texts; 0 for anything else.
-int32_t ReadInt32(const CTndVariant& value) {
-  return tndpokerlib::payload::IsReadableNumber(value) ? value.ToInt32() : 0;
-}
+int32_t ReadInt32(const CTndVariant& value) { return TndRecord::IsConvertible(value) ? value.ToInt32() : 0; }
 
-bool IsConvertible(const CTndVariant& value) { return tndpokerlib::payload::IsReadableNumber(value); }
+bool IsConvertible(const CTndVariant& value) { return TndRecord::IsConvertible(value); }
 
 bool IsSender(libvint::IDisplayObject* sender, libvint::CDisplayObject* object) {
   return object != nullptr && sender == static_cast<libvint::IDisplayObject*>(object);
@@ -193,7 +191,7 @@ void Base::BuildPageRecords() {
     record.menuIconId = Text(Member(entry, "menuIconId"));
     record.menuIconFullImageId = Text(Member(entry, "menuIconFullImageId"));
     if (const CTndVariant* color = MemberPointer(entry, "menuHighlightColor"))
-      record.menuHighlightColor = tndpokerlib::payload::UInt32(*color, 0xFFFFFFFF);
+      record.menuHighlightColor = TndRecord::UInt32(*color, 0xFFFFFFFF);
     record.pageCreationData = Member(entry, "pageCreationData");
     record.pageShowData = Member(entry, "pageShowData");
     record.settingsStoreValue = Text(Member(entry, "settingsStoreValue"));
@@ -333,8 +331,8 @@ void Base::CountTickets(int32_t ticketsPageType) {
   const __SPageRecord__* record = FindRecordOfType(ticketsPageType);
   if (m_tickets == nullptr || record == nullptr) return;
   const auto tags = [&](const char* key) {
-    const CTndVariant& value = tndpokerlib::payload::Member(record->pageCreationData, key);
-    if (tndpokerlib::payload::IsArray(value)) return value;
+    const CTndVariant& value = TndRecord::Member(record->pageCreationData, key);
+    if (TndRecord::IsArray(value)) return value;
     CTndVariant empty;
     empty.SetVector(TndVariantVector{});
     return empty;

@@ -2,20 +2,20 @@
 
 #include <utility>
 
+#include "foundation/record_members.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/itext_field.h"
 #include "libvint/display/query_kind.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 
 namespace {
 
-using tndpokerlib::payload::Elements;
-using tndpokerlib::payload::IsMap;
-using tndpokerlib::payload::Member;
-using tndpokerlib::payload::MemberPointer;
+using TndRecord::Elements;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::MemberPointer;
 
 libvint::CDisplayObject* Child(libvint::CDisplayObject* view, const std::vector<int64_t>& path) {
   if (path.empty()) return nullptr;
@@ -65,7 +65,7 @@ int32_t CLobbyGamesSelectorGamesListDataProvider::GetItemId(int32_t position) {
   TndVariantPtr row = RowAt(position);
   if (!row || !IsMap(*row)) return -1;
   const CTndVariant* id = MemberPointer(*row, "id");
-  if (id == nullptr || !tndpokerlib::payload::IsReadableNumber(*id)) return -1;
+  if (id == nullptr || !TndRecord::IsConvertible(*id)) return -1;
   return id->ToInt32();
 }
 
@@ -106,9 +106,9 @@ bool CLobbyGamesSelectorGamesListDataProvider::Init(const CTndVariant& config, c
   if (section == nullptr) return false;
   const CTndVariant& colors = Member(*section, "colors");
   if (const CTndVariant* normal = MemberPointer(colors, "itemNormal"))
-    m_normalColor = m_selectedColor = tndpokerlib::payload::UInt32(*normal, m_normalColor);
+    m_normalColor = m_selectedColor = TndRecord::UInt32(*normal, m_normalColor);
   if (const CTndVariant* selected = MemberPointer(colors, "itemSelected"))
-    m_selectedColor = tndpokerlib::payload::UInt32(*selected, m_selectedColor);
+    m_selectedColor = TndRecord::UInt32(*selected, m_selectedColor);
   m_childPatterns.assign(2, __SChildPatterns__());
   const CTndVariant& patterns = Member(*section, "childrenPatterns");
   if (const CTndVariant* portrait = MemberPointer(patterns, "portrait")) ReadPatterns(*portrait, m_childPatterns[0]);

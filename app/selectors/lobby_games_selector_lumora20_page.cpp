@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "app/selectors/lobby_game_selector_lumora20_play_sub_page.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/poker_db_cash_games_table.h"
 #include "tndpokerlib/data/poker_db_cash_games_tickets_table.h"
@@ -14,8 +14,8 @@
 
 namespace {
 
-using tndpokerlib::payload::Member;
-using tndpokerlib::payload::MemberPointer;
+using TndRecord::Member;
+using TndRecord::MemberPointer;
 
 constexpr int32_t kPlayPage = 1;
 constexpr int32_t kTicketsPage = 2;
@@ -38,9 +38,8 @@ void CLobbyGamesSelectorLumora20Page::OnPagesSetupData(const CTndVariant& sectio
       m_ticketFilterBuyIn = buyIn->ToInt64();
     }
   }
-  if (const CTndVariant* game = MemberPointer(filter, "game")) m_ticketFilterGame = tndpokerlib::payload::Text(*game);
-  if (const CTndVariant* variant = MemberPointer(filter, "variant"))
-    m_ticketFilterVariant = tndpokerlib::payload::Text(*variant);
+  if (const CTndVariant* game = MemberPointer(filter, "game")) m_ticketFilterGame = TndRecord::Text(*game);
+  if (const CTndVariant* variant = MemberPointer(filter, "variant")) m_ticketFilterVariant = TndRecord::Text(*variant);
   if (const CTndVariant* active = MemberPointer(filter, "active")) m_ticketFilterActive = active->ToBool();
 }
 

@@ -15,6 +15,7 @@
 #include "foundation/client_log.h"
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/object.h"
+#include "foundation/record_members.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
 #include "libvint/display/display_helpers.h"
@@ -24,7 +25,6 @@
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/list_view.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_tournament_tickets_table.h"
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
@@ -40,12 +40,12 @@
 
 namespace {
 
-using tndpokerlib::payload::Elements;
-using tndpokerlib::payload::IsArray;
-using tndpokerlib::payload::IsMap;
-using tndpokerlib::payload::Member;
-using tndpokerlib::payload::MemberPointer;
-using tndpokerlib::payload::Text;
+using TndRecord::Elements;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::MemberPointer;
+using TndRecord::Text;
 using Paths = CLobbyGamesSelectorMttListDataProvider::SMttListChildPaths;
 
 constexpr float kDisabledButtonAlpha = 0.4f;
@@ -136,7 +136,7 @@ TTndString<char> IdKey(int64_t id) { return TTndString<char>::Format("%d", stati
 
 uint32_t ColorOf(const CTndVariant& colors, const char* key, uint32_t fallback) {
   const CTndVariant* value = MemberPointer(colors, key);
-  return value != nullptr ? tndpokerlib::payload::UInt32(*value, fallback) : fallback;
+  return value != nullptr ? TndRecord::UInt32(*value, fallback) : fallback;
 }
 
 }  // namespace
@@ -195,7 +195,7 @@ CLobbyGamesSelectorMttListDataProvider::CLobbyGamesSelectorMttListDataProvider(I
   if (config == nullptr || !config->GetValue("tournamentViewTime2ShowCountdown", threshold)) return;
   if (threshold.GetType() == CTndVariant::TYPE_STRING)
     m_countdownThreshold = std::strtoull(threshold.GetStringRef().c_str(), nullptr, 10);
-  else if (tndpokerlib::payload::IsReadableNumber(threshold))
+  else if (TndRecord::IsConvertible(threshold))
     m_countdownThreshold = threshold.ToUInt64();
 }
 
@@ -293,16 +293,16 @@ std::shared_ptr<libvint::CDisplayObject> CLobbyGamesSelectorMttListDataProvider:
 
 void CLobbyGamesSelectorMttListDataProvider::ReadColors(const CTndVariant& colors) {
   if (const CTndVariant* all = MemberPointer(colors, "firstColumnDefaultBack"))
-    m_firstColumnColors.fill(tndpokerlib::payload::UInt32(*all));
+    m_firstColumnColors.fill(TndRecord::UInt32(*all));
   m_firstColumnColors[kColorAvailable] =
       ColorOf(colors, "firstColumnAvailableBack", m_firstColumnColors[kColorAvailable]);
   m_firstColumnColors[kColorLateReg] = ColorOf(colors, "firstColumnLateRegBack", m_firstColumnColors[kColorLateReg]);
   m_firstColumnColors[kColorClosed] = ColorOf(colors, "firstColumnClosedRegBack", m_firstColumnColors[kColorClosed]);
   if (const CTndVariant* even = MemberPointer(colors, "itemBackEven"))
-    m_backgroundColors.fill(tndpokerlib::payload::UInt32(*even));
+    m_backgroundColors.fill(TndRecord::UInt32(*even));
   m_backgroundColors[1] = ColorOf(colors, "itemBackOdd", m_backgroundColors[1]);
   if (const CTndVariant* set1 = MemberPointer(colors, "itemElementsSet1Default"))
-    m_elementColors.fill(tndpokerlib::payload::UInt32(*set1));
+    m_elementColors.fill(TndRecord::UInt32(*set1));
   m_elementColors[1] = ColorOf(colors, "itemElementsSet2Default", m_elementColors[1]);
 }
 
@@ -484,7 +484,7 @@ bool CLobbyGamesSelectorMttListDataProvider::ApplyFilters(const TRows& rows, TRo
   const auto tagsOf = [&](const char* key, bool& present) {
     const CTndVariant* value = MemberPointer(filter, key);
     present = value != nullptr && IsArray(*value);
-    return present ? tndpokerlib::payload::Texts(*value) : std::vector<TTndString<char>>();
+    return present ? TndRecord::Texts(*value) : std::vector<TTndString<char>>();
   };
   bool hasTags = false;
   bool hasExcluded = false;
@@ -859,7 +859,7 @@ void CLobbyGamesSelectorMttListDataProvider::SetupNormalRowData(int32_t position
   const uint32_t set1 = m_elementColors[0];
   const uint32_t set2 = m_elementColors[1];
   const CTndVariant* highlight = MemberPointer(record, "highlight");
-  const uint32_t nameColor = highlight != nullptr ? (tndpokerlib::payload::UInt32(*highlight) | 0xFF000000u) : set1;
+  const uint32_t nameColor = highlight != nullptr ? (TndRecord::UInt32(*highlight) | 0xFF000000u) : set1;
   const bool registered = record.HasKey("__registered");
   const bool registeredList = Member(m_staticFilter, "__registered").ToBool();
   const bool pinned = PinnedShown() && record.HasKey("__tagPinned");

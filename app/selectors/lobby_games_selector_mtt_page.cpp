@@ -8,10 +8,10 @@
 #include "app/selectors/lobby_game_selector_sub_page_factories.h"
 #include "app/selectors/lobby_games_selector_mtt_schedule_page.h"
 #include "app/selectors/lobby_mtt_specific_sort_memory.h"
+#include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_tournament_tickets_table.h"
 #include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
@@ -21,10 +21,10 @@
 
 namespace {
 
-using tndpokerlib::payload::IsArray;
-using tndpokerlib::payload::IsMap;
-using tndpokerlib::payload::Member;
-using tndpokerlib::payload::MemberPointer;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::MemberPointer;
 
 constexpr int32_t kFirstSchedule = 1;
 constexpr int32_t kTicketsPage = 3;
@@ -37,7 +37,7 @@ bool IsTagSchedule(int32_t pageType) { return pageType == 2 || pageType > kHisto
 
 uint64_t TournamentIdOf(const CTndVariant& value) {
   if (value.GetType() == CTndVariant::TYPE_STRING) return std::strtoull(value.GetStringRef().c_str(), nullptr, 10);
-  return tndpokerlib::payload::IsReadableNumber(value) ? value.ToUInt64() : 0;
+  return TndRecord::IsConvertible(value) ? value.ToUInt64() : 0;
 }
 
 }  // namespace
@@ -128,10 +128,10 @@ void CLobbyGamesSelectorMttPage::ShowFilteredSchedule(const CTndVariant& data) {
       if (!IsMap(filter) || !filter.HasKey("tags")) continue;
       const CTndVariant& own = Member(filter, "tags");
       if (!IsArray(own)) continue;
-      const std::vector<TTndString<char>> wanted = tndpokerlib::payload::Texts(tags);
+      const std::vector<TTndString<char>> wanted = TndRecord::Texts(tags);
       size_t found = 0;
       for (const TTndString<char>& tag : wanted)
-        for (const TTndString<char>& mine : tndpokerlib::payload::Texts(own)) found += tag == mine ? 1 : 0;
+        for (const TTndString<char>& mine : TndRecord::Texts(own)) found += tag == mine ? 1 : 0;
       if (found == own.Count()) target = static_cast<int32_t>(i);
     }
   } else if (const CTndVariant* setup = MemberPointer(data, "externalFilterSetupData")) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/image.h"
@@ -12,7 +13,6 @@
 #include "tndpokerlib/controls/check_box2_frame.h"
 #include "tndpokerlib/controls/toggle.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/xmpp_messages.h"
@@ -21,12 +21,12 @@
 namespace {
 
 using tndpokerlib::CCheckBox2Frame;
-using tndpokerlib::payload::Elements;
-using tndpokerlib::payload::IsArray;
-using tndpokerlib::payload::IsMap;
-using tndpokerlib::payload::Member;
-using tndpokerlib::payload::MemberPointer;
-using tndpokerlib::payload::Text;
+using TndRecord::Elements;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::MemberPointer;
+using TndRecord::Text;
 using TButtons = std::vector<CCheckBox2Frame*>;
 
 constexpr uint32_t kLeftButtonUp = 514;
@@ -37,12 +37,12 @@ constexpr int64_t kNoMaximum = std::numeric_limits<int64_t>::max();
 // A bound as the definitions give it: a number or its decimal text.
 int64_t ReadInt64(const CTndVariant& value) {
   if (value.GetType() == CTndVariant::TYPE_STRING) return std::strtoll(value.GetStringRef().c_str(), nullptr, 10);
-  return tndpokerlib::payload::IsReadableNumber(value) ? value.ToInt64() : 0;
+  return TndRecord::IsConvertible(value) ? value.ToInt64() : 0;
 }
 
 int32_t ReadInt(const CTndVariant& value) {
   if (value.GetType() == CTndVariant::TYPE_STRING) return std::atoi(value.GetStringRef().c_str());
-  return tndpokerlib::payload::IsReadableNumber(value) ? value.ToInt32() : 0;
+  return TndRecord::IsConvertible(value) ? value.ToInt32() : 0;
 }
 
 CTndVariant Int64Value(int64_t value) {
@@ -122,9 +122,9 @@ bool CLobbyGamesSelectorMttScheduleFilterView::Create(const std::shared_ptr<libv
   if (const CTndVariant* defName = MemberPointer(tag, "viewSetupDataDef")) {
     if (const CTndVariant* definition = MemberPointer(config, Text(*defName).c_str())) {
       if (const CTndVariant* normal = MemberPointer(*definition, "colorTourNameFilterColorNormal"))
-        m_normalNameColor = tndpokerlib::payload::UInt32(*normal);
+        m_normalNameColor = TndRecord::UInt32(*normal);
       if (const CTndVariant* active = MemberPointer(*definition, "colorTourNameFilterColorActive"))
-        m_activeNameColor = tndpokerlib::payload::UInt32(*active);
+        m_activeNameColor = TndRecord::UInt32(*active);
     }
   }
   if (const CTndVariant* reset = MemberPointer(tag, "resetFiltersOnHide")) m_resetOnHide = reset->ToBool();
@@ -489,7 +489,7 @@ void CLobbyGamesSelectorMttScheduleFilterView::UpdateActivateFilterButton(const 
 void CLobbyGamesSelectorMttScheduleFilterView::SavePreset(const CTndVariant& filter) {
   CTndVariant copy;
   copy.DeepCopyFrom(filter);
-  if (IsMap(copy)) tndpokerlib::payload::Erase(copy, "tname");
+  if (IsMap(copy)) TndRecord::Erase(copy, "tname");
   bool replaced = false;
   if (HasElements(m_preset)) {
     if (m_currentSet != nullptr && m_currentSet->presetButton != nullptr && m_currentSet->presetButton->IsSelected() &&
@@ -552,7 +552,7 @@ void CLobbyGamesSelectorMttScheduleFilterView::ApplyFilterToButtons(CTndVariant*
           if (consume) RemoveTexts(value, group.buttons[i].values);
           if (group.singleChoice) break;
         }
-        if (consume && (!IsArray(value) || value.Count() == 0)) tndpokerlib::payload::Erase(*source, key.c_str());
+        if (consume && (!IsArray(value) || value.Count() == 0)) TndRecord::Erase(*source, key.c_str());
       } else if (included && groupKey == "players") {
         const TButtons& row = m_currentSet->playersButtons;
         for (size_t i = 0; i < row.size() && i < group.buttons.size(); ++i) {

@@ -10,6 +10,7 @@
 #include "app/selectors/lobby_games_selector_mtt_schedule_legend_view.h"
 #include "app/selectors/selector_stage_root.h"
 #include "foundation/client_log.h"
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/istage.h"
@@ -20,7 +21,6 @@
 #include "libvint/widgets/list_view.h"
 #include "tndpokerlib/data/data_store_messages.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_player_profile_table.h"
 #include "tndpokerlib/data/poker_db_tournaments_data_table.h"
@@ -31,10 +31,10 @@
 
 namespace {
 
-using tndpokerlib::payload::IsMap;
-using tndpokerlib::payload::Member;
-using tndpokerlib::payload::MemberPointer;
-using tndpokerlib::payload::Text;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::MemberPointer;
+using TndRecord::Text;
 
 constexpr uint32_t kLeftButtonUp = 514;
 constexpr int64_t kFirstRefreshMs = 2000;
@@ -44,7 +44,7 @@ constexpr int64_t kRefreshMs = 10000;
 // values, truth values, decimal texts; 0 for anything else.
 int32_t ReadInt(const CTndVariant& value) {
   if (value.GetType() == CTndVariant::TYPE_STRING) return std::atoi(value.GetStringRef().c_str());
-  return tndpokerlib::payload::IsReadableNumber(value) ? value.ToInt32() : 0;
+  return TndRecord::IsConvertible(value) ? value.ToInt32() : 0;
 }
 
 bool IsSender(libvint::IDisplayObject* sender, const libvint::CDisplayObject* object) {
@@ -314,7 +314,7 @@ bool CLobbyGamesSelectorMttSchedulePage::SelectSortColumn(uint64_t index) {
   const CTndVariant* value = MemberPointer(m_currentSet->headers[index]->GetTag(), "sortByInternalValue");
   if (value == nullptr) {
     reset();
-  } else if (!tndpokerlib::payload::IsReadableNumber(*value)) {
+  } else if (!TndRecord::IsConvertible(*value)) {
     m_sortValue = 0;
   } else if (const int32_t column = ReadInt(*value); column >= 0 && column <= 5) {
     m_sortValue = column;
@@ -394,7 +394,7 @@ bool CLobbyGamesSelectorMttSchedulePage::OnExpandedRowButton(const TTndString<ch
   if (name == "mttScheduleExpandedRowButtonLobby") {
     const tndpokerlib::CTndStageLock lock(m_stage.load());
     if (const uint64_t id = m_provider->GetExpandedTournamentId(); id != 0)
-      PostThroughStage(tndpokerlib::VRM_TNDPOKERLIB_OPEN_MTT_LOBBY, tndpokerlib::payload::UInt64Value(id));
+      PostThroughStage(tndpokerlib::VRM_TNDPOKERLIB_OPEN_MTT_LOBBY, TndRecord::UInt64Value(id));
     return true;
   }
   if (name == "mttScheduleExpandedRowButtonRegister") {
@@ -402,7 +402,7 @@ bool CLobbyGamesSelectorMttSchedulePage::OnExpandedRowButton(const TTndString<ch
     const tndpokerlib::CTndStageLock lock(m_stage.load());
     if (const uint64_t id = m_provider->GetExpandedTournamentId(); id != 0) {
       m_buyInPending = true;
-      PostThroughStage(tndpokerlib::VRM_TNDPOKERLIB_SHOW_MTT_BUYIN_POPUP, tndpokerlib::payload::UInt64Value(id));
+      PostThroughStage(tndpokerlib::VRM_TNDPOKERLIB_SHOW_MTT_BUYIN_POPUP, TndRecord::UInt64Value(id));
     }
     return true;
   }
@@ -440,7 +440,7 @@ void CLobbyGamesSelectorMttSchedulePage::OnFavoritesClick(libvint::CDisplayObjec
     const tndpokerlib::CTndStageLock lock(m_stage.load());
     if (!IsMap(m_favorites)) m_favorites = CTndVariant(TndVariantMap{});
     if (m_favorites.HasKey(key.c_str())) {
-      tndpokerlib::payload::Erase(m_favorites, key.c_str());
+      TndRecord::Erase(m_favorites, key.c_str());
     } else {
       m_favorites.SetKey(key.c_str(), true);
       PostThroughStage(GM_TNDPOKER_MTT_FAVORITE_ADDED, CTndVariant(value));

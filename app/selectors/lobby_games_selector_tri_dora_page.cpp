@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "app/selectors/lobby_games_selector_tri_dora_play_sub_page.h"
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
 #include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
@@ -13,10 +13,10 @@
 
 namespace {
 
-using tndpokerlib::payload::IsArray;
-using tndpokerlib::payload::IsMap;
-using tndpokerlib::payload::Member;
-using tndpokerlib::payload::MemberPointer;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::MemberPointer;
 
 constexpr int32_t kPlayPage = 1;
 constexpr int32_t kTicketsPage = 2;
@@ -75,7 +75,7 @@ void CLobbyGamesSelectorTriDoraPage::SelectGame(const CTndVariant& data) {
   if (IsMap(data)) {
     if (const CTndVariant* select = MemberPointer(data, "selectGameId")) {
       tndpokerlib::TndSngQueueRecordPtr queue =
-          m_queues != nullptr ? m_queues->GetQueue(tndpokerlib::payload::UInt32(*select)) : nullptr;
+          m_queues != nullptr ? m_queues->GetQueue(TndRecord::UInt32(*select)) : nullptr;
       const TndVariantVector queueTags = queue ? queue->GetTournamentTags() : TndVariantVector();
       for (size_t i = 0; queue && i < records.size() && target < 0; ++i) {
         const CTndVariant* tags = FilterTags(records[i]);
@@ -84,7 +84,7 @@ void CLobbyGamesSelectorTriDoraPage::SelectGame(const CTndVariant& data) {
         target = static_cast<int32_t>(i);
         if (target == GetCurrentPageIndex() && IsShown()) continue;
         CTndVariant params(TndVariantMap{});
-        params.SetKey("gameId", tndpokerlib::payload::UInt32Value(queue->GetSngId()));
+        params.SetKey("gameId", TndRecord::UInt32Value(queue->GetSngId()));
         records[i].externalParams = params;
       }
     } else if (const CTndVariant* wanted = MemberPointer(data, "tags");

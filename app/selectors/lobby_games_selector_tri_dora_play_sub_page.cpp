@@ -3,16 +3,16 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/record_members.h"
 #include "libvint/display/display_object.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
 
 namespace {
 
-using tndpokerlib::payload::IsMap;
-using tndpokerlib::payload::MemberPointer;
+using TndRecord::IsMap;
+using TndRecord::MemberPointer;
 
 // The lobby's messages (the jackpot page's header has its own 111286, so
 // the lobby's list of messages cannot be included here).
@@ -42,7 +42,7 @@ void CLobbyGamesSelectorTriDoraPlaySubPage::SelectGame(const CTndVariant& data) 
   uint32_t gameId = 0;
   if (wanted != nullptr) {
     // Server and caller data: a text that is no number reads as no game.
-    gameId = tndpokerlib::payload::UInt32(*wanted);
+    gameId = TndRecord::UInt32(*wanted);
     for (const tndpokerlib::STriDoraPlayPageEntry& entry : GetEntries()) listed = listed || entry.gameId == gameId;
     if (!listed) return;
   }
@@ -74,7 +74,7 @@ TTndString<char> CLobbyGamesSelectorTriDoraPlaySubPage::GetPageThumbnail() {
   auto* root = dynamic_cast<libvint::CDisplayObject*>(GetPageObject());
   if (root == nullptr) return m_pageThumbnail;
   if (const CTndVariant* thumbnail = MemberPointer(root->GetTag(), "pageThumbnail"))
-    m_pageThumbnail = tndpokerlib::payload::Text(*thumbnail);
+    m_pageThumbnail = TndRecord::Text(*thumbnail);
   return m_pageThumbnail;
 }
 

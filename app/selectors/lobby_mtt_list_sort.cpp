@@ -8,14 +8,14 @@
 #include <string_view>
 #include <utility>
 
-#include "tndpokerlib/data/internal/payload_reading.h"
+#include "foundation/record_members.h"
 #include "tndpokerlib/lobby/helpers/lobby_time_format.h"
 #include "tndpokerlib/server_time.h"
 
 namespace {
 
 using tndpokerlib::STndTournamentListing;
-using tndpokerlib::payload::MemberPointer;
+using TndRecord::MemberPointer;
 
 // How far ahead of the row being read its record, then its name, are asked
 // for: the name's pointer is in the record, which must have arrived first.

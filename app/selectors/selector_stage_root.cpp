@@ -1,9 +1,9 @@
 #include "app/selectors/selector_stage_root.h"
 
+#include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 
 std::shared_ptr<libvint::CDisplayObject> TalmirCreateSelectorStageRoot(const CTndVariant& configuration,
                                                                        const TTndString<char>& prefix,
@@ -11,8 +11,8 @@ std::shared_ptr<libvint::CDisplayObject> TalmirCreateSelectorStageRoot(const CTn
                                                                        const TTndString<char>& containerName,
                                                                        libvint::CDisplayObjectsCreator* creator) {
   const TTndString<char> key = prefix + (orientation == 2 ? "Landscape" : "Portrait");
-  const CTndVariant* definition = tndpokerlib::payload::MemberPointer(configuration, key.c_str());
-  if (definition == nullptr || !tndpokerlib::payload::IsMap(*definition) || definition->Count() == 0) return nullptr;
+  const CTndVariant* definition = TndRecord::MemberPointer(configuration, key.c_str());
+  if (definition == nullptr || !TndRecord::IsMap(*definition) || definition->Count() == 0) return nullptr;
   auto* container =
       stage == nullptr ? nullptr : dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(containerName));
   if (container == nullptr || creator == nullptr) return nullptr;

@@ -7,6 +7,7 @@
 #include "app/shell/rg_intervention_web_view.h"
 #include "app/shell/talmir_login_in_progress_popup.h"
 #include "foundation/client_log.h"
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
@@ -25,11 +26,7 @@ constexpr const char* kWebViewsStageKey = "stageModalWebViews";
 constexpr const char* kRatingViewName = "appCustomRatingView";
 constexpr const char* kLoginPopupName = "loginInProgressPopup";
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  if (record.GetType() != CTndVariant::TYPE_MAP) return nullptr;
-  CTndVariant* found = nullptr;
-  return record.TryGet(key, &found) ? found : nullptr;
-}
+using TndRecord::MemberPointer;
 
 // The intervention page shows web addresses only; the empty address of a
 // payload without a text loads nothing and is let through.
@@ -69,7 +66,7 @@ CTalmirAppOneWindowModeManager::~CTalmirAppOneWindowModeManager() {
 }
 
 void CTalmirAppOneWindowModeManager::CreateExtraStages(const CTndVariant& record) {
-  const CTndVariant* children = Member(record, kWebViewsStageKey);
+  const CTndVariant* children = MemberPointer(record, kWebViewsStageKey);
   libvint::IWindow* main = MainWindow();
   libvint::CBoss* boss = libvint::CBoss::FindInstance();
   if (children == nullptr || main == nullptr || boss == nullptr) return;
@@ -162,7 +159,7 @@ void CTalmirAppOneWindowModeManager::ShowInterventionPage(const CTndVariant& dat
     }
   }
   if (!m_interventionView) return;
-  const CTndVariant* url = Member(data, "url");
+  const CTndVariant* url = MemberPointer(data, "url");
   const TTndString<char> address =
       url != nullptr && url->GetType() == CTndVariant::TYPE_STRING ? url->GetStringRef() : TTndString<char>();
   if (!IsPageAddress(address)) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "foundation/client_log.h"
+#include "foundation/record_members.h"
 #include "foundation/variant.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/event_listener.h"
@@ -31,10 +32,7 @@ constexpr uint32_t kLastPointerMessage = 526;
 
 void WriteLog(const TTndString<char>& line) { CClientLog::GetInstance()->Write(line); }
 
-const CTndVariant& Member(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? *value : TndEmptyVariant();
-}
+using TndRecord::Member;
 
 bool IsInput(uint32_t id) {
   return (id >= kFirstKeyMessage && id <= kLastKeyMessage) || (id >= kFirstPointerMessage && id <= kLastPointerMessage);

@@ -10,6 +10,7 @@
 #include "foundation/client_log.h"
 #include "foundation/file.h"
 #include "foundation/object.h"
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/game_modules_manager.h"
@@ -39,10 +40,7 @@ constexpr const char* kProgressStates[] = {"language",     "configuration", "con
 
 void WriteLog(const TTndString<char>& line) { CClientLog::GetInstance()->Write(line); }
 
-const CTndVariant& Member(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? *value : TndEmptyVariant();
-}
+using TndRecord::Member;
 
 bool ReadDefinition(const char* path, CTndVariant& out) {
   CTndFile file(path, kTndFileRead | kTndFileBinary);

@@ -13,6 +13,7 @@
 #include "foundation/object.h"
 #include "foundation/parameter_set.h"
 #include "foundation/path_resolver.h"
+#include "foundation/record_members.h"
 #include "platform/fs.h"
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/http_url.h"
@@ -24,10 +25,7 @@ constexpr const char* kLanguageCacheFolder = "language/";
 
 void WriteLog(const TTndString<char>& line) { CClientLog::GetInstance()->Write(line); }
 
-const CTndVariant& Member(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? *value : TndEmptyVariant();
-}
+using TndRecord::Member;
 
 // A JSON object with at least one key; false for anything else.
 bool ParseObject(const TTndString<char>& text, CTndVariant& out) {

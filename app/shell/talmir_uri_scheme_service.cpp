@@ -4,6 +4,7 @@
 
 #include "app/lobby/login_page_url.h"
 #include "foundation/client_log.h"
+#include "foundation/record_members.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
 #include "libvint/core/ievent_dispatcher.h"
@@ -23,12 +24,7 @@ bool IsViewCharacter(char c) {
 
 bool IsWebAddress(const TTndString<char>& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 
-const CTndVariant& Member(const CTndVariant& object, const char* key) {
-  CTndVariant* element = nullptr;
-  if (object.GetType() != CTndVariant::TYPE_MAP || !object.TryGet(key, &element) || element == nullptr)
-    return TndEmptyVariant();
-  return *element;
-}
+using TndRecord::Member;
 
 TTndString<char> Text(const CTndVariant& value) {
   return value.GetType() == CTndVariant::TYPE_STRING ? value.GetStringRef() : TTndString<char>();

@@ -3,16 +3,14 @@
 #include <string>
 
 #include "foundation/object.h"
+#include "foundation/record_members.h"
 #include "foundation/variant.h"
 
 // Readers the tests use on the JSON texts the operator double reports.
 namespace jsontest {
 
 // The record's member, or the shared empty variant when it has none.
-inline const CTndVariant& Member(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? *value : TndEmptyVariant();
-}
+using TndRecord::Member;
 
 // Any JSON value, arrays included, as a variant.
 inline CTndVariant ParseJson(const std::string& text) {

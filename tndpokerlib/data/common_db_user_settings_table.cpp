@@ -4,6 +4,7 @@
 
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/json.h"
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/data_store_messages.h"
 #include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
@@ -32,11 +33,7 @@ CTndVariant ParseReply(const TTndString<char>& text) {
   return CTndVariant(reply.GetEntries());
 }
 
-const CTndVariant& Member(const CTndVariant& object, const char* key) {
-  CTndVariant* element = nullptr;
-  if (!object.TryGet(key, &element) || element == nullptr) return TndEmptyVariant();
-  return *element;
-}
+using TndRecord::Member;
 
 TTndString<char> StringOf(const CTndVariant& value) {
   return value.GetType() == CTndVariant::TYPE_STRING ? value.GetStringRef() : TTndString<char>();

@@ -7,7 +7,7 @@
 #include "foundation/file.h"
 #include "foundation/object.h"
 #include "foundation/external_log.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
+#include "foundation/record_members.h"
 
 namespace tndpokerlib {
 
@@ -15,8 +15,8 @@ namespace {
 
 constexpr const char* kAssetsRoot = "app:/assets/";
 
-using payload::MemberPointer;
-using payload::TextOf;
+using TndRecord::MemberPointer;
+using TndRecord::TextOf;
 
 TTndString<char> TrimmedLower(TTndString<char> name) {
   name.TrimRight(" ");

@@ -1,5 +1,6 @@
 #include "tndpokerlib/data/poker_db_balance_table.h"
 
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 
@@ -7,11 +8,7 @@ namespace tndpokerlib {
 
 namespace {
 
-const CTndVariant* MapMember(const CTndVariant& object, const char* key) {
-  CTndVariant* element = nullptr;
-  if (object.GetType() != CTndVariant::TYPE_MAP || !object.TryGet(key, &element)) return nullptr;
-  return element;
-}
+using TndRecord::MemberPointer;
 
 }  // namespace
 
@@ -66,7 +63,7 @@ void CTndPokerDBBalanceTable::Clear() {
 }
 
 void CTndPokerDBBalanceTable::ApplyBalance(const CTndVariant& payload) {
-  const CTndVariant* balance = MapMember(payload, "balance");
+  const CTndVariant* balance = MemberPointer(payload, "balance");
   if (balance == nullptr) return;
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   m_balance.CopyFrom(*balance);
@@ -74,7 +71,7 @@ void CTndPokerDBBalanceTable::ApplyBalance(const CTndVariant& payload) {
 }
 
 void CTndPokerDBBalanceTable::ApplyBonusPoints(const CTndVariant& payload) {
-  const CTndVariant* points = MapMember(payload, "balance");
+  const CTndVariant* points = MemberPointer(payload, "balance");
   if (points == nullptr) return;
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   const int64_t previous = m_bonusPoints;
@@ -94,7 +91,7 @@ void CTndPokerDBBalanceTable::SetChangeMessageIds(int32_t balanceUpdated, int32_
   m_detailsUpdatedId = detailsUpdated;
 }
 
-const CTndVariant* CTndPokerDBBalanceTable::FindMember(const char* key) { return MapMember(m_balance, key); }
+const CTndVariant* CTndPokerDBBalanceTable::FindMember(const char* key) { return MemberPointer(m_balance, key); }
 
 void CTndPokerDBBalanceTable::Post(int32_t id, const CTndVariant& data) {
   if (id > 0 && m_poster != nullptr) m_poster->PostToAllWindows(static_cast<uint32_t>(id), data);

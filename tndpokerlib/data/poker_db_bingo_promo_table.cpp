@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/data_store_routes.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 
 namespace tndpokerlib {
 
-using payload::Elements;
-using payload::IsMap;
-using payload::Member;
-using payload::Text;
+using TndRecord::Elements;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::Text;
 
 namespace {
 
@@ -19,7 +19,7 @@ std::vector<int32_t> IdList(const CTndVariant& array) {
   std::vector<int32_t> ids;
   for (const TndVariantPtr& element : Elements(array)) {
     uint32_t id = 0;
-    if (element != nullptr && payload::TryUInt32(*element, id)) ids.push_back(static_cast<int32_t>(id));
+    if (element != nullptr && TndRecord::TryUInt32(*element, id)) ids.push_back(static_cast<int32_t>(id));
   }
   return ids;
 }
@@ -203,7 +203,7 @@ bool CTndPokerDBBingoPromoTable::ApplyPromotion(const CTndVariant& payload) {
   bool changed = false;
   {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (payload::IsArray(Member(payload, "tiers"))) {
+    if (TndRecord::IsArray(Member(payload, "tiers"))) {
       const TndVariantVector& tiers = Elements(Member(payload, "tiers"));
       m_tiers.resize(tiers.size());
       for (size_t index = 0; index < tiers.size(); ++index) {
@@ -243,7 +243,7 @@ bool CTndPokerDBBingoPromoTable::ApplyHistory(const CTndVariant& payload) {
     record->tier = Member(board, "tier").ToInt32();
     record->timestamp = Member(board, "timestamp").ToUInt64();
     record->collectedCards = Member(board, "collectedCards").ToInt32();
-    record->board = payload::Texts(Member(board, "board"));
+    record->board = TndRecord::Texts(Member(board, "board"));
     record->prizesWon = PrizeList(Member(board, "prizesWon"));
     record->expired = Member(board, "expired").ToBool();
     history.push_back(std::move(record));
@@ -257,7 +257,7 @@ bool CTndPokerDBBingoPromoTable::ApplyHistory(const CTndVariant& payload) {
 void CTndPokerDBBingoPromoTable::ReadTier(const CTndVariant& element, SBingoPromoTier& tier) {
   if (element.HasKey("maxhands")) tier.maxHands = Member(element, "maxhands").ToInt32();
   if (element.HasKey("dailycap")) tier.dailyCap = Member(element, "dailycap").ToInt32();
-  if (element.HasKey("board")) tier.board = payload::Texts(Member(element, "board"));
+  if (element.HasKey("board")) tier.board = TndRecord::Texts(Member(element, "board"));
   tier.patterns.clear();
   for (const TndVariantPtr& pattern : Elements(Member(element, "patterns"))) {
     if (pattern == nullptr || !pattern->HasKey("pattern")) continue;
@@ -266,7 +266,7 @@ void CTndPokerDBBingoPromoTable::ReadTier(const CTndVariant& element, SBingoProm
   if (element.HasKey("tridoras")) tier.tridoras = IdList(Member(element, "tridoras"));
   if (element.HasKey("cashgames")) tier.cashGames = IdList(Member(element, "cashgames"));
   if (element.HasKey("sngs")) tier.sngs = IdList(Member(element, "sngs"));
-  if (element.HasKey("mtttags")) tier.mttTags = payload::Texts(Member(element, "mtttags"));
+  if (element.HasKey("mtttags")) tier.mttTags = TndRecord::Texts(Member(element, "mtttags"));
 }
 
 const CTndPokerDBBingoPromoTable::SBingoPromoTier* CTndPokerDBBingoPromoTable::Tier(int32_t index) const {

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <exception>
 
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/data_store_routes.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 
 namespace tndpokerlib {
 
 namespace {
 
-using payload::MemberPointer;
-using payload::TextOf;
+using TndRecord::MemberPointer;
+using TndRecord::TextOf;
 
 bool Contains(const CTndVariant& list, const TTndString<char>& text) {
   const TndVariantVector& elements = list.GetVector();

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <set>
 
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/data_store_routes.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 
 namespace tndpokerlib {
 
-using payload::Element;
-using payload::IsArray;
-using payload::IsMap;
-using payload::Member;
-using payload::Text;
+using TndRecord::Element;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::Text;
 
 namespace {
 
@@ -31,7 +31,7 @@ TTndString<char> AttributeText(const __SCashGamesTicketDBTableRecord__& ticket, 
 bool __SCashGameDBTableRecord__::ParseRow(const CTndVariant& row) {
   Clear();
   if (!IsArray(row) || row.Count() < kRowElements) return false;
-  id = payload::UInt32(Element(row, 0));
+  id = TndRecord::UInt32(Element(row, 0));
   name = Text(Element(row, 1));
   variant = Text(Element(row, 2));
   game = Text(Element(row, 3));
@@ -40,7 +40,7 @@ bool __SCashGameDBTableRecord__::ParseRow(const CTndVariant& row) {
   bigBlind = Element(row, 6).ToUInt64();
   minimumBuyIn = Element(row, 7).ToUInt64();
   maximumBuyIn = Element(row, 8).ToUInt64();
-  minimumPlayers = payload::UInt32(Element(row, 9));
+  minimumPlayers = TndRecord::UInt32(Element(row, 9));
   extraText = Text(Element(row, 10));
   flags = static_cast<uint32_t>(Element(row, 11).ToInt32()) & 0xFFFFu;
   return true;
@@ -92,7 +92,7 @@ std::vector<__SCashGameDBTableRecord__> CTndPokerDBCashGamesTable::GetCashGames(
 
 std::vector<__SCashGameDBTableRecord__> CTndPokerDBCashGamesTable::GetCashGamesByFilter(const CTndVariant& filter) {
   return GetCashGames(Text(Member(filter, "game")), Text(Member(filter, "type")), Text(Member(filter, "variant")),
-                      payload::UInt32(Member(filter, "flags")), Member(filter, "includeClosed").ToBool());
+                      TndRecord::UInt32(Member(filter, "flags")), Member(filter, "includeClosed").ToBool());
 }
 
 bool CTndPokerDBCashGamesTable::HasMatchingCashGame(const TTndString<char>& game, const TTndString<char>& type,
@@ -159,11 +159,11 @@ void CTndPokerDBCashGamesTable::ApplyPoolsUpdate(const CTndVariant& payload) {
   for (const TndVariantPtr& element : payload.GetVector()) {
     if (element == nullptr || !IsArray(*element) || element->Count() < 5) continue;
     uint32_t id = 0;
-    if (!payload::TryUInt32(Element(*element, 0), id)) continue;
+    if (!TndRecord::TryUInt32(Element(*element, 0), id)) continue;
     auto found = m_games.find(id);
     if (found == m_games.end()) continue;
     for (size_t pool = 0; pool < 4; ++pool) found->second.pools[pool] = Element(*element, pool + 1).ToInt32();
-    changed.PushBack(payload::UInt32Value(id));
+    changed.PushBack(TndRecord::UInt32Value(id));
   }
   Post(m_poolsUpdatedId, changed);
 }

@@ -1,17 +1,18 @@
 #include "tndpokerlib/data/poker_db_cash_games_tickets_table.h"
 
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/data_store_routes.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
+#include "tndpokerlib/data/internal/ticket_notices.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/server_time.h"
 
 namespace tndpokerlib {
 
-using payload::Element;
-using payload::IsArray;
-using payload::IsMap;
-using payload::Member;
-using payload::Text;
+using TndRecord::Element;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::Text;
 
 namespace {
 
@@ -41,17 +42,17 @@ struct STicketFilter {
 bool TndParseCashGameTicket(const CTndVariant& element, __SCashGamesTicketDBTableRecord__& out) {
   if (!IsArray(element) || element.Count() < kTicketElements) return false;
   __SCashGamesTicketDBTableRecord__ ticket;
-  if (!payload::TryUInt32(Element(element, 0), ticket.id)) return false;
+  if (!TndRecord::TryUInt32(Element(element, 0), ticket.id)) return false;
   ticket.name = Text(Element(element, 1));
   ticket.minimumStake = Element(element, 2).ToUInt64();
   ticket.maximumStake = Element(element, 3).ToUInt64();
   ticket.expires = Element(element, 4).ToUInt64();
   ticket.amount = Element(element, 5).ToInt64();
-  ticket.flopsPlayed = payload::UInt32(Element(element, 6));
-  ticket.flopsAllowed = payload::UInt32(Element(element, 7));
+  ticket.flopsPlayed = TndRecord::UInt32(Element(element, 6));
+  ticket.flopsAllowed = TndRecord::UInt32(Element(element, 7));
   if (IsMap(Element(element, 8))) ticket.attributes = Element(element, 8).GetMap();
   ticket.statusText = Text(Element(element, 9));
-  ticket.statusCode = payload::TicketStatusCode(ticket.statusText);
+  ticket.statusCode = tickets::TicketStatusCode(ticket.statusText);
   ticket.created = Element(element, 10).ToUInt64();
   ticket.furtherNumber = Element(element, 11).ToUInt64();
   if (element.Count() >= 13) ticket.extraText = Text(Element(element, 12));
@@ -137,7 +138,7 @@ void CTndPokerDBCashGamesTicketsTable::ApplyTickets(const CTndVariant& payload, 
   for (const TndVariantPtr& element : list.GetVector()) {
     __SCashGamesTicketDBTableRecord__ ticket;
     if (element == nullptr || !TndParseCashGameTicket(*element, ticket)) continue;
-    if (isUpdate && m_tickets.find(ticket.id) == m_tickets.end()) notices.PushBack(payload::NewTicketNotice(ticket));
+    if (isUpdate && m_tickets.find(ticket.id) == m_tickets.end()) notices.PushBack(tickets::NewTicketNotice(ticket));
     m_tickets[ticket.id] = std::move(ticket);
   }
   Post(m_listUpdatedId, CTndVariant());
@@ -147,7 +148,7 @@ void CTndPokerDBCashGamesTicketsTable::ApplyTickets(const CTndVariant& payload, 
 void CTndPokerDBCashGamesTicketsTable::ApplyBalance(const CTndVariant& balance) {
   if (!IsMap(balance) || !balance.HasKey("ticketid") || !balance.HasKey("cgtbalance")) return;
   uint32_t id = 0;
-  if (!payload::TryUInt32(Member(balance, "ticketid"), id)) return;
+  if (!TndRecord::TryUInt32(Member(balance, "ticketid"), id)) return;
   const int64_t amount = Member(balance, "cgtbalance").ToInt64();
   bool changed = false;
   {
@@ -158,7 +159,7 @@ void CTndPokerDBCashGamesTicketsTable::ApplyBalance(const CTndVariant& balance) 
       changed = true;
     }
   }
-  if (changed) Post(m_detailsUpdatedId, payload::UInt32Value(id));
+  if (changed) Post(m_detailsUpdatedId, TndRecord::UInt32Value(id));
 }
 
 bool CTndPokerDBCashGamesTicketsTable::Fits(const __SCashGamesTicketDBTableRecord__& ticket, int64_t stake,

@@ -3,15 +3,15 @@
 #include <exception>
 #include <set>
 
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/data_store_routes.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 
 namespace tndpokerlib {
 
 namespace {
 
-using payload::MemberPointer;
+using TndRecord::MemberPointer;
 
 bool MemberEquals(const CTndVariant& object, const char* key, const TTndString<char>& expected) {
   const CTndVariant* value = MemberPointer(object, key);

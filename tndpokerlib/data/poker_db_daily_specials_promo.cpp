@@ -2,17 +2,17 @@
 
 #include <cstdlib>
 
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/data_store_routes.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/server_time.h"
 
 namespace tndpokerlib {
 
-using payload::Elements;
-using payload::IsMap;
-using payload::Member;
-using payload::Text;
+using TndRecord::Elements;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::Text;
 using SEvent = STndPokerDBDailySpecialsPromoEventRecord;
 
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "foundation/record_members.h"
 #include "libvint/core/ijuggler.h"
 #include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/server_time.h"
@@ -28,7 +28,7 @@ constexpr SCategory kCategories[] = {
     {4, -1, "triDoraStats"},   {5, -1, "mttStats"},     {6, -1, "lumora20"},
 };
 
-using payload::MemberPointer;
+using TndRecord::MemberPointer;
 
 }  // namespace
 

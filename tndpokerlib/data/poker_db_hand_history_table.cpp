@@ -3,7 +3,7 @@
 #include <exception>
 #include <iterator>
 
-#include "tndpokerlib/data/internal/payload_reading.h"
+#include "foundation/record_members.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 
 namespace tndpokerlib {
@@ -12,7 +12,7 @@ namespace {
 
 using CHandMessageHistory = ITndPokerDBHandHistoryTable::CHandMessageHistory;
 
-using payload::MemberPointer;
+using TndRecord::MemberPointer;
 
 const CTndVariant* MemberPointer(const CTndObject& object, const char* key) {
   CTndVariant* element = nullptr;

@@ -1,15 +1,15 @@
 #include "tndpokerlib/data/poker_db_high_hand_promo_table.h"
 
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/data_store_routes.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/server_time.h"
 
 namespace tndpokerlib {
 
-using payload::Elements;
-using payload::IsMap;
-using payload::Member;
-using payload::Text;
+using TndRecord::Elements;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::Text;
 
 CTndPokerDBHighHandPromoTable::CTndPokerDBHighHandPromoTable(ITndPokerAppDB* store, ITndNetMessagePoster* poster)
     : CTndPokerDBPromotionBaseTable(store, poster) {

@@ -4,11 +4,11 @@
 #include <exception>
 
 #include "foundation/defparser/definition_parser2.h"
+#include "foundation/record_members.h"
 #include "libvint/animation/animateable.h"
 #include "libvint/core/ijuggler.h"
 #include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/ihttp_listener_pool_service.h"
@@ -17,11 +17,11 @@
 
 namespace tndpokerlib {
 
-using payload::Element;
-using payload::Elements;
-using payload::IsMap;
-using payload::Member;
-using payload::Text;
+using TndRecord::Element;
+using TndRecord::Elements;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::Text;
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/json.h"
 #include "foundation/object.h"
+#include "foundation/record_members.h"
 #include "libvint/animation/animateable.h"
 #include "libvint/core/ijuggler.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/net/http_headers.h"
@@ -23,12 +23,12 @@
 
 namespace tndpokerlib {
 
-using payload::Element;
-using payload::Elements;
-using payload::IsArray;
-using payload::IsMap;
-using payload::Member;
-using payload::Text;
+using TndRecord::Element;
+using TndRecord::Elements;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::Text;
 using SRecord = STndPokerDBLeaderboardRecord;
 
 namespace {
@@ -64,7 +64,7 @@ bool FeedCounts(const CTndVariant& feed, int64_t now, const TTndString<char>& ju
   if (!IsArray(feed) || feed.Count() < 3) return true;
   if (Element(feed, 2).ToInt64() > now) return false;
   if (feed.Count() > 3 && Element(feed, 3).ToInt64() < now) return false;
-  return !payload::ArrayHoldsText(Element(feed, 4), jurisdiction);
+  return !TndRecord::ArrayHoldsText(Element(feed, 4), jurisdiction);
 }
 
 }  // namespace
@@ -406,7 +406,7 @@ void CTndPokerDBLeaderboardsTable::ApplyListReply(const CTndVariant& reply, int6
     SRecord& record = found->second;
     record.order = index;
     const CTndVariant& points = Member(entry, "points");
-    record.points = points.IsNumber() ? payload::UInt32(points) : 0;
+    record.points = points.IsNumber() ? TndRecord::UInt32(points) : 0;
     const CTndVariant& position = Member(entry, "position");
     record.position = position.IsNumber() ? position.ToInt32() - 1 : -1;
     const CTndVariant& size = Member(entry, "size");
@@ -434,7 +434,7 @@ void CTndPokerDBLeaderboardsTable::ApplyDetailsReply(const CTndVariant& reply, c
   record.updated = updated;
   if (leaderboard.HasKey("unit")) record.unit = Text(Member(leaderboard, "unit"));
   const CTndVariant& points = Member(reply, "points");
-  record.points = points.IsNumber() ? payload::UInt32(points) : 0;
+  record.points = points.IsNumber() ? TndRecord::UInt32(points) : 0;
   const CTndVariant& position = Member(reply, "position");
   record.position = position.IsNumber() ? position.ToInt32() - 1 : -1;
   record.players.clear();
@@ -444,7 +444,7 @@ void CTndPokerDBLeaderboardsTable::ApplyDetailsReply(const CTndVariant& reply, c
     ranked.rank = static_cast<int32_t>(record.players.size()) + 1;
     ranked.alias = Text(Member(player, "alias"));
     ranked.initials = Text(Member(player, "initials"));
-    ranked.amount = payload::UInt32(Member(player, "amount"));
+    ranked.amount = TndRecord::UInt32(Member(player, "amount"));
     record.players.push_back(std::move(ranked));
   }
   record.size = static_cast<int32_t>(record.players.size());

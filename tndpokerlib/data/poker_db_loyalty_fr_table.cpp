@@ -1,11 +1,11 @@
 #include "tndpokerlib/data/poker_db_loyalty_fr_table.h"
 
 #include "foundation/numeric_cast.h"
+#include "foundation/record_members.h"
 #include "libvint/core/ijuggler.h"
 #include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
@@ -18,7 +18,7 @@ namespace {
 
 constexpr int32_t kNewLoyaltyProgramme = 2;
 
-using payload::MemberPointer;
+using TndRecord::MemberPointer;
 
 template <typename TValue>
 bool StoreIfChanged(std::atomic<TValue>& member, TValue value) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/data_store_routes.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_missions_table.h"
 #include "tndpokerlib/data/ipoker_promo_eligibility_table.h"
@@ -14,17 +14,17 @@
 
 namespace tndpokerlib {
 
-using payload::Element;
-using payload::Elements;
-using payload::IsArray;
-using payload::IsMap;
-using payload::Member;
+using TndRecord::Element;
+using TndRecord::Elements;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::Member;
 
 namespace {
 
 uint32_t MissionIdOf(const CTndVariant& mission) {
   const CTndVariant& id = Member(mission, "missionid");
-  return payload::IsReadableNumber(id) ? payload::UInt32(id) : 0;
+  return TndRecord::IsConvertible(id) ? TndRecord::UInt32(id) : 0;
 }
 
 bool AllStepsDone(const CTndVariant& mission) {

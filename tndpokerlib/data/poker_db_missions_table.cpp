@@ -1,7 +1,7 @@
 #include "tndpokerlib/data/poker_db_missions_table.h"
 
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/data_store_routes.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
@@ -9,18 +9,18 @@
 
 namespace tndpokerlib {
 
-using payload::Element;
-using payload::Elements;
-using payload::IsArray;
-using payload::IsMap;
-using payload::Member;
+using TndRecord::Element;
+using TndRecord::Elements;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::Member;
 
 namespace {
 
 bool HoldsId(const CTndVariant& ids, uint32_t missionId) {
-  if (!IsArray(ids)) return payload::UInt32(ids) == missionId;
+  if (!IsArray(ids)) return TndRecord::UInt32(ids) == missionId;
   for (const TndVariantPtr& id : Elements(ids))
-    if (id != nullptr && payload::UInt32(*id) == missionId) return true;
+    if (id != nullptr && TndRecord::UInt32(*id) == missionId) return true;
   return false;
 }
 
@@ -33,9 +33,9 @@ bool PhaseHoldsPendingStep(CTndPokerMissionRecord& mission, int32_t stepType) {
     for (const TndVariantPtr& step : phase.steps) {
       if (step == nullptr || step->Count() < 3 || !IsArray(*step)) continue;
       const CTndVariant& type = Element(*step, 0);
-      if (!payload::IsReadableNumber(type) || type.ToInt32() != stepType) continue;
+      if (!TndRecord::IsConvertible(type) || type.ToInt32() != stepType) continue;
       const CTndVariant& done = Element(*step, 2);
-      if (!payload::IsReadableNumber(done) || done.ToInt32() == 0) return true;
+      if (!TndRecord::IsConvertible(done) || done.ToInt32() == 0) return true;
     }
     return false;
   }
@@ -100,7 +100,7 @@ void CTndPokerDBMissionsTable::ApplyMissions(const CTndVariant& payload) {
   for (const TndVariantPtr& element : Elements(missions)) {
     if (element == nullptr || !IsMap(*element) || !element->HasKey("missionid")) continue;
     uint32_t id = 0;
-    if (!payload::TryUInt32(Member(*element, "missionid"), id)) continue;
+    if (!TndRecord::TryUInt32(Member(*element, "missionid"), id)) continue;
     replacement[id] = std::make_shared<CTndPokerMissionRecord>(*element);
   }
   {

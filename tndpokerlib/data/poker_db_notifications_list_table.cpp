@@ -2,15 +2,15 @@
 
 #include <set>
 
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/data_store_routes.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 
 namespace tndpokerlib {
 
 namespace {
 
-using payload::MemberPointer;
+using TndRecord::MemberPointer;
 
 const CTndVariant& Element(const CTndVariant& array, size_t index) {
   if (array.GetType() != CTndVariant::TYPE_VECTOR || index >= array.Count() || array.GetVector()[index] == nullptr)

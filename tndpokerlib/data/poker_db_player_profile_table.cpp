@@ -2,17 +2,17 @@
 
 #include <cstring>
 
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/data_store_routes.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 
 namespace tndpokerlib {
 
-using payload::Element;
-using payload::Elements;
-using payload::IsMap;
-using payload::Member;
-using payload::Text;
+using TndRecord::Element;
+using TndRecord::Elements;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::Text;
 
 namespace {
 
@@ -143,7 +143,7 @@ bool CTndPokerDBPlayerProfileTable::ApplyProfile(const CTndVariant& profile) {
   const CTndVariant& limits = Element(profile, 7);
   uint32_t creationsLeft = 0;
   // A count that is no unsigned 32-bit number ends the reading, unannounced.
-  if (!payload::TryUInt32(Element(limits, 0), creationsLeft)) return false;
+  if (!TndRecord::TryUInt32(Element(limits, 0), creationsLeft)) return false;
   m_identityCreationsLeft = creationsLeft;
   m_identityCreationBlockedUntil = Element(limits, 1).ToUInt64();
   return true;

@@ -1,17 +1,17 @@
 #include "tndpokerlib/data/poker_db_prize_drop_promo_table.h"
 
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/data_store_routes.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/net/parse_date.h"
 
 namespace tndpokerlib {
 
-using payload::Element;
-using payload::Elements;
-using payload::IsArray;
-using payload::IsMap;
-using payload::Member;
-using payload::Text;
+using TndRecord::Element;
+using TndRecord::Elements;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::Text;
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include "tndpokerlib/data/poker_db_promo_games_container_table.h"
 
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/data_store_routes.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/tokens_tiers_promo_game_table.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 
 namespace tndpokerlib {
 
-using payload::IsMap;
-using payload::Member;
-using payload::Text;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::Text;
 
 CTndPokerDBPromoGamesContainerTable::CTndPokerDBPromoGamesContainerTable(ITndPokerAppDB* store,
                                                                          ITndNetMessagePoster* poster)

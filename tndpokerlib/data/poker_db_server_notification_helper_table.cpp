@@ -2,17 +2,17 @@
 
 #include <cstring>
 
-#include "tndpokerlib/data/internal/payload_reading.h"
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_missions_table.h"
 
 namespace tndpokerlib {
 
-using payload::Elements;
-using payload::IsArray;
-using payload::IsMap;
-using payload::Member;
-using payload::Text;
+using TndRecord::Elements;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::Text;
 
 namespace {
 
@@ -113,7 +113,7 @@ bool CTndPokerDBServerNotificationHelperTable::Matches(const CTndVariant& rule, 
     if (MissionPhaseMatches(Member(rule, "setMissionBodyIds"), bodyId)) return true;
   }
   const CTndVariant& tags = Member(rule, "tags");
-  if (!IsArray(tags) || !payload::ArrayHoldsText(tags, tag)) return false;
+  if (!IsArray(tags) || !TndRecord::ArrayHoldsText(tags, tag)) return false;
   if (placeholders.empty() || !rule.HasKey("phSubString")) return true;
   const TTndString<char> wanted = LowerAscii(Text(Member(rule, "phSubString")));
   return LowerAscii(Text(placeholders.front())).find(wanted) != TTndString<char>::npos;

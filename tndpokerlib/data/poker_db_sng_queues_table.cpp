@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/data_store_routes.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_tridora_launch_promo_table.h"
 #include "tndpokerlib/data/ipoker_db_tridora_launch_promo_table.h"
@@ -12,10 +12,10 @@
 
 namespace tndpokerlib {
 
-using payload::IsArray;
-using payload::IsMap;
-using payload::Member;
-using payload::Text;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::Text;
 
 namespace {
 
@@ -172,7 +172,7 @@ void CTndPokerDBSNGQueuesTable::SetChangeMessageIds(int32_t updated, int32_t jac
 
 void CTndPokerDBSNGQueuesTable::ApplySngUpdate(const CTndVariant& payload, const TTndString<char>& subKind) {
   uint32_t id = 0;
-  if (!IsMap(payload) || !payload.HasKey("sngid") || !payload::TryUInt32(Member(payload, "sngid"), id)) return;
+  if (!IsMap(payload) || !payload.HasKey("sngid") || !TndRecord::TryUInt32(Member(payload, "sngid"), id)) return;
   const bool removal = subKind == "removed";
   const bool rules = subKind == "rules";
   bool jackpot = false;
@@ -181,7 +181,7 @@ void CTndPokerDBSNGQueuesTable::ApplySngUpdate(const CTndVariant& payload, const
     auto found = m_queues.find(id);
     if (found == m_queues.end() && !removal)
       found = m_queues.emplace(id, std::make_shared<CTndPokerSNGQueueRecord>()).first;
-    if (rules) Post(kRulesUpdated, payload::UInt32Value(id));
+    if (rules) Post(kRulesUpdated, TndRecord::UInt32Value(id));
     if (!removal) {
       found->second->Update(payload);
       jackpot = IsJackpot(*found->second);
@@ -189,9 +189,9 @@ void CTndPokerDBSNGQueuesTable::ApplySngUpdate(const CTndVariant& payload, const
     } else if (found != m_queues.end()) {
       jackpot = IsJackpot(*found->second);
       m_queues.erase(found);
-      Post(kRemoved, payload::UInt32Value(id));
+      Post(kRemoved, TndRecord::UInt32Value(id));
     }
-    Post(jackpot ? kJackpotUpdated : kUpdated, payload::UInt32Value(id));
+    Post(jackpot ? kJackpotUpdated : kUpdated, TndRecord::UInt32Value(id));
   }
   if (jackpot) NotifyLaunchPromotion(id);
 }
@@ -213,7 +213,7 @@ void CTndPokerDBSNGQueuesTable::ApplySngList(const CTndVariant& payload) {
     const bool spelledUpper = element->HasKey("sngId");
     if (!spelledUpper && !element->HasKey("sngid")) continue;
     uint32_t id = 0;
-    if (!payload::TryUInt32(Member(*element, spelledUpper ? "sngId" : "sngid"), id)) continue;
+    if (!TndRecord::TryUInt32(Member(*element, spelledUpper ? "sngId" : "sngid"), id)) continue;
     TndSngQueueRecordPtr& record = FindOrAdd(id);
     if (spelledUpper) {
       // The payLoad is shared with other readers: the id goes into a copy.

@@ -2,16 +2,16 @@
 
 #include <exception>
 
+#include "foundation/record_members.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/data/data_store_routes.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 
 namespace tndpokerlib {
 
 namespace {
 
-using payload::MemberPointer;
+using TndRecord::MemberPointer;
 
 }  // namespace
 

@@ -2,19 +2,20 @@
 
 #include <algorithm>
 
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/data_store_routes.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
+#include "tndpokerlib/data/internal/ticket_notices.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/server_time.h"
 
 namespace tndpokerlib {
 
-using payload::Element;
-using payload::Elements;
-using payload::IsArray;
-using payload::IsMap;
-using payload::Member;
-using payload::Text;
+using TndRecord::Element;
+using TndRecord::Elements;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::Text;
 
 namespace {
 
@@ -29,21 +30,21 @@ bool Holds(const std::vector<TTndString<char>>& texts, const TTndString<char>& t
 bool TndParseTournamentTicket(const CTndVariant& element, __STournamentTicketDBTableRecord__& out) {
   if (!IsArray(element) || element.Count() < kTicketElements) return false;
   __STournamentTicketDBTableRecord__ ticket;
-  if (!payload::TryUInt32(Element(element, 0), ticket.id)) return false;
+  if (!TndRecord::TryUInt32(Element(element, 0), ticket.id)) return false;
   ticket.name = Text(Element(element, 1));
   ticket.expires = Element(element, 2).ToUInt64();
   ticket.amount = Element(element, 3).ToInt64();
   const CTndVariant& details = Element(element, 4);
   if (IsMap(details)) {
     for (const TndVariantPtr& id : Elements(Member(details, "trnids")))
-      if (id != nullptr) ticket.tournamentIds.push_back(payload::UInt32(*id));
-    ticket.tags = payload::Texts(Member(details, "tags"));
+      if (id != nullptr) ticket.tournamentIds.push_back(TndRecord::UInt32(*id));
+    ticket.tags = TndRecord::Texts(Member(details, "tags"));
     std::sort(ticket.tags.begin(), ticket.tags.end());
   }
   ticket.statusText = Text(Element(element, 5));
   ticket.created = Element(element, 6).ToUInt64();
   ticket.active = ticket.statusText == "active";
-  ticket.statusCode = payload::TicketStatusCode(ticket.statusText);
+  ticket.statusCode = tickets::TicketStatusCode(ticket.statusText);
   if (element.Count() >= 8) ticket.extraText = Text(Element(element, 7));
   out = std::move(ticket);
   return true;
@@ -63,7 +64,7 @@ bool CTndPokerDBTournamentTicketsTable::GetTicket(uint32_t id, __STournamentTick
 
 std::vector<__STournamentTicketDBTableRecord__> CTndPokerDBTournamentTicketsTable::GetTickets(
     uint64_t tournamentId, int64_t amount, const CTndVariant& tags, bool activeOnly, bool excludeMarked) {
-  const std::vector<TTndString<char>> tagTexts = payload::Texts(tags);
+  const std::vector<TTndString<char>> tagTexts = TndRecord::Texts(tags);
   const int64_t now = Now();
   std::vector<__STournamentTicketDBTableRecord__> tickets;
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -75,7 +76,7 @@ std::vector<__STournamentTicketDBTableRecord__> CTndPokerDBTournamentTicketsTabl
 
 uint32_t CTndPokerDBTournamentTicketsTable::CountTickets(uint64_t tournamentId, int64_t amount, const CTndVariant& tags,
                                                          bool activeOnly, bool excludeMarked, bool stopAtFirst) {
-  return CountTickets(tournamentId, amount, payload::Texts(tags), activeOnly, excludeMarked, stopAtFirst);
+  return CountTickets(tournamentId, amount, TndRecord::Texts(tags), activeOnly, excludeMarked, stopAtFirst);
 }
 
 uint32_t CTndPokerDBTournamentTicketsTable::CountTickets(uint64_t tournamentId, int64_t amount,
@@ -127,8 +128,8 @@ bool CTndPokerDBTournamentTicketsTable::GetActiveTicketsSummary(int32_t& count, 
 void CTndPokerDBTournamentTicketsTable::GetTicketsByTags(std::vector<__STournamentTicketDBTableRecord__>& out,
                                                          const CTndVariant& include, const CTndVariant& exclude,
                                                          bool activeOnly) {
-  const std::vector<TTndString<char>> included = payload::Texts(include);
-  const std::vector<TTndString<char>> excluded = payload::Texts(exclude);
+  const std::vector<TTndString<char>> included = TndRecord::Texts(include);
+  const std::vector<TTndString<char>> excluded = TndRecord::Texts(exclude);
   if (included.empty() && excluded.empty()) return;
   const int64_t now = Now();
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -138,8 +139,8 @@ void CTndPokerDBTournamentTicketsTable::GetTicketsByTags(std::vector<__STourname
 
 uint32_t CTndPokerDBTournamentTicketsTable::CountTicketsByTags(const CTndVariant& include, const CTndVariant& exclude,
                                                                bool activeOnly) {
-  const std::vector<TTndString<char>> included = payload::Texts(include);
-  const std::vector<TTndString<char>> excluded = payload::Texts(exclude);
+  const std::vector<TTndString<char>> included = TndRecord::Texts(include);
+  const std::vector<TTndString<char>> excluded = TndRecord::Texts(exclude);
   if (included.empty() && excluded.empty()) return 0;
   const int64_t now = Now();
   uint32_t count = 0;
@@ -166,7 +167,7 @@ void CTndPokerDBTournamentTicketsTable::ApplyTickets(const CTndVariant& payload,
   for (const TndVariantPtr& element : list.GetVector()) {
     __STournamentTicketDBTableRecord__ ticket;
     if (element == nullptr || !TndParseTournamentTicket(*element, ticket)) continue;
-    if (isUpdate && m_tickets.find(ticket.id) == m_tickets.end()) notices.PushBack(payload::NewTicketNotice(ticket));
+    if (isUpdate && m_tickets.find(ticket.id) == m_tickets.end()) notices.PushBack(tickets::NewTicketNotice(ticket));
     m_tickets[ticket.id] = std::move(ticket);
   }
   Post(m_changeMessageId, CTndVariant());

@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "foundation/record_members.h"
 #include "libvint/core/event_dispatcher.h"
 #include "tndpokerlib/data/data_store_routes.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
@@ -12,14 +12,14 @@
 
 namespace tndpokerlib {
 
-using payload::ArrayHoldsText;
-using payload::Element;
-using payload::Elements;
-using payload::IsArray;
-using payload::IsMap;
-using payload::Member;
-using payload::Text;
-using payload::UInt64Value;
+using TndRecord::ArrayHoldsText;
+using TndRecord::Element;
+using TndRecord::Elements;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::Text;
+using TndRecord::UInt64Value;
 
 namespace {
 
@@ -105,8 +105,8 @@ void SetTagMarkers(CTndVariant& body, CTndVariant* record) {
   const bool bounty = ArrayHoldsText(tags, "bounty");
   if (pinned) body.SetKey("__tagPinned", true);
   if (bounty) body.SetKey("__tagBounty", true);
-  if (record != nullptr && !pinned) payload::Erase(*record, "__tagPinned");
-  if (record != nullptr && !bounty) payload::Erase(*record, "__tagBounty");
+  if (record != nullptr && !pinned) TndRecord::Erase(*record, "__tagPinned");
+  if (record != nullptr && !bounty) TndRecord::Erase(*record, "__tagBounty");
 }
 
 }  // namespace
@@ -128,7 +128,7 @@ struct CTndPokerDBTournamentsDataTable::SQueryFilter {
     minStart = Member(filter, "minStartTime").ToUInt64();
     maxStart = Member(filter, "maxStartTime").ToUInt64();
     hasTags = filter.HasKey("tags");
-    tags = payload::Texts(Member(filter, "tags"));
+    tags = TndRecord::Texts(Member(filter, "tags"));
   }
 
   std::vector<uint64_t> ids;
@@ -255,7 +255,7 @@ void CTndPokerDBTournamentsDataTable::GetTournamentLists(const CTndVariant& filt
   const bool hasEliminated = useFilter && filter.HasKey("__eliminated");
   const bool eliminated = Member(filter, "__eliminated").ToBool();
   const bool hasTags = useFilter && filter.HasKey("tags");
-  const std::vector<TTndString<char>> tags = payload::Texts(Member(filter, "tags"));
+  const std::vector<TTndString<char>> tags = TndRecord::Texts(Member(filter, "tags"));
   const int64_t now = Now();
   TTndString<char> country;
   const TSnapshot snapshot = Snapshot(country);
@@ -406,7 +406,7 @@ void CTndPokerDBTournamentsDataTable::ApplyUpdateToRecords(const CTndVariant& pa
 void CTndPokerDBTournamentsDataTable::ApplyCancellation(uint64_t id, const CTndVariant& body, CTndVariant& record) {
   if (Text(Member(body, "tournamentStatus")) != "CANCELLED") return;
   if (Text(Member(record, "tournamentStatus")) == "CANCELLED") return;
-  payload::Erase(record, "__registered");
+  TndRecord::Erase(record, "__registered");
   auto registration = m_registrations.find(id);
   const bool registered = registration != m_registrations.end();
   if (registered) m_registrations.erase(registration);
@@ -468,8 +468,8 @@ void CTndPokerDBTournamentsDataTable::ApplyRemovePlayerReply(const CTndVariant& 
     auto found = m_records.find(id);
     if (found != m_records.end()) {
       CTndVariant& record = Writable(found->second);
-      payload::Erase(record, "__registered");
-      payload::Erase(record, "__heroPlayerEyeMode");
+      TndRecord::Erase(record, "__registered");
+      TndRecord::Erase(record, "__heroPlayerEyeMode");
     }
     m_registrations.erase(id);
   }

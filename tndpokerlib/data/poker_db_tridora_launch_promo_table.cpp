@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "foundation/numeric_cast.h"
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/data_store_routes.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
@@ -14,9 +14,9 @@
 
 namespace tndpokerlib {
 
-using payload::Elements;
-using payload::IsMap;
-using payload::Member;
+using TndRecord::Elements;
+using TndRecord::IsMap;
+using TndRecord::Member;
 
 namespace {
 
@@ -234,12 +234,12 @@ void CTndPokerDBTridoraLaunchPromoTable::ReadPhases(const CTndVariant& phases, S
     }
     record->sngId = id;
     if (phase.HasKey("guaranteedMultiplier"))
-      record->guaranteedMultiplier = payload::UInt32(Member(phase, "guaranteedMultiplier"));
+      record->guaranteedMultiplier = TndRecord::UInt32(Member(phase, "guaranteedMultiplier"));
     if (phase.HasKey("active") && Member(phase, "active").ToBool()) {
       record->active = true;
       if (phase.HasKey("tournamentsPlayed"))
-        record->tournamentsPlayed = payload::UInt32(Member(phase, "tournamentsPlayed"));
-      if (phase.HasKey("maxRounds")) record->maxRounds = payload::UInt32(Member(phase, "maxRounds"));
+        record->tournamentsPlayed = TndRecord::UInt32(Member(phase, "tournamentsPlayed"));
+      if (phase.HasKey("maxRounds")) record->maxRounds = TndRecord::UInt32(Member(phase, "maxRounds"));
       if (!m_timeBased || record->endingTime > now)
         active = SActiveValues{id, static_cast<int32_t>(record->maxRounds - record->tournamentsPlayed),
                                record->guaranteedMultiplier};

@@ -1,19 +1,19 @@
 #include "tndpokerlib/data/poker_games_exclusion_by_jurisdiction_helper_table.h"
 
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/data_store_messages.h"
 #include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
 
 namespace tndpokerlib {
 
-using payload::Elements;
-using payload::IsArray;
-using payload::IsMap;
-using payload::Member;
-using payload::Text;
+using TndRecord::Elements;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::Text;
 
 namespace {
 
@@ -35,7 +35,7 @@ bool IsIntegerKind(const CTndVariant& value) {
 bool ListsId(const CTndVariant* entry, int32_t gameId) {
   if (entry == nullptr) return false;
   for (const TndVariantPtr& id : Elements(Member(*entry, "ids")))
-    if (id != nullptr && payload::UInt32(*id) == static_cast<uint32_t>(gameId)) return true;
+    if (id != nullptr && TndRecord::UInt32(*id) == static_cast<uint32_t>(gameId)) return true;
   return false;
 }
 

@@ -1,12 +1,12 @@
 #include "tndpokerlib/data/poker_mission_record.h"
 
-#include "tndpokerlib/data/internal/payload_reading.h"
+#include "foundation/record_members.h"
 
 namespace tndpokerlib {
 
-using payload::Elements;
-using payload::IsMap;
-using payload::Member;
+using TndRecord::Elements;
+using TndRecord::IsMap;
+using TndRecord::Member;
 
 namespace {
 
@@ -28,7 +28,7 @@ int32_t CTndPokerMissionRecord::GetMissionType() {
 
 uint32_t CTndPokerMissionRecord::GetMissionId() {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  return payload::UInt32(Member(m_data, "missionid"));
+  return TndRecord::UInt32(Member(m_data, "missionid"));
 }
 
 uint32_t CTndPokerMissionRecord::GetPhaseCount() {

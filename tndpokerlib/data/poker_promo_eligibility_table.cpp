@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/data_store_routes.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 
 namespace tndpokerlib {
 
-using payload::Elements;
-using payload::IsMap;
-using payload::Member;
-using payload::Text;
+using TndRecord::Elements;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::Text;
 
 namespace {
 
@@ -126,10 +126,10 @@ bool CTndPokerPromoEligibilityTable::MatchesChannel(const CTndVariant& rule) con
 CTndPokerPromoEligibilityTable::SPromoEligibilityRule CTndPokerPromoEligibilityTable::BuildRule(
     const CTndVariant& rule) const {
   SPromoEligibilityRule built;
-  if (rule.HasKey("jurisdictions")) built.jurisdictions = payload::Texts(Member(rule, "jurisdictions"));
-  if (rule.HasKey("countries")) built.countries = payload::Texts(Member(rule, "countries"));
-  if (rule.HasKey("excluded")) built.excluded = payload::Texts(Member(rule, "excluded"));
-  if (rule.HasKey("excludedcountries")) built.excludedCountries = payload::Texts(Member(rule, "excludedcountries"));
+  if (rule.HasKey("jurisdictions")) built.jurisdictions = TndRecord::Texts(Member(rule, "jurisdictions"));
+  if (rule.HasKey("countries")) built.countries = TndRecord::Texts(Member(rule, "countries"));
+  if (rule.HasKey("excluded")) built.excluded = TndRecord::Texts(Member(rule, "excluded"));
+  if (rule.HasKey("excludedcountries")) built.excludedCountries = TndRecord::Texts(Member(rule, "excludedcountries"));
   if (rule.HasKey("start")) built.start = Member(rule, "start").ToUInt64();
   if (rule.HasKey("stop")) built.stop = Member(rule, "stop").ToUInt64();
   if (rule.HasKey("channels")) built.channelAllowed = MatchesChannel(rule);
@@ -144,7 +144,7 @@ CTndPokerPromoEligibilityTable::SPromoEligibilityRule CTndPokerPromoEligibilityT
     // An id that is not a number names no game.
     for (const TndVariantPtr& id : Elements(Member(games, row.idsKey))) {
       uint32_t value = 0;
-      if (id != nullptr && payload::TryUInt32(*id, value)) ids.push_back(static_cast<int32_t>(value));
+      if (id != nullptr && TndRecord::TryUInt32(*id, value)) ids.push_back(static_cast<int32_t>(value));
     }
   }
   if (rule.HasKey("priority")) built.priority = Member(rule, "priority").ToInt32();

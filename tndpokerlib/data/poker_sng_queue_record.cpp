@@ -1,13 +1,13 @@
 #include "tndpokerlib/data/poker_sng_queue_record.h"
 
-#include "tndpokerlib/data/internal/payload_reading.h"
+#include "foundation/record_members.h"
 
 namespace tndpokerlib {
 
-using payload::IsArray;
-using payload::IsMap;
-using payload::Member;
-using payload::Text;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::Text;
 
 namespace {
 
@@ -17,17 +17,17 @@ using TLock = std::lock_guard<std::recursive_mutex>;
 
 uint32_t CTndPokerSNGQueueRecord::GetPlaying() {
   TLock lock(m_dataMutex);
-  return payload::UInt32(GetValue("playing", false));
+  return TndRecord::UInt32(GetValue("playing", false));
 }
 
 uint32_t CTndPokerSNGQueueRecord::GetQueued() {
   TLock lock(m_dataMutex);
-  return payload::UInt32(GetValue("queued", false));
+  return TndRecord::UInt32(GetValue("queued", false));
 }
 
 uint32_t CTndPokerSNGQueueRecord::GetSngId() {
   TLock lock(m_dataMutex);
-  return payload::UInt32(GetValue("sngid", false));
+  return TndRecord::UInt32(GetValue("sngid", false));
 }
 
 uint64_t CTndPokerSNGQueueRecord::GetBuyIn() {
@@ -41,24 +41,24 @@ TTndString<char> CTndPokerSNGQueueRecord::GetGame() { return TextOf("game", true
 
 uint32_t CTndPokerSNGQueueRecord::GetLevelLength() {
   TLock lock(m_dataMutex);
-  return payload::UInt32(GetValue("levelLength", true));
+  return TndRecord::UInt32(GetValue("levelLength", true));
 }
 
 bool CTndPokerSNGQueueRecord::IsLevelTimeInSeconds() { return TextOf("levelTimeUnits", true) == "seconds"; }
 
 uint32_t CTndPokerSNGQueueRecord::GetMinimumPlayers() {
   TLock lock(m_dataMutex);
-  return payload::UInt32(GetValue("minimumPlayers", true));
+  return TndRecord::UInt32(GetValue("minimumPlayers", true));
 }
 
 TndVariantVector CTndPokerSNGQueueRecord::GetPrizes() {
   TLock lock(m_dataMutex);
-  return payload::Elements(GetValue("prizes", true));
+  return TndRecord::Elements(GetValue("prizes", true));
 }
 
 uint32_t CTndPokerSNGQueueRecord::GetStack() {
   TLock lock(m_dataMutex);
-  return payload::UInt32(GetValue("stack", true));
+  return TndRecord::UInt32(GetValue("stack", true));
 }
 
 uint64_t CTndPokerSNGQueueRecord::GetMinStack() {
@@ -80,7 +80,7 @@ TTndString<char> CTndPokerSNGQueueRecord::GetTournamentName() { return TextOf("t
 
 TndVariantVector CTndPokerSNGQueueRecord::GetTournamentTags() {
   TLock lock(m_dataMutex);
-  return payload::Elements(GetValue("tournamentTags", true));
+  return TndRecord::Elements(GetValue("tournamentTags", true));
 }
 
 TTndString<char> CTndPokerSNGQueueRecord::GetTournamentType() { return TextOf("tournamentType", true); }
@@ -118,7 +118,7 @@ void CTndPokerSNGQueueRecord::ResolveTag(const TndVariantVector& candidates) {
   TLock lock(m_dataMutex);
   const CTndVariant& tags = GetValue("tournamentTags", true);
   if ((!IsArray(tags) && !IsMap(tags)) || tags.Count() == 0) return;
-  TndVariantVector remaining = payload::Elements(tags);
+  TndVariantVector remaining = TndRecord::Elements(tags);
   for (const TndVariantPtr& candidate : candidates) {
     const TTndString<char>& text = candidate ? Text(*candidate) : Text(TndEmptyVariant());
     for (auto tag = remaining.begin(); tag != remaining.end(); ++tag) {

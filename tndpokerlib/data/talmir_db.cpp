@@ -8,10 +8,10 @@
 #include <system_error>
 
 #include "foundation/client_log.h"
+#include "foundation/record_members.h"
 #include "libvint/core/ijuggler.h"
 #include "platform/clock.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/poker_db_sng_queues_table.h"
 #include "tndpokerlib/data/talmir_db_user_settings_table.h"
 #include "tndpokerlib/net/command_senders.h"
@@ -22,8 +22,8 @@
 
 namespace tndpokerlib {
 
-using payload::Element;
-using payload::Member;
+using TndRecord::Element;
+using TndRecord::Member;
 
 namespace {
 
@@ -201,8 +201,8 @@ void CTalmirDB::HandleServerMessage(const CTndVariant& record) {
   if (body.GetType() != CTndVariant::TYPE_MAP) return;
   const CTndVariant& tags = Member(body, "tags");
   if (tags.GetType() != CTndVariant::TYPE_VECTOR) return;
-  const TTndString<char> tag0 = payload::Text(Element(tags, 0));
-  const TTndString<char> tag1 = payload::Text(Element(tags, 1));
+  const TTndString<char> tag0 = TndRecord::Text(Element(tags, 0));
+  const TTndString<char> tag1 = TndRecord::Text(Element(tags, 1));
   try {
     DispatchServerMessage(body, tag0, tag1, promoGame);
   } catch (const std::exception& error) {
@@ -230,7 +230,7 @@ void CTalmirDB::RaiseInstanceCounter(const CTndVariant& payload) {
   uint32_t largest = 0;
   for (const TndVariantPtr& buyIn : buyIns.GetVector()) {
     if (buyIn == nullptr || buyIn->GetType() != CTndVariant::TYPE_VECTOR || buyIn->Count() < 4) continue;
-    TTndString<char> id = payload::Text(Element(*buyIn, 0));
+    TTndString<char> id = TndRecord::Text(Element(*buyIn, 0));
     if (id.size() > 2) id.erase(0, 2);
     const uint32_t kind = Element(*buyIn, 3).ToUInt32();
     uint32_t value = 0;

@@ -4,16 +4,16 @@
 #include <cstdint>
 #include <cstring>
 
-#include "tndpokerlib/data/internal/payload_reading.h"
+#include "foundation/record_members.h"
 #include "tndpokerlib/server_time.h"
 
 namespace tndpokerlib {
 
-using payload::Element;
-using payload::Elements;
-using payload::IsArray;
-using payload::IsMap;
-using payload::Member;
+using TndRecord::Element;
+using TndRecord::Elements;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::Member;
 
 namespace {
 

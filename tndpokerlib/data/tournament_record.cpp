@@ -2,15 +2,15 @@
 
 #include <utility>
 
-#include "tndpokerlib/data/internal/payload_reading.h"
+#include "foundation/record_members.h"
 #include "tndpokerlib/lobby/helpers/lobby_time_format.h"
 
 namespace tndpokerlib {
 
 namespace {
 
-using payload::Elements;
-using payload::MemberPointer;
+using TndRecord::Elements;
+using TndRecord::MemberPointer;
 
 struct SReader {
   const CTndVariant& members;
@@ -24,7 +24,7 @@ struct SReader {
   TTndString<char> Text(const char* key, bool* present = nullptr) const {
     const CTndVariant* value = Find(key);
     if (present != nullptr) *present = value != nullptr;
-    return value == nullptr ? TTndString<char>() : payload::Text(*value);
+    return value == nullptr ? TTndString<char>() : TndRecord::Text(*value);
   }
   bool Flag(const char* key) const {
     const CTndVariant* value = Find(key);
@@ -108,7 +108,7 @@ void CTndTournamentRecord::Relist() {
 
 STndTournamentListing CTndTournamentRecord::ListingOf(const CTndVariant& members) {
   STndTournamentListing listing;
-  if (!payload::IsMap(members)) return listing;
+  if (!TndRecord::IsMap(members)) return listing;
   const SReader reader{members};
   ReadFlags(reader, listing);
   ReadNumbers(reader, listing);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/record_members.h"
 #include "libvint/display/create.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/tree_lock.h"
@@ -26,19 +27,10 @@ constexpr int32_t kCursorArrow = 1;
 constexpr int32_t kCursorHand = 3;
 constexpr uint32_t kMouseWheelMessage = 522;
 
-int32_t IntMember(const CTndVariant& record, const char* key, int32_t fallback) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? value->ToInt32() : fallback;
-}
-
-bool BoolMember(const CTndVariant& record, const char* key, bool fallback) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? value->ToInt32() != 0 : fallback;
-}
+using TndRecord::BoolMember;
 
 float FloatMember(const CTndVariant& record, const char* key, float fallback) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? value->ToFloat() : fallback;
+  return static_cast<float>(TndRecord::DoubleMember(record, key, fallback));
 }
 
 float Ratio(int64_t part, int64_t whole) {
@@ -77,13 +69,14 @@ void CGameLabSectionPagesAccordion::LoadDefinition(const CTndVariant& record) {
   CTndVariant* margin = nullptr;
   if (record.TryGet("bookmarkMargin", &margin)) ReadMargin(*margin);
   m_swipeEnabled = BoolMember(record, "swipeEnabled", m_swipeEnabled);
-  m_bookmarkDurationMs = IntMember(record, "durationAnimationPageChangeByBookmarkTouch", m_bookmarkDurationMs);
-  m_intermediateDurationMs =
-      IntMember(record, "durationAnimationIntermediatePageChangeByBookmarkTouch", m_intermediateDurationMs);
+  m_bookmarkDurationMs =
+      TndRecord::Int32Member(record, "durationAnimationPageChangeByBookmarkTouch", m_bookmarkDurationMs);
+  m_intermediateDurationMs = TndRecord::Int32Member(record, "durationAnimationIntermediatePageChangeByBookmarkTouch",
+                                                    m_intermediateDurationMs);
   m_ratioDivider = FloatMember(record, "animationPageChangeByBookmarkTouchMainRatioDividerValue", m_ratioDivider);
   // A divider on or outside the ends would leave no room for one of the phases.
   if (!(m_ratioDivider > 0.0f && m_ratioDivider < 1.0f)) m_ratioDivider = 0.5f;
-  m_swipeDurationMs = IntMember(record, "durationAnimationPageChangeBySwipe", m_swipeDurationMs);
+  m_swipeDurationMs = TndRecord::Int32Member(record, "durationAnimationPageChangeBySwipe", m_swipeDurationMs);
   CTndVariant* table = nullptr;
   if (record.TryGet("ratioRangesAnimationPageChangeByBookmarkTouch", &table))
     ParseRatioRanges(*table, m_bookmarkRanges);

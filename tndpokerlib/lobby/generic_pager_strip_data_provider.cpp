@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "foundation/record_members.h"
 #include "libvint/core/device.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/display_helpers.h"
@@ -18,13 +19,10 @@ namespace {
 
 using Text = TTndString<char>;
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  CTndVariant* found = nullptr;
-  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &found) ? found : nullptr;
-}
+using TndRecord::MemberPointer;
 
 bool ReadColor(const CTndVariant& colors, const char* key, uint32_t& out) {
-  const CTndVariant* value = Member(colors, key);
+  const CTndVariant* value = MemberPointer(colors, key);
   if (value == nullptr) return false;
   try {
     out = value->ToUInt32();
@@ -64,17 +62,17 @@ libvint::CDisplayObjectsCreator* CTndGenericPagerStripDataProvider::Creator() co
 
 bool CTndGenericPagerStripDataProvider::LoadItems(const CTndVariant& definitions, const TTndString<char>& prefix) {
   if (m_loaded || definitions.GetType() != CTndVariant::TYPE_MAP || prefix.empty()) return false;
-  const CTndVariant* config = Member(definitions, (prefix + "DataProviderConfig").c_str());
+  const CTndVariant* config = MemberPointer(definitions, (prefix + "DataProviderConfig").c_str());
   if (config == nullptr) return false;
   m_items.clear();
-  if (const CTndVariant* items = Member(*config, "items");
+  if (const CTndVariant* items = MemberPointer(*config, "items");
       items != nullptr && items->GetType() == CTndVariant::TYPE_VECTOR) {
     // A copy of its own: the definitions may be replaced while the strip lives.
     CTndVariant copy;
     copy.DeepCopyFrom(*items);
     m_items = copy.GetVector();
   }
-  if (const CTndVariant* colors = Member(*config, "colors")) {
+  if (const CTndVariant* colors = MemberPointer(*config, "colors")) {
     uint32_t color = 0;
     if (ReadColor(*colors, "itemNormal", color))
       m_textNormal = m_textSelected = m_imageNormal = m_imageSelected = color;
@@ -88,10 +86,10 @@ bool CTndGenericPagerStripDataProvider::LoadItems(const CTndVariant& definitions
   }
   m_patterns[0] = SPatterns();
   m_patterns[1] = SPatterns();
-  if (const CTndVariant* patterns = Member(*config, "childrenPatterns")) SetChildrenPatterns(*patterns);
-  const CTndVariant* landscape = Member(definitions, (prefix + "DataProviderItemLandscape").c_str());
+  if (const CTndVariant* patterns = MemberPointer(*config, "childrenPatterns")) SetChildrenPatterns(*patterns);
+  const CTndVariant* landscape = MemberPointer(definitions, (prefix + "DataProviderItemLandscape").c_str());
   if (landscape == nullptr || landscape->GetType() != CTndVariant::TYPE_MAP || landscape->Count() == 0) return false;
-  const CTndVariant* portrait = Member(definitions, (prefix + "DataProviderItemPortrait").c_str());
+  const CTndVariant* portrait = MemberPointer(definitions, (prefix + "DataProviderItemPortrait").c_str());
   const bool hasPortrait = portrait != nullptr && portrait->GetType() == CTndVariant::TYPE_MAP && portrait->Count() > 0;
   // A portrait tab is needed only where the device can turn.
   libvint::CDevice* device = libvint::CDevice::GetInstance();
@@ -117,19 +115,19 @@ bool CTndGenericPagerStripDataProvider::GetItemImage(int32_t, TTndString<char>&)
 
 void CTndGenericPagerStripDataProvider::ReadPatterns(const CTndVariant& record, SPatterns& out) {
   auto path = [&](const char* key, std::vector<int64_t>& into) {
-    if (const CTndVariant* value = Member(record, key)) TndParseSlashSeparatedIntegers(value->ToString(), into);
+    if (const CTndVariant* value = MemberPointer(record, key)) TndParseSlashSeparatedIntegers(value->ToString(), into);
   };
   path("text", out.text);
   path("image", out.image);
   path("imageFull", out.imageFull);
   path("highlight", out.highlight);
-  out.set = Member(record, "highlight") != nullptr;
+  out.set = MemberPointer(record, "highlight") != nullptr;
 }
 
 void CTndGenericPagerStripDataProvider::SetChildrenPatterns(const CTndVariant& patterns) {
   const char* keys[2] = {"portrait", "landscape"};
   for (int i = 0; i < 2; ++i) {
-    const CTndVariant* record = Member(patterns, keys[i]);
+    const CTndVariant* record = MemberPointer(patterns, keys[i]);
     if (record != nullptr && record->GetType() == CTndVariant::TYPE_MAP) ReadPatterns(*record, m_patterns[i]);
   }
 }
@@ -149,7 +147,7 @@ std::shared_ptr<libvint::CDisplayObject> CTndGenericPagerStripDataProvider::GetV
   if (!view) return nullptr;
   SPatterns& patterns = m_patterns[m_orientation == 2 ? 1 : 0];
   if (!patterns.set) {
-    if (const CTndVariant* own = Member(view->GetTag(), "childrenPatterns")) ReadPatterns(*own, patterns);
+    if (const CTndVariant* own = MemberPointer(view->GetTag(), "childrenPatterns")) ReadPatterns(*own, patterns);
     patterns.set = true;
   }
   const bool selected = IsItemSelected(position, view.get());
@@ -171,10 +169,10 @@ std::shared_ptr<libvint::CDisplayObject> CTndGenericPagerStripDataProvider::GetV
       text->SetVisible(false);
     } else {
       Text shown;
-      if (const CTndVariant* langId = Member(*item, "langId")) {
+      if (const CTndVariant* langId = MemberPointer(*item, "langId")) {
         libvint::CLangLocalizer* localizer = TndLobbyLocalizer(nullptr);
         shown = localizer != nullptr ? localizer->GetText(langId->ToString(), false) : Text();
-      } else if (const CTndVariant* literal = Member(*item, "text")) {
+      } else if (const CTndVariant* literal = MemberPointer(*item, "text")) {
         shown = literal->ToString();
       } else {
         GetItemText(position, shown);
@@ -190,7 +188,7 @@ std::shared_ptr<libvint::CDisplayObject> CTndGenericPagerStripDataProvider::GetV
       full->SetVisible(false);
     } else {
       Text name;
-      if (const CTndVariant* texture = Member(*item, "texture")) {
+      if (const CTndVariant* texture = MemberPointer(*item, "texture")) {
         name = texture->ToString();
       } else {
         GetItemFullImage(position, name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/record_members.h"
 #include "libvint/animation/tween.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/device.h"
@@ -24,10 +25,7 @@ namespace {
 
 using Text = TTndString<char>;
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  CTndVariant* found = nullptr;
-  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &found) ? found : nullptr;
-}
+using TndRecord::MemberPointer;
 
 }  // namespace
 
@@ -49,8 +47,8 @@ bool CTndGenericSlideMenu::Create(const std::shared_ptr<libvint::IDisplayObject>
   auto* menu = dynamic_cast<libvint::CDisplayObject*>(menuObject.get());
   if (menu == nullptr || menu->GetStage() == nullptr) return false;
   if (definitions.GetType() != CTndVariant::TYPE_MAP || definitions.Count() == 0) return false;
-  const CTndVariant* prefix = Member(menu->GetTag(), "itemsDefPrefix");
-  if (prefix == nullptr || Member(menu->GetTag(), "menuListPattern") == nullptr) return false;
+  const CTndVariant* prefix = MemberPointer(menu->GetTag(), "itemsDefPrefix");
+  if (prefix == nullptr || MemberPointer(menu->GetTag(), "menuListPattern") == nullptr) return false;
   if (menu->GetName().empty()) return false;
   m_name = menu->GetName();
   std::shared_ptr<CTndGenericSlideMenuDataProvider> provider = CreateDataProvider();
@@ -72,22 +70,22 @@ void CTndGenericSlideMenu::PrepareForStage(libvint::IStage* stage) {
     layout.container = TndFindStageChild(stage, m_name, "");
     if (layout.container == nullptr) return false;
     const CTndVariant& tag = layout.container->GetTag();
-    if (const CTndVariant* value = Member(tag, "layout_marginLeft")) {
+    if (const CTndVariant* value = MemberPointer(tag, "layout_marginLeft")) {
       layout.marginStart = value->ToFloat();
       layout.marginAt = 0;
     }
-    if (const CTndVariant* value = Member(tag, "marginStart")) layout.marginStart = value->ToFloat();
-    if (const CTndVariant* value = Member(tag, "marginNormal")) layout.marginNormal = value->ToFloat();
-    if (const CTndVariant* value = Member(tag, "marginAt")) {
+    if (const CTndVariant* value = MemberPointer(tag, "marginStart")) layout.marginStart = value->ToFloat();
+    if (const CTndVariant* value = MemberPointer(tag, "marginNormal")) layout.marginNormal = value->ToFloat();
+    if (const CTndVariant* value = MemberPointer(tag, "marginAt")) {
       Text edge = value->ToString();
       edge.MakeLower();
       if (edge == "top") layout.marginAt = 1;
       if (edge == "right") layout.marginAt = 2;
       if (edge == "bottom") layout.marginAt = 3;
     }
-    const CTndVariant* slideTime = Member(tag, "slideAnimationTime");
+    const CTndVariant* slideTime = MemberPointer(tag, "slideAnimationTime");
     m_slideTimeMs = slideTime != nullptr ? slideTime->ToInt32() : 300;
-    if (const CTndVariant* path = Member(tag, "menuListPattern")) {
+    if (const CTndVariant* path = MemberPointer(tag, "menuListPattern")) {
       layout.listView =
           dynamic_cast<libvint::CListView*>(libvint::TndGetChildByIndexPath(layout.container, path->ToString()).get());
     }
@@ -188,7 +186,7 @@ void CTndGenericSlideMenu::OnSlideFinished(bool shown) {
 
 void CTndGenericSlideMenu::OnItemClicked(libvint::IEvent* event) {
   const auto* record = event != nullptr ? static_cast<const CTndVariant*>(event->GetData()) : nullptr;
-  const CTndVariant* selection = record != nullptr ? Member(*record, "selection") : nullptr;
+  const CTndVariant* selection = record != nullptr ? MemberPointer(*record, "selection") : nullptr;
   if (selection == nullptr || !m_provider) return;
   int32_t actionId = -1;
   bool broadcast = false;

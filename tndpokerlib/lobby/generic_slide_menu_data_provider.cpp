@@ -1,5 +1,6 @@
 #include "tndpokerlib/lobby/generic_slide_menu_data_provider.h"
 
+#include "foundation/record_members.h"
 #include "libvint/core/device.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_object.h"
@@ -14,10 +15,7 @@ namespace {
 
 using Text = TTndString<char>;
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  CTndVariant* found = nullptr;
-  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &found) ? found : nullptr;
-}
+using TndRecord::MemberPointer;
 
 Text TextOf(const CTndVariant* value) {
   return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef() : Text();
@@ -37,9 +35,9 @@ CTndGenericSlideMenuDataProvider::~CTndGenericSlideMenuDataProvider() = default;
 
 bool CTndGenericSlideMenuDataProvider::LoadItems(const CTndVariant& definitions, const TTndString<char>& prefix) {
   if (definitions.GetType() != CTndVariant::TYPE_MAP || definitions.Count() == 0 || prefix.empty()) return false;
-  const CTndVariant* items = Member(definitions, (prefix + "ItemsList").c_str());
-  const CTndVariant* landscape = Member(definitions, (prefix + "ItemObjectLandscape").c_str());
-  const CTndVariant* portrait = Member(definitions, (prefix + "ItemObjectPortrait").c_str());
+  const CTndVariant* items = MemberPointer(definitions, (prefix + "ItemsList").c_str());
+  const CTndVariant* landscape = MemberPointer(definitions, (prefix + "ItemObjectLandscape").c_str());
+  const CTndVariant* portrait = MemberPointer(definitions, (prefix + "ItemObjectPortrait").c_str());
   if (items == nullptr || items->GetType() != CTndVariant::TYPE_VECTOR) return false;
   if (landscape == nullptr || landscape->GetType() != CTndVariant::TYPE_MAP) return false;
   if (portrait != nullptr && portrait->GetType() != CTndVariant::TYPE_MAP) return false;
@@ -66,7 +64,7 @@ void CTndGenericSlideMenuDataProvider::Refresh() {
 }
 
 bool CTndGenericSlideMenuDataProvider::IsItemAvailable(const CTndVariant& item) {
-  const CTndVariant* filter = Member(item, "availabilityFilter");
+  const CTndVariant* filter = MemberPointer(item, "availabilityFilter");
   return filter == nullptr || TndEvaluateLobbyFilters(*filter, true);
 }
 
@@ -91,9 +89,9 @@ bool CTndGenericSlideMenuDataProvider::GetItemAction(int32_t index, int32_t& act
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   const CTndVariant* item = VisibleItem(index);
   if (item == nullptr) return false;
-  if (const CTndVariant* action = Member(*item, "actionId")) actionId = action->ToInt32();
-  if (const CTndVariant* all = Member(*item, "broadcastAction")) broadcast = all->ToBool();
-  if (const CTndVariant* link = Member(*item, "linkId")) linkId = TextOf(link);
+  if (const CTndVariant* action = MemberPointer(*item, "actionId")) actionId = action->ToInt32();
+  if (const CTndVariant* all = MemberPointer(*item, "broadcastAction")) broadcast = all->ToBool();
+  if (const CTndVariant* link = MemberPointer(*item, "linkId")) linkId = TextOf(link);
   return true;
 }
 
@@ -134,23 +132,23 @@ std::shared_ptr<libvint::CDisplayObject> CTndGenericSlideMenuDataProvider::GetVi
   }
   if (!view) return nullptr;
   if (m_iconPath.empty()) {
-    if (const CTndVariant* patterns = Member(view->GetTag(), "patterns")) {
-      m_iconPath = TextOf(Member(*patterns, "icon"));
-      m_iconAuxPath = TextOf(Member(*patterns, "iconAux"));
-      m_textPath = TextOf(Member(*patterns, "text"));
+    if (const CTndVariant* patterns = MemberPointer(view->GetTag(), "patterns")) {
+      m_iconPath = TextOf(MemberPointer(*patterns, "icon"));
+      m_iconAuxPath = TextOf(MemberPointer(*patterns, "iconAux"));
+      m_textPath = TextOf(MemberPointer(*patterns, "text"));
     }
   }
   if (auto* icon = PartAt<libvint::IImage>(view.get(), m_iconPath, libvint::kQueryKindImage)) {
-    icon->SetTextureByName(TextOf(Member(*item, "icon")));
+    icon->SetTextureByName(TextOf(MemberPointer(*item, "icon")));
   }
   if (auto* icon = PartAt<libvint::IImage>(view.get(), m_iconAuxPath, libvint::kQueryKindImage)) {
-    icon->SetTextureByName(TextOf(Member(*item, "iconAux")));
+    icon->SetTextureByName(TextOf(MemberPointer(*item, "iconAux")));
   }
   if (auto* text = PartAt<libvint::ITextField>(view.get(), m_textPath, libvint::kQueryKindTextField)) {
-    if (const CTndVariant* textId = Member(*item, "textId")) {
+    if (const CTndVariant* textId = MemberPointer(*item, "textId")) {
       text->SetLangIdText(TextOf(textId));
     } else {
-      text->SetText(TextOf(Member(*item, "text")));
+      text->SetText(TextOf(MemberPointer(*item, "text")));
     }
   }
   return view;

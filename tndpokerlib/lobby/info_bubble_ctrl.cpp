@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/record_members.h"
 #include "libvint/core/device.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
@@ -34,11 +35,7 @@ constexpr int32_t kAlignVCenter = 64;
 constexpr int32_t kHorizontalMask = kAlignLeft | kAlignHCenter | kAlignRight;
 constexpr int32_t kVerticalMask = kAlignTop | kAlignBottom | kAlignVCenter;
 
-const CTndVariant* Member(const CTndVariant* record, const char* key) {
-  CTndVariant* found = nullptr;
-  return record != nullptr && record->GetType() == CTndVariant::TYPE_MAP && record->TryGet(key, &found) ? found
-                                                                                                        : nullptr;
-}
+using TndRecord::MemberPointer;
 
 int32_t AlignOf(const CTndVariant* value, int32_t fallback) {
   return value != nullptr ? libvint::TndParseTextAlign(value->ToString()) : fallback;
@@ -163,7 +160,7 @@ int32_t CTndInfoBubbleCtrl::OnMessage(libvint::IDisplayObject* sender, uint32_t 
     if (lock.Stage() == nullptr) return -1;
     m_anchor = anchor;
     m_configuration = &registered->second;
-    const CTndVariant* tooltip = Member(m_configuration, "tooltip");
+    const CTndVariant* tooltip = MemberPointer(m_configuration, "tooltip");
     libvint::IJuggler* juggler = Juggler();
     if (tooltip != nullptr && tooltip->ToBool() && juggler != nullptr) {
       // The call can be under way on the stage's thread while the host lets
@@ -204,15 +201,15 @@ bool CTndInfoBubbleCtrl::Show(bool show) {
     STndInfoBubbleLayout* layout = Current();
     if (layout == nullptr) return false;
     if (layout->text != nullptr) {
-      if (const CTndVariant* langId = Member(m_configuration, "textLangId")) {
+      if (const CTndVariant* langId = MemberPointer(m_configuration, "textLangId")) {
         layout->text->SetLangIdText(langId->ToString());
-      } else if (const CTndVariant* text = Member(m_configuration, "text")) {
+      } else if (const CTndVariant* text = MemberPointer(m_configuration, "text")) {
         layout->text->SetText(text->ToString());
       } else {
-        const CTndVariant* id = Member(m_configuration, "userDefinedTextId");
+        const CTndVariant* id = MemberPointer(m_configuration, "userDefinedTextId");
         STndInfoBubbleUserTextRequest request;
         request.id = id != nullptr && id->IsNumber() ? id->ToInt32() : 0;
-        request.params = Member(m_configuration, "userDefinedTextParams");
+        request.params = MemberPointer(m_configuration, "userDefinedTextParams");
         if (request.id > 0) DispatchEventWith(kEventRequestUserDefinedText, false, &request);
         layout->text->SetText(request.text);
       }
@@ -244,20 +241,20 @@ void CTndInfoBubbleCtrl::BuildLayout(libvint::IStage* stage) {
     layout.text = layout.textObject != nullptr
                       ? static_cast<libvint::ITextField*>(layout.textObject->QueryKind(libvint::kQueryKindTextField))
                       : nullptr;
-    const CTndVariant* config = Member(&layout.root->GetTag(), "bubbleConfig");
-    layout.baseHotPoint = AlignOf(Member(config, "alignmentHotPoint"), 66);
-    if (const CTndVariant* value = Member(config, "overlappedTargetPart")) layout.overlapPart = value->ToFloat();
-    if (const CTndVariant* value = Member(config, "closeOnClick")) layout.closeOnClick = value->ToBool();
-    if (const CTndVariant* value = Member(config, "closeOnTargetNextClick")) {
+    const CTndVariant* config = MemberPointer(&layout.root->GetTag(), "bubbleConfig");
+    layout.baseHotPoint = AlignOf(MemberPointer(config, "alignmentHotPoint"), 66);
+    if (const CTndVariant* value = MemberPointer(config, "overlappedTargetPart")) layout.overlapPart = value->ToFloat();
+    if (const CTndVariant* value = MemberPointer(config, "closeOnClick")) layout.closeOnClick = value->ToBool();
+    if (const CTndVariant* value = MemberPointer(config, "closeOnTargetNextClick")) {
       layout.closeOnTargetNextClick = value->ToBool();
     }
-    if (const CTndVariant* value = Member(config, "useTextureRotationOnHorizontalAlignment")) {
+    if (const CTndVariant* value = MemberPointer(config, "useTextureRotationOnHorizontalAlignment")) {
       layout.rotateOnHorizontal = value->ToBool();
     }
-    if (const CTndVariant* value = Member(config, "useTextureRotationOnVerticalAlignment")) {
+    if (const CTndVariant* value = MemberPointer(config, "useTextureRotationOnVerticalAlignment")) {
       layout.rotateOnVertical = value->ToBool();
     }
-    if (const CTndVariant* value = Member(config, "textFieldProps")) layout.textProperties.DeepCopyFrom(*value);
+    if (const CTndVariant* value = MemberPointer(config, "textFieldProps")) layout.textProperties.DeepCopyFrom(*value);
     if (layout.root->GetLayoutParams() != nullptr) layout.rootParams = *layout.root->GetLayoutParams();
     if (layout.textObject != nullptr && layout.textObject->GetLayoutParams() != nullptr) {
       layout.textParams = *layout.textObject->GetLayoutParams();
@@ -284,12 +281,12 @@ void CTndInfoBubbleCtrl::PlaceBubble(libvint::CDisplayObject* anchor) {
   STndInfoBubbleLayout* layout = Current();
   if (anchor == nullptr || layout == nullptr || layout->root == nullptr || m_placementListener) return;
   m_passes = 0;
-  const int32_t hotPoint = AlignOf(Member(m_configuration, "alignmentHotPoint"), 66);
-  const CTndVariant* overlap = Member(m_configuration, "overlappedTargetPart");
+  const int32_t hotPoint = AlignOf(MemberPointer(m_configuration, "alignmentHotPoint"), 66);
+  const CTndVariant* overlap = MemberPointer(m_configuration, "overlappedTargetPart");
   m_placementHotPoint = hotPoint;
   m_placementOverlap = overlap != nullptr ? overlap->ToFloat() : layout->overlapPart;
-  const int32_t textAlign = AlignOf(Member(m_configuration, "textAlign"), layout->textAlign);
-  const CTndVariant* textProperties = Member(m_configuration, "textFieldProps");
+  const int32_t textAlign = AlignOf(MemberPointer(m_configuration, "textAlign"), layout->textAlign);
+  const CTndVariant* textProperties = MemberPointer(m_configuration, "textFieldProps");
   libvint::CLayoutParams root = *layout->root->GetLayoutParams();
   libvint::CLayoutParams text = layout->textParams;
   auto applyText = [&] {
@@ -450,8 +447,8 @@ void TndApplyInfoBubbleTargets(CTndInfoBubbleCtrl* control, const CTndVariant& l
   if (control == nullptr || scope == nullptr || scope->GetStage() == nullptr) return;
   if (list.GetType() != CTndVariant::TYPE_VECTOR || list.Count() == 0) return;
   for (const TndVariantPtr& entry : list.GetVector()) {
-    const CTndVariant* id = Member(entry.get(), "id");
-    const CTndVariant* params = Member(entry.get(), "params");
+    const CTndVariant* id = MemberPointer(entry.get(), "id");
+    const CTndVariant* params = MemberPointer(entry.get(), "params");
     if (id == nullptr || params == nullptr) continue;
     auto* anchor =
         dynamic_cast<libvint::CDisplayObject*>(scope->GetStage()->FindObjectByNameUnder(id->ToString(), scope));
@@ -466,9 +463,9 @@ void TndSetupInfoBubble(CTndInfoBubbleCtrl* control, libvint::IDisplayObject* sc
     return;
   }
   if (configuration.GetType() != CTndVariant::TYPE_MAP) return;
-  if (const CTndVariant* all = Member(&configuration, "all")) TndApplyInfoBubbleTargets(control, *all, scope);
+  if (const CTndVariant* all = MemberPointer(&configuration, "all")) TndApplyInfoBubbleTargets(control, *all, scope);
   const bool landscape = libvint::CDevice::GetInstance()->GetOrientation() == libvint::kOrientationLandscape;
-  if (const CTndVariant* list = Member(&configuration, landscape ? "landscape" : "portrait")) {
+  if (const CTndVariant* list = MemberPointer(&configuration, landscape ? "landscape" : "portrait")) {
     TndApplyInfoBubbleTargets(control, *list, scope);
   }
 }

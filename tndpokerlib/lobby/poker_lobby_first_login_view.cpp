@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/device.h"
 #include "libvint/core/istage.h"
@@ -31,10 +32,7 @@ constexpr uint32_t kClick = 514;
 constexpr uint32_t kTextChanged = 768;
 constexpr uint32_t kEnterPressed = 2307;
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &value) ? value : nullptr;
-}
+using TndRecord::MemberPointer;
 
 TTndString<char> Localized(const char* id) {
   libvint::CLangLocalizer* localizer = TndLobbyLocalizer(nullptr);
@@ -89,12 +87,13 @@ CTndPokerLobbyFirstLoginView::~CTndPokerLobbyFirstLoginView() = default;
 bool CTndPokerLobbyFirstLoginView::Create(const std::shared_ptr<libvint::IDisplayObject>& container,
                                           const CTndVariant& definitions) {
   if (!container || container->GetName().empty() || definitions.GetType() != CTndVariant::TYPE_MAP) return false;
-  const CTndVariant* landscape = Member(definitions, (TTndString<char>(kDefinitionPrefix) + "Landscape").c_str());
-  const CTndVariant* portrait = Member(definitions, (TTndString<char>(kDefinitionPrefix) + "Portrait").c_str());
+  const CTndVariant* landscape =
+      MemberPointer(definitions, (TTndString<char>(kDefinitionPrefix) + "Landscape").c_str());
+  const CTndVariant* portrait = MemberPointer(definitions, (TTndString<char>(kDefinitionPrefix) + "Portrait").c_str());
   if (landscape == nullptr || portrait == nullptr) return false;
   m_landscape = *landscape;
   m_portrait = *portrait;
-  if (const CTndVariant* avatars = Member(definitions, "defLobbyFirstLoginViewAvailableAvatars"))
+  if (const CTndVariant* avatars = MemberPointer(definitions, "defLobbyFirstLoginViewAvailableAvatars"))
     m_defaultAvatars = Integers(*avatars);
   m_container = container;
   m_containerName = container->GetName();
@@ -137,9 +136,9 @@ bool CTndPokerLobbyFirstLoginView::Bind(libvint::IStage* stage, SObjects& o) {
   }
   if (o.input != nullptr) {
     const CTndVariant& tag = o.input->GetTag();
-    if (const CTndVariant* value = Member(tag, "normal_color")) m_normalColour = value->ToUInt32();
-    if (const CTndVariant* value = Member(tag, "error_color")) m_errorColour = value->ToUInt32();
-    if (const CTndVariant* value = Member(tag, "minLength")) m_minLength = value->ToInt32();
+    if (const CTndVariant* value = MemberPointer(tag, "normal_color")) m_normalColour = value->ToUInt32();
+    if (const CTndVariant* value = MemberPointer(tag, "error_color")) m_errorColour = value->ToUInt32();
+    if (const CTndVariant* value = MemberPointer(tag, "minLength")) m_minLength = value->ToInt32();
   }
   // The objects it acts on when clicked take the pointer.
   for (CDisplayObject* target : {o.root, o.submit})
@@ -156,10 +155,10 @@ void CTndPokerLobbyFirstLoginView::AttachToStage(libvint::IStage* stage) {
 }
 
 void CTndPokerLobbyFirstLoginView::SetRegistrationDetails(const CTndVariant& payload) {
-  const CTndVariant* details = Member(payload, "details");
+  const CTndVariant* details = MemberPointer(payload, "details");
   if (details == nullptr) return;
   m_selectedAvatar = 0;
-  const CTndVariant* offered = Member(*details, "availableavatars");
+  const CTndVariant* offered = MemberPointer(*details, "availableavatars");
   const std::vector<int32_t> server = offered != nullptr ? Integers(*offered) : std::vector<int32_t>();
   if (!m_defaultAvatars.empty()) {
     std::uniform_int_distribution<size_t> pick(0, m_defaultAvatars.size() - 1);
@@ -219,7 +218,7 @@ void CTndPokerLobbyFirstLoginView::Resize(int32_t, libvint::IStage* stage) {
   if (o->avatar != nullptr && m_selectedAvatar > 0) o->avatar->SetAvatarId(static_cast<uint32_t>(m_selectedAvatar));
   ResetError();
   o->edit->SetText(m_savedText);
-  if (Member(m_lastError, "errorcode") != nullptr) {
+  if (MemberPointer(m_lastError, "errorcode") != nullptr) {
     const CTndVariant error = m_lastError;
     ShowError(error);
   } else {
@@ -284,7 +283,7 @@ void CTndPokerLobbyFirstLoginView::ShowAliasError(const CTndVariant& details, bo
   o->edit->SetTextColor(m_errorColour);
   o->input->SetEnabled(true);
   SetShown(o->welcome, false);
-  const CTndVariant* list = withSuggestions ? Member(details, "aliassuggestions") : nullptr;
+  const CTndVariant* list = withSuggestions ? MemberPointer(details, "aliassuggestions") : nullptr;
   const size_t count = list != nullptr && list->GetType() == CTndVariant::TYPE_VECTOR ? list->Count() : 0;
   for (size_t i = 0; i < o->suggestions.size(); ++i) {
     const bool shown = i < count && list->GetVector()[i] != nullptr;
@@ -299,11 +298,11 @@ void CTndPokerLobbyFirstLoginView::ShowAliasError(const CTndVariant& details, bo
 }
 
 void CTndPokerLobbyFirstLoginView::ShowError(const CTndVariant& payload) {
-  const CTndVariant* code = Member(payload, "errorcode");
+  const CTndVariant* code = MemberPointer(payload, "errorcode");
   if (code == nullptr) return;
   m_lastError = payload;
   const TTndString<char> errorCode = code->ToString();
-  const CTndVariant* details = Member(payload, "details");
+  const CTndVariant* details = MemberPointer(payload, "details");
   const CTndVariant& noDetails = TndEmptyVariant();
   if (errorCode == "ALIAS_RESERVED") {
     ShowAliasError(details != nullptr ? *details : noDetails, true);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "foundation/record_members.h"
 #include "foundation/server_clock.h"
 #include "libvint/core/device.h"
 #include "libvint/core/istage.h"
@@ -38,10 +39,7 @@ constexpr uint32_t kEnterPressed = 2307;
 constexpr uint32_t kGridItemClicked = 4098;
 constexpr int64_t kDaySeconds = 86400;
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &value) ? value : nullptr;
-}
+using TndRecord::MemberPointer;
 
 TTndString<char> Localized(const char* id) {
   libvint::CLangLocalizer* localizer = TndLobbyLocalizer(nullptr);
@@ -102,10 +100,10 @@ bool CTndPokerLobbyIdentityCreateView::Init(libvint::IStage* stage, const TTndSt
   }
   m_name = name;
   m_stage = stage;
-  if (const CTndVariant* configuration = Member(definitions, "defCreateIdentityViewConfiguration")) {
-    if (const CTndVariant* value = Member(*configuration, "minAliasLength")) m_minAliasLength = value->ToInt32();
-    if (const CTndVariant* value = Member(*configuration, "errorTextColor")) m_errorColour = value->ToUInt32();
-    if (const CTndVariant* value = Member(*configuration, "infoTextColor")) m_infoColour = value->ToUInt32();
+  if (const CTndVariant* configuration = MemberPointer(definitions, "defCreateIdentityViewConfiguration")) {
+    if (const CTndVariant* value = MemberPointer(*configuration, "minAliasLength")) m_minAliasLength = value->ToInt32();
+    if (const CTndVariant* value = MemberPointer(*configuration, "errorTextColor")) m_errorColour = value->ToUInt32();
+    if (const CTndVariant* value = MemberPointer(*configuration, "infoTextColor")) m_infoColour = value->ToUInt32();
   }
   return true;
 }
@@ -118,7 +116,8 @@ void CTndPokerLobbyIdentityCreateView::AttachToStage(libvint::IStage* stage, int
 bool CTndPokerLobbyIdentityCreateView::ResolveObjects(libvint::IStage* stage, SObjects& o) {
   o.root = TndFindStageChild(stage, m_name, "");
   if (o.root == nullptr) return false;
-  if (const CTndVariant* hide = Member(o.root->GetTag(), "doNotShowLockedAvatars")) o.hideLocked = hide->ToBool();
+  if (const CTndVariant* hide = MemberPointer(o.root->GetTag(), "doNotShowLockedAvatars"))
+    o.hideLocked = hide->ToBool();
   o.avatar = dynamic_cast<CTndPokerAvatar*>(TndFindStageChild(stage, m_name, "Avatar"));
   o.input = TndFindStageChild(stage, m_name, "AliasInput");
   o.edit = dynamic_cast<libvint::IEditBox*>(o.input);
@@ -223,7 +222,7 @@ void CTndPokerLobbyIdentityCreateView::Resize(int32_t orientation, libvint::ISta
   if (o->avatar != nullptr && m_selectedAvatar > 0) o->avatar->SetAvatarId(static_cast<uint32_t>(m_selectedAvatar));
   EnableControlsAndShowInfo();
   SetInputText(m_savedText);
-  if (Member(m_lastError, "errorcode") != nullptr) {
+  if (MemberPointer(m_lastError, "errorcode") != nullptr) {
     const CTndVariant error = m_lastError;
     DisableControls();
     ShowError(error);
@@ -383,7 +382,7 @@ void CTndPokerLobbyIdentityCreateView::EnableExits() {
 }
 
 void CTndPokerLobbyIdentityCreateView::ShowError(const CTndVariant& reply) {
-  const CTndVariant* code = Member(reply, "errorcode");
+  const CTndVariant* code = MemberPointer(reply, "errorcode");
   if (code == nullptr) return;
   m_lastError = reply;
   const TTndString<char> errorCode = code->ToString();
@@ -410,8 +409,8 @@ void CTndPokerLobbyIdentityCreateView::ShowError(const CTndVariant& reply) {
 void CTndPokerLobbyIdentityCreateView::FillSuggestions(const CTndVariant& reply) {
   SObjects* o = Objects();
   if (o == nullptr) return;
-  const CTndVariant* details = Member(reply, "errormsg");
-  const CTndVariant* list = details != nullptr ? Member(*details, "aliassuggestions") : nullptr;
+  const CTndVariant* details = MemberPointer(reply, "errormsg");
+  const CTndVariant* list = details != nullptr ? MemberPointer(*details, "aliassuggestions") : nullptr;
   const size_t count = list != nullptr && list->GetType() == CTndVariant::TYPE_VECTOR ? list->Count() : 0;
   for (size_t i = 0; i < o->suggestions.size(); ++i) {
     const bool shown = i < count && list->GetVector()[i] != nullptr;
@@ -442,8 +441,8 @@ void CTndPokerLobbyIdentityCreateView::Close(bool) { Show(false); }
 
 void CTndPokerLobbyIdentityCreateView::SelectGridCell(const CTndVariant& data) {
   SObjects* o = Objects();
-  const CTndVariant* x = Member(data, "x");
-  const CTndVariant* selection = Member(data, "selection");
+  const CTndVariant* x = MemberPointer(data, "x");
+  const CTndVariant* selection = MemberPointer(data, "selection");
   if (o == nullptr || x == nullptr || selection == nullptr || selection->ToInt32() < 0) return;
   const int32_t row = selection->ToInt32();
   CTndStageLock lock(m_stage);

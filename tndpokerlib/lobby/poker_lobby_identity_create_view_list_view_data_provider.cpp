@@ -1,5 +1,6 @@
 #include "tndpokerlib/lobby/poker_lobby_identity_create_view_list_view_data_provider.h"
 
+#include "foundation/record_members.h"
 #include "libvint/core/device.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_object.h"
@@ -14,15 +15,8 @@ using TLock = std::lock_guard<std::recursive_mutex>;
 
 constexpr int32_t kPlaceholderAvatarId = 500;
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &value) ? value : nullptr;
-}
-
-TTndString<char> TextMember(const CTndVariant& record, const char* key) {
-  const CTndVariant* value = Member(record, key);
-  return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->ToString() : TTndString<char>();
-}
+using TndRecord::MemberPointer;
+using TndRecord::TextMember;
 
 libvint::CDisplayObject* Child(libvint::CDisplayObject& root, const TTndString<char>& path) {
   if (path.empty()) return nullptr;
@@ -32,16 +26,16 @@ libvint::CDisplayObject* Child(libvint::CDisplayObject& root, const TTndString<c
 }  // namespace
 
 bool CTndPokerLobbyIdentityCreateViewListViewDataProvider::Init(const CTndVariant& definitions) {
-  const CTndVariant* landscape = Member(definitions, "defCreateIdentityViewListItemLandscape");
+  const CTndVariant* landscape = MemberPointer(definitions, "defCreateIdentityViewListItemLandscape");
   if (landscape == nullptr || landscape->GetType() != CTndVariant::TYPE_MAP) return false;
   TLock lock(m_mutex);
   ReadItem(*landscape, m_landscape);
-  if (const CTndVariant* empty = Member(definitions, "defCreateIdentityViewListEmptyBottomItemLandscape"))
+  if (const CTndVariant* empty = MemberPointer(definitions, "defCreateIdentityViewListEmptyBottomItemLandscape"))
     m_landscape.emptyBottom = *empty;
-  const CTndVariant* portrait = Member(definitions, "defCreateIdentityViewListItemPortrait");
+  const CTndVariant* portrait = MemberPointer(definitions, "defCreateIdentityViewListItemPortrait");
   m_hasPortrait = portrait != nullptr && portrait->GetType() == CTndVariant::TYPE_MAP;
   if (m_hasPortrait) ReadItem(*portrait, m_portrait);
-  if (const CTndVariant* empty = Member(definitions, "defCreateIdentityViewListEmptyBottomItemPortrait"))
+  if (const CTndVariant* empty = MemberPointer(definitions, "defCreateIdentityViewListEmptyBottomItemPortrait"))
     m_portrait.emptyBottom = *empty;
   m_orientation = libvint::CDevice::GetInstance()->GetOrientation() == 1 ? 1 : 2;
   return true;
@@ -49,7 +43,7 @@ bool CTndPokerLobbyIdentityCreateViewListViewDataProvider::Init(const CTndVarian
 
 void CTndPokerLobbyIdentityCreateViewListViewDataProvider::ReadItem(const CTndVariant& item, SItemDefinition& into) {
   into.item = item;
-  const CTndVariant* patterns = Member(item, "itemChildrenPatters");
+  const CTndVariant* patterns = MemberPointer(item, "itemChildrenPatters");
   if (patterns != nullptr) {
     into.frameNormal = TextMember(*patterns, "avatarFrameNormal");
     into.frameSelected = TextMember(*patterns, "avatarFrameSelected");
@@ -58,8 +52,9 @@ void CTndPokerLobbyIdentityCreateViewListViewDataProvider::ReadItem(const CTndVa
     into.labelLocked = TextMember(*patterns, "labelLocked");
   }
   if (!into.frameSelected.empty()) return;
-  if (const CTndVariant* colour = Member(item, "colorAvatarFrameNormal")) into.colorNormal = colour->ToUInt32();
-  if (const CTndVariant* colour = Member(item, "colorAvatarFrameSelected")) into.colorSelected = colour->ToUInt32();
+  if (const CTndVariant* colour = MemberPointer(item, "colorAvatarFrameNormal")) into.colorNormal = colour->ToUInt32();
+  if (const CTndVariant* colour = MemberPointer(item, "colorAvatarFrameSelected"))
+    into.colorSelected = colour->ToUInt32();
 }
 
 const CTndPokerLobbyIdentityCreateViewListViewDataProvider::SItemDefinition&

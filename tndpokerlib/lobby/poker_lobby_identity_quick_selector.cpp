@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "foundation/record_members.h"
 #include "libvint/core/ijuggler.h"
 #include "libvint/animation/tween.h"
 #include "libvint/core/istage.h"
@@ -31,16 +32,13 @@ using libvint::CDisplayObject;
 
 constexpr uint32_t kClick = 514;
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &value) ? value : nullptr;
-}
+using TndRecord::MemberPointer;
 
 // A record of a tag's "layoutChangeProperties" ("closed" or "opened").
 CTndVariant ChangeRecord(const CDisplayObject* object, const char* state) {
   if (object == nullptr) return CTndVariant();
-  const CTndVariant* changes = Member(object->GetTag(), "layoutChangeProperties");
-  const CTndVariant* record = changes != nullptr ? Member(*changes, state) : nullptr;
+  const CTndVariant* changes = MemberPointer(object->GetTag(), "layoutChangeProperties");
+  const CTndVariant* record = changes != nullptr ? MemberPointer(*changes, state) : nullptr;
   return record != nullptr ? *record : CTndVariant();
 }
 
@@ -96,9 +94,11 @@ bool CTndPokerLobbyIdentityQuickSelector::Bind(libvint::IStage* stage, SObjects&
   o.extraClosed = ChangeRecord(o.extraTouch, "closed");
   o.extraOpened = ChangeRecord(o.extraTouch, "opened");
   if (o.currentContainer != nullptr)
-    if (const CTndVariant* sets = Member(o.currentContainer->GetTag(), "avatarPlacementSets")) o.placementSets = *sets;
+    if (const CTndVariant* sets = MemberPointer(o.currentContainer->GetTag(), "avatarPlacementSets"))
+      o.placementSets = *sets;
   if (o.popup != nullptr)
-    if (const CTndVariant* time = Member(o.popup->GetTag(), "slideAnimationTime")) m_slideTimeMs = time->ToInt32();
+    if (const CTndVariant* time = MemberPointer(o.popup->GetTag(), "slideAnimationTime"))
+      m_slideTimeMs = time->ToInt32();
   for (CDisplayObject* container : TndCollectNumberedChildren(stage, m_name, "IdentityContainer", 0)) {
     const std::string n = std::to_string(o.slots.size());
     SSlot slot;

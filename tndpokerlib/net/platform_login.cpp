@@ -4,6 +4,7 @@
 
 #include "foundation/json.h"
 #include "foundation/object.h"
+#include "foundation/record_members.h"
 #include "foundation/variant.h"
 #include "libvint/core/engine_log.h"
 #include "tndpokerlib/net/http_headers.h"
@@ -34,10 +35,7 @@ bool ParseReply(const TTndString<char>& body, CTndVariant& reply) {
   }
 }
 
-const CTndVariant& Member(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? *value : TndEmptyVariant();
-}
+using TndRecord::Member;
 
 }  // namespace
 

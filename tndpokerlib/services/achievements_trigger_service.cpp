@@ -3,16 +3,16 @@
 #include <cstdlib>
 #include <utility>
 
+#include "foundation/record_members.h"
 #include "libvint/core/device.h"
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/window.h"
 #include "tndpokerlib/data/ipoker_db_missions_table.h"
-#include "tndpokerlib/services/internal/service_values.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 
 namespace tndpokerlib {
 
-using namespace servicevalues;
+using namespace TndRecord;
 
 namespace {
 
@@ -67,7 +67,7 @@ bool CAchievementsTriggerService::Init(const CTndVariant& configuration) {
     if (id <= 0 || rules == nullptr) continue;
     for (const TndVariantPtr& entry : Elements(*rules)) {
       if (entry == nullptr || !IsMap(*entry)) continue;
-      const TTndString<char> achId = TextOf(Member(*entry, "achId"));
+      const TTndString<char> achId = TndRecord::Text(Member(*entry, "achId"));
       if (achId.empty()) continue;
       if ((desktop && Member(*entry, "mobile").ToBool()) || (!desktop && Member(*entry, "desktop").ToBool())) continue;
       auto rule = std::make_shared<Rule>();
@@ -162,7 +162,7 @@ bool CAchievementsTriggerService::EvaluateConditions(const std::vector<CTndVaria
       const CTndVariant* key = MemberPointer(condition, "key");
       const CTndVariant* value = MemberPointer(condition, "value");
       if (key != nullptr && value != nullptr) {
-        const CTndVariant* actual = MemberPointer(payload, TextOf(*key).c_str());
+        const CTndVariant* actual = MemberPointer(payload, TndRecord::Text(*key).c_str());
         if (actual != nullptr && actual->Equals(*value)) return true;
       }
       result = false;

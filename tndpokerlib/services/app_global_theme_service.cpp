@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/idisplay_object.h"
 #include "libvint/core/istage.h"
@@ -13,11 +14,10 @@
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
-#include "tndpokerlib/services/internal/service_values.h"
 
 namespace tndpokerlib {
 
-using namespace servicevalues;
+using namespace TndRecord;
 using Text = TTndString<char>;
 
 namespace {
@@ -34,7 +34,7 @@ TTable* QueryStoreTable(ITndPokerAppDB* store, const char* guid) {
 
 std::vector<Text> Texts(const CTndVariant& list) {
   std::vector<Text> texts;
-  for (const TndVariantPtr& element : Elements(list)) texts.push_back(element ? TextOf(*element) : Text());
+  for (const TndVariantPtr& element : Elements(list)) texts.push_back(element ? TndRecord::Text(*element) : Text());
   return texts;
 }
 
@@ -70,7 +70,7 @@ bool CTndAppGlobalThemeService::Init(const CTndVariant& configuration) {
   const CTndVariant& section = Member(configuration, kSectionKey);
   for (const TndVariantPtr& entry : Elements(themes)) {
     if (entry == nullptr) continue;
-    const Text id = TextOf(Member(*entry, "id"));
+    const Text id = TndRecord::Text(Member(*entry, "id"));
     const CTndVariant* start = MemberPointer(*entry, "start");
     const CTndVariant* end = MemberPointer(*entry, "end");
     if (id.empty() || start == nullptr || end == nullptr || !(start->ToUInt64() < end->ToUInt64())) continue;

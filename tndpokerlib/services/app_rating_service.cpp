@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <utility>
 
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/xmpp_messages.h"
-#include "tndpokerlib/services/internal/service_values.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/tablecore/poker_table.h"
@@ -18,7 +18,7 @@
 
 namespace tndpokerlib {
 
-using namespace servicevalues;
+using namespace TndRecord;
 using Text = TTndString<char>;
 
 namespace {
@@ -56,12 +56,6 @@ bool Disabled(const CTndVariant& settings) {
   return enabled != nullptr && !enabled->ToBool();
 }
 
-CTndVariant UInt64Value(uint64_t number) {
-  CTndVariant value;
-  value.SetUInt64(number);
-  return value;
-}
-
 }  // namespace
 
 CTndAppRatingService::CTndAppRatingService(const STndClientServicesContext& context, TSeatStack seatStack)
@@ -91,9 +85,9 @@ bool CTndAppRatingService::Init(const CTndVariant& configuration) {
       m_context.findService ? m_context.findService(kTablesManagerGuid) : nullptr);
   const CTndVariant* section = MemberPointer(configuration, kSectionKey);
   if (section == nullptr) return false;
-  if (const Text key = TextOf(Member(*section, "userDataMainStorageKey")); !key.empty()) m_storageKey = key;
+  if (const Text key = TndRecord::Text(Member(*section, "userDataMainStorageKey")); !key.empty()) m_storageKey = key;
   Text appConfigKey = "appRatingServiceConfiguration";
-  if (const Text key = TextOf(Member(*section, "appConfigKeyName")); !key.empty()) appConfigKey = key;
+  if (const Text key = TndRecord::Text(Member(*section, "appConfigKeyName")); !key.empty()) appConfigKey = key;
   const CTndVariant& delay = Member(*section, "delayServiceActivation");
   m_delayMs = delay.IsNumber() && delay.ToInt64() >= 500 ? delay.ToInt64() : 3000;
   m_goodMomentMessages.clear();
@@ -135,7 +129,7 @@ void CTndAppRatingService::ReadSettings(const CTndVariant& settings) {
   for (size_t i = 0; i < factors.size() && i < m_factors.size(); ++i)
     if (factors[i] != nullptr && factors[i]->IsNumber()) m_factors[i] = factors[i]->ToDouble();
   m_timeForceReset = Member(settings, "timeForceResetCounters").ToUInt64();
-  m_questionnaireUrl = TextOf(Member(settings, "urlCustomRatingQuestionnaire"));
+  m_questionnaireUrl = TndRecord::Text(Member(settings, "urlCustomRatingQuestionnaire"));
 }
 
 void CTndAppRatingService::MergeSettings(const CTndVariant& source, CTndVariant& target) {
@@ -250,7 +244,7 @@ int32_t CTndAppRatingService::OnMessage(libvint::IDisplayObject*, uint32_t id, c
     return -1;
   }
   if (id == kHandFinished) {
-    auto record = m_tables.find(TextOf(Member(data, "instance")));
+    auto record = m_tables.find(TndRecord::Text(Member(data, "instance")));
     int64_t stack = 0;
     if (record != m_tables.end() && m_tablesManager != nullptr && m_seatStack(record->first, stack))
       record->second.lastStack = stack;
@@ -285,14 +279,14 @@ void CTndAppRatingService::OnServerMessage(const CTndVariant& message) {
   if (Member(message, "promogameMsg").ToBool() || Member(message, "tableChatMsg").ToBool() ||
       Member(message, "handMsg").ToBool())
     return;
-  const Text tag = TextOf(Member(message, "tag"));
+  const Text tag = TndRecord::Text(Member(message, "tag"));
   const CTndVariant& body = Member(message, "data");
   const CTndVariant& payload = Member(body, "payLoad");
-  const Text instance = TextOf(Member(payload, "instance"));
+  const Text instance = TndRecord::Text(Member(payload, "instance"));
   if (tag == "buyin") {
     const CTndVariant& tags = Member(body, "tags");
     const TndVariantVector& elements = Elements(tags);
-    if (elements.size() < 2 || elements[1] == nullptr || TextOf(*elements[1]) != "ok") return;
+    if (elements.size() < 2 || elements[1] == nullptr || TndRecord::Text(*elements[1]) != "ok") return;
     const int64_t taken = Member(Member(payload, "result"), "taken").ToInt64();
     if (taken < 1) return;
     m_tables[instance].total += taken;
@@ -302,7 +296,7 @@ void CTndAppRatingService::OnServerMessage(const CTndVariant& message) {
   m_goodMomentCandidate = false;
   auto record = m_tables.find(instance);
   if (record == m_tables.end()) {
-    const Text code = TextOf(Member(payload, "errorcode"));
+    const Text code = TndRecord::Text(Member(payload, "errorcode"));
     m_goodMomentCandidate = code == "TOURFINISH" || code == "TOURWIN";
   } else {
     const size_t index = static_cast<size_t>(std::clamp(record->second.factorIndex, 0, 3));
@@ -423,7 +417,7 @@ void CTndAppRatingService::LoadStoredData() {
     if (const CTndVariant* value = MemberPointer(record, key)) out = value->ToUInt64();
   };
   const auto readText = [&record](const char* key, Text& out) {
-    if (const CTndVariant* value = MemberPointer(record, key)) out = TextOf(*value);
+    if (const CTndVariant* value = MemberPointer(record, key)) out = TndRecord::Text(*value);
   };
   readInt("loginsCount", m_loginsCount);
   readInt("customRatingValue", m_customRatingValue);

@@ -3,14 +3,14 @@
 #include <utility>
 
 #include "foundation/client_log.h"
+#include "foundation/record_members.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/xmpp_messages.h"
-#include "tndpokerlib/services/internal/service_values.h"
 #include "tndpokerlib/services/server_value_readers.h"
 
 namespace tndpokerlib {
 
-using namespace servicevalues;
+using namespace TndRecord;
 
 std::atomic<int64_t> CTndDeeplinkService::s_requestCounter{0};
 
@@ -112,8 +112,8 @@ bool CTndDeeplinkService::HandleReply(const CTndVariant& message, std::vector<SD
   const CTndVariant& payload = Member(body, "payLoad");
   if (!IsArray(tags) || !IsMap(payload)) return false;
   const TndVariantVector& elements = tags.GetVector();
-  if (elements.empty() || elements[0] == nullptr || TextOf(*elements[0]) != "getdeeplink") return false;
-  const TTndString<char> status = elements.size() > 1 && elements[1] != nullptr ? TextOf(*elements[1]) : "";
+  if (elements.empty() || elements[0] == nullptr || TndRecord::Text(*elements[0]) != "getdeeplink") return false;
+  const TTndString<char> status = elements.size() > 1 && elements[1] != nullptr ? TndRecord::Text(*elements[1]) : "";
   const CTndVariant* view = MemberPointer(payload, "view");
   if (view == nullptr || view->GetType() != CTndVariant::TYPE_STRING) return true;
   SDelivery delivery;
@@ -132,7 +132,7 @@ bool CTndDeeplinkService::HandleReply(const CTndVariant& message, std::vector<SD
         delivery.record.SetKey("deeplink", link);
       } else {
         const CTndVariant* code = MemberPointer(payload, "errorcode");
-        delivery.record.SetKey("error", code == nullptr ? TTndString<char>("UNHANDLED") : TextOf(*code));
+        delivery.record.SetKey("error", code == nullptr ? TTndString<char>("UNHANDLED") : TndRecord::Text(*code));
       }
     }
   }

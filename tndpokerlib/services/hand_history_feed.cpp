@@ -6,16 +6,16 @@
 #include <ctime>
 
 #include "foundation/base64.h"
+#include "foundation/record_members.h"
 #include "foundation/variant.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 
 namespace tndpokerlib {
 
 namespace {
 
-using payload::IsMap;
-using payload::Member;
-using payload::Text;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::Text;
 
 constexpr size_t kInflateStep = 16 * 1024;
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "foundation/client_log.h"
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/common_db_user_settings_table.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
@@ -22,16 +23,8 @@ namespace {
 
 using Text = TTndString<char>;
 
-const CTndVariant* MapMember(const CTndVariant& object, const char* key) {
-  CTndVariant* member = nullptr;
-  if (object.GetType() != CTndVariant::TYPE_MAP || !object.TryGet(key, &member) || member == nullptr) return nullptr;
-  return member;
-}
-
-const CTndVariant& MemberOrEmpty(const CTndVariant& object, const char* key) {
-  const CTndVariant* member = MapMember(object, key);
-  return member != nullptr ? *member : TndEmptyVariant();
-}
+using TndRecord::Member;
+using TndRecord::MemberPointer;
 
 bool IsArray(const CTndVariant* value) { return value != nullptr && value->GetType() == CTndVariant::TYPE_VECTOR; }
 
@@ -68,26 +61,26 @@ class CRecordSource {
  public:
   CRecordSource(const CTndVariant& definition, const CTndVariant& overrides, int32_t id)
       : m_definition(definition),
-        m_override(MemberOrEmpty(overrides, std::to_string(id).c_str())),
-        m_filter(MapMember(definition, "ticketFilter")),
-        m_overrideFilter(MemberOrEmpty(m_override, "ticketFilter")) {}
+        m_override(Member(overrides, std::to_string(id).c_str())),
+        m_filter(MemberPointer(definition, "ticketFilter")),
+        m_overrideFilter(Member(m_override, "ticketFilter")) {}
 
   bool HasFilter() const { return m_filter != nullptr; }
   // The filter key of the override filter when present there, else of the record's filter.
   const CTndVariant* FilterKey(const char* key) const {
     if (m_filter == nullptr) return nullptr;
-    if (const CTndVariant* overridden = MapMember(m_overrideFilter, key)) return overridden;
-    return MapMember(*m_filter, key);
+    if (const CTndVariant* overridden = MemberPointer(m_overrideFilter, key)) return overridden;
+    return MemberPointer(*m_filter, key);
   }
   // The key of the override object when present there, else `fallback`.
   const CTndVariant* OverriddenKey(const char* key, const CTndVariant* fallback) const {
-    if (const CTndVariant* overridden = MapMember(m_override, key)) return overridden;
+    if (const CTndVariant* overridden = MemberPointer(m_override, key)) return overridden;
     return fallback;
   }
-  const CTndVariant* OverrideFilterKey(const char* key) const { return MapMember(m_overrideFilter, key); }
-  const CTndVariant* RecordKey(const char* key) const { return MapMember(m_definition, key); }
+  const CTndVariant* OverrideFilterKey(const char* key) const { return MemberPointer(m_overrideFilter, key); }
+  const CTndVariant* RecordKey(const char* key) const { return MemberPointer(m_definition, key); }
   const CTndVariant* OwnFilterKey(const char* key) const {
-    return m_filter != nullptr ? MapMember(*m_filter, key) : nullptr;
+    return m_filter != nullptr ? MemberPointer(*m_filter, key) : nullptr;
   }
 
  private:
@@ -206,25 +199,25 @@ CTndNewTicketAwardService::CTndNewTicketAwardService(const STndClientServicesCon
 CTndNewTicketAwardService::~CTndNewTicketAwardService() = default;
 
 bool CTndNewTicketAwardService::Init(const CTndVariant& configuration) {
-  const CTndVariant* section = MapMember(configuration, kSectionKey);
+  const CTndVariant* section = MemberPointer(configuration, kSectionKey);
   if (section == nullptr) return false;
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   ITndPokerAppDB* store = m_context.store ? m_context.store() : nullptr;
   m_userSettings = QueryStoreTable<ITndCommonDBUserSettingsTable>(store, kUserSettingsTableGuid);
   m_tournamentTickets = QueryStoreTable<ITndPokerDBTournamentTicketsTable>(store, kTournamentTicketsTableGuid);
   m_cashGameTickets = QueryStoreTable<ITndPokerDBCashGamesTicketsTable>(store, kCashGamesTicketsTableGuid);
-  m_requestCashGamesTickets = MemberOrEmpty(*section, "requestCashGamesTickets").ToBool();
-  m_requestTournamentsTickets = MemberOrEmpty(*section, "requestTournamentsTickets").ToBool();
-  m_cashGameDefinitions.DeepCopyFrom(MemberOrEmpty(*section, "cashgames"));
-  m_tournamentDefinitions.DeepCopyFrom(MemberOrEmpty(*section, "tournaments"));
+  m_requestCashGamesTickets = Member(*section, "requestCashGamesTickets").ToBool();
+  m_requestTournamentsTickets = Member(*section, "requestTournamentsTickets").ToBool();
+  m_cashGameDefinitions.DeepCopyFrom(Member(*section, "cashgames"));
+  m_tournamentDefinitions.DeepCopyFrom(Member(*section, "tournaments"));
   auto* appConfig = QueryStoreTable<ITndCommonDBAppConfigTable>(store, kAppConfigTableGuid);
   CTndVariant overrides;
   if (appConfig != nullptr && appConfig->GetValue(kSectionKey, overrides)) {
-    if (IsArray(MapMember(overrides, "disableCashGamesRecords")))
-      m_disableCashGamesRecords.DeepCopyFrom(*MapMember(overrides, "disableCashGamesRecords"));
-    if (IsArray(MapMember(overrides, "disableTournamentsRecords")))
-      m_disableTournamentsRecords.DeepCopyFrom(*MapMember(overrides, "disableTournamentsRecords"));
-    m_overrides.DeepCopyFrom(MemberOrEmpty(overrides, "records"));
+    if (IsArray(MemberPointer(overrides, "disableCashGamesRecords")))
+      m_disableCashGamesRecords.DeepCopyFrom(*MemberPointer(overrides, "disableCashGamesRecords"));
+    if (IsArray(MemberPointer(overrides, "disableTournamentsRecords")))
+      m_disableTournamentsRecords.DeepCopyFrom(*MemberPointer(overrides, "disableTournamentsRecords"));
+    m_overrides.DeepCopyFrom(Member(overrides, "records"));
   }
   return true;
 }
@@ -364,7 +357,7 @@ void CTndNewTicketAwardService::CheckCashGameTicketsLocked(bool firstCheck) {
   std::vector<__SCashGamesTicketDBTableRecord__> tickets;
   m_cashGameTickets->GetTickets(tickets, 0, Text(), Text(), false);
   for (auto record = m_cashGameRecords.begin(); record != m_cashGameRecords.end();) {
-    const uint64_t last = MemberOrEmpty(m_progress, std::to_string(record->first).c_str()).ToUInt64();
+    const uint64_t last = Member(m_progress, std::to_string(record->first).c_str()).ToUInt64();
     uint64_t newest = last;
     std::vector<SNewTicket> found;
     for (const __SCashGamesTicketDBTableRecord__& ticket : tickets) {
@@ -382,7 +375,7 @@ void CTndNewTicketAwardService::CheckTournamentTicketsLocked(bool firstCheck) {
   for (auto record = m_tournamentRecords.begin(); record != m_tournamentRecords.end();) {
     std::vector<__STournamentTicketDBTableRecord__> tickets;
     m_tournamentTickets->GetTicketsByTags(tickets, record->second.inclusiveTags, record->second.exclusiveTags, true);
-    const uint64_t last = MemberOrEmpty(m_progress, std::to_string(record->first).c_str()).ToUInt64();
+    const uint64_t last = Member(m_progress, std::to_string(record->first).c_str()).ToUInt64();
     uint64_t newest = last;
     std::vector<SNewTicket> found;
     for (const __STournamentTicketDBTableRecord__& ticket : tickets) {
@@ -426,7 +419,7 @@ void CTndNewTicketAwardService::BuildRecords(const CTndVariant& definitions, con
   out.clear();
   if (definitions.GetType() != CTndVariant::TYPE_VECTOR) return;
   for (const TndVariantPtr& definition : definitions.GetVector()) {
-    const CTndVariant* idValue = definition != nullptr ? MapMember(*definition, "id") : nullptr;
+    const CTndVariant* idValue = definition != nullptr ? MemberPointer(*definition, "id") : nullptr;
     if (idValue == nullptr) continue;
     int32_t id = idValue->ToInt32();
     if (ListsId(disabled, id)) id = 0;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "foundation/numeric_cast.h"
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/common_db_user_settings_table.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
@@ -42,17 +43,12 @@ const SBuiltInDefaults& BuiltInDefaults() {
   return defaults;
 }
 
-const CTndVariant* MapMember(const CTndVariant& object, const Text& key) {
-  CTndVariant* member = nullptr;
-  if (object.GetType() != CTndVariant::TYPE_MAP || !object.TryGet(key, &member)) return nullptr;
-  return member;
-}
-
 // The entry of the country, else "default"; an entry that is no object counts
 // as missing, so that the built-in default applies.
 const CTndVariant* ChooseEntry(const CTndVariant& section, const Text& country) {
-  const CTndVariant* entry = country.empty() ? nullptr : MapMember(section, country);
-  if (entry == nullptr || entry->GetType() != CTndVariant::TYPE_MAP) entry = MapMember(section, "default");
+  const CTndVariant* entry = country.empty() ? nullptr : TndRecord::MemberPointer(section, country.c_str());
+  if (entry == nullptr || entry->GetType() != CTndVariant::TYPE_MAP)
+    entry = TndRecord::MemberPointer(section, "default");
   return entry != nullptr && entry->GetType() == CTndVariant::TYPE_MAP ? entry : nullptr;
 }
 
@@ -68,7 +64,7 @@ Settings EntrySettings(const CTndVariant* entry) {
 // False, the format untouched, when the configuration has no such section.
 bool ConfigureFromSection(libvint::CTndFormatAmount& format, const CTndVariant& configuration, const char* name,
                           const Text& country, const Settings& builtIn) {
-  const CTndVariant* section = MapMember(configuration, name);
+  const CTndVariant* section = TndRecord::MemberPointer(configuration, name);
   if (section == nullptr) return false;
   const Settings settings = EntrySettings(ChooseEntry(*section, country));
   format.Configure(settings.empty() ? builtIn : settings);
@@ -232,7 +228,7 @@ void TndReleasePokerCurrencyFormatter() { TndSetPokerCurrencyFormatter(nullptr);
 std::shared_ptr<CTndPokerCurrencyFormatter> RegisterPokerCurrencyFormatter(const CTndVariant& clientConfiguration,
                                                                            ITndPokerAppDB* store,
                                                                            const TTndString<char>& language) {
-  const CTndVariant* configuration = MapMember(clientConfiguration, kConfigurationKey);
+  const CTndVariant* configuration = TndRecord::MemberPointer(clientConfiguration, kConfigurationKey);
   auto formatter = std::make_shared<CTndPokerCurrencyFormatter>(
       configuration != nullptr ? *configuration : TndEmptyVariant(), store);
   formatter->ConfigureForLanguage(language);

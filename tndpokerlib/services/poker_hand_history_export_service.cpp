@@ -11,11 +11,11 @@
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/json.h"
 #include "foundation/path_resolver.h"
+#include "foundation/record_members.h"
 #include "libvint/core/engine_log.h"
 #include "platform/fs.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/data_store_messages.h"
 #include "tndpokerlib/net/http_listener2.h"
@@ -31,19 +31,16 @@ namespace tndpokerlib {
 
 namespace {
 
-using payload::Element;
-using payload::Elements;
-using payload::IsArray;
-using payload::IsMap;
-using payload::Member;
-using payload::Text;
+using TndRecord::Element;
+using TndRecord::Elements;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::Text;
 
 constexpr const char* kJsonHeader = "Content-Type: application/json";
 
-const CTndVariant& Unshared(const CTndVariant& value) {
-  if (value.GetType() == CTndVariant::TYPE_SHARED && value.GetShared()) return *value.GetShared();
-  return value;
-}
+using TndRecord::Resolved;
 
 TTndString<char> WithSlash(TTndString<char> folder) {
   if (!folder.empty() && folder.back() != '/') folder += "/";
@@ -52,7 +49,7 @@ TTndString<char> WithSlash(TTndString<char> folder) {
 
 // Numbers, truth values and decimal texts; 0 for anything else.
 uint64_t ReadUInt64(const CTndVariant& value) {
-  if (!payload::IsReadableNumber(value)) return 0;
+  if (!TndRecord::IsConvertible(value)) return 0;
   try {
     return value.ToUInt64();
   } catch (const std::exception&) {
@@ -60,7 +57,7 @@ uint64_t ReadUInt64(const CTndVariant& value) {
   }
 }
 
-int32_t ReadInt32(const CTndVariant& value) { return payload::IsReadableNumber(value) ? value.ToInt32() : 0; }
+int32_t ReadInt32(const CTndVariant& value) { return TndRecord::IsConvertible(value) ? value.ToInt32() : 0; }
 
 CTndVariant Int32Value(int32_t value) {
   CTndVariant number;
@@ -200,7 +197,7 @@ int32_t CTndPokerHandHistoryExportService::OnMessage(libvint::IDisplayObject*, u
   TndRunGuarded(kLogScope, "OnMessage", [&] {
     switch (id) {
       case VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED:
-        OnXmppMessage(Unshared(data));
+        OnXmppMessage(Resolved(data));
         break;
       case VRM_TNDPOKERLIB_XMPP_USER_CONNECTED:
         Start();
@@ -209,7 +206,7 @@ int32_t CTndPokerHandHistoryExportService::OnMessage(libvint::IDisplayObject*, u
         Stop();
         break;
       case VRM_TNDPOKERLIB_LOCAL_SETTINGS_UPDATED:
-        OnLocalSettingsChanged(Unshared(data));
+        OnLocalSettingsChanged(Resolved(data));
         break;
       default:
         break;

@@ -6,9 +6,9 @@
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/json.h"
 #include "foundation/object.h"
+#include "foundation/record_members.h"
 #include "libvint/core/engine_log.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/ihttp_listener_pool_service.h"
@@ -20,12 +20,12 @@ namespace tndpokerlib {
 
 namespace {
 
-using payload::Elements;
-using payload::IsArray;
-using payload::IsMap;
-using payload::Member;
-using payload::MemberPointer;
-using payload::Text;
+using TndRecord::Elements;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::MemberPointer;
+using TndRecord::Text;
 
 constexpr const char* kLogScope = "CTndPokerJurisdictionService";
 constexpr const char* kJsonHeader = "Content-Type: application/json";
@@ -44,13 +44,12 @@ bool IsFloating(const CTndVariant& value) {
 
 // Message ids and minutes from configuration: numbers, truth values and
 // decimal texts, 0 for anything else.
-int32_t ReadInt32(const CTndVariant& value) { return payload::IsReadableNumber(value) ? value.ToInt32() : 0; }
+int32_t ReadInt32(const CTndVariant& value) { return TndRecord::IsConvertible(value) ? value.ToInt32() : 0; }
 
 // 109103's data: any integer type, float, double, bool or decimal text.
 int64_t ReadRequestId(const CTndVariant& value) {
-  const CTndVariant& plain =
-      value.GetType() == CTndVariant::TYPE_SHARED && value.GetShared() ? *value.GetShared() : value;
-  return payload::IsReadableNumber(plain) ? plain.ToInt64() : 0;
+  const CTndVariant& plain = TndRecord::Resolved(value);
+  return TndRecord::IsConvertible(plain) ? plain.ToInt64() : 0;
 }
 
 }  // namespace
@@ -118,9 +117,9 @@ bool CTndPokerJurisdictionService::Init(const CTndVariant& configuration) {
       if (IsFloating(ratio)) {
         m_heightRatios[0] = m_heightRatios[1] = ratio.ToFloat();
       } else if (IsArray(ratio) && ratio.Count() > 0) {
-        const CTndVariant& first = payload::Element(ratio, 0);
+        const CTndVariant& first = TndRecord::Element(ratio, 0);
         m_heightRatios[0] = first.ToFloat();
-        m_heightRatios[1] = ratio.Count() > 1 ? payload::Element(ratio, 1).ToFloat() : first.ToFloat();
+        m_heightRatios[1] = ratio.Count() > 1 ? TndRecord::Element(ratio, 1).ToFloat() : first.ToFloat();
       }
     }
   }

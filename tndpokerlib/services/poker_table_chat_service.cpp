@@ -7,6 +7,7 @@
 #include "foundation/defparser/def_parser_exception.h"
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/object.h"
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/media/assets_manager.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
@@ -20,13 +21,12 @@
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/services/content_path.h"
-#include "tndpokerlib/services/internal/service_values.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/tablecore/poker_table.h"
 
 namespace tndpokerlib {
 
-using namespace servicevalues;
+using namespace TndRecord;
 using Text = TTndString<char>;
 
 namespace {
@@ -71,7 +71,7 @@ bool ListHoldsText(const CTndVariant& list, const std::vector<TndVariantPtr>& ta
 
 bool TextKeyDiffers(const CTndVariant& filter, const char* key, const Text& actual) {
   const CTndVariant* wanted = MemberPointer(filter, key);
-  return wanted != nullptr && TextOf(*wanted) != actual;
+  return wanted != nullptr && TndRecord::Text(*wanted) != actual;
 }
 
 }  // namespace
@@ -100,9 +100,9 @@ bool CTndPokerTableChatService::Init(const CTndVariant& configuration) {
   }
   const CTndVariant* section = MemberPointer(configuration, kSectionKey);
   if (section == nullptr) return false;
-  const Text defFilename = TextOf(Member(*section, "defFilename"));
+  const Text defFilename = TndRecord::Text(Member(*section, "defFilename"));
   if (static_cast<int32_t>(defFilename.size()) < kMinDefFilenameLength) return false;
-  Text extension = TextOf(Member(*section, "binaryDefFileExtension"));
+  Text extension = TndRecord::Text(Member(*section, "binaryDefFileExtension"));
   if (extension.empty()) extension = ".bin";
   if (extension[0] != '.') extension = "." + extension;
   Text path;
@@ -133,12 +133,13 @@ void CTndPokerTableChatService::ReadSettings(const CTndVariant& section) {
       MemberPointer(section, "intervalForItemNextRequest"))
     m_intervalForItemNextRequest = 20;
   if (m_intervalForItemNextRequest < 20) m_intervalForItemNextRequest = 20;
-  m_assetsGroupName = TextOf(Member(section, "assetsManagerGroupName"));
+  m_assetsGroupName = TndRecord::Text(Member(section, "assetsManagerGroupName"));
   m_textures.DeepCopyFrom(Member(section, "textures"));
-  if (const Text key = TextOf(Member(section, "serviceSettingsKeyTableChatAvailability")); !key.empty())
+  if (const Text key = TndRecord::Text(Member(section, "serviceSettingsKeyTableChatAvailability")); !key.empty())
     m_availabilityKey = key;
-  if (const Text key = TextOf(Member(section, "serviceSettingsKeyRecentGroupData")); !key.empty()) m_recentKey = key;
-  m_packedAnimationsPath = TextOf(Member(section, "defaultPackedAnimationsPath"));
+  if (const Text key = TndRecord::Text(Member(section, "serviceSettingsKeyRecentGroupData")); !key.empty())
+    m_recentKey = key;
+  m_packedAnimationsPath = TndRecord::Text(Member(section, "defaultPackedAnimationsPath"));
   if (!m_packedAnimationsPath.empty() && m_packedAnimationsPath.back() != '/') m_packedAnimationsPath += "/";
 }
 
@@ -173,10 +174,10 @@ void CTndPokerTableChatService::LoadAssets(const CTndVariant& entries, std::vect
     asset.id = id->ToInt32();
     asset.type = type->ToInt32();
     if (m_assets.count(asset.id) != 0 || (asset.type != 2 && asset.type != 3)) continue;
-    asset.resourceId = TextOf(Member(*entry, "resourceId"));
+    asset.resourceId = TndRecord::Text(Member(*entry, "resourceId"));
     if (asset.resourceId.empty()) continue;
     if (asset.type == 3) {
-      const Text file = TextOf(Member(*entry, "file"));
+      const Text file = TndRecord::Text(Member(*entry, "file"));
       if (file.empty() || !TndResolveContentPath(m_packedAnimationsPath + file, asset.path)) continue;
       asset.repeat = IntOr(MemberPointer(*entry, "repeat"), 0);
       asset.keepVisible = BoolOr(MemberPointer(*entry, "keepVisible"), false);
@@ -201,8 +202,8 @@ void CTndPokerTableChatService::LoadGroups(const CTndVariant& entries, const CTn
     STableChatGroup group;
     group.id = id->ToInt32();
     group.order = position;
-    group.name = TextOf(Member(*entry, "name"));
-    group.nameLangId = TextOf(Member(*entry, "nameLangId"));
+    group.name = TndRecord::Text(Member(*entry, "name"));
+    group.nameLangId = TndRecord::Text(Member(*entry, "nameLangId"));
     group.priority = IntOr(MemberPointer(*entry, "priority"), 0);
     const CTndVariant& maxItems = Member(*entry, "maxItems");
     if (IsArray(maxItems)) {
@@ -448,7 +449,7 @@ int32_t CTndPokerTableChatService::OnMessage(libvint::IDisplayObject* sender, ui
     OnXmppMessage(data);
     return -1;
   }
-  if (id == kTableLeft) m_tables.erase(TextOf(Member(data, "instance")));
+  if (id == kTableLeft) m_tables.erase(TndRecord::Text(Member(data, "instance")));
   return -1;
 }
 
@@ -458,11 +459,11 @@ int32_t CTndPokerTableChatService::OnXmppMessage(const CTndVariant& message) {
       !Member(message, "tableChatMsg").ToBool())
     return -1;
   const CTndVariant& body = Member(message, "data");
-  if (!IsMap(body) || TextOf(Member(message, "tag")) != "emote") return -1;
+  if (!IsMap(body) || TndRecord::Text(Member(message, "tag")) != "emote") return -1;
   const CTndVariant* instance = MemberPointer(Member(body, "payLoad"), "instance");
   if (instance == nullptr) return -1;
-  if (IsTableMuted(TextOf(*instance)) || m_tablesManager == nullptr) return 0;
-  if (std::shared_ptr<ITndPokerTable> table = m_tablesManager->GetTableByInstance(TextOf(*instance)))
+  if (IsTableMuted(TndRecord::Text(*instance)) || m_tablesManager == nullptr) return 0;
+  if (std::shared_ptr<ITndPokerTable> table = m_tablesManager->GetTableByInstance(TndRecord::Text(*instance)))
     table->QueueServerMessage(CTndObject(&body.GetMap()));
   return 0;
 }
@@ -589,7 +590,7 @@ void CTndPokerTableChatService::AddToRecentGroup(const STableChatAsset* asset) {
 void CTndPokerTableChatService::LoadTextures() {
   const TndVariantVector& textures = Elements(m_textures);
   if (textures.empty() || textures.front() == nullptr || m_loader != nullptr) return;
-  const Text id = TextOf(Member(*textures.front(), "id"));
+  const Text id = TndRecord::Text(Member(*textures.front(), "id"));
   if (id.empty()) return;
   libvint::CBoss* boss = libvint::CBoss::FindInstance();
   auto* assets = boss ? dynamic_cast<libvint::CAssetsManager*>(boss->GetAssetsManager()) : nullptr;

@@ -4,13 +4,13 @@
 #include <exception>
 #include <utility>
 
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/engine_log.h"
 #include "libvint/core/event_listener.h"
 #include "tndpokerlib/data/data_store_messages.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/inet_message_poster.h"
@@ -24,16 +24,12 @@ namespace tndpokerlib {
 
 namespace {
 
-using payload::Elements;
-using payload::IsArray;
-using payload::IsMap;
-using payload::Member;
-using payload::Text;
-
-const CTndVariant& Unshared(const CTndVariant& value) {
-  if (value.GetType() == CTndVariant::TYPE_SHARED && value.GetShared()) return *value.GetShared();
-  return value;
-}
+using TndRecord::Elements;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::Resolved;
+using TndRecord::Text;
 
 // Numbers truncated, truth values 0 or 1, a text's leading decimal number,
 // anything else 0; never throws.
@@ -48,7 +44,7 @@ float ReadStatistic(const CTndVariant& player, const char* key) {
   const CTndVariant& value = Member(player, key);
   if (value.GetType() == CTndVariant::TYPE_EMPTY) return -1;
   if (value.GetType() == CTndVariant::TYPE_STRING && value.GetStringRef().empty()) return -1;
-  if (!payload::IsReadableNumber(value)) return 0;
+  if (!TndRecord::IsConvertible(value)) return 0;
   try {
     return value.ToFloat();
   } catch (const std::exception&) {
@@ -64,20 +60,12 @@ CTndVariant AliasArray(const std::vector<TTndString<char>>& aliases) {
   return array;
 }
 
-CTndVariant UInt64Value(uint64_t value) {
-  CTndVariant number;
-  number.SetUInt64(value);
-  return number;
-}
+using TndRecord::UInt64Value;
 
 CTndVariant Int32Value(int32_t value) {
   CTndVariant number;
   number.SetInt32(value);
   return number;
-}
-
-bool IsNumericType(const CTndVariant& value) {
-  return value.GetType() >= CTndVariant::TYPE_CHAR && value.GetType() <= CTndVariant::TYPE_DOUBLE;
 }
 
 constexpr const char* kLogScope = "CTndPokerTableHUDService";
@@ -150,13 +138,13 @@ int32_t CTndPokerTableHUDService::OnMessage(libvint::IDisplayObject*, uint32_t i
   TndRunGuarded(kLogScope, "OnMessage", [&] {
     switch (id) {
       case VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED:
-        OnXmppMessage(Unshared(data));
+        OnXmppMessage(Resolved(data));
         break;
       case VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED:
-        OnSettingsChanged(Unshared(data));
+        OnSettingsChanged(Resolved(data));
         break;
       case VRM_TNDPOKERLIB_HUD_SET_MODE:
-        OnSetMode(Unshared(data));
+        OnSetMode(Resolved(data));
         break;
       default:
         break;
@@ -173,7 +161,7 @@ void CTndPokerTableHUDService::OnSettingsChanged(const CTndVariant& changes) {
 }
 
 void CTndPokerTableHUDService::OnSetMode(const CTndVariant& data) {
-  if (IsNumericType(data)) {
+  if (data.IsNumber()) {
     SetHUDMode(data.ToInt32());
     return;
   }
@@ -321,7 +309,7 @@ int32_t CTndPokerTableHUDService::OnXmppMessage(const CTndVariant& record) {
   const CTndVariant& payLoad = Member(data, "payLoad");
   if (!IsMap(data) || !IsMap(payLoad)) return -1;
   const TTndString<char>& tag =
-      record.HasKey("tag") ? Text(Member(record, "tag")) : Text(payload::Element(Member(data, "tags"), 0));
+      record.HasKey("tag") ? Text(Member(record, "tag")) : Text(TndRecord::Element(Member(data, "tags"), 0));
   // "leave" is also sent by tables, and only forgets statistics.
   if (tag == "leave") {
     if (payLoad.HasKey("tid")) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "foundation/client_log.h"
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/game_modules_manager.h"
@@ -14,7 +15,6 @@
 #include "libvint/display/display_object.h"
 #include "platform/clock.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/ixmpp_connection.h"
@@ -30,19 +30,19 @@ namespace tndpokerlib {
 
 namespace {
 
-using payload::Element;
-using payload::Elements;
-using payload::IsArray;
-using payload::IsMap;
-using payload::Member;
-using payload::Text;
+using TndRecord::Element;
+using TndRecord::Elements;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::Text;
 using TParameters = ITndPokerTable::CPokerTableParameters;
 
 constexpr uint32_t kOneWindowModeReady = 108200;
 constexpr uint32_t kShowNotification = 110212;
 constexpr uint32_t kGameModuleCloseRequest = 108196;
 
-bool Has(const CTndVariant& object, const char* key) { return payload::MemberPointer(object, key) != nullptr; }
+bool Has(const CTndVariant& object, const char* key) { return TndRecord::MemberPointer(object, key) != nullptr; }
 
 // Decimal digits from the start of the text, as an unsigned 64-bit value;
 // no digits give 0.
@@ -73,7 +73,7 @@ bool HasTwoTags(const CTndVariant& data, const char* second) {
   return IsArray(tags) && tags.Count() == 2 && Text(Element(tags, 1)) == second;
 }
 
-CTndVariant UInt64Value(uint64_t value) { return payload::UInt64Value(value); }
+using TndRecord::UInt64Value;
 
 CTndVariant MapValue() { return CTndVariant(TndVariantMap{}); }
 
@@ -139,7 +139,7 @@ bool CTndPokerTablesManager::Init(const CTndVariant& configuration) {
   {
     std::lock_guard<std::recursive_mutex> lock(*m_mutexD);
     // A period of 0 would request without pause.
-    if (payload::IsReadableNumber(repeat) && repeat.ToInt64() > 0) m_topScoresRepeatSeconds = repeat.ToUInt64();
+    if (TndRecord::IsConvertible(repeat) && repeat.ToInt64() > 0) m_topScoresRepeatSeconds = repeat.ToUInt64();
   }
   m_initialised = true;
   return true;
@@ -659,7 +659,7 @@ void CTndPokerTablesManager::OnGameModuleDestroyed(int64_t gameModuleId) {
       std::lock_guard<std::recursive_mutex> lock(m_mutexC);
       CTndVariant stored = ReadStoredBuyIns();
       if (stored.HasKey(record.instanceId)) {
-        payload::Erase(stored, record.instanceId.c_str());
+        TndRecord::Erase(stored, record.instanceId.c_str());
         WriteStoredBuyIns(stored);
       }
     }
@@ -1132,7 +1132,7 @@ void CTndPokerTablesManager::OnTopStackListReply(const CTndVariant& data) {
     if (id == 0 || id > UINT32_MAX) continue;
     std::vector<int64_t>& row = stacks[static_cast<uint32_t>(id)];
     for (const TndVariantPtr& value : Elements(values ? *values : TndEmptyVariant()))
-      row.push_back(value && payload::IsReadableNumber(*value) ? value->ToInt64() : 0);
+      row.push_back(value && TndRecord::IsConvertible(*value) ? value->ToInt64() : 0);
   }
   {
     std::lock_guard<std::recursive_mutex> lock(*m_mutexD);
@@ -1342,7 +1342,7 @@ int64_t CTndPokerTablesManager::GetCashGameInitialBuyIn(const TTndString<char>& 
   std::lock_guard<std::recursive_mutex> lock(m_mutexC);
   const CTndVariant stored = ReadStoredBuyIns();
   const CTndVariant& value = Member(stored, instanceId.c_str());
-  return payload::IsReadableNumber(value) ? value.ToInt64() : 0;
+  return TndRecord::IsConvertible(value) ? value.ToInt64() : 0;
 }
 
 void CTndPokerTablesManager::PruneStoredInitialBuyIns() {

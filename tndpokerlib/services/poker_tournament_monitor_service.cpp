@@ -6,11 +6,11 @@
 
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/object.h"
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/engine_log.h"
 #include "libvint/core/event_listener.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_cash_games_table.h"
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
@@ -31,12 +31,12 @@ namespace tndpokerlib {
 
 namespace {
 
-using payload::Element;
-using payload::Elements;
-using payload::IsArray;
-using payload::IsMap;
-using payload::Member;
-using payload::Text;
+using TndRecord::Element;
+using TndRecord::Elements;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::Text;
 
 constexpr uint32_t kStateStopped = 1;
 constexpr uint32_t kStateRunning = 5;
@@ -49,10 +49,7 @@ constexpr int32_t kDetailsConnectTimeout = 10;
 constexpr int32_t kCurlCouldNotResolve = 6;
 constexpr int32_t kCurlCouldNotConnect = 7;
 
-const CTndVariant& Unshared(const CTndVariant& value) {
-  if (value.GetType() == CTndVariant::TYPE_SHARED && value.GetShared()) return *value.GetShared();
-  return value;
-}
+using TndRecord::Resolved;
 
 // A link of the configuration counts from 11 characters on.
 TTndString<char> ReadLink(ITndCommonDBAppConfigTable* config, const char* key) {
@@ -63,7 +60,7 @@ TTndString<char> ReadLink(ITndCommonDBAppConfigTable* config, const char* key) {
 }
 
 // A state value: numbers, truth values and numeric texts, else 0.
-int32_t ReadInteger(const CTndVariant& value) { return payload::IsReadableNumber(value) ? value.ToInt32() : 0; }
+int32_t ReadInteger(const CTndVariant& value) { return TndRecord::IsConvertible(value) ? value.ToInt32() : 0; }
 
 // A server time rounded up to whole seconds, clamped so that no list value
 // overflows the conversion.
@@ -138,13 +135,13 @@ int32_t CTndPokerTournamentMonitorService::OnMessage(libvint::IDisplayObject* se
         Start();
         break;
       case VRM_TNDPOKERLIB_XMPP_CONNECTION_STATE:
-        OnMasterState(Unshared(data));
+        OnMasterState(Resolved(data));
         break;
       case VRM_TNDPOKERLIB_XMPP_MONITOR_CONNECTION_STATE:
-        OnMonitorState(Unshared(data));
+        OnMonitorState(Resolved(data));
         break;
       case VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED:
-        OnXmppMessage(Unshared(data));
+        OnXmppMessage(Resolved(data));
         break;
       case VRM_TNDPOKERLIB_TOURNAMENTS_CACHE_DOWNLOADED:
         OnCacheDownloaded();

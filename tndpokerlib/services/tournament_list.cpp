@@ -5,7 +5,7 @@
 
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/object.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
 
 namespace tndpokerlib {
@@ -20,7 +20,7 @@ double ReadUpdateTime(const CTndVariant& value) {
       return 0;
     }
   }
-  return payload::IsReadableNumber(value) ? value.ToDouble() : 0;
+  return TndRecord::IsConvertible(value) ? value.ToDouble() : 0;
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ bool TndParseTournamentList(const TTndString<char>& body, STndTournamentList& li
     list.updateTime = ReadUpdateTime(value);
   }
   CTndVariant updates;
-  if (parsed.Get("updates", updates) && payload::IsArray(updates)) {
+  if (parsed.Get("updates", updates) && TndRecord::IsArray(updates)) {
     list.hasUpdates = true;
     list.updates = updates.GetVector();
   }
@@ -50,11 +50,12 @@ bool TndParseTournamentList(const TTndString<char>& body, STndTournamentList& li
 
 bool TndApplyTournamentListUpdate(ITndPokerDBTournamentsDataTable& table, const CTndVariant& update,
                                   double updateTime) {
-  const CTndVariant& tags = payload::Member(update, "tags");
-  if (!payload::IsArray(tags)) return false;
+  const CTndVariant& tags = TndRecord::Member(update, "tags");
+  if (!TndRecord::IsArray(tags)) return false;
   CTndVariant time;
   time.SetDouble(updateTime);
-  table.ApplyTournamentsUpdate(payload::Member(update, "payLoad"), payload::Text(payload::Element(tags, 1)), &time);
+  table.ApplyTournamentsUpdate(TndRecord::Member(update, "payLoad"), TndRecord::Text(TndRecord::Element(tags, 1)),
+                               &time);
   return true;
 }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "tndpokerlib/data/internal/payload_reading.h"
+#include "foundation/record_members.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/server_time.h"
 
@@ -12,10 +12,10 @@ namespace tndpokerlib {
 
 namespace {
 
-using payload::Element;
-using payload::Elements;
-using payload::IsArray;
-using payload::Member;
+using TndRecord::Element;
+using TndRecord::Elements;
+using TndRecord::IsArray;
+using TndRecord::Member;
 
 bool IsGroupEntry(const CTndVariant& entry) { return IsArray(Element(entry, 0)); }
 
@@ -24,7 +24,7 @@ bool IsNull(const CTndVariant& filter) { return filter.GetType() == CTndVariant:
 // A message id of the configuration: any number, a truth value or a decimal
 // text; false for 0, negatives and what does not fit 32 bits.
 bool ReadMessageId(const CTndVariant& value, uint32_t& id) {
-  if (!payload::IsReadableNumber(value)) return false;
+  if (!TndRecord::IsConvertible(value)) return false;
   const int64_t number = value.ToInt64();
   if (number <= 0 || number > UINT32_MAX) return false;
   id = static_cast<uint32_t>(number);
@@ -196,7 +196,7 @@ void CTndPokerValidUserStartupService::CollectFollowUps(const CTndVariant& entry
     uint32_t id = 0;
     if (!followUp || !IsArray(*followUp) || !ReadMessageId(Element(*followUp, 0), id)) continue;
     const CTndVariant& data = Element(*followUp, 1);
-    posts.push_back({id, payload::IsMap(data) ? data : CTndVariant()});
+    posts.push_back({id, TndRecord::IsMap(data) ? data : CTndVariant()});
   }
 }
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "foundation/record_members.h"
 #include "libvint/core/window.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 
 namespace tndpokerlib {
 namespace {
@@ -21,16 +21,16 @@ bool ReadSize(const CTndVariant& list, int32_t& width, int32_t& height) {
 }  // namespace
 
 bool TndApplyWindowRecord(libvint::IWindow* window, const CTndVariant& record) {
-  if (window == nullptr || !payload::IsMap(record)) return false;
+  if (window == nullptr || !TndRecord::IsMap(record)) return false;
   bool sized = false;
   int32_t width = 0;
   int32_t height = 0;
   // The limit first, so that the size is never refused for being below an older one.
-  if (ReadSize(payload::Member(record, "min_size"), width, height)) {
+  if (ReadSize(TndRecord::Member(record, "min_size"), width, height)) {
     window->SetMinClientSize(width, height);
     sized = true;
   }
-  if (ReadSize(payload::Member(record, "size"), width, height)) sized = window->SetClientSize(width, height) || sized;
+  if (ReadSize(TndRecord::Member(record, "size"), width, height)) sized = window->SetClientSize(width, height) || sized;
   return sized;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/object.h"
+#include "foundation/record_members.h"
 #include "libvint/core/engine_log.h"
 #include "tndpokerlib/tablecore/table_values.h"
 
@@ -14,19 +15,19 @@ namespace {
 
 constexpr const char kEuroSign[] = "\xE2\x82\xAC";
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) { return TndTableMember(&record, key); }
+using TndRecord::MemberPointer;
 
 bool IsMap(const CTndVariant* value) { return value != nullptr && value->GetType() == CTndVariant::TYPE_MAP; }
 
 bool IsArray(const CTndVariant* value) { return value != nullptr && value->GetType() == CTndVariant::TYPE_VECTOR; }
 
 int64_t IntegerOf(const CTndVariant& record, const char* key, int64_t fallback = 0) {
-  const CTndVariant* value = Member(record, key);
+  const CTndVariant* value = MemberPointer(record, key);
   return value != nullptr ? value->ToInt64() : fallback;
 }
 
 const TTndString<char>& TextOf(const CTndVariant& record, const char* key) {
-  const CTndVariant* value = Member(record, key);
+  const CTndVariant* value = MemberPointer(record, key);
   return value != nullptr ? value->GetStringRef() : TndEmptyString();
 }
 
@@ -127,19 +128,19 @@ bool CTndPokerHandHistorySerializedJsonParser::Parse(const CTndVariant& reply) {
   m_gameId = 0;
   if (reply.GetType() != CTndVariant::TYPE_MAP || reply.Count() == 0) return Refuse("empty reply");
   if (TextOf(reply, "status") != "ok") return Refuse("status is not \"ok\"");
-  const CTndVariant* stored = Member(reply, "hhjson");
+  const CTndVariant* stored = MemberPointer(reply, "hhjson");
   if (!IsMap(stored)) return Refuse("no \"hhjson\" record");
-  const CTndVariant* game = Member(*stored, "game");
-  const CTndVariant* seats = Member(*stored, "seats");
-  const CTndVariant* actions = Member(*stored, "actions");
+  const CTndVariant* game = MemberPointer(*stored, "game");
+  const CTndVariant* seats = MemberPointer(*stored, "seats");
+  const CTndVariant* actions = MemberPointer(*stored, "actions");
   if (!IsMap(game) || !IsArray(seats) || !IsArray(actions) || actions->Count() == 0) {
     return Refuse("\"game\", \"seats\" or \"actions\" missing");
   }
 
   SWalk walk;
-  walk.handId = TndTableReadUInt64(Member(reply, "hid"));
+  walk.handId = TndTableReadUInt64(MemberPointer(reply, "hid"));
   const TTndString<char>& heroName = TextOf(*stored, "screenName");
-  const bool tournament = Member(*game, "tournamentType") != nullptr;
+  const bool tournament = MemberPointer(*game, "tournamentType") != nullptr;
   if (tournament) {
     const TTndString<char>& type = TextOf(*game, "tournamentType");
     m_gameKind = type == "JPSNG" ? 3 : (type == "MTT" ? 1 : 2);
@@ -156,8 +157,9 @@ bool CTndPokerHandHistorySerializedJsonParser::Parse(const CTndVariant& reply) {
   walk.state.smallBlind = IntegerOf(*game, "sb");
   walk.state.bigBlind = IntegerOf(*game, "bb");
   m_tableName = TextOf(*game, "name");
-  walk.state.button = Member(*game, "button") != nullptr ? static_cast<int32_t>(IntegerOf(*game, "button") - 1) : -1;
-  const CTndVariant* variant = Member(*game, "game");
+  walk.state.button =
+      MemberPointer(*game, "button") != nullptr ? static_cast<int32_t>(IntegerOf(*game, "button") - 1) : -1;
+  const CTndVariant* variant = MemberPointer(*game, "game");
   walk.state.gameVariant = variant != nullptr && !EqualsIgnoringCase(variant->GetStringRef(), "holdem") ? 1 : 0;
   walk.pot = IntegerOf(*game, "pot");
   walk.rake = IntegerOf(*game, "rake");
@@ -165,7 +167,7 @@ bool CTndPokerHandHistorySerializedJsonParser::Parse(const CTndVariant& reply) {
   ReadSeats(*seats, heroName, walk);
   walk.finalPots.assign(1, 0);
   for (const TndVariantPtr& action : actions->GetVector()) {
-    if (!action || TextOf(*action, "action") != "win" || Member(*action, "pot") == nullptr) continue;
+    if (!action || TextOf(*action, "action") != "win" || MemberPointer(*action, "pot") == nullptr) continue;
     const int64_t pot = IntegerOf(*action, "pot");
     if (pot < 0 || pot > kMaxPotIndex) continue;
     if (walk.finalPots.size() <= static_cast<size_t>(pot)) walk.finalPots.resize(static_cast<size_t>(pot) + 1, 0);
@@ -181,7 +183,7 @@ bool CTndPokerHandHistorySerializedJsonParser::Parse(const CTndVariant& reply) {
   for (size_t i = 0; i <= list.size(); ++i) {
     const bool last = i == list.size();
     const CTndVariant* action = last ? nullptr : list[i].get();
-    if (!last && (action == nullptr || Member(*action, "action") == nullptr)) continue;
+    if (!last && (action == nullptr || MemberPointer(*action, "action") == nullptr)) continue;
     const TTndString<char> name = last ? TTndString<char>() : TextOf(*action, "action");
     if (name != walk.previous || walk.pending || last) Flush(name, walk);
     walk.previous = name;
@@ -221,19 +223,20 @@ void CTndPokerHandHistorySerializedJsonParser::ReadSeats(const CTndVariant& seat
     if (slot > 0) state.seatNames += "|";
     const CTndVariant* seat = slots[slot];
     if (seat == nullptr) continue;
-    if (const CTndVariant* name = Member(*seat, "screenName")) {
+    if (const CTndVariant* name = MemberPointer(*seat, "screenName")) {
       state.seatNames += name->GetStringRef();
       walk.seatOfName[name->GetStringRef()] = static_cast<int32_t>(slot);
       const int64_t avatar = IntegerOf(*seat, "avatarId");
       state.avatars[slot] = avatar == 0 ? 500 : static_cast<int32_t>(avatar);
       if (name->GetStringRef() == heroName) {
         walk.hero.seat = static_cast<int32_t>(slot);
-        if (const CTndVariant* instance = Member(*seat, "instance")) walk.hero.identity = instance->GetStringRef();
+        if (const CTndVariant* instance = MemberPointer(*seat, "instance"))
+          walk.hero.identity = instance->GetStringRef();
       }
     }
-    const CTndVariant* sittingOut = Member(*seat, "sittingOut");
+    const CTndVariant* sittingOut = MemberPointer(*seat, "sittingOut");
     state.statuses[slot] = sittingOut != nullptr && sittingOut->ToBool() ? 4 : 1;
-    if (Member(*seat, "stack") != nullptr) state.stacks[slot] = IntegerOf(*seat, "stack");
+    if (MemberPointer(*seat, "stack") != nullptr) state.stacks[slot] = IntegerOf(*seat, "stack");
   }
 }
 
@@ -245,12 +248,13 @@ void CTndPokerHandHistorySerializedJsonParser::ReadHistoryValues(const CTndVaria
   history.prizePoolValue = IntegerOf(game, "tournamentPrizePool");
   if (history.background > 0) history.buyIn = BuyInOf(m_tableName);
   if (m_gameKind != 1) return;
-  if (const CTndVariant* mystery = Member(game, "mysteryProgressive")) history.mysteryProgressive = mystery->ToBool();
-  if (Member(game, "themedBackground") != nullptr) {
+  if (const CTndVariant* mystery = MemberPointer(game, "mysteryProgressive"))
+    history.mysteryProgressive = mystery->ToBool();
+  if (MemberPointer(game, "themedBackground") != nullptr) {
     history.background = static_cast<int32_t>(IntegerOf(game, "themedBackground"));
   }
-  if (const CTndVariant* bounties = Member(game, "bounties")) history.bounties = *bounties;
-  if (const CTndVariant* reveal = Member(game, "bountyreveal")) history.bountyReveal = *reveal;
+  if (const CTndVariant* bounties = MemberPointer(game, "bounties")) history.bounties = *bounties;
+  if (const CTndVariant* reveal = MemberPointer(game, "bountyreveal")) history.bountyReveal = *reveal;
 }
 
 bool CTndPokerHandHistorySerializedJsonParser::Flush(const TTndString<char>& current, SWalk& walk) {
@@ -367,21 +371,21 @@ void CTndPokerHandHistorySerializedJsonParser::ApplyAction(const CTndVariant& ac
                                                            SWalk& walk) {
   SReplayTableState& state = walk.state;
   int32_t seat = -1;
-  if (const CTndVariant* player = Member(action, "screenName")) {
+  if (const CTndVariant* player = MemberPointer(action, "screenName")) {
     const auto found = walk.seatOfName.find(player->GetStringRef());
     if (found != walk.seatOfName.end()) seat = found->second;
   }
   const bool hero = seat >= 0 && seat == walk.hero.seat;
-  const bool hasAmount = Member(action, "amount") != nullptr;
+  const bool hasAmount = MemberPointer(action, "amount") != nullptr;
   const int64_t amount = IntegerOf(action, "amount");
-  const CTndVariant* allInValue = Member(action, "allIn");
+  const CTndVariant* allInValue = MemberPointer(action, "allIn");
   const bool allIn = allInValue != nullptr && allInValue->ToBool();
   const size_t s = static_cast<size_t>(seat);
   if (name == "street") {
-    if (Member(action, "street") != nullptr) walk.street = TextOf(action, "street");
+    if (MemberPointer(action, "street") != nullptr) walk.street = TextOf(action, "street");
     const bool dealt = walk.street == "flop" || walk.street == "turn" || walk.street == "river";
-    if (dealt && Member(action, "cards") != nullptr) {
-      state.boardCards += CardsOf(Member(action, "cards"));
+    if (dealt && MemberPointer(action, "cards") != nullptr) {
+      state.boardCards += CardsOf(MemberPointer(action, "cards"));
       walk.changed = true;
       walk.pending = true;
     }
@@ -448,17 +452,17 @@ void CTndPokerHandHistorySerializedJsonParser::ApplyAction(const CTndVariant& ac
     state.bets[s] = TndAddSaturated(state.bets[s], amount);
     state.stacks[s] = TndSubtractSaturated(state.stacks[s], amount);
   } else if (name == "cards") {
-    const CTndVariant* visible = Member(action, "visible");
+    const CTndVariant* visible = MemberPointer(action, "visible");
     if (visible != nullptr) walk.faceUpCards[s] = CardsOf(visible);
     if (hero) {
       walk.hero.cards = CardsOf(visible);
-      if (walk.hero.cards.empty()) walk.hero.cards = CardsOf(Member(action, "hidden"));
+      if (walk.hero.cards.empty()) walk.hero.cards = CardsOf(MemberPointer(action, "hidden"));
     }
   } else if (name == "moneyback") {
     state.bets[s] = TndSubtractSaturated(state.bets[s], amount);
     state.stacks[s] = TndAddSaturated(state.stacks[s], amount);
   } else if (name == "show") {
-    if (Member(action, "cards") != nullptr) walk.shownCards[s] = CardsOf(Member(action, "cards"));
+    if (MemberPointer(action, "cards") != nullptr) walk.shownCards[s] = CardsOf(MemberPointer(action, "cards"));
   }
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "foundation/record_members.h"
 #include "libvint/core/device.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
@@ -46,13 +47,13 @@ bool CTndPokerTableBase::UpdateChatButton() {
 
 void CTndPokerTableBase::PositionChatButton(libvint::IDisplayObject* object) {
   auto* target = dynamic_cast<libvint::CDisplayObject*>(object != nullptr ? object : m_chatButton.get());
-  const CTndVariant* positions = TndTableMember(&m_additionalCommonConfig, "posChatButton");
+  const CTndVariant* positions = TndRecord::MemberPointer(&m_additionalCommonConfig, "posChatButton");
   if (target == nullptr || positions == nullptr || positions->GetType() != CTndVariant::TYPE_VECTOR) return;
   const size_t element = libvint::CDevice::GetInstance()->GetOrientation() == 1 ? 0 : 1;
   if (element >= positions->Count() || !positions->GetVector()[element]) return;
   const int32_t holeCards = m_gameState ? m_gameState->GetHoleCardCount() : 0;
-  const CTndVariant* point =
-      TndTableMember(positions->GetVector()[element].get(), TTndString<char>::Format("%d", holeCards).c_str());
+  const CTndVariant* point = TndRecord::MemberPointer(positions->GetVector()[element].get(),
+                                                      TTndString<char>::Format("%d", holeCards).c_str());
   if (point == nullptr || point->GetType() != CTndVariant::TYPE_VECTOR || point->Count() < 2) return;
   const TndVariantVector& xy = point->GetVector();
   if (!xy[0] || !xy[1]) return;

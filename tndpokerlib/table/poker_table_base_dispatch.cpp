@@ -1,5 +1,6 @@
 #include <iterator>
 
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/game_modules_manager.h"
@@ -26,10 +27,7 @@ bool Has(const CTndVariant& data, const char* key) {
   return data.TryGet(key, &value);
 }
 
-const CTndVariant& Member(const CTndVariant& data, const char* key) {
-  CTndVariant* value = nullptr;
-  return data.TryGet(key, &value) ? *value : TndEmptyVariant();
-}
+using TndRecord::Member;
 
 // The popups of the on-demand family by the ids that open them and the ids
 // their own shown and hidden messages carry.

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "foundation/client_log.h"
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/istage.h"
@@ -491,7 +492,7 @@ bool CTndPokerTableBase::RememberLastPlayedGame(const TTndString<char>& key, int
   for (const TndVariantPtr& entry : stored.GetVector()) {
     if (list.Count() >= kMostRecent) break;
     if (!entry) continue;
-    const CTndVariant* id = TndTableMember(entry.get(), "gameId");
+    const CTndVariant* id = TndRecord::MemberPointer(entry.get(), "gameId");
     if (!replaced && id != nullptr && id->ToInt32() == gameId) {
       replaced = true;
       continue;

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "foundation/record_members.h"
 #include "libvint/core/localizer_lookup.h"
 #include "libvint/core/window.h"
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
@@ -46,12 +47,12 @@ bool TournamentRecord(uint64_t id, CTndVariant& out) {
 }
 
 const TTndString<char>* TextMember(const CTndVariant& record, const char* key) {
-  const CTndVariant* value = TndTableMember(&record, key);
+  const CTndVariant* value = TndRecord::MemberPointer(&record, key);
   return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? &value->GetStringRef() : nullptr;
 }
 
 int32_t IntegerMember(const CTndVariant& record, const char* key) {
-  const CTndVariant* value = TndTableMember(&record, key);
+  const CTndVariant* value = TndRecord::MemberPointer(&record, key);
   return value == nullptr ? 0 : value->ToInt32();
 }
 
@@ -69,7 +70,7 @@ int32_t TournamentTheme(const CTndVariant& tournament) {
   const int32_t themed = IntegerMember(tournament, "themedBackground");
   if (themed > 0) return themed;
   IDailySpecialsPromotionProviderItem* specials = DailySpecials();
-  const CTndVariant* tags = TndTableMember(&tournament, "tournamentTags");
+  const CTndVariant* tags = TndRecord::MemberPointer(&tournament, "tournamentTags");
   if (specials == nullptr || tags == nullptr) return 0;
   const int32_t tagged = specials->GetTournamentBackground(TagTexts(*tags), 0);
   return tagged > 0 ? tagged : 0;
@@ -159,7 +160,7 @@ int32_t CTndPokerTableBase::GetThemedBackground(const CTndVariant& record) {
     if ((result = textures->GetSelectedBackgroundId()) > 0) return result;
     if ((result = textures->GetDefaultBackgroundId()) > 0) return result;
   }
-  if (const CTndVariant* fallback = TndTableMember(&record, "default_background_id")) {
+  if (const CTndVariant* fallback = TndRecord::MemberPointer(&record, "default_background_id")) {
     if ((result = fallback->ToInt32()) > 0) return result;
   }
   if (auto* profile = StoreTable<ITndPokerDBPlayerProfileTable>(kPlayerProfileTableGuid)) {
@@ -176,7 +177,7 @@ int32_t CTndPokerTableBase::OnBackgroundSelected(const CTndVariant& data) {
     CTndVariant record;
     if (TournamentRecord(m_parameters->mttTournamentId, record) && TournamentTheme(record) > 0) return 0;
   }
-  const CTndVariant* id = TndTableMember(&data, "id");
+  const CTndVariant* id = TndRecord::MemberPointer(&data, "id");
   if (id != nullptr && id->ToInt32() > 0 && m_background) m_background->SetBackgroundId(id->ToInt32());
   return 0;
 }

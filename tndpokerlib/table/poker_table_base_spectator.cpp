@@ -1,6 +1,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr const char* kHeroSeatPlace = "tablePlayerPos0";
 
 const CTndVariant* ArrayMember(const CTndVariant& record, const char* key) {
-  const CTndVariant* value = TndTableMember(&record, key);
+  const CTndVariant* value = TndRecord::MemberPointer(&record, key);
   return value != nullptr && value->GetType() == CTndVariant::TYPE_VECTOR ? value : nullptr;
 }
 
@@ -80,10 +81,12 @@ void CTndPokerTableBase::ConvertHeroSeatToSpectator() {
   // A spectator has no seat to sit out of.
   if (auto* sitOut = dynamic_cast<ITndPokerTableSitOutUIHandler*>(m_leaveSitOutPopup.get())) sitOut->DisableSitOut();
   const CTndVariant definition = DefinitionVariant();
-  const CTndVariant* layouts = TndTableMember(&definition, "mttHeroPlayerConversionToSpectatorSeatsLayoutsData");
+  const CTndVariant* layouts =
+      TndRecord::MemberPointer(&definition, "mttHeroPlayerConversionToSpectatorSeatsLayoutsData");
   const CTndVariant* templates = ArrayMember(definition, "mttHeroPlayerConversionToSpectatorTemplate");
-  if (m_seatViews.empty() || TndTableMember(&definition, "playerSeatConfig") == nullptr || layouts == nullptr ||
-      layouts->GetType() != CTndVariant::TYPE_MAP || templates == nullptr || templates->Count() != 2) {
+  if (m_seatViews.empty() || TndRecord::MemberPointer(&definition, "playerSeatConfig") == nullptr ||
+      layouts == nullptr || layouts->GetType() != CTndVariant::TYPE_MAP || templates == nullptr ||
+      templates->Count() != 2) {
     return;
   }
   // The cache keeps the loaded definition as it was.

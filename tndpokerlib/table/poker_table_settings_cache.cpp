@@ -1,5 +1,6 @@
 #include "tndpokerlib/table/poker_table_settings_cache.h"
 
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 
@@ -12,10 +13,7 @@ constexpr const char* kDeckSimpleKey = "deckSimple";
 constexpr const char* kFaceDownKey = "heroDealHandCardsFaceDownOnAceEnabled";
 constexpr const char* kRabbitHuntKey = "rabbitHuntFeature";
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? value : nullptr;
-}
+using TndRecord::MemberPointer;
 
 }  // namespace
 
@@ -54,16 +52,16 @@ bool CTndPokerTableSettingsCache::Update(const CTndVariant* changes) {
 bool CTndPokerTableSettingsCache::ApplyChanges(const CTndVariant& changes) {
   bool found = false;
   for (const SFlagKey& entry : kFlagKeys) {
-    if (const CTndVariant* value = Member(changes, entry.key)) {
+    if (const CTndVariant* value = MemberPointer(changes, entry.key)) {
       this->*entry.flag = value->ToBool();
       found = true;
     }
   }
-  if (const CTndVariant* fourColors = Member(changes, kDeck4ColorsKey)) {
+  if (const CTndVariant* fourColors = MemberPointer(changes, kDeck4ColorsKey)) {
     m_deck = fourColors->ToBool() ? kDeckFourColor : kDeckNormal;
     found = true;
   }
-  if (const CTndVariant* simple = Member(changes, kDeckSimpleKey)) {
+  if (const CTndVariant* simple = MemberPointer(changes, kDeckSimpleKey)) {
     found = true;
     if (simple->ToBool()) {
       m_deck = kDeckSimple;
@@ -73,11 +71,11 @@ bool CTndPokerTableSettingsCache::ApplyChanges(const CTndVariant& changes) {
       if (settings->GetValue(kDeck4ColorsKey, fourColors)) m_deck = fourColors.ToBool() ? kDeckFourColor : kDeckNormal;
     }
   }
-  if (const CTndVariant* faceDown = Member(changes, kFaceDownKey)) {
+  if (const CTndVariant* faceDown = MemberPointer(changes, kFaceDownKey)) {
     m_heroDealHandCardsFaceDown = faceDown->ToBool() ? 2 : 0;
     found = true;
   }
-  if (const CTndVariant* rabbitHunt = Member(changes, kRabbitHuntKey)) {
+  if (const CTndVariant* rabbitHunt = MemberPointer(changes, kRabbitHuntKey)) {
     m_rabbitHuntFeature = rabbitHunt->ToInt32();
     found = true;
   }

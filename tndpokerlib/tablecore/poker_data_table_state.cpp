@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/record_members.h"
 #include "libvint/core/engine_log.h"
 #include "tndpokerlib/tablecore/table_values.h"
 
@@ -37,7 +38,7 @@ void CTndPokerDataTableState::RaiseChangeEvents() {
 }
 
 void CTndPokerDataTableState::ReadTableType(const CTndVariant& record) {
-  if (const CTndVariant* type = TndTableMember(&record, "tabletype")) m_tableType = TndTableReadInt32(type);
+  if (const CTndVariant* type = TndRecord::MemberPointer(&record, "tabletype")) m_tableType = TndTableReadInt32(type);
 }
 
 CTndPokerTableDataPlayerState* CTndPokerDataTableState::GetHeroPlayerState() {
@@ -135,13 +136,13 @@ void CTndPokerDataTableState::ReadHeroArray(const CTndVariant* heroArray, int32_
 std::shared_ptr<CTndPokerTableTagData> CTndPokerDataTableState::MakeTagData(const TTndString<char>& tag,
                                                                             const CTndVariant* payLoad,
                                                                             int32_t heroSeat) {
-  const CTndVariant* data = TndTableMember(payLoad, "d");
+  const CTndVariant* data = TndRecord::MemberPointer(payLoad, "d");
   if (!IsArray(data)) return nullptr;
   return std::make_shared<CTndPokerTableTagData>(tag, data->GetVector(), heroSeat, &m_shortData);
 }
 
 void CTndPokerDataTableState::BuildPositions(const CTndVariant* payLoad, TndCompactStateMap& state) {
-  const CTndVariant* compact = TndTableMember(payLoad, "c");
+  const CTndVariant* compact = TndRecord::MemberPointer(payLoad, "c");
   if (IsArray(compact)) {
     const TndVariantVector& entries = compact->GetVector();
     if (entries.size() < kFullCompactState) m_shortData.Report("c", entries.size());
@@ -165,7 +166,7 @@ bool CTndPokerDataTableState::ParseMessage(const CTndObject& message, const TTnd
   CTndVariant* payLoad = nullptr;
   if (!message.GetPtr("payLoad", &payLoad) || payLoad->GetType() != CTndVariant::TYPE_MAP) return false;
 
-  const CTndVariant* heroArray = TndTableMember(payLoad, "p");
+  const CTndVariant* heroArray = TndRecord::MemberPointer(payLoad, "p");
   const bool heroPresent = IsArray(heroArray) && heroArray->Count() > 0;
   int32_t heroSeat = m_heroSeat;
   // Without "p" the seats keep their rotation.
@@ -192,7 +193,7 @@ bool CTndPokerDataTableState::ParseMessage(const CTndObject& message, const TTnd
   if (state.empty()) return false;
 
   m_newHand = false;
-  if (const CTndVariant* handId = TndTableMember(payLoad, "hid")) {
+  if (const CTndVariant* handId = TndRecord::MemberPointer(payLoad, "hid")) {
     const uint64_t id = TndTableReadUInt64(handId);
     if (id != m_handId) {
       m_newHand = true;
@@ -200,7 +201,7 @@ bool CTndPokerDataTableState::ParseMessage(const CTndObject& message, const TTnd
     }
     m_handId = id;
   }
-  if (const CTndVariant* tableId = TndTableMember(payLoad, "tid")) m_tableId = TndTableReadUInt64(tableId);
+  if (const CTndVariant* tableId = TndRecord::MemberPointer(payLoad, "tid")) m_tableId = TndTableReadUInt64(tableId);
 
   const uint32_t seatCount = static_cast<uint32_t>(count);
   const CTndVariant* pots = ReadKind(state, 4, CTndVariant::TYPE_VECTOR);
@@ -281,7 +282,7 @@ void CTndPokerDataTableState::ParseSeats(const TTndString<char>& tag, const TndC
     text->GetStringRef().Split(shownParts, "|");
   m_shownCards = !shownParts.empty();
 
-  const TndVariantVector& equities = TndTableElements(TndTableMember(payLoad, "aie"));
+  const TndVariantVector& equities = TndTableElements(TndRecord::MemberPointer(payLoad, "aie"));
   float largest = -1;
   for (const TndVariantPtr& equity : equities) {
     if (equity && equity->GetType() != CTndVariant::TYPE_EMPTY) largest = std::max(largest, equity->ToFloat());
@@ -341,7 +342,8 @@ void CTndPokerDataTableState::CompleteTagData(const CTndVariant* payLoad) {
   } else if (CTndPokerTableTagBlinds* blinds = m_tagData->GetBlinds()) {
     blinds->SetAmounts(m_smallBlind, m_bigBlind);
   } else if (CTndPokerTableTagFinishedWinner* finished = m_tagData->GetFinished()) {
-    if (const CTndVariant* rabbitHunt = TndTableMember(payLoad, "rabbithunt")) finished->SetRabbitHunt(*rabbitHunt);
+    if (const CTndVariant* rabbitHunt = TndRecord::MemberPointer(payLoad, "rabbithunt"))
+      finished->SetRabbitHunt(*rabbitHunt);
   }
 }
 

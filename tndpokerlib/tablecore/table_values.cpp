@@ -43,12 +43,6 @@ int64_t TndSubtractSaturated(int64_t a, int64_t b) {
   return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 
-const CTndVariant* TndTableMember(const CTndVariant* record, const char* key) {
-  CTndVariant* member = nullptr;
-  if (record == nullptr || record->GetType() != CTndVariant::TYPE_MAP) return nullptr;
-  return record->TryGet(key, &member) ? member : nullptr;
-}
-
 int32_t TndTableDelayMs(int64_t seconds) {
   constexpr int64_t kDaySeconds = 24LL * 3600;
   if (seconds <= 0) return 0;

@@ -36,7 +36,4 @@ int64_t TndSubtractSaturated(int64_t a, int64_t b);
 // huge count must neither overflow nor arm a timer that never ends.
 int32_t TndTableDelayMs(int64_t seconds);
 
-// A payload member, or null.
-const CTndVariant* TndTableMember(const CTndVariant* record, const char* key);
-
 }  // namespace tndpokerlib

@@ -6,6 +6,7 @@
 #include "foundation/client_log.h"
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/numeric_cast.h"
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/device.h"
 #include "libvint/core/event_listener.h"
@@ -66,15 +67,8 @@ void ShowStages(const std::shared_ptr<ITndPokerTable>& table, bool show) {
 
 bool IsRecord(const CTndVariant& value) { return value.GetType() == CTndVariant::TYPE_MAP; }
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  if (!IsRecord(record)) return nullptr;
-  CTndVariant* found = nullptr;
-  return record.TryGet(key, &found) ? found : nullptr;
-}
-
-bool IsConvertible(const CTndVariant& value) {
-  return value.IsNumber() || value.GetType() == CTndVariant::TYPE_BOOL || value.GetType() == CTndVariant::TYPE_STRING;
-}
+using TndRecord::IsConvertible;
+using TndRecord::MemberPointer;
 
 int32_t IntegerOf(const CTndVariant& value) { return IsConvertible(value) ? value.ToInt32() : 0; }
 
@@ -97,7 +91,7 @@ bool ReadRatio(const CTndVariant* value, float& ratio) {
 }
 
 void ReadIds(const CTndVariant& section, const char* key, std::vector<uint32_t>& ids) {
-  const CTndVariant* list = Member(section, key);
+  const CTndVariant* list = MemberPointer(section, key);
   if (list == nullptr || list->GetType() != CTndVariant::TYPE_VECTOR) return;
   ids.clear();
   for (const TndVariantPtr& element : list->GetVector())
@@ -131,21 +125,21 @@ void HideObjectsMarkedHidden(libvint::IStage* stage, const CTndVariant& records)
   if (records.GetType() != CTndVariant::TYPE_VECTOR) return;
   for (const TndVariantPtr& record : records.GetVector()) {
     if (record == nullptr) continue;
-    const CTndVariant* visible = Member(*record, "visible");
-    const CTndVariant* name = Member(*record, "name");
+    const CTndVariant* visible = MemberPointer(*record, "visible");
+    const CTndVariant* name = MemberPointer(*record, "name");
     if (visible != nullptr && visible->GetType() == CTndVariant::TYPE_BOOL && !visible->ToBool() && name != nullptr &&
         name->GetType() == CTndVariant::TYPE_STRING) {
       if (auto* object = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(name->GetStringRef())))
         object->SetVisible(false);
     }
-    if (const CTndVariant* children = Member(*record, "children")) HideObjectsMarkedHidden(stage, *children);
+    if (const CTndVariant* children = MemberPointer(*record, "children")) HideObjectsMarkedHidden(stage, *children);
   }
 }
 
 }  // namespace
 
 void CTndPokerAppOneWindowModeManager::HideMarkedObjects(libvint::IStage* stage, const CTndVariant& records) {
-  const CTndVariant* list = Member(records, "children");
+  const CTndVariant* list = MemberPointer(records, "children");
   HideObjectsMarkedHidden(stage, list != nullptr ? *list : records);
 }
 
@@ -758,7 +752,7 @@ void CTndPokerAppOneWindowModeManager::FillStage(libvint::IStage* stage, int32_t
   if (object != nullptr) object->SetVisible(false);
   stage->SetDesignSize(width, height);
   stage->SetDesignedAspectRatio(ratio);
-  const CTndVariant* children = Member(record, key);
+  const CTndVariant* children = MemberPointer(record, key);
   libvint::CBoss* boss = libvint::CBoss::FindInstance();
   if (children != nullptr && object != nullptr && boss != nullptr && boss->GetDisplayObjectsCreator() != nullptr) {
     boss->GetDisplayObjectsCreator()->CreateChildren(object, *children);
@@ -770,15 +764,15 @@ void CTndPokerAppOneWindowModeManager::FillStage(libvint::IStage* stage, int32_t
 void CTndPokerAppOneWindowModeManager::CreateExtraStages(const CTndVariant&) {}
 
 bool CTndPokerAppOneWindowModeManager::LoadDesignedViewport(const CTndVariant& record) {
-  const CTndVariant* section = Member(record, "designedViewportVars");
+  const CTndVariant* section = MemberPointer(record, "designedViewportVars");
   if (section == nullptr || !IsRecord(*section)) return false;
   const std::lock_guard lock(m_stateMutex);
   SViewport& viewport = m_viewport;
-  if (const CTndVariant* width = Member(*section, "stageDesignedWidth")) {
+  if (const CTndVariant* width = MemberPointer(*section, "stageDesignedWidth")) {
     viewport.landscapeWidth = IntegerOf(*width);
     viewport.portraitHeight = viewport.landscapeWidth;
   }
-  if (const CTndVariant* height = Member(*section, "stageDesignedHeight")) {
+  if (const CTndVariant* height = MemberPointer(*section, "stageDesignedHeight")) {
     viewport.landscapeHeight = IntegerOf(*height);
     viewport.portraitWidth = viewport.landscapeHeight;
   }
@@ -789,11 +783,11 @@ bool CTndPokerAppOneWindowModeManager::LoadDesignedViewport(const CTndVariant& r
   }
   // A ratio of no size would divide by zero below: the defaults stay then.
   float ratio = 0.0f;
-  if (ReadRatio(Member(*section, "minSupportedApectRatio"), ratio)) {
+  if (ReadRatio(MemberPointer(*section, "minSupportedApectRatio"), ratio)) {
     viewport.landscapeMin = ratio;
     viewport.portraitMax = 1.0f / ratio;
   }
-  if (ReadRatio(Member(*section, "maxSupportedApectRatio"), ratio)) {
+  if (ReadRatio(MemberPointer(*section, "maxSupportedApectRatio"), ratio)) {
     viewport.landscapeMax = ratio;
     viewport.portraitMin = 1.0f / ratio;
   }
@@ -801,7 +795,7 @@ bool CTndPokerAppOneWindowModeManager::LoadDesignedViewport(const CTndVariant& r
 }
 
 bool CTndPokerAppOneWindowModeManager::LoadSetupVariables(const CTndVariant& record) {
-  const CTndVariant* section = Member(record, "appOneWindowModeManagerSetupVariables");
+  const CTndVariant* section = MemberPointer(record, "appOneWindowModeManagerSetupVariables");
   if (section == nullptr || !IsRecord(*section)) return false;
   const std::lock_guard lock(m_stateMutex);
   ReadIds(*section, "tabControlLobbyLocationHomeButtonVisibleMessages", m_homeVisibleMessages);
@@ -811,8 +805,8 @@ bool CTndPokerAppOneWindowModeManager::LoadSetupVariables(const CTndVariant& rec
 }
 
 TTndString<char> CTndPokerAppOneWindowModeManager::ObjectName(const char* key, const char* fallback) const {
-  const CTndVariant* names = Member(m_definition, "uiObjectsIDDefines");
-  const CTndVariant* name = names != nullptr ? Member(*names, key) : nullptr;
+  const CTndVariant* names = MemberPointer(m_definition, "uiObjectsIDDefines");
+  const CTndVariant* name = names != nullptr ? MemberPointer(*names, key) : nullptr;
   if (name == nullptr) return fallback;
   return StringOf(*name);
 }
@@ -1123,9 +1117,9 @@ bool CTndPokerAppOneWindowModeManager::HandleTablesManagerMessage(libvint::IDisp
 bool CTndPokerAppOneWindowModeManager::HandleOwnStageMessage(uint32_t id, const CTndVariant& data) {
   switch (id) {
     case VRM_TNDPOKERLIB_TABLE_TAB_SELECT:
-      if (const CTndVariant* instance = Member(data, "instancePokerTable")) {
+      if (const CTndVariant* instance = MemberPointer(data, "instancePokerTable")) {
         SwitchToTable(StringOf(*instance));
-      } else if (const CTndVariant* module = Member(data, "gameModuleId")) {
+      } else if (const CTndVariant* module = MemberPointer(data, "gameModuleId")) {
         SwitchToGameModule(Int64Of(*module));
       }
       return false;
@@ -1256,7 +1250,7 @@ bool CTndPokerAppOneWindowModeManager::HandleNoSenderMessage(uint32_t id, const 
       return true;
     }
     case VRM_TNDPOKERLIB_TOURNAMENT_REGISTRATION_FAILED: {
-      const CTndVariant* code = Member(data, "errorcode");
+      const CTndVariant* code = MemberPointer(data, "errorcode");
       const uint32_t kind = code != nullptr ? TndPriorityErrorKind(code->ToString()) : 0;
       if (kind != 0) ShowPriorityErrorsMessageBox(static_cast<int32_t>(kind));
       return false;
@@ -1290,13 +1284,13 @@ bool CTndPokerAppOneWindowModeManager::HandleNoSenderMessage(uint32_t id, const 
     case VRM_TNDPOKERLIB_TILING_STATE_CHANGED:
       // Only a record says what the tiling state is; anything else is ignored.
       if (IsRecord(data)) {
-        const CTndVariant* active = Member(data, "IsTilingActive");
+        const CTndVariant* active = MemberPointer(data, "IsTilingActive");
         SetTilingActive(active != nullptr && active->ToBool());
       }
       return false;
     case VRM_TNDPOKERLIB_PROMO_GAME_STARTED:
     case VRM_TNDPOKERLIB_PROMO_GAME_CLOSED: {
-      const CTndVariant* module = Member(data, "gameModuleId");
+      const CTndVariant* module = MemberPointer(data, "gameModuleId");
       if (module == nullptr) return false;
       if (id == VRM_TNDPOKERLIB_PROMO_GAME_STARTED) {
         AddActiveGameModule(Int64Of(*module));
@@ -1330,7 +1324,7 @@ bool CTndPokerAppOneWindowModeManager::HandleNoSenderMessage(uint32_t id, const 
 }
 
 void CTndPokerAppOneWindowModeManager::OnConnectionState(const CTndVariant& data) {
-  const CTndVariant* state = Member(data, "state");
+  const CTndVariant* state = MemberPointer(data, "state");
   if (state == nullptr) return;
   const int32_t value = IntegerOf(*state);
   if (m_disconnectionView) {

@@ -8,6 +8,7 @@
 
 #include "foundation/client_log.h"
 #include "foundation/numeric_cast.h"
+#include "foundation/record_members.h"
 #include "foundation/variant.h"
 #include "libvint/core/device.h"
 #include "libvint/core/event_listener.h"
@@ -34,11 +35,7 @@ void Log(const TTndString<char>& line) {
   }
 }
 
-const CTndVariant* Member(const CTndVariant& map, const char* key) {
-  if (map.GetType() != CTndVariant::TYPE_MAP) return nullptr;
-  CTndVariant* value = nullptr;
-  return map.TryGet(key, &value) ? value : nullptr;
-}
+using TndRecord::MemberPointer;
 
 // Two numbers of an array of exactly two.
 bool ReadPair(const CTndVariant* value, int32_t& first, int32_t& second) {
@@ -77,15 +74,15 @@ bool ReadUserSettingFromStore(const char* key, CTndVariant& out) {
 bool ReadTileMode(const TTndString<char>& name, const CTndVariant& value, STileModeSettings& mode) {
   mode.mode = std::atoi(name.c_str());
   if (mode.mode == 0 || value.GetType() != CTndVariant::TYPE_MAP) return false;
-  if (!ReadPair(Member(value, "aspectRatio"), mode.aspectWidth, mode.aspectHeight)) return false;
-  if (!ReadPair(Member(value, "minSizeWindow"), mode.minWidth, mode.minHeight)) return false;
+  if (!ReadPair(MemberPointer(value, "aspectRatio"), mode.aspectWidth, mode.aspectHeight)) return false;
+  if (!ReadPair(MemberPointer(value, "minSizeWindow"), mode.minWidth, mode.minHeight)) return false;
   if (mode.aspectWidth <= 0 || mode.aspectHeight <= 0 || mode.minWidth < 100 || mode.minHeight < 100) return false;
-  if (!ReadPair(Member(value, "maxSizeWindow"), mode.maxWidth, mode.maxHeight) || mode.maxWidth < 100 ||
+  if (!ReadPair(MemberPointer(value, "maxSizeWindow"), mode.maxWidth, mode.maxHeight) || mode.maxWidth < 100 ||
       mode.maxHeight < 100) {
     mode.maxWidth = 0;
     mode.maxHeight = 0;
   }
-  const CTndVariant* fit = Member(value, "fitByMonitorWidth");
+  const CTndVariant* fit = MemberPointer(value, "fitByMonitorWidth");
   mode.fitByMonitorWidth = fit == nullptr || fit->ToBool();
   return true;
 }
@@ -157,7 +154,7 @@ bool CTndPokerMultiWindowTilingManager::IsTilingActive() {
 
 int32_t CTndPokerMultiWindowTilingManager::OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant& data) {
   if (id != VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED) return -1;
-  const CTndVariant* value = Member(data, kTileModeSetting);
+  const CTndVariant* value = MemberPointer(data, kTileModeSetting);
   if (value == nullptr) return -1;
   OnTileModeSetting(value->ToBool());
   ApplyWindowOperations();
@@ -201,16 +198,16 @@ void CTndPokerMultiWindowTilingManager::OnTileGroupRemoved(int64_t gameModuleId)
 }
 
 bool CTndPokerMultiWindowTilingManager::HandleTilingRequest(const CTndVariant& request) {
-  const CTndVariant* activate = Member(request, "activate");
+  const CTndVariant* activate = MemberPointer(request, "activate");
   if (activate == nullptr) return false;
   const auto read = [&request](const char* key, auto fallback) {
-    const CTndVariant* value = Member(request, key);
+    const CTndVariant* value = MemberPointer(request, key);
     return value == nullptr ? fallback : static_cast<decltype(fallback)>(value->ToInt64());
   };
   const int64_t gameModuleId = read("gameModuleId", int64_t{0});
   const STndTilingGridSize grid{read("xGridSize", int32_t{0}), read("yGridSize", int32_t{0})};
   const int32_t sizingType = read("sizingType", kFitWorkArea);
-  const CTndVariant* save = Member(request, "saveUserWindowData");
+  const CTndVariant* save = MemberPointer(request, "saveUserWindowData");
   if (gameModuleId < 1 || grid.columns < 1 || grid.rows < 1) return false;
   if (activate->ToBool()) TileGameModules(gameModuleId, grid, sizingType, save != nullptr && save->ToBool());
   return true;
@@ -702,8 +699,8 @@ void CTndPokerMultiWindowTilingManager::OnTileModeSetting(bool modeOne) {
 }
 
 void CTndPokerMultiWindowTilingManager::ReadTileModes(const CTndVariant& configuration) {
-  const CTndVariant* section = Member(configuration, "multiWindowTilingService");
-  const CTndVariant* modes = section == nullptr ? nullptr : Member(*section, "tileModes");
+  const CTndVariant* section = MemberPointer(configuration, "multiWindowTilingService");
+  const CTndVariant* modes = section == nullptr ? nullptr : MemberPointer(*section, "tileModes");
   // "tileModes" of another kind than a map brings no modes.
   if (modes == nullptr || modes->GetType() != CTndVariant::TYPE_MAP) return;
   for (const auto& [name, value] : modes->GetMap()) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "foundation/numeric_cast.h"
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/device.h"
 #include "libvint/core/event_listener.h"
@@ -26,11 +27,7 @@ constexpr const char* kSection = "oneWindowModeAppTiling";
 constexpr const char* kActivatedSetting = "appOneWindowModeTilerActivatedByUser";
 constexpr uint32_t kComplianceBarUpdated = 109052;
 
-const CTndVariant* Member(const CTndVariant& map, const char* key) {
-  if (map.GetType() != CTndVariant::TYPE_MAP) return nullptr;
-  CTndVariant* value = nullptr;
-  return map.TryGet(key, &value) ? value : nullptr;
-}
+using TndRecord::MemberPointer;
 
 const TndVariantVector* VectorOf(const CTndVariant* value) {
   return value != nullptr && value->GetType() == CTndVariant::TYPE_VECTOR ? &value->GetVector() : nullptr;
@@ -152,10 +149,10 @@ bool CTndPokerOneWindowTilingManager::Init(const CTndVariant& configuration) {
   if (!m_context.hasOneWindowModeManager()) return false;
   libvint::CDevice* device = libvint::CDevice::GetInstance();
   const int32_t deviceClass = device->GetDeviceClass();
-  const CTndVariant* section = Member(configuration, kSection);
+  const CTndVariant* section = MemberPointer(configuration, kSection);
   if (section == nullptr) {
     if (deviceClass != libvint::kDeviceClassDesktop && device->GetOSType() != libvint::kOSTypeWeb) return false;
-  } else if (const TndVariantVector* allowed = VectorOf(Member(*section, "allowedDeviceTypes"))) {
+  } else if (const TndVariantVector* allowed = VectorOf(MemberPointer(*section, "allowedDeviceTypes"))) {
     // An "allowedDeviceTypes" that is not an array restricts nothing.
     const bool listed = std::any_of(allowed->begin(), allowed->end(), [deviceClass](const TndVariantPtr& type) {
       return type->ToInt32() == deviceClass;
@@ -232,9 +229,9 @@ void CTndPokerOneWindowTilingManager::OnTileGroupRemoved(int64_t gameModuleId) {
 }
 
 bool CTndPokerOneWindowTilingManager::HandleTilingRequest(const CTndVariant& request) {
-  const CTndVariant* activateValue = Member(request, "activate");
+  const CTndVariant* activateValue = MemberPointer(request, "activate");
   const bool activate = activateValue == nullptr || activateValue->ToBool();
-  const CTndVariant* idValue = Member(request, "gameModuleId");
+  const CTndVariant* idValue = MemberPointer(request, "gameModuleId");
   const int64_t gameModuleId = idValue == nullptr ? 0 : idValue->ToInt64();
   bool store = false;
   {
@@ -562,7 +559,7 @@ int32_t CTndPokerOneWindowTilingManager::SlotOf(const STileGroup* group) const {
 }
 
 void CTndPokerOneWindowTilingManager::ReadConfiguration(const CTndVariant& section) {
-  const auto number = [&section](const char* key) { return Member(section, key); };
+  const auto number = [&section](const char* key) { return MemberPointer(section, key); };
   if (const CTndVariant* value = number("min_no_correction_aspect_ratio")) m_minAspect = value->ToFloat();
   if (const CTndVariant* value = number("max_no_correction_aspect_ratio")) m_maxAspect = value->ToFloat();
   if (const CTndVariant* value = number("min_modules_count_for_tiling_activation")) m_minModules = value->ToInt32();
@@ -582,9 +579,9 @@ void CTndPokerOneWindowTilingManager::ReadConfiguration(const CTndVariant& secti
   for (const TndVariantPtr& element : *definitions) {
     SGridDefinition definition;
     definition.hasGridSize =
-        ReadPair(Member(*element, "gridSize"), definition.gridSize.columns, definition.gridSize.rows);
-    definition.valid = Member(*element, "gridSize") != nullptr &&
-                       ReadPair(Member(*element, "minViewport"), definition.minWidth, definition.minHeight);
+        ReadPair(MemberPointer(*element, "gridSize"), definition.gridSize.columns, definition.gridSize.rows);
+    definition.valid = MemberPointer(*element, "gridSize") != nullptr &&
+                       ReadPair(MemberPointer(*element, "minViewport"), definition.minWidth, definition.minHeight);
     // A grid without a column or a row, or beyond the file's limits, never tiles.
     if (definition.gridSize.columns < 1 || definition.gridSize.rows < 1 || definition.gridSize.columns > 64 ||
         definition.gridSize.rows > 64) {

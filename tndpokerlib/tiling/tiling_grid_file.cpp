@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <tuple>
 
+#include "foundation/record_members.h"
 #include "foundation/variant.h"
 
 namespace tndpokerlib {
@@ -25,10 +26,7 @@ CTndVariant Int32Vector(std::initializer_list<int32_t> values) {
   return vector;
 }
 
-const CTndVariant* Member(const CTndVariant& map, const char* key) {
-  CTndVariant* value = nullptr;
-  return map.TryGet(key, &value) ? value : nullptr;
-}
+using TndRecord::MemberPointer;
 
 const TndVariantVector* VectorOf(const CTndVariant* value) {
   return value != nullptr && value->GetType() == CTndVariant::TYPE_VECTOR ? &value->GetVector() : nullptr;
@@ -57,9 +55,9 @@ bool ReadCell(const CTndVariant& element, STileGridCell& cell) {
 
 // One grid of the file; false when it breaks the limits.
 bool ReadGrid(const CTndVariant& element, STileGridKey& key, STileGrid& grid) {
-  const TndVariantVector& keyValues = *VectorOf(Member(element, kKeyKey));
-  const TndVariantVector& target = *VectorOf(Member(element, kTargetKey));
-  const TndVariantVector& size = *VectorOf(Member(element, kGridSizeKey));
+  const TndVariantVector& keyValues = *VectorOf(MemberPointer(element, kKeyKey));
+  const TndVariantVector& target = *VectorOf(MemberPointer(element, kTargetKey));
+  const TndVariantVector& size = *VectorOf(MemberPointer(element, kGridSizeKey));
   const int32_t left = keyValues[1]->ToInt32();
   const int32_t top = keyValues[2]->ToInt32();
   const int32_t width = keyValues[3]->ToInt32();
@@ -68,9 +66,9 @@ bool ReadGrid(const CTndVariant& element, STileGridKey& key, STileGrid& grid) {
   grid.targetHeight = target[1]->ToInt32();
   grid.columns = size[0]->ToInt32();
   grid.rows = size[1]->ToInt32();
-  grid.xSpacing = Member(element, kXSpacingKey)->ToInt32();
-  grid.ySpacing = Member(element, kYSpacingKey)->ToInt32();
-  grid.sizingType = Member(element, kSizingTypeKey)->ToInt32();
+  grid.xSpacing = MemberPointer(element, kXSpacingKey)->ToInt32();
+  grid.ySpacing = MemberPointer(element, kYSpacingKey)->ToInt32();
+  grid.sizingType = MemberPointer(element, kSizingTypeKey)->ToInt32();
   if (grid.columns < 1 || grid.columns > kMaxTilingGridSide || grid.rows < 1 || grid.rows > kMaxTilingGridSide) {
     return false;
   }
@@ -84,7 +82,7 @@ bool ReadGrid(const CTndVariant& element, STileGridKey& key, STileGrid& grid) {
   grid.originX = left;
   grid.originY = top;
   grid.derived = false;
-  const CTndVariant* windows = Member(element, kWindowsKey);
+  const CTndVariant* windows = MemberPointer(element, kWindowsKey);
   grid.saveUserWindowData = windows != nullptr;
   const TndVariantVector* cells = VectorOf(windows);
   if (cells == nullptr) return true;
@@ -103,11 +101,11 @@ bool ReadGrid(const CTndVariant& element, STileGridKey& key, STileGrid& grid) {
 bool IsWellFormed(const CTndVariant& element) {
   if (element.GetType() != CTndVariant::TYPE_MAP) return false;
   for (const char* key : {kKeyKey, kTargetKey, kGridSizeKey, kXSpacingKey, kYSpacingKey, kSizingTypeKey}) {
-    if (Member(element, key) == nullptr) return false;
+    if (MemberPointer(element, key) == nullptr) return false;
   }
-  const TndVariantVector* key = VectorOf(Member(element, kKeyKey));
-  const TndVariantVector* target = VectorOf(Member(element, kTargetKey));
-  const TndVariantVector* size = VectorOf(Member(element, kGridSizeKey));
+  const TndVariantVector* key = VectorOf(MemberPointer(element, kKeyKey));
+  const TndVariantVector* target = VectorOf(MemberPointer(element, kTargetKey));
+  const TndVariantVector* size = VectorOf(MemberPointer(element, kGridSizeKey));
   return key != nullptr && key->size() >= 5 && target != nullptr && target->size() == 2 && size != nullptr &&
          size->size() == 2;
 }
@@ -154,7 +152,7 @@ CTndVariant TndWriteTilingGrids(const TTileGridMap& grids) {
 
 size_t TndReadTilingGrids(const CTndVariant& root, TTileGridMap& grids) {
   if (root.GetType() != CTndVariant::TYPE_MAP) return 0;
-  const TndVariantVector* elements = VectorOf(Member(root, kGridsKey));
+  const TndVariantVector* elements = VectorOf(MemberPointer(root, kGridsKey));
   if (elements == nullptr) return 0;
   size_t read = 0;
   for (const TndVariantPtr& element : *elements) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/lobby/talmir_lobby.h"
+#include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
@@ -13,11 +14,10 @@
 #include "libvint/widgets/ilist_data_provider.h"
 #include "libvint/widgets/list_view.h"
 #include "tests/app/e2e/x11_client_run.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 
 namespace {
 
-using tndpokerlib::payload::Member;
+using TndRecord::Member;
 
 libvint::CDisplayObject* Named(libvint::IStage* stage, const char* name) {
   return stage == nullptr ? nullptr : dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(name));

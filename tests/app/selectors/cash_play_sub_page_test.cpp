@@ -6,6 +6,7 @@
 
 #include "app/selectors/lobby_game_selector_cash_games_play_sub_page.h"
 #include "foundation/object.h"
+#include "foundation/record_members.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/widgets/list_view.h"
 #include "libvint/widgets/scroll_and_page_creators.h"
@@ -13,13 +14,12 @@
 #include "tests/libvint/media/media_test_files.h"
 #include "tests/tndpokerlib/lobby/lobby_window.h"
 #include "tndpokerlib/controls/poker_control_types.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/talmir_db.h"
 
 namespace {
 
-using tndpokerlib::payload::Member;
 using tndpokerlib::testing::ServerMessage;
+using TndRecord::Member;
 
 constexpr uint32_t kPlayCashGame = 210200;
 constexpr uint32_t kMarker = 120099;

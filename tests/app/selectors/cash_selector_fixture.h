@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/selectors/lobby_selector_services.h"
+#include "foundation/record_members.h"
 #include "libvint/animation/animation_creators.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/localizer_lookup.h"
@@ -26,7 +27,6 @@
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
 #include "tndpokerlib/controls/poker_control_types.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/platform_login.h"
@@ -98,8 +98,7 @@ class CCashSelectorTest : public CAssetSetTest {
     for (const auto& post : posts) {
       if (post.id != tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED) continue;
       const CTndVariant& record = post.data.GetType() == CTndVariant::TYPE_SHARED ? *post.data.GetShared() : post.data;
-      if (tndpokerlib::payload::Text(tndpokerlib::payload::Member(record, "tag")) == "getcashgames")
-        replies.push_back(post.data);
+      if (TndRecord::Text(TndRecord::Member(record, "tag")) == "getcashgames") replies.push_back(post.data);
     }
     return replies;
   }

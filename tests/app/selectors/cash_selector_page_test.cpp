@@ -24,9 +24,9 @@
 
 namespace {
 
-using tndpokerlib::payload::Member;
 using tndpokerlib::testing::ParseJson;
 using tndpokerlib::testing::ToJson;
+using TndRecord::Member;
 
 constexpr int32_t kWidth = 900;
 constexpr int32_t kHeight = 420;

@@ -31,8 +31,8 @@
 namespace {
 
 using libvint::SRect;
-using tndpokerlib::payload::Member;
 using tndpokerlib::testing::ParseJson;
+using TndRecord::Member;
 
 constexpr SPixel kGreenCard{67, 160, 71, 255};
 constexpr SPixel kPlay{251, 140, 0, 255};
@@ -84,7 +84,7 @@ class SelectorPagesDrawTest : public selectortest::CSelectorEngineTest {
   void Login() { selectortest::LoginAtDouble(m_double, *m_store, m_poster, m_xmpp); }
   static bool IsReply(const CTndVariant& data, const char* tag) {
     const CTndVariant& record = data.GetType() == CTndVariant::TYPE_SHARED ? *data.GetShared() : data;
-    return tndpokerlib::payload::Text(Member(record, "tag")) == tag;
+    return TndRecord::Text(Member(record, "tag")) == tag;
   }
   // Sends the command and hands the double's reply to the store.
   void Ask(bool (*send)(), const char* tag) {

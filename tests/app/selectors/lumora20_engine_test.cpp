@@ -11,8 +11,8 @@
 
 namespace {
 
-using tndpokerlib::payload::Member;
 using tndpokerlib::testing::ParseJson;
+using TndRecord::Member;
 
 // The fast cash play page on the running engine: its page indicator's marks
 // and its ambient loop as the mixer plays it.

@@ -10,6 +10,7 @@
 #include "app/selectors/lobby_game_selector_lumora20_play_sub_page.h"
 #include "app/selectors/lobby_selector_services.h"
 #include "foundation/object.h"
+#include "foundation/record_members.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/text_field.h"
 #include "libvint/widgets/scroll_and_page_creators.h"
@@ -19,16 +20,15 @@
 #include "tests/tndpokerlib/lobby/lobby_window.h"
 #include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/services/poker_tables_manager.h"
 
 namespace lumora20test {
 
-using tndpokerlib::payload::Member;
 using tndpokerlib::testing::ParseJson;
 using tndpokerlib::testing::ServerMessage;
+using TndRecord::Member;
 
 // The cash games the server lists: three fast cash Hold'em stakes out of
 // stakes order (minimum buy-ins 4.00, 20.00 and 100.00, the last one taking
@@ -150,7 +150,7 @@ class CLumora20Test : public tndpokerlib::testing::CLobbyWindowTest {
     const CTndVariant extra = ParseJson(changes);
     for (const auto& [key, value] : extra.GetMap()) {
       if (value && value->GetType() == CTndVariant::TYPE_EMPTY) {
-        tndpokerlib::payload::Erase(show, key.c_str());
+        TndRecord::Erase(show, key.c_str());
       } else if (value) {
         show.SetKey(key.c_str(), *value);
       }

@@ -120,7 +120,7 @@ TEST_F(Lumora20PlaySubPageTest, WithoutStakesNothingIsSelectedOrStored) {
   EXPECT_TRUE(Plays().empty()) << "nothing to play";
 
   // A stake the player chose earlier is kept when the list is empty for a while.
-  Settings()->SetValue("lobbySelectedLumora20Stake", tndpokerlib::payload::UInt32Value(212));
+  Settings()->SetValue("lobbySelectedLumora20Stake", TndRecord::UInt32Value(212));
   m_stage->Lock();
   m_page->SelectStake(Page::kNextStep);
   m_stage->Unlock();
@@ -142,7 +142,7 @@ TEST_F(Lumora20PlaySubPageTest, TheStoredStakeIsShownAndTheDefaultFilterListsOpe
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.stored > 0) {
-      Settings()->SetValue("lobbySelectedLumora20Stake", tndpokerlib::payload::UInt32Value(c.stored));
+      Settings()->SetValue("lobbySelectedLumora20Stake", TndRecord::UInt32Value(c.stored));
     } else {
       Settings()->RemoveValue("lobbySelectedLumora20Stake");
     }

@@ -9,20 +9,19 @@
 #include <vector>
 
 #include "app/selectors/lobby_mtt_list_sort.h"
+#include "foundation/record_members.h"
 #include "tests/app/selectors/mtt_list_fixture.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 
 namespace mtttest {
 namespace {
 
 using tndpokerlib::testing::ParseJson;
 
-uint64_t IdOf(const CTndVariant& record) { return tndpokerlib::payload::Member(record, "trid").ToUInt64(); }
+uint64_t IdOf(const CTndVariant& record) { return TndRecord::Member(record, "trid").ToUInt64(); }
 int64_t Number(const CTndVariant& record, const char* key) { return CLobbyMttListSort::NumberOf(record, key); }
 
 bool HasTag(const CTndVariant& record, const std::string& tag) {
-  for (const TTndString<char>& text :
-       tndpokerlib::payload::Texts(tndpokerlib::payload::Member(record, "tournamentTags")))
+  for (const TTndString<char>& text : TndRecord::Texts(TndRecord::Member(record, "tournamentTags")))
     if (text == tag) return true;
   return false;
 }
@@ -37,11 +36,10 @@ std::string Lower(std::string text) {
 // 0 started and still taking entries, 1 upcoming, 2 private, 3 running and
 // closed for entry, 4 ended.
 int32_t StartCategory(const CTndVariant& record, int64_t now) {
-  const auto& member = [&](const char* key) { return tndpokerlib::payload::Member(record, key); };
-  if (tndpokerlib::payload::Text(member("tournamentStatus")) == "ENDED") return 4;
-  const bool inProgress = member("running").ToBool()
-                              ? Number(record, "time") < now
-                              : tndpokerlib::payload::Text(member("tournamentStatus")) == "ON_BREAK";
+  const auto& member = [&](const char* key) { return TndRecord::Member(record, key); };
+  if (TndRecord::Text(member("tournamentStatus")) == "ENDED") return 4;
+  const bool inProgress = member("running").ToBool() ? Number(record, "time") < now
+                                                     : TndRecord::Text(member("tournamentStatus")) == "ON_BREAK";
   const bool entryClosed = now >= Number(record, "registrationCloses") ||
                            (record.HasKey("entryAllowed") && !member("entryAllowed").ToBool());
   if (inProgress && entryClosed) return 3;
@@ -90,8 +88,8 @@ TEST_F(MttListLargeTest, EveryColumnSortsTheWholeListInItsOrderAndDescendingMirr
        }},
       {1,
        [](const CTndVariant& a, const CTndVariant& b) {
-         return Lower(tndpokerlib::payload::Member(a, "tname").GetStringRef()) <=
-                Lower(tndpokerlib::payload::Member(b, "tname").GetStringRef());
+         return Lower(TndRecord::Member(a, "tname").GetStringRef()) <=
+                Lower(TndRecord::Member(b, "tname").GetStringRef());
        }},
       {2, [](const CTndVariant& a, const CTndVariant& b) { return Number(a, "buyIn") <= Number(b, "buyIn"); }},
       {3,
@@ -213,10 +211,7 @@ TEST_F(MttListLargeTest, EachFilterKeyKeepsExactlyTheRowsThatPassItInTheirSorted
        [&](const CTndVariant& r) { return lacksOr(r, "buyIn", Number(r, "buyIn") >= 50000); }, false},
       {R"({"buyIn": [{"maxValue": 500}, 7]})", [&](const CTndVariant&) { return true; }, false},
       {R"({"game": "Omaha"})",
-       [&](const CTndVariant& r) {
-         return lacksOr(r, "game", tndpokerlib::payload::Text(Member(r, "game")) == "Omaha");
-       },
-       false},
+       [&](const CTndVariant& r) { return lacksOr(r, "game", TndRecord::Text(Member(r, "game")) == "Omaha"); }, false},
       {R"({"tags": ["turbo", "bounty"]})",
        [&](const CTndVariant& r) { return HasTag(r, "turbo") && HasTag(r, "bounty"); }, false},
       {R"({"tags": ["addon"]})", [&](const CTndVariant& r) { return Member(r, "rebuyRules").HasKey("addon"); }, false},
@@ -226,14 +221,14 @@ TEST_F(MttListLargeTest, EachFilterKeyKeepsExactlyTheRowsThatPassItInTheirSorted
       {R"({"tags": ["trophy", "ticketsowned"]})", [&](const CTndVariant&) { return false; }, false},
       {R"({"tname": "BOUNTY hunter #1"})",
        [&](const CTndVariant& r) {
-         return Lower(tndpokerlib::payload::Text(Member(r, "tname"))).find("bounty hunter #1") != std::string::npos ||
+         return Lower(TndRecord::Text(Member(r, "tname"))).find("bounty hunter #1") != std::string::npos ||
                 std::to_string(IdOf(r)).find("bounty hunter #1") != std::string::npos;
        },
        false},
       {R"({"tname": "10004"})",
        [&](const CTndVariant& r) {
          return std::to_string(IdOf(r)).find("10004") != std::string::npos ||
-                tndpokerlib::payload::Text(Member(r, "tname")).find("10004") != std::string::npos;
+                TndRecord::Text(Member(r, "tname")).find("10004") != std::string::npos;
        },
        false},
       {R"({"tname": "12345"})",
@@ -502,9 +497,9 @@ TEST_F(MttListSmallTest, RefreshTournamentReReadsOnlyAKnownRow) {
   m_stage->Lock();
   m_provider->RefreshTournament(99);
   m_provider->RefreshTournament(0);
-  EXPECT_EQ("T2", tndpokerlib::payload::Text(Member(m_provider->GetRowAt(1), "tname")));
+  EXPECT_EQ("T2", TndRecord::Text(Member(m_provider->GetRowAt(1), "tname")));
   m_provider->RefreshTournament(2);
-  EXPECT_EQ("Renamed", tndpokerlib::payload::Text(Member(m_provider->GetRowAt(1), "tname")));
+  EXPECT_EQ("Renamed", TndRecord::Text(Member(m_provider->GetRowAt(1), "tname")));
   m_stage->Unlock();
   EXPECT_EQ("1 2 3 4 5", Positions());
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/record_members.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/text_field.h"
@@ -11,14 +12,13 @@
 #include "libvint/widgets/widget_creators.h"
 #include "tests/app/selectors/mtt_list_fixture.h"
 #include "tests/libvint/display/asset_set_fixture.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 
 namespace mtttest {
 namespace {
 
-using tndpokerlib::payload::Member;
 using tndpokerlib::testing::ParseJson;
+using TndRecord::Member;
 
 enum {
   kName,

@@ -278,7 +278,7 @@ class CMttListTest : public ::testing::Test {
     return rows;
   }
   static const CTndVariant& Member(const CTndVariant& record, const char* key) {
-    return tndpokerlib::payload::Member(record, key);
+    return TndRecord::Member(record, key);
   }
 
   std::atomic<int64_t> m_now{kNow};

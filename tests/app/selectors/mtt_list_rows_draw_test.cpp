@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/record_members.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/image.h"
@@ -19,7 +20,6 @@
 #include "tests/app/selectors/mtt_list_fixture.h"
 #include "tests/libvint/display/asset_set_fixture.h"
 #include "tests/tndpokerlib/promotions/item_stub.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/lobby/helpers/lobby_time_format.h"
 #include "tndpokerlib/net/format_local_date_time.h"
 #include "tndpokerlib/promotions/ibingo_promotion_provider_item.h"
@@ -51,7 +51,7 @@ class CBingoDouble : public tndpokerlib::testing::TItemStub<tndpokerlib::IBingoP
   bool IsSngInPromotion(int32_t) override { return false; }
   bool IsTournamentInPromotion(uint64_t) override { return false; }
   bool AreTournamentTagsInPromotion(const CTndVariant& tags) override {
-    for (const TTndString<char>& tag : tndpokerlib::payload::Texts(tags))
+    for (const TTndString<char>& tag : TndRecord::Texts(tags))
       if (tag == "bingo") return true;
     return false;
   }
@@ -171,7 +171,7 @@ class MttListRowsDrawTest : public CAssetSetTest {
     m_stage->UpdateLayout();
     m_stage->Unlock();
   }
-  const CTndVariant& Member(const char* key) { return tndpokerlib::payload::Member(m_definitions, key); }
+  const CTndVariant& Member(const char* key) { return TndRecord::Member(m_definitions, key); }
   libvint::CDisplayObject* Element(libvint::CDisplayObject* row, Paths::EElement element) {
     const auto& path = m_provider->GetListChildPaths(2).paths[element];
     return dynamic_cast<libvint::CDisplayObject*>(libvint::TndGetChildByIndices(row, path).get());
@@ -348,8 +348,7 @@ TEST_F(MttListRowsDrawTest, EachRowShowsTheIconsAndTextsOfItsTournament) {
             text(3, Paths::kTextEstimated));
   EXPECT_EQ("", text(1, Paths::kTextEstimated));
   EXPECT_EQ(8,
-            tndpokerlib::payload::Member(Element(RowView(3), Paths::kContainerFavoritesIcons)->GetTag(), "templateId")
-                .ToInt32());
+            TndRecord::Member(Element(RowView(3), Paths::kContainerFavoritesIcons)->GetTag(), "templateId").ToInt32());
   m_stage->Unlock();
 }
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/record_members.h"
 #include "foundation/variant.h"
 #include "tests/tndpokerlib/parse_json.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/poker_db_tournaments_data_table.h"
 
 namespace mtttest {
@@ -21,7 +21,7 @@ inline std::vector<CTndVariant> Samples() {
   text << file.rdbuf();
   const CTndVariant list = tndpokerlib::testing::ParseJson(text.str());
   std::vector<CTndVariant> samples;
-  for (const TndVariantPtr& element : tndpokerlib::payload::Elements(list))
+  for (const TndVariantPtr& element : TndRecord::Elements(list))
     if (element) samples.push_back(*element);
   return samples;
 }
@@ -32,7 +32,7 @@ inline CTndVariant Placed(const CTndVariant& sample, int64_t now, int64_t shift,
   CTndVariant record;
   record.DeepCopyFrom(sample);
   for (const char* key : {"time", "registrationOpens", "registrationCloses", "unregistrationCloses", "tournamentEnded"})
-    if (const CTndVariant* value = tndpokerlib::payload::MemberPointer(sample, key))
+    if (const CTndVariant* value = TndRecord::MemberPointer(sample, key))
       record.SetKey(key, static_cast<uint64_t>(now + shift + value->ToInt64()));
   record.SetKey("trid", id);
   return record;
@@ -49,9 +49,9 @@ inline void LoadTournaments(tndpokerlib::CTndPokerDBTournamentsDataTable& table,
     const CTndVariant& sample = samples[static_cast<size_t>(i) % samples.size()];
     const int32_t round = i / static_cast<int32_t>(samples.size());
     CTndVariant record = Placed(sample, now, (round % 97) * 37 - 1800, firstId + static_cast<uint64_t>(i));
-    record.SetKey("tname", TTndString<char>::Format(
-                               "%s #%d", tndpokerlib::payload::Member(sample, "tname").GetStringRef().c_str(), round));
-    const CTndVariant& buyIn = tndpokerlib::payload::Member(sample, "buyIn");
+    record.SetKey("tname",
+                  TTndString<char>::Format("%s #%d", TndRecord::Member(sample, "tname").GetStringRef().c_str(), round));
+    const CTndVariant& buyIn = TndRecord::Member(sample, "buyIn");
     const int64_t price = buyIn.ToInt64() + 100 * (round % 5);
     if (buyIn.GetType() == CTndVariant::TYPE_STRING)
       record.SetKey("buyIn", std::to_string(price).c_str());

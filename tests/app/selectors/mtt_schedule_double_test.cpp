@@ -22,8 +22,8 @@
 namespace mtttest {
 namespace {
 
-using tndpokerlib::payload::Member;
 using tndpokerlib::testing::ParseJson;
+using TndRecord::Member;
 
 // The schedule page with the data store logged in at the operator double
 // over prosody: the page's commands go to the double and its replies come
@@ -131,7 +131,7 @@ TEST_F(MttScheduleDoubleTest, OpenTableAsksForTheRailInfoAndTheTablesManagerAsks
   EXPECT_NE(std::string::npos, body.find(R"("alias":)")) << body;
   const auto isRailInfo = [](const CTndVariant& data) {
     const CTndVariant& record = data.GetType() == CTndVariant::TYPE_SHARED ? *data.GetShared() : data;
-    return tndpokerlib::payload::Text(Member(record, "tag")) == "getrailinfo";
+    return TndRecord::Text(Member(record, "tag")) == "getrailinfo";
   };
   ASSERT_TRUE(m_poster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, isRailInfo))
       << "the double answered with the player's own seat";

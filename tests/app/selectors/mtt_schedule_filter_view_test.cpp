@@ -13,9 +13,9 @@ namespace mtttest {
 namespace {
 
 using tndpokerlib::CCheckBox2Frame;
-using tndpokerlib::payload::Member;
 using tndpokerlib::testing::ParseJson;
 using tndpokerlib::testing::ToJson;
+using TndRecord::Member;
 
 // The filter bar of the asset set's schedule record, on the schedule's own
 // objects in the screen's container, driven by a test that plays its

@@ -18,6 +18,7 @@
 #include "app/selectors/lobby_games_selector_mtt_schedule_filter_view.h"
 #include "app/selectors/lobby_games_selector_mtt_schedule_legend_view.h"
 #include "app/selectors/lobby_games_selector_mtt_schedule_page.h"
+#include "foundation/record_members.h"
 #include "libvint/animation/animation_creators.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/localizer_lookup.h"
@@ -35,7 +36,6 @@
 #include "tests/tndpokerlib/parse_json.h"
 #include "tndpokerlib/controls/poker_control_types.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/poker_db_tournaments_data_table.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
@@ -181,7 +181,7 @@ class CMttScheduleTest : public CAssetSetTest {
     record.SetKey("tournamentType", "MTT");
     Tournaments()->ApplyTournamentsUpdate(record, "");
   }
-  const CTndVariant& Definition(const char* key) { return tndpokerlib::payload::Member(m_definitions, key); }
+  const CTndVariant& Definition(const char* key) { return TndRecord::Member(m_definitions, key); }
   libvint::CDisplayObject* Object(const std::string& name) {
     return dynamic_cast<libvint::CDisplayObject*>(m_stage->FindObjectByName(name));
   }

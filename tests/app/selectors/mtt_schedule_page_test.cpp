@@ -18,8 +18,8 @@
 namespace mtttest {
 namespace {
 
-using tndpokerlib::payload::Member;
 using tndpokerlib::testing::ParseJson;
+using TndRecord::Member;
 
 constexpr SPixel kArrow{255, 255, 255, 255};
 

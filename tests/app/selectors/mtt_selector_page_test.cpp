@@ -21,9 +21,9 @@
 namespace mtttest {
 namespace {
 
-using tndpokerlib::payload::Member;
 using tndpokerlib::testing::ParseJson;
 using tndpokerlib::testing::ToJson;
+using TndRecord::Member;
 
 // The single-tournament lobby as the page drives it: a log of its calls.
 class CLobbyViewDouble : public ILobbyMttSpecificView {

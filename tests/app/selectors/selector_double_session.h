@@ -5,11 +5,11 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/record_members.h"
 #include "foundation/variant.h"
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/platform_login.h"
@@ -41,7 +41,7 @@ inline void LoginAtDouble(COperatorDouble& operatorDouble, tndpokerlib::CTalmirD
   tndpokerlib::TndSetXmppConnectionManager(xmpp);
   ASSERT_TRUE(xmpp->Connect());
   ASSERT_TRUE(poster->WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_XMPP_CONNECTION_STATE, [](const CTndVariant& data) {
-    return tndpokerlib::payload::Member(data, "state").ToInt32() == 3;
+    return TndRecord::Member(data, "state").ToInt32() == 3;
   }));
 }
 
@@ -51,7 +51,7 @@ inline void DeliverReplies(tndpokerlib::CRecordingPoster& poster, tndpokerlib::C
                            tndpokerlib::testing::CRecordingPoster& storePoster, const char* tag) {
   const auto isReply = [tag](const CTndVariant& data) {
     const CTndVariant& record = data.GetType() == CTndVariant::TYPE_SHARED ? *data.GetShared() : data;
-    return tndpokerlib::payload::Text(tndpokerlib::payload::Member(record, "tag")) == tag;
+    return TndRecord::Text(TndRecord::Member(record, "tag")) == tag;
   };
   ASSERT_TRUE(poster.WaitForPost(tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED, isReply)) << tag;
   for (const auto& post : poster.PostsOf(tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED)) {

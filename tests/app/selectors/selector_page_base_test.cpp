@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/selectors/lobby_games_selector_dynamic_sub_pages_container_page_base.h"
+#include "foundation/record_members.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/widgets/ipage_switch.h"
@@ -14,7 +15,6 @@
 #include "libvint/widgets/pager_strip.h"
 #include "tests/tndpokerlib/lobby/lobby_window.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 
@@ -138,7 +138,7 @@ class SelectorPageBaseTest : public tndpokerlib::testing::CLobbyWindowTest {
     };
     services.evaluateFilters = [](const CTndVariant& filter, bool all) {
       EXPECT_TRUE(all);
-      return tndpokerlib::payload::Member(filter, "pass").ToBool();
+      return TndRecord::Member(filter, "pass").ToBool();
     };
     return services;
   }
@@ -252,10 +252,10 @@ TEST_F(SelectorPageBaseTest, ThreeRecordsOfOneTypeAreServedByTwoSubPages) {
   Reached(1);
   Adapter()->GetPage(0);
   EXPECT_EQ(2u, m_page->made.size()) << "back to the first: its sub-page still serves it";
-  EXPECT_EQ(0, tndpokerlib::payload::Member(first->showData.back(), "n").ToInt32());
+  EXPECT_EQ(0, TndRecord::Member(first->showData.back(), "n").ToInt32());
   Adapter()->GetPage(2);
   EXPECT_EQ(2u, m_page->made.size()) << "the third re-targets the first record's sub-page";
-  EXPECT_EQ(2, tndpokerlib::payload::Member(first->showData.back(), "n").ToInt32());
+  EXPECT_EQ(2, TndRecord::Member(first->showData.back(), "n").ToInt32());
   EXPECT_EQ(1u, second->showData.size());
   EXPECT_EQ(nullptr, Adapter()->GetPage(3));
   EXPECT_EQ(nullptr, Adapter()->GetPage(-1));

@@ -7,6 +7,7 @@
 #include "app/selectors/lobby_game_selector_sng_play_sub_page.h"
 #include "app/selectors/lobby_games_selector_sng_list_data_provider.h"
 #include "foundation/object.h"
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/display_object.h"
@@ -18,7 +19,6 @@
 #include "tests/libvint/media/media_test_files.h"
 #include "tests/tndpokerlib/lobby/lobby_window.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/poker_db_sng_queues_table.h"
 #include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
 #include "tndpokerlib/data/talmir_db.h"
@@ -29,10 +29,10 @@
 
 namespace {
 
-using tndpokerlib::payload::Member;
 using tndpokerlib::testing::ParseJson;
 using tndpokerlib::testing::ServerMessage;
 using tndpokerlib::testing::ToJson;
+using TndRecord::Member;
 
 // The queues the server lists: three Hold'em 6-seat queues out of buy-in
 // order, a 9-seat one, an Omaha one and a jackpot queue.

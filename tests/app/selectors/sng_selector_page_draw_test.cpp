@@ -10,6 +10,7 @@
 #include "app/selectors/lobby_game_selector_sng_play_sub_page.h"
 #include "app/selectors/lobby_games_selector_sng_list_data_provider.h"
 #include "app/selectors/lobby_games_selector_sng_page.h"
+#include "foundation/record_members.h"
 #include "libvint/animation/animation_creators.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/localizer_lookup.h"
@@ -26,7 +27,6 @@
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/poker_db_sng_queues_table.h"
 #include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
 #include "tndpokerlib/data/talmir_db.h"
@@ -40,7 +40,7 @@
 namespace {
 
 using libvint::SRect;
-using tndpokerlib::payload::Member;
+using TndRecord::Member;
 
 constexpr int32_t kWidth = 800;
 constexpr int32_t kHeight = 520;

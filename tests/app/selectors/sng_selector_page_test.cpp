@@ -6,6 +6,7 @@
 #include "app/selectors/lobby_game_selector_sub_page_factories.h"
 #include "app/selectors/lobby_games_selector_sng_page.h"
 #include "foundation/object.h"
+#include "foundation/record_members.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
@@ -14,15 +15,14 @@
 #include "platform/folders.h"
 #include "tests/libvint/media/media_test_files.h"
 #include "tests/tndpokerlib/lobby/lobby_window.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
 #include "tndpokerlib/data/talmir_db.h"
 
 namespace {
 
-using tndpokerlib::payload::Member;
 using tndpokerlib::testing::ParseJson;
 using tndpokerlib::testing::ServerMessage;
+using TndRecord::Member;
 
 // Tickets: two for regular sit-and-go games, one for the jackpot format, one
 // without tags.

@@ -6,6 +6,7 @@
 
 #include "app/selectors/lobby_games_selector_tri_dora_page.h"
 #include "app/selectors/lobby_games_selector_tri_dora_play_sub_page.h"
+#include "foundation/record_members.h"
 #include "tests/app/selectors/selector_engine_fixture.h"
 #include "tndpokerlib/controls/slider.h"
 #include "tndpokerlib/lobby/poker_play_tri_dora_view_page.h"
@@ -13,16 +14,15 @@
 #include "libvint/core/lang_localizer.h"
 #include "libvint/widgets/page_switch.h"
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 
 namespace {
 
-using tndpokerlib::payload::Member;
 using tndpokerlib::testing::ParseJson;
 using tndpokerlib::testing::ToJson;
+using TndRecord::Member;
 
 // Jackpot queues tagged A and B, A alone, and X.
 const char* kQueues = R"({"tags": ["getjpsngs", "ok"], "payLoad": {"games": [

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/record_members.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tndpokerlib/data/data_store_routes.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_db_balance_table.h"
 #include "tndpokerlib/data/talmir_db.h"
 
@@ -89,7 +89,7 @@ class CTallyTable : public ITallyTable {
 
   void DeclareRoutes(CTndDataStoreRoutes& routes, ITndPokerAppDB&) {
     routes.OnServerMessage(
-        "tally", "ok", [this](const STndServerMessage& m) { m_total += payload::Member(m.payload, "n").ToInt32(); });
+        "tally", "ok", [this](const STndServerMessage& m) { m_total += TndRecord::Member(m.payload, "n").ToInt32(); });
     routes.OnNumberedMessage(VRM_TNDPOKERLIB_TOKEN_DATA_UPDATED, [this](const CTndVariant&) { ++m_logins; });
   }
   void Clear() { m_total = 0; }

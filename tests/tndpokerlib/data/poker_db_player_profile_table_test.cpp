@@ -5,8 +5,8 @@
 #include <atomic>
 #include <string>
 
+#include "foundation/record_members.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 
 namespace tndpokerlib {
 namespace {
@@ -98,7 +98,7 @@ TEST_F(PlayerProfileTableTest, IdentityRepliesChangeTheCurrentIdentity) {
 
   Apply(R"({"alias": "x", "avatarid": 1, "errorcode": "TAKEN"})", "createidentity");
   ASSERT_EQ(1u, m_poster.PostedWithId(108704).size());
-  EXPECT_EQ("TAKEN", payload::Member(m_poster.PostedWithId(108704)[0].data, "errorcode").ToString());
+  EXPECT_EQ("TAKEN", TndRecord::Member(m_poster.PostedWithId(108704)[0].data, "errorcode").ToString());
   EXPECT_EQ("third", m_table.GetAlias());
 
   Apply(R"({"alias": "hero"})", "setidentity");

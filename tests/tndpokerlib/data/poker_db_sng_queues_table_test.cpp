@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/record_members.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_tridora_launch_promo_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 
 namespace tndpokerlib {
 namespace {
@@ -44,7 +44,7 @@ TEST(SngQueueRecordTest, AccessorsReadRulesOrTheTopLevelAndConvertLeniently) {
   EXPECT_EQ(9u, nested.GetPlaying());
   EXPECT_EQ(1u, nested.GetQueued()) << "a partial update keeps the counter it lacks";
   EXPECT_EQ(300u, nested.GetBuyIn());
-  EXPECT_EQ("kept", payload::Text(nested.GetValue("extra", false)));
+  EXPECT_EQ("kept", TndRecord::Text(nested.GetValue("extra", false)));
   nested.Update(ParseJson(R"({"sngid": 5, "rules": {"buyIn": 1}})"));
   EXPECT_EQ(0u, nested.GetQueued()) << "another id replaces the whole object";
   EXPECT_EQ(5u, nested.GetSngId());

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/record_members.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/poker_db_cash_games_tickets_table.h"
 #include "tndpokerlib/data/poker_db_tournament_tickets_table.h"
 
@@ -104,7 +104,7 @@ TEST_F(TournamentTicketsTableTest, TicketTestTakesTournamentAmountTagsActivityAn
     // The tags read as texts count the same tickets.
     const std::string expected = c.expected;
     const auto fitting = static_cast<uint32_t>(std::count(expected.begin(), expected.end(), ' '));
-    EXPECT_EQ(fitting, m_table.CountTickets(c.tournament, c.amount, payload::Texts(ParseJson(c.tags)), c.activeOnly,
+    EXPECT_EQ(fitting, m_table.CountTickets(c.tournament, c.amount, TndRecord::Texts(ParseJson(c.tags)), c.activeOnly,
                                             false, false))
         << c.tags << c.tournament;
   }

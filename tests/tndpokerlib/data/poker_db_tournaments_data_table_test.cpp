@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/record_members.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/net/poker_token_data.h"
 
@@ -62,7 +62,7 @@ class TournamentsTableTest : public ::testing::Test {
     std::vector<CTndVariant> records;
     m_table.GetTournaments(filter.empty() ? CTndVariant() : ParseJson(filter), &records);
     std::vector<uint64_t> ids;
-    for (const CTndVariant& record : records) ids.push_back(payload::Member(record, "trid").ToUInt64());
+    for (const CTndVariant& record : records) ids.push_back(TndRecord::Member(record, "trid").ToUInt64());
     return ids;
   }
 
@@ -143,10 +143,10 @@ TEST_F(TournamentsTableTest, PinnedTournamentsWithOpenRegistrationGoToTheirOwnLi
     m_table.GetTournamentLists(ParseJson(filter), list, pinned);
     std::string text;
     for (const TndTournamentRecordPtr& record : list)
-      text += std::to_string(payload::Member(*record, "trid").ToUInt64());
+      text += std::to_string(TndRecord::Member(*record, "trid").ToUInt64());
     text += "|";
     for (const TndTournamentRecordPtr& record : pinned) {
-      text += std::to_string(payload::Member(*record, "trid").ToUInt64());
+      text += std::to_string(TndRecord::Member(*record, "trid").ToUInt64());
     }
     return text;
   };
@@ -174,19 +174,19 @@ TEST_F(TournamentsTableTest, PlayerUpdatesMergeByAliasInAliasOrder) {
   AddTournament(1, R"("players": [[0, 10, "zed"], [0, 20, "amy"], [0, 30, "kim"]])");
   Update(R"({"trid": 1, "players": [[0, -2, "kim"], [0, -1, "amy"], [0, 5, "bob"]]})", "players");
   EXPECT_EQ(ToJson(ParseJson(R"([[0, -1, "amy"], [0, 5, "bob"], [0, 10, "zed"]])")),
-            ToJson(payload::Member(ParseJson(Record(1)), "players")));
+            ToJson(TndRecord::Member(ParseJson(Record(1)), "players")));
 
   Update(R"({"trid": 1, "replaceplayers": true, "players": [[0, 1, "zed"], [0, 1, "abe"]]})", "players");
   EXPECT_EQ(ToJson(ParseJson(R"([[0, 1, "zed"], [0, 1, "abe"]])")),
-            ToJson(payload::Member(ParseJson(Record(1)), "players")));
+            ToJson(TndRecord::Member(ParseJson(Record(1)), "players")));
 
   AddTournament(2, R"("players": [[0, 1, "old", 9], [0, 1, "x", 9, 9, "old"], [0, 1, "x", 9, 9, "old"], [0, "old"]])");
   Update(R"({"trid": 2, "oldalias": "old", "newalias": "new"})", "updatealias");
   EXPECT_EQ(ToJson(ParseJson(R"([[0, 1, "new", 9], [0, 1, "x", 9, 9, "old"], [0, 1, "x", 9, 9, "old"], [0, "old"]])")),
-            ToJson(payload::Member(ParseJson(Record(2)), "players")));
+            ToJson(TndRecord::Member(ParseJson(Record(2)), "players")));
   Update(R"({"trid": 2, "oldalias": "old", "newalias": "new"})", "updatealias");
   EXPECT_EQ(ToJson(ParseJson(R"([[0, 1, "new", 9], [0, 1, "x", 9, 9, "new"], [0, 1, "x", 9, 9, "old"], [0, "old"]])")),
-            ToJson(payload::Member(ParseJson(Record(2)), "players")))
+            ToJson(TndRecord::Member(ParseJson(Record(2)), "players")))
       << "only the first matching entry of each update changes";
 }
 
@@ -194,12 +194,12 @@ TEST_F(TournamentsTableTest, UpdatesMergeNestedMapsAndKeepTagMarkersOfTheLastTag
   AddTournament(1, R"("prize": {"pool": 100, "currency": "EUR"}, "tournamentTags": ["pinned", "bounty"])");
   Update(R"({"trid": 1, "prize": {"pool": 150}, "rules": {"level": 3, "blinds": "fast"}})", "rules");
   const CTndVariant record = ParseJson(Record(1));
-  EXPECT_EQ(3, payload::Member(record, "level").ToInt32()) << "the rules are stored at the top level";
-  EXPECT_EQ(100, payload::Member(payload::Member(record, "prize"), "pool").ToInt32())
+  EXPECT_EQ(3, TndRecord::Member(record, "level").ToInt32()) << "the rules are stored at the top level";
+  EXPECT_EQ(100, TndRecord::Member(TndRecord::Member(record, "prize"), "pool").ToInt32())
       << "a rules update stores the rules only";
   Update(R"({"trid": 1, "prize": {"pool": 150}})");
   EXPECT_EQ(ToJson(ParseJson(R"({"pool": 150, "currency": "EUR"})")),
-            ToJson(payload::Member(ParseJson(Record(1)), "prize")));
+            ToJson(TndRecord::Member(ParseJson(Record(1)), "prize")));
   EXPECT_TRUE(ParseJson(Record(1)).HasKey("__tagPinned"));
   Update(R"({"trid": 1, "tournamentTags": ["bounty"]})");
   EXPECT_FALSE(ParseJson(Record(1)).HasKey("__tagPinned"));
@@ -300,10 +300,10 @@ TEST_F(TournamentsTableTest, RegistrationRepliesKeepThePlayersOwnMembers) {
   m_table.ApplyTournamentNotify(
       ParseJson(R"({"type": "break", "instance": "reg-4", "breaktype": "break", "continues": 50})"));
   CTndVariant record = ParseJson(Record(4));
-  EXPECT_EQ(2, payload::Member(record, "__heroPlayerRebuysTaken").ToInt32());
+  EXPECT_EQ(2, TndRecord::Member(record, "__heroPlayerRebuysTaken").ToInt32());
   EXPECT_FALSE(record.HasKey("__heroPlayerAddonsTaken"));
-  EXPECT_EQ("ON_BREAK", payload::Member(record, "tournamentStatus").ToString());
-  EXPECT_EQ(50u, payload::Member(record, "breakEnds").ToUInt64());
+  EXPECT_EQ("ON_BREAK", TndRecord::Member(record, "tournamentStatus").ToString());
+  EXPECT_EQ(50u, TndRecord::Member(record, "breakEnds").ToUInt64());
   ASSERT_EQ(1u, m_poster.PostedWithId(108722).size());
 
   m_table.ApplyLeaveReply(ParseJson(R"({"instance": "reg-4"})"), "ok");
@@ -321,14 +321,14 @@ TEST_F(TournamentsTableTest, RegistrationListSetsRegisteredEliminatedAndCounts) 
   m_table.SetDefaultHeroEyeMode(true);
   m_table.ApplyRegistrations(ParseJson(R"([[5, "a", -1], [6, "b", 3, 0, 2, 1], [7, "c", "x"], 8, [9, "d"]])"));
   CTndVariant five = ParseJson(Record(5));
-  EXPECT_EQ("a", payload::Member(five, "__registered").ToString());
+  EXPECT_EQ("a", TndRecord::Member(five, "__registered").ToString());
   EXPECT_FALSE(five.HasKey("__eliminated"));
   CTndVariant six = ParseJson(Record(6));
-  EXPECT_TRUE(payload::Member(six, "__eliminated").ToBool());
-  EXPECT_EQ(2, payload::Member(six, "__heroPlayerAddonsTaken").ToInt32());
-  EXPECT_EQ(1, payload::Member(six, "__heroPlayerRebuysTaken").ToInt32());
+  EXPECT_TRUE(TndRecord::Member(six, "__eliminated").ToBool());
+  EXPECT_EQ(2, TndRecord::Member(six, "__heroPlayerAddonsTaken").ToInt32());
+  EXPECT_EQ(1, TndRecord::Member(six, "__heroPlayerRebuysTaken").ToInt32());
   EXPECT_TRUE(ParseJson(Record(7)).HasKey("__eliminated")) << "a value that is no number counts as 0";
-  EXPECT_EQ("", payload::Member(ParseJson(Record(8)), "__registered").ToString());
+  EXPECT_EQ("", TndRecord::Member(ParseJson(Record(8)), "__registered").ToString());
   EXPECT_FALSE(ParseJson(Record(9)).HasKey("__eliminated"));
   EXPECT_TRUE(m_poster.Posted().empty());
 }
@@ -354,14 +354,14 @@ TEST_F(TournamentsTableTest, ListenersQueryTheTableWhileOtherThreadsReadWithoutD
       CTndVariant record;
       if (!m_table.GetTournament(3, record)) continue;
       // Walk the nested containers of the copy while the worker merges.
-      const CTndVariant& prize = payload::Member(record, "prize");
+      const CTndVariant& prize = TndRecord::Member(record, "prize");
       for (const auto& [key, value] : prize.GetMap()) (void)value->ToString();
-      for (const TndVariantPtr& entry : payload::Elements(payload::Member(record, "players"))) (void)entry->Count();
+      for (const TndVariantPtr& entry : TndRecord::Elements(TndRecord::Member(record, "players"))) (void)entry->Count();
       std::vector<TndTournamentRecordPtr> list;
       std::vector<TndTournamentRecordPtr> pinned;
       m_table.GetTournamentLists(CTndVariant(), list, pinned);
       // The shared records are read while the worker merges: never changed.
-      for (const TndTournamentRecordPtr& listed : list) (void)payload::Member(*listed, "tname").ToString();
+      for (const TndTournamentRecordPtr& listed : list) (void)TndRecord::Member(*listed, "tname").ToString();
     }
   });
   std::thread subscriber([&] {
@@ -381,7 +381,7 @@ TEST_F(TournamentsTableTest, ListenersQueryTheTableWhileOtherThreadsReadWithoutD
   subscriber.join();
   EXPECT_EQ(200 * 20 * 2, seen);
   EXPECT_EQ(ToJson(ParseJson(R"({"pool": 199, "levels": {"a": 1, "b": 199}})")),
-            ToJson(payload::Member(ParseJson(Record(3)), "prize")));
+            ToJson(TndRecord::Member(ParseJson(Record(3)), "prize")));
 }
 
 }  // namespace

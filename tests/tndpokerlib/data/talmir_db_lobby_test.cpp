@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/record_members.h"
 #include "tests/libvint/core/test_window.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/poker_db_cash_games_table.h"
 #include "tndpokerlib/data/poker_db_player_profile_table.h"
 #include "tndpokerlib/data/poker_db_sng_queues_table.h"

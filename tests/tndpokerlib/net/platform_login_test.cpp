@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/record_members.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/net/http_url.h"
 #include "tndpokerlib/net/xmpp_messages.h"
@@ -16,10 +17,7 @@
 namespace tndpokerlib {
 namespace {
 
-const CTndVariant& Member(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? *value : TndEmptyVariant();
-}
+using TndRecord::Member;
 
 class PlatformLoginTest : public ::testing::Test {
  protected:

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/record_members.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/poker_token_data.h"
@@ -17,10 +18,7 @@
 namespace tndpokerlib {
 namespace {
 
-const CTndVariant& Member(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? *value : TndEmptyVariant();
-}
+using TndRecord::Member;
 
 // The manager against a real server: the session's accounts log in, the
 // senders reach the component that plays the server, and its replies come

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "foundation/record_members.h"
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tests/tndpokerlib/net/xmpp_test_data.h"
@@ -33,8 +34,7 @@ class XmppMessageClassifierTest : public ::testing::Test {
   }
 
   static const CTndVariant& Member(const CTndVariant& record, const char* key) {
-    CTndVariant* value = nullptr;
-    return record.TryGet(key, &value) ? *value : TndEmptyVariant();
+    return TndRecord::Member(record, key);
   }
 
   CTndPokerTokenData m_session;

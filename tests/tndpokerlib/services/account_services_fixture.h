@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "foundation/record_members.h"
 #include "libvint/animation/juggler.h"
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/net/http_listener_pool_service.h"
 #include "tndpokerlib/net/platform_login.h"
@@ -83,7 +83,7 @@ class CAccountServicesTest : public ::testing::Test {
     ASSERT_TRUE(m_xmpp->Connect());
     for (uint32_t id : {VRM_TNDPOKERLIB_XMPP_CONNECTION_STATE, VRM_TNDPOKERLIB_XMPP_MONITOR_CONNECTION_STATE}) {
       ASSERT_TRUE(m_poster->WaitForPost(id, [](const CTndVariant& data) {
-        return payload::Member(data, "state").ToInt32() == 3;
+        return TndRecord::Member(data, "state").ToInt32() == 3;
       })) << id;
     }
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/record_members.h"
 #include "libvint/animation/juggler.h"
 #include "libvint/core/boss.h"
 #include "tests/support/json_variant.h"
@@ -12,7 +13,6 @@
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tests/tndpokerlib/net/xmpp_test_doubles.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/talmir_db.h"
 #include "tndpokerlib/net/http_listener_pool_service.h"
 #include "tndpokerlib/net/xmpp_messages.h"
@@ -196,9 +196,9 @@ TEST_F(JurisdictionServiceTest, BuyInCheckStateFollowsOkAndErrorRepliesUntilStop
   EXPECT_EQ(R"({"rcinfo":{"session":12},"status":"ok"})", testing::ToJson(*result));
   const CTndVariant sent = Requests(1);
   ASSERT_EQ(1u, sent.Count());
-  EXPECT_EQ("application/json", payload::Text(payload::Member(*sent.GetVector()[0], "contentType")));
+  EXPECT_EQ("application/json", TndRecord::Text(TndRecord::Member(*sent.GetVector()[0], "contentType")));
   EXPECT_EQ(std::string(R"({"playerid":"u1","tandutoken":")") + kToken + R"("})",
-            testing::ToJson(ParseJson(payload::Text(payload::Member(*sent.GetVector()[0], "body")))));
+            testing::ToJson(ParseJson(TndRecord::Text(TndRecord::Member(*sent.GetVector()[0], "body")))));
 
   SetReply(R"({"status": "error", "errorcode": 7})");
   const int64_t failed = m_service->RequestBuyInRealityCheck();

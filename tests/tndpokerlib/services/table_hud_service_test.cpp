@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/record_members.h"
 #include "tests/support/operator_double.h"
 #include "tests/tndpokerlib/services/tables_manager_fixture.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/net/platform_login.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
 #include "tndpokerlib/net/xmpp_messages.h"
@@ -58,7 +58,7 @@ class TableHudServiceTest : public testing::CTablesManagerTest {
     TndSetXmppConnectionManager(m_xmpp);
     ASSERT_TRUE(m_xmpp->Connect());
     ASSERT_TRUE(m_network->WaitForPost(VRM_TNDPOKERLIB_XMPP_CONNECTION_STATE, [](const CTndVariant& data) {
-      return payload::Member(data, "state").ToInt32() == 3;
+      return TndRecord::Member(data, "state").ToInt32() == 3;
     }));
   }
   // The params of the commands of an action at the double, once `count` came.

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "foundation/record_members.h"
 #include "libvint/core/engine_log.h"
 
 namespace tndpokerlib {
@@ -17,8 +18,7 @@ uint32_t TndReadUInt32Logged(const CTndVariant& value, const char* owner, const 
 }
 
 float TndFloatMember(const CTndVariant& record, const char* key, float fallback) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? value->ToFloat() : fallback;
+  return static_cast<float>(TndRecord::DoubleMember(record, key, fallback));
 }
 
 }  // namespace tndpokerlib

@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "foundation/numeric_cast.h"
+#include "foundation/record_members.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/ipoker_db_cash_games_table.h"
 #include "tndpokerlib/data/ipoker_db_daily_specials_promo.h"
@@ -27,13 +28,9 @@ namespace {
 using Text = TTndString<char>;
 using V = CTndVariant;
 
-const CTndVariant* Member(const CTndVariant& entry, const char* key) {
-  CTndVariant* found = nullptr;
-  return entry.TryGet(key, &found) ? found : nullptr;
-}
+using TndRecord::MemberPointer;
 
 bool IsIntegerType(int32_t type) { return type >= V::TYPE_CHAR && type <= V::TYPE_UINT64; }
-bool IsNumericType(int32_t type) { return type >= V::TYPE_CHAR && type <= V::TYPE_DOUBLE; }
 bool IsSignedType(int32_t type) { return type == V::TYPE_INT16 || type == V::TYPE_INT32 || type == V::TYPE_INT64; }
 
 // atoi's reading of a text, saturated to 32 bits instead of undefined.
@@ -139,21 +136,21 @@ class CFilterEvaluator {
 
   void Apply(const CTndVariant& entry, bool& running, int depth) {
     if (entry.GetType() != V::TYPE_MAP) return;
-    const CTndVariant* storageType = Member(entry, "storageType");
+    const CTndVariant* storageType = MemberPointer(entry, "storageType");
     if (storageType == nullptr) {
-      if (const CTndVariant* available = Member(entry, "available")) running = available->ToBool();
+      if (const CTndVariant* available = MemberPointer(entry, "available")) running = available->ToBool();
       return;
     }
     const int32_t code = IntegerOf(*storageType);
     if (code < 0 || code > 8) return;
-    if (Member(entry, "storageKey") != nullptr &&
-        (Member(entry, "compareResult") != nullptr || Member(entry, "compareFunc") != nullptr)) {
+    if (MemberPointer(entry, "storageKey") != nullptr &&
+        (MemberPointer(entry, "compareResult") != nullptr || MemberPointer(entry, "compareFunc") != nullptr)) {
       CompareStored(entry, code, running);
       return;
     }
     switch (code) {
       case 0:
-        if (const CTndVariant* filters = Member(entry, "filters")) {
+        if (const CTndVariant* filters = MemberPointer(entry, "filters")) {
           if (depth < kTndMaxLobbyFilterDepth) running = Evaluate(*filters, false, depth + 1);
         }
         return;
@@ -172,21 +169,21 @@ class CFilterEvaluator {
   }
 
   static void ExclusionTest(const CTndVariant& entry, bool& running) {
-    const CTndVariant* filterValue = Member(entry, "filterValue");
+    const CTndVariant* filterValue = MemberPointer(entry, "filterValue");
     if (filterValue == nullptr) return;
     ITndPokerGamesExclusionByJurisdictionHelperTable* table = TndLobbyGamesExclusionTable();
     if (table != nullptr) running = table->IsGameAllowed(*filterValue);
   }
 
   static bool DailySpecialTest(const CTndVariant& entry) {
-    const CTndVariant* filterValue = Member(entry, "filterValue");
+    const CTndVariant* filterValue = MemberPointer(entry, "filterValue");
     if (filterValue == nullptr || filterValue->GetType() != V::TYPE_MAP) return false;
-    const CTndVariant* tags = Member(*filterValue, "tags");
+    const CTndVariant* tags = MemberPointer(*filterValue, "tags");
     if (tags == nullptr || tags->GetType() != V::TYPE_VECTOR || tags->Count() == 0) return false;
     ITndPokerDBDailySpecialsPromo* table = TndLobbyDailySpecialsTable();
     STndPokerDBDailySpecialsPromoEventRecord special;
     if (table == nullptr || !table->GetTodayEvent(special)) return false;
-    if (const CTndVariant* tableType = Member(*filterValue, "tableType")) {
+    if (const CTndVariant* tableType = MemberPointer(*filterValue, "tableType")) {
       const int32_t wanted = IntegerOf(*tableType);
       if (wanted != -1 && wanted != special.tableType) return false;
     }
@@ -201,14 +198,14 @@ class CFilterEvaluator {
   }
 
   static bool CashGameTest(const CTndVariant& entry) {
-    const bool compareResult = BoolOf(Member(entry, "compareResult"), true);
-    const CTndVariant* filterValue = Member(entry, "filterValue");
+    const bool compareResult = BoolOf(MemberPointer(entry, "compareResult"), true);
+    const CTndVariant* filterValue = MemberPointer(entry, "filterValue");
     ITndPokerDBCashGamesTable* table = TndGetCashGamesTable();
     if (filterValue == nullptr || table == nullptr) return false;
-    const bool exists =
-        table->HasMatchingCashGame(TextOf(Member(*filterValue, "game")), TextOf(Member(*filterValue, "type")),
-                                   TextOf(Member(*filterValue, "variant")), FlagsOf(Member(*filterValue, "flags")),
-                                   FlagsOf(Member(*filterValue, "noFlags")));
+    const bool exists = table->HasMatchingCashGame(
+        TextOf(MemberPointer(*filterValue, "game")), TextOf(MemberPointer(*filterValue, "type")),
+        TextOf(MemberPointer(*filterValue, "variant")), FlagsOf(MemberPointer(*filterValue, "flags")),
+        FlagsOf(MemberPointer(*filterValue, "noFlags")));
     return exists == compareResult;
   }
 
@@ -274,7 +271,7 @@ class CFilterEvaluator {
       fetched.stored = std::move(value);
       fetched.found = true;
     } else if (value.GetType() == V::TYPE_MAP) {
-      if (const CTndVariant* perJurisdiction = Member(value, fetched.jurisdiction.c_str())) {
+      if (const CTndVariant* perJurisdiction = MemberPointer(value, fetched.jurisdiction.c_str())) {
         fetched.stored = *perJurisdiction;
         fetched.found = true;
       }
@@ -282,15 +279,15 @@ class CFilterEvaluator {
   }
 
   static void CompareStored(const CTndVariant& entry, int32_t code, bool& running) {
-    const Text key = TextOf(Member(entry, "storageKey"));
-    const CTndVariant* compareResultValue = Member(entry, "compareResult");
+    const Text key = TextOf(MemberPointer(entry, "storageKey"));
+    const CTndVariant* compareResultValue = MemberPointer(entry, "compareResult");
     const bool compareResult = BoolOf(compareResultValue, true);
-    const Text op = compareResultValue == nullptr ? TextOf(Member(entry, "compareFunc")) : Text();
-    const bool mustExist = BoolOf(Member(entry, "keyMustExists"), false);
+    const Text op = compareResultValue == nullptr ? TextOf(MemberPointer(entry, "compareFunc")) : Text();
+    const bool mustExist = BoolOf(MemberPointer(entry, "keyMustExists"), false);
     SFetched fetched;
     Fetch(code, key, mustExist, running, fetched);
     if (!fetched.compare) return;
-    const CTndVariant* expected = Member(entry, "storageKeyValue");
+    const CTndVariant* expected = MemberPointer(entry, "storageKeyValue");
     const CTndVariant& stored = fetched.stored;
     const int32_t type = stored.GetType();
     if (type == V::TYPE_EMPTY) {
@@ -311,7 +308,7 @@ class CFilterEvaluator {
         }
       }
       running = hit == compareResult;
-    } else if (IsNumericType(type)) {
+    } else if (stored.IsNumber()) {
       CompareNumber(entry, op, expected, stored, running);
     }
   }
@@ -320,12 +317,12 @@ class CFilterEvaluator {
                             const CTndVariant& stored, bool& running) {
     if (op.empty()) return;
     CTndVariant c;
-    if (TextOf(Member(entry, "getValueFunc")) == "datetimenow") {
+    if (TextOf(MemberPointer(entry, "getValueFunc")) == "datetimenow") {
       c.SetUInt64(static_cast<uint64_t>(TndGetServerTime()));
     } else if (expected != nullptr) {
       c = *expected;
     }
-    if (!IsNumericType(c.GetType())) return;
+    if (!c.IsNumber()) return;
     const int result = Order(op, c, stored);
     if (result >= 0) running = result == 1;
   }

@@ -3,36 +3,22 @@
 #include <cstdint>
 
 #include "foundation/path_resolver.h"
+#include "foundation/record_members.h"
 #include "foundation/variant.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 
 namespace tndpokerlib::media {
 
-using payload::Elements;
-using payload::IsArray;
-using payload::IsMap;
-using payload::Member;
+using TndRecord::Elements;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::Member;
 
-// Readers of the media definition and configuration records: a member of
-// another kind than asked reads as the fallback, never throws.
-inline bool IsNumberOrBool(const CTndVariant& value) {
-  return value.IsNumber() || value.GetType() == CTndVariant::TYPE_BOOL;
-}
-
-inline int64_t Int64Member(const CTndVariant& object, const char* key, int64_t fallback) {
-  const CTndVariant& value = Member(object, key);
-  return IsNumberOrBool(value) ? value.ToInt64() : fallback;
-}
-
-inline bool BoolMember(const CTndVariant& object, const char* key, bool fallback) {
-  const CTndVariant& value = Member(object, key);
-  return IsNumberOrBool(value) ? value.ToBool() : fallback;
-}
-
-inline TTndString<char> TextMember(const CTndVariant& object, const char* key, const TTndString<char>& fallback) {
-  const CTndVariant& value = Member(object, key);
-  return value.GetType() == CTndVariant::TYPE_STRING ? value.GetStringRef() : fallback;
-}
+// The media definition and configuration records read as the library's
+// records do: a member of another kind than asked reads as the fallback.
+using TndRecord::BoolMember;
+using TndRecord::Int64Member;
+using TndRecord::IsNumberOrBool;
+using TndRecord::TextMember;
 
 // A real path or a virtual one ("app:/..."): read where it is, never fetched.
 inline bool IsLocalPath(const TTndString<char>& name) {

@@ -1,5 +1,6 @@
 #include "tndpokerlib/popups/balance/poker_lobby_balance_popup.h"
 
+#include "foundation/record_members.h"
 #include "libvint/animation/tween.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
@@ -103,9 +104,10 @@ void CTndPokerLobbyBalancePopup::BindLayout(libvint::IStage* stage) {
     p.root = TndFindStageChild(stage, m_name, "");
     if (p.root == nullptr) return false;
     const CTndVariant& tag = p.root->GetTag();
-    if (const CTndVariant* time = TndMemberOf(tag, "slideAnimationTime"))
+    if (const CTndVariant* time = TndRecord::MemberPointer(tag, "slideAnimationTime"))
       m_slideAnimationTime = static_cast<int32_t>(TndDefinitionInteger(*time, m_slideAnimationTime));
-    if (const CTndVariant* use = TndMemberOf(tag, "useShowBalanceSetting")) m_useShowBalanceSetting = use->ToBool();
+    if (const CTndVariant* use = TndRecord::MemberPointer(tag, "useShowBalanceSetting"))
+      m_useShowBalanceSetting = use->ToBool();
     const auto text = [&](const char* suffix) { return TndTextFieldOf(TndFindStageChild(stage, m_name, suffix)); };
     p.header = TndFindStageChild(stage, m_name, "HeaderContainer");
     p.balanceText = TndTextFieldOf(TndFindStageChild(stage, "lobbyBalanceWidgetPopupBalanceText", ""));
@@ -116,9 +118,9 @@ void CTndPokerLobbyBalancePopup::BindLayout(libvint::IStage* stage) {
     p.restrictedContainer = TndFindStageChild(stage, m_name, "RestrictedBalanceContainer");
     if (p.restrictedContainer != nullptr) {
       const CTndVariant& colors = p.restrictedContainer->GetTag();
-      if (const CTndVariant* highlight = TndMemberOf(colors, "colorHightlight"))
+      if (const CTndVariant* highlight = TndRecord::MemberPointer(colors, "colorHightlight"))
         m_restrictedHighlightColor = TndDefinitionColor(*highlight, m_restrictedHighlightColor);
-      if (const CTndVariant* normal = TndMemberOf(colors, "colorNormal"))
+      if (const CTndVariant* normal = TndRecord::MemberPointer(colors, "colorNormal"))
         m_restrictedNormalColor = TndDefinitionColor(*normal, m_restrictedNormalColor);
     }
     p.restrictedLabel = text("RestrictedBalanceLabel");
@@ -289,7 +291,7 @@ void CTndPokerLobbyBalancePopup::UpdateTexts() {
 void CTndPokerLobbyBalancePopup::OnLinkButtonTouchEnded(libvint::IEvent* event) {
   auto* target = event != nullptr ? dynamic_cast<libvint::CDisplayObject*>(event->GetTarget()) : nullptr;
   if (target == nullptr) return;
-  const CTndVariant* link = TndMemberOf(target->GetTag(), "linkId");
+  const CTndVariant* link = TndRecord::MemberPointer(target->GetTag(), "linkId");
   if (link != nullptr && link->GetType() == CTndVariant::TYPE_STRING && !link->GetStringRef().empty()) {
     TndOpenLink(link->GetStringRef(), false);
   }
@@ -321,7 +323,7 @@ int32_t CTndPokerLobbyBalancePopup::OnMessage(libvint::IDisplayObject* sender, u
         }
         return -1;
       case kUserSettingsUpdated:
-        if (m_shown && TndMemberOf(data, "showBalance") != nullptr) {
+        if (m_shown && TndRecord::MemberPointer(data, "showBalance") != nullptr) {
           const CTndSharedStageLock lock(m_stage);
           if (lock.Gone()) return -1;
           UpdateTexts();

@@ -1,5 +1,6 @@
 #include "tndpokerlib/popups/balance/poker_lobby_balance_widget.h"
 
+#include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
@@ -59,7 +60,7 @@ void CTndPokerLobbyBalanceWidget::BindLayout(libvint::IStage* stage) {
     if (parts.root == nullptr) return false;
     // The whole plate opens the popup; definitions cannot make it take the pointer.
     parts.root->SetTouchable(true);
-    if (const CTndVariant* use = TndMemberOf(parts.root->GetTag(), "useShowBalanceSetting"))
+    if (const CTndVariant* use = TndRecord::MemberPointer(parts.root->GetTag(), "useShowBalanceSetting"))
       m_useShowBalanceSetting = use->ToBool();
     parts.balanceText = TndTextFieldOf(TndFindStageChild(stage, m_name, "BalanceText"));
     parts.hiddenIndicator = TndFindStageChild(stage, m_name, "HiddenIndicator");
@@ -140,7 +141,8 @@ int32_t CTndPokerLobbyBalanceWidget::OnMessage(libvint::IDisplayObject* sender, 
     Show(true);
   } else if (id == VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED) {
     Show(false);
-  } else if (id == kBalanceUpdated || (id == kUserSettingsUpdated && TndMemberOf(data, "showBalance") != nullptr)) {
+  } else if (id == kBalanceUpdated ||
+             (id == kUserSettingsUpdated && TndRecord::MemberPointer(data, "showBalance") != nullptr)) {
     const CTndStageLock lock(m_stage);
     UpdateBalanceText();
   }

@@ -1,9 +1,9 @@
 #include "tndpokerlib/popups/buyin/buy_in_balance_visibility.h"
 
+#include "foundation/record_members.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/controls/display_object_helpers.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 
 namespace tndpokerlib {
 
@@ -14,7 +14,7 @@ void CTndBuyInBalanceVisibility::Reset(ITndCommonDBUserSettingsTable* settings) 
 }
 
 bool CTndBuyInBalanceVisibility::Update(const CTndVariant& changedSettings) {
-  const CTndVariant* show = payload::MemberPointer(changedSettings, "showBalance");
+  const CTndVariant* show = TndRecord::MemberPointer(changedSettings, "showBalance");
   if (show == nullptr || show->ToBool() == m_setting) return false;
   m_setting = show->ToBool();
   return true;

@@ -1,5 +1,6 @@
 #include "tndpokerlib/popups/buyin/combo_box_helper.h"
 
+#include "foundation/record_members.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/rect.h"
@@ -7,7 +8,6 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/itext_field.h"
 #include "libvint/widgets/list_view.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/controls/stage_lock.h"
 
 namespace tndpokerlib {
@@ -15,8 +15,8 @@ namespace tndpokerlib {
 namespace {
 
 using libvint::CDisplayObject;
-using payload::Member;
-using payload::Text;
+using TndRecord::Member;
+using TndRecord::Text;
 
 constexpr uint32_t kClick = 514;
 constexpr uint32_t kListItemClicked = 4098;

@@ -4,13 +4,13 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "foundation/record_members.h"
 #include "libvint/core/device.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
 #include "libvint/media/assets_manager.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/lobby/stage_bindings.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
@@ -21,13 +21,13 @@ namespace tndpokerlib {
 namespace {
 
 using libvint::CDisplayObject;
-using payload::Member;
-using payload::MemberPointer;
+using TndRecord::Member;
+using TndRecord::MemberPointer;
 
 constexpr uint32_t kClick = 514;
 
 bool IsFilled(const CTndVariant& value) {
-  return (payload::IsArray(value) || payload::IsMap(value)) && value.Count() > 0;
+  return (TndRecord::IsArray(value) || TndRecord::IsMap(value)) && value.Count() > 0;
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ bool CLumora20CashGameBuyInPopup::LoadConfiguration(const CTndVariant& record, c
   if (const CTndVariant* title = MemberPointer(record, "langIdRebuyByLowStack")) m_rebuyByLowStackTitle = *title;
   if (const CTndVariant* title = MemberPointer(record, "langIdRebuyByUser")) m_rebuyByUserTitle = *title;
   const CTndVariant& themes = Member(record, "stakesThemedData");
-  if (payload::IsMap(themes)) {
+  if (TndRecord::IsMap(themes)) {
     for (const auto& [key, value] : themes.GetMap()) {
       // Keys are amounts in cents written in decimal; others name nothing.
       errno = 0;
@@ -99,11 +99,11 @@ void CLumora20CashGameBuyInPopup::ApplyStakeTheme() {
   }
   const CTndVariant& properties = Member(entry->second, "objectsProperties");
   const CTndVariant* list = &properties;
-  if (payload::IsMap(properties))
+  if (TndRecord::IsMap(properties))
     list = &Member(properties, libvint::CDevice::GetInstance()->GetOrientation() == 2 ? "landscape" : "portrait");
-  for (const TndVariantPtr& element : payload::Elements(*list)) {
-    if (!element || !payload::IsMap(*element)) continue;
-    const TTndString<char>& id = payload::Text(Member(*element, "id"));
+  for (const TndVariantPtr& element : TndRecord::Elements(*list)) {
+    if (!element || !TndRecord::IsMap(*element)) continue;
+    const TTndString<char>& id = TndRecord::Text(Member(*element, "id"));
     if (id.empty()) continue;
     if (auto* object = dynamic_cast<CDisplayObject*>(m_stage->FindObjectByName(id.c_str())))
       object->LoadDefinition(*element);

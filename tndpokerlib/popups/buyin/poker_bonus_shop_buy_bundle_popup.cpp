@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "foundation/record_members.h"
 #include "foundation/server_clock.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/istage.h"
@@ -11,7 +12,6 @@
 #include "libvint/display/text_field.h"
 #include "platform/clock.h"
 #include "tndpokerlib/controls/slider.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_balance_table.h"
 #include "tndpokerlib/data/ipoker_db_bonus_shop_bundles_table.h"
@@ -27,9 +27,9 @@ namespace tndpokerlib {
 namespace {
 
 using libvint::CDisplayObject;
-using payload::Element;
-using payload::Member;
-using payload::MemberPointer;
+using TndRecord::Element;
+using TndRecord::Member;
+using TndRecord::MemberPointer;
 
 constexpr uint32_t kClick = 514;
 constexpr uint32_t kLanguageLoaded = 4108;
@@ -152,7 +152,7 @@ void CTndPokerBonusShopBuyBundlePopup::RefreshTexts() {
   const CTndVariant& item = Element(items, 0);
   const int64_t absolute = Member(item, "absoluteexpirytime").ToInt64();
   const int64_t validity = Member(item, "expirytime").ToInt64();
-  const bool cashTicket = payload::Text(Member(item, "itemtype")) == "cgticket";
+  const bool cashTicket = TndRecord::Text(Member(item, "itemtype")) == "cgticket";
   const int64_t flops = cashTicket ? Member(item, "reqturnover").ToInt64() : 0;
   const int64_t now = platform::clock::WallUnixSeconds() + TndServerClockOffset.load();
   int64_t remaining = 0;
@@ -178,7 +178,7 @@ void CTndPokerBonusShopBuyBundlePopup::RefreshTexts() {
     if (cashTicket) c->cashGameStaticDesc->SetText(Localized("bonusShop.remainsActiveIfUsedInDays", days));
   }
   // A bundle with no price or no item is not for sale.
-  const bool sellable = m_price > 0 && payload::IsArray(items) && items.Count() > 0;
+  const bool sellable = m_price > 0 && TndRecord::IsArray(items) && items.Count() > 0;
   if (c->submitButton != nullptr) c->submitButton->SetEnabled(sellable && total <= m_bonusPoints);
 }
 

@@ -6,6 +6,7 @@
 
 #include "foundation/client_log.h"
 #include "foundation/numeric_cast.h"
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/device.h"
 #include "libvint/core/event_listener.h"
@@ -20,7 +21,6 @@
 #include "tndpokerlib/controls/slider.h"
 #include "tndpokerlib/controls/toggle.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_balance_table.h"
 #include "tndpokerlib/data/ipoker_db_cash_games_tickets_table.h"
@@ -48,11 +48,11 @@ namespace tndpokerlib {
 namespace {
 
 using libvint::CDisplayObject;
-using payload::Element;
-using payload::Elements;
-using payload::Member;
-using payload::MemberPointer;
-using payload::Text;
+using TndRecord::Element;
+using TndRecord::Elements;
+using TndRecord::Member;
+using TndRecord::MemberPointer;
+using TndRecord::Text;
 
 constexpr uint32_t kClick = 514;
 constexpr uint32_t kMouseWheel = 522;
@@ -145,7 +145,7 @@ bool CTndPokerCashGameBuyInPopup::Create(const std::shared_ptr<libvint::IDisplay
   const TTndString<char>& configurationId = Text(Member(configuration, "configurationId"));
   if (!configurationId.empty()) {
     const CTndVariant* record = MemberPointer(definitions, configurationId.c_str());
-    if (record != nullptr && payload::IsMap(*record)) configuration = *record;
+    if (record != nullptr && TndRecord::IsMap(*record)) configuration = *record;
   }
   if (!LoadConfiguration(configuration, definitions)) return false;
   m_autoTopUpAvailable = !TndIsJurisdictionListed("cashGamesAutoTopUpExcludedJurisdictions");
@@ -313,7 +313,7 @@ bool CTndPokerCashGameBuyInPopup::ReadRange(const CTndVariant& request, const ch
                                             int64_t& high) const {
   const CTndVariant& range = Member(request, key);
   // A malformed range from the server is ignored rather than trusted.
-  if (!payload::IsArray(range) || range.Count() != 2) return false;
+  if (!TndRecord::IsArray(range) || range.Count() != 2) return false;
   const int64_t a = Element(range, 0).ToInt64();
   const int64_t b = Element(range, 1).ToInt64();
   if (a < 0 || a > b) return false;
@@ -324,7 +324,7 @@ bool CTndPokerCashGameBuyInPopup::ReadRange(const CTndVariant& request, const ch
 
 void CTndPokerCashGameBuyInPopup::ShowForBuyIn(const CTndVariant& request, uint64_t ticketId) {
   const CTndVariant& offered = Member(request, "tickets");
-  if (payload::IsArray(offered)) {
+  if (TndRecord::IsArray(offered)) {
     std::vector<std::shared_ptr<CTndVariant>> copy;
     for (const TndVariantPtr& ticket : Elements(offered))
       if (ticket) copy.push_back(std::make_shared<CTndVariant>(*ticket));
@@ -604,7 +604,7 @@ void CTndPokerCashGameBuyInPopup::ApplyAvatarSelectionLayout(bool withAvatar) {
   if (c == nullptr || c->movableArea == nullptr) return;
   const CTndVariant* record =
       MemberPointer(c->movableArea->GetTag(), withAvatar ? "withAvatarSelection" : "withoutAvatarSelection");
-  if (record != nullptr && payload::IsMap(*record)) c->movableArea->LoadDefinition(*record);
+  if (record != nullptr && TndRecord::IsMap(*record)) c->movableArea->LoadDefinition(*record);
 }
 
 bool CTndPokerCashGameBuyInPopup::ApplyTypedAmount() {
@@ -703,7 +703,7 @@ void CTndPokerCashGameBuyInPopup::OnBuyInAccepted(const CTndVariant& reply) {
   {
     CTndStageLock lock(m_stage);
     const CTndVariant& ticket = Member(*result, "cgticket");
-    if (payload::IsArray(ticket) && ticket.Count() == 3) {
+    if (TndRecord::IsArray(ticket) && ticket.Count() == 3) {
       m_selectedTicketId = Element(ticket, 0).ToUInt64();
       m_selectedTicketValue = Element(ticket, 1).ToInt64();
       m_seatTicketValue = m_selectedTicketValue;

@@ -3,12 +3,12 @@
 #include <ctime>
 #include <limits>
 
+#include "foundation/record_members.h"
 #include "libvint/core/device.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/itext_field.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/net/user_time_zone.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/poker_manager_accessors.h"
@@ -17,9 +17,9 @@ namespace tndpokerlib {
 
 namespace {
 
-using payload::Member;
-using payload::MemberPointer;
-using payload::Text;
+using TndRecord::Member;
+using TndRecord::MemberPointer;
+using TndRecord::Text;
 
 libvint::CDisplayObject* ChildAtPath(const libvint::CDisplayObject* root, const TTndString<char>& path) {
   return dynamic_cast<libvint::CDisplayObject*>(libvint::TndGetChildByIndexPath(root, path).get());
@@ -33,12 +33,12 @@ CTndPokerCashGameBuyInPopupTicketsListDataProvider::CTndPokerCashGameBuyInPopupT
 
 bool CTndPokerCashGameBuyInPopupTicketsListDataProvider::Init(const CTndVariant& definitions,
                                                               const TTndString<char>& prefix) {
-  if (!payload::IsMap(definitions) || definitions.Count() == 0 || m_popup == nullptr) return false;
+  if (!TndRecord::IsMap(definitions) || definitions.Count() == 0 || m_popup == nullptr) return false;
   const CTndVariant* landscape = MemberPointer(definitions, (prefix + "ItemObjLandscape").c_str());
-  if (landscape == nullptr || !payload::IsMap(*landscape)) return false;
+  if (landscape == nullptr || !TndRecord::IsMap(*landscape)) return false;
   m_landscapeItem = *landscape;
   if (const CTndVariant* portrait = MemberPointer(definitions, (prefix + "ItemObjPortrait").c_str())) {
-    if (!payload::IsMap(*portrait)) return false;
+    if (!TndRecord::IsMap(*portrait)) return false;
     m_portraitItem = *portrait;
   }
   m_orientation = libvint::CDevice::GetInstance()->GetOrientation();
@@ -86,7 +86,7 @@ std::shared_ptr<libvint::CDisplayObject> CTndPokerCashGameBuyInPopupTicketsListD
   std::shared_ptr<libvint::CDisplayObject> view = reuse;
   if (!view) {
     const CTndVariant& definition = m_orientation == 2 ? m_landscapeItem : m_portraitItem;
-    if (!payload::IsMap(definition)) return nullptr;
+    if (!TndRecord::IsMap(definition)) return nullptr;
     view = creator->CreateFromDefinition(definition);
     if (!view) return nullptr;
   }

@@ -7,6 +7,7 @@
 
 #include "foundation/client_log.h"
 #include "foundation/numeric_cast.h"
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/device.h"
 #include "libvint/core/event_listener.h"
@@ -22,7 +23,6 @@
 #include "tndpokerlib/controls/slider.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_balance_table.h"
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
@@ -51,9 +51,9 @@ namespace tndpokerlib {
 namespace {
 
 using libvint::CDisplayObject;
-using payload::Member;
-using payload::MemberPointer;
-using payload::Text;
+using TndRecord::Member;
+using TndRecord::MemberPointer;
+using TndRecord::Text;
 
 constexpr uint32_t kTimer = 275;
 constexpr uint32_t kClick = 514;
@@ -126,7 +126,7 @@ TTndString<char> StartDate(uint64_t start, int64_t shift) {
 
 bool IsAbsent(const CTndVariant& value) { return value.GetType() == CTndVariant::TYPE_EMPTY; }
 
-bool IsEmptyRecord(const CTndVariant& record) { return !payload::IsMap(record) || record.Count() == 0; }
+bool IsEmptyRecord(const CTndVariant& record) { return !TndRecord::IsMap(record) || record.Count() == 0; }
 
 }  // namespace
 
@@ -270,11 +270,11 @@ void CTndPokerMttBuyInPopup::LoadTournament() {
   CTndVariant record;
   if (tournaments == nullptr || !tournaments->GetTournament(m_tournamentId, record)) return;
   m_record = record;
-  for (const TndVariantPtr& tag : payload::Elements(Member(m_record, "tournamentTags")))
+  for (const TndVariantPtr& tag : TndRecord::Elements(Member(m_record, "tournamentTags")))
     if (tag) m_tags.push_back(tag->ToString());
   if (const CTndVariant* funding = MemberPointer(m_record, "funding")) {
-    m_cashAllowed = payload::IsMap(*funding) && Member(*funding, "real").ToBool();
-    m_ticketsAllowed = payload::IsMap(*funding) && Member(*funding, "ticket").ToBool();
+    m_cashAllowed = TndRecord::IsMap(*funding) && Member(*funding, "real").ToBool();
+    m_ticketsAllowed = TndRecord::IsMap(*funding) && Member(*funding, "ticket").ToBool();
   } else {
     m_cashAllowed = m_ticketsAllowed = true;
   }

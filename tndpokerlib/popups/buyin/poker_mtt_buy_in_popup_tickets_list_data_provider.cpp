@@ -2,12 +2,12 @@
 
 #include <limits>
 
+#include "foundation/record_members.h"
 #include "libvint/core/device.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/itext_field.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/net/user_time_zone.h"
 #include "tndpokerlib/popups/buyin/poker_cash_game_buy_in_popup_tickets_list_data_provider.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
@@ -17,9 +17,9 @@ namespace tndpokerlib {
 
 namespace {
 
-using payload::Member;
-using payload::MemberPointer;
-using payload::Text;
+using TndRecord::Member;
+using TndRecord::MemberPointer;
+using TndRecord::Text;
 
 libvint::ITextField* TextAtPath(const libvint::CDisplayObject* root, const TTndString<char>& path) {
   if (path.empty()) return nullptr;
@@ -30,11 +30,11 @@ libvint::ITextField* TextAtPath(const libvint::CDisplayObject* root, const TTndS
 
 bool CTndPokerMttBuyInPopupTicketsListDataProvider::Init(const CTndVariant& definitions,
                                                          const TTndString<char>& prefix) {
-  if (!payload::IsMap(definitions) || definitions.Count() == 0) return false;
+  if (!TndRecord::IsMap(definitions) || definitions.Count() == 0) return false;
   const CTndVariant* landscape = MemberPointer(definitions, (prefix + "ItemObjLandscape").c_str());
-  if (landscape == nullptr || !payload::IsMap(*landscape)) return false;
+  if (landscape == nullptr || !TndRecord::IsMap(*landscape)) return false;
   const CTndVariant* portrait = MemberPointer(definitions, (prefix + "ItemObjPortrait").c_str());
-  if (portrait != nullptr && !payload::IsMap(*portrait)) return false;
+  if (portrait != nullptr && !TndRecord::IsMap(*portrait)) return false;
   m_landscapeItem = *landscape;
   m_portraitItem = portrait != nullptr ? *portrait : *landscape;
   m_orientation = libvint::CDevice::GetInstance()->GetOrientation();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "foundation/numeric_cast.h"
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/iwindows_manager.h"
@@ -14,7 +15,6 @@
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/controls/check_box2.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_balance_table.h"
 #include "tndpokerlib/data/ipoker_db_tournament_tickets_table.h"
@@ -40,9 +40,9 @@ namespace tndpokerlib {
 namespace {
 
 using libvint::CDisplayObject;
-using payload::Member;
-using payload::MemberPointer;
-using payload::Text;
+using TndRecord::Member;
+using TndRecord::MemberPointer;
+using TndRecord::Text;
 
 constexpr uint32_t kClick = 514;
 constexpr uint32_t kBalanceUpdated = 108692;
@@ -239,7 +239,7 @@ void CTndPokerSngBuyInPopup::Refresh() {
     TTndString<char> first;
     TTndString<char> other;
     for (const TndVariantPtr& entry : prizes) {
-      if (!entry || !payload::IsMap(*entry) || !entry->HasKey("first") || !entry->HasKey("prize")) continue;
+      if (!entry || !TndRecord::IsMap(*entry) || !entry->HasKey("first") || !entry->HasKey("prize")) continue;
       const TTndString<char> description = Text(Member(Member(*entry, "prize"), "description"));
       (Member(*entry, "first").ToInt64() == 1 ? first : other) = description;
     }
@@ -378,7 +378,7 @@ void CTndPokerSngBuyInPopup::ApplyAvatarSelectionLayout(bool withAvatar) {
   if (c == nullptr || c->movableArea == nullptr) return;
   const CTndVariant* record =
       MemberPointer(c->movableArea->GetTag(), withAvatar ? "withAvatarSelection" : "withoutAvatarSelection");
-  if (record != nullptr && payload::IsMap(*record)) c->movableArea->LoadDefinition(*record);
+  if (record != nullptr && TndRecord::IsMap(*record)) c->movableArea->LoadDefinition(*record);
 }
 
 bool CTndPokerSngBuyInPopup::Show(bool show) {

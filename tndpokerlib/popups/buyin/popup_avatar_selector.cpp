@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "foundation/record_members.h"
 #include "libvint/animation/tween.h"
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/istage.h"
@@ -11,7 +12,6 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/itext_field.h"
 #include "tndpokerlib/controls/poker_avatar.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_player_profile_table.h"
 #include "tndpokerlib/data/poker_db_player_profile_table.h"
@@ -27,8 +27,8 @@ namespace tndpokerlib {
 namespace {
 
 using libvint::CDisplayObject;
-using payload::Member;
-using payload::Text;
+using TndRecord::Member;
+using TndRecord::Text;
 
 constexpr uint32_t kClick = 514;
 constexpr int32_t kListTweenMs = 150;
@@ -96,7 +96,7 @@ bool CPopupAvatarSelector::Bind(libvint::IStage* stage, SObjects& o) {
   o.root = TndFindStageChild(stage, m_name, "");
   if (o.root == nullptr) return false;
   const CTndVariant& patterns = Member(o.root->GetTag(), "objPatterns");
-  if (!payload::IsMap(patterns)) return true;
+  if (!TndRecord::IsMap(patterns)) return true;
   o.plate = ChildAt(o.root, patterns, "plateTouchObj");
   if (o.plate != nullptr) o.plate->SetTouchable(true);
   o.arrow = ChildAt(o.root, patterns, "arrowIndicator");
@@ -108,9 +108,9 @@ bool CPopupAvatarSelector::Bind(libvint::IStage* stage, SObjects& o) {
     o.list->SetVisible(m_listOpen);
     o.list->SetScaleY(m_listOpen ? 1.0f : 0.0f);
   }
-  if (const CTndVariant* offline = payload::MemberPointer(patterns, "selectionOfflineMode"))
+  if (const CTndVariant* offline = TndRecord::MemberPointer(patterns, "selectionOfflineMode"))
     SetOfflineSelection(offline->ToBool());
-  if (const CTndVariant* close = payload::MemberPointer(patterns, "closeAvatarsListAfterSelection"))
+  if (const CTndVariant* close = TndRecord::MemberPointer(patterns, "closeAvatarsListAfterSelection"))
     m_closeAfterSelection = close->ToBool();
   CDisplayObject* parent = ChildAt(o.root, patterns, "avatarsPlaceholderContainer");
   if (parent == nullptr) parent = o.list;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/numeric_cast.h"
+#include "foundation/record_members.h"
 #include "libvint/core/device.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/lang_localizer.h"
@@ -12,7 +13,6 @@
 #include "libvint/widgets/list_view.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
@@ -32,12 +32,12 @@ namespace tndpokerlib {
 namespace {
 
 using libvint::CDisplayObject;
-using payload::Elements;
-using payload::IsArray;
-using payload::IsMap;
-using payload::Member;
-using payload::MemberPointer;
-using payload::Text;
+using TndRecord::Elements;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::MemberPointer;
+using TndRecord::Text;
 
 constexpr uint32_t kListItemSelected = 4097;
 constexpr uint32_t kPromotionStateChanged = 111243;
@@ -169,7 +169,7 @@ void CTridoraBuyInPopup::SelectSubVariant() {
     if (!entry || !IsMap(*entry)) continue;
     const CTndVariant* game = MemberPointer(*entry, "game");
     if (game != nullptr && game->ToString() != queue->GetGame()) continue;
-    const std::vector<TTndString<char>> tags = payload::Texts(Member(*entry, "tags"));
+    const std::vector<TTndString<char>> tags = TndRecord::Texts(Member(*entry, "tags"));
     const bool fits = std::all_of(tags.begin(), tags.end(), [&](const TTndString<char>& tag) {
       return std::find(other.begin(), other.end(), tag) != other.end();
     });

@@ -2,24 +2,24 @@
 
 #include <algorithm>
 
+#include "foundation/record_members.h"
 #include "libvint/core/device.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/image.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/lobby/helpers/lobby_filters.h"
 
 namespace tndpokerlib {
 
 namespace {
 
-using payload::Elements;
-using payload::IsArray;
-using payload::IsMap;
-using payload::Member;
-using payload::MemberPointer;
-using payload::Text;
+using TndRecord::Elements;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::MemberPointer;
+using TndRecord::Text;
 
 bool IsFilled(const CTndVariant* value) {
   return value != nullptr && (IsMap(*value) || IsArray(*value)) && value->Count() > 0;
@@ -83,7 +83,7 @@ void CTridoraBuyInPopupGameTypeSelectorDataProvider::RebuildAvailableItems() {
 
 int32_t CTridoraBuyInPopupGameTypeSelectorDataProvider::SelectByGameTags(const std::vector<TTndString<char>>& tags) {
   for (size_t i = 0; i < m_available.size(); ++i) {
-    const std::vector<TTndString<char>> wanted = payload::Texts(Member(m_available[i], "gameTags"));
+    const std::vector<TTndString<char>> wanted = TndRecord::Texts(Member(m_available[i], "gameTags"));
     if (wanted.empty()) continue;
     const bool all = std::all_of(wanted.begin(), wanted.end(), [&](const TTndString<char>& tag) {
       return std::find(tags.begin(), tags.end(), tag) != tags.end();
@@ -99,7 +99,7 @@ bool CTridoraBuyInPopupGameTypeSelectorDataProvider::GetSelectedGameTags(std::ve
   if (m_selected < 0 || m_selected >= static_cast<int32_t>(m_available.size())) return false;
   const CTndVariant* tags = MemberPointer(m_available[static_cast<size_t>(m_selected)], "gameTags");
   if (tags == nullptr) return false;
-  out = payload::Texts(*tags);
+  out = TndRecord::Texts(*tags);
   return true;
 }
 

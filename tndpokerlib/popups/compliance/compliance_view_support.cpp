@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "foundation/record_members.h"
 #include "foundation/server_clock.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/istage.h"
@@ -37,20 +38,6 @@ std::optional<int64_t> TndReadRemoteCount(const CTndVariant* value) {
   return number;
 }
 
-const CTndVariant* TndMemberOf(const CTndVariant& record, const char* key) {
-  CTndVariant* found = nullptr;
-  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &found) ? found : nullptr;
-}
-
-const CTndVariant* TndMemberAt(const CTndVariant& record, std::initializer_list<const char*> path) {
-  const CTndVariant* at = &record;
-  for (const char* key : path) {
-    at = TndMemberOf(*at, key);
-    if (at == nullptr) return nullptr;
-  }
-  return at;
-}
-
 int64_t TndDefinitionInteger(const CTndVariant& value, int64_t fallback) {
   if (value.GetType() == CTndVariant::TYPE_STRING) {
     const char* text = value.GetStringRef().c_str();
@@ -73,7 +60,7 @@ uint32_t TndDefinitionColor(const CTndVariant& value, uint32_t fallback) {
 
 std::vector<std::pair<int64_t, uint32_t>> TndReadThresholdColors(const CTndVariant& tag, const char* key) {
   std::vector<std::pair<int64_t, uint32_t>> colors;
-  const CTndVariant* list = TndMemberOf(tag, key);
+  const CTndVariant* list = TndRecord::MemberPointer(tag, key);
   if (list == nullptr || list->GetType() != CTndVariant::TYPE_VECTOR) return colors;
   for (const TndVariantPtr& entry : list->GetVector()) {
     if (!entry || entry->GetType() != CTndVariant::TYPE_VECTOR || entry->Count() < 2) continue;
@@ -144,7 +131,7 @@ void TndReplaceRootFromLayoutDefinition(libvint::IStage* stage, const TTndString
   auto* root = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(name));
   if (root == nullptr || root->GetParent() == nullptr) return;
   const bool landscape = libvint::CDevice::GetInstance()->GetOrientation() == 2;
-  const CTndVariant* layout = TndMemberOf(
+  const CTndVariant* layout = TndRecord::MemberPointer(
       definitions, TTndString<char>::Format("%s%s", prefix.c_str(), landscape ? "Landscape" : "Portrait").c_str());
   libvint::CBoss* boss = libvint::CBoss::GetInstance();
   libvint::CDisplayObjectsCreator* creator = boss != nullptr ? boss->GetDisplayObjectsCreator() : nullptr;

@@ -25,10 +25,6 @@ namespace tndpokerlib {
 // with an optional sign. Nothing for a missing, negative or malformed value,
 // which the views treat as absent.
 std::optional<int64_t> TndReadRemoteCount(const CTndVariant* value);
-// The member `key` of a map; null for anything else.
-const CTndVariant* TndMemberOf(const CTndVariant& record, const char* key);
-// The member at `path` (keys in order); null when any step is missing.
-const CTndVariant* TndMemberAt(const CTndVariant& record, std::initializer_list<const char*> path);
 // A whole number of definition data (text by its leading digits); `fallback`
 // when it holds none.
 int64_t TndDefinitionInteger(const CTndVariant& value, int64_t fallback = 0);

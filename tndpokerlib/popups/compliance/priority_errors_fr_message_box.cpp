@@ -1,5 +1,6 @@
 #include "tndpokerlib/popups/compliance/priority_errors_fr_message_box.h"
 
+#include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
@@ -30,10 +31,10 @@ bool CPriorityErrorsFrMessageBox::Create(const std::shared_ptr<libvint::IDisplay
   if (object == nullptr || definitions.GetType() != CTndVariant::TYPE_MAP || object->GetStage() == nullptr) {
     return false;
   }
-  if (const CTndVariant* prefix = TndMemberOf(object->GetTag(), "viewLayoutCreateDefIdPrefix"))
+  if (const CTndVariant* prefix = TndRecord::MemberPointer(object->GetTag(), "viewLayoutCreateDefIdPrefix"))
     m_layoutPrefix = prefix->ToString();
   if (const CTndVariant* variables =
-          TndMemberAt(definitions, {"defPriorityErrorsFrMsgBoxConfiguration", "errorCodeVariables"})) {
+          TndRecord::MemberPointerAt(definitions, {"defPriorityErrorsFrMsgBoxConfiguration", "errorCodeVariables"})) {
     m_errorCodeVariables = *variables;
   }
   if (object->GetName().empty()) return false;
@@ -70,8 +71,9 @@ void CPriorityErrorsFrMessageBox::FindControls(libvint::IStage* stage) {
 void CPriorityErrorsFrMessageBox::UpdateInfoText() {
   SControls* c = Current();
   if (c == nullptr || c->info == nullptr) return;
-  const CTndVariant* variables = TndMemberOf(m_errorCodeVariables, TTndString<char>::Format("%d", m_kind).c_str());
-  const CTndVariant* langId = variables != nullptr ? TndMemberOf(*variables, "infoTextLangId") : nullptr;
+  const CTndVariant* variables =
+      TndRecord::MemberPointer(m_errorCodeVariables, TTndString<char>::Format("%d", m_kind).c_str());
+  const CTndVariant* langId = variables != nullptr ? TndRecord::MemberPointer(*variables, "infoTextLangId") : nullptr;
   if (langId == nullptr) return;
   c->info->SetLangIdText(langId->GetType() == CTndVariant::TYPE_STRING ? langId->GetStringRef() : "");
 }
@@ -115,8 +117,9 @@ int32_t CPriorityErrorsFrMessageBox::OnMessage(libvint::IDisplayObject* sender, 
   if (m_stage == nullptr || Current() == nullptr || !m_shown) return -1;
   if (sender != nullptr) {
     if (id != kClick || !TndIsSender(sender, Current()->ok)) return -1;
-    const CTndVariant* variables = TndMemberOf(m_errorCodeVariables, TTndString<char>::Format("%d", m_kind).c_str());
-    const CTndVariant* link = variables != nullptr ? TndMemberOf(*variables, "deepLinkId") : nullptr;
+    const CTndVariant* variables =
+        TndRecord::MemberPointer(m_errorCodeVariables, TTndString<char>::Format("%d", m_kind).c_str());
+    const CTndVariant* link = variables != nullptr ? TndRecord::MemberPointer(*variables, "deepLinkId") : nullptr;
     if (link != nullptr && link->GetType() == CTndVariant::TYPE_STRING && !link->GetStringRef().empty()) {
       TndOpenLink(link->GetStringRef(), false);
     }
@@ -125,7 +128,7 @@ int32_t CPriorityErrorsFrMessageBox::OnMessage(libvint::IDisplayObject* sender, 
   }
   if (id == kTimeLimitUpdated && m_kind == kTimeLimitNotSet) {
     // A malformed or negative "timelimit" counts as absent.
-    const std::optional<int64_t> limit = TndReadRemoteCount(TndMemberOf(data, "timelimit"));
+    const std::optional<int64_t> limit = TndReadRemoteCount(TndRecord::MemberPointer(data, "timelimit"));
     if (limit && *limit != 0) Show(false);
   } else if (id == kHidden) {
     Show(false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "foundation/record_members.h"
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/lang_localizer.h"
@@ -53,7 +54,8 @@ bool CRealityCheckNlOriginPopup::Create(const std::shared_ptr<libvint::IDisplayO
   m_name = root->GetName();
   if (auto* object = dynamic_cast<libvint::CDisplayObject*>(root.get())) object->SetVisible(false);
   m_shown = false;
-  if (const CTndVariant* configuration = TndMemberOf(definitions, "defRealityCheckNlOriginPopupConfiguration")) {
+  if (const CTndVariant* configuration =
+          TndRecord::MemberPointer(definitions, "defRealityCheckNlOriginPopupConfiguration")) {
     ReadConfiguration(*configuration);
   }
   FindControls(root->GetStage());
@@ -62,11 +64,11 @@ bool CRealityCheckNlOriginPopup::Create(const std::shared_ptr<libvint::IDisplayO
 }
 
 bool CRealityCheckNlOriginPopup::ReadConfiguration(const CTndVariant& record) {
-  if (const CTndVariant* buyIn = TndMemberOf(record, "autoCloseTimeBuyIn"))
+  if (const CTndVariant* buyIn = TndRecord::MemberPointer(record, "autoCloseTimeBuyIn"))
     m_autoCloseBuyIn = TndDefinitionInteger(*buyIn, m_autoCloseBuyIn);
-  if (const CTndVariant* periodic = TndMemberOf(record, "autoCloseTimePeriodic"))
+  if (const CTndVariant* periodic = TndRecord::MemberPointer(record, "autoCloseTimePeriodic"))
     m_autoClosePeriodic = TndDefinitionInteger(*periodic, m_autoClosePeriodic);
-  const CTndVariant* ranges = TndMemberOf(record, "circleRanges");
+  const CTndVariant* ranges = TndRecord::MemberPointer(record, "circleRanges");
   if (ranges == nullptr || ranges->GetType() != CTndVariant::TYPE_VECTOR) return true;
   for (const TndVariantPtr& entry : ranges->GetVector()) {
     if (!entry || entry->GetType() != CTndVariant::TYPE_VECTOR || entry->Count() < 3) continue;
@@ -107,18 +109,18 @@ void CRealityCheckNlOriginPopup::UpdateHoursUnit() { m_hoursUnit = TndLocalizedT
 void CRealityCheckNlOriginPopup::UpdateFromRecord() {
   SControls* c = Current();
   if (c == nullptr || !m_record) return;
-  const CTndVariant* limits = TndMemberOf(*m_record, "limits");
+  const CTndVariant* limits = TndRecord::MemberPointer(*m_record, "limits");
   if (limits == nullptr) return;
-  if (const CTndVariant* session = TndMemberOf(*limits, "session")) {
+  if (const CTndVariant* session = TndRecord::MemberPointer(*limits, "session")) {
     for (size_t i = 0; i < 3; ++i) {
       if (c->sessionContainers[i] == nullptr) continue;
-      const CTndVariant* period = TndMemberOf(*session, kPeriods[i]);
+      const CTndVariant* period = TndRecord::MemberPointer(*session, kPeriods[i]);
       const std::optional<int64_t> limit =
-          period != nullptr ? TndReadRemoteCount(TndMemberOf(*period, "limit")) : std::nullopt;
+          period != nullptr ? TndReadRemoteCount(TndRecord::MemberPointer(*period, "limit")) : std::nullopt;
       if (limit) {
         TndSetFieldText(c->sessionTexts[i],
                         TTndString<char>::Format("%.1f%s", static_cast<double>(*limit) / 3600.0, m_hoursUnit.c_str()));
-        const int64_t remaining = TndReadRemoteCount(TndMemberOf(*period, "remaining")).value_or(0);
+        const int64_t remaining = TndReadRemoteCount(TndRecord::MemberPointer(*period, "remaining")).value_or(0);
         if (c->progress[i] != nullptr) {
           // A limit of 0 divides nothing: the circle is full.
           const float used = *limit == 0 || remaining > *limit
@@ -137,23 +139,24 @@ void CRealityCheckNlOriginPopup::UpdateFromRecord() {
       c->sessionContainers[i]->SetVisible(limit.has_value());
     }
   }
-  if (const CTndVariant* deposit = TndMemberOf(*limits, "deposit")) {
+  if (const CTndVariant* deposit = TndRecord::MemberPointer(*limits, "deposit")) {
     for (size_t i = 0; i < 3; ++i) {
       if (c->depositContainers[i] == nullptr) continue;
-      const CTndVariant* amount = TndMemberAt(*deposit, {kPeriods[i], "amount"});
+      const CTndVariant* amount = TndRecord::MemberPointerAt(*deposit, {kPeriods[i], "amount"});
       const bool present = c->depositTexts[i] != nullptr && TndReadRemoteCount(amount).has_value();
       if (present) c->depositTexts[i]->SetText(NativeMoney(amount));
       c->depositContainers[i]->SetVisible(present);
     }
   }
   if (c->balanceText != nullptr) {
-    const CTndVariant* amount = TndMemberAt(*limits, {"balance", "amount"});
+    const CTndVariant* amount = TndRecord::MemberPointerAt(*limits, {"balance", "amount"});
     const bool present = TndReadRemoteCount(amount).has_value();
     if (present) c->balanceText->SetText(NativeMoney(amount));
     c->balanceText->SetVisible(present);
   }
   if (c->currentSession != nullptr) {
-    const std::optional<int64_t> duration = TndReadRemoteCount(TndMemberAt(*m_record, {"rcinfo", "duration"}));
+    const std::optional<int64_t> duration =
+        TndReadRemoteCount(TndRecord::MemberPointerAt(*m_record, {"rcinfo", "duration"}));
     if (duration) {
       c->currentSession->SetText(
           TndFillPlaceholders(TndLocalizedText("realityCheck.popup.timePlayed"),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "foundation/record_members.h"
 #include "libvint/core/device.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
@@ -68,7 +69,7 @@ bool CRealityCheckPopup::Create(const std::shared_ptr<libvint::IDisplayObject>& 
   m_name = root->GetName();
   if (auto* object = dynamic_cast<libvint::CDisplayObject*>(root.get())) object->SetVisible(false);
   m_shown = false;
-  if (const CTndVariant* configuration = TndMemberOf(definitions, "defRealityCheckPopupConfiguration")) {
+  if (const CTndVariant* configuration = TndRecord::MemberPointer(definitions, "defRealityCheckPopupConfiguration")) {
     ReadConfiguration(*configuration);
   }
   const CTndStageLock lock(stage);
@@ -80,7 +81,7 @@ bool CRealityCheckPopup::Create(const std::shared_ptr<libvint::IDisplayObject>& 
 }
 
 bool CRealityCheckPopup::ReadConfiguration(const CTndVariant& record) {
-  const CTndVariant* ranges = TndMemberOf(record, "circleRanges");
+  const CTndVariant* ranges = TndRecord::MemberPointer(record, "circleRanges");
   if (ranges == nullptr || ranges->GetType() != CTndVariant::TYPE_VECTOR) return true;
   for (const TndVariantPtr& entry : ranges->GetVector()) {
     if (!entry || entry->GetType() != CTndVariant::TYPE_VECTOR || entry->Count() < 3) continue;
@@ -152,54 +153,57 @@ TTndString<char> CRealityCheckPopup::AmountText(int64_t amount, int64_t euroAmou
 
 void CRealityCheckPopup::OnTrigger(const CTndVariant& data) {
   const CTndStageLock lock(m_stage);
-  const CTndVariant* operatorFigures = TndMemberOf(data, "operator");
+  const CTndVariant* operatorFigures = TndRecord::MemberPointer(data, "operator");
   m_timePlayed.clear();
-  const CTndVariant* duration = operatorFigures != nullptr ? TndMemberOf(*operatorFigures, "duration") : nullptr;
-  if (duration == nullptr) duration = TndMemberOf(data, "sessionlength");
+  const CTndVariant* duration =
+      operatorFigures != nullptr ? TndRecord::MemberPointer(*operatorFigures, "duration") : nullptr;
+  if (duration == nullptr) duration = TndRecord::MemberPointer(data, "sessionlength");
   if (const std::optional<int64_t> seconds = TndReadRemoteCount(duration)) {
     m_timePlayed = TndFillPlaceholders(TndLocalizedText("realityCheck.popup.timePlayed"),
                                        {TTndString<char>::Format("%lld", static_cast<long long>(*seconds / 60))});
   }
   m_money.clear();
-  const TTndString<char> currency = CurrencyOf(TndMemberOf(data, "currency"));
+  const TTndString<char> currency = CurrencyOf(TndRecord::MemberPointer(data, "currency"));
   TTndString<char> codeA = currency;
   TTndString<char> codeB = currency;
   int64_t first = 0;
   int64_t firstEuro = 0;
   int64_t second = 0;
   int64_t secondEuro = 0;
-  const CTndVariant* winloss = operatorFigures != nullptr ? TndMemberOf(*operatorFigures, "winloss") : nullptr;
-  const CTndVariant* wagered = operatorFigures != nullptr ? TndMemberOf(*operatorFigures, "wagered") : nullptr;
+  const CTndVariant* winloss =
+      operatorFigures != nullptr ? TndRecord::MemberPointer(*operatorFigures, "winloss") : nullptr;
+  const CTndVariant* wagered =
+      operatorFigures != nullptr ? TndRecord::MemberPointer(*operatorFigures, "wagered") : nullptr;
   if (winloss != nullptr) {
-    codeA = CurrencyOf(TndMemberOf(*winloss, "currencycode"));
-    first = SignedAmount(TndMemberOf(*winloss, "amount"));
-    firstEuro = SignedAmount(TndMemberOf(*winloss, "euramount"));
+    codeA = CurrencyOf(TndRecord::MemberPointer(*winloss, "currencycode"));
+    first = SignedAmount(TndRecord::MemberPointer(*winloss, "amount"));
+    firstEuro = SignedAmount(TndRecord::MemberPointer(*winloss, "euramount"));
   } else {
-    first = SignedAmount(TndMemberOf(data, "win"));
-    firstEuro = SignedAmount(TndMemberOf(data, "eurwin"));
+    first = SignedAmount(TndRecord::MemberPointer(data, "win"));
+    firstEuro = SignedAmount(TndRecord::MemberPointer(data, "eurwin"));
   }
   if (wagered != nullptr) {
-    codeB = CurrencyOf(TndMemberOf(*wagered, "currencycode"));
-    second = SignedAmount(TndMemberOf(*wagered, "amount"));
-    secondEuro = SignedAmount(TndMemberOf(*wagered, "euramount"));
+    codeB = CurrencyOf(TndRecord::MemberPointer(*wagered, "currencycode"));
+    second = SignedAmount(TndRecord::MemberPointer(*wagered, "amount"));
+    secondEuro = SignedAmount(TndRecord::MemberPointer(*wagered, "euramount"));
   } else {
-    second = SignedAmount(TndMemberOf(data, "loss"));
-    secondEuro = SignedAmount(TndMemberOf(data, "eurloss"));
+    second = SignedAmount(TndRecord::MemberPointer(data, "loss"));
+    secondEuro = SignedAmount(TndRecord::MemberPointer(data, "eurloss"));
   }
   const char* moneyId = wagered != nullptr ? "realityCheck.popup.winLooseWagerAmount" : "realityCheck.popup.wonAmount";
   m_money = TndFillPlaceholders(TndLocalizedText(moneyId),
                                 {AmountText(first, firstEuro, codeA), AmountText(second, secondEuro, codeB)});
-  const CTndVariant* session = TndMemberAt(data, {"limits", "session"});
+  const CTndVariant* session = TndRecord::MemberPointerAt(data, {"limits", "session"});
   for (size_t i = 0; session != nullptr && i < m_periods.size(); ++i) {
-    const CTndVariant* period = TndMemberOf(*session, kPeriodNames[i]);
+    const CTndVariant* period = TndRecord::MemberPointer(*session, kPeriodNames[i]);
     if (period == nullptr) continue;
     // Malformed or negative figures count as absent.
-    if (const std::optional<int64_t> limit = TndReadRemoteCount(TndMemberOf(*period, "limit"))) {
+    if (const std::optional<int64_t> limit = TndReadRemoteCount(TndRecord::MemberPointer(*period, "limit"))) {
       m_periods[i].limit = static_cast<uint64_t>(*limit);
       m_periods[i].limitText =
           TTndString<char>::Format("%.1f%s", static_cast<double>(*limit) / 3600.0, TndLocalizedText("units.h").c_str());
     }
-    if (const std::optional<int64_t> remaining = TndReadRemoteCount(TndMemberOf(*period, "remaining"))) {
+    if (const std::optional<int64_t> remaining = TndReadRemoteCount(TndRecord::MemberPointer(*period, "remaining"))) {
       m_periods[i].remaining = static_cast<uint64_t>(*remaining);
     }
   }

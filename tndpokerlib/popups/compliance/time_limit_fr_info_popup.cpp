@@ -1,5 +1,6 @@
 #include "tndpokerlib/popups/compliance/time_limit_fr_info_popup.h"
 
+#include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
@@ -42,7 +43,7 @@ void CTimeLimitFrInfoPopup::FindControls(libvint::IStage* stage) {
     const auto listener = TndGetPokerManagerEventListener();
     if (listener && c.openLink != nullptr) {
       c.openLink->AddEventListener(listener);
-    } else if (listener && c.root != nullptr && TndMemberOf(c.root->GetTag(), "linkId") != nullptr) {
+    } else if (listener && c.root != nullptr && TndRecord::MemberPointer(c.root->GetTag(), "linkId") != nullptr) {
       c.root->AddEventListener(listener);
     }
     if (listener && c.description != nullptr) c.description->AddEventListener(listener);
@@ -138,7 +139,7 @@ int32_t CTimeLimitFrInfoPopup::OnMessage(libvint::IDisplayObject* sender, uint32
     return 1;
   }
   if (TndIsSender(sender, c->root)) {
-    if (c->openLink == nullptr && TndMemberOf(c->root->GetTag(), "linkId") != nullptr) Show(false);
+    if (c->openLink == nullptr && TndRecord::MemberPointer(c->root->GetTag(), "linkId") != nullptr) Show(false);
     return 0;
   }
   return -1;

@@ -1,5 +1,6 @@
 #include "tndpokerlib/popups/compliance/time_limit_fr_warning_message_popup.h"
 
+#include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
@@ -25,10 +26,10 @@ bool CTimeLimitFrWarningMessagePopup::Create(const std::shared_ptr<libvint::IDis
       object->GetName().empty()) {
     return false;
   }
-  if (const CTndVariant* prefix = TndMemberOf(object->GetTag(), "viewLayoutCreateDefIdPrefix"))
+  if (const CTndVariant* prefix = TndRecord::MemberPointer(object->GetTag(), "viewLayoutCreateDefIdPrefix"))
     m_layoutPrefix = prefix->ToString();
   if (const CTndVariant* visible =
-          TndMemberAt(definitions, {"defTimelimitFRWarningMessagePopupConfiguration", "timeVisible"})) {
+          TndRecord::MemberPointerAt(definitions, {"defTimelimitFRWarningMessagePopupConfiguration", "timeVisible"})) {
     m_timeVisible = static_cast<uint32_t>(std::max<int64_t>(0, TndDefinitionInteger(*visible, m_timeVisible)));
   }
   m_name = object->GetName();

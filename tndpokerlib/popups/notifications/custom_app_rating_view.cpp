@@ -1,6 +1,7 @@
 #include "tndpokerlib/popups/notifications/custom_app_rating_view.h"
 
 #include "foundation/path_resolver.h"
+#include "foundation/record_members.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/lang_localizer.h"
@@ -22,13 +23,10 @@ constexpr uint32_t kLeftButtonUp = 514;
 constexpr uint32_t kViewShown = 110289;
 constexpr uint32_t kViewHidden = 110290;
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  CTndVariant* found = nullptr;
-  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &found) ? found : nullptr;
-}
+using TndRecord::MemberPointer;
 
 bool IsTrue(const CTndVariant& data, const char* key) {
-  const CTndVariant* value = Member(data, key);
+  const CTndVariant* value = MemberPointer(data, key);
   return value != nullptr && value->ToBool();
 }
 
@@ -165,7 +163,7 @@ int32_t CTndCustomAppRatingView::OnMessage(libvint::IDisplayObject* sender, uint
     const bool good = IsTrue(data, "isGoodRating");
     int32_t next = -1;
     if (good && IsTrue(data, "systemRatingAllowed")) next = 1;
-    if (!good && Member(data, "isGoodRating") != nullptr && !m_questionnaireUrl.empty()) next = 2;
+    if (!good && MemberPointer(data, "isGoodRating") != nullptr && !m_questionnaireUrl.empty()) next = 2;
     if (next < 0) {
       Show(false);
       return 0;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "foundation/client_log.h"
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
@@ -36,10 +37,7 @@ constexpr int64_t kAllowed[] = {
     210360,  // open the casino lobby
 };
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  CTndVariant* found = nullptr;
-  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &found) ? found : nullptr;
-}
+using TndRecord::MemberPointer;
 
 int64_t NumberOf(const CTndVariant* value) { return value != nullptr ? value->ToInt64() : 0; }
 
@@ -51,10 +49,10 @@ bool TndIsNotificationActionAllowed(int64_t messageId) {
 
 bool TndPostNotificationAction(const CTndVariant& action, libvint::IStage* stage, const char* caller) {
   if (action.GetType() != CTndVariant::TYPE_MAP) return false;
-  const CTndVariant* params = Member(action, "msgParams");
+  const CTndVariant* params = MemberPointer(action, "msgParams");
   const CTndVariant data = params != nullptr ? CTndVariant().DeepCopyFrom(*params) : CTndVariant();
-  const int64_t post = NumberOf(Member(action, "postMsg"));
-  const int64_t broadcast = NumberOf(Member(action, "broadcastMsg"));
+  const int64_t post = NumberOf(MemberPointer(action, "postMsg"));
+  const int64_t broadcast = NumberOf(MemberPointer(action, "broadcastMsg"));
   const int64_t id = post >= 1 ? post : broadcast;
   if (id <= 0) return false;
   if (!TndIsNotificationActionAllowed(id)) {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "foundation/record_members.h"
 #include "libvint/animation/ianimation.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/device.h"
@@ -36,18 +37,8 @@ constexpr uint32_t kAssetsLoaded = 4099;
 constexpr uint32_t kAssetsCanceled = 4100;
 constexpr const char* kThemeProperty = "lobbyNewTicketGiftScene";
 
-const CTndVariant& Resolved(const CTndVariant& value) {
-  if (value.GetType() == CTndVariant::TYPE_SHARED && value.GetShared() != nullptr) return *value.GetShared();
-  return value;
-}
-
-const CTndVariant* Member(const CTndVariant* object, const char* key) {
-  if (object == nullptr) return nullptr;
-  const CTndVariant& resolved = Resolved(*object);
-  if (resolved.GetType() != CTndVariant::TYPE_MAP) return nullptr;
-  CTndVariant* found = nullptr;
-  return resolved.TryGet(key, &found) ? found : nullptr;
-}
+using TndRecord::MemberPointer;
+using TndRecord::Resolved;
 
 // A colour from definition or theme data: numbers and decimal text, clamped
 // to 32 bits; anything else 0. Never throws.
@@ -101,34 +92,34 @@ CTndPokerLobbyNewTicketGiftScene::CTndPokerLobbyNewTicketGiftScene() = default;
 CTndPokerLobbyNewTicketGiftScene::~CTndPokerLobbyNewTicketGiftScene() = default;
 
 void CTndPokerLobbyNewTicketGiftScene::ReadSettings(const CTndVariant* from, SSettings& settings) {
-  if (const CTndVariant* value = Member(from, "unloadSpineAssetsOnHide"))
+  if (const CTndVariant* value = MemberPointer(from, "unloadSpineAssetsOnHide"))
     settings.unloadOnHide = TndLobbyIntegerOf(*value) != 0;
   const auto integer = [&](const char* key, int32_t& out) {
-    if (const CTndVariant* value = Member(from, key)) {
+    if (const CTndVariant* value = MemberPointer(from, key)) {
       out = static_cast<int32_t>(std::clamp<int64_t>(TndLobbyIntegerOf(*value), INT32_MIN, INT32_MAX));
     }
   };
   integer("sceneOpenNotifyMessageId", settings.openMessageId);
   integer("sceneCloseNotifyMessageId", settings.closeMessageId);
   const auto text = [&](const char* key, TTndString<char>& out) {
-    if (const CTndVariant* value = Member(from, key)) out = value->ToString();
+    if (const CTndVariant* value = MemberPointer(from, key)) out = value->ToString();
   };
   text("textHeaderLangId", settings.headerLangId);
   text("textHeader", settings.header);
   text("textSubHeaderLangId", settings.subHeaderLangId);
   text("textSubHeader", settings.subHeader);
-  if (const CTndVariant* value = Member(from, "colorTextHeader")) settings.headerColor = ColorOf(*value);
-  if (const CTndVariant* value = Member(from, "colorTextSubHeader")) settings.subHeaderColor = ColorOf(*value);
+  if (const CTndVariant* value = MemberPointer(from, "colorTextHeader")) settings.headerColor = ColorOf(*value);
+  if (const CTndVariant* value = MemberPointer(from, "colorTextSubHeader")) settings.subHeaderColor = ColorOf(*value);
 }
 
 bool CTndPokerLobbyNewTicketGiftScene::Create(const std::shared_ptr<libvint::IDisplayObject>& root,
                                               const CTndVariant& definitions) {
   auto object = std::dynamic_pointer_cast<libvint::CDisplayObject>(root);
   if (!object || object->GetStage() == nullptr || object->GetName().empty()) return false;
-  const CTndVariant* configurationId = Member(&object->GetTag(), "configurationDefId");
+  const CTndVariant* configurationId = MemberPointer(&object->GetTag(), "configurationDefId");
   const CTndVariant* configuration =
-      configurationId ? Member(&definitions, configurationId->ToString().c_str()) : nullptr;
-  const CTndVariant* names = Member(configuration, "spineMainAnimationIds");
+      configurationId ? MemberPointer(&definitions, configurationId->ToString().c_str()) : nullptr;
+  const CTndVariant* names = MemberPointer(configuration, "spineMainAnimationIds");
   if (names == nullptr || Resolved(*names).Count() != 3) return false;
   const CTndVariant& list = Resolved(*names);
   size_t index = 0;
@@ -142,7 +133,7 @@ bool CTndPokerLobbyNewTicketGiftScene::Create(const std::shared_ptr<libvint::IDi
   m_name = object->GetName();
   m_configuration = *configuration;
   m_definitions = definitions;
-  if (const CTndVariant* prefix = Member(&m_configuration, "viewLayoutCreateDefIdPrefix")) {
+  if (const CTndVariant* prefix = MemberPointer(&m_configuration, "viewLayoutCreateDefIdPrefix")) {
     m_layoutPrefix = prefix->ToString();
   }
   ReadSettings(&m_configuration, m_configured);
@@ -164,7 +155,7 @@ void CTndPokerLobbyNewTicketGiftScene::SetData(const CTndVariant& data) {
     return;
   }
   m_ticket = {};
-  if (const CTndVariant* id = Member(&record, "ticketId")) {
+  if (const CTndVariant* id = MemberPointer(&record, "ticketId")) {
     // Server data: a malformed or negative id counts as none.
     const int64_t ticketId = TndLobbyIntegerOf(*id);
     auto* tickets = FindTable<ITndPokerDBCashGamesTicketsTable>(TndGetPokerDataStore(), kCashGamesTicketsTableGuid);
@@ -174,7 +165,7 @@ void CTndPokerLobbyNewTicketGiftScene::SetData(const CTndVariant& data) {
       m_ticket = found;
     }
   }
-  if (const CTndVariant* count = Member(&record, "newTicketsCount")) {
+  if (const CTndVariant* count = MemberPointer(&record, "newTicketsCount")) {
     m_newTicketsCount = static_cast<int32_t>(std::clamp<int64_t>(TndLobbyIntegerOf(*count), INT32_MIN, INT32_MAX));
   }
 }
@@ -195,7 +186,7 @@ void CTndPokerLobbyNewTicketGiftScene::AttachToStage(libvint::IStage* stage, int
     auto named = Find(stage, m_name);
     if (!named) return;
     const TTndString<char> layoutId = m_layoutPrefix + (orientation == 2 ? "Landscape" : "Portrait");
-    const CTndVariant* layout = Member(&m_definitions, layoutId.c_str());
+    const CTndVariant* layout = MemberPointer(&m_definitions, layoutId.c_str());
     libvint::CDisplayObjectsCreator* creator = libvint::CBoss::GetInstance()->GetDisplayObjectsCreator();
     auto* parent = dynamic_cast<libvint::CDisplayObject*>(named->GetParent());
     if (layout != nullptr && creator != nullptr && parent != nullptr) {
@@ -272,7 +263,7 @@ bool CTndPokerLobbyNewTicketGiftScene::PlayMainAnimation(int32_t index, int32_t 
 }
 
 bool CTndPokerLobbyNewTicketGiftScene::LoadAssets() {
-  const CTndVariant* assets = Member(&m_configuration, "sceneAssets");
+  const CTndVariant* assets = MemberPointer(&m_configuration, "sceneAssets");
   if (assets == nullptr) return true;
   // A show asked for during the load waits for it.
   if (m_loader) return false;
@@ -283,10 +274,10 @@ bool CTndPokerLobbyNewTicketGiftScene::LoadAssets() {
   CTndVariant memoryFiles;
   memoryFiles.SetType(CTndVariant::TYPE_VECTOR);
   const auto collect = [&](const char* key, CTndVariant& out, bool texture) {
-    const TndVariantVector* list = ListOf(Member(assets, key));
+    const TndVariantVector* list = ListOf(MemberPointer(assets, key));
     if (list == nullptr) return;
     for (const TndVariantPtr& entry : *list) {
-      const CTndVariant* id = entry ? Member(entry.get(), "id") : nullptr;
+      const CTndVariant* id = entry ? MemberPointer(entry.get(), "id") : nullptr;
       if (id == nullptr) continue;
       const bool present =
           texture ? manager->GetTexture(id->ToString()) != nullptr : manager->GetMemoryFile(id->ToString()) != nullptr;
@@ -317,14 +308,14 @@ void CTndPokerLobbyNewTicketGiftScene::OnAssetsReady() {
 }
 
 void CTndPokerLobbyNewTicketGiftScene::UnloadAssets() {
-  const CTndVariant* assets = Member(&m_configuration, "sceneAssets");
+  const CTndVariant* assets = MemberPointer(&m_configuration, "sceneAssets");
   libvint::CAssetsManager* manager = libvint::TndFindAssetsManager();
   if (assets == nullptr || manager == nullptr) return;
   for (const auto& [key, texture] : {std::pair{"textures", true}, std::pair{"sharedMemoryFiles", false}}) {
-    const TndVariantVector* list = ListOf(Member(assets, key));
+    const TndVariantVector* list = ListOf(MemberPointer(assets, key));
     if (list == nullptr) continue;
     for (const TndVariantPtr& entry : *list) {
-      const CTndVariant* id = entry ? Member(entry.get(), "id") : nullptr;
+      const CTndVariant* id = entry ? MemberPointer(entry.get(), "id") : nullptr;
       if (id == nullptr) continue;
       if (texture) {
         manager->ReleaseTexture(id->ToString());
@@ -336,10 +327,11 @@ void CTndPokerLobbyNewTicketGiftScene::UnloadAssets() {
 }
 
 void CTndPokerLobbyNewTicketGiftScene::ApplyObjectProperties() {
-  const TndVariantVector* updates = ListOf(Member(Member(&m_configuration, "sceneAssets"), "objectsPropsUpdate"));
+  const TndVariantVector* updates =
+      ListOf(MemberPointer(MemberPointer(&m_configuration, "sceneAssets"), "objectsPropsUpdate"));
   if (updates == nullptr || m_stage == nullptr) return;
   for (const TndVariantPtr& update : *updates) {
-    const CTndVariant* id = update ? Member(update.get(), "id") : nullptr;
+    const CTndVariant* id = update ? MemberPointer(update.get(), "id") : nullptr;
     if (id == nullptr) continue;
     if (auto object = Find(m_stage, id->ToString())) object->LoadDefinition(*update);
   }

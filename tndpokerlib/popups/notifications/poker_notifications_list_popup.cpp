@@ -1,5 +1,6 @@
 #include "tndpokerlib/popups/notifications/poker_notifications_list_popup.h"
 
+#include "foundation/record_members.h"
 #include "libvint/animation/tween.h"
 #include "libvint/core/device.h"
 #include "libvint/core/ijuggler.h"
@@ -28,10 +29,7 @@ constexpr uint32_t kOpenNotificationsPopup = 110235;
 constexpr uint32_t kCloseLobbyPopup = 110236;
 constexpr const char* kMarginTop = "layout_marginTop";
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  CTndVariant* found = nullptr;
-  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &found) ? found : nullptr;
-}
+using TndRecord::MemberPointer;
 
 void PostFromStage(libvint::IStage* stage, uint32_t id) {
   auto* stageObject = stage != nullptr ? dynamic_cast<libvint::CDisplayObject*>(&stage->GetStageObject()) : nullptr;
@@ -74,7 +72,7 @@ bool CTndPokerNotificationsListPopup::Create(const std::shared_ptr<libvint::IDis
   auto* object = dynamic_cast<libvint::CDisplayObject*>(root.get());
   if (object == nullptr || definitions.GetType() != CTndVariant::TYPE_MAP || definitions.Count() == 0) return false;
   libvint::IStage* stage = object->GetStage();
-  const CTndVariant* prefix = Member(object->GetTag(), "itemsDefPrefix");
+  const CTndVariant* prefix = MemberPointer(object->GetTag(), "itemsDefPrefix");
   if (stage == nullptr || prefix == nullptr || object->GetName().empty()) return false;
   auto provider = std::make_shared<CTndPokerNotificationsListPopupListDataProvider>(this);
   const TTndString<char> itemsPrefix =
@@ -82,9 +80,9 @@ bool CTndPokerNotificationsListPopup::Create(const std::shared_ptr<libvint::IDis
   if (!provider->Init(definitions, itemsPrefix)) return false;
   m_name = object->GetName();
   m_provider = provider;
-  if (const CTndVariant* amount = Member(object->GetTag(), "numberOfMessagesPerRequest"))
+  if (const CTndVariant* amount = MemberPointer(object->GetTag(), "numberOfMessagesPerRequest"))
     m_messagesPerRequest = amount->ToInt32();
-  if (const CTndVariant* request = Member(object->GetTag(), "requestServerList"))
+  if (const CTndVariant* request = MemberPointer(object->GetTag(), "requestServerList"))
     m_requestServerList = request->ToBool();
   SetStage(stage);
   AttachToStage(stage);
@@ -185,7 +183,7 @@ void CTndPokerNotificationsListPopup::OnSlideComplete(const CTndVariant& shown) 
 }
 
 bool CTndPokerNotificationsListPopup::PerformAction(const CTndVariant& rowTag) {
-  const CTndVariant* action = Member(rowTag, "notisAction");
+  const CTndVariant* action = MemberPointer(rowTag, "notisAction");
   if (action == nullptr) return false;
   TndPostNotificationAction(*action, m_stage.Get(), "CTndPokerNotificationsListPopup::PerformAction");
   return true;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "foundation/record_members.h"
 #include "libvint/core/device.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/lang_localizer.h"
@@ -24,13 +25,10 @@ namespace {
 
 using Text = TTndString<char>;
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  CTndVariant* found = nullptr;
-  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &found) ? found : nullptr;
-}
+using TndRecord::MemberPointer;
 
 Text PathOf(const CTndVariant& tag, const char* key) {
-  const CTndVariant* path = Member(tag, key);
+  const CTndVariant* path = MemberPointer(tag, key);
   return path != nullptr ? path->ToString() : Text();
 }
 
@@ -60,8 +58,8 @@ CTndPokerNotificationsListPopupListDataProvider::~CTndPokerNotificationsListPopu
 
 bool CTndPokerNotificationsListPopupListDataProvider::Init(const CTndVariant& definitions, const Text& prefix) {
   if (m_owner == nullptr || definitions.GetType() != CTndVariant::TYPE_MAP || definitions.Count() == 0) return false;
-  const CTndVariant* landscape = Member(definitions, (prefix + "ItemObjectLandscape").c_str());
-  const CTndVariant* portrait = Member(definitions, (prefix + "ItemObjectPortrait").c_str());
+  const CTndVariant* landscape = MemberPointer(definitions, (prefix + "ItemObjectLandscape").c_str());
+  const CTndVariant* portrait = MemberPointer(definitions, (prefix + "ItemObjectPortrait").c_str());
   if (landscape == nullptr || landscape->GetType() != CTndVariant::TYPE_MAP) return false;
   if (portrait != nullptr && portrait->GetType() != CTndVariant::TYPE_MAP) return false;
   m_orientation = libvint::CDevice::GetInstance()->GetOrientation();

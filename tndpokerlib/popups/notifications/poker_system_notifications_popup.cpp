@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "foundation/record_members.h"
 #include "libvint/animation/tween.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/device.h"
@@ -34,10 +35,7 @@ constexpr uint32_t kTimer = 275;
 constexpr uint32_t kShowNotification = 110212;
 constexpr const char* kMarginTop = "layout_marginTop";
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  CTndVariant* found = nullptr;
-  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &found) ? found : nullptr;
-}
+using TndRecord::MemberPointer;
 
 Text TextOf(const CTndVariant* value) {
   return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef() : Text();
@@ -56,8 +54,6 @@ CTndVariant FloatOf(float value) {
   variant.SetFloat(value);
   return variant;
 }
-
-bool IsNumber(const CTndVariant& value) { return value.GetType() >= 1 && value.GetType() <= 9; }
 
 }  // namespace
 
@@ -87,8 +83,8 @@ bool CTndPokerSystemNotificationsPopup::Create(const std::shared_ptr<libvint::ID
   AttachToStage(stage);
   if (Current() == nullptr || Current()->root == nullptr) return true;
   const CTndVariant& tag = Current()->root->GetTag();
-  if (const CTndVariant* time = Member(tag, "moveAnimationTime")) m_moveAnimationMs = time->ToInt32();
-  if (const CTndVariant* time = Member(tag, "popupVisibilityTime")) m_visibilityMs = time->ToInt32();
+  if (const CTndVariant* time = MemberPointer(tag, "moveAnimationTime")) m_moveAnimationMs = time->ToInt32();
+  if (const CTndVariant* time = MemberPointer(tag, "popupVisibilityTime")) m_visibilityMs = time->ToInt32();
   return true;
 }
 
@@ -104,7 +100,7 @@ void CTndPokerSystemNotificationsPopup::AttachToStage(libvint::IStage* stage) {
     layout.subject = dynamic_cast<libvint::CTextField*>(TndFindStageChild(stage, m_name, "TextSubject"));
     layout.body = dynamic_cast<libvint::CTextField*>(TndFindStageChild(stage, m_name, "TextBody"));
     if (layout.root != nullptr) {
-      if (const CTndVariant* margin = Member(layout.root->GetTag(), "layout_marginTop"))
+      if (const CTndVariant* margin = MemberPointer(layout.root->GetTag(), "layout_marginTop"))
         layout.hiddenMargin.DeepCopyFrom(*margin);
     }
     return layout.root != nullptr;
@@ -123,25 +119,25 @@ size_t CTndPokerSystemNotificationsPopup::GetQueueSize() const {
 
 void CTndPokerSystemNotificationsPopup::AddNotification(const CTndVariant& data) {
   STndServerNotificationData record;
-  if (const CTndVariant* id = Member(data, "clientFlashNotificationId")) record.flashId = id->ToInt64();
-  if (const CTndVariant* id = Member(data, "idSubject")) record.subjectId = id->ToInt32();
-  if (const CTndVariant* id = Member(data, "idBody")) record.bodyId = id->ToInt32();
-  record.kind = TextOf(Member(data, "result"));
-  record.subjectText = TextOf(Member(data, "textSubject"));
-  record.bodyText = TextOf(Member(data, "textBody"));
-  const CTndVariant* placeholders = Member(data, "placeHolders");
+  if (const CTndVariant* id = MemberPointer(data, "clientFlashNotificationId")) record.flashId = id->ToInt64();
+  if (const CTndVariant* id = MemberPointer(data, "idSubject")) record.subjectId = id->ToInt32();
+  if (const CTndVariant* id = MemberPointer(data, "idBody")) record.bodyId = id->ToInt32();
+  record.kind = TextOf(MemberPointer(data, "result"));
+  record.subjectText = TextOf(MemberPointer(data, "textSubject"));
+  record.bodyText = TextOf(MemberPointer(data, "textBody"));
+  const CTndVariant* placeholders = MemberPointer(data, "placeHolders");
   if (placeholders != nullptr && placeholders->GetType() == CTndVariant::TYPE_VECTOR) {
     for (const TndVariantPtr& value : placeholders->GetVector())
       record.placeholders.push_back(value ? CTndVariant().DeepCopyFrom(*value) : CTndVariant());
   }
-  if (const CTndVariant* sound = Member(data, "playSound")) record.playSound = sound->ToBool();
+  if (const CTndVariant* sound = MemberPointer(data, "playSound")) record.playSound = sound->ToBool();
   // A table hands its flash pushes over with their own names: "category" and
   // "number" (the push's two message numbers), "ph" and "kind".
-  if (Member(data, "idSubject") == nullptr) {
-    if (const CTndVariant* id = Member(data, "category")) record.subjectId = id->ToInt32();
-    if (const CTndVariant* id = Member(data, "number")) record.bodyId = id->ToInt32();
-    if (record.kind.empty()) record.kind = TextOf(Member(data, "kind"));
-    const CTndVariant* texts = Member(data, "ph");
+  if (MemberPointer(data, "idSubject") == nullptr) {
+    if (const CTndVariant* id = MemberPointer(data, "category")) record.subjectId = id->ToInt32();
+    if (const CTndVariant* id = MemberPointer(data, "number")) record.bodyId = id->ToInt32();
+    if (record.kind.empty()) record.kind = TextOf(MemberPointer(data, "kind"));
+    const CTndVariant* texts = MemberPointer(data, "ph");
     if (record.placeholders.empty() && texts != nullptr && texts->GetType() == CTndVariant::TYPE_VECTOR) {
       for (const TndVariantPtr& value : texts->GetVector())
         record.placeholders.push_back(value ? CTndVariant().DeepCopyFrom(*value) : CTndVariant());
@@ -241,7 +237,7 @@ void CTndPokerSystemNotificationsPopup::OnRenderFrameFinished(libvint::IEvent*) 
   m_frameFinishedListener.reset();
   SLayout* layout = Current();
   if (layout == nullptr || layout->root == nullptr) return;
-  if (IsNumber(layout->hiddenMargin)) layout->root->SetProperty(kMarginTop, layout->hiddenMargin);
+  if (layout->hiddenMargin.IsNumber()) layout->root->SetProperty(kMarginTop, layout->hiddenMargin);
   StartTween(CTndVariant(0), "linear", true);
   layout->root->Invalidate(true);
 }
@@ -460,7 +456,7 @@ void CTndPokerSystemNotificationsPopup::SetOrientation(int32_t orientation, int3
     layout = Current();
   }
   if (layout == nullptr || layout->root == nullptr) return;
-  if (IsNumber(layout->hiddenMargin)) layout->root->SetProperty(kMarginTop, layout->hiddenMargin);
+  if (layout->hiddenMargin.IsNumber()) layout->root->SetProperty(kMarginTop, layout->hiddenMargin);
   layout->root->SetTimer(0, false);
   layout->root->SetVisible(false);
 }

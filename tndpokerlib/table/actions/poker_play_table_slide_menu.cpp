@@ -1,5 +1,6 @@
 #include "tndpokerlib/table/actions/poker_play_table_slide_menu.h"
 
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/ievent.h"
 #include "libvint/core/istage.h"
@@ -20,10 +21,7 @@ namespace {
 
 using Text = TTndString<char>;
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  CTndVariant* found = nullptr;
-  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &found) ? found : nullptr;
-}
+using TndRecord::MemberPointer;
 
 // Game kinds of the table state.
 constexpr int32_t kKindCash = 0;
@@ -115,7 +113,7 @@ void CTndPokerPlayTableSlideMenu::OnItemClicked(libvint::IEvent* event) {
 }
 
 void CTndPokerPlayTableSlideMenu::OnItemSelected(const CTndVariant& selection) {
-  const CTndVariant* index = Member(selection, "selection");
+  const CTndVariant* index = MemberPointer(selection, "selection");
   STndTableMenuAction action;
   if (index == nullptr || Provider() == nullptr) return;
   const int32_t position =

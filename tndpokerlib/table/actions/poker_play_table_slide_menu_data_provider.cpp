@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "foundation/record_members.h"
 #include "libvint/core/device.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/poker_manager_accessors.h"
@@ -14,10 +15,7 @@ namespace {
 
 using Text = TTndString<char>;
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  CTndVariant* found = nullptr;
-  return record.GetType() == CTndVariant::TYPE_MAP && record.TryGet(key, &found) ? found : nullptr;
-}
+using TndRecord::MemberPointer;
 
 Text TextOf(const CTndVariant* value) {
   return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef() : Text();
@@ -43,28 +41,28 @@ ITndPokerGameModulesTilingManager* TilingService() {
 void CTndPokerPlayTableSlideMenuDataProvider::SetFilterContext(const CTndVariant& context) {
   std::lock_guard<std::recursive_mutex> lock(Mutex());
   m_context = CTndVariant().DeepCopyFrom(context);
-  m_fullScreen = Member(context, "fullscreenOn") != nullptr && Member(context, "fullscreenOn")->ToBool();
-  m_buyIn = Member(context, "buyIn") != nullptr && Member(context, "buyIn")->ToBool();
-  m_leaderboard = Member(context, "leaderboard") != nullptr && Member(context, "leaderboard")->ToBool();
-  m_tableType = TextOf(Member(context, "tableType"));
-  m_jurisdiction = TextOf(Member(context, "jurisdiction"));
+  m_fullScreen = MemberPointer(context, "fullscreenOn") != nullptr && MemberPointer(context, "fullscreenOn")->ToBool();
+  m_buyIn = MemberPointer(context, "buyIn") != nullptr && MemberPointer(context, "buyIn")->ToBool();
+  m_leaderboard = MemberPointer(context, "leaderboard") != nullptr && MemberPointer(context, "leaderboard")->ToBool();
+  m_tableType = TextOf(MemberPointer(context, "tableType"));
+  m_jurisdiction = TextOf(MemberPointer(context, "jurisdiction"));
   Refresh();
 }
 
 bool CTndPokerPlayTableSlideMenuDataProvider::IsItemAvailable(const CTndVariant& item) {
   if (!CTndGenericSlideMenuDataProvider::IsItemAvailable(item)) return false;
-  const CTndVariant* filter = Member(item, "filter");
+  const CTndVariant* filter = MemberPointer(item, "filter");
   if (filter == nullptr || filter->GetType() != CTndVariant::TYPE_MAP) return true;
   std::lock_guard<std::recursive_mutex> lock(Mutex());
   return PassesTableFilter(*filter);
 }
 
 bool CTndPokerPlayTableSlideMenuDataProvider::PassesTableFilter(const CTndVariant& filter) {
-  if (const CTndVariant* types = Member(filter, "tabletype"); types != nullptr && !Lists(*types, m_tableType)) {
+  if (const CTndVariant* types = MemberPointer(filter, "tabletype"); types != nullptr && !Lists(*types, m_tableType)) {
     return false;
   }
   const auto differs = [&](const char* key, bool actual) {
-    const CTndVariant* wanted = Member(filter, key);
+    const CTndVariant* wanted = MemberPointer(filter, key);
     return wanted != nullptr && wanted->ToBool() != actual;
   };
   if (differs("leaderboard", m_leaderboard) || differs("buyin", m_buyIn) || differs("fullscreenOn", m_fullScreen)) {
@@ -72,7 +70,7 @@ bool CTndPokerPlayTableSlideMenuDataProvider::PassesTableFilter(const CTndVarian
   }
   const bool desktop = libvint::CDevice::GetInstance()->GetDeviceClass() == libvint::kDeviceClassDesktop;
   if (differs("desktop", desktop) || differs("oneWindowApp", TndGetOneWindowModeManager() != nullptr)) return false;
-  if (const CTndVariant* tiling = Member(filter, "tiling")) {
+  if (const CTndVariant* tiling = MemberPointer(filter, "tiling")) {
     ITndPokerGameModulesTilingManager* service = TilingService();
     if (!tiling->ToBool()) {
       if (service != nullptr) return false;
@@ -81,7 +79,7 @@ bool CTndPokerPlayTableSlideMenuDataProvider::PassesTableFilter(const CTndVarian
       if (differs("tilingActive", service->IsTilingActive())) return false;
     }
   }
-  const CTndVariant* jurisdictions = Member(filter, "jurisdiction");
+  const CTndVariant* jurisdictions = MemberPointer(filter, "jurisdiction");
   return jurisdictions == nullptr || Lists(*jurisdictions, m_jurisdiction);
 }
 
@@ -90,19 +88,19 @@ bool CTndPokerPlayTableSlideMenuDataProvider::GetItemAction(int32_t index, STndT
   const CTndVariant item = GetItem(index);
   if (item.GetType() != CTndVariant::TYPE_MAP) return false;
   action = STndTableMenuAction();
-  if (const CTndVariant* id = Member(item, "actionId")) {
+  if (const CTndVariant* id = MemberPointer(item, "actionId")) {
     if (id->GetType() == CTndVariant::TYPE_BOOL) {
       action.actionId = id->ToBool() ? 1 : 0;
     } else {
       action.actionId = TndViewReadInt(id, 0);
     }
   }
-  if (const CTndVariant* broadcast = Member(item, "broadcastAction")) action.broadcast = broadcast->ToBool();
-  if (const CTndVariant* params = Member(item, "actionParams")) action.params = *params;
-  if (const CTndVariant* dynamic = Member(item, "actionDynamicParams")) action.dynamicParams = *dynamic;
-  action.linkId = TextOf(Member(item, "linkId"));
-  action.clickAction = TextOf(Member(item, "clickAction"));
-  if (const CTndVariant* param = Member(item, "actionParam")) action.param = *param;
+  if (const CTndVariant* broadcast = MemberPointer(item, "broadcastAction")) action.broadcast = broadcast->ToBool();
+  if (const CTndVariant* params = MemberPointer(item, "actionParams")) action.params = *params;
+  if (const CTndVariant* dynamic = MemberPointer(item, "actionDynamicParams")) action.dynamicParams = *dynamic;
+  action.linkId = TextOf(MemberPointer(item, "linkId"));
+  action.clickAction = TextOf(MemberPointer(item, "clickAction"));
+  if (const CTndVariant* param = MemberPointer(item, "actionParam")) action.param = *param;
   return true;
 }
 

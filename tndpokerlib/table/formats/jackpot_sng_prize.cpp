@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "foundation/record_members.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/data/poker_sng_queue_record.h"
 #include "tndpokerlib/services/server_value_readers.h"
@@ -12,11 +13,7 @@ namespace tndpokerlib {
 
 namespace {
 
-const CTndVariant* MemberOf(const CTndVariant* object, const char* key) {
-  if (object == nullptr || object->GetType() != CTndVariant::TYPE_MAP) return nullptr;
-  CTndVariant* found = nullptr;
-  return object->TryGet(key, &found) ? found : nullptr;
-}
+using TndRecord::MemberPointer;
 
 bool IsContainer(const CTndVariant& value) {
   return value.GetType() == CTndVariant::TYPE_VECTOR || value.GetType() == CTndVariant::TYPE_MAP;
@@ -41,13 +38,13 @@ const CTndVariant* ListOrNull(const CTndVariant* value) {
 bool TndParseJackpotSngPrizes(const CTndVariant* description, SJackpotSngPrize& prize) {
   if (description == nullptr) return false;
   int64_t total = prize.total;
-  if (const CTndVariant* value = MemberOf(description, "value")) {
+  if (const CTndVariant* value = MemberPointer(description, "value")) {
     total = WholeNumber64(*value);
-  } else if (const CTndVariant* prizes = MemberOf(description, "prizes")) {
+  } else if (const CTndVariant* prizes = MemberPointer(description, "prizes")) {
     total = 0;
     if (prizes->GetType() == CTndVariant::TYPE_VECTOR) {
       for (const TndVariantPtr& element : prizes->GetVector()) {
-        const CTndVariant* amount = MemberOf(MemberOf(element.get(), "prize"), "value");
+        const CTndVariant* amount = MemberPointer(MemberPointer(element.get(), "prize"), "value");
         if (amount != nullptr) total = SaturatingAdd(total, WholeNumber64(*amount));
       }
     }
@@ -55,8 +52,9 @@ bool TndParseJackpotSngPrizes(const CTndVariant* description, SJackpotSngPrize& 
   // Written only on success, so that a failed parse leaves the record as it was.
   if (total <= 0) return false;
   prize.total = total;
-  if (const CTndVariant* type = MemberOf(description, "prizetype")) prize.prizeType = WholeNumber32(*type);
-  if (const CTndVariant* count = MemberOf(description, "mainprizeCount")) prize.mainPrizeCount = WholeNumber32(*count);
+  if (const CTndVariant* type = MemberPointer(description, "prizetype")) prize.prizeType = WholeNumber32(*type);
+  if (const CTndVariant* count = MemberPointer(description, "mainprizeCount"))
+    prize.mainPrizeCount = WholeNumber32(*count);
   prize.isTicket = prize.prizeType == 1 || prize.prizeType == 2;
   prize.value = prize.mainPrizeCount > 1 ? total / prize.mainPrizeCount : total;
   return true;
@@ -81,9 +79,9 @@ bool TndGetJackpotSngColorList(const CTndVariant* colorTable, CTndPokerSNGQueueR
   const CTndVariant* entry = nullptr;
   for (const TndVariantPtr& tag : queueRecord->GetTournamentTags()) {
     const TTndString<char> key = tag && tag->GetType() == CTndVariant::TYPE_STRING ? tag->GetStringRef() : "";
-    if ((entry = MemberOf(colorTable, key.c_str())) != nullptr) break;
+    if ((entry = MemberPointer(colorTable, key.c_str())) != nullptr) break;
   }
-  const CTndVariant* topDefault = MemberOf(colorTable, "default");
+  const CTndVariant* topDefault = MemberPointer(colorTable, "default");
   const CTndVariant* chosen = nullptr;
   if (entry == nullptr) {
     chosen = topDefault;
@@ -91,10 +89,10 @@ bool TndGetJackpotSngColorList(const CTndVariant* colorTable, CTndPokerSNGQueueR
     chosen = entry;
   } else {
     const TTndString<char> variantTag = queueRecord->GetVariantTag();
-    const CTndVariant* byVariant = variantTag.empty() ? nullptr : MemberOf(entry, variantTag.c_str());
+    const CTndVariant* byVariant = variantTag.empty() ? nullptr : MemberPointer(entry, variantTag.c_str());
     if (byVariant != nullptr) {
       chosen = byVariant;
-    } else if (const CTndVariant* entryDefault = MemberOf(entry, "default")) {
+    } else if (const CTndVariant* entryDefault = MemberPointer(entry, "default")) {
       chosen = entryDefault;
     } else {
       chosen = topDefault;

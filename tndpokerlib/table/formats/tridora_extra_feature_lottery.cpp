@@ -9,6 +9,7 @@
 
 #include "foundation/client_log.h"
 #include "foundation/numeric_cast.h"
+#include "foundation/record_members.h"
 #include "libvint/animation/ianimation.h"
 #include "libvint/animation/itween_animation.h"
 #include "libvint/core/boss.h"
@@ -60,11 +61,7 @@ constexpr int32_t kDefaultIntroMs = 6000;
 // time and the definition's durations ask for.
 constexpr size_t kMostBlinkSteps = 256;
 
-const CTndVariant* Member(const CTndVariant* object, const char* key) {
-  if (object == nullptr || object->GetType() != CTndVariant::TYPE_MAP) return nullptr;
-  CTndVariant* found = nullptr;
-  return object->TryGet(key, &found) ? found : nullptr;
-}
+using TndRecord::MemberPointer;
 
 bool IsList(const CTndVariant* value) { return value != nullptr && value->GetType() == CTndVariant::TYPE_VECTOR; }
 
@@ -157,7 +154,7 @@ CTndVariant ScaleKeys(float from, float to) {
 // that takes no time would make the sequence's length unbounded).
 float StepDuration(const CTndVariant& list) {
   if (list.Count() == 0) return 0.0f;
-  const CTndVariant* time = Member(list.GetVector().back().get(), "time");
+  const CTndVariant* time = MemberPointer(list.GetVector().back().get(), "time");
   if (time == nullptr || !time->IsNumber()) return 0.0f;
   const float duration = time->ToFloat();
   return std::isfinite(duration) ? std::max(duration, 1.0f) : 0.0f;
@@ -200,11 +197,11 @@ bool CTridoraExtraFeatureLottery::Create(const std::shared_ptr<libvint::IDisplay
     object->SetVisible(false);
   }
   m_shown = false;
-  const CTndVariant* configurationId = Member(&object->GetTag(), "configurationDefId");
+  const CTndVariant* configurationId = MemberPointer(&object->GetTag(), "configurationDefId");
   const CTndVariant* configuration =
-      configurationId ? Member(&definitions, configurationId->ToString().c_str()) : nullptr;
-  const CTndVariant* lotteryId = Member(configuration, "tridoraLotteryConfigurationDefId");
-  const CTndVariant* lottery = lotteryId ? Member(&definitions, lotteryId->ToString().c_str()) : nullptr;
+      configurationId ? MemberPointer(&definitions, configurationId->ToString().c_str()) : nullptr;
+  const CTndVariant* lotteryId = MemberPointer(configuration, "tridoraLotteryConfigurationDefId");
+  const CTndVariant* lottery = lotteryId ? MemberPointer(&definitions, lotteryId->ToString().c_str()) : nullptr;
   if (lottery == nullptr) {
     CClientLog::GetInstance()->Write("[CTridoraExtraFeatureLottery::Create] no configuration");
     return false;
@@ -214,15 +211,15 @@ bool CTridoraExtraFeatureLottery::Create(const std::shared_ptr<libvint::IDisplay
   for (const auto& [key, list, duration] :
        {std::tuple{"animationBlinkColorTweens", &m_blinkTweens, &m_blinkDuration},
         std::tuple{"animationBlinkFinalColorTweens", &m_finalBlinkTweens, &m_finalBlinkDuration}}) {
-    const CTndVariant* tweens = Member(&m_configuration, key);
+    const CTndVariant* tweens = MemberPointer(&m_configuration, key);
     if (!IsList(tweens)) continue;
     *list = *tweens;
     *duration = StepDuration(*list);
   }
-  ReadPair(Member(&m_configuration, "scaleItemNormal"), m_scaleNormal);
-  ReadPair(Member(&m_configuration, "scaleItemCurrent"), m_scaleCurrent);
-  ReadPair(Member(&m_configuration, "offsetFirstItem"), m_firstItemOffset);
-  ReadPair(Member(&m_configuration, "distanceBetweenItems"), m_itemDistance);
+  ReadPair(MemberPointer(&m_configuration, "scaleItemNormal"), m_scaleNormal);
+  ReadPair(MemberPointer(&m_configuration, "scaleItemCurrent"), m_scaleCurrent);
+  ReadPair(MemberPointer(&m_configuration, "offsetFirstItem"), m_firstItemOffset);
+  ReadPair(MemberPointer(&m_configuration, "distanceBetweenItems"), m_itemDistance);
   auto* balance = FindTable<ITndPokerDBBalanceTable>(TndGetPokerDataStore(), kBalanceTableGuid);
   if (balance != nullptr) m_currencyRate = balance->GetCurrencyRateDouble();
   m_stage = object->GetStage();
@@ -268,11 +265,13 @@ void CTridoraExtraFeatureLottery::BindLayout(libvint::IStage* stage, int32_t ori
   ITndPokerTokenData* session = TndGetSessionDataTable();
   const TTndString<char> jurisdiction = session ? session->GetJurisdiction() : TTndString<char>();
   const CTndVariant* entry =
-      jurisdiction.empty() ? nullptr : Member(Member(&m_configuration, "actionUIByJurisdiction"), jurisdiction.c_str());
+      jurisdiction.empty()
+          ? nullptr
+          : MemberPointer(MemberPointer(&m_configuration, "actionUIByJurisdiction"), jurisdiction.c_str());
   if (entry != nullptr) {
-    const CTndVariant* containerId = Member(entry, "containerId");
+    const CTndVariant* containerId = MemberPointer(entry, "containerId");
     if (containerId != nullptr && !containerId->ToString().empty()) actionsName = containerId->ToString();
-    m_showNativeCurrency = IsTrue(Member(entry, "showNativeCurrency"));
+    m_showNativeCurrency = IsTrue(MemberPointer(entry, "showNativeCurrency"));
   }
   layout.actions = under(layout.root, actionsName);
   layout.buyButton = under(layout.actions, m_name + "ButtonBuyIn");
@@ -282,7 +281,7 @@ void CTridoraExtraFeatureLottery::BindLayout(libvint::IStage* stage, int32_t ori
   layout.timeLeftContainer = child("ContainerTimeLeft");
   layout.timeLeft = child("TextTimeLeft");
   // The parts of an item by child path: one pattern, or one per orientation.
-  const CTndVariant* patterns = Member(&m_configuration, "animationTridogonChildrenPatterns");
+  const CTndVariant* patterns = MemberPointer(&m_configuration, "animationTridogonChildrenPatterns");
   const CTndVariant* pattern = nullptr;
   if (IsList(patterns) && patterns->Count() == 1) pattern = patterns->GetVector()[0].get();
   if (IsList(patterns) && patterns->Count() == 2) pattern = patterns->GetVector()[orientation == 1 ? 0 : 1].get();
@@ -293,7 +292,7 @@ void CTridoraExtraFeatureLottery::BindLayout(libvint::IStage* stage, int32_t ori
     auto animation = item.animation.lock();
     if (!animation) break;
     const auto part = [&](const char* key) -> std::weak_ptr<libvint::CDisplayObject> {
-      const CTndVariant* path = Member(pattern, key);
+      const CTndVariant* path = MemberPointer(pattern, key);
       if (path == nullptr || path->GetType() != CTndVariant::TYPE_STRING) return {};
       return TndViewObject(libvint::TndGetChildByIndexPath(animation.get(), path->GetStringRef()));
     };
@@ -307,7 +306,7 @@ void CTridoraExtraFeatureLottery::BindLayout(libvint::IStage* stage, int32_t ori
 }
 
 bool CTridoraExtraFeatureLottery::Prepare(const CTndVariant& details) {
-  const CTndVariant* screenTime = Member(&details, "extraScreenTime");
+  const CTndVariant* screenTime = MemberPointer(&details, "extraScreenTime");
   const bool readable =
       screenTime != nullptr && (screenTime->IsNumber() || screenTime->GetType() == CTndVariant::TYPE_BOOL ||
                                 screenTime->GetType() == CTndVariant::TYPE_STRING);
@@ -329,7 +328,7 @@ bool CTridoraExtraFeatureLottery::Prepare(const CTndVariant& details) {
     for (const TndVariantPtr& tag : queue->GetTournamentTags()) {
       if (tag) m_tags.PushBack(*tag);
     }
-    if (const CTndVariant* colours = Member(&m_lotteryConfiguration, "lottery_items_colors")) {
+    if (const CTndVariant* colours = MemberPointer(&m_lotteryConfiguration, "lottery_items_colors")) {
       // The active theme's "tridoraData" wins over the definition's table.
       CTndVariant* themed = nullptr;
       ITndAppGlobalThemeService* theme = nullptr;
@@ -337,7 +336,7 @@ bool CTridoraExtraFeatureLottery::Prepare(const CTndVariant& details) {
           !theme->GetThemeProperty("tridoraData", &themed)) {
         themed = nullptr;
       }
-      const CTndVariant* themedColours = Member(themed, "lottery_items_colors");
+      const CTndVariant* themedColours = MemberPointer(themed, "lottery_items_colors");
       TndGetJackpotSngColorList(themedColours ? themedColours : colours, queue.get(), m_itemColors);
     }
   }
@@ -348,13 +347,13 @@ bool CTridoraExtraFeatureLottery::Prepare(const CTndVariant& details) {
 bool CTridoraExtraFeatureLottery::PrepareOffer(const CTndVariant& details) {
   if (!m_created || m_shown || m_stage == nullptr || m_phase != 0) return false;
   m_declined = false;
-  if (!IsTrue(Member(&details, "extraAvailable"))) return false;
+  if (!IsTrue(MemberPointer(&details, "extraAvailable"))) return false;
   return Prepare(details);
 }
 
 bool CTridoraExtraFeatureLottery::ShowOffer(const CTndVariant& details) {
   if (!m_created || m_shown || m_stage == nullptr || (m_phase != 0 && m_phase != 1)) return false;
-  if (const CTndVariant* available = Member(&details, "extraAvailable")) m_extraAvailable = IsTrue(available);
+  if (const CTndVariant* available = MemberPointer(&details, "extraAvailable")) m_extraAvailable = IsTrue(available);
   if (!m_extraAvailable || m_declined) return false;
   // Never prepared (the table made the view late): prepare now, so that the
   // offer has its price and colours and a short screen time still declines.
@@ -368,9 +367,9 @@ bool CTridoraExtraFeatureLottery::ShowOffer(const CTndVariant& details) {
 
 bool CTridoraExtraFeatureLottery::Open(const CTndVariant& details) {
   m_extraTimes = 0;
-  const CTndVariant* screenTime = Member(&details, "extraScreenTime");
-  const CTndVariant* maxTimes = Member(&details, "maximumExtraTimes");
-  const CTndVariant* maxMultiplier = Member(&details, "maximumExtraMultiplier");
+  const CTndVariant* screenTime = MemberPointer(&details, "extraScreenTime");
+  const CTndVariant* maxTimes = MemberPointer(&details, "maximumExtraTimes");
+  const CTndVariant* maxMultiplier = MemberPointer(&details, "maximumExtraMultiplier");
   if (screenTime) m_screenTime = Whole32(screenTime);
   if (maxTimes) m_maxExtraTimes = Whole32(maxTimes);
   if (maxMultiplier) m_maxExtraMultiplier = Whole32(maxMultiplier);
@@ -649,7 +648,7 @@ void CTridoraExtraFeatureLottery::BuildBlinkAnimation() {
         CTndVariant key;
         if (frame) key.DeepCopyFrom(*frame);
         if (key.GetType() != CTndVariant::TYPE_MAP) continue;
-        key.SetKey("time", TndViewReadFloat(Member(&key, "time"), 0.0f) + offset);
+        key.SetKey("time", TndViewReadFloat(MemberPointer(&key, "time"), 0.0f) + offset);
         if (k == 0 && mode >= 0 && static_cast<size_t>(mode) < m_itemColors.size()) {
           key.SetKey("color", m_itemColors[static_cast<size_t>(mode)]);
         }
@@ -669,7 +668,7 @@ void CTridoraExtraFeatureLottery::BuildBlinkAnimation() {
 bool CTridoraExtraFeatureLottery::OnServerMessage(const CTndVariant& data, const TTndString<char>& tag,
                                                   const TTndString<char>& subTag) {
   if (!m_created) return false;
-  const CTndVariant* instance = Member(&data, "instance");
+  const CTndVariant* instance = MemberPointer(&data, "instance");
   const TTndString<char> own = m_table.GetInstanceId();
   const bool ours = instance != nullptr && !own.empty() && instance->ToString() == own;
   if (tag == "jpsngextra") {
@@ -679,14 +678,14 @@ bool CTridoraExtraFeatureLottery::OnServerMessage(const CTndVariant& data, const
     return true;
   }
   if (tag != "notify" || subTag != "tour" || !ours) return false;
-  const CTndVariant* type = Member(&data, "type");
-  const CTndVariant* details = Member(&data, "lotteryDetails");
+  const CTndVariant* type = MemberPointer(&data, "type");
+  const CTndVariant* details = MemberPointer(&data, "lotteryDetails");
   if (type == nullptr || type->ToString() != "jpsngextra" || details == nullptr) return false;
-  if (const CTndVariant* available = Member(details, "extraAvailable")) m_extraAvailable = IsTrue(available);
-  if (const CTndVariant* times = Member(details, "extraTimes")) m_extraTimes = Whole32(times);
-  m_screenTime = Whole32(Member(details, "extraScreenTime"));
-  m_maxExtraTimes = Whole32(Member(details, "maximumExtraTimes"));
-  m_maxExtraMultiplier = Whole32(Member(details, "maximumExtraMultiplier"));
+  if (const CTndVariant* available = MemberPointer(details, "extraAvailable")) m_extraAvailable = IsTrue(available);
+  if (const CTndVariant* times = MemberPointer(details, "extraTimes")) m_extraTimes = Whole32(times);
+  m_screenTime = Whole32(MemberPointer(details, "extraScreenTime"));
+  m_maxExtraTimes = Whole32(MemberPointer(details, "maximumExtraTimes"));
+  m_maxExtraMultiplier = Whole32(MemberPointer(details, "maximumExtraMultiplier"));
   std::vector<int32_t> order;
   int64_t value = 0;
   if (!ReadDrawnPrize(*details, order, value)) return false;
@@ -695,7 +694,7 @@ bool CTridoraExtraFeatureLottery::OnServerMessage(const CTndVariant& data, const
   m_eliminationOrder = std::move(order);
   const int64_t added = m_itemValues.back();
   m_prizePool = added > 0 && m_prizePool > INT64_MAX - added ? INT64_MAX : m_prizePool + added;
-  m_introTime = Whole32(Member(details, "totalIntroTime"), kDefaultIntroMs);
+  m_introTime = Whole32(MemberPointer(details, "totalIntroTime"), kDefaultIntroMs);
   SetPhase(4);
   return true;
 }
@@ -703,8 +702,8 @@ bool CTridoraExtraFeatureLottery::OnServerMessage(const CTndVariant& data, const
 bool CTridoraExtraFeatureLottery::ReadDrawnPrize(const CTndVariant& details, std::vector<int32_t>& order,
                                                  int64_t& value) {
   order.clear();
-  const CTndVariant* modes = Member(&details, "modeList");
-  const CTndVariant* entries = Member(&details, "eliminationOrder");
+  const CTndVariant* modes = MemberPointer(&details, "modeList");
+  const CTndVariant* entries = MemberPointer(&details, "eliminationOrder");
   if (!IsList(modes) || !IsList(entries) || entries->Count() == 0 || entries->Count() != modes->Count()) return false;
   const int64_t count = static_cast<int64_t>(modes->Count());
   for (const TndVariantPtr& entry : entries->GetVector()) {
@@ -712,7 +711,7 @@ bool CTridoraExtraFeatureLottery::ReadDrawnPrize(const CTndVariant& details, std
     order.push_back(index >= 0 && index < count ? static_cast<int32_t>(index) : -1);
   }
   const CTndVariant* prize =
-      order.back() >= 0 ? Member(modes->GetVector()[static_cast<size_t>(order.back())].get(), "value") : nullptr;
+      order.back() >= 0 ? MemberPointer(modes->GetVector()[static_cast<size_t>(order.back())].get(), "value") : nullptr;
   if (prize == nullptr) {
     order.clear();
     return false;
@@ -764,7 +763,7 @@ void CTridoraExtraFeatureLottery::Post(uint32_t id, const CTndVariant& data) {
 int32_t CTridoraExtraFeatureLottery::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
   if (!m_created || !m_shown || m_layout == nullptr) return -1;
   if (id == kUserSettingsUpdated && sender == nullptr) {
-    const CTndVariant* enabled = Member(&data, "enableTridoraExtraFeature");
+    const CTndVariant* enabled = MemberPointer(&data, "enableTridoraExtraFeature");
     if (enabled != nullptr && !IsTrue(enabled)) Close(true);
     return -1;
   }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "foundation/client_log.h"
+#include "foundation/record_members.h"
 #include "libvint/animation/ianimation.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
@@ -39,11 +40,7 @@ void SetVisible(const std::weak_ptr<libvint::CDisplayObject>& object, bool visib
   if (auto held = object.lock()) held->SetVisible(visible);
 }
 
-const CTndVariant* Member(const CTndVariant* object, const char* key) {
-  if (object == nullptr || object->GetType() != CTndVariant::TYPE_MAP) return nullptr;
-  CTndVariant* found = nullptr;
-  return object->TryGet(key, &found) ? found : nullptr;
-}
+using TndRecord::MemberPointer;
 
 bool IsList(const CTndVariant* value) { return value != nullptr && value->GetType() == CTndVariant::TYPE_VECTOR; }
 
@@ -57,7 +54,7 @@ int32_t WholeNumber(const CTndVariant* value) {
 // Every string of the entry's "tags" is one of the record's tags; no tags
 // match every record.
 bool TagsMatch(const CTndVariant& entry, const std::set<std::string>& tags) {
-  const CTndVariant* wanted = Member(&entry, "tags");
+  const CTndVariant* wanted = MemberPointer(&entry, "tags");
   if (!IsList(wanted)) return true;
   for (const TndVariantPtr& tag : wanted->GetVector()) {
     if (tag && tag->GetType() == CTndVariant::TYPE_STRING && tags.count(tag->GetStringRef().c_str()) == 0) return false;
@@ -102,7 +99,7 @@ int32_t CTridoraLottery::SlotOf(int32_t mode) const {
 
 int64_t CTridoraLottery::ModeValue(int32_t mode) const {
   if (mode < 0 || static_cast<size_t>(mode) >= m_modeList.Count()) return 0;
-  const CTndVariant* value = Member(m_modeList.GetVector()[static_cast<size_t>(mode)].get(), "value");
+  const CTndVariant* value = MemberPointer(m_modeList.GetVector()[static_cast<size_t>(mode)].get(), "value");
   return value ? value->ToInt64() : 0;
 }
 
@@ -115,16 +112,16 @@ bool CTridoraLottery::Create(const std::shared_ptr<libvint::IDisplayObject>& gro
   m_orientation = TndViewDeviceOrientation();
   const CTndStageLock stageLock(m_stage);
   root->SetVisible(false);
-  const CTndVariant* variables = Member(&definitions, "jpsng_variables");
+  const CTndVariant* variables = MemberPointer(&definitions, "jpsng_variables");
   ReadConfiguration(variables ? *variables : CTndVariant());
   return true;
 }
 
 void CTridoraLottery::ReadConfiguration(const CTndVariant& variables) {
   m_variables = variables;
-  m_level0PickTime = TndViewReadInt(Member(&m_variables, "lottery_level0ItemPickTime"), 100);
-  m_level1PickTime = TndViewReadInt(Member(&m_variables, "lottery_level1ItemPickTime"), 100);
-  const CTndVariant* oneScreen = Member(&m_variables, "playOneScreenLottery");
+  m_level0PickTime = TndViewReadInt(MemberPointer(&m_variables, "lottery_level0ItemPickTime"), 100);
+  m_level1PickTime = TndViewReadInt(MemberPointer(&m_variables, "lottery_level1ItemPickTime"), 100);
+  const CTndVariant* oneScreen = MemberPointer(&m_variables, "playOneScreenLottery");
   m_playOneScreen = oneScreen != nullptr && oneScreen->ToBool();
   // The client configuration, when it says, decides instead of the definition.
   CTndVariant* configured = nullptr;
@@ -133,15 +130,15 @@ void CTridoraLottery::ReadConfiguration(const CTndVariant& variables) {
       configured != nullptr) {
     m_playOneScreen = configured->ToBool();
   }
-  m_winItemScale = TndViewReadFloat(Member(&m_variables, "oneScreenLotteryWinItemScaleFactor"), 1.4f);
-  const CTndVariant* layoutId = Member(&m_variables, "defaultWaitingScreenLayoutId");
+  m_winItemScale = TndViewReadFloat(MemberPointer(&m_variables, "oneScreenLotteryWinItemScaleFactor"), 1.4f);
+  const CTndVariant* layoutId = MemberPointer(&m_variables, "defaultWaitingScreenLayoutId");
   m_waitingLayoutId = layoutId && layoutId->GetType() == CTndVariant::TYPE_STRING
                           ? layoutId->GetStringRef()
                           : TTndString<char>("tndpokerJPSNGLotteryWaitingScreenGameTypeTradLayout");
   // A plain list of colours needs no queue record.
   for (const auto& [key, out] : {std::pair<const char*, std::vector<uint32_t>*>{"lottery_items_colors", &m_itemColors},
                                  {"winshow_highlight_colors", &m_winshowColors}}) {
-    const CTndVariant* colours = Member(&m_variables, key);
+    const CTndVariant* colours = MemberPointer(&m_variables, key);
     if (!IsList(colours)) continue;
     out->clear();
     for (const TndVariantPtr& colour : colours->GetVector()) out->push_back(colour ? TndJackpotSngColor(*colour) : 0);
@@ -155,7 +152,7 @@ const CTndVariant* CTridoraLottery::ByOrientation(const CTndVariant* pair) const
 }
 
 const CTndVariant* CTridoraLottery::ItemPattern(const char* key) const {
-  return ByOrientation(Member(Member(&m_variables, "childrenPatterns"), key));
+  return ByOrientation(MemberPointer(MemberPointer(&m_variables, "childrenPatterns"), key));
 }
 
 CTridoraLottery::SItem CTridoraLottery::FindItem(libvint::IStage* stage, const TTndString<char>& name,
@@ -165,7 +162,7 @@ CTridoraLottery::SItem CTridoraLottery::FindItem(libvint::IStage* stage, const T
   auto object = item.object.lock();
   if (!object || pattern == nullptr) return item;
   const auto child = [&](const char* key) -> std::weak_ptr<libvint::CDisplayObject> {
-    const CTndVariant* childName = Member(pattern, key);
+    const CTndVariant* childName = MemberPointer(pattern, key);
     if (childName == nullptr || childName->GetType() != CTndVariant::TYPE_STRING) return {};
     return TndViewObject(stage->FindObjectByNameUnderShared(childName->GetStringRef(), object.get()));
   };
@@ -257,8 +254,8 @@ bool CTridoraLottery::Setup(const TTndString<char>& instanceId, CTndPokerSNGQueu
     for (const auto& [key, out] :
          {std::pair<const char*, std::vector<uint32_t>*>{"lottery_items_colors", &m_itemColors},
           {"winshow_highlight_colors", &m_winshowColors}}) {
-      const CTndVariant* table = Member(themed, key);
-      TndGetJackpotSngColorList(table ? table : Member(&m_variables, key), queueRecord, *out);
+      const CTndVariant* table = MemberPointer(themed, key);
+      TndGetJackpotSngColorList(table ? table : MemberPointer(&m_variables, key), queueRecord, *out);
     }
   }
   const CTndStageLock stageLock(m_stage);
@@ -267,10 +264,11 @@ bool CTridoraLottery::Setup(const TTndString<char>& instanceId, CTndPokerSNGQueu
     if (libvint::CDisplayObject* object = TndViewFindOnStage(m_stage, name)) object->SetVisible(false);
   }
   m_level0ExtraObjects.clear();
-  if (const CTndVariant* extras = Member(&m_variables, "additionalVisibleObjectsLotteryLevel0"); IsList(extras)) {
+  if (const CTndVariant* extras = MemberPointer(&m_variables, "additionalVisibleObjectsLotteryLevel0");
+      IsList(extras)) {
     for (const TndVariantPtr& entry : extras->GetVector()) {
       if (!entry || !TagsMatch(*entry, tags)) continue;
-      if (const CTndVariant* objects = Member(entry.get(), "objects"); IsList(objects)) {
+      if (const CTndVariant* objects = MemberPointer(entry.get(), "objects"); IsList(objects)) {
         for (const TndVariantPtr& name : objects->GetVector()) {
           if (name) m_level0ExtraObjects.push_back(name->ToString());
         }
@@ -279,37 +277,37 @@ bool CTridoraLottery::Setup(const TTndString<char>& instanceId, CTndPokerSNGQueu
     }
   }
   // The money and ticket property sets: the first record tag that is a key, else "default".
-  const CTndVariant* properties = Member(&m_variables, "lotteryItemPrizeTypeProperties");
+  const CTndVariant* properties = MemberPointer(&m_variables, "lotteryItemPrizeTypeProperties");
   const auto pick = [&](const char* kind) -> const CTndVariant* {
-    const CTndVariant* byTag = Member(properties, kind);
+    const CTndVariant* byTag = MemberPointer(properties, kind);
     if (queueRecord != nullptr) {
       for (const TndVariantPtr& tag : queueRecord->GetTournamentTags()) {
         if (!tag || tag->GetType() != CTndVariant::TYPE_STRING) continue;
-        if (const CTndVariant* set = Member(byTag, tag->GetStringRef().c_str())) return set;
+        if (const CTndVariant* set = MemberPointer(byTag, tag->GetStringRef().c_str())) return set;
       }
     }
-    return Member(byTag, "default");
+    return MemberPointer(byTag, "default");
   };
   m_moneyProperties = pick("monetary");
   m_ticketProperties = pick("ticket");
   // The waiting-screen layout and the sub-variants: the first entry that matches.
   m_subVariants = nullptr;
   TTndString<char> layoutId = m_waitingLayoutId;
-  if (const CTndVariant* layouts = Member(&m_variables, "gameTypeLayouts"); IsList(layouts)) {
+  if (const CTndVariant* layouts = MemberPointer(&m_variables, "gameTypeLayouts"); IsList(layouts)) {
     const TTndString<char> game = queueRecord ? queueRecord->GetGame() : TTndString<char>();
     for (const TndVariantPtr& entry : layouts->GetVector()) {
       if (!entry || !TagsMatch(*entry, tags)) continue;
-      const CTndVariant* entryGame = Member(entry.get(), "game");
+      const CTndVariant* entryGame = MemberPointer(entry.get(), "game");
       if (entryGame != nullptr && entryGame->ToString() != game) continue;
-      if (const CTndVariant* id = Member(entry.get(), "waitingScreenLayoutId")) layoutId = id->ToString();
-      m_subVariants = Member(entry.get(), "subVariants");
+      if (const CTndVariant* id = MemberPointer(entry.get(), "waitingScreenLayoutId")) layoutId = id->ToString();
+      m_subVariants = MemberPointer(entry.get(), "subVariants");
       break;
     }
   }
   // The creator shows every object: only the chosen waiting layout stays.
-  if (const CTndVariant* layouts = Member(&m_variables, "gameTypeLayouts"); IsList(layouts)) {
+  if (const CTndVariant* layouts = MemberPointer(&m_variables, "gameTypeLayouts"); IsList(layouts)) {
     for (const TndVariantPtr& entry : layouts->GetVector()) {
-      const CTndVariant* id = Member(entry.get(), "waitingScreenLayoutId");
+      const CTndVariant* id = MemberPointer(entry.get(), "waitingScreenLayoutId");
       libvint::CDisplayObject* object = id ? TndViewFindOnStage(m_stage, id->ToString()) : nullptr;
       if (object != nullptr && id->ToString() != layoutId) object->SetVisible(false);
     }
@@ -331,11 +329,11 @@ bool CTridoraLottery::Setup(const TTndString<char>& instanceId, CTndPokerSNGQueu
 void CTridoraLottery::ApplySubVariants() {
   if (m_subVariants == nullptr || m_stage == nullptr) return;
   // No fallback to "default" for a variant tag the entry lacks.
-  const CTndVariant* records = Member(m_subVariants, m_variantTag.empty() ? "default" : m_variantTag.c_str());
+  const CTndVariant* records = MemberPointer(m_subVariants, m_variantTag.empty() ? "default" : m_variantTag.c_str());
   if (!IsList(records)) return;
   const CTndStageLock stageLock(m_stage);
   for (const TndVariantPtr& record : records->GetVector()) {
-    const CTndVariant* id = Member(record.get(), "id");
+    const CTndVariant* id = MemberPointer(record.get(), "id");
     if (id == nullptr) continue;
     if (libvint::CDisplayObject* object = TndViewFindOnStage(m_stage, id->ToString())) {
       TndViewApplyRecord(*object, *record);
@@ -345,8 +343,8 @@ void CTridoraLottery::ApplySubVariants() {
 
 bool CTridoraLottery::ReadEliminationOrder(const CTndVariant& details, std::vector<int32_t>& order) {
   order.clear();
-  const CTndVariant* modes = Member(&details, "modeList");
-  const CTndVariant* entries = Member(&details, "eliminationOrder");
+  const CTndVariant* modes = MemberPointer(&details, "modeList");
+  const CTndVariant* entries = MemberPointer(&details, "eliminationOrder");
   if (!IsList(modes) || !IsList(entries)) return false;
   const size_t n = entries->Count();
   if (n < 2 || n != modes->Count()) {
@@ -375,25 +373,25 @@ bool CTridoraLottery::SetLotteryDetails(const CTndVariant& details) {
   std::vector<int32_t> entries;
   if (!ReadEliminationOrder(details, entries)) return false;
   const size_t n = entries.size();
-  m_modeList = *Member(&details, "modeList");
-  m_firstScreenTime = WholeNumber(Member(&details, "firstScreenTime"));
-  m_secondScreenTime = WholeNumber(Member(&details, "secondScreenTime"));
-  m_thirdScreenTime = WholeNumber(Member(&details, "thirdScreenTime"));
-  m_totalIntroTime = WholeNumber(Member(&details, "totalIntroTime"));
+  m_modeList = *MemberPointer(&details, "modeList");
+  m_firstScreenTime = WholeNumber(MemberPointer(&details, "firstScreenTime"));
+  m_secondScreenTime = WholeNumber(MemberPointer(&details, "secondScreenTime"));
+  m_thirdScreenTime = WholeNumber(MemberPointer(&details, "thirdScreenTime"));
+  m_totalIntroTime = WholeNumber(MemberPointer(&details, "totalIntroTime"));
   m_twoLevels = m_secondScreenTime >= 1 && !m_playOneScreen;
   m_winnerMode = entries[n - 1];
   m_runnerUpMode = entries[n - 2];
   m_eliminations.assign(entries.begin(), entries.end() - (m_twoLevels ? 2 : 1));
   m_eliminated.clear();
-  const CTndVariant* extra = Member(&details, "extraAvailable");
+  const CTndVariant* extra = MemberPointer(&details, "extraAvailable");
   m_extraAvailable = extra != nullptr && extra->ToBool();
   m_detailsCopy = m_extraAvailable ? details : CTndVariant();
   m_slotOfMode.resize(n);
   for (size_t i = 0; i < n; ++i) m_slotOfMode[i] = static_cast<int32_t>(i);
-  const CTndVariant* layouts = Member(&m_variables, "lotteryItemsLayouts");
-  const CTndVariant* layout = Member(layouts, TTndString<char>::Format("%zu", n).c_str());
-  if (layout == nullptr && n != 7) layout = Member(layouts, "7");
-  const CTndVariant* random = Member(layout, "randomAllocation");
+  const CTndVariant* layouts = MemberPointer(&m_variables, "lotteryItemsLayouts");
+  const CTndVariant* layout = MemberPointer(layouts, TTndString<char>::Format("%zu", n).c_str());
+  if (layout == nullptr && n != 7) layout = MemberPointer(layouts, "7");
+  const CTndVariant* random = MemberPointer(layout, "randomAllocation");
   if (layout != nullptr && (random == nullptr || random->ToBool())) {
     // Fisher-Yates over all but the last entry: the last mode never moves.
     for (size_t i = 1; i + 1 < n; ++i) {
@@ -411,14 +409,14 @@ void CTridoraLottery::StartDraw() {
 }
 
 bool CTridoraLottery::EnterLoadingBackground(const CTndVariant* itemLayout) {
-  const CTndVariant* entries = Member(itemLayout, "backgroundsLevel0");
+  const CTndVariant* entries = MemberPointer(itemLayout, "backgroundsLevel0");
   CTndPokerTextureServices* textures = nullptr;
   if (m_state != 0 || !IsList(entries) || entries->Count() != 2 ||
       !TndQueryPokerService(kTndPokerTextureServicesGuid, &textures)) {
     return false;
   }
   for (size_t i = 0; i < 2; ++i) {
-    const CTndVariant* id = Member(entries->GetVector()[i].get(), "id");
+    const CTndVariant* id = MemberPointer(entries->GetVector()[i].get(), "id");
     m_backgroundIds[i] = id ? id->ToString() : TTndString<char>();
   }
   const size_t current = IsLandscape() ? 1 : 0;
@@ -560,8 +558,8 @@ void CTridoraLottery::SetMissingPlayers(int32_t count) {
   const std::lock_guard<std::recursive_mutex> lock(m_mutex);
   m_missingPlayers = count;
   if (m_layout == nullptr) return;
-  const CTndVariant* normal = Member(&m_variables, "waitingScreenOpponentPlayerNormalTextureId");
-  const CTndVariant* active = Member(&m_variables, "waitingScreenOpponentPlayerActiveTextureId");
+  const CTndVariant* normal = MemberPointer(&m_variables, "waitingScreenOpponentPlayerNormalTextureId");
+  const CTndVariant* active = MemberPointer(&m_variables, "waitingScreenOpponentPlayerActiveTextureId");
   const CTndStageLock stageLock(m_stage);
   for (int32_t i = 0; i < 2; ++i) {
     auto placeholder = std::dynamic_pointer_cast<libvint::IImage>(m_layout->placeholders[i].lock());

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "foundation/record_members.h"
 #include "libvint/animation/ianimation.h"
 #include "libvint/animation/itween_animation.h"
 #include "libvint/animation/tween.h"
@@ -76,11 +77,7 @@ bool Is(libvint::IDisplayObject* sender, const std::weak_ptr<libvint::CDisplayOb
   return held && sender == static_cast<libvint::IDisplayObject*>(held.get());
 }
 
-const CTndVariant* Member(const CTndVariant* object, const char* key) {
-  if (object == nullptr || object->GetType() != CTndVariant::TYPE_MAP) return nullptr;
-  CTndVariant* found = nullptr;
-  return object->TryGet(key, &found) ? found : nullptr;
-}
+using TndRecord::MemberPointer;
 
 bool IsList(const CTndVariant* value) { return value != nullptr && value->GetType() == CTndVariant::TYPE_VECTOR; }
 
@@ -290,8 +287,8 @@ void CTridoraLottery::PrepareLevel0() {
   const int32_t modes = static_cast<int32_t>(m_modeList.Count());
   const int32_t k = std::max(modes - (m_twoLevels ? 2 : 1), 0);
   m_eliminationTimes.assign(static_cast<size_t>(k), -1);
-  const CTndVariant* distribution = Member(&m_variables, "lottery_level0DisappearDistribution");
-  const CTndVariant* noLevel1 = Member(&m_variables, "lottery_level0DisappearDistributionNoLevel1");
+  const CTndVariant* distribution = MemberPointer(&m_variables, "lottery_level0DisappearDistribution");
+  const CTndVariant* noLevel1 = MemberPointer(&m_variables, "lottery_level0DisappearDistributionNoLevel1");
   if (!m_twoLevels && IsList(noLevel1) && noLevel1->Count() > 0) distribution = noLevel1;
   const size_t windows = IsList(distribution) ? distribution->Count() : 0;
   for (int32_t i = 0; i < k - 1 && static_cast<size_t>(i) < windows; ++i) {
@@ -600,7 +597,7 @@ void CTridoraLottery::ResetVisuals() {
     TndSetShown(logo, true);
     Restart(logo);
   }
-  const CTndVariant* normal = Member(&m_variables, "waitingScreenOpponentPlayerNormalTextureId");
+  const CTndVariant* normal = MemberPointer(&m_variables, "waitingScreenOpponentPlayerNormalTextureId");
   for (const auto& placeholder : m_layout->placeholders) {
     auto image = std::dynamic_pointer_cast<libvint::IImage>(placeholder.lock());
     if (image && normal) image->SetTextureByName(normal->ToString());
@@ -619,10 +616,10 @@ void CTridoraLottery::SetupItem(SItem& item, int32_t mode, const char* textKey) 
     TndParseJackpotSngPrizes(m_modeList.GetVector()[static_cast<size_t>(mode)].get(), prize);
   }
   const CTndVariant* set = ByOrientation(prize.isTicket && m_ticketProperties ? m_ticketProperties : m_moneyProperties);
-  Apply(item.text, Member(set, textKey));
+  Apply(item.text, MemberPointer(set, textKey));
   TndSetObjectText(item.text, m_table.FormatAmount(prize.value, 2, 0));
   const bool ticket = prize.isTicket;
-  if (ticket) Apply(item.ticket, Member(set, "ticketImage"));
+  if (ticket) Apply(item.ticket, MemberPointer(set, "ticketImage"));
   TndSetShown(item.ticket, ticket);
   TndSetShown(item.countIndicator, prize.mainPrizeCount >= 2);
   if (prize.mainPrizeCount >= 2) TndSetObjectText(item.countText, TTndString<char>::Format("%d", prize.mainPrizeCount));
@@ -636,10 +633,10 @@ void CTridoraLottery::SetupLevel0Items() {
   const CTndStageLock stageLock(m_stage);
   const int32_t modes = static_cast<int32_t>(m_modeList.Count());
   const int32_t items = static_cast<int32_t>(m_layout->level0Items.size());
-  const CTndVariant* layouts = Member(&m_variables, "lotteryItemsLayouts");
-  const CTndVariant* layout = Member(layouts, TTndString<char>::Format("%d", modes).c_str());
-  if (layout == nullptr && modes != 7) layout = Member(layouts, "7");
-  const CTndVariant* slotRecords = ByOrientation(Member(layout, "items"));
+  const CTndVariant* layouts = MemberPointer(&m_variables, "lotteryItemsLayouts");
+  const CTndVariant* layout = MemberPointer(layouts, TTndString<char>::Format("%d", modes).c_str());
+  if (layout == nullptr && modes != 7) layout = MemberPointer(layouts, "7");
+  const CTndVariant* slotRecords = ByOrientation(MemberPointer(layout, "items"));
   for (int32_t i = 0; i < items; ++i) {
     const int32_t slot = i < modes ? SlotOf(i) : i;
     if (slot < 0 || slot >= items) continue;
@@ -684,7 +681,7 @@ void CTridoraLottery::ApplyTweens(const char* kind, int32_t winnerSlot) {
         winnerSlot < 0
             ? TTndString<char>::Format("lottery_%stweens_level1_%s_item%zu", orientation, kind, i)
             : TTndString<char>::Format("lottery_%stweens_level1_%s%d_item%zu", orientation, kind, winnerSlot, i);
-    const CTndVariant* tweens = Member(&m_variables, key.c_str());
+    const CTndVariant* tweens = MemberPointer(&m_variables, key.c_str());
     auto object = m_layout->level1Items[i].object.lock();
     auto* animation =
         object ? static_cast<libvint::ITweenAnimation*>(object->QueryKind(libvint::kQueryKindTweenAnimation)) : nullptr;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_object.h"
@@ -36,10 +37,7 @@ bool Is(const libvint::IDisplayObject* sender, const libvint::CDisplayObject* pa
   return part != nullptr && sender == static_cast<const libvint::IDisplayObject*>(part);
 }
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? value : nullptr;
-}
+using TndRecord::MemberPointer;
 
 }  // namespace
 
@@ -95,24 +93,25 @@ std::shared_ptr<libvint::IDisplayObject> CTndPokerMttBreakAdvancedPopup::GetPage
 }
 
 void CTndPokerMttBreakAdvancedPopup::LoadConfiguration(const CTndVariant& configuration) {
-  if (const CTndVariant* value = Member(configuration, "autoCloseBeforeBreakEndsTime")) {
+  if (const CTndVariant* value = MemberPointer(configuration, "autoCloseBeforeBreakEndsTime")) {
     m_autoCloseBeforeEndSeconds = value->ToUInt64();
   }
-  if (const CTndVariant* setup = Member(configuration, "subPagesSetupData")) {
-    if (const CTndVariant* pages = Member(*setup, "supportedPages")) m_supportedPages = *pages;
+  if (const CTndVariant* setup = MemberPointer(configuration, "subPagesSetupData")) {
+    if (const CTndVariant* pages = MemberPointer(*setup, "supportedPages")) m_supportedPages = *pages;
   }
-  if (const CTndVariant* value = Member(configuration, "defaultPageUniqueId")) m_defaultPageId = value->ToInt32();
-  if (const CTndVariant* value = Member(configuration, "firstBreakOfSessionPageUniqueId")) {
+  if (const CTndVariant* value = MemberPointer(configuration, "defaultPageUniqueId"))
+    m_defaultPageId = value->ToInt32();
+  if (const CTndVariant* value = MemberPointer(configuration, "firstBreakOfSessionPageUniqueId")) {
     m_firstBreakPageId = value->ToInt32();
   }
   // Read as colours, so that a number without alpha is opaque.
-  if (const CTndVariant* value = Member(configuration, "counterDefaultColor")) {
+  if (const CTndVariant* value = MemberPointer(configuration, "counterDefaultColor")) {
     m_counterColor = libvint::TndParseColor(*value);
   }
-  if (const CTndVariant* value = Member(configuration, "counterCloseToBreakEndsColor")) {
+  if (const CTndVariant* value = MemberPointer(configuration, "counterCloseToBreakEndsColor")) {
     m_counterEndColor = libvint::TndParseColor(*value);
   }
-  if (const CTndVariant* value = Member(configuration, "timeLeftOfBreakWhenCounterChangesColor")) {
+  if (const CTndVariant* value = MemberPointer(configuration, "timeLeftOfBreakWhenCounterChangesColor")) {
     m_colorChangeSeconds = value->ToUInt64();
   }
 }
@@ -122,7 +121,8 @@ bool CTndPokerMttBreakAdvancedPopup::Create(const std::shared_ptr<libvint::IDisp
   auto* root = dynamic_cast<libvint::CDisplayObject*>(parent.get());
   if (!root || !root->GetStage() || root->GetName().empty()) return false;
   m_prefix = root->GetName();
-  if (const CTndVariant* configuration = Member(definitions, kConfigurationName)) LoadConfiguration(*configuration);
+  if (const CTndVariant* configuration = MemberPointer(definitions, kConfigurationName))
+    LoadConfiguration(*configuration);
   m_shown = false;
   root->SetVisible(false);
   BindView(root->GetStage());
@@ -174,17 +174,18 @@ void CTndPokerMttBreakAdvancedPopup::BuildPageDescriptors() {
   const TndVariantVector& entries = m_supportedPages.GetVector();
   for (size_t index = 0; index < entries.size(); ++index) {
     const CTndVariant& entry = *entries[index];
-    const CTndVariant* filter = Member(entry, "availabilityFilter");
+    const CTndVariant* filter = MemberPointer(entry, "availabilityFilter");
     if (filter && m_sources.passesFilter && !m_sources.passesFilter(*filter)) continue;
-    const CTndVariant* look = Member(entry, "pageUniqueLook");
+    const CTndVariant* look = MemberPointer(entry, "pageUniqueLook");
     if (!look) continue;
     CPageDescriptor descriptor;
     descriptor.lookId = look->ToInt32();
     descriptor.index = static_cast<int32_t>(index);
-    if (const CTndVariant* text = Member(entry, "infoTextLangid")) descriptor.infoTextId = text->ToString();
-    if (const CTndVariant* data = Member(entry, "pageCreationData")) descriptor.creationData = *data;
-    if (const CTndVariant* data = Member(entry, "pageShowData")) descriptor.showData = *data;
-    if (const CTndVariant* button = Member(entry, "selectPageButtonProperties")) descriptor.buttonProperties = *button;
+    if (const CTndVariant* text = MemberPointer(entry, "infoTextLangid")) descriptor.infoTextId = text->ToString();
+    if (const CTndVariant* data = MemberPointer(entry, "pageCreationData")) descriptor.creationData = *data;
+    if (const CTndVariant* data = MemberPointer(entry, "pageShowData")) descriptor.showData = *data;
+    if (const CTndVariant* button = MemberPointer(entry, "selectPageButtonProperties"))
+      descriptor.buttonProperties = *button;
     m_descriptors.push_back(std::move(descriptor));
   }
 }
@@ -195,13 +196,13 @@ void CTndPokerMttBreakAdvancedPopup::SetupPageButtons() {
   for (size_t index = 0; index < m_view->pageButtons.size(); ++index) {
     libvint::CButton* button = m_view->pageButtons[index];
     const CTndVariant* normal =
-        index < m_descriptors.size() ? Member(m_descriptors[index].buttonProperties, "textureNormal") : nullptr;
+        index < m_descriptors.size() ? MemberPointer(m_descriptors[index].buttonProperties, "textureNormal") : nullptr;
     if (!normal) {
       button->SetVisible(false);
       continue;
     }
     button->SetTextureByName(normal->ToString());
-    if (const CTndVariant* highlight = Member(m_descriptors[index].buttonProperties, "textureHighlight")) {
+    if (const CTndVariant* highlight = MemberPointer(m_descriptors[index].buttonProperties, "textureHighlight")) {
       button->SetSelectedTextureByName(highlight->ToString());
     }
     button->SetVisible(true);
@@ -250,14 +251,14 @@ int32_t CTndPokerMttBreakAdvancedPopup::IndexOfLook(int32_t lookId) const {
 void CTndPokerMttBreakAdvancedPopup::ReadBreakEnd() {
   CTndVariant record;
   if (!m_sources.tournament || !m_sources.tournament(m_tournamentId, record)) return;
-  if (const CTndVariant* end = Member(record, "breakEnds")) SetBreakEnd(end->ToUInt64());
+  if (const CTndVariant* end = MemberPointer(record, "breakEnds")) SetBreakEnd(end->ToUInt64());
 }
 
 void CTndPokerMttBreakAdvancedPopup::UpdateTexts() {
   if (m_gameTypeText.empty()) {
     CTndVariant record;
     if (m_sources.tournament && m_sources.tournament(m_tournamentId, record)) {
-      const CTndVariant* game = Member(record, "game");
+      const CTndVariant* game = MemberPointer(record, "game");
       const bool omaha = game && game->GetType() == CTndVariant::TYPE_STRING && game->GetStringRef() == "Omaha";
       const char* id = omaha ? "common.gameType.omaha" : "common.gameType.texas";
       if (m_sources.localizedText) m_gameTypeText = m_sources.localizedText(id);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/device.h"
 #include "libvint/core/istage.h"
@@ -26,10 +27,7 @@ constexpr const char* kTextKeys[] = {"chips",     "topPercentOfField",    "yourS
                                      "yourStack", "yourStackOnNextLevel", "playersUntilMoney",
                                      "nextPrize"};
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  CTndVariant* value = nullptr;
-  return record.TryGet(key, &value) ? value : nullptr;
-}
+using TndRecord::MemberPointer;
 
 const CTndVariant* Element(const CTndVariant& array, size_t index) {
   const TndVariantVector& elements = array.GetVector();
@@ -68,8 +66,8 @@ std::shared_ptr<libvint::IDisplayObject> CTndPokerStatsViewPage::GetRootObject()
 }
 
 void CTndPokerStatsViewPage::LoadConfiguration(const CTndVariant& configuration) {
-  if (const CTndVariant* prefix = Member(configuration, "langIdAbbreviation")) m_textPrefix = prefix->ToString();
-  if (const CTndVariant* lead = Member(configuration, "updateStackInBBBeforeNextLevelTime")) {
+  if (const CTndVariant* prefix = MemberPointer(configuration, "langIdAbbreviation")) m_textPrefix = prefix->ToString();
+  if (const CTndVariant* lead = MemberPointer(configuration, "updateStackInBBBeforeNextLevelTime")) {
     m_nextLevelLeadSeconds = lead->ToUInt64();
   }
 }
@@ -79,8 +77,9 @@ bool CTndPokerStatsViewPage::Create(const std::shared_ptr<libvint::IDisplayObjec
   if (!parent || definitions.GetType() != CTndVariant::TYPE_MAP || m_stage) return false;
   m_pageName = parent->GetName();
   if (m_pageName.empty()) return false;
-  if (const CTndVariant* prefix = Member(m_pageData, "pageContainerDefPrefix")) m_containerPrefix = prefix->ToString();
-  const CTndVariant* configuration = Member(definitions, kConfigurationName);
+  if (const CTndVariant* prefix = MemberPointer(m_pageData, "pageContainerDefPrefix"))
+    m_containerPrefix = prefix->ToString();
+  const CTndVariant* configuration = MemberPointer(definitions, kConfigurationName);
   if (!configuration) return false;
   LoadConfiguration(*configuration);
   m_shown = false;
@@ -104,7 +103,7 @@ void CTndPokerStatsViewPage::BindView(libvint::IStage* stage, int32_t orientatio
   }
   m_view = nullptr;
   const TTndString<char> name = m_containerPrefix + (orientation == kLandscape ? "Landscape" : "Portrait");
-  const CTndVariant* record = Member(m_definitions, name.c_str());
+  const CTndVariant* record = MemberPointer(m_definitions, name.c_str());
   auto* holder = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName(m_pageName));
   if (!record || record->GetType() != CTndVariant::TYPE_MAP || record->Count() == 0 || !holder) return;
   libvint::CBoss* boss = libvint::CBoss::GetInstance();
@@ -187,15 +186,15 @@ void CTndPokerStatsViewPage::ShowMoneyOrPrize(int32_t playersLeft, int32_t place
   }
   SetShown(m_view->untilMoneyValue, false);
   const CTndVariant* description = nullptr;
-  if (const CTndVariant* prizes = Member(m_record, "prizes")) {
+  if (const CTndVariant* prizes = MemberPointer(m_record, "prizes")) {
     for (const TndVariantPtr& prize : prizes->GetVector()) {
-      const CTndVariant* first = Member(*prize, "first");
-      const CTndVariant* last = Member(*prize, "last");
+      const CTndVariant* first = MemberPointer(*prize, "first");
+      const CTndVariant* last = MemberPointer(*prize, "last");
       const int64_t low = first ? first->ToInt64() : 0;
       const int64_t high = last ? last->ToInt64() : 0;
       if (low > playersLeft || playersLeft > high) continue;
-      const CTndVariant* record = Member(*prize, "prize");
-      if (record) description = Member(*record, "description");
+      const CTndVariant* record = MemberPointer(*prize, "prize");
+      if (record) description = MemberPointer(*record, "description");
     }
   }
   const TTndString<char> prize =
@@ -215,11 +214,11 @@ void CTndPokerStatsViewPage::ShowNextLevelStack() {
 
 void CTndPokerStatsViewPage::ShowStackInBigBlinds() {
   if (!m_view->stackValue || !m_view->stackText) return;
-  if (const CTndVariant* next = Member(m_record, "nextLevel")) {
-    if (const CTndVariant* time = Member(*next, "time")) m_nextLevelTime = time->ToUInt64();
-    if (const CTndVariant* bb = Member(*next, "bb")) m_nextBigBlind = bb->ToInt64() / 100;
+  if (const CTndVariant* next = MemberPointer(m_record, "nextLevel")) {
+    if (const CTndVariant* time = MemberPointer(*next, "time")) m_nextLevelTime = time->ToUInt64();
+    if (const CTndVariant* bb = MemberPointer(*next, "bb")) m_nextBigBlind = bb->ToInt64() / 100;
   }
-  const CTndVariant* bb = Member(m_record, "bb");
+  const CTndVariant* bb = MemberPointer(m_record, "bb");
   const int64_t bigBlind = bb ? bb->ToInt64() / 100 : -1;
   if (m_nextLevelTime == 0 || m_ownChips < 0) return;
   const int64_t now = m_sources.serverTimeSeconds ? m_sources.serverTimeSeconds() : 0;
@@ -256,15 +255,15 @@ void CTndPokerStatsViewPage::UpdateStats() {
   if (!m_sources.tournament(m_tournamentId, record) || record.Count() == 0) return;
   m_record = record;
   m_ownPlace = -1;
-  const CTndVariant* players = Member(m_record, "players");
+  const CTndVariant* players = MemberPointer(m_record, "players");
   if (players) {
     ShowLeader(*players);
   } else {
     SetShown(m_view->leaderAlias, false);
     SetShown(m_view->leaderChips, false);
   }
-  const CTndVariant* left = Member(m_record, "playersleft");
-  const CTndVariant* paid = Member(m_record, "placesPaid");
+  const CTndVariant* left = MemberPointer(m_record, "playersleft");
+  const CTndVariant* paid = MemberPointer(m_record, "placesPaid");
   const int32_t playersLeft = left ? left->ToInt32() : -1;
   const int32_t placesPaid = paid ? paid->ToInt32() : -1;
   if (playersLeft < 0) {
@@ -274,7 +273,7 @@ void CTndPokerStatsViewPage::UpdateStats() {
   }
   ShowMoneyOrPrize(playersLeft, placesPaid);
   // A field of 0 has no share to show.
-  const CTndVariant* count = Member(m_record, "count");
+  const CTndVariant* count = MemberPointer(m_record, "count");
   const int64_t entrants = count ? count->ToInt64() : -1;
   if (entrants > 0 && m_ownPlace >= 0) {
     const auto percent = static_cast<int64_t>(static_cast<float>(m_ownPlace) / static_cast<float>(entrants) * 100.0f);
@@ -285,7 +284,7 @@ void CTndPokerStatsViewPage::UpdateStats() {
     SetShown(m_view->topPercentText, false);
   }
   if (m_view->averageValue && m_view->averageText && m_ownChips >= 0) {
-    const CTndVariant* average = Member(m_record, "avgstack");
+    const CTndVariant* average = MemberPointer(m_record, "avgstack");
     const int64_t averageStack = average ? average->ToInt64() : 0;
     if (averageStack > 0) {
       char text[32];

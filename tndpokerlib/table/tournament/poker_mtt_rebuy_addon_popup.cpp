@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "foundation/record_members.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/lang_localizer.h"
@@ -12,7 +13,6 @@
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/controls/check_box2.h"
 #include "tndpokerlib/controls/slider.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_helper_lookups.h"
@@ -39,7 +39,7 @@ namespace tndpokerlib {
 namespace {
 
 using libvint::CDisplayObject;
-using payload::MemberPointer;
+using TndRecord::MemberPointer;
 
 constexpr uint32_t kClick = 514;
 constexpr uint32_t kTimer = 275;
@@ -228,9 +228,9 @@ void CTndPokerMttRebuyAddonPopup::LoadFundingRules() {
   std::shared_ptr<const ITndPokerTable::CPokerTableParameters> parameters = m_table.GetParameters();
   CTndVariant record;
   const bool found = parameters && m_tournaments->GetTournament(parameters->mttTournamentId, record);
-  const bool isRecord = found && payload::IsMap(record);
+  const bool isRecord = found && TndRecord::IsMap(record);
   if (isRecord) {
-    if (const CTndVariant* tags = MemberPointer(record, "tournamentTags")) m_tags = payload::Texts(*tags);
+    if (const CTndVariant* tags = MemberPointer(record, "tournamentTags")) m_tags = TndRecord::Texts(*tags);
   }
   for (auto [key, funding] : {std::pair{"rebuyFunding", &m_rebuyFunding}, std::pair{"addonFunding", &m_addOnFunding}}) {
     const CTndVariant* rules = isRecord ? MemberPointer(record, key) : nullptr;
@@ -239,7 +239,7 @@ void CTndPokerMttRebuyAddonPopup::LoadFundingRules() {
       continue;
     }
     *funding = 0;
-    if (!payload::IsMap(*rules)) continue;
+    if (!TndRecord::IsMap(*rules)) continue;
     if (const CTndVariant* real = MemberPointer(*rules, "real"); real != nullptr && real->ToBool()) {
       *funding |= kCashAllowed;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "foundation/record_members.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
 #include "libvint/core/istage.h"
@@ -48,9 +49,7 @@ TTndString<char> TextOf(const CTndVariant* value) {
   return value != nullptr && value->GetType() == CTndVariant::TYPE_STRING ? value->GetStringRef() : TTndString<char>();
 }
 
-bool IsAmount(const CTndVariant& value) {
-  return value.IsNumber() || value.GetType() == CTndVariant::TYPE_BOOL || value.GetType() == CTndVariant::TYPE_STRING;
-}
+using TndRecord::IsConvertible;
 
 // A prize element with every field the popup reads; anything else counts as
 // absent.
@@ -461,7 +460,7 @@ bool CTndPokerTournamentInfoPopup::GetItemText(int32_t kind, TTndString<char>& t
     case 5: {
       static const char* const kStacks[] = {"maxstack", "avgstack", "minstack"};
       const CTndVariant* stack = Field(record, kStacks[kind - 3]);
-      if (stack == nullptr || !IsAmount(*stack)) break;
+      if (stack == nullptr || !IsConvertible(*stack)) break;
       const int64_t value = stack->ToInt64();
       if (value >= 1) text = m_table->FormatAmount(TndRoundUpToHundreds(value), kStackKind, kStackBigBlindMode);
       break;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/numeric_cast.h"
+#include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/display/display_object.h"
@@ -11,7 +12,6 @@
 #include "libvint/display/itext_field.h"
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/controls/check_box2.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_balance_table.h"
 #include "tndpokerlib/data/ipoker_db_hand_history_table.h"
@@ -34,7 +34,7 @@ namespace tndpokerlib {
 namespace {
 
 using libvint::CDisplayObject;
-using payload::MemberPointer;
+using TndRecord::MemberPointer;
 
 constexpr uint32_t kClick = 514;
 constexpr uint32_t kLanguageLoaded = 4108;
@@ -131,7 +131,7 @@ bool CTournamentPlayAgainPopup::Bind(libvint::IStage* stage, SPlayAgainLayout& c
     if (colors != nullptr) {
       // Colours are read without throwing: text without a number is 0.
       m_placeColors.clear();
-      for (const TndVariantPtr& color : payload::Elements(*colors))
+      for (const TndVariantPtr& color : TndRecord::Elements(*colors))
         m_placeColors.push_back(color ? TndJackpotSngColor(*color) : 0);
     }
   }

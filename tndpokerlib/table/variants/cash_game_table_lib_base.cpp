@@ -5,12 +5,12 @@
 #include <mutex>
 
 #include "foundation/client_log.h"
+#include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/localizer_lookup.h"
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_db_cash_games_table.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
@@ -33,16 +33,16 @@
 namespace tndpokerlib {
 namespace {
 
-using payload::Element;
-using payload::Elements;
-using payload::IsArray;
-using payload::Member;
-using payload::MemberPointer;
-using payload::Text;
+using TndRecord::Element;
+using TndRecord::Elements;
+using TndRecord::IsArray;
+using TndRecord::Member;
+using TndRecord::MemberPointer;
+using TndRecord::Text;
 
 // Numbers of the queue arrays come as integers, floating point (truncated),
 // truth values or decimal text; anything else counts as 0.
-int64_t NumberOf(const CTndVariant& value) { return payload::IsReadableNumber(value) ? value.ToInt64() : 0; }
+int64_t NumberOf(const CTndVariant& value) { return TndRecord::IsConvertible(value) ? value.ToInt64() : 0; }
 
 int32_t ClampedInt32(int64_t value) {
   return static_cast<int32_t>(

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "foundation/client_log.h"
+#include "foundation/record_members.h"
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/lang_localizer.h"
@@ -14,7 +15,6 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "tndpokerlib/data/data_store_messages.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_open_table_result.h"
@@ -40,32 +40,15 @@
 
 namespace tndpokerlib {
 
-using payload::Member;
-using payload::MemberPointer;
-using payload::Text;
+using TndRecord::Member;
+using TndRecord::MemberPointer;
+using TndRecord::Text;
 
 namespace mtt {
 
-bool IsNumber(const CTndVariant& value) {
-  switch (value.GetType()) {
-    case CTndVariant::TYPE_CHAR:
-    case CTndVariant::TYPE_INT16:
-    case CTndVariant::TYPE_UINT16:
-    case CTndVariant::TYPE_INT32:
-    case CTndVariant::TYPE_UINT32:
-    case CTndVariant::TYPE_INT64:
-    case CTndVariant::TYPE_UINT64:
-    case CTndVariant::TYPE_FLOAT:
-    case CTndVariant::TYPE_DOUBLE:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool ReadInt64(const CTndVariant* value, bool booleans, bool text, int64_t& out) {
   if (value == nullptr) return false;
-  if (IsNumber(*value)) {
+  if (value->IsNumber()) {
     out = value->ToInt64();
     return true;
   }

@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "libvint/core/event_listener.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/server_time.h"
 #include "tndpokerlib/query_poker_service.h"
@@ -27,7 +27,7 @@
 namespace tndpokerlib {
 namespace {
 
-using payload::MemberPointer;
+using TndRecord::MemberPointer;
 
 constexpr int32_t kHandOver = 4;
 constexpr int32_t kDesktopPlatform = 1;

@@ -1,9 +1,9 @@
 #include <mutex>
 
 #include "foundation/object.h"
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/media/assets_manager.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_hand_history_table.h"
 #include "tndpokerlib/poker_manager_accessors.h"
@@ -17,9 +17,9 @@
 namespace tndpokerlib {
 namespace {
 
-using payload::Member;
-using payload::MemberPointer;
-using payload::Text;
+using TndRecord::Member;
+using TndRecord::MemberPointer;
+using TndRecord::Text;
 
 bool IsFilledContainer(const CTndVariant& value) {
   const int32_t type = value.GetType();
@@ -128,8 +128,7 @@ void CMttPokerTableLibBase::OnBountyReveal(const CTndVariant& payload) {
   std::shared_ptr<const CPokerTableParameters> parameters = GetTableParameters();
   if (instance == nullptr || tableId == nullptr || !parameters) return;
   // "tid" is the table id, as in every other table message.
-  if (instance->ToString() != GetInstanceId() || !mtt::IsNumber(*tableId) ||
-      tableId->ToUInt64() != parameters->tableId) {
+  if (instance->ToString() != GetInstanceId() || !tableId->IsNumber() || tableId->ToUInt64() != parameters->tableId) {
     return;
   }
   const CTndVariant* eliminations = MemberPointer(payload, "eliminations");

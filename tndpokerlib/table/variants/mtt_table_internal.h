@@ -8,8 +8,6 @@
 // The value readers the tournament table's sources share.
 namespace tndpokerlib::mtt {
 
-// An integer or floating-point value.
-bool IsNumber(const CTndVariant& value);
 // A number, and also a truth value (1 or 0) and a whole decimal text when
 // allowed; false, `out` untouched, for anything else or no value.
 bool ReadInt64(const CTndVariant* value, bool booleans, bool text, int64_t& out);

@@ -6,6 +6,7 @@
 #include "foundation/client_log.h"
 #include "foundation/json.h"
 #include "foundation/object.h"
+#include "foundation/record_members.h"
 #include "libvint/core/idisplay_object.h"
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/istage.h"
@@ -56,11 +57,7 @@ TTndString<char> FirstTag(const CTndObject& step) {
   return first.GetType() == CTndVariant::TYPE_STRING ? first.ToString() : TTndString<char>();
 }
 
-const CTndVariant* Member(const CTndVariant& record, const char* key) {
-  if (record.GetType() != CTndVariant::TYPE_MAP) return nullptr;
-  CTndVariant* found = nullptr;
-  return record.TryGet(key, &found) ? found : nullptr;
-}
+using TndRecord::MemberPointer;
 
 // The step's hero record: the payLoad's "p" when it has the six elements
 // of a replayed step.
@@ -70,7 +67,7 @@ constexpr size_t kHeroCardsElement = 3;
 const CTndVariant* HeroRecordOf(const CTndObject& step, const CTndVariant** payloadOut = nullptr) {
   CTndVariant* payload = nullptr;
   if (!step.GetPtr("payLoad", &payload) || payload == nullptr) return nullptr;
-  const CTndVariant* hero = Member(*payload, "p");
+  const CTndVariant* hero = MemberPointer(*payload, "p");
   if (hero == nullptr || hero->GetType() != CTndVariant::TYPE_VECTOR || hero->Count() < kHeroRecordElements) {
     return nullptr;
   }
@@ -150,20 +147,20 @@ void CReplayerTableLibBase::ApplyTridoraTableColors(const CTndVariant& colors,
   const TTndString<char> background = TTndString<char>::Format("%d", hand.background);
   const CTndVariant* entry = nullptr;
   if (hand.background > 0) {
-    if (const CTndVariant* backgrounds = Member(colors, "backgrounds")) {
-      if (const CTndVariant* byBackground = Member(*backgrounds, background.c_str())) {
-        entry = Member(*byBackground, ratio.c_str());
-        if (entry == nullptr) entry = Member(*byBackground, "default");
+    if (const CTndVariant* backgrounds = MemberPointer(colors, "backgrounds")) {
+      if (const CTndVariant* byBackground = MemberPointer(*backgrounds, background.c_str())) {
+        entry = MemberPointer(*byBackground, ratio.c_str());
+        if (entry == nullptr) entry = MemberPointer(*byBackground, "default");
       }
     }
   }
-  if (entry == nullptr) entry = Member(colors, ratio.c_str());
-  if (entry == nullptr) entry = Member(colors, "default");
+  if (entry == nullptr) entry = MemberPointer(colors, ratio.c_str());
+  if (entry == nullptr) entry = MemberPointer(colors, "default");
   if (!ApplyColourEntry(entry, hand)) {
     hand.tableBackColorCode = 0xff3fa9b0u;
     hand.tableBackTextColorCode = 0x99266d77u;
   }
-  if (const CTndVariant* labelled = Member(colors, "backgroundsWithTicketLabel")) {
+  if (const CTndVariant* labelled = MemberPointer(colors, "backgroundsWithTicketLabel")) {
     if (labelled->GetType() != CTndVariant::TYPE_VECTOR) return;
     for (const TndVariantPtr& id : labelled->GetVector()) {
       uint32_t value = 0;
@@ -177,15 +174,16 @@ void CReplayerTableLibBase::ApplyTridoraTableColors(const CTndVariant& colors,
 void CReplayerTableLibBase::ApplyThemeData(const CTndVariant& tridoraData,
                                            ITndPokerDBHandHistoryTable::CHandMessageHistory& hand) {
   if (hand.background <= 0) return;
-  if (const CTndVariant* replacements = Member(tridoraData, "backgroundReplacement")) {
+  if (const CTndVariant* replacements = MemberPointer(tridoraData, "backgroundReplacement")) {
     const TTndString<char> key = TTndString<char>::Format("%d", hand.background);
-    if (const CTndVariant* replacement = Member(*replacements, key.c_str())) hand.background = replacement->ToInt32();
+    if (const CTndVariant* replacement = MemberPointer(*replacements, key.c_str()))
+      hand.background = replacement->ToInt32();
   }
   if (!HasColourRatio(hand)) return;
-  const CTndVariant* codes = Member(tridoraData, "tableColorCodes");
+  const CTndVariant* codes = MemberPointer(tridoraData, "tableColorCodes");
   const CTndVariant* byBackground =
-      codes == nullptr ? nullptr : Member(*codes, TTndString<char>::Format("%d", hand.background).c_str());
-  const CTndVariant* entry = byBackground == nullptr ? nullptr : Member(*byBackground, RatioKey(hand).c_str());
+      codes == nullptr ? nullptr : MemberPointer(*codes, TTndString<char>::Format("%d", hand.background).c_str());
+  const CTndVariant* entry = byBackground == nullptr ? nullptr : MemberPointer(*byBackground, RatioKey(hand).c_str());
   if (entry != nullptr && entry->GetType() == CTndVariant::TYPE_VECTOR && !entry->GetVector().empty()) {
     ApplyColourEntry(entry, hand);
   }
@@ -399,7 +397,7 @@ void CReplayerTableLibBase::PostHandBountiesOnce() {
   const CTndVariant& bounties = m_hand->bounties;
   if (bounties.GetType() != CTndVariant::TYPE_MAP || bounties.Count() == 0) return;
   const bool mystery = IsMysteryProgressive();
-  const CTndVariant* member = Member(bounties, mystery ? "mpko" : "d");
+  const CTndVariant* member = MemberPointer(bounties, mystery ? "mpko" : "d");
   if (member == nullptr) return;
   PostTableMessage(mystery ? kMysteryBountiesUpdated : kBountiesUpdated, *member);
 }
@@ -413,7 +411,7 @@ bool CReplayerTableLibBase::LacksHeroCards(const CTndObject& step, uint64_t hand
   const CTndVariant* payload = nullptr;
   const CTndVariant* hero = HeroRecordOf(step, &payload);
   if (hero == nullptr || handId == 0) return false;
-  const CTndVariant* hid = Member(*payload, "hid");
+  const CTndVariant* hid = MemberPointer(*payload, "hid");
   if (hid == nullptr || TndTableReadUInt64(hid) != handId) return false;
   const CTndVariant* cards = HeroCardsOf(*hero);
   return cards == nullptr || cards->GetType() != CTndVariant::TYPE_STRING;
@@ -483,8 +481,8 @@ void CReplayerTableLibBase::UpdateTableTitle() {
       return;
     }
     LoadHandFromHistory(false);
-    const TTndString<char> buyIn = FormatAmount(TndTableReadInt64(Member(record, "buyIn")), 2);
-    if (TextOf(Member(record, "tournamentType")) != "SNG") {
+    const TTndString<char> buyIn = FormatAmount(TndTableReadInt64(MemberPointer(record, "buyIn")), 2);
+    if (TextOf(MemberPointer(record, "tournamentType")) != "SNG") {
       const TTndString<char> prize = m_hand ? FormatAmount(m_hand->prizePoolValue, 2) : TTndString<char>();
       window->SetTitle(
           TTndString<char>::Format("%s %s - %s %s - %s ", buyIn.c_str(), Localized("common.tableType.jpsng").c_str(),
@@ -493,7 +491,7 @@ void CReplayerTableLibBase::UpdateTableTitle() {
       return;
     }
     TTndString<char> seats = Localized("common.tableType.sngSeat");
-    const TTndString<char> count = TTndString<char>::Format("%d", TndTableReadInt32(Member(record, "seats")));
+    const TTndString<char> count = TTndString<char>::Format("%d", TndTableReadInt32(MemberPointer(record, "seats")));
     for (size_t at = seats.find("{0}"); at != TTndString<char>::npos; at = seats.find("{0}", at + count.size())) {
       seats.replace(at, 3, count);
     }
@@ -505,7 +503,7 @@ void CReplayerTableLibBase::UpdateTableTitle() {
   if (parameters->mttTournamentId != 0) {
     TTndString<char> name;
     if (tournaments != nullptr && tournaments->GetTournament(parameters->mttTournamentId, record)) {
-      name = TextOf(Member(record, "tname"));
+      name = TextOf(MemberPointer(record, "tname"));
     }
     if (name.empty()) name = m_replyTableName;
     const TTndString<char> head = name.empty() ? TTndString<char>() : TTndString<char>::Format("%s -", name.c_str());
@@ -684,7 +682,7 @@ bool CReplayerTableLibBase::RequestHandReplay() {
   hid.SetUInt64(m_handId);
   body.SetKey("hid", hid);
   const std::shared_ptr<const CPokerTableParameters> parameters = GetTableParameters();
-  if (const CTndVariant* from = parameters ? Member(parameters->specific, "replayerOpenFrom") : nullptr) {
+  if (const CTndVariant* from = parameters ? MemberPointer(parameters->specific, "replayerOpenFrom") : nullptr) {
     body.SetKey("source", TextOf(from));
   }
   TTndString<char> locale;
@@ -723,11 +721,11 @@ void CReplayerTableLibBase::ReleaseHttpClient() { m_httpClient.reset(); }
 
 void CReplayerTableLibBase::ApplyReply(const CTndVariant& reply) {
   if (!m_httpClient) return;
-  if (const CTndVariant* failure = Member(reply, "failure")) {
-    OnHttpOperationFailed(failure->ToInt32(), TndTableReadInt32(Member(reply, "status")));
+  if (const CTndVariant* failure = MemberPointer(reply, "failure")) {
+    OnHttpOperationFailed(failure->ToInt32(), TndTableReadInt32(MemberPointer(reply, "status")));
     return;
   }
-  OnHttpOperationCompleted(TndTableReadInt32(Member(reply, "status")), TextOf(Member(reply, "body")));
+  OnHttpOperationCompleted(TndTableReadInt32(MemberPointer(reply, "status")), TextOf(MemberPointer(reply, "body")));
 }
 
 void CReplayerTableLibBase::OnHttpOperationCompleted(int32_t httpStatus, const TTndString<char>& body) {
@@ -742,8 +740,8 @@ void CReplayerTableLibBase::OnHttpOperationCompleted(int32_t httpStatus, const T
   const CTndVariant record(parsed.GetEntries());
   CTndPokerHandHistorySerializedJsonParser parser;
   if (record.Count() == 0 || !parser.Parse(record) || !parser.GetHistory()) {
-    const bool error = TextOf(Member(record, "status")) == "error";
-    ShowReplayError(error ? TextOf(Member(record, "errorcode")) : TTndString<char>());
+    const bool error = TextOf(MemberPointer(record, "status")) == "error";
+    ShowReplayError(error ? TextOf(MemberPointer(record, "errorcode")) : TTndString<char>());
     return;
   }
   const std::shared_ptr<ITndPokerDBHandHistoryTable::CHandMessageHistory> hand = parser.GetHistory();

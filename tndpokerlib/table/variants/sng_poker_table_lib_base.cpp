@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "foundation/client_log.h"
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/istage.h"
@@ -13,7 +14,6 @@
 #include "libvint/core/localizer_lookup.h"
 #include "libvint/core/window_message_callback.h"
 #include "libvint/display/display_object.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
 #include "tndpokerlib/data/ipoker_db_tournament_tickets_table.h"
@@ -38,12 +38,12 @@
 namespace tndpokerlib {
 namespace {
 
-using payload::Element;
-using payload::IsArray;
-using payload::IsMap;
-using payload::Member;
-using payload::MemberPointer;
-using payload::Text;
+using TndRecord::Element;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::MemberPointer;
+using TndRecord::Text;
 
 constexpr const char* kTournamentDataEvent = "db_tournament_data_updated";
 
@@ -84,8 +84,6 @@ ITndPokerDBTournamentsDataTable* TournamentsTable() {
 ITndPokerDBTournamentTicketsTable* TicketsTable() {
   return FindTable<ITndPokerDBTournamentTicketsTable>(TndGetPokerDataStore(), kTournamentTicketsTableGuid);
 }
-
-bool IsNumericKind(const CTndVariant& value) { return value.IsNumber(); }
 
 }  // namespace
 
@@ -251,9 +249,9 @@ void CSngPokerTableLibBase::JoinSngQueue(const CTndVariant& payload) {
 
   uint32_t ticket = 0;
   if (object) {
-    if (const CTndVariant* value = MemberPointer(payload, "ticket")) ticket = payload::UInt32(*value);
-  } else if (IsNumericKind(payload)) {
-    ticket = payload::UInt32(payload);
+    if (const CTndVariant* value = MemberPointer(payload, "ticket")) ticket = TndRecord::UInt32(*value);
+  } else if (payload.IsNumber()) {
+    ticket = TndRecord::UInt32(payload);
   }
   TTndString<char> buyInType = "real";
   CTndVariant ticketValue;
@@ -383,7 +381,7 @@ void CSngPokerTableLibBase::OnQueueNotice(const CTndVariant& payload) {
       [this](int32_t /*button*/, const CTndVariant& /*value*/) {
         PostTableMessage(VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST);
       },
-      payload::Texts(Member(payload, "phs")), "", 0);
+      TndRecord::Texts(Member(payload, "phs")), "", 0);
 }
 
 void CSngPokerTableLibBase::HidePromotionOverlays() {

@@ -6,6 +6,7 @@
 
 #include "foundation/client_log.h"
 #include "foundation/numeric_cast.h"
+#include "foundation/record_members.h"
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/istage.h"
@@ -14,7 +15,6 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "platform/clock.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_hand_history_table.h"
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
@@ -49,11 +49,11 @@
 namespace tndpokerlib {
 namespace {
 
-using payload::IsArray;
-using payload::IsMap;
-using payload::Member;
-using payload::MemberPointer;
-using payload::Text;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::MemberPointer;
+using TndRecord::Text;
 
 constexpr const char* kTournamentDataEvent = "db_tournament_data_updated";
 constexpr const char* kBoostProviderId = "tridoboost";
@@ -63,7 +63,7 @@ constexpr int32_t kNoBackground = 9000;
 // Server integers: any number (truncated), a decimal text, a bool as 0 or 1;
 // other kinds read as 0.
 int64_t IntegerOf(const CTndVariant* value) {
-  if (value == nullptr || !payload::IsReadableNumber(*value)) return 0;
+  if (value == nullptr || !TndRecord::IsConvertible(*value)) return 0;
   return value->ToInt64();
 }
 
@@ -130,7 +130,7 @@ TTndString<char> CTridoraTableLibBase::DefinitionPathFor(const CTndVariant& defi
 int32_t CTridoraTableLibBase::CelebrationFactorOf(const CTndVariant& variables) {
   const CTndVariant* factor =
       IsMap(variables) ? MemberPointer(variables, "tridoraBuyInFactorForCelebrationPopup") : nullptr;
-  const int32_t value = factor != nullptr && payload::IsReadableNumber(*factor) ? Int32Of(factor) : 0;
+  const int32_t value = factor != nullptr && TndRecord::IsConvertible(*factor) ? Int32Of(factor) : 0;
   return value > 0 ? value : kDefaultCelebrationFactor;
 }
 
@@ -424,7 +424,7 @@ void CTridoraTableLibBase::ResolveGameType() {
   const std::shared_ptr<CTndPokerSNGQueueRecord> record = FindSngQueueRecord();
   if (!record) return;
   m_buyIn = static_cast<int64_t>(record->GetBuyIn());
-  if (m_flashTag.empty()) m_flashTag = payload::TextOf(MemberPointer(GetVariables(), "jpsngFlashTag"));
+  if (m_flashTag.empty()) m_flashTag = TndRecord::TextOf(MemberPointer(GetVariables(), "jpsngFlashTag"));
   m_flash = false;
   if (!m_flashTag.empty()) {
     for (const TndVariantPtr& tag : record->GetTournamentTags()) {
@@ -532,8 +532,8 @@ bool ReadThemeColors(const CTndVariant* theme, int64_t buyIn, CTridoraTableLibBa
       MemberPointer(*byBackground, TTndString<char>::Format("%lld", static_cast<long long>(ratio)).c_str());
   if (pair == nullptr || !IsArray(*pair) || pair->GetVector().size() != 2) return false;
   reading.hasBackColor = reading.hasTextColor = true;
-  reading.backColor = payload::UInt32(payload::Element(*pair, 0));
-  reading.textColor = payload::UInt32(payload::Element(*pair, 1));
+  reading.backColor = TndRecord::UInt32(TndRecord::Element(*pair, 0));
+  reading.textColor = TndRecord::UInt32(TndRecord::Element(*pair, 1));
   return true;
 }
 
@@ -579,9 +579,9 @@ CTridoraTableLibBase::SLotteryReading CTridoraTableLibBase::ReadLotteryDetails(c
   reading.tableData.SetKey("prizetype", reading.prize.prizeType);
   reading.tableData.SetKey("mainprizeCount", reading.prize.mainPrizeCount);
   if (!ReadThemeColors(theme, buyIn, reading)) ReadColorCode(details, reading);
-  if (reading.hasBackColor) reading.tableData.SetKey("colorCodeTableBack", payload::UInt32Value(reading.backColor));
+  if (reading.hasBackColor) reading.tableData.SetKey("colorCodeTableBack", TndRecord::UInt32Value(reading.backColor));
   if (reading.hasTextColor) {
-    reading.tableData.SetKey("colorCodeTableBackText", payload::UInt32Value(reading.textColor));
+    reading.tableData.SetKey("colorCodeTableBackText", TndRecord::UInt32Value(reading.textColor));
   }
   if (totalTable != nullptr) {
     const CTndVariant* prizes = MemberPointer(*totalTable, "prizes");
@@ -607,7 +607,7 @@ void CTridoraTableLibBase::ApplyLotteryDetails(const CTndVariant& details) {
   m_prizeText = FormatAmount(m_prize.value, 2, kAmountPlain);
   m_prizePerPlace.clear();
   if (reading.prizeEntries != nullptr) {
-    for (const TndVariantPtr& entry : payload::Elements(*reading.prizeEntries)) {
+    for (const TndVariantPtr& entry : TndRecord::Elements(*reading.prizeEntries)) {
       if (entry) AddPrizeRange(*entry);
     }
   }

@@ -5,12 +5,12 @@
 #include <mutex>
 #include <string>
 
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/localizer_lookup.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
 #include "tndpokerlib/data/ipromotions_helper_service.h"
 #include "tndpokerlib/data/poker_sng_queue_record.h"
@@ -38,9 +38,9 @@ namespace tndpokerlib {
 
 namespace {
 
-using payload::IsArray;
-using payload::IsMap;
-using payload::MemberPointer;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::MemberPointer;
 
 constexpr const char* kBonusTimeGameId = "bonustime";
 constexpr int32_t kChoiceBonusTime = 3;
@@ -58,7 +58,7 @@ TTndString<char> Money(int64_t amount) {
 }
 
 int32_t Int32Of(const CTndVariant* value) {
-  if (value == nullptr || !payload::IsReadableNumber(*value)) return 0;
+  if (value == nullptr || !TndRecord::IsConvertible(*value)) return 0;
   return static_cast<int32_t>(
       std::clamp<int64_t>(value->ToInt64(), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
@@ -79,7 +79,7 @@ TItem* FindItem(IPromotionsHelperService* hub, const char* interfaceId) {
 // A place of the result list ("1", "2" ...); 0 when it is not a number.
 int32_t PlaceOf(const TTndString<char>& text) {
   const CTndVariant value(text);
-  return payload::IsReadableNumber(value) ? Int32Of(&value) : 0;
+  return TndRecord::IsConvertible(value) ? Int32Of(&value) : 0;
 }
 
 }  // namespace
@@ -102,7 +102,7 @@ void CTridoraTableLibBase::ApplyFooterEntry(const CTndVariant& entry, TTndString
     footerText = texts->GetText(langId->GetStringRef().c_str(), true);
     return;
   }
-  if (const CTndVariant* literal = MemberPointer(entry, "text")) footerText = payload::TextOf(literal);
+  if (const CTndVariant* literal = MemberPointer(entry, "text")) footerText = TndRecord::TextOf(literal);
 }
 
 void CTridoraTableLibBase::ShowPlayAnotherDialog(const TTndString<char>& textId,

@@ -4,12 +4,12 @@
 #include <limits>
 
 #include "foundation/client_log.h"
+#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/localizer_lookup.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/data/ipoker_db_sng_queues_table.h"
 #include "tndpokerlib/data/ipoker_db_tournament_tickets_table.h"
 #include "tndpokerlib/data/poker_sng_queue_record.h"
@@ -28,19 +28,19 @@ namespace tndpokerlib {
 
 namespace {
 
-using payload::Element;
-using payload::IsArray;
-using payload::IsMap;
-using payload::Member;
-using payload::MemberPointer;
-using payload::Text;
+using TndRecord::Element;
+using TndRecord::IsArray;
+using TndRecord::IsMap;
+using TndRecord::Member;
+using TndRecord::MemberPointer;
+using TndRecord::Text;
 
 constexpr const char* kInsufficientFunds = "INSUFFICIENT_FUNDS";
 
 // Counts of queue entries: numbers, decimal texts or bools; anything else,
 // and a position the entry does not have, count as 0.
 int32_t CountOf(const CTndVariant& value) {
-  if (!payload::IsReadableNumber(value)) return 0;
+  if (!TndRecord::IsConvertible(value)) return 0;
   return static_cast<int32_t>(
       std::clamp<int64_t>(value.ToInt64(), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
@@ -141,15 +141,15 @@ void CTridoraTableLibBase::JoinSngQueue(const CTndVariant& joinData) {
 
   CTndVariant ticket;
   if (object) {
-    if (const CTndVariant* value = MemberPointer(joinData, "ticket")) ticket.SetUInt32(payload::UInt32(*value));
+    if (const CTndVariant* value = MemberPointer(joinData, "ticket")) ticket.SetUInt32(TndRecord::UInt32(*value));
   } else if (joinData.IsNumber()) {
     ticket = joinData;
   }
   TTndString<char> buyInType = "real";
-  if (payload::UInt32(ticket) > 0) {
+  if (TndRecord::UInt32(ticket) > 0) {
     buyInType = "ticket";
     if (ITndPokerDBTournamentTicketsTable* tickets = TournamentTicketsTable()) {
-      tickets->MarkTicket(static_cast<int32_t>(payload::UInt32(ticket)), parameters->instance);
+      tickets->MarkTicket(static_cast<int32_t>(TndRecord::UInt32(ticket)), parameters->instance);
     }
     if (libvint::CBoss* boss = libvint::CBoss::FindInstance()) {
       boss->PostMessage(VRM_TNDPOKERLIB_TABLE_TICKET_USED, CTndVariant());
@@ -196,7 +196,7 @@ void CTridoraTableLibBase::OnSngQueueNotice(const CTndVariant& payload) {
   }
   if (IsLeavingQueue()) CloseLeavingPopups();
   ClearQueueFlags();
-  const TTndString<char> text = payload::TextOf(code);
+  const TTndString<char> text = TndRecord::TextOf(code);
   CClientLog::GetInstance()->Write(
       TTndString<char>::Format("[CTridoraTableLibBase::OnSngQueueNotice] Queue error %s", text.c_str()));
   if (const uint32_t kind = TndPriorityErrorKind(text)) {

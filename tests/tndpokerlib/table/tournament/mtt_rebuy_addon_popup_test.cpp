@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/record_members.h"
 #include "libvint/animation/juggler.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/itext_field.h"
@@ -13,7 +14,6 @@
 #include "tests/support/test_http_server.h"
 #include "tests/tndpokerlib/table/variants/mtt_table_fixture.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
-#include "tndpokerlib/data/internal/payload_reading.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/http_listener_pool_service.h"
@@ -559,15 +559,14 @@ class MttRebuyAddonDoubleTest : public MttRebuyAddonPopupTest {
       for (const auto& post : m_xmppPoster->PostedWithId(tndpokerlib::VRM_TNDPOKERLIB_XMPP_MESSAGE_RECEIVED)) {
         CTndVariant* data = nullptr;
         if (!post.data.GetShared() || !post.data.GetShared()->TryGet("data", &data)) continue;
-        if (tndpokerlib::payload::Text(tndpokerlib::payload::Element(tndpokerlib::payload::Member(*data, "tags"), 1)) ==
-            "tour") {
+        if (TndRecord::Text(TndRecord::Element(TndRecord::Member(*data, "tags"), 1)) == "tour") {
           notices.push_back(*data);
         }
       }
       return notices.size() >= wanted;
     }));
     const CTndVariant record = notices[wanted - 1];
-    ASSERT_TRUE(tndpokerlib::payload::IsMap(record));
+    ASSERT_TRUE(TndRecord::IsMap(record));
     const int drains = table.Drains();
     {
       const std::lock_guard lock(table.GetModuleMutex());
@@ -581,8 +580,8 @@ class MttRebuyAddonDoubleTest : public MttRebuyAddonPopupTest {
     const CTndVariant records = tndpokerlib::testing::ParseJson(
         m_double.Received("kind=xmpp&to=" + std::string(kDoubleTable) + "&action=" + action, count));
     std::vector<std::string> params;
-    for (const TndVariantPtr& record : tndpokerlib::payload::Elements(records)) {
-      params.push_back(JsonOf(tndpokerlib::payload::Member(*record, "params")));
+    for (const TndVariantPtr& record : TndRecord::Elements(records)) {
+      params.push_back(JsonOf(TndRecord::Member(*record, "params")));
     }
     return params;
   }
