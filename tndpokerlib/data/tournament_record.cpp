@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "foundation/record_members.h"
-#include "tndpokerlib/lobby/helpers/lobby_time_format.h"
 
 namespace tndpokerlib {
 
@@ -19,7 +18,8 @@ struct SReader {
   int64_t Number(const char* key, bool* present = nullptr) const {
     const CTndVariant* value = Find(key);
     if (present != nullptr) *present = value != nullptr;
-    return value == nullptr ? 0 : TndLobbyIntegerOf(*value);
+    int64_t number = 0;
+    return TndRecord::ReadNumber(value, number) == TndRecord::ENumberRead::FOUND ? number : 0;
   }
   TTndString<char> Text(const char* key, bool* present = nullptr) const {
     const CTndVariant* value = Find(key);

@@ -61,8 +61,7 @@ TTndString<char> CTndPokerLibApp::GetLaunchParameter(const char* name) const {
 namespace {
 
 bool IsKeyCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-         c == '.';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
 }
 
 // Keys whose value logs a player in or stands for them: the ticket, the

@@ -83,7 +83,8 @@ TEST(PokerLibAppTest, TheLoggableCommandLineHidesEveryCredentialWhereverItsPairS
       {"MorvikPoker zuzoredeve:?view=cash&tgt=SECRET6#top", "MorvikPoker zuzoredeve:?view=cash&tgt=***#top"},
       {"MorvikPoker zuzoredeve%3A%3Fticket%3DSECRET7%26view%3Dmtt",
        "MorvikPoker zuzoredeve%3A%3Fticket%3D***%26view%3Dmtt"},
-      {"MorvikPoker link=\"x?sessionToken=SECRET8\" TICKET=SECRET9", "MorvikPoker link=\"x?sessionToken=***\" TICKET=***"},
+      {"MorvikPoker link=\"x?sessionToken=SECRET8\" TICKET=SECRET9",
+       "MorvikPoker link=\"x?sessionToken=***\" TICKET=***"},
       {"MorvikPoker password=SECRET10;next=1", "MorvikPoker password=***;next=1"},
       {"MorvikPoker ticket=", "MorvikPoker ticket=***"},
   };

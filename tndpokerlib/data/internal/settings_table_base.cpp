@@ -141,8 +141,8 @@ bool CTndSettingsTableBase::ReadFile(CTndVariant& out) {
   constexpr uint64_t kMaxSettingsFileBytes = 16 * 1024 * 1024;
   const uint64_t size = file.GetSize();
   std::vector<uint8_t> bytes(size <= kMaxSettingsFileBytes ? size : 0);
-  const bool readWhole = size <= kMaxSettingsFileBytes &&
-                         file.Read(bytes.data(), static_cast<uint32_t>(bytes.size())) == bytes.size();
+  const bool readWhole =
+      size <= kMaxSettingsFileBytes && file.Read(bytes.data(), static_cast<uint32_t>(bytes.size())) == bytes.size();
   const std::string realPath = file.GetFullPath();
   file.Close();
   if (readWhole && !bytes.empty()) {
