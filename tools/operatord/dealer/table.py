@@ -17,6 +17,7 @@ import time
 
 from dealer import bots
 from dealer import cards as deck
+from dealer import equity
 from dealer import game as rules_of_hand
 from dealer import history
 from dealer import ranking
@@ -88,6 +89,8 @@ class Table(threading.Thread):
         self.hid = 0
         self.aid = 0
         self.shown = {}
+        # {seat: percent} while an all-in hand runs out, sent as the messages' "aie".
+        self.equities = None
         self.record = None
         self.hands_played = 0
         self.bought_in = 0
@@ -270,6 +273,9 @@ class Table(threading.Thread):
         self.send(self.table_address, ["lowstack"], {"instance": self.instance, "tid": self.tid,
                                                      "buyrange": list(self.game["buyin"])})
 
+    def new_deck(self):
+        return deck.shuffled(self.rng)
+
     def next_button(self, dealt):
         seats = sorted(dealt)
         if self.button is None:
@@ -286,10 +292,11 @@ class Table(threading.Thread):
         self.hid = self.session.next_hand_id()
         self.aid = 0
         self.shown = {}
+        self.equities = None
         for seat in self.seats:
             if seat is not None:
                 seat.sitting_in = False
-        self.hand = rules_of_hand.Hand(self.rules, dealt, self.button, deck.shuffled(self.rng))
+        self.hand = rules_of_hand.Hand(self.rules, dealt, self.button, self.new_deck())
         self.record = history.HandRecord(self.hid, self.session.hero_name(), self.game, self.rules, self.button,
                                          {s: (self.seats[s].name, self.seats[s].avatar, stack)
                                           for s, stack in dealt.items()})
@@ -338,17 +345,27 @@ class Table(threading.Thread):
 
     def deal_street(self, moves):
         street = self.hand.deal_street()
+        if self.equities is not None:
+            self.weigh_run_outs()
         self.record.street(STREET_NAMES[street], self.hand.board[-3:] if street == rules_of_hand.FLOP else self.hand.board[-1:])
         self.hand_message(STREET_TAGS[street], [moves, 0, 1000])
         self.pause(self.pace.street())
 
     def run_out(self, moves):
-        """Everyone is all in but one at most: the cards show, the board is dealt to the river."""
+        """Everyone is all in but one at most: the cards show with every seat's equity, the board is dealt to
+        the river."""
+        self.weigh_run_outs()
         self.show_cards(moves)
         while self.hand.street < rules_of_hand.RIVER:
             self.pause(self.pace.run_out())
             self.deal_street([[0] * self.rules.seats])
+        self.equities = None
         self.finish(None)
+
+    def weigh_run_outs(self):
+        hand = self.hand
+        holes = {s: hand.players[s].hole for s in hand.showdown_seats()}
+        self.equities = equity.equities(self.rules.variant, holes, hand.board, self.rng)
 
     def show_cards(self, moves):
         self.shown = {s: self.hand.players[s].hole for s in self.hand.showdown_seats()}
@@ -491,6 +508,8 @@ class Table(threading.Thread):
                    "c": self.compact_state()}
         if data is not None:
             payload["d"] = data
+        if self.equities is not None:
+            payload["aie"] = [self.equities.get(s) for s in range(self.rules.seats)]
         self.send(self.hand_address, [tag], payload)
 
     def snapshot(self):
