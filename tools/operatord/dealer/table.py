@@ -106,7 +106,7 @@ class Table(threading.Thread):
     # ----- seats
 
     def seat_bots(self, count):
-        free = list(range(self.rules.seats))
+        free = [s for s in range(self.rules.seats) if self.seats[s] is None]
         self.rng.shuffle(free)
         for index, seat in enumerate(sorted(free[:count])):
             name = self.session.bot_names[(seat + self.tid) % len(self.session.bot_names)]
@@ -241,7 +241,10 @@ class Table(threading.Thread):
             self.play_hand()
             if not self.after_hand():
                 return
-            self.pause(self.pace.between_hands())
+            self.pause(self.next_hand_pause())
+
+    def next_hand_pause(self):
+        return self.pace.between_hands()
 
     def after_hand(self):
         """False once the table has nothing more to deal (a cash table deals on)."""
@@ -322,7 +325,7 @@ class Table(threading.Thread):
         self.hand_message("deal")
         while not self.closed:
             self.betting_round()
-            if self.closed:
+            if self.closed or self.hand is None:
                 return
             moves = hand.end_round()
             self.record_refunds()
@@ -393,6 +396,16 @@ class Table(threading.Thread):
             kind, bet = done
             self.record.action(seat, action, bet - before, hand.players[seat].all_in)
             self.hand_message("act", [seat, kind, bet])
+            if seat == self.hero_seat and kind == rules_of_hand.FOLD and self.leaves_on_fold():
+                self.leave_hand()
+                return
+
+    def leaves_on_fold(self):
+        """Whether the hero's fold takes him out of the table's hand at once (fast cash)."""
+        return False
+
+    def leave_hand(self):
+        """The hero folded away: the hand ends for this table without him (fast cash overrides it)."""
 
     def bot_choice(self, seat, options):
         hand = self.hand
