@@ -23,6 +23,7 @@ import threading
 import lobby_lists
 import replays
 import sng_lobby
+from dealer import fast_cash as dealer_fast_cash
 from dealer import game as rules_of_hand
 from dealer import sng as dealer_sng
 from dealer import table as dealer_table
@@ -79,6 +80,14 @@ class Session:
         table.start()
         return table
 
+    def move(self, table):
+        """A new table id for a table that moves the hero on (fast cash); its old ids stay its own."""
+        with self.lock:
+            tid = self.next_tid
+            self.next_tid += 1
+            self.tables[tid] = table
+        return tid
+
     def table_of(self, address):
         name = address.split("@")[0]
         prefix, _, number = name.partition("-")
@@ -127,8 +136,9 @@ def add_arguments(parser):
 
 
 def cash_game(game_id):
+    """The game's "getcashgames" row, fast cash ones included; None for an unknown game."""
     for row in lobby_lists.CASH_GAMES:
-        if row[0] == game_id and not row[11] & FAST_CASH_FLAG:
+        if row[0] == game_id:
             return row
     return None
 
@@ -156,6 +166,8 @@ def seat(double, join):
         rng = session.rng_for(joined["tid"])
         # A table with a seat or two free, as a lobby's tables mostly are.
         bots = rules.seats - 1 - rng.randint(0, 2 if rules.seats > 6 else 1)
+        if row[11] & FAST_CASH_FLAG:
+            return dealer_fast_cash.FastCashTable(session, joined, game, rules, rng, bots)
         return dealer_table.Table(session, joined, game, rules, rng, bots)
     return session.open(make, join)
 

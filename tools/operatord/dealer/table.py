@@ -17,6 +17,7 @@ import time
 
 from dealer import bots
 from dealer import cards as deck
+from dealer import equity
 from dealer import game as rules_of_hand
 from dealer import history
 from dealer import ranking
@@ -88,6 +89,8 @@ class Table(threading.Thread):
         self.hid = 0
         self.aid = 0
         self.shown = {}
+        # {seat: percent} while an all-in hand runs out, sent as the messages' "aie".
+        self.equities = None
         self.record = None
         self.hands_played = 0
         self.bought_in = 0
@@ -103,7 +106,7 @@ class Table(threading.Thread):
     # ----- seats
 
     def seat_bots(self, count):
-        free = list(range(self.rules.seats))
+        free = [s for s in range(self.rules.seats) if self.seats[s] is None]
         self.rng.shuffle(free)
         for index, seat in enumerate(sorted(free[:count])):
             name = self.session.bot_names[(seat + self.tid) % len(self.session.bot_names)]
@@ -238,7 +241,10 @@ class Table(threading.Thread):
             self.play_hand()
             if not self.after_hand():
                 return
-            self.pause(self.pace.between_hands())
+            self.pause(self.next_hand_pause())
+
+    def next_hand_pause(self):
+        return self.pace.between_hands()
 
     def after_hand(self):
         """False once the table has nothing more to deal (a cash table deals on)."""
@@ -270,6 +276,9 @@ class Table(threading.Thread):
         self.send(self.table_address, ["lowstack"], {"instance": self.instance, "tid": self.tid,
                                                      "buyrange": list(self.game["buyin"])})
 
+    def new_deck(self):
+        return deck.shuffled(self.rng)
+
     def next_button(self, dealt):
         seats = sorted(dealt)
         if self.button is None:
@@ -286,10 +295,11 @@ class Table(threading.Thread):
         self.hid = self.session.next_hand_id()
         self.aid = 0
         self.shown = {}
+        self.equities = None
         for seat in self.seats:
             if seat is not None:
                 seat.sitting_in = False
-        self.hand = rules_of_hand.Hand(self.rules, dealt, self.button, deck.shuffled(self.rng))
+        self.hand = rules_of_hand.Hand(self.rules, dealt, self.button, self.new_deck())
         self.record = history.HandRecord(self.hid, self.session.hero_name(), self.game, self.rules, self.button,
                                          {s: (self.seats[s].name, self.seats[s].avatar, stack)
                                           for s, stack in dealt.items()})
@@ -315,7 +325,7 @@ class Table(threading.Thread):
         self.hand_message("deal")
         while not self.closed:
             self.betting_round()
-            if self.closed:
+            if self.closed or self.hand is None:
                 return
             moves = hand.end_round()
             self.record_refunds()
@@ -338,17 +348,27 @@ class Table(threading.Thread):
 
     def deal_street(self, moves):
         street = self.hand.deal_street()
+        if self.equities is not None:
+            self.weigh_run_outs()
         self.record.street(STREET_NAMES[street], self.hand.board[-3:] if street == rules_of_hand.FLOP else self.hand.board[-1:])
         self.hand_message(STREET_TAGS[street], [moves, 0, 1000])
         self.pause(self.pace.street())
 
     def run_out(self, moves):
-        """Everyone is all in but one at most: the cards show, the board is dealt to the river."""
+        """Everyone is all in but one at most: the cards show with every seat's equity, the board is dealt to
+        the river."""
+        self.weigh_run_outs()
         self.show_cards(moves)
         while self.hand.street < rules_of_hand.RIVER:
             self.pause(self.pace.run_out())
             self.deal_street([[0] * self.rules.seats])
+        self.equities = None
         self.finish(None)
+
+    def weigh_run_outs(self):
+        hand = self.hand
+        holes = {s: hand.players[s].hole for s in hand.showdown_seats()}
+        self.equities = equity.equities(self.rules.variant, holes, hand.board, self.rng)
 
     def show_cards(self, moves):
         self.shown = {s: self.hand.players[s].hole for s in self.hand.showdown_seats()}
@@ -376,6 +396,16 @@ class Table(threading.Thread):
             kind, bet = done
             self.record.action(seat, action, bet - before, hand.players[seat].all_in)
             self.hand_message("act", [seat, kind, bet])
+            if seat == self.hero_seat and kind == rules_of_hand.FOLD and self.leaves_on_fold():
+                self.leave_hand()
+                return
+
+    def leaves_on_fold(self):
+        """Whether the hero's fold takes him out of the table's hand at once (fast cash)."""
+        return False
+
+    def leave_hand(self):
+        """The hero folded away: the hand ends for this table without him (fast cash overrides it)."""
 
     def bot_choice(self, seat, options):
         hand = self.hand
@@ -491,6 +521,8 @@ class Table(threading.Thread):
                    "c": self.compact_state()}
         if data is not None:
             payload["d"] = data
+        if self.equities is not None:
+            payload["aie"] = [self.equities.get(s) for s in range(self.rules.seats)]
         self.send(self.hand_address, [tag], payload)
 
     def snapshot(self):

@@ -253,6 +253,57 @@ class DealerTableTest(unittest.TestCase):
         self.assertEqual(won + record["game"]["rake"], record["game"]["pot"])
 
 
+class FastCashTableTest(unittest.TestCase):
+    def test_a_fold_moves_the_hero_to_a_new_table_with_his_stack_and_new_opponents(self):
+        def folder(allowed, payload):
+            # Folds whenever he must pay, checks otherwise: most hands end in a move.
+            return ("check", 0) if 1 in allowed else ("fold", 0)
+        hero, tables = answering_hero(folder)
+        double = dealer_fixture.FakeDouble(seed=6, hero=hero)
+        tables.append(dealer_fixture.open_table(double, 201))
+        table = tables[0]
+        moved = double.wait(lambda d: len([b for b in d.bodies("hello") if b["tags"] == ["hello", "ok"]]) >= 4, 30)
+        table.post("leave", {})
+        table.join(5)
+        self.assertTrue(moved)
+        session = dealer_fixture.hooks.session_of(double)
+        sent = list(double.sent)
+        greetings = [(i, jid, b) for i, (jid, b) in enumerate(sent) if b["tags"] == ["hello", "ok"]]
+        tids = [b["payLoad"]["tid"] for _, _, b in greetings]
+        self.assertEqual(len(set(tids)), len(tids), "every move is a new table")
+        checked = 0
+        for index, jid, body in greetings[1:]:
+            with self.subTest(tid=body["payLoad"]["tid"]):
+                tid = body["payLoad"]["tid"]
+                self.assertEqual(jid, "table-%d@poker.localhost" % tid)
+                self.assertEqual(body["payLoad"]["instance"], "cg000001")
+                self.assertIs(session.table_of(jid), table, "his commands reach the table at its new address")
+                before = [(j, b) for j, b in sent[:index] if "hid" in b["payLoad"]]
+                after = [(j, b) for j, b in sent[index:] if b["tags"] == ["init"]]
+                if not after:
+                    continue
+                fold = before[-1][1]
+                self.assertEqual(fold["tags"], ["act"])
+                self.assertEqual(fold["payLoad"]["d"][:2], [table.hero_seat, game.FOLD])
+                left_stack = fold["payLoad"]["c"][2][table.hero_seat]
+                old_names = set(fold["payLoad"]["c"][0].split("|")) - {"", "hero"}
+                init_jid, init = after[0]
+                self.assertEqual(init_jid, "hand-%d@poker.localhost" % tid)
+                self.assertEqual(init["payLoad"]["tid"], tid)
+                self.assertEqual(init["payLoad"]["c"][2][table.hero_seat], left_stack)
+                new_names = set(init["payLoad"]["c"][0].split("|")) - {"", "hero"}
+                self.assertTrue(new_names and new_names != old_names, (old_names, new_names))
+                checked += 1
+        self.assertGreaterEqual(checked, 2)
+        snapshot = table.snapshot()
+        self.assertEqual(snapshot["boughtIn"] - snapshot["rake"], sum(s or 0 for s in snapshot["stacks"]))
+        self.assertEqual(snapshot["tids"][1:], tids[1:])
+        xp = [b["payLoad"] for b in double.bodies("lumora20") if b["tags"][1] == "xp"]
+        self.assertEqual([p["count"] for p in xp[1:4]], [4, 5, 6], "a point a hand after the greeting's 3")
+        inits = double.bodies("init")
+        self.assertEqual({b["payLoad"]["c"][14][table.hero_seat] for b in inits}, {5001})
+
+
 class SitAndGoTest(unittest.TestCase):
     def test_the_blinds_rise_and_the_tournament_plays_to_the_hero_s_end(self):
         def patient(allowed, payload):
