@@ -16,11 +16,12 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/record_members.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tndpokerlib/parse_json.h"
 #include "tests/tndpokerlib/table/table_test_support.h"
-#include "tndpokerlib/table/poker_data_table_state.h"
-#include "tndpokerlib/table/table_values.h"
+#include "tndpokerlib/tablecore/poker_data_table_state.h"
+#include "tndpokerlib/tablecore/table_values.h"
 
 namespace tndpokerlib {
 namespace {
@@ -58,11 +59,7 @@ int RunCommand(const std::string& command) { return std::system(command.c_str())
 
 const CTndVariant& At(const CTndVariant& value, size_t index) { return *value.GetVector().at(index); }
 
-const CTndVariant& Member(const CTndVariant& value, const char* key) {
-  static const CTndVariant empty;
-  const CTndVariant* found = TndTableMember(&value, key);
-  return found != nullptr ? *found : empty;
-}
+using TndRecord::Member;
 
 std::string Text(const CTndVariant& value) { return value.GetStringRef().c_str(); }
 
