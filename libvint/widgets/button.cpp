@@ -654,6 +654,7 @@ void CButton::MeasureByText(int32_t widthSpec, int32_t heightSpec) {
       child.Measure(Exactly(width - horizontalMargins), Exactly(height - verticalMargins));
     }
   }
+  MeasureOwnChildren(width, height);
 }
 
 void CButton::MeasureByImage(int32_t widthSpec, int32_t heightSpec) {
@@ -665,6 +666,16 @@ void CButton::MeasureByImage(int32_t widthSpec, int32_t heightSpec) {
     if (&child != m_image.get()) child.Measure(Exactly(width), Exactly(height));
   }
   CLayoutBase::OnMeasure(Exactly(width), Exactly(height));
+  MeasureOwnChildren(width, height);
+}
+
+// The definition's children beside the face (an amount under the caption)
+// take their own layout sizes within the button, as in a frame.
+void CButton::MeasureOwnChildren(int32_t width, int32_t height) {
+  for (int32_t index = 1; index < GetNumChildren(); ++index) {
+    CDisplayObject& child = *GetChildObjectAt(index);
+    if (child.IsVisible()) MeasureChildWithMargins(child, Exactly(width), 0, Exactly(height), 0);
+  }
 }
 
 }  // namespace libvint

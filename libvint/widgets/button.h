@@ -148,6 +148,7 @@ class CButton : public CLayoutBase, public IButtonObject {
   void LoadOverlay(const CTndVariant& record);
   void MeasureByText(int32_t widthSpec, int32_t heightSpec);
   void MeasureByImage(int32_t widthSpec, int32_t heightSpec);
+  void MeasureOwnChildren(int32_t width, int32_t height);
 
   std::shared_ptr<ITexture> m_normalTexture;
   std::shared_ptr<ITexture> m_downTexture;

@@ -4,8 +4,9 @@
 Standard library only: the action buttons (rounded plates with a light rim,
 120 x 40, stretched to their places): red for fold, blue for check and call,
 green for bet and raise, grey for the bet entry's small buttons and the
-keypad's keys; the keypad's dark ground and the check box's square with its
-tick (white, so that the box's colours tint it). Run it again after changing
+keypad's keys; the keypad's dark ground, the check box's square with its
+tick and the bet slider's knob, a filled disc (both white, so that their
+colours tint them). Run it again after changing
 a drawing and commit its output beside it.
 """
 import os
@@ -21,7 +22,8 @@ RIM = (235, 235, 240, 255)
 PLATES = {
     "action_fold": (178, 34, 34, 255),
     "action_passive": (30, 90, 180, 255),
-    "action_aggressive": (30, 140, 60, 255),
+    # Dark enough for a white caption at 4.5:1.
+    "action_aggressive": (26, 120, 52, 255),
     "action_small": (70, 78, 90, 255),
 }
 WIDTH = 120
@@ -64,12 +66,21 @@ def check_pixel(x, y, size=24):
     return CLEAR
 
 
+def knob_pixel(x, y, size=32):
+    # A disc with a soft edge: the coverage of the pixel by the circle.
+    r = size / 2
+    d = ((x + 0.5 - r) ** 2 + (y + 0.5 - r) ** 2) ** 0.5
+    alpha = max(0.0, min(1.0, r - d))
+    return (255, 255, 255, round(255 * alpha)) if alpha > 0 else CLEAR
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for name, color in PLATES.items():
         write_png(os.path.join(OUT, name + ".png"), WIDTH, HEIGHT, plate(color))
     write_png(os.path.join(OUT, "action_panel.png"), 64, 64, panel_pixel)
     write_png(os.path.join(OUT, "action_check.png"), 24, 24, check_pixel)
+    write_png(os.path.join(OUT, "action_knob.png"), 32, 32, knob_pixel)
 
 
 if __name__ == "__main__":

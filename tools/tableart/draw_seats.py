@@ -6,7 +6,8 @@ Standard library only (the plate is draw_table.py's seat picture): the sit-out m
 disc), the equity box (a white rounded box the view tints), the dealer button
 (a white disc with a dark "D"-like bar) and the face-down reveal hint (an
 arrow). `--write` writes the definition text of the nine seat roots, their
-chip stacks and equity boxes between their marks in tableBase-Desktop.rdf.
+chip stacks and equity boxes, and the nine pots between their marks in
+tableBase-Desktop.rdf.
 Run it again after changing a drawing or a tree and commit its output beside
 it.
 """
@@ -82,33 +83,36 @@ TEXT = 'type: "text", font: "DejaVuSans", color: 4294967295'
 
 
 def seat_tree(index):
+    # A plate of 300 x 144: the name and the stack beside the avatar, the
+    # last action under them. At the smallest table window (960 x 540, the
+    # stage drawn at 0.47) its 32-unit texts are 15 px high.
     name = "tablePlayerPos%d" % index
     return f"""        {{
-          type: "framelayout", name: "{name}", layout_width: 200, layout_height: 70, layout_gravity: "left|top",
+          type: "framelayout", name: "{name}", layout_width: 300, layout_height: 144, layout_gravity: "left|top",
           layout_marginLeft: {UNPLACED}, layout_marginTop: {UNPLACED}
           children: [
             {{
-              type: "framelayout", layout_width: 200, layout_height: 70
+              type: "framelayout", layout_width: 300, layout_height: 144
               children: [
-                {{ type: "image", texture: "table/seat", scaletype: "fitxy", layout_width: 200, layout_height: 70 }},
-                {{ type: "tndpokeravatar", layout_width: 56, layout_height: 56, layout_marginLeft: 7, layout_marginTop: 7 }},
+                {{ type: "image", texture: "table/seat", scaletype: "fitxy", layout_width: 300, layout_height: 144 }},
+                {{ type: "tndpokeravatar", layout_width: 84, layout_height: 84, layout_marginLeft: 10, layout_marginTop: 10 }},
                 {{
-                  type: "framelayout", layout_width: 130, layout_height: 66, layout_marginLeft: 68
+                  type: "framelayout", layout_width: 192, layout_height: 100, layout_marginLeft: 102
                   children: [
-                    {{ {TEXT}, font_size: 24, align: "left", layout_width: 130, layout_height: 32, layout_marginTop: 4 }},
-                    {{ {TEXT}, font_size: 22, align: "left", layout_width: 130, layout_height: 30, layout_marginTop: 36,
+                    {{ {TEXT}, font_size: 32, align: "left", layout_width: 192, layout_height: 44, layout_marginTop: 6 }},
+                    {{ {TEXT}, font_size: 32, align: "left", layout_width: 192, layout_height: 44, layout_marginTop: 52,
                       text_colors_data: [4294967295, 4294967295, 4292861696] }},
                   ]
                 }},
-                {{ {TEXT}, font_size: 20, align: "left", layout_width: 130, layout_height: 26, layout_marginLeft: 68,
-                  layout_marginTop: -26 }},
-                {{ {TEXT}, font_size: 20, align: "left", visible: false, layout_width: 130, layout_height: 60,
-                  layout_marginLeft: 68, layout_marginTop: 6, tag: {{ normalColor: 4294967295, winColor: 4294340354 }} }},
-                {{ type: "playerturntimer", visible: false, texture: "ui/white", layout_width: 196, layout_height: 8,
-                  layout_marginLeft: 2, layout_marginTop: 62,
+                {{ {TEXT}, font_size: 30, align: "left", layout_width: 192, layout_height: 40, layout_marginLeft: 102,
+                  layout_marginTop: 102 }},
+                {{ {TEXT}, font_size: 30, align: "left", visible: false, layout_width: 192, layout_height: 88,
+                  layout_marginLeft: 102, layout_marginTop: 8, tag: {{ normalColor: 4294967295, winColor: 4294340354 }} }},
+                {{ type: "playerturntimer", visible: false, texture: "ui/white", layout_width: 296, layout_height: 10,
+                  layout_marginLeft: 2, layout_marginTop: 132,
                   color_bar: [{{ ratio: 0, color: 4282695290 }}, {{ ratio: 1, color: 4292812050 }}] }},
                 {{
-                  type: "framelayout", layout_width: 76, layout_height: 24, layout_marginLeft: 170, layout_marginTop: -12
+                  type: "framelayout", layout_width: 76, layout_height: 24, layout_marginLeft: 224, layout_marginTop: -12
                   children: [
                     {{ type: "image", texture: "table/seat_sitout", visible: false, layout_width: 24, layout_height: 24 }},
                     {{
@@ -122,12 +126,12 @@ def seat_tree(index):
                   ]
                 }},
                 {{ type: "image", texture: "ui/white", visible: false, layout_width: 12, layout_height: 12,
-                  layout_marginLeft: 184, layout_marginTop: 54, tag: {{ colorRebuy: 7829367, colorAddon: 16739072 }} }},
-                {{ type: "framelayout", visible: false, layout_width: 130, layout_height: 30, layout_marginLeft: 68,
-                  layout_marginTop: 36 }},
-                {{ type: "framelayout", visible: false, layout_width: 30, layout_height: 30, layout_marginLeft: 168,
-                  layout_marginTop: 36 }},
-                {{ type: "framelayout", visible: false, layout_width: 200, layout_height: 70,
+                  layout_marginLeft: 280, layout_marginTop: 124, tag: {{ colorRebuy: 7829367, colorAddon: 16739072 }} }},
+                {{ type: "framelayout", visible: false, layout_width: 192, layout_height: 44, layout_marginLeft: 102,
+                  layout_marginTop: 52 }},
+                {{ type: "framelayout", visible: false, layout_width: 44, layout_height: 44, layout_marginLeft: 252,
+                  layout_marginTop: 52 }},
+                {{ type: "framelayout", visible: false, layout_width: 300, layout_height: 144,
                   layout_background: [255, 0, 0] }},
 #include "table/seat_bounty_badge.rdfi"
                 {{ type: "image", texture: "table/emoteBubble", visible: false, layout_width: 120, layout_height: 80,
@@ -149,30 +153,43 @@ def seat_tree(index):
         }},"""
 
 
-def overlay(index):
-    name = "tablePlayerPos%d" % index
+# A bet in front of a seat (and a pot): its chips, and beside them the
+# amount on a dark tag, 32 units high like the seats' texts. The root is as
+# wide as the chips, so that its middle is where the chips land; the tag
+# stands out of it on either side.
+def chip_stack(name, extra=""):
     return f"""        {{
-          type: "framelayout", name: "{name}PotStack", layout_width: 120, layout_height: 32, layout_gravity: "left|top"
+          type: "framelayout", name: "{name}", layout_width: 40, layout_height: 48, layout_gravity: "left|top"{extra}
           children: [
             {{
-              type: "framelayout", layout_width: 80, layout_height: 22, layout_marginLeft: 30, layout_gravity: "left|center_vertical"
+              type: "framelayout", layout_width: 150, layout_height: 42, layout_marginLeft: 44, layout_gravity: "left|center_vertical"
               layout_background: [51, 51, 51]
-              children: [{{ {TEXT}, font_size: 16, tag: {{ resizeFactor: 1 }},
-                           layout_width: "match_parent", layout_height: "match_parent", layout_marginLeft: 6 }}]
+              children: [{{ {TEXT}, font_size: 32, tag: {{ resizeFactor: 1 }},
+                           layout_width: "match_parent", layout_height: "match_parent", layout_marginLeft: 8 }}]
             }},
-            {{ type: "chipstackrenderer", layout_width: 24, layout_height: 24, layout_gravity: "left|center_vertical" }},
+            {{ type: "chipstackrenderer", layout_width: 40, layout_height: 40, layout_gravity: "left|center_vertical" }},
           ]
-        }},
+        }},"""
+
+
+# The pots: the main pot under the board, the side pots in two rows under it.
+POT_PLACES = [(924, 600), (604, 670), (814, 670), (1024, 670), (1234, 670),
+              (604, 726), (814, 726), (1024, 726), (1234, 726)]
+
+
+def overlay(index):
+    name = "tablePlayerPos%d" % index
+    return chip_stack(name + "PotStack") + f"""
         {{
-          type: "framelayout", name: "{name}EquityBox", visible: false, layout_width: 72, layout_height: 30,
+          type: "framelayout", name: "{name}EquityBox", visible: false, layout_width: 110, layout_height: 44,
           layout_gravity: "left|top"
           children: [
 #ifdef TND_LUMORA20_TABLE
 #include "table/lumora20_equity_bar.rdfi"
 #else
-            {{ type: "image", texture: "table/seat_equity", scaletype: "fitxy", layout_width: 72, layout_height: 30 }},
-            {{ type: "text", font: "DejaVuSans", color: 4278190080, font_size: 20, align: "hcenter", layout_width: 72,
-              layout_height: 30, tag: {{ resizeFactor: 1 }} }},
+            {{ type: "image", texture: "table/seat_equity", scaletype: "fitxy", layout_width: 110, layout_height: 44 }},
+            {{ type: "text", font: "DejaVuSans", color: 4278190080, font_size: 30, align: "hcenter", layout_width: 110,
+              layout_height: 44, tag: {{ resizeFactor: 1 }} }},
 #endif
           ]
         }},
@@ -180,9 +197,15 @@ def overlay(index):
           layout_width: 16, layout_height: 16, layout_gravity: "left|top" }},"""
 
 
+def pot(index):
+    x, y = POT_PLACES[index]
+    return chip_stack("tablePot%d" % index, f",\n          layout_marginLeft: {x}, layout_marginTop: {y}")
+
+
 SEAT_MARKS = ("        // The seat roots (draw_seats.py --write).", "        // End of the seat roots.")
 OVERLAY_MARKS = ("        // The seats' chip stacks, equity boxes and reveal hints (draw_seats.py --write).",
                  "        // End of the seats' chip stacks.")
+POT_MARKS = ("        // The pots (draw_seats.py --write).", "        // End of the pots.")
 
 
 def replace_between(lines, marks, text):
@@ -196,6 +219,7 @@ def write_definition():
         lines = f.read().split("\n")
     lines = replace_between(lines, SEAT_MARKS, "\n".join(seat_tree(i) for i in range(SEAT_COUNT)))
     lines = replace_between(lines, OVERLAY_MARKS, "\n".join(overlay(i) for i in range(SEAT_COUNT)))
+    lines = replace_between(lines, POT_MARKS, "\n".join(pot(i) for i in range(SEAT_COUNT)))
     with open(DEFINITION, "w", encoding="utf-8") as f:
         f.write("\n".join(lines))
 

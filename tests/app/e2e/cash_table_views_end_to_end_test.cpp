@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,13 +15,16 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
+#include "libvint/display/image.h"
 #include "libvint/display/itext_field.h"
 #include "libvint/display/query_kind.h"
 #include "libvint/widgets/iedit_box.h"
 #include "platform/window_system.h"
 #include "tests/app/e2e/listed_modules.h"
 #include "tests/app/e2e/x11_client_run.h"
+#include "tndpokerlib/controls/slider.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
+#include "tndpokerlib/table/seats/poker_table_player_card.h"
 #include "tndpokerlib/table/variants/cash_game_table_lib_base.h"
 
 namespace {
@@ -61,6 +65,76 @@ double Luminance(const uint8_t* pixel) {
     return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
   };
   return 0.2126 * linear(pixel[0]) + 0.7152 * linear(pixel[1]) + 0.0722 * linear(pixel[2]);
+}
+
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// A text as the picture shows it: the ground is the area's most frequent
+// colour, the glyphs the pixels near the text's own colour.
+struct SInk {
+  SRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  double contrast = 1.0;
+  int32_t pixels = 0;
+  int32_t Height() const { return box.bottom >= box.top ? box.bottom - box.top + 1 : 0; }
+  // Glyphs are strokes: a block of the text's colour (something drawn over
+  // the text) fills most of its box.
+  bool LooksLikeGlyphs() const { return pixels > 0 && pixels * 10 < Height() * (box.right - box.left + 1) * 6; }
+};
+
+uint32_t Rgb(const uint8_t* p) { return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2]; }
+
+SInk InkIn(const SRgbaImage& picture, SRect area, uint32_t textArgb) {
+  area = {std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, picture.width),
+          std::min(area.bottom, picture.height)};
+  const auto at = [&](int32_t x, int32_t y) {
+    return &picture.pixels[(static_cast<size_t>(y) * picture.width + x) * 4];
+  };
+  std::map<uint32_t, int32_t> counts;
+  for (int32_t y = area.top; y < area.bottom; ++y) {
+    for (int32_t x = area.left; x < area.right; ++x) ++counts[Rgb(at(x, y))];
+  }
+  SInk ink;
+  if (counts.empty()) return ink;
+  const uint32_t ground = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                            return a.second < b.second;
+                          })->first;
+  const uint8_t groundPixel[3] = {static_cast<uint8_t>(ground >> 16), static_cast<uint8_t>(ground >> 8),
+                                  static_cast<uint8_t>(ground)};
+  const uint8_t text[3] = {static_cast<uint8_t>(textArgb >> 16), static_cast<uint8_t>(textArgb >> 8),
+                           static_cast<uint8_t>(textArgb)};
+  ink.contrast = Contrast(Luminance(text), Luminance(groundPixel));
+  for (int32_t y = area.top; y < area.bottom; ++y) {
+    for (int32_t x = area.left; x < area.right; ++x) {
+      const uint8_t* p = at(x, y);
+      const bool glyph = std::abs(p[0] - text[0]) <= 48 && std::abs(p[1] - text[1]) <= 48 &&
+                         std::abs(p[2] - text[2]) <= 48 && Rgb(p) != ground;
+      if (!glyph) continue;
+      ++ink.pixels;
+      ink.box = {std::min(ink.box.left, x), std::min(ink.box.top, y), std::max(ink.box.right, x),
+                 std::max(ink.box.bottom, y)};
+    }
+  }
+  return ink;
+}
+
+// The share of the area's pixels within 48 of the colour in each channel.
+double ShareNear(const SRgbaImage& picture, const SRect& area, uint32_t argb) {
+  int32_t near = 0;
+  int32_t all = 0;
+  for (int32_t y = std::max(area.top, 0); y < std::min(area.bottom, picture.height); ++y) {
+    for (int32_t x = std::max(area.left, 0); x < std::min(area.right, picture.width); ++x) {
+      const uint8_t* p = &picture.pixels[(static_cast<size_t>(y) * picture.width + x) * 4];
+      near += std::abs(p[0] - static_cast<int32_t>((argb >> 16) & 0xFF)) <= 48 &&
+              std::abs(p[1] - static_cast<int32_t>((argb >> 8) & 0xFF)) <= 48 &&
+              std::abs(p[2] - static_cast<int32_t>(argb & 0xFF)) <= 48;
+      ++all;
+    }
+  }
+  return all == 0 ? 0.0 : static_cast<double>(near) / all;
+}
+
+bool Overlap(const SRect& a, const SRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 // A text field (or a button's caption) on screen: where it is and its colour.
@@ -110,6 +184,101 @@ std::optional<SText> TextOfShown(CX11ClientRun& run, TTable& table, const std::s
   const std::optional<SText> text = TextShown(run, found.stage, ChildAt(found.object, path));
   found.stage->GetStageObject().Unlock();
   return text;
+}
+
+// What a seat with a player shows, in the window's client pixels.
+struct SSeatShown {
+  std::string alias;
+  SRect plate{};
+  SText aliasText;
+  SText balanceText;
+};
+
+// The seats with a player, read from the game stage under its lock.
+std::vector<SSeatShown> ShownSeats(CX11ClientRun& run, libvint::IStage* stage) {
+  std::vector<SSeatShown> seats;
+  stage->GetStageObject().Lock();
+  for (int32_t i = 0; i < 9; ++i) {
+    libvint::IDisplayObject* root = stage->FindObjectByName(("tablePlayerPos" + std::to_string(i)).c_str());
+    SSeatShown seat;
+    const std::optional<SText> alias = TextShown(run, stage, ChildAt(root, {0, 2, 0}));
+    const std::optional<SText> balance = TextShown(run, stage, ChildAt(root, {0, 2, 1}));
+    if (!alias || alias->text.empty() || !balance || !run.ClientRectOfObject(stage, ChildAt(root, {0, 0}), seat.plate))
+      continue;
+    seat.alias = alias->text;
+    seat.aliasText = *alias;
+    seat.balanceText = *balance;
+    seats.push_back(seat);
+  }
+  stage->GetStageObject().Unlock();
+  return seats;
+}
+
+// The cards dealt face up: the hero's.
+std::vector<SRect> HeroCards(CX11ClientRun& run, libvint::IStage* stage) {
+  std::vector<SRect> cards;
+  stage->GetStageObject().Lock();
+  if (auto* group = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("playersCardsGroup"))) {
+    for (int32_t i = 0; i < group->GetNumChildren(); ++i) {
+      auto* card = dynamic_cast<tndpokerlib::CTndPokerTablePlayerCard*>(group->GetChildObjectAt(i));
+      if (card == nullptr || !card->IsVisible()) continue;
+      const std::string face = card->GetFaceId().c_str();
+      SRect rect{};
+      if (face.empty() || face == "none" || face == "unknown") continue;
+      if (run.ClientRectOfObject(stage, &card->GetFaceImage(), rect)) cards.push_back(rect);
+    }
+  }
+  stage->GetStageObject().Unlock();
+  return cards;
+}
+
+// The action panel's shown controls: its buttons, the bet entry's parts and
+// the boxes, each with its place.
+std::vector<std::pair<std::string, SRect>> ActionControls(CX11ClientRun& run, libvint::IStage* stage) {
+  std::vector<std::pair<std::string, SRect>> controls;
+  stage->GetStageObject().Lock();
+  libvint::IDisplayObject* panel = stage->FindObjectByName("tableActionUI");
+  std::vector<libvint::IDisplayObject*> pending = {panel};
+  while (!pending.empty()) {
+    auto* shape = dynamic_cast<libvint::CDisplayObject*>(pending.back());
+    pending.pop_back();
+    if (shape == nullptr || !shape->IsVisible()) continue;
+    const std::string name = shape->GetName().c_str();
+    const bool control = name.rfind("button", 0) == 0 || name.rfind("bet", 0) == 0 || name == "tableBetSlider" ||
+                         name.rfind("checkbox", 0) == 0;
+    SRect rect{};
+    if (shape != panel && control && run.ClientRectOfObject(stage, shape, rect)) {
+      controls.emplace_back(name, rect);
+      continue;
+    }
+    for (int32_t i = 0; i < shape->GetNumChildren(); ++i) pending.push_back(shape->GetChildObjectAt(i));
+  }
+  stage->GetStageObject().Unlock();
+  return controls;
+}
+
+// The bet slider's knob in the window's client pixels, with its colour.
+std::optional<SText> KnobOf(CX11ClientRun& run, TTable& table) {
+  const CX11ClientRun::SShown found = CX11ClientRun::FindShownOn(table, "tableBetSlider");
+  auto* slider = dynamic_cast<tndpokerlib::CSlider*>(found.object);
+  if (slider == nullptr) return std::nullopt;
+  found.stage->GetStageObject().Lock();
+  SText knob;
+  SRect track{};
+  const libvint::CDisplayObject* thumb = slider->GetThumb();
+  const bool shown = thumb != nullptr && run.ClientRectOfObject(found.stage, slider, track);
+  if (shown) {
+    // The thumb is the slider's own part, placed in the slider's units.
+    const float scale = static_cast<float>(track.Width()) / static_cast<float>(std::max(slider->GetWidth(), 1));
+    const auto at = [scale](int32_t units) { return static_cast<int32_t>(static_cast<float>(units) * scale); };
+    knob.rect = {track.left + at(thumb->GetX()), track.top + at(thumb->GetY()),
+                 track.left + at(thumb->GetX() + thumb->GetWidth()),
+                 track.top + at(thumb->GetY() + thumb->GetHeight())};
+    knob.colour = thumb->GetColor();
+  }
+  found.stage->GetStageObject().Unlock();
+  if (!shown) return std::nullopt;
+  return knob;
 }
 
 // The client at the double's cash table in a window of a player's laptop
@@ -194,6 +363,73 @@ double DarkShare(const SRgbaImage& picture, const SRect& area) {
     }
   }
   return all == 0 ? 1.0 : static_cast<double>(dark) / all;
+}
+
+// The smallest glyph a player reads at a glance: the ink of a capital or an
+// ascender of a 14 px text is 10 px high.
+constexpr int32_t kMinInkHeight = 10;
+constexpr double kMinContrast = 4.5;
+
+void ExpectReadable(const SRgbaImage& picture, const SText& text, const std::string& what) {
+  const SInk ink = InkIn(picture, text.rect, text.colour);
+  EXPECT_GE(ink.Height(), kMinInkHeight) << what << " \"" << text.text << "\" in " << Describe(text.rect);
+  EXPECT_GE(ink.contrast, kMinContrast) << what << " \"" << text.text << "\" in " << Describe(text.rect);
+  EXPECT_TRUE(ink.LooksLikeGlyphs()) << what << " \"" << text.text << "\" is covered in " << Describe(text.rect);
+}
+
+// At the hero's first turn in a 1024 x 640 table window the player reads
+// every seat's name and stack and the bets, sees his cards at a size read at
+// a glance, and the action panel keeps clear of every seat and of his
+// cards; the bet slider shows its knob, a filled disc.
+TEST(CashTableViewsEndToEndTest, SeatsCardsAndTheActionPanelReadAtTheHerosTurn) {
+  CX11ClientRun run(kSeatedCashTable);
+  if (!run.HasServer()) GTEST_SKIP() << run.Failure();
+  CCashTableRun table(run);
+  SRgbaImage picture;
+  std::vector<SSeatShown> seats;
+  std::vector<SRect> heroCards;
+  std::vector<std::pair<std::string, SRect>> controls;
+  std::optional<SText> heroBet;
+  std::optional<SText> knob;
+  table.Run([&](TTable& module, libvint::IWindow* window, int32_t waited) {
+    const CX11ClientRun::SShown button = CX11ClientRun::FindShownOn(module, "buttonTablePlayerActionCheck");
+    // The hole cards' deal and the chips' moves settle first.
+    if (button.object == nullptr || waited < 45) return false;
+    const CX11ClientRun::SShown board = CX11ClientRun::FindShownOn(module, "tableCardsScene");
+    seats = ShownSeats(run, board.stage);
+    heroCards = HeroCards(run, board.stage);
+    controls = ActionControls(run, button.stage);
+    heroBet = TextOfShown(run, module, "tablePlayerPos0PotStack", {0, 0});
+    knob = KnobOf(run, module);
+    picture = run.ReadWindow(window);
+    return true;
+  });
+  ASSERT_EQ(table.Failure(), "") << run.Client().Log();
+  ASSERT_GT(picture.width, 0);
+  std::cout << "the hero's turn: " << CX11ClientRun::SavePng("cash_table_hero_turn.png", picture) << "\n";
+  ASSERT_EQ(seats.size(), 3u) << "alice, bob and the hero";
+  for (const SSeatShown& seat : seats) {
+    SCOPED_TRACE(seat.alias);
+    ExpectReadable(picture, seat.aliasText, "the name");
+    ExpectReadable(picture, seat.balanceText, "the stack");
+    for (const auto& [name, rect] : controls) {
+      EXPECT_FALSE(Overlap(rect, seat.plate)) << name << " " << Describe(rect) << " over " << Describe(seat.plate);
+    }
+  }
+  ASSERT_EQ(heroCards.size(), 2u);
+  for (const SRect& card : heroCards) {
+    EXPECT_GE(card.Width(), 40) << Describe(card);
+    EXPECT_GE(card.Height(), 56) << Describe(card);
+    for (const auto& [name, rect] : controls) {
+      EXPECT_FALSE(Overlap(rect, card)) << name << " " << Describe(rect) << " over the card " << Describe(card);
+    }
+  }
+  ASSERT_TRUE(heroBet.has_value());
+  ExpectReadable(picture, *heroBet, "the hero's big blind");
+  ASSERT_TRUE(knob.has_value());
+  EXPECT_GE(knob->rect.Height(), 16) << Describe(knob->rect);
+  // A disc fills pi/4 of its box; a frame or a tick far less.
+  EXPECT_GE(ShareNear(picture, knob->rect, knob->colour), 0.6) << Describe(knob->rect);
 }
 
 // On the flop the player types 2 into the bet entry: the Bet button's

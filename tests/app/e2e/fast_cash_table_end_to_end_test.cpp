@@ -175,8 +175,9 @@ TEST(FastCashTableEndToEndTest, TheSeatedHeroSeesTheFeltUnderTheActionPanelAndNo
         if (picture.pixels.empty()) {
           platform::SRect felt;
           if (!run.ClientRectOf(ui, "tableActionUI", panel) || !run.ClientRectOf(game, "tableFelt", felt)) return false;
-          // Above the bet entry, left of the middle: no control there at the hero's turn.
-          under = {panel.left + panel.Width() / 10, panel.top + panel.Height() / 10};
+          // Between the bet presets and the bet entry (the gap from 30 to 36
+          // of the panel's rows): no control there at the hero's turn.
+          under = {panel.left + panel.Width() / 10, panel.top + 33};
           mirrored = {under.x, felt.top + felt.bottom - under.y};
           sitInAtTurn = CX11ClientRun::FindShownObject(ui, "sit_in_button") != nullptr;
           picture = run.ReadWindow(game->GetWindow());
@@ -204,7 +205,8 @@ TEST(FastCashTableEndToEndTest, TheSeatedHeroSeesTheFeltUnderTheActionPanelAndNo
   ASSERT_LT(mirrored.y, panel.top) << "the mirrored point lies above the panel";
   const std::array<uint8_t, 3> felt = PixelAt(picture, mirrored);
   const std::array<uint8_t, 3> seen = PixelAt(picture, under);
-  EXPECT_GT(int32_t{felt[1]}, int32_t{felt[0]} + 40) << "a green felt point";
+  // Near the felt's rim, where its shading darkens it.
+  EXPECT_GT(int32_t{felt[1]}, int32_t{felt[0]} + 30) << "a green felt point";
   EXPECT_TRUE(Near(seen, felt, 12)) << "under the panel " << int32_t{seen[0]} << "," << int32_t{seen[1]} << ","
                                     << int32_t{seen[2]} << " against the felt " << int32_t{felt[0]} << ","
                                     << int32_t{felt[1]} << "," << int32_t{felt[2]};

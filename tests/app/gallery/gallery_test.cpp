@@ -81,7 +81,8 @@ TEST(GalleryTest, PhotographsChecksAndCrawlsTheScreens) {
 // left the list when the lobby's alias began to show under its shade, which
 // the check does not yet tell from a text drawn on the shade's colour.
 TEST(GalleryCheckTest, TheScreensThatPassTheLayoutCheckKeepPassing) {
-  const std::vector<std::pair<std::string, std::string>> passing = {{"cash", "cash-table-waiting"}};
+  const std::vector<std::pair<std::string, std::string>> passing = {{"cash", "cash-table-waiting"},
+                                                                    {"cash", "cash-table-hero-turn"}};
   CGalleryScreen screen;
   if (!screen.Running()) GTEST_SKIP() << screen.Failure();
   CTempDir folder;

@@ -29,10 +29,12 @@ constexpr int32_t kCaptionTolerancePx = 2;
 // A later sibling covers a text when it lies over this share of its ink.
 constexpr double kCoveredShare = 0.10;
 
-// Table texts a player reads at a glance.
+// Table texts a player reads at a glance: those named so, and a seat's own
+// texts (its name, stack and last action), which its tree leaves unnamed.
 bool IsKeyTableText(const std::string& path) {
   static const std::regex key("(name|stack|bet|pot|action)", std::regex::icase);
-  return std::regex_search(path, key);
+  static const std::regex seat("/tablePlayerPos[0-9]+/");
+  return std::regex_search(path, key) || std::regex_search(path, seat);
 }
 
 std::string Format(const char* format, double a, double b = 0.0) {
@@ -320,16 +322,18 @@ void CLayoutCheck::CheckCaption(const SStageMapping& mapping, libvint::CDisplayO
   auto& button = static_cast<libvint::CButton&>(object);
   const std::shared_ptr<libvint::CTextField>& caption = button.GetTextPart();
   if (!caption || !caption->IsVisible() || Trimmed(Plain(caption->GetText().c_str())).empty()) return;
-  const libvint::SRect textBounds = caption->GetTextBounds();
-  if (textBounds.right <= textBounds.left) return;
-  const platform::gpu::SMatrix4 toStage = caption->GetTransformationMatrix();
-  const platform::gpu::SFloat4 centre = MulColumn(
-      toStage, {(textBounds.left + textBounds.right) / 2.0f, (textBounds.top + textBounds.bottom) / 2.0f, 0.0f, 1.0f});
-  const double textX = mapping.left + centre.x * mapping.scaleX;
-  const double textY = mapping.top + centre.y * mapping.scaleY;
+  // The label is the caption with the button's own texts (an amount under
+  // "Call"): the block of them stands in the middle.
+  platform::SRect label = TextBoundsInWindow(mapping, *caption);
+  if (label.IsEmpty()) return;
+  for (int32_t i = 1; i < button.GetNumChildren(); ++i) {
+    auto* text = dynamic_cast<libvint::CTextField*>(button.GetChildObjectAt(i));
+    if (text == nullptr || !text->IsVisible() || Trimmed(Plain(text->GetText().c_str())).empty()) continue;
+    label = Union(label, TextBoundsInWindow(mapping, *text));
+  }
   const platform::SRect box = WindowRect(mapping, button);
-  const double dx = textX - (box.left + box.right) / 2.0;
-  const double dy = textY - (box.top + box.bottom) / 2.0;
+  const double dx = (label.left + label.right) / 2.0 - (box.left + box.right) / 2.0;
+  const double dy = (label.top + label.bottom) / 2.0 - (box.top + box.bottom) / 2.0;
   if (std::abs(dx) > kCaptionTolerancePx || std::abs(dy) > kCaptionTolerancePx) {
     Report(path, "caption-centre", Format("caption %+.1f, %+.1f px off centre", dx, dy));
   }
@@ -375,6 +379,19 @@ platform::SRect CLayoutCheck::WindowRect(const SStageMapping& mapping, const lib
   const auto x = [&](int32_t at) { return mapping.left + static_cast<int32_t>(std::lround(at * mapping.scaleX)); };
   const auto y = [&](int32_t at) { return mapping.top + static_cast<int32_t>(std::lround(at * mapping.scaleY)); };
   return {x(bounds.left), y(bounds.top), x(bounds.right), y(bounds.bottom)};
+}
+
+platform::SRect CLayoutCheck::TextBoundsInWindow(const SStageMapping& mapping, libvint::CTextField& field) {
+  const libvint::SRect bounds = field.GetTextBounds();
+  if (bounds.right <= bounds.left) return {};
+  const platform::gpu::SMatrix4 toStage = field.GetTransformationMatrix();
+  const platform::gpu::SFloat4 a =
+      MulColumn(toStage, {static_cast<float>(bounds.left), static_cast<float>(bounds.top), 0.0f, 1.0f});
+  const platform::gpu::SFloat4 b =
+      MulColumn(toStage, {static_cast<float>(bounds.right), static_cast<float>(bounds.bottom), 0.0f, 1.0f});
+  const auto x = [&](float at) { return mapping.left + static_cast<int32_t>(std::lround(at * mapping.scaleX)); };
+  const auto y = [&](float at) { return mapping.top + static_cast<int32_t>(std::lround(at * mapping.scaleY)); };
+  return {x(std::min(a.x, b.x)), y(std::min(a.y, b.y)), x(std::max(a.x, b.x)), y(std::max(a.y, b.y))};
 }
 
 std::vector<platform::SRect> CLayoutCheck::GlyphRects(const SStageMapping& mapping, libvint::CTextField& field) {

@@ -28,7 +28,7 @@ struct SLayoutCheckContext {
   // may go down to 10 px there.
   bool tiled = false;
   // A table: its key texts (names, stacks, bets, the pot, the action
-  // captions) need 14 px, and the action panel must leave the seats and
+  // captions, a seat's own texts) need 14 px, and the action panel must leave the seats and
   // the players' cards free.
   bool table = false;
 };
@@ -42,7 +42,8 @@ struct SLayoutCheckContext {
 //   clipped        a text cut by its own box or by a clipping parent;
 //   covered        a text drawn over by a later sibling;
 //   contrast       text pixels under 4.5:1 against the pixels around them;
-//   caption-centre a button caption more than 2 px off the button's centre;
+//   caption-centre a button's label (its caption with the button's own
+//                  texts) more than 2 px off the button's centre;
 //   panel-overlap  on a table, the action panel over a seat or a player's
 //                  cards (the board is drawn in a 3D scene without objects
 //                  to place);
@@ -93,6 +94,8 @@ class CLayoutCheck {
 
   // The object's stage bounds in window pixels.
   static platform::SRect WindowRect(const SStageMapping& mapping, const libvint::CDisplayObject& object);
+  // The field's text bounds (its laid-out lines), in window pixels.
+  static platform::SRect TextBoundsInWindow(const SStageMapping& mapping, libvint::CTextField& field);
   // The field's glyphs with pixels, in window pixels.
   static std::vector<platform::SRect> GlyphRects(const SStageMapping& mapping, libvint::CTextField& field);
 

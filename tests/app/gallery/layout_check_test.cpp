@@ -108,6 +108,27 @@ TEST_F(LayoutCheckTest, TextsUnderTheirSizeAreReportedWithTheirHeight) {
   }
 }
 
+// A seat's texts carry no names of their own: under the seat's root they
+// are key texts all the same.
+TEST_F(LayoutCheckTest, ASeatsUnnamedTextsNeedTheKeySize) {
+  for (const uint16_t size : {13, 14}) {
+    m_stage->RemoveChildren(1);
+    std::shared_ptr<libvint::CDisplayObject> seat = std::make_shared<libvint::CDisplayObject>();
+    seat->SetName("tablePlayerPos3");
+    std::shared_ptr<libvint::CDisplayObject> plate = std::make_shared<libvint::CDisplayObject>();
+    plate->AddChild(Text("", "alice", size));
+    seat->AddChild(plate);
+    m_stage->AddChild(seat);
+    const std::vector<SLayoutFinding> findings = Check({"fixture", true, true});
+    if (size == 14) {
+      EXPECT_TRUE(findings.empty()) << Describe(findings);
+    } else {
+      ASSERT_EQ(Rules(findings), std::vector<std::string>{"text-size"}) << Describe(findings);
+      EXPECT_EQ(findings[0].path, "s0/tablePlayerPos3/#0/#0");
+    }
+  }
+}
+
 // The stage drawn at half its size in the window halves the glyphs.
 TEST_F(LayoutCheckTest, TheGlyphHeightIsMeasuredInWindowPixels) {
   std::shared_ptr<libvint::CDisplayObject> half = std::make_shared<libvint::CDisplayObject>();
@@ -192,6 +213,38 @@ TEST_F(LayoutCheckTest, ACaptionOffItsButtonsCentreIsReported) {
     } else {
       ASSERT_EQ(Rules(findings), std::vector<std::string>{"caption-centre"}) << Describe(findings);
       EXPECT_EQ(findings[0].path, "s0/buttonPlay");
+    }
+  }
+}
+
+// "Call" with its amount under it: the two lines together stand in the
+// button's middle; the caption alone in the middle puts the pair too low.
+TEST_F(LayoutCheckTest, ACaptionWithItsAmountIsCentredAsOneBlock) {
+  for (const bool block : {true, false}) {
+    m_stage->RemoveChildren(1);
+    std::shared_ptr<libvint::CButton> button = libvint::CButton::Create();
+    button->SetName("buttonCall");
+    button->SetPosition(20, 20);
+    button->SetSize(200, 80);
+    button->GetTextPart()->SetFont("mono");
+    button->GetTextPart()->SetFontSize(16);
+    button->GetTextPart()->SetText("Call");
+    button->GetTextPart()->SetColor(kWhite);
+    button->GetTextPart()->SetAlign(libvint::kTextAlignVCenter | libvint::kTextAlignHCenter);
+    // The caption's line is moved up by half the amount's line and a gap.
+    if (block) button->GetTextPart()->SetPosition(0, -12);
+    std::shared_ptr<libvint::CTextField> amount = Text("amount", "2.00", 16, 0, 0);
+    amount->SetSize(200, 24);
+    amount->SetAlign(libvint::kTextAlignVCenter | libvint::kTextAlignHCenter);
+    amount->SetPosition(0, block ? 40 : 52);
+    button->AddChild(amount);
+    m_stage->AddChild(button);
+    const std::vector<SLayoutFinding> findings = Check();
+    if (block) {
+      EXPECT_TRUE(findings.empty()) << Describe(findings);
+    } else {
+      ASSERT_EQ(Rules(findings), std::vector<std::string>{"caption-centre"}) << Describe(findings);
+      EXPECT_EQ(findings[0].path, "s0/buttonCall");
     }
   }
 }

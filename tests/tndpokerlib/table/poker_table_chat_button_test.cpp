@@ -137,7 +137,7 @@ TEST_F(PokerTableChatButtonTest, AClickOpensThePopupAndAnEmoteStartsTheCooldown)
   Deliver(*table, {{kHandJid, HeroStatus("1")}});
   PostAndSettle(*table, 109221);
   ASSERT_TRUE(Button(*table).visible);
-  EXPECT_EQ(Button(*table).position, (libvint::SPoint{1180, 940})) << "beside two hole cards";
+  EXPECT_EQ(Button(*table).position, (libvint::SPoint{810, 1040})) << "beside two hole cards";
 
   std::shared_ptr<libvint::IDisplayObject> button;
   {
@@ -175,7 +175,7 @@ TEST_F(PokerTableChatButtonTest, RailTablesNeverShowItAndOmahaMovesIt) {
   ASSERT_TRUE(table);
   Deliver(*table, {{kHandJid, HeroStatus("1", "1")}});
   PostAndSettle(*table, 109221);
-  EXPECT_EQ(Button(*table).position, (libvint::SPoint{1240, 940})) << "beside four hole cards";
+  EXPECT_EQ(Button(*table).position, (libvint::SPoint{800, 1040})) << "beside four hole cards";
 }
 
 }  // namespace

@@ -149,17 +149,18 @@ TEST_F(PokerTableEndToEndTest, TheTableShakesHandsAndPlaysTheFoldHandThroughPros
 // places inside their rims, the board's cards, the total pot's label, and
 // felt away from the board.
 constexpr libvint::SRect kSeatPlaces[] = {
-    {936, 991, 1112, 1037}, {76, 691, 252, 737},    {117, 323, 293, 369},
-    {1284, 92, 1460, 138},  {1755, 323, 1931, 369}, {1796, 691, 1972, 737},
+    {976, 1008, 1164, 1096}, {272, 648, 460, 736},   {272, 378, 460, 466},
+    {976, 138, 1164, 226},   {1680, 378, 1868, 466}, {1680, 648, 1868, 736},
 };
 // The board's first three places (the deck's "board_positions", cards 44 x 62
 // around each).
 constexpr libvint::SRect kFlop[] = {{804, 475, 844, 525}, {904, 475, 944, 525}, {1004, 475, 1044, 525}};
-constexpr libvint::SRect kTotalPot{864, 376, 1184, 420};
-// The hole cards above the seats' plates (seat 0 the hero's, seat 4 alice's).
-constexpr libvint::SRect kHeroCards[] = {{990, 915, 1022, 965}, {1036, 915, 1068, 965}};
-constexpr libvint::SRect kAliceCards{1799, 237, 1831, 287};
-constexpr libvint::SRect kMainPotLabel{1042, 649, 1122, 671};
+constexpr libvint::SRect kTotalPot{844, 372, 1204, 420};
+// The hole cards above the seats' plates (seat 0 the hero's, seat 4 alice's),
+// inside their edges.
+constexpr libvint::SRect kHeroCards[] = {{950, 896, 1010, 976}, {1038, 896, 1098, 976}};
+constexpr libvint::SRect kAliceCards{1654, 266, 1714, 346};
+constexpr libvint::SRect kMainPotLabel{978, 608, 1060, 640};
 constexpr libvint::SRect kFeltOnly{1300, 500, 1500, 600};
 
 // The same hand in a real X11 window: the table's own seats, board and pots,
@@ -292,6 +293,17 @@ TEST_F(PokerTableX11EndToEndTest, AfterTheFlopTheWindowShowsTheBoardThePotAndThe
     }
     return count;
   };
+  // The card backs' red, between the lines of their pattern.
+  const auto RedIn = [&](const libvint::SRect& area) {
+    int count = 0;
+    for (int32_t y = area.top; y < area.bottom; y += 2) {
+      for (int32_t x = area.left; x < area.right; x += 2) {
+        const SPixel pixel = at(x, y);
+        count += pixel.r > pixel.g + 40 ? 1 : 0;
+      }
+    }
+    return count;
+  };
   std::shared_ptr<CHandTable> table = PlayTheHand([&](CHandTable& playing, size_t decision) {
     // The hero's bet is the first decision after the flop: it waits until
     // the window shows the dealt flop.
@@ -310,9 +322,8 @@ TEST_F(PokerTableX11EndToEndTest, AfterTheFlopTheWindowShowsTheBoardThePotAndThe
     if (picture.width == 0 || stageSize.width == 0) return false;
     // The board, the seats' cards, names and the pots, which may still be
     // landing: the frame that shows them all, as checked below.
-    const SPixel back = at(kAliceCards.left + 10, kAliceCards.top + 20);
     const bool dealt = WhiteIn(kFlop[0]) > 50 && WhiteIn(kFlop[1]) > 50 && WhiteIn(kFlop[2]) > 50 &&
-                       WhiteIn(kHeroCards[1]) > 50 && back.r > back.g + 40;
+                       WhiteIn(kHeroCards[1]) > 50 && RedIn(kAliceCards) > 100;
     const bool labelled = WhiteIn(kSeatPlaces[0]) > 20 && WhiteIn(kSeatPlaces[4]) > 20 &&
                           WhiteIn(kSeatPlaces[5]) > 20 && WhiteIn(kTotalPot) > 20 && WhiteIn(kMainPotLabel, 120) > 5;
     if (!dealt || !labelled) return false;
@@ -334,8 +345,7 @@ TEST_F(PokerTableX11EndToEndTest, AfterTheFlopTheWindowShowsTheBoardThePotAndThe
   // The hero's cards over the plate (the second face up, white); the
   // others' cards show their red backs.
   EXPECT_GT(WhiteIn(kHeroCards[1]), 50) << "the hero's second card";
-  const SPixel back = at(kAliceCards.left + 10, kAliceCards.top + 20);
-  EXPECT_GT(back.r, back.g + 40) << "a red card back";
+  EXPECT_GT(RedIn(kAliceCards), 100) << "a red card back";
   EXPECT_GT(WhiteIn(kTotalPot), 20) << "the total pot";
   // Small on the label's grey, the amount's glyphs are light grey.
   EXPECT_GT(WhiteIn(kMainPotLabel, 120), 5) << "the main pot's amount";
