@@ -3,7 +3,7 @@
 #include "app/lobby/lobby_view_factories.h"
 #include "app/lobby/talmir_lobby.h"
 #include "tndpokerlib/data/poker_db_player_profile_table.h"
-#include "app/shell/operator_web_ui_view.h"
+#include "app/common/operator_web_ui_view.h"
 #include "foundation/client_log.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"

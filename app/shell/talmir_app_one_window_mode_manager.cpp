@@ -3,9 +3,9 @@
 #include <cctype>
 #include <string>
 
+#include "app/common/rg_intervention_web_view.h"
+#include "app/common/talmir_login_in_progress_popup.h"
 #include "app/lobby/lobby_messages.h"
-#include "app/shell/rg_intervention_web_view.h"
-#include "app/shell/talmir_login_in_progress_popup.h"
 #include "foundation/client_log.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/istage.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/common/rg_intervention_web_view.h"
+#include "app/common/talmir_login_in_progress_popup.h"
 #include "app/lobby/lobby_messages.h"
-#include "app/shell/rg_intervention_web_view.h"
-#include "app/shell/talmir_login_in_progress_popup.h"
 #include "app/shell/talmir_poker_manager.h"
 #include "app/shell/talmir_registrations.h"
 #include "foundation/path_resolver.h"
