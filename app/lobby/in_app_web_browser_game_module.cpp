@@ -3,7 +3,7 @@
 #include <map>
 #include <utility>
 
-#include "app/shell/operator_web_ui_view.h"
+#include "app/common/operator_web_ui_view.h"
 #include "browser/poker_web_view.h"
 #include "foundation/client_log.h"
 #include "foundation/defparser/definition_parser2.h"

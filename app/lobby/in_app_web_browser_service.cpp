@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/shell/talmir_poker_manager.h"
 #include "foundation/client_log.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/device.h"
@@ -180,7 +179,7 @@ SInAppWebBrowserServiceContext TalmirMakeInAppWebBrowserContext() {
     return service;
   };
   context.module.markUserActivity = [] {
-    if (const auto container = CTalmirPokerManager::GetInstance()) container->MarkUserActivity();
+    if (const auto container = tndpokerlib::TndGetPokerServiceContainer()) container->MarkUserActivity();
   };
   return context;
 }

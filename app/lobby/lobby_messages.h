@@ -18,6 +18,7 @@
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/services/ivalid_user_startup_service.h"
 #include "tndpokerlib/shell/message_box_request.h"
+#include "tndpokerlib/table/actions/iadv_tables_tab_control.h"
 #include "tndpokerlib/services/table_window_messages.h"
 
 // The numbered messages the lobby handles or posts that no other part of the
@@ -37,10 +38,8 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_STORE_LOGIN_CREDENTIALS = 109005;
 inline constexpr uint32_t VRM_TNDPOKERLIB_COMPLIANCE_BAR_UPDATED = 109052;
 inline constexpr uint32_t VRM_TNDPOKERLIB_LOBBY_SHOWN = 110197;
 inline constexpr uint32_t VRM_TNDPOKERLIB_LOBBY_BECAME_ACTIVE = 111200;
-inline constexpr uint32_t VRM_TNDPOKERLIB_OPEN_MTT_LOBBY = 110206;
 inline constexpr uint32_t VRM_TNDPOKERLIB_LOYALTY_INFO_OPEN_PROFILE = 110209;
 inline constexpr uint32_t VRM_TNDPOKERLIB_LOYALTY_FR_OPEN_PROFILE = 110210;
-inline constexpr uint32_t VRM_TNDPOKERLIB_GAME_MODULE_SHOWN = 110211;
 inline constexpr uint32_t VRM_TNDPOKERLIB_SHOW_NOTIFICATIONS_LIST = 110234;
 inline constexpr uint32_t VRM_TNDPOKERLIB_OPEN_NOTIFICATIONS_POPUP = 110235;
 inline constexpr uint32_t VRM_TNDPOKERLIB_CLOSE_LOBBY_POPUP = 110236;

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "app/lobby/lobby_sdi_container_main_menu_data_provider.h"
-#include "app/shell/talmir_poker_manager.h"
 #include "foundation/client_log.h"
 #include "foundation/record_members.h"
 #include "libvint/core/device.h"
@@ -110,7 +109,7 @@ TInterface* Service(const char* guid) {
 SLobbySDIContainerContext TalmirMakeLobbySDIContainerContext() {
   SLobbySDIContainerContext context;
   context.userSettings = []() -> tndpokerlib::ITndCommonDBUserSettingsTable* {
-    const auto container = CTalmirPokerManager::GetInstance();
+    const auto container = tndpokerlib::TndGetPokerServiceContainer();
     tndpokerlib::ITndPokerAppDB* store = container ? container->GetDataStore() : nullptr;
     return tndpokerlib::FindTable<tndpokerlib::ITndCommonDBUserSettingsTable>(store,
                                                                               tndpokerlib::kUserSettingsTableGuid);

@@ -2,18 +2,18 @@
 
 #include <utility>
 
+#include "app/common/operator_web_ui_view.h"
+#include "app/common/rg_intervention_web_view.h"
+#include "app/common/talmir_app_about_popup.h"
+#include "app/common/talmir_login_in_progress_popup.h"
 #include "app/lobby/lobby_sdi_container.h"
 #include "app/lobby/talmir_lobby_bottom_bar_context_menu.h"
-#include "app/lobby/talmir_lobby_new_ticket_gift_scene.h"
 #include "app/lobby/talmir_lobby_new_feature_info_balloon.h"
+#include "app/lobby/talmir_lobby_new_ticket_gift_scene.h"
 #include "app/lobby/talmir_lobby_server_notifications_popup.h"
 #include "app/lobby/talmir_lobby_slide_menu.h"
 #include "app/lobby/talmir_lobby_unread_messages_button.h"
 #include "app/lobby/talmir_welcome_screen.h"
-#include "app/shell/operator_web_ui_view.h"
-#include "app/shell/rg_intervention_web_view.h"
-#include "app/shell/talmir_app_about_popup.h"
-#include "app/shell/talmir_login_in_progress_popup.h"
 #include "tndpokerlib/popups/buyin/poker_bonus_shop_buy_bundle_popup.h"
 #include "tndpokerlib/popups/buyin/poker_mtt_buy_in_popup.h"
 #include "tndpokerlib/popups/buyin/poker_sng_buy_in_popup.h"

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/common/operator_web_ui_view.h"
 #include "app/lobby/lobby_messages.h"
 #include "app/lobby/lobby_view_factories.h"
-#include "app/shell/operator_web_ui_view.h"
 #include "foundation/client_log.h"
 #include "foundation/defparser/def_parser_exception.h"
 #include "foundation/defparser/definition_parser2.h"

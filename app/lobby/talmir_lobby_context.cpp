@@ -1,7 +1,6 @@
 #include "app/lobby/talmir_lobby_context.h"
 
 #include "app/lobby/lobby_view_factories.h"
-#include "app/shell/talmir_poker_manager.h"
 #include "libvint/core/application.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/device.h"
@@ -47,11 +46,11 @@ libvint::CGameModulesManager* Modules() {
 STalmirLobbyContext TalmirMakeLobbyContext() {
   STalmirLobbyContext context;
   context.dataStore = []() -> tndpokerlib::ITndPokerAppDB* {
-    const auto container = CTalmirPokerManager::GetInstance();
+    const auto container = tndpokerlib::TndGetPokerServiceContainer();
     return container ? container->GetDataStore() : nullptr;
   };
   context.localSettings = []() -> tndpokerlib::ITndCommonDBUserSettingsTable* {
-    const auto container = CTalmirPokerManager::GetInstance();
+    const auto container = tndpokerlib::TndGetPokerServiceContainer();
     tndpokerlib::ITndPokerAppDB* store = container ? container->GetDataStore() : nullptr;
     return store == nullptr ? nullptr
                             : tndpokerlib::FindTable<tndpokerlib::ITndCommonDBUserSettingsTable>(
@@ -81,10 +80,10 @@ STalmirLobbyContext TalmirMakeLobbyContext() {
     return Service<tndpokerlib::ITndPokerValidUserStartupService>(tndpokerlib::kValidUserStartupServiceGuid);
   };
   context.logoutUser = [] {
-    if (const auto container = CTalmirPokerManager::GetInstance()) container->LogoutUser();
+    if (const auto container = tndpokerlib::TndGetPokerServiceContainer()) container->LogoutUser();
   };
   context.logoutXmpp = [](bool send, bool close) {
-    const auto container = CTalmirPokerManager::GetInstance();
+    const auto container = tndpokerlib::TndGetPokerServiceContainer();
     const auto manager = container ? container->GetXmppConnectionManager() : nullptr;
     if (manager) manager->Logout(send, close);
   };
@@ -129,7 +128,7 @@ STalmirLobbyContext TalmirMakeLobbyContext() {
   context.deviceKind = [] { return libvint::CDevice::GetInstance()->GetDeviceClass(); };
   context.devicePlatform = [] { return 0; };
   context.newInstanceId = [](const char* prefix) -> TTndString<char> {
-    const auto container = CTalmirPokerManager::GetInstance();
+    const auto container = tndpokerlib::TndGetPokerServiceContainer();
     tndpokerlib::ITndPokerAppDB* store = container ? container->GetDataStore() : nullptr;
     return store == nullptr ? "" : store->NewLocalInstanceId(TTndString<char>(prefix) == "sg");
   };

@@ -65,7 +65,7 @@ struct STalmirLobbyContext {
   std::function<tndpokerlib::ITndBiometricCredentialService*()> credentialStore;
   std::function<tndpokerlib::ITndModeFlagsService*()> modeFlags;
   std::function<tndpokerlib::ITndPokerValidUserStartupService*()> validUserGate;
-  // CTalmirPokerManager::LogoutUser.
+  // The service container's LogoutUser.
   std::function<void()> logoutUser;
   // CXmppConnectionManager::Logout(sendLogoutCommand, closeConnections).
   std::function<void(bool, bool)> logoutXmpp;

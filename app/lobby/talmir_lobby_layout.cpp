@@ -1,10 +1,10 @@
 #include <utility>
 
+#include "app/common/operator_web_ui_view.h"
 #include "app/lobby/lobby_messages.h"
 #include "app/lobby/lobby_sdi_container.h"
 #include "app/lobby/lobby_view_factories.h"
 #include "app/lobby/talmir_lobby.h"
-#include "app/shell/operator_web_ui_view.h"
 #include "foundation/client_log.h"
 #include "foundation/record_members.h"
 #include "libvint/core/boss.h"

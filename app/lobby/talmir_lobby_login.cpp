@@ -2,7 +2,7 @@
 #include "app/lobby/lobby_view_factories.h"
 #include "app/lobby/login_page_url.h"
 #include "app/lobby/talmir_lobby.h"
-#include "app/shell/operator_web_ui_view.h"
+#include "app/common/operator_web_ui_view.h"
 #include "foundation/client_log.h"
 #include "foundation/record_members.h"
 #include "libvint/core/boss.h"

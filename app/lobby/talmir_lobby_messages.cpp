@@ -4,7 +4,7 @@
 #include "app/lobby/talmir_lobby.h"
 #include "foundation/record_members.h"
 #include "tndpokerlib/data/poker_db_player_profile_table.h"
-#include "app/shell/operator_web_ui_view.h"
+#include "app/common/operator_web_ui_view.h"
 #include "foundation/client_log.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"

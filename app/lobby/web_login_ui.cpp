@@ -3,9 +3,9 @@
 #include <new>
 
 #include "app/lobby/login_page_url.h"
-#include "app/shell/talmir_poker_manager.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
+#include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/shell/poker_lib_app.h"
 
 std::shared_ptr<libvint::CDisplayObject> CWebLoginUI::Create(const CTndVariant& record) {
@@ -27,7 +27,7 @@ CWebLoginUI::CWebLoginUI() {
 }
 
 TTndString<char> CWebLoginUI::ConfiguredUrl() {
-  const auto container = CTalmirPokerManager::GetInstance();
+  const auto container = tndpokerlib::TndGetPokerServiceContainer();
   tndpokerlib::ITndPokerAppDB* store = container ? container->GetDataStore() : nullptr;
   auto* config = store == nullptr ? nullptr
                                   : tndpokerlib::FindTable<tndpokerlib::ITndCommonDBAppConfigTable>(

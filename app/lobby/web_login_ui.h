@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/shell/login_ticket_bridge.h"
+#include "app/common/login_ticket_bridge.h"
 #include "browser/poker_web_view.h"
 
 // The web login page (display-object type "webloginui"): a web view that

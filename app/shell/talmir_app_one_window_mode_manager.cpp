@@ -3,9 +3,9 @@
 #include <cctype>
 #include <string>
 
+#include "app/common/rg_intervention_web_view.h"
+#include "app/common/talmir_login_in_progress_popup.h"
 #include "app/lobby/lobby_messages.h"
-#include "app/shell/rg_intervention_web_view.h"
-#include "app/shell/talmir_login_in_progress_popup.h"
 #include "foundation/client_log.h"
 #include "foundation/record_members.h"
 #include "libvint/core/boss.h"
@@ -13,10 +13,17 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
+#include "tndpokerlib/popups/compliance/priority_errors_fr_message_box.h"
+#include "tndpokerlib/popups/compliance/reality_check_nl_origin_popup.h"
+#include "tndpokerlib/popups/compliance/reality_check_popup.h"
+#include "tndpokerlib/popups/compliance/tnd_compliance_bar_fr.h"
+#include "tndpokerlib/popups/disconnection_view.h"
+#include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/popups/notifications/custom_app_rating_view.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/iapp_rating_service.h"
 #include "tndpokerlib/services/ivalid_user_startup_service.h"
+#include "tndpokerlib/table/actions/adv_tables_tab_control.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/tiling/intersect_rect.h"
 
@@ -44,6 +51,19 @@ bool IsPageAddress(const TTndString<char>& url) {
   return startsWith("http://") || startsWith("https://");
 }
 
+// The library's views of the one-window mode, as this client shows them.
+tndpokerlib::STndOneWindowModeViews ClientViews() {
+  tndpokerlib::STndOneWindowModeViews views;
+  views.tabStrip = [] { return std::make_shared<tndpokerlib::CAdvTablesTabControl>(); };
+  views.messageBox = [] { return std::make_shared<tndpokerlib::CTndFullScreenMsgBox>(); };
+  views.realityCheck = [] { return std::make_shared<tndpokerlib::CRealityCheckPopup>(); };
+  views.disconnectionView = [] { return std::make_shared<tndpokerlib::CTndDisconnectionView>(); };
+  views.complianceBar = [] { return std::make_shared<tndpokerlib::CTndComplianceBarFr>(); };
+  views.realityCheckNl = [] { return std::make_shared<tndpokerlib::CRealityCheckNlOriginPopup>(); };
+  views.priorityErrors = [] { return std::make_shared<tndpokerlib::CPriorityErrorsFrMessageBox>(); };
+  return views;
+}
+
 // The address as it may be logged: a query or fragment may carry tokens.
 TTndString<char> WithoutQuery(const TTndString<char>& url) {
   const std::string text(url.c_str());
@@ -52,7 +72,8 @@ TTndString<char> WithoutQuery(const TTndString<char>& url) {
 
 }  // namespace
 
-CTalmirAppOneWindowModeManager::CTalmirAppOneWindowModeManager() = default;
+CTalmirAppOneWindowModeManager::CTalmirAppOneWindowModeManager()
+    : tndpokerlib::CTndPokerAppOneWindowModeManager(ClientViews()) {}
 
 CTalmirAppOneWindowModeManager::~CTalmirAppOneWindowModeManager() {
   if (m_webViewsStage != nullptr) {

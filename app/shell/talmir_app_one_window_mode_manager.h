@@ -18,7 +18,8 @@ class CTalmirLoginInProgressPopup;
 
 // The client's one-window mode manager: the library's manager with a stage
 // for web pages over the tables (the responsible-gaming intervention page),
-// the app rating view and the login-in-progress popup. The service container
+// the app rating view and the login-in-progress popup; it makes the library
+// views the base class puts on its stages. The service container
 // creates it at the lobby's start and drops it again, since this client never
 // enables the mode; tests force it on. Threads and locks are the base
 // class's; the additions to OnMessage run before the base takes its message

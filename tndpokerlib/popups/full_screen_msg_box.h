@@ -9,7 +9,7 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
-#include "tndpokerlib/shell/app_common_ui_view.h"
+#include "tndpokerlib/popups/ifull_screen_msg_box.h"
 
 namespace libvint {
 class IDisplayObject;
@@ -26,23 +26,16 @@ namespace tndpokerlib {
 // registered as a window-message callback; runs on the window message thread
 // and changes display objects under the stage lock.
 //   box->ShowMessage("Connection lost", 1, "", [](int32_t button, const CTndVariant&) { ... });
-class CTndFullScreenMsgBox : public libvint::IWindowMessageCallback, public ITndAppCommonUIView {
+class CTndFullScreenMsgBox : public libvint::IWindowMessageCallback, public ITndFullScreenMsgBox {
  public:
-  // Called after the box is hidden and has let go of the callback, so that
-  // it may show the next message at once.
-  using TCallback = std::function<void(int32_t button, const CTndVariant& userData)>;
-
   CTndFullScreenMsgBox();
   ~CTndFullScreenMsgBox() override;
 
   // A click on a shown button (514 from one of the button objects) hides the
   // box and calls the callback with the button's index; 0 then, else -1.
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override;
-  // False while a message is shown or once the box object is gone. Shows
-  // `buttonCount` buttons (none for 0 or less); `userData` is copied and
-  // handed back to the callback.
-  virtual bool ShowMessage(const TTndString<char>& text, int32_t buttonCount, const TTndString<char>& footer,
-                           TCallback callback, const CTndVariant* userData = nullptr);
+  bool ShowMessage(const TTndString<char>& text, int32_t buttonCount, const TTndString<char>& footer,
+                   TCallback callback, const CTndVariant* userData = nullptr) override;
 
   // `parent` becomes the box object, hidden. False without a parent, a stage
   // or a name. `definitions` is not read.

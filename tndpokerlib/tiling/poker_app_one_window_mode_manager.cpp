@@ -33,12 +33,9 @@
 #include "tndpokerlib/data/poker_db_tournaments_data_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/poker_db_time_limit_fr.h"
-#include "tndpokerlib/popups/compliance/priority_errors_fr_message_box.h"
-#include "tndpokerlib/popups/compliance/reality_check_nl_origin_popup.h"
-#include "tndpokerlib/popups/compliance/reality_check_popup.h"
-#include "tndpokerlib/popups/compliance/tnd_compliance_bar_fr.h"
-#include "tndpokerlib/popups/disconnection_view.h"
-#include "tndpokerlib/popups/full_screen_msg_box.h"
+#include "tndpokerlib/popups/compliance/ipriority_errors_view.h"
+#include "tndpokerlib/popups/compliance/ireality_check_nl_view.h"
+#include "tndpokerlib/popups/ifull_screen_msg_box.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
 #include "tndpokerlib/net/ixmpp_connection.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
@@ -47,7 +44,7 @@
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/poker_manager_accessors.h"
-#include "tndpokerlib/table/actions/adv_tables_tab_control.h"
+#include "tndpokerlib/table/actions/iadv_tables_tab_control.h"
 #include "tndpokerlib/tablecore/poker_table.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/tiling/intersect_rect.h"
@@ -147,8 +144,23 @@ void CTndPokerAppOneWindowModeManager::LogViewNotBuilt(const TTndString<char>& n
   Log(TTndString<char>::Format("[CTndPokerAppOneWindowModeManager::CreateView] %s not built", name.c_str()));
 }
 
-CTndPokerAppOneWindowModeManager::CTndPokerAppOneWindowModeManager()
-    : m_lobbyMessageId(VRM_TNDPOKERLIB_LOBBY_SHOWN), m_orientation(DeviceOrientation()) {
+template <class TView>
+std::shared_ptr<TView> CTndPokerAppOneWindowModeManager::CreateView(const std::function<std::shared_ptr<TView>()>& make,
+                                                                    libvint::IStage* stage,
+                                                                    const TTndString<char>& name,
+                                                                    bool registerCallback) {
+  if (stage == nullptr || !make) return nullptr;
+  std::shared_ptr<TView> view = make();
+  if (view == nullptr || !view->Create(stage->FindObjectByNameShared(name), m_definition)) {
+    LogViewNotBuilt(name);
+    return nullptr;
+  }
+  if (registerCallback) RegisterMessageCallback(std::dynamic_pointer_cast<libvint::IWindowMessageCallback>(view));
+  return view;
+}
+
+CTndPokerAppOneWindowModeManager::CTndPokerAppOneWindowModeManager(STndOneWindowModeViews views)
+    : m_views(std::move(views)), m_lobbyMessageId(VRM_TNDPOKERLIB_LOBBY_SHOWN), m_orientation(DeviceOrientation()) {
   libvint::CBoss* boss = libvint::CBoss::FindInstance();
   if (boss == nullptr) return;
   auto gate = m_gate.State();
@@ -651,12 +663,8 @@ void CTndPokerAppOneWindowModeManager::OnAppResume(libvint::IEvent*) {
 void CTndPokerAppOneWindowModeManager::ShowPriorityErrorsMessageBox(int32_t kind) {
   if (!m_priorityErrors) {
     CTndStageLock stageLock(ModalStageOfOrientation());
-    m_priorityErrors =
-        CreateView<CPriorityErrorsFrMessageBox>(ModalStageOfOrientation(), "priorityErrorsFrMsgBox", false);
-    if (m_priorityErrors) {
-      AddUIView(m_priorityErrors, true);
-      RegisterMessageCallback(m_priorityErrors);
-    }
+    m_priorityErrors = CreateView(m_views.priorityErrors, ModalStageOfOrientation(), "priorityErrorsFrMsgBox", true);
+    if (m_priorityErrors) AddUIView(m_priorityErrors, true);
   }
   if (m_priorityErrors && m_priorityErrors->SetErrorKind(kind)) m_priorityErrors->Show(true);
 }
@@ -816,16 +824,12 @@ void CTndPokerAppOneWindowModeManager::CreateWorkStageObjects(libvint::IStage* s
   CTndStageLock lock(stage);
   m_tableSwitchObject = stage->FindObjectByNameShared(
       ObjectName("tableSwitchFakeAnimation", "tndpokerAdvMultitablingControlFakeTableSwitchObj"));
-  auto strip = std::make_shared<CAdvTablesTabControl>();
-  if (strip->Create(stage->FindObjectByNameShared(ObjectName("advTablesTabControl", "tndPokerAdvTablesTabControl")),
-                    record)) {
-    m_tabStrip = strip;
-    AddUIView(strip, false);
-    RegisterMessageCallback(strip);
-    if (m_textures != nullptr) strip->SetCardBack(m_textures->GetCardBackId());
-    strip->Show(false);
-  } else {
-    LogViewNotBuilt("advTablesTabControl");
+  m_tabStrip =
+      CreateView(m_views.tabStrip, stage, ObjectName("advTablesTabControl", "tndPokerAdvTablesTabControl"), true);
+  if (m_tabStrip) {
+    AddUIView(m_tabStrip, false);
+    if (m_textures != nullptr) m_tabStrip->SetCardBackId(m_textures->GetCardBackId());
+    m_tabStrip->Show(false);
   }
   OnWorkStageObjectsCreated(stage, record);
 }
@@ -833,13 +837,13 @@ void CTndPokerAppOneWindowModeManager::CreateWorkStageObjects(libvint::IStage* s
 void CTndPokerAppOneWindowModeManager::CreateModalStageObjects(libvint::IStage* stage, const CTndVariant& record) {
   if (stage == nullptr) return;
   CTndStageLock lock(stage);
-  m_messageBox = CreateView<CTndFullScreenMsgBox>(stage, ObjectName("fullScreenMsgBox", "appFullScreenMsgBox"), true);
+  m_messageBox = CreateView(m_views.messageBox, stage, ObjectName("fullScreenMsgBox", "appFullScreenMsgBox"), true);
   if (m_messageBox) AddUIView(m_messageBox, true);
   m_realityCheck =
-      CreateView<CRealityCheckPopup>(stage, ObjectName("realityCheckPopup", "realityCheckPopupContainer"), true);
+      CreateView(m_views.realityCheck, stage, ObjectName("realityCheckPopup", "realityCheckPopupContainer"), true);
   if (m_realityCheck) AddUIView(m_realityCheck, true);
   m_disconnectionView =
-      CreateView<CTndDisconnectionView>(stage, ObjectName("disconnectedIndicator", "disconnected_indicator"), true);
+      CreateView(m_views.disconnectionView, stage, ObjectName("disconnectedIndicator", "disconnected_indicator"), true);
   if (m_disconnectionView) AddUIView(m_disconnectionView, true);
   const bool barEnabled = m_jurisdiction != nullptr && m_jurisdiction->IsJurisdictionBarEnabled();
   if (barEnabled) CreateComplianceBar();
@@ -851,7 +855,7 @@ void CTndPokerAppOneWindowModeManager::CreateComplianceBar() {
   if (m_complianceBar) return;
   libvint::IStage* stage = ModalStageOfOrientation();
   CTndStageLock lock(stage);
-  m_complianceBar = CreateView<CTndComplianceBarFr>(stage, kComplianceBarName, true);
+  m_complianceBar = CreateView(m_views.complianceBar, stage, kComplianceBarName, true);
   if (m_complianceBar) AddUIView(m_complianceBar, true);
 }
 
@@ -1001,7 +1005,7 @@ void CTndPokerAppOneWindowModeManager::OnStageResize(libvint::IEvent*) {
   if (pending) OnOrientationChanged(orientation);
   Relayout();
   if (GetActiveTablesCount() > 0) ArmFrameFinishedLayout();
-  if (m_tabStrip) m_tabStrip->OnStageResized();
+  if (m_tabStrip) m_tabStrip->RestorePosition();
 }
 
 void CTndPokerAppOneWindowModeManager::OnOrientationChanged(int32_t orientation) {
@@ -1159,32 +1163,32 @@ void CTndPokerAppOneWindowModeManager::OpenAnotherTable() {
 
 bool CTndPokerAppOneWindowModeManager::HandleOtherSenderMessage(uint32_t id, const CTndVariant& data) {
   const TTndString<char> text = StringOf(data);
-  const std::shared_ptr<CAdvTablesTabControl> strip = m_tabStrip;
+  const std::shared_ptr<ITndAdvTablesTabControl> strip = m_tabStrip;
   switch (id) {
     case VRM_TNDPOKERLIB_TABLE_REFRESH_REQUEST:
     case VRM_TNDPOKERLIB_TABLE_SEAT_SELECTED:
     case VRM_TNDPOKERLIB_TABLE_MTT_PLAYER_CHANGED:
-      if (strip) strip->UpdateTableItem(text);
+      if (strip) strip->UpdatePokerTableItemCards(text);
       return false;
     case VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED:
-      if (strip) strip->SetTableItemTurnState(text, true, false);
+      if (strip) strip->SetPokerTableItemTurnStatus(text, true, false);
       return false;
     case VRM_TNDPOKERLIB_TABLE_ATTENTION_CLEARED:
-      if (strip) strip->SetTableItemTurnState(text, false, false);
+      if (strip) strip->SetPokerTableItemTurnStatus(text, false, false);
       return false;
     case VRM_TNDPOKERLIB_TABLE_TURN_TO_ACT_ALERT:
-      if (strip) strip->SetTableItemTurnState(text, true, true);
+      if (strip) strip->SetPokerTableItemTurnStatus(text, true, true);
       return false;
     case VRM_TNDPOKERLIB_TRIDORA_LOTTERY_TRANSITION_STARTED:
     case VRM_TNDPOKERLIB_TRIDORA_EXTRA_LOTTERY_FINISHED:
-      if (strip) strip->SetTableItemState(text, 0);
+      if (strip) strip->SetPokerTableItemTridoraState(text, 0);
       return false;
     case VRM_TNDPOKERLIB_TRIDORA_LOTTERY_STEP_109396:
     case VRM_TNDPOKERLIB_TRIDORA_TABLE_STATE:
-      if (strip) strip->SetTableItemState(text, 1);
+      if (strip) strip->SetPokerTableItemTridoraState(text, 1);
       return false;
     case VRM_TNDPOKERLIB_TRIDORA_LOTTERY_STEP_109397:
-      if (strip) strip->SetTableItemState(text, 2);
+      if (strip) strip->SetPokerTableItemTridoraState(text, 2);
       return false;
     case VRM_TNDPOKERLIB_TABLE_FAST_FOLD_STATE:
       if (TilingCountsAsActive()) {
@@ -1260,7 +1264,7 @@ bool CTndPokerAppOneWindowModeManager::HandleNoSenderMessage(uint32_t id, const 
       return false;
     case VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED: {
       if (m_tabStrip) {
-        m_tabStrip->ClearTableItems();
+        m_tabStrip->ResetItems();
         m_tabStrip->Show(false);
       }
       {
@@ -1304,7 +1308,7 @@ bool CTndPokerAppOneWindowModeManager::HandleNoSenderMessage(uint32_t id, const 
       return false;
     case VRM_TNDPOKERLIB_TABLE_BASE_STEP_109403:
       Relayout();
-      if (m_tabStrip) m_tabStrip->UpdateTableItem(StringOf(data));
+      if (m_tabStrip) m_tabStrip->UpdatePokerTableItemCards(StringOf(data));
       return false;
     case VRM_TNDPOKERLIB_TABLE_JOIN_ACCEPTED:
       if (m_tabStrip && loadingTables >= 0) m_tabStrip->SetTablesLoading(loadingTables != 0);
@@ -1337,7 +1341,7 @@ void CTndPokerAppOneWindowModeManager::OnConnectionState(const CTndVariant& data
     const std::lock_guard lock(m_stateMutex);
     visible = !m_lobbyActive || m_homeForced;
   }
-  m_tabStrip->SetHomeItemActive(true);
+  m_tabStrip->SetHomeItemActiveStatus(true);
   m_tabStrip->SetHomeItemVisible(visible);
   ShowTabStripUnlessCasinoGame();
 }
@@ -1351,7 +1355,7 @@ void CTndPokerAppOneWindowModeManager::OnLobbyActivity(const CTndVariant& data, 
     m_lobbyActive = lobbyActive;
     visible = !lobbyActive || m_homeForced;
   }
-  m_tabStrip->SetHomeItemActive(lobbyActive);
+  m_tabStrip->SetHomeItemActiveStatus(lobbyActive);
   m_tabStrip->SetHomeItemVisible(visible);
   if (lobbyActive) {
     if (loadingTables >= 0) m_tabStrip->SetTablesLoading(loadingTables != 0);
@@ -1383,10 +1387,10 @@ void CTndPokerAppOneWindowModeManager::ShowRealityCheckNl(const CTndVariant& dat
     const bool portrait = GetRecordedOrientation() == libvint::kOrientationPortrait;
     libvint::IStage* stage = GetModalStage(!portrait);
     CTndStageLock lock(stage);
-    m_realityCheckNl = CreateView<CRealityCheckNlOriginPopup>(stage, "realityCheckNlOriginPopup", true);
+    m_realityCheckNl = CreateView(m_views.realityCheckNl, stage, "realityCheckNlOriginPopup", true);
     if (m_realityCheckNl) AddUIView(m_realityCheckNl, true);
   }
-  if (m_realityCheckNl) m_realityCheckNl->ShowForId(Int64Of(data), periodic);
+  if (m_realityCheckNl) m_realityCheckNl->Open(Int64Of(data), periodic);
 }
 
 void CTndPokerAppOneWindowModeManager::Forward(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {

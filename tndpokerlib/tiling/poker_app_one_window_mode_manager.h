@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "libvint/core/rect.h"
 #include "tndpokerlib/services/callback_gate.h"
 #include "tndpokerlib/services/ipoker_app_one_window_mode_manager.h"
+#include "tndpokerlib/tiling/one_window_mode_views.h"
 
 namespace libvint {
 class CEventListener;
@@ -27,26 +29,24 @@ class IWindowMessageCallback;
 
 namespace tndpokerlib {
 
-class CAdvTablesTabControl;
-class CPriorityErrorsFrMessageBox;
-class CRealityCheckNlOriginPopup;
-class CRealityCheckPopup;
-class CTndComplianceBarFr;
-class CTndDisconnectionView;
-class CTndFullScreenMsgBox;
+class ITndAdvTablesTabControl;
 class ITndAppCommonUIView;
+class ITndFullScreenMsgBox;
 class ITndPokerGameModulesTilingManager;
 class ITndPokerJurisdictionService;
 class ITndPokerOneWindowTilingManager;
 class ITndPokerTablesManager;
 class ITndPokerTextureServices;
+class ITndPriorityErrorsView;
+class ITndRealityCheckNlView;
 
 // The one-window mode: every table and game module lives in the application
 // window, one of them in front, with a tab strip and the system popups drawn
 // above them on four stages of their own (work and modal, landscape and
 // portrait). Keeps the active tables and modules in order of addition, the
-// current one, the limit of four, and the message-box queue. The service
-// container creates it, keeps it only when Initialize answers true (never in
+// current one, the limit of four, and the message-box queue. Its views come
+// from the factories it is made with (the application's composition root
+// fills them). The service container creates it, keeps it only when Initialize answers true (never in
 // this client: IsOneWindowModeEnabled is false) and forwards every numbered
 // message to OnMessage.
 // Threads: window message threads (OnMessage, the tables manager, tables),
@@ -103,7 +103,7 @@ class CTndPokerAppOneWindowModeManager : public ITndPokerAppOneWindowModeManager
     float portraitMax = 0.75f;
   };
 
-  CTndPokerAppOneWindowModeManager();
+  explicit CTndPokerAppOneWindowModeManager(STndOneWindowModeViews views);
   ~CTndPokerAppOneWindowModeManager() override;
   CTndPokerAppOneWindowModeManager(const CTndPokerAppOneWindowModeManager&) = delete;
   CTndPokerAppOneWindowModeManager& operator=(const CTndPokerAppOneWindowModeManager&) = delete;
@@ -182,9 +182,9 @@ class CTndPokerAppOneWindowModeManager : public ITndPokerAppOneWindowModeManager
   int32_t GetRecordedOrientation() const;
   libvint::IStage* GetWorkStage(bool landscape) const { return landscape ? m_workLandscape : m_workPortrait; }
   libvint::IStage* GetModalStage(bool landscape) const { return landscape ? m_modalLandscape : m_modalPortrait; }
-  std::shared_ptr<CAdvTablesTabControl> GetTabStrip() const { return m_tabStrip; }
-  std::shared_ptr<CTndFullScreenMsgBox> GetMessageBox() const { return m_messageBox; }
-  std::shared_ptr<CTndDisconnectionView> GetDisconnectionView() const { return m_disconnectionView; }
+  std::shared_ptr<ITndAdvTablesTabControl> GetTabStrip() const { return m_tabStrip; }
+  std::shared_ptr<ITndFullScreenMsgBox> GetMessageBox() const { return m_messageBox; }
+  std::shared_ptr<ITndAppCommonUIView> GetDisconnectionView() const { return m_disconnectionView; }
   std::shared_ptr<ITndPokerTable> GetCurrentTable();
   int64_t GetCurrentModuleId();
   // The instance ids (or "#<module id>" for other modules) in list order.
@@ -240,9 +240,13 @@ class CTndPokerAppOneWindowModeManager : public ITndPokerAppOneWindowModeManager
   void Forward(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   TTndString<char> ObjectName(const char* key, const char* fallback) const;
   static void LogViewNotBuilt(const TTndString<char>& name);
+  // The view of `make` built on the stage's object of that name; null
+  // without a factory, a view or a built one.
   template <class TView>
-  std::shared_ptr<TView> CreateView(libvint::IStage* stage, const TTndString<char>& name, bool registerCallback);
+  std::shared_ptr<TView> CreateView(const std::function<std::shared_ptr<TView>()>& make, libvint::IStage* stage,
+                                    const TTndString<char>& name, bool registerCallback);
 
+  const STndOneWindowModeViews m_views;
   int64_t m_defaultMaxActiveTables = kDefaultMaxActiveTables;
   int64_t m_maxActiveTables = kDefaultMaxActiveTables;
   int64_t m_savedMaxActiveTables = kDefaultMaxActiveTables;
@@ -282,13 +286,13 @@ class CTndPokerAppOneWindowModeManager : public ITndPokerAppOneWindowModeManager
   std::vector<std::weak_ptr<ITndAppCommonUIView>> m_modalViews;
   std::weak_ptr<libvint::IDisplayObject> m_tableSwitchObject;
 
-  std::shared_ptr<CAdvTablesTabControl> m_tabStrip;
-  std::shared_ptr<CTndFullScreenMsgBox> m_messageBox;
-  std::shared_ptr<CRealityCheckPopup> m_realityCheck;
-  std::shared_ptr<CRealityCheckNlOriginPopup> m_realityCheckNl;
-  std::shared_ptr<CTndDisconnectionView> m_disconnectionView;
-  std::shared_ptr<CTndComplianceBarFr> m_complianceBar;
-  std::shared_ptr<CPriorityErrorsFrMessageBox> m_priorityErrors;
+  std::shared_ptr<ITndAdvTablesTabControl> m_tabStrip;
+  std::shared_ptr<ITndFullScreenMsgBox> m_messageBox;
+  std::shared_ptr<ITndAppCommonUIView> m_realityCheck;
+  std::shared_ptr<ITndRealityCheckNlView> m_realityCheckNl;
+  std::shared_ptr<ITndAppCommonUIView> m_disconnectionView;
+  std::shared_ptr<ITndAppCommonUIView> m_complianceBar;
+  std::shared_ptr<ITndPriorityErrorsView> m_priorityErrors;
 
   ITndPokerTablesManager* m_tablesManager = nullptr;
   ITndPokerTextureServices* m_textures = nullptr;
@@ -306,19 +310,5 @@ class CTndPokerAppOneWindowModeManager : public ITndPokerAppOneWindowModeManager
   // Closed first by the destructor, so that no listener runs into a dying manager.
   CTndCallbackGate m_gate;
 };
-
-template <class TView>
-inline std::shared_ptr<TView> CTndPokerAppOneWindowModeManager::CreateView(libvint::IStage* stage,
-                                                                           const TTndString<char>& name,
-                                                                           bool registerCallback) {
-  if (stage == nullptr) return nullptr;
-  auto view = std::make_shared<TView>();
-  if (!view->Create(stage->FindObjectByNameShared(name), m_definition)) {
-    LogViewNotBuilt(name);
-    return nullptr;
-  }
-  if (registerCallback) RegisterMessageCallback(view);
-  return view;
-}
 
 }  // namespace tndpokerlib

@@ -5,8 +5,8 @@
 #include <iostream>
 #include <string>
 
+#include "app/common/operator_web_ui_view.h"
 #include "app/lobby/talmir_lobby.h"
-#include "app/shell/operator_web_ui_view.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"

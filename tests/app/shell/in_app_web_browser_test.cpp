@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/common/operator_web_ui_view.h"
 #include "app/lobby/in_app_web_browser_game_module.h"
 #include "app/lobby/in_app_web_browser_service.h"
-#include "app/shell/operator_web_ui_view.h"
 #include "app/shell/talmir_registrations.h"
 #include "foundation/object.h"
 #include "foundation/path_resolver.h"

@@ -5,9 +5,9 @@
 #include <iostream>
 #include <string>
 
+#include "app/common/talmir_app_about_popup.h"
+#include "app/common/talmir_login_in_progress_popup.h"
 #include "app/shell/talmir_app.h"
-#include "app/shell/talmir_app_about_popup.h"
-#include "app/shell/talmir_login_in_progress_popup.h"
 #include "app/shell/talmir_registrations.h"
 #include "browser/web_view_services.h"
 #include "libvint/animation/ianimation.h"

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/operator_web_ui_page.h"
+#include "app/common/operator_web_ui_page.h"
+#include "app/common/operator_web_ui_view.h"
+#include "app/common/view_root.h"
 #include "app/lobby/web_login_ui.h"
-#include "app/shell/operator_web_ui_view.h"
-#include "app/shell/shell_view_root.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/query_poker_service.h"
-#include "app/shell/rg_intervention_web_view.h"
+#include "app/common/rg_intervention_web_view.h"
 #include "app/shell/talmir_registrations.h"
 #include "foundation/object.h"
 #include "foundation/path_resolver.h"

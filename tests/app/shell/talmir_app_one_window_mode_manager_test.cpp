@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/common/rg_intervention_web_view.h"
+#include "app/common/talmir_login_in_progress_popup.h"
 #include "app/lobby/lobby_messages.h"
-#include "app/shell/rg_intervention_web_view.h"
-#include "app/shell/talmir_login_in_progress_popup.h"
 #include "app/shell/talmir_poker_manager.h"
 #include "app/shell/talmir_registrations.h"
 #include "foundation/path_resolver.h"
@@ -21,10 +21,13 @@
 #include "platform/folders.h"
 #include "tests/libvint/core/native_engine_fixture.h"
 #include "tests/support/json_variant.h"
+#include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/popups/notifications/custom_app_rating_view.h"
 #include "tndpokerlib/poker_service_factories.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/poker_manager_accessors.h"
+#include "tndpokerlib/table/actions/adv_tables_tab_control.h"
 #include "tndpokerlib/services/ipoker_game_modules_tiling_manager.h"
 #include "tndpokerlib/tiling/poker_multi_window_tiling_manager.h"
 #include "tndpokerlib/tiling/poker_one_window_tiling_manager.h"
@@ -153,6 +156,21 @@ TEST_F(TalmirAppOneWindowModeManagerTest, ItAddsTheWebViewsStageBetweenTheWorkAn
 
   m_mode.reset();
   EXPECT_EQ(m_main->GetStagesCount(), stages) << "the destructor removes all five";
+}
+
+TEST_F(TalmirAppOneWindowModeManagerTest, ItHandsTheLibrarysViewsToTheModeManager) {
+  StartMode();
+  EXPECT_NE(dynamic_cast<tndpokerlib::CAdvTablesTabControl*>(m_mode->GetTabStrip().get()), nullptr);
+  EXPECT_NE(dynamic_cast<tndpokerlib::CTndFullScreenMsgBox*>(m_mode->GetMessageBox().get()), nullptr);
+  ASSERT_NE(m_mode->GetDisconnectionView(), nullptr);
+  m_mode->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_XMPP_CONNECTION_STATE,
+                    jsontest::ParseJson(R"({"state": 4})"));
+  EXPECT_TRUE(m_mode->GetDisconnectionView()->IsShown());
+  tndpokerlib::SMessageBoxRequest request;
+  request.text = "Queued";
+  request.buttonCount = 1;
+  EXPECT_TRUE(m_mode->QueueFullScreenMessageBox(std::move(request)));
+  EXPECT_TRUE(m_mode->GetMessageBox()->IsShown());
 }
 
 TEST_F(TalmirAppOneWindowModeManagerTest, TheRatingMessageIsConsumedAndTheInterventionPageLoadsOnlyWebAddresses) {

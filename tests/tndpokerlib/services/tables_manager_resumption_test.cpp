@@ -9,7 +9,7 @@
 #include "foundation/path_resolver.h"
 #include "platform/clock.h"
 #include "tests/tndpokerlib/services/tables_manager_fixture.h"
-#include "tndpokerlib/data/internal/settings_table_base.h"
+#include "tndpokerlib/data/common_db_user_settings_table.h"
 #include "tndpokerlib/services/valid_user_startup_service.h"
 #include "tndpokerlib/services/poker_tables_priority_queue.h"
 
@@ -316,7 +316,7 @@ TEST_F(TablesManagerResumptionTest, TheConfiguredPeriodAndTheReplies) {
 }
 
 CTndVariant SettingsFile(testing::CDataStoreHarness& harness) {
-  harness.Advance(CTndSettingsTableBase::kSaveDelayMs);
+  harness.Advance(CTndCommonDBUserSettingsTable::kSaveDelayMs);
   CTndVariant file;
   file.Deserialize(CTndPathResolver::GetInstance()->GetCacheRoot() + "settings.dat");
   CTndVariant* stored = nullptr;

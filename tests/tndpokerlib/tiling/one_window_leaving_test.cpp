@@ -8,6 +8,7 @@
 
 #include "platform/folders.h"
 #include "tests/tndpokerlib/table/table_module_fixture.h"
+#include "tests/tndpokerlib/tiling/one_window_mode_views.h"
 #include "tndpokerlib/basic_poker_service_container.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/query_poker_service.h"
@@ -31,6 +32,7 @@ class COneWindowContainer : public tndpokerlib::CTndBasicPokerServiceContainer {
 
 class CTestModeManager : public tndpokerlib::CTndPokerAppOneWindowModeManager {
  public:
+  CTestModeManager() : CTndPokerAppOneWindowModeManager(tndpokerlib::testing::LibraryOneWindowModeViews()) {}
   TTndString<char> GetDefinitionFilePath() override {
     return (platform::folders::ExecutableDirectory() + "/assets/app/appManager.rdf.bin").c_str();
   }

@@ -31,9 +31,13 @@
 #include "tests/libvint/core/test_window.h"
 #include "tests/support/json_variant.h"
 #include "tests/tndpokerlib/services/tables_manager_fixture.h"
+#include "tests/tndpokerlib/tiling/one_window_mode_views.h"
 #include "tests/tndpokerlib/tiling/tiling_fixture.h"
+#include "tndpokerlib/data/poker_db_time_limit_fr.h"
+#include "tndpokerlib/data/poker_db_tournaments_data_table.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 #include "tndpokerlib/popups/disconnection_view.h"
+#include "tndpokerlib/popups/buyin/buyin_messages.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_jurisdiction_service.h"
@@ -77,6 +81,7 @@ TEST(TndIntersectRectTest, KeepsTheCommonPartAndCollapsesAnEmptyOneOntoTheNearer
 // The asset set's compiled definition, read from the build folder.
 class CTestModeManager : public CTndPokerAppOneWindowModeManager {
  public:
+  explicit CTestModeManager(STndOneWindowModeViews views) : CTndPokerAppOneWindowModeManager(std::move(views)) {}
   TTndString<char> GetDefinitionFilePath() override {
     return (platform::folders::ExecutableDirectory() + "/assets/app/appManager.rdf.bin").c_str();
   }
@@ -168,7 +173,7 @@ class OneWindowModeManagerTest : public CTablesManagerTest {
     m_main = Manager()->GetMainWindow();
     m_main->AddMessageCallback(m_hub);
     ASSERT_TRUE(TndGetPokerServiceContainer()->RegisterService(kJurisdictionServiceGuid, m_bar));
-    m_mode = std::make_unique<CTestModeManager>();
+    m_mode = std::make_unique<CTestModeManager>(Views());
     m_oneWindow = m_mode.get();
     Start();
     ASSERT_TRUE(TndGetPokerServiceContainer()->RegisterService(kTablesManagerGuid, m_manager));
@@ -188,6 +193,10 @@ class OneWindowModeManagerTest : public CTablesManagerTest {
     TndReleasePokerServiceContainer();
   }
 
+  // The views the manager is made with.
+  virtual STndOneWindowModeViews Views() { return LibraryOneWindowModeViews(); }
+  CAdvTablesTabControl* Strip() { return dynamic_cast<CAdvTablesTabControl*>(m_mode->GetTabStrip().get()); }
+  CTndFullScreenMsgBox* Box() { return dynamic_cast<CTndFullScreenMsgBox*>(m_mode->GetMessageBox().get()); }
   // Everything posted to the main window so far has been delivered.
   void Deliver() {
     constexpr uint32_t kMarker = 0x7ffe0003;
@@ -232,7 +241,7 @@ class OneWindowModeManagerTest : public CTablesManagerTest {
   // The strip's items as "H" and instance ids, "*" after the active one.
   std::string Tabs() {
     std::string text;
-    for (const auto& item : m_mode->GetTabStrip()->GetItems()) {
+    for (const auto& item : Strip()->GetItems()) {
       std::string name = item.home            ? "H"
                          : item.addTable      ? "+"
                          : item.restoreTables ? "R"
@@ -244,13 +253,13 @@ class OneWindowModeManagerTest : public CTablesManagerTest {
   }
   // A click on tab i of the strip, as the window delivers it.
   void ClickTab(size_t tab) {
-    const auto* layout = m_mode->GetTabStrip()->GetLayout();
+    const auto* layout = Strip()->GetLayout();
     ASSERT_NE(layout, nullptr);
     ASSERT_LT(tab, layout->tabs.size());
     CTndVariant record(TndVariantMap{});
     record.SetKey("xstage", 10);
     record.SetKey("ystage", 10);
-    m_mode->GetTabStrip()->OnMessage(layout->tabs[tab].tab, 514, record);
+    Strip()->OnMessage(layout->tabs[tab].tab, 514, record);
     // Twice: what the first delivery posts comes after the first marker.
     Deliver();
     Deliver();
@@ -267,7 +276,7 @@ class OneWindowModeManagerTest : public CTablesManagerTest {
     libvint::IDisplayObject* accept = modal->FindObjectByName("appFullScreenMsgBoxAccept");
     ASSERT_NE(accept, nullptr);
     CTndVariant record(TndVariantMap{});
-    m_mode->GetMessageBox()->OnMessage(accept, 514, record);
+    Box()->OnMessage(accept, 514, record);
   }
 
   libvint::IWindow* m_main = nullptr;
@@ -278,7 +287,7 @@ class OneWindowModeManagerTest : public CTablesManagerTest {
 };
 
 TEST_F(OneWindowModeManagerTest, ForcedOnItMakesFourStagesWithTheDesignedSizesAndItsViews) {
-  CTndPokerAppOneWindowModeManager delivered;
+  CTndPokerAppOneWindowModeManager delivered(LibraryOneWindowModeViews());
   EXPECT_FALSE(delivered.IsOneWindowModeEnabled());
   EXPECT_FALSE(delivered.Initialize(false)) << "the classes as delivered never switch the mode on";
   EXPECT_FALSE(delivered.IsInitialized());
@@ -346,7 +355,7 @@ TEST_F(OneWindowModeManagerTest, TheDesignedSizesAndRatiosComeFromTheirSection) 
        0.45f, 0.75f},
   };
   for (const SCase& each : cases) {
-    CTndPokerAppOneWindowModeManager manager;
+    CTndPokerAppOneWindowModeManager manager(STndOneWindowModeViews{});
     CTndVariant record(TndVariantMap{});
     record.SetKey("designedViewportVars", jsontest::ParseJson(each.section));
     EXPECT_TRUE(manager.LoadDesignedViewport(record));
@@ -361,7 +370,7 @@ TEST_F(OneWindowModeManagerTest, TheDesignedSizesAndRatiosComeFromTheirSection) 
     EXPECT_FLOAT_EQ(viewport.portraitMin, each.portraitMinimum) << each.section;
     EXPECT_FLOAT_EQ(viewport.portraitMax, each.portraitMaximum) << each.section;
   }
-  CTndPokerAppOneWindowModeManager manager;
+  CTndPokerAppOneWindowModeManager manager(STndOneWindowModeViews{});
   EXPECT_FALSE(manager.LoadDesignedViewport(jsontest::ParseJson(R"({"designedViewportVars": [1]})")));
 }
 
@@ -639,7 +648,7 @@ TEST_F(OneWindowModeManagerTest, MessageBoxesShowInTurnAndResultFunctionsRunOuts
   EXPECT_EQ(m_mode->GetQueuedMessageBoxCount(), 0u);
   EXPECT_FALSE(m_mode->GetMessageBox()->IsShown());
 
-  CTndPokerAppOneWindowModeManager withoutBox;
+  CTndPokerAppOneWindowModeManager withoutBox(STndOneWindowModeViews{});
   bool called = false;
   SMessageBoxRequest dropped;
   dropped.resultFunction = [&](int32_t, const CTndVariant&) { called = true; };
@@ -729,7 +738,7 @@ TEST_F(OneWindowModeManagerTest, MessagesFromTwoThreadsWhileTablesOpenAndCloseNe
       << "forwarded";
   std::atomic<int> rounds{0};
   auto sender = std::make_shared<libvint::CDisplayObject>();
-  libvint::IDisplayObject* stripRoot = m_mode->GetTabStrip()->GetLayout()->root;
+  libvint::IDisplayObject* stripRoot = Strip()->GetLayout()->root;
   auto worker = [&](int which) {
     for (int round = 0; round < 150; ++round) {
       const auto table = m_mode->GetCurrentTable();
@@ -829,6 +838,52 @@ TEST_F(OneWindowModeManagerTest, TheStripIsDrawnAboveTheCurrentTable) {
   EXPECT_FALSE(isFelt(pixel(frame, 390, 40))) << "the strip's far corner";
   EXPECT_TRUE(isFelt(pixel(frame, 600, 12))) << "the felt right of the strip";
   m_mode->RemoveActiveTable("felt");
+}
+
+// The same manager made with no views: an application that hands it none
+// still gets its tables kept and switched, and every message that would
+// reach a view passes without one.
+class OneWindowModeManagerWithoutViewsTest : public OneWindowModeManagerTest {
+ protected:
+  STndOneWindowModeViews Views() override { return {}; }
+};
+
+TEST_F(OneWindowModeManagerWithoutViewsTest, KeepsAndSwitchesTablesAndPassesTheViewsMessages) {
+  EXPECT_EQ(m_mode->GetTabStrip(), nullptr);
+  EXPECT_EQ(m_mode->GetMessageBox(), nullptr);
+  EXPECT_EQ(m_mode->GetDisconnectionView(), nullptr);
+  std::vector<std::string> opened;
+  for (int i = 0; i < 4; ++i) opened.push_back(OpenCash());
+  EXPECT_EQ(Entries(), opened[0] + " " + opened[1] + " " + opened[2] + " " + opened[3]);
+  EXPECT_FALSE(
+      m_mode->OnMessage(nullptr, VRM_TNDPOKERLIB_OPEN_CASH_GAME_TABLE, jsontest::ParseJson(R"({"cashGameId": 5})")));
+  EXPECT_EQ(m_mode->GetActiveTablesCount(), 4);
+  EXPECT_EQ(m_mode->GetQueuedMessageBoxCount(), 0u) << "no box to queue the limit text for";
+
+  m_bar->active = true;
+  const struct {
+    uint32_t id;
+    const char* data;
+  } messages[] = {{VRM_TNDPOKERLIB_XMPP_CONNECTION_STATE, R"({"state": 4})"},
+                  {VRM_TNDPOKERLIB_XMPP_CONNECTION_STATE, R"({"state": 3})"},
+                  {CTndPokerAppOneWindowModeManager::VRM_TNDPOKERLIB_COMPLIANCE_BAR_UPDATED, "null"},
+                  {CTndPokerAppOneWindowModeManager::VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL_PERIODIC, "7"},
+                  {VRM_TNDPOKERLIB_TOURNAMENT_REGISTRATION_FAILED, R"({"errorcode": "BETLIMIT_NOT_SET"})"},
+                  {VRM_TNDPOKERLIB_DB_TIME_LIMIT_FR_UPDATED, "null"},
+                  {CTndPokerAppOneWindowModeManager::VRM_TNDPOKERLIB_LOBBY_BECAME_ACTIVE, "false"},
+                  {VRM_TNDPOKERLIB_XMPP_USER_DISCONNECTED, "null"}};
+  for (const auto& each : messages) m_mode->OnMessage(nullptr, each.id, jsontest::ParseJson(each.data));
+  EXPECT_FALSE(m_mode->IsComplianceBarShown());
+  EXPECT_EQ(Current(), "lobby") << "the disconnection clears the selection";
+  m_mode->SwitchToTable(opened[2].c_str());
+  EXPECT_EQ(Current(), opened[2]);
+  auto table = std::make_shared<libvint::CDisplayObject>();
+  m_mode->OnMessage(table.get(), VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL, jsontest::ParseJson("7"));
+  CloseTable(opened[2]);
+  Deliver();
+  Deliver();
+  EXPECT_EQ(m_mode->GetActiveTablesCount(), 3);
+  EXPECT_EQ(Current(), opened[3]) << "the last entry comes forward";
 }
 
 }  // namespace

@@ -57,7 +57,6 @@ class CRealityCheckNlOriginPopup : public libvint::IWindowMessageCallback, publi
   // Shows the service's record `id` (before a buy-in, or periodic). False for
   // an id the service does not know.
   bool Open(int64_t id, bool periodic) override;
-  bool ShowForId(int64_t id, bool periodic) { return Open(id, periodic); }
   virtual void SetRecordId(int64_t id);
   virtual void FindControls(libvint::IStage* stage);
   virtual void UpdateFromRecord();

@@ -10,7 +10,7 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
-#include "tndpokerlib/shell/app_common_ui_view.h"
+#include "tndpokerlib/table/actions/iadv_tables_tab_control.h"
 
 namespace libvint {
 class CDisplayObject;
@@ -28,14 +28,6 @@ class ITndCommonDBUserSettingsTable;
 class ITndPokerTable;
 class ITndPokerTextureServices;
 
-// The strip's posts, which the one-window mode manager turns into switches.
-inline constexpr uint32_t VRM_TNDPOKERLIB_OPEN_MTT_LOBBY = 110206;
-inline constexpr uint32_t VRM_TNDPOKERLIB_GAME_MODULE_SHOWN = 110211;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_TAB_SELECT = 110214;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_TAB_CLICKED = 110215;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_TAB_RESTORE_TABLES_CLICKED = 110216;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_TAB_ADD_TABLE_CLICKED = 110217;
-
 // The one-window mode's strip of tabs: the lobby (home), each open table
 // with the hero's cards in miniature or an icon, each promotion game, and the
 // add-table and restore-tables tabs; a click posts what the manager switches
@@ -45,7 +37,7 @@ inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_TAB_ADD_TABLE_CLICKED = 110217;
 // they have tabs; runs on the window's message thread, display changes under
 // the stage lock, the item list under the strip's own recursive mutex; an
 // operation that needs both takes the stage lock first.
-class CAdvTablesTabControl : public libvint::IWindowMessageCallback, public ITndAppCommonUIView {
+class CAdvTablesTabControl : public libvint::IWindowMessageCallback, public ITndAdvTablesTabControl {
  public:
   struct SItem {
     ITndPokerTable* table = nullptr;
@@ -109,26 +101,24 @@ class CAdvTablesTabControl : public libvint::IWindowMessageCallback, public ITnd
   ~CAdvTablesTabControl() override;
 
   int32_t OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) override;
-  virtual void ResetItems();
+  void ResetItems() override;
   virtual uint32_t GetMaxItemsCount();
-  virtual bool SetCardBackId(const TTndString<char>& backId);
-  virtual void SetHomeItemActiveStatus(bool active);
-  virtual void SetHomeItemVisible(bool visible);
-  virtual bool SetPokerTableItemTridoraState(const TTndString<char>& instanceId, uint32_t state);
-  virtual void SetPokerTableItemActiveStatus(const TTndString<char>& instanceId, bool active);
-  virtual void SetGameModuleItemActiveStatus(int64_t gameModuleId, bool active);
-  virtual void SetPokerTableItemTurnStatus(const TTndString<char>& instanceId, bool turn, bool alert);
-  virtual void UpdatePokerTableItemCards(const TTndString<char>& instanceId);
+  bool SetCardBackId(const TTndString<char>& backId) override;
+  void SetHomeItemActiveStatus(bool active) override;
+  void SetHomeItemVisible(bool visible) override;
+  bool SetPokerTableItemTridoraState(const TTndString<char>& instanceId, uint32_t state) override;
+  void SetPokerTableItemActiveStatus(const TTndString<char>& instanceId, bool active) override;
+  void SetGameModuleItemActiveStatus(int64_t gameModuleId, bool active) override;
+  void SetPokerTableItemTurnStatus(const TTndString<char>& instanceId, bool turn, bool alert) override;
+  void UpdatePokerTableItemCards(const TTndString<char>& instanceId) override;
   virtual void SetRestoreTablesItemVisible(bool show);
-  // While the tables manager still opens tables, the restore-tables tab
-  // posts nothing: a second restore would open the same tables twice.
-  virtual void SetTablesLoading(bool loading) { m_tablesLoading = loading; }
-  virtual bool AddPokerTableItem(ITndPokerTable* table, bool activate, bool offersAnotherTable);
-  virtual bool RemovePokerTableItem(const TTndString<char>& instanceId);
-  virtual bool AddGameModuleItem(int64_t gameModuleId, bool activate);
-  virtual bool RemoveGameModuleItem(int64_t gameModuleId);
+  void SetTablesLoading(bool loading) override { m_tablesLoading = loading; }
+  bool AddPokerTableItem(ITndPokerTable* table, bool activate, bool offersAnotherTable) override;
+  bool RemovePokerTableItem(const TTndString<char>& instanceId) override;
+  bool AddGameModuleItem(int64_t gameModuleId, bool activate) override;
+  bool RemoveGameModuleItem(int64_t gameModuleId) override;
   virtual void SetAddTableItemVisible(bool show);
-  virtual void RestorePosition();
+  void RestorePosition() override;
   virtual void SavePosition();
   virtual void LoadPosition();
   virtual void SaveShowTip(bool show);
@@ -143,20 +133,6 @@ class CAdvTablesTabControl : public libvint::IWindowMessageCallback, public ITnd
   void SetOrientation(int32_t orientation, int32_t extra = 0) override;
   void Resize(int32_t orientation, libvint::IStage* stage) override;
   std::shared_ptr<libvint::IDisplayObject> GetRootObject() override;
-
-  // The other names of the one-window manager.
-  void ClearTableItems() { ResetItems(); }
-  bool SetCardBack(const TTndString<char>& backId) { return SetCardBackId(backId); }
-  void SetHomeItemActive(bool active) { SetHomeItemActiveStatus(active); }
-  bool SetTableItemState(const TTndString<char>& instanceId, uint32_t state) {
-    return SetPokerTableItemTridoraState(instanceId, state);
-  }
-  void SetTableItemTurnState(const TTndString<char>& instanceId, bool turn, bool alert) {
-    SetPokerTableItemTurnStatus(instanceId, turn, alert);
-  }
-  void UpdateTableItem(const TTndString<char>& instanceId) { UpdatePokerTableItemCards(instanceId); }
-  // A new stage size: the stored position applies again and is clamped anew.
-  void OnStageResized() { RestorePosition(); }
 
   // Tests and the manager read the items in use.
   std::vector<SItem> GetItems();

@@ -1,4 +1,4 @@
-#include "app/shell/login_ticket_bridge.h"
+#include "app/common/login_ticket_bridge.h"
 
 #include <cstring>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "app/shell/operator_web_ui_page.h"
+#include "app/common/operator_web_ui_page.h"
 
 #include <cJSON.h>
 

@@ -1,4 +1,4 @@
-#include "app/shell/shell_view_root.h"
+#include "app/common/view_root.h"
 
 #include "browser/poker_web_view.h"
 #include "foundation/variant.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <mutex>
 
-#include "app/shell/talmir_view_button_listener.h"
+#include "app/common/talmir_view_button_listener.h"
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"

@@ -1,8 +1,8 @@
-#include "app/shell/talmir_view_button_listener.h"
+#include "app/common/talmir_view_button_listener.h"
 
 #include <utility>
 
-#include "app/shell/shell_view_root.h"
+#include "app/common/view_root.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/display/display_object.h"
 

@@ -1,7 +1,7 @@
-#include "app/shell/operator_web_ui_view.h"
+#include "app/common/operator_web_ui_view.h"
 
-#include "app/shell/operator_web_ui_page.h"
-#include "app/shell/shell_view_root.h"
+#include "app/common/operator_web_ui_page.h"
+#include "app/common/view_root.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
 #include "libvint/core/istage.h"

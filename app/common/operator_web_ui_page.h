@@ -6,7 +6,7 @@
 #include <mutex>
 #include <set>
 
-#include "app/shell/login_ticket_bridge.h"
+#include "app/common/login_ticket_bridge.h"
 #include "browser/poker_web_view.h"
 #include "foundation/string.h"
 #include "foundation/variant.h"

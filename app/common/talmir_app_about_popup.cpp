@@ -1,6 +1,6 @@
-#include "app/shell/talmir_app_about_popup.h"
+#include "app/common/talmir_app_about_popup.h"
 
-#include "app/shell/shell_view_root.h"
+#include "app/common/view_root.h"
 #include "libvint/core/application.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"

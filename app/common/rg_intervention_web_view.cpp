@@ -1,6 +1,6 @@
-#include "app/shell/rg_intervention_web_view.h"
+#include "app/common/rg_intervention_web_view.h"
 
-#include "app/shell/shell_view_root.h"
+#include "app/common/view_root.h"
 #include "browser/poker_web_view.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"

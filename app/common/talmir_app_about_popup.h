@@ -4,7 +4,7 @@
 #include <memory>
 #include <mutex>
 
-#include "app/shell/talmir_view_button_listener.h"
+#include "app/common/talmir_view_button_listener.h"
 #include "foundation/variant.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 #include "tndpokerlib/shell/one_touch_close_layer_ui_item.h"

@@ -8,7 +8,7 @@ class CDisplayObject;
 class CEventListener;
 }  // namespace libvint
 
-// A shell view's listener on one of its buttons (the close button): runs
+// A common view's listener on one of its buttons (the close button): runs
 // the action on each touch end while bound. Held by value by the view, which
 // binds it to each root it attaches to; Bind and Unbind run under the view's
 // lock, the action on the thread that dispatches the touch (the action holds

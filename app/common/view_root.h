@@ -13,7 +13,7 @@ class IDisplayObject;
 class IStage;
 }  // namespace libvint
 
-// How the shell's views find the object they are built on, shared by each
+// How the client's common views find the object they are built on, shared by each
 // view's Create: the object of the root name on the parent's stage when
 // there is one (the module's definition placed it; it may be the parent
 // itself), else a new one made from `definitions` (a map holding the root
