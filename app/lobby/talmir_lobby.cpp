@@ -7,12 +7,12 @@
 #include "app/lobby/lobby_messages.h"
 #include "app/lobby/lobby_view_factories.h"
 #include "app/shell/operator_web_ui_view.h"
-#include "foundation/client_log.h"
 #include "foundation/defparser/def_parser_exception.h"
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/file.h"
 #include "foundation/object.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/ievent.h"
@@ -31,8 +31,6 @@
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 
 namespace {
-
-void WriteLog(const TTndString<char>& line) { CClientLog::GetInstance()->Write(line); }
 
 const CTndVariant& Member(const CTndVariant& record, const char* key) {
   CTndVariant* value = nullptr;
@@ -153,7 +151,8 @@ bool CTalmirLobby::Start(libvint::IStage* stage, const int64_t* moduleId) {
   m_moduleId = moduleId == nullptr ? 0 : *moduleId;
   const TTndString<char> path = GetLobbyDefinitionPath();
   if (!ReadDefinition(path, m_definition)) {
-    WriteLog(TTndString<char>::Format("[CTalmirLobby::Start] The lobby definition %s cannot be read", path.c_str()));
+    libvint::TndEngineLog(
+        TTndString<char>::Format("[CTalmirLobby::Start] The lobby definition %s cannot be read", path.c_str()));
     return false;
   }
   // The shell's views take their records from the lobby's definition.
@@ -193,7 +192,7 @@ bool CTalmirLobby::Start(libvint::IStage* stage, const int64_t* moduleId) {
   } else {
     SetTimer();
   }
-  WriteLog("[CTalmirLobby::Start] The lobby started");
+  libvint::TndEngineLog("[CTalmirLobby::Start] The lobby started");
   return true;
 }
 
@@ -216,7 +215,7 @@ void CTalmirLobby::LoadLobbyTexts() {
     texts->AddTexts(parsed, "");
     return;
   }
-  WriteLog("[CTalmirLobby::LoadLobbyTexts] The lobby has no language file");
+  libvint::TndEngineLog("[CTalmirLobby::LoadLobbyTexts] The lobby has no language file");
 }
 
 int64_t CTalmirLobby::StartAssetsLoading(const CTndVariant& lists) {
@@ -338,7 +337,7 @@ void CTalmirLobby::CompleteStartup() {
   OnWindowResize(nullptr);
   ShowStagesByDeviceOrientation(GetDeviceOrientation());
   if (libvint::IWindow* window = GetWindow()) window->Show(true);
-  WriteLog("[CTalmirLobby::CompleteStartup] The lobby is ready");
+  libvint::TndEngineLog("[CTalmirLobby::CompleteStartup] The lobby is ready");
   if (m_context.notifyReady) m_context.notifyReady(m_moduleId);
 }
 
@@ -412,7 +411,7 @@ void CTalmirLobby::PresentMessageBox(const tndpokerlib::SMessageBoxRequest& requ
 void CTalmirLobby::QueueLobbyBox(const TTndString<char>& text, uint32_t buttons,
                                  const tndpokerlib::SMessageBoxRequest::TResultFunction& result,
                                  const CTndVariant& userValue) {
-  WriteLog(TTndString<char>::Format("[CTalmirLobby::QueueLobbyBox] %s", text.c_str()));
+  libvint::TndEngineLog(TTndString<char>::Format("[CTalmirLobby::QueueLobbyBox] %s", text.c_str()));
   QueueLobbyRequest(Text(text), buttons, result, userValue);
 }
 

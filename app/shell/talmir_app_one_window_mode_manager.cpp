@@ -6,8 +6,8 @@
 #include "app/lobby/lobby_messages.h"
 #include "app/shell/rg_intervention_web_view.h"
 #include "app/shell/talmir_login_in_progress_popup.h"
-#include "foundation/client_log.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
@@ -166,7 +166,7 @@ void CTalmirAppOneWindowModeManager::ShowInterventionPage(const CTndVariant& dat
   const TTndString<char> address =
       url != nullptr && url->GetType() == CTndVariant::TYPE_STRING ? url->GetStringRef() : TTndString<char>();
   if (!IsPageAddress(address)) {
-    CClientLog::GetInstance()->Write(TTndString<char>::Format(
+    libvint::TndEngineLog(TTndString<char>::Format(
         "[CTalmirAppOneWindowModeManager::OnMessage] intervention page %s not loaded: not a web address",
         WithoutQuery(address).c_str()));
     return;

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "foundation/client_log.h"
+#include "libvint/core/engine_log.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/common_db_user_settings_table.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
@@ -115,7 +115,7 @@ void ReadBroadcasts(const CTndVariant* value, CTndNewTicketAwardService::AwardRe
     if (!IsArray(element.get()) || element->Count() == 0) continue;
     uint32_t id = 0;
     if (!TndReadMessageId(*element->GetVector()[0], id)) {
-      CClientLog::GetInstance()->Write(
+      libvint::TndEngineLog(
           Text::Format("[CTndNewTicketAwardService::Start] record %d: broadcast id skipped", recordId));
       continue;
     }
@@ -137,7 +137,7 @@ void ReadCompletions(const CTndVariant* value, CTndNewTicketAwardService::AwardR
       record.completions.push_back(id);
       continue;
     }
-    CClientLog::GetInstance()->Write(
+    libvint::TndEngineLog(
         Text::Format("[CTndNewTicketAwardService::Start] record %d: completion id skipped", recordId));
   }
 }

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <exception>
 #include <string_view>
 #include <utility>
 
-#include "foundation/client_log.h"
 #include "foundation/numeric_cast.h"
 #include "foundation/variant.h"
 #include "libvint/core/device.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/ievent.h"
@@ -26,13 +25,6 @@ namespace {
 
 constexpr const char* kTileModeSetting = "settingTilingMode1";
 constexpr int32_t kFitWorkArea = 2;
-
-void Log(const TTndString<char>& line) {
-  try {
-    CClientLog::GetInstance()->Write(line);
-  } catch (const std::exception&) {
-  }
-}
 
 const CTndVariant* Member(const CTndVariant& map, const char* key) {
   if (map.GetType() != CTndVariant::TYPE_MAP) return nullptr;
@@ -277,8 +269,8 @@ void CTndPokerMultiWindowTilingManager::SaveTilingDataLocked() {
   // The foundation writes a file beside it and renames it over the old one,
   // so a failed write leaves the old grids.
   if (!root.Serialize(m_context.filePath)) {
-    Log(TTndString<char>::Format("[CTndPokerMultiWindowTilingManager::SaveTilingData] could not write %s",
-                                 m_context.filePath.c_str()));
+    libvint::TndEngineLog(TTndString<char>::Format(
+        "[CTndPokerMultiWindowTilingManager::SaveTilingData] could not write %s", m_context.filePath.c_str()));
   }
 }
 

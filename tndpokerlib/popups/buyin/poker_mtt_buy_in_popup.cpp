@@ -1,11 +1,11 @@
 #include "tndpokerlib/controls/display_object_helpers.h"
+#include "libvint/core/engine_log.h"
 #include "tndpokerlib/popups/buyin/poker_mtt_buy_in_popup.h"
 
 #include <algorithm>
 #include <ctime>
 #include <limits>
 
-#include "foundation/client_log.h"
 #include "foundation/numeric_cast.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/device.h"
@@ -620,8 +620,7 @@ void CTndPokerMttBuyInPopup::LoadLogo() {
   }
   const TTndString<char> id = LogoAssetId(image, base);
   if (id.empty()) {
-    CClientLog::GetInstance()->Write(
-        "[CTndPokerMttBuyInPopup::LoadLogo] A logo outside the configured base is refused");
+    libvint::TndEngineLog("[CTndPokerMttBuyInPopup::LoadLogo] A logo outside the configured base is refused");
     return;
   }
   if (!m_logoLoader) {

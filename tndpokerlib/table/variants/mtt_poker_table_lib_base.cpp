@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "foundation/client_log.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/lang_localizer.h"
@@ -206,8 +206,7 @@ bool CMttPokerTableLibBase::InstallView(const std::shared_ptr<ITndAppCommonUIVie
     created = root && view->Create(root, DefinitionVariant());
   }
   if (!created) {
-    CClientLog::GetInstance()->Write(
-        TTndString<char>::Format("[CMttPokerTableLibBase::InstallView] No view on \"%s\"", rootName));
+    libvint::TndEngineLog(TTndString<char>::Format("[CMttPokerTableLibBase::InstallView] No view on \"%s\"", rootName));
     return false;
   }
   AddModuleComponent(view);
