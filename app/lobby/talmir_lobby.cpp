@@ -21,6 +21,7 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
+#include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "tndpokerlib/biometric_credential_service.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
@@ -220,7 +221,7 @@ void CTalmirLobby::LoadLobbyTexts() {
 
 int64_t CTalmirLobby::StartAssetsLoading(const CTndVariant& lists) {
   // The assets manager takes every list (fonts too) in one request of its own.
-  auto* assets = dynamic_cast<libvint::CAssetsManager*>(libvint::CBoss::GetInstance()->GetAssetsManager());
+  auto* assets = libvint::TndFindAssetsManager();
   int64_t request = 0;
   if (assets == nullptr || assets->BeginRequest(request) != libvint::CAssetsManager::kRequestOpened) {
     return CTndAppGameModuleBase::StartAssetsLoading(lists);

@@ -153,10 +153,11 @@ void CTalmirPokerManager::CreateXmppConnectionManager() {
     store = m_dataStore;
   }
   if (!store) return;
-  void* table = nullptr;
-  if (!store->QueryTable(tndpokerlib::kPokerTokenDataTableGuid, &table) || table == nullptr) return;
+  auto* table =
+      tndpokerlib::FindTable<tndpokerlib::ITndPokerTokenData>(store.get(), tndpokerlib::kPokerTokenDataTableGuid);
+  if (table == nullptr) return;
   // The session lives in the store: the manager's hold keeps the store alive.
-  std::shared_ptr<tndpokerlib::ITndPokerTokenData> session(store, static_cast<tndpokerlib::ITndPokerTokenData*>(table));
+  std::shared_ptr<tndpokerlib::ITndPokerTokenData> session(store, table);
   auto manager = std::make_shared<tndpokerlib::CXmppConnectionManager>(
       std::make_shared<tndpokerlib::CTndEngineMessagePoster>(), session);
   tndpokerlib::CTalmirDB* rawStore = store.get();
@@ -469,9 +470,9 @@ bool CTalmirPokerManager::FindConfiguredLink(const TTndString<char>& key, CTndVa
     const std::lock_guard lock(m_membersMutex);
     store = m_dataStore;
   }
-  void* table = nullptr;
-  if (!store || !store->QueryTable(tndpokerlib::kAppConfigTableGuid, &table) || table == nullptr) return false;
-  return static_cast<tndpokerlib::ITndCommonDBAppConfigTable*>(table)->GetLink(key, out);
+  auto* config =
+      tndpokerlib::FindTable<tndpokerlib::ITndCommonDBAppConfigTable>(store.get(), tndpokerlib::kAppConfigTableGuid);
+  return config != nullptr && config->GetLink(key, out);
 }
 
 bool CTalmirPokerManager::RequestDeeplink(const TTndString<char>& link) {

@@ -20,6 +20,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/text_field.h"
+#include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "platform/system.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
@@ -141,7 +142,7 @@ int32_t CTalmirStartup::OnMessage(libvint::IDisplayObject* sender, uint32_t id, 
 }
 
 int64_t CTalmirStartup::StartAssetsLoading(const CTndVariant& lists) {
-  auto* assets = dynamic_cast<libvint::CAssetsManager*>(libvint::CBoss::GetInstance()->GetAssetsManager());
+  auto* assets = libvint::TndFindAssetsManager();
   int64_t request = 0;
   if (assets == nullptr || assets->BeginRequest(request) != libvint::CAssetsManager::kRequestOpened) return -1;
   if (!assets->QueueAssetLists(request, lists) || !assets->StartLoading()) {

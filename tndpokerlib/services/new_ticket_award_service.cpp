@@ -55,13 +55,6 @@ bool ListsId(const CTndVariant& ids, int32_t id) {
   return false;
 }
 
-template <class TTable>
-TTable* QueryStoreTable(ITndPokerAppDB* store, const char* guid) {
-  void* found = nullptr;
-  if (store == nullptr || !store->QueryTable(guid, &found)) return nullptr;
-  return static_cast<TTable*>(found);
-}
-
 // Where a record's keys come from: the override object of its id, its filter
 // and the record itself, in the order the configuration gives them.
 class CRecordSource {
@@ -210,14 +203,14 @@ bool CTndNewTicketAwardService::Init(const CTndVariant& configuration) {
   if (section == nullptr) return false;
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   ITndPokerAppDB* store = m_context.store ? m_context.store() : nullptr;
-  m_userSettings = QueryStoreTable<ITndCommonDBUserSettingsTable>(store, kUserSettingsTableGuid);
-  m_tournamentTickets = QueryStoreTable<ITndPokerDBTournamentTicketsTable>(store, kTournamentTicketsTableGuid);
-  m_cashGameTickets = QueryStoreTable<ITndPokerDBCashGamesTicketsTable>(store, kCashGamesTicketsTableGuid);
+  m_userSettings = FindTable<ITndCommonDBUserSettingsTable>(store, kUserSettingsTableGuid);
+  m_tournamentTickets = FindTable<ITndPokerDBTournamentTicketsTable>(store, kTournamentTicketsTableGuid);
+  m_cashGameTickets = FindTable<ITndPokerDBCashGamesTicketsTable>(store, kCashGamesTicketsTableGuid);
   m_requestCashGamesTickets = MemberOrEmpty(*section, "requestCashGamesTickets").ToBool();
   m_requestTournamentsTickets = MemberOrEmpty(*section, "requestTournamentsTickets").ToBool();
   m_cashGameDefinitions.DeepCopyFrom(MemberOrEmpty(*section, "cashgames"));
   m_tournamentDefinitions.DeepCopyFrom(MemberOrEmpty(*section, "tournaments"));
-  auto* appConfig = QueryStoreTable<ITndCommonDBAppConfigTable>(store, kAppConfigTableGuid);
+  auto* appConfig = FindTable<ITndCommonDBAppConfigTable>(store, kAppConfigTableGuid);
   CTndVariant overrides;
   if (appConfig != nullptr && appConfig->GetValue(kSectionKey, overrides)) {
     if (IsArray(MapMember(overrides, "disableCashGamesRecords")))

@@ -1,5 +1,6 @@
 #include "tndpokerlib/controls/display_object_helpers.h"
 #include "libvint/core/engine_log.h"
+#include "libvint/media/assets_lookup.h"
 #include "tndpokerlib/popups/buyin/poker_mtt_buy_in_popup.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 #include <limits>
 
 #include "foundation/numeric_cast.h"
-#include "libvint/core/boss.h"
 #include "libvint/core/device.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
@@ -644,7 +644,7 @@ void CTndPokerMttBuyInPopup::LoadLogo() {
 bool CTndPokerMttBuyInPopup::ShowLogoIfLoaded() {
   SControls* c = Controls();
   if (m_logoAssetId.empty() || c == nullptr || c->logo == nullptr) return false;
-  auto* assets = dynamic_cast<libvint::CAssetsManager*>(libvint::CBoss::GetInstance()->GetAssetsManager());
+  auto* assets = libvint::TndFindAssetsManager();
   std::shared_ptr<libvint::ITexture> texture = assets != nullptr ? assets->GetTexture(m_logoAssetId) : nullptr;
   if (!texture) return false;
   CTndStageLock lock(m_stage);
@@ -663,7 +663,7 @@ void CTndPokerMttBuyInPopup::ReleaseLogo() {
   // Ours and the assets manager's: nobody else shows it.
   const bool unused = texture.use_count() <= 2;
   texture.reset();
-  auto* assets = dynamic_cast<libvint::CAssetsManager*>(libvint::CBoss::GetInstance()->GetAssetsManager());
+  auto* assets = libvint::TndFindAssetsManager();
   if (unused && assets != nullptr && !m_logoAssetId.empty()) assets->ReleaseTexture(m_logoAssetId);
   m_logoAssetId.clear();
 }

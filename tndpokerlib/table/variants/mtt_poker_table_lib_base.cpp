@@ -104,18 +104,6 @@ TTndString<char> Localized(const char* id) {
 
 }  // namespace mtt
 
-namespace {
-
-template <class TTable>
-TTable* FindStoreTable(const char* guid) {
-  ITndPokerAppDB* store = TndGetPokerDataStore();
-  void* found = nullptr;
-  if (store == nullptr || !store->QueryTable(guid, &found)) return nullptr;
-  return static_cast<TTable*>(found);
-}
-
-}  // namespace
-
 TTndString<char> CMttPokerTableLibBase::ComposeTitle(const STitleInput& input,
                                                      const std::function<TTndString<char>(int64_t, int32_t)>& format) {
   TTndString<char> buyIn;
@@ -151,7 +139,7 @@ TTndString<char> CMttPokerTableLibBase::KindKeyOf(const CTndVariant& record, con
 
 CMttPokerTableLibBase::CMttPokerTableLibBase() {
   SetTableDefinitionPath(IsDesktop() ? kDesktopDefinitionPath : kDefinitionPath);
-  m_tournaments = FindStoreTable<ITndPokerDBTournamentsDataTable>(kTournamentsDataTableGuid);
+  m_tournaments = FindTable<ITndPokerDBTournamentsDataTable>(TndGetPokerDataStore(), kTournamentsDataTableGuid);
 }
 
 CMttPokerTableLibBase::~CMttPokerTableLibBase() { ReleaseTableControls(); }
