@@ -7,9 +7,9 @@
 #include "browser/tandu_cef_browser_client.h"
 #include "browser/tandu_cef_response_builder.h"
 #include "browser/poker_web_view.h"
-#include "foundation/client_log.h"
 #include "libvint/core/application.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
 #include "tndpokerlib/controls/stage_lock.h"
 #include "tndpokerlib/net/xmpp_messages.h"
 
@@ -17,8 +17,6 @@ namespace {
 
 using TanduRodado::CEFBrowser::CTanduCEFResponseBuilder;
 using TanduRodado::CEFBrowser::ITanduCEFBrowserClient;
-
-void WriteLog(const TTndString<char>& line) { CClientLog::GetInstance()->Write(line); }
 
 // One page function: its first argument as text goes to the bridge, which
 // the handler holds weakly (a call after the page went does nothing).
@@ -71,7 +69,7 @@ void CTalmirLoginTicketBridge::Post(const TTndString<char>& ticket, bool readCoo
     const std::lock_guard lock(m_mutex);
     m_lastTicket = ticket;
   }
-  WriteLog("[CTalmirLoginTicketBridge::Post] The login page gave a ticket");
+  libvint::TndEngineLog("[CTalmirLoginTicketBridge::Post] The login page gave a ticket");
   if (m_host.postTicket) m_host.postTicket(ticket);
   ITanduCEFBrowserClient* client = readCookie && m_host.client ? m_host.client() : nullptr;
   TTndString<char> cookie;
@@ -83,7 +81,8 @@ void CTalmirLoginTicketBridge::Post(const TTndString<char>& ticket, bool readCoo
 
 void CTalmirLoginTicketBridge::OpenInSystemBrowser(const TTndString<char>& url) {
   if (url.empty() || !m_host.openUrl) return;
-  if (!m_host.openUrl(url)) WriteLog("[CTalmirLoginTicketBridge::OpenInSystemBrowser] The address was refused");
+  if (!m_host.openUrl(url))
+    libvint::TndEngineLog("[CTalmirLoginTicketBridge::OpenInSystemBrowser] The address was refused");
 }
 
 bool CTalmirLoginTicketBridge::OnNavigate(const TTndString<char>& url, bool mainFrame) {
@@ -91,7 +90,7 @@ bool CTalmirLoginTicketBridge::OnNavigate(const TTndString<char>& url, bool main
   if (!mainFrame) {
     // A frame of another site inside the page could log the player in with
     // a ticket of its own.
-    WriteLog("[CTalmirLoginTicketBridge::OnNavigate] A registration link of a sub-frame was refused");
+    libvint::TndEngineLog("[CTalmirLoginTicketBridge::OnNavigate] A registration link of a sub-frame was refused");
     return true;
   }
   Post(url.substr(std::strlen(kRegistrationPrefix)), false);

@@ -10,9 +10,9 @@
 #include "browser/callback_handler.h"
 #include "browser/tandu_cef_browser_client.h"
 #include "browser/tandu_cef_response_builder.h"
-#include "foundation/client_log.h"
 #include "foundation/json.h"
 #include "foundation/path_resolver.h"
+#include "libvint/core/engine_log.h"
 #include "platform/data_protection.h"
 
 namespace {
@@ -41,8 +41,7 @@ class CDataProtectionHandler : public TanduRodado::CEFBrowser::ICallbackHandler 
       // A refused unprotect is a text of another key or a changed one; a
       // refused protect means the key file cannot be used. Never the texts.
       if (m_protect) {
-        CClientLog::GetInstance()->Write(
-            "[COperatorWebUIPage::ProtectData] the per-user key file cannot be made or read");
+        libvint::TndEngineLog("[COperatorWebUIPage::ProtectData] the per-user key file cannot be made or read");
       }
       builder.GetStream() << ",false";
       return;

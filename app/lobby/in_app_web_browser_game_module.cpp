@@ -5,11 +5,11 @@
 
 #include "app/common/operator_web_ui_view.h"
 #include "browser/poker_web_view.h"
-#include "foundation/client_log.h"
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/object.h"
 #include "foundation/record_members.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/ievent.h"
@@ -29,8 +29,6 @@ constexpr const char* kResizeEvent = "resize";
 // Every module's definitions, parsed once per path for the process.
 std::recursive_mutex g_definitionCacheMutex;
 std::map<TTndString<char>, CTndVariant> g_definitionCache;
-
-void WriteLog(const TTndString<char>& line) { CClientLog::GetInstance()->Write(line); }
 
 using TndRecord::Member;
 
@@ -95,13 +93,13 @@ bool CInAppWebBrowserGameModule::LoadDefinition() {
   try {
     tnddefparser::CTndDefinitionParser2 parser(m_definitionPath);
     if (!parser.LoadBinary(parsed)) {
-      WriteLog(TTndString<char>::Format("[CInAppWebBrowserGameModule::LoadDefinition] %s is missing or empty",
-                                        m_definitionPath.c_str()));
+      libvint::TndEngineLog(TTndString<char>::Format(
+          "[CInAppWebBrowserGameModule::LoadDefinition] %s is missing or empty", m_definitionPath.c_str()));
       return false;
     }
   } catch (const tnddefparser::CTndDefParserException&) {
-    WriteLog(TTndString<char>::Format("[CInAppWebBrowserGameModule::LoadDefinition] %s cannot be parsed",
-                                      m_definitionPath.c_str()));
+    libvint::TndEngineLog(TTndString<char>::Format("[CInAppWebBrowserGameModule::LoadDefinition] %s cannot be parsed",
+                                                   m_definitionPath.c_str()));
     return false;
   }
   m_definition = CTndVariant(parsed.GetEntries());
@@ -156,7 +154,7 @@ bool CInAppWebBrowserGameModule::BuildPageView(libvint::CDisplayObject& root) {
   auto view = std::make_shared<COperatorWebUIView>();
   view->SetCreator(m_context.creator);
   if (!parent || !view->Create(parent, m_definition)) {
-    WriteLog("[CInAppWebBrowserGameModule::Build] The page view could not be created");
+    libvint::TndEngineLog("[CInAppWebBrowserGameModule::Build] The page view could not be created");
     return false;
   }
   view->SetLoginMode(COperatorWebUIView::kOrdinaryPage);

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "foundation/client_log.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/device.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/engine_windows.h"
 #include "libvint/core/iwindows_manager.h"
 #include "libvint/core/event_listener.h"
@@ -23,8 +23,6 @@
 #include "tndpokerlib/poker_manager_accessors.h"
 
 namespace {
-
-void WriteLog(const TTndString<char>& line) { CClientLog::GetInstance()->Write(line); }
 
 IInAppWebBrowserGameModule* BrowserOf(const std::shared_ptr<libvint::IGameModule>& module) {
   IInAppWebBrowserGameModule* browser = nullptr;
@@ -114,7 +112,7 @@ bool CInAppWebBrowserService::OpenInAppBrowser(const TTndString<char>& url, cons
     m_moduleId = id;
   }
   if (modules->CreateGameModule(&id, CInAppWebBrowserGameModule::kModuleName, &id, nullptr) != 0) {
-    WriteLog("[CInAppWebBrowserService::OpenInAppBrowser] The browser module could not be made");
+    libvint::TndEngineLog("[CInAppWebBrowserService::OpenInAppBrowser] The browser module could not be made");
     // A module that failed to start stays listed: it would hold a window's place.
     if (modules->GetGameModule(id) != nullptr) modules->DestroyGameModule(id, true, true);
     const std::lock_guard lock(m_mutex);
@@ -122,7 +120,7 @@ bool CInAppWebBrowserService::OpenInAppBrowser(const TTndString<char>& url, cons
     return false;
   }
   if (modules->LoadGameModule(id, {}, nullptr) != 0) {
-    WriteLog("[CInAppWebBrowserService::OpenInAppBrowser] The browser window could not be built");
+    libvint::TndEngineLog("[CInAppWebBrowserService::OpenInAppBrowser] The browser window could not be built");
     modules->DestroyGameModule(id, true, true);
     return false;
   }

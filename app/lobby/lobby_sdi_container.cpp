@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "app/lobby/lobby_sdi_container_main_menu_data_provider.h"
-#include "foundation/client_log.h"
 #include "foundation/record_members.h"
 #include "libvint/core/device.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/localizer_lookup.h"
 #include "libvint/display/display_object.h"
@@ -157,7 +157,7 @@ bool CLobbySDIContainer::Create(const std::shared_ptr<libvint::IDisplayObject>& 
     if (const CTndVariant* prefix = MemberPointer(*record, "mainMenuDataProviderPrefix")) {
       m_provider = std::make_shared<CLobbySDIContainerMainMenuDataProvider>(this, m_texts, m_context.creator);
       if (!m_provider->Setup(configuration, StringOf(prefix))) {
-        CClientLog::GetInstance()->Write("[CLobbySDIContainer::Create] The main menu could not be set up");
+        libvint::TndEngineLog("[CLobbySDIContainer::Create] The main menu could not be set up");
         m_provider.reset();
       }
     }
@@ -389,13 +389,13 @@ std::shared_ptr<ILobbySDIContainerChildView> CLobbySDIContainer::CreateChildView
   if (parent == nullptr) return nullptr;
   std::shared_ptr<ILobbySDIContainerChildView> view = m_context.childViews->Make(entry.viewType);
   if (!view) {
-    CClientLog::GetInstance()->Write(
+    libvint::TndEngineLog(
         Text::Format("[CLobbySDIContainer::CreateChildView] This client has no view of type %d", entry.viewType));
     return nullptr;
   }
   view->SetViewCreationData(entry.creationData);
   if (!view->Create(parent->GetSharedPtr(), *m_configuration)) {
-    CClientLog::GetInstance()->Write(
+    libvint::TndEngineLog(
         Text::Format("[CLobbySDIContainer::CreateChildView] The view of type %d could not be created", entry.viewType));
     return nullptr;
   }

@@ -7,13 +7,13 @@
 #include "app/common/operator_web_ui_view.h"
 #include "app/lobby/lobby_messages.h"
 #include "app/lobby/lobby_view_factories.h"
-#include "foundation/client_log.h"
 #include "foundation/defparser/def_parser_exception.h"
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/file.h"
 #include "foundation/object.h"
 #include "foundation/record_members.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/ievent.h"
@@ -22,6 +22,7 @@
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
+#include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "tndpokerlib/biometric_credential_service.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
@@ -32,8 +33,6 @@
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 
 namespace {
-
-void WriteLog(const TTndString<char>& line) { CClientLog::GetInstance()->Write(line); }
 
 using TndRecord::Member;
 
@@ -151,7 +150,8 @@ bool CTalmirLobby::Start(libvint::IStage* stage, const int64_t* moduleId) {
   m_moduleId = moduleId == nullptr ? 0 : *moduleId;
   const TTndString<char> path = GetLobbyDefinitionPath();
   if (!ReadDefinition(path, m_definition)) {
-    WriteLog(TTndString<char>::Format("[CTalmirLobby::Start] The lobby definition %s cannot be read", path.c_str()));
+    libvint::TndEngineLog(
+        TTndString<char>::Format("[CTalmirLobby::Start] The lobby definition %s cannot be read", path.c_str()));
     return false;
   }
   // The shell's views take their records from the lobby's definition.
@@ -191,7 +191,7 @@ bool CTalmirLobby::Start(libvint::IStage* stage, const int64_t* moduleId) {
   } else {
     SetTimer();
   }
-  WriteLog("[CTalmirLobby::Start] The lobby started");
+  libvint::TndEngineLog("[CTalmirLobby::Start] The lobby started");
   return true;
 }
 
@@ -214,12 +214,12 @@ void CTalmirLobby::LoadLobbyTexts() {
     texts->AddTexts(parsed, "");
     return;
   }
-  WriteLog("[CTalmirLobby::LoadLobbyTexts] The lobby has no language file");
+  libvint::TndEngineLog("[CTalmirLobby::LoadLobbyTexts] The lobby has no language file");
 }
 
 int64_t CTalmirLobby::StartAssetsLoading(const CTndVariant& lists) {
   // The assets manager takes every list (fonts too) in one request of its own.
-  auto* assets = dynamic_cast<libvint::CAssetsManager*>(libvint::CBoss::GetInstance()->GetAssetsManager());
+  auto* assets = libvint::TndFindAssetsManager();
   int64_t request = 0;
   if (assets == nullptr || assets->BeginRequest(request) != libvint::CAssetsManager::kRequestOpened) {
     return CTndAppGameModuleBase::StartAssetsLoading(lists);
@@ -336,7 +336,7 @@ void CTalmirLobby::CompleteStartup() {
   OnWindowResize(nullptr);
   ShowStagesByDeviceOrientation(GetDeviceOrientation());
   if (libvint::IWindow* window = GetWindow()) window->Show(true);
-  WriteLog("[CTalmirLobby::CompleteStartup] The lobby is ready");
+  libvint::TndEngineLog("[CTalmirLobby::CompleteStartup] The lobby is ready");
   if (m_context.notifyReady) m_context.notifyReady(m_moduleId);
 }
 
@@ -410,7 +410,7 @@ void CTalmirLobby::PresentMessageBox(const tndpokerlib::SMessageBoxRequest& requ
 void CTalmirLobby::QueueLobbyBox(const TTndString<char>& text, uint32_t buttons,
                                  const tndpokerlib::SMessageBoxRequest::TResultFunction& result,
                                  const CTndVariant& userValue) {
-  WriteLog(TTndString<char>::Format("[CTalmirLobby::QueueLobbyBox] %s", text.c_str()));
+  libvint::TndEngineLog(TTndString<char>::Format("[CTalmirLobby::QueueLobbyBox] %s", text.c_str()));
   QueueLobbyRequest(Text(text), buttons, result, userValue);
 }
 

@@ -5,9 +5,9 @@
 #include "app/lobby/lobby_sdi_container.h"
 #include "app/lobby/lobby_view_factories.h"
 #include "app/lobby/talmir_lobby.h"
-#include "foundation/client_log.h"
 #include "foundation/record_members.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
@@ -20,8 +20,6 @@
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 
 namespace {
-
-void WriteLog(const TTndString<char>& line) { CClientLog::GetInstance()->Write(line); }
 
 using TndRecord::Member;
 
@@ -140,11 +138,11 @@ void CTalmirLobby::BuildLayout() {
     root->AddEventListener(m_resizeListener);
   }
   OnWindowResize(nullptr);
-  WriteLog("[CTalmirLobby::BuildLayout] The lobby layout is built");
+  libvint::TndEngineLog("[CTalmirLobby::BuildLayout] The lobby layout is built");
 
   const TTndString<char> ticket = m_context.launchParameter ? m_context.launchParameter("ticket") : "";
   if (!ticket.empty()) {
-    WriteLog("[CTalmirLobby::BuildLayout] Logging in with the start ticket");
+    libvint::TndEngineLog("[CTalmirLobby::BuildLayout] Logging in with the start ticket");
     if (m_context.postToMainWindow) m_context.postToMainWindow(tndpokerlib::VRM_TNDPOKERLIB_LOGIN_TICKET, ticket);
     return;
   }
@@ -249,7 +247,8 @@ std::shared_ptr<tndpokerlib::ITndAppCommonUIView> CTalmirLobby::MakeView(const s
   if (!parent) return nullptr;
   const tndpokerlib::CTndStageLock lock(stage);
   if (!view->Create(parent, m_definition)) {
-    WriteLog(TTndString<char>::Format("[CTalmirLobby::MakeView] %s could not be created", className.c_str()));
+    libvint::TndEngineLog(
+        TTndString<char>::Format("[CTalmirLobby::MakeView] %s could not be created", className.c_str()));
     return nullptr;
   }
   return view;
@@ -342,7 +341,7 @@ void CTalmirLobby::EnsureOperatorWebUIView() {
   if (!parent) return;
   const tndpokerlib::CTndStageLock lock(stage);
   if (!view->Create(parent, m_definition)) {
-    WriteLog("[CTalmirLobby::EnsureOperatorWebUIView] The login view could not be created");
+    libvint::TndEngineLog("[CTalmirLobby::EnsureOperatorWebUIView] The login view could not be created");
     return;
   }
   // Not among the module's components: the view is dropped once hidden, and

@@ -3,9 +3,9 @@
 #include "app/lobby/login_page_url.h"
 #include "app/lobby/talmir_lobby.h"
 #include "app/common/operator_web_ui_view.h"
-#include "foundation/client_log.h"
 #include "foundation/record_members.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
 #include "libvint/core/istage.h"
@@ -21,8 +21,6 @@
 #include "tndpokerlib/popups/disconnection_view.h"
 
 namespace {
-
-void WriteLog(const TTndString<char>& line) { CClientLog::GetInstance()->Write(line); }
 
 using TndRecord::Member;
 
@@ -155,7 +153,7 @@ void CTalmirLobby::OnAppInvoke(libvint::IEvent* event) {
   const TTndString<char> link = text->compare(0, 11, "zuzoredeve:") == 0 ? *text : TalmirSchemeArgument(*text);
   if (!TalmirLoginUrlForInvoke(m_loginView->GetCurrentUrl(), link, url)) return;
   // The query may carry a ticket: never logged.
-  WriteLog("[CTalmirLobby::OnAppInvoke] The login page takes the link's query");
+  libvint::TndEngineLog("[CTalmirLobby::OnAppInvoke] The login page takes the link's query");
   m_loginView->SetUrl(url);
 }
 
@@ -163,7 +161,7 @@ void CTalmirLobby::OnLoggedIn() {
   const std::lock_guard lock(GetModuleMutex());
   m_loggedIn = true;
   m_sessionEndHandled = false;
-  WriteLog("[CTalmirLobby::OnLoggedIn] Logged in");
+  libvint::TndEngineLog("[CTalmirLobby::OnLoggedIn] Logged in");
   {
     const tndpokerlib::CTndStageLock stageLock(GetMainStage());
     ShowView("CTndPokerLobbyFirstLoginView", false);
@@ -201,7 +199,7 @@ void CTalmirLobby::OnLoggedOut(int32_t reason) {
   if (reason != 0) m_sessionEndHandled = true;
   m_loggedIn = false;
   m_validUserDone = false;
-  WriteLog(TTndString<char>::Format("[CTalmirLobby::OnLoggedOut] Logged out, reason %d", reason));
+  libvint::TndEngineLog(TTndString<char>::Format("[CTalmirLobby::OnLoggedOut] Logged out, reason %d", reason));
   {
     const tndpokerlib::CTndStageLock stageLock(GetMainStage());
     for (const char* name : kLoggedInViews) ShowView(name, false);
@@ -294,7 +292,7 @@ void CTalmirLobby::OnExitAnswer(int32_t button) {
 }
 
 void CTalmirLobby::LogOutForExit() {
-  WriteLog("[CTalmirLobby::LogOutForExit] Exit confirmed: logging out");
+  libvint::TndEngineLog("[CTalmirLobby::LogOutForExit] Exit confirmed: logging out");
   if (m_context.logoutUser) m_context.logoutUser();
   if (m_context.broadcast) m_context.broadcast(tndpokerlib::VRM_TNDPOKERLIB_USER_LOGGED_OUT, CTndVariant());
   SetStageShown(GetMainStage(), false);

@@ -3,9 +3,9 @@
 #include "app/lobby/lobby_view_factories.h"
 #include "app/lobby/talmir_lobby.h"
 #include "foundation/record_members.h"
+#include "libvint/core/engine_log.h"
 #include "tndpokerlib/data/poker_db_player_profile_table.h"
 #include "app/common/operator_web_ui_view.h"
-#include "foundation/client_log.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
@@ -114,7 +114,7 @@ void CTalmirLobby::RunCloseOutRows(uint32_t id) {
     if (libvint::IStage* main = GetMainStage()) main->SetActive(false);
     m_closing = true;
   }
-  CClientLog::GetInstance()->Write("[CTalmirLobby::RunCloseOutRows] The lobby closes");
+  libvint::TndEngineLog("[CTalmirLobby::RunCloseOutRows] The lobby closes");
   {
     const std::lock_guard lock(GetModuleMutex());
     ReleaseWindowStages();
@@ -141,7 +141,7 @@ void CTalmirLobby::Activate() {
 int32_t CTalmirLobby::OpenTable(int32_t openKind, const CTndVariant& request) {
   if (!m_context.openTable) return kTndOpenFailed;
   const int32_t result = m_context.openTable(openKind, request);
-  CClientLog::GetInstance()->Write(
+  libvint::TndEngineLog(
       TTndString<char>::Format("[CTalmirLobby::OpenTable] Open kind %d: result %d", openKind, result));
   return result;
 }

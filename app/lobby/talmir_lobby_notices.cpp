@@ -4,7 +4,7 @@
 #include "app/lobby/lobby_server_notifications_view.h"
 #include "app/lobby/lobby_view_factories.h"
 #include "app/lobby/talmir_lobby.h"
-#include "foundation/client_log.h"
+#include "libvint/core/engine_log.h"
 #include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/lang_localizer.h"
@@ -126,7 +126,7 @@ ITalmirLobbyServerNotificationsView* CTalmirLobby::EnsureServerNotificationsPopu
   notifications->SetScope("lobby");
   const CTndStageLock lock(stage);
   if (!view->Create(parent, m_definition)) {
-    CClientLog::GetInstance()->Write(
+    libvint::TndEngineLog(
         "[CTalmirLobby::EnsureServerNotificationsPopup] The notifications popup could not be created");
     m_serverNotificationsFailed = true;
     return nullptr;

@@ -12,10 +12,10 @@
 #include "app/selectors/lobby_mtt_list_owner.h"
 #include "app/selectors/lobby_mtt_list_sort.h"
 #include "app/selectors/lobby_mtt_specific_view.h"
-#include "foundation/client_log.h"
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/object.h"
 #include "foundation/record_members.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
 #include "libvint/display/display_helpers.h"
@@ -428,7 +428,7 @@ bool CLobbyGamesSelectorMttListDataProvider::SetFilter(const CTndVariant& filter
   try {
     StartWorker();
   } catch (const std::system_error& error) {
-    CClientLog::GetInstance()->Write(TTndString<char>::Format(
+    libvint::TndEngineLog(TTndString<char>::Format(
         "[CLobbyGamesSelectorMttListDataProvider::SetFilter] The list worker could not start: %s", error.what()));
     return false;
   }

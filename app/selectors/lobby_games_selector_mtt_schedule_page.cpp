@@ -9,9 +9,9 @@
 #include "app/selectors/lobby_games_selector_mtt_schedule_filter_view.h"
 #include "app/selectors/lobby_games_selector_mtt_schedule_legend_view.h"
 #include "app/selectors/selector_stage_root.h"
-#include "foundation/client_log.h"
 #include "foundation/record_members.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/lang_localizer.h"
@@ -366,7 +366,7 @@ void CLobbyGamesSelectorMttSchedulePage::StartWorker() {
   try {
     m_provider->StartWorker();
   } catch (const std::system_error& error) {
-    CClientLog::GetInstance()->Write(TTndString<char>::Format(
+    libvint::TndEngineLog(TTndString<char>::Format(
         "[CLobbyGamesSelectorMttSchedulePage::StartWorker] The list worker could not start: %s", error.what()));
   }
 }

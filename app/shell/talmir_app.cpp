@@ -10,6 +10,7 @@
 #include "browser/web_view_services.h"
 #include "foundation/client_log.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/engine_windows.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/game_modules_manager.h"
@@ -31,8 +32,6 @@ constexpr const char* kAppName = "Morvik Poker";
 constexpr const char* kAppId = "com.morvikpoker.client";
 
 volatile std::sig_atomic_t g_closeRequested = 0;
-
-void WriteLog(const TTndString<char>& line) { CClientLog::GetInstance()->Write(line); }
 
 // The first window of the engine.
 libvint::IWindow* MainWindow() {
@@ -63,16 +62,17 @@ bool CTalmirApp::StartWindowSystem() {
   const TTndString<char> line =
       TTndString<char>::Format("[CTalmirApp::StartWindowSystem] %s cannot start: %s", kAppName, failure.c_str());
   std::fprintf(stderr, "%s\n", line.c_str());
-  WriteLog(line);
+  CClientLog::GetInstance()->Write(line);
   return false;
 }
 
 bool CTalmirApp::Initialize() {
   m_logger = std::make_unique<libvint::CLibVintaroLogger>();
   libvint::CBoss* boss = libvint::CBoss::GetInstance();
-  WriteLog(TTndString<char>::Format("[CTalmirApp::Initialize] %s %s (%s) started", kAppName, kVersion, kBuildNumber));
+  libvint::TndEngineLog(
+      TTndString<char>::Format("[CTalmirApp::Initialize] %s %s (%s) started", kAppName, kVersion, kBuildNumber));
   if (!boss->IsInitialized()) {
-    WriteLog(
+    libvint::TndEngineLog(
         "[CTalmirApp::Initialize] The engine could not open a window with "
         "a video driver");
     return false;
@@ -98,7 +98,7 @@ bool CTalmirApp::StartStartupModule() {
   int64_t id = 0;
   if (modules->CreateGameModule(&id, kStartupModule, nullptr, nullptr) != 0 ||
       modules->LoadGameModule(id, {}, nullptr) != 0) {
-    WriteLog("Could not create Startup game module");
+    libvint::TndEngineLog("Could not create Startup game module");
     return false;
   }
   return true;
@@ -107,12 +107,13 @@ bool CTalmirApp::StartStartupModule() {
 void CTalmirApp::WriteSystemReport() {
   TTndString<char> commandLine;
   GetCommandLine(commandLine);
-  WriteLog(TTndString<char>::Format("[CTalmirApp::Initialize] Command line: %s", MaskCommandLine(commandLine).c_str()));
-  WriteLog(TTndString<char>::Format("[CTalmirApp::Initialize] Operating system: %s",
-                                    platform::system::SystemName().c_str()));
+  libvint::TndEngineLog(
+      TTndString<char>::Format("[CTalmirApp::Initialize] Command line: %s", MaskCommandLine(commandLine).c_str()));
+  libvint::TndEngineLog(TTndString<char>::Format("[CTalmirApp::Initialize] Operating system: %s",
+                                                 platform::system::SystemName().c_str()));
   const libvint::IVideoDriver* driver = libvint::CBoss::GetInstance()->GetVideoDriver();
-  WriteLog(TTndString<char>::Format("[CTalmirApp::Initialize] Video driver type: %d (software rasteriser)",
-                                    driver->GetType()));
+  libvint::TndEngineLog(TTndString<char>::Format("[CTalmirApp::Initialize] Video driver type: %d (software rasteriser)",
+                                                 driver->GetType()));
 }
 
 void CTalmirApp::OnNextFrame(libvint::IEvent*) {
@@ -138,7 +139,7 @@ void CTalmirApp::CloseMainWindow() {
 }
 
 void CTalmirApp::OnTerminate() {
-  WriteLog("Application terminating");
+  libvint::TndEngineLog("Application terminating");
   // The modules' web views close their browsers while the container's web
   // view service still runs.
   if (libvint::CBoss* boss = libvint::CBoss::FindInstance(); boss != nullptr && boss->GetGameModulesManager()) {

@@ -6,9 +6,9 @@
 #include "app/common/rg_intervention_web_view.h"
 #include "app/common/talmir_login_in_progress_popup.h"
 #include "app/lobby/lobby_messages.h"
-#include "foundation/client_log.h"
 #include "foundation/record_members.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
@@ -184,7 +184,7 @@ void CTalmirAppOneWindowModeManager::ShowInterventionPage(const CTndVariant& dat
   const TTndString<char> address =
       url != nullptr && url->GetType() == CTndVariant::TYPE_STRING ? url->GetStringRef() : TTndString<char>();
   if (!IsPageAddress(address)) {
-    CClientLog::GetInstance()->Write(TTndString<char>::Format(
+    libvint::TndEngineLog(TTndString<char>::Format(
         "[CTalmirAppOneWindowModeManager::OnMessage] intervention page %s not loaded: not a web address",
         WithoutQuery(address).c_str()));
     return;

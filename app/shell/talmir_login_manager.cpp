@@ -4,10 +4,10 @@
 #include <limits>
 #include <utility>
 
-#include "foundation/client_log.h"
 #include "foundation/record_members.h"
 #include "foundation/variant.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/event_listener.h"
 #include "platform/clock.h"
 #include "tndpokerlib/data/talmir_db.h"
@@ -29,8 +29,6 @@ constexpr uint32_t kFirstKeyMessage = 256;
 constexpr uint32_t kLastKeyMessage = 264;
 constexpr uint32_t kFirstPointerMessage = 512;
 constexpr uint32_t kLastPointerMessage = 526;
-
-void WriteLog(const TTndString<char>& line) { CClientLog::GetInstance()->Write(line); }
 
 using TndRecord::Member;
 
@@ -117,7 +115,7 @@ bool CTalmirLoginManager::CheckIdle() {
     // Once per idle spell: a new login or input starts the next one.
     m_lastActivityNs = platform::clock::MonotonicNs();
   }
-  WriteLog(
+  libvint::TndEngineLog(
       "[CTalmirLoginManager::CheckIdle] The player was idle too long: "
       "logging out");
   if (m_context.logout) m_context.logout();
@@ -137,43 +135,43 @@ bool CTalmirLoginManager::HasSession() const {
 void CTalmirLoginManager::OnLoginTicket(const TTndString<char>& ticket) {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (m_pending) {
-    WriteLog(
+    libvint::TndEngineLog(
         "[CTalmirLoginManager::OnLoginTicket] A login is in progress: the "
         "new ticket is ignored");
     return;
   }
   if (ticket.empty()) {
-    WriteLog("[CTalmirLoginManager::OnLoginTicket] Empty ticket ignored");
+    libvint::TndEngineLog("[CTalmirLoginManager::OnLoginTicket] Empty ticket ignored");
     return;
   }
   if (!PrepareLogin()) return;
   m_loginString = ticket;
   m_pending = m_login->RequestToken(m_loginAddress, ticket, m_context.clientId);
-  WriteLog(m_pending ? "[CTalmirLoginManager::OnLoginTicket] Login requested"
-                     : "[CTalmirLoginManager::OnLoginTicket] The login request "
-                       "could not be queued");
+  libvint::TndEngineLog(m_pending ? "[CTalmirLoginManager::OnLoginTicket] Login requested"
+                                  : "[CTalmirLoginManager::OnLoginTicket] The login request "
+                                    "could not be queued");
 }
 
 void CTalmirLoginManager::OnIdentityCreated(const CTndVariant& identity) {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (m_pending || m_loginString.empty()) {
-    WriteLog("[CTalmirLoginManager::OnIdentityCreated] No login to repeat");
+    libvint::TndEngineLog("[CTalmirLoginManager::OnIdentityCreated] No login to repeat");
     return;
   }
   if (!PrepareLogin()) return;
   m_pending =
       m_login->RequestTokenWithIdentity(m_loginAddress, m_loginString, m_context.clientId,
                                         Member(identity, "alias").ToString(), Member(identity, "avatarid").ToInt32());
-  WriteLog(m_pending ? "[CTalmirLoginManager::OnIdentityCreated] Login with "
-                       "the new identity requested"
-                     : "[CTalmirLoginManager::OnIdentityCreated] The login "
-                       "request could not be queued");
+  libvint::TndEngineLog(m_pending ? "[CTalmirLoginManager::OnIdentityCreated] Login with "
+                                    "the new identity requested"
+                                  : "[CTalmirLoginManager::OnIdentityCreated] The login "
+                                    "request could not be queued");
 }
 
 bool CTalmirLoginManager::PrepareLogin() {
   if (!tndpokerlib::TndIsAllowedHttpUrl(m_loginAddress)) {
-    WriteLog(TTndString<char>::Format("[CTalmirLoginManager::PrepareLogin] Refused login address \"%s\"",
-                                      tndpokerlib::TndHttpUrlForLog(m_loginAddress).c_str()));
+    libvint::TndEngineLog(TTndString<char>::Format("[CTalmirLoginManager::PrepareLogin] Refused login address \"%s\"",
+                                                   tndpokerlib::TndHttpUrlForLog(m_loginAddress).c_str()));
     CTndVariant failure;
     failure.SetKey("status", "error");
     failure.SetKey("errorCode", "LOGIN_ADDRESS_REFUSED");
@@ -183,7 +181,7 @@ bool CTalmirLoginManager::PrepareLogin() {
   }
   std::shared_ptr<tndpokerlib::CTndHttpListener2> client = m_context.httpClient ? m_context.httpClient() : nullptr;
   if (!client) {
-    WriteLog("[CTalmirLoginManager::PrepareLogin] No HTTP client");
+    libvint::TndEngineLog("[CTalmirLoginManager::PrepareLogin] No HTTP client");
     return false;
   }
   m_login = std::make_unique<tndpokerlib::CTndPlatformLogin>(m_context.poster, std::move(client));
@@ -202,12 +200,12 @@ void CTalmirLoginManager::OnSessionReceived() {
     m_context.poster->PostToAllWindows(tndpokerlib::VRM_TNDPOKERLIB_TOKEN_DATA_UPDATED, CTndVariant());
   std::shared_ptr<tndpokerlib::CXmppConnectionManager> xmpp = m_context.xmppManager ? m_context.xmppManager() : nullptr;
   if (!xmpp || !xmpp->Connect()) {
-    WriteLog(
+    libvint::TndEngineLog(
         "[CTalmirLoginManager::OnSessionReceived] The XMPP connection "
         "could not start");
     return;
   }
-  WriteLog("[CTalmirLoginManager::OnSessionReceived] Session received; connecting");
+  libvint::TndEngineLog("[CTalmirLoginManager::OnSessionReceived] Session received; connecting");
 }
 
 void CTalmirLoginManager::OnLoginEnded() {
@@ -221,6 +219,6 @@ void CTalmirLoginManager::OnSessionLost() {
     if (!m_session) return;
     m_session = false;
   }
-  WriteLog("[CTalmirLoginManager::OnSessionLost] Session ended");
+  libvint::TndEngineLog("[CTalmirLoginManager::OnSessionLost] Session ended");
   if (m_context.poster) m_context.poster->PostToAllWindows(tndpokerlib::VRM_TNDPOKERLIB_USER_LOGGED_OUT, CTndVariant());
 }

@@ -5,10 +5,10 @@
 
 #include "app/shell/talmir_app_one_window_mode_manager.h"
 #include "browser/tandu_web_view_service.h"
-#include "foundation/client_log.h"
 #include "libvint/core/application.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/device.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/engine_windows.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
@@ -45,8 +45,6 @@ constexpr uint32_t kXmppUserDisconnected = 108992;
 constexpr uint32_t kLobbyStarted = 108199;
 constexpr uint32_t kStartupLoadLanguageFiles = 208200;
 constexpr const char* kTouchEndEvent = "eventTouchEnd";
-
-void WriteLog(const TTndString<char>& line) { CClientLog::GetInstance()->Write(line); }
 
 bool IsWebAddress(const TTndString<char>& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 
@@ -104,7 +102,7 @@ bool CTalmirPokerManager::Initialize(const CTndVariant& clientConfiguration) {
     const std::lock_guard lock(m_membersMutex);
     m_webViewsStarted = webViews;
   }
-  if (!webViews) WriteLog("[CTalmirPokerManager::Initialize] The web view service did not start");
+  if (!webViews) libvint::TndEngineLog("[CTalmirPokerManager::Initialize] The web view service did not start");
   InitTicketHelper();
   RegisterHub();
   CreateServices(ETndServiceTrigger::ContainerLateInit, m_appServices);
@@ -136,7 +134,7 @@ void CTalmirPokerManager::CreateDataStore() {
       store = std::make_shared<tndpokerlib::CTalmirDB>(context);
     }
   } catch (const std::exception& error) {
-    WriteLog(TTndString<char>::Format("[CTalmirPokerManager::CreateDataStore] %s", error.what()));
+    libvint::TndEngineLog(TTndString<char>::Format("[CTalmirPokerManager::CreateDataStore] %s", error.what()));
   }
   if (!store) return;
   CTndVariant* databaseConfiguration = nullptr;
@@ -155,10 +153,11 @@ void CTalmirPokerManager::CreateXmppConnectionManager() {
     store = m_dataStore;
   }
   if (!store) return;
-  void* table = nullptr;
-  if (!store->QueryTable(tndpokerlib::kPokerTokenDataTableGuid, &table) || table == nullptr) return;
+  auto* table =
+      tndpokerlib::FindTable<tndpokerlib::ITndPokerTokenData>(store.get(), tndpokerlib::kPokerTokenDataTableGuid);
+  if (table == nullptr) return;
   // The session lives in the store: the manager's hold keeps the store alive.
-  std::shared_ptr<tndpokerlib::ITndPokerTokenData> session(store, static_cast<tndpokerlib::ITndPokerTokenData*>(table));
+  std::shared_ptr<tndpokerlib::ITndPokerTokenData> session(store, table);
   auto manager = std::make_shared<tndpokerlib::CXmppConnectionManager>(
       std::make_shared<tndpokerlib::CTndEngineMessagePoster>(), session);
   tndpokerlib::CTalmirDB* rawStore = store.get();
@@ -173,7 +172,7 @@ void CTalmirPokerManager::CreateXmppConnectionManager() {
 void CTalmirPokerManager::RegisterHub() {
   libvint::IWindow* window = MainWindow();
   if (window == nullptr) {
-    WriteLog("[CTalmirPokerManager::Initialize] No main window for the message hub");
+    libvint::TndEngineLog("[CTalmirPokerManager::Initialize] No main window for the message hub");
     return;
   }
   window->AddMessageCallback(shared_from_this());
@@ -220,7 +219,7 @@ void CTalmirPokerManager::CreateService(const tndpokerlib::STndPokerServiceFacto
   try {
     service = factory.create();
   } catch (const std::exception& error) {
-    WriteLog(
+    libvint::TndEngineLog(
         TTndString<char>::Format("[CTalmirPokerManager::CreateServices] %s: %s", factory.guid.c_str(), error.what()));
   }
   // Registered before Init, so that the service and those it creates find it.
@@ -229,13 +228,15 @@ void CTalmirPokerManager::CreateService(const tndpokerlib::STndPokerServiceFacto
   try {
     initialised = service->Init(configuration);
   } catch (const std::exception& error) {
-    WriteLog(
+    libvint::TndEngineLog(
         TTndString<char>::Format("[CTalmirPokerManager::CreateServices] %s: %s", factory.guid.c_str(), error.what()));
   } catch (...) {
-    WriteLog(TTndString<char>::Format("[CTalmirPokerManager::CreateServices] %s failed", factory.guid.c_str()));
+    libvint::TndEngineLog(
+        TTndString<char>::Format("[CTalmirPokerManager::CreateServices] %s failed", factory.guid.c_str()));
   }
   if (initialised) return;
-  WriteLog(TTndString<char>::Format("[CTalmirPokerManager::CreateServices] %s is not used", factory.guid.c_str()));
+  libvint::TndEngineLog(
+      TTndString<char>::Format("[CTalmirPokerManager::CreateServices] %s is not used", factory.guid.c_str()));
   // `service` still holds the refused one, so it is destroyed outside the lock.
   Forget(service.get());
 }
@@ -271,11 +272,12 @@ void CTalmirPokerManager::Shutdown() {
   // shut down by the next pass.
   for (std::vector<TKeptService> services = Snapshot(); !services.empty(); services = Snapshot()) {
     for (auto kept = services.rbegin(); kept != services.rend(); ++kept) {
-      WriteLog(TTndString<char>::Format("[CTalmirPokerManager::Shutdown] Shutting down %s", (*kept)->guid.c_str()));
+      libvint::TndEngineLog(
+          TTndString<char>::Format("[CTalmirPokerManager::Shutdown] Shutting down %s", (*kept)->guid.c_str()));
       try {
         (*kept)->service->Shutdown();
       } catch (const std::exception& error) {
-        WriteLog(
+        libvint::TndEngineLog(
             TTndString<char>::Format("[CTalmirPokerManager::Shutdown] %s: %s", (*kept)->guid.c_str(), error.what()));
       }
       Forget((*kept)->service.get());
@@ -346,7 +348,7 @@ void CTalmirPokerManager::CreateOneWindowModeManager() {
   if (m_oneWindow.load() != nullptr) return;
   auto manager = std::make_unique<CTalmirAppOneWindowModeManager>();
   if (!manager->Initialize(m_parts.forceOneWindowMode)) {
-    WriteLog("[CTalmirPokerManager::CreateOneWindowModeManager] one-window mode off");
+    libvint::TndEngineLog("[CTalmirPokerManager::CreateOneWindowModeManager] one-window mode off");
     return;
   }
   m_oneWindowOwner = std::move(manager);
@@ -404,7 +406,8 @@ void CTalmirPokerManager::DeliverToServices(libvint::IDisplayObject* sender, uin
     try {
       kept->service->OnMessage(sender, id, data);
     } catch (const std::exception& error) {
-      WriteLog(TTndString<char>::Format("[CTalmirPokerManager::OnMessage] %s: %s", kept->guid.c_str(), error.what()));
+      libvint::TndEngineLog(
+          TTndString<char>::Format("[CTalmirPokerManager::OnMessage] %s: %s", kept->guid.c_str(), error.what()));
     }
   }
 }
@@ -416,7 +419,8 @@ void CTalmirPokerManager::StartServices() {
     try {
       kept->service->Start();
     } catch (const std::exception& error) {
-      WriteLog(TTndString<char>::Format("[CTalmirPokerManager::Start] %s: %s", kept->guid.c_str(), error.what()));
+      libvint::TndEngineLog(
+          TTndString<char>::Format("[CTalmirPokerManager::Start] %s: %s", kept->guid.c_str(), error.what()));
     }
   }
 }
@@ -428,7 +432,8 @@ void CTalmirPokerManager::StopServices() {
     try {
       kept->service->Stop();
     } catch (const std::exception& error) {
-      WriteLog(TTndString<char>::Format("[CTalmirPokerManager::Stop] %s: %s", kept->guid.c_str(), error.what()));
+      libvint::TndEngineLog(
+          TTndString<char>::Format("[CTalmirPokerManager::Stop] %s: %s", kept->guid.c_str(), error.what()));
     }
   }
 }
@@ -465,9 +470,9 @@ bool CTalmirPokerManager::FindConfiguredLink(const TTndString<char>& key, CTndVa
     const std::lock_guard lock(m_membersMutex);
     store = m_dataStore;
   }
-  void* table = nullptr;
-  if (!store || !store->QueryTable(tndpokerlib::kAppConfigTableGuid, &table) || table == nullptr) return false;
-  return static_cast<tndpokerlib::ITndCommonDBAppConfigTable*>(table)->GetLink(key, out);
+  auto* config =
+      tndpokerlib::FindTable<tndpokerlib::ITndCommonDBAppConfigTable>(store.get(), tndpokerlib::kAppConfigTableGuid);
+  return config != nullptr && config->GetLink(key, out);
 }
 
 bool CTalmirPokerManager::RequestDeeplink(const TTndString<char>& link) {

@@ -7,11 +7,11 @@
 
 #include "app/shell/talmir_app.h"
 #include "app/shell/talmir_poker_manager.h"
-#include "foundation/client_log.h"
 #include "foundation/file.h"
 #include "foundation/object.h"
 #include "foundation/record_members.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/ievent.h"
@@ -21,6 +21,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
 #include "libvint/display/text_field.h"
+#include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "platform/system.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
@@ -37,8 +38,6 @@ namespace {
 constexpr const char* kProgressStates[] = {"language",     "configuration", "container",      "notice",
                                            "version",      "geo",           "remoteAssets",   "contentValidation",
                                            "languageFile", "lobby",         "waitingForLobby"};
-
-void WriteLog(const TTndString<char>& line) { CClientLog::GetInstance()->Write(line); }
 
 using TndRecord::Member;
 
@@ -102,11 +101,11 @@ TTndString<char> CTalmirStartup::ConfigUrl(const CTndVariant& definition) {
 
 bool CTalmirStartup::Load(const TLoadedCallback&, void*) {
   if (!ReadDefinition(kDefinitionFile, m_definition)) {
-    WriteLog("[CTalmirStartup::Load] The start-up definition is missing");
+    libvint::TndEngineLog("[CTalmirStartup::Load] The start-up definition is missing");
     return false;
   }
   if (!ReadDefinition(kLoadingScreenFile, m_loadingScreenDefinition)) {
-    WriteLog("[CTalmirStartup::Load] The loading screen definition is missing");
+    libvint::TndEngineLog("[CTalmirStartup::Load] The loading screen definition is missing");
   }
   LoadDesignedViewport(m_definition);
   CTndVariant lists;
@@ -141,7 +140,7 @@ int32_t CTalmirStartup::OnMessage(libvint::IDisplayObject* sender, uint32_t id, 
 }
 
 int64_t CTalmirStartup::StartAssetsLoading(const CTndVariant& lists) {
-  auto* assets = dynamic_cast<libvint::CAssetsManager*>(libvint::CBoss::GetInstance()->GetAssetsManager());
+  auto* assets = libvint::TndFindAssetsManager();
   int64_t request = 0;
   if (assets == nullptr || assets->BeginRequest(request) != libvint::CAssetsManager::kRequestOpened) return -1;
   if (!assets->QueueAssetLists(request, lists) || !assets->StartLoading()) {
@@ -194,14 +193,14 @@ void CTalmirStartup::BuildLayout() {
   }
   root->RequestLayout();
   root->Unlock();
-  WriteLog("[CTalmirStartup::BuildLayout] The start-up screen is built");
+  libvint::TndEngineLog("[CTalmirStartup::BuildLayout] The start-up screen is built");
   if (m_sequence) ShowProgress(CTalmirStartupSequence::StateName(m_sequence->GetState()));
   // A box queued before the layout existed shows now.
   if (GetQueuedMessageBoxCount() > 0) ShowFrontMessageBox();
 }
 
 void CTalmirStartup::PresentMessageBox(const tndpokerlib::SMessageBoxRequest& request) {
-  WriteLog(TTndString<char>::Format("[CTalmirStartup::PresentMessageBox] %s", request.text.c_str()));
+  libvint::TndEngineLog(TTndString<char>::Format("[CTalmirStartup::PresentMessageBox] %s", request.text.c_str()));
   libvint::IStage* stage = GetLandscapeStage();
   auto* root = dynamic_cast<libvint::CDisplayObject*>(stage);
   if (root == nullptr || !m_layoutBuilt) return;
@@ -336,7 +335,7 @@ bool CTalmirStartup::CreateLobby() {
   libvint::CGameModulesManager* modules = libvint::CBoss::GetInstance()->GetGameModulesManager();
   if (!modules->IsGameModuleRegistered(kLobbyModuleName)) {
     // Until the lobby exists the start-up ends at its hand-over.
-    WriteLog("[CTalmirStartup::CreateLobby] No lobby module: the start-up stops at the lobby hand-over");
+    libvint::TndEngineLog("[CTalmirStartup::CreateLobby] No lobby module: the start-up stops at the lobby hand-over");
     return true;
   }
   int64_t id = 0;
@@ -348,7 +347,7 @@ bool CTalmirStartup::CreateLobby() {
 void CTalmirStartup::OnGameReady(libvint::IEvent* event) {
   const auto* readyId = static_cast<const int64_t*>(event == nullptr ? nullptr : event->GetData());
   if (readyId == nullptr || m_lobbyId == 0 || *readyId != m_lobbyId) return;
-  WriteLog("[CTalmirStartup::OnGameReady] The lobby is ready: the start-up ends");
+  libvint::TndEngineLog("[CTalmirStartup::OnGameReady] The lobby is ready: the start-up ends");
   // The lobby reports from its window's message thread, which the module's
   // destruction waits for: it runs on the main thread instead.
   RunOnMainThread([this] {

@@ -7,13 +7,13 @@
 #include <span>
 #include <utility>
 
-#include "foundation/client_log.h"
 #include "foundation/file.h"
 #include "foundation/json.h"
 #include "foundation/object.h"
 #include "foundation/parameter_set.h"
 #include "foundation/path_resolver.h"
 #include "foundation/record_members.h"
+#include "libvint/core/engine_log.h"
 #include "platform/fs.h"
 #include "tndpokerlib/net/http_listener2.h"
 #include "tndpokerlib/net/http_url.h"
@@ -22,8 +22,6 @@ namespace {
 
 constexpr const char* kDefaultLanguage = "en_US";
 constexpr const char* kLanguageCacheFolder = "language/";
-
-void WriteLog(const TTndString<char>& line) { CClientLog::GetInstance()->Write(line); }
 
 using TndRecord::Member;
 
@@ -156,7 +154,7 @@ void CTalmirStartupSequence::Start() { Enter(EState::Language); }
 void CTalmirStartupSequence::Enter(EState state) {
   if (m_state == EState::Stopped) return;
   m_state = state;
-  WriteLog(TTndString<char>::Format("[CTalmirStartupSequence::Enter] %s", StateName(state)));
+  libvint::TndEngineLog(TTndString<char>::Format("[CTalmirStartupSequence::Enter] %s", StateName(state)));
   if (m_host.onState) m_host.onState(StateName(state));
   switch (state) {
     case EState::Language:
@@ -188,7 +186,7 @@ void CTalmirStartupSequence::RunLanguage() {
   m_language = ChooseLanguage(m_settings.languages, m_settings.systemLanguage);
   const TTndString<char> path = "app:/assets/startup/language/" + m_language + ".txt";
   if (m_host.loadLanguageFile && !m_host.loadLanguageFile(path, m_language, false)) {
-    WriteLog(
+    libvint::TndEngineLog(
         TTndString<char>::Format("[CTalmirStartupSequence::RunLanguage] No start-up texts for %s", m_language.c_str()));
   }
   Enter(EState::Configuration);
@@ -196,8 +194,9 @@ void CTalmirStartupSequence::RunLanguage() {
 
 void CTalmirStartupSequence::RunConfiguration() {
   if (!tndpokerlib::TndIsAllowedHttpUrl(m_settings.configUrl)) {
-    WriteLog(TTndString<char>::Format("[CTalmirStartupSequence::RunConfiguration] Refused configuration address \"%s\"",
-                                      tndpokerlib::TndHttpUrlForLog(m_settings.configUrl).c_str()));
+    libvint::TndEngineLog(
+        TTndString<char>::Format("[CTalmirStartupSequence::RunConfiguration] Refused configuration address \"%s\"",
+                                 tndpokerlib::TndHttpUrlForLog(m_settings.configUrl).c_str()));
     FailWithRetry(kTextConfigurationFailed, EState::Configuration);
     return;
   }
@@ -211,8 +210,8 @@ void CTalmirStartupSequence::RunConfiguration() {
 void CTalmirStartupSequence::OnConfiguration(bool ok, int32_t httpStatus, const TTndString<char>& body) {
   CTndVariant configuration;
   if (!ok || httpStatus != 200 || !ParseObject(body, configuration)) {
-    WriteLog(TTndString<char>::Format("[CTalmirStartupSequence::OnConfiguration] No configuration (HTTP status %d)",
-                                      httpStatus));
+    libvint::TndEngineLog(TTndString<char>::Format(
+        "[CTalmirStartupSequence::OnConfiguration] No configuration (HTTP status %d)", httpStatus));
     FailWithRetry(kTextConfigurationFailed, EState::Configuration);
     return;
   }
@@ -226,7 +225,7 @@ void CTalmirStartupSequence::OnConfiguration(bool ok, int32_t httpStatus, const 
 void CTalmirStartupSequence::RunContainer() {
   if (!m_host.initializeContainer ||
       !m_host.initializeContainer(m_configuration, m_configurationText, m_settings.languages)) {
-    WriteLog("[CTalmirStartupSequence::RunContainer] The service container could not start");
+    libvint::TndEngineLog("[CTalmirStartupSequence::RunContainer] The service container could not start");
     FailAndQuit(Text(kTextStartupFailed));
     return;
   }
@@ -258,14 +257,15 @@ void CTalmirStartupSequence::RunVersion() {
   // Only the download page is opened: no downloaded program is ever started.
   auto update = [this, downloadUrl] {
     if (!m_host.openUrl || !m_host.openUrl(downloadUrl)) {
-      WriteLog("[CTalmirStartupSequence::RunVersion] The download page could not be opened");
+      libvint::TndEngineLog("[CTalmirStartupSequence::RunVersion] The download page could not be opened");
     }
     Stop();
     if (m_host.quit) m_host.quit();
   };
   if (mustUpdate) {
-    WriteLog(TTndString<char>::Format("[CTalmirStartupSequence::RunVersion] Version %s is below the minimum %s",
-                                      m_settings.version.c_str(), minimum.c_str()));
+    libvint::TndEngineLog(
+        TTndString<char>::Format("[CTalmirStartupSequence::RunVersion] Version %s is below the minimum %s",
+                                 m_settings.version.c_str(), minimum.c_str()));
     Fail(Text(kTextMandatoryUpdate), {Text(kTextButtonUpdate)}, [update](int32_t) { update(); });
     return;
   }
@@ -304,7 +304,7 @@ void CTalmirStartupSequence::OnGeo(bool ok, int32_t httpStatus, const TTndString
     return;
   }
   const TTndString<char> message = Member(reply, "message").ToString();
-  WriteLog("[CTalmirStartupSequence::OnGeo] Access refused from this location");
+  libvint::TndEngineLog("[CTalmirStartupSequence::OnGeo] Access refused from this location");
   FailAndQuit(message.empty() ? Text(kTextGeoRefused) : message);
 }
 
@@ -316,7 +316,7 @@ void CTalmirStartupSequence::RunRemoteAssets() {
   }
   // Without the cache folder a relative name would land in the working directory.
   if (CacheRoot().empty()) {
-    WriteLog("[CTalmirStartupSequence::RunRemoteAssets] No cache folder for the remote assets");
+    libvint::TndEngineLog("[CTalmirStartupSequence::RunRemoteAssets] No cache folder for the remote assets");
     FailWithRetry(kTextRemoteAssetsFailed, EState::RemoteAssets);
     return;
   }
@@ -324,8 +324,8 @@ void CTalmirStartupSequence::RunRemoteAssets() {
     const TTndString<char> name = Member(*entry, "file").ToString();
     if (!IsSafeAssetName(name) || Member(*entry, "md5").ToString().size() != 32 ||
         !tndpokerlib::TndIsAllowedHttpUrl(Member(*entry, "url").ToString())) {
-      WriteLog(TTndString<char>::Format("[CTalmirStartupSequence::RunRemoteAssets] Refused remote asset \"%s\"",
-                                        name.c_str()));
+      libvint::TndEngineLog(TTndString<char>::Format(
+          "[CTalmirStartupSequence::RunRemoteAssets] Refused remote asset \"%s\"", name.c_str()));
       FailWithRetry(kTextRemoteAssetsFailed, EState::RemoteAssets);
       return;
     }
@@ -377,13 +377,14 @@ void CTalmirStartupSequence::OnAsset(bool ok, int32_t httpStatus, const TTndStri
   const CTndVariant& entry = *m_assets.GetVector()[m_nextAsset];
   const TTndString<char> name = Member(entry, "file").ToString();
   if (!ok || httpStatus != 200 || Md5Hex(body) != Member(entry, "md5").ToString()) {
-    WriteLog(TTndString<char>::Format("[CTalmirStartupSequence::OnAsset] %s did not arrive whole (HTTP status %d)",
-                                      name.c_str(), httpStatus));
+    libvint::TndEngineLog(TTndString<char>::Format(
+        "[CTalmirStartupSequence::OnAsset] %s did not arrive whole (HTTP status %d)", name.c_str(), httpStatus));
     FailWithRetry(kTextRemoteAssetsFailed, EState::RemoteAssets);
     return;
   }
   if (!WriteWhole(AssetPath(name), body)) {
-    WriteLog(TTndString<char>::Format("[CTalmirStartupSequence::OnAsset] %s could not be written", name.c_str()));
+    libvint::TndEngineLog(
+        TTndString<char>::Format("[CTalmirStartupSequence::OnAsset] %s could not be written", name.c_str()));
     FailWithRetry(kTextRemoteAssetsFailed, EState::RemoteAssets);
     return;
   }
@@ -414,7 +415,7 @@ void CTalmirStartupSequence::OnManifest(bool ok, int32_t httpStatus, const TTndS
     return;
   }
   if (!m_host.validateContent || !m_host.validateContent(body)) {
-    WriteLog("[CTalmirStartupSequence::OnManifest] The content validation failed");
+    libvint::TndEngineLog("[CTalmirStartupSequence::OnManifest] The content validation failed");
     FailAndQuit(Text(kTextContentValidationFailed));
     return;
   }
@@ -439,7 +440,7 @@ void CTalmirStartupSequence::OnLanguageFile(bool ok, int32_t httpStatus, const T
     if (!CacheRoot().empty()) WriteWhole(cached, body);
   } else if (m_host.loadLanguageFile) {
     // The texts downloaded at an earlier start, when there are any.
-    WriteLog("[CTalmirStartupSequence::OnLanguageFile] No new language file; using the one kept");
+    libvint::TndEngineLog("[CTalmirStartupSequence::OnLanguageFile] No new language file; using the one kept");
     m_host.loadLanguageFile(cached.c_str(), m_language, true);
   }
   FinishLanguageFile();
@@ -452,7 +453,7 @@ void CTalmirStartupSequence::FinishLanguageFile() {
 
 void CTalmirStartupSequence::RunLobby() {
   if (!m_host.createLobby || !m_host.createLobby()) {
-    WriteLog("[CTalmirStartupSequence::RunLobby] Could not create the lobby");
+    libvint::TndEngineLog("[CTalmirStartupSequence::RunLobby] Could not create the lobby");
     FailAndQuit(Text(kTextStartupFailed));
     return;
   }
@@ -473,7 +474,7 @@ bool CTalmirStartupSequence::Fetch(const TTndString<char>& url, const TReply& re
     deliver(true, status, client->GetResponseBody());
   });
   m_client->SetFailedCallback([deliver](tndpokerlib::CTndHttpListener2*, int32_t code, int32_t status) {
-    WriteLog(TTndString<char>::Format("[CTalmirStartupSequence::Fetch] Transfer error %d", code));
+    libvint::TndEngineLog(TTndString<char>::Format("[CTalmirStartupSequence::Fetch] Transfer error %d", code));
     deliver(false, status, "");
   });
   if (!withQuery) return m_client->Get(url);
@@ -506,8 +507,8 @@ void CTalmirStartupSequence::FailAndQuit(const TTndString<char>& message) {
     if (m_host.quit) m_host.quit();
     return;
   }
-  WriteLog(TTndString<char>::Format("[CTalmirStartupSequence::FailAndQuit] The start-up ends in state %s",
-                                    StateName(failed)));
+  libvint::TndEngineLog(TTndString<char>::Format("[CTalmirStartupSequence::FailAndQuit] The start-up ends in state %s",
+                                                 StateName(failed)));
   m_host.showMessage(message, {Text(kTextButtonQuit)}, [this](int32_t) {
     if (m_host.quit) m_host.quit();
   });

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/lobby/login_page_url.h"
-#include "foundation/client_log.h"
+#include "libvint/core/engine_log.h"
 #include "foundation/record_members.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
@@ -29,8 +29,6 @@ using TndRecord::Member;
 TTndString<char> Text(const CTndVariant& value) {
   return value.GetType() == CTndVariant::TYPE_STRING ? value.GetStringRef() : TTndString<char>();
 }
-
-void Log(const TTndString<char>& line) { CClientLog::GetInstance()->Write(line); }
 
 }  // namespace
 
@@ -83,7 +81,7 @@ void CTalmirUriSchemeService::HandleCommandLine(const TTndString<char>& commandL
   if (!ViewOfLink(link, entry.view)) {
     // Login links are the login page's; say nothing of them.
     if (link.rfind("zuzoredeve://registration", 0) != 0)
-      Log("[CTalmirUriSchemeService::HandleCommandLine] A link without a valid view was dropped");
+      libvint::TndEngineLog("[CTalmirUriSchemeService::HandleCommandLine] A link without a valid view was dropped");
     return;
   }
   entry.uri = link;
@@ -93,7 +91,8 @@ void CTalmirUriSchemeService::HandleCommandLine(const TTndString<char>& commandL
     return;
   }
   if (m_waiting.size() >= kMaxWaitingLinks) {
-    Log("[CTalmirUriSchemeService::HandleCommandLine] Too many links before the login; one was dropped");
+    libvint::TndEngineLog(
+        "[CTalmirUriSchemeService::HandleCommandLine] Too many links before the login; one was dropped");
     return;
   }
   m_waiting.push_back(std::move(entry));
@@ -106,8 +105,8 @@ void CTalmirUriSchemeService::Request(const SLink& link) {
   customData.SetKey("source", kSource);
   customData.SetKey("uri", link.uri);
   if (deeplinks != nullptr && deeplinks->RequestDeeplink(link.view, customData) > 0) return;
-  Log(TTndString<char>::Format("[CTalmirUriSchemeService::Request] The link of view %s was not requested",
-                               link.view.c_str()));
+  libvint::TndEngineLog(TTndString<char>::Format(
+      "[CTalmirUriSchemeService::Request] The link of view %s was not requested", link.view.c_str()));
 }
 
 bool CTalmirUriSchemeService::Start() {
@@ -134,5 +133,6 @@ int32_t CTalmirUriSchemeService::OnMessage(libvint::IDisplayObject*, uint32_t id
 void CTalmirUriSchemeService::OpenAnswer(const CTndVariant& record) {
   const TTndString<char> link = Text(Member(Member(record, "deeplink"), "link"));
   if (IsWebAddress(link) && m_context.openLink && m_context.openLink(link)) return;
-  Log("[CTalmirUriSchemeService::OpenAnswer] The answer of a link held no web address; nothing was opened");
+  libvint::TndEngineLog(
+      "[CTalmirUriSchemeService::OpenAnswer] The answer of a link held no web address; nothing was opened");
 }

@@ -7,7 +7,7 @@
 #include <random>
 #include <system_error>
 
-#include "foundation/client_log.h"
+#include "libvint/core/engine_log.h"
 #include "foundation/record_members.h"
 #include "libvint/core/ijuggler.h"
 #include "platform/clock.h"
@@ -206,8 +206,8 @@ void CTalmirDB::HandleServerMessage(const CTndVariant& record) {
   try {
     DispatchServerMessage(body, tag0, tag1, promoGame);
   } catch (const std::exception& error) {
-    CClientLog::GetInstance()->Write(TTndString<char>::Format("[CTalmirDB::HandleServerMessage] dropped %s/%s: %s",
-                                                              tag0.c_str(), tag1.c_str(), error.what()));
+    libvint::TndEngineLog(TTndString<char>::Format("[CTalmirDB::HandleServerMessage] dropped %s/%s: %s", tag0.c_str(),
+                                                   tag1.c_str(), error.what()));
   }
 }
 

@@ -1,6 +1,6 @@
 #include "foundation/external_log.h"
-#include "libvint/core/boss.h"
 #include "libvint/core/device.h"
+#include "libvint/core/engine_log.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/common_db_user_local_settings_table.h"
 #include "tndpokerlib/data/empty_object_map.h"
@@ -48,7 +48,7 @@ constexpr const char* kLocalSettingsPath = "cache:/local.dat";
 // engine's own go, and nowhere while the application installed none.
 class CEngineLogForwarder : public libvint::ILibVintaroExternalLog {
  public:
-  void Log(const char* line) override { libvint::CBoss::GetInstance()->Log(line); }
+  void Log(const char* line) override { libvint::TndEngineLog(line); }
 };
 
 libvint::ILibVintaroExternalLog* EngineLogForwarder() {

@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "foundation/record_members.h"
-#include "libvint/core/boss.h"
 #include "libvint/core/idisplay_object.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
+#include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
@@ -25,13 +25,6 @@ namespace {
 constexpr uint32_t kAssetsLoaded = 4099;
 constexpr uint32_t kAssetsCanceled = 4100;
 
-template <class TTable>
-TTable* QueryStoreTable(ITndPokerAppDB* store, const char* guid) {
-  void* found = nullptr;
-  if (store == nullptr || !store->QueryTable(guid, &found)) return nullptr;
-  return static_cast<TTable*>(found);
-}
-
 std::vector<Text> Texts(const CTndVariant& list) {
   std::vector<Text> texts;
   for (const TndVariantPtr& element : Elements(list)) texts.push_back(element ? TndRecord::Text(*element) : Text());
@@ -42,11 +35,6 @@ std::vector<Text> Texts(const CTndVariant& list) {
 // excludes nobody.
 bool Holds(const std::vector<Text>& list, const Text& text) {
   return !text.empty() && std::find(list.begin(), list.end(), text) != list.end();
-}
-
-libvint::CAssetsManager* AssetsManager() {
-  libvint::CBoss* boss = libvint::CBoss::FindInstance();
-  return boss ? dynamic_cast<libvint::CAssetsManager*>(boss->GetAssetsManager()) : nullptr;
 }
 
 }  // namespace
@@ -63,10 +51,10 @@ bool CTndAppGlobalThemeService::Init(const CTndVariant& configuration) {
   std::lock_guard<std::recursive_mutex> lock(*m_mutex);
   if (!m_themes.empty()) return false;
   ITndPokerAppDB* store = m_context.store ? m_context.store() : nullptr;
-  auto* appConfig = QueryStoreTable<ITndCommonDBAppConfigTable>(store, kAppConfigTableGuid);
+  auto* appConfig = FindTable<ITndCommonDBAppConfigTable>(store, kAppConfigTableGuid);
   CTndVariant themes;
   if (appConfig == nullptr || !appConfig->GetValue(kThemesKey, themes)) return false;
-  m_session = QueryStoreTable<ITndPokerTokenData>(store, kPokerTokenDataTableGuid);
+  m_session = FindTable<ITndPokerTokenData>(store, kPokerTokenDataTableGuid);
   const CTndVariant& section = Member(configuration, kSectionKey);
   for (const TndVariantPtr& entry : Elements(themes)) {
     if (entry == nullptr) continue;
@@ -192,7 +180,7 @@ void CTndAppGlobalThemeService::LoadThemeAssets(const TTndString<char>& themeId,
 }
 
 void CTndAppGlobalThemeService::UnloadThemeAssets(const TTndString<char>& themeId) {
-  if (libvint::CAssetsManager* assets = AssetsManager())
+  if (libvint::CAssetsManager* assets = libvint::TndFindAssetsManager())
     assets->RemoveGroupResourcesByName(kGroupPrefix + themeId, false);
 }
 

@@ -27,13 +27,6 @@ constexpr uint32_t kUserSettingsUpdated = 108694;
 constexpr uint32_t kTableOpened = 109208;
 constexpr uint32_t kHandFinished = 109420;
 
-template <class TTable>
-TTable* QueryStoreTable(ITndPokerAppDB* store, const char* guid) {
-  void* found = nullptr;
-  if (store == nullptr || !store->QueryTable(guid, &found)) return nullptr;
-  return static_cast<TTable*>(found);
-}
-
 // An integer setting: a text through atoi; another kind gives the default.
 int32_t IntSetting(const CTndVariant& settings, const char* key, int32_t fallback, int32_t floor) {
   const CTndVariant* value = MemberPointer(settings, key);
@@ -79,7 +72,7 @@ bool CTndAppRatingService::Init(const CTndVariant& configuration) {
   std::lock_guard<std::recursive_mutex> lock(*m_mutex);
   if (m_enabled) return false;
   ITndPokerAppDB* store = m_context.store ? m_context.store() : nullptr;
-  m_userSettings = QueryStoreTable<ITndCommonDBUserSettingsTable>(store, kUserSettingsTableGuid);
+  m_userSettings = FindTable<ITndCommonDBUserSettingsTable>(store, kUserSettingsTableGuid);
   if (m_userSettings == nullptr) return false;
   m_tablesManager = dynamic_cast<ITndPokerTablesManager*>(
       m_context.findService ? m_context.findService(kTablesManagerGuid) : nullptr);
@@ -101,7 +94,7 @@ bool CTndAppRatingService::Init(const CTndVariant& configuration) {
   if (Disabled(settings)) return false;
   MergeSettings(Member(*section, m_platform.c_str()), settings);
   if (Disabled(settings)) return false;
-  auto* appConfig = QueryStoreTable<ITndCommonDBAppConfigTable>(store, kAppConfigTableGuid);
+  auto* appConfig = FindTable<ITndCommonDBAppConfigTable>(store, kAppConfigTableGuid);
   CTndVariant overrides;
   if (appConfig != nullptr && appConfig->GetValue(appConfigKey, overrides)) {
     MergeSettings(Member(overrides, "defaults"), settings);
@@ -113,7 +106,7 @@ bool CTndAppRatingService::Init(const CTndVariant& configuration) {
   if (!m_hasCustomRating && !IsDeviceSystemRatingAvailable()) return false;
   ReadSettings(settings);
   m_appVersion = m_context.appVersion ? m_context.appVersion() : Text();
-  m_tournaments = QueryStoreTable<ITndPokerDBTournamentsDataTable>(store, kTournamentsDataTableGuid);
+  m_tournaments = FindTable<ITndPokerDBTournamentsDataTable>(store, kTournamentsDataTableGuid);
   m_enabled = true;
   return true;
 }

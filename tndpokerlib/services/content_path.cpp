@@ -1,6 +1,6 @@
 #include "tndpokerlib/services/content_path.h"
 
-#include "foundation/client_log.h"
+#include "libvint/core/engine_log.h"
 
 namespace tndpokerlib {
 
@@ -45,8 +45,7 @@ bool TndResolveContentPath(const TTndString<char>& name, TTndString<char>& out) 
   const bool accepted = !name.empty() && name.find('\\') == Text::npos && name.find('\0') == Text::npos &&
                         SplitRoot(name, root, rest) && !HasParentComponent(rest) && !rest.empty();
   if (!accepted) {
-    CClientLog::GetInstance()->Write(
-        Text::Format("[TndResolveContentPath] refused the content path \"%s\"", name.c_str()));
+    libvint::TndEngineLog(Text::Format("[TndResolveContentPath] refused the content path \"%s\"", name.c_str()));
     return false;
   }
   out = root + rest;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "foundation/client_log.h"
+#include "libvint/core/engine_log.h"
 #include "foundation/record_members.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/xmpp_messages.h"
@@ -31,7 +31,7 @@ bool CTndDeeplinkService::Init(const CTndVariant& configuration) {
         messages.push_back(id);
         continue;
       }
-      CClientLog::GetInstance()->Write(
+      libvint::TndEngineLog(
           TTndString<char>::Format("[CTndDeeplinkService::Init] view %s: message id skipped", view.c_str()));
     }
     m_broadcasts[view] = std::move(messages);

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "foundation/client_log.h"
+#include "libvint/core/engine_log.h"
 #include "foundation/record_members.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/common_db_user_settings_table.h"
@@ -46,13 +46,6 @@ bool ListsId(const CTndVariant& ids, int32_t id) {
   for (const TndVariantPtr& element : ids.GetVector())
     if (element != nullptr && element->ToInt32() == id) return true;
   return false;
-}
-
-template <class TTable>
-TTable* QueryStoreTable(ITndPokerAppDB* store, const char* guid) {
-  void* found = nullptr;
-  if (store == nullptr || !store->QueryTable(guid, &found)) return nullptr;
-  return static_cast<TTable*>(found);
 }
 
 // Where a record's keys come from: the override object of its id, its filter
@@ -108,7 +101,7 @@ void ReadBroadcasts(const CTndVariant* value, CTndNewTicketAwardService::AwardRe
     if (!IsArray(element.get()) || element->Count() == 0) continue;
     uint32_t id = 0;
     if (!TndReadMessageId(*element->GetVector()[0], id)) {
-      CClientLog::GetInstance()->Write(
+      libvint::TndEngineLog(
           Text::Format("[CTndNewTicketAwardService::Start] record %d: broadcast id skipped", recordId));
       continue;
     }
@@ -130,7 +123,7 @@ void ReadCompletions(const CTndVariant* value, CTndNewTicketAwardService::AwardR
       record.completions.push_back(id);
       continue;
     }
-    CClientLog::GetInstance()->Write(
+    libvint::TndEngineLog(
         Text::Format("[CTndNewTicketAwardService::Start] record %d: completion id skipped", recordId));
   }
 }
@@ -203,14 +196,14 @@ bool CTndNewTicketAwardService::Init(const CTndVariant& configuration) {
   if (section == nullptr) return false;
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   ITndPokerAppDB* store = m_context.store ? m_context.store() : nullptr;
-  m_userSettings = QueryStoreTable<ITndCommonDBUserSettingsTable>(store, kUserSettingsTableGuid);
-  m_tournamentTickets = QueryStoreTable<ITndPokerDBTournamentTicketsTable>(store, kTournamentTicketsTableGuid);
-  m_cashGameTickets = QueryStoreTable<ITndPokerDBCashGamesTicketsTable>(store, kCashGamesTicketsTableGuid);
+  m_userSettings = FindTable<ITndCommonDBUserSettingsTable>(store, kUserSettingsTableGuid);
+  m_tournamentTickets = FindTable<ITndPokerDBTournamentTicketsTable>(store, kTournamentTicketsTableGuid);
+  m_cashGameTickets = FindTable<ITndPokerDBCashGamesTicketsTable>(store, kCashGamesTicketsTableGuid);
   m_requestCashGamesTickets = Member(*section, "requestCashGamesTickets").ToBool();
   m_requestTournamentsTickets = Member(*section, "requestTournamentsTickets").ToBool();
   m_cashGameDefinitions.DeepCopyFrom(Member(*section, "cashgames"));
   m_tournamentDefinitions.DeepCopyFrom(Member(*section, "tournaments"));
-  auto* appConfig = QueryStoreTable<ITndCommonDBAppConfigTable>(store, kAppConfigTableGuid);
+  auto* appConfig = FindTable<ITndCommonDBAppConfigTable>(store, kAppConfigTableGuid);
   CTndVariant overrides;
   if (appConfig != nullptr && appConfig->GetValue(kSectionKey, overrides)) {
     if (IsArray(MemberPointer(overrides, "disableCashGamesRecords")))

@@ -71,13 +71,6 @@ bool ConfigureFromSection(libvint::CTndFormatAmount& format, const CTndVariant& 
   return true;
 }
 
-template <class TTable>
-TTable* QueryStoreTable(ITndPokerAppDB* store, const char* guid) {
-  void* found = nullptr;
-  if (store == nullptr || !store->QueryTable(guid, &found)) return nullptr;
-  return static_cast<TTable*>(found);
-}
-
 std::mutex g_processFormatterMutex;
 std::shared_ptr<CTndPokerCurrencyFormatter> g_processFormatter;
 
@@ -93,8 +86,8 @@ struct CTndPokerCurrencyFormatter::SFormats {
 };
 
 CTndPokerCurrencyFormatter::CTndPokerCurrencyFormatter(const CTndVariant& configuration, ITndPokerAppDB* store)
-    : m_balanceTable(QueryStoreTable<ITndPokerDBBalanceTable>(store, kBalanceTableGuid)),
-      m_userSettings(QueryStoreTable<ITndCommonDBUserSettingsTable>(store, kUserSettingsTableGuid)) {
+    : m_balanceTable(FindTable<ITndPokerDBBalanceTable>(store, kBalanceTableGuid)),
+      m_userSettings(FindTable<ITndCommonDBUserSettingsTable>(store, kUserSettingsTableGuid)) {
   if (configuration.GetType() != CTndVariant::TYPE_EMPTY) m_configuration.DeepCopyFrom(configuration);
   auto formats = std::make_shared<SFormats>();
   ReadPlayInCents(formats->playInCents);

@@ -8,7 +8,7 @@
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/object.h"
 #include "foundation/record_members.h"
-#include "libvint/core/boss.h"
+#include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
@@ -36,13 +36,6 @@ constexpr uint32_t kAssetsCanceled = 4100;
 constexpr uint32_t kUserSettingsUpdated = 108694;
 constexpr uint32_t kTableLeft = 109238;
 constexpr int32_t kMinDefFilenameLength = 10;
-
-template <class TTable>
-TTable* QueryStoreTable(ITndPokerAppDB* store, const char* guid) {
-  void* found = nullptr;
-  if (store == nullptr || !store->QueryTable(guid, &found)) return nullptr;
-  return static_cast<TTable*>(found);
-}
 
 // The integer rule, with `fallback` for values it cannot read.
 int32_t IntOr(const CTndVariant* value, int32_t fallback) {
@@ -92,11 +85,11 @@ bool CTndPokerTableChatService::Init(const CTndVariant& configuration) {
   m_tablesManager = dynamic_cast<ITndPokerTablesManager*>(manager);
   if (m_tablesManager == nullptr) return false;
   if (ITndPokerAppDB* store = m_context.store ? m_context.store() : nullptr) {
-    auto* appConfig = QueryStoreTable<ITndCommonDBAppConfigTable>(store, kAppConfigTableGuid);
+    auto* appConfig = FindTable<ITndCommonDBAppConfigTable>(store, kAppConfigTableGuid);
     if (appConfig == nullptr) return false;
     CTndVariant disabled;
     if (appConfig->GetValue("disableTableChatService", disabled) && disabled.ToBool()) return false;
-    m_userSettings = QueryStoreTable<ITndCommonDBUserSettingsTable>(store, kUserSettingsTableGuid);
+    m_userSettings = FindTable<ITndCommonDBUserSettingsTable>(store, kUserSettingsTableGuid);
   }
   const CTndVariant* section = MemberPointer(configuration, kSectionKey);
   if (section == nullptr) return false;
@@ -295,17 +288,17 @@ void CTndPokerTableChatService::ReadTableRecord(int32_t tableKind, uint64_t tabl
   record.read = true;
   ITndPokerAppDB* store = m_context.store ? m_context.store() : nullptr;
   if (tableKind == 0) {
-    auto* cashGames = QueryStoreTable<ITndPokerDBCashGamesTable>(store, kCashGamesTableGuid);
+    auto* cashGames = FindTable<ITndPokerDBCashGamesTable>(store, kCashGamesTableGuid);
     record.found = cashGames != nullptr && cashGames->GetCashGame(static_cast<uint32_t>(tableId), record.cashGame);
   } else if (tableKind == 1) {
-    auto* tournaments = QueryStoreTable<ITndPokerDBTournamentsDataTable>(store, kTournamentsDataTableGuid);
+    auto* tournaments = FindTable<ITndPokerDBTournamentsDataTable>(store, kTournamentsDataTableGuid);
     CTndVariant tournament;
     record.found = tournaments != nullptr && tournaments->GetTournament(tableId, tournament);
     const CTndVariant* tags = record.found ? MemberPointer(tournament, "tags") : nullptr;
     record.found = tags != nullptr;
     if (record.found) record.tags = Elements(*tags);
   } else if (tableKind == 2 || tableKind == 3) {
-    auto* queues = QueryStoreTable<ITndPokerDBSNGQueuesTable>(store, kSngQueuesTableGuid);
+    auto* queues = FindTable<ITndPokerDBSNGQueuesTable>(store, kSngQueuesTableGuid);
     TndSngQueueRecordPtr queue = queues != nullptr ? queues->GetQueue(static_cast<uint32_t>(tableId)) : nullptr;
     record.found = queue != nullptr;
     if (record.found) record.tags = queue->GetTournamentTags();
@@ -414,9 +407,7 @@ bool CTndPokerTableChatService::Stop() {
   m_tables.clear();
   if (m_recentGroup != nullptr) m_lists[m_recentGroupId].clear();
   if (!m_available && !m_assetsGroupName.empty()) {
-    libvint::CBoss* boss = libvint::CBoss::FindInstance();
-    if (auto* assets = boss ? dynamic_cast<libvint::CAssetsManager*>(boss->GetAssetsManager()) : nullptr)
-      assets->RemoveGroupResourcesByName(m_assetsGroupName, true);
+    if (auto* assets = libvint::TndFindAssetsManager()) assets->RemoveGroupResourcesByName(m_assetsGroupName, true);
   }
   m_started = false;
   m_available = true;
@@ -592,8 +583,7 @@ void CTndPokerTableChatService::LoadTextures() {
   if (textures.empty() || textures.front() == nullptr || m_loader != nullptr) return;
   const Text id = TndRecord::Text(Member(*textures.front(), "id"));
   if (id.empty()) return;
-  libvint::CBoss* boss = libvint::CBoss::FindInstance();
-  auto* assets = boss ? dynamic_cast<libvint::CAssetsManager*>(boss->GetAssetsManager()) : nullptr;
+  auto* assets = libvint::TndFindAssetsManager();
   if (assets == nullptr || assets->GetTextureAtlas(id) != nullptr || assets->GetTexture(id) != nullptr) return;
   m_loader = std::make_unique<CCachedAssetsLoadingHelper>();
   m_loader->SetTextures(m_textures);

@@ -5,9 +5,9 @@
 #include <iterator>
 #include <utility>
 
-#include "foundation/client_log.h"
 #include "foundation/record_members.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/ievent.h"
@@ -85,13 +85,6 @@ std::shared_ptr<ITndPokerTable> TableOf(const std::shared_ptr<libvint::IGameModu
   return std::shared_ptr<ITndPokerTable>(module, static_cast<ITndPokerTable*>(found));
 }
 
-void Log(const TTndString<char>& line) {
-  try {
-    CClientLog::GetInstance()->Write(line);
-  } catch (const std::exception&) {
-  }
-}
-
 // Runs a handler entered from another part's thread (events, delayed
 // calls): a fault in it is logged, never carried into that thread.
 template <class TWork>
@@ -99,7 +92,7 @@ void Guarded(const char* operation, TWork work) {
   try {
     work();
   } catch (const std::exception& error) {
-    Log(TTndString<char>::Format("[CTndPokerTablesManager::%s] %s", operation, error.what()));
+    libvint::TndEngineLog(TTndString<char>::Format("[CTndPokerTablesManager::%s] %s", operation, error.what()));
   }
 }
 
@@ -211,7 +204,8 @@ int32_t CTndPokerTablesManager::OnMessage(libvint::IDisplayObject* sender, uint3
         break;
     }
   } catch (const std::exception& error) {
-    Log(TTndString<char>::Format("[CTndPokerTablesManager::OnMessage] message %u: %s", id, error.what()));
+    libvint::TndEngineLog(
+        TTndString<char>::Format("[CTndPokerTablesManager::OnMessage] message %u: %s", id, error.what()));
   }
   return -1;
 }
@@ -309,7 +303,8 @@ int32_t CTndPokerTablesManager::OpenTableByKind(int32_t openKind, const CTndVari
         return kTndOpenFailed;
     }
   } catch (const std::exception& error) {
-    Log(TTndString<char>::Format("[CTndPokerTablesManager::OpenTableByKind] kind %d: %s", openKind, error.what()));
+    libvint::TndEngineLog(
+        TTndString<char>::Format("[CTndPokerTablesManager::OpenTableByKind] kind %d: %s", openKind, error.what()));
     return kTndOpenFailed;
   }
 }
@@ -547,14 +542,15 @@ int32_t CTndPokerTablesManager::CreateTableModule(const TTndString<char>& module
     unlist();
     // A module whose Initialize failed stays listed until destroyed.
     if (modules->GetGameModule(id) != nullptr) modules->DestroyGameModule(id, true, true);
-    Log(TTndString<char>::Format("[CTndPokerTablesManager::CreateTableModule] %s: creation failed (%d)",
-                                 moduleName.c_str(), created));
+    libvint::TndEngineLog(TTndString<char>::Format(
+        "[CTndPokerTablesManager::CreateTableModule] %s: creation failed (%d)", moduleName.c_str(), created));
     return kTndOpenFailed;
   }
   if (modules->LoadGameModule(id, {}, nullptr) != 0) {
     unlist();
     modules->DestroyGameModule(id, true, true);
-    Log(TTndString<char>::Format("[CTndPokerTablesManager::CreateTableModule] %s: start failed", moduleName.c_str()));
+    libvint::TndEngineLog(
+        TTndString<char>::Format("[CTndPokerTablesManager::CreateTableModule] %s: start failed", moduleName.c_str()));
     return kTndOpenFailed;
   }
   return kTndOpenLoading;
@@ -971,7 +967,7 @@ bool CTndPokerTablesManager::OnGetBuyInsReply(const CTndVariant& data) {
 void CTndPokerTablesManager::ArmSettleCall() {
   libvint::IJuggler* juggler = m_context.juggler ? m_context.juggler() : nullptr;
   if (!m_settleCall.Arm(juggler, kSettleDelayMs, [this] { Guarded("OnBuyInsSettled", [this] { OnBuyInsSettled(); }); }))
-    Log("[CTndPokerTablesManager::OnGetBuyInsReply] no juggler for the settle step");
+    libvint::TndEngineLog("[CTndPokerTablesManager::OnGetBuyInsReply] no juggler for the settle step");
 }
 
 bool CTndPokerTablesManager::OnHelloReply(const CTndVariant& data, const TTndString<char>& senderJid) {

@@ -28,11 +28,9 @@ void RegisterClientServices(const STndClientServicesContext& context, CTndPokerS
   // The further step: made after the table services and the client services
   // above, so that the tables manager and the missions table exist.
   factories.Register(ETndServiceTrigger::AppConfigLoaded, kAchievementsTriggerServiceGuid, [context] {
-    ITndPokerAppDB* store = context.store ? context.store() : nullptr;
-    void* missions = nullptr;
-    if (store == nullptr || !store->QueryTable(kMissionsTableGuid, &missions)) missions = nullptr;
+    auto* missions = FindTable<ITndPokerDBMissionsTable>(context.store ? context.store() : nullptr, kMissionsTableGuid);
     ITndPokerLibService* manager = context.findService ? context.findService(kTablesManagerGuid) : nullptr;
-    return std::make_shared<CAchievementsTriggerService>(context, static_cast<ITndPokerDBMissionsTable*>(missions),
+    return std::make_shared<CAchievementsTriggerService>(context, missions,
                                                          dynamic_cast<ITndPokerTablesManager*>(manager));
   });
   // The deep-link service comes last: the shell's link handler, added after

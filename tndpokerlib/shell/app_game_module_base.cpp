@@ -4,9 +4,9 @@
 #include <cmath>
 #include <shared_mutex>
 
-#include "foundation/client_log.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/device.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
 #include "libvint/core/window.h"
@@ -455,7 +455,7 @@ int64_t CTndAppGameModuleBase::StartAssetsLoading(const CTndVariant& lists) {
     } else if (kind == libvint::TndAssetListName(libvint::EAssetKind::kMemoryFile)) {
       loader->SetMemoryFiles(*list);
     } else {
-      CClientLog::GetInstance()->Write(TTndString<char>::Format(
+      libvint::TndEngineLog(TTndString<char>::Format(
           "[CTndAppGameModuleBase::StartAssetsLoading] The list \"%s\" is left out", kind.c_str()));
     }
   }
@@ -472,7 +472,7 @@ int64_t CTndAppGameModuleBase::StartAssetsLoading(const CTndVariant& lists) {
   if (!started->Start()) {
     const std::lock_guard lock(m_moduleMutex);
     m_assetsState = EAssetsState::kFailed;
-    CClientLog::GetInstance()->Write("[CTndAppGameModuleBase::StartAssetsLoading] The assets loader did not start");
+    libvint::TndEngineLog("[CTndAppGameModuleBase::StartAssetsLoading] The assets loader did not start");
   }
   return kAssetsLoaderRequest;
 }
@@ -496,7 +496,7 @@ void CTndAppGameModuleBase::OnAssetsMessage(uint32_t id, const CTndVariant& data
   }
   m_assetsState = loaded ? EAssetsState::kLoaded : EAssetsState::kFailed;
   if (!loaded) {
-    CClientLog::GetInstance()->Write("[CTndAppGameModuleBase::OnMessage] The module's assets were not loaded");
+    libvint::TndEngineLog("[CTndAppGameModuleBase::OnMessage] The module's assets were not loaded");
   }
 }
 

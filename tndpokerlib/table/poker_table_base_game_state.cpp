@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "foundation/client_log.h"
 #include "foundation/record_members.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
@@ -98,7 +98,7 @@ void CTndPokerTableBase::UpdateGameState(const CTndObject& message) {
   const int32_t street = m_gameState->GetStreet();
   if (tag == "tupdate" && m_gameState->GetHandId() != 0 && street >= 0 && street < 4) {
     // The update empties the board and the pots of a hand still being played.
-    CClientLog::GetInstance()->Write(TTndString<char>::Format(
+    libvint::TndEngineLog(TTndString<char>::Format(
         "[CTndPokerTableBase::UpdateGameState] A table update arrived during hand %llu (street %d) at %s",
         static_cast<unsigned long long>(m_gameState->GetHandId()), street, GetInstanceId().c_str()));
   }

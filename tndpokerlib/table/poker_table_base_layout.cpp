@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "foundation/client_log.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/ievent.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
@@ -207,12 +207,12 @@ bool CTndPokerTableBase::LoadDesignedViewport(const CTndVariant& definition) {
   if (IsValidDesignedViewport(landscape)) {
     m_landscapeViewport = landscape;
   } else {
-    CClientLog::GetInstance()->Write("[CTndPokerTableBase::LoadDesignedViewport] Invalid landscape values are ignored");
+    libvint::TndEngineLog("[CTndPokerTableBase::LoadDesignedViewport] Invalid landscape values are ignored");
   }
   if (IsValidDesignedViewport(portrait)) {
     m_portraitViewport = portrait;
   } else {
-    CClientLog::GetInstance()->Write("[CTndPokerTableBase::LoadDesignedViewport] Invalid portrait values are ignored");
+    libvint::TndEngineLog("[CTndPokerTableBase::LoadDesignedViewport] Invalid portrait values are ignored");
   }
   return loaded;
 }

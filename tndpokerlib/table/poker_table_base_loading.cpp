@@ -1,5 +1,5 @@
-#include "foundation/client_log.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
@@ -57,7 +57,7 @@ bool CTndPokerTableBase::LoadPreloaderDefinition() {
 
 bool CTndPokerTableBase::LoadTableDefinition() {
   if (m_tableDefinitionPath.empty()) {
-    CClientLog::GetInstance()->Write("[CTndPokerTableBase::LoadTableDefinition] The table has no definition path");
+    libvint::TndEngineLog("[CTndPokerTableBase::LoadTableDefinition] The table has no definition path");
     return false;
   }
   return CTndTableDefinitionCache::Tables().Load(m_tableDefinitionPath, m_definition);
@@ -67,7 +67,7 @@ void CTndPokerTableBase::LoadTableAssets() {
   if (!m_loading) return;
   m_preloader.GetEntries().clear();
   if (!LoadTableDefinition()) {
-    CClientLog::GetInstance()->Write(TTndString<char>::Format(
+    libvint::TndEngineLog(TTndString<char>::Format(
         "[CTndPokerTableBase::LoadTableAssets] The table definition %s cannot be read; the table closes",
         m_tableDefinitionPath.c_str()));
     SendCloseRequest();

@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "foundation/client_log.h"
 #include "foundation/defparser/definition_parser2.h"
+#include "libvint/core/engine_log.h"
 
 namespace tndpokerlib {
 
@@ -43,13 +43,12 @@ bool CTndTableDefinitionCache::Load(const TTndString<char>& path, CTndObject& ou
     tnddefparser::CTndDefinitionParser2 parser(path);
     parsed = parser.LoadBinary(record);
   } catch (const std::exception& error) {
-    CClientLog::GetInstance()->Write(
+    libvint::TndEngineLog(
         TTndString<char>::Format("[CTndTableDefinitionCache::Load] %s: %s", path.c_str(), error.what()));
     return false;
   }
   if (!parsed || record.GetEntries().empty()) {
-    CClientLog::GetInstance()->Write(
-        TTndString<char>::Format("[CTndTableDefinitionCache::Load] %s holds nothing", path.c_str()));
+    libvint::TndEngineLog(TTndString<char>::Format("[CTndTableDefinitionCache::Load] %s holds nothing", path.c_str()));
     return false;
   }
   const std::lock_guard lock(m_mutex);

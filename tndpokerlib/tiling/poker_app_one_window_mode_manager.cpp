@@ -3,12 +3,12 @@
 #include <exception>
 #include <utility>
 
-#include "foundation/client_log.h"
 #include "foundation/defparser/definition_parser2.h"
 #include "foundation/numeric_cast.h"
 #include "foundation/record_members.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/device.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/ievent.h"
@@ -102,13 +102,6 @@ bool Contains(const std::vector<uint32_t>& ids, uint32_t id) {
   return false;
 }
 
-void Log(const TTndString<char>& line) {
-  try {
-    CClientLog::GetInstance()->Write(line);
-  } catch (const std::exception&) {
-  }
-}
-
 libvint::CDisplayObject* StageObject(libvint::IStage* stage) {
   return stage != nullptr ? dynamic_cast<libvint::CDisplayObject*>(&stage->GetStageObject()) : nullptr;
 }
@@ -141,7 +134,8 @@ void CTndPokerAppOneWindowModeManager::HideMarkedObjects(libvint::IStage* stage,
 }
 
 void CTndPokerAppOneWindowModeManager::LogViewNotBuilt(const TTndString<char>& name) {
-  Log(TTndString<char>::Format("[CTndPokerAppOneWindowModeManager::CreateView] %s not built", name.c_str()));
+  libvint::TndEngineLog(
+      TTndString<char>::Format("[CTndPokerAppOneWindowModeManager::CreateView] %s not built", name.c_str()));
 }
 
 template <class TView>
@@ -679,7 +673,7 @@ bool CTndPokerAppOneWindowModeManager::Initialize(bool force) {
     tnddefparser::CTndDefinitionParser2 parser(GetDefinitionFilePath());
     if (!parser.LoadBinary(file)) return false;
   } catch (const std::exception& error) {
-    Log(TTndString<char>::Format("[CTndPokerAppOneWindowModeManager::Initialize] %s", error.what()));
+    libvint::TndEngineLog(TTndString<char>::Format("[CTndPokerAppOneWindowModeManager::Initialize] %s", error.what()));
     return false;
   }
   if (file.GetEntries().empty()) return false;

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <exception>
 #include <string_view>
 #include <utility>
 
-#include "foundation/client_log.h"
 #include "foundation/numeric_cast.h"
 #include "foundation/record_members.h"
 #include "foundation/variant.h"
 #include "libvint/core/device.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/game_modules_manager.h"
 #include "libvint/core/ievent.h"
@@ -27,13 +26,6 @@ namespace {
 
 constexpr const char* kTileModeSetting = "settingTilingMode1";
 constexpr int32_t kFitWorkArea = 2;
-
-void Log(const TTndString<char>& line) {
-  try {
-    CClientLog::GetInstance()->Write(line);
-  } catch (const std::exception&) {
-  }
-}
 
 using TndRecord::MemberPointer;
 
@@ -274,8 +266,8 @@ void CTndPokerMultiWindowTilingManager::SaveTilingDataLocked() {
   // The foundation writes a file beside it and renames it over the old one,
   // so a failed write leaves the old grids.
   if (!root.Serialize(m_context.filePath)) {
-    Log(TTndString<char>::Format("[CTndPokerMultiWindowTilingManager::SaveTilingData] could not write %s",
-                                 m_context.filePath.c_str()));
+    libvint::TndEngineLog(TTndString<char>::Format(
+        "[CTndPokerMultiWindowTilingManager::SaveTilingData] could not write %s", m_context.filePath.c_str()));
   }
 }
 

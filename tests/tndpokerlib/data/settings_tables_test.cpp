@@ -14,6 +14,7 @@
 #include "foundation/file.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
+#include "libvint/core/libvint_logger.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tndpokerlib/data/common_db_user_local_settings_table.h"
 #include "tndpokerlib/data/common_db_user_settings_table.h"
@@ -59,6 +60,8 @@ std::string ValueJson(ITndCommonDBUserSettingsTable* table, const char* key) {
 class SettingsPersistenceTest : public ::testing::Test {
  protected:
   CDataStoreHarness m_harness;
+  // The tables log through the engine, as in the client.
+  libvint::CLibVintaroLogger m_logger;
 };
 
 TEST_F(SettingsPersistenceTest, FreshStoreReadsBackBothFilesInTheBinaryForm) {

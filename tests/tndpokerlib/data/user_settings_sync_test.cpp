@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "foundation/client_log.h"
+#include "libvint/core/libvint_logger.h"
 #include "tests/tndpokerlib/data/http_store_test_support.h"
 #include "tndpokerlib/data/common_db_app_config_table.h"
 #include "tndpokerlib/data/common_db_user_settings_table.h"
@@ -155,6 +156,8 @@ TEST_F(UserSettingsSyncTest, WithoutSessionOrAddressTheTableStaysLocal) {
 }
 
 TEST_F(UserSettingsSyncTest, TheTokenNeverReachesTheLog) {
+  // The engine's lines reach the file, as in the client.
+  const libvint::CLibVintaroLogger logger;
   SetReply("getsettings", R"({"status": "ok", "settings": {"soundVolume": 4}})");
   SetReply("setsettings", R"({"status": "ok"})");
   Login();

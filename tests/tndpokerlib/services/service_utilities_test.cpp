@@ -12,6 +12,7 @@
 #include "foundation/client_log.h"
 #include "foundation/variant.h"
 #include "libvint/animation/juggler.h"
+#include "libvint/core/libvint_logger.h"
 #include "tests/tndpokerlib/data/data_store_test_support.h"
 #include "tndpokerlib/services/content_path.h"
 #include "tndpokerlib/services/guarded_delayed_call.h"
@@ -229,6 +230,7 @@ TEST(ServerValueReadersTest, MessageIdsOnlyInTheClientRanges) {
 // The refusals are logged: the log goes to a home of the test's own.
 TEST(ContentPathTest, OnlyApplicationPathsWithoutParentSteps) {
   testing::CDataStoreHarness harness;
+  const libvint::CLibVintaroLogger logger;
   struct SCase {
     const char* name;
     const char* resolved;

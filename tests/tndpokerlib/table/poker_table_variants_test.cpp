@@ -11,6 +11,7 @@
 #include "foundation/client_log.h"
 #include "foundation/path_resolver.h"
 #include "libvint/core/istage.h"
+#include "libvint/core/libvint_logger.h"
 #include "platform/folders.h"
 #include "tests/support/temp_dir.h"
 #include "libvint/display/display_object.h"
@@ -373,6 +374,7 @@ TEST_F(PokerTableVariantsTest, ATableUpdateDuringAHandIsLoggedAndActionsComeOnly
   platform::folders::UseTestRoots(roots);
   CTndPathResolver::GetInstance()->ResetForTests();
   CTndPathResolver::GetInstance()->SetApplicationName("MorvikPoker");
+  const libvint::CLibVintaroLogger logger;
   const auto logged = [&](const std::string& text) {
     CClientLog::GetInstance()->Flush();
     std::ifstream in(std::string(CTndPathResolver::GetInstance()->GetDocRoot()) + "/Poker_log.txt");

@@ -6,10 +6,10 @@
 #include <system_error>
 #include <vector>
 
-#include "foundation/client_log.h"
 #include "foundation/file.h"
 #include "foundation/memory_stream.h"
 
+#include "libvint/core/engine_log.h"
 #include "libvint/core/ijuggler.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 
@@ -162,13 +162,13 @@ void CTndSettingsTableBase::KeepAside(const std::string& realPath) {
   std::error_code error;
   std::filesystem::rename(realPath, aside, error);
   if (error) {
-    CClientLog::GetInstance()->Write(TTndString<char>::Format(
+    libvint::TndEngineLog(TTndString<char>::Format(
         "[CTndSettingsTableBase::Initialize] %s cannot be read whole and cannot be kept aside (%s); "
         "the defaults start",
         realPath.c_str(), error.message().c_str()));
     return;
   }
-  CClientLog::GetInstance()->Write(TTndString<char>::Format(
+  libvint::TndEngineLog(TTndString<char>::Format(
       "[CTndSettingsTableBase::Initialize] %s cannot be read whole; kept as %s, the defaults start", realPath.c_str(),
       aside.c_str()));
 }
@@ -238,9 +238,8 @@ bool CTndSettingsTableBase::WriteFile() {
   errno = 0;
   if (m_values.Serialize(m_path)) return true;
   const int error = errno;
-  CClientLog::GetInstance()->Write(
-      TTndString<char>::Format("[CTndSettingsTableBase::Save] %s not saved: %s", m_path.c_str(),
-                               error != 0 ? std::strerror(error) : "the values cannot be written"));
+  libvint::TndEngineLog(TTndString<char>::Format("[CTndSettingsTableBase::Save] %s not saved: %s", m_path.c_str(),
+                                                 error != 0 ? std::strerror(error) : "the values cannot be written"));
   return false;
 }
 

@@ -1,14 +1,14 @@
 #include "tndpokerlib/controls/display_object_helpers.h"
+#include "libvint/core/engine_log.h"
+#include "libvint/media/assets_lookup.h"
 #include "tndpokerlib/popups/buyin/poker_mtt_buy_in_popup.h"
 
 #include <algorithm>
 #include <ctime>
 #include <limits>
 
-#include "foundation/client_log.h"
 #include "foundation/numeric_cast.h"
 #include "foundation/record_members.h"
-#include "libvint/core/boss.h"
 #include "libvint/core/device.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ievent.h"
@@ -620,8 +620,7 @@ void CTndPokerMttBuyInPopup::LoadLogo() {
   }
   const TTndString<char> id = LogoAssetId(image, base);
   if (id.empty()) {
-    CClientLog::GetInstance()->Write(
-        "[CTndPokerMttBuyInPopup::LoadLogo] A logo outside the configured base is refused");
+    libvint::TndEngineLog("[CTndPokerMttBuyInPopup::LoadLogo] A logo outside the configured base is refused");
     return;
   }
   if (!m_logoLoader) {
@@ -645,7 +644,7 @@ void CTndPokerMttBuyInPopup::LoadLogo() {
 bool CTndPokerMttBuyInPopup::ShowLogoIfLoaded() {
   SControls* c = Controls();
   if (m_logoAssetId.empty() || c == nullptr || c->logo == nullptr) return false;
-  auto* assets = dynamic_cast<libvint::CAssetsManager*>(libvint::CBoss::GetInstance()->GetAssetsManager());
+  auto* assets = libvint::TndFindAssetsManager();
   std::shared_ptr<libvint::ITexture> texture = assets != nullptr ? assets->GetTexture(m_logoAssetId) : nullptr;
   if (!texture) return false;
   CTndStageLock lock(m_stage);
@@ -664,7 +663,7 @@ void CTndPokerMttBuyInPopup::ReleaseLogo() {
   // Ours and the assets manager's: nobody else shows it.
   const bool unused = texture.use_count() <= 2;
   texture.reset();
-  auto* assets = dynamic_cast<libvint::CAssetsManager*>(libvint::CBoss::GetInstance()->GetAssetsManager());
+  auto* assets = libvint::TndFindAssetsManager();
   if (unused && assets != nullptr && !m_logoAssetId.empty()) assets->ReleaseTexture(m_logoAssetId);
   m_logoAssetId.clear();
 }

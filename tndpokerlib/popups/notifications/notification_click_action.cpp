@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "foundation/client_log.h"
 #include "foundation/record_members.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 
@@ -56,8 +56,8 @@ bool TndPostNotificationAction(const CTndVariant& action, libvint::IStage* stage
   const int64_t id = post >= 1 ? post : broadcast;
   if (id <= 0) return false;
   if (!TndIsNotificationActionAllowed(id)) {
-    CClientLog::GetInstance()->Write(TTndString<char>::Format("[%s] The click action's message %lld is not allowed",
-                                                              caller, static_cast<long long>(id)));
+    libvint::TndEngineLog(TTndString<char>::Format("[%s] The click action's message %lld is not allowed", caller,
+                                                   static_cast<long long>(id)));
     return false;
   }
   if (post < 1) return libvint::CBoss::GetInstance()->PostMessage(static_cast<uint32_t>(id), data);

@@ -9,6 +9,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/image.h"
+#include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "tndpokerlib/data/icommon_db_user_settings_table.h"
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
@@ -697,7 +698,7 @@ void CAdvTablesTabControl::UpdateItemView(size_t index) {
       UpdateTableTab(item, slot);
     } else if (!item.promotionGameId.empty()) {
       const TTndString<char> named = m_textures9[kTexturePromotionPrefix] + item.promotionGameId;
-      auto* assets = dynamic_cast<libvint::CAssetsManager*>(libvint::CBoss::GetInstance()->GetAssetsManager());
+      auto* assets = libvint::TndFindAssetsManager();
       const bool known = assets != nullptr && assets->GetTexture(named) != nullptr;
       Visible(slot.cards, false);
       ApplyIcon(slot, known ? named : m_textures9[kTexturePromotionDefault],

@@ -79,13 +79,6 @@ void Post(libvint::CDisplayObject* through, int32_t id, const CTndVariant& data,
   }
 }
 
-template <typename TTable>
-TTable* StoreTable(const char* guid) {
-  ITndPokerAppDB* store = TndGetPokerDataStore();
-  void* table = nullptr;
-  return store != nullptr && store->QueryTable(guid, &table) ? static_cast<TTable*>(table) : nullptr;
-}
-
 }  // namespace
 
 CTndPokerTableButtonsSideBar::CTndPokerTableButtonsSideBar(ITndPokerTable* table) : m_table(table) {
@@ -127,13 +120,13 @@ bool CTndPokerTableButtonsSideBar::Create(const std::shared_ptr<libvint::IDispla
   }
   CTndPokerDataTableState* state = m_table->GetDataTableState();
   m_tableType = state != nullptr ? state->GetTableType() : -1;
-  if (auto* settings = StoreTable<ITndCommonDBUserSettingsTable>(kUserSettingsTableGuid)) {
+  if (auto* settings = FindTable<ITndCommonDBUserSettingsTable>(TndGetPokerDataStore(), kUserSettingsTableGuid)) {
     CTndVariant* extra = nullptr;
     if (settings->GetValuePtr(kExtraButtonSetting, &extra) && extra != nullptr) {
       m_extraButtonIndex = TndTableReadInt32(extra);
     }
   }
-  if (auto* leaderboards = StoreTable<ITndPokerDBLeaderboardsTable>(kLeaderboardsTableGuid)) {
+  if (auto* leaderboards = FindTable<ITndPokerDBLeaderboardsTable>(TndGetPokerDataStore(), kLeaderboardsTableGuid)) {
     m_leaderboards = leaderboards->HasActiveLeaderboards(m_tableType);
   }
   m_seatCount = static_cast<int32_t>(m_table->GetSeatCount());

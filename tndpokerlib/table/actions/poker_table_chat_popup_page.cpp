@@ -1,6 +1,6 @@
 #include "tndpokerlib/table/actions/poker_table_chat_popup_page.h"
 
-#include "foundation/client_log.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
@@ -119,9 +119,8 @@ bool CTndPokerTableChatPopupPage::Show(bool show) {
   if (show == m_shown || m_stage == nullptr) return false;
   const CTndStageLock lock(m_stage);
 #ifndef NDEBUG
-  CClientLog::GetInstance()->Write(
-      TTndString<char>::Format("[CTndPokerTableChatPopupPage::Show] Group: %d, Visibility: %s/%s", m_groupId,
-                               show ? "true" : "false", m_shown ? "true" : "false"));
+  libvint::TndEngineLog(TTndString<char>::Format("[CTndPokerTableChatPopupPage::Show] Group: %d, Visibility: %s/%s",
+                                                 m_groupId, show ? "true" : "false", m_shown ? "true" : "false"));
 #endif
   if (show) {
     if (m_groupId < 1) return false;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "foundation/client_log.h"
 #include "libvint/animation/tween.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/istage.h"
@@ -272,7 +272,7 @@ bool CTndPokerTableLeaveSitOutUI::Show(bool show) {
     if (m_shown) return false;
     if (m_options->IsSitOutDisabled() || count < 1) {
 #ifndef NDEBUG
-      CClientLog::GetInstance()->Write(TTndString<char>::Format(
+      libvint::TndEngineLog(TTndString<char>::Format(
           "[CTndPokerTableLeaveSitOutUI::Show] Called Game exit: SitoutDisabled: %s, Items: %d",
           m_options->IsSitOutDisabled() ? "true" : "false", count));
 #endif

@@ -1,4 +1,5 @@
 #include "tndpokerlib/controls/display_object_helpers.h"
+#include "libvint/core/engine_log.h"
 #include "tndpokerlib/table/formats/tridora_extra_feature_lottery.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 #include <tuple>
 #include <utility>
 
-#include "foundation/client_log.h"
 #include "foundation/numeric_cast.h"
 #include "foundation/record_members.h"
 #include "libvint/animation/ianimation.h"
@@ -203,7 +203,7 @@ bool CTridoraExtraFeatureLottery::Create(const std::shared_ptr<libvint::IDisplay
   const CTndVariant* lotteryId = MemberPointer(configuration, "tridoraLotteryConfigurationDefId");
   const CTndVariant* lottery = lotteryId ? MemberPointer(&definitions, lotteryId->ToString().c_str()) : nullptr;
   if (lottery == nullptr) {
-    CClientLog::GetInstance()->Write("[CTridoraExtraFeatureLottery::Create] no configuration");
+    libvint::TndEngineLog("[CTridoraExtraFeatureLottery::Create] no configuration");
     return false;
   }
   m_configuration = *configuration;
@@ -746,7 +746,7 @@ bool CTridoraExtraFeatureLottery::SendExtraChoice(bool extra, uint64_t ticketId)
   const std::shared_ptr<const ITndPokerTable::CPokerTableParameters> parameters = m_table.GetParameters();
   if (!parameters) return false;
   if (!TndSendJpSngExtra(parameters->tableId, m_table.GetInstanceId(), parameters->tableJid, extra, &ticketId)) {
-    CClientLog::GetInstance()->Write("[CTridoraExtraFeatureLottery::SendExtraChoice] not sent");
+    libvint::TndEngineLog("[CTridoraExtraFeatureLottery::SendExtraChoice] not sent");
     return false;
   }
   return true;

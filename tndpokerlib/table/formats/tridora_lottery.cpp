@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <set>
 
-#include "foundation/client_log.h"
 #include "foundation/record_members.h"
 #include "libvint/animation/ianimation.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/iimage.h"
@@ -348,7 +348,7 @@ bool CTridoraLottery::ReadEliminationOrder(const CTndVariant& details, std::vect
   if (!IsList(modes) || !IsList(entries)) return false;
   const size_t n = entries->Count();
   if (n < 2 || n != modes->Count()) {
-    CClientLog::GetInstance()->Write(TTndString<char>::Format(
+    libvint::TndEngineLog(TTndString<char>::Format(
         "[CTridoraLottery::ReadEliminationOrder] refused: %zu entries for %zu modes", n, modes->Count()));
     return false;
   }
@@ -356,8 +356,7 @@ bool CTridoraLottery::ReadEliminationOrder(const CTndVariant& details, std::vect
   for (const TndVariantPtr& entry : entries->GetVector()) {
     const int64_t index = entry && entry->IsNumber() ? entry->ToInt64() : -1;
     if (index < 0 || index >= static_cast<int64_t>(n) || seen[static_cast<size_t>(index)]) {
-      CClientLog::GetInstance()->Write(
-          "[CTridoraLottery::ReadEliminationOrder] refused: the order is not a permutation");
+      libvint::TndEngineLog("[CTridoraLottery::ReadEliminationOrder] refused: the order is not a permutation");
       order.clear();
       return false;
     }

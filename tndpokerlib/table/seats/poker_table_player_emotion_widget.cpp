@@ -4,12 +4,12 @@
 
 #include "foundation/file.h"
 #include "libvint/animation/packed_frame_animation.h"
-#include "libvint/core/boss.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_helpers.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/image.h"
 #include "libvint/display/text_field.h"
+#include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "platform/clock.h"
 #include "tndpokerlib/media/icached_files_service.h"
@@ -40,8 +40,7 @@ T* PartAt(libvint::CDisplayObject* root, const CTndVariant* paths, const char* k
 CTndPokerTablePlayerEmotionWidget::CTndPokerTablePlayerEmotionWidget() {
   TndQueryPokerService(kPokerTableChatServiceGuid, &m_chat);
   TndQueryPokerService(kTndCachedFilesServiceGuid, &m_cachedFiles);
-  libvint::CBoss* boss = libvint::CBoss::FindInstance();
-  m_assets = boss != nullptr ? dynamic_cast<libvint::CAssetsManager*>(boss->GetAssetsManager()) : nullptr;
+  m_assets = libvint::TndFindAssetsManager();
 }
 
 CTndPokerTablePlayerEmotionWidget::~CTndPokerTablePlayerEmotionWidget() = default;

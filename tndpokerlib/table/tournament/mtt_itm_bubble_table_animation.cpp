@@ -1,6 +1,6 @@
 #include "tndpokerlib/table/tournament/mtt_itm_bubble_table_animation.h"
 
-#include "foundation/client_log.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
@@ -63,7 +63,7 @@ bool CTndMttItmBubbleTableAnimation::Create(const std::shared_ptr<libvint::IDisp
       m_pattern = std::make_unique<std::regex>(pattern.c_str(), std::regex::ECMAScript);
     } catch (const std::regex_error&) {
       // The pattern is the definition's: not repeated into the log.
-      CClientLog::GetInstance()->Write(
+      libvint::TndEngineLog(
           "[CTndMttItmBubbleTableAnimation::Create] \"animationObjectsRegExpression\" does not compile");
     }
   }

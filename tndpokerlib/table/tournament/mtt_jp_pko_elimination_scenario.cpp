@@ -1,6 +1,6 @@
 #include "tndpokerlib/table/tournament/mtt_jp_pko_elimination_scenario.h"
 
-#include "foundation/client_log.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
@@ -103,7 +103,7 @@ bool CMttJpPkoEliminationScenario::Start(const CTndVariant& eliminations) {
     if (m_queue.size() > kMaxQueued) {
       // The front one may be on screen; the oldest of those waiting goes.
       m_queue.erase(m_queue.begin() + (m_running ? 1 : 0));
-      CClientLog::GetInstance()->Write(TTndString<char>::Format(
+      libvint::TndEngineLog(TTndString<char>::Format(
           "[CMttJpPkoEliminationScenario::Start] more than %zu eliminations queued: the oldest waiting one dropped",
           kMaxQueued));
     }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "libvint/core/boss.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/lang_localizer.h"
@@ -12,6 +11,7 @@
 #include "libvint/display/image.h"
 #include "libvint/display/layout_params.h"
 #include "libvint/display/text_field.h"
+#include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "tndpokerlib/lobby/helpers/lobby_text_format.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
@@ -31,11 +31,6 @@ namespace {
 
 constexpr uint32_t kLanguageLoaded = 4108;
 constexpr int32_t kLandscape = 2;
-
-libvint::CAssetsManager* Assets() {
-  libvint::CBoss* boss = libvint::CBoss::FindInstance();
-  return boss == nullptr ? nullptr : dynamic_cast<libvint::CAssetsManager*>(boss->GetAssetsManager());
-}
 
 TTndString<char> LanguageCode() {
   libvint::CLangLocalizer* texts = libvint::TndFindLocalizer();
@@ -180,7 +175,7 @@ void CTndPokerTableJpPkoPlayerBountyInfoPopup::Refresh() {
     }
     if (m_layout->level) {
       std::shared_ptr<libvint::ITexture> texture;
-      if (libvint::CAssetsManager* assets = Assets()) {
+      if (libvint::CAssetsManager* assets = libvint::TndFindAssetsManager()) {
         for (const TTndString<char>& id : LevelLabelIds(level, LanguageCode())) {
           if (assets->GetTexture(texture, id)) break;
         }

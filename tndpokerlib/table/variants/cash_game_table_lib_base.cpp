@@ -4,7 +4,7 @@
 #include <limits>
 #include <mutex>
 
-#include "foundation/client_log.h"
+#include "libvint/core/engine_log.h"
 #include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/lang_localizer.h"
@@ -182,7 +182,7 @@ bool CCashGameTableLibBase::InstallBuyInPopup(const std::shared_ptr<CTndPokerCas
     root = stage->FindObjectByNameShared(kBuyInPopupObject);
   }
   if (!root || !popup->Create(root, DefinitionVariant())) {
-    CClientLog::GetInstance()->Write(TTndString<char>::Format(
+    libvint::TndEngineLog(TTndString<char>::Format(
         "[CCashGameTableLibBase::InstallBuyInPopup] No buy-in popup on \"%s\"", kBuyInPopupObject));
     return false;
   }
@@ -328,7 +328,7 @@ void CCashGameTableLibBase::OnJoinTablesReply(const CTndVariant& payload, const 
   if (status != "error") return;
   const TTndString<char>& code = Text(Member(payload, "errorcode"));
   if (code.empty()) return;
-  CClientLog::GetInstance()->Write(
+  libvint::TndEngineLog(
       TTndString<char>::Format("[CCashGameTableLibBase::OnJoinTablesReply] Join error %s", code.c_str()));
   if (!ClosesTable(code)) {
     ShowTableMessageBox("", JoinErrorText(payload, code), 1, nullptr, {}, "", 0);

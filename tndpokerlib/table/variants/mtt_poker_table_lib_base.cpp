@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "foundation/client_log.h"
+#include "libvint/core/engine_log.h"
 #include "foundation/record_members.h"
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/istage.h"
@@ -87,18 +87,6 @@ TTndString<char> Localized(const char* id) {
 
 }  // namespace mtt
 
-namespace {
-
-template <class TTable>
-TTable* FindStoreTable(const char* guid) {
-  ITndPokerAppDB* store = TndGetPokerDataStore();
-  void* found = nullptr;
-  if (store == nullptr || !store->QueryTable(guid, &found)) return nullptr;
-  return static_cast<TTable*>(found);
-}
-
-}  // namespace
-
 TTndString<char> CMttPokerTableLibBase::ComposeTitle(const STitleInput& input,
                                                      const std::function<TTndString<char>(int64_t, int32_t)>& format) {
   TTndString<char> buyIn;
@@ -134,7 +122,7 @@ TTndString<char> CMttPokerTableLibBase::KindKeyOf(const CTndVariant& record, con
 
 CMttPokerTableLibBase::CMttPokerTableLibBase() {
   SetTableDefinitionPath(IsDesktop() ? kDesktopDefinitionPath : kDefinitionPath);
-  m_tournaments = FindStoreTable<ITndPokerDBTournamentsDataTable>(kTournamentsDataTableGuid);
+  m_tournaments = FindTable<ITndPokerDBTournamentsDataTable>(TndGetPokerDataStore(), kTournamentsDataTableGuid);
 }
 
 CMttPokerTableLibBase::~CMttPokerTableLibBase() { ReleaseTableControls(); }
@@ -189,8 +177,7 @@ bool CMttPokerTableLibBase::InstallView(const std::shared_ptr<ITndAppCommonUIVie
     created = root && view->Create(root, DefinitionVariant());
   }
   if (!created) {
-    CClientLog::GetInstance()->Write(
-        TTndString<char>::Format("[CMttPokerTableLibBase::InstallView] No view on \"%s\"", rootName));
+    libvint::TndEngineLog(TTndString<char>::Format("[CMttPokerTableLibBase::InstallView] No view on \"%s\"", rootName));
     return false;
   }
   AddModuleComponent(view);

@@ -2,7 +2,7 @@
 
 #include "foundation/object.h"
 #include "foundation/record_members.h"
-#include "libvint/core/boss.h"
+#include "libvint/media/assets_lookup.h"
 #include "libvint/media/assets_manager.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_hand_history_table.h"
@@ -27,10 +27,7 @@ bool IsFilledContainer(const CTndVariant& value) {
 }
 
 ITndPokerDBHandHistoryTable* HandHistory() {
-  ITndPokerAppDB* store = TndGetPokerDataStore();
-  void* found = nullptr;
-  if (store == nullptr || !store->QueryTable(kHandHistoryTableGuid, &found)) return nullptr;
-  return static_cast<ITndPokerDBHandHistoryTable*>(found);
+  return FindTable<ITndPokerDBHandHistoryTable>(TndGetPokerDataStore(), kHandHistoryTableGuid);
 }
 
 }  // namespace
@@ -91,8 +88,7 @@ void CMttPokerTableLibBase::ReleaseItmAnimations() {
     m_coinRain->Show(false);
   }
   if (m_itmAssetGroup.empty()) return;
-  libvint::CBoss* boss = libvint::CBoss::GetInstance();
-  if (auto* assets = boss ? dynamic_cast<libvint::CAssetsManager*>(boss->GetAssetsManager()) : nullptr) {
+  if (auto* assets = libvint::TndFindAssetsManager()) {
     assets->RemoveGroupResourcesByName(m_itmAssetGroup, false);
   }
 }

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "foundation/client_log.h"
 #include "foundation/json.h"
 #include "foundation/object.h"
 #include "foundation/record_members.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/idisplay_object.h"
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/istage.h"
@@ -551,7 +551,7 @@ void CReplayerTableLibBase::BuildUIStage(libvint::IStage* stage) {
   const std::shared_ptr<libvint::IDisplayObject> root = stage->FindObjectByNameShared("tableReplayUI");
   auto bar = std::make_shared<CTndPokerTableReplayUI>();
   if (!root || !bar->Create(root, DefinitionVariant())) {
-    CClientLog::GetInstance()->Write("[CReplayerTableLibBase::BuildUIStage] The table has no replay bar");
+    libvint::TndEngineLog("[CReplayerTableLibBase::BuildUIStage] The table has no replay bar");
     return;
   }
   bar->Resize(GetDeviceOrientation(), stage);
@@ -590,7 +590,7 @@ void CReplayerTableLibBase::CreateStages() {
   }
   CTndVariant enabled;
   if (!ConfigValue("enableReplayerHandHistorySerializedData", enabled) || !enabled.ToBool()) {
-    CClientLog::GetInstance()->Write(TTndString<char>::Format(
+    libvint::TndEngineLog(TTndString<char>::Format(
         "[CReplayerTableLibBase::CreateStages] Hand %llu is not held locally; the replayer closes",
         static_cast<unsigned long long>(m_handId)));
     PostTableMessage(VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST);
@@ -628,7 +628,7 @@ bool CReplayerTableLibBase::LoadJackpotKnockoutAssets() {
   m_knockoutLoader->SetCompletionHandler(
       [poster](CCachedAssetsLoadingHelper*, bool) { poster.Post(kKnockoutAssetsEnded); });
   if (m_knockoutLoader->Start()) return true;
-  CClientLog::GetInstance()->Write(
+  libvint::TndEngineLog(
       "[CReplayerTableLibBase::LoadJackpotKnockoutAssets] The knockout assets cannot be loaded; the hand plays "
       "without them");
   m_knockoutLoader.reset();
@@ -731,7 +731,7 @@ void CReplayerTableLibBase::ApplyReply(const CTndVariant& reply) {
 void CReplayerTableLibBase::OnHttpOperationCompleted(int32_t httpStatus, const TTndString<char>& body) {
   ReleaseHttpClient();
   if (httpStatus != 200) {
-    CClientLog::GetInstance()->Write(TTndString<char>::Format(
+    libvint::TndEngineLog(TTndString<char>::Format(
         "[CReplayerTableLibBase::OnHttpOperationCompleted] The hand replay request answered %d", httpStatus));
     ShowReplayError(TTndString<char>());
     return;
@@ -778,7 +778,7 @@ void CReplayerTableLibBase::OnHttpOperationCompleted(int32_t httpStatus, const T
 void CReplayerTableLibBase::OnHttpOperationFailed(int32_t transferCode, int32_t /*httpStatus*/) {
   ReleaseHttpClient();
   if (transferCode == CTndHttpListener2::kTransferAborted) return;
-  CClientLog::GetInstance()->Write(TTndString<char>::Format(
+  libvint::TndEngineLog(TTndString<char>::Format(
       "[CReplayerTableLibBase::OnHttpOperationFailed] The hand replay request failed with %d", transferCode));
   ShowReplayError(TTndString<char>());
 }

@@ -4,9 +4,9 @@
 #include <limits>
 #include <mutex>
 
-#include "foundation/client_log.h"
 #include "foundation/record_members.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
@@ -201,7 +201,7 @@ std::shared_ptr<ITndAppCommonUIView> CSngPokerTableLibBase::InstallView(
   if (!root) return nullptr;
   std::shared_ptr<ITndAppCommonUIView> view = factory(*this);
   if (!view || !view->Create(root, DefinitionVariant())) {
-    CClientLog::GetInstance()->Write(
+    libvint::TndEngineLog(
         TTndString<char>::Format("[CSngPokerTableLibBase::InstallView] No view on \"%s\"", objectName));
     return nullptr;
   }
@@ -370,7 +370,7 @@ void CSngPokerTableLibBase::OnQueueNotice(const CTndVariant& payload) {
   if (IsLeavingQueue()) CloseLeavingPopups();
   ClearQueueFlags();
   const TTndString<char>& text = Text(*code);
-  CClientLog::GetInstance()->Write(
+  libvint::TndEngineLog(
       TTndString<char>::Format("[CSngPokerTableLibBase::OnQueueNotice] Queue error %s", text.c_str()));
   if (const uint32_t kind = TndPriorityErrorKind(text)) {
     CreatePriorityErrorsMsgBox(static_cast<int32_t>(kind));

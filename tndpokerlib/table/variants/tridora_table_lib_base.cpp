@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/client_log.h"
 #include "foundation/numeric_cast.h"
 #include "foundation/record_members.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/ijuggler.h"
 #include "libvint/core/event_listener.h"
 #include "libvint/core/istage.h"
@@ -172,7 +172,7 @@ bool CTridoraTableLibBase::Start(libvint::IStage* stage, const CPokerTableParame
   if (!CTndPokerTableBase::Start(stage, parameters)) return false;
   if (Factories().tridoraLottery) m_lottery = Factories().tridoraLottery(*this);
   if (!m_lottery) {
-    CClientLog::GetInstance()->Write("[CTridoraTableLibBase::Start] No lottery");
+    libvint::TndEngineLog("[CTridoraTableLibBase::Start] No lottery");
     return false;
   }
   m_tableTypeText = Localized("common.tableType.jpsng");
@@ -198,7 +198,7 @@ bool CTridoraTableLibBase::InstallView(const std::shared_ptr<ITndAppCommonUIView
     root = stage->FindObjectByNameShared(objectName);
   }
   if (!root || !view->Create(root, DefinitionVariant())) {
-    CClientLog::GetInstance()->Write(
+    libvint::TndEngineLog(
         TTndString<char>::Format("[CTridoraTableLibBase::InstallView] No view on \"%s\"", objectName));
     return false;
   }
@@ -223,7 +223,7 @@ void CTridoraTableLibBase::CreateStages() {
 void CTridoraTableLibBase::OnTableLoaded() {
   const std::shared_ptr<CTndPokerSNGQueueRecord> record = FindSngQueueRecord();
   if (!m_lottery || !m_lottery->Prepare(GetInstanceId(), record.get())) {
-    CClientLog::GetInstance()->Write("[CTridoraTableLibBase::OnTableLoaded] The lottery refused; closing");
+    libvint::TndEngineLog("[CTridoraTableLibBase::OnTableLoaded] The lottery refused; closing");
     PostTableMessage(VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST);
     return;
   }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "foundation/client_log.h"
 #include "foundation/record_members.h"
 #include "libvint/core/boss.h"
+#include "libvint/core/engine_log.h"
 #include "libvint/core/lang_localizer.h"
 #include "libvint/core/localizer_lookup.h"
 #include "tndpokerlib/data/icommon_db_app_config_table.h"
@@ -103,7 +103,7 @@ void CTridoraTableLibBase::OnSngGameResolved(int32_t force) {
     if (InstallView(popup, GetModalStage(), kBuyInPopupObject, kComponentModal)) m_buyInPopup = popup;
   }
   if (!m_buyInPopup) {
-    CClientLog::GetInstance()->Write("[CTridoraTableLibBase::OnSngGameResolved] No buy-in popup; closing");
+    libvint::TndEngineLog("[CTridoraTableLibBase::OnSngGameResolved] No buy-in popup; closing");
     PostTableMessage(VRM_TNDPOKERLIB_GAME_MODULE_CLOSE_REQUEST);
     m_buyInPopupPending = false;
     return;
@@ -197,7 +197,7 @@ void CTridoraTableLibBase::OnSngQueueNotice(const CTndVariant& payload) {
   if (IsLeavingQueue()) CloseLeavingPopups();
   ClearQueueFlags();
   const TTndString<char> text = TndRecord::TextOf(code);
-  CClientLog::GetInstance()->Write(
+  libvint::TndEngineLog(
       TTndString<char>::Format("[CTridoraTableLibBase::OnSngQueueNotice] Queue error %s", text.c_str()));
   if (const uint32_t kind = TndPriorityErrorKind(text)) {
     // The table closes when the box is closed (110348).
