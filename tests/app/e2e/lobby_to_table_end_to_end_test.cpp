@@ -109,6 +109,7 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
   int32_t endCursor = -1;
   bool playStarted = false;
   int32_t lowestCursor = INT32_MAX;
+  int32_t lastCursor = -1;
   int32_t playedToCursor = -1;
   platform::gpu::SRgbaImage waitingPicture;
   platform::gpu::SRgbaImage tablePicture;
@@ -367,7 +368,13 @@ TEST(LobbyToTableEndToEndTest, ACashGameOpensSeatsThePlayerPlaysTheHandReplaysIt
           return false;
         }
         if (!bar || !bar->IsStopped()) {
-          lowestCursor = std::min(lowestCursor, replayer->GetCursor());
+          // The replay's own pace (a step each 800 ms, and its drawing) sets
+          // its length, some 20 s of frames: the wait ends only when no step
+          // came for as long as a phase may take.
+          const int32_t cursor = replayer->GetCursor();
+          if (cursor != lastCursor) since = run.Client().Frames();
+          lastCursor = cursor;
+          lowestCursor = std::min(lowestCursor, cursor);
           return false;
         }
         playedToCursor = replayer->GetCursor();

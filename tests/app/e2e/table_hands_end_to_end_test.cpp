@@ -279,6 +279,13 @@ struct SHandSeen {
   int32_t timerFirst = -1;
   int32_t timerChanged = 0;
   int32_t bobFacesAtShowdown = 0;
+  // Between the hand's end and the winnings' move: the pot's chips at the
+  // pot and the total-pot label's text.
+  int32_t potChipsAtEnd = 0;
+  std::string potLabelAtEnd;
+  // Once the winnings arrived: the chips at the winner's seat and at the pot.
+  int32_t chipsAtWinner = 0;
+  int32_t chipsAtPot = -1;
   // The pot's chips on the river, how far from bob's stack, and the
   // nearest they came to it while the winnings moved.
   int32_t potChips = 0;
@@ -304,12 +311,33 @@ bool StackMiddle(CX11ClientRun& run, TSeat& seat, double& x, double& y) {
   return true;
 }
 
+// The rectangle of the seat's plate and of its bet chips together, widened
+// by the margin: where the seat's winnings come to lie.
+bool SeatArea(CX11ClientRun& run, TSeat& seat, double stackX, double stackY, int32_t margin, platform::SRect& area) {
+  const tndpokerlib::SPlayerContainerParams* parts = seat.GetParts();
+  if (parts == nullptr || !parts->root || !run.ClientRectOfObject(parts->stage, parts->root.get(), area)) return false;
+  area = {std::min(area.left, static_cast<int32_t>(stackX)) - margin,
+          std::min(area.top, static_cast<int32_t>(stackY)) - margin,
+          std::max(area.right, static_cast<int32_t>(stackX)) + margin,
+          std::max(area.bottom, static_cast<int32_t>(stackY)) + margin};
+  return true;
+}
+
+// The rectangle of the table's shown object of that name, widened by the margin.
+bool ShownArea(CX11ClientRun& run, TTable& table, const std::string& name, int32_t margin, platform::SRect& area) {
+  libvint::IStage* stage = nullptr;
+  libvint::IDisplayObject* object = FindShown(table, name, stage);
+  if (object == nullptr || !run.ClientRectOfObject(stage, object, area)) return false;
+  area = {area.left - margin, area.top - margin, area.right + margin, area.bottom + margin};
+  return true;
+}
+
 // The player sits at the double's cash table, which plays its scripted hand
 // three times in a row (--cash-hands 3), and plays every hand with XTest
 // clicks: in each hand the X server must show the hero's cards and the
 // opponents' backs, the hero's turn timer shortening, and at the showdown
-// the winner's hand name and the pot's chips at the winner's seat, kept
-// until the next hand.
+// the pot and its label until the chips move, then the winner's hand name
+// and the pot's chips at the winner's seat, kept until the next hand.
 TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
   CX11ClientRun run({"--tournaments", "0", "--cash-buyin", "seated", "--cash-hands", std::to_string(kHands),
                      "--cash-hand-pause", "6", "--cash-think", "6"});
@@ -353,6 +381,7 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
   std::vector<SHandSeen> seen(kHands);
   std::vector<platform::gpu::SRgbaImage> turnPictures(kHands);
   std::vector<platform::gpu::SRgbaImage> showdownPictures(kHands);
+  std::vector<platform::gpu::SRgbaImage> keptPictures(kHands);
   std::string failure;
   const auto received = [&](const std::string& action) {
     return jsontest::ParseJson(operatorDouble.Received("kind=xmpp&action=" + action, 0, 0)).Count();
@@ -520,6 +549,14 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
         if (NowMs() - finishedAtMs < 400) return false;
         const platform::gpu::SRgbaImage picture = run.ReadWindow(window);
         now.bobFacesAtShowdown = CardPixels(run, *bob, picture, kFace, 8);
+        // The pot stays on the felt until its chips move to the winner.
+        platform::SRect potArea;
+        if (ShownArea(run, *table, "tablePot0", 20, potArea))
+          now.potChipsAtEnd = ChipsOf(picture, kPurpleChip, potArea).count;
+        libvint::IStage* labelStage = nullptr;
+        if (auto* label = dynamic_cast<libvint::CTextField*>(FindShown(*table, "tableTotalPotText", labelStage))) {
+          now.potLabelAtEnd = label->GetText().c_str();
+        }
         return next(kPaid);
       }
       case kPaid: {
@@ -541,6 +578,16 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
       case kKept: {
         // Still readable two seconds later, in the same hand.
         if (NowMs() - finishedAtMs < 4500) return false;
+        // The winnings lie at bob's seat, the pot is empty.
+        const platform::gpu::SRgbaImage picture = run.ReadWindow(window);
+        platform::SRect seatArea;
+        if (SeatArea(run, *bob, winnerX, winnerY, 40, seatArea)) {
+          now.chipsAtWinner = ChipsOf(picture, kPurpleChip, seatArea).count;
+        }
+        platform::SRect potArea;
+        if (ShownArea(run, *table, "tablePot0", 20, potArea))
+          now.chipsAtPot = ChipsOf(picture, kPurpleChip, potArea).count;
+        keptPictures[static_cast<size_t>(hand)] = picture;
         platform::SRect textRect;
         now.resultKeptTwoSeconds =
             table->GetDataTableState()->GetHandId() == handId && !ShownHandText(run, *bob, textRect).empty();
@@ -564,6 +611,9 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
               << "\nshowdown of hand " << i + 1 << ": "
               << CX11ClientRun::SavePng("table_hands_showdown_" + std::to_string(i + 1) + ".png",
                                         showdownPictures[static_cast<size_t>(i)])
+              << "\nwinnings of hand " << i + 1 << ": "
+              << CX11ClientRun::SavePng("table_hands_winnings_" + std::to_string(i + 1) + ".png",
+                                        keptPictures[static_cast<size_t>(i)])
               << "\n";
     EXPECT_GT(hand.heroFaces, 2 * kCardPixels) << "the hero's two faces";
     EXPECT_GT(hand.aliceBacks, 2 * kCardPixels) << "alice's two backs";
@@ -578,6 +628,10 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
     EXPECT_GT(hand.potChips, 4) << "the pot's chips on the felt";
     EXPECT_GT(hand.potToWinner, 0);
     EXPECT_LT(hand.nearestToWinner, hand.potToWinner * 0.7) << "the pot's chips moved to the winner's stack";
+    EXPECT_GT(hand.potChipsAtEnd, 4) << "the pot's chips stay until they move";
+    EXPECT_EQ(hand.potLabelAtEnd, "Pot: \u20ac7") << "the total pot stays until the chips move";
+    EXPECT_GT(hand.chipsAtWinner, 4) << "the winnings lie at the winner's seat";
+    EXPECT_EQ(hand.chipsAtPot, 0) << "the pot gave its chips away";
     EXPECT_EQ(hand.winnerText, "Pair of queens");
     EXPECT_GT(hand.winnerTextPixels, 8) << "the winner's hand name in the win colour";
     EXPECT_TRUE(hand.resultKeptTwoSeconds);

@@ -265,6 +265,7 @@ void CTndPokerTablePlayerActionUI::OnPlayerTurn(libvint::IEvent* event) {
     const std::shared_ptr<CTndPokerTableTagData> tag = state->GetTagData();
     const CTndPokerTableTagPturn* turn = tag ? tag->GetPturn() : nullptr;
     if (turn != nullptr) {
+      m_turnAnswered = false;
       {
         const CTndStageLock lock(m_stage);
         if (CTndPokerTablePlayerActionUIStateBase* street = GetStreetState()) street->OnTurn(*this, *state);
@@ -360,6 +361,12 @@ void CTndPokerTablePlayerActionUI::PostThroughStage(uint32_t id, const CTndVaria
   if (auto* stage = dynamic_cast<libvint::CDisplayObject*>(&m_stage->GetStageObject())) stage->PostMessage(id, data);
 }
 
+void CTndPokerTablePlayerActionUI::PostAction(uint32_t id, const CTndVariant& data) {
+  if (m_turnAnswered) return;
+  m_turnAnswered = true;
+  PostThroughStage(id, data);
+}
+
 void CTndPokerTablePlayerActionUI::OnFoldToAnyBetClicked(libvint::CDisplayObject& box) {
   PostThroughStage(VRM_TNDPOKERLIB_TABLE_ATTENTION_CLEARED, CTndVariant(m_table->GetInstanceId()));
   // Silent on the hero's turn while a fold is pre-selected.
@@ -383,16 +390,16 @@ void CTndPokerTablePlayerActionUI::BetOrRaise() {
   }
   CTndVariant bet;
   bet.SetInt64(amount);
-  PostThroughStage(VRM_TNDPOKERLIB_TABLE_ACTION_BET, bet);
+  PostAction(VRM_TNDPOKERLIB_TABLE_ACTION_BET, bet);
 }
 
-void CTndPokerTablePlayerActionUI::Check() { PostThroughStage(VRM_TNDPOKERLIB_TABLE_ACTION_CHECK, CTndVariant()); }
+void CTndPokerTablePlayerActionUI::Check() { PostAction(VRM_TNDPOKERLIB_TABLE_ACTION_CHECK, CTndVariant()); }
 
 void CTndPokerTablePlayerActionUI::Call() {
   CTndPokerTablePlayerActionUIStateBase* street = GetStreetState();
   CTndVariant amount;
   amount.SetInt64(street ? street->GetCallAmount() : 0);
-  PostThroughStage(VRM_TNDPOKERLIB_TABLE_ACTION_CALL, amount);
+  PostAction(VRM_TNDPOKERLIB_TABLE_ACTION_CALL, amount);
 }
 
 void CTndPokerTablePlayerActionUI::PostFold(bool withPosition, const CTndVariant& click) {
@@ -413,7 +420,7 @@ void CTndPokerTablePlayerActionUI::PostFold(bool withPosition, const CTndVariant
     fold.SetKey("hPos", width > 0 ? TndClampToInteger<int32_t>((x - bounds.left) / width * 1000.0f) : 0);
     fold.SetKey("vPos", height > 0 ? TndClampToInteger<int32_t>((y - bounds.top) / height * 1000.0f) : 0);
   }
-  PostThroughStage(VRM_TNDPOKERLIB_TABLE_ACTION_FOLD, fold);
+  PostAction(VRM_TNDPOKERLIB_TABLE_ACTION_FOLD, fold);
 }
 
 void CTndPokerTablePlayerActionUI::OnWaitForBBClicked(libvint::CDisplayObject& box) {

@@ -110,6 +110,10 @@ class CTndPokerTablePlayerActionUI : public libvint::IWindowMessageCallback, pub
   static std::shared_ptr<libvint::CDisplayObject> Part(const std::weak_ptr<libvint::CDisplayObject>& part);
   // Posts through the panel's stage, so that the table sees its own sender.
   void PostThroughStage(uint32_t id, const CTndVariant& data);
+  // Posts the hero's answer to the turn the server offered last, once: a
+  // second click queued behind the first (a double click) reaches the panel
+  // before the table hid it, and would answer the same request again.
+  void PostAction(uint32_t id, const CTndVariant& data);
 
  private:
   void ReadLayouts(const CTndVariant& configurations);
@@ -150,6 +154,8 @@ class CTndPokerTablePlayerActionUI : public libvint::IWindowMessageCallback, pub
   bool m_keyboardAllowed = false;
   bool m_keyboardShortcuts = false;
   bool m_instantBet = false;
+  // Set once the offered turn is answered; a new turn clears it.
+  bool m_turnAnswered = false;
   // Held weakly by answers that may come after the panel is gone.
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

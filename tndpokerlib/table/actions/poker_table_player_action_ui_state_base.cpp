@@ -282,7 +282,7 @@ void CTndPokerTablePlayerActionUIStateBase::OnTurn(CTndPokerTablePlayerActionUI&
         }
         CTndVariant fold;
         fold.SetKey("cost", 1);
-        panel.PostThroughStage(VRM_TNDPOKERLIB_TABLE_ACTION_FOLD, fold);
+        panel.PostAction(VRM_TNDPOKERLIB_TABLE_ACTION_FOLD, fold);
         panel.HideActions();
         return;
       }

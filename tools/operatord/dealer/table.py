@@ -496,9 +496,11 @@ class Table(threading.Thread):
         stacks = [players[s].stack if s in players else (seat.stack if seat else 0)
                   for s, seat in enumerate(self.seats)]
         bets = [players[s].bet if s in players else 0 for s in range(n)]
+        # At the end the pots stay as they were settled: the client moves
+        # their chips to the winners a moment after "finished".
         finished = hand is not None and hand.street == rules_of_hand.SHOWDOWN
-        pots = [] if not hand or finished else [[p.amount, p.rake] for p in hand.pots(swept_only=True)
-                                                 if p.amount > 0]
+        settled = hand.results["pots"] if finished else (hand.pots(swept_only=True) if hand else [])
+        pots = [[p.amount, p.rake] for p in settled if p.amount > 0]
         shown = "|".join(deck.joined(self.shown.get(s, [])) for s in range(n))
         return ["|".join(seat.name if seat else "" for seat in self.seats),
                 [self.status_of(s) for s in range(n)], stacks, bets, pots,

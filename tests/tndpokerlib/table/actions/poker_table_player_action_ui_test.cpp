@@ -280,5 +280,44 @@ TEST_F(CActionTurnsTest, ARefusableRangeStillReplacesTheLastTurnsRange) {
   EXPECT_EQ(m_panel->GetCurrentBetUI()->GetStep(), 1);
 }
 
+// A double click queues its second click before the table has handled the
+// first and hidden the buttons: each offered turn is answered once, and the
+// next turn may be answered again.
+TEST_F(CActionTurnsTest, EachOfferedTurnIsAnsweredOnce) {
+  struct SCase {
+    const char* button;
+    // The bets of the round and what the server allows.
+    const char* bets;
+    const char* allowed;
+    uint32_t action;
+  };
+  constexpr const char* kUnopened = "[[0],[1],[3,100,900,[]]]";
+  constexpr const char* kFacingABet = "[[0],[2,300],[3,600,900,[]]]";
+  const SCase cases[] = {
+      {"buttonTablePlayerActionCheck", "[0,0,0,0,0,0]", kUnopened, tndpokerlib::VRM_TNDPOKERLIB_TABLE_ACTION_CHECK},
+      {"buttonTablePlayerActionBet", "[0,0,0,0,0,0]", kUnopened, tndpokerlib::VRM_TNDPOKERLIB_TABLE_ACTION_BET},
+      {"buttonTablePlayerActionCall", "[0,0,0,300,0,0]", kFacingABet, tndpokerlib::VRM_TNDPOKERLIB_TABLE_ACTION_CALL},
+      {"buttonTablePlayerActionRaise", "[0,0,0,300,0,0]", kFacingABet, tndpokerlib::VRM_TNDPOKERLIB_TABLE_ACTION_BET},
+      {"buttonTablePlayerActionFold", "[0,0,0,300,0,0]", kFacingABet, kFold},
+  };
+  constexpr uint32_t kClick = 514;
+  Build();
+  ASSERT_FALSE(HasFatalFailure());
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.button);
+    const std::string compact = Compact(6, {{3, c.bets}});
+    ASSERT_TRUE(Turn(compact, c.allowed));
+    Posted();
+    ASSERT_TRUE(Shown(c.button));
+    EXPECT_EQ(m_panel->OnMessage(Find(c.button), kClick, CTndVariant()), 0);
+    EXPECT_EQ(m_panel->OnMessage(Find(c.button), kClick, CTndVariant()), 0);
+    EXPECT_EQ(PostedWith(c.action).size(), 1u);
+    // The turn offered again, as the server repeats it: answered again.
+    ASSERT_TRUE(Turn(compact, c.allowed));
+    EXPECT_EQ(m_panel->OnMessage(Find(c.button), kClick, CTndVariant()), 0);
+    EXPECT_EQ(PostedWith(c.action).size(), 1u);
+  }
+}
+
 }  // namespace
 }  // namespace actionstest
