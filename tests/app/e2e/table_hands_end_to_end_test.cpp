@@ -622,7 +622,8 @@ TEST(TableHandsEndToEndTest, EveryHandShowsTheCardsTheTurnTimerAndTheWinner) {
     EXPECT_GT(hand.opponentTimerLater, 0) << "alice's turn timer later";
     EXPECT_LE(hand.opponentTimerLater, hand.opponentTimerFirst) << "alice's turn timer shortens";
     EXPECT_GT(hand.opponentTimerChanged, 20) << "alice's turn timer counts down";
-    EXPECT_GT(hand.timerFirst, 0) << "the hero's turn timer";
+    // The hero's bar as long as alice's at the start of her turn: not covered.
+    EXPECT_GT(hand.timerFirst, hand.opponentTimerFirst * 3 / 4) << "the hero's turn timer is seen";
     EXPECT_GT(hand.timerChanged, 0) << "the hero's turn timer counts down";
     EXPECT_GT(hand.bobFacesAtShowdown, 2 * kCardPixels) << "bob's cards turned up";
     EXPECT_GT(hand.potChips, 4) << "the pot's chips on the felt";
