@@ -94,7 +94,9 @@ bool CTndFile::Open() {
 
 bool CTndFile::IsOpen() const { return m_handle.IsValid(); }
 
-uint64_t CTndFile::GetSize() const {
+uint32_t CTndFile::GetSize() const { return static_cast<uint32_t>(GetSize64()); }
+
+uint64_t CTndFile::GetSize64() const {
   uint64_t size = 0;
   if (!m_handle.Size(size)) return 0;
   return size;

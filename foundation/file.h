@@ -35,8 +35,11 @@ class CTndFile {
   // also for reading unless the file ships in the working directory.
   bool Open();
   bool IsOpen() const;
-  // The size in bytes; 0 when the file is not open.
-  uint64_t GetSize() const;
+  // The low 32 bits of the size; 0 when the file is not open.
+  uint32_t GetSize() const;
+  // The whole size, for a reader that must refuse a file too large before
+  // reading it; 0 when the file is not open.
+  uint64_t GetSize64() const;
   // Both return the bytes moved; 0 when the file is not open.
   uint32_t Read(void* buffer, uint32_t count);
   uint32_t Write(const void* buffer, uint32_t count);

@@ -78,9 +78,9 @@ int OpenRetrying(const char* path, int flags, mode_t mode) {
   return descriptor;
 }
 
-bool IsRegularFileDescriptor(int descriptor) {
+bool IsDirectoryDescriptor(int descriptor) {
   struct stat info {};
-  return ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
+  return ::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -138,13 +138,10 @@ CHandle& CHandle::operator=(CHandle&& other) noexcept {
 CHandle::~CHandle() { Close(); }
 
 CHandle CHandle::Open(const std::string& path, Access access, Disposition disposition) {
-  // Not blocking while opening, so that a FIFO put in a file's place cannot
-  // hang the caller; only regular files are the client's files. Created
-  // files are the player's own (logs, settings, caches): private.
-  const int descriptor = OpenRetrying(path.c_str(), OpenFlags(access, disposition) | O_NONBLOCK, 0600);
+  // Created files are the player's own (logs, settings, caches): private.
+  const int descriptor = OpenRetrying(path.c_str(), OpenFlags(access, disposition), 0600);
   if (descriptor < 0) return CHandle();
-  const int flags = ::fcntl(descriptor, F_GETFL);
-  if (!IsRegularFileDescriptor(descriptor) || flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+  if (IsDirectoryDescriptor(descriptor)) {
     ::close(descriptor);
     return CHandle();
   }

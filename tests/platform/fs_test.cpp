@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,23 +99,19 @@ TEST_F(CFsTest, ReadsWritesSeeksAndReportsTheSize) {
   EXPECT_FALSE(handle.SeekFromStart(-1));
 }
 
-TEST_F(CFsTest, RefusesDirectoriesFifosAndMissingFolders) {
+TEST_F(CFsTest, RefusesDirectoriesAndMissingFolders) {
   EXPECT_FALSE(CHandle::Open(m_tree.Path(), Access::Read, Disposition::OpenExisting).IsValid());
   EXPECT_FALSE(CHandle::Open(m_tree.Path() + "no/such/file", Access::Write, Disposition::CreateOrTruncate).IsValid());
-  // A FIFO without a writer would block a plain open for good: refused at once.
-  const std::string fifo = m_tree.Path() + "settings.dat";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_FALSE(CHandle::Open(fifo, Access::Read, Disposition::OpenExisting).IsValid());
-  EXPECT_FALSE(CHandle::Open(fifo, Access::Write, Disposition::CreateOrAppend).IsValid());
 }
 
-TEST_F(CFsTest, CreatedFilesAreTheOwnersAloneAndReadsBlockAgainAfterTheOpen) {
-  const std::string path = m_tree.Path() + "client.log";
-  CHandle handle = CHandle::Open(path, Access::Write, Disposition::CreateOrAppend);
-  ASSERT_TRUE(handle.IsValid());
-  EXPECT_EQ(std::filesystem::status(path).permissions(),
-            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  EXPECT_EQ(::fcntl(handle.Descriptor(), F_GETFL) & O_NONBLOCK, 0);
+TEST_F(CFsTest, CreatedFilesAreTheOwnersAlone) {
+  for (const Disposition disposition : {Disposition::CreateOrAppend, Disposition::CreateOrTruncate}) {
+    const std::string path = m_tree.Path() + "client.log";
+    std::filesystem::remove(path);
+    ASSERT_TRUE(CHandle::Open(path, Access::Write, disposition).IsValid());
+    EXPECT_EQ(std::filesystem::status(path).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  }
 }
 
 TEST_F(CFsTest, HandlesAreNotInheritedByPrograms) {

@@ -130,10 +130,11 @@ TEST_F(KpafpackTest, RefusesBadInputAndArguments) {
 // error and leaves neither the output nor a part of it; an output that is
 // one of the frames is refused before anything is read or written.
 TEST_F(KpafpackTest, AFailedWriteLeavesNoFileAndTheFramesAreNeverOverwritten) {
-  // The fast encoder's file is over the limit's 512 bytes; the error line is not.
-  const std::string command = std::string("trap '' XFSZ; ulimit -f 1; exec ") + TND_KPAFPACK_PATH + " --fast " +
-                              Temp("out.kpaf") + " " + kDataDir + "gradient.png";
-  EXPECT_EQ(RunProgram("/bin/sh", {"-c", command}, Temp("stderr.txt")), 1);
+  // No byte may be written to a file; the error line still reaches the
+  // test through a pipe, which the limit does not cover.
+  const std::string command = std::string("set -o pipefail; trap '' XFSZ; (ulimit -f 0; exec ") + TND_KPAFPACK_PATH +
+                              " " + Temp("out.kpaf") + " " + kDataDir + "gradient.png) 2>&1 | cat >&2";
+  EXPECT_EQ(RunProgram("/bin/bash", {"-c", command}, Temp("stderr.txt")), 1);
   EXPECT_NE(Errors().find("cannot write"), std::string::npos) << Errors();
   EXPECT_TRUE(std::filesystem::is_empty(m_temp.Path()) ||
               std::all_of(std::filesystem::directory_iterator(m_temp.Path()), std::filesystem::directory_iterator(),

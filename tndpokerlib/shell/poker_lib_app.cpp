@@ -84,6 +84,13 @@ size_t EqualsSignAt(const TTndString<char>& text, size_t position) {
   return 0;
 }
 
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+bool IsPercentEscapeAt(const TTndString<char>& text, size_t position) {
+  return position + 2 < text.size() && text[position] == '%' && IsHexDigit(text[position + 1]) &&
+         IsHexDigit(text[position + 2]);
+}
+
 // Where a value ends: a blank, a pair or fragment separator, or an encoded
 // "&" of an encoded link.
 size_t ValueEnd(const TTndString<char>& text, size_t position) {
@@ -102,8 +109,17 @@ TTndString<char> CTndPokerLibApp::MaskCommandLine(const TTndString<char>& comman
   // its pair stands (a launch parameter, a link's query, an encoded link).
   TTndString<char> masked;
   size_t position = 0;
+  bool keyMayStart = true;
   while (position < commandLine.size()) {
-    if (!IsKeyCharacter(commandLine[position]) || (position > 0 && IsKeyCharacter(commandLine[position - 1]))) {
+    // A percent escape separates like the character it stands for.
+    if (IsPercentEscapeAt(commandLine, position)) {
+      masked += commandLine.substr(position, 3);
+      position += 3;
+      keyMayStart = true;
+      continue;
+    }
+    if (!IsKeyCharacter(commandLine[position]) || !keyMayStart) {
+      keyMayStart = !IsKeyCharacter(commandLine[position]);
       masked += commandLine[position++];
       continue;
     }
@@ -111,6 +127,7 @@ TTndString<char> CTndPokerLibApp::MaskCommandLine(const TTndString<char>& comman
     while (keyEnd < commandLine.size() && IsKeyCharacter(commandLine[keyEnd])) ++keyEnd;
     const size_t equals = EqualsSignAt(commandLine, keyEnd);
     masked += commandLine.substr(position, keyEnd - position + equals);
+    keyMayStart = equals != 0;
     if (equals == 0 || !IsCredentialKey(commandLine.substr(position, keyEnd - position))) {
       position = keyEnd + equals;
       continue;

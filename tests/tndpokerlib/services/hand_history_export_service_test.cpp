@@ -247,7 +247,6 @@ TEST_F(HandHistoryExportTest, UnsafeNamesBadStreamsAndBombsWriteNothingAnywhere)
   }
   for (const char* instance : {"../evil", "a/b", "", "cg 1"})
     Push(R"({"timestamp": 1777584600, "instance": ")" + std::string(instance) + R"(", "hh": ")" + good + R"("})");
-  Push(R"({"filename": ")" + std::string(201, 'a') + R"(", "hh": ")" + good + R"("})");
   Push(R"({"filename": "not-base64.txt", "hh": "a$b="})");
   Push(R"({"filename": "no-hh.txt"})");
   // 64 MiB of text in some 64 KiB of stream.

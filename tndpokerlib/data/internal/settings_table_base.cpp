@@ -139,7 +139,7 @@ bool CTndSettingsTableBase::ReadFile(CTndVariant& out) {
   // Settings are a few kilobytes: a file far larger is damaged, and is not
   // read whole to find that out.
   constexpr uint64_t kMaxSettingsFileBytes = 16 * 1024 * 1024;
-  const uint64_t size = file.GetSize();
+  const uint64_t size = file.GetSize64();
   std::vector<uint8_t> bytes(size <= kMaxSettingsFileBytes ? size : 0);
   const bool readWhole =
       size <= kMaxSettingsFileBytes && file.Read(bytes.data(), static_cast<uint32_t>(bytes.size())) == bytes.size();

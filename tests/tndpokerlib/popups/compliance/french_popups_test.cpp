@@ -171,7 +171,7 @@ TEST_F(FrenchPopupsTest, TheWarningTakesTheLayoutOfTheDeviceOrientationAndGoesOn
   ASSERT_TRUE(popup.Show(true));
   auto* countdown = Named("timelimitFRWarningMessagePopupTextCountdown");
   ASSERT_NE(countdown, nullptr);
-  EXPECT_EQ(tndpokerlib::TndRecord::MemberPointer(countdown->GetTag(), "layout")->ToString(), "landscape");
+  EXPECT_EQ(TndRecord::MemberPointer(countdown->GetTag(), "layout")->ToString(), "landscape");
   popup.OnMessage(countdown, 275, CTndVariant());
   EXPECT_EQ(TextOf("timelimitFRWarningMessagePopupTextCountdown"), "Your playing time ends soon (4)");
   // The device turns to portrait; the portrait stage has its own placeholder.
@@ -185,7 +185,7 @@ TEST_F(FrenchPopupsTest, TheWarningTakesTheLayoutOfTheDeviceOrientationAndGoesOn
   auto* turned =
       dynamic_cast<libvint::CTextField*>(portrait->FindObjectByName("timelimitFRWarningMessagePopupTextCountdown"));
   ASSERT_NE(turned, nullptr);
-  EXPECT_EQ(tndpokerlib::TndRecord::MemberPointer(turned->GetTag(), "layout")->ToString(), "portrait");
+  EXPECT_EQ(TndRecord::MemberPointer(turned->GetTag(), "layout")->ToString(), "portrait");
   EXPECT_EQ(std::string(turned->GetText().c_str()), "Your playing time ends soon (3)") << "from the seconds left";
   EXPECT_EQ(turned->GetTimerInterval(), 1000);
   EXPECT_EQ(countdown->GetTimerInterval(), 0) << "the landscape stage's timer stopped";

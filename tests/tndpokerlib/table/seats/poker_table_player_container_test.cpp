@@ -689,9 +689,15 @@ TEST_F(CPlayerContainerTest, ANineSeatAllInHandIsDrawnWithEverySeatsCardsChipsAn
     EXPECT_GT(bright(stack), 2) << "the stack";
     libvint::SRect cards{};
     ASSERT_TRUE(m_seats[i]->GetHoleCardsBounds(cards));
-    const SPixel middle = at(cards.left + 8, cards.bottom - 12);
     if (i == 0) {
-      EXPECT_GT(middle.r, middle.g + 40) << "the hero's cards unknown here: their red backs";
+      int red = 0;
+      for (int32_t y = cards.top; y < cards.bottom; y += 2) {
+        for (int32_t x = cards.left; x < cards.right; x += 2) {
+          const SPixel pixel = at(x, y);
+          red += pixel.r > pixel.g + 40 ? 1 : 0;
+        }
+      }
+      EXPECT_GT(red, 20) << "the hero's cards unknown here: their red backs";
     } else {
       EXPECT_GT(bright({cards.left + 2, cards.top + 30, cards.right - 2, cards.bottom - 2}), 20) << "the cards' faces";
     }

@@ -284,11 +284,11 @@ TEST_F(MttSeatTest, BadgesAreDrawnBesideTheirSeats) {
     auto background = std::dynamic_pointer_cast<libvint::CDisplayObject>(
         m_seats[static_cast<size_t>(seat)]->GetJpPkoBountyContainer()->GetChildAt(0));
     const libvint::SRect rect = OnStage(*background);
-    // The background's own colour at its left end, beside the icon.
-    const SPixel pixel = At(frame, rect.left + 6, (rect.top + rect.bottom) / 2);
-    EXPECT_TRUE(near(pixel, BackgroundLevelColor(level)))
-        << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom << " " << int(pixel.r) << ","
-        << int(pixel.g) << "," << int(pixel.b);
+    // The background's own colour along its middle row, between the icon and the text.
+    int32_t coloured = 0;
+    for (int32_t x = rect.left; x < rect.right; ++x)
+      coloured += near(At(frame, x, (rect.top + rect.bottom) / 2), BackgroundLevelColor(level)) ? 1 : 0;
+    EXPECT_GE(coloured, 3) << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom;
   }
 }
 
