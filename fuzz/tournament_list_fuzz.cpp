@@ -39,7 +39,7 @@ tndpokerlib::CTalmirDB& Store() {
 
 // A plain update the table must keep: an MTT-less map with a usable id.
 bool MustBeKept(const CTndVariant& update, uint64_t& id) {
-  using namespace tndpokerlib::payload;
+  using namespace TndRecord;
   const CTndVariant& tags = Member(update, "tags");
   const CTndVariant& payLoad = Member(update, "payLoad");
   if (!IsArray(tags) || !Text(Element(tags, 1)).empty() || !IsMap(payLoad) || payLoad.Count() < 2) return false;
