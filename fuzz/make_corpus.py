@@ -569,6 +569,175 @@ def seeds_definition_binary(rdfc):
     return seeds
 
 
+# The parsers of outside input below: protected data, links, the hand-over,
+# the settings file, user-dirs.dirs and the replies of the servers.
+
+
+def seeds_data_protection():
+    """Protected texts under the target's known key (the bytes 0 to 31), in
+    the form the client writes, and texts that are no such form."""
+    import base64
+    from cryptography.hazmat.primitives.ciphers.aead import AESGCM
+    key = AESGCM(bytes(range(32)))
+    seeds = []
+    for index, plain in enumerate([b"", b"secret", b'{"remember": true, "alias": "ann"}', "Caf\u00e9 \u2660".encode(),
+                                   bytes(range(256)) * 4]):
+        nonce = hashlib.sha256(b"nonce%d" % index).digest()[:12]
+        version = b"\x01"
+        seeds.append(base64.b64encode(version + nonce + key.encrypt(nonce, plain, version)))
+    seeds += [b"", b"AAAA", b"AQ==", b"not base64!", base64.b64encode(b"\x02" + bytes(40)), b"QUJD\nREVG"]
+    return seeds
+
+
+def seeds_instance_gate():
+    seeds = [l for l in literals_of(["tests/platform/instance_gate_test.cpp"]) if b" " in l or b"zuzoredeve" in l]
+    seeds += [b'"/opt/Morvik Poker/MorvikPoker" zuzoredeve://promotions?x=1',
+              b"/usr/bin/MorvikPoker \"zuzoredeve://a b\"\x00trailing",
+              b"/usr/bin/MorvikPoker " + "\u00e9".encode() * 600,
+              b"/usr/bin/MorvikPoker " + b"x" * 1001 + "\U0001F0A1".encode() * 3, b""]
+    return seeds
+
+
+def seeds_scheme_link():
+    seeds = []
+    for literal in literals_of(["tests/app/shell/talmir_uri_scheme_service_test.cpp",
+                                "tests/app/lobby/login_page_url_test.cpp", "tests/app/e2e/deeplink_end_to_end_test.cpp"]):
+        if b"zuzoredeve" in literal:
+            seeds.append(literal if literal.startswith((b"/", b'"')) else b"/usr/bin/MorvikPoker " + literal)
+    seeds += [b'"/opt/Morvik Poker/MorvikPoker" "zuzoredeve://bonus/shop?id=7&name=J\xc3\xb6rg Smith"',
+              b"/usr/bin/MorvikPoker zuzoredeve://registration?ticket=T1"]
+    return seeds
+
+
+def seeds_settings_file():
+    # The settings file is one binary variant, as the variant tests write them.
+    values = seeds_variant_binary()
+    return values + [value[:len(value) // 2] for value in values[:8]] + [b""]
+
+
+def seeds_user_dirs():
+    """user-dirs.dirs as xdg-user-dirs-update writes it, then with the
+    documents folder set to other places, and lines of other forms."""
+    seeds = []
+    with tempfile.TemporaryDirectory() as home:
+        config = os.path.join(home, ".config")
+        os.makedirs(config)
+        environment = dict(os.environ, HOME=home, XDG_CONFIG_HOME=config, LC_ALL="C")
+        made = os.path.join(config, "user-dirs.dirs")
+        for folder in [None, os.path.join(home, "Papers"), "/srv/shared docs", os.path.join(home, 'My "quoted" $x')]:
+            command = ["xdg-user-dirs-update", "--force"] if folder is None else ["xdg-user-dirs-update", "--set",
+                                                                                   "DOCUMENTS", folder]
+            if folder is not None:
+                os.makedirs(folder, exist_ok=True) if folder.startswith(home) else None
+            if subprocess.run(command, env=environment, capture_output=True).returncode == 0 and os.path.exists(made):
+                seeds.append(read(made).replace(home.encode(), b"/home/ann"))
+    seeds += [b'XDG_DOCUMENTS_DIR="$HOME/Docs"\nXDG_DOCUMENTS_DIR=relative\n',
+              b'  XDG_DOCUMENTS_DIR = "/a\\"b/"\n# XDG_DOCUMENTS_DIR="/commented"\n',
+              b'XDG_DOCUMENTS_DIR="$HOMEx/y"\nXDG_DOCUMENTS_DIR="/unterminated\n']
+    return seeds
+
+
+class _Double:
+    """Enough of the operator double for its table services to answer."""
+
+    def __init__(self):
+        import threading
+        self.lock = threading.Lock()
+        self.bodies = []
+        self.components = self
+
+    def send_body(self, component, client, body):
+        self.bodies.append(body)
+
+
+def operatord_module(name):
+    sys.path.insert(0, os.path.join(ROOT, "tools", "operatord"))
+    return __import__(name)
+
+
+def seeds_hud_reply():
+    """The HUD component's answers as the operator double writes them."""
+    services = operatord_module("table_services")
+    double = _Double()
+    commands = [("subscribeToTable", {"tid": 11, "aliases": ["ann", "bob", "caf\u00e9"]}),
+                ("getLevel2Stats", {"tid": 11, "alias": "ann"}), ("getNotes", {"aliases": ["ann", ""]}),
+                ("setNote", {"alias": "bob", "note": "calls light", "playerTag": 3}),
+                ("subscribeToMttLobby", {"tournamentId": 5}), ("subscribeToTable", {"tid": 0, "aliases": []})]
+    for action, params in commands:
+        services.answer_command(double, services.HUD_COMPONENT, None, {"action": action, "params": params})
+    lines = [json.dumps(body).encode() for body in double.bodies]
+    seeds = [b"\n".join(lines)] + lines
+    seeds.append(b'{"tags": ["leave"], "payLoad": {"tid": 11}}\n' + lines[0])
+    seeds.append(b'{"tags": ["hudStatsUpdate"], "payLoad": {"tid": "11", "hudUpdates": [{"alias": "x", "vpip": "",'
+                 b' "pfr": 1e999, "hands": -4, "profileTag": "2x"}, 7, {"alias": ""}]}}')
+    return seeds
+
+
+def seeds_hh_export_list():
+    exports = [{"id": 1, "created": 1767000000, "periodstart": 1766000000, "periodend": 1767000000, "updated": 0,
+                "gametype": "cash", "fileurl": "https://files.poker.test/hh/export_1.zip?sig=a", "status": "ready"},
+               {"id": 2, "created": 0, "periodstart": 0, "periodend": 0, "updated": 0, "gametype": "",
+                "fileurl": "", "status": "queued"},
+               {"id": "3", "created": "12", "fileurl": "https://x.test/a/../..", "status": "expired"},
+               {"id": 4, "fileurl": "https://x.test/" + "n" * 300 + ".txt", "status": "ready"}]
+    seeds = [json.dumps({"status": "ok", "exports": exports[:count]}).encode() for count in range(len(exports) + 1)]
+    seeds += [b'{"status": "error", "errorcode": 12}', b'{"status": "ok", "exports": {}}', b'{"status": 1}']
+    seeds += [l for l in literals_of(["tests/tndpokerlib/services/hand_history_export_service_test.cpp"])
+              if l.startswith(b'{"status"')]
+    return seeds
+
+
+def seeds_reality_check_reply():
+    compliance = operatord_module("compliance")
+    reply = compliance.default_rcinfo()
+    seeds = [json.dumps(reply).encode()]
+    odd = json.loads(json.dumps(reply))
+    odd["limits"]["session"]["daily"] = {"limit": "7200", "remaining": "-5"}
+    odd["limits"]["balance"] = {"amount": 1e300}
+    seeds.append(json.dumps(odd).encode())
+    seeds += [b'{"status": "error"}', b'{"status": "ok", "limits": [1, 2]}', json.dumps(reply).encode()[:60]]
+    seeds += [l for l in literals_of(["tests/tndpokerlib/services/jurisdiction_service_test.cpp"])
+              if l.lstrip().startswith(b"{")]
+    return seeds
+
+
+def seeds_startup_replies():
+    """The first byte picks the reply: geo, versions, remote assets, manifest."""
+    configuration = json.loads(read("tests/data/json/client_config.json"))
+    versions = configuration.get("clientVersions", {"minimum": "1.0.0", "latest": "1.0.0"})
+    seeds = [b"\x00" + text for text in [b'{"allowed": true}', b'{"allowed": false, "message": "Not from here"}',
+                                          b'{"allowed": "no"}', b"{}", b"<html>"]]
+    for version in [b"3.59.2", b"1.0", b"0.9.9.9", b"x", b""]:
+        seeds.append(b"\x01" + version + b"\n" + json.dumps(versions).encode())
+    seeds.append(b'\x013.59.2\n{"minimum": "3.60", "latest": "3.61.0"}')
+    seeds.append(b'\x0199999999999999999999.1\n{"minimum": "099999999999999999999.1", "latest": "1..2"}')
+    assets = [{"file": "logo.png", "md5": "0" * 32, "url": "https://cdn.poker.test/logo.png"},
+              {"file": "shell/a/b.rdf.bin", "md5": "f" * 32, "url": "http://127.0.0.1:8080/b"}]
+    seeds.append(b"\x02" + json.dumps({"remoteAssets": assets}).encode())
+    for name in ["../x", "a/./b", "/etc/passwd", "a\\b"]:
+        seeds.append(b"\x02" + json.dumps({"remoteAssets": [dict(assets[0], file=name)]}).encode())
+    for literal in literals_of(["tests/tndpokerlib/data/*content_validation*_test.cpp"]):
+        if literal.startswith(b"{") and b"files" in literal or b'"file"' in literal:
+            seeds.append(b"\x03" + (literal if literal.startswith(b"{\"") and b"files" in literal
+                                     else b'{"pkg": ' + literal + b"}"))
+    seeds.append(b'\x03{"pkg": {"src": "cache:/", "files": [{"file": "checked.txt", "csum": "0"}]}}')
+    return seeds
+
+
+def seeds_x11_selection():
+    """Answers to a paste: kind, format and piece-size bytes, then the data;
+    texts the clipboard tests paste among them."""
+    texts = [l for l in literals_of(["tests/platform/x11_clipboard_test.cpp", "tests/platform/clipboard_test.cpp"])
+             if 0 < len(l) < 200 and b"\n" not in l]
+    seeds = []
+    for index, text in enumerate(texts[:20]):
+        seeds.append(bytes([index % 5, 0, 7]) + text)
+    seeds += [bytes([2, 0, 0]) + "\u2660 ace ".encode() * 40, bytes([0, 1, 0]) + b"ab\x00\xffcd",
+              bytes([1, 2, 0]) + b"\x01\x02\x03\x04\x05\x06\x07\x08", bytes([3, 0, 0]) + read("tests/data/media/rgba_5x3.png"),
+              bytes([1, 0, 0]) + bytes(range(256)), bytes([2, 0, 254]) + b""]
+    return seeds
+
+
 def targets(rdfc):
     made = {
         "bridge_arguments_fuzz": seeds_bridge_arguments,
@@ -576,14 +745,18 @@ def targets(rdfc):
         "config_reply_fuzz": seeds_config_reply,
         "cookies_fuzz": seeds_cookies,
         "currency_formatter_fuzz": seeds_currency_formatter,
+        "data_protection_fuzz": seeds_data_protection,
         "data_store_fuzz": seeds_data_store,
         "dates_fuzz": seeds_dates,
         "defparser_fuzz": seeds_defparser,
         "font_face_fuzz": seeds_font_face,
         "format_amount_fuzz": seeds_format_amount,
         "hand_history_fuzz": seeds_hand_history,
+        "hh_export_list_fuzz": seeds_hh_export_list,
         "hhfeed_fuzz": seeds_hhfeed,
         "http_cache_headers_fuzz": seeds_http_cache_headers,
+        "hud_reply_fuzz": seeds_hud_reply,
+        "instance_gate_fuzz": seeds_instance_gate,
         "json_fuzz": seeds_json,
         "keyframe_tweens_fuzz": seeds_keyframe_tweens,
         "language_file_fuzz": seeds_language_file,
@@ -598,17 +771,23 @@ def targets(rdfc):
         "media_png_fuzz": lambda: seeds_media("png"),
         "packed_frames_fuzz": seeds_packed_frames,
         "posix_tz_rule_fuzz": seeds_posix_tz_rule,
+        "reality_check_reply_fuzz": seeds_reality_check_reply,
+        "scheme_link_fuzz": seeds_scheme_link,
+        "settings_file_fuzz": seeds_settings_file,
         "spine_atlas_fuzz": seeds_spine_atlas,
         "spine_clipper_fuzz": seeds_spine_clipper,
         "spine_skeleton_binary_fuzz": seeds_spine_skeleton_binary,
         "spine_skeleton_json_fuzz": seeds_spine_skeleton_json,
+        "startup_replies_fuzz": seeds_startup_replies,
         "table_message_fuzz": seeds_table_message,
         "table_variant_payloads_fuzz": seeds_table_variant_payloads,
         "tournament_list_fuzz": seeds_tournament_list,
         "tzif_zone_fuzz": seeds_tzif_zone,
         "url_fuzz": seeds_url,
+        "user_dirs_fuzz": seeds_user_dirs,
         "utf_fuzz": seeds_utf,
         "variant_binary_fuzz": seeds_variant_binary,
+        "x11_selection_fuzz": seeds_x11_selection,
         "xmpp_classifier_fuzz": seeds_xmpp_classifier,
     }
     if rdfc:

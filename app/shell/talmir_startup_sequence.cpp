@@ -149,6 +149,36 @@ bool CTalmirStartupSequence::IsSafeAssetName(const TTndString<char>& name) {
   return true;
 }
 
+bool CTalmirStartupSequence::AreUsableAssets(const CTndVariant& assets, TTndString<char>& refused) {
+  for (const auto& entry : assets.GetVector()) {
+    const TTndString<char> name = Member(*entry, "file").ToString();
+    if (!IsSafeAssetName(name) || Member(*entry, "md5").ToString().size() != 32 ||
+        !tndpokerlib::TndIsAllowedHttpUrl(Member(*entry, "url").ToString())) {
+      refused = name;
+      return false;
+    }
+  }
+  return true;
+}
+
+CTalmirStartupSequence::EGeoAnswer CTalmirStartupSequence::ReadGeoReply(const TTndString<char>& body,
+                                                                        TTndString<char>& message) {
+  CTndVariant reply;
+  if (!ParseObject(body, reply) || !reply.HasKey("allowed")) return EGeoAnswer::Unreadable;
+  if (Member(reply, "allowed").ToBool()) return EGeoAnswer::Allowed;
+  message = Member(reply, "message").ToString();
+  return EGeoAnswer::Refused;
+}
+
+CTalmirStartupSequence::EUpdate CTalmirStartupSequence::ReadClientVersions(const CTndVariant& versions,
+                                                                           const TTndString<char>& version) {
+  const TTndString<char> minimum = Member(versions, "minimum").ToString();
+  if (TndIsVersionString(minimum) && TndCompareVersionStrings(version, minimum) == 1) return EUpdate::Mandatory;
+  const TTndString<char> latest = Member(versions, "latest").ToString();
+  if (TndIsVersionString(latest) && TndCompareVersionStrings(version, latest) == 1) return EUpdate::Optional;
+  return EUpdate::None;
+}
+
 void CTalmirStartupSequence::Start() { Enter(EState::Language); }
 
 void CTalmirStartupSequence::Enter(EState state) {
@@ -249,11 +279,8 @@ void CTalmirStartupSequence::RunNotice() {
 
 void CTalmirStartupSequence::RunVersion() {
   const CTndVariant& versions = Member(m_configuration, "clientVersions");
-  const TTndString<char> minimum = Member(versions, "minimum").ToString();
-  const TTndString<char> latest = Member(versions, "latest").ToString();
   const TTndString<char> downloadUrl = Member(versions, "downloadUrl").ToString();
-  const bool mustUpdate = TndIsVersionString(minimum) && TndCompareVersionStrings(m_settings.version, minimum) == 1;
-  const bool mayUpdate = TndIsVersionString(latest) && TndCompareVersionStrings(m_settings.version, latest) == 1;
+  const EUpdate asked = ReadClientVersions(versions, m_settings.version);
   // Only the download page is opened: no downloaded program is ever started.
   auto update = [this, downloadUrl] {
     if (!m_host.openUrl || !m_host.openUrl(downloadUrl)) {
@@ -262,14 +289,14 @@ void CTalmirStartupSequence::RunVersion() {
     Stop();
     if (m_host.quit) m_host.quit();
   };
-  if (mustUpdate) {
+  if (asked == EUpdate::Mandatory) {
     libvint::TndEngineLog(
         TTndString<char>::Format("[CTalmirStartupSequence::RunVersion] Version %s is below the minimum %s",
-                                 m_settings.version.c_str(), minimum.c_str()));
+                                 m_settings.version.c_str(), Member(versions, "minimum").ToString().c_str()));
     Fail(Text(kTextMandatoryUpdate), {Text(kTextButtonUpdate)}, [update](int32_t) { update(); });
     return;
   }
-  if (mayUpdate) {
+  if (asked == EUpdate::Optional) {
     Fail(Text(kTextOptionalUpdate), {Text(kTextButtonUpdate), Text(kTextButtonLater)}, [this, update](int32_t button) {
       if (button == 0) {
         update();
@@ -294,16 +321,16 @@ void CTalmirStartupSequence::RunGeo() {
 }
 
 void CTalmirStartupSequence::OnGeo(bool ok, int32_t httpStatus, const TTndString<char>& body) {
-  CTndVariant reply;
-  if (!ok || httpStatus != 200 || !ParseObject(body, reply) || !reply.HasKey("allowed")) {
+  TTndString<char> message;
+  const EGeoAnswer answer = ok && httpStatus == 200 ? ReadGeoReply(body, message) : EGeoAnswer::Unreadable;
+  if (answer == EGeoAnswer::Unreadable) {
     FailWithRetry(kTextGeoFailed, EState::Geo);
     return;
   }
-  if (Member(reply, "allowed").ToBool()) {
+  if (answer == EGeoAnswer::Allowed) {
     Enter(EState::RemoteAssets);
     return;
   }
-  const TTndString<char> message = Member(reply, "message").ToString();
   libvint::TndEngineLog("[CTalmirStartupSequence::OnGeo] Access refused from this location");
   FailAndQuit(message.empty() ? Text(kTextGeoRefused) : message);
 }
@@ -320,15 +347,12 @@ void CTalmirStartupSequence::RunRemoteAssets() {
     FailWithRetry(kTextRemoteAssetsFailed, EState::RemoteAssets);
     return;
   }
-  for (const auto& entry : assets.GetVector()) {
-    const TTndString<char> name = Member(*entry, "file").ToString();
-    if (!IsSafeAssetName(name) || Member(*entry, "md5").ToString().size() != 32 ||
-        !tndpokerlib::TndIsAllowedHttpUrl(Member(*entry, "url").ToString())) {
-      libvint::TndEngineLog(TTndString<char>::Format(
-          "[CTalmirStartupSequence::RunRemoteAssets] Refused remote asset \"%s\"", name.c_str()));
-      FailWithRetry(kTextRemoteAssetsFailed, EState::RemoteAssets);
-      return;
-    }
+  TTndString<char> refused;
+  if (!AreUsableAssets(assets, refused)) {
+    libvint::TndEngineLog(TTndString<char>::Format(
+        "[CTalmirStartupSequence::RunRemoteAssets] Refused remote asset \"%s\"", refused.c_str()));
+    FailWithRetry(kTextRemoteAssetsFailed, EState::RemoteAssets);
+    return;
   }
   CTndObject listRecord;
   listRecord.Set("remoteAssets", assets);

@@ -133,6 +133,20 @@ class CTalmirStartupSequence {
   // Whether a remote asset's name may be written under "cache:app:/assets/":
   // relative, without "..", "." or empty parts, without "\" or ":".
   static bool IsSafeAssetName(const TTndString<char>& name);
+  // Whether every entry of the remote-asset list has a safe name, a 32-digit
+  // checksum and an allowed address; `refused` names the first that has not.
+  static bool AreUsableAssets(const CTndVariant& assets, TTndString<char>& refused);
+
+  enum class EGeoAnswer { Unreadable, Allowed, Refused };
+  // The geo check's reply body: an object with "allowed"; a refusal's
+  // "message" goes to `message` (empty when it has none).
+  static EGeoAnswer ReadGeoReply(const TTndString<char>& body, TTndString<char>& message);
+
+  enum class EUpdate { None, Optional, Mandatory };
+  // What the configuration's "clientVersions" asks of `version`: an update
+  // when it is below "minimum" (mandatory) or "latest" (optional); values
+  // that are no version strings ask nothing.
+  static EUpdate ReadClientVersions(const CTndVariant& versions, const TTndString<char>& version);
 
  private:
   using TReply = std::function<void(bool ok, int32_t httpStatus, const TTndString<char>& body)>;

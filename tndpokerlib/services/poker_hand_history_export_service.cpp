@@ -468,21 +468,13 @@ bool CTndPokerHandHistoryExportService::RequestExportsList() {
   return true;
 }
 
-void CTndPokerHandHistoryExportService::OnExportsListCompleted(CTndHttpListener2* client, int32_t httpCode) {
-  CTndObject reply;
-  const bool parsed = httpCode == 200 && ParseJsonReply(client->GetResponseBody(), reply);
+bool CTndPokerHandHistoryExportService::ReadExportsListReply(const TTndString<char>& body, CTndObject& reply,
+                                                             bool& listed, std::vector<SHandHistoryExport>& exports) {
   TTndString<char> status;
-  reply.GetString("status", status);
-  if (!parsed || status != "ok") {
-    std::lock_guard<std::recursive_mutex> lock(*m_stateMutex);
-    ReportReplyFailure(httpCode, reply);
-    m_listClient.reset();
-    return;
-  }
-  CTndVariant exports;
-  const bool listed = reply.Get("exports", exports) && IsArray(exports);
-  std::vector<SHandHistoryExport> fresh;
-  for (const TndVariantPtr& element : Elements(exports)) {
+  if (!ParseJsonReply(body, reply) || !reply.GetString("status", status) || status != "ok") return false;
+  CTndVariant list;
+  listed = reply.Get("exports", list) && IsArray(list);
+  for (const TndVariantPtr& element : Elements(list)) {
     if (!element) continue;
     SHandHistoryExport entry;
     entry.status = Text(Member(*element, "status"));
@@ -494,7 +486,20 @@ void CTndPokerHandHistoryExportService::OnExportsListCompleted(CTndHttpListener2
     entry.updated = ReadUInt64(Member(*element, "updated"));
     entry.fileurl = Text(Member(*element, "fileurl"));
     entry.gametype = Text(Member(*element, "gametype"));
-    fresh.push_back(std::move(entry));
+    exports.push_back(std::move(entry));
+  }
+  return true;
+}
+
+void CTndPokerHandHistoryExportService::OnExportsListCompleted(CTndHttpListener2* client, int32_t httpCode) {
+  CTndObject reply;
+  bool listed = false;
+  std::vector<SHandHistoryExport> fresh;
+  if (httpCode != 200 || !ReadExportsListReply(client->GetResponseBody(), reply, listed, fresh)) {
+    std::lock_guard<std::recursive_mutex> lock(*m_stateMutex);
+    ReportReplyFailure(httpCode, reply);
+    m_listClient.reset();
+    return;
   }
   std::lock_guard<std::recursive_mutex> lock(*m_stateMutex);
   m_listStale = false;

@@ -74,6 +74,12 @@ class CTndPokerHandHistoryExportService : public ITndPokerHandHistoryExportServi
   // "<documents root>/History/Exports/<name>/", made when missing; empty
   // without a documents root.
   static TTndString<char> TndBuildDefaultExportFolder(const TTndString<char>& name);
+  // The exports-list reply body: true when it is a JSON object whose
+  // "status" is "ok"; `listed` then tells whether it holds an "exports"
+  // array, whose entries other than the expired ones go to `exports`.
+  // `reply` keeps what was read either way, for the failure report.
+  static bool ReadExportsListReply(const TTndString<char>& body, CTndObject& reply, bool& listed,
+                                   std::vector<SHandHistoryExport>& exports);
 
  private:
   struct SExportDownload {

@@ -54,6 +54,21 @@ int64_t ReadRequestId(const CTndVariant& value) {
 
 }  // namespace
 
+std::shared_ptr<CTndVariant> CTndPokerJurisdictionService::ReadRealityCheckReply(const TTndString<char>& body) {
+  CTndObject reply;
+  try {
+    tnddefparser::CTndDefinitionParser2 parser(body.c_str(), static_cast<int>(body.size()));
+    parser.Parse(reply);
+  } catch (const std::exception&) {
+    // What was read before the fault stays.
+  }
+  TTndString<char> status;
+  if (!reply.GetString("status", status) || status != "ok") return nullptr;
+  auto stored = std::make_shared<CTndVariant>();
+  stored->SetMap(reply.GetEntries());
+  return stored;
+}
+
 CTndPokerJurisdictionService::CTndPokerJurisdictionService(const STndTableServicesContext& context,
                                                            std::function<int32_t()> uiViewType)
     : m_context(context), m_uiViewType(std::move(uiViewType)) {}
@@ -254,20 +269,8 @@ void CTndPokerJurisdictionService::OnHttpOperationCompleted(CTndHttpListener2* c
   SRealityCheckRequest& request = found->second;
   bool failed = true;
   if (httpStatus == 200) {
-    const TTndString<char> text = client->GetResponseBody();
-    CTndObject reply;
-    try {
-      tnddefparser::CTndDefinitionParser2 parser(text.c_str(), static_cast<int>(text.size()));
-      parser.Parse(reply);
-    } catch (const std::exception&) {
-      // What was read before the fault stays.
-    }
-    auto stored = std::make_shared<CTndVariant>();
-    stored->SetMap(reply.GetEntries());
-    TTndString<char> status;
-    reply.GetString("status", status);
-    if (status == "ok") {
-      request.reply = stored;
+    if (std::shared_ptr<CTndVariant> reply = ReadRealityCheckReply(client->GetResponseBody())) {
+      request.reply = std::move(reply);
       failed = false;
       Post(request.periodic ? m_periodicSuccessMessage.load() : VRM_TNDPOKERLIB_REALITY_CHECK_BEFORE_BUYIN_OK,
            RequestIdValue(id));

@@ -35,6 +35,11 @@ class CTndPokerJurisdictionService : public ITndPokerJurisdictionService {
   static constexpr const char* kSectionKey = "jurisdictionService";
   static constexpr const char* kRequestPath = "poker/token/getrcinfo";
 
+  // A reality-check reply body as the popups read it: the object when its
+  // "status" is "ok" (what a faulty text held before the fault counts),
+  // null otherwise.
+  static std::shared_ptr<CTndVariant> ReadRealityCheckReply(const TTndString<char>& body);
+
   // `uiViewType` gives the application's UI view type; 0 when empty.
   explicit CTndPokerJurisdictionService(const STndTableServicesContext& context,
                                         std::function<int32_t()> uiViewType = {});
