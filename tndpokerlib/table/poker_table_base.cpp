@@ -22,6 +22,7 @@
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/shell/loading_screen.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
+#include "tndpokerlib/table/core/table_message_router.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
 #include "tndpokerlib/table/seats/ipoker_table_player_container.h"
 #include "tndpokerlib/table/table_window_messages.h"
@@ -55,7 +56,8 @@ libvint::IDisplayObject& StageObject(libvint::IStage* stage) { return stage->Get
 
 }  // namespace
 
-CTndPokerTableBase::CTndPokerTableBase() : m_factories(TndGetTableControlFactories()) {
+CTndPokerTableBase::CTndPokerTableBase()
+    : m_router(std::make_unique<CTndTableMessageRouter>(*this)), m_factories(TndGetTableControlFactories()) {
   m_desktop = libvint::CDevice::GetInstance()->GetDeviceClass() == libvint::kDeviceClassDesktop;
   m_preloaderPath = m_desktop ? kDesktopPreloaderPath : kPreloaderPath;
   m_oneWindowManager = TndGetOneWindowModeManager();
@@ -78,7 +80,7 @@ CTndPokerTableBase::CTndPokerTableBase() : m_factories(TndGetTableControlFactori
 }
 
 CTndPokerTableBase::~CTndPokerTableBase() {
-  m_resizeGate.Close();
+  m_router->CloseResizeGate();
   m_gameComponents.clear();
   m_uiComponents.clear();
   m_modalComponents.clear();

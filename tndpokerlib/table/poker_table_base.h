@@ -38,6 +38,7 @@ class CTndFullScreenMsgBox;
 class CTndLoadingScreen;
 class CTndPokerCurrencyFormatter;
 class CTndPokerTableEquityGraph;
+class CTndTableMessageRouter;
 class CTndPokerDataTableState;
 class CTndPokerTableCentredNotificationPanel;
 class CTndPokerTablePlayerHandHistoryPopup;
@@ -529,47 +530,14 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   uint64_t GetSngTournamentId() const;
 
  private:
+  friend class CTndTableMessageRouter;
+
   // Stages the table added to its window, each held while it lives: a
   // render-thread step reads them while the message thread may remove them.
   struct SStageSet {
     CTndStageReference landscape;
     CTndStageReference portrait;
   };
-  using TDispatchRow = int32_t (CTndPokerTableBase::*)(libvint::IDisplayObject* sender, uint32_t id,
-                                                       const CTndVariant& data);
-  struct SDispatchRow {
-    uint32_t id;
-    TDispatchRow handler;
-  };
-  static constexpr int32_t kFinalStep = -2;
-
-  int32_t DispatchRows(const SDispatchRow* rows, size_t count, libvint::IDisplayObject* sender, uint32_t id,
-                       const CTndVariant& data);
-  int32_t FinalStep(std::unique_lock<std::recursive_mutex>& moduleLock, libvint::IDisplayObject* sender, uint32_t id,
-                    const CTndVariant& data);
-  int32_t OnAssetsBroadcast(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnSettingsChanged(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnBonusTimeVerified(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnConnectionState(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnTilingStateChanged(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnRealityCheckQuit(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnCloseBroadcast(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnShowNotification(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnPromotionBroadcast(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnProcessQueued(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnRefreshRequestRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnAttention(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnExitRequestRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnLoadingStep(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnCachedAssetsReady(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnTimer(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnPopupRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnTilingRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnAmountToggle(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnMessageBoxTimeoutRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnBonusTimeRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnStageResizeRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnTableIdChanged(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
   void AnswerHello(const CTndVariant& payload, const TTndString<char>& status, const TTndString<char>& from);
   void OnLeave(const CTndVariant& payload);
   void OnTournamentEnd(const TTndString<char>& code, const TTndString<char>& textId,
@@ -587,18 +555,8 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   libvint::CDisplayObject* TableStageObject() const;
   // OnStageResize's layout for a client size.
   void ResizeTo(int32_t width, int32_t height);
-  int32_t OnHookBroadcast(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnClick(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnAction(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnHandRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnControlRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnAnySenderRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  void SetExitButtonVisible(bool visible);
-  void SetUIButtonVisible(const char* name, bool visible);
   // Whether the on-demand popup on that root exists and is shown.
   bool IsPopupShown(const char* rootName);
-  void OnResized();
-  void OnReadyToLoad();
 
   // A popup of the on-demand family, made once.
   struct SPopupSlot {
@@ -634,8 +592,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   std::atomic<bool> m_closing{false};
   // The stages the table added to its window, each kept only while it lives.
   std::vector<std::weak_ptr<libvint::CDisplayObject>> m_addedStages;
-  CTndCallbackGate m_resizeGate;
-  std::shared_ptr<libvint::CEventListener> m_resizeListener;
+  std::unique_ptr<CTndTableMessageRouter> m_router;
   SStageSet m_uiStages;
   SStageSet m_modalStages;
   SStageSet m_additionalStages;
