@@ -23,6 +23,7 @@
 #include "tndpokerlib/shell/loading_screen.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 #include "tndpokerlib/table/core/table_message_router.h"
+#include "tndpokerlib/table/core/table_server_replies.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
 #include "tndpokerlib/table/seats/ipoker_table_player_container.h"
 #include "tndpokerlib/table/table_window_messages.h"
@@ -57,7 +58,9 @@ libvint::IDisplayObject& StageObject(libvint::IStage* stage) { return stage->Get
 }  // namespace
 
 CTndPokerTableBase::CTndPokerTableBase()
-    : m_router(std::make_unique<CTndTableMessageRouter>(*this)), m_factories(TndGetTableControlFactories()) {
+    : m_router(std::make_unique<CTndTableMessageRouter>(*this)),
+      m_replies(std::make_unique<CTndTableServerReplies>(*this)),
+      m_factories(TndGetTableControlFactories()) {
   m_desktop = libvint::CDevice::GetInstance()->GetDeviceClass() == libvint::kDeviceClassDesktop;
   m_preloaderPath = m_desktop ? kDesktopPreloaderPath : kPreloaderPath;
   m_oneWindowManager = TndGetOneWindowModeManager();
@@ -441,5 +444,33 @@ CPokerTablesPriorityQueue* CTndPokerTableBase::PriorityQueue() const {
 }
 
 CTndVariant CTndPokerTableBase::DefinitionVariant() const { return CTndVariant(m_definition.GetEntries()); }
+
+int32_t CTndPokerTableBase::OnServerMessage(const CTndVariant& payload, const TTndString<char>& tag,
+                                            const TTndString<char>& status, const TTndString<char>& from) {
+  return m_replies->Apply(payload, tag, status, from);
+}
+
+bool CTndPokerTableBase::OnTableMessage(const CTndObject& message, const TTndString<char>& tag,
+                                        const TTndString<char>& tag1) {
+  return m_replies->OnTableMessage(message, tag, tag1);
+}
+
+bool CTndPokerTableBase::OnServerNotification(const CTndVariant& payload, const TTndString<char>& kind) {
+  return m_replies->OnServerNotification(payload, kind);
+}
+
+bool CTndPokerTableBase::SubscribeSngDetailsOnce(uint64_t tournamentId) {
+  return m_replies->SubscribeSngDetailsOnce(tournamentId);
+}
+
+uint64_t CTndPokerTableBase::GetSngTournamentId() const { return m_replies->GetSngTournamentId(); }
+
+void CTndPokerTableBase::OnBonusTimePlayAnother() { m_replies->OnBonusTimePlayAnother(); }
+
+void CTndPokerTableBase::RestartBonusTimeCall() { m_replies->RestartBonusTimeCall(); }
+
+std::function<void(const CTndVariant&)> CTndPokerTableBase::MakeBonusTimeCallback() {
+  return m_replies->MakeBonusTimeCallback();
+}
 
 }  // namespace tndpokerlib

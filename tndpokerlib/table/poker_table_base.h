@@ -39,6 +39,7 @@ class CTndLoadingScreen;
 class CTndPokerCurrencyFormatter;
 class CTndPokerTableEquityGraph;
 class CTndTableMessageRouter;
+class CTndTableServerReplies;
 class CTndPokerDataTableState;
 class CTndPokerTableCentredNotificationPanel;
 class CTndPokerTablePlayerHandHistoryPopup;
@@ -531,6 +532,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
 
  private:
   friend class CTndTableMessageRouter;
+  friend class CTndTableServerReplies;
 
   // Stages the table added to its window, each held while it lives: a
   // render-thread step reads them while the message thread may remove them.
@@ -538,12 +540,6 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
     CTndStageReference landscape;
     CTndStageReference portrait;
   };
-  void AnswerHello(const CTndVariant& payload, const TTndString<char>& status, const TTndString<char>& from);
-  void OnLeave(const CTndVariant& payload);
-  void OnTournamentEnd(const TTndString<char>& code, const TTndString<char>& textId,
-                       const std::vector<TTndString<char>>& args);
-  int32_t OnNotify(const CTndVariant& payload, const TTndString<char>& status);
-  bool IsExcludedPlayer(const CTndVariant& payload);
   void ApplyGameStateTail(const CTndObject& message, const TTndString<char>& tag);
   void ScheduleDistribute();
   // Takes the pots' places as laid out now into the list the seats share:
@@ -593,6 +589,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   // The stages the table added to its window, each kept only while it lives.
   std::vector<std::weak_ptr<libvint::CDisplayObject>> m_addedStages;
   std::unique_ptr<CTndTableMessageRouter> m_router;
+  std::unique_ptr<CTndTableServerReplies> m_replies;
   SStageSet m_uiStages;
   SStageSet m_modalStages;
   SStageSet m_additionalStages;
@@ -686,8 +683,6 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   uint32_t m_timeLimitWarningThreshold = 10;
   uint64_t m_prizeDropHandId = 0;
   bool m_disableRabbitHunt = false;
-  TTndString<char> m_bonusPlayAnotherTextId;
-  std::vector<TTndString<char>> m_bonusPlayAnotherArguments;
   bool m_timeLimitWarningPending = false;
   int32_t m_prizeDropTier = 0;
   std::shared_ptr<CTndFullScreenMsgBox> m_fullScreenMsgBox;
@@ -722,8 +717,6 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   bool m_savedSitInVisible = false;
   bool m_sngLeaveConfirmationShown = false;
   bool m_leftQueue = false;
-  uint64_t m_subscribedTournamentId = 0;
-  uint64_t m_lastSngTournamentId = 0;
 };
 
 }  // namespace tndpokerlib

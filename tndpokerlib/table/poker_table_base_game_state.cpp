@@ -168,30 +168,6 @@ void CTndPokerTableBase::ApplyGameStateTail(const CTndObject& message, const TTn
   m_dealerViewIndex = dealer;
 }
 
-bool CTndPokerTableBase::OnTableMessage(const CTndObject& message, const TTndString<char>& tag,
-                                        const TTndString<char>& tag1) {
-  const CTndVariant* fromValue = Find(message, "fromjid");
-  const TTndString<char> from =
-      fromValue != nullptr && fromValue->GetType() == CTndVariant::TYPE_STRING ? fromValue->GetStringRef() : "";
-  const CTndVariant* payloadValue = Find(message, "payLoad");
-  const CTndVariant payload = payloadValue == nullptr ? CTndVariant() : *payloadValue;
-  if (tag == "lowbb") {
-    const CTndVariant* instance = Find(payload, "instance");
-    if (!m_settings.GetShowLowBBWarning() || payload.GetType() != CTndVariant::TYPE_MAP || instance == nullptr ||
-        instance->ToString() != GetInstanceId()) {
-      return false;
-    }
-    if (const CTndVariant* warn = Find(payload, "warn")) {
-      if (auto seat = SeatView(0)) seat->ShowLowBBWarning(warn->ToBool());
-    }
-    return true;
-  }
-  if (tag == "notify" && OnServerNotification(payload, tag1)) return true;
-  if (OnServerMessage(payload, tag, tag1, from) != 1) return false;
-  if (from != m_parameters->tableJid) m_parameters->tableJid = from;
-  return true;
-}
-
 void CTndPokerTableBase::RefreshTableView() {
   m_refreshPending = false;
   FreeDelayedCall(m_distributeCall);
