@@ -23,6 +23,7 @@
 #include "tndpokerlib/shell/loading_screen.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 #include "tndpokerlib/table/core/table_message_router.h"
+#include "tndpokerlib/table/core/table_seats.h"
 #include "tndpokerlib/table/core/table_server_replies.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
 #include "tndpokerlib/table/seats/ipoker_table_player_container.h"
@@ -59,6 +60,7 @@ libvint::IDisplayObject& StageObject(libvint::IStage* stage) { return stage->Get
 
 CTndPokerTableBase::CTndPokerTableBase()
     : m_router(std::make_unique<CTndTableMessageRouter>(*this)),
+      m_seats(std::make_unique<CTndTableSeats>(*this)),
       m_replies(std::make_unique<CTndTableServerReplies>(*this)),
       m_factories(TndGetTableControlFactories()) {
   m_desktop = libvint::CDevice::GetInstance()->GetDeviceClass() == libvint::kDeviceClassDesktop;
@@ -472,5 +474,41 @@ void CTndPokerTableBase::RestartBonusTimeCall() { m_replies->RestartBonusTimeCal
 std::function<void(const CTndVariant&)> CTndPokerTableBase::MakeBonusTimeCallback() {
   return m_replies->MakeBonusTimeCallback();
 }
+
+void CTndPokerTableBase::BuildGameStage(libvint::IStage* stage) { m_seats->BuildGameStage(stage); }
+void CTndPokerTableBase::BuildUIStage(libvint::IStage* stage) { m_seats->BuildUIStage(stage); }
+void CTndPokerTableBase::CreateInfoCtrl(libvint::IStage* stage) { m_seats->CreateInfoCtrl(stage); }
+void CTndPokerTableBase::CreateJurisdictionBar(libvint::IStage* stage) { m_seats->CreateJurisdictionBar(stage); }
+void CTndPokerTableBase::CreateCentredNotificationPanel(libvint::IStage* stage) {
+  m_seats->CreateCentredNotificationPanel(stage);
+}
+void CTndPokerTableBase::CreateHandHistoryPopup(libvint::IStage* stage) { m_seats->CreateHandHistoryPopup(stage); }
+void CTndPokerTableBase::ShowSeatHistory(int32_t seat) { m_seats->ShowSeatHistory(seat); }
+std::shared_ptr<ITndPokerTablePlayerContainer> CTndPokerTableBase::CreatePlayerContainer(int32_t seat,
+                                                                                         libvint::IStage* stage) {
+  return m_seats->CreatePlayerContainer(seat, stage);
+}
+void CTndPokerTableBase::ConfigurePlayerContainers(int32_t seatCount) { m_seats->ConfigurePlayerContainers(seatCount); }
+void CTndPokerTableBase::UpdatePlayerContainers() { m_seats->UpdatePlayerContainers(); }
+void CTndPokerTableBase::RefreshPlayerAmounts() { m_seats->RefreshPlayerAmounts(); }
+int64_t* CTndPokerTableBase::UpdatePots(int64_t* total) { return m_seats->UpdatePots(total); }
+void CTndPokerTableBase::RefreshPots() { m_seats->RefreshPots(); }
+void CTndPokerTableBase::AddPotChips(int32_t potIndex, uint64_t addedValue) {
+  m_seats->AddPotChips(potIndex, addedValue);
+}
+void CTndPokerTableBase::DistributeWinnings() { m_seats->DistributeWinnings(); }
+int32_t CTndPokerTableBase::UpdateBounties(const CTndVariant& bounties) { return m_seats->UpdateBounties(bounties); }
+int32_t CTndPokerTableBase::UpdateJPPKOBounties(const CTndVariant& bounties) {
+  return m_seats->UpdateJPPKOBounties(bounties);
+}
+void CTndPokerTableBase::ReadTableSettings(const CTndVariant& config) { m_seats->ReadTableSettings(config); }
+bool CTndPokerTableBase::IsFlopDealt() { return m_seats->IsFlopDealt(); }
+bool CTndPokerTableBase::IsTurnDealt() { return m_seats->IsTurnDealt(); }
+bool CTndPokerTableBase::IsRiverDealt() { return m_seats->IsRiverDealt(); }
+void CTndPokerTableBase::ShowEquityGraph() { m_seats->ShowEquityGraph(); }
+void CTndPokerTableBase::ShowEquityGraphLocked() { m_seats->ShowEquityGraphLocked(); }
+void CTndPokerTableBase::ShowThemedBackground() { m_seats->ShowThemedBackground(); }
+void CTndPokerTableBase::HideEquityGraph() { m_seats->HideEquityGraph(); }
+void CTndPokerTableBase::ApplyThemedTournamentBackground() { m_seats->ApplyThemedTournamentBackground(); }
 
 }  // namespace tndpokerlib

@@ -39,6 +39,7 @@ class CTndLoadingScreen;
 class CTndPokerCurrencyFormatter;
 class CTndPokerTableEquityGraph;
 class CTndTableMessageRouter;
+class CTndTableSeats;
 class CTndTableServerReplies;
 class CTndPokerDataTableState;
 class CTndPokerTableCentredNotificationPanel;
@@ -532,6 +533,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
 
  private:
   friend class CTndTableMessageRouter;
+  friend class CTndTableSeats;
   friend class CTndTableServerReplies;
 
   // Stages the table added to its window, each held while it lives: a
@@ -542,12 +544,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   };
   void ApplyGameStateTail(const CTndObject& message, const TTndString<char>& tag);
   void ScheduleDistribute();
-  // Takes the pots' places as laid out now into the list the seats share:
-  // the places read when the stage was built precede its first layout pass.
-  void RefreshPotPositions();
   std::shared_ptr<ITndPokerTableSeatView> SeatView(size_t index) const;
-  // The seat view that shows the server seat (bounty lists are by server seat).
-  std::shared_ptr<ITndPokerTableSeatView> SeatViewOfServerSeat(int32_t serverSeat) const;
   libvint::CDisplayObject* TableStageObject() const;
   // OnStageResize's layout for a client size.
   void ResizeTo(int32_t width, int32_t height);
@@ -589,6 +586,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   // The stages the table added to its window, each kept only while it lives.
   std::vector<std::weak_ptr<libvint::CDisplayObject>> m_addedStages;
   std::unique_ptr<CTndTableMessageRouter> m_router;
+  std::unique_ptr<CTndTableSeats> m_seats;
   std::unique_ptr<CTndTableServerReplies> m_replies;
   SStageSet m_uiStages;
   SStageSet m_modalStages;
@@ -630,8 +628,6 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   STndTableControlFactories m_factories;
   std::vector<std::shared_ptr<ITndPokerTablePlayerContainer>> m_seatViews;
   std::vector<std::shared_ptr<ITndPokerTableChipStackPot>> m_potViews;
-  // Shared with the seats, which fly chips between these places and theirs.
-  std::shared_ptr<std::vector<libvint::SPoint>> m_potPositions;
   std::shared_ptr<ITndPokerTableCardsContainer> m_cardsContainer;
   std::shared_ptr<ITndPokerTableBackgroundCtrl> m_background;
   std::shared_ptr<libvint::CEventListener> m_backgroundListener;
@@ -667,7 +663,6 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   libvint::ITextField* m_totalPotText = nullptr;
   libvint::CDisplayObject* m_totalPotLabel = nullptr;
   int32_t m_requestedSeatCount = 0;
-  int32_t m_announcedSeatCount = -1;
   bool m_refreshPending = false;
   int32_t m_dealerViewIndex = -1;
   libvint::SPoint m_dealerPosition{};
@@ -679,7 +674,6 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   int64_t m_timeManualRabbitHuntActivationPeriod = 2000;
   int64_t m_timeRabbitHuntMaxVisible = 5000;
   bool m_avatarAlwaysVisible = false;
-  bool m_useLoyalty2026 = false;
   uint32_t m_timeLimitWarningThreshold = 10;
   uint64_t m_prizeDropHandId = 0;
   bool m_disableRabbitHunt = false;
