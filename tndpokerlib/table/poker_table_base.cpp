@@ -23,6 +23,7 @@
 #include "tndpokerlib/shell/loading_screen.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 #include "tndpokerlib/table/core/table_message_router.h"
+#include "tndpokerlib/table/core/table_hand.h"
 #include "tndpokerlib/table/core/table_seats.h"
 #include "tndpokerlib/table/core/table_server_replies.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
@@ -60,6 +61,7 @@ libvint::IDisplayObject& StageObject(libvint::IStage* stage) { return stage->Get
 
 CTndPokerTableBase::CTndPokerTableBase()
     : m_router(std::make_unique<CTndTableMessageRouter>(*this)),
+      m_hand(std::make_unique<CTndTableHand>(*this)),
       m_seats(std::make_unique<CTndTableSeats>(*this)),
       m_replies(std::make_unique<CTndTableServerReplies>(*this)),
       m_factories(TndGetTableControlFactories()) {
@@ -510,5 +512,39 @@ void CTndPokerTableBase::ShowEquityGraphLocked() { m_seats->ShowEquityGraphLocke
 void CTndPokerTableBase::ShowThemedBackground() { m_seats->ShowThemedBackground(); }
 void CTndPokerTableBase::HideEquityGraph() { m_seats->HideEquityGraph(); }
 void CTndPokerTableBase::ApplyThemedTournamentBackground() { m_seats->ApplyThemedTournamentBackground(); }
+
+void CTndPokerTableBase::UpdateGameState(const CTndObject& message) { m_hand->UpdateGameState(message); }
+void CTndPokerTableBase::RefreshTableView() { m_hand->RefreshTableView(); }
+void CTndPokerTableBase::HighlightWinningCards(ITndPokerTableCardsContainer* container) {
+  m_hand->HighlightWinningCards(container);
+}
+int32_t CTndPokerTableBase::ShowRabbitHuntCards(const CTndVariant& record, const TTndString<char>& animation) {
+  return m_hand->ShowRabbitHuntCards(record, animation);
+}
+void CTndPokerTableBase::OnDistributeTimer() { m_hand->OnDistributeTimer(); }
+int32_t CTndPokerTableBase::OnRefreshRequest(const CTndVariant& data) { return m_hand->OnRefreshRequest(data); }
+void CTndPokerTableBase::StartHandPing() { m_hand->StartHandPing(); }
+void CTndPokerTableBase::StopHandPing() { m_hand->StopHandPing(); }
+void CTndPokerTableBase::SendHandPing() { m_hand->SendHandPing(); }
+bool CTndPokerTableBase::ShowEmote(const CTndVariant& payload) { return m_hand->ShowEmote(payload); }
+void CTndPokerTableBase::OnTableUpdate(const CTndVariant& payload) { m_hand->OnTableUpdate(payload); }
+void CTndPokerTableBase::PlayActionSound() { m_hand->PlayActionSound(); }
+void CTndPokerTableBase::PlayTurnAlertSound() { m_hand->PlayTurnAlertSound(); }
+void CTndPokerTableBase::PlayActionClip(const TTndString<char>& clip) { m_hand->PlayActionClip(clip); }
+void CTndPokerTableBase::PlayFastFoldAllInSound(bool plain) { m_hand->PlayFastFoldAllInSound(plain); }
+void CTndPokerTableBase::SendFold(int32_t hPos, int32_t vPos) { m_hand->SendFold(hPos, vPos); }
+void CTndPokerTableBase::SendCheck() { m_hand->SendCheck(); }
+void CTndPokerTableBase::SendCall(int64_t amount) { m_hand->SendCall(amount); }
+void CTndPokerTableBase::SendBet(int64_t amount) { m_hand->SendBet(amount); }
+void CTndPokerTableBase::OnConnectionStateChanged(int32_t state) { m_hand->OnConnectionStateChanged(state); }
+void CTndPokerTableBase::SetTableId(uint64_t tableId) { m_hand->SetTableId(tableId); }
+void CTndPokerTableBase::SubscribeHud() { m_hand->SubscribeHud(); }
+TTndString<char> CTndPokerTableBase::GetHudGameKey() const { return m_hand->GetHudGameKey(); }
+bool CTndPokerTableBase::RememberLastPlayedGame(const TTndString<char>& key, int32_t gameId) {
+  return m_hand->RememberLastPlayedGame(key, gameId);
+}
+std::shared_ptr<ITndPokerTableSeatView> CTndPokerTableBase::SeatView(size_t index) const {
+  return m_hand->SeatView(index);
+}
 
 }  // namespace tndpokerlib

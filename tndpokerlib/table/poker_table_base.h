@@ -39,6 +39,7 @@ class CTndLoadingScreen;
 class CTndPokerCurrencyFormatter;
 class CTndPokerTableEquityGraph;
 class CTndTableMessageRouter;
+class CTndTableHand;
 class CTndTableSeats;
 class CTndTableServerReplies;
 class CTndPokerDataTableState;
@@ -533,6 +534,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
 
  private:
   friend class CTndTableMessageRouter;
+  friend class CTndTableHand;
   friend class CTndTableSeats;
   friend class CTndTableServerReplies;
 
@@ -542,10 +544,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
     CTndStageReference landscape;
     CTndStageReference portrait;
   };
-  void ApplyGameStateTail(const CTndObject& message, const TTndString<char>& tag);
-  void ScheduleDistribute();
   std::shared_ptr<ITndPokerTableSeatView> SeatView(size_t index) const;
-  libvint::CDisplayObject* TableStageObject() const;
   // OnStageResize's layout for a client size.
   void ResizeTo(int32_t width, int32_t height);
   // Whether the on-demand popup on that root exists and is shown.
@@ -586,6 +585,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   // The stages the table added to its window, each kept only while it lives.
   std::vector<std::weak_ptr<libvint::CDisplayObject>> m_addedStages;
   std::unique_ptr<CTndTableMessageRouter> m_router;
+  std::unique_ptr<CTndTableHand> m_hand;
   std::unique_ptr<CTndTableSeats> m_seats;
   std::unique_ptr<CTndTableServerReplies> m_replies;
   SStageSet m_uiStages;
@@ -663,11 +663,6 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   libvint::ITextField* m_totalPotText = nullptr;
   libvint::CDisplayObject* m_totalPotLabel = nullptr;
   int32_t m_requestedSeatCount = 0;
-  bool m_refreshPending = false;
-  int32_t m_dealerViewIndex = -1;
-  libvint::SPoint m_dealerPosition{};
-  int64_t m_potsTotal = 0;
-  int32_t m_heroStatus = -1;
   std::shared_ptr<libvint::CDisplayObject> m_pingTimer;
   std::shared_ptr<libvint::IAnimateable> m_distributeCall;
   int64_t m_timeDistributeWinningDelay = 1000;
@@ -676,7 +671,6 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   bool m_avatarAlwaysVisible = false;
   uint32_t m_timeLimitWarningThreshold = 10;
   uint64_t m_prizeDropHandId = 0;
-  bool m_disableRabbitHunt = false;
   bool m_timeLimitWarningPending = false;
   int32_t m_prizeDropTier = 0;
   std::shared_ptr<CTndFullScreenMsgBox> m_fullScreenMsgBox;
