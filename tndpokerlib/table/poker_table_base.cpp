@@ -23,6 +23,7 @@
 #include "tndpokerlib/shell/loading_screen.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 #include "tndpokerlib/table/core/table_message_router.h"
+#include "tndpokerlib/table/core/table_game.h"
 #include "tndpokerlib/table/core/table_hand.h"
 #include "tndpokerlib/table/core/table_seats.h"
 #include "tndpokerlib/table/core/table_server_replies.h"
@@ -61,6 +62,7 @@ libvint::IDisplayObject& StageObject(libvint::IStage* stage) { return stage->Get
 
 CTndPokerTableBase::CTndPokerTableBase()
     : m_router(std::make_unique<CTndTableMessageRouter>(*this)),
+      m_game(std::make_unique<CTndTableGame>(*this)),
       m_hand(std::make_unique<CTndTableHand>(*this)),
       m_seats(std::make_unique<CTndTableSeats>(*this)),
       m_replies(std::make_unique<CTndTableServerReplies>(*this)),
@@ -546,5 +548,13 @@ bool CTndPokerTableBase::RememberLastPlayedGame(const TTndString<char>& key, int
 std::shared_ptr<ITndPokerTableSeatView> CTndPokerTableBase::SeatView(size_t index) const {
   return m_hand->SeatView(index);
 }
+
+void CTndPokerTableBase::ResolveGameType() { m_game->ResolveGameType(); }
+void CTndPokerTableBase::UpdateTableTitle() { m_game->UpdateTableTitle(); }
+int32_t CTndPokerTableBase::GetThemedBackground(const CTndVariant& record) {
+  return m_game->GetThemedBackground(record);
+}
+int32_t CTndPokerTableBase::OnBackgroundSelected(const CTndVariant& data) { return m_game->OnBackgroundSelected(data); }
+bool CTndPokerTableBase::GetGameReference(STndTableGameReference& out) const { return m_game->GetGameReference(out); }
 
 }  // namespace tndpokerlib

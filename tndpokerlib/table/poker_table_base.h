@@ -39,6 +39,7 @@ class CTndLoadingScreen;
 class CTndPokerCurrencyFormatter;
 class CTndPokerTableEquityGraph;
 class CTndTableMessageRouter;
+class CTndTableGame;
 class CTndTableHand;
 class CTndTableSeats;
 class CTndTableServerReplies;
@@ -534,6 +535,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
 
  private:
   friend class CTndTableMessageRouter;
+  friend class CTndTableGame;
   friend class CTndTableHand;
   friend class CTndTableSeats;
   friend class CTndTableServerReplies;
@@ -585,6 +587,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   // The stages the table added to its window, each kept only while it lives.
   std::vector<std::weak_ptr<libvint::CDisplayObject>> m_addedStages;
   std::unique_ptr<CTndTableMessageRouter> m_router;
+  std::unique_ptr<CTndTableGame> m_game;
   std::unique_ptr<CTndTableHand> m_hand;
   std::unique_ptr<CTndTableSeats> m_seats;
   std::unique_ptr<CTndTableServerReplies> m_replies;
