@@ -23,6 +23,7 @@
 #include "tndpokerlib/shell/loading_screen.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 #include "tndpokerlib/table/core/table_message_router.h"
+#include "tndpokerlib/table/core/table_layout.h"
 #include "tndpokerlib/table/core/table_game.h"
 #include "tndpokerlib/table/core/table_hand.h"
 #include "tndpokerlib/table/core/table_seats.h"
@@ -62,6 +63,7 @@ libvint::IDisplayObject& StageObject(libvint::IStage* stage) { return stage->Get
 
 CTndPokerTableBase::CTndPokerTableBase()
     : m_router(std::make_unique<CTndTableMessageRouter>(*this)),
+      m_layout(std::make_unique<CTndTableLayout>(*this)),
       m_game(std::make_unique<CTndTableGame>(*this)),
       m_hand(std::make_unique<CTndTableHand>(*this)),
       m_seats(std::make_unique<CTndTableSeats>(*this)),
@@ -556,5 +558,84 @@ int32_t CTndPokerTableBase::GetThemedBackground(const CTndVariant& record) {
 }
 int32_t CTndPokerTableBase::OnBackgroundSelected(const CTndVariant& data) { return m_game->OnBackgroundSelected(data); }
 bool CTndPokerTableBase::GetGameReference(STndTableGameReference& out) const { return m_game->GetGameReference(out); }
+
+bool CTndPokerTableBase::IsValidDesignedViewport(const SDesignedViewport& designed) {
+  return CTndTableLayout::IsValidDesignedViewport(designed);
+}
+CTndPokerTableBase::SStageSize CTndPokerTableBase::ComputeLandscapeStageSize(const SDesignedViewport& designed,
+                                                                             int32_t viewportWidth,
+                                                                             int32_t viewportHeight) {
+  return CTndTableLayout::ComputeLandscapeStageSize(designed, viewportWidth, viewportHeight);
+}
+CTndPokerTableBase::SStageSize CTndPokerTableBase::ComputePortraitStageSize(const SDesignedViewport& designed,
+                                                                            int32_t viewportWidth,
+                                                                            int32_t viewportHeight) {
+  return CTndTableLayout::ComputePortraitStageSize(designed, viewportWidth, viewportHeight);
+}
+
+CTndPokerTableBase::SDesignedViewport CTndPokerTableBase::ViewportOf(int32_t orientation) const {
+  return m_layout->ViewportOf(orientation);
+}
+libvint::IStage* CTndPokerTableBase::GetGameStage() { return m_layout->GetGameStage(); }
+libvint::IStage* CTndPokerTableBase::GetUILayoutStage(int32_t orientation) const {
+  return m_layout->GetUILayoutStage(orientation);
+}
+libvint::IStage* CTndPokerTableBase::GetUILayoutStage() { return m_layout->GetUILayoutStage(); }
+libvint::IStage* CTndPokerTableBase::GetModalStage() { return m_layout->GetModalStage(); }
+libvint::IStage* CTndPokerTableBase::GetAdditionalStage() { return m_layout->GetAdditionalStage(); }
+std::shared_ptr<libvint::IStage> CTndPokerTableBase::ShareGameStage() const { return m_layout->ShareGameStage(); }
+std::shared_ptr<libvint::IStage> CTndPokerTableBase::ShareAdditionalStage() const {
+  return m_layout->ShareAdditionalStage();
+}
+bool CTndPokerTableBase::AttachComponent(const std::shared_ptr<ITndAppCommonUIView>& component, int32_t kind) {
+  return m_layout->AttachComponent(component, kind);
+}
+bool CTndPokerTableBase::LoadDesignedViewport(const CTndVariant& definition) {
+  return m_layout->LoadDesignedViewport(definition);
+}
+ITndPokerJurisdictionService* CTndPokerTableBase::JurisdictionService() const {
+  return m_layout->JurisdictionService();
+}
+bool CTndPokerTableBase::IsJurisdictionBarActive() const { return m_layout->IsJurisdictionBarActive(); }
+float CTndPokerTableBase::GetJurisdictionBarFraction(int32_t orientation) {
+  return m_layout->GetJurisdictionBarFraction(orientation);
+}
+void CTndPokerTableBase::ComputeStageViewport(const libvint::SRect& rect, libvint::SRect& out) {
+  m_layout->ComputeStageViewport(rect, out);
+}
+void CTndPokerTableBase::OnStageResize(libvint::IEvent* event) { m_layout->OnStageResize(event); }
+void CTndPokerTableBase::ApplyStageViewport(const libvint::SRect& viewport, bool all) {
+  m_layout->ApplyStageViewport(viewport, all);
+}
+void CTndPokerTableBase::ApplyDesignedStageSize(const libvint::SRect& viewport) {
+  m_layout->ApplyDesignedStageSize(viewport);
+}
+void CTndPokerTableBase::ShowStagesByDeviceOrientation(int32_t orientation) {
+  m_layout->ShowStagesByDeviceOrientation(orientation);
+}
+void CTndPokerTableBase::OnOrientationLeave(int32_t orientation) { m_layout->OnOrientationLeave(orientation); }
+void CTndPokerTableBase::LeaveOrientationSeats(int32_t orientation) { m_layout->LeaveOrientationSeats(orientation); }
+void CTndPokerTableBase::LeaveOrientationUIComponents(int32_t orientation) {
+  m_layout->LeaveOrientationUIComponents(orientation);
+}
+void CTndPokerTableBase::LeaveOrientationModalComponents(int32_t orientation) {
+  m_layout->LeaveOrientationModalComponents(orientation);
+}
+void CTndPokerTableBase::LeaveOrientationAdditionalComponents(int32_t orientation) {
+  m_layout->LeaveOrientationAdditionalComponents(orientation);
+}
+void CTndPokerTableBase::OnOrientationEnter(int32_t orientation) { m_layout->OnOrientationEnter(orientation); }
+void CTndPokerTableBase::EnterOrientationGameStage(int32_t orientation, libvint::IStage* stage) {
+  m_layout->EnterOrientationGameStage(orientation, stage);
+}
+void CTndPokerTableBase::UpdateTableButtons(int32_t orientation, libvint::IStage* stage) {
+  m_layout->UpdateTableButtons(orientation, stage);
+}
+void CTndPokerTableBase::EnterOrientationModalStage(int32_t orientation, libvint::IStage* stage) {
+  m_layout->EnterOrientationModalStage(orientation, stage);
+}
+void CTndPokerTableBase::EnterOrientationAdditionalStage(int32_t orientation, libvint::IStage* stage) {
+  m_layout->EnterOrientationAdditionalStage(orientation, stage);
+}
 
 }  // namespace tndpokerlib

@@ -39,6 +39,7 @@ class CTndLoadingScreen;
 class CTndPokerCurrencyFormatter;
 class CTndPokerTableEquityGraph;
 class CTndTableMessageRouter;
+class CTndTableLayout;
 class CTndTableGame;
 class CTndTableHand;
 class CTndTableSeats;
@@ -284,7 +285,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual void OnStageResize(libvint::IEvent* event);
   virtual void ApplyStageViewport(const libvint::SRect& viewport, bool all);
   virtual void ApplyDesignedStageSize(const libvint::SRect& viewport);
-  virtual void SetStageScale(float scale);
+  virtual void SetStageScale(float /*scale*/) {}
   // The part of the window's height the jurisdiction bar takes above the
   // table; 0 while no jurisdiction service reports its bar active.
   virtual float GetJurisdictionBarFraction(int32_t orientation);
@@ -535,6 +536,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
 
  private:
   friend class CTndTableMessageRouter;
+  friend class CTndTableLayout;
   friend class CTndTableGame;
   friend class CTndTableHand;
   friend class CTndTableSeats;
@@ -547,8 +549,6 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
     CTndStageReference portrait;
   };
   std::shared_ptr<ITndPokerTableSeatView> SeatView(size_t index) const;
-  // OnStageResize's layout for a client size.
-  void ResizeTo(int32_t width, int32_t height);
   // Whether the on-demand popup on that root exists and is shown.
   bool IsPopupShown(const char* rootName);
 
@@ -575,10 +575,6 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   void RequestReplayer(const char* key);
   void Rail();
   void PlayAgain();
-  void ComponentsLeave(std::vector<std::shared_ptr<ITndAppCommonUIView>>& list, libvint::IStage* stage,
-                       int32_t orientation);
-  void ComponentsEnter(std::vector<std::shared_ptr<ITndAppCommonUIView>>& list, libvint::IStage* stage,
-                       int32_t orientation);
   SDesignedViewport ViewportOf(int32_t orientation) const;
   void FreeDelayedCall(std::shared_ptr<libvint::IAnimateable>& call, libvint::IWindow* window);
   void FreeDelayedCall(std::shared_ptr<libvint::IAnimateable>& call) { FreeDelayedCall(call, GetWindow()); }
@@ -587,6 +583,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   // The stages the table added to its window, each kept only while it lives.
   std::vector<std::weak_ptr<libvint::CDisplayObject>> m_addedStages;
   std::unique_ptr<CTndTableMessageRouter> m_router;
+  std::unique_ptr<CTndTableLayout> m_layout;
   std::unique_ptr<CTndTableGame> m_game;
   std::unique_ptr<CTndTableHand> m_hand;
   std::unique_ptr<CTndTableSeats> m_seats;
@@ -622,8 +619,6 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   bool m_playLumoraAllInSound = true;
   uint32_t m_seatViewCount = 0;
   libvint::SPoint m_lastSeatPosition{};
-  SDesignedViewport m_landscapeViewport = DefaultLandscapeViewport();
-  SDesignedViewport m_portraitViewport = DefaultPortraitViewport();
   std::vector<std::shared_ptr<ITndAppCommonUIView>> m_gameComponents;
   std::vector<std::shared_ptr<ITndAppCommonUIView>> m_uiComponents;
   std::vector<std::shared_ptr<ITndAppCommonUIView>> m_modalComponents;
@@ -705,7 +700,6 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   // asset lists: another loader's end before then says nothing of this
   // table's assets, and polling them then would load none of them.
   bool m_assetsListed = false;
-  bool m_savedSitInVisible = false;
   bool m_sngLeaveConfirmationShown = false;
   bool m_leftQueue = false;
 };

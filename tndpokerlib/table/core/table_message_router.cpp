@@ -17,6 +17,7 @@
 #include "tndpokerlib/table/table_window_messages.h"
 #include "tndpokerlib/tiling/ipoker_game_modules_tiling_manager.h"
 #include "tndpokerlib/tiling/poker_tables_priority_queue.h"
+#include "tndpokerlib/table/core/table_layout.h"
 #include "tndpokerlib/table/poker_table_base.h"
 
 namespace tndpokerlib {
@@ -503,7 +504,7 @@ int32_t CTndTableMessageRouter::OnAmountToggle(libvint::IDisplayObject*, uint32_
 }
 
 int32_t CTndTableMessageRouter::OnStageResizeRow(libvint::IDisplayObject*, uint32_t, const CTndVariant& data) {
-  m_table.ResizeTo(Member(data, "width").ToInt32(), Member(data, "height").ToInt32());
+  m_table.m_layout->ResizeTo(Member(data, "width").ToInt32(), Member(data, "height").ToInt32());
   return 0;
 }
 
