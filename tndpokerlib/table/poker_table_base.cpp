@@ -23,6 +23,7 @@
 #include "tndpokerlib/shell/loading_screen.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 #include "tndpokerlib/table/core/table_message_router.h"
+#include "tndpokerlib/table/core/table_loader.h"
 #include "tndpokerlib/table/core/table_layout.h"
 #include "tndpokerlib/table/core/table_game.h"
 #include "tndpokerlib/table/core/table_hand.h"
@@ -63,6 +64,7 @@ libvint::IDisplayObject& StageObject(libvint::IStage* stage) { return stage->Get
 
 CTndPokerTableBase::CTndPokerTableBase()
     : m_router(std::make_unique<CTndTableMessageRouter>(*this)),
+      m_loader(std::make_unique<CTndTableLoader>(*this)),
       m_layout(std::make_unique<CTndTableLayout>(*this)),
       m_game(std::make_unique<CTndTableGame>(*this)),
       m_hand(std::make_unique<CTndTableHand>(*this)),
@@ -637,5 +639,27 @@ void CTndPokerTableBase::EnterOrientationModalStage(int32_t orientation, libvint
 void CTndPokerTableBase::EnterOrientationAdditionalStage(int32_t orientation, libvint::IStage* stage) {
   m_layout->EnterOrientationAdditionalStage(orientation, stage);
 }
+
+bool CTndPokerTableBase::LoadPreloaderDefinition() { return m_loader->LoadPreloaderDefinition(); }
+bool CTndPokerTableBase::LoadTableDefinition() { return m_loader->LoadTableDefinition(); }
+void CTndPokerTableBase::LoadTableAssets() { m_loader->LoadTableAssets(); }
+void CTndPokerTableBase::AppendAssetGroup(CTndVariant& group, const char* key) const {
+  m_loader->AppendAssetGroup(group, key);
+}
+void CTndPokerTableBase::CreateStages() { m_loader->CreateStages(); }
+void CTndPokerTableBase::CreateModalStages() { m_loader->CreateModalStages(); }
+void CTndPokerTableBase::BuildAdditionalStages() { m_loader->BuildAdditionalStages(); }
+void CTndPokerTableBase::BuildModalStage(libvint::IStage* stage) { m_loader->BuildModalStage(stage); }
+void CTndPokerTableBase::CreateFullScreenMsgBox(libvint::IStage* stage) { m_loader->CreateFullScreenMsgBox(stage); }
+std::shared_ptr<ITndAppCommonUIView> CTndPokerTableBase::CreateSlideMenu(libvint::IStage* stage) {
+  return m_loader->CreateSlideMenu(stage);
+}
+void CTndPokerTableBase::CreatePlayersWaitingScreen(libvint::IStage* stage, int32_t kind) {
+  m_loader->CreatePlayersWaitingScreen(stage, kind);
+}
+void CTndPokerTableBase::CreateServerNotificationsPopup() { m_loader->CreateServerNotificationsPopup(); }
+void CTndPokerTableBase::UpdateComplianceBar() { m_loader->UpdateComplianceBar(); }
+void CTndPokerTableBase::OnTableLoaded() { m_loader->OnTableLoaded(); }
+void CTndPokerTableBase::ReleaseTableControls() { m_loader->ReleaseTableControls(); }
 
 }  // namespace tndpokerlib

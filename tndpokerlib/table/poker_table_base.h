@@ -39,6 +39,7 @@ class CTndLoadingScreen;
 class CTndPokerCurrencyFormatter;
 class CTndPokerTableEquityGraph;
 class CTndTableMessageRouter;
+class CTndTableLoader;
 class CTndTableLayout;
 class CTndTableGame;
 class CTndTableHand;
@@ -536,6 +537,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
 
  private:
   friend class CTndTableMessageRouter;
+  friend class CTndTableLoader;
   friend class CTndTableLayout;
   friend class CTndTableGame;
   friend class CTndTableHand;
@@ -569,7 +571,6 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
       const char* rootName, int32_t kind, const std::function<void(ITndAppCommonUIView& view)>& prepare = {});
   int32_t OnPrizeDropHideRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
 
-  libvint::IStage* PrepareStage(const CTndVariant& record, bool portrait, int32_t order, const bool* locked);
   void RemoveTableStages();
   void SendCloseRequest();
   void RequestReplayer(const char* key);
@@ -583,6 +584,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   // The stages the table added to its window, each kept only while it lives.
   std::vector<std::weak_ptr<libvint::CDisplayObject>> m_addedStages;
   std::unique_ptr<CTndTableMessageRouter> m_router;
+  std::unique_ptr<CTndTableLoader> m_loader;
   std::unique_ptr<CTndTableLayout> m_layout;
   std::unique_ptr<CTndTableGame> m_game;
   std::unique_ptr<CTndTableHand> m_hand;
@@ -695,7 +697,6 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   uint64_t m_lastHandId = 0;
   CTndVariant m_additionalCommonConfig;
   std::shared_ptr<libvint::CDisplayObject> m_loadingTimer;
-  bool m_stagesCreated = false;
   // Set once LoadTableAssets read the definition and gave the module its
   // asset lists: another loader's end before then says nothing of this
   // table's assets, and polling them then would load none of them.
