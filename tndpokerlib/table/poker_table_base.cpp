@@ -23,6 +23,7 @@
 #include "tndpokerlib/shell/loading_screen.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 #include "tndpokerlib/table/core/table_message_router.h"
+#include "tndpokerlib/table/core/table_leaving.h"
 #include "tndpokerlib/table/core/table_loader.h"
 #include "tndpokerlib/table/core/table_layout.h"
 #include "tndpokerlib/table/core/table_game.h"
@@ -64,6 +65,7 @@ libvint::IDisplayObject& StageObject(libvint::IStage* stage) { return stage->Get
 
 CTndPokerTableBase::CTndPokerTableBase()
     : m_router(std::make_unique<CTndTableMessageRouter>(*this)),
+      m_leaving(std::make_unique<CTndTableLeaving>(*this)),
       m_loader(std::make_unique<CTndTableLoader>(*this)),
       m_layout(std::make_unique<CTndTableLayout>(*this)),
       m_game(std::make_unique<CTndTableGame>(*this)),
@@ -661,5 +663,40 @@ void CTndPokerTableBase::CreateServerNotificationsPopup() { m_loader->CreateServ
 void CTndPokerTableBase::UpdateComplianceBar() { m_loader->UpdateComplianceBar(); }
 void CTndPokerTableBase::OnTableLoaded() { m_loader->OnTableLoaded(); }
 void CTndPokerTableBase::ReleaseTableControls() { m_loader->ReleaseTableControls(); }
+
+bool CTndPokerTableBase::RequestExit(bool byWindow) { return m_leaving->RequestExit(byWindow); }
+void CTndPokerTableBase::OnConfirmedGameExitRequest(bool loggedOut) {
+  m_leaving->OnConfirmedGameExitRequest(loggedOut);
+}
+void CTndPokerTableBase::ShowTableMessageBox(const TTndString<char>& title, const TTndString<char>& text,
+                                             int32_t buttons, STableMessageBoxRequest::TResultFunction result,
+                                             const std::vector<TTndString<char>>& textArguments,
+                                             const TTndString<char>& footer, int32_t timeout) {
+  m_leaving->ShowTableMessageBox(title, text, buttons, result, textArguments, footer, timeout);
+}
+void CTndPokerTableBase::PresentTableMessageBox(const STableMessageBoxRequest& request) {
+  m_leaving->PresentTableMessageBox(request);
+}
+void CTndPokerTableBase::OnTableMessageBoxTimeout() { m_leaving->OnTableMessageBoxTimeout(); }
+void CTndPokerTableBase::ShowNextTableMessageBox(const CTndVariant& message) {
+  m_leaving->ShowNextTableMessageBox(message);
+}
+size_t CTndPokerTableBase::GetQueuedTableMessageBoxCount() { return m_leaving->GetQueuedTableMessageBoxCount(); }
+void CTndPokerTableBase::ShowPlayAnotherDialog(const TTndString<char>& textId,
+                                               const std::vector<TTndString<char>>& arguments,
+                                               STableMessageBoxRequest::TResultFunction result,
+                                               const TTndString<char>& footer) {
+  m_leaving->ShowPlayAnotherDialog(textId, arguments, result, footer);
+}
+void CTndPokerTableBase::HidePromotionOverlays() { m_leaving->HidePromotionOverlays(); }
+void CTndPokerTableBase::OnExitAppResult(int32_t result) { m_leaving->OnExitAppResult(result); }
+void CTndPokerTableBase::OnTournamentEndResult(int32_t result) { m_leaving->OnTournamentEndResult(result); }
+void CTndPokerTableBase::OnRailOfferResult(int32_t result) { m_leaving->OnRailOfferResult(result); }
+void CTndPokerTableBase::OnSngLeaveResult(int32_t result) { m_leaving->OnSngLeaveResult(result); }
+void CTndPokerTableBase::OnDepositOfferResult(int32_t result) { m_leaving->OnDepositOfferResult(result); }
+void CTndPokerTableBase::OnCashRejoinResult(int32_t result) { m_leaving->OnCashRejoinResult(result); }
+void CTndPokerTableBase::OnSngResultDialogResult(int32_t result) { m_leaving->OnSngResultDialogResult(result); }
+void CTndPokerTableBase::StoreHandMessage(const CTndObject& message) { m_leaving->StoreHandMessage(message); }
+void CTndPokerTableBase::SendCloseRequest() { m_leaving->SendCloseRequest(); }
 
 }  // namespace tndpokerlib

@@ -39,6 +39,7 @@ class CTndLoadingScreen;
 class CTndPokerCurrencyFormatter;
 class CTndPokerTableEquityGraph;
 class CTndTableMessageRouter;
+class CTndTableLeaving;
 class CTndTableLoader;
 class CTndTableLayout;
 class CTndTableGame;
@@ -537,6 +538,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
 
  private:
   friend class CTndTableMessageRouter;
+  friend class CTndTableLeaving;
   friend class CTndTableLoader;
   friend class CTndTableLayout;
   friend class CTndTableGame;
@@ -573,9 +575,6 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
 
   void RemoveTableStages();
   void SendCloseRequest();
-  void RequestReplayer(const char* key);
-  void Rail();
-  void PlayAgain();
   SDesignedViewport ViewportOf(int32_t orientation) const;
   void FreeDelayedCall(std::shared_ptr<libvint::IAnimateable>& call, libvint::IWindow* window);
   void FreeDelayedCall(std::shared_ptr<libvint::IAnimateable>& call) { FreeDelayedCall(call, GetWindow()); }
@@ -584,6 +583,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   // The stages the table added to its window, each kept only while it lives.
   std::vector<std::weak_ptr<libvint::CDisplayObject>> m_addedStages;
   std::unique_ptr<CTndTableMessageRouter> m_router;
+  std::unique_ptr<CTndTableLeaving> m_leaving;
   std::unique_ptr<CTndTableLoader> m_loader;
   std::unique_ptr<CTndTableLayout> m_layout;
   std::unique_ptr<CTndTableGame> m_game;
@@ -690,8 +690,6 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   CTndPokerCurrencyFormatter* m_currencyFormatter = nullptr;
   std::recursive_mutex m_queueMutex;
   std::deque<CTndObject> m_messageQueue;
-  std::recursive_mutex m_messageBoxMutex;
-  std::deque<STableMessageBoxRequest> m_messageBoxQueue;
   std::shared_ptr<libvint::IAnimateable> m_autoCloseCall;
   std::shared_ptr<libvint::IAnimateable> m_bonusTimeCall;
   uint64_t m_lastHandId = 0;

@@ -182,8 +182,8 @@ libvint::IStage* CTndTableLoader::PrepareStage(const CTndVariant& record, bool p
   if (stage == nullptr) return nullptr;
   if (auto* object = dynamic_cast<libvint::CDisplayObject*>(stage))
     m_table.m_addedStages.push_back(object->shared_from_this());
-  const CTndAppGameModuleBase::SDesignedViewport designed = m_table.ViewportOf(portrait ? CTndPokerTableBase::kOrientationPortrait
-                                                                 : CTndPokerTableBase::kOrientationLandscape);
+  const CTndAppGameModuleBase::SDesignedViewport designed = m_table.ViewportOf(
+      portrait ? CTndPokerTableBase::kOrientationPortrait : CTndPokerTableBase::kOrientationLandscape);
   stage->GetStageObject().Lock();
   stage->SetActive(false);
   stage->SetInUse(true);
