@@ -23,6 +23,7 @@
 #include "tndpokerlib/shell/loading_screen.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 #include "tndpokerlib/table/core/table_message_router.h"
+#include "tndpokerlib/table/core/table_popups.h"
 #include "tndpokerlib/table/core/table_leaving.h"
 #include "tndpokerlib/table/core/table_loader.h"
 #include "tndpokerlib/table/core/table_layout.h"
@@ -65,6 +66,7 @@ libvint::IDisplayObject& StageObject(libvint::IStage* stage) { return stage->Get
 
 CTndPokerTableBase::CTndPokerTableBase()
     : m_router(std::make_unique<CTndTableMessageRouter>(*this)),
+      m_popupViews(std::make_unique<CTndTablePopups>(*this)),
       m_leaving(std::make_unique<CTndTableLeaving>(*this)),
       m_loader(std::make_unique<CTndTableLoader>(*this)),
       m_layout(std::make_unique<CTndTableLayout>(*this)),
@@ -698,5 +700,26 @@ void CTndPokerTableBase::OnCashRejoinResult(int32_t result) { m_leaving->OnCashR
 void CTndPokerTableBase::OnSngResultDialogResult(int32_t result) { m_leaving->OnSngResultDialogResult(result); }
 void CTndPokerTableBase::StoreHandMessage(const CTndObject& message) { m_leaving->StoreHandMessage(message); }
 void CTndPokerTableBase::SendCloseRequest() { m_leaving->SendCloseRequest(); }
+
+void CTndPokerTableBase::ShowCentredNotification(const TTndString<char>& text) {
+  m_popupViews->ShowCentredNotification(text);
+}
+void CTndPokerTableBase::HideCentredNotification() { m_popupViews->HideCentredNotification(); }
+void CTndPokerTableBase::ShowPrizeDropWin(int32_t tier, int64_t timeoutMs, const TTndString<char>& prize) {
+  m_popupViews->ShowPrizeDropWin(tier, timeoutMs, prize);
+}
+void CTndPokerTableBase::HidePrizeDropWin(const CTndVariant& hideAnimation) {
+  m_popupViews->HidePrizeDropWin(hideAnimation);
+}
+bool CTndPokerTableBase::CreateCombinedPromotionsView() { return m_popupViews->CreateCombinedPromotionsView(); }
+void CTndPokerTableBase::CreateRealityCheckNlPopup() { m_popupViews->CreateRealityCheckNlPopup(); }
+void CTndPokerTableBase::CreatePriorityErrorsMsgBox(int32_t kind) { m_popupViews->CreatePriorityErrorsMsgBox(kind); }
+void CTndPokerTableBase::OnRealityCheckNl(int64_t value, bool periodic) {
+  m_popupViews->OnRealityCheckNl(value, periodic);
+}
+void CTndPokerTableBase::ShowTimeLimitWarning() { m_popupViews->ShowTimeLimitWarning(); }
+void CTndPokerTableBase::OnTimeLimitUpdate(const CTndVariant& data) { m_popupViews->OnTimeLimitUpdate(data); }
+bool CTndPokerTableBase::IsHudPopupShown() { return m_popupViews->IsHudPopupShown(); }
+bool CTndPokerTableBase::IsNoteEditorFocused() { return m_popupViews->IsNoteEditorFocused(); }
 
 }  // namespace tndpokerlib

@@ -39,6 +39,7 @@ class CTndLoadingScreen;
 class CTndPokerCurrencyFormatter;
 class CTndPokerTableEquityGraph;
 class CTndTableMessageRouter;
+class CTndTablePopups;
 class CTndTableLeaving;
 class CTndTableLoader;
 class CTndTableLayout;
@@ -538,6 +539,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
 
  private:
   friend class CTndTableMessageRouter;
+  friend class CTndTablePopups;
   friend class CTndTableLeaving;
   friend class CTndTableLoader;
   friend class CTndTableLayout;
@@ -553,8 +555,6 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
     CTndStageReference portrait;
   };
   std::shared_ptr<ITndPokerTableSeatView> SeatView(size_t index) const;
-  // Whether the on-demand popup on that root exists and is shown.
-  bool IsPopupShown(const char* rootName);
 
   // A popup of the on-demand family, made once.
   struct SPopupSlot {
@@ -563,14 +563,6 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
     int32_t kind;
     std::shared_ptr<ITndAppCommonUIView> view;
   };
-  std::shared_ptr<ITndAppCommonUIView> EnsurePopup(SPopupSlot& slot);
-  // The made popup of that root, or null.
-  std::shared_ptr<ITndAppCommonUIView> MadePopup(const char* rootName) const;
-  // 109242: hides the hover box, then opens the HUD popup on the payload's player.
-  void OpenHudStatsPopup(ITndAppCommonUIView& popup, const CTndVariant& data);
-  std::shared_ptr<ITndAppCommonUIView> MakeView(
-      STndTableControlFactories::TViewFactory STndTableControlFactories::*factory, libvint::IStage* stage,
-      const char* rootName, int32_t kind, const std::function<void(ITndAppCommonUIView& view)>& prepare = {});
   int32_t OnPrizeDropHideRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
 
   void RemoveTableStages();
@@ -583,6 +575,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   // The stages the table added to its window, each kept only while it lives.
   std::vector<std::weak_ptr<libvint::CDisplayObject>> m_addedStages;
   std::unique_ptr<CTndTableMessageRouter> m_router;
+  std::unique_ptr<CTndTablePopups> m_popupViews;
   std::unique_ptr<CTndTableLeaving> m_leaving;
   std::unique_ptr<CTndTableLoader> m_loader;
   std::unique_ptr<CTndTableLayout> m_layout;
@@ -650,15 +643,11 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   std::shared_ptr<ITndAppCommonUIView> m_sideBar;
   std::shared_ptr<CTndPokerTablePlayerHandHistoryPopup> m_handHistoryPopup;
   std::shared_ptr<CTndPokerTableCentredNotificationPanel> m_centredNotification;
-  // The on-demand views; empty until made, emptied when binding fails.
-  std::shared_ptr<ITndAppCommonUIView> m_prizeDropWinPopup;
-  std::shared_ptr<ITndAppCommonUIView> m_prizeDropAnimation;
   std::shared_ptr<ITndAppCommonUIView> m_combinedPromotionsView;
   std::shared_ptr<ITndAppCommonUIView> m_realityCheckNlPopup;
   std::shared_ptr<ITndAppCommonUIView> m_priorityErrorsMsgBox;
   std::shared_ptr<ITndAppCommonUIView> m_timeLimitWarning;
   std::shared_ptr<libvint::IAnimateable> m_prizeDropHideCall;
-  bool m_timeLimitWarningAllowed = true;
   std::shared_ptr<libvint::IDisplayObject> m_dealerButton;
   libvint::ITextField* m_totalPotText = nullptr;
   libvint::CDisplayObject* m_totalPotLabel = nullptr;

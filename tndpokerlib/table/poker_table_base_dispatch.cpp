@@ -20,20 +20,6 @@
 
 namespace tndpokerlib {
 
-namespace {
-
-bool Has(const CTndVariant& data, const char* key) {
-  CTndVariant* value = nullptr;
-  return data.TryGet(key, &value);
-}
-
-const CTndVariant& Member(const CTndVariant& data, const char* key) {
-  CTndVariant* value = nullptr;
-  return data.TryGet(key, &value) ? *value : TndEmptyVariant();
-}
-
-}  // namespace
-
 bool CTndPokerTableBase::IsOwnStage(libvint::IDisplayObject* sender) {
   if (sender == nullptr) return true;
   auto* object = dynamic_cast<libvint::CDisplayObject*>(sender);
@@ -66,72 +52,6 @@ int32_t CTndPokerTableBase::OnMessage(libvint::IDisplayObject* sender, uint32_t 
   if (!IsOwnStage(sender)) return -1;
   if (CTndAppGameModuleBase::OnMessage(sender, id, data) == 0) return 0;
   return m_router->Route(lock, sender, id, data);
-}
-
-bool CTndPokerTableBase::IsPopupShown(const char* rootName) {
-  const auto popup = MadePopup(rootName);
-  return popup && popup->IsShown();
-}
-
-std::shared_ptr<ITndAppCommonUIView> CTndPokerTableBase::MadePopup(const char* rootName) const {
-  for (const SPopupSlot& slot : m_popups) {
-    if (std::string_view(slot.rootName) == rootName) return slot.view;
-  }
-  return nullptr;
-}
-
-void CTndPokerTableBase::OpenHudStatsPopup(ITndAppCommonUIView& popup, const CTndVariant& data) {
-  if (const auto hover = MadePopup("tableLayoutStageContainerDynamicPopups")) hover->Show(false);
-  auto* hud = dynamic_cast<ITndHUDStatsPopupView*>(&popup);
-  if (hud != nullptr) {
-    hud->SetPlayer(Has(data, "idxPlayer") ? Member(data, "idxPlayer").ToInt32() : -1);
-    if (Has(data, "showNotes") && Member(data, "showNotes").ToBool()) {
-      hud->OpenNotesPage(m_desktop && Has(data, "focusNotesEditor") && Member(data, "focusNotesEditor").ToBool());
-    }
-  }
-  popup.Show(true);
-}
-
-bool CTndPokerTableBase::IsHudPopupShown() {
-  const auto popup = MadePopup("tableHUDStatsPopup");
-  return popup && popup->IsShown();
-}
-
-bool CTndPokerTableBase::IsNoteEditorFocused() {
-  auto* hud = dynamic_cast<ITndHUDStatsPopupView*>(MadePopup("tableHUDStatsPopup").get());
-  return hud != nullptr && hud->IsNoteEditorFocused();
-}
-
-std::shared_ptr<ITndAppCommonUIView> CTndPokerTableBase::EnsurePopup(SPopupSlot& slot) {
-  if (slot.view) return slot.view;
-  const bool chat = std::string_view(slot.rootName) == "tableChatPopup";
-  const char* rootName = slot.rootName;
-  if (std::string_view(rootName) == "loyaltyBriefInfoPopup" && Member(m_variables, "useLoyalty2026").ToBool()) {
-    rootName = "loyalty2026BriefInfoPopup";
-  }
-  libvint::IStage* stage = slot.kind == kComponentModal ? GetModalStage() : GetUILayoutStage();
-  slot.view = MakeView(slot.factory, stage, rootName, slot.kind);
-  if (!slot.view && chat) slot.view = MakeView(slot.factory, GetModalStage(), rootName, kComponentModal);
-  return slot.view;
-}
-
-std::shared_ptr<ITndAppCommonUIView> CTndPokerTableBase::MakeView(
-    STndTableControlFactories::TViewFactory STndTableControlFactories::*factory, libvint::IStage* stage,
-    const char* rootName, int32_t kind, const std::function<void(ITndAppCommonUIView& view)>& prepare) {
-  const STndTableControlFactories::TViewFactory& make = m_factories.*factory;
-  if (!make || stage == nullptr) return nullptr;
-  std::shared_ptr<ITndAppCommonUIView> view = make(*this);
-  if (!view) return nullptr;
-  if (prepare) prepare(*view);
-  stage->GetStageObject().Lock();
-  const std::shared_ptr<libvint::IDisplayObject> root = stage->FindObjectByNameShared(rootName);
-  const bool created = root && view->Create(root, DefinitionVariant());
-  stage->GetStageObject().Unlock();
-  if (!created) return nullptr;
-  AddModuleComponent(view);
-  AttachComponent(view, kind);
-  if (auto callback = std::dynamic_pointer_cast<libvint::IWindowMessageCallback>(view)) AddMessageCallback(callback);
-  return view;
 }
 
 }  // namespace tndpokerlib

@@ -15,6 +15,7 @@
 #include "tndpokerlib/table/table_definition_cache.h"
 #include "tndpokerlib/table/table_window_messages.h"
 #include "tndpokerlib/tiling/ipoker_game_modules_tiling_manager.h"
+#include "tndpokerlib/table/core/table_popups.h"
 #include "tndpokerlib/table/poker_table_base.h"
 
 namespace tndpokerlib {
@@ -244,10 +245,12 @@ void CTndTableLoader::BuildModalStage(libvint::IStage* stage) {
     m_table.AttachComponent(menu, CTndPokerTableBase::kComponentModal);
     m_table.AddModuleComponent(menu);
   }
-  m_table.m_handRankingPopup = m_table.MakeView(&STndTableControlFactories::handRankingPopup, stage,
-                                                "tableHandRankingPopup", CTndPokerTableBase::kComponentModal);
-  m_table.m_leaveSitOutPopup = m_table.MakeView(&STndTableControlFactories::leaveSitOutPopup, stage,
-                                                "tableLeaveSitOutPopup", CTndPokerTableBase::kComponentModal);
+  m_table.m_handRankingPopup =
+      m_table.m_popupViews->MakeView(&STndTableControlFactories::handRankingPopup, stage, "tableHandRankingPopup",
+                                     CTndPokerTableBase::kComponentModal);
+  m_table.m_leaveSitOutPopup =
+      m_table.m_popupViews->MakeView(&STndTableControlFactories::leaveSitOutPopup, stage, "tableLeaveSitOutPopup",
+                                     CTndPokerTableBase::kComponentModal);
   // A popup with a sit-in button of its own shows and hides it itself.
   auto* handler = dynamic_cast<ITndPokerTableSitOutUIHandler*>(m_table.m_leaveSitOutPopup.get());
   const bool popupHasButton = handler != nullptr && handler->GetSitInButton() != nullptr;
@@ -258,13 +261,15 @@ void CTndTableLoader::BuildModalStage(libvint::IStage* stage) {
   }
   m_table.CreatePlayersWaitingScreen(stage, CTndPokerTableBase::kComponentModal);
   if (m_table.m_oneWindowManager == nullptr) {
-    m_table.m_realityCheckPopup = m_table.MakeView(&STndTableControlFactories::realityCheckPopup, stage,
-                                                   "realityCheckPopupContainer", CTndPokerTableBase::kComponentModal);
-    m_table.m_disconnectedIndicator = m_table.MakeView(&STndTableControlFactories::disconnectionView, stage,
-                                                       "disconnectedIndicator", CTndPokerTableBase::kComponentModal);
+    m_table.m_realityCheckPopup =
+        m_table.m_popupViews->MakeView(&STndTableControlFactories::realityCheckPopup, stage,
+                                       "realityCheckPopupContainer", CTndPokerTableBase::kComponentModal);
+    m_table.m_disconnectedIndicator =
+        m_table.m_popupViews->MakeView(&STndTableControlFactories::disconnectionView, stage, "disconnectedIndicator",
+                                       CTndPokerTableBase::kComponentModal);
   }
-  m_table.m_auxTabControl = m_table.MakeView(&STndTableControlFactories::auxTabControl, stage, "pokerAppAuxTabControl",
-                                             CTndPokerTableBase::kComponentModal);
+  m_table.m_auxTabControl = m_table.m_popupViews->MakeView(
+      &STndTableControlFactories::auxTabControl, stage, "pokerAppAuxTabControl", CTndPokerTableBase::kComponentModal);
   if (m_table.m_auxTabControl) m_table.m_auxTabControl->Show(true);
 }
 
@@ -293,15 +298,15 @@ std::shared_ptr<ITndAppCommonUIView> CTndTableLoader::CreateSlideMenu(libvint::I
 
 void CTndTableLoader::CreatePlayersWaitingScreen(libvint::IStage* stage, int32_t kind) {
   if (m_table.m_playersWaitingScreen) return;
-  m_table.m_playersWaitingScreen =
-      m_table.MakeView(&STndTableControlFactories::playersWaitingScreen, stage, "tablePlayersWaitingScreen", kind);
+  m_table.m_playersWaitingScreen = m_table.m_popupViews->MakeView(&STndTableControlFactories::playersWaitingScreen,
+                                                                  stage, "tablePlayersWaitingScreen", kind);
 }
 
 void CTndTableLoader::CreateServerNotificationsPopup() {
   if (m_table.m_serverNotificationsPopup) return;
   m_table.m_serverNotificationsPopup =
-      m_table.MakeView(&STndTableControlFactories::serverNotificationsPopup, m_table.GetModalStage(),
-                       "genericServerNotificationsPopup", CTndPokerTableBase::kComponentModal);
+      m_table.m_popupViews->MakeView(&STndTableControlFactories::serverNotificationsPopup, m_table.GetModalStage(),
+                                     "genericServerNotificationsPopup", CTndPokerTableBase::kComponentModal);
 }
 
 void CTndTableLoader::UpdateComplianceBar() {
@@ -310,8 +315,9 @@ void CTndTableLoader::UpdateComplianceBar() {
     return;
   }
   if (!m_table.m_complianceBar) {
-    m_table.m_complianceBar = m_table.MakeView(&STndTableControlFactories::complianceBar, m_table.GetModalStage(),
-                                               "complianceBarFr", CTndPokerTableBase::kComponentModal);
+    m_table.m_complianceBar =
+        m_table.m_popupViews->MakeView(&STndTableControlFactories::complianceBar, m_table.GetModalStage(),
+                                       "complianceBarFr", CTndPokerTableBase::kComponentModal);
   }
   if (m_table.m_complianceBar) m_table.m_complianceBar->Show(true);
 }

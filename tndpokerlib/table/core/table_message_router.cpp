@@ -18,6 +18,7 @@
 #include "tndpokerlib/tiling/ipoker_game_modules_tiling_manager.h"
 #include "tndpokerlib/tiling/poker_tables_priority_queue.h"
 #include "tndpokerlib/table/core/table_layout.h"
+#include "tndpokerlib/table/core/table_popups.h"
 #include "tndpokerlib/table/poker_table_base.h"
 
 namespace tndpokerlib {
@@ -175,7 +176,7 @@ int32_t CTndTableMessageRouter::OnPromotionsRow(libvint::IDisplayObject* sender,
 
 int32_t CTndTableMessageRouter::OnPrizeDropHideRow(libvint::IDisplayObject* sender, uint32_t id,
                                                    const CTndVariant& data) {
-  return m_table.OnPrizeDropHideRow(sender, id, data);
+  return m_table.m_popupViews->OnPrizeDropHideRow(sender, id, data);
 }
 
 int32_t CTndTableMessageRouter::DispatchRows(const SDispatchRow* rows, size_t count, libvint::IDisplayObject* sender,
@@ -447,13 +448,13 @@ int32_t CTndTableMessageRouter::OnPopupRow(libvint::IDisplayObject*, uint32_t id
     if (id == ids.open) {
       if (id == 110241 && m_table.m_oneWindowManager != nullptr) return 0;
       const bool existed = slot->view != nullptr;
-      if (std::shared_ptr<ITndAppCommonUIView> view = m_table.EnsurePopup(*slot)) {
+      if (std::shared_ptr<ITndAppCommonUIView> view = m_table.m_popupViews->EnsurePopup(*slot)) {
         // The payload-driven members take the message itself.
         auto callback = std::dynamic_pointer_cast<libvint::IWindowMessageCallback>(view);
         if ((id == 110360 || id == 109429) && callback) {
           callback->OnMessage(nullptr, id, data);
         } else if (id == 109242) {
-          m_table.OpenHudStatsPopup(*view, data);
+          m_table.m_popupViews->OpenHudStatsPopup(*view, data);
         } else {
           view->Show(true);
         }
@@ -533,7 +534,8 @@ int32_t CTndTableMessageRouter::OnHookBroadcast(libvint::IDisplayObject* sender,
       if (m_table.IsNudgeSlotFree()) {
         for (CTndPokerTableBase::SPopupSlot& slot : m_table.m_popups) {
           if (std::string_view(slot.rootName) != "notificationNudgeCtrl") continue;
-          auto callback = std::dynamic_pointer_cast<libvint::IWindowMessageCallback>(m_table.EnsurePopup(slot));
+          auto callback =
+              std::dynamic_pointer_cast<libvint::IWindowMessageCallback>(m_table.m_popupViews->EnsurePopup(slot));
           if (callback) callback->OnMessage(sender, id, data);
         }
       }
@@ -639,8 +641,9 @@ int32_t CTndTableMessageRouter::OnControlRow(libvint::IDisplayObject*, uint32_t 
       return 0;
     case 110199:
       // A popup the menu opened (the tiling grid) stays the current one.
-      if (!m_table.IsPopupShown("tablesTilingPopup") && !m_table.IsPopupShown("loyaltyBriefInfoPopup") &&
-          !m_table.IsPopupShown("interdictionFrInfoPopup")) {
+      if (!m_table.m_popupViews->IsPopupShown("tablesTilingPopup") &&
+          !m_table.m_popupViews->IsPopupShown("loyaltyBriefInfoPopup") &&
+          !m_table.m_popupViews->IsPopupShown("interdictionFrInfoPopup")) {
         m_table.ClearCurrentPopup();
       }
       SetUIButtonVisible("tableMainMenuButton", true);
@@ -699,7 +702,7 @@ int32_t CTndTableMessageRouter::OnAnySenderRow(libvint::IDisplayObject* sender, 
   if (ui != nullptr) ui->GetStageObject().Lock();
   for (CTndPokerTableBase::SPopupSlot& slot : m_table.m_popups) {
     if (std::string_view(slot.rootName) != "tableLayoutStageContainerDynamicPopups") continue;
-    std::shared_ptr<ITndAppCommonUIView> view = m_table.EnsurePopup(slot);
+    std::shared_ptr<ITndAppCommonUIView> view = m_table.m_popupViews->EnsurePopup(slot);
     if (view && Has(data, "show")) {
       const bool show = Member(data, "show").ToBool();
       auto callback = std::dynamic_pointer_cast<libvint::IWindowMessageCallback>(view);

@@ -25,6 +25,7 @@
 #include "tndpokerlib/table/seats/poker_table_equity_graph.h"
 #include "tndpokerlib/table/table_window_messages.h"
 #include "tndpokerlib/table/tournament/mtt_table_player_container.h"
+#include "tndpokerlib/table/core/table_popups.h"
 #include "tndpokerlib/table/poker_table_base.h"
 
 namespace tndpokerlib {
@@ -168,8 +169,9 @@ void CTndTableSeats::BuildGameStage(libvint::IStage* stage) {
   if (auto* container = dynamic_cast<libvint::CDisplayObject*>(stage->FindObjectByName("manualTimebankContainer"))) {
     container->SetVisible(false);
   }
-  m_table.m_manualTimeBankButton = m_table.MakeView(&STndTableControlFactories::manualTimeBankButton, stage,
-                                                    "manualTimebankContainer", CTndPokerTableBase::kComponentGame);
+  m_table.m_manualTimeBankButton =
+      m_table.m_popupViews->MakeView(&STndTableControlFactories::manualTimeBankButton, stage, "manualTimebankContainer",
+                                     CTndPokerTableBase::kComponentGame);
 }
 
 void CTndTableSeats::BuildUIStage(libvint::IStage* stage) {
@@ -204,10 +206,12 @@ void CTndTableSeats::BuildUIStage(libvint::IStage* stage) {
   }
   m_table.CreateInfoCtrl(stage);
   m_table.CreateJurisdictionBar(stage);
-  m_table.m_highlightBorder = m_table.MakeView(&STndTableControlFactories::highlightBorder, stage,
-                                               "tableActionHighlightBorder", CTndPokerTableBase::kComponentUILayout);
-  m_table.m_sideBar = m_table.MakeView(&STndTableControlFactories::sideBar, stage, "tableButtonsSideBarContainer",
-                                       CTndPokerTableBase::kComponentUILayout);
+  m_table.m_highlightBorder =
+      m_table.m_popupViews->MakeView(&STndTableControlFactories::highlightBorder, stage, "tableActionHighlightBorder",
+                                     CTndPokerTableBase::kComponentUILayout);
+  m_table.m_sideBar =
+      m_table.m_popupViews->MakeView(&STndTableControlFactories::sideBar, stage, "tableButtonsSideBarContainer",
+                                     CTndPokerTableBase::kComponentUILayout);
   m_table.CreatePlayersWaitingScreen(stage, CTndPokerTableBase::kComponentUILayout);
   m_table.CreateHandHistoryPopup(stage);
   m_table.CreateCentredNotificationPanel(stage);
