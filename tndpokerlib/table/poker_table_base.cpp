@@ -23,6 +23,7 @@
 #include "tndpokerlib/shell/loading_screen.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 #include "tndpokerlib/table/core/table_message_router.h"
+#include "tndpokerlib/table/core/table_chat_button.h"
 #include "tndpokerlib/table/core/table_popups.h"
 #include "tndpokerlib/table/core/table_leaving.h"
 #include "tndpokerlib/table/core/table_loader.h"
@@ -66,6 +67,7 @@ libvint::IDisplayObject& StageObject(libvint::IStage* stage) { return stage->Get
 
 CTndPokerTableBase::CTndPokerTableBase()
     : m_router(std::make_unique<CTndTableMessageRouter>(*this)),
+      m_chat(std::make_unique<CTndTableChatButton>(*this)),
       m_popupViews(std::make_unique<CTndTablePopups>(*this)),
       m_leaving(std::make_unique<CTndTableLeaving>(*this)),
       m_loader(std::make_unique<CTndTableLoader>(*this)),
@@ -721,5 +723,11 @@ void CTndPokerTableBase::ShowTimeLimitWarning() { m_popupViews->ShowTimeLimitWar
 void CTndPokerTableBase::OnTimeLimitUpdate(const CTndVariant& data) { m_popupViews->OnTimeLimitUpdate(data); }
 bool CTndPokerTableBase::IsHudPopupShown() { return m_popupViews->IsHudPopupShown(); }
 bool CTndPokerTableBase::IsNoteEditorFocused() { return m_popupViews->IsNoteEditorFocused(); }
+
+bool CTndPokerTableBase::UpdateChatButton() { return m_chat->UpdateChatButton(); }
+void CTndPokerTableBase::PositionChatButton(libvint::IDisplayObject* object) { m_chat->PositionChatButton(object); }
+void CTndPokerTableBase::OnChatButtonClick() { m_chat->OnChatButtonClick(); }
+void CTndPokerTableBase::StartChatCooldown() { m_chat->StartChatCooldown(); }
+void CTndPokerTableBase::ResumeChatCooldown(libvint::IStage* stage) { m_chat->ResumeChatCooldown(stage); }
 
 }  // namespace tndpokerlib

@@ -39,6 +39,7 @@ class CTndLoadingScreen;
 class CTndPokerCurrencyFormatter;
 class CTndPokerTableEquityGraph;
 class CTndTableMessageRouter;
+class CTndTableChatButton;
 class CTndTablePopups;
 class CTndTableLeaving;
 class CTndTableLoader;
@@ -539,6 +540,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
 
  private:
   friend class CTndTableMessageRouter;
+  friend class CTndTableChatButton;
   friend class CTndTablePopups;
   friend class CTndTableLeaving;
   friend class CTndTableLoader;
@@ -575,6 +577,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   // The stages the table added to its window, each kept only while it lives.
   std::vector<std::weak_ptr<libvint::CDisplayObject>> m_addedStages;
   std::unique_ptr<CTndTableMessageRouter> m_router;
+  std::unique_ptr<CTndTableChatButton> m_chat;
   std::unique_ptr<CTndTablePopups> m_popupViews;
   std::unique_ptr<CTndTableLeaving> m_leaving;
   std::unique_ptr<CTndTableLoader> m_loader;
@@ -631,10 +634,6 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   // Monotonic nanoseconds of the last rabbit-hunt offer.
   int64_t m_rabbitHuntOfferNs = 0;
   bool m_savedRabbitHuntTouchVisible = false;
-  // Once shown for the hero, the chat-open button stays.
-  bool m_chatButtonShown = false;
-  // Server seconds of the last emote sent from the chat popup.
-  int64_t m_chatCooldownStart = 0;
   std::shared_ptr<ITndPokerTableHandStrengthCtrl> m_handStrength;
   std::shared_ptr<ITndPokerTablePlayerActionUI> m_playerActionUI;
   std::shared_ptr<ITndAppCommonUIView> m_manualTimeBankButton;
