@@ -23,6 +23,7 @@
 #include "tndpokerlib/shell/loading_screen.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 #include "tndpokerlib/table/core/table_message_router.h"
+#include "tndpokerlib/table/core/table_rabbit_hunt.h"
 #include "tndpokerlib/table/core/table_chat_button.h"
 #include "tndpokerlib/table/core/table_popups.h"
 #include "tndpokerlib/table/core/table_leaving.h"
@@ -67,6 +68,7 @@ libvint::IDisplayObject& StageObject(libvint::IStage* stage) { return stage->Get
 
 CTndPokerTableBase::CTndPokerTableBase()
     : m_router(std::make_unique<CTndTableMessageRouter>(*this)),
+      m_rabbitHunt(std::make_unique<CTndTableRabbitHunt>(*this)),
       m_chat(std::make_unique<CTndTableChatButton>(*this)),
       m_popupViews(std::make_unique<CTndTablePopups>(*this)),
       m_leaving(std::make_unique<CTndTableLeaving>(*this)),
@@ -729,5 +731,14 @@ void CTndPokerTableBase::PositionChatButton(libvint::IDisplayObject* object) { m
 void CTndPokerTableBase::OnChatButtonClick() { m_chat->OnChatButtonClick(); }
 void CTndPokerTableBase::StartChatCooldown() { m_chat->StartChatCooldown(); }
 void CTndPokerTableBase::ResumeChatCooldown(libvint::IStage* stage) { m_chat->ResumeChatCooldown(stage); }
+
+void CTndPokerTableBase::OfferRabbitHunt() { m_rabbitHunt->OfferRabbitHunt(); }
+void CTndPokerTableBase::OnRabbitHuntTouch() { m_rabbitHunt->OnRabbitHuntTouch(); }
+void CTndPokerTableBase::HideRabbitHuntTouch() { m_rabbitHunt->HideRabbitHuntTouch(); }
+void CTndPokerTableBase::StopRabbitHuntTimer() { m_rabbitHunt->StopRabbitHuntTimer(); }
+void CTndPokerTableBase::LeaveOrientationRabbitHunt() { m_rabbitHunt->LeaveOrientationRabbitHunt(); }
+void CTndPokerTableBase::EnterOrientationRabbitHunt(libvint::IStage* stage) {
+  m_rabbitHunt->EnterOrientationRabbitHunt(stage);
+}
 
 }  // namespace tndpokerlib

@@ -39,6 +39,7 @@ class CTndLoadingScreen;
 class CTndPokerCurrencyFormatter;
 class CTndPokerTableEquityGraph;
 class CTndTableMessageRouter;
+class CTndTableRabbitHunt;
 class CTndTableChatButton;
 class CTndTablePopups;
 class CTndTableLeaving;
@@ -540,6 +541,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
 
  private:
   friend class CTndTableMessageRouter;
+  friend class CTndTableRabbitHunt;
   friend class CTndTableChatButton;
   friend class CTndTablePopups;
   friend class CTndTableLeaving;
@@ -577,6 +579,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   // The stages the table added to its window, each kept only while it lives.
   std::vector<std::weak_ptr<libvint::CDisplayObject>> m_addedStages;
   std::unique_ptr<CTndTableMessageRouter> m_router;
+  std::unique_ptr<CTndTableRabbitHunt> m_rabbitHunt;
   std::unique_ptr<CTndTableChatButton> m_chat;
   std::unique_ptr<CTndTablePopups> m_popupViews;
   std::unique_ptr<CTndTableLeaving> m_leaving;
@@ -631,9 +634,6 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   std::shared_ptr<libvint::CDisplayObject> m_chatButton;
   std::shared_ptr<libvint::CDisplayObject> m_rabbitHuntTouch;
   std::shared_ptr<libvint::CDisplayObject> m_rabbitHuntTimer;
-  // Monotonic nanoseconds of the last rabbit-hunt offer.
-  int64_t m_rabbitHuntOfferNs = 0;
-  bool m_savedRabbitHuntTouchVisible = false;
   std::shared_ptr<ITndPokerTableHandStrengthCtrl> m_handStrength;
   std::shared_ptr<ITndPokerTablePlayerActionUI> m_playerActionUI;
   std::shared_ptr<ITndAppCommonUIView> m_manualTimeBankButton;
