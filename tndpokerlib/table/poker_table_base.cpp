@@ -23,6 +23,7 @@
 #include "tndpokerlib/shell/loading_screen.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 #include "tndpokerlib/table/core/table_message_router.h"
+#include "tndpokerlib/table/core/table_spectator_seat.h"
 #include "tndpokerlib/table/core/table_rabbit_hunt.h"
 #include "tndpokerlib/table/core/table_chat_button.h"
 #include "tndpokerlib/table/core/table_popups.h"
@@ -68,6 +69,7 @@ libvint::IDisplayObject& StageObject(libvint::IStage* stage) { return stage->Get
 
 CTndPokerTableBase::CTndPokerTableBase()
     : m_router(std::make_unique<CTndTableMessageRouter>(*this)),
+      m_spectator(std::make_unique<CTndTableSpectatorSeat>(*this)),
       m_rabbitHunt(std::make_unique<CTndTableRabbitHunt>(*this)),
       m_chat(std::make_unique<CTndTableChatButton>(*this)),
       m_popupViews(std::make_unique<CTndTablePopups>(*this)),
@@ -740,5 +742,11 @@ void CTndPokerTableBase::LeaveOrientationRabbitHunt() { m_rabbitHunt->LeaveOrien
 void CTndPokerTableBase::EnterOrientationRabbitHunt(libvint::IStage* stage) {
   m_rabbitHunt->EnterOrientationRabbitHunt(stage);
 }
+
+bool CTndPokerTableBase::ReplaceHeroSeatPlace(libvint::IStage* stage, const CTndVariant& element) {
+  return CTndTableSpectatorSeat::ReplaceHeroSeatPlace(stage, element);
+}
+void CTndPokerTableBase::MakeHeroSeatView(libvint::IStage* stage) { m_spectator->MakeHeroSeatView(stage); }
+void CTndPokerTableBase::ConvertHeroSeatToSpectator() { m_spectator->ConvertHeroSeatToSpectator(); }
 
 }  // namespace tndpokerlib

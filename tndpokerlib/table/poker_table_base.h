@@ -39,6 +39,7 @@ class CTndLoadingScreen;
 class CTndPokerCurrencyFormatter;
 class CTndPokerTableEquityGraph;
 class CTndTableMessageRouter;
+class CTndTableSpectatorSeat;
 class CTndTableRabbitHunt;
 class CTndTableChatButton;
 class CTndTablePopups;
@@ -541,6 +542,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
 
  private:
   friend class CTndTableMessageRouter;
+  friend class CTndTableSpectatorSeat;
   friend class CTndTableRabbitHunt;
   friend class CTndTableChatButton;
   friend class CTndTablePopups;
@@ -579,6 +581,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   // The stages the table added to its window, each kept only while it lives.
   std::vector<std::weak_ptr<libvint::CDisplayObject>> m_addedStages;
   std::unique_ptr<CTndTableMessageRouter> m_router;
+  std::unique_ptr<CTndTableSpectatorSeat> m_spectator;
   std::unique_ptr<CTndTableRabbitHunt> m_rabbitHunt;
   std::unique_ptr<CTndTableChatButton> m_chat;
   std::unique_ptr<CTndTablePopups> m_popupViews;
