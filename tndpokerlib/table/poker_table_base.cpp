@@ -117,6 +117,40 @@ CTndPokerTableBase::~CTndPokerTableBase() {
   FreeDelayedCall(m_prizeDropHideCall, window);
 }
 
+bool CTndPokerTableBase::IsOwnStage(libvint::IDisplayObject* sender) {
+  if (sender == nullptr) return true;
+  auto* object = dynamic_cast<libvint::CDisplayObject*>(sender);
+  libvint::IStage* stage = object == nullptr ? nullptr : object->GetStage();
+  if (stage == nullptr) return true;
+  for (libvint::IStage* own : {GetLandscapeStage(), GetPortraitStage(), m_uiStages.landscape.Get(),
+                               m_uiStages.portrait.Get(), m_modalStages.landscape.Get(), m_modalStages.portrait.Get(),
+                               m_additionalStages.landscape.Get(), m_additionalStages.portrait.Get()}) {
+    if (own != nullptr && own == stage) return true;
+  }
+  return false;
+}
+
+int32_t CTndPokerTableBase::OnMessageAfterCore(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data,
+                                               const std::function<int32_t()>& own) {
+  if (IsClosing()) return 0;
+  {
+    const std::lock_guard lock(GetModuleMutex());
+    if (!IsOwnSender(sender)) return -1;
+  }
+  if (CTndPokerTableBase::OnMessage(sender, id, data) == 0) return 0;
+  const std::lock_guard lock(GetModuleMutex());
+  if (IsClosing()) return 0;
+  return own();
+}
+
+int32_t CTndPokerTableBase::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
+  if (m_closing) return 0;
+  std::unique_lock lock(GetModuleMutex());
+  if (!IsOwnStage(sender)) return -1;
+  if (CTndAppGameModuleBase::OnMessage(sender, id, data) == 0) return 0;
+  return m_router->Route(lock, sender, id, data);
+}
+
 void CTndPokerTableBase::FreeDelayedCall(std::shared_ptr<libvint::IAnimateable>& call, libvint::IWindow* window) {
   if (!call) return;
   libvint::IJuggler* juggler = window == nullptr ? nullptr : window->GetJuggler();
