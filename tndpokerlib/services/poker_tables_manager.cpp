@@ -130,7 +130,7 @@ bool CTndPokerTablesManager::Init(const CTndVariant& configuration) {
   m_specificLimitEntries = IsArray(limits) ? limits : CTndVariant();
   const CTndVariant& repeat = Member(section, "timeCashGamesTopScoresUpdateRequestRepeatTime");
   {
-    std::lock_guard<std::recursive_mutex> lock(*m_mutexD);
+    std::lock_guard<std::recursive_mutex> lock(*m_topStacksMutex);
     // A period of 0 would request without pause.
     if (TndRecord::IsConvertible(repeat) && repeat.ToInt64() > 0) m_topScoresRepeatSeconds = repeat.ToUInt64();
   }
@@ -164,7 +164,7 @@ bool CTndPokerTablesManager::Start() {
 
 bool CTndPokerTablesManager::Stop() {
   m_specificLimit = -1;
-  std::lock_guard<std::recursive_mutex> lock(*m_mutexD);
+  std::lock_guard<std::recursive_mutex> lock(*m_topStacksMutex);
   m_topScoresTimer.Stop();
   m_lastTopScoresRequest = 0;
   m_topScoresSubscribers.clear();
@@ -219,7 +219,7 @@ uint64_t CTndPokerTablesManager::GetMaxTablesCount() {
 
 std::vector<std::shared_ptr<ITndPokerTable>> CTndPokerTablesManager::LiveTables() {
   std::vector<std::shared_ptr<ITndPokerTable>> tables;
-  std::lock_guard<std::recursive_mutex> lock(m_mutexA);
+  std::lock_guard<std::recursive_mutex> lock(m_tablesMutex);
   for (const auto& [instance, record] : m_openTables)
     if (auto table = record.table.lock()) tables.push_back(std::move(table));
   return tables;
@@ -228,11 +228,11 @@ std::vector<std::shared_ptr<ITndPokerTable>> CTndPokerTablesManager::LiveTables(
 int64_t CTndPokerTablesManager::GetOpenedTablesCount(bool withoutReplayers, bool withoutRails) {
   int64_t count = 0;
   {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexA);
+    std::lock_guard<std::recursive_mutex> lock(m_tablesMutex);
     count = static_cast<int64_t>(m_openTables.size());
   }
   if (!withoutReplayers && !withoutRails) return count;
-  // The tables are asked after A is released.
+  // The tables are asked after m_tablesMutex is released.
   for (const auto& table : LiveTables()) {
     if (withoutRails && table->IsObserving())
       --count;
@@ -253,7 +253,7 @@ int64_t CTndPokerTablesManager::GetOpenedTablesCountByType(int32_t tableType) {
 }
 
 int64_t CTndPokerTablesManager::GetPendingTablesCount() {
-  std::lock_guard<std::recursive_mutex> lock(m_mutexA);
+  std::lock_guard<std::recursive_mutex> lock(m_tablesMutex);
   int64_t count = 0;
   for (const auto& [instance, record] : m_serverRecords)
     if (m_openTables.find(instance) == m_openTables.end()) ++count;
@@ -261,7 +261,7 @@ int64_t CTndPokerTablesManager::GetPendingTablesCount() {
 }
 
 int64_t CTndPokerTablesManager::GetLoadingTablesCount() {
-  std::lock_guard<std::recursive_mutex> lock(m_mutexB);
+  std::lock_guard<std::recursive_mutex> lock(m_loadingMutex);
   return static_cast<int64_t>(m_loading.size());
 }
 
@@ -319,7 +319,7 @@ std::shared_ptr<ITndPokerTable> CTndPokerTablesManager::GetTableByTableId(uint64
 }
 
 std::shared_ptr<ITndPokerTable> CTndPokerTablesManager::GetTableByInstance(const TTndString<char>& instanceId) {
-  std::lock_guard<std::recursive_mutex> lock(m_mutexA);
+  std::lock_guard<std::recursive_mutex> lock(m_tablesMutex);
   const auto found = m_openTables.find(instanceId);
   return found == m_openTables.end() ? nullptr : found->second.table.lock();
 }
@@ -336,7 +336,7 @@ bool CTndPokerTablesManager::IsAnyTableBusy() {
 bool CTndPokerTablesManager::ReplaceTableInstance(const TTndString<char>& oldInstanceId,
                                                   const TTndString<char>& newInstanceId) {
   {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexA);
+    std::lock_guard<std::recursive_mutex> lock(m_tablesMutex);
     const auto old = m_openTables.find(oldInstanceId);
     if (old == m_openTables.end() || m_openTables.count(newInstanceId) != 0) return false;
     SOpenedTableRecord record = old->second;
@@ -357,10 +357,10 @@ bool CTndPokerTablesManager::ReplaceTableInstance(const TTndString<char>& oldIns
 
 bool CTndPokerTablesManager::IsTableRegisteredOrLoading(const TTndString<char>& instanceId) {
   {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexA);
+    std::lock_guard<std::recursive_mutex> lock(m_tablesMutex);
     if (m_openTables.count(instanceId) != 0) return true;
   }
-  std::lock_guard<std::recursive_mutex> lock(m_mutexB);
+  std::lock_guard<std::recursive_mutex> lock(m_loadingMutex);
   return std::any_of(m_loading.begin(), m_loading.end(),
                      [&](const SLoadingTableRecord& loading) { return loading.instanceId == instanceId; });
 }
@@ -474,7 +474,7 @@ int32_t CTndPokerTablesManager::OpenReplayerTable(const CTndVariant& request) {
   int64_t openModuleId = 0;
   bool open = false;
   {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexA);
+    std::lock_guard<std::recursive_mutex> lock(m_tablesMutex);
     if (const auto found = m_openTables.find(parameters.instance); found != m_openTables.end()) {
       if (found->second.table.expired()) return kTndOpenFailed;
       open = true;
@@ -530,11 +530,11 @@ int32_t CTndPokerTablesManager::CreateTableModule(const TTndString<char>& module
   // Listed before the module starts: a module may report ready from inside
   // its own start.
   {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexB);
+    std::lock_guard<std::recursive_mutex> lock(m_loadingMutex);
     m_loading.push_back({id, parameters.instance});
   }
   auto unlist = [&] {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexB);
+    std::lock_guard<std::recursive_mutex> lock(m_loadingMutex);
     std::erase_if(m_loading, [&](const SLoadingTableRecord& loading) { return loading.gameModuleId == id; });
   };
   const int32_t created = modules->CreateGameModule(&id, moduleName, &parameters, window);
@@ -586,7 +586,7 @@ std::shared_ptr<ITndPokerTable> CTndPokerTablesManager::TableOfModule(int64_t ga
 
 void CTndPokerTablesManager::OnTableCreated(int64_t gameModuleId) {
   {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexB);
+    std::lock_guard<std::recursive_mutex> lock(m_loadingMutex);
     const auto found = std::find_if(m_loading.begin(), m_loading.end(), [&](const SLoadingTableRecord& loading) {
       return loading.gameModuleId == gameModuleId;
     });
@@ -611,7 +611,7 @@ void CTndPokerTablesManager::OnTableCreated(int64_t gameModuleId) {
     std::lock_guard<std::recursive_mutex> delivery(m_deliveryMutex);
     std::vector<TMessage> held;
     {
-      std::lock_guard<std::recursive_mutex> lock(m_mutexA);
+      std::lock_guard<std::recursive_mutex> lock(m_tablesMutex);
       if (const auto pending = m_pending.find(instance); pending != m_pending.end()) {
         held = std::move(pending->second.messages);
         m_pending.erase(pending);
@@ -630,13 +630,13 @@ void CTndPokerTablesManager::OnGameModuleDestroyed(int64_t gameModuleId) {
   if (gameModuleId < 1) return;
   {
     // A module that goes before it was ready leaves the loading list too.
-    std::lock_guard<std::recursive_mutex> lock(m_mutexB);
+    std::lock_guard<std::recursive_mutex> lock(m_loadingMutex);
     std::erase_if(m_loading, [&](const SLoadingTableRecord& loading) { return loading.gameModuleId == gameModuleId; });
   }
   SOpenedTableRecord record;
   bool tablesRemain = false;
   {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexA);
+    std::lock_guard<std::recursive_mutex> lock(m_tablesMutex);
     const auto found = std::find_if(m_openTables.begin(), m_openTables.end(),
                                     [&](const auto& entry) { return entry.second.gameModuleId == gameModuleId; });
     if (found == m_openTables.end()) return;
@@ -652,7 +652,7 @@ void CTndPokerTablesManager::OnGameModuleDestroyed(int64_t gameModuleId) {
     if (parameters != nullptr && parameters->mttTournamentId != 0) {
       if (m_context.tournamentDetails) m_context.tournamentDetails(parameters->mttTournamentId, false);
     } else if (parameters != nullptr && parameters->cashGameId > 0) {
-      std::lock_guard<std::recursive_mutex> lock(m_mutexC);
+      std::lock_guard<std::recursive_mutex> lock(m_buyInsMutex);
       CTndVariant stored = ReadStoredBuyIns();
       if (stored.HasKey(record.instanceId)) {
         TndRecord::Erase(stored, record.instanceId.c_str());
@@ -727,7 +727,7 @@ void CTndPokerTablesManager::RouteHandMessage(const TMessage& message, const TTn
   if (instance.empty()) return;
   std::vector<SDelivery> deliveries;
   {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexA);
+    std::lock_guard<std::recursive_mutex> lock(m_tablesMutex);
     PurgeExpiredPendingMessages();
     if (const auto found = m_openTables.find(instance); found != m_openTables.end()) {
       if (auto table = found->second.table.lock()) deliveries.push_back({std::move(table), message});
@@ -752,7 +752,7 @@ void CTndPokerTablesManager::RouteTableMessage(const TMessage& message, const CT
   const TTndString<char>& instance = instanceValue.GetStringRef();
   bool unknownRail = false;
   {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexA);
+    std::lock_guard<std::recursive_mutex> lock(m_tablesMutex);
     PurgeExpiredPendingMessages();
     if (const auto found = m_openTables.find(instance); found != m_openTables.end()) {
       if (auto table = found->second.table.lock()) deliveries.push_back({std::move(table), message});
@@ -807,7 +807,7 @@ void CTndPokerTablesManager::PurgeExpiredPendingMessages() {
 std::vector<TTndString<char>> CTndPokerTablesManager::GetPendingInstances() {
   std::vector<std::pair<int64_t, TTndString<char>>> touched;
   {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexA);
+    std::lock_guard<std::recursive_mutex> lock(m_tablesMutex);
     for (const auto& [instance, held] : m_pending) touched.emplace_back(held.lastTouchNs, instance);
   }
   std::stable_sort(touched.begin(), touched.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -818,7 +818,7 @@ std::vector<TTndString<char>> CTndPokerTablesManager::GetPendingInstances() {
 
 bool CTndPokerTablesManager::AddServerTableRecord(const TTndString<char>& instanceId,
                                                   const SServerTableRecord& record) {
-  std::lock_guard<std::recursive_mutex> lock(m_mutexA);
+  std::lock_guard<std::recursive_mutex> lock(m_tablesMutex);
   return m_serverRecords.emplace(instanceId, record).second;
 }
 
@@ -830,12 +830,12 @@ bool CTndPokerTablesManager::AddEmptyServerTableRecord(const TTndString<char>& i
 }
 
 bool CTndPokerTablesManager::RemoveServerTableRecord(const TTndString<char>& instanceId) {
-  std::lock_guard<std::recursive_mutex> lock(m_mutexA);
+  std::lock_guard<std::recursive_mutex> lock(m_tablesMutex);
   return m_serverRecords.erase(instanceId) != 0;
 }
 
 bool CTndPokerTablesManager::HasServerTableRecord(const TTndString<char>& instanceId) {
-  std::lock_guard<std::recursive_mutex> lock(m_mutexA);
+  std::lock_guard<std::recursive_mutex> lock(m_tablesMutex);
   return m_serverRecords.count(instanceId) != 0;
 }
 
@@ -883,7 +883,7 @@ void CTndPokerTablesManager::ReopenPendingTables() {
   if (free <= 0) return;
   std::vector<SServerTableRecord> reopen;
   {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexA);
+    std::lock_guard<std::recursive_mutex> lock(m_tablesMutex);
     for (const auto& [instance, record] : m_serverRecords) {
       if (free <= 0) break;
       if (record.opened || record.waiting || m_openTables.count(instance) != 0) continue;
@@ -948,14 +948,14 @@ bool CTndPokerTablesManager::OnGetBuyInsReply(const CTndVariant& data) {
       } else if (free > 0 && ReopenTable(record)) {
         --free;
       }
-      std::lock_guard<std::recursive_mutex> lock(m_mutexA);
+      std::lock_guard<std::recursive_mutex> lock(m_tablesMutex);
       m_confirmed.push_back(record.instanceId);
     }
     Post(VRM_TNDPOKERLIB_SERVER_BUYINS_COMPLETE, CTndVariant());
   }
   std::vector<CTndVariant> deferred;
   {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexA);
+    std::lock_guard<std::recursive_mutex> lock(m_tablesMutex);
     deferred.swap(m_deferredNotices);
   }
   for (const CTndVariant& notice : deferred)
@@ -1010,7 +1010,7 @@ bool CTndPokerTablesManager::OnLeaveReply(const CTndVariant& data) {
 bool CTndPokerTablesManager::OnQueueNotify(const CTndVariant& data, bool replay) {
   if (!HasTwoTags(data, "queue") || !Has(data, "payLoad")) return false;
   if (!m_buyInsReceived && !replay) {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexA);
+    std::lock_guard<std::recursive_mutex> lock(m_tablesMutex);
     m_deferredNotices.push_back(CTndVariant().DeepCopyFrom(data));
     return true;
   }
@@ -1039,7 +1039,7 @@ bool CTndPokerTablesManager::OnQueueNotify(const CTndVariant& data, bool replay)
     --free;
   }
   if (m_appRestore || m_reconnect) {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexA);
+    std::lock_guard<std::recursive_mutex> lock(m_tablesMutex);
     m_confirmed.push_back(instance);
   }
   return true;
@@ -1048,7 +1048,7 @@ bool CTndPokerTablesManager::OnQueueNotify(const CTndVariant& data, bool replay)
 bool CTndPokerTablesManager::OnSngQueueNotify(const CTndVariant& data, bool replay) {
   if (!HasTwoTags(data, "sngqueue") || !Has(data, "payLoad")) return false;
   if (!m_buyInsReceived && !replay) {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexA);
+    std::lock_guard<std::recursive_mutex> lock(m_tablesMutex);
     m_deferredNotices.push_back(CTndVariant().DeepCopyFrom(data));
     return true;
   }
@@ -1078,7 +1078,7 @@ bool CTndPokerTablesManager::OnSngQueueNotify(const CTndVariant& data, bool repl
       --free;
     }
     if (m_appRestore || m_reconnect) {
-      std::lock_guard<std::recursive_mutex> lock(m_mutexA);
+      std::lock_guard<std::recursive_mutex> lock(m_tablesMutex);
       m_confirmed.push_back(instance);
     }
   }
@@ -1131,7 +1131,7 @@ void CTndPokerTablesManager::OnTopStackListReply(const CTndVariant& data) {
       row.push_back(value && TndRecord::IsConvertible(*value) ? value->ToInt64() : 0);
   }
   {
-    std::lock_guard<std::recursive_mutex> lock(*m_mutexD);
+    std::lock_guard<std::recursive_mutex> lock(*m_topStacksMutex);
     m_topStacks.swap(stacks);
   }
   Post(VRM_TNDPOKERLIB_TOP_STACK_LIST_UPDATED, CTndVariant());
@@ -1140,7 +1140,7 @@ void CTndPokerTablesManager::OnTopStackListReply(const CTndVariant& data) {
 void CTndPokerTablesManager::OnXmppConnected() {
   RequestLobbyLists();
   {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexA);
+    std::lock_guard<std::recursive_mutex> lock(m_tablesMutex);
     m_confirmed.clear();
     m_deferredNotices.clear();
   }
@@ -1152,7 +1152,7 @@ void CTndPokerTablesManager::OnXmppConnected() {
 
 void CTndPokerTablesManager::OnXmppDisconnected() {
   {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexA);
+    std::lock_guard<std::recursive_mutex> lock(m_tablesMutex);
     m_pending.clear();
     m_serverRecords.clear();
     m_confirmed.clear();
@@ -1177,7 +1177,7 @@ void CTndPokerTablesManager::CheckForFinishedOpenedTables() {
   if (!m_appRestore && !m_reconnect) return;
   std::vector<std::pair<TTndString<char>, std::shared_ptr<ITndPokerTable>>> candidates;
   {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexA);
+    std::lock_guard<std::recursive_mutex> lock(m_tablesMutex);
     for (auto entry = m_openTables.begin(); entry != m_openTables.end();) {
       const bool confirmed = std::find(m_confirmed.begin(), m_confirmed.end(), entry->first) != m_confirmed.end();
       auto table = entry->second.table.lock();
@@ -1189,7 +1189,7 @@ void CTndPokerTablesManager::CheckForFinishedOpenedTables() {
       ++entry;
     }
   }
-  // The tables are asked, and told to close, after A is released.
+  // The tables are asked, and told to close, after m_tablesMutex is released.
   for (const auto& [instance, table] : candidates) {
     if (!table->CanCloseWhenUnknownToServer()) continue;
     RemoveServerTableRecord(instance);
@@ -1240,7 +1240,7 @@ void CTndPokerTablesManager::RequestServerTables() {
 
 void CTndPokerTablesManager::RefreshServerTables() {
   {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexA);
+    std::lock_guard<std::recursive_mutex> lock(m_tablesMutex);
     m_confirmed.clear();
   }
   RequestServerTables();
@@ -1252,7 +1252,7 @@ void CTndPokerTablesManager::RequestLobbyLists() {
 }
 
 bool CTndPokerTablesManager::SubscribeCashGamesTopScoresUpdate(const TTndString<char>& subscriberId) {
-  std::lock_guard<std::recursive_mutex> lock(*m_mutexD);
+  std::lock_guard<std::recursive_mutex> lock(*m_topStacksMutex);
   if (std::find(m_topScoresSubscribers.begin(), m_topScoresSubscribers.end(), subscriberId) !=
       m_topScoresSubscribers.end())
     return true;
@@ -1278,14 +1278,14 @@ void CTndPokerTablesManager::SendTopScoresRequest() {
 void CTndPokerTablesManager::ArmTopScoresTimer(int64_t delayMs) {
   libvint::IJuggler* juggler = m_context.juggler ? m_context.juggler() : nullptr;
   m_topScoresTimer.Arm(juggler, delayMs, [this] {
-    // Runs with mutex D held, as the guard's owner mutex.
+    // Runs with m_topStacksMutex held, as the guard's owner mutex.
     Guarded("SendTopScoresRequest", [this] { SendTopScoresRequest(); });
     ArmTopScoresTimer(static_cast<int64_t>(m_topScoresRepeatSeconds) * 1000);
   });
 }
 
 bool CTndPokerTablesManager::UnsubscribeCashGamesTopScoresUpdate(const TTndString<char>& subscriberId) {
-  std::lock_guard<std::recursive_mutex> lock(*m_mutexD);
+  std::lock_guard<std::recursive_mutex> lock(*m_topStacksMutex);
   const auto found = std::find(m_topScoresSubscribers.begin(), m_topScoresSubscribers.end(), subscriberId);
   if (found == m_topScoresSubscribers.end()) return false;
   *found = m_topScoresSubscribers.back();
@@ -1295,7 +1295,7 @@ bool CTndPokerTablesManager::UnsubscribeCashGamesTopScoresUpdate(const TTndStrin
 }
 
 bool CTndPokerTablesManager::GetTopStackList(uint32_t id, std::vector<int64_t>& values) {
-  std::lock_guard<std::recursive_mutex> lock(*m_mutexD);
+  std::lock_guard<std::recursive_mutex> lock(*m_topStacksMutex);
   const auto found = m_topStacks.find(id);
   if (found == m_topStacks.end()) return false;
   values = found->second;
@@ -1325,7 +1325,7 @@ void CTndPokerTablesManager::WriteStoredBuyIns(const CTndVariant& stored) {
 }
 
 void CTndPokerTablesManager::StoreCashGameInitialBuyIn(const TTndString<char>& instanceId, int64_t amount) {
-  std::lock_guard<std::recursive_mutex> lock(m_mutexC);
+  std::lock_guard<std::recursive_mutex> lock(m_buyInsMutex);
   if (UserSettings() == nullptr) return;
   CTndVariant stored = ReadStoredBuyIns();
   CTndVariant value;
@@ -1335,7 +1335,7 @@ void CTndPokerTablesManager::StoreCashGameInitialBuyIn(const TTndString<char>& i
 }
 
 int64_t CTndPokerTablesManager::GetCashGameInitialBuyIn(const TTndString<char>& instanceId) {
-  std::lock_guard<std::recursive_mutex> lock(m_mutexC);
+  std::lock_guard<std::recursive_mutex> lock(m_buyInsMutex);
   const CTndVariant stored = ReadStoredBuyIns();
   const CTndVariant& value = Member(stored, instanceId.c_str());
   return TndRecord::IsConvertible(value) ? value.ToInt64() : 0;
@@ -1344,10 +1344,10 @@ int64_t CTndPokerTablesManager::GetCashGameInitialBuyIn(const TTndString<char>& 
 void CTndPokerTablesManager::PruneStoredInitialBuyIns() {
   std::vector<TTndString<char>> confirmed;
   {
-    std::lock_guard<std::recursive_mutex> lock(m_mutexA);
+    std::lock_guard<std::recursive_mutex> lock(m_tablesMutex);
     confirmed = m_confirmed;
   }
-  std::lock_guard<std::recursive_mutex> lock(m_mutexC);
+  std::lock_guard<std::recursive_mutex> lock(m_buyInsMutex);
   if (UserSettings() == nullptr) return;
   CTndVariant stored = ReadStoredBuyIns();
   TndVariantMap* entries = stored.GetMapPtr();

@@ -32,14 +32,18 @@ class ITndCommonDBUserSettingsTable;
 // OnTableCreated and OnGameModuleDestroyed on the thread that raises the
 // game-modules manager's events; the settle call and the top-scores timer on
 // the main window's render thread; the interface on any thread.
-// Locks, all recursive: A guards the open tables, the server records, the
-// pending messages, the confirmed instances and the deferred notices; B the
-// loading tables and is never held with A; C the stored initial buy-ins (may
-// be taken under A); D the top stacks and their subscribers and timer.
-// Messages reach tables after A is released, except the pending ones, which
-// are handed over under A at registration so that they come before any
+// Locks, all recursive: m_tablesMutex guards the open tables, the server
+// records, the pending messages, the confirmed instances and the deferred
+// notices; m_loadingMutex the loading tables; m_buyInsMutex the stored initial
+// buy-ins; m_topStacksMutex the top stacks, their subscribers and timer;
+// m_deliveryMutex is held while messages are handed to tables. Lock order:
+// m_deliveryMutex, then m_tablesMutex, then m_buyInsMutex; m_loadingMutex is
+// never held with m_tablesMutex; the top-scores timer runs under
+// m_topStacksMutex.
+// Messages reach tables after m_tablesMutex is released, except the pending
+// ones, which are handed over under it at registration so that they come before any
 // later message; tables never call the manager while holding their own lock.
-// The delayed calls are never armed or stopped while A is held.
+// The delayed calls are never armed or stopped while m_tablesMutex is held.
 class CTndPokerTablesManager : public ITndPokerTablesManager {
  public:
   static constexpr const char* kSectionKey = "pokerTablesManager";
@@ -169,7 +173,7 @@ class CTndPokerTablesManager : public ITndPokerTablesManager {
     int64_t lastTouchNs = 0;
     std::vector<std::shared_ptr<const CTndObject>> messages;
   };
-  // A message for a table, delivered after mutex A is released.
+  // A message for a table, delivered after m_tablesMutex is released.
   struct SDelivery {
     std::shared_ptr<ITndPokerTable> table;
     std::shared_ptr<const CTndObject> message;
@@ -179,18 +183,18 @@ class CTndPokerTablesManager : public ITndPokerTablesManager {
 
   void RouteHandMessage(const TMessage& message, const TTndString<char>& tag);
   void RouteTableMessage(const TMessage& message, const CTndVariant& data);
-  // Caller holds A.
+  // Caller holds m_tablesMutex.
   void QueuePendingTableMessage(const TTndString<char>& instanceId, const TMessage& message);
   void PurgeExpiredPendingMessages();
   void ReopenRailTable(const TTndString<char>& instanceId, const CTndVariant& data);
   int64_t FreeTables();
   void Post(uint32_t id, const CTndVariant& data);
   void Deliver(const std::vector<SDelivery>& deliveries);
-  // The live open tables, in instance order, collected under A.
+  // The live open tables, in instance order, collected under m_tablesMutex.
   std::vector<std::shared_ptr<ITndPokerTable>> LiveTables();
   void ArmSettleCall();
   void RegisterGameModuleListeners();
-  // Top scores; caller holds D.
+  // Top scores; caller holds m_topStacksMutex.
   void SendTopScoresRequest();
   void ArmTopScoresTimer(int64_t delayMs);
   CTndVariant ReadStoredBuyIns();
@@ -208,13 +212,14 @@ class CTndPokerTablesManager : public ITndPokerTablesManager {
   std::atomic<bool> m_uiBlocked{false};
   std::atomic<ITndPokerAppOneWindowModeManager*> m_oneWindow{nullptr};
 
-  std::recursive_mutex m_mutexA;
+  std::recursive_mutex m_tablesMutex;
   // Held while messages are handed to tables; the registration takes it
-  // before A, so that a table gets its held messages before later ones.
+  // before m_tablesMutex, so that a table gets its held messages before later
+  // ones.
   std::recursive_mutex m_deliveryMutex;
-  std::recursive_mutex m_mutexB;
-  std::recursive_mutex m_mutexC;
-  std::shared_ptr<std::recursive_mutex> m_mutexD = std::make_shared<std::recursive_mutex>();
+  std::recursive_mutex m_loadingMutex;
+  std::recursive_mutex m_buyInsMutex;
+  std::shared_ptr<std::recursive_mutex> m_topStacksMutex = std::make_shared<std::recursive_mutex>();
   std::map<TTndString<char>, SOpenedTableRecord> m_openTables;
   std::map<TTndString<char>, SServerTableRecord> m_serverRecords;
   std::map<TTndString<char>, SPendingTableMessages> m_pending;
@@ -239,7 +244,7 @@ class CTndPokerTablesManager : public ITndPokerTablesManager {
 
   // Declared last: they stop before the members their work uses go.
   CTndGuardedDelayedCall m_settleCall;
-  CTndGuardedDelayedCall m_topScoresTimer{m_mutexD};
+  CTndGuardedDelayedCall m_topScoresTimer{m_topStacksMutex};
 };
 
 }  // namespace tndpokerlib

@@ -3,7 +3,6 @@
 #include <string_view>
 #include <utility>
 
-#include "foundation/client_log.h"
 #include "libvint/core/boss.h"
 #include "libvint/core/device.h"
 #include "libvint/core/ijuggler.h"
@@ -22,6 +21,18 @@
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/shell/loading_screen.h"
 #include "tndpokerlib/poker_manager_accessors.h"
+#include "tndpokerlib/table/core/table_message_router.h"
+#include "tndpokerlib/table/core/table_spectator_seat.h"
+#include "tndpokerlib/table/core/table_rabbit_hunt.h"
+#include "tndpokerlib/table/core/table_chat_button.h"
+#include "tndpokerlib/table/core/table_popups.h"
+#include "tndpokerlib/table/core/table_leaving.h"
+#include "tndpokerlib/table/core/table_loader.h"
+#include "tndpokerlib/table/core/table_layout.h"
+#include "tndpokerlib/table/core/table_game.h"
+#include "tndpokerlib/table/core/table_hand.h"
+#include "tndpokerlib/table/core/table_seats.h"
+#include "tndpokerlib/table/core/table_server_replies.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/table/seats/ipoker_table_player_container.h"
 #include "tndpokerlib/services/table_window_messages.h"
@@ -55,7 +66,20 @@ libvint::IDisplayObject& StageObject(libvint::IStage* stage) { return stage->Get
 
 }  // namespace
 
-CTndPokerTableBase::CTndPokerTableBase() : m_factories(TndGetTableControlFactories()) {
+CTndPokerTableBase::CTndPokerTableBase()
+    : m_router(std::make_unique<CTndTableMessageRouter>(*this)),
+      m_spectator(std::make_unique<CTndTableSpectatorSeat>(*this)),
+      m_rabbitHunt(std::make_unique<CTndTableRabbitHunt>(*this)),
+      m_chat(std::make_unique<CTndTableChatButton>(*this)),
+      m_popupViews(std::make_unique<CTndTablePopups>(*this)),
+      m_leaving(std::make_unique<CTndTableLeaving>(*this)),
+      m_loader(std::make_unique<CTndTableLoader>(*this)),
+      m_layout(std::make_unique<CTndTableLayout>(*this)),
+      m_game(std::make_unique<CTndTableGame>(*this)),
+      m_hand(std::make_unique<CTndTableHand>(*this)),
+      m_seats(std::make_unique<CTndTableSeats>(*this)),
+      m_replies(std::make_unique<CTndTableServerReplies>(*this)),
+      m_factories(TndGetTableControlFactories()) {
   m_desktop = libvint::CDevice::GetInstance()->GetDeviceClass() == libvint::kDeviceClassDesktop;
   m_preloaderPath = m_desktop ? kDesktopPreloaderPath : kPreloaderPath;
   m_oneWindowManager = TndGetOneWindowModeManager();
@@ -78,7 +102,7 @@ CTndPokerTableBase::CTndPokerTableBase() : m_factories(TndGetTableControlFactori
 }
 
 CTndPokerTableBase::~CTndPokerTableBase() {
-  m_resizeGate.Close();
+  m_router->CloseResizeGate();
   m_gameComponents.clear();
   m_uiComponents.clear();
   m_modalComponents.clear();
@@ -90,6 +114,40 @@ CTndPokerTableBase::~CTndPokerTableBase() {
   FreeDelayedCall(m_bonusTimeCall, window);
   FreeDelayedCall(m_distributeCall, window);
   FreeDelayedCall(m_prizeDropHideCall, window);
+}
+
+bool CTndPokerTableBase::IsOwnStage(libvint::IDisplayObject* sender) {
+  if (sender == nullptr) return true;
+  auto* object = dynamic_cast<libvint::CDisplayObject*>(sender);
+  libvint::IStage* stage = object == nullptr ? nullptr : object->GetStage();
+  if (stage == nullptr) return true;
+  for (libvint::IStage* own : {GetLandscapeStage(), GetPortraitStage(), m_uiStages.landscape.Get(),
+                               m_uiStages.portrait.Get(), m_modalStages.landscape.Get(), m_modalStages.portrait.Get(),
+                               m_additionalStages.landscape.Get(), m_additionalStages.portrait.Get()}) {
+    if (own != nullptr && own == stage) return true;
+  }
+  return false;
+}
+
+int32_t CTndPokerTableBase::OnMessageAfterCore(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data,
+                                               const std::function<int32_t()>& own) {
+  if (IsClosing()) return 0;
+  {
+    const std::lock_guard lock(GetModuleMutex());
+    if (!IsOwnSender(sender)) return -1;
+  }
+  if (CTndPokerTableBase::OnMessage(sender, id, data) == 0) return 0;
+  const std::lock_guard lock(GetModuleMutex());
+  if (IsClosing()) return 0;
+  return own();
+}
+
+int32_t CTndPokerTableBase::OnMessage(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
+  if (m_closing) return 0;
+  std::unique_lock lock(GetModuleMutex());
+  if (!IsOwnStage(sender)) return -1;
+  if (CTndAppGameModuleBase::OnMessage(sender, id, data) == 0) return 0;
+  return m_router->Route(lock, sender, id, data);
 }
 
 void CTndPokerTableBase::FreeDelayedCall(std::shared_ptr<libvint::IAnimateable>& call, libvint::IWindow* window) {
@@ -439,5 +497,289 @@ CPokerTablesPriorityQueue* CTndPokerTableBase::PriorityQueue() const {
 }
 
 CTndVariant CTndPokerTableBase::DefinitionVariant() const { return CTndVariant(m_definition.GetEntries()); }
+
+int32_t CTndPokerTableBase::OnServerMessage(const CTndVariant& payload, const TTndString<char>& tag,
+                                            const TTndString<char>& status, const TTndString<char>& from) {
+  return m_replies->Apply(payload, tag, status, from);
+}
+
+bool CTndPokerTableBase::OnTableMessage(const CTndObject& message, const TTndString<char>& tag,
+                                        const TTndString<char>& tag1) {
+  return m_replies->OnTableMessage(message, tag, tag1);
+}
+
+bool CTndPokerTableBase::OnServerNotification(const CTndVariant& payload, const TTndString<char>& kind) {
+  return m_replies->OnServerNotification(payload, kind);
+}
+
+bool CTndPokerTableBase::SubscribeSngDetailsOnce(uint64_t tournamentId) {
+  return m_replies->SubscribeSngDetailsOnce(tournamentId);
+}
+
+uint64_t CTndPokerTableBase::GetSngTournamentId() const { return m_replies->GetSngTournamentId(); }
+
+void CTndPokerTableBase::OnBonusTimePlayAnother() { m_replies->OnBonusTimePlayAnother(); }
+
+void CTndPokerTableBase::RestartBonusTimeCall() { m_replies->RestartBonusTimeCall(); }
+
+std::function<void(const CTndVariant&)> CTndPokerTableBase::MakeBonusTimeCallback() {
+  return m_replies->MakeBonusTimeCallback();
+}
+
+void CTndPokerTableBase::BuildGameStage(libvint::IStage* stage) { m_seats->BuildGameStage(stage); }
+void CTndPokerTableBase::BuildUIStage(libvint::IStage* stage) { m_seats->BuildUIStage(stage); }
+void CTndPokerTableBase::CreateInfoCtrl(libvint::IStage* stage) { m_seats->CreateInfoCtrl(stage); }
+void CTndPokerTableBase::CreateJurisdictionBar(libvint::IStage* stage) { m_seats->CreateJurisdictionBar(stage); }
+void CTndPokerTableBase::CreateCentredNotificationPanel(libvint::IStage* stage) {
+  m_seats->CreateCentredNotificationPanel(stage);
+}
+void CTndPokerTableBase::CreateHandHistoryPopup(libvint::IStage* stage) { m_seats->CreateHandHistoryPopup(stage); }
+void CTndPokerTableBase::ShowSeatHistory(int32_t seat) { m_seats->ShowSeatHistory(seat); }
+std::shared_ptr<ITndPokerTablePlayerContainer> CTndPokerTableBase::CreatePlayerContainer(int32_t seat,
+                                                                                         libvint::IStage* stage) {
+  return m_seats->CreatePlayerContainer(seat, stage);
+}
+void CTndPokerTableBase::ConfigurePlayerContainers(int32_t seatCount) { m_seats->ConfigurePlayerContainers(seatCount); }
+void CTndPokerTableBase::UpdatePlayerContainers() { m_seats->UpdatePlayerContainers(); }
+void CTndPokerTableBase::RefreshPlayerAmounts() { m_seats->RefreshPlayerAmounts(); }
+int64_t* CTndPokerTableBase::UpdatePots(int64_t* total) { return m_seats->UpdatePots(total); }
+void CTndPokerTableBase::RefreshPots() { m_seats->RefreshPots(); }
+void CTndPokerTableBase::AddPotChips(int32_t potIndex, uint64_t addedValue) {
+  m_seats->AddPotChips(potIndex, addedValue);
+}
+void CTndPokerTableBase::DistributeWinnings() { m_seats->DistributeWinnings(); }
+int32_t CTndPokerTableBase::UpdateBounties(const CTndVariant& bounties) { return m_seats->UpdateBounties(bounties); }
+int32_t CTndPokerTableBase::UpdateJPPKOBounties(const CTndVariant& bounties) {
+  return m_seats->UpdateJPPKOBounties(bounties);
+}
+void CTndPokerTableBase::ReadTableSettings(const CTndVariant& config) { m_seats->ReadTableSettings(config); }
+bool CTndPokerTableBase::IsFlopDealt() { return m_seats->IsFlopDealt(); }
+bool CTndPokerTableBase::IsTurnDealt() { return m_seats->IsTurnDealt(); }
+bool CTndPokerTableBase::IsRiverDealt() { return m_seats->IsRiverDealt(); }
+void CTndPokerTableBase::ShowEquityGraph() { m_seats->ShowEquityGraph(); }
+void CTndPokerTableBase::ShowEquityGraphLocked() { m_seats->ShowEquityGraphLocked(); }
+void CTndPokerTableBase::ShowThemedBackground() { m_seats->ShowThemedBackground(); }
+void CTndPokerTableBase::HideEquityGraph() { m_seats->HideEquityGraph(); }
+void CTndPokerTableBase::ApplyThemedTournamentBackground() { m_seats->ApplyThemedTournamentBackground(); }
+
+void CTndPokerTableBase::UpdateGameState(const CTndObject& message) { m_hand->UpdateGameState(message); }
+void CTndPokerTableBase::RefreshTableView() { m_hand->RefreshTableView(); }
+void CTndPokerTableBase::HighlightWinningCards(ITndPokerTableCardsContainer* container) {
+  m_hand->HighlightWinningCards(container);
+}
+int32_t CTndPokerTableBase::ShowRabbitHuntCards(const CTndVariant& record, const TTndString<char>& animation) {
+  return m_hand->ShowRabbitHuntCards(record, animation);
+}
+void CTndPokerTableBase::OnDistributeTimer() { m_hand->OnDistributeTimer(); }
+int32_t CTndPokerTableBase::OnRefreshRequest(const CTndVariant& data) { return m_hand->OnRefreshRequest(data); }
+void CTndPokerTableBase::StartHandPing() { m_hand->StartHandPing(); }
+void CTndPokerTableBase::StopHandPing() { m_hand->StopHandPing(); }
+void CTndPokerTableBase::SendHandPing() { m_hand->SendHandPing(); }
+bool CTndPokerTableBase::ShowEmote(const CTndVariant& payload) { return m_hand->ShowEmote(payload); }
+void CTndPokerTableBase::OnTableUpdate(const CTndVariant& payload) { m_hand->OnTableUpdate(payload); }
+void CTndPokerTableBase::PlayActionSound() { m_hand->PlayActionSound(); }
+void CTndPokerTableBase::PlayTurnAlertSound() { m_hand->PlayTurnAlertSound(); }
+void CTndPokerTableBase::PlayActionClip(const TTndString<char>& clip) { m_hand->PlayActionClip(clip); }
+void CTndPokerTableBase::PlayFastFoldAllInSound(bool plain) { m_hand->PlayFastFoldAllInSound(plain); }
+void CTndPokerTableBase::SendFold(int32_t hPos, int32_t vPos) { m_hand->SendFold(hPos, vPos); }
+void CTndPokerTableBase::SendCheck() { m_hand->SendCheck(); }
+void CTndPokerTableBase::SendCall(int64_t amount) { m_hand->SendCall(amount); }
+void CTndPokerTableBase::SendBet(int64_t amount) { m_hand->SendBet(amount); }
+void CTndPokerTableBase::OnConnectionStateChanged(int32_t state) { m_hand->OnConnectionStateChanged(state); }
+void CTndPokerTableBase::SetTableId(uint64_t tableId) { m_hand->SetTableId(tableId); }
+void CTndPokerTableBase::SubscribeHud() { m_hand->SubscribeHud(); }
+TTndString<char> CTndPokerTableBase::GetHudGameKey() const { return m_hand->GetHudGameKey(); }
+bool CTndPokerTableBase::RememberLastPlayedGame(const TTndString<char>& key, int32_t gameId) {
+  return m_hand->RememberLastPlayedGame(key, gameId);
+}
+std::shared_ptr<ITndPokerTableSeatView> CTndPokerTableBase::SeatView(size_t index) const {
+  return m_hand->SeatView(index);
+}
+
+void CTndPokerTableBase::ResolveGameType() { m_game->ResolveGameType(); }
+void CTndPokerTableBase::UpdateTableTitle() { m_game->UpdateTableTitle(); }
+int32_t CTndPokerTableBase::GetThemedBackground(const CTndVariant& record) {
+  return m_game->GetThemedBackground(record);
+}
+int32_t CTndPokerTableBase::OnBackgroundSelected(const CTndVariant& data) { return m_game->OnBackgroundSelected(data); }
+bool CTndPokerTableBase::GetGameReference(STndTableGameReference& out) const { return m_game->GetGameReference(out); }
+
+bool CTndPokerTableBase::IsValidDesignedViewport(const SDesignedViewport& designed) {
+  return CTndTableLayout::IsValidDesignedViewport(designed);
+}
+CTndPokerTableBase::SStageSize CTndPokerTableBase::ComputeLandscapeStageSize(const SDesignedViewport& designed,
+                                                                             int32_t viewportWidth,
+                                                                             int32_t viewportHeight) {
+  return CTndTableLayout::ComputeLandscapeStageSize(designed, viewportWidth, viewportHeight);
+}
+CTndPokerTableBase::SStageSize CTndPokerTableBase::ComputePortraitStageSize(const SDesignedViewport& designed,
+                                                                            int32_t viewportWidth,
+                                                                            int32_t viewportHeight) {
+  return CTndTableLayout::ComputePortraitStageSize(designed, viewportWidth, viewportHeight);
+}
+
+CTndPokerTableBase::SDesignedViewport CTndPokerTableBase::ViewportOf(int32_t orientation) const {
+  return m_layout->ViewportOf(orientation);
+}
+libvint::IStage* CTndPokerTableBase::GetGameStage() { return m_layout->GetGameStage(); }
+libvint::IStage* CTndPokerTableBase::GetUILayoutStage(int32_t orientation) const {
+  return m_layout->GetUILayoutStage(orientation);
+}
+libvint::IStage* CTndPokerTableBase::GetUILayoutStage() { return m_layout->GetUILayoutStage(); }
+libvint::IStage* CTndPokerTableBase::GetModalStage() { return m_layout->GetModalStage(); }
+libvint::IStage* CTndPokerTableBase::GetAdditionalStage() { return m_layout->GetAdditionalStage(); }
+std::shared_ptr<libvint::IStage> CTndPokerTableBase::ShareGameStage() const { return m_layout->ShareGameStage(); }
+std::shared_ptr<libvint::IStage> CTndPokerTableBase::ShareAdditionalStage() const {
+  return m_layout->ShareAdditionalStage();
+}
+bool CTndPokerTableBase::AttachComponent(const std::shared_ptr<ITndAppCommonUIView>& component, int32_t kind) {
+  return m_layout->AttachComponent(component, kind);
+}
+bool CTndPokerTableBase::LoadDesignedViewport(const CTndVariant& definition) {
+  return m_layout->LoadDesignedViewport(definition);
+}
+ITndPokerJurisdictionService* CTndPokerTableBase::JurisdictionService() const {
+  return m_layout->JurisdictionService();
+}
+bool CTndPokerTableBase::IsJurisdictionBarActive() const { return m_layout->IsJurisdictionBarActive(); }
+float CTndPokerTableBase::GetJurisdictionBarFraction(int32_t orientation) {
+  return m_layout->GetJurisdictionBarFraction(orientation);
+}
+void CTndPokerTableBase::ComputeStageViewport(const libvint::SRect& rect, libvint::SRect& out) {
+  m_layout->ComputeStageViewport(rect, out);
+}
+void CTndPokerTableBase::OnStageResize(libvint::IEvent* event) { m_layout->OnStageResize(event); }
+void CTndPokerTableBase::ApplyStageViewport(const libvint::SRect& viewport, bool all) {
+  m_layout->ApplyStageViewport(viewport, all);
+}
+void CTndPokerTableBase::ApplyDesignedStageSize(const libvint::SRect& viewport) {
+  m_layout->ApplyDesignedStageSize(viewport);
+}
+void CTndPokerTableBase::ShowStagesByDeviceOrientation(int32_t orientation) {
+  m_layout->ShowStagesByDeviceOrientation(orientation);
+}
+void CTndPokerTableBase::OnOrientationLeave(int32_t orientation) { m_layout->OnOrientationLeave(orientation); }
+void CTndPokerTableBase::LeaveOrientationSeats(int32_t orientation) { m_layout->LeaveOrientationSeats(orientation); }
+void CTndPokerTableBase::LeaveOrientationUIComponents(int32_t orientation) {
+  m_layout->LeaveOrientationUIComponents(orientation);
+}
+void CTndPokerTableBase::LeaveOrientationModalComponents(int32_t orientation) {
+  m_layout->LeaveOrientationModalComponents(orientation);
+}
+void CTndPokerTableBase::LeaveOrientationAdditionalComponents(int32_t orientation) {
+  m_layout->LeaveOrientationAdditionalComponents(orientation);
+}
+void CTndPokerTableBase::OnOrientationEnter(int32_t orientation) { m_layout->OnOrientationEnter(orientation); }
+void CTndPokerTableBase::EnterOrientationGameStage(int32_t orientation, libvint::IStage* stage) {
+  m_layout->EnterOrientationGameStage(orientation, stage);
+}
+void CTndPokerTableBase::UpdateTableButtons(int32_t orientation, libvint::IStage* stage) {
+  m_layout->UpdateTableButtons(orientation, stage);
+}
+void CTndPokerTableBase::EnterOrientationModalStage(int32_t orientation, libvint::IStage* stage) {
+  m_layout->EnterOrientationModalStage(orientation, stage);
+}
+void CTndPokerTableBase::EnterOrientationAdditionalStage(int32_t orientation, libvint::IStage* stage) {
+  m_layout->EnterOrientationAdditionalStage(orientation, stage);
+}
+
+bool CTndPokerTableBase::LoadPreloaderDefinition() { return m_loader->LoadPreloaderDefinition(); }
+bool CTndPokerTableBase::LoadTableDefinition() { return m_loader->LoadTableDefinition(); }
+void CTndPokerTableBase::LoadTableAssets() { m_loader->LoadTableAssets(); }
+void CTndPokerTableBase::AppendAssetGroup(CTndVariant& group, const char* key) const {
+  m_loader->AppendAssetGroup(group, key);
+}
+void CTndPokerTableBase::CreateStages() { m_loader->CreateStages(); }
+void CTndPokerTableBase::CreateModalStages() { m_loader->CreateModalStages(); }
+void CTndPokerTableBase::BuildAdditionalStages() { m_loader->BuildAdditionalStages(); }
+void CTndPokerTableBase::BuildModalStage(libvint::IStage* stage) { m_loader->BuildModalStage(stage); }
+void CTndPokerTableBase::CreateFullScreenMsgBox(libvint::IStage* stage) { m_loader->CreateFullScreenMsgBox(stage); }
+std::shared_ptr<ITndAppCommonUIView> CTndPokerTableBase::CreateSlideMenu(libvint::IStage* stage) {
+  return m_loader->CreateSlideMenu(stage);
+}
+void CTndPokerTableBase::CreatePlayersWaitingScreen(libvint::IStage* stage, int32_t kind) {
+  m_loader->CreatePlayersWaitingScreen(stage, kind);
+}
+void CTndPokerTableBase::CreateServerNotificationsPopup() { m_loader->CreateServerNotificationsPopup(); }
+void CTndPokerTableBase::UpdateComplianceBar() { m_loader->UpdateComplianceBar(); }
+void CTndPokerTableBase::OnTableLoaded() { m_loader->OnTableLoaded(); }
+void CTndPokerTableBase::ReleaseTableControls() { m_loader->ReleaseTableControls(); }
+
+bool CTndPokerTableBase::RequestExit(bool byWindow) { return m_leaving->RequestExit(byWindow); }
+void CTndPokerTableBase::OnConfirmedGameExitRequest(bool loggedOut) {
+  m_leaving->OnConfirmedGameExitRequest(loggedOut);
+}
+void CTndPokerTableBase::ShowTableMessageBox(const TTndString<char>& title, const TTndString<char>& text,
+                                             int32_t buttons, STableMessageBoxRequest::TResultFunction result,
+                                             const std::vector<TTndString<char>>& textArguments,
+                                             const TTndString<char>& footer, int32_t timeout) {
+  m_leaving->ShowTableMessageBox(title, text, buttons, result, textArguments, footer, timeout);
+}
+void CTndPokerTableBase::PresentTableMessageBox(const STableMessageBoxRequest& request) {
+  m_leaving->PresentTableMessageBox(request);
+}
+void CTndPokerTableBase::OnTableMessageBoxTimeout() { m_leaving->OnTableMessageBoxTimeout(); }
+void CTndPokerTableBase::ShowNextTableMessageBox(const CTndVariant& message) {
+  m_leaving->ShowNextTableMessageBox(message);
+}
+size_t CTndPokerTableBase::GetQueuedTableMessageBoxCount() { return m_leaving->GetQueuedTableMessageBoxCount(); }
+void CTndPokerTableBase::ShowPlayAnotherDialog(const TTndString<char>& textId,
+                                               const std::vector<TTndString<char>>& arguments,
+                                               STableMessageBoxRequest::TResultFunction result,
+                                               const TTndString<char>& footer) {
+  m_leaving->ShowPlayAnotherDialog(textId, arguments, result, footer);
+}
+void CTndPokerTableBase::HidePromotionOverlays() { m_leaving->HidePromotionOverlays(); }
+void CTndPokerTableBase::OnExitAppResult(int32_t result) { m_leaving->OnExitAppResult(result); }
+void CTndPokerTableBase::OnTournamentEndResult(int32_t result) { m_leaving->OnTournamentEndResult(result); }
+void CTndPokerTableBase::OnRailOfferResult(int32_t result) { m_leaving->OnRailOfferResult(result); }
+void CTndPokerTableBase::OnSngLeaveResult(int32_t result) { m_leaving->OnSngLeaveResult(result); }
+void CTndPokerTableBase::OnDepositOfferResult(int32_t result) { m_leaving->OnDepositOfferResult(result); }
+void CTndPokerTableBase::OnCashRejoinResult(int32_t result) { m_leaving->OnCashRejoinResult(result); }
+void CTndPokerTableBase::OnSngResultDialogResult(int32_t result) { m_leaving->OnSngResultDialogResult(result); }
+void CTndPokerTableBase::StoreHandMessage(const CTndObject& message) { m_leaving->StoreHandMessage(message); }
+void CTndPokerTableBase::SendCloseRequest() { m_leaving->SendCloseRequest(); }
+
+void CTndPokerTableBase::ShowCentredNotification(const TTndString<char>& text) {
+  m_popupViews->ShowCentredNotification(text);
+}
+void CTndPokerTableBase::HideCentredNotification() { m_popupViews->HideCentredNotification(); }
+void CTndPokerTableBase::ShowPrizeDropWin(int32_t tier, int64_t timeoutMs, const TTndString<char>& prize) {
+  m_popupViews->ShowPrizeDropWin(tier, timeoutMs, prize);
+}
+void CTndPokerTableBase::HidePrizeDropWin(const CTndVariant& hideAnimation) {
+  m_popupViews->HidePrizeDropWin(hideAnimation);
+}
+bool CTndPokerTableBase::CreateCombinedPromotionsView() { return m_popupViews->CreateCombinedPromotionsView(); }
+void CTndPokerTableBase::CreateRealityCheckNlPopup() { m_popupViews->CreateRealityCheckNlPopup(); }
+void CTndPokerTableBase::CreatePriorityErrorsMsgBox(int32_t kind) { m_popupViews->CreatePriorityErrorsMsgBox(kind); }
+void CTndPokerTableBase::OnRealityCheckNl(int64_t value, bool periodic) {
+  m_popupViews->OnRealityCheckNl(value, periodic);
+}
+void CTndPokerTableBase::ShowTimeLimitWarning() { m_popupViews->ShowTimeLimitWarning(); }
+void CTndPokerTableBase::OnTimeLimitUpdate(const CTndVariant& data) { m_popupViews->OnTimeLimitUpdate(data); }
+bool CTndPokerTableBase::IsHudPopupShown() { return m_popupViews->IsHudPopupShown(); }
+bool CTndPokerTableBase::IsNoteEditorFocused() { return m_popupViews->IsNoteEditorFocused(); }
+
+bool CTndPokerTableBase::UpdateChatButton() { return m_chat->UpdateChatButton(); }
+void CTndPokerTableBase::PositionChatButton(libvint::IDisplayObject* object) { m_chat->PositionChatButton(object); }
+void CTndPokerTableBase::OnChatButtonClick() { m_chat->OnChatButtonClick(); }
+void CTndPokerTableBase::StartChatCooldown() { m_chat->StartChatCooldown(); }
+void CTndPokerTableBase::ResumeChatCooldown(libvint::IStage* stage) { m_chat->ResumeChatCooldown(stage); }
+
+void CTndPokerTableBase::OfferRabbitHunt() { m_rabbitHunt->OfferRabbitHunt(); }
+void CTndPokerTableBase::OnRabbitHuntTouch() { m_rabbitHunt->OnRabbitHuntTouch(); }
+void CTndPokerTableBase::HideRabbitHuntTouch() { m_rabbitHunt->HideRabbitHuntTouch(); }
+void CTndPokerTableBase::StopRabbitHuntTimer() { m_rabbitHunt->StopRabbitHuntTimer(); }
+void CTndPokerTableBase::LeaveOrientationRabbitHunt() { m_rabbitHunt->LeaveOrientationRabbitHunt(); }
+void CTndPokerTableBase::EnterOrientationRabbitHunt(libvint::IStage* stage) {
+  m_rabbitHunt->EnterOrientationRabbitHunt(stage);
+}
+
+bool CTndPokerTableBase::ReplaceHeroSeatPlace(libvint::IStage* stage, const CTndVariant& element) {
+  return CTndTableSpectatorSeat::ReplaceHeroSeatPlace(stage, element);
+}
+void CTndPokerTableBase::MakeHeroSeatView(libvint::IStage* stage) { m_spectator->MakeHeroSeatView(stage); }
+void CTndPokerTableBase::ConvertHeroSeatToSpectator() { m_spectator->ConvertHeroSeatToSpectator(); }
 
 }  // namespace tndpokerlib

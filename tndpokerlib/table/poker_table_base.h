@@ -38,6 +38,18 @@ class CTndFullScreenMsgBox;
 class CTndLoadingScreen;
 class CTndPokerCurrencyFormatter;
 class CTndPokerTableEquityGraph;
+class CTndTableMessageRouter;
+class CTndTableSpectatorSeat;
+class CTndTableRabbitHunt;
+class CTndTableChatButton;
+class CTndTablePopups;
+class CTndTableLeaving;
+class CTndTableLoader;
+class CTndTableLayout;
+class CTndTableGame;
+class CTndTableHand;
+class CTndTableSeats;
+class CTndTableServerReplies;
 class CTndPokerDataTableState;
 class CTndPokerTableCentredNotificationPanel;
 class CTndPokerTablePlayerHandHistoryPopup;
@@ -279,7 +291,7 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   virtual void OnStageResize(libvint::IEvent* event);
   virtual void ApplyStageViewport(const libvint::SRect& viewport, bool all);
   virtual void ApplyDesignedStageSize(const libvint::SRect& viewport);
-  virtual void SetStageScale(float scale);
+  virtual void SetStageScale(float /*scale*/) {}
   // The part of the window's height the jurisdiction bar takes above the
   // table; 0 while no jurisdiction service reports its bar active.
   virtual float GetJurisdictionBarFraction(int32_t orientation);
@@ -529,76 +541,26 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   uint64_t GetSngTournamentId() const;
 
  private:
+  friend class CTndTableMessageRouter;
+  friend class CTndTableSpectatorSeat;
+  friend class CTndTableRabbitHunt;
+  friend class CTndTableChatButton;
+  friend class CTndTablePopups;
+  friend class CTndTableLeaving;
+  friend class CTndTableLoader;
+  friend class CTndTableLayout;
+  friend class CTndTableGame;
+  friend class CTndTableHand;
+  friend class CTndTableSeats;
+  friend class CTndTableServerReplies;
+
   // Stages the table added to its window, each held while it lives: a
   // render-thread step reads them while the message thread may remove them.
   struct SStageSet {
     CTndStageReference landscape;
     CTndStageReference portrait;
   };
-  using TDispatchRow = int32_t (CTndPokerTableBase::*)(libvint::IDisplayObject* sender, uint32_t id,
-                                                       const CTndVariant& data);
-  struct SDispatchRow {
-    uint32_t id;
-    TDispatchRow handler;
-  };
-  static constexpr int32_t kFinalStep = -2;
-
-  int32_t DispatchRows(const SDispatchRow* rows, size_t count, libvint::IDisplayObject* sender, uint32_t id,
-                       const CTndVariant& data);
-  int32_t FinalStep(std::unique_lock<std::recursive_mutex>& moduleLock, libvint::IDisplayObject* sender, uint32_t id,
-                    const CTndVariant& data);
-  int32_t OnAssetsBroadcast(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnSettingsChanged(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnBonusTimeVerified(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnConnectionState(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnTilingStateChanged(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnRealityCheckQuit(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnCloseBroadcast(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnShowNotification(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnPromotionBroadcast(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnProcessQueued(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnRefreshRequestRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnAttention(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnExitRequestRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnLoadingStep(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnCachedAssetsReady(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnTimer(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnPopupRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnTilingRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnAmountToggle(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnMessageBoxTimeoutRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnBonusTimeRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnStageResizeRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnTableIdChanged(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  void AnswerHello(const CTndVariant& payload, const TTndString<char>& status, const TTndString<char>& from);
-  void OnLeave(const CTndVariant& payload);
-  void OnTournamentEnd(const TTndString<char>& code, const TTndString<char>& textId,
-                       const std::vector<TTndString<char>>& args);
-  int32_t OnNotify(const CTndVariant& payload, const TTndString<char>& status);
-  bool IsExcludedPlayer(const CTndVariant& payload);
-  void ApplyGameStateTail(const CTndObject& message, const TTndString<char>& tag);
-  void ScheduleDistribute();
-  // Takes the pots' places as laid out now into the list the seats share:
-  // the places read when the stage was built precede its first layout pass.
-  void RefreshPotPositions();
   std::shared_ptr<ITndPokerTableSeatView> SeatView(size_t index) const;
-  // The seat view that shows the server seat (bounty lists are by server seat).
-  std::shared_ptr<ITndPokerTableSeatView> SeatViewOfServerSeat(int32_t serverSeat) const;
-  libvint::CDisplayObject* TableStageObject() const;
-  // OnStageResize's layout for a client size.
-  void ResizeTo(int32_t width, int32_t height);
-  int32_t OnHookBroadcast(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnClick(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnAction(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnHandRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnControlRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  int32_t OnAnySenderRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
-  void SetExitButtonVisible(bool visible);
-  void SetUIButtonVisible(const char* name, bool visible);
-  // Whether the on-demand popup on that root exists and is shown.
-  bool IsPopupShown(const char* rootName);
-  void OnResized();
-  void OnReadyToLoad();
 
   // A popup of the on-demand family, made once.
   struct SPopupSlot {
@@ -607,26 +569,10 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
     int32_t kind;
     std::shared_ptr<ITndAppCommonUIView> view;
   };
-  std::shared_ptr<ITndAppCommonUIView> EnsurePopup(SPopupSlot& slot);
-  // The made popup of that root, or null.
-  std::shared_ptr<ITndAppCommonUIView> MadePopup(const char* rootName) const;
-  // 109242: hides the hover box, then opens the HUD popup on the payload's player.
-  void OpenHudStatsPopup(ITndAppCommonUIView& popup, const CTndVariant& data);
-  std::shared_ptr<ITndAppCommonUIView> MakeView(
-      STndTableControlFactories::TViewFactory STndTableControlFactories::*factory, libvint::IStage* stage,
-      const char* rootName, int32_t kind, const std::function<void(ITndAppCommonUIView& view)>& prepare = {});
   int32_t OnPrizeDropHideRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data);
 
-  libvint::IStage* PrepareStage(const CTndVariant& record, bool portrait, int32_t order, const bool* locked);
   void RemoveTableStages();
   void SendCloseRequest();
-  void RequestReplayer(const char* key);
-  void Rail();
-  void PlayAgain();
-  void ComponentsLeave(std::vector<std::shared_ptr<ITndAppCommonUIView>>& list, libvint::IStage* stage,
-                       int32_t orientation);
-  void ComponentsEnter(std::vector<std::shared_ptr<ITndAppCommonUIView>>& list, libvint::IStage* stage,
-                       int32_t orientation);
   SDesignedViewport ViewportOf(int32_t orientation) const;
   void FreeDelayedCall(std::shared_ptr<libvint::IAnimateable>& call, libvint::IWindow* window);
   void FreeDelayedCall(std::shared_ptr<libvint::IAnimateable>& call) { FreeDelayedCall(call, GetWindow()); }
@@ -634,8 +580,18 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   std::atomic<bool> m_closing{false};
   // The stages the table added to its window, each kept only while it lives.
   std::vector<std::weak_ptr<libvint::CDisplayObject>> m_addedStages;
-  CTndCallbackGate m_resizeGate;
-  std::shared_ptr<libvint::CEventListener> m_resizeListener;
+  std::unique_ptr<CTndTableMessageRouter> m_router;
+  std::unique_ptr<CTndTableSpectatorSeat> m_spectator;
+  std::unique_ptr<CTndTableRabbitHunt> m_rabbitHunt;
+  std::unique_ptr<CTndTableChatButton> m_chat;
+  std::unique_ptr<CTndTablePopups> m_popupViews;
+  std::unique_ptr<CTndTableLeaving> m_leaving;
+  std::unique_ptr<CTndTableLoader> m_loader;
+  std::unique_ptr<CTndTableLayout> m_layout;
+  std::unique_ptr<CTndTableGame> m_game;
+  std::unique_ptr<CTndTableHand> m_hand;
+  std::unique_ptr<CTndTableSeats> m_seats;
+  std::unique_ptr<CTndTableServerReplies> m_replies;
   SStageSet m_uiStages;
   SStageSet m_modalStages;
   SStageSet m_additionalStages;
@@ -667,8 +623,6 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   bool m_playLumoraAllInSound = true;
   uint32_t m_seatViewCount = 0;
   libvint::SPoint m_lastSeatPosition{};
-  SDesignedViewport m_landscapeViewport = DefaultLandscapeViewport();
-  SDesignedViewport m_portraitViewport = DefaultPortraitViewport();
   std::vector<std::shared_ptr<ITndAppCommonUIView>> m_gameComponents;
   std::vector<std::shared_ptr<ITndAppCommonUIView>> m_uiComponents;
   std::vector<std::shared_ptr<ITndAppCommonUIView>> m_modalComponents;
@@ -676,8 +630,6 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   STndTableControlFactories m_factories;
   std::vector<std::shared_ptr<ITndPokerTablePlayerContainer>> m_seatViews;
   std::vector<std::shared_ptr<ITndPokerTableChipStackPot>> m_potViews;
-  // Shared with the seats, which fly chips between these places and theirs.
-  std::shared_ptr<std::vector<libvint::SPoint>> m_potPositions;
   std::shared_ptr<ITndPokerTableCardsContainer> m_cardsContainer;
   std::shared_ptr<ITndPokerTableBackgroundCtrl> m_background;
   std::shared_ptr<libvint::CEventListener> m_backgroundListener;
@@ -685,13 +637,6 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   std::shared_ptr<libvint::CDisplayObject> m_chatButton;
   std::shared_ptr<libvint::CDisplayObject> m_rabbitHuntTouch;
   std::shared_ptr<libvint::CDisplayObject> m_rabbitHuntTimer;
-  // Monotonic nanoseconds of the last rabbit-hunt offer.
-  int64_t m_rabbitHuntOfferNs = 0;
-  bool m_savedRabbitHuntTouchVisible = false;
-  // Once shown for the hero, the chat-open button stays.
-  bool m_chatButtonShown = false;
-  // Server seconds of the last emote sent from the chat popup.
-  int64_t m_chatCooldownStart = 0;
   std::shared_ptr<ITndPokerTableHandStrengthCtrl> m_handStrength;
   std::shared_ptr<ITndPokerTablePlayerActionUI> m_playerActionUI;
   std::shared_ptr<ITndAppCommonUIView> m_manualTimeBankButton;
@@ -700,37 +645,23 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   std::shared_ptr<ITndAppCommonUIView> m_sideBar;
   std::shared_ptr<CTndPokerTablePlayerHandHistoryPopup> m_handHistoryPopup;
   std::shared_ptr<CTndPokerTableCentredNotificationPanel> m_centredNotification;
-  // The on-demand views; empty until made, emptied when binding fails.
-  std::shared_ptr<ITndAppCommonUIView> m_prizeDropWinPopup;
-  std::shared_ptr<ITndAppCommonUIView> m_prizeDropAnimation;
   std::shared_ptr<ITndAppCommonUIView> m_combinedPromotionsView;
   std::shared_ptr<ITndAppCommonUIView> m_realityCheckNlPopup;
   std::shared_ptr<ITndAppCommonUIView> m_priorityErrorsMsgBox;
   std::shared_ptr<ITndAppCommonUIView> m_timeLimitWarning;
   std::shared_ptr<libvint::IAnimateable> m_prizeDropHideCall;
-  bool m_timeLimitWarningAllowed = true;
   std::shared_ptr<libvint::IDisplayObject> m_dealerButton;
   libvint::ITextField* m_totalPotText = nullptr;
   libvint::CDisplayObject* m_totalPotLabel = nullptr;
   int32_t m_requestedSeatCount = 0;
-  int32_t m_announcedSeatCount = -1;
-  bool m_refreshPending = false;
-  int32_t m_dealerViewIndex = -1;
-  libvint::SPoint m_dealerPosition{};
-  int64_t m_potsTotal = 0;
-  int32_t m_heroStatus = -1;
   std::shared_ptr<libvint::CDisplayObject> m_pingTimer;
   std::shared_ptr<libvint::IAnimateable> m_distributeCall;
   int64_t m_timeDistributeWinningDelay = 1000;
   int64_t m_timeManualRabbitHuntActivationPeriod = 2000;
   int64_t m_timeRabbitHuntMaxVisible = 5000;
   bool m_avatarAlwaysVisible = false;
-  bool m_useLoyalty2026 = false;
   uint32_t m_timeLimitWarningThreshold = 10;
   uint64_t m_prizeDropHandId = 0;
-  bool m_disableRabbitHunt = false;
-  TTndString<char> m_bonusPlayAnotherTextId;
-  std::vector<TTndString<char>> m_bonusPlayAnotherArguments;
   bool m_timeLimitWarningPending = false;
   int32_t m_prizeDropTier = 0;
   std::shared_ptr<CTndFullScreenMsgBox> m_fullScreenMsgBox;
@@ -750,23 +681,17 @@ class CTndPokerTableBase : public CTndAppGameModuleBase, public ITndPokerTable, 
   CTndPokerCurrencyFormatter* m_currencyFormatter = nullptr;
   std::recursive_mutex m_queueMutex;
   std::deque<CTndObject> m_messageQueue;
-  std::recursive_mutex m_messageBoxMutex;
-  std::deque<STableMessageBoxRequest> m_messageBoxQueue;
   std::shared_ptr<libvint::IAnimateable> m_autoCloseCall;
   std::shared_ptr<libvint::IAnimateable> m_bonusTimeCall;
   uint64_t m_lastHandId = 0;
   CTndVariant m_additionalCommonConfig;
   std::shared_ptr<libvint::CDisplayObject> m_loadingTimer;
-  bool m_stagesCreated = false;
   // Set once LoadTableAssets read the definition and gave the module its
   // asset lists: another loader's end before then says nothing of this
   // table's assets, and polling them then would load none of them.
   bool m_assetsListed = false;
-  bool m_savedSitInVisible = false;
   bool m_sngLeaveConfirmationShown = false;
   bool m_leftQueue = false;
-  uint64_t m_subscribedTournamentId = 0;
-  uint64_t m_lastSngTournamentId = 0;
 };
 
 }  // namespace tndpokerlib

@@ -1,7 +1,9 @@
+#include "tndpokerlib/table/core/table_game.h"
+
 #include <vector>
 
-#include "foundation/record_members.h"
 #include "libvint/core/localizer_lookup.h"
+#include "foundation/record_members.h"
 #include "libvint/core/window.h"
 #include "tndpokerlib/data/idaily_specials_promotion_provider_item.h"
 #include "tndpokerlib/data/ipoker_app_db.h"
@@ -19,11 +21,12 @@
 #include "tndpokerlib/poker_manager_accessors.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
 #include "tndpokerlib/table/poker_table_background_ctrl.h"
-#include "tndpokerlib/table/poker_table_base.h"
 #include "tndpokerlib/table/poker_table_info_ctrl.h"
 #include "tndpokerlib/tablecore/table_values.h"
+#include "tndpokerlib/table/poker_table_base.h"
 
 namespace tndpokerlib {
+
 namespace {
 
 template <class TTable>
@@ -78,9 +81,11 @@ int32_t TournamentTheme(const CTndVariant& tournament) {
 
 }  // namespace
 
-void CTndPokerTableBase::ResolveGameType() {
-  if (!m_parameters) return;
-  CPokerTableParameters& parameters = *m_parameters;
+CTndTableGame::CTndTableGame(CTndPokerTableBase& table) : m_table(table) {}
+
+void CTndTableGame::ResolveGameType() {
+  if (!m_table.m_parameters) return;
+  ITndPokerTable::CPokerTableParameters& parameters = *m_table.m_parameters;
   const TTndString<char> previous = parameters.gameType;
   CTndVariant tournament;
   const uint64_t tournamentId =
@@ -90,7 +95,7 @@ void CTndPokerTableBase::ResolveGameType() {
     if (const TTndString<char>* type = TextMember(tournament, "type")) parameters.bettingLimit = *type;
   }
   if (parameters.sngId > 0) {
-    OnSngGameResolved(0);
+    m_table.OnSngGameResolved(0);
     if (parameters.queueSngId > 0 && parameters.tableId == 0) TndSendRefreshSngQueues();
     auto* queues = StoreTable<ITndPokerDBSNGQueuesTable>(kSngQueuesTableGuid);
     if (TndSngQueueRecordPtr queue = queues ? queues->GetQueue(static_cast<uint32_t>(parameters.sngId)) : nullptr) {
@@ -105,18 +110,18 @@ void CTndPokerTableBase::ResolveGameType() {
       parameters.bettingLimit = game.type;
     }
   }
-  if (parameters.gameType == previous || !m_gameState) return;
-  m_gameState->SetGameVariant(parameters.gameType == "Omaha" ? 1 : 0);
-  if (m_infoCtrl) m_infoCtrl->Reset();
-  ConfigurePlayerContainers(static_cast<int32_t>(m_gameState->GetSeatCount()));
+  if (parameters.gameType == previous || !m_table.m_gameState) return;
+  m_table.m_gameState->SetGameVariant(parameters.gameType == "Omaha" ? 1 : 0);
+  if (m_table.m_infoCtrl) m_table.m_infoCtrl->Reset();
+  m_table.ConfigurePlayerContainers(static_cast<int32_t>(m_table.m_gameState->GetSeatCount()));
 }
 
-void CTndPokerTableBase::UpdateTableTitle() {
-  libvint::IWindow* window = GetWindow();
+void CTndTableGame::UpdateTableTitle() {
+  libvint::IWindow* window = m_table.GetWindow();
   auto* games = StoreTable<ITndPokerDBCashGamesTable>(kCashGamesTableGuid);
   __SCashGameDBTableRecord__ game;
-  if (window == nullptr || !m_parameters || m_parameters->cashGameId <= 0 || games == nullptr ||
-      !games->GetCashGame(static_cast<uint32_t>(m_parameters->cashGameId), game)) {
+  if (window == nullptr || !m_table.m_parameters || m_table.m_parameters->cashGameId <= 0 || games == nullptr ||
+      !games->GetCashGame(static_cast<uint32_t>(m_table.m_parameters->cashGameId), game)) {
     return;
   }
   TTndString<char> title;
@@ -124,16 +129,17 @@ void CTndPokerTableBase::UpdateTableTitle() {
   const TTndString<char> stake =
       TTndString<char>::Format("%llu", static_cast<unsigned long long>(game.maximumBuyIn / 100));
   title += " - " + game.type + stake;
-  if (m_parameters->tableId != 0) {
-    title += TTndString<char>::Format(" (%d)", static_cast<int32_t>(static_cast<uint32_t>(m_parameters->tableId)));
+  if (m_table.m_parameters->tableId != 0) {
+    title +=
+        TTndString<char>::Format(" (%d)", static_cast<int32_t>(static_cast<uint32_t>(m_table.m_parameters->tableId)));
   }
   window->SetTitle(title.c_str());
 }
 
-int32_t CTndPokerTableBase::GetThemedBackground(const CTndVariant& record) {
-  if (!m_parameters) return 1;
-  CPokerTableParameters& parameters = *m_parameters;
-  if (parameters.mttTournamentId != 0 && m_settings.GetThemedMttBackgrounds()) {
+int32_t CTndTableGame::GetThemedBackground(const CTndVariant& record) {
+  if (!m_table.m_parameters) return 1;
+  ITndPokerTable::CPokerTableParameters& parameters = *m_table.m_parameters;
+  if (parameters.mttTournamentId != 0 && m_table.m_settings.GetThemedMttBackgrounds()) {
     if (parameters.mttBackgroundId > 0) return static_cast<int32_t>(parameters.mttBackgroundId);
     CTndVariant tournament;
     const int32_t themed = TournamentRecord(parameters.mttTournamentId, tournament) ? TournamentTheme(tournament) : 0;
@@ -147,7 +153,7 @@ int32_t CTndPokerTableBase::GetThemedBackground(const CTndVariant& record) {
   if (IDailySpecialsPromotionProviderItem* specials = DailySpecials()) {
     bool consulted = false;
     if (parameters.cashGameId > 0) {
-      if ((consulted = m_settings.GetThemedCashGamesBackgrounds())) {
+      if ((consulted = m_table.m_settings.GetThemedCashGamesBackgrounds())) {
         result = specials->GetCashGameBackground(parameters.cashGameId);
       }
     } else if ((consulted = parameters.sngId > 0)) {
@@ -169,30 +175,33 @@ int32_t CTndPokerTableBase::GetThemedBackground(const CTndVariant& record) {
   return result;
 }
 
-int32_t CTndPokerTableBase::OnBackgroundSelected(const CTndVariant& data) {
-  if (!m_parameters || IsReplayer() || (m_gameState && m_gameState->GetTableType() == 3)) return 0;
-  const bool tournament = m_gameState && m_gameState->GetTableType() == 1 && m_parameters->mttTournamentId != 0;
-  if (tournament && m_settings.GetThemedMttBackgrounds()) {
-    if (m_parameters->mttBackgroundId > 0) return 0;
+int32_t CTndTableGame::OnBackgroundSelected(const CTndVariant& data) {
+  if (!m_table.m_parameters || m_table.IsReplayer() ||
+      (m_table.m_gameState && m_table.m_gameState->GetTableType() == 3))
+    return 0;
+  const bool tournament =
+      m_table.m_gameState && m_table.m_gameState->GetTableType() == 1 && m_table.m_parameters->mttTournamentId != 0;
+  if (tournament && m_table.m_settings.GetThemedMttBackgrounds()) {
+    if (m_table.m_parameters->mttBackgroundId > 0) return 0;
     CTndVariant record;
-    if (TournamentRecord(m_parameters->mttTournamentId, record) && TournamentTheme(record) > 0) return 0;
+    if (TournamentRecord(m_table.m_parameters->mttTournamentId, record) && TournamentTheme(record) > 0) return 0;
   }
   const CTndVariant* id = TndRecord::MemberPointer(&data, "id");
-  if (id != nullptr && id->ToInt32() > 0 && m_background) m_background->SetBackgroundId(id->ToInt32());
+  if (id != nullptr && id->ToInt32() > 0 && m_table.m_background) m_table.m_background->SetBackgroundId(id->ToInt32());
   return 0;
 }
 
-bool CTndPokerTableBase::GetGameReference(STndTableGameReference& out) const {
-  if (m_parameters) {
-    if (m_parameters->cashGameId > 0) {
-      out.gameId = static_cast<uint64_t>(m_parameters->cashGameId);
-    } else if (m_parameters->sngId > 0) {
-      out.gameId = static_cast<uint64_t>(m_parameters->sngId);
-    } else if (m_parameters->mttTournamentId != 0) {
-      out.gameId = static_cast<uint32_t>(m_parameters->mttTournamentId);
+bool CTndTableGame::GetGameReference(STndTableGameReference& out) const {
+  if (m_table.m_parameters) {
+    if (m_table.m_parameters->cashGameId > 0) {
+      out.gameId = static_cast<uint64_t>(m_table.m_parameters->cashGameId);
+    } else if (m_table.m_parameters->sngId > 0) {
+      out.gameId = static_cast<uint64_t>(m_table.m_parameters->sngId);
+    } else if (m_table.m_parameters->mttTournamentId != 0) {
+      out.gameId = static_cast<uint32_t>(m_table.m_parameters->mttTournamentId);
     }
   }
-  if (m_gameState) out.tableType = m_gameState->GetTableType();
+  if (m_table.m_gameState) out.tableType = m_table.m_gameState->GetTableType();
   return true;
 }
 

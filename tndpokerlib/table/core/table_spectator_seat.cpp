@@ -1,21 +1,24 @@
+#include "tndpokerlib/table/core/table_spectator_seat.h"
+
 #include <memory>
 #include <vector>
 
-#include "foundation/record_members.h"
 #include "libvint/core/boss.h"
+#include "foundation/record_members.h"
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "libvint/display/display_objects_creator.h"
 #include "tndpokerlib/table/seats/ipoker_table_player_container.h"
 #include "tndpokerlib/tablecore/poker_data_table_state.h"
-#include "tndpokerlib/table/poker_table_base.h"
 #include "tndpokerlib/table/poker_table_sit_out_ui_handler.h"
 #include "tndpokerlib/table/poker_table_chip_stack_pot.h"
 #include "tndpokerlib/table/poker_table_hand_strength_ctrl.h"
 #include "tndpokerlib/table/poker_table_seat_view.h"
 #include "tndpokerlib/tablecore/table_values.h"
+#include "tndpokerlib/table/poker_table_base.h"
 
 namespace tndpokerlib {
+
 namespace {
 
 constexpr const char* kHeroSeatPlace = "tablePlayerPos0";
@@ -46,7 +49,9 @@ CTndVariant SpectatorDefinition(const CTndVariant& definition, const CTndVariant
 
 }  // namespace
 
-bool CTndPokerTableBase::ReplaceHeroSeatPlace(libvint::IStage* stage, const CTndVariant& element) {
+CTndTableSpectatorSeat::CTndTableSpectatorSeat(CTndPokerTableBase& table) : m_table(table) {}
+
+bool CTndTableSpectatorSeat::ReplaceHeroSeatPlace(libvint::IStage* stage, const CTndVariant& element) {
   libvint::CBoss* boss = libvint::CBoss::FindInstance();
   libvint::CDisplayObjectsCreator* creator = boss == nullptr ? nullptr : boss->GetDisplayObjectsCreator();
   if (stage == nullptr || creator == nullptr) return false;
@@ -58,62 +63,64 @@ bool CTndPokerTableBase::ReplaceHeroSeatPlace(libvint::IStage* stage, const CTnd
   return parent->ReplaceChild(old.get(), place, true);
 }
 
-void CTndPokerTableBase::MakeHeroSeatView(libvint::IStage* stage) {
-  std::shared_ptr<ITndPokerTablePlayerContainer> view = CreatePlayerContainer(0, stage);
+void CTndTableSpectatorSeat::MakeHeroSeatView(libvint::IStage* stage) {
+  std::shared_ptr<ITndPokerTablePlayerContainer> view = m_table.CreatePlayerContainer(0, stage);
   if (!view) return;
-  m_seatViews[0] = view;
-  AddModuleComponent(view);
-  const CTndPokerTableDataPlayerState* state = m_gameState ? m_gameState->GetPlayerState(0) : nullptr;
+  m_table.m_seatViews[0] = view;
+  m_table.AddModuleComponent(view);
+  const CTndPokerTableDataPlayerState* state = m_table.m_gameState ? m_table.m_gameState->GetPlayerState(0) : nullptr;
   view->SetSeatIndex(state != nullptr ? state->GetLocalIndex() : 0);
   auto positions = std::make_shared<std::vector<libvint::SPoint>>();
-  for (const auto& pot : m_potViews) {
+  for (const auto& pot : m_table.m_potViews) {
     const std::shared_ptr<libvint::IDisplayObject> root = pot ? pot->GetRootObject() : nullptr;
     auto* object = dynamic_cast<libvint::CDisplayObject*>(root.get());
     positions->push_back(object == nullptr ? libvint::SPoint{} : object->GetPosition());
   }
   if (auto seatView = std::dynamic_pointer_cast<ITndPokerTableSeatView>(view)) {
-    seatView->SetDealerButton(m_dealerButton);
+    seatView->SetDealerButton(m_table.m_dealerButton);
     seatView->SetPotPositions(positions);
   }
 }
 
-void CTndPokerTableBase::ConvertHeroSeatToSpectator() {
+void CTndTableSpectatorSeat::ConvertHeroSeatToSpectator() {
   // A spectator has no seat to sit out of.
-  if (auto* sitOut = dynamic_cast<ITndPokerTableSitOutUIHandler*>(m_leaveSitOutPopup.get())) sitOut->DisableSitOut();
-  const CTndVariant definition = DefinitionVariant();
+  if (auto* sitOut = dynamic_cast<ITndPokerTableSitOutUIHandler*>(m_table.m_leaveSitOutPopup.get()))
+    sitOut->DisableSitOut();
+  const CTndVariant definition = m_table.DefinitionVariant();
   const CTndVariant* layouts =
       TndRecord::MemberPointer(&definition, "mttHeroPlayerConversionToSpectatorSeatsLayoutsData");
   const CTndVariant* templates = ArrayMember(definition, "mttHeroPlayerConversionToSpectatorTemplate");
-  if (m_seatViews.empty() || TndRecord::MemberPointer(&definition, "playerSeatConfig") == nullptr ||
+  if (m_table.m_seatViews.empty() || TndRecord::MemberPointer(&definition, "playerSeatConfig") == nullptr ||
       layouts == nullptr || layouts->GetType() != CTndVariant::TYPE_MAP || templates == nullptr ||
       templates->Count() != 2) {
     return;
   }
   // The cache keeps the loaded definition as it was.
   const CTndVariant spectator = SpectatorDefinition(definition, *layouts);
-  m_definition.InsertAll(spectator.GetMap());
+  m_table.m_definition.InsertAll(spectator.GetMap());
 
-  const bool portrait = GetDeviceOrientation() == kOrientationPortrait;
+  const bool portrait = m_table.GetDeviceOrientation() == CTndPokerTableBase::kOrientationPortrait;
   const TndVariantVector& elements = templates->GetVector();
   const TndVariantPtr& current = elements[portrait ? 0 : 1];
   const TndVariantPtr& other = elements[portrait ? 1 : 0];
-  libvint::IStage* stage = GetGameStage();
+  libvint::IStage* stage = m_table.GetGameStage();
   if (stage != nullptr && current) {
     stage->GetStageObject().Lock();
-    if (m_seatViews[0]) m_seatViews[0]->Show(false);
-    m_seatViews[0].reset();
-    if (ReplaceHeroSeatPlace(stage, *current)) MakeHeroSeatView(stage);
-    if (m_gameState) ConfigurePlayerContainers(static_cast<int32_t>(m_gameState->GetSeatCount()));
-    if (m_handStrength) m_handStrength->Show(false);
-    m_handStrength.reset();
-    if (m_manualTimeBankButton) m_manualTimeBankButton->Show(false);
-    m_manualTimeBankButton.reset();
+    if (m_table.m_seatViews[0]) m_table.m_seatViews[0]->Show(false);
+    m_table.m_seatViews[0].reset();
+    if (m_table.ReplaceHeroSeatPlace(stage, *current)) m_table.MakeHeroSeatView(stage);
+    if (m_table.m_gameState)
+      m_table.ConfigurePlayerContainers(static_cast<int32_t>(m_table.m_gameState->GetSeatCount()));
+    if (m_table.m_handStrength) m_table.m_handStrength->Show(false);
+    m_table.m_handStrength.reset();
+    if (m_table.m_manualTimeBankButton) m_table.m_manualTimeBankButton->Show(false);
+    m_table.m_manualTimeBankButton.reset();
     stage->GetStageObject().Unlock();
   }
-  libvint::IStage* otherStage = portrait ? GetLandscapeStage() : GetPortraitStage();
+  libvint::IStage* otherStage = portrait ? m_table.GetLandscapeStage() : m_table.GetPortraitStage();
   if (otherStage != nullptr && otherStage != stage && other) {
     otherStage->GetStageObject().Lock();
-    ReplaceHeroSeatPlace(otherStage, *other);
+    m_table.ReplaceHeroSeatPlace(otherStage, *other);
     otherStage->GetStageObject().Unlock();
   }
 }
