@@ -500,7 +500,7 @@ int32_t CLobbyGamesSelectorMttSchedulePage::OnMessage(libvint::IDisplayObject* s
           PostThroughStage(GM_TNDPOKER_MTT_SCHEDULE_SELECTION_CHANGED, CTndVariant());
         }
         break;
-      case VRM_TNDPOKERLIB_MTT_BUYIN_DONE: {
+      case tndpokerlib::VRM_TNDPOKERLIB_MTT_BUYIN_DONE: {
         m_buyInPending = false;
         const tndpokerlib::CTndStageLock lock(stage);
         if (m_currentSet->listView != nullptr) m_currentSet->listView->SetFocused(true);

@@ -5,14 +5,10 @@
 #include <vector>
 
 #include "foundation/string.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/promotions/ipromotion_provider_item.h"
 
 namespace tndpokerlib {
-
-// Number of jackpot sit-and-go games a bonus-time card needs, or the rounds left of a broken game.
-inline constexpr uint32_t VRM_TNDPOKERLIB_BONUSTIME_BROKEN_GAME_UPDATE = 108756;
-// The same message under the name other parts use.
-inline constexpr uint32_t VRM_TNDPOKERLIB_BONUSTIME_ROUNDS_LEFT = VRM_TNDPOKERLIB_BONUSTIME_BROKEN_GAME_UPDATE;
 
 // The bonus-time promotion the server pushes under the provider's id.
 struct SBonusTimePromoData {

@@ -10,6 +10,7 @@
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/internal/service_values.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
@@ -22,10 +23,6 @@ using namespace servicevalues;
 using Text = TTndString<char>;
 
 namespace {
-
-constexpr uint32_t kUserSettingsUpdated = 108694;
-constexpr uint32_t kTableOpened = 109208;
-constexpr uint32_t kHandFinished = 109420;
 
 template <class TTable>
 TTable* QueryStoreTable(ITndPokerAppDB* store, const char* guid) {
@@ -246,17 +243,17 @@ int32_t CTndAppRatingService::OnMessage(libvint::IDisplayObject*, uint32_t id, c
   std::lock_guard<std::recursive_mutex> lock(*m_mutex);
   if (!m_active) return -1;
   if (m_pendingActivation) {
-    if (id == kUserSettingsUpdated) Activate();
+    if (id == VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED) Activate();
     return -1;
   }
-  if (id == kHandFinished) {
+  if (id == VRM_TNDPOKERLIB_TABLE_HAND_FINISHED) {
     auto record = m_tables.find(TextOf(Member(data, "instance")));
     int64_t stack = 0;
     if (record != m_tables.end() && m_tablesManager != nullptr && m_seatStack(record->first, stack))
       record->second.lastStack = stack;
     return -1;
   }
-  if (id == kTableOpened) {
+  if (id == VRM_TNDPOKERLIB_TABLE_OPENED) {
     if (!m_countLoginPending) return -1;
     ++m_loginsCount;
     SetStoredValue("loginsCount", CTndVariant(m_loginsCount), true);

@@ -19,6 +19,7 @@
 #include "tndpokerlib/media/cached_assets_loading_helper.h"
 #include "tndpokerlib/net/inet_message_poster.h"
 #include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/content_path.h"
 #include "tndpokerlib/services/internal/service_values.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
@@ -33,8 +34,6 @@ namespace {
 
 constexpr uint32_t kAssetsLoaded = 4099;
 constexpr uint32_t kAssetsCanceled = 4100;
-constexpr uint32_t kUserSettingsUpdated = 108694;
-constexpr uint32_t kTableLeft = 109238;
 constexpr int32_t kMinDefFilenameLength = 10;
 
 template <class TTable>
@@ -432,7 +431,7 @@ int32_t CTndPokerTableChatService::OnMessage(libvint::IDisplayObject* sender, ui
     m_loader.reset();
     return 0;
   }
-  if (id == kUserSettingsUpdated) {
+  if (id == VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED) {
     const CTndVariant* available = MemberPointer(data, m_availabilityKey.c_str());
     if (available != nullptr && available->ToBool() != m_available) {
       m_available = available->ToBool();
@@ -448,7 +447,7 @@ int32_t CTndPokerTableChatService::OnMessage(libvint::IDisplayObject* sender, ui
     OnXmppMessage(data);
     return -1;
   }
-  if (id == kTableLeft) m_tables.erase(TextOf(Member(data, "instance")));
+  if (id == VRM_TNDPOKERLIB_TABLE_LEFT) m_tables.erase(TextOf(Member(data, "instance")));
   return -1;
 }
 

@@ -5,6 +5,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/display/display_object.h"
 #include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_table_chat_service.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
@@ -15,7 +16,6 @@
 namespace tndpokerlib {
 namespace {
 
-constexpr uint32_t kChatPopupOpen = 109417;
 constexpr int64_t kMsPerSecond = 1000;
 
 ITndPokerTableChatService* ChatService() {
@@ -62,7 +62,7 @@ void CTndPokerTableBase::PositionChatButton(libvint::IDisplayObject* object) {
 
 void CTndPokerTableBase::OnChatButtonClick() {
   if (!m_chatButton || !m_chatButton->IsVisible()) return;
-  m_chatButton->PostMessage(kChatPopupOpen, CTndVariant());
+  m_chatButton->PostMessage(VRM_TNDPOKERLIB_TABLE_SHOW_CHAT_POPUP, CTndVariant());
   m_chatButton->SetVisible(false);
 }
 

@@ -7,6 +7,7 @@
 #include "libvint/core/istage.h"
 #include "libvint/core/window.h"
 #include "libvint/display/display_object.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/compliance/compliance_view_support.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
@@ -40,15 +41,21 @@ struct SPopupIds {
   const char* rootName;
 };
 constexpr SPopupIds kPopupIds[] = {
-    {110241, 110245, 0, "tablesTilingPopup"},
-    {110274, 110275, 110276, "loyaltyBriefInfoPopup"},
-    {109417, 109418, 109419, "tableChatPopup"},
-    {110263, 110264, 110265, "timelimitFRInfoPopup"},
-    {110286, 110287, 110288, "interdictionFrInfoPopup"},
-    {110343, 0, 110344, "bingoPromoTableBingoBoardPopup"},
-    {109242, 110350, 110351, "tableHUDStatsPopup"},
-    {110360, 0, 0, "playerJpPkoBountyInfoPopup"},
-    {109429, 0, 0, "mttJpPkoEliminationScene"},
+    {VRM_TNDPOKERLIB_TABLE_SHOW_TILING_POPUP, VRM_TNDPOKERLIB_TILING_POPUP_SHOWN, 0, "tablesTilingPopup"},
+    {VRM_TNDPOKERLIB_SHOW_LOYALTY_BRIEF_INFO, VRM_TNDPOKERLIB_LOYALTY_BRIEF_INFO_SHOWN,
+     VRM_TNDPOKERLIB_LOYALTY_BRIEF_INFO_HIDDEN, "loyaltyBriefInfoPopup"},
+    {VRM_TNDPOKERLIB_TABLE_SHOW_CHAT_POPUP, VRM_TNDPOKERLIB_TABLE_CHAT_POPUP_SHOWN,
+     VRM_TNDPOKERLIB_TABLE_CHAT_POPUP_HIDDEN, "tableChatPopup"},
+    {VRM_TNDPOKERLIB_SHOW_TIME_LIMIT_FR_INFO, VRM_TNDPOKERLIB_TIME_LIMIT_FR_INFO_POPUP_SHOWN,
+     VRM_TNDPOKERLIB_TIME_LIMIT_FR_INFO_POPUP_HIDDEN, "timelimitFRInfoPopup"},
+    {VRM_TNDPOKERLIB_SHOW_INTERDICTION_FR_INFO, VRM_TNDPOKERLIB_INTERDICTION_FR_INFO_POPUP_SHOWN,
+     VRM_TNDPOKERLIB_INTERDICTION_FR_INFO_POPUP_HIDDEN, "interdictionFrInfoPopup"},
+    {VRM_TNDPOKERLIB_TABLE_SHOW_BINGO_BOARD, 0, VRM_TNDPOKERLIB_TABLE_HIDE_BINGO_BOARD,
+     "bingoPromoTableBingoBoardPopup"},
+    {VRM_TNDPOKERLIB_TABLE_SHOW_HUD_STATS_POPUP, VRM_TNDPOKERLIB_HUD_STATS_POPUP_SHOWN,
+     VRM_TNDPOKERLIB_HUD_STATS_POPUP_HIDDEN, "tableHUDStatsPopup"},
+    {VRM_TNDPOKERLIB_TABLE_SHOW_JP_PKO_BOUNTY_INFO, 0, 0, "playerJpPkoBountyInfoPopup"},
+    {VRM_TNDPOKERLIB_TABLE_SHOW_JP_PKO_ELIMINATION, 0, 0, "mttJpPkoEliminationScene"},
 };
 
 }  // namespace
@@ -85,7 +92,8 @@ int32_t CTndPokerTableBase::OnMessage(libvint::IDisplayObject* sender, uint32_t 
   if (!IsOwnStage(sender)) return -1;
   if (CTndAppGameModuleBase::OnMessage(sender, id, data) == 0) return 0;
   // A configuration may give the periodic reality check a message of its own.
-  if (sender == nullptr && id != 110324 && id == TndPeriodicRealityCheckMessage()) {
+  if (sender == nullptr && id != VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL_PERIODIC &&
+      id == TndPeriodicRealityCheckMessage()) {
     return OnHookBroadcast(sender, id, data);
   }
 
@@ -97,14 +105,14 @@ int32_t CTndPokerTableBase::OnMessage(libvint::IDisplayObject* sender, uint32_t 
       {VRM_TNDPOKERLIB_DB_TIME_LIMIT_FR_UPDATED, &CTndPokerTableBase::OnHookBroadcast},
       {VRM_TNDPOKERLIB_BONUSTIME_TOKEN_VERIFICATION_FINISHED, &CTndPokerTableBase::OnBonusTimeVerified},
       {VRM_TNDPOKERLIB_XMPP_CONNECTION_STATE, &CTndPokerTableBase::OnConnectionState},
-      {109012, &CTndPokerTableBase::OnHookBroadcast},
+      {VRM_TNDPOKERLIB_CIP_GAMES_LIST_UPDATED, &CTndPokerTableBase::OnHookBroadcast},
       {VRM_TNDPOKERLIB_TABLE_CHAT_AVAILABILITY_CHANGED, &CTndPokerTableBase::OnPromotionBroadcast},
       {VRM_TNDPOKERLIB_TILING_STATE_CHANGED, &CTndPokerTableBase::OnTilingStateChanged},
       {VRM_TNDPOKERLIB_REALITY_CHECK_QUIT, &CTndPokerTableBase::OnRealityCheckQuit},
       {VRM_TNDPOKERLIB_PRIORITY_ERROR_BOX_HIDDEN, &CTndPokerTableBase::OnCloseBroadcast},
       {VRM_TNDPOKERLIB_SHOW_NOTIFICATION, &CTndPokerTableBase::OnShowNotification},
-      {110295, &CTndPokerTableBase::OnHookBroadcast},
-      {110324, &CTndPokerTableBase::OnHookBroadcast},
+      {VRM_TNDPOKERLIB_TABLE_SHOW_NOTIFICATION_NUDGE, &CTndPokerTableBase::OnHookBroadcast},
+      {VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL_PERIODIC, &CTndPokerTableBase::OnHookBroadcast},
       {VRM_TNDPOKERLIB_PROMOTION_STATE_CHANGED, &CTndPokerTableBase::OnPromotionBroadcast},
       {VRM_TNDPOKERLIB_PROMOTIONS_UPDATED, &CTndPokerTableBase::OnPromotionBroadcast},
   };
@@ -113,64 +121,64 @@ int32_t CTndPokerTableBase::OnMessage(libvint::IDisplayObject* sender, uint32_t 
       {275, &CTndPokerTableBase::OnTimer},
       {VRM_TNDPOKERLIB_TABLE_PROCESS_QUEUED_MESSAGES, &CTndPokerTableBase::OnProcessQueued},
       {VRM_TNDPOKERLIB_TABLE_REFRESH_REQUEST, &CTndPokerTableBase::OnRefreshRequestRow},
-      {109214, &CTndPokerTableBase::OnHandRow},
+      {VRM_TNDPOKERLIB_TABLE_POT_CHIPS_ADDED, &CTndPokerTableBase::OnHandRow},
       {VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED, &CTndPokerTableBase::OnAttention},
       {VRM_TNDPOKERLIB_TABLE_ATTENTION_CLEARED, &CTndPokerTableBase::OnAttention},
-      {109215, &CTndPokerTableBase::OnHandRow},
-      {109207, &CTndPokerTableBase::OnHandRow},
-      {109224, &CTndPokerTableBase::OnHandRow},
-      {109225, &CTndPokerTableBase::OnHandRow},
-      {109226, &CTndPokerTableBase::OnHandRow},
-      {109220, &CTndPokerTableBase::OnHandRow},
-      {109235, &CTndPokerTableBase::OnHandRow},
-      {109247, &CTndPokerTableBase::OnHandRow},
-      {110198, &CTndPokerTableBase::OnControlRow},
-      {110199, &CTndPokerTableBase::OnControlRow},
-      {109231, &CTndPokerTableBase::OnControlRow},
-      {110192, &CTndPokerTableBase::OnControlRow},
-      {110196, &CTndPokerTableBase::OnControlRow},
-      {110202, &CTndPokerTableBase::OnControlRow},
-      {110203, &CTndPokerTableBase::OnControlRow},
-      {110241, &CTndPokerTableBase::OnPopupRow},
-      {110245, &CTndPokerTableBase::OnPopupRow},
-      {109196, &CTndPokerTableBase::OnControlRow},
-      {109406, &CTndPokerTableBase::OnControlRow},
-      {110274, &CTndPokerTableBase::OnPopupRow},
-      {110275, &CTndPokerTableBase::OnPopupRow},
-      {110276, &CTndPokerTableBase::OnPopupRow},
-      {109417, &CTndPokerTableBase::OnPopupRow},
-      {109418, &CTndPokerTableBase::OnPopupRow},
-      {109419, &CTndPokerTableBase::OnPopupRow},
+      {VRM_TNDPOKERLIB_TABLE_NEW_HAND, &CTndPokerTableBase::OnHandRow},
+      {VRM_TNDPOKERLIB_TABLE_HERO_CARDS_DEALT, &CTndPokerTableBase::OnHandRow},
+      {VRM_TNDPOKERLIB_TABLE_FLOP_DEALT, &CTndPokerTableBase::OnHandRow},
+      {VRM_TNDPOKERLIB_TABLE_TURN_DEALT, &CTndPokerTableBase::OnHandRow},
+      {VRM_TNDPOKERLIB_TABLE_RIVER_DEALT, &CTndPokerTableBase::OnHandRow},
+      {VRM_TNDPOKERLIB_TABLE_DISTRIBUTE_WINNINGS, &CTndPokerTableBase::OnHandRow},
+      {VRM_TNDPOKERLIB_TABLE_BOUNTIES_UPDATED, &CTndPokerTableBase::OnHandRow},
+      {VRM_TNDPOKERLIB_TABLE_JPPKO_BOUNTIES_UPDATED, &CTndPokerTableBase::OnHandRow},
+      {VRM_TNDPOKERLIB_OPEN_SLIDE_MENU, &CTndPokerTableBase::OnControlRow},
+      {VRM_TNDPOKERLIB_CLOSE_SLIDE_MENU, &CTndPokerTableBase::OnControlRow},
+      {VRM_TNDPOKERLIB_TABLE_PLAYER_PLATE_CLICKED, &CTndPokerTableBase::OnControlRow},
+      {VRM_TNDPOKERLIB_OPEN_SETTINGS, &CTndPokerTableBase::OnControlRow},
+      {VRM_TNDPOKERLIB_TABLE_TOGGLE_HAND_RANKING, &CTndPokerTableBase::OnControlRow},
+      {VRM_TNDPOKERLIB_TABLE_LEAVE_UI_OPENED, &CTndPokerTableBase::OnControlRow},
+      {VRM_TNDPOKERLIB_TABLE_LEAVE_UI_CLOSED, &CTndPokerTableBase::OnControlRow},
+      {VRM_TNDPOKERLIB_TABLE_SHOW_TILING_POPUP, &CTndPokerTableBase::OnPopupRow},
+      {VRM_TNDPOKERLIB_TILING_POPUP_SHOWN, &CTndPokerTableBase::OnPopupRow},
+      {VRM_TNDPOKERLIB_TABLE_ID_CHANGED, &CTndPokerTableBase::OnControlRow},
+      {VRM_TNDPOKERLIB_MTT_REBUY_ADDON_POPUP_HIDDEN, &CTndPokerTableBase::OnControlRow},
+      {VRM_TNDPOKERLIB_SHOW_LOYALTY_BRIEF_INFO, &CTndPokerTableBase::OnPopupRow},
+      {VRM_TNDPOKERLIB_LOYALTY_BRIEF_INFO_SHOWN, &CTndPokerTableBase::OnPopupRow},
+      {VRM_TNDPOKERLIB_LOYALTY_BRIEF_INFO_HIDDEN, &CTndPokerTableBase::OnPopupRow},
+      {VRM_TNDPOKERLIB_TABLE_SHOW_CHAT_POPUP, &CTndPokerTableBase::OnPopupRow},
+      {VRM_TNDPOKERLIB_TABLE_CHAT_POPUP_SHOWN, &CTndPokerTableBase::OnPopupRow},
+      {VRM_TNDPOKERLIB_TABLE_CHAT_POPUP_HIDDEN, &CTndPokerTableBase::OnPopupRow},
       {VRM_TNDPOKERLIB_GAME_EXIT_REQUEST, &CTndPokerTableBase::OnExitRequestRow},
       {VRM_TNDPOKERLIB_TABLE_RESIZED, &CTndPokerTableBase::OnLoadingStep},
-      {VRM_TNDPOKERLIB_TABLE_STEP_109411, &CTndPokerTableBase::OnLoadingStep},
-      {VRM_TNDPOKERLIB_TABLE_TIMER_109210, &CTndPokerTableBase::OnLoadingStep},
-      {VRM_TNDPOKERLIB_TABLE_TIMER_109211, &CTndPokerTableBase::OnLoadingStep},
+      {VRM_TNDPOKERLIB_TABLE_READY_TO_LOAD, &CTndPokerTableBase::OnLoadingStep},
+      {VRM_TNDPOKERLIB_TABLE_LOAD_ASSETS, &CTndPokerTableBase::OnLoadingStep},
+      {VRM_TNDPOKERLIB_TABLE_CREATE_STAGES, &CTndPokerTableBase::OnLoadingStep},
       {VRM_TNDPOKERLIB_CACHED_ASSETS_READY, &CTndPokerTableBase::OnCachedAssetsReady},
       {VRM_TNDPOKERLIB_TABLE_PLAYER_STATE_CHANGED, &CTndPokerTableBase::OnControlRow},
-      {110231, &CTndPokerTableBase::OnPromotionsRow},
-      {110195, &CTndPokerTableBase::OnPromotionsRow},
-      {110349, &CTndPokerTableBase::OnPromotionsRow},
-      {111246, &CTndPokerTableBase::OnPromotionsRow},
+      {VRM_TNDPOKERLIB_PROMOTION_WIDGET_ACTION, &CTndPokerTableBase::OnPromotionsRow},
+      {VRM_TNDPOKERLIB_PROMOTIONS_FIRST_MISSION_SELECT, &CTndPokerTableBase::OnPromotionsRow},
+      {VRM_TNDPOKERLIB_PROMOTIONS_FIRST_MISSION_SELECT_AGAIN, &CTndPokerTableBase::OnPromotionsRow},
+      {VRM_TNDPOKERLIB_TRIDORA_LAUNCH_SELECT_GAME, &CTndPokerTableBase::OnPromotionsRow},
       {VRM_TNDPOKERLIB_TABLE_TILING_REQUEST, &CTndPokerTableBase::OnTilingRow},
-      {110263, &CTndPokerTableBase::OnPopupRow},
-      {110264, &CTndPokerTableBase::OnPopupRow},
-      {110265, &CTndPokerTableBase::OnPopupRow},
-      {110280, &CTndPokerTableBase::OnControlRow},
-      {VRM_TNDPOKERLIB_TABLE_PLAYER_SELECTED, &CTndPokerTableBase::OnAmountToggle},
-      {109221, &CTndPokerTableBase::OnControlRow},
-      {110286, &CTndPokerTableBase::OnPopupRow},
-      {110287, &CTndPokerTableBase::OnPopupRow},
-      {110288, &CTndPokerTableBase::OnPopupRow},
-      {110311, &CTndPokerTableBase::OnPromotionsRow},
-      {109241, &CTndPokerTableBase::OnControlRow},
-      {110343, &CTndPokerTableBase::OnPopupRow},
-      {110344, &CTndPokerTableBase::OnPopupRow},
-      {109242, &CTndPokerTableBase::OnPopupRow},
-      {110350, &CTndPokerTableBase::OnPopupRow},
-      {110351, &CTndPokerTableBase::OnPopupRow},
-      {110360, &CTndPokerTableBase::OnPopupRow},
-      {109429, &CTndPokerTableBase::OnPopupRow},
+      {VRM_TNDPOKERLIB_SHOW_TIME_LIMIT_FR_INFO, &CTndPokerTableBase::OnPopupRow},
+      {VRM_TNDPOKERLIB_TIME_LIMIT_FR_INFO_POPUP_SHOWN, &CTndPokerTableBase::OnPopupRow},
+      {VRM_TNDPOKERLIB_TIME_LIMIT_FR_INFO_POPUP_HIDDEN, &CTndPokerTableBase::OnPopupRow},
+      {VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL, &CTndPokerTableBase::OnControlRow},
+      {VRM_TNDPOKERLIB_TABLE_BB_TOGGLE_CLICKED, &CTndPokerTableBase::OnAmountToggle},
+      {VRM_TNDPOKERLIB_TABLE_HERO_SEAT_STATE_CHANGED, &CTndPokerTableBase::OnControlRow},
+      {VRM_TNDPOKERLIB_SHOW_INTERDICTION_FR_INFO, &CTndPokerTableBase::OnPopupRow},
+      {VRM_TNDPOKERLIB_INTERDICTION_FR_INFO_POPUP_SHOWN, &CTndPokerTableBase::OnPopupRow},
+      {VRM_TNDPOKERLIB_INTERDICTION_FR_INFO_POPUP_HIDDEN, &CTndPokerTableBase::OnPopupRow},
+      {VRM_TNDPOKERLIB_DAILY_SPECIALS_SELECT, &CTndPokerTableBase::OnPromotionsRow},
+      {VRM_TNDPOKERLIB_CARD_DECK_CHANGED_AT_TABLE, &CTndPokerTableBase::OnControlRow},
+      {VRM_TNDPOKERLIB_TABLE_SHOW_BINGO_BOARD, &CTndPokerTableBase::OnPopupRow},
+      {VRM_TNDPOKERLIB_TABLE_HIDE_BINGO_BOARD, &CTndPokerTableBase::OnPopupRow},
+      {VRM_TNDPOKERLIB_TABLE_SHOW_HUD_STATS_POPUP, &CTndPokerTableBase::OnPopupRow},
+      {VRM_TNDPOKERLIB_HUD_STATS_POPUP_SHOWN, &CTndPokerTableBase::OnPopupRow},
+      {VRM_TNDPOKERLIB_HUD_STATS_POPUP_HIDDEN, &CTndPokerTableBase::OnPopupRow},
+      {VRM_TNDPOKERLIB_TABLE_SHOW_JP_PKO_BOUNTY_INFO, &CTndPokerTableBase::OnPopupRow},
+      {VRM_TNDPOKERLIB_TABLE_SHOW_JP_PKO_ELIMINATION, &CTndPokerTableBase::OnPopupRow},
       {VRM_TNDPOKERLIB_TABLE_MESSAGE_BOX_TIMEOUT, &CTndPokerTableBase::OnMessageBoxTimeoutRow},
       {VRM_TNDPOKERLIB_TABLE_BONUS_TIME_PLAY_ANOTHER, &CTndPokerTableBase::OnBonusTimeRow},
       {VRM_TNDPOKERLIB_TABLE_STAGE_RESIZE, &CTndPokerTableBase::OnStageResizeRow},
@@ -182,8 +190,8 @@ int32_t CTndPokerTableBase::OnMessage(libvint::IDisplayObject* sender, uint32_t 
       {VRM_TNDPOKERLIB_TABLE_ACTION_CHECK, &CTndPokerTableBase::OnAction},
       {VRM_TNDPOKERLIB_TABLE_ACTION_CALL, &CTndPokerTableBase::OnAction},
       {VRM_TNDPOKERLIB_TABLE_ACTION_BET, &CTndPokerTableBase::OnAction},
-      {109244, &CTndPokerTableBase::OnAnySenderRow},
-      {110247, &CTndPokerTableBase::OnAnySenderRow},
+      {VRM_TNDPOKERLIB_TABLE_SHOW_HUD_HOVER, &CTndPokerTableBase::OnAnySenderRow},
+      {VRM_TNDPOKERLIB_TABLE_BACKGROUND_SELECTED, &CTndPokerTableBase::OnAnySenderRow},
   };
   const int32_t result = sender == nullptr ? DispatchRows(kBroadcastRows, std::size(kBroadcastRows), sender, id, data)
                                            : DispatchRows(kSenderRows, std::size(kSenderRows), sender, id, data);
@@ -222,13 +230,13 @@ int32_t CTndPokerTableBase::FinalStep(std::unique_lock<std::recursive_mutex>& mo
 int32_t CTndPokerTableBase::OnAssetsBroadcast(libvint::IDisplayObject*, uint32_t id, const CTndVariant&) {
   if (!m_loading || !m_assetsListed) return kFinalStep;
   if (id == kAssetsCanceledMessage ? !HasAssetsLoadFailed() : !PollAssetsLoading()) return kFinalStep;
-  PostTableMessage(VRM_TNDPOKERLIB_TABLE_TIMER_109211);
+  PostTableMessage(VRM_TNDPOKERLIB_TABLE_CREATE_STAGES);
   return 0;
 }
 
 int32_t CTndPokerTableBase::OnCachedAssetsReady(libvint::IDisplayObject*, uint32_t, const CTndVariant&) {
   if (!m_loading || !m_assetsListed || !PollAssetsLoading()) return kFinalStep;
-  PostTableMessage(VRM_TNDPOKERLIB_TABLE_TIMER_109211);
+  PostTableMessage(VRM_TNDPOKERLIB_TABLE_CREATE_STAGES);
   return 0;
 }
 
@@ -263,7 +271,7 @@ int32_t CTndPokerTableBase::OnSettingsChanged(libvint::IDisplayObject*, uint32_t
   if (Has(data, "showAllInEquity") && Member(data, "showAllInEquity").ToBool()) ShowEquityGraphLocked();
   if (Has(data, "heroDealHandCardsFaceDownOnAceEnabled") && m_heroFaceDown >= 0) {
     m_heroFaceDown = m_settings.GetHeroDealHandCardsFaceDown();
-    PostTableMessage(109422, CTndVariant(m_heroFaceDown));
+    PostTableMessage(VRM_TNDPOKERLIB_TABLE_HERO_FACE_DOWN_CHANGED, CTndVariant(m_heroFaceDown));
   }
   if (Has(data, "showLoyaltyIconOnTable")) UpdateLoyaltyIcon(&Member(data, "showLoyaltyIconOnTable"));
   if (Has(data, "showPromotionIconOnTable")) UpdatePromotionIcon(&Member(data, "showPromotionIconOnTable"));
@@ -366,10 +374,10 @@ int32_t CTndPokerTableBase::OnLoadingStep(libvint::IDisplayObject*, uint32_t id,
     case VRM_TNDPOKERLIB_TABLE_RESIZED:
       OnResized();
       break;
-    case VRM_TNDPOKERLIB_TABLE_STEP_109411:
+    case VRM_TNDPOKERLIB_TABLE_READY_TO_LOAD:
       OnReadyToLoad();
       break;
-    case VRM_TNDPOKERLIB_TABLE_TIMER_109210:
+    case VRM_TNDPOKERLIB_TABLE_LOAD_ASSETS:
       LoadTableAssets();
       break;
     default:
@@ -403,7 +411,7 @@ void CTndPokerTableBase::OnResized() {
   const int32_t orientation = GetDeviceOrientation();
   if (!m_tilingActive) OnStageResize(nullptr);
   ShowStagesByDeviceOrientation(orientation);
-  PostTableMessage(VRM_TNDPOKERLIB_TABLE_STEP_109411);
+  PostTableMessage(VRM_TNDPOKERLIB_TABLE_READY_TO_LOAD);
 }
 
 void CTndPokerTableBase::OnReadyToLoad() {
@@ -417,7 +425,7 @@ void CTndPokerTableBase::OnReadyToLoad() {
   libvint::CBoss* boss = libvint::CBoss::FindInstance();
   libvint::CGameModulesManager* modules = boss == nullptr ? nullptr : boss->GetGameModulesManager();
   if (modules != nullptr && m_parameters) modules->NotifyGameReady(static_cast<int64_t>(m_parameters->moduleId));
-  PostTableMessage(VRM_TNDPOKERLIB_TABLE_TIMER_109210);
+  PostTableMessage(VRM_TNDPOKERLIB_TABLE_LOAD_ASSETS);
 }
 
 int32_t CTndPokerTableBase::OnTimer(libvint::IDisplayObject* sender, uint32_t, const CTndVariant&) {
@@ -440,7 +448,7 @@ int32_t CTndPokerTableBase::OnTimer(libvint::IDisplayObject* sender, uint32_t, c
   if (sender == nullptr || sender != m_loadingTimer.get()) return kFinalStep;
   if (!m_loading) return 0;
   if (PollAssetsLoading()) {
-    PostTableMessage(VRM_TNDPOKERLIB_TABLE_TIMER_109211);
+    PostTableMessage(VRM_TNDPOKERLIB_TABLE_CREATE_STAGES);
   } else {
     m_loadingTimer->SetTimer(kLoadingPollMs, false);
   }
@@ -455,20 +463,25 @@ int32_t CTndPokerTableBase::OnPopupRow(libvint::IDisplayObject*, uint32_t id, co
     }
     if (slot == nullptr) continue;
     if (id == ids.open) {
-      if (id == 110241 && m_oneWindowManager != nullptr) return 0;
+      if (id == VRM_TNDPOKERLIB_TABLE_SHOW_TILING_POPUP && m_oneWindowManager != nullptr) return 0;
       const bool existed = slot->view != nullptr;
       if (std::shared_ptr<ITndAppCommonUIView> view = EnsurePopup(*slot)) {
         // The payload-driven members take the message itself.
         auto callback = std::dynamic_pointer_cast<libvint::IWindowMessageCallback>(view);
-        if ((id == 110360 || id == 109429) && callback) {
+        if ((id == VRM_TNDPOKERLIB_TABLE_SHOW_JP_PKO_BOUNTY_INFO ||
+             id == VRM_TNDPOKERLIB_TABLE_SHOW_JP_PKO_ELIMINATION) &&
+            callback) {
           callback->OnMessage(nullptr, id, data);
-        } else if (id == 109242) {
+        } else if (id == VRM_TNDPOKERLIB_TABLE_SHOW_HUD_STATS_POPUP) {
           OpenHudStatsPopup(*view, data);
         } else {
           view->Show(true);
         }
       }
-      const bool finalStep = id == 110343 || id == 109242 || id == 110360 || id == 109429 || (id == 110263 && existed);
+      const bool finalStep =
+          id == VRM_TNDPOKERLIB_TABLE_SHOW_BINGO_BOARD || id == VRM_TNDPOKERLIB_TABLE_SHOW_HUD_STATS_POPUP ||
+          id == VRM_TNDPOKERLIB_TABLE_SHOW_JP_PKO_BOUNTY_INFO || id == VRM_TNDPOKERLIB_TABLE_SHOW_JP_PKO_ELIMINATION ||
+          (id == VRM_TNDPOKERLIB_SHOW_TIME_LIMIT_FR_INFO && existed);
       return finalStep ? kFinalStep : 0;
     }
     if (id == ids.shown) {
@@ -476,13 +489,14 @@ int32_t CTndPokerTableBase::OnPopupRow(libvint::IDisplayObject*, uint32_t id, co
       return 0;
     }
     if (id == ids.hidden) {
-      if (id == 110344) {
+      if (id == VRM_TNDPOKERLIB_TABLE_HIDE_BINGO_BOARD) {
         if (slot->view) slot->view->Show(false);
         return kFinalStep;
       }
       const auto item = std::dynamic_pointer_cast<ITndOneTouchCloseLayerUIItem>(slot->view);
-      if (id != 110351 || (item && GetOneTouchCloseLayer().GetActiveItem() == item)) ClearCurrentPopup();
-      if (id == 109419) {
+      if (id != VRM_TNDPOKERLIB_HUD_STATS_POPUP_HIDDEN || (item && GetOneTouchCloseLayer().GetActiveItem() == item))
+        ClearCurrentPopup();
+      if (id == VRM_TNDPOKERLIB_TABLE_CHAT_POPUP_HIDDEN) {
         if (Member(data, "emotion").ToBool()) {
           StartChatCooldown();
         } else {
@@ -534,10 +548,10 @@ int32_t CTndPokerTableBase::OnHookBroadcast(libvint::IDisplayObject* sender, uin
     case VRM_TNDPOKERLIB_DB_TIME_LIMIT_FR_UPDATED:
       OnTimeLimitUpdate(data);
       return kFinalStep;
-    case 109012:
+    case VRM_TNDPOKERLIB_CIP_GAMES_LIST_UPDATED:
       RefreshCasinoWidgets();
       return kFinalStep;
-    case 110295:
+    case VRM_TNDPOKERLIB_TABLE_SHOW_NOTIFICATION_NUDGE:
       if (IsNudgeSlotFree()) {
         for (SPopupSlot& slot : m_popups) {
           if (std::string_view(slot.rootName) != "notificationNudgeCtrl") continue;
@@ -611,10 +625,10 @@ int32_t CTndPokerTableBase::OnHandRow(libvint::IDisplayObject*, uint32_t id, con
     return empty;
   };
   switch (id) {
-    case 109214:
+    case VRM_TNDPOKERLIB_TABLE_POT_CHIPS_ADDED:
       AddPotChips(Member(data, "potIndex").ToInt32(), static_cast<uint64_t>(Member(data, "addedValue").ToInt64()));
       return 0;
-    case 109215:
+    case VRM_TNDPOKERLIB_TABLE_NEW_HAND:
       StartHandPing();
       HideCentredNotification();
       if (m_prizeDropHandId > 0) {
@@ -624,13 +638,13 @@ int32_t CTndPokerTableBase::OnHandRow(libvint::IDisplayObject*, uint32_t id, con
       }
       SubscribeHud();
       return kFinalStep;
-    case 109220:
+    case VRM_TNDPOKERLIB_TABLE_DISTRIBUTE_WINNINGS:
       DistributeWinnings();
       return 0;
-    case 109235:
+    case VRM_TNDPOKERLIB_TABLE_BOUNTIES_UPDATED:
       UpdateBounties(asArray(data));
       return 0;
-    case 109247:
+    case VRM_TNDPOKERLIB_TABLE_JPPKO_BOUNTIES_UPDATED:
       UpdateJPPKOBounties(asArray(data));
       return 0;
     default:
@@ -641,10 +655,10 @@ int32_t CTndPokerTableBase::OnHandRow(libvint::IDisplayObject*, uint32_t id, con
 
 int32_t CTndPokerTableBase::OnControlRow(libvint::IDisplayObject*, uint32_t id, const CTndVariant& data) {
   switch (id) {
-    case 110198:
+    case VRM_TNDPOKERLIB_OPEN_SLIDE_MENU:
       SetCurrentPopup(std::dynamic_pointer_cast<ITndOneTouchCloseLayerUIItem>(m_slideMenu));
       return 0;
-    case 110199:
+    case VRM_TNDPOKERLIB_CLOSE_SLIDE_MENU:
       // A popup the menu opened (the tiling grid) stays the current one.
       if (!IsPopupShown("tablesTilingPopup") && !IsPopupShown("loyaltyBriefInfoPopup") &&
           !IsPopupShown("interdictionFrInfoPopup")) {
@@ -652,24 +666,24 @@ int32_t CTndPokerTableBase::OnControlRow(libvint::IDisplayObject*, uint32_t id, 
       }
       SetUIButtonVisible("tableMainMenuButton", true);
       return 0;
-    case 109231:
+    case VRM_TNDPOKERLIB_TABLE_PLAYER_PLATE_CLICKED:
       if (data.IsNumber()) ShowSeatHistory(data.ToInt32());
       return 0;
-    case 110192: {
+    case VRM_TNDPOKERLIB_OPEN_SETTINGS: {
       libvint::IStage* modal = GetModalStage();
       if (modal != nullptr) modal->GetStageObject().Lock();
       OnOpenSettings(data);
       if (modal != nullptr) modal->GetStageObject().Unlock();
       return 0;
     }
-    case 110196:
+    case VRM_TNDPOKERLIB_TABLE_TOGGLE_HAND_RANKING:
       if (m_handRankingPopup) m_handRankingPopup->Show(true);
       return kFinalStep;
-    case 110202:
+    case VRM_TNDPOKERLIB_TABLE_LEAVE_UI_OPENED:
       SetCurrentPopup(std::dynamic_pointer_cast<ITndOneTouchCloseLayerUIItem>(m_leaveSitOutPopup));
       SetExitButtonVisible(false);
       return 0;
-    case 110203:
+    case VRM_TNDPOKERLIB_TABLE_LEAVE_UI_CLOSED:
       ClearCurrentPopup();
       SetExitButtonVisible(true);
       return 0;
@@ -681,17 +695,17 @@ int32_t CTndPokerTableBase::OnControlRow(libvint::IDisplayObject*, uint32_t id, 
         if (ui != nullptr) ui->GetStageObject().Unlock();
       }
       return kFinalStep;
-    case 110280:
+    case VRM_TNDPOKERLIB_SHOW_REALITY_CHECK_NL:
       if (m_oneWindowManager == nullptr && data.ToInt64() > 0) {
         CreateRealityCheckNlPopup();
         OnRealityCheckNl(data.ToInt64(), false);
       }
       return kFinalStep;
-    case 109221:
+    case VRM_TNDPOKERLIB_TABLE_HERO_SEAT_STATE_CHANGED:
       UpdateChatButton();
       HideEquityGraph();
       return kFinalStep;
-    case 109241:
+    case VRM_TNDPOKERLIB_CARD_DECK_CHANGED_AT_TABLE:
       StopRabbitHuntTimer();
       return 0;
     default:
@@ -701,7 +715,7 @@ int32_t CTndPokerTableBase::OnControlRow(libvint::IDisplayObject*, uint32_t id, 
 }
 
 int32_t CTndPokerTableBase::OnAnySenderRow(libvint::IDisplayObject* sender, uint32_t id, const CTndVariant& data) {
-  if (id == 110247) return OnBackgroundSelected(data);
+  if (id == VRM_TNDPOKERLIB_TABLE_BACKGROUND_SELECTED) return OnBackgroundSelected(data);
   libvint::IStage* ui = GetUILayoutStage();
   if (ui != nullptr) ui->GetStageObject().Lock();
   for (SPopupSlot& slot : m_popups) {

@@ -11,6 +11,7 @@
 #include "tndpokerlib/media/poker_sounds_manager.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/query_poker_service.h"
 #include "tndpokerlib/services/ipoker_table_hud_service.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
@@ -27,14 +28,6 @@ namespace tndpokerlib {
 
 namespace {
 
-constexpr uint32_t kHandStrengthChanged = 109193;
-constexpr uint32_t kSitInResult = 109197;
-constexpr uint32_t kManualTimeBankStarted = 109213;
-constexpr uint32_t kNewHand = 109215;
-constexpr uint32_t kCashHoldemHandFinished = 109414;
-constexpr uint32_t kCashOmahaHandFinished = 109415;
-constexpr uint32_t kJackpotHandFinished = 109416;
-constexpr uint32_t kHandFinished = 109420;
 constexpr int32_t kHandPingMs = 5000;
 
 const CTndVariant* Find(const CTndVariant& record, const char* key) {
@@ -67,7 +60,7 @@ void CTndPokerTableBase::UpdateGameState(const CTndObject& message) {
   const TTndString<char> tag = TndTableMessageTag(message, 0);
   const CTndVariant* payload = Find(message, "payLoad");
   if (tag == "manualtb") {
-    PostTableMessage(kManualTimeBankStarted);
+    PostTableMessage(VRM_TNDPOKERLIB_TABLE_MANUAL_TIMEBANK_STARTED);
     return;
   }
   if (tag == "emote") {
@@ -113,7 +106,7 @@ void CTndPokerTableBase::UpdateGameState(const CTndObject& message) {
           (hero->GetCurrentDescription().empty() || m_parameters->replayHandId != 0)) {
         CTndVariant description;
         description.SetKey("description", CTndVariant(hero->GetCurrentDescription()));
-        PostTableMessage(kHandStrengthChanged, description);
+        PostTableMessage(VRM_TNDPOKERLIB_TABLE_HAND_STRENGTH_CHANGED, description);
         m_handStrength->SetDescription(hero->GetCurrentDescription());
       }
       if (m_parameters->tableId == 0 && m_gameState->GetTableId() != 0) {
@@ -152,7 +145,7 @@ void CTndPokerTableBase::ApplyGameStateTail(const CTndObject& message, const TTn
     for (size_t i = 0; i < m_seatViews.size(); ++i) {
       if (auto seat = SeatView(i)) seat->ClearHand();
     }
-    PostTableMessage(kNewHand);
+    PostTableMessage(VRM_TNDPOKERLIB_TABLE_NEW_HAND);
   } else if (m_bigBlind == 0) {
     m_bigBlind = bigBlind;
   }
@@ -208,15 +201,16 @@ void CTndPokerTableBase::RefreshTableView() {
     StopHandPing();
     const int32_t type = m_gameState->GetTableType();
     if (type == 0)
-      PostToAllWindows(m_gameState->GetGameVariant() == 1 ? kCashOmahaHandFinished : kCashHoldemHandFinished);
-    if (type == 3) PostToAllWindows(kJackpotHandFinished);
+      PostToAllWindows(m_gameState->GetGameVariant() == 1 ? VRM_TNDPOKERLIB_TABLE_CASH_OMAHA_HAND_FINISHED
+                                                          : VRM_TNDPOKERLIB_TABLE_CASH_HOLDEM_HAND_FINISHED);
+    if (type == 3) PostToAllWindows(VRM_TNDPOKERLIB_TABLE_JACKPOT_HAND_FINISHED);
     if (!IsRailOrReplay()) {
       CTndVariant finished;
       finished.SetKey("instance", CTndVariant(GetInstanceId()));
       CTndVariant handId;
       handId.SetUInt64(m_gameState->GetHandId());
       finished.SetKey("hid", handId);
-      PostToAllWindows(kHandFinished, finished);
+      PostToAllWindows(VRM_TNDPOKERLIB_TABLE_HAND_FINISHED, finished);
       const CTndVariant& rabbitHunt = tag->GetFinished()->GetRabbitHunt();
       if (!m_disableRabbitHunt && rabbitHunt.GetType() == CTndVariant::TYPE_MAP &&
           m_settings.GetRabbitHuntFeature() != 0) {
@@ -240,7 +234,7 @@ void CTndPokerTableBase::RefreshTableView() {
   CTndPokerTableDataPlayerState* hero = m_gameState->GetHeroPlayerState();
   if (hero != nullptr && hero->GetStatus() != m_heroStatus) {
     m_heroStatus = hero->GetStatus();
-    PostTableMessage(kSitInResult, CTndVariant(m_heroStatus));
+    PostTableMessage(VRM_TNDPOKERLIB_TABLE_SITIN_RESULT, CTndVariant(m_heroStatus));
   }
 }
 
@@ -287,7 +281,7 @@ void CTndPokerTableBase::ScheduleDistribute() {
                                         m_timeDistributeWinningDelay, CTndVariant());
 }
 
-void CTndPokerTableBase::OnDistributeTimer() { PostTableMessage(VRM_TNDPOKERLIB_TABLE_STEP_109220); }
+void CTndPokerTableBase::OnDistributeTimer() { PostTableMessage(VRM_TNDPOKERLIB_TABLE_DISTRIBUTE_WINNINGS); }
 
 int32_t CTndPokerTableBase::OnRefreshRequest(const CTndVariant& data) {
   if (data.ToString() != GetInstanceId()) return -1;

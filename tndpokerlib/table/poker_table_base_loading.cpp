@@ -6,6 +6,7 @@
 #include "libvint/display/display_objects_creator.h"
 #include "tndpokerlib/controls/poker_table_chip_stack_renderer.h"
 #include "tndpokerlib/net/command_senders.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/full_screen_msg_box.h"
 #include "tndpokerlib/shell/loading_screen.h"
 #include "tndpokerlib/table/poker_table_base.h"
@@ -100,7 +101,7 @@ void CTndPokerTableBase::LoadTableAssets() {
   m_assetsListed = true;
   OnBeforeAssetsLoad();
   if (PollAssetsLoading()) {
-    PostTableMessage(VRM_TNDPOKERLIB_TABLE_TIMER_109211);
+    PostTableMessage(VRM_TNDPOKERLIB_TABLE_CREATE_STAGES);
     return;
   }
   auto* stage = dynamic_cast<libvint::CDisplayObject*>(GetLandscapeStage());
@@ -357,7 +358,7 @@ void CTndPokerTableBase::OnTableLoaded() {
   UpdateLoyaltyIcon(nullptr);
   UpdateChatButton();
   if (libvint::CBoss* boss = libvint::CBoss::FindInstance()) {
-    boss->PostMessage(VRM_TNDPOKERLIB_TABLE_BASE_STEP_109403, CTndVariant(GetInstanceId()));
+    boss->PostMessage(VRM_TNDPOKERLIB_TABLE_LOADED, CTndVariant(GetInstanceId()));
   }
 }
 

@@ -12,6 +12,7 @@
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/poker_token_data.h"
 #include "tndpokerlib/net/xmpp_connection_manager.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/compliance/priority_error_kind.h"
 #include "tndpokerlib/services/ipoker_tables_manager.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
@@ -27,14 +28,6 @@
 namespace tndpokerlib {
 
 namespace {
-
-constexpr uint32_t kSitOutMode = 109194;
-constexpr uint32_t kSitOutTime = 109195;
-constexpr uint32_t kSitInResult = 109197;
-constexpr uint32_t kAttentionRequired = 109202;
-constexpr uint32_t kExitRequest = 109204;
-constexpr uint32_t kSitInLowStack = 109230;
-constexpr uint32_t kHelloAcknowledged = 109407;
 
 const CTndVariant* Find(const CTndVariant& record, const char* key) {
   if (record.GetType() != CTndVariant::TYPE_MAP) return nullptr;
@@ -85,18 +78,19 @@ int32_t CTndPokerTableBase::OnServerMessage(const CTndVariant& payload, const TT
   }
   if (tag == "sitout") {
     const CTndVariant* mode = Find(payload, "sitoutmode");
-    PostTableMessage(kSitOutMode, CTndVariant(status == "ok" && mode != nullptr ? mode->ToInt32() : 0));
+    PostTableMessage(VRM_TNDPOKERLIB_TABLE_SITOUT_MODE,
+                     CTndVariant(status == "ok" && mode != nullptr ? mode->ToInt32() : 0));
     return 1;
   }
   if (tag == "sitin") {
     if (status == "ok") {
       const CTndVariant* mode = Find(payload, "sitoutmode");
-      PostTableMessage(kSitOutMode, CTndVariant(mode != nullptr ? mode->ToInt32() : 0));
-      PostTableMessage(kSitInResult, CTndVariant(5));
+      PostTableMessage(VRM_TNDPOKERLIB_TABLE_SITOUT_MODE, CTndVariant(mode != nullptr ? mode->ToInt32() : 0));
+      PostTableMessage(VRM_TNDPOKERLIB_TABLE_SITIN_RESULT, CTndVariant(5));
       return 1;
     }
-    PostTableMessage(kSitOutMode, CTndVariant(99));
-    if (TextOf(payload, "errorcode") == "LOWSTACK") PostTableMessage(kSitInLowStack);
+    PostTableMessage(VRM_TNDPOKERLIB_TABLE_SITOUT_MODE, CTndVariant(99));
+    if (TextOf(payload, "errorcode") == "LOWSTACK") PostTableMessage(VRM_TNDPOKERLIB_TABLE_SITIN_LOWSTACK);
     return 1;
   }
   if (tag == "joinSNGQueues") {
@@ -155,7 +149,7 @@ void CTndPokerTableBase::AnswerHello(const CTndVariant& payload, const TTndStrin
       SubscribeSngDetailsOnce(reference);
     }
   }
-  PostTableMessage(kHelloAcknowledged, CTndVariant(GetInstanceId()));
+  PostTableMessage(VRM_TNDPOKERLIB_TABLE_HELLO_ACKNOWLEDGED, CTndVariant(GetInstanceId()));
 }
 
 void CTndPokerTableBase::OnLeave(const CTndVariant& payload) {
@@ -164,7 +158,7 @@ void CTndPokerTableBase::OnLeave(const CTndVariant& payload) {
     if (m_infoCtrl) m_infoCtrl->Reset();
     if (auto* sitOut = dynamic_cast<ITndPokerTableSitOutUIHandler*>(m_leaveSitOutPopup.get())) sitOut->ResetSitOut();
     SetLeft(true);
-    PostTableMessage(kExitRequest);
+    PostTableMessage(VRM_TNDPOKERLIB_GAME_EXIT_REQUEST);
     return;
   }
   const TTndString<char> code = codeValue->ToString();
@@ -197,7 +191,7 @@ void CTndPokerTableBase::OnLeave(const CTndVariant& payload) {
     }
     return;
   }
-  PostTableMessage(kAttentionRequired, CTndVariant(GetInstanceId()));
+  PostTableMessage(VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED, CTndVariant(GetInstanceId()));
   CloseLeavingPopups();
   if (m_gameState) {
     SetLastHandId(m_gameState->GetHandId());
@@ -346,7 +340,7 @@ int32_t CTndPokerTableBase::OnNotify(const CTndVariant& payload, const TTndStrin
     CTndVariant received;
     received.SetInt64(platform::clock::WallUnixSeconds());
     record.SetKey("timeReceived", received);
-    PostTableMessage(kSitOutTime, record);
+    PostTableMessage(VRM_TNDPOKERLIB_TABLE_SITOUT_TIME, record);
     return 0;
   }
   const CTndVariant* tid = Find(payload, "tid");

@@ -21,6 +21,7 @@
 #include "libvint/display/display_objects_creator.h"
 #include "tndpokerlib/lobby/helpers/lobby_open_table_result.h"
 #include "tndpokerlib/media/ipoker_texture_services.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/tiling/tiling_messages.h"
 #include "tndpokerlib/table/table_window_messages.h"
 #include "tndpokerlib/table/seats/seat_view_messages.h"
@@ -1061,7 +1062,8 @@ bool CTndPokerAppOneWindowModeManager::OnMessage(libvint::IDisplayObject* sender
   // back into this manager from its own locked paths.
   if (HandleTablesManagerMessage(sender, id, data)) return false;
   int64_t loadingTables = -1;
-  if (sender == nullptr && (id == VRM_TNDPOKERLIB_TABLE_JOIN_ACCEPTED || id == VRM_TNDPOKERLIB_LOBBY_BECAME_ACTIVE) &&
+  if (sender == nullptr &&
+      (id == VRM_TNDPOKERLIB_PENDING_TABLES_CHANGED || id == VRM_TNDPOKERLIB_LOBBY_BECAME_ACTIVE) &&
       m_tablesManager != nullptr)
     loadingTables = m_tablesManager->GetLoadingTablesCount();
   const std::lock_guard lock(m_messageMutex);
@@ -1082,7 +1084,7 @@ bool CTndPokerAppOneWindowModeManager::OnMessage(libvint::IDisplayObject* sender
 bool CTndPokerAppOneWindowModeManager::HandleTablesManagerMessage(libvint::IDisplayObject* sender, uint32_t id,
                                                                   const CTndVariant& data) {
   if (sender != nullptr) {
-    if (id != VRM_TNDPOKERLIB_TABLE_TABS_REFRESH || !OwnsStage(sender->GetStage())) return false;
+    if (id != VRM_TNDPOKERLIB_TABLE_TAB_RESTORE_TABLES_CLICKED || !OwnsStage(sender->GetStage())) return false;
     if (m_tablesManager != nullptr) m_tablesManager->RestoreTables();
     // Not consumed: the strip's restore click still reaches the callbacks.
     return false;
@@ -1132,7 +1134,7 @@ bool CTndPokerAppOneWindowModeManager::HandleOwnStageMessage(uint32_t id, const 
     case VRM_TNDPOKERLIB_TABLE_TAB_CLICKED:
       PostLobbyShown();
       return true;
-    case VRM_TNDPOKERLIB_TABLE_TABS_OPEN_ANOTHER:
+    case VRM_TNDPOKERLIB_TABLE_TAB_ADD_TABLE_CLICKED:
       OpenAnotherTable();
       return false;
     case VRM_TNDPOKERLIB_OPERATOR_WEB_UI_SHOWN:
@@ -1168,8 +1170,8 @@ bool CTndPokerAppOneWindowModeManager::HandleOtherSenderMessage(uint32_t id, con
   const std::shared_ptr<CAdvTablesTabControl> strip = m_tabStrip;
   switch (id) {
     case VRM_TNDPOKERLIB_TABLE_REFRESH_REQUEST:
-    case VRM_TNDPOKERLIB_TABLE_SEAT_SELECTED:
-    case VRM_TNDPOKERLIB_TABLE_MTT_PLAYER_CHANGED:
+    case VRM_TNDPOKERLIB_TABLE_HERO_CARDS_DEALT:
+    case VRM_TNDPOKERLIB_TABLE_HERO_SEAT_STATE_CHANGED:
       if (strip) strip->UpdateTableItem(text);
       return false;
     case VRM_TNDPOKERLIB_TABLE_ATTENTION_REQUIRED:
@@ -1185,14 +1187,14 @@ bool CTndPokerAppOneWindowModeManager::HandleOtherSenderMessage(uint32_t id, con
     case VRM_TNDPOKERLIB_TRIDORA_EXTRA_LOTTERY_FINISHED:
       if (strip) strip->SetTableItemState(text, 0);
       return false;
-    case VRM_TNDPOKERLIB_TRIDORA_LOTTERY_STEP_109396:
+    case VRM_TNDPOKERLIB_TRIDORA_WAITING_SCREEN_ENTERED:
     case VRM_TNDPOKERLIB_TRIDORA_TABLE_STATE:
       if (strip) strip->SetTableItemState(text, 1);
       return false;
-    case VRM_TNDPOKERLIB_TRIDORA_LOTTERY_STEP_109397:
+    case VRM_TNDPOKERLIB_TRIDORA_DRAW_STARTED:
       if (strip) strip->SetTableItemState(text, 2);
       return false;
-    case VRM_TNDPOKERLIB_TABLE_FAST_FOLD_STATE:
+    case VRM_TNDPOKERLIB_TABLE_ONE_WINDOW_SELECT:
       if (TilingCountsAsActive()) {
         ITndPokerOneWindowTilingManager* tiler = nullptr;
         {
@@ -1308,11 +1310,11 @@ bool CTndPokerAppOneWindowModeManager::HandleNoSenderMessage(uint32_t id, const 
     case VRM_TNDPOKERLIB_TABLE_OPENED:
       PostGameModuleShown();
       return false;
-    case VRM_TNDPOKERLIB_TABLE_BASE_STEP_109403:
+    case VRM_TNDPOKERLIB_TABLE_LOADED:
       Relayout();
       if (m_tabStrip) m_tabStrip->UpdateTableItem(StringOf(data));
       return false;
-    case VRM_TNDPOKERLIB_TABLE_JOIN_ACCEPTED:
+    case VRM_TNDPOKERLIB_PENDING_TABLES_CHANGED:
       if (m_tabStrip && loadingTables >= 0) m_tabStrip->SetTablesLoading(loadingTables != 0);
       return false;
     case VRM_TNDPOKERLIB_LOBBY_BECAME_ACTIVE:

@@ -255,7 +255,7 @@ TEST_F(MttSchedulePageTest, RegisterPostsTheBuyInRequestOnceUntilItIsDone) {
   EXPECT_EQ(0, m_page->OnMessage(reg, 514, CTndVariant()));
   ASSERT_EQ(1, m_window.Count(tndpokerlib::VRM_TNDPOKERLIB_SHOW_MTT_BUYIN_POPUP)) << "once while pending";
   EXPECT_EQ(11u, m_window.PayloadsOf(tndpokerlib::VRM_TNDPOKERLIB_SHOW_MTT_BUYIN_POPUP)[0].ToUInt64());
-  m_page->OnMessage(nullptr, VRM_TNDPOKERLIB_MTT_BUYIN_DONE, CTndVariant());
+  m_page->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_MTT_BUYIN_DONE, CTndVariant());
   EXPECT_EQ(0, m_page->OnMessage(reg, 514, CTndVariant()));
   EXPECT_EQ(2, m_window.Count(tndpokerlib::VRM_TNDPOKERLIB_SHOW_MTT_BUYIN_POPUP));
   m_page->OnMessage(nullptr, tndpokerlib::VRM_TNDPOKERLIB_TOURNAMENT_REGISTRATION_FAILED, ParseJson(R"({"trid": 11})"));

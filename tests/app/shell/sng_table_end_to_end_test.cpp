@@ -103,7 +103,7 @@ class SngTableEndToEndTest : public tabletest::CSngTableTest {
     auto* stage = dynamic_cast<libvint::CDisplayObject*>(landscape);
     ASSERT_NE(stage, nullptr);
     landscape->GetWindow()->PostMessage(std::dynamic_pointer_cast<libvint::IDisplayObject>(stage->shared_from_this()),
-                                        tabletest::kBackgroundReady, CTndVariant());
+                                        tndpokerlib::VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED, CTndVariant());
   }
   // The waiting screen was given these counts after its first `from` calls.
   bool WaitingCounts(const std::string& counts, size_t from = 0) {

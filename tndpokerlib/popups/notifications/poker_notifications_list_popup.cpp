@@ -16,6 +16,7 @@
 #include "tndpokerlib/controls/shared_stage_lock.h"
 #include "tndpokerlib/net/command_senders.h"
 #include "tndpokerlib/net/xmpp_messages.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/notifications/notification_click_action.h"
 #include "tndpokerlib/popups/notifications/poker_notifications_list_popup_list_data_provider.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
@@ -24,8 +25,6 @@ namespace tndpokerlib {
 namespace {
 
 constexpr uint32_t kLeftButtonUp = 514;
-constexpr uint32_t kOpenNotificationsPopup = 110235;
-constexpr uint32_t kCloseLobbyPopup = 110236;
 constexpr const char* kMarginTop = "layout_marginTop";
 
 const CTndVariant* Member(const CTndVariant& record, const char* key) {
@@ -181,7 +180,7 @@ void CTndPokerNotificationsListPopup::OnSlideComplete(const CTndVariant& shown) 
       if (!m_shown && Current()->list != nullptr) Current()->list->SetDataProvider(nullptr);
     }
   }
-  PostFromStage(stage.get(), m_shown ? kOpenNotificationsPopup : kCloseLobbyPopup);
+  PostFromStage(stage.get(), m_shown ? VRM_TNDPOKERLIB_OPEN_NOTIFICATIONS_POPUP : VRM_TNDPOKERLIB_CLOSE_LOBBY_POPUP);
 }
 
 bool CTndPokerNotificationsListPopup::PerformAction(const CTndVariant& rowTag) {

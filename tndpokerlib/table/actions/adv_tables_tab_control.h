@@ -10,6 +10,7 @@
 #include "foundation/string.h"
 #include "foundation/variant.h"
 #include "libvint/core/window_message_callback.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/shell/app_common_ui_view.h"
 
 namespace libvint {
@@ -27,14 +28,6 @@ namespace tndpokerlib {
 class ITndCommonDBUserSettingsTable;
 class ITndPokerTable;
 class ITndPokerTextureServices;
-
-// The strip's posts, which the one-window mode manager turns into switches.
-inline constexpr uint32_t VRM_TNDPOKERLIB_OPEN_MTT_LOBBY = 110206;
-inline constexpr uint32_t VRM_TNDPOKERLIB_GAME_MODULE_SHOWN = 110211;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_TAB_SELECT = 110214;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_TAB_CLICKED = 110215;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_TAB_RESTORE_TABLES_CLICKED = 110216;
-inline constexpr uint32_t VRM_TNDPOKERLIB_TABLE_TAB_ADD_TABLE_CLICKED = 110217;
 
 // The one-window mode's strip of tabs: the lobby (home), each open table
 // with the hero's cards in miniature or an icon, each promotion game, and the

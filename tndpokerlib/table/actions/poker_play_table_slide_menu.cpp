@@ -8,6 +8,7 @@
 #include "tndpokerlib/data/ipoker_app_db.h"
 #include "tndpokerlib/data/ipoker_db_leaderboards_table.h"
 #include "tndpokerlib/net/ipoker_token_data.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 #include "tndpokerlib/table/actions/poker_play_table_slide_menu_data_provider.h"
 #include "tndpokerlib/table/poker_data_table_state.h"
@@ -103,7 +104,8 @@ bool CTndPokerPlayTableSlideMenu::Show(bool show) {
 }
 
 int32_t CTndPokerPlayTableSlideMenu::OnMessage(libvint::IDisplayObject*, uint32_t id, const CTndVariant&) {
-  if (m_created && (id == kFullScreenEntered || id == kFullScreenLeft || id == kRebuyAvailable)) {
+  if (m_created &&
+      (id == kFullScreenEntered || id == kFullScreenLeft || id == VRM_TNDPOKERLIB_TABLE_MTT_REBUY_AVAILABLE)) {
     UpdateFilterContext();
   }
   return -1;

@@ -14,6 +14,7 @@
 #include "tndpokerlib/lobby/helpers/lobby_data_accessors.h"
 #include "tndpokerlib/lobby/helpers/lobby_game_helpers.h"
 #include "tndpokerlib/net/command_senders.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 #include "tndpokerlib/table/actions/poker_table_manual_time_bank_button.h"
 #include "tndpokerlib/table/actions/poker_table_player_action_ui_state_flop.h"
@@ -43,9 +44,6 @@ namespace {
 constexpr uint32_t kKeyDown = 256;
 constexpr uint32_t kClick = 514;
 constexpr uint32_t kRightClick = 517;
-constexpr uint32_t kUserSettingsUpdated = 108694;
-constexpr uint32_t kManualTimeBankStarted = 109213;
-constexpr uint32_t kPostEarlyState = 109232;
 constexpr int32_t kKeyF1 = 112;
 constexpr int32_t kKeyF2 = 113;
 constexpr int32_t kKeyF3 = 114;
@@ -573,7 +571,7 @@ int32_t CTndPokerTablePlayerActionUI::OnMessage(libvint::IDisplayObject* sender,
   // Keys may come from the window itself, without a sender.
   if (id == kKeyDown) return OnKeyDown(data);
   if (sender == nullptr) {
-    if (id == kUserSettingsUpdated) ApplySettingsChanges(data);
+    if (id == VRM_TNDPOKERLIB_GLOBAL_USER_SETTINGS_UPDATED) ApplySettingsChanges(data);
     return -1;
   }
   switch (id) {
@@ -589,7 +587,7 @@ int32_t CTndPokerTablePlayerActionUI::OnMessage(libvint::IDisplayObject* sender,
       SelectBetLayout(setting ? 1 : 0, m_stage);
       return -1;
     }
-    case kManualTimeBankStarted:
+    case VRM_TNDPOKERLIB_TABLE_MANUAL_TIMEBANK_STARTED:
       if (const auto button = m_timeBankButton.lock()) {
         const CTndStageLock lock(m_stage);
         button->Show(true);
@@ -616,7 +614,7 @@ int32_t CTndPokerTablePlayerActionUI::OnMessage(libvint::IDisplayObject* sender,
         SetPartVisible(m_controls->waitForBB, false);
       }
       return -1;
-    case kPostEarlyState:
+    case VRM_TNDPOKERLIB_TABLE_POST_EARLY_STATE:
       OnPostEarlyState(data);
       return -1;
     case VRM_TNDPOKERLIB_TABLE_AMOUNT_DISPLAY_CHANGED:

@@ -6,6 +6,7 @@
 #include "libvint/display/display_object.h"
 #include "libvint/display/text_field.h"
 #include "tndpokerlib/net/server_time.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
 #include "tndpokerlib/table/seats/seat_view_support.h"
@@ -123,7 +124,7 @@ bool CMttJpPkoEliminationPopup::Start(const CTndVariant& record) {
   Arm(m_visibilitySeconds);
   m_layout->root->SetVisible(true);
   m_openedAt = TndGetServerTime();
-  Post(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_POPUP_STEP);
+  Post(VRM_TNDPOKERLIB_JP_PKO_ELIMINATION_POPUP_OPENED);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "libvint/display/text_field.h"
 #include "libvint/media/assets_manager.h"
 #include "tndpokerlib/lobby/helpers/lobby_text_format.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/services/poker_currency_formatter.h"
 #include "tndpokerlib/shell/one_touch_close_ui_layer.h"
 #include "tndpokerlib/shell/poker_manager_accessors.h"
@@ -272,7 +273,7 @@ bool CTndPokerTableJpPkoPlayerBountyInfoPopup::ShowForPlayer(const CTndVariant& 
     m_shown = true;
     m_layout->root->SetVisible(true);
     if (m_table != nullptr) m_table->GetOneTouchCloseLayer().SetActiveItem(shared_from_this());
-    m_layout->root->PostMessage(VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_STEP_110361, CTndVariant(m_playerIndex));
+    m_layout->root->PostMessage(VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_OPENED, CTndVariant(m_playerIndex));
   }
   if (!m_resizeListener && m_layout != nullptr && m_layout->root) {
     // Raised on the resizing thread: only post, the placing runs on the
@@ -309,7 +310,7 @@ bool CTndPokerTableJpPkoPlayerBountyInfoPopup::Show(bool show) {
   if (m_layout != nullptr && m_layout->root) {
     m_layout->root->SetVisible(false);
     if (m_playerIndex >= 0) {
-      m_layout->root->PostMessage(VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_STEP_110362, CTndVariant(m_playerIndex));
+      m_layout->root->PostMessage(VRM_TNDPOKERLIB_JP_PKO_BOUNTY_INFO_CLOSED, CTndVariant(m_playerIndex));
     }
   }
   m_payload = CTndVariant();

@@ -63,7 +63,7 @@ void CMttPokerTableLibBase::OnSettingsChanged(const CTndVariant& changes) {
     PostTableMessage(VRM_TNDPOKERLIB_MTT_ITM_BUBBLE_HIDE);
     if (!settings.IsItmCoinRainEnabled()) {
       DropCall(m_itmReleaseCall);
-      m_itmReleaseCall = PostLater(kItmReleaseDue, kItmReleaseDelayMs, 1);
+      m_itmReleaseCall = PostLater(VRM_TNDPOKERLIB_MTT_ITM_RELEASE_DUE, kItmReleaseDelayMs, 1);
     }
     return;
   }
@@ -77,7 +77,7 @@ void CMttPokerTableLibBase::OnSettingsChanged(const CTndVariant& changes) {
   PostTableMessage(VRM_TNDPOKERLIB_MTT_ITM_COIN_RAIN_HIDE);
   if (!settings.IsItmBubbleEnabled()) {
     DropCall(m_itmReleaseCall);
-    m_itmReleaseCall = PostLater(kItmReleaseDue, kItmReleaseDelayMs, 1);
+    m_itmReleaseCall = PostLater(VRM_TNDPOKERLIB_MTT_ITM_RELEASE_DUE, kItmReleaseDelayMs, 1);
   }
 }
 

@@ -20,6 +20,7 @@
 #include "tndpokerlib/data/ipoker_db_tournaments_data_table.h"
 #include "tndpokerlib/data/poker_sng_queue_record.h"
 #include "tndpokerlib/net/command_senders.h"
+#include "tndpokerlib/poker_message_ids.h"
 #include "tndpokerlib/popups/buyin/buyin_messages.h"
 #include "tndpokerlib/popups/buyin/poker_sng_buy_in_popup.h"
 #include "tndpokerlib/popups/compliance/priority_error_kind.h"
@@ -447,11 +448,11 @@ int32_t CSngPokerTableLibBase::OnOwnMessage(libvint::IDisplayObject* sender, uin
     case VRM_TNDPOKERLIB_TABLE_BACKGROUND_CHANGED:
       if (IsLoading()) OnTableLoaded();
       return -1;
-    case VRM_TNDPOKERLIB_REPLAYER_STEP_109407:
+    case VRM_TNDPOKERLIB_TABLE_HELLO_ACKNOWLEDGED:
       SubscribeTournamentDetails();
       ShowJackpotPromoNudge();
       return -1;
-    case VRM_TNDPOKERLIB_TABLE_SIDEBAR_STEP_110193:
+    case VRM_TNDPOKERLIB_TABLE_TOURNAMENT_INFO_CLICKED:
       ToggleInfoPopup();
       return 0;
     case VRM_TNDPOKERLIB_HAND_RANKING_POPUP_OPENED:

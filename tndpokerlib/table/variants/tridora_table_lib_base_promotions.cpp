@@ -220,7 +220,8 @@ void CTridoraTableLibBase::OnSngResultDialogResult(int32_t result) {
   CTndVariant request;
   request.SetKey("promoGameId", CTndVariant(kBonusTimeGameId));
   request.SetKey("promoGameData", gameData);
-  if (libvint::CBoss* boss = libvint::CBoss::FindInstance()) boss->PostMessage(kOpenPromoGame, request);
+  if (libvint::CBoss* boss = libvint::CBoss::FindInstance())
+    boss->PostMessage(VRM_TNDPOKERLIB_OPEN_PROMO_GAME, request);
 }
 
 void CTridoraTableLibBase::HidePromotionWidgetObjects(libvint::IStage* stage) {
@@ -331,7 +332,7 @@ void CTridoraTableLibBase::OnTokenTierReached(const CTndVariant& data) {
     }
   }
   // The sequence ends all the same.
-  PostTableMessage(kTokenWinAnimationDone);
+  PostTableMessage(VRM_TNDPOKERLIB_TOKEN_WIN_ANIMATION_DONE);
 }
 
 void CTridoraTableLibBase::OnTokenWinAnimationStarted() {

@@ -109,7 +109,7 @@ void CTridoraTableLibBase::OnSngGameResolved(int32_t force) {
     return;
   }
   const TTndString<char> instance = GetInstanceId();
-  PostTableMessage(kTableState, CTndVariant(instance));
+  PostTableMessage(VRM_TNDPOKERLIB_TRIDORA_TABLE_STATE, CTndVariant(instance));
   std::shared_ptr<const CPokerTableParameters> parameters = GetTableParameters();
   {
     CTndStageLock lock(GetModalStage());
